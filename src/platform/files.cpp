@@ -1,0 +1,93 @@
+#include "platform/files.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool RemoveFile(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !fs::exists(path, ec);
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+bool CreateDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+long long FileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    return ec ? -1 : static_cast<long long>(size);
+}
+
+std::string NextBackupName(const std::string& path) {
+    std::string name = path + ".BAK";
+    if (!FileExists(name)) return name;
+    for (unsigned n = 1;; ++n) {
+        std::string candidate = path + ".BAK" + std::to_string(n);
+        if (!FileExists(candidate)) return candidate;
+    }
+}
+
+void BackupFile(const std::string& path, bool deleteOld) {
+    if (!FileExists(path)) return;
+    if (deleteOld) RemoveFile(path + ".BAK");
+    RenameFile(path, NextBackupName(path));
+}
+
+std::string TemporaryNameFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter.fetch_add(1));
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    std::string temp = TemporaryNameFor(path);
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) ok = RenameFile(temp, path);
+    if (!ok) RemoveFile(temp);
+    return ok;
+}
+
+} // namespace platform

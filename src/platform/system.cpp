@@ -1,0 +1,114 @@
+#include "platform/system.h"
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+namespace platform {
+
+uint64_t TickCount64() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+uint32_t TickCount() { return static_cast<uint32_t>(TickCount64()); }
+
+LocalTime GetLocalTime() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    LocalTime lt{};
+    lt.year = tm.tm_year + 1900;
+    lt.month = tm.tm_mon + 1;
+    lt.day = tm.tm_mday;
+    lt.dayOfWeek = tm.tm_wday;
+    lt.hour = tm.tm_hour;
+    lt.minute = tm.tm_min;
+    lt.second = tm.tm_sec;
+    lt.milliseconds = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return lt;
+}
+
+std::string FormatLocalTime(const char* format) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[128];
+    size_t n = std::strftime(buf, sizeof buf, format, &tm);
+    return std::string(buf, n);
+}
+
+void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void YieldThread() { std::this_thread::yield(); }
+
+uint32_t CurrentThreadOrdinal() {
+    static std::atomic<uint32_t> next{1};
+    thread_local uint32_t ordinal = next.fetch_add(1, std::memory_order_relaxed);
+    return ordinal;
+}
+
+uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+
+unsigned LogicalProcessorCount() {
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    if (n < 1) n = std::thread::hardware_concurrency();
+    return n < 1 ? 1u : static_cast<unsigned>(n);
+}
+
+unsigned PhysicalProcessorCount() {
+    // Count distinct (package, core) pairs of the online processors.
+    std::set<std::pair<int, int>> cores;
+    unsigned logical = LogicalProcessorCount();
+    for (unsigned cpu = 0; cpu < 4096 && cores.size() <= logical; ++cpu) {
+        std::string base = "/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/topology/";
+        std::ifstream core(base + "core_id"), package(base + "physical_package_id");
+        int coreId = -1, packageId = -1;
+        if (!(core >> coreId)) {
+            if (cpu >= logical) break;
+            continue;
+        }
+        package >> packageId;
+        cores.insert({packageId, coreId});
+    }
+    if (cores.empty() || cores.size() > logical) return logical;
+    return static_cast<unsigned>(cores.size());
+}
+
+uint64_t PhysicalMemoryBytes() {
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return 0;
+    return static_cast<uint64_t>(info.totalram) * info.mem_unit;
+}
+
+uint64_t AvailableMemoryBytes() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    uint64_t value = 0;
+    std::string unit;
+    while (meminfo >> key >> value >> unit) {
+        if (key == "MemAvailable:") return value * 1024;
+    }
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return 0;
+    return static_cast<uint64_t>(info.freeram) * info.mem_unit;
+}
+
+uint64_t WorkingSetBytes() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace platform

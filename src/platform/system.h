@@ -1,0 +1,38 @@
+// Clocks, sleeping, processor and memory figures: the few services of the
+// operating system the engine needs, behind one small interface.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Milliseconds from an arbitrary start, monotonic; never goes back.
+uint64_t TickCount64();
+// The same, truncated to 32 bits (wraps after 49.7 days, as callers expect).
+uint32_t TickCount();
+
+struct LocalTime {
+    int year, month, day;          // month 1..12, day 1..31
+    int dayOfWeek;                 // 0 = Sunday
+    int hour, minute, second, milliseconds;
+};
+LocalTime GetLocalTime();
+// Local time formatted with strftime, e.g. "%Y-%m-%d %H:%M:%S".
+std::string FormatLocalTime(const char* format);
+
+void SleepMs(uint32_t ms);
+void YieldThread();
+
+// A small number, unique per live thread of the process, starting at 1.
+uint32_t CurrentThreadOrdinal();
+uint32_t CurrentProcessId();
+
+unsigned LogicalProcessorCount();
+// Physical cores from sysfs; falls back to the logical count.
+unsigned PhysicalProcessorCount();
+uint64_t PhysicalMemoryBytes();
+uint64_t AvailableMemoryBytes();
+// Resident set size of this process.
+uint64_t WorkingSetBytes();
+
+} // namespace platform
