@@ -83,7 +83,8 @@ bool RestoreBoardSnapshot(const TBoardSnapshot& snap, TChessboard* node) {
     TChessProblem* problem = node->m_pProblem;
     if (problem) {
         problem->m_bSafeMode.store(snap.m_bSafeMode, std::memory_order_relaxed);
-        if (!problem->m_pBoard || std::memcmp(problem->m_pBoard->m_aBoard, snap.m_aBoard, 64) != 0) return false;
+        if (!problem->m_pBoard || std::memcmp(problem->m_pBoard->m_aBoard, snap.m_aBoard, 64) != 0)
+            return false;
     }
     node->m_nHeuristics = snap.m_nHeuristics;
     node->m_nSubproblemKey = snap.m_nSubproblemKey;

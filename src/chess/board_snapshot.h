@@ -7,15 +7,15 @@ struct TChessboard;
 
 struct TBoardSnapshot {
     uint8_t m_aBoard[64];
-    int8_t m_chSide;                 // 1 full solve, -1 played position, 0 empty
+    int8_t m_chSide; // 1 full solve, -1 played position, 0 empty
     uint32_t m_nHeuristics;
     uint32_t m_nSubproblemKey;
     uint8_t m_bEdgeStrict, m_bEdgeAlmostStrict;
     uint8_t m_bSurroundedStrict;
     int8_t m_nNearCornerParam;
     uint8_t m_nFigureCount;
-    uint8_t m_aFigureSquares[8];     // root-board squares, 255 beyond the count
-    uint8_t m_aFigureCodes[8];       // their piece codes, 255 beyond the count
+    uint8_t m_aFigureSquares[8]; // root-board squares, 255 beyond the count
+    uint8_t m_aFigureCodes[8];   // their piece codes, 255 beyond the count
     uint8_t m_nUnblockReleased, m_bUnblockAtRoot;
     uint8_t m_nKeyWhiteFigureSquare;
     int8_t m_chKeyLineFile;
@@ -28,7 +28,8 @@ struct TBoardSnapshot {
     uint8_t m_bEdgeInclCorner, m_nDontLoseFiguresMode, m_bQueenEndangered;
     uint8_t m_bLetRelaxHeuristics, m_bHeuristicFallback, m_bAllowPass2;
     uint8_t m_bSaveQueenParam;
-    uint8_t m_bPromotedPieceStrict, m_nFFMMode, m_nFFMRelaxations, m_nFFMInitialMode, m_bFFMAddCapturesNearBlackKing;
+    uint8_t m_bPromotedPieceStrict, m_nFFMMode, m_nFFMRelaxations, m_nFFMInitialMode,
+        m_bFFMAddCapturesNearBlackKing;
     int8_t m_nVerifyHeuristics;
     uint8_t m_bFFMCustom, m_bFFMPreliminary;
     uint32_t m_nFFMSavedHeuristics;

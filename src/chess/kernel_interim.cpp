@@ -83,12 +83,14 @@ void SetDontLetFigureUnblockSquares(TChessboard* node) {
     std::memset(node->m_aFigureSquares, 0xFF, sizeof node->m_aFigureSquares);
     if (!sd) return;
     int n = sd->m_nUnblockFigures < 8 ? sd->m_nUnblockFigures : 8;
-    for (int i = 0; i < n; ++i) node->m_aFigureSquares[i] = sd->m_aUnblockSquares[i];
+    for (int i = 0; i < n; ++i)
+        node->m_aFigureSquares[i] = sd->m_aUnblockSquares[i];
 }
 
 uint8_t TraceRootPieceSquare(const TChessboard* node, uint8_t square) {
     std::vector<TMove> line;
-    for (const TChessboard* n = node; n && n->m_pPrev; n = n->m_pPrev) line.push_back(n->m_LastMove);
+    for (const TChessboard* n = node; n && n->m_pPrev; n = n->m_pPrev)
+        line.push_back(n->m_LastMove);
     for (auto it = line.rbegin(); it != line.rend() && square < 64; ++it) {
         if (it->IsNull()) continue;
         if (it->to == square) return NO_SQUARE;
@@ -97,8 +99,8 @@ uint8_t TraceRootPieceSquare(const TChessboard* node, uint8_t square) {
     return square;
 }
 
-TKingRouteRecord* FindKingRouteTimed(int form, TChessboard* node, TKingRouteRecord* out, SeaSnakeRecord* route,
-                                     uint8_t* flag, KingRouteOutputMap* outputMap) {
+TKingRouteRecord* FindKingRouteTimed(int form, TChessboard* node, TKingRouteRecord* out,
+                                     SeaSnakeRecord* route, uint8_t* flag, KingRouteOutputMap* outputMap) {
     std::memset(out->m_aSquareMap, 0xFF, sizeof out->m_aSquareMap);
     if (route) route->m_chTurnBackSquare = 255;
     return out;

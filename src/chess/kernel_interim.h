@@ -36,5 +36,5 @@ struct TKingRouteRecord {
 
 // interim: the timed king-route search (form 1, 2 or 3) is not built; it
 // leaves the square map undecided and reports no route (result byte 255).
-TKingRouteRecord* FindKingRouteTimed(int form, TChessboard* node, TKingRouteRecord* out, SeaSnakeRecord* route,
-                                     uint8_t* flag, KingRouteOutputMap* outputMap);
+TKingRouteRecord* FindKingRouteTimed(int form, TChessboard* node, TKingRouteRecord* out,
+                                     SeaSnakeRecord* route, uint8_t* flag, KingRouteOutputMap* outputMap);

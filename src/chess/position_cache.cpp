@@ -19,7 +19,9 @@ std::recursive_mutex& CacheLock() {
     return lock;
 }
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsBlackPawnCode(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 // The target of the node's sea-snake description (255 none).
 uint8_t DescriptionTarget(const TChessboard* node) {
@@ -36,15 +38,16 @@ bool AttackingPawnsOnPath(const uint8_t* board, int square, const uint8_t* path,
         int p = SquareOf(f + df, r + 1);
         if (!IsBlackPawnCode(board[p])) continue;
         bool onPath = false;
-        for (int i = 0; i < depth && !onPath; ++i) onPath = path[i] == p;
+        for (int i = 0; i < depth && !onPath; ++i)
+            onPath = path[i] == p;
         if (!onPath) return false;
     }
     return true;
 }
 
 // Depth-first walk of the white king over single steps; each square listed once.
-void FloodKingRegion(const TChessboard* node, const TPositionCacheEntry& entry, int square, uint8_t* path, int depth,
-                     uint8_t* region, int& count, bool* listed) {
+void FloodKingRegion(const TChessboard* node, const TPositionCacheEntry& entry, int square, uint8_t* path,
+                     int depth, uint8_t* region, int& count, bool* listed) {
     path[depth++] = uint8_t(square);
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {
@@ -98,8 +101,10 @@ void MarkTriangles(TPositionCacheEntry& e) {
                     if (t < 0) continue;
                     int trio[3] = {s, n, t};
                     int8_t smallest = e.m_aRouteLength[s];
-                    for (int q : trio) smallest = std::min(smallest, e.m_aRouteLength[q]);
-                    bool allEqual = e.m_aRouteLength[s] == e.m_aRouteLength[n] && e.m_aRouteLength[n] == e.m_aRouteLength[t];
+                    for (int q : trio)
+                        smallest = std::min(smallest, e.m_aRouteLength[q]);
+                    bool allEqual = e.m_aRouteLength[s] == e.m_aRouteLength[n] &&
+                                    e.m_aRouteLength[n] == e.m_aRouteLength[t];
                     for (int q : trio)
                         if (allEqual || e.m_aRouteLength[q] != smallest) map[q] = 2;
                 }
@@ -149,9 +154,12 @@ bool MakePositionCacheKey(TPositionCacheKey& key, uint8_t a, uint8_t b, const TC
         const uint8_t code = d->m_chPendulumPiece;
         const uint8_t pa = d->m_chPendulumSquare2, pb = d->m_chPendulumSquare1;
         uint8_t guard;
-        if (pa < 64 && node->m_aBoard[pa] == code) guard = pa;
-        else if (pb < 64 && node->m_aBoard[pb] == code) guard = pb;
-        else guard = FindSquareOfGuard(node, *d);
+        if (pa < 64 && node->m_aBoard[pa] == code)
+            guard = pa;
+        else if (pb < 64 && node->m_aBoard[pb] == code)
+            guard = pb;
+        else
+            guard = FindSquareOfGuard(node, *d);
         if (guard < 64) {
             key[guard] = 0;
             return true;
@@ -186,7 +194,8 @@ void ExtendPositionCacheEntry(TChessboard* node, TPositionCacheEntry& e, uint8_t
     } else {
         for (int i = 0; i < count; ++i) {
             bool present = false;
-            for (int j = 0; j < e.m_nCoveredCount && !present; ++j) present = e.m_aCoveredSquares[j] == region[i];
+            for (int j = 0; j < e.m_nCoveredCount && !present; ++j)
+                present = e.m_aCoveredSquares[j] == region[i];
             if (!present && e.m_nCoveredCount < 64) e.m_aCoveredSquares[e.m_nCoveredCount++] = region[i];
         }
     }
@@ -195,7 +204,8 @@ void ExtendPositionCacheEntry(TChessboard* node, TPositionCacheEntry& e, uint8_t
     for (int i = 0; i < count; ++i) {
         int sq = region[i];
         uint8_t route[64];
-        int8_t length = RateKingRouteSquare(node, FileOf(sq), RankOf(sq), tf, tr, &e, route, 0, &e.m_OutputMap, 255);
+        int8_t length =
+            RateKingRouteSquare(node, FileOf(sq), RankOf(sq), tf, tr, &e, route, 0, &e.m_OutputMap, 255);
         e.m_aRouteLength[sq] = length;
         if (length > 0) e.m_aNextStep[sq] = length == 1 ? target : route[1];
     }
@@ -224,8 +234,8 @@ void TPositionCache::Store(TChessboard* node, const int8_t* squareMap, uint8_t a
     m_Map[key] = std::move(entry);
 }
 
-void TPositionCache::StoreIfAbsent(TChessboard* node, const int8_t* squareMap, uint8_t a, uint8_t b, uint8_t target,
-                                   const KingRouteOutputMap& outputMap) {
+void TPositionCache::StoreIfAbsent(TChessboard* node, const int8_t* squareMap, uint8_t a, uint8_t b,
+                                   uint8_t target, const KingRouteOutputMap& outputMap) {
     TPositionCacheKey key;
     MakePositionCacheKey(key, a, b, node);
     {
@@ -264,8 +274,8 @@ TPositionCacheEntryPtr TPositionCache::FindOrInsert(TChessboard* node, uint8_t a
     uint8_t flag = 0;
     FindKingRouteTimed(form, node, &record, &d, &flag, &outputMap);
     if (d.m_chTurnBackSquare == 255) return nullptr;
-    StoreIfAbsent(node, record.m_aSquareMap, d.m_chPendulumSquare2, d.m_chPendulumSquare1, d.m_chApproachSquare,
-                  outputMap);
+    StoreIfAbsent(node, record.m_aSquareMap, d.m_chPendulumSquare2, d.m_chPendulumSquare1,
+                  d.m_chApproachSquare, outputMap);
     return FindInPositionCache(*this, node, d.m_chPendulumSquare2, d.m_chPendulumSquare1);
 }
 

@@ -29,7 +29,7 @@ struct TPositionCacheEntry {
     uint8_t m_aNextStep[64];       // next square of the route where the length is positive
     uint8_t m_aCoveredSquares[64]; // squares of the white king's regions added so far
     uint8_t m_nCoveredCount;
-    uint8_t m_bProvisional;        // stored with fewer than 9 plies left
+    uint8_t m_bProvisional; // stored with fewer than 9 plies left
     KingRouteOutputMap m_OutputMap;
 };
 
@@ -69,7 +69,8 @@ class TPositionCache {
     size_t Size() const;
 
   private:
-    friend TPositionCacheEntryPtr FindInPositionCache(TPositionCache& cache, TChessboard* node, uint8_t a, uint8_t b);
+    friend TPositionCacheEntryPtr FindInPositionCache(TPositionCache& cache, TChessboard* node, uint8_t a,
+                                                      uint8_t b);
     std::map<TPositionCacheKey, TPositionCacheEntryPtr> m_Map;
 };
 

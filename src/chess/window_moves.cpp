@@ -14,15 +14,17 @@ void SwapMovesWithText(TMoveWithText& a, TMoveWithText& b) {
     std::swap(a.m_nMark, b.m_nMark);
 }
 
-std::pair<TMove, uint8_t> GetMoveAndMark(const TMoveWithText& record) { return {record.m_Move, record.m_nMark}; }
+std::pair<TMove, uint8_t> GetMoveAndMark(const TMoveWithText& record) {
+    return {record.m_Move, record.m_nMark};
+}
 
 TMoveWithText MakeMoveWithText(const TMoveText& moveText, uint8_t mark) {
     return TMoveWithText{moveText.move, moveText.text, mark};
 }
 
 std::vector<TMoveWithText>::const_iterator FindMoveWithText(std::vector<TMoveWithText>::const_iterator begin,
-                                                           std::vector<TMoveWithText>::const_iterator end,
-                                                           const TMoveWithText& record) {
+                                                            std::vector<TMoveWithText>::const_iterator end,
+                                                            const TMoveWithText& record) {
     return std::find_if(begin, end, [&](const TMoveWithText& r) {
         return IsSameMove(r.m_Move, record.m_Move) && r.m_nMark == record.m_nMark;
     });
@@ -63,12 +65,16 @@ bool GroupTablebaseMoves(const TLiChessResult* answer, std::map<int16_t, std::ve
         const TMove move = MakeMove4(e.from, e.to, e.promotion);
         const uint8_t piece = e.from < 64 ? board.m_aBoard[e.from] : 0;
         bool capture = false;
-        if ((piece & KIND_MASK) == PAWN) capture = e.from < 64 && e.to < 64 && FileOf(e.from) != FileOf(e.to);
-        else capture = e.to < 64 && board.m_aBoard[e.to] != 0;
+        if ((piece & KIND_MASK) == PAWN)
+            capture = e.from < 64 && e.to < 64 && FileOf(e.from) != FileOf(e.to);
+        else
+            capture = e.to < 64 && board.m_aBoard[e.to] != 0;
         // The tablebase speaks for the side to move after the move.
         int16_t v;
-        if (e.dtm == kNoDistance) v = ValueWithoutDistance(e.wdl, false, !whiteToMove);
-        else if (e.dtm == 0) v = ValueWithoutDistance(e.wdl, true, !whiteToMove);
+        if (e.dtm == kNoDistance)
+            v = ValueWithoutDistance(e.wdl, false, !whiteToMove);
+        else if (e.dtm == 0)
+            v = ValueWithoutDistance(e.wdl, true, !whiteToMove);
         else if (whiteToMove) {
             int value = -int(e.dtm);
             if (value >= 1 && value <= 32766 && value % 2 == 0) ++value;
@@ -89,7 +95,8 @@ void ResetSearchDataForPlayedPosition(TSearchData& s) {
     s.m_nPassHeuristics = passHeuristics;
 }
 
-const std::vector<TSortIndication>* FindSortIndicationsOfMove(const TSortIndicationMap& map, int16_t moveNumber) {
+const std::vector<TSortIndication>* FindSortIndicationsOfMove(const TSortIndicationMap& map,
+                                                              int16_t moveNumber) {
     auto it = map.find(moveNumber);
     return it == map.end() ? nullptr : &it->second;
 }
@@ -109,9 +116,12 @@ bool MatchesAny(const std::vector<TSortIndication>* hints, const TMove& g, uint8
 bool FindByShortKey(const TSortIndicationMap& map, int16_t k, const TChessboard* node) {
     if (map.empty()) return true;
     auto it = map.find(k);
-    if (it == map.end()) it = std::prev(map.end());
-    else if (it == map.begin()) return true;
-    else --it;
+    if (it == map.end())
+        it = std::prev(map.end());
+    else if (it == map.begin())
+        return true;
+    else
+        --it;
     while (true) {
         const int16_t f = it->first;
         if (f == 0) return true;

@@ -25,8 +25,8 @@ std::pair<TMove, uint8_t> GetMoveAndMark(const TMoveWithText& record);
 TMoveWithText MakeMoveWithText(const TMoveText& moveText, uint8_t mark);
 // The first record equal in from, to, promotion kind and mark (texts may differ); `end` when none.
 std::vector<TMoveWithText>::const_iterator FindMoveWithText(std::vector<TMoveWithText>::const_iterator begin,
-                                                           std::vector<TMoveWithText>::const_iterator end,
-                                                           const TMoveWithText& record);
+                                                            std::vector<TMoveWithText>::const_iterator end,
+                                                            const TMoveWithText& record);
 size_t CountUnmarkedMoves(std::vector<TMoveWithText>::const_iterator begin,
                           std::vector<TMoveWithText>::const_iterator end);
 // Ascending by mark (unsigned); records with equal marks in no set order.
@@ -35,7 +35,8 @@ void SortMovesWithTextByMark(std::vector<TMoveWithText>& list);
 // Keys other than the mate lengths 1, 3, 5 and 7.
 template <class Value> size_t CountMateLengthsBeyondSeven(const std::map<uint16_t, Value>& map) {
     size_t n = map.size();
-    for (uint16_t k : {1, 3, 5, 7}) n -= map.count(k);
+    for (uint16_t k : {1, 3, 5, 7})
+        n -= map.count(k);
     return n;
 }
 
@@ -52,7 +53,8 @@ bool GroupTablebaseMoves(const TLiChessResult* answer, std::map<int16_t, std::ve
 void ResetSearchDataForPlayedPosition(TSearchData& searchData);
 
 // The hints stored under exactly that move number, or null.
-const std::vector<TSortIndication>* FindSortIndicationsOfMove(const TSortIndicationMap& map, int16_t moveNumber);
+const std::vector<TSortIndication>* FindSortIndicationsOfMove(const TSortIndicationMap& map,
+                                                              int16_t moveNumber);
 // Whether the earlier moves of the line to `node` (the node after the
 // candidate White move of move number k) agree with the hints of the earlier
 // move numbers.

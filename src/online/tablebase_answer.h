@@ -6,9 +6,9 @@
 
 struct TLiChessMove {
     uint8_t from, to, promotion, spare;
-    int8_t wdl;      // side to move after the move: 1 win, 0 draw, -1 loss, below -1 unknown
-    int16_t dtm;     // distance to mate, 0x8000 (-32768) none
-    uint8_t dtz;     // distance to zeroing
+    int8_t wdl;  // side to move after the move: 1 win, 0 draw, -1 loss, below -1 unknown
+    int16_t dtm; // distance to mate, 0x8000 (-32768) none
+    uint8_t dtz; // distance to zeroing
 };
 
 struct TLiChessResult {

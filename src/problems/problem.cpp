@@ -24,7 +24,9 @@ unsigned ProblemProcessorCount() {
     return cores;
 }
 
-void OverrideProblemProcessorCount(unsigned count) { g_nProcessorCountOverride.store(count, std::memory_order_relaxed); }
+void OverrideProblemProcessorCount(unsigned count) {
+    g_nProcessorCountOverride.store(count, std::memory_order_relaxed);
+}
 
 TChessProblem::TChessProblem() : m_pFirstMoveMap(std::make_unique<TFirstMoveMap>()) {
     m_TempRegister.m_pOwnerProblem = this;
@@ -72,17 +74,18 @@ TChessProblem::TChessProblem(const TChessProblem& s)
       m_nAnalysedMoves(s.m_nAnalysedMoves.load()), m_nProgressMoves(s.m_nProgressMoves.load()),
       m_nProgressFactor(s.m_nProgressFactor), m_fProgressPercent(s.m_fProgressPercent.load()),
       m_bStopRequested(s.m_bStopRequested.load()), m_chControlLock(0), m_nControl(s.m_nControl.load()),
-      m_shControlThreadNo(s.m_shControlThreadNo.load()), m_bIdle(1), m_shSkipPlyBound(s.m_shSkipPlyBound.load()),
-      m_nNodes(0), m_nNodes2(0), m_nSolveMode(s.m_nSolveMode), m_chKeyLineFile(s.m_chKeyLineFile),
-      m_shKeyDiagonal(s.m_shKeyDiagonal), m_nThreadPriority(s.m_nThreadPriority),
-      m_nRequiredHeuristics(s.m_nRequiredHeuristics), m_bSafeMode(s.m_bSafeMode.load()),
-      m_nSchedulerLevels(s.m_nSchedulerLevels), m_bCustomScheduler(s.m_bCustomScheduler),
-      m_bUseAnalysedPositions(s.m_bUseAnalysedPositions), m_bFromPlayedPosition(s.m_bFromPlayedPosition),
-      m_bNoProgressWhilePlayed(s.m_bNoProgressWhilePlayed), m_nPliesCopy(s.m_nPliesCopy),
-      m_bUseMainVariantAsSortIndications(s.m_bUseMainVariantAsSortIndications), m_PositionCache(s.m_PositionCache),
-      m_SeaSnakeGuardMap(s.m_SeaSnakeGuardMap), m_SeaSnakeOnlyAfter(s.m_SeaSnakeOnlyAfter),
-      m_SeaSnakeSecondMoves(s.m_SeaSnakeSecondMoves), m_mapTags(s.m_mapTags),
-      m_mapSortIndications(s.m_mapSortIndications), m_mapMainVariantSortIndications(s.m_mapMainVariantSortIndications),
+      m_shControlThreadNo(s.m_shControlThreadNo.load()), m_bIdle(1),
+      m_shSkipPlyBound(s.m_shSkipPlyBound.load()), m_nNodes(0), m_nNodes2(0), m_nSolveMode(s.m_nSolveMode),
+      m_chKeyLineFile(s.m_chKeyLineFile), m_shKeyDiagonal(s.m_shKeyDiagonal),
+      m_nThreadPriority(s.m_nThreadPriority), m_nRequiredHeuristics(s.m_nRequiredHeuristics),
+      m_bSafeMode(s.m_bSafeMode.load()), m_nSchedulerLevels(s.m_nSchedulerLevels),
+      m_bCustomScheduler(s.m_bCustomScheduler), m_bUseAnalysedPositions(s.m_bUseAnalysedPositions),
+      m_bFromPlayedPosition(s.m_bFromPlayedPosition), m_bNoProgressWhilePlayed(s.m_bNoProgressWhilePlayed),
+      m_nPliesCopy(s.m_nPliesCopy), m_bUseMainVariantAsSortIndications(s.m_bUseMainVariantAsSortIndications),
+      m_PositionCache(s.m_PositionCache), m_SeaSnakeGuardMap(s.m_SeaSnakeGuardMap),
+      m_SeaSnakeOnlyAfter(s.m_SeaSnakeOnlyAfter), m_SeaSnakeSecondMoves(s.m_SeaSnakeSecondMoves),
+      m_mapTags(s.m_mapTags), m_mapSortIndications(s.m_mapSortIndications),
+      m_mapMainVariantSortIndications(s.m_mapMainVariantSortIndications),
       m_chPreferredMoveSquare(s.m_chPreferredMoveSquare), m_nSolveStartTick(s.m_nSolveStartTick.load()),
       m_nPassStartTick(s.m_nPassStartTick.load()), m_pRelaxationState(s.m_pRelaxationState),
       m_pfnOnFoundSoFar(s.m_pfnOnFoundSoFar), m_pfnOnPreanalysis(s.m_pfnOnPreanalysis),
@@ -147,7 +150,8 @@ void TChessProblem::SetThreadCount(uint8_t requested) {
     unsigned n = m_chThreadsOption >= 0 ? unsigned(m_chThreadsOption) : requested;
     if (n == 0) n = std::min(processors, 255u);
     const TRootMoveSolver* solver = RootSolver();
-    if (n == m_nThreads && n == m_nBoardThreads && m_pBoard && (n == 1 || (solver && solver->m_shThreadCount == int(n))))
+    if (n == m_nThreads && n == m_nBoardThreads && m_pBoard &&
+        (n == 1 || (solver && solver->m_shThreadCount == int(n))))
         return;
     m_nThreads = uint8_t(n);
     uint8_t squares[64] = {};
@@ -176,7 +180,9 @@ uint16_t TChessProblem::ChangeMoveLimit(int moves) {
     return uint16_t(plies);
 }
 
-void TChessProblem::SetMoveCount(int moves) { m_nPlies = m_nPliesCopy = uint16_t(2 * moves - 1); }
+void TChessProblem::SetMoveCount(int moves) {
+    m_nPlies = m_nPliesCopy = uint16_t(2 * moves - 1);
+}
 
 void TChessProblem::SetThreadsOption(int threads) {
     // A signed byte: values above 127 would read back negative, i.e. as "absent".

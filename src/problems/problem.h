@@ -34,8 +34,16 @@ struct TRootMoveSolver;
 
 // Indices into m_aStartMaterial.
 enum : uint8_t {
-    SM_OFFICERS = 0, SM_PAWNS = 1, SM_WHITE_OFFICERS = 2, SM_WHITE_PAWNS = 3, SM_BLACK_OFFICERS = 4,
-    SM_BLACK_PAWNS = 5, SM_PIECES = 6, SM_WHITE_PIECES = 7, SM_BLACK_PIECES = 8, SM_BLACK_QUEENS = 9,
+    SM_OFFICERS = 0,
+    SM_PAWNS = 1,
+    SM_WHITE_OFFICERS = 2,
+    SM_WHITE_PAWNS = 3,
+    SM_BLACK_OFFICERS = 4,
+    SM_BLACK_PAWNS = 5,
+    SM_PIECES = 6,
+    SM_WHITE_PIECES = 7,
+    SM_BLACK_PIECES = 8,
+    SM_BLACK_QUEENS = 9,
 };
 
 // Option bits of m_nOptions.
@@ -63,7 +71,9 @@ constexpr int32_t THREAD_PRIORITY_BELOW_NORMAL = -1;
 // A move as a key of the first-move map and the sea-snake move sets:
 // from, to and promotion kind, ordered in that order.
 using TMoveKey3 = std::array<uint8_t, 3>;
-inline TMoveKey3 MoveKey3(const TMove& m) { return {m.from, m.to, uint8_t(m.promo & PROMO_KIND_MASK)}; }
+inline TMoveKey3 MoveKey3(const TMove& m) {
+    return {m.from, m.to, uint8_t(m.promo & PROMO_KIND_MASK)};
+}
 
 using TBoardImage = std::array<uint8_t, 64>;
 inline TBoardImage BoardImage(const uint8_t* board) {
@@ -100,7 +110,8 @@ constexpr size_t kSolveSlotMovesOffset = 4;
 
 // Called by the root drivers for a key move (move, its text, problem id,
 // description) and by the best-defence levels for the refutations so far.
-using TKeyMoveCallback = void (*)(uint32_t move, const char* text, uint32_t problemId, const wchar_t* description);
+using TKeyMoveCallback = void (*)(uint32_t move, const char* text, uint32_t problemId,
+                                  const wchar_t* description);
 // The root pre-analysis' ordered list (node, count, moves); 1 to go on.
 using TPreanalysisCallback = int (*)(TChessboard* node, int count, TMove* moves);
 // After the root object was rebuilt for a solve (problem, thread count).
@@ -190,21 +201,21 @@ class TChessProblem {
     uint16_t FindBestAgreeingVariant(const TChessboard* node, const std::vector<TMove>& movesAfter,
                                      TProblemVariant** best = nullptr);
     bool IsMainVariantShown();
-    void GroupVariantsAlongLine(const TChessboard* shown, TVariantsByNode& divergingAt, TVariantsByNode& aliveAt,
-                                TVariantsByText& byNextMove);
+    void GroupVariantsAlongLine(const TChessboard* shown, TVariantsByNode& divergingAt,
+                                TVariantsByNode& aliveAt, TVariantsByText& byNextMove);
 
     // ================================================================ fields
     // Stipulation and identity
-    uint8_t m_nType = 1;             // 1 #n, 2 s#n, 4 other or a game
+    uint8_t m_nType = 1; // 1 #n, 2 s#n, 4 other or a game
     uint32_t m_nId = 0;
-    uint16_t m_nPlies = 3;           // 2n-1 for #n, 2n+1 for s#n, 255 open
-    TChessboard* m_pBoard = nullptr; // root: a TRootMoveSolver when m_nBoardThreads > 1; owned
+    uint16_t m_nPlies = 3;                 // 2n-1 for #n, 2n+1 for s#n, 255 open
+    TChessboard* m_pBoard = nullptr;       // root: a TRootMoveSolver when m_nBoardThreads > 1; owned
     TChessboard* m_pCurrentNode = nullptr; // node the window shows
 
     // Threading
     uint8_t m_nThreads = 1;
     uint8_t m_nMultithreadingLevels = 0;
-    uint8_t m_nBoardThreads = 1;     // thread count m_pBoard was built for
+    uint8_t m_nBoardThreads = 1; // thread count m_pBoard was built for
     std::atomic<uint8_t> m_nFinishedWorkers{0};
 
     // File content, per-solve flags and records
@@ -254,10 +265,10 @@ class TChessProblem {
     std::atomic<uint8_t> m_nControl{0};           // 0 run, 1 pause, 2 skip, 3 stop
     std::atomic<int16_t> m_shControlThreadNo{-1}; // -1 every thread
     std::atomic<uint8_t> m_bIdle{1};
-    uint8_t m_nSavedControl = 0;                  // written and read under m_chControlLock
+    uint8_t m_nSavedControl = 0; // written and read under m_chControlLock
     int16_t m_shSavedControlThreadNo = -1;
     std::atomic<int16_t> m_shSkipPlyBound{0};
-    std::atomic<uint8_t> m_nSkipParam{0};         // 1 swap with the next move, else to the end; 0 keep
+    std::atomic<uint8_t> m_nSkipParam{0}; // 1 swap with the next move, else to the end; 0 keep
     std::atomic<uint64_t> m_nNodes{0};
     std::atomic<uint64_t> m_nNodes2{0};
     // Working area of the searches: per-level and per-move node counts of the
@@ -267,7 +278,7 @@ class TChessProblem {
     uint16_t m_aPreanalysisWords[2] = {};
 
     // Solve mode and results
-    uint8_t m_nSolveMode = 1;        // 0x1 first solution, 0x2 all, 0x4 root-move threads
+    uint8_t m_nSolveMode = 1; // 0x1 first solution, 0x2 all, 0x4 root-move threads
     int8_t m_chKeyLineFile = -1;
     int16_t m_shKeyDiagonal = -1;
     TResultRegisterFacade m_ResultRegister; // interim: the registers' TChessboardRegister replaces it
@@ -285,7 +296,7 @@ class TChessProblem {
     uint8_t m_bPlayedPreanalysis = 0;
     uint8_t m_bNoProgressWhilePlayed = 0;
     uint8_t m_bPlayedProgressDisplay = 0;
-    uint16_t m_nPliesCopy = 3;       // kept equal to m_nPlies
+    uint16_t m_nPliesCopy = 3; // kept equal to m_nPlies
     uint8_t m_bQuickBestDefence = 1;
     uint8_t m_bUseMainVariantAsSortIndications = 0;
     // Sea-snake containers.

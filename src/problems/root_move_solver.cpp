@@ -12,7 +12,8 @@ TRootMoveSolver::TRootMoveSolver(int threads, int processors) : TChessboard{} {
 }
 
 TRootMoveSolver::~TRootMoveSolver() {
-    for (TRootMoveWorker* w : m_Workers) delete w;
+    for (TRootMoveWorker* w : m_Workers)
+        delete w;
     FreeSearchData(*this);
 }
 
@@ -23,7 +24,8 @@ void TRootMoveSolver::AddRootMove(const TMove& move) {
     m_aMoveTaken.push_back(0);
 }
 
-TRootMoveWorker::TRootMoveWorker(TRootMoveSolver* solver, uint8_t index) : m_pSolver(solver), m_nIndex(index) {
+TRootMoveWorker::TRootMoveWorker(TRootMoveSolver* solver, uint8_t index)
+    : m_pSolver(solver), m_nIndex(index) {
     m_pBoard = new TChessboard{};
     InitNewBoardFields(*m_pBoard);
     *m_pBoard = static_cast<const TChessboard&>(*solver);

@@ -13,18 +13,18 @@ struct TRootMoveWorker;
 // Its first part is the root TChessboard, so the problem and every node use
 // it as the root board.
 struct TRootMoveSolver : TChessboard {
-    int16_t m_shProcessorCount = 0;     // physical cores when built
-    int16_t m_shThreadCount = 0;        // worker threads
+    int16_t m_shProcessorCount = 0; // physical cores when built
+    int16_t m_shThreadCount = 0;    // worker threads
     TMoveList m_RootMoves;
-    std::vector<uint8_t> m_aMoveResult; // per root move; 254 = no result yet
-    std::vector<uint8_t> m_aMoveBusy;   // workers searching it now
-    std::vector<uint8_t> m_aMoveTaken;  // times a worker took it
+    std::vector<uint8_t> m_aMoveResult;      // per root move; 254 = no result yet
+    std::vector<uint8_t> m_aMoveBusy;        // workers searching it now
+    std::vector<uint8_t> m_aMoveTaken;       // times a worker took it
     std::vector<TRootMoveWorker*> m_Workers; // workers still listed are deleted with the solver
-    std::vector<void*> m_Handles;       // the workers' thread handles while they run
+    std::vector<void*> m_Handles;            // the workers' thread handles while they run
     uint64_t m_nNextMove = 0;
     uint64_t m_nMoveCount = 0;
-    std::mutex m_csQueue;               // guards the hand-out and the per-move vectors
-    uint32_t m_nPrevThreadCount = 0;    // worker count before the driver last changed it
+    std::mutex m_csQueue;            // guards the hand-out and the per-move vectors
+    uint32_t m_nPrevThreadCount = 0; // worker count before the driver last changed it
 
     // An empty root: a fresh board with a search data of its own.
     TRootMoveSolver(int threads, int processors);

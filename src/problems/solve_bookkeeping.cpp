@@ -26,8 +26,9 @@ std::mutex& KeySnapshotLock() {
 // Observed positions that could not be recorded for want of memory.
 std::atomic<uint64_t> g_nObservedPositionsLost{0};
 
-uint8_t MirrorFile(uint8_t square) { return square < 64 ? uint8_t((square & ~7) | (7 - (square & 7))) : square; }
-
+uint8_t MirrorFile(uint8_t square) {
+    return square < 64 ? uint8_t((square & ~7) | (7 - (square & 7))) : square;
+}
 
 bool RequiresSetSatisfied(const std::set<std::string>& names) {
     for (const std::string& name : names) {
@@ -57,7 +58,9 @@ std::recursive_mutex& TChessProblem::KeyMovesLock() {
     return lock;
 }
 
-void TChessProblem::NoteFinishedWorker() { m_nFinishedWorkers.fetch_add(1, std::memory_order_relaxed); }
+void TChessProblem::NoteFinishedWorker() {
+    m_nFinishedWorkers.fetch_add(1, std::memory_order_relaxed);
+}
 
 TChessboard* TChessProblem::PrepareSolve(uint8_t threads) {
     m_PositionCache.Clear();
@@ -79,8 +82,10 @@ TChessboard* TChessProblem::PrepareSolve(uint8_t threads) {
         mode = threaded ? (all ? 6 : 5) : (all ? 2 : 1);
     }
     if (m_nOptions & OPT_ALLSOLUTIONS) {
-        if (mode == 5) mode = 6;
-        else if (mode == 1) mode = 2;
+        if (mode == 5)
+            mode = 6;
+        else if (mode == 1)
+            mode = 2;
     }
     m_nSolveMode = mode;
     unsigned t = threads;
@@ -88,15 +93,19 @@ TChessboard* TChessProblem::PrepareSolve(uint8_t threads) {
         m_nSolveMode |= 0x4;
     } else {
         // The default may exceed what the byte holds: keep it at 255 rather than let it wrap.
-        t = m_nRequestedThreads != 0 ? m_nRequestedThreads : unsigned(std::min<uint64_t>(defaultThreads, 255));
+        t = m_nRequestedThreads != 0 ? m_nRequestedThreads
+                                     : unsigned(std::min<uint64_t>(defaultThreads, 255));
     }
     SetThreadCount(uint8_t(t));
 
     if (m_nSolveMode & 0x4) {
         uint8_t defaultLevels = g_nDefaultMultithreadingLevels.load(std::memory_order_relaxed);
-        if (m_chLevelsOption >= 0) m_nMultithreadingLevels = uint8_t(m_chLevelsOption);
-        else if (defaultLevels > 0) m_nMultithreadingLevels = defaultLevels;
-        else m_nMultithreadingLevels = MultithreadingLevels.load(std::memory_order_relaxed);
+        if (m_chLevelsOption >= 0)
+            m_nMultithreadingLevels = uint8_t(m_chLevelsOption);
+        else if (defaultLevels > 0)
+            m_nMultithreadingLevels = defaultLevels;
+        else
+            m_nMultithreadingLevels = MultithreadingLevels.load(std::memory_order_relaxed);
     }
     if (m_pBoard->m_pSearchData) m_pBoard->m_pSearchData->m_nRelaxationCount = 0;
     return m_pBoard;
@@ -181,7 +190,8 @@ void TChessProblem::PreloadPositionsIntoTempRegister(const TChessboard* root) {
     }
 }
 
-void TChessProblem::RecordObservedPosition(const uint8_t* board, uint32_t a, uint32_t b, uint64_t nodes2AtStart) {
+void TChessProblem::RecordObservedPosition(const uint8_t* board, uint32_t a, uint32_t b,
+                                           uint64_t nodes2AtStart) {
     const uint64_t now = m_nNodes2.load(std::memory_order_relaxed);
     if (now == nodes2AtStart) return;
     try {
@@ -193,11 +203,17 @@ void TChessProblem::RecordObservedPosition(const uint8_t* board, uint32_t a, uin
     }
 }
 
-void TChessProblem::ClearObservedPositions() { m_mapAnalysedPositions.clear(); }
+void TChessProblem::ClearObservedPositions() {
+    m_mapAnalysedPositions.clear();
+}
 
-bool TChessProblem::RequiresSatisfied() { return RequiresSetSatisfied(m_setRequires); }
+bool TChessProblem::RequiresSatisfied() {
+    return RequiresSetSatisfied(m_setRequires);
+}
 
-bool TChessProblem::AllSolutionsRequiresSatisfied() { return RequiresSetSatisfied(m_setAllSolutionsRequires); }
+bool TChessProblem::AllSolutionsRequiresSatisfied() {
+    return RequiresSetSatisfied(m_setAllSolutionsRequires);
+}
 
 bool TChessProblem::WarnAboutPieceCount(void* window) {
     const TChessboard& b = *m_pBoard;
@@ -205,30 +221,42 @@ bool TChessProblem::WarnAboutPieceCount(void* window) {
     int black = b.m_aPieceCounts[CNT_BQ] + b.m_aPieceCounts[CNT_BP];
     if (white <= 9 && black <= 9) return true;
     const wchar_t* note = PickText(
-        L"Uwaga: Jest wi\u0119cej ni\u017c 9 hetman\u00f3w i pion\u00f3w tego samego koloru. Program poprawnie "
-        L"obs\u0142uguje tylko legalne pozycje (w kt\u00f3rych mo\u017cliwych jest nie wi\u0119cej ni\u017c 218 "
+        L"Uwaga: Jest wi\u0119cej ni\u017c 9 hetman\u00f3w i pion\u00f3w tego samego koloru. Program "
+        L"poprawnie "
+        L"obs\u0142uguje tylko legalne pozycje (w kt\u00f3rych mo\u017cliwych jest nie wi\u0119cej ni\u017c "
+        L"218 "
         L"ruch\u00f3w); w przeciwnym razie jego zachowanie mo\u017ce by\u0107 nieprzewidywalne.",
-        L"Note: There are more than 9 queens and pawns of the same color. Program is able to properly handle only "
+        L"Note: There are more than 9 queens and pawns of the same color. Program is able to properly handle "
+        L"only "
         L"legal positions (in which no more than 218 moves are possible); otherwise its behaviour may be "
         L"unpredictable.",
-        L"\u041f\u0440\u0438\u043c\u0456\u0442\u043a\u0430: \u0404 \u0431\u0456\u043b\u044c\u0448\u0435 \u043d\u0456\u0436 "
-        L"9 \u0444\u0435\u0440\u0437\u0456\u0432 \u0456 \u043f\u0456\u0448\u0430\u043a\u0456\u0432 \u043e\u0434\u043d\u043e"
-        L"\u0433\u043e \u043a\u043e\u043b\u044c\u043e\u0440\u0443. \u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0430 "
-        L"\u043f\u0440\u0430\u0432\u0438\u043b\u044c\u043d\u043e \u043e\u0431\u0440\u043e\u0431\u043b\u044f\u0454 "
-        L"\u043b\u0438\u0448\u0435 \u043b\u0435\u0433\u0430\u043b\u044c\u043d\u0456 \u043f\u043e\u0437\u0438\u0446\u0456"
+        L"\u041f\u0440\u0438\u043c\u0456\u0442\u043a\u0430: \u0404 \u0431\u0456\u043b\u044c\u0448\u0435 "
+        L"\u043d\u0456\u0436 "
+        L"9 \u0444\u0435\u0440\u0437\u0456\u0432 \u0456 \u043f\u0456\u0448\u0430\u043a\u0456\u0432 "
+        L"\u043e\u0434\u043d\u043e"
+        L"\u0433\u043e \u043a\u043e\u043b\u044c\u043e\u0440\u0443. "
+        L"\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0430 "
+        L"\u043f\u0440\u0430\u0432\u0438\u043b\u044c\u043d\u043e "
+        L"\u043e\u0431\u0440\u043e\u0431\u043b\u044f\u0454 "
+        L"\u043b\u0438\u0448\u0435 \u043b\u0435\u0433\u0430\u043b\u044c\u043d\u0456 "
+        L"\u043f\u043e\u0437\u0438\u0446\u0456"
         L"\u0457 (\u0443 \u044f\u043a\u0438\u0445 \u043c\u043e\u0436\u043b\u0438\u0432\u043e \u043d\u0435 "
-        L"\u0431\u0456\u043b\u044c\u0448\u0435 218 \u0445\u043e\u0434\u0456\u0432); \u0456\u043d\u0430\u043a\u0448"
-        L"\u0435 \u0457\u0457 \u043f\u043e\u0432\u0435\u0434\u0456\u043d\u043a\u0430 \u043c\u043e\u0436\u0435 "
-        L"\u0431\u0443\u0442\u0438 \u043d\u0435\u043f\u0435\u0440\u0435\u0434\u0431\u0430\u0447\u0443\u0432\u0430\u043d"
+        L"\u0431\u0456\u043b\u044c\u0448\u0435 218 \u0445\u043e\u0434\u0456\u0432); "
+        L"\u0456\u043d\u0430\u043a\u0448"
+        L"\u0435 \u0457\u0457 \u043f\u043e\u0432\u0435\u0434\u0456\u043d\u043a\u0430 "
+        L"\u043c\u043e\u0436\u0435 "
+        L"\u0431\u0443\u0442\u0438 "
+        L"\u043d\u0435\u043f\u0435\u0440\u0435\u0434\u0431\u0430\u0447\u0443\u0432\u0430\u043d"
         L"\u043e\u044e.");
     if (!window) {
         std::printf("\n%ls\n", note);
         return true;
     }
     std::wstring text = note;
-    text += PickText(L"\nCzy mimo to chcesz kontynuowa\u0107?", L"\nDo you want to continue anyway?",
-                     L"\n\u0412\u0441\u0435 \u043e\u0434\u043d\u043e \u043f\u0440\u043e\u0434\u043e\u0432\u0436\u0438"
-                     L"\u0442\u0438?");
+    text += PickText(
+        L"\nCzy mimo to chcesz kontynuowa\u0107?", L"\nDo you want to continue anyway?",
+        L"\n\u0412\u0441\u0435 \u043e\u0434\u043d\u043e \u043f\u0440\u043e\u0434\u043e\u0432\u0436\u0438"
+        L"\u0442\u0438?");
     const wchar_t* caption = PickText(L"Pytanie", L"Question", L"\u041f\u0438\u0442\u0430\u043d\u043d\u044f");
     return g_pfnQuestionBox ? g_pfnQuestionBox(window, text.c_str(), caption) : true;
 }
@@ -243,9 +271,12 @@ void TChessProblem::ApplySpecialHeuristicsOptions(TChessboard* root) {
             root->m_nHeuristics &= ~id;
         } else {
             root->m_nHeuristics |= id;
-            if (id == SH_KEEPKINGONTHEEDGE) root->m_nHeuristics &= ~uint32_t(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
-            else if (id == SH_KEEPKINGWITHINEXTEDGE) root->m_nHeuristics &= ~uint32_t(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGONTHEEDGE);
-            else if (id == SH_ASSERTBLACKKINGSURROUNDED) root->m_nHeuristics &= ~uint32_t(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+            if (id == SH_KEEPKINGONTHEEDGE)
+                root->m_nHeuristics &= ~uint32_t(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
+            else if (id == SH_KEEPKINGWITHINEXTEDGE)
+                root->m_nHeuristics &= ~uint32_t(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGONTHEEDGE);
+            else if (id == SH_ASSERTBLACKKINGSURROUNDED)
+                root->m_nHeuristics &= ~uint32_t(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
             else if (id == SH_DONTLETFIGUREUNBLOCK) {
                 SquareList64 squares;
                 ParseSetOfSquares(squares, text);
@@ -298,7 +329,8 @@ void TChessProblem::CheckExpectedSortWhiteMoves(const TMove* ordered, int count,
 void TChessProblem::SetMoveFlag(const TMove& move, bool flag) {
     for (size_t i = 0; i < m_vBestDefences.size(); ++i)
         if (IsSameMove(m_vBestDefences[i], move)) {
-            if (!flag && i < m_vBestDefenceBits.size() && m_vBestDefenceBits[i]) m_vBestDefenceBits[i] = false;
+            if (!flag && i < m_vBestDefenceBits.size() && m_vBestDefenceBits[i])
+                m_vBestDefenceBits[i] = false;
             return;
         }
     m_vBestDefenceBits.resize(m_vBestDefences.size());

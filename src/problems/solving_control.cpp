@@ -3,10 +3,13 @@
 #include "platform/system.h"
 
 void AcquireByteSpinLock(TChessProblem* problem) {
-    while (problem->m_chControlLock.exchange(1, std::memory_order_acquire) != 0) platform::YieldThread();
+    while (problem->m_chControlLock.exchange(1, std::memory_order_acquire) != 0)
+        platform::YieldThread();
 }
 
-void ReleaseByteSpinLock(TChessProblem* problem) { problem->m_chControlLock.exchange(0, std::memory_order_release); }
+void ReleaseByteSpinLock(TChessProblem* problem) {
+    problem->m_chControlLock.exchange(0, std::memory_order_release);
+}
 
 void StoreSolvingState(TChessProblem* problem, uint8_t value, int16_t threadNo) {
     TControlLockGuard lock(problem);
@@ -54,7 +57,8 @@ void TChessProblem::RecordRelaxedHeuristicSetting(uint32_t heuristics, uint32_t 
 
 bool TChessProblem::WaitForLookups(uint32_t timeLimitMs, uint64_t bound) {
     int16_t pending = m_shPendingLookups.load(std::memory_order_relaxed);
-    for (uint32_t waited = 0; pending > 0 && uint64_t(pending) > bound && waited < timeLimitMs; waited += 100) {
+    for (uint32_t waited = 0; pending > 0 && uint64_t(pending) > bound && waited < timeLimitMs;
+         waited += 100) {
         platform::SleepMs(100);
         pending = m_shPendingLookups.load(std::memory_order_relaxed);
     }

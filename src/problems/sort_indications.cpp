@@ -5,14 +5,20 @@
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void ThrowInvalid() {
-    throw NotationError(LanguageId() == 0 ? "Niepoprawny opis SortIndication" : "Invalid description of SortIndication");
+    throw NotationError(LanguageId() == 0 ? "Niepoprawny opis SortIndication"
+                                          : "Invalid description of SortIndication");
 }
 [[noreturn]] void ThrowInvalidItem(const std::string& item) {
-    throw NotationError((LanguageId() == 0 ? "Niepoprawny opis SortIndication: " : "Invalid description of SortIndication: ") +
+    throw NotationError((LanguageId() == 0 ? "Niepoprawny opis SortIndication: "
+                                           : "Invalid description of SortIndication: ") +
                         item);
 }
 
@@ -63,10 +69,12 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
         hint.moveNumber = int16_t(number);
         pos = dot + 1;
     }
-    while (pos < text.size() && text[pos] == ' ') ++pos;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
 
     hint.piece = 0;
-    if (pos < text.size() && IsAsciiLetter(text[pos]) && !(pos + 1 < text.size() && IsAsciiDigit(text[pos + 1]))) {
+    if (pos < text.size() && IsAsciiLetter(text[pos]) &&
+        !(pos + 1 < text.size() && IsAsciiDigit(text[pos + 1]))) {
         hint.piece = uint8_t(FigureFromLetter(text[pos]) | WHITE);
         ++pos;
     }
@@ -76,9 +84,12 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
         hint.from = 4;
         hint.promotion = 0;
         std::string rest = text.substr(pos);
-        if (rest == "0-0-0") hint.to = 2;
-        else if (rest == "0-0") hint.to = 6;
-        else ThrowInvalidItem(item);
+        if (rest == "0-0-0")
+            hint.to = 2;
+        else if (rest == "0-0")
+            hint.to = 6;
+        else
+            ThrowInvalidItem(item);
         return;
     }
 
@@ -107,7 +118,8 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
         ++pos;
     }
     if (pos < text.size())
-        throw NotationError("Move description too long (note that moves should be separated with a comma or semicolon)");
+        throw NotationError(
+            "Move description too long (note that moves should be separated with a comma or semicolon)");
 }
 
 void ParseSortIndicationList(TSortIndicationMap& map, const std::string& text) {
@@ -151,8 +163,10 @@ std::string TSortIndication::SortIndicationToText() const {
     if (moveNumber != 0) out += std::to_string(moveNumber) + ".";
     if (piece != 0) out += piece == WP ? 'p' : KindLetter(piece & KIND_MASK);
     if (from != 255) AppendSquare(out, from);
-    if (capture != 255) out += capture ? ':' : '>';
-    else if (from != 255) out += '-';
+    if (capture != 255)
+        out += capture ? ':' : '>';
+    else if (from != 255)
+        out += '-';
     AppendSquare(out, to);
     if (promotion != 0) out += KindLetter(promotion);
     if (check >= 1) out += '+';

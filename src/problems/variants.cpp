@@ -9,7 +9,8 @@ namespace {
 // The moves of the line to the node, oldest first.
 std::vector<TMove> PlayedLine(const TChessboard* node) {
     std::vector<TMove> line;
-    for (const TChessboard* n = node; n && n->m_pPrev; n = n->m_pPrev) line.push_back(n->m_LastMove);
+    for (const TChessboard* n = node; n && n->m_pPrev; n = n->m_pPrev)
+        line.push_back(n->m_LastMove);
     return {line.rbegin(), line.rend()};
 }
 
@@ -17,9 +18,12 @@ std::vector<TMove> PlayedLine(const TChessboard* node) {
 
 const wchar_t* MainVariantName(int languageId) {
     switch (languageId) {
-    case 0: return L"Wariant g\u0142\u00f3wny";
-    case 2: return L"\u041e\u0441\u043d\u043e\u0432\u043d\u0438\u0439 \u0432\u0430\u0440\u0456\u0430\u043d\u0442";
-    default: return L"Main variant";
+    case 0:
+        return L"Wariant g\u0142\u00f3wny";
+    case 2:
+        return L"\u041e\u0441\u043d\u043e\u0432\u043d\u0438\u0439 \u0432\u0430\u0440\u0456\u0430\u043d\u0442";
+    default:
+        return L"Main variant";
     }
 }
 
@@ -40,7 +44,8 @@ TProblemVariant* TChessProblem::FindMainVariant() {
     return it == m_mapVariants.end() ? nullptr : &it->second;
 }
 
-uint16_t TChessProblem::GetMainVariantAgreement(const TChessboard* node, const std::vector<TMove>& movesAfter) {
+uint16_t TChessProblem::GetMainVariantAgreement(const TChessboard* node,
+                                                const std::vector<TMove>& movesAfter) {
     const TProblemVariant* main = FindMainVariant();
     return main ? CountVariantAgreement(node, movesAfter, *main) : 0;
 }
@@ -80,7 +85,8 @@ void TChessProblem::GroupVariantsAlongLine(const TChessboard* shown, TVariantsBy
         root = n->m_pPrev;
     }
     TVariantSet alive;
-    for (const auto& [name, variant] : m_mapVariants) alive.insert(&variant);
+    for (const auto& [name, variant] : m_mapVariants)
+        alive.insert(&variant);
 
     const size_t plies = nodes.size();
     for (size_t b = 0; b < plies && !alive.empty(); ++b) {

@@ -18,13 +18,15 @@ struct TVariantMove {
 };
 
 struct TProblemVariant {
-    std::wstring m_sName;    // the same as its key in the problem's map
+    std::wstring m_sName;               // the same as its key in the problem's map
     std::vector<TVariantMove> m_vMoves; // ply 0 = White's first move from the start
 };
 
 // Variants ordered by name (as the problem's map orders them).
 struct TVariantNameLess {
-    bool operator()(const TProblemVariant* a, const TProblemVariant* b) const { return a->m_sName < b->m_sName; }
+    bool operator()(const TProblemVariant* a, const TProblemVariant* b) const {
+        return a->m_sName < b->m_sName;
+    }
 };
 using TVariantSet = std::set<const TProblemVariant*, TVariantNameLess>;
 using TVariantsByNode = std::map<const TChessboard*, TVariantSet>;

@@ -4,7 +4,9 @@
 
 #include "chess/board.h"
 
-uint32_t GetSubproblemKey(TChessboard*) { return 0; }
+uint32_t GetSubproblemKey(TChessboard*) {
+    return 0;
+}
 
 int SortWhiteMoves(TChessboard*, int count, TMove*, int* answerCount) {
     if (answerCount) *answerCount = 0;
@@ -12,8 +14,8 @@ int SortWhiteMoves(TChessboard*, int count, TMove*, int* answerCount) {
 }
 
 int8_t RateKingRouteSquare(TChessboard*, int file, int rank, int targetFile, int targetRank,
-                           const TPositionCacheEntry* entry, uint8_t* path, int, const KingRouteOutputMap* outputMap,
-                           uint8_t) {
+                           const TPositionCacheEntry* entry, uint8_t* path, int,
+                           const KingRouteOutputMap* outputMap, uint8_t) {
     if (!OnBoard(file, rank) || !OnBoard(targetFile, targetRank)) return -1;
     const int start = SquareOf(file, rank), target = SquareOf(targetFile, targetRank);
     int8_t parent[64];
@@ -26,8 +28,10 @@ int8_t RateKingRouteSquare(TChessboard*, int file, int rank, int targetFile, int
         int sq = queue[head++];
         if (sq == target) {
             int route[64], n = 0;
-            for (int s = sq; s != -1; s = parent[s]) route[n++] = s;
-            for (int i = 0; i < n; ++i) path[i] = uint8_t(route[n - 1 - i]);
+            for (int s = sq; s != -1; s = parent[s])
+                route[n++] = s;
+            for (int i = 0; i < n; ++i)
+                path[i] = uint8_t(route[n - 1 - i]);
             return int8_t(n);
         }
         const SquareList23* steps = nullptr;

@@ -18,7 +18,9 @@ void DescribeRookPendulum(TSearchData& sd) {
     sd.m_SeaSnake.m_chPendulumPiece = BR;
 }
 
-void FillMap(int8_t* map, int8_t value) { std::memset(map, value, 64); }
+void FillMap(int8_t* map, int8_t value) {
+    std::memset(map, value, 64);
+}
 
 TEST(PositionCache, WhiteKingAndGuardSquaresAreLeftOutOfTheKey) {
     TStandaloneBoard one, two;
@@ -125,7 +127,8 @@ TEST_F(PositionCacheStore, LookupFromANewRegionExtendsTheEntry) {
     // File d closed: the king's region is files a-c or e-h.
     int8_t walled[64];
     FillMap(walled, 1);
-    for (int rank = 0; rank < 8; ++rank) walled[rank * 8 + 3] = 0;
+    for (int rank = 0; rank < 8; ++rank)
+        walled[rank * 8 + 3] = 0;
     m_Node.m_nPlies = 11;
     m_Cache.Store(&m_Node, walled, 35, 43, 63, m_Output);
     TPositionCacheEntryPtr west = FindInPositionCache(m_Cache, &m_Node, 35, 43);
@@ -176,7 +179,7 @@ TEST(PositionCacheTriangles, ThreeSquaresOfABlockAreMarked) {
     InitPositionCacheEntry(e);
     FillMap(e.m_aSquareMap, 0);
     e.m_aSquareMap[0] = e.m_aSquareMap[1] = e.m_aSquareMap[8] = 1; // a1, b1, a2
-    ExtendPositionCacheEntry(&node, e, 9);                          // target b2 is closed: no routes
+    ExtendPositionCacheEntry(&node, e, 9);                         // target b2 is closed: no routes
     EXPECT_EQ(e.m_nCoveredCount, 3);
     // With equal route lengths all three squares become triangle squares.
     EXPECT_EQ(e.m_aSquareMap[0], 2);

@@ -44,12 +44,12 @@ TEST(WindowMoves, TablebaseMovesGroupedFromWhitesSide) {
     board.m_nPlies = 7; // White to move
     TLiChessResult answer;
     answer.m_vMoves = {
-        {0, 8, 0, 0, -1, -7, 3},             // Ra1-a2: mate in 7 plies for White
-        {0, 16, 0, 0, -1, -6, 4},            // an even distance counts as the next odd one
-        {12, 21, 0, 0, 1, 5, 0},             // e2:f3, Black wins
-        {4, 5, 0, 0, 0, int16_t(0x8000), 9}, // a draw without distance
+        {0, 8, 0, 0, -1, -7, 3},              // Ra1-a2: mate in 7 plies for White
+        {0, 16, 0, 0, -1, -6, 4},             // an even distance counts as the next odd one
+        {12, 21, 0, 0, 1, 5, 0},              // e2:f3, Black wins
+        {4, 5, 0, 0, 0, int16_t(0x8000), 9},  // a draw without distance
         {4, 3, 0, 0, -3, int16_t(0x8000), 0}, // nothing known
-        {4, 11, 0, 0, -1, 0, 0},             // no distance, White wins
+        {4, 11, 0, 0, -1, 0, 0},              // no distance, White wins
     };
     answer.m_nMoveCount = int16_t(answer.m_vMoves.size());
     std::map<int16_t, std::vector<TMoveWithText>> groups;
@@ -122,13 +122,13 @@ TEST_F(ShortKey, EarlierMovesMustAgreeWithEarlierHints) {
     TSortIndicationMap map;
     ParseSortIndicationList(map, "1.e2-e4; 2.Ng1-f3; 3.d4");
     // The line 1.e4 e5 2.Nf3 Nc6, after White's candidate of move 3.
-    const TChessboard* after3 = Play({MakeMove4(12, 28), MakeMove4(52, 36), MakeMove4(6, 21), MakeMove4(57, 42),
-                                      MakeMove4(4, 12)});
+    const TChessboard* after3 =
+        Play({MakeMove4(12, 28), MakeMove4(52, 36), MakeMove4(6, 21), MakeMove4(57, 42), MakeMove4(4, 12)});
     EXPECT_TRUE(FindByShortKey(map, 3, after3));
     // A different second move breaks the chain.
     m_Line.clear();
-    const TChessboard* other = Play({MakeMove4(12, 28), MakeMove4(52, 36), MakeMove4(6, 23), MakeMove4(57, 42),
-                                     MakeMove4(4, 12)});
+    const TChessboard* other =
+        Play({MakeMove4(12, 28), MakeMove4(52, 36), MakeMove4(6, 23), MakeMove4(57, 42), MakeMove4(4, 12)});
     EXPECT_FALSE(FindByShortKey(map, 3, other));
     // A hint under 0 covers every move number.
     map[0].push_back(map.at(2)[0]);

@@ -190,7 +190,8 @@ TEST_F(SolveBookkeeping, DefenceFlags) {
 }
 
 TEST_F(SolveBookkeeping, PickBestDefence) {
-    const TMove m0 = MakeMove4(60, 59), m1 = MakeMove4(60, 61), m2 = MakeMove4(52, 44), m3 = MakeMove4(51, 43);
+    const TMove m0 = MakeMove4(60, 59), m1 = MakeMove4(60, 61), m2 = MakeMove4(52, 44),
+                m3 = MakeMove4(51, 43);
     struct Case {
         std::vector<TDefenceRecord> records;
         TMove chosen;
@@ -264,11 +265,22 @@ TEST_F(SolveBookkeeping, PieceCountWarning) {
     TChessboard& root = *m_Problem.m_pBoard;
     SetPieces(root, {{4, WK}, {60, BK}, {8, WP}, {9, WP}});
     EXPECT_TRUE(m_Problem.WarnAboutPieceCount(nullptr));
-    SetPieces(root, {{4, WK}, {60, BK}, {8, WP}, {9, WP}, {10, WP}, {11, WP}, {12, WP}, {13, WP}, {14, WP}, {15, WP},
-                     {0, WQ}, {1, WQ}});
+    SetPieces(root, {{4, WK},
+                     {60, BK},
+                     {8, WP},
+                     {9, WP},
+                     {10, WP},
+                     {11, WP},
+                     {12, WP},
+                     {13, WP},
+                     {14, WP},
+                     {15, WP},
+                     {0, WQ},
+                     {1, WQ}});
     static bool asked = false;
     g_pfnQuestionBox = [](void*, const wchar_t* text, const wchar_t* caption) {
-        asked = std::wstring(caption) == L"Question" && std::wstring(text).find(L"anyway?") != std::wstring::npos;
+        asked =
+            std::wstring(caption) == L"Question" && std::wstring(text).find(L"anyway?") != std::wstring::npos;
         return false;
     };
     int window = 0;
@@ -287,12 +299,9 @@ TEST_F(SolveBookkeeping, PrepareSolveChoosesModeAndLevels) {
         uint16_t options;
         uint8_t expectedMode, expectedThreads;
     } cases[] = {
-        {1, 0, 0, 0, 0, 1, 1},
-        {1, 0, 0, 0, OPT_ALLSOLUTIONS, 2, 1},
-        {4, 0, 0, 0, 0, 5, 4},
-        {4, 0, 0, 0, OPT_ALLSOLUTIONS, 6, 4},
-        {1, 0, 3, 0, 0, 5, 3},
-        {1, 2, 0, 6, 0, 6, 6},
+        {1, 0, 0, 0, 0, 1, 1}, {1, 0, 0, 0, OPT_ALLSOLUTIONS, 2, 1},
+        {4, 0, 0, 0, 0, 5, 4}, {4, 0, 0, 0, OPT_ALLSOLUTIONS, 6, 4},
+        {1, 0, 3, 0, 0, 5, 3}, {1, 2, 0, 6, 0, 6, 6},
     };
     for (const Case& c : cases) {
         OverrideProblemProcessorCount(c.processors);

@@ -13,7 +13,9 @@ struct Control {
     int16_t thread;
 };
 
-Control Read(const TChessProblem& p) { return {p.m_nControl.load(), p.m_shControlThreadNo.load()}; }
+Control Read(const TChessProblem& p) {
+    return {p.m_nControl.load(), p.m_shControlThreadNo.load()};
+}
 
 class SolvingControl : public ::testing::Test {
   protected:
@@ -54,8 +56,8 @@ TEST_F(SolvingControl, TableOfRequests) {
         bool accepted = c.raise ? m_Problem.RaiseSolvingState(c.requestValue, c.requestThread)
                                 : m_Problem.SetSolvingState(c.requestValue, c.requestThread);
         Control after = Read(m_Problem);
-        EXPECT_EQ(accepted, c.accepted) << int(c.value) << "/" << c.thread << " -> " << int(c.requestValue) << "/"
-                                        << c.requestThread;
+        EXPECT_EQ(accepted, c.accepted)
+            << int(c.value) << "/" << c.thread << " -> " << int(c.requestValue) << "/" << c.requestThread;
         EXPECT_EQ(after.value, c.after.value);
         EXPECT_EQ(after.thread, c.after.thread);
         EXPECT_EQ(m_Problem.m_chControlLock.load(), 0);
@@ -109,7 +111,7 @@ TEST_F(SolvingControl, WaitForLookupsReturnsAtOnceWithoutWaiting) {
     EXPECT_TRUE(m_Problem.WaitForLookups(1500, 0));
     m_Problem.m_shPendingLookups = 2;
     EXPECT_FALSE(m_Problem.WaitForLookups(0, 5)); // at or below the bound: no wait, but not all answered
-    EXPECT_FALSE(m_Problem.WaitForLookups(0, 0));          // a zero time limit never sleeps
+    EXPECT_FALSE(m_Problem.WaitForLookups(0, 0)); // a zero time limit never sleeps
 }
 
 TEST_F(SolvingControl, SpinLockKeepsConcurrentRaisesConsistent) {
@@ -117,9 +119,11 @@ TEST_F(SolvingControl, SpinLockKeepsConcurrentRaisesConsistent) {
     std::vector<std::thread> threads;
     for (int16_t t = 0; t < 8; ++t)
         threads.emplace_back([this, t] {
-            for (int i = 0; i < 200; ++i) m_Problem.RaiseSolvingState(uint8_t(1 + (i + t) % 3), t);
+            for (int i = 0; i < 200; ++i)
+                m_Problem.RaiseSolvingState(uint8_t(1 + (i + t) % 3), t);
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(m_Problem.m_chControlLock.load(), 0);
     EXPECT_EQ(m_Problem.m_nControl.load(), 3);
     EXPECT_FALSE(m_Problem.SetSolvingState(0, -1));

@@ -37,7 +37,8 @@ TEST(SortIndications, ItemsParse) {
         {"  1.Sg1>f3", {0x50, 6, 21, 0, 0, 0, 1, 0, 0}},
         {"Bi9", {0x44, 255, 72, 255, 0, 0, 0, 0, 0}}, // off the board: matches no move
     };
-    for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Parse(c.text), c.expected) << c.text;
 }
 
 TEST(SortIndications, CastlingResetsWhatTheItemBeforeHad) {
@@ -55,7 +56,8 @@ TEST(SortIndications, ErrorsSayWhatIsWrong) {
     EXPECT_EQ(ErrorOf(""), "Invalid description of SortIndication");
     EXPECT_EQ(ErrorOf("0-1"), "Invalid description of SortIndication: 0-1");
     EXPECT_EQ(ErrorOf("Q"), "Invalid description of SortIndication: Q");
-    EXPECT_EQ(ErrorOf("e7-e8QN"), "Move description too long (note that moves should be separated with a comma or semicolon)");
+    EXPECT_EQ(ErrorOf("e7-e8QN"),
+              "Move description too long (note that moves should be separated with a comma or semicolon)");
     EXPECT_EQ(ErrorOf("99999.e4"), "Invalid description of SortIndication: 99999.e4");
     int language = LanguageId();
     SetLanguageId(0);
@@ -98,7 +100,8 @@ TEST(SortIndications, BadItemLeavesTheOldMapInPlace) {
 
 TEST(SortIndications, TextReadsBackToTheSameMap) {
     TSortIndicationMap map;
-    ParseSortIndicationList(map, "2.Qd1-h5+; ~Nf3; e4; 0-0; 0-0-0; e7-e8Q+; Rd4:d7++; 3.Kf2>g3; ~1.pa2-a4; e7-e8N");
+    ParseSortIndicationList(
+        map, "2.Qd1-h5+; ~Nf3; e4; 0-0; 0-0-0; e7-e8Q+; Rd4:d7++; 3.Kf2>g3; ~1.pa2-a4; e7-e8N");
     const std::string text = SortIndicationListToText(map);
     TSortIndicationMap again;
     ParseSortIndicationList(again, text);
@@ -112,14 +115,12 @@ TEST(SortIndications, ItemText) {
         TSortIndication hint;
         const char* text;
     } cases[] = {
-        {{0x50, 6, 21, 255, 0, 0, 3, 0, 0}, "3.Ng1-f3"},
-        {{0, 255, 60, 255, 1, QUEEN, 0, 0, 0}, "e8Q+"},
-        {{0, 27, 36, 1, 0, 0, 0, 1, 0}, "~d4:e5"},
-        {{WP, 12, 28, 0, 0, 0, 0, 0, 0}, "pe2>e4"},
-        {{0, 4, 6, 0, 0, 0, 0, 0, 0}, "e1>g1"},
-        {{0, 70, 80, 255, 0, 0, 0, 0, 0}, "-"},
+        {{0x50, 6, 21, 255, 0, 0, 3, 0, 0}, "3.Ng1-f3"}, {{0, 255, 60, 255, 1, QUEEN, 0, 0, 0}, "e8Q+"},
+        {{0, 27, 36, 1, 0, 0, 0, 1, 0}, "~d4:e5"},       {{WP, 12, 28, 0, 0, 0, 0, 0, 0}, "pe2>e4"},
+        {{0, 4, 6, 0, 0, 0, 0, 0, 0}, "e1>g1"},          {{0, 70, 80, 255, 0, 0, 0, 0, 0}, "-"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.hint.SortIndicationToText(), c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.hint.SortIndicationToText(), c.text);
 }
 
 TEST(SortIndications, MatchRule) {

@@ -7,7 +7,9 @@
 
 namespace {
 
-TVariantMove VM(TMove m, const char* text) { return TVariantMove{m, text, L""}; }
+TVariantMove VM(TMove m, const char* text) {
+    return TVariantMove{m, text, L""};
+}
 
 const TMove e4 = MakeMove4(12, 28), e5 = MakeMove4(52, 36), Nf3 = MakeMove4(6, 21), Nc6 = MakeMove4(57, 42),
             Bc4 = MakeMove4(5, 26), Bb5 = MakeMove4(5, 33), Nf6 = MakeMove4(62, 45);

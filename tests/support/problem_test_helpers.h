@@ -35,8 +35,10 @@ inline void SetPieces(TChessboard& board, std::initializer_list<std::pair<int, u
     std::memset(board.m_aPieceCounts, 0, sizeof board.m_aPieceCounts);
     std::memset(board.m_aWhitePieceSquares, 0xFF, sizeof board.m_aWhitePieceSquares);
     board.m_bSlotsComplete = 1;
-    board.m_chWhiteKingFile = board.m_chWhiteKingRank = board.m_chBlackKingFile = board.m_chBlackKingRank = -1;
-    for (auto [square, code] : pieces) PutPiece(board, square, code);
+    board.m_chWhiteKingFile = board.m_chWhiteKingRank = board.m_chBlackKingFile = board.m_chBlackKingRank =
+        -1;
+    for (auto [square, code] : pieces)
+        PutPiece(board, square, code);
     board.m_chWhiteCheck = board.m_chBlackCheck = -1;
 }
 
