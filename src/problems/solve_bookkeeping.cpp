@@ -167,8 +167,13 @@ void TChessProblem::UpdateDeepestPosition(const TChessboard* node) {
 }
 
 bool TChessProblem::RestoreKeySnapshot(TChessboard* node) {
-    if (m_KeySnapshot.m_chSide == 0) return false;
-    RestoreBoardSnapshot(m_KeySnapshot, node);
+    TBoardSnapshot snapshot;
+    {
+        std::lock_guard lock(KeySnapshotLock()); // a solve's workers may be saving a new one
+        snapshot = m_KeySnapshot;
+    }
+    if (snapshot.m_chSide == 0) return false;
+    RestoreBoardSnapshot(snapshot, node);
     return true;
 }
 
