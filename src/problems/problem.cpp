@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "chess/kernel_interim.h"
-#include "platform/system.h"
 #include "problems/root_move_solver.h"
 #include "search/heuristic_bits.h"
+#include "solver/driver_utilities.h"
 #include "solver/options.h"
 #include "solver/search_data.h"
 #include "solver/solver_interim.h"
@@ -20,8 +20,7 @@ std::atomic<unsigned> g_nProcessorCountOverride{0};
 unsigned ProblemProcessorCount() {
     unsigned pinned = g_nProcessorCountOverride.load(std::memory_order_relaxed);
     if (pinned) return pinned;
-    static const unsigned cores = platform::PhysicalProcessorCount();
-    return cores;
+    return unsigned(std::min<uint64_t>(GetProcessorCount(false, true), 0xFFFF));
 }
 
 void OverrideProblemProcessorCount(unsigned count) {
