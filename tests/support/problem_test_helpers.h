@@ -9,6 +9,7 @@
 #include "chess/texts.h"
 #include "problems/problem.h"
 #include "solver/options.h"
+#include "support/board_builder.h"
 
 // Pins the processor count and the default thread count for one test.
 class ThreadSettingsScope {
@@ -29,17 +30,11 @@ class ThreadSettingsScope {
     int m_nSavedLanguage;
 };
 
-// Empties the board and puts the pieces on it, counted.
+// Empties the board and puts the pieces on it, counted (as PlaceSquares does).
 inline void SetPieces(TChessboard& board, std::initializer_list<std::pair<int, uint8_t>> pieces) {
-    std::memset(board.m_aBoard, 0, 64);
-    std::memset(board.m_aPieceCounts, 0, sizeof board.m_aPieceCounts);
-    std::memset(board.m_aWhitePieceSquares, 0xFF, sizeof board.m_aWhitePieceSquares);
-    board.m_bSlotsComplete = 1;
-    board.m_chWhiteKingFile = board.m_chWhiteKingRank = board.m_chBlackKingFile = board.m_chBlackKingRank =
-        -1;
-    for (auto [square, code] : pieces)
-        PutPiece(board, square, code);
-    board.m_chWhiteCheck = board.m_chBlackCheck = -1;
+    uint8_t squares[64] = {};
+    for (auto [square, code] : pieces) squares[square] = code;
+    PlaceSquares(board, squares);
 }
 
 // A node one move below `parent` (the move already on the board is not played).
