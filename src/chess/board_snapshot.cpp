@@ -4,6 +4,7 @@
 
 #include "chess/board.h"
 #include "chess/kernel_interim.h"
+#include "chess/trace.h"
 #include "problems/problem.h"
 #include "search/heuristic_bits.h"
 #include "solver/search_data.h"
@@ -99,7 +100,7 @@ bool RestoreBoardSnapshot(const TBoardSnapshot& snap, TChessboard* node) {
     for (int i = 0; i < 8; ++i) {
         uint8_t sq = snap.m_aFigureSquares[i];
         sd->m_aUnblockOrigins[i] = sq;
-        node->m_aFigureSquares[i] = sq < 64 ? TraceRootPieceSquare(node, sq) : NO_SQUARE;
+        node->m_aFigureSquares[i] = sq < 64 ? TraceRootPieceSquare(*node, sq) : NO_SQUARE;
     }
     if (snap.m_nHeuristics & SH_KEYWHITEFIGURE) {
         uint8_t sq = snap.m_nKeyWhiteFigureSquare;

@@ -10,23 +10,12 @@
 struct TChessboard;
 struct SeaSnakeRecord;
 
-// interim: no validation (CheckPosition) yet; sets the plies, resets the
-// problem's progress and node counters and counts its start material.
-void SetStartPosition(TChessboard* node, uint16_t plies, uint8_t flag, const uint8_t* board = nullptr);
-
-// interim: recounts pieces, king squares and white piece slots; no check states.
-bool RecountPosition(TChessboard* board, bool clearFlags);
-
 // interim: plays the piece move (no castling rook, no en passant, no
 // heuristic filters, no legality test) and lowers the plies; returns 1.
 uint8_t MakeWhiteMove(TChessboard* child, const TMove& move);
 
 // interim: copies the figure list of the node's search data into m_aFigureSquares.
 void SetDontLetFigureUnblockSquares(TChessboard* node);
-
-// interim: follows plain from-to moves from the root (no castling rook, no
-// en-passant capture); 255 when the piece was taken.
-uint8_t TraceRootPieceSquare(const TChessboard* node, uint8_t square);
 
 // The record the timed king-route search returns: its first 64 bytes are
 // the king-route square map.

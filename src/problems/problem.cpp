@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chess/kernel_interim.h"
+#include "chess/setup.h"
 #include "problems/root_move_solver.h"
 #include "search/heuristic_bits.h"
 #include "solver/driver_utilities.h"
@@ -192,7 +193,7 @@ uint32_t ProbeHeuristicsOnCopy(const TChessProblem& problem, TSearchData* target
     try {
         TChessProblem copy(problem);
         TChessboard* root = copy.m_pBoard;
-        SetStartPosition(root, root->m_nRootPlies, 0);
+        SetStartPosition(*root, root->m_nRootPlies, false, nullptr);
         TMoveList keys;
         StartSolving(root, root->m_nRootPlies, &keys, 0, false, false, true, false, 1);
         uint32_t heuristics = root->m_nHeuristics;

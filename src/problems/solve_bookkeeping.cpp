@@ -4,6 +4,7 @@
 #include <new>
 
 #include "chess/kernel_interim.h"
+#include "chess/setup.h"
 #include "chess/texts.h"
 #include "globalreg/global_register_interim.h"
 #include "globalreg/square_set_text.h"
@@ -40,7 +41,7 @@ bool RequiresSetSatisfied(const std::set<std::string>& names) {
         board.m_aBoard[63] = BK;
         for (size_t i = 0; i < name.size(); ++i)
             board.m_aBoard[8 + i] = g_aLetterToCode[static_cast<unsigned char>(name[i])];
-        RecountPosition(&board, false);
+        RecountPosition(board, false);
         TGlobalRegister* reg = GetGlobalRegisterForPosition(&board);
         if (!reg) return false;
         if (!IsRegisterListBusy()) {
