@@ -40,7 +40,8 @@ uint8_t SquareOfText(char file, char rank) {
 }
 
 bool IsAnswerKeyword(const std::string& upper) {
-    return IsAnyOf(upper, {"SOLUTION", "ANSWER", "A", "EXPECTEDSORTWHITEMOVES", "SWM", "EXPECTEDSORTWHITEMOVESONLY"});
+    return IsAnyOf(upper, {"SOLUTION", "ANSWER", "A", "EXPECTEDSORTWHITEMOVES", "SWM", "EXPECTEDSORTWHITEMOVESONLY",
+                           "SWMONLY"});
 }
 
 void PlacePiece(TChessboard& board, const std::string& item, bool white) {
@@ -122,7 +123,8 @@ std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std:
             list = &problem.m_vAnswer;
         } else {
             problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVES;
-            if (keyword == "EXPECTEDSORTWHITEMOVESONLY") problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVESONLY;
+            if (keyword == "EXPECTEDSORTWHITEMOVESONLY" || keyword == "SWMONLY")
+                problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVESONLY;
             list = &problem.m_vExpectedSortWhiteMoves;
         }
         if (Next(cursor) != ":") Fail("Colon expected after correct answer identifier.");
