@@ -3,9 +3,27 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "chess/board.h"
+#include "chess/square_lists.h"
+
+// One entry of the first-move map: the position after the first move and the
+// squares from which Black's listed replies to it start.
+struct TFirstMoveInfo {
+    TChessboard m_Node;
+    SquareList23 m_ReplySquares;
+};
+// Orders first moves by from, to and the five promotion bits.
+struct TFirstMoveLess {
+    bool operator()(const TMove& a, const TMove& b) const {
+        auto key = [](const TMove& m) { return uint32_t(m.from) << 16 | uint32_t(m.to) << 8 | (m.promo & PROMO_KIND_MASK); };
+        return key(a) < key(b);
+    }
+};
+using TFirstMoveMap = std::map<TMove, TFirstMoveInfo, TFirstMoveLess>;
 
 // interim: only the fields the chessboard kernel reads and writes; the full
 // problem object (options, answer, variants, registers, control protocol,
@@ -31,6 +49,14 @@ class TChessProblem {
     std::atomic<uint8_t> m_nControl{0};
     std::atomic<int16_t> m_shControlThreadNo{-1};
     std::atomic<int16_t> m_shSkipPlyBound{0};
+    // Skip hand-over: the control value and ordinal in force before a skip request.
+    uint8_t m_nSavedControl = 0;
+    int16_t m_shSavedControlThreadNo = -1;
+    int32_t m_nThreadPriority = 0;
+    uint8_t m_nSchedulerLevels = 6;
+    uint8_t m_bCustomScheduler = 1;
+    std::atomic<uint8_t> m_bCoreMarker{0}; // the remote black-king pattern was met
+    std::unique_ptr<TFirstMoveMap> m_pFirstMoveMap = std::make_unique<TFirstMoveMap>();
     std::atomic<uint64_t> m_nNodes{0};
     std::atomic<uint64_t> m_nNodes2{0};
 
