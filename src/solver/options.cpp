@@ -1,0 +1,4 @@
+#include "solver/options.h"
+
+// interim: defaults only; see options.h.
+std::atomic<uint8_t> LogMoves{0};
