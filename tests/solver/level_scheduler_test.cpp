@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/system.h"
@@ -213,6 +214,17 @@ TEST_F(Scheduler, TimeOutSuspendsAndTheDestructorAbandons) {
     }
     EXPECT_EQ(g_nWorkerEnds.load(), 2); // both abandoned and ended before the destructor returned
     EXPECT_EQ(g_nSchedulerThreads.load(), 0u);
+}
+
+TEST_F(Scheduler, ExceptionInAWorkerCountsAsNoMate) {
+    TWorkerSearches searches;
+    searches.m_pfnFindDefenceLevel[0] = [](TChessboard*) -> int8_t { throw std::runtime_error("search failed"); };
+    SetWorkerSearches(searches);
+    TChessboard* node = NodeAt(4);
+    TChessboard* child = NextStackRecord(*node);
+    TMultithreadingLevel level(node, nullptr, 0);
+    ASSERT_TRUE(StartRootMoveThread(&level, child, 0, 1).Valid());
+    EXPECT_EQ(WaitForRootMoveThread(&level, 0), 0);
 }
 
 // A node of another search data for fake slots: a free-standing board below the root.
