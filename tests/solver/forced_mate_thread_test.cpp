@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "problems/problem.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-TChessboard* g_pSearched = nullptr;
-int g_nHandedOver = 0;
+std::atomic<TChessboard*> g_pSearched{nullptr};
+std::atomic<int> g_nHandedOver{0};
 
 int8_t FakeMode3Instance(TFindForcedMateThreadParams& rec) {
     g_pSearched = rec.m_pThreadBoard;
@@ -54,8 +55,8 @@ struct ForcedMateThread : ::testing::Test {
 TEST_F(ForcedMateThread, RunsTheNamedInstanceAndPublishes) {
     data->m_pRootBoard = nullptr;
     RunReleased();
-    EXPECT_EQ(g_pSearched, start);
-    EXPECT_EQ(g_nHandedOver, 2);
+    EXPECT_EQ(g_pSearched.load(), start);
+    EXPECT_EQ(g_nHandedOver.load(), 2);
     EXPECT_EQ(data->m_nHandOverFlag, 2);
     EXPECT_EQ(data->m_pHandOverMoves, moves);
     EXPECT_EQ(data->m_pRootBoard, root);
@@ -82,7 +83,7 @@ TEST_F(ForcedMateThread, ValuesWithoutAnInstanceGiveZero) {
         EXPECT_EQ(r.m_chResult.load(), 0);
         EXPECT_EQ(r.m_chState.load(), LEVEL_THREAD_DONE);
     }
-    EXPECT_EQ(g_pSearched, nullptr);
+    EXPECT_EQ(g_pSearched.load(), nullptr);
 }
 
 TEST_F(ForcedMateThread, QuitRecordEndsUntouched) {
@@ -90,7 +91,7 @@ TEST_F(ForcedMateThread, QuitRecordEndsUntouched) {
     EXPECT_EQ(FindMateMultithreadingLevelThreadProcFFM(&rec), 1u);
     EXPECT_EQ(rec.m_chResult.load(), -2);
     EXPECT_EQ(rec.m_chState.load(), LEVEL_THREAD_QUIT);
-    EXPECT_EQ(g_pSearched, nullptr);
+    EXPECT_EQ(g_pSearched.load(), nullptr);
 }
 
 TEST_F(ForcedMateThread, LevelSplitsWithForcedMateRecords) {
