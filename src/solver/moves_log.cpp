@@ -60,26 +60,6 @@ void WriteTabs(FILE* f, int count) {
     for (int i = 0; i < count; ++i) std::fputc('\t', f);
 }
 
-// The long text of the move that led to the node.
-std::string NodeMoveText(const TChessboard& node) {
-    const TMove& m = node.m_LastMove;
-    uint8_t piece = 0;
-    bool capture = false;
-    if (m.from < 64 && m.to < 64) {
-        if (const TChessboard* parent = node.m_pPrev) {
-            piece = parent->m_aBoard[m.from];
-            uint8_t now = node.m_aBoard[m.to];
-            capture = (parent->m_aBoard[m.to] != EMPTY && m.from != m.to) ||
-                      ((now & KIND_MASK) == PAWN && FileOf(m.from) != FileOf(m.to) && parent->m_aBoard[m.to] == EMPTY);
-        } else {
-            piece = node.m_aBoard[m.to];
-        }
-    }
-    char text[8] = {};
-    MoveToText(m, text, piece, capture);
-    return text;
-}
-
 } // namespace
 
 void SetMovesLogDirectory(const std::string& directory) {
@@ -132,10 +112,11 @@ void LogMoveLine(const TChessboard& node, const TMove& move, bool logNodeMove) {
                      move.to / 8 + 1);
         return;
     }
-    std::string moveText = NodeMoveText(node);
+    char moveText[8] = {};
+    LastMoveToText(node, moveText);
     std::string id = PositionIdText(node);
     if (p != 0) {
-        std::fprintf(f, "%s%s %s\n", number, moveText.c_str(), id.c_str());
+        std::fprintf(f, "%s%s %s\n", number, moveText, id.c_str());
         return;
     }
     std::string pass;
@@ -148,7 +129,7 @@ void LogMoveLine(const TChessboard& node, const TMove& move, bool logNodeMove) {
     } else {
         pass = std::to_string(node.m_nRelaxStage);
     }
-    std::fprintf(f, "%s%s %s Pass %s\n", number, moveText.c_str(), id.c_str(), pass.c_str());
+    std::fprintf(f, "%s%s %s Pass %s\n", number, moveText, id.c_str(), pass.c_str());
 }
 
 void LogText(const TChessboard& node, const char* text) {
