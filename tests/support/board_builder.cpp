@@ -26,8 +26,10 @@ void PlaceSquares(TChessboard& b, const uint8_t* squares) {
     b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
 }
 
-void PlacePieces(TChessboard& b, const std::string& pieces) {
-    uint8_t squares[64] = {};
+namespace {
+
+void ParsePieces(const std::string& pieces, uint8_t* squares) {
+    std::memset(squares, 0, 64);
     std::istringstream in(pieces);
     std::string item;
     while (in >> item) {
@@ -37,5 +39,14 @@ void PlacePieces(TChessboard& b, const std::string& pieces) {
         if (!code || !OnBoard(file, rank)) throw std::invalid_argument("bad piece item " + item);
         squares[rank * 8 + file] = code;
     }
+}
+
+} // namespace
+
+void PlacePieces(TChessboard& b, const std::string& pieces) {
+    uint8_t squares[64];
+    ParsePieces(pieces, squares);
     PlaceSquares(b, squares);
 }
+
+void WriteSquares(TChessboard& b, const std::string& pieces) { ParsePieces(pieces, b.m_aBoard); }

@@ -11,5 +11,9 @@
 // check states are set to -1.
 void PlacePieces(TChessboard& board, const std::string& pieces);
 
+// Writes the pieces into m_aBoard alone (every other square empty), leaving
+// the derived fields as they were.
+void WriteSquares(TChessboard& board, const std::string& pieces);
+
 // The same position built from square codes (64 bytes, a1 first).
 void PlaceSquares(TChessboard& board, const uint8_t* squares);
