@@ -52,18 +52,23 @@ std::string MakeBackupFile(const std::string& path) {
     return platform::RenameFile(path, backup) ? backup : std::string();
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    if (!platform::FileExists(path)) return false;
-    std::string bytes;
-    if (!platform::ReadFileBytes(path, bytes)) return false;
+std::string FromTextMode(std::string bytes) {
     size_t end = bytes.find('\x1A');
     if (end != std::string::npos) bytes.resize(end);
-    text.clear();
+    std::string text;
     text.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
         text.push_back(bytes[i]);
     }
+    return text;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    if (!platform::FileExists(path)) return false;
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) return false;
+    text = FromTextMode(std::move(bytes));
     return true;
 }
 

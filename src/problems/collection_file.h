@@ -51,6 +51,7 @@ std::string MakeBackupFile(const std::string& path);
 
 // A file read as text: CR LF becomes LF and a byte 0x1A ends the text.
 bool ReadTextFile(const std::string& path, std::string& text);
+std::string FromTextMode(std::string bytes);
 
 // The window's change notification on the collection's folder: stopped while
 // the program writes the file itself and started again afterwards.

@@ -26,10 +26,13 @@ namespace {
     throw WideMessageError(text);
 }
 
-bool HasControlCharacter(const std::wstring& text) {
-    for (wchar_t c : text)
-        if ((c < 0x20 && c != L'\t') || c == 0x7F) return true;
-    return false;
+// Characters that end or cut a line of the file when it is read back: a line
+// feed, a zero byte, the end-of-text byte 0x1A, and a carriage return (which
+// cuts a special line, and before a line feed is taken with it).
+bool BreaksLine(const std::wstring& text) { return text.find_first_of(std::wstring(L"\n\r\x1A\0", 4)) != std::wstring::npos; }
+// A description line also keeps a carriage return, unless one ends it.
+bool BreaksDescription(const std::wstring& text) {
+    return text.find_first_of(std::wstring(L"\n\x1A\0", 3)) != std::wstring::npos || (!text.empty() && text.back() == L'\r');
 }
 
 std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
@@ -153,10 +156,9 @@ std::string HeaderText(const TChessProblem& problem) {
         std::string written;
         for (char c : parameters) {
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || static_cast<unsigned char>(c) == 0xA0) continue;
-            if (c == '/' || c == ')' || static_cast<unsigned char>(c) < 0x20)
-                Refuse(problem, L"parametry heurystyki zawierają '/', ')' lub znak sterujący",
-                       L"heuristic parameters hold '/', ')' or a control character",
-                       L"параметри евристики містять '/', ')' або керівний символ", platform::Utf8ToWide(name));
+            if (c == '/' || c == ')' || c == 0 || c == '\x1A')
+                Refuse(problem, L"parametry heurystyki zawierają '/' lub ')'", L"heuristic parameters hold '/' or ')'",
+                       L"параметри евристики містять '/' або ')'", platform::Utf8ToWide(name));
             written += c;
         }
         text += " " + name + "(" + written + ")";
@@ -164,19 +166,56 @@ std::string HeaderText(const TChessProblem& problem) {
     return text + "\n";
 }
 
+// The position as FEN when the FEN reads back to the same squares; otherwise
+// (an impossible position, which only piece lists let in) as the two piece
+// lists. True when the black list is empty, which only a closing brace may follow.
+bool PositionText(const TChessProblem& problem, std::string& text) {
+    const TChessboard& root = *problem.m_pBoard;
+    const std::string placement = GetFENString(root, true);
+    TChessboard check{};
+    InitNewBoardFields(check);
+    check.m_nPlies = root.m_nPlies;
+    check.m_nRootPlies = root.m_nRootPlies;
+    bool castlingDiffers, enPassantGiven;
+    if (SetFromFEN(check, placement, castlingDiffers, enPassantGiven) &&
+        std::memcmp(check.m_aBoard, root.m_aBoard, 64) == 0) {
+        text += "\tFEN: " + placement + "\n";
+        return false;
+    }
+    std::string lists[2];
+    for (int square = 0; square < 64; ++square) {
+        const uint8_t code = root.m_aBoard[square];
+        if (!code) continue;
+        const int kind = code & KIND_MASK;
+        const bool white = code == (WHITE | kind), black = code == (BLACK | kind);
+        if ((!white && !black) || !PromotionLetter(kind))
+            Refuse(problem, L"nieznana bierka na szachownicy", L"an unknown piece on the board",
+                   L"невідома фігура на дошці", platform::Utf8ToWide(SquareName(square)));
+        std::string& list = lists[white ? 0 : 1];
+        if (!list.empty()) list += ", ";
+        if (kind != PAWN) list += PromotionLetter(kind);
+        list += SquareName(square);
+    }
+    // An empty white list would take the black keyword for a piece.
+    if (lists[0].empty())
+        Refuse(problem, L"pozycja bez białych bierek", L"a position without white pieces", L"позиція без білих фігур");
+    text += "\tWhite: " + lists[0] + "\n\tBlack: " + lists[1] + "\n";
+    return lists[1].empty();
+}
+
 void CheckVariant(const TChessProblem& problem, const TProblemVariant& variant) {
-    if (variant.m_sName.find(L'}') != std::wstring::npos || HasControlCharacter(variant.m_sName))
-        Refuse(problem, L"nazwa wariantu zawiera '}' lub znak sterujący",
-               L"a variant name holds '}' or a control character", L"назва варіанта містить '}' або керівний символ",
+    if (variant.m_sName.find(L'}') != std::wstring::npos || BreaksLine(variant.m_sName))
+        Refuse(problem, L"nazwa wariantu zawiera '}' lub znak końca wiersza",
+               L"a variant name holds '}' or a line break", L"назва варіанта містить '}' або розрив рядка",
                variant.m_sName);
     for (size_t i = 0; i < variant.m_vMoves.size(); ++i) {
         const TVariantMove& entry = variant.m_vMoves[i];
-        if (entry.m_sComment.find(L']') != std::wstring::npos || HasControlCharacter(entry.m_sComment))
-            Refuse(problem, L"komentarz zawiera ']' lub znak sterujący", L"a comment holds ']' or a control character",
-                   L"коментар містить ']' або керівний символ", entry.m_sComment);
+        if (entry.m_sComment.find(L']') != std::wstring::npos || BreaksLine(entry.m_sComment))
+            Refuse(problem, L"komentarz zawiera ']' lub znak końca wiersza", L"a comment holds ']' or a line break",
+                   L"коментар містить ']' або розрив рядка", entry.m_sComment);
         const std::string& text = entry.m_sText;
         bool readable = !text.empty() && IsAsciiAlnum(text[0]) &&
-                        text.find_first_of(" \t\r\n[]{}") == std::string::npos;
+                        text.find_first_of(std::string(" [\r\n\x1A\0", 6)) == std::string::npos;
         if (readable) {
             try {
                 TMove move;
@@ -192,6 +231,15 @@ void CheckVariant(const TChessProblem& problem, const TProblemVariant& variant) 
 }
 
 } // namespace
+
+TSortIndicationMap WritableSortIndications(const TSortIndicationMap& map) {
+    TSortIndicationMap live;
+    for (const auto& [number, hints] : map)
+        for (const TSortIndication& hint : hints)
+            if (hint.to < 64 && (hint.from < 64 || hint.from == 255) && hint.promotion != PAWN)
+                live[number].push_back(hint);
+    return live;
+}
 
 std::string FileMoveText(const TMove& move, const uint8_t* before, bool white) {
     if (move.from > 63 || move.to > 63) return std::string();
@@ -219,10 +267,9 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
     if (!problem.m_mapTags.empty()) {
         text += "//#TAGS\n";
         for (const std::wstring& tag : problem.m_mapTags) {
-            if (HasControlCharacter(tag))
-                Refuse(problem, L"tag zawiera znak końca wiersza lub inny znak sterujący",
-                       L"a tag holds a line break or another control character",
-                       L"тег містить розрив рядка або інший керівний символ", tag);
+            if (BreaksLine(tag))
+                Refuse(problem, L"tag zawiera znak końca wiersza", L"a tag holds a line break",
+                       L"тег містить розрив рядка", tag);
             text += "//#" + Utf8(tag) + "\n";
         }
     }
@@ -234,8 +281,8 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
         }
         text += "//!ENDVARIANTS\n";
     }
-    if (!problem.m_mapSortIndications.empty()) {
-        const std::string hints = SortIndicationListToText(problem.m_mapSortIndications);
+    if (const TSortIndicationMap live = WritableSortIndications(problem.m_mapSortIndications); !live.empty()) {
+        const std::string hints = SortIndicationListToText(live);
         try {
             TSortIndicationMap check;
             ParseSortIndicationList(check, hints);
@@ -248,13 +295,12 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
 
     text += "{\n";
     if (!problem.m_sDescription.empty()) {
-        if (HasControlCharacter(problem.m_sDescription))
-            Refuse(problem, L"opis zawiera znak końca wiersza lub inny znak sterujący",
-                   L"the description holds a line break or another control character",
-                   L"опис містить розрив рядка або інший керівний символ");
+        if (BreaksDescription(problem.m_sDescription))
+            Refuse(problem, L"opis zawiera znak końca wiersza", L"the description holds a line break",
+                   L"опис містить розрив рядка");
         text += "\tDescription: " + Utf8(problem.m_sDescription) + "\n";
     }
-    text += "\tFEN: " + GetFENString(*problem.m_pBoard, true) + "\n";
+    const bool listsFollowedBySection = PositionText(problem, text);
 
     if (WritesMovesSection(problem)) {
         text += "   Moves:    ";
@@ -267,6 +313,9 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
         }
         text += "\n";
     }
+    if (listsFollowedBySection && (problem.m_nOptions & (OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES)))
+        Refuse(problem, L"pozycja bez czarnych bierek", L"a position without black pieces",
+               L"позиція без чорних фігур");
     if (problem.m_nOptions & OPT_ANSWER) text += "\tAnswer: " + MoveItems(problem, problem.m_vAnswer, "Answer") + "\n";
     if (problem.m_nOptions & OPT_EXPECTEDSORTWHITEMOVES) {
         // The long keyword: a three-letter one would be taken for a move after a MOVES section.

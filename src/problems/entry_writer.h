@@ -6,6 +6,7 @@
 #include <string>
 
 #include "problems/problem_collection.h"
+#include "problems/sort_indications.h"
 
 // One entry (UTF-8, starting with an empty line); `comments` writes the
 // variants' comments. Throws WideMessageError, naming the problem, in the
@@ -13,6 +14,11 @@
 std::string ProblemEntryText(const TChessProblem& problem, bool comments);
 // The whole file: the "UTF-8" header and every entry in ascending id order.
 std::string CollectionFileText(const TProblemCollection& collection, bool comments);
+
+// The sort indications as the file keeps them: a hint whose square lies off
+// the board (the hint reader has no range test) or that asks for a promotion
+// to a pawn matches no move and has no text that reads back, so it is left out.
+TSortIndicationMap WritableSortIndications(const TSortIndicationMap& map);
 
 // A move as the MOVES and answer sections write it ("e2-e4", "Ng1:f3",
 // "e7-e8Q", "0-0"), the piece and capture taken from `before`, the squares

@@ -6,6 +6,7 @@
 
 #include "platform/legacy_code_page.h"
 #include "problems/collection_file.h"
+#include "problems/entry_writer.h"
 #include "problems/text_helpers.h"
 
 CollectionTestScope::CollectionTestScope(int language) : m_nCodePage(platform::LegacyCodePage()) {
@@ -110,7 +111,8 @@ void ExpectSameProblem(const TChessProblem& a, const TChessProblem& b) {
     EXPECT_EQ(a.m_setAllSolutionsRequires, b.m_setAllSolutionsRequires);
     EXPECT_EQ(a.m_mapSpecialHeuristics, b.m_mapSpecialHeuristics);
     EXPECT_EQ(a.m_mapTags, b.m_mapTags);
-    EXPECT_EQ(a.m_mapSortIndications, b.m_mapSortIndications);
+    // Hints off the board match no move and are not written.
+    EXPECT_EQ(WritableSortIndications(a.m_mapSortIndications), WritableSortIndications(b.m_mapSortIndications));
     EXPECT_EQ(a.m_sDescription, b.m_sDescription);
     ASSERT_EQ(a.m_mapVariants.size(), b.m_mapVariants.size());
     for (auto ia = a.m_mapVariants.begin(), ib = b.m_mapVariants.begin(); ia != a.m_mapVariants.end(); ++ia, ++ib) {
