@@ -108,6 +108,8 @@ std::string MoveListText(const std::vector<TMove>& moves, bool newlines, const T
     for (size_t i = 0; i < moves.size(); ++i) {
         char move[16] = {};
         PrintMove(moves[i], move, board);
+        // On one line a space parts the moves, so that "e4" and "2." do not run together.
+        if (!newlines && i) text += ' ';
         text += std::to_string(i + 1) + ". " + move;
         if (newlines) text += '\n';
     }
