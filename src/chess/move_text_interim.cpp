@@ -6,7 +6,9 @@
 #include "chess/last_move_text.h"
 #include "chess/move_text.h"
 
-TChessboard* MakeMove(TChessboard* node, const std::string& text, TMoveTextCallback callback) { return nullptr; }
+TChessboard* MakeMove(TChessboard* node, const std::string& text, TMoveTextCallback callback) {
+    return nullptr;
+}
 
 void GetLastMoveNotation(const TChessboard& node, char* buffer) {
     if (!node.m_pPrev) {
@@ -16,4 +18,6 @@ void GetLastMoveNotation(const TChessboard& node, char* buffer) {
     LastMoveToText(node, buffer);
 }
 
-uint8_t IsCheckmate(TChessboard* node, bool withKind) { return 0; }
+uint8_t IsCheckmate(TChessboard* node, bool withKind) {
+    return 0;
+}

@@ -71,8 +71,8 @@ std::wstring MakePositionClipboardText(int playedPlies, int pliesLeft, const std
                                        const uint8_t* squares) {
     try {
         TChessProblem problem;
-        problem.m_sDescription = L"After " + std::to_wstring((playedPlies + 1) / 2) + (pliesLeft % 2 == 0 ? L"*" : L"") +
-                                 L" move(s): " + description;
+        problem.m_sDescription = L"After " + std::to_wstring((playedPlies + 1) / 2) +
+                                 (pliesLeft % 2 == 0 ? L"*" : L"") + L" move(s): " + description;
         problem.m_nPlies = problem.m_nPliesCopy = uint16_t((pliesLeft & ~1) | 1);
         TChessboard* root = problem.m_pBoard;
         root->m_nPlies = root->m_nRootPlies = uint16_t(pliesLeft);

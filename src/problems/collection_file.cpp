@@ -22,7 +22,9 @@ namespace {
 std::atomic<TProblemFileWatchHook> g_pfnStopWatch{nullptr};
 std::atomic<TProblemFileWatchHook> g_pfnWatch{nullptr};
 
-std::wstring Wide(const std::string& utf8) { return platform::Utf8ToWide(utf8); }
+std::wstring Wide(const std::string& utf8) {
+    return platform::Utf8ToWide(utf8);
+}
 
 // The files of a collection: the path itself, or in comment-compatibility
 // mode the path with a final 'x' (with comments) and then the plain path.
@@ -48,7 +50,8 @@ std::string MakeBackupFile(const std::string& path) {
     if (!platform::FileExists(path)) return std::string();
     std::string backup = path + ".BAK";
     platform::RemoveFile(backup);
-    for (unsigned n = 1; platform::PathExists(backup); ++n) backup = path + ".BAK" + std::to_string(n);
+    for (unsigned n = 1; platform::PathExists(backup); ++n)
+        backup = path + ".BAK" + std::to_string(n);
     return platform::RenameFile(path, backup) ? backup : std::string();
 }
 
@@ -86,11 +89,13 @@ void WatchProblemFile() {
 }
 
 void LoadProblemFile(const std::string& requested, TProblemCollection& collection, bool createIfMissing) {
-    const std::string path =
-        CommentCompatibilityMode.load(std::memory_order_relaxed) ? SetCompatibilitySuffix(requested, true) : requested;
+    const std::string path = CommentCompatibilityMode.load(std::memory_order_relaxed)
+                                 ? SetCompatibilitySuffix(requested, true)
+                                 : requested;
     std::string text;
     if (!ReadTextFile(path, text)) {
-        const bool created = createIfMissing && !platform::FileExists(path) && CreateNewProblemFile(path, nullptr, 0);
+        const bool created =
+            createIfMissing && !platform::FileExists(path) && CreateNewProblemFile(path, nullptr, 0);
         if (!created || !ReadTextFile(path, text)) ThrowOpenError(path);
     }
     LoadProblemText(text, path, collection);
@@ -102,7 +107,8 @@ void LoadProblemText(const std::string& text, const std::string& path, TProblemC
 
     const char* cursor = text.c_str();
     const char* p = cursor;
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     const bool utf8 = std::strncmp(p, "UTF-8", 5) == 0;
     if (utf8) cursor = p + 5;
 
@@ -160,8 +166,9 @@ void WriteProblemFile(const std::string& path, const TProblemCollection& collect
         const std::string backup = MakeBackupFile(file);
         if (!platform::WriteFileAtomically(file, text)) {
             if (!backup.empty() && !platform::PathExists(file)) platform::RenameFile(backup, file);
-            throw WideMessageError(PickText(L"Błąd zapisu pliku: ", L"Error writing file: ", L"Помилка запису файлу: ") +
-                                   Wide(file));
+            throw WideMessageError(
+                PickText(L"Błąd zapisu pliku: ", L"Error writing file: ", L"Помилка запису файлу: ") +
+                Wide(file));
         }
     }
     WatchProblemFile();
@@ -180,10 +187,11 @@ bool CreateNewProblemFile(const std::string& path, void* ownerWindow, int ask) {
             if (!platform::AskYesNo(PickText("Pytanie", "Question", "Питання"), question)) return false;
         }
     }
-    const std::string text = std::string("UTF-8\n1 #2\n{\n\tDesc: ") +
-                             PickText("Kliknij, aby zmienić opis problemu", "Click here to change problem description",
-                                      "Натисніть тут, щоб змінити опис проблеми") +
-                             "\n\tWhite: Ke1\n\tBlack: Ke8\n}\n";
+    const std::string text =
+        std::string("UTF-8\n1 #2\n{\n\tDesc: ") +
+        PickText("Kliknij, aby zmienić opis problemu", "Click here to change problem description",
+                 "Натисніть тут, щоб змінити опис проблеми") +
+        "\n\tWhite: Ke1\n\tBlack: Ke8\n}\n";
     bool ok = true;
     for (const auto& [file, comments] : CollectionFiles(path))
         ok = platform::WriteFileAtomically(file, text) && ok;

@@ -10,13 +10,23 @@ namespace {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || static_cast<unsigned char>(c) == 0xA0;
 }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-[[noreturn]] void ThrowEndOfFile() { throw NotationError("Unexpected end of file."); }
-[[noreturn]] void ThrowUnclosedComment() { throw NotationError("Unexpected end of file before comment closed."); }
+[[noreturn]] void ThrowEndOfFile() {
+    throw NotationError("Unexpected end of file.");
+}
+[[noreturn]] void ThrowUnclosedComment() {
+    throw NotationError("Unexpected end of file before comment closed.");
+}
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoringCase(const char* a, const char* b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -34,7 +44,9 @@ std::string CutAtCR(std::string token) {
 
 } // namespace
 
-bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
+bool IsAsciiAlnum(char c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c);
+}
 
 std::string UpperAscii(std::string text) {
     for (char& c : text)
@@ -58,7 +70,8 @@ std::string ReadToken(const char*& cursor, bool mustExist, bool specialLines) {
     const char* const start = cursor;
     const char* p = cursor;
     for (;;) {
-        while (IsBlank(*p)) ++p;
+        while (IsBlank(*p))
+            ++p;
         if (!*p) {
             if (mustExist) ThrowEndOfFile();
             cursor = start;
@@ -66,7 +79,8 @@ std::string ReadToken(const char*& cursor, bool mustExist, bool specialLines) {
         }
         if (IsAsciiAlnum(*p)) {
             const char* b = p;
-            while (IsAsciiAlnum(*p) || *p == '^' || *p == '_') ++p;
+            while (IsAsciiAlnum(*p) || *p == '^' || *p == '_')
+                ++p;
             cursor = p;
             return std::string(b, p);
         }
@@ -120,9 +134,11 @@ std::string ReadIdentifier(const char*& cursor) {
 std::string ReadWord(const char*& cursor) {
     if (!cursor) return std::string();
     const char* p = cursor;
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     const char* b = p;
-    while (*p && *p != ' ' && *p != '\t' && *p != '\n') ++p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\n')
+        ++p;
     cursor = p;
     return std::string(b, p);
 }
@@ -130,12 +146,15 @@ std::string ReadWord(const char*& cursor) {
 std::string ReadBoardWord(const char*& cursor) {
     if (!cursor) ThrowEndOfFile();
     const char* p = cursor;
-    while (IsBlank(*p)) ++p;
+    while (IsBlank(*p))
+        ++p;
     if (!*p) ThrowEndOfFile();
     const char* b = p;
-    while (IsAsciiAlnum(*p) || *p == '/') ++p;
+    while (IsAsciiAlnum(*p) || *p == '/')
+        ++p;
     std::string word(b, p);
-    while (IsBlank(*p)) ++p;
+    while (IsBlank(*p))
+        ++p;
     if (!*p) ThrowEndOfFile();
     cursor = p;
     return word;
@@ -143,7 +162,8 @@ std::string ReadBoardWord(const char*& cursor) {
 
 bool IsNextCloseBrace(const char* text) {
     if (!text) return false;
-    while (*text == ' ' || *text == '\t' || *text == '\n') ++text;
+    while (*text == ' ' || *text == '\t' || *text == '\n')
+        ++text;
     return *text == '}';
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chess/fen.h"
 #include "chess/kernel_interim.h"
 #include "chess/setup.h"
-#include "chess/fen.h"
 #include "chess/texts.h"
 #include "problems/problem.h"
 #include "problems/tags.h"
@@ -19,10 +19,16 @@ namespace {
 constexpr const char kSortLinePrefix[] = "//@SortIndications: ";
 constexpr size_t kSortLinePrefixLength = sizeof kSortLinePrefix - 1;
 
-[[noreturn]] void Fail(const std::string& message) { throw NotationError(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw NotationError(message);
+}
 
-std::string Next(const char*& cursor) { return ReadTokenCutCR(cursor, true, false); }
-std::string NextSpecial(const char*& cursor) { return ReadTokenCutCR(cursor, true, true); }
+std::string Next(const char*& cursor) {
+    return ReadTokenCutCR(cursor, true, false);
+}
+std::string NextSpecial(const char*& cursor) {
+    return ReadTokenCutCR(cursor, true, true);
+}
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
@@ -40,13 +46,14 @@ uint8_t SquareOfText(char file, char rank) {
 }
 
 bool IsAnswerKeyword(const std::string& upper) {
-    return IsAnyOf(upper, {"SOLUTION", "ANSWER", "A", "EXPECTEDSORTWHITEMOVES", "SWM", "EXPECTEDSORTWHITEMOVESONLY",
-                           "SWMONLY"});
+    return IsAnyOf(upper, {"SOLUTION", "ANSWER", "A", "EXPECTEDSORTWHITEMOVES", "SWM",
+                           "EXPECTEDSORTWHITEMOVESONLY", "SWMONLY"});
 }
 
 void PlacePiece(TChessboard& board, const std::string& item, bool white) {
     const char* side = white ? "White" : "Black";
-    if (item.size() != 2 && item.size() != 3) Fail(std::string(side) + " figure specification is invalid: " + item);
+    if (item.size() != 2 && item.size() != 3)
+        Fail(std::string(side) + " figure specification is invalid: " + item);
     uint8_t kind = item.size() == 3 ? FigureFromLetter(item[0]) : uint8_t(PAWN);
     uint8_t square = SquareOfText(item[item.size() - 2], item[item.size() - 1]);
     if (square == NO_SQUARE) Fail(std::string(side) + " figure position is invalid: " + item);
@@ -69,7 +76,9 @@ std::string ReadPieceList(TChessboard& board, const char*& cursor, bool white) {
 // interim: the move-makers of both sides are not on main yet; the kernel's
 // stand-in plays the piece move for either side (no castling rook, no
 // en-passant pawn, no legality test).
-uint8_t PlaySectionMove(TChessboard* child, const TMove& move, bool white) { return MakeWhiteMove(child, move); }
+uint8_t PlaySectionMove(TChessboard* child, const TMove& move, bool white) {
+    return MakeWhiteMove(child, move);
+}
 
 // The text of the move just read, for messages.
 std::string WrittenText(const char* begin, const char* end) {
@@ -103,8 +112,9 @@ void ReadMovesSection(TChessProblem& problem, const char*& cursor) {
         *child = *last;
         child->m_pPrev = last;
         if (PlaySectionMove(child, move, i % 2 == 1) == 0)
-            Fail(std::string(PickText("Niedozwolone posunięcie w sekcji MOVES: ",
-                                      "Illegal move in the MOVES section: ", "Неприпустимий хід у розділі MOVES: ")) +
+            Fail(std::string(
+                     PickText("Niedozwolone posunięcie w sekcji MOVES: ",
+                              "Illegal move in the MOVES section: ", "Неприпустимий хід у розділі MOVES: ")) +
                  written);
         last = child;
         problem.m_pCurrentNode = child;
@@ -150,13 +160,15 @@ std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std:
                     move.to = 2;
                     t = Next(cursor);
                 }
-                if (t != "," && t != "}" && !IsAnswerKeyword(UpperAscii(t))) Fail("Comma should separate various solutions of the problem, but encountered: " + t);
+                if (t != "," && t != "}" && !IsAnswerKeyword(UpperAscii(t)))
+                    Fail("Comma should separate various solutions of the problem, but encountered: " + t);
                 list->push_back(move);
                 token = t;
                 continue;
             }
             std::string from = token.size() == 3 ? token.substr(1) : token;
-            if (token.size() == 1 || from.size() != 2) Fail("Invalid correct answer ('from' element): " + token);
+            if (token.size() == 1 || from.size() != 2)
+                Fail("Invalid correct answer ('from' element): " + token);
             move.from = SquareOfText(from[0], from[1]);
             if (move.from == NO_SQUARE) Fail("Invalid correct answer ('from' element): " + token);
             std::string sep = Next(cursor);
@@ -193,7 +205,8 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
         std::string value = argument();
         problem.SetThreadsOption(int(LeadingNumber(value, 127)));
         size_t caret = value.find('^');
-        if (caret != std::string::npos) problem.m_chLevelsOption = int8_t(LeadingNumber(value.substr(caret + 1), 127));
+        if (caret != std::string::npos)
+            problem.m_chLevelsOption = int8_t(LeadingNumber(value.substr(caret + 1), 127));
     } else if (option == "STOPONDUAL") {
         problem.m_nOptions |= OPT_STOPONDUAL;
     } else if (option == "STOPON3SOL") {
@@ -235,7 +248,8 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
         std::string token = argument();
         if (token == "(") {
             std::string parameters;
-            for (token = argument(); token != ")"; token = argument()) parameters += token;
+            for (token = argument(); token != ")"; token = argument())
+                parameters += token;
             problem.m_mapSpecialHeuristics[uint32_t(bit)] += parameters;
         } else if (UpperAscii(token) == "OFF") {
             problem.m_mapSpecialHeuristics[uint32_t(bit)] = "OFF";
@@ -313,7 +327,9 @@ bool ParseProblemFileMove(const char*& cursor, TMove& move, bool white) {
 }
 
 bool ReadVariantMove(const std::wstring& text, size_t& pos, std::wstring& moveText, std::wstring& comment) {
-    auto isAlnum = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9'); };
+    auto isAlnum = [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+    };
     while (pos < text.size() && !isAlnum(text[pos])) {
         if (text[pos] == L'\n') return false;
         ++pos;
@@ -345,7 +361,8 @@ void ParseVariantText(TProblemVariant& variant, const std::wstring& text, bool t
         name = text.substr(open + 1, close - open - 1);
         pos = close + 1;
     }
-    if (translateName && (name == MainVariantName(0) || name == MainVariantName(1) || name == MainVariantName(2)))
+    if (translateName &&
+        (name == MainVariantName(0) || name == MainVariantName(1) || name == MainVariantName(2)))
         name = MainVariantName(LanguageId());
     std::vector<TVariantMove> moves;
     std::wstring moveText, comment;
@@ -363,7 +380,8 @@ void ParseVariantText(TProblemVariant& variant, const std::wstring& text, bool t
 std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::string token, bool utf8,
                             bool translateVariantNames) {
     if (token == "//#TAGS") {
-        for (token = NextSpecial(cursor); token.size() >= 3 && StartsWith(token, "//#"); token = NextSpecial(cursor)) {
+        for (token = NextSpecial(cursor); token.size() >= 3 && StartsWith(token, "//#");
+             token = NextSpecial(cursor)) {
             std::wstring tag = DecodeFileText(token.substr(3), utf8);
             problem.m_mapTags.insert(tag);
             AddKnownTag(tag);
@@ -398,7 +416,8 @@ std::string ReadPieceLists(TChessboard& board, const char*& cursor) {
     return ReadPieceList(board, cursor, false);
 }
 
-const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, TProblemDefaults& defaults) {
+const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8,
+                              TProblemDefaults& defaults) {
     TChessboard* root = problem.m_pBoard;
     problem.m_pCurrentNode = root;
     problem.m_nId = uint32_t(LeadingNumber(ReadIdentifier(cursor), UINT32_MAX));
@@ -449,7 +468,8 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         if (Next(cursor) != ":") Fail("Colon ':' expected after FEN identifier.");
         std::string fen = ReadWord(cursor);
         bool castlingDiffers, enPassantGiven;
-        if (fen.empty() || !SetFromFEN(*root, fen, castlingDiffers, enPassantGiven)) Fail("Improper FEN code");
+        if (fen.empty() || !SetFromFEN(*root, fen, castlingDiffers, enPassantGiven))
+            Fail("Improper FEN code");
         token = Next(cursor);
     } else if (IsAnyOf(keyword, {"W", "WH", "WHITE"})) {
         token = ReadPieceLists(*root, cursor);

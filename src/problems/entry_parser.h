@@ -14,7 +14,8 @@ class TChessProblem;
 // Reads the entry at the cursor (its id first) into `problem` and returns the
 // position after its closing brace. Errors are NotationError with the file
 // format's texts (or ChessException from the position and move checks).
-const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, TProblemDefaults& defaults);
+const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8,
+                              TProblemDefaults& defaults);
 
 // One move of a MOVES section: from, '-' or ':', to (with an optional
 // promotion letter), or "0-0" / "0-0-0". False, with the cursor unchanged,

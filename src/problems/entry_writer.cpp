@@ -20,7 +20,8 @@ namespace {
 // Refuses to write a problem, naming it and the reason in the user's language.
 [[noreturn]] void Refuse(const TChessProblem& problem, const wchar_t* polish, const wchar_t* english,
                          const wchar_t* ukrainian, const std::wstring& detail = std::wstring()) {
-    std::wstring text = PickText(L"Nie można zapisać problemu ", L"Cannot save problem ", L"Неможливо зберегти задачу ");
+    std::wstring text =
+        PickText(L"Nie można zapisać problemu ", L"Cannot save problem ", L"Неможливо зберегти задачу ");
     text += std::to_wstring(problem.m_nId) + L": " + PickText(polish, english, ukrainian);
     if (!detail.empty()) text += L": " + detail;
     throw WideMessageError(text);
@@ -29,23 +30,35 @@ namespace {
 // Characters that end or cut a line of the file when it is read back: a line
 // feed, a zero byte, the end-of-text byte 0x1A, and a carriage return (which
 // cuts a special line, and before a line feed is taken with it).
-bool BreaksLine(const std::wstring& text) { return text.find_first_of(std::wstring(L"\n\r\x1A\0", 4)) != std::wstring::npos; }
+bool BreaksLine(const std::wstring& text) {
+    return text.find_first_of(std::wstring(L"\n\r\x1A\0", 4)) != std::wstring::npos;
+}
 // A description line also keeps a carriage return, unless one ends it.
 bool BreaksDescription(const std::wstring& text) {
-    return text.find_first_of(std::wstring(L"\n\x1A\0", 3)) != std::wstring::npos || (!text.empty() && text.back() == L'\r');
+    return text.find_first_of(std::wstring(L"\n\x1A\0", 3)) != std::wstring::npos ||
+           (!text.empty() && text.back() == L'\r');
 }
 
-std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
+std::string Utf8(const std::wstring& text) {
+    return platform::WideToUtf8(text);
+}
 
 char PromotionLetter(int kind) {
     switch (kind) {
-    case KING: return 'K';
-    case PAWN: return 'P';
-    case BISHOP: return 'B';
-    case ROOK: return 'R';
-    case QUEEN: return 'Q';
-    case KNIGHT: return 'N';
-    default: return 0;
+    case KING:
+        return 'K';
+    case PAWN:
+        return 'P';
+    case BISHOP:
+        return 'B';
+    case ROOK:
+        return 'R';
+    case QUEEN:
+        return 'Q';
+    case KNIGHT:
+        return 'N';
+    default:
+        return 0;
     }
 }
 
@@ -81,8 +94,8 @@ std::string MoveItems(const TChessProblem& problem, const TMoveList& moves, cons
     for (size_t i = 0; i < moves.size(); ++i) {
         std::string item = FileMoveText(moves[i], problem.m_pBoard->m_aBoard, true);
         if (item.empty())
-            Refuse(problem, L"posunięcia nie da się zapisać", L"a move cannot be written", L"хід неможливо записати",
-                   platform::Utf8ToWide(what));
+            Refuse(problem, L"posunięcia nie da się zapisać", L"a move cannot be written",
+                   L"хід неможливо записати", platform::Utf8ToWide(what));
         if (i) text += ", ";
         text += " " + item;
     }
@@ -115,7 +128,8 @@ std::string HeaderText(const TChessProblem& problem) {
     flag(OPT_STOPON3SOL, " StopOn3Sol");
     flag(OPT_STOPON4SOL, " StopOn4Sol");
     flag(OPT_USEMAINVARIANTASSORTINDICATIONS, " UseMainVariantAsSortIndications");
-    const std::string depth = problem.m_shGuiCheckDepth > 1 ? " " + std::to_string(problem.m_shGuiCheckDepth) : "";
+    const std::string depth =
+        problem.m_shGuiCheckDepth > 1 ? " " + std::to_string(problem.m_shGuiCheckDepth) : "";
     if (o & OPT_GUICHECK) text += " GUICHECK" + depth;
     if (o & OPT_GUICHECKBESTDEFENCE) text += " GUICHECKBESTDEFENCE" + depth;
     if (problem.m_chThreadsOption >= 0) {
@@ -128,8 +142,9 @@ std::string HeaderText(const TChessProblem& problem) {
     auto names = [&](const std::set<std::string>& set, const char* keyword) {
         for (const std::string& name : set) {
             if (!IsSingleToken(name))
-                Refuse(problem, L"nazwa typu pozycji nie jest jednym słowem", L"a position-type name is not one word",
-                       L"назва типу позиції не є одним словом", platform::Utf8ToWide(name));
+                Refuse(problem, L"nazwa typu pozycji nie jest jednym słowem",
+                       L"a position-type name is not one word", L"назва типу позиції не є одним словом",
+                       platform::Utf8ToWide(name));
             text += keyword + name;
         }
     };
@@ -155,10 +170,12 @@ std::string HeaderText(const TChessProblem& problem) {
         // Blanks between the parameters drop out when they are read.
         std::string written;
         for (char c : parameters) {
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || static_cast<unsigned char>(c) == 0xA0) continue;
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || static_cast<unsigned char>(c) == 0xA0)
+                continue;
             if (c == '/' || c == ')' || c == 0 || c == '\x1A')
-                Refuse(problem, L"parametry heurystyki zawierają '/' lub ')'", L"heuristic parameters hold '/' or ')'",
-                       L"параметри евристики містять '/' або ')'", platform::Utf8ToWide(name));
+                Refuse(problem, L"parametry heurystyki zawierają '/' lub ')'",
+                       L"heuristic parameters hold '/' or ')'", L"параметри евристики містять '/' або ')'",
+                       platform::Utf8ToWide(name));
             written += c;
         }
         text += " " + name + "(" + written + ")";
@@ -198,7 +215,8 @@ bool PositionText(const TChessProblem& problem, std::string& text) {
     }
     // An empty white list would take the black keyword for a piece.
     if (lists[0].empty())
-        Refuse(problem, L"pozycja bez białych bierek", L"a position without white pieces", L"позиція без білих фігур");
+        Refuse(problem, L"pozycja bez białych bierek", L"a position without white pieces",
+               L"позиція без білих фігур");
     text += "\tWhite: " + lists[0] + "\n\tBlack: " + lists[1] + "\n";
     return lists[1].empty();
 }
@@ -211,8 +229,9 @@ void CheckVariant(const TChessProblem& problem, const TProblemVariant& variant) 
     for (size_t i = 0; i < variant.m_vMoves.size(); ++i) {
         const TVariantMove& entry = variant.m_vMoves[i];
         if (entry.m_sComment.find(L']') != std::wstring::npos || BreaksLine(entry.m_sComment))
-            Refuse(problem, L"komentarz zawiera ']' lub znak końca wiersza", L"a comment holds ']' or a line break",
-                   L"коментар містить ']' або розрив рядка", entry.m_sComment);
+            Refuse(problem, L"komentarz zawiera ']' lub znak końca wiersza",
+                   L"a comment holds ']' or a line break", L"коментар містить ']' або розрив рядка",
+                   entry.m_sComment);
         const std::string& text = entry.m_sText;
         bool readable = !text.empty() && IsAsciiAlnum(text[0]) &&
                         text.find_first_of(std::string(" [\r\n\x1A\0", 6)) == std::string::npos;
@@ -248,8 +267,7 @@ std::string FileMoveText(const TMove& move, const uint8_t* before, bool white) {
     const int home = white ? 4 : 60;
     if (kind == KING && move.from == home && move.to == home + 2 && move.Kind() == 0) return "0-0";
     if (kind == KING && move.from == home && move.to == home - 2 && move.Kind() == 0) return "0-0-0";
-    const bool capture =
-        before[move.to] != 0 || (kind == PAWN && FileOf(move.from) != FileOf(move.to));
+    const bool capture = before[move.to] != 0 || (kind == PAWN && FileOf(move.from) != FileOf(move.to));
     std::string text;
     if (kind != PAWN) text += KindLetter(kind);
     text += SquareName(move.from) + (capture ? ":" : "-") + SquareName(move.to);
@@ -277,18 +295,22 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
         text += "//!VARIANTS\n";
         for (const auto& [name, variant] : problem.m_mapVariants) {
             CheckVariant(problem, variant);
-            text += "//!" + Utf8(GetVariantText(variant, comments, 1, false, nullptr, nullptr, nullptr, false)) + "\n";
+            text += "//!" +
+                    Utf8(GetVariantText(variant, comments, 1, false, nullptr, nullptr, nullptr, false)) +
+                    "\n";
         }
         text += "//!ENDVARIANTS\n";
     }
-    if (const TSortIndicationMap live = WritableSortIndications(problem.m_mapSortIndications); !live.empty()) {
+    if (const TSortIndicationMap live = WritableSortIndications(problem.m_mapSortIndications);
+        !live.empty()) {
         const std::string hints = SortIndicationListToText(live);
         try {
             TSortIndicationMap check;
             ParseSortIndicationList(check, hints);
         } catch (const std::exception&) {
-            Refuse(problem, L"wskazówek sortowania nie da się odczytać", L"the sort indications cannot be read back",
-                   L"вказівки сортування неможливо прочитати", platform::Utf8ToWide(hints));
+            Refuse(problem, L"wskazówek sortowania nie da się odczytać",
+                   L"the sort indications cannot be read back", L"вказівки сортування неможливо прочитати",
+                   platform::Utf8ToWide(hints));
         }
         text += "//@SortIndications: " + hints + "\n";
     }
@@ -305,7 +327,8 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
     if (WritesMovesSection(problem)) {
         text += "   Moves:    ";
         for (const TChessboard* node : PlayedNodes(problem)) {
-            std::string move = FileMoveText(node->m_LastMove, node->m_pPrev->m_aBoard, node->m_pPrev->WhiteToMove());
+            std::string move =
+                FileMoveText(node->m_LastMove, node->m_pPrev->m_aBoard, node->m_pPrev->WhiteToMove());
             if (move.empty())
                 Refuse(problem, L"posunięcia nie da się zapisać", L"a move cannot be written",
                        L"хід неможливо записати", L"Moves");
@@ -316,18 +339,22 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
     if (listsFollowedBySection && (problem.m_nOptions & (OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES)))
         Refuse(problem, L"pozycja bez czarnych bierek", L"a position without black pieces",
                L"позиція без чорних фігур");
-    if (problem.m_nOptions & OPT_ANSWER) text += "\tAnswer: " + MoveItems(problem, problem.m_vAnswer, "Answer") + "\n";
+    if (problem.m_nOptions & OPT_ANSWER)
+        text += "\tAnswer: " + MoveItems(problem, problem.m_vAnswer, "Answer") + "\n";
     if (problem.m_nOptions & OPT_EXPECTEDSORTWHITEMOVES) {
         // The long keyword: a three-letter one would be taken for a move after a MOVES section.
-        const char* keyword = (problem.m_nOptions & OPT_EXPECTEDSORTWHITEMOVESONLY) ? "\tExpectedSortWhiteMovesOnly: "
-                                                                                     : "\tExpectedSortWhiteMoves: ";
-        text += keyword + MoveItems(problem, problem.m_vExpectedSortWhiteMoves, "ExpectedSortWhiteMoves") + "\n";
+        const char* keyword = (problem.m_nOptions & OPT_EXPECTEDSORTWHITEMOVESONLY)
+                                  ? "\tExpectedSortWhiteMovesOnly: "
+                                  : "\tExpectedSortWhiteMoves: ";
+        text +=
+            keyword + MoveItems(problem, problem.m_vExpectedSortWhiteMoves, "ExpectedSortWhiteMoves") + "\n";
     }
     return text + "}\n";
 }
 
 std::string CollectionFileText(const TProblemCollection& collection, bool comments) {
     std::string text = "UTF-8\n\n";
-    for (const auto& [id, problem] : collection.m_mapProblems) text += ProblemEntryText(*problem, comments);
+    for (const auto& [id, problem] : collection.m_mapProblems)
+        text += ProblemEntryText(*problem, comments);
     return text;
 }

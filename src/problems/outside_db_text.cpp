@@ -10,10 +10,18 @@
 
 namespace {
 
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
-bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+bool Contains(const std::wstring& text, const wchar_t* part) {
+    return text.find(part) != std::wstring::npos;
+}
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+bool IsAsciiLetter(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
 
 std::vector<std::wstring> SplitLines(const std::wstring& text) {
     std::vector<std::wstring> lines;
@@ -40,11 +48,14 @@ int PrizeOf(const std::wstring& line) {
         std::initializer_list<const wchar_t*> contains;
     };
     static const Rule rules[] = {
-        {1, {L"1st Prize", L"1st Place", L"1st-2nd Place", L"1st-2nd Prize", L"1st-3rd Prize", L"1.-2. Preis"},
+        {1,
+         {L"1st Prize", L"1st Place", L"1st-2nd Place", L"1st-2nd Prize", L"1st-3rd Prize", L"1.-2. Preis"},
          {L"1. Preis", L"1. Platz"}},
-        {2, {L"2nd Prize", L"2nd Place", L"2nd-3rd Place", L"2nd-3rd Prize", L"2nd-4th Prize", L"2.-3. Preis"},
+        {2,
+         {L"2nd Prize", L"2nd Place", L"2nd-3rd Place", L"2nd-3rd Prize", L"2nd-4th Prize", L"2.-3. Preis"},
          {L"2. Preis", L"2. Platz"}},
-        {3, {L"3rd Prize", L"3rd Place", L"3rd-4th Place", L"3rd-4th Prize", L"3rd-5th Prize", L"3.-4. Preis"},
+        {3,
+         {L"3rd Prize", L"3rd Place", L"3rd-4th Place", L"3rd-4th Prize", L"3rd-5th Prize", L"3.-4. Preis"},
          {L"3. Preis", L"3. Platz"}},
     };
     for (const Rule& rule : rules) {
@@ -58,7 +69,8 @@ int PrizeOf(const std::wstring& line) {
 
 // The decimal number at `index` (leading blanks allowed), held below 2^31.
 long NumberAt(const std::wstring& line, size_t index) {
-    while (index < line.size() && (line[index] == L' ' || line[index] == L'\t')) ++index;
+    while (index < line.size() && (line[index] == L' ' || line[index] == L'\t'))
+        ++index;
     long value = 0;
     for (; index < line.size() && IsDigit(line[index]); ++index) {
         value = value * 10 + (line[index] - L'0');
@@ -96,7 +108,8 @@ std::wstring TextAfterColon(const std::wstring& line) {
     const std::wstring narrow = ToWide(ToNarrow(line));
     size_t colon = narrow.find(L':');
     size_t b = colon == std::wstring::npos ? 0 : colon + 1;
-    while (b < narrow.size() && narrow[b] == L' ') ++b;
+    while (b < narrow.size() && narrow[b] == L' ')
+        ++b;
     size_t e = narrow.find(L' ', b);
     return narrow.substr(b, e == std::wstring::npos ? std::wstring::npos : e - b);
 }
@@ -133,9 +146,9 @@ std::optional<std::wstring> ExtractDatabaseReference(const std::wstring& line) {
 size_t FindYearPosition(const std::wstring& line, size_t start) {
     // The pattern [\s|\t|\(\/][1|2][0-9][0-9][0-9], matched by hand.
     auto isSeparator = [](wchar_t c) {
-        return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-               c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF ||
-               c == L'|' || c == L'(' || c == L'/';
+        return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0xA0 || c == 0x1680 ||
+               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+               c == 0x3000 || c == 0xFEFF || c == L'|' || c == L'(' || c == L'/';
     };
     for (size_t i = start; i + 5 <= line.size(); ++i) {
         if (isSeparator(line[i]) && (line[i + 1] == L'1' || line[i + 1] == L'|' || line[i + 1] == L'2') &&
@@ -151,7 +164,8 @@ TDatabaseProblemInfo ParseDatabaseText(const std::wstring& text) {
     std::vector<std::wstring> lines = SplitLines(text);
     for (size_t index = 0; index < lines.size(); ++index) {
         std::wstring line = lines[index];
-        for (wchar_t c : {L'\r', L' ', L'\t', L'>'}) line = TrimLeading(line, c);
+        for (wchar_t c : {L'\r', L' ', L'\t', L'>'})
+            line = TrimLeading(line, c);
 
         if (int prize = PrizeOf(line)) {
             info.m_nPrize = prize;
@@ -202,7 +216,8 @@ TDatabaseProblemInfo ParseDatabaseText(const std::wstring& text) {
                 if (e != std::wstring::npos) {
                     long second = NumberAt(line, e);
                     size_t before = f == 0 ? std::wstring::npos : line.find_last_not_of(L" \t", f - 1);
-                    if (second >= 1000 && second <= 2999 && before != std::wstring::npos && line[before] == L'.')
+                    if (second >= 1000 && second <= 2999 && before != std::wstring::npos &&
+                        line[before] == L'.')
                         info.m_nYear = int32_t(second);
                 }
                 info.m_bFound = true;
@@ -223,7 +238,8 @@ TDatabaseProblemInfo ParseDatabaseText(const std::wstring& text) {
             size_t start = 0;
             for (;;) {
                 size_t comma = line.find(L',', start);
-                parts.push_back(line.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+                parts.push_back(
+                    line.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
                 if (comma == std::wstring::npos) break;
                 start = comma + 1;
             }
@@ -242,12 +258,14 @@ TDatabaseProblemInfo ParseDatabaseText(const std::wstring& text) {
 void ApplyDatabaseInfo(TChessboard& node, const TDatabaseProblemInfo& info) {
     uint16_t plies = 0;
     if (info.m_nMoves != 0)
-        plies = StipulationPlies(info.m_nMoves < 0 ? 0 : uint64_t(info.m_nMoves), false, std::to_string(info.m_nMoves));
+        plies = StipulationPlies(info.m_nMoves < 0 ? 0 : uint64_t(info.m_nMoves), false,
+                                 std::to_string(info.m_nMoves));
     if (!info.m_sFen.empty()) {
         bool castlingDiffers, enPassantGiven;
         TChessboard checked = node;
         if (plies) checked.m_nPlies = checked.m_nRootPlies = plies;
-        if (!SetFromFEN(checked, info.m_sFen, castlingDiffers, enPassantGiven)) throw NotationError("Improper FEN code");
+        if (!SetFromFEN(checked, info.m_sFen, castlingDiffers, enPassantGiven))
+            throw NotationError("Improper FEN code");
         node = checked;
     } else if (plies) {
         node.m_nPlies = node.m_nRootPlies = plies;

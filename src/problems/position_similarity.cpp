@@ -7,15 +7,20 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 std::vector<std::string> Ranks(const std::string& placement) {
     std::vector<std::string> ranks;
     size_t start = 0;
     for (;;) {
         size_t slash = placement.find('/', start);
-        ranks.push_back(placement.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        ranks.push_back(
+            placement.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -31,12 +36,15 @@ std::string Join(const std::vector<std::string>& ranks) {
     return text;
 }
 
-int CountLetters(const std::string& rank) { return int(std::count_if(rank.begin(), rank.end(), IsLetter)); }
+int CountLetters(const std::string& rank) {
+    return int(std::count_if(rank.begin(), rank.end(), IsLetter));
+}
 
 // The 64 codes of a placement, a1 first.
 void DecodePlacement(const std::string& placement, uint8_t* squares) {
     size_t index = 0;
-    for (int rank = 7; rank >= 0; --rank) index = DecodeFenRank(placement, index, squares + rank * 8);
+    for (int rank = 7; rank >= 0; --rank)
+        index = DecodeFenRank(placement, index, squares + rank * 8);
 }
 
 // Squares that differ, with a piece that only stands on another square counted once.
@@ -55,7 +63,8 @@ int DirectCount(const uint8_t* board, const std::string& placement) {
             if (own == 0) ++extra[given[file]];
         }
     }
-    for (int code = 0; code < 256; ++code) count -= std::min(missing[code], extra[code]);
+    for (int code = 0; code < 256; ++code)
+        count -= std::min(missing[code], extra[code]);
     return count;
 }
 
@@ -72,7 +81,8 @@ size_t DecodeFenRank(const std::string& text, size_t index, uint8_t out[8]) {
             out[filled++] = code;
         }
     }
-    while (index < text.size() && text[index] != '/') ++index;
+    while (index < text.size() && text[index] != '/')
+        ++index;
     if (index < text.size()) ++index;
     return index;
 }
@@ -106,8 +116,10 @@ std::string ShiftPlacementRight(const std::string& placement, int& lost) {
         }
         char last = rank.back();
         if (IsDigit(last)) {
-            if (last == '1') rank.pop_back();
-            else --rank.back();
+            if (last == '1')
+                rank.pop_back();
+            else
+                --rank.back();
         } else {
             lost += IsLetter(last) ? 1 : 0;
             rank.pop_back();
@@ -123,8 +135,10 @@ std::string ShiftPlacementLeft(const std::string& placement, int& lost) {
         if (rank.empty() || rank == "8") continue;
         char first = rank.front();
         if (IsDigit(first)) {
-            if (first == '1') rank.erase(rank.begin());
-            else --rank.front();
+            if (first == '1')
+                rank.erase(rank.begin());
+            else
+                --rank.front();
         } else {
             lost += IsLetter(first) ? 1 : 0;
             rank.erase(rank.begin());
@@ -154,7 +168,8 @@ uint8_t PositionDistance(const TChessboard& board, const std::string& placement,
 
     int best = direct;
     std::vector<std::string> ranks = Ranks(placement);
-    for (std::string& rank : ranks) std::reverse(rank.begin(), rank.end());
+    for (std::string& rank : ranks)
+        std::reverse(rank.begin(), rank.end());
     best = std::min(best, DirectCount(own, Join(ranks)) + 1);
 
     int lost1 = 0, lost2 = 0;

@@ -13,9 +13,13 @@ std::wstring ErrorText(const std::exception& error) {
     return platform::Utf8ToWide(error.what());
 }
 
-std::wstring ToWide(const std::string& text) { return platform::LegacyToWide(text); }
+std::wstring ToWide(const std::string& text) {
+    return platform::LegacyToWide(text);
+}
 
-std::string ToNarrow(const std::wstring& text) { return platform::WideToLegacy(text); }
+std::string ToNarrow(const std::wstring& text) {
+    return platform::WideToLegacy(text);
+}
 
 std::wstring DecodeFileText(const std::string& text, bool utf8) {
     if (!utf8) return platform::LegacyToWide(text);

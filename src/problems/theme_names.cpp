@@ -67,7 +67,8 @@ const std::vector<TThemeRow>& ProblemThemeNames() {
     static const std::vector<TThemeRow> rows = [] {
         std::vector<TThemeRow> r;
         r.reserve(std::size(kThemes));
-        for (const TThemeSource& t : kThemes) r.push_back({t.polish, t.english, t.english});
+        for (const TThemeSource& t : kThemes)
+            r.push_back({t.polish, t.english, t.english});
         return r;
     }();
     return rows;

@@ -26,7 +26,8 @@ std::wstring GetVariantText(const TProblemVariant& variant, bool comments, int n
     std::wstring text;
     if (nameMode >= 0) {
         std::wstring name = variant.m_sName;
-        if (nameMode > 0 && (name == MainVariantName(0) || name == MainVariantName(2))) name = MainVariantName(1);
+        if (nameMode > 0 && (name == MainVariantName(0) || name == MainVariantName(2)))
+            name = MainVariantName(1);
         text += L"{" + name + L"}";
     }
     bool compare = other1 || other2;
@@ -92,14 +93,16 @@ std::wstring WriteVariants(const std::map<std::wstring, TProblemVariant>& varian
     if (variants.empty()) return std::wstring();
     std::wstring text = L"//!VARIANTS\n";
     for (const auto& [name, variant] : variants)
-        text += L"//!" + GetVariantText(variant, true, nameMode, false, nullptr, nullptr, nullptr, false) + L"\n";
+        text +=
+            L"//!" + GetVariantText(variant, true, nameMode, false, nullptr, nullptr, nullptr, false) + L"\n";
     return text + L"//!ENDVARIANTS\n";
 }
 
 std::wstring WriteTags(const TChessProblem& problem) {
     if (problem.m_mapTags.empty()) return std::wstring();
     std::wstring text = L"//#TAGS\n";
-    for (const std::wstring& tag : problem.m_mapTags) text += L"//#" + tag + L"\n";
+    for (const std::wstring& tag : problem.m_mapTags)
+        text += L"//#" + tag + L"\n";
     return text;
 }
 
@@ -135,4 +138,6 @@ std::wstring GetMateKindText(int kind) {
     return std::wstring();
 }
 
-std::string IntToString(int number) { return std::to_string(number); }
+std::string IntToString(int number) {
+    return std::to_string(number);
+}

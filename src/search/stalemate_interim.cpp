@@ -1,4 +1,6 @@
 // interim: stand-in for the stalemate test until the mate-search core provides it.
 #include "search/stalemate.h"
 
-bool IsBlackStalemated(TChessboard* node) { return false; }
+bool IsBlackStalemated(TChessboard* node) {
+    return false;
+}

@@ -8,7 +8,8 @@ TEST(LegacyCodePage, EveryByteMapsAndBack) {
     for (int codePage : {1250, 1251, 1252}) {
         ASSERT_TRUE(platform::SetLegacyCodePage(codePage));
         std::string all;
-        for (int b = 1; b < 256; ++b) all.push_back(char(b));
+        for (int b = 1; b < 256; ++b)
+            all.push_back(char(b));
         const std::wstring wide = platform::LegacyToWide(all);
         ASSERT_EQ(wide.size(), all.size());
         EXPECT_EQ(platform::WideToLegacy(wide), all) << codePage;

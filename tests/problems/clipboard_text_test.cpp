@@ -25,7 +25,9 @@ void SetUp3(TChessProblem& problem, const std::wstring& description) {
     problem.m_sDescription = description;
 }
 
-std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
+std::string Utf8(const std::wstring& text) {
+    return platform::WideToUtf8(text);
+}
 
 std::wstring PasteError(TChessboard& node, const std::string& text) {
     try {
@@ -43,7 +45,8 @@ TEST(ClipboardText, CopyOfTheRootAndOfPlayedPositions) {
     TChessProblem problem;
     SetUp3(problem, L"Test");
     TChessboard& root = *problem.m_pBoard;
-    EXPECT_EQ(WriteSolutionText(root, false, 1, false), L"#3\n{  Description: Test\n  FEN: 4k3/8/8/8/8/8/4P3/4K3\n}");
+    EXPECT_EQ(WriteSolutionText(root, false, 1, false),
+              L"#3\n{  Description: Test\n  FEN: 4k3/8/8/8/8/8/4P3/4K3\n}");
 
     problem.m_mapTags = {L"t"};
     ParseVariantText(problem.m_mapVariants[L"Main variant"], L"{Main variant} e2-e4[c]", false);
@@ -58,17 +61,21 @@ TEST(ClipboardText, CopyOfTheRootAndOfPlayedPositions) {
     EXPECT_EQ(WriteSolutionText(afterWhite, true, 1, false),
               L"#3\n{  Description: After 1* move(s): Test\n  FEN: 4k3/8/8/8/4P3/8/8/4K3\n}");
     TChessboard afterBlack = ChildNode(afterWhite, MakeMove4(60, 61));
-    EXPECT_NE(WriteSolutionText(afterBlack, false, 1, false).find(L"After 1 move(s): Test"), std::wstring::npos);
+    EXPECT_NE(WriteSolutionText(afterBlack, false, 1, false).find(L"After 1 move(s): Test"),
+              std::wstring::npos);
 
     // A description that already carries a prefix for two moves.
     problem.m_sDescription = L"old text After 2 move(s): Test";
-    EXPECT_NE(WriteSolutionText(afterWhite, false, 1, false).find(L"{  Description: After 3* move(s): Test\n"),
-              std::wstring::npos);
+    EXPECT_NE(
+        WriteSolutionText(afterWhite, false, 1, false).find(L"{  Description: After 3* move(s): Test\n"),
+        std::wstring::npos);
     problem.m_sDescription = L"After 2* moves: Test";
-    EXPECT_NE(WriteSolutionText(afterWhite, false, 1, false).find(L"After 2 move(s): Test\n"), std::wstring::npos);
-    problem.m_sDescription = L"After two move(s): Test";
-    EXPECT_NE(WriteSolutionText(afterWhite, false, 1, false).find(L"After 1* move(s): After two move(s): Test\n"),
+    EXPECT_NE(WriteSolutionText(afterWhite, false, 1, false).find(L"After 2 move(s): Test\n"),
               std::wstring::npos);
+    problem.m_sDescription = L"After two move(s): Test";
+    EXPECT_NE(
+        WriteSolutionText(afterWhite, false, 1, false).find(L"After 1* move(s): After two move(s): Test\n"),
+        std::wstring::npos);
 
     problem.m_sDescription = std::wstring(600, L'x');
     EXPECT_EQ(WriteSolutionText(root, false, 1, false),

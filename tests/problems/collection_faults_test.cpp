@@ -48,8 +48,10 @@ TEST(CollectionFaults, EverySettingTheReaderAcceptsIsWrittenBack) {
     const std::string saved = RoundTrip(
         "1 #4 NOGLOBREG GLOBREGMB 100 SCHEDULERLEVELS 3 LICHESSLEVELS 2 STOPRELAXHEURISTICSONFIRSTSOLUTION "
         "THREADS 8^3 ALLSOLUTIONSREQUIRES KRk ALLSOLUTIONSREQUIRES KQk ONLYIFAVAIL KBNk "
-        "GUICHECKBESTDEFENCEANDAUX 4 USEMAINVARIANTASSORTINDICATIONS STOPONDUAL STOPON3SOL STOPON4SOL MIRRORONLY "
-        "REQUIRESSYZYGY ALLSOLUTIONSREQUIRESSYZYGY sh_keysquare(e4) sh_keysquare(/* more */ f5) SH_SEASNAKE() "
+        "GUICHECKBESTDEFENCEANDAUX 4 USEMAINVARIANTASSORTINDICATIONS STOPONDUAL STOPON3SOL STOPON4SOL "
+        "MIRRORONLY "
+        "REQUIRESSYZYGY ALLSOLUTIONSREQUIRESSYZYGY sh_keysquare(e4) sh_keysquare(/* more */ f5) "
+        "SH_SEASNAKE() "
         "SH_ZUGZWANG off SH_SAVEQUEENROOK(x)\n"
         "{ FEN: 4k3/8/8/8/8/8/8/R3K3 SWMONLY: 0-0-0, Ra1-a8 }\n"
         "2 s#3 { FEN: 4k3/8/8/8/8/8/8/4K3 SWM: e1-e2 }\n"
@@ -67,7 +69,8 @@ TEST(CollectionFaults, EverySettingTheReaderAcceptsIsWrittenBack) {
     EXPECT_EQ(p1.m_setAllSolutionsRequires, (std::set<std::string>{"KQk", "KRk"}));
     EXPECT_EQ(p1.m_setRequires, std::set<std::string>{"KBNk"});
     EXPECT_EQ(p1.m_mapSpecialHeuristics,
-              (std::map<uint32_t, std::string>{{0x40000, "e4f5"}, {0x8000000, ""}, {0x80000000, "OFF"}, {0x4000, "x"}}));
+              (std::map<uint32_t, std::string>{
+                  {0x40000, "e4f5"}, {0x8000000, ""}, {0x80000000, "OFF"}, {0x4000, "x"}}));
     EXPECT_TRUE(p1.m_nOptions & OPT_NOGLOBREG);
     EXPECT_EQ(p1.m_nOptions & (OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY),
               OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY);
@@ -109,16 +112,19 @@ TEST(CollectionFaults, StipulationsBeyondTheNodeStackAreRefused) {
         const char* error; // empty: accepted
         int plies;
     } cases[] = {
-        {"#0", "Invalid stipulation: #0", 0},          {"#301", "Invalid stipulation: #301", 0},
-        {"s#300", "Invalid stipulation: s#300", 0},    {"s#0", "Invalid stipulation: s#0", 0},
+        {"#0", "Invalid stipulation: #0", 0},
+        {"#301", "Invalid stipulation: #301", 0},
+        {"s#300", "Invalid stipulation: s#300", 0},
+        {"s#0", "Invalid stipulation: s#0", 0},
         {"#99999999999999999999999", "Invalid stipulation: #99999999999999999999999", 0},
-        {"#300", "", 599},                              {"s#299", "", 599},
+        {"#300", "", 599},
+        {"s#299", "", 599},
         {"#1", "", 1},
     };
     for (const Case& c : cases) {
         TProblemCollection collection;
-        std::string error = LoadCollectionText(std::string("1 ") + c.stipulation + " { FEN: 4k3/8/8/8/8/8/8/4K3 }",
-                                               collection);
+        std::string error = LoadCollectionText(
+            std::string("1 ") + c.stipulation + " { FEN: 4k3/8/8/8/8/8/8/4K3 }", collection);
         if (*c.error) {
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         } else {
@@ -132,9 +138,11 @@ TEST(CollectionFaults, MovesSectionRefusesTooManyMoves) {
     CollectionTestScope scope;
     // Knights out and back: four half-moves a round, 256 half-moves in all.
     std::string moves;
-    for (int i = 0; i < 64; ++i) moves += " Ng1-f3 Ng8-f6 Nf3-g1 Nf6-g8";
+    for (int i = 0; i < 64; ++i)
+        moves += " Ng1-f3 Ng8-f6 Nf3-g1 Nf6-g8";
     const std::string all = "1 { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES:" + moves + " }";
-    const std::string fewer = "1 { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES:" + moves.substr(0, moves.size() - 7) + " }";
+    const std::string fewer =
+        "1 { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES:" + moves.substr(0, moves.size() - 7) + " }";
     TProblemCollection collection;
     EXPECT_EQ(LoadCollectionText(fewer, collection), "");
     EXPECT_EQ(PlayedMoves(Problem(collection, 1)).size(), 255u);
@@ -154,9 +162,7 @@ TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
     // temporary name beside the file beyond it, so the write fails after the
     // old file was moved to its backup.
     const std::string path = dir.File(std::string(248, 'c') + ".cp");
-    {
-        std::ofstream(path) << "the only good copy";
-    }
+    { std::ofstream(path) << "the only good copy"; }
     const std::wstring error = SaveError(collection, path);
     EXPECT_EQ(error, L"Błąd zapisu pliku: " + platform::Utf8ToWide(path));
     EXPECT_EQ(ReadWholeFile(path), "the only good copy");
@@ -164,7 +170,8 @@ TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
     // A folder in place of the file.
     std::filesystem::create_directories(dir.File("folder.cp"));
     SetLanguageId(1);
-    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")), L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
+    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
+              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
 }
 
 TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
@@ -177,7 +184,8 @@ TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
         const wchar_t* reason;
     } cases[] = {
         {"description", [](TChessProblem& p) { p.m_sDescription = L"two\nlines"; }, L"the description holds"},
-        {"description CR", [](TChessProblem& p) { p.m_sDescription = L"ends with\r"; }, L"the description holds"},
+        {"description CR", [](TChessProblem& p) { p.m_sDescription = L"ends with\r"; },
+         L"the description holds"},
         {"tag", [](TChessProblem& p) { p.m_mapTags.insert(L"a\nb"); }, L"a tag holds"},
         {"comment", [](TChessProblem& p) { p.m_mapVariants.begin()->second.m_vMoves[0].m_sComment = L"x]y"; },
          L"a comment holds"},
@@ -188,18 +196,19 @@ TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
              p.m_mapVariants[v.m_sName] = v;
          },
          L"a variant name holds"},
-        {"variant move", [](TChessProblem& p) { p.m_mapVariants.begin()->second.m_vMoves[1].m_sText = "e7 e6"; },
+        {"variant move",
+         [](TChessProblem& p) { p.m_mapVariants.begin()->second.m_vMoves[1].m_sText = "e7 e6"; },
          L"a variant move cannot be read back"},
         {"requires", [](TChessProblem& p) { p.m_setRequires.insert("K Q"); }, L"a position-type name"},
-        {"heuristic", [](TChessProblem& p) { p.m_mapSpecialHeuristics[0x80] = "c3)"; }, L"heuristic parameters"},
-        {"answer", [](TChessProblem& p) { p.m_vAnswer.push_back(MakeMove4(3, 70)); }, L"a move cannot be written"},
+        {"heuristic", [](TChessProblem& p) { p.m_mapSpecialHeuristics[0x80] = "c3)"; },
+         L"heuristic parameters"},
+        {"answer", [](TChessProblem& p) { p.m_vAnswer.push_back(MakeMove4(3, 70)); },
+         L"a move cannot be written"},
     };
     for (const Case& c : cases) {
         TProblemCollection collection;
         ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
-        {
-            std::ofstream(path) << "kept";
-        }
+        { std::ofstream(path) << "kept"; }
         c.spoil(*collection.m_mapProblems.at(12));
         const std::wstring error = SaveError(collection, path);
         EXPECT_EQ(error.rfind(L"Cannot save problem 12: ", 0), 0u) << c.what;

@@ -21,7 +21,8 @@ void WriteFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
-std::string SaveToText(const TProblemCollection& collection, const TempDir& dir, const std::string& name = "out.cp") {
+std::string SaveToText(const TProblemCollection& collection, const TempDir& dir,
+                       const std::string& name = "out.cp") {
     WriteProblemFile(dir.File(name), collection);
     return ReadWholeFile(dir.File(name));
 }
@@ -62,7 +63,8 @@ TEST(CollectionFile, ExampleLoadsAsTheFormatSays) {
     EXPECT_EQ(main.m_vMoves[1].m_Move.to, 44);
     EXPECT_EQ(main.m_vMoves[2].m_sComment, L"");
     size_t hints = 0;
-    for (const auto& [number, list] : p12.m_mapSortIndications) hints += list.size();
+    for (const auto& [number, list] : p12.m_mapSortIndications)
+        hints += list.size();
     EXPECT_EQ(hints, 2u);
     EXPECT_EQ(p12.m_sDescription, L"Test problem");
     ASSERT_EQ(p12.m_vAnswer.size(), 2u);
@@ -173,7 +175,8 @@ TEST(CollectionFile, ErrorTexts) {
         std::string error; // the start of the message
     } cases[] = {
         {"UTF-8\n// only a comment\n/* and another */\n", "Unexpected end of file."},
-        {"\xEF\xBB\xBFUTF-8\n1 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }", "Alphanumeric identifier expected. Found: \xEF"},
+        {"\xEF\xBB\xBFUTF-8\n1 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }",
+         "Alphanumeric identifier expected. Found: \xEF"},
         {"1 #2\n//!VARIANTS\n//!{v} e2-e4\n//!ENDVARIANTS\n//#TAGS\n//#t\n{FEN: 4k3/8/8/8/8/8/8/4K3 }",
          "Opening bracket expected."},
         {"1 #2 { W: }", "Black figures identifier expected (B, BL or BLACK)."},
@@ -181,7 +184,8 @@ TEST(CollectionFile, ErrorTexts) {
         {"//!default  #3 AllSolutions\n1 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }", "Incorrect 'default' clause."},
         {"//!default 3 AllSolutions\n1 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }", "Error in 'default' clause."},
         {"//!default #3 NoMirror\n1 #3 {FEN: 4k3/8/8/8/8/8/8/4K3 }", "Unrecognizable option: NoMirror"},
-        {"1 #2 S {FEN: 4k3/8/8/8/8/8/8/4K3 }", "Opening bracket expected { or unrecognized option encountered: S"},
+        {"1 #2 S {FEN: 4k3/8/8/8/8/8/8/4K3 }",
+         "Opening bracket expected { or unrecognized option encountered: S"},
         {"1 #2 //#tags\n//#x\n{FEN: 4k3/8/8/8/8/8/8/4K3 }",
          "Opening bracket expected { or unrecognized option encountered: //#TAGS"},
         {"1 #2 SH_KEYSQUARE e4 {FEN: 4k3/8/8/8/8/8/8/4K3 }",
@@ -198,9 +202,9 @@ TEST(CollectionFile, ErrorTexts) {
         {"1 #2 { X: 4k3/8/8/8/8/8/8/4K3 }", "White figures identifier expected (W, WH or WHITE)."},
         {"1 #2 { D Test\n FEN: 4k3/8/8/8/8/8/8/4K3 }", "Colon ':' expected after description identifier."},
         {"1 #2 { FEN 4k3/8/8/8/8/8/8/4K3 }", "Colon ':' expected after FEN identifier."},
-        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: e1-e2, }",
-         "Invalid correct answer ('from' element): }"},
-        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: 0 e2 }", "Hyphen expected to separate correct answer elements"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: e1-e2, }", "Invalid correct answer ('from' element): }"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: 0 e2 }",
+         "Hyphen expected to separate correct answer elements"},
         {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: 0-0 e1-e2 }",
          "Comma should separate various solutions of the problem, but encountered: e1"},
         {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: e1-e9 }", "Invalid correct answer ('to' element): e9"},

@@ -28,7 +28,9 @@ void LoadAndRoundTrip(const std::string& bytes, int& loaded) {
         return;
     }
     TProblemCollection second;
-    ASSERT_EQ(LoadCollectionText(FromTextMode(saved), second), "") << "input:\n" << text << "\nsaved:\n" << saved;
+    ASSERT_EQ(LoadCollectionText(FromTextMode(saved), second), "") << "input:\n"
+                                                                   << text << "\nsaved:\n"
+                                                                   << saved;
     SCOPED_TRACE("input:\n" + text);
     ExpectSameCollection(first, second);
 }
@@ -37,14 +39,17 @@ void LoadAndRoundTrip(const std::string& bytes, int& loaded) {
 const char* const kRichCollection =
     "//!default #4 AllSolutions\n"
     "1 #4 NOGLOBREG GLOBREGMB 100 SCHEDULERLEVELS 3 LICHESSLEVELS 2 STOPRELAXHEURISTICSONFIRSTSOLUTION "
-    "THREADS 8^3 ALLSOLUTIONSREQUIRES KRk ONLYIFAVAIL KBNk GUICHECKBESTDEFENCE 4 USEMAINVARIANTASSORTINDICATIONS "
+    "THREADS 8^3 ALLSOLUTIONSREQUIRES KRk ONLYIFAVAIL KBNk GUICHECKBESTDEFENCE 4 "
+    "USEMAINVARIANTASSORTINDICATIONS "
     "STOPONDUAL STOPON3SOL STOPON4SOL MIRRORONLY REQUIRESSYZYGY ALLSOLUTIONSREQUIRESSYZYGY sh_keysquare(e4) "
     "SH_SEASNAKE() SH_ZUGZWANG off\n"
     "//#TAGS\n//#sea snake\n//!VARIANTS\n//!{v} 0-0-0[a b] Ke8-d7 Ra1:a7\n//!ENDVARIANTS\n"
     "//@SortIndications: 2.Qd1-h5+, e4, e1>g1, ~Ra1:a8\n"
-    "{ D: \xC5\x82\xC3\xB3" "d\xC5\xBA /* not a comment */\n WHITE: Ke1, Ra1, Pe2 BLACK: Ke8 "
+    "{ D: \xC5\x82\xC3\xB3"
+    "d\xC5\xBA /* not a comment */\n WHITE: Ke1, Ra1, Pe2 BLACK: Ke8 "
     "SWMONLY: 0-0-0, Ra1-a8 A: e2-e4 }\n"
-    "2 s#3 /* a comment */ { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 0-0 d2:d4 e7-e8Q EXPECTEDSORTWHITEMOVES: e1-e2 }\n";
+    "2 s#3 /* a comment */ { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 0-0 d2:d4 e7-e8Q EXPECTEDSORTWHITEMOVES: "
+    "e1-e2 }\n";
 
 } // namespace
 
@@ -52,19 +57,22 @@ TEST(CollectionFuzz, EveryTruncationOfTheExample) {
     CollectionTestScope scope;
     const std::string example = kExampleCollection;
     int loaded = 0;
-    for (size_t length = 0; length <= example.size(); ++length) LoadAndRoundTrip(example.substr(0, length), loaded);
+    for (size_t length = 0; length <= example.size(); ++length)
+        LoadAndRoundTrip(example.substr(0, length), loaded);
     EXPECT_GT(loaded, 0);
     const std::string rich = kRichCollection;
     TProblemCollection whole;
     ASSERT_EQ(LoadCollectionText(rich, whole), "");
     ASSERT_EQ(whole.m_mapProblems.size(), 2u);
-    for (size_t length = 0; length <= rich.size(); ++length) LoadAndRoundTrip(rich.substr(0, length), loaded);
+    for (size_t length = 0; length <= rich.size(); ++length)
+        LoadAndRoundTrip(rich.substr(0, length), loaded);
 }
 
 TEST(CollectionFuzz, RandomByteChanges) {
     CollectionTestScope scope;
     // Bytes that matter to the format, and any byte at all.
-    const std::string interesting = "{}[]()/*#!@:,;-^_ \t\r\n\x1A\xA0\xEF\xC5\x82\x81sS0123456789KkQqNnBbRrPpxX";
+    const std::string interesting =
+        "{}[]()/*#!@:,;-^_ \t\r\n\x1A\xA0\xEF\xC5\x82\x81sS0123456789KkQqNnBbRrPpxX";
     // BRENVOLT_FUZZ_ROUNDS and BRENVOLT_FUZZ_SEED widen a run by hand.
     const char* rounds = std::getenv("BRENVOLT_FUZZ_ROUNDS");
     const char* seed = std::getenv("BRENVOLT_FUZZ_SEED");
@@ -76,12 +84,15 @@ TEST(CollectionFuzz, RandomByteChanges) {
         const int changes = 1 + int(random() % 4);
         for (int k = 0; k < changes; ++k) {
             const size_t at = random() % (text.size() + 1);
-            const char byte = random() % 2 ? interesting[random() % interesting.size()] : char(random() % 256);
+            const char byte =
+                random() % 2 ? interesting[random() % interesting.size()] : char(random() % 256);
             switch (random() % 3) {
             case 0:
                 if (at < text.size()) text[at] = byte;
                 break;
-            case 1: text.insert(text.begin() + std::ptrdiff_t(at), byte); break;
+            case 1:
+                text.insert(text.begin() + std::ptrdiff_t(at), byte);
+                break;
             default:
                 if (at < text.size()) text.erase(at, 1 + random() % 3);
                 break;

@@ -10,7 +10,8 @@ namespace {
 std::vector<std::string> Tokens(const char* text, bool specialLines = false) {
     std::vector<std::string> tokens;
     const char* cursor = text;
-    for (std::string t = ReadToken(cursor, false, specialLines); !t.empty(); t = ReadToken(cursor, false, specialLines))
+    for (std::string t = ReadToken(cursor, false, specialLines); !t.empty();
+         t = ReadToken(cursor, false, specialLines))
         tokens.push_back(t);
     return tokens;
 }
@@ -30,8 +31,12 @@ std::string ErrorOf(void (*read)(const char*&), const char* text) {
 TEST(CollectionLexer, Tokens) {
     EXPECT_EQ(Tokens("a^1_b-c"), (std::vector<std::string>{"a^1_b", "-", "c"}));
     EXPECT_EQ(Tokens("s#3 4^2{"), (std::vector<std::string>{"s", "#", "3", "4^2", "{"}));
-    EXPECT_EQ(Tokens("a\xA0" "b\t\r\nc"), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(Tokens("a\xE9" "b"), (std::vector<std::string>{"a", "\xE9", "b"}));
+    EXPECT_EQ(Tokens("a\xA0"
+                     "b\t\r\nc"),
+              (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Tokens("a\xE9"
+                     "b"),
+              (std::vector<std::string>{"a", "\xE9", "b"}));
     // "/*/" is a whole comment.
     EXPECT_EQ(Tokens("a /* x */ b /*/ c // d\ne"), (std::vector<std::string>{"a", "b", "c", "e"}));
     // Special lines only where asked for; other "//@" lines stay comments.
@@ -53,7 +58,8 @@ TEST(CollectionLexer, EndsOfText) {
               "Unexpected end of file before comment closed.");
     EXPECT_EQ(ErrorOf([](const char*& c) { ReadToken(c, true, false); }, "// no line feed"),
               "Unexpected end of file before comment closed.");
-    EXPECT_EQ(ErrorOf([](const char*& c) { ReadToken(c, true, true); }, "//@other kind"), "Unexpected end of file.");
+    EXPECT_EQ(ErrorOf([](const char*& c) { ReadToken(c, true, true); }, "//@other kind"),
+              "Unexpected end of file.");
     const char* other = "//@other kind";
     EXPECT_EQ(ReadToken(other, false, true), "");
     EXPECT_EQ(ErrorOf([](const char*& c) { ReadToken(c, true, false); }, "  \n "), "Unexpected end of file.");
@@ -63,7 +69,8 @@ TEST(CollectionLexer, EndsOfText) {
 }
 
 TEST(CollectionLexer, SmallReads) {
-    EXPECT_EQ(ErrorOf([](const char*& c) { ReadIdentifier(c); }, " }"), "Alphanumeric identifier expected. Found: }");
+    EXPECT_EQ(ErrorOf([](const char*& c) { ReadIdentifier(c); }, " }"),
+              "Alphanumeric identifier expected. Found: }");
     EXPECT_EQ(ErrorOf([](const char*& c) { ReadIdentifier(c); }, ""), "Unexpected end of file.");
     const char* cr = "abc\r\n";
     EXPECT_EQ(ReadTokenCutCR(cr, true, false), "abc");

@@ -21,9 +21,9 @@ TEST(PositionSimilarity, Distances) {
     const std::string same = "4k3/8/5p2/8/8/8/1P2N3/2K5";
     EXPECT_EQ(Distance(board, same, false), 0);
     EXPECT_EQ(Distance(board, same, true), 0);
-    EXPECT_EQ(Distance(board, "4k3/8/5p2/8/8/3N4/1P6/2K5", false), 1);  // the knight moved
-    EXPECT_EQ(Distance(board, "4k3/8/5p2/8/8/8/1P6/2K5", false), 1);    // the knight is gone
-    EXPECT_EQ(Distance(board, "4k3/8/5p2/8/8/8/1P2B3/2K5", false), 1);  // a bishop in its place
+    EXPECT_EQ(Distance(board, "4k3/8/5p2/8/8/3N4/1P6/2K5", false), 1); // the knight moved
+    EXPECT_EQ(Distance(board, "4k3/8/5p2/8/8/8/1P6/2K5", false), 1);   // the knight is gone
+    EXPECT_EQ(Distance(board, "4k3/8/5p2/8/8/8/1P2B3/2K5", false), 1); // a bishop in its place
     // Mirrored left to right: one for the mirror.
     const std::string mirrored = "3k4/8/2p5/8/8/8/3N2P1/5K2";
     EXPECT_GT(Distance(board, mirrored, false), 1);

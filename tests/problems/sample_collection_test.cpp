@@ -12,9 +12,13 @@
 
 namespace {
 
-std::string SamplePath() { return std::string(BRENVOLT_SOURCE_DIR) + "/sample_problems.cp"; }
+std::string SamplePath() {
+    return std::string(BRENVOLT_SOURCE_DIR) + "/sample_problems.cp";
+}
 
-int Square(const std::string& name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+int Square(const std::string& name) {
+    return (name[1] - '1') * 8 + (name[0] - 'a');
+}
 
 } // namespace
 

@@ -17,8 +17,8 @@ TProblemVariant Variant(const std::wstring& text) {
     return v;
 }
 
-std::wstring Text(const TProblemVariant& v, int nameMode, bool numbers, const TProblemVariant* other1 = nullptr,
-                  const TProblemVariant* other2 = nullptr) {
+std::wstring Text(const TProblemVariant& v, int nameMode, bool numbers,
+                  const TProblemVariant* other1 = nullptr, const TProblemVariant* other2 = nullptr) {
     return GetVariantText(v, true, nameMode, numbers, other1, other2, nullptr, false);
 }
 
@@ -36,7 +36,8 @@ TEST(VariantText, NamesNumbersAndComments) {
     TProblemVariant commented = Variant(L"{c} e2-e4[open] e7-e5 Qd1-h5");
     EXPECT_EQ(Text(commented, -1, true), L"1.e2-e4(open) 1. ...e7-e5 2.Qd1-h5");
     EXPECT_EQ(Text(commented, -1, false), L"e2-e4[open] e7-e5 Qd1-h5");
-    EXPECT_EQ(GetVariantText(commented, false, -1, false, nullptr, nullptr, nullptr, false), L"e2-e4 e7-e5 Qd1-h5");
+    EXPECT_EQ(GetVariantText(commented, false, -1, false, nullptr, nullptr, nullptr, false),
+              L"e2-e4 e7-e5 Qd1-h5");
 
     // Compared with the main variant, only the moves after the shared opening.
     TProblemVariant side = Variant(L"{side} e2-e4 e7-e5 Qd1-h5 Ng8-f6 Qh5-f7");
@@ -56,7 +57,8 @@ TEST(VariantText, BlocksAndMoveLists) {
     EXPECT_EQ(WriteTags(problem), L"//#TAGS\n//#a\n//#b\n");
     problem.m_mapVariants[L"x"] = Variant(L"{x} e2-e4[c]");
     problem.m_mapVariants[L"a"] = Variant(L"{a} d2-d4");
-    EXPECT_EQ(WriteVariants(problem.m_mapVariants, 1), L"//!VARIANTS\n//!{a} d2-d4\n//!{x} e2-e4[c]\n//!ENDVARIANTS\n");
+    EXPECT_EQ(WriteVariants(problem.m_mapVariants, 1),
+              L"//!VARIANTS\n//!{a} d2-d4\n//!{x} e2-e4[c]\n//!ENDVARIANTS\n");
 
     TChessboard board{};
     InitNewBoardFields(board);

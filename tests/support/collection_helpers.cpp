@@ -13,40 +13,43 @@ CollectionTestScope::CollectionTestScope(int language) : m_nCodePage(platform::L
     SetLanguageId(language);
 }
 
-CollectionTestScope::~CollectionTestScope() { platform::SetLegacyCodePage(m_nCodePage); }
+CollectionTestScope::~CollectionTestScope() {
+    platform::SetLegacyCodePage(m_nCodePage);
+}
 
-const char* const kExampleCollection =
-    "UTF-8\n"
-    "\n"
-    "//!default #3 AllSolutions\n"
-    "// plain comment\n"
-    "12 #3 NoMirror THREADS 4^2 GUICHECK SAFEMODE Requires KQk sh_dontletfigureunblock(c3, d2) SH_FINDFORCEDMATE off\n"
-    "//#TAGS\n"
-    "//#mat idealny\n"
-    "//#my tag\n"
-    "//!VARIANTS\n"
-    "//!{Main variant} Qd1-h5[threat] e7-e6 Qh5-f7\n"
-    "//!ENDVARIANTS\n"
-    "//@SortIndications: 1.Qd1-h5; ~Nf3\n"
-    "{\n"
-    "\tDescription: Test problem\n"
-    "\tW: Ke1, Qd1, Sg1, e2\n"
-    "\tB: Ke8, e7\n"
-    "\tAnswer: Qd1-h5, Ng1-f3\n"
-    "}\n"
-    "7 s#2 {\n"
-    "\tFEN: 4k3/8/8/8/8/8/8/4K2R\n"
-    "\tSWM: 0-0, Rh1-h7\n"
-    "}\n"
-    "20\n"
-    "{\n"
-    "\tD: A game\n"
-    "\tFEN: 4k3/8/8/8/8/8/8/4K3\n"
-    "\tMOVES: e2-e4 e7-e5 Ng1-f3\n"
-    "}\n"
-    "// end\n";
+const char* const kExampleCollection = "UTF-8\n"
+                                       "\n"
+                                       "//!default #3 AllSolutions\n"
+                                       "// plain comment\n"
+                                       "12 #3 NoMirror THREADS 4^2 GUICHECK SAFEMODE Requires KQk "
+                                       "sh_dontletfigureunblock(c3, d2) SH_FINDFORCEDMATE off\n"
+                                       "//#TAGS\n"
+                                       "//#mat idealny\n"
+                                       "//#my tag\n"
+                                       "//!VARIANTS\n"
+                                       "//!{Main variant} Qd1-h5[threat] e7-e6 Qh5-f7\n"
+                                       "//!ENDVARIANTS\n"
+                                       "//@SortIndications: 1.Qd1-h5; ~Nf3\n"
+                                       "{\n"
+                                       "\tDescription: Test problem\n"
+                                       "\tW: Ke1, Qd1, Sg1, e2\n"
+                                       "\tB: Ke8, e7\n"
+                                       "\tAnswer: Qd1-h5, Ng1-f3\n"
+                                       "}\n"
+                                       "7 s#2 {\n"
+                                       "\tFEN: 4k3/8/8/8/8/8/8/4K2R\n"
+                                       "\tSWM: 0-0, Rh1-h7\n"
+                                       "}\n"
+                                       "20\n"
+                                       "{\n"
+                                       "\tD: A game\n"
+                                       "\tFEN: 4k3/8/8/8/8/8/8/4K3\n"
+                                       "\tMOVES: e2-e4 e7-e5 Ng1-f3\n"
+                                       "}\n"
+                                       "// end\n";
 
-std::string LoadCollectionText(const std::string& text, TProblemCollection& collection, const std::string& path) {
+std::string LoadCollectionText(const std::string& text, TProblemCollection& collection,
+                               const std::string& path) {
     ::testing::internal::CaptureStdout();
     std::string error;
     try {
@@ -112,10 +115,12 @@ void ExpectSameProblem(const TChessProblem& a, const TChessProblem& b) {
     EXPECT_EQ(a.m_mapSpecialHeuristics, b.m_mapSpecialHeuristics);
     EXPECT_EQ(a.m_mapTags, b.m_mapTags);
     // Hints off the board match no move and are not written.
-    EXPECT_EQ(WritableSortIndications(a.m_mapSortIndications), WritableSortIndications(b.m_mapSortIndications));
+    EXPECT_EQ(WritableSortIndications(a.m_mapSortIndications),
+              WritableSortIndications(b.m_mapSortIndications));
     EXPECT_EQ(a.m_sDescription, b.m_sDescription);
     ASSERT_EQ(a.m_mapVariants.size(), b.m_mapVariants.size());
-    for (auto ia = a.m_mapVariants.begin(), ib = b.m_mapVariants.begin(); ia != a.m_mapVariants.end(); ++ia, ++ib) {
+    for (auto ia = a.m_mapVariants.begin(), ib = b.m_mapVariants.begin(); ia != a.m_mapVariants.end();
+         ++ia, ++ib) {
         EXPECT_EQ(ia->first, ib->first);
         EXPECT_EQ(ia->second.m_sName, ib->second.m_sName);
         ASSERT_EQ(ia->second.m_vMoves.size(), ib->second.m_vMoves.size());
@@ -130,12 +135,14 @@ void ExpectSameProblem(const TChessProblem& a, const TChessProblem& b) {
     EXPECT_EQ(a.m_pBoard->m_nPlies, b.m_pBoard->m_nPlies);
     EXPECT_EQ(a.m_pBoard->m_nRootPlies, b.m_pBoard->m_nRootPlies);
     ExpectSameMoves(a.m_vAnswer.m_vMoves, b.m_vAnswer.m_vMoves, "answer");
-    ExpectSameMoves(a.m_vExpectedSortWhiteMoves.m_vMoves, b.m_vExpectedSortWhiteMoves.m_vMoves, "expected moves");
+    ExpectSameMoves(a.m_vExpectedSortWhiteMoves.m_vMoves, b.m_vExpectedSortWhiteMoves.m_vMoves,
+                    "expected moves");
     ExpectSameMoves(PlayedMoves(a), PlayedMoves(b), "played moves");
 }
 
 void ExpectSameCollection(const TProblemCollection& a, const TProblemCollection& b) {
     ASSERT_EQ(a.m_mapProblems.size(), b.m_mapProblems.size());
-    for (auto ia = a.m_mapProblems.begin(), ib = b.m_mapProblems.begin(); ia != a.m_mapProblems.end(); ++ia, ++ib)
+    for (auto ia = a.m_mapProblems.begin(), ib = b.m_mapProblems.begin(); ia != a.m_mapProblems.end();
+         ++ia, ++ib)
         ExpectSameProblem(*ia->second, *ib->second);
 }
