@@ -3,6 +3,7 @@
 #include "solver/search_data.h"
 
 TChessProblem::TChessProblem() {
+    m_TempRegister.m_pOwnerProblem = this;
     auto* board = new TStandaloneBoard();
     board->m_pProblem = this;
     board->m_nRootPlies = board->m_nPlies = 5;

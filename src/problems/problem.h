@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chess/board.h"
+#include "registers/aggregated_register.h"
 
 // interim: only the fields the chessboard kernel reads and writes; the full
 // problem object (options, answer, variants, registers, control protocol,
@@ -40,6 +41,9 @@ class TChessProblem {
     uint8_t m_aStartMaterial[10] = {};
     uint8_t m_bFromPlayedPosition = 0;
     uint16_t m_nPliesCopy = 3;
+
+    TChessboardRegister<bool> m_ResultRegister;           // results of played positions, solve record
+    TAggregatedTemporaryChessboardRegister m_TempRegister; // the position stores of its solves
 
     std::wstring* GetDescription() { return &m_sDescription; }
     TChessboard* GetStartBoard() { return m_pBoard; }
