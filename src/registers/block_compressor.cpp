@@ -62,7 +62,7 @@ void PutSequence(uint8_t*& o, const uint8_t* literals, uint32_t literalCount, ui
     const uint32_t matchNibble = length ? std::min<uint32_t>(length - MIN_MATCH, 15) : 0;
     *o++ = uint8_t((std::min<uint32_t>(literalCount, 15) << 4) | matchNibble);
     if (literalCount >= 15) PutCount(o, literalCount - 15);
-    std::memcpy(o, literals, literalCount);
+    if (literalCount) std::memcpy(o, literals, literalCount);
     o += literalCount;
     if (!length) return;
     if (!extended) {
@@ -205,10 +205,14 @@ bool DecodeBlock(const uint8_t* block, uint64_t blockSize, uint8_t* out, uint64_
         uint64_t literals = token >> 4;
         if (literals == 15 && !TakeCount(block, blockSize, ip, literals, blockSize)) return false;
         if (literals > blockSize - ip || literals > decodedLength - op) return false;
-        std::memcpy(out + op, block + ip, literals);
+        if (literals) std::memcpy(out + op, block + ip, literals);
         ip += literals;
         op += literals;
-        if (ip == blockSize) break;
+        // The last sequence ends the block and carries no match.
+        if (ip == blockSize) {
+            if (token & 15) return false;
+            break;
+        }
 
         uint64_t length = (token & 15) + MIN_MATCH;
         bool far = false;
