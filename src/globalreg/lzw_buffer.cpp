@@ -355,13 +355,18 @@ bool CRandomAccessLZWBuffer<E, B, S, T>::CompressFileInChunks(const std::string&
     }
     std::vector<uint64_t> offsets(blocks);
     uint64_t written = table, firstBlock = 0;
+    // A run that fails keeps no chunk's image either.
+    auto fail = [this] {
+        Reset();
+        return false;
+    };
     for (uint64_t done = 0; done < count;) {
         const uint64_t n = std::min(chunkEntries, count - done);
-        if (std::fread(chunk.data(), sizeof(E), n, source) != n) return false;
-        if (!Pack(n, chunk.data(), false, 0, 0, 1)) return false;
+        if (std::fread(chunk.data(), sizeof(E), n, source) != n) return fail();
+        if (!Pack(n, chunk.data(), false, 0, 0, 1)) return fail();
         const uint64_t chunkTable = sizeof(TPackedTableHeader) + 8 * uint64_t(m_nBlocks);
         if (!out.Write(m_Image.data() + chunkTable, m_nPackedSize - chunkTable) || !out.Write(zeros.data(), 8))
-            return false;
+            return fail();
         for (uint32_t b = 0; b < m_nBlocks; ++b) offsets[firstBlock + b] = BlockOffset(b) - chunkTable + written;
         written += m_nPackedSize - chunkTable + 8;
         firstBlock += m_nBlocks;
