@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -82,13 +83,50 @@ void PutSequence(uint8_t*& o, const uint8_t* literals, uint32_t literalCount, ui
     if (far) *o++ = uint8_t(offset >> 16);
 }
 
-// How many of a chain's newest positions survive trimming after `appends`
-// positions were entered: the chain grows to the trigger length, then drops
-// to the kept count before each further append.
-inline uint32_t VisibleChainLength(uint32_t appends, const TCodecParams& p) {
-    if (appends <= p.m_nTrigger) return appends;
-    return p.m_nKept + 1 + (appends - p.m_nTrigger - 1) % (p.m_nTrigger - p.m_nKept);
-}
+// The hash chains: for each 16-bit hash the positions entered, oldest to
+// newest, in a ring that grows by doubling up to the trimming trigger.
+class THashChains {
+  public:
+    explicit THashChains(const TCodecParams& p) : m_Params(p), m_aChains(CHAIN_COUNT) {}
+
+    // Before appending to a chain that holds the trigger length or more,
+    // its oldest positions are dropped so that the kept count remains.
+    void Append(uint32_t h, uint32_t position) {
+        TChain& c = m_aChains[h];
+        if (c.m_nCount >= m_Params.m_nTrigger) c.m_nCount = m_Params.m_nKept;
+        if (c.m_nCount == c.m_nCapacity) Resize(c, c.m_nCapacity ? 2 * c.m_nCapacity : 16);
+        c.m_pData[c.m_nHead] = position;
+        c.m_nHead = (c.m_nHead + 1) & (c.m_nCapacity - 1);
+        ++c.m_nCount;
+    }
+    // Removes from every chain the positions more than the window behind j.
+    void Prune(uint32_t j) {
+        for (TChain& c : m_aChains) {
+            while (c.m_nCount && j - c.Newest(c.m_nCount - 1) > m_Params.m_nWindow) --c.m_nCount;
+            if (c.m_nCapacity > 16 && c.m_nCount <= c.m_nCapacity / 4) Resize(c, c.m_nCapacity / 2);
+        }
+    }
+    uint32_t Count(uint32_t h) const { return m_aChains[h].m_nCount; }
+    // The k-th newest position of a chain (0 the newest).
+    uint32_t Newest(uint32_t h, uint32_t k) const { return m_aChains[h].Newest(k); }
+
+  private:
+    struct TChain {
+        std::unique_ptr<uint32_t[]> m_pData;
+        uint32_t m_nCapacity = 0, m_nHead = 0, m_nCount = 0;
+        uint32_t Newest(uint32_t k) const { return m_pData[(m_nHead - 1 - k) & (m_nCapacity - 1)]; }
+    };
+    static void Resize(TChain& c, uint32_t capacity) {
+        std::unique_ptr<uint32_t[]> data(new uint32_t[capacity]);
+        for (uint32_t k = 0; k < c.m_nCount; ++k) data[c.m_nCount - 1 - k] = c.Newest(k);
+        c.m_pData = std::move(data);
+        c.m_nCapacity = capacity;
+        c.m_nHead = c.m_nCount & (capacity - 1);
+    }
+
+    const TCodecParams& m_Params;
+    std::vector<TChain> m_aChains;
+};
 
 bool Encode(const uint8_t* in, uint64_t size64, std::vector<uint8_t>& out, const TCodecParams& p) {
     out.clear();
@@ -96,86 +134,69 @@ bool Encode(const uint8_t* in, uint64_t size64, std::vector<uint8_t>& out, const
     const uint32_t size = uint32_t(size64);
     try {
         out.resize(LZ4BlockBound(size));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    uint8_t* const base = out.data();
-    std::memcpy(base, p.m_bExtended ? "LZ4e" : "LZ4 ", 4);
-    Write32(base + 4, size);
-    Write32(base + 8, 0);
-    Write32(base + 12, 0);
-    uint8_t* o = base + LZ4_BLOCK_HEADER_SIZE;
+        uint8_t* const base = out.data();
+        std::memcpy(base, p.m_bExtended ? "LZ4e" : "LZ4 ", 4);
+        Write32(base + 4, size);
+        Write32(base + 8, 0);
+        Write32(base + 12, 0);
+        uint8_t* o = base + LZ4_BLOCK_HEADER_SIZE;
+        THashChains chains(p);
 
-    // Each chain lists the positions of its hash, newest first through
-    // `prev`; only positions within the window are ever followed, so a ring
-    // of window + 1 entries holds every link that is read.
-    std::vector<uint32_t> head, appends, prev;
-    uint32_t mask = 0;
-    if (size >= MIN_MATCH) {
-        try {
-            head.assign(CHAIN_COUNT, 0);
-            appends.assign(CHAIN_COUNT, 0);
-            uint32_t ring = std::min<uint32_t>(std::bit_ceil(p.m_nWindow + 1u), std::bit_ceil(size));
-            prev.assign(ring, 0);
-            mask = ring - 1;
-        } catch (const std::bad_alloc&) {
-            out.clear();
-            return false;
-        }
-    }
-
-    uint32_t j = 0, s = 0, i = 0;
-    while (j < size) {
-        for (; i < j; ++i) {
-            if (size - i < MIN_MATCH) continue;
-            uint32_t h = ChainOf(Read32(in + i));
-            prev[i & mask] = head[h];
-            head[h] = i;
-            ++appends[h];
-        }
-        uint32_t bestLength = 0, bestOffset = 0;
-        if (size - j >= MIN_MATCH) {
-            const uint32_t v = Read32(in + j);
-            const uint32_t h = ChainOf(v);
-            const uint32_t visible = VisibleChainLength(appends[h], p);
-            const uint32_t longest = size - j;
-            uint32_t q = head[h];
-            for (uint32_t step = 0; step < visible; ++step) {
-                const uint32_t distance = j - q;
-                if (distance > p.m_nWindow) break;
-                if (distance >= MIN_MATCH && Read32(in + q) == v) {
+        uint32_t j = 0, s = 0, i = 0, lastPrune = 0;
+        while (j < size) {
+            if (j > 0) {
+                for (; i < j; ++i)
+                    if (size - i >= MIN_MATCH) chains.Append(ChainOf(Read32(in + i)), i);
+                if (j - lastPrune > p.m_nWindow) {
+                    chains.Prune(j);
+                    lastPrune = j;
+                }
+            }
+            uint32_t bestLength = 0, bestOffset = 0;
+            if (size - j >= MIN_MATCH) {
+                const uint32_t v = Read32(in + j);
+                const uint32_t h = ChainOf(v);
+                const uint32_t count = chains.Count(h);
+                const uint32_t longest = size - j;
+                for (uint32_t k = 0; k < count; ++k) {
+                    const uint32_t q = chains.Newest(h, k);
+                    const uint32_t distance = j - q;
+                    if (distance > p.m_nWindow) break;
+                    if (distance < MIN_MATCH) continue;
                     uint32_t allowed = longest;
                     if (distance < SHORT_OFFSET_LIMIT && distance < longest) allowed = distance;
                     // Only a longer match can replace the best one (the nearer
                     // stays on a tie), so a candidate that cannot pass the best
                     // length is not measured.
-                    if (allowed > bestLength && in[q + bestLength] == in[j + bestLength]) {
-                        uint32_t length = MatchLength(in + q, in + j, allowed);
-                        bool counts = !p.m_bExtended || distance <= MAX_SHORT_OFFSET || length >= LONG_MATCH;
-                        if (counts && length > bestLength) {
-                            bestLength = length;
-                            bestOffset = distance;
-                            if (bestLength == longest) break;
-                        }
+                    if (allowed <= bestLength || in[q + bestLength] != in[j + bestLength] || Read32(in + q) != v)
+                        continue;
+                    const uint32_t length = MatchLength(in + q, in + j, allowed);
+                    const bool counts = !p.m_bExtended || distance <= MAX_SHORT_OFFSET || length >= LONG_MATCH;
+                    if (counts && length > bestLength) {
+                        bestLength = length;
+                        bestOffset = distance;
+                        if (bestLength == longest) break;
                     }
                 }
-                if (step + 1 < visible) q = prev[q & mask];
+            }
+            if (bestLength) {
+                PutSequence(o, in + s, j - s, bestOffset, bestLength, p.m_bExtended);
+                s = j + bestLength;
+                j = s;
+            } else {
+                ++j;
             }
         }
-        if (bestLength) {
-            PutSequence(o, in + s, j - s, bestOffset, bestLength, p.m_bExtended);
-            s = j + bestLength;
-            j = s;
-        } else {
-            ++j;
-        }
+        PutSequence(o, in + s, size - s, 0, 0, p.m_bExtended);
+        const uint64_t blockSize = uint64_t(o - base);
+        Write32(base + 8, uint32_t(blockSize));
+        out.resize(blockSize);
+        out.shrink_to_fit();
+        return true;
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
     }
-    PutSequence(o, in + s, size - s, 0, 0, p.m_bExtended);
-    const uint64_t blockSize = uint64_t(o - base);
-    Write32(base + 8, uint32_t(blockSize));
-    out.resize(blockSize);
-    out.shrink_to_fit();
-    return true;
 }
 
 unsigned PhysicalCores() {

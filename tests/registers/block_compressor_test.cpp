@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "registers/block_compressor.h"
+#include "registers/lz4_reference.h"
 
 namespace {
 
@@ -206,6 +207,29 @@ TEST(BlockCompressor, EverySmallSizeRoundTrips) {
         ExpectRoundTrip(Wordy(n, uint32_t(n)), n % 3 == 0);
     }
     ExpectRoundTrip(Random(1 << 20, 11), false);
+}
+
+// Chains longer than the trimming length and inputs longer than the window:
+// the same bytes as the encoder written step by step.
+TEST(BlockCompressor, MatchesTheStepByStepEncoder) {
+    Bytes runs(200000);
+    std::mt19937 rng(17);
+    uint8_t value = 0;
+    for (auto& b : runs) {
+        if (rng() % 64 == 0) value = uint8_t(rng() % 6);
+        b = rng() % 16 == 0 ? uint8_t(rng()) : value;
+    }
+    EXPECT_EQ(Compress(runs, false), ReferenceBlock(runs, false));
+    Bytes small(runs.begin(), runs.begin() + 30000);
+    EXPECT_EQ(Compress(small, true), ReferenceBlock(small, true));
+    Bytes words = Wordy(70000, 18);
+    EXPECT_EQ(Compress(words, false), ReferenceBlock(words, false));
+    // Dense chains, then a stretch longer than the window that prunes them.
+    Bytes regions;
+    for (int part = 0; part < 5; ++part)
+        for (int k = 0; k < (part % 2 ? 70000 : 50000); ++k)
+            regions.push_back(part % 2 || rng() % 16 == 0 ? uint8_t(rng()) : 0);
+    EXPECT_EQ(Compress(regions, false), ReferenceBlock(regions, false));
 }
 
 // Short incompressible inputs make the largest blocks: header, token, the
