@@ -67,7 +67,7 @@ void LastMovePieceAndCapture(const TChessboard& node, uint8_t& piece, bool& capt
         piece = parent->m_aBoard[m.from];
         capture = m.to != m.from && parent->m_aBoard[m.to] != 0;
         uint8_t now = node.m_aBoard[m.to];
-        if (!capture && (now & PAWN) && (now & 0x1D) == PAWN && FileOf(m.from) != FileOf(m.to) &&
+        if (!capture && (now & 0x1F) == PAWN && FileOf(m.from) != FileOf(m.to) &&
             parent->m_aBoard[m.to] == 0)
             capture = true;
     } else {

@@ -6,18 +6,12 @@
 
 constexpr uint32_t SOLVE_SLOT_COUNT = 4;
 constexpr uint32_t SOLVE_SLOT_BYTES = 1024;
-
-// 1,024 bytes: bytes 0 and 1 are cleared when the slot is handed out, byte 2
-// marks it in use, the rest belongs to its user.
-struct TSolveSlot {
-    std::atomic<uint8_t> m_aCleared[2];
-    std::atomic<uint8_t> m_bInUse;
-    uint8_t m_aData[SOLVE_SLOT_BYTES - 3];
-};
-static_assert(sizeof(TSolveSlot) == SOLVE_SLOT_BYTES);
+// Byte 2 of a slot marks it in use; bytes 0 and 1 are cleared when it is
+// handed out; the rest belongs to its user.
+constexpr uint32_t SOLVE_SLOT_IN_USE = 2;
 
 struct TSolveSlotPool {
-    TSolveSlot m_aSlots[SOLVE_SLOT_COUNT];
+    uint8_t m_aSlots[SOLVE_SLOT_COUNT][SOLVE_SLOT_BYTES];
     std::atomic<uint64_t> m_nInUse;
 };
 
@@ -33,11 +27,11 @@ struct TSolveSlotHolder {
     TSolveSlotHolder& operator=(const TSolveSlotHolder&) = delete;
 
     TSolveSlotPool* m_pPool;
-    TSolveSlot* m_pSlot = nullptr;
-    TSolveSlot** m_ppCallerSlot = nullptr;
+    uint8_t* m_pSlot = nullptr;
+    uint8_t** m_ppCallerSlot = nullptr;
 };
 
 // Takes a free slot into the holder and *slotField, or sets both to null
 // when all four are in use.
-void AcquireSolveSlot(TSolveSlotHolder& holder, TSolveSlot** slotField);
+void AcquireSolveSlot(TSolveSlotHolder& holder, uint8_t** slotField);
 void ReleaseSolveSlot(TSolveSlotHolder& holder);

@@ -1,43 +1,31 @@
 #include "globalreg/square_set_text.h"
 
-#include <cctype>
-
 #include "chess/board.h"
-
-namespace {
-
-// The length of a separator at `at` (the no-break space as a Latin-1 byte or
-// in UTF-8), or 0.
-size_t SeparatorLength(const std::string& text, size_t at) {
-    unsigned char c = static_cast<unsigned char>(text[at]);
-    if (c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',' || c == 0xA0) return 1;
-    if (c == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0xA0) return 2;
-    return 0;
-}
-
-} // namespace
 
 SquareList64& ParseSetOfSquares(SquareList64& list, const std::string& text) {
     list.Clear();
-    auto fail = [&]() -> SquareList64& { throw NotationError("Error in ParseSetOfSquares: " + text); };
-    size_t at = 0;
-    while (at < text.size()) {
-        if (size_t n = SeparatorLength(text, at)) {
-            at += n;
-            if (at == text.size()) return fail();
+    auto fail = [&]() -> void { throw NotationError("Error in ParseSetOfSquares: " + text); };
+    auto isSeparator = [](unsigned char c) {
+        return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 160 || c == ',';
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (isSeparator(c)) {
+            if (i + 1 == text.size()) fail(); // a separator may not end the text
+            ++i;
             continue;
         }
-        if (!std::isalpha(static_cast<unsigned char>(text[at]))) return fail();
-        if (at + 1 >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at + 1]))) return fail();
-        uint8_t square;
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter || i + 1 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9') fail();
+        uint8_t square = 0;
         try {
-            square = String2Square(text.substr(at, 2));
-        } catch (const ChessException&) {
-            return fail();
+            square = String2Square(text.substr(i, 2));
+        } catch (const NotationError&) {
+            fail();
         }
-        if (list.Count() >= 64 && !list.Contains(square)) return fail();
-        list.Add(square);
-        at += 2;
+        if (!list.Contains(square)) list.Add(square);
+        i += 2;
     }
     return list;
 }

@@ -275,6 +275,7 @@ void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboard
     SwapTemporaryContents(other);
     std::swap(m_nLastCleanupTick, other.m_nLastCleanupTick);
     std::swap(m_pOwnerProblem, other.m_pOwnerProblem);
+    std::swap(m_bOwnedByProblem, other.m_bOwnedByProblem);
     std::swap(m_nSubregisterBucketCount, other.m_nSubregisterBucketCount);
 }
 

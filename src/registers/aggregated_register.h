@@ -61,7 +61,7 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
     // which >= 0: the main store (its bucket array kept when which != 0);
     // which <= 0: every sub-register.
     void Clear(int8_t which, bool noRepaint = false);
-    void SetCapacity(uint32_t bucketCount, bool keep);
+    void SetCapacity(uint32_t bucketCount, bool keep = true);
     void Swap(TAggregatedTemporaryChessboardRegister& other);
     void SwapTemporaryContents(TAggregatedTemporaryChessboardRegister& other);
 
@@ -85,6 +85,7 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
     std::mutex m_csSubregisters;
     uint64_t m_nLastCleanupTick;
     TChessProblem* m_pOwnerProblem = nullptr;
+    uint8_t m_bOwnedByProblem = 0; // set by the owning problem
     uint32_t m_nSubregisterBucketCount = 0;
 
   private:

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/system.h"
+#include "solver/driver_utilities.h"
 
 namespace {
 
@@ -200,8 +200,7 @@ bool Encode(const uint8_t* in, uint64_t size64, std::vector<uint8_t>& out, const
 }
 
 unsigned PhysicalCores() {
-    static const unsigned cores = std::max(1u, platform::PhysicalProcessorCount());
-    return cores;
+    return unsigned(std::clamp<uint64_t>(GetProcessorCount(false, true), 1, UINT32_MAX));
 }
 
 // Reads an extended count: bytes added up to the first one below 255. False

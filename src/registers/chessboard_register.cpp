@@ -60,15 +60,16 @@ template <class TResult> void TChessboardRegister<TResult>::Clear() {
 template <class TResult> void TChessboardRegister<TResult>::SetProblemIdentity(const uint8_t* board, TChessProblem* problem) {
     if (SameBoard(board, m_IdentityBoard.m_aBoard)) return;
     m_IdentityBoard = TChessboardRegisterItem::FromBoard(board);
-    m_Identity = PositionIdentityText(board);
+    m_Identity.Clear();
+    SetFromChessboard(m_Identity, board);
     Clear();
     if (m_bTemporary) return;
     if (problem) {
         MarkResultFilesPending(problem);
         return;
     }
-    m_sPositionsFile = PositionsFileName(m_Identity);
-    m_sResultFile = ResultFileName(m_Identity);
+    m_sPositionsFile = GetCspdbFileName(m_Identity);
+    m_sResultFile = GetCpdbFileName(m_Identity);
     LoadFromFile();
     LoadResultFile();
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "chess/position_id.h"
 #include "chess/square_lists.h"
 #include "registers/spin_lock.h"
 
@@ -159,7 +160,7 @@ template <class TResult> class TChessboardRegister {
     uint8_t m_bTemporary = 0;
     std::atomic<uint8_t> m_bStoreShortResults{1};
     uint8_t m_bNoFiles = 0;             // neither file is read or written
-    std::string m_Identity;             // text identifier of m_IdentityBoard
+    TChessboardId m_Identity;           // identifier of m_IdentityBoard, for the file names
     TProblemResultInfo m_SolveRecord{};
     TMoveList m_KeyMoves;               // all-solutions keys; m_bUnique is their flag
     std::string m_sPositionsFile;

@@ -8,10 +8,9 @@
 #include "chess/texts.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
+#include "problems/problem.h"
 #include "registers/board_text.h"
 #include "registers/register_options.h"
-
-uint8_t ProblemSafeMode(const TChessProblem*) { return 0; }
 
 namespace {
 
@@ -225,7 +224,8 @@ template <int N>
 void TTemporaryChessboardRegister<N>::Insert(uint16_t plies, const TChessboard& node, bool isMate, uint32_t hash) {
     static_assert(N == 0 || N == 1);
     if (!m_bStoreShortResults.load(std::memory_order_relaxed) && plies <= 3) return;
-    const bool repair = node.m_nRelaxStage < 2 && !(node.m_pProblem && ProblemSafeMode(node.m_pProblem));
+    const bool safeMode = node.m_pProblem && node.m_pProblem->m_bSafeMode.load(std::memory_order_relaxed);
+    const bool repair = node.m_nRelaxStage < 2 && !safeMode;
     const TCoherence coherence =
         repair ? TCoherence::Repair
                : (register_options::g_bCheckTempRegCoherency.load(std::memory_order_relaxed) ? TCoherence::Report

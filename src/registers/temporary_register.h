@@ -146,7 +146,3 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
 
 extern template class TTemporaryChessboardRegister<0>;
 extern template class TTemporaryChessboardRegister<1>;
-
-// interim: the problem's safe-mode flag (1 = safe mode); the problem object
-// does not carry it yet, so every problem counts as outside safe mode.
-uint8_t ProblemSafeMode(const TChessProblem* problem);

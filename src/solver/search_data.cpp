@@ -83,9 +83,41 @@ void CopySearchDataState(TSearchData& dst, const TSearchData& src) {
         dst.m_mapLevels = src.m_mapLevels;
     }
     dst.m_vSeaSnakeItems = src.m_vSeaSnakeItems;
+
+    std::vector<uint8_t>* const keptVectors[3] = {dst.m_pRootResults, dst.m_pRootBusy, dst.m_pRootPasses};
+    FILE* const keptLog = dst.m_pMovesLog;
+    const int32_t keptLogThread = dst.m_nMovesLogThreadNo;
     static_cast<TSearchState&>(dst) = static_cast<const TSearchState&>(src);
     dst.m_nSuspendState.store(src.m_nSuspendState.load(std::memory_order_relaxed), std::memory_order_relaxed);
     dst.m_nAbandonCount.store(src.m_nAbandonCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
+
+    // A file this search data opened itself stays its own: taking another
+    // handle would leak it and later close a file that belongs to the source.
+    if (dst.m_bOwnsMovesLog && keptLog) {
+        dst.m_pMovesLog = keptLog;
+        dst.m_nMovesLogThreadNo = keptLogThread;
+    }
+    // The root-move vectors: a snapshot keeps private copies of the source's;
+    // a search data that borrows the solver's vectors keeps them when restored
+    // from a snapshot, whose copies die with it.
+    std::vector<uint8_t>** const vectors[3] = {&dst.m_pRootResults, &dst.m_pRootBusy, &dst.m_pRootPasses};
+    const std::vector<uint8_t>* const sources[3] = {src.m_pRootResults, src.m_pRootBusy, src.m_pRootPasses};
+    for (int k = 0; k < 3; ++k) {
+        if (dst.m_bOwnsRootVectors) {
+            std::vector<uint8_t>* own = keptVectors[k];
+            if (!sources[k]) {
+                delete own;
+                own = nullptr;
+            } else if (own) {
+                *own = *sources[k];
+            } else {
+                own = new std::vector<uint8_t>(*sources[k]);
+            }
+            *vectors[k] = own;
+        } else if (src.m_bOwnsRootVectors) {
+            *vectors[k] = keptVectors[k];
+        }
+    }
 }
 
 TSearchData* CloneSearchDataState(const TSearchData& src) { return new TSearchData(TSearchData::SnapshotTag{}, src); }

@@ -274,6 +274,8 @@ struct TSearchState {
     uint8_t m_aBlackLossSquares[4];
     uint8_t m_aWhiteLossCodes[4];
     uint8_t m_aBlackLossCodes[4];
+    // Form of the timed king-route search: 0 the third, 1 the second, 2+ the first.
+    uint8_t m_nKingRouteVariant;
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 
@@ -318,7 +320,10 @@ struct TSearchData : TSearchState {
 };
 
 // State copy: key moves, levels, sea-snake items and every plain member; the
-// node stack, the side block and the ownership of the moves log stay.
+// node stack, the side block and the ownership of the moves log stay (a
+// moves-log file the destination opened itself stays its own), a snapshot
+// keeps private copies of the root-move vectors, and a destination restored
+// from a snapshot keeps the root-move vectors it borrowed.
 void CopySearchDataState(TSearchData& dst, const TSearchData& src);
 // State snapshot: a state part alone (no stack) assigned from `src`, with
 // private copies of the root-move vectors and no per-ply move lists.

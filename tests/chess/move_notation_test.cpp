@@ -2,7 +2,9 @@
 
 #include "chess/board.h"
 #include "chess/move.h"
+#include "chess/fen.h"
 #include "chess/texts.h"
+#include "support/hand_moves.h"
 
 namespace {
 
@@ -74,6 +76,24 @@ TEST(MoveNotation, PrintMoveCastlingNeedsBoard) {
     PutPiece(b, 4, WK);
     PrintMove(MakeMove4(4, 6), text, &b);
     EXPECT_STREQ(text, "0-0");
+}
+
+// The last move's text takes the piece and the capture from the parent; a pawn
+// that changed file onto an empty square took en passant.
+TEST(MoveNotation, LastMoveText) {
+    TStandaloneBoard root;
+    bool differs, enPassant;
+    ASSERT_TRUE(SetFromFEN(root, "4k3/3p4/8/4P3/8/8/8/R3K3 b - - 0 1", differs, enPassant));
+    root.m_nPlies = root.m_nRootPlies = 8;
+    TChessboard& a = PlayByHand(root, "d7-d5");
+    EXPECT_EQ(GetLastMoveText(a).text, "d7-d5");
+    TChessboard& b = PlayByHand(a, "e5-d6");
+    EXPECT_EQ(GetLastMoveText(b).text, "e5:d6");
+    TChessboard& c = PlayByHand(b, "e8-d8");
+    TChessboard& d = PlayByHand(c, "0-0-0");
+    EXPECT_EQ(GetLastMoveText(d).text, "0-0-0");
+    TChessboard& e = PlayByHand(d, "d8-e8");
+    EXPECT_EQ(GetLastMoveText(e).text, "Kd8-e8");
 }
 
 TEST(Texts, PickTextFallsBackToEnglish) {

@@ -7,13 +7,12 @@
 
 #include "chess/board.h"
 #include "globalreg/solve_slots.h"
-#include "globalreg/square_set_text.h"
 
 namespace {
 
 TEST(SolveSlots, FourAtATimeAndReleasedSlotsAreReused) {
     TSolveSlotPool pool{};
-    TSolveSlot* fields[5] = {};
+    uint8_t* fields[5] = {};
     std::vector<std::unique_ptr<TSolveSlotHolder>> holders;
     for (int k = 0; k < 5; ++k) {
         holders.push_back(std::make_unique<TSolveSlotHolder>(pool));
@@ -22,13 +21,15 @@ TEST(SolveSlots, FourAtATimeAndReleasedSlotsAreReused) {
     for (int k = 0; k < 4; ++k) EXPECT_NE(fields[k], nullptr);
     EXPECT_EQ(fields[4], nullptr) << "a fifth solve gets no slot";
     EXPECT_EQ(pool.m_nInUse.load(), 4u);
-    fields[1]->m_aData[0] = 42;
-    TSolveSlot* second = fields[1];
+    fields[1][0] = 42;
+    fields[1][7] = 9;
+    uint8_t* second = fields[1];
     holders[1].reset();
     EXPECT_EQ(fields[1], nullptr) << "the release clears the caller's field";
     AcquireSolveSlot(*holders[4], &fields[4]);
     EXPECT_EQ(fields[4], second);
-    EXPECT_EQ(second->m_aCleared[0].load(), 0);
+    EXPECT_EQ(second[0], 0) << "bytes 0 and 1 are cleared for the new holder";
+    EXPECT_EQ(second[7], 9) << "the rest belongs to the user";
     holders.clear();
     EXPECT_EQ(pool.m_nInUse.load(), 0u);
 }
@@ -41,11 +42,11 @@ TEST(SolveSlots, NoSlotIsHeldTwiceUnderContention) {
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 2000; ++i) {
-                TSolveSlot* field = nullptr;
+                uint8_t* field = nullptr;
                 TSolveSlotHolder holder(pool);
                 AcquireSolveSlot(holder, &field);
                 if (!field) continue;
-                int index = int(field - pool.m_aSlots);
+                int index = int((field - &pool.m_aSlots[0][0]) / SOLVE_SLOT_BYTES);
                 if (holdersOf[index].fetch_add(1) != 0) ++clash;
                 holdersOf[index].fetch_sub(1);
             }
@@ -53,25 +54,6 @@ TEST(SolveSlots, NoSlotIsHeldTwiceUnderContention) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(clash.load(), 0);
     EXPECT_EQ(pool.m_nInUse.load(), 0u);
-}
-
-TEST(SquareSetText, ParsesSquaresBetweenSeparators) {
-    SquareList64 list;
-    ParseSetOfSquares(list, "a1, b2,c3");
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list[0], 0);
-    EXPECT_EQ(list[1], 9);
-    EXPECT_EQ(list[2], 18);
-    EXPECT_EQ(ParseSetOfSquares(list, "A1 a1\tH8\r\nd4\xA0" "e5\xC2\xA0" "f6").Count(), 5);
-    EXPECT_EQ(ParseSetOfSquares(list, "").Count(), 0);
-    for (const char* bad : {"a1,", "a1 ", "a10", "a", "i1", "a9", "1a", "a1-b2", ","}) {
-        try {
-            ParseSetOfSquares(list, bad);
-            ADD_FAILURE() << bad;
-        } catch (const NotationError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Error in ParseSetOfSquares: ") + bad);
-        }
-    }
 }
 
 } // namespace

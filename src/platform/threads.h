@@ -1,0 +1,138 @@
+// Threads, locks and events: the engine's few needs of the operating system's
+// threading, over pthreads and the standard library.
+//
+// A thread is started with an explicit stack size and a priority hint, can be
+// polled, waited for with a time-out, and waited for in groups (any or all).
+// Waiting never spins: a finished thread wakes its waiters through one
+// process-wide completion signal.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+
+namespace platform {
+
+constexpr uint32_t kWaitInfinite = 0xFFFFFFFFu;
+
+// Priority hints, with the values the problem files and settings store.
+enum ThreadPriority : int32_t {
+    kPriorityIdle = -15,
+    kPriorityLowest = -2,
+    kPriorityBelowNormal = -1,
+    kPriorityNormal = 0,
+    kPriorityAboveNormal = 1,
+    kPriorityHighest = 2,
+    kPriorityTimeCritical = 15,
+};
+
+// The per-thread nice offset a priority hint maps to (relative to the nice
+// value of the process when the thread starts).
+int NiceOffsetOfPriority(int32_t priority);
+
+// Instrumented builds use far larger frames: stacks asked for by the engine
+// are multiplied by this factor there.
+#if defined(BRENVOLT_SANITIZED)
+constexpr size_t kSanitizerStackFactor = 4;
+#else
+constexpr size_t kSanitizerStackFactor = 1;
+#endif
+
+using ThreadProc = uint32_t (*)(void* arg);
+
+// A handle to a started thread. Copies share the thread; when the last copy
+// goes, a finished thread is joined and a running one detached (it keeps
+// running, as a closed handle would let it).
+class Thread {
+  public:
+    Thread() = default;
+
+    // Starts `proc(arg)` on a new thread with a stack of `stackBytes` (raised
+    // to the system minimum) and the priority hint. An invalid handle when the
+    // thread could not be created.
+    static Thread Start(ThreadProc proc, void* arg, size_t stackBytes, int32_t priority = kPriorityNormal);
+
+    bool Valid() const { return m_pState != nullptr; }
+    explicit operator bool() const { return Valid(); }
+    // True once the thread procedure has returned (an invalid handle counts as done).
+    bool Done() const;
+    // Waits up to timeoutMs (kWaitInfinite: no limit); true when the thread is done.
+    bool Wait(uint32_t timeoutMs = kWaitInfinite) const;
+    // The procedure's return value; 0 until it returned.
+    uint32_t ExitCode() const;
+    // A number unique among the threads of the process (0 for an invalid handle).
+    uint32_t Id() const;
+    // Changes the priority hint; failures (no permission) are ignored.
+    void SetPriority(int32_t priority) const;
+    int32_t Priority() const;
+    void Reset() { m_pState.reset(); }
+
+    struct State;
+
+  private:
+    std::shared_ptr<State> m_pState;
+};
+
+// Index of a finished thread (the lowest index among those done), or -1 when
+// none finished within the time-out. Invalid handles count as finished.
+int WaitAny(std::span<const Thread> threads, uint32_t timeoutMs);
+// True when every thread finished within the time-out.
+bool WaitAll(std::span<const Thread> threads, uint32_t timeoutMs);
+
+// ---------------------------------------------------------------- locks
+// A lock the same thread may take again (it must release it as often). The
+// spin count is how many times a contended lock is retried before blocking.
+class CriticalSection {
+  public:
+    explicit CriticalSection(uint32_t spinCount = 0) : m_nSpinCount(spinCount) {}
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+    void lock();
+    bool try_lock() { return m_Mutex.try_lock(); }
+    void unlock() { m_Mutex.unlock(); }
+
+  private:
+    std::recursive_mutex m_Mutex;
+    uint32_t m_nSpinCount;
+};
+
+// A plain lock: taking it twice on one thread is an error.
+class Mutex {
+  public:
+    Mutex() = default;
+    Mutex(const Mutex&) = delete;
+    Mutex& operator=(const Mutex&) = delete;
+    void lock() { m_Mutex.lock(); }
+    bool try_lock() { return m_Mutex.try_lock(); }
+    void unlock() { m_Mutex.unlock(); }
+
+  private:
+    std::mutex m_Mutex;
+};
+
+// ---------------------------------------------------------------- events
+// A flag threads can wait on. A manual-reset event stays set until Reset; an
+// auto-reset event lets one waiter through and clears itself.
+class Event {
+  public:
+    explicit Event(bool manualReset = true, bool initiallySet = false)
+        : m_bManualReset(manualReset), m_bSet(initiallySet) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    void Set();
+    void Reset();
+    bool IsSet() const;
+    // True when the event was set within the time-out.
+    bool Wait(uint32_t timeoutMs = kWaitInfinite);
+
+  private:
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_Cv;
+    bool m_bManualReset;
+    bool m_bSet;
+};
+
+} // namespace platform

@@ -1,0 +1,210 @@
+#include "solver/driver_utilities.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+#include <set>
+
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "search/special_heuristics_names.h"
+#include "solver/moves_towards_position.h"
+#include "solver/search_data.h"
+
+std::vector<TCurrentLineItem> g_vCurrentLine;
+uint8_t g_bCurrentLineUnique = 0;
+std::atomic<uint64_t> g_nAllocationFailures{0};
+
+namespace {
+
+std::atomic<uint64_t> g_nLogicalProcessors{0};
+std::atomic<uint64_t> g_nPhysicalProcessors{0};
+
+// One move of the line above a node, as the progress texts show it.
+struct TLineMove {
+    const TChessboard* m_pRecord; // the node the move led to
+    uint8_t m_nPiece;
+    uint16_t m_nPliesBefore;
+    bool m_bCapture;
+};
+
+// Moves shown at most for a problem of this length.
+size_t LineMoveLimit(uint16_t rootPlies) {
+    if (rootPlies <= 40) return 24;
+    if (rootPlies <= 80) return 48;
+    if (rootPlies <= 140) return 144;
+    return 288;
+}
+
+// The moves from the node's parent up to the root of the solve, root side first.
+std::vector<TLineMove> CollectLineMoves(const TChessboard& node) {
+    std::vector<TLineMove> moves;
+    for (const TChessboard* r = node.m_pPrev; r && r->m_pPrev; r = r->m_pPrev) {
+        if (r->m_nRootPlies < moves.size() || r->m_nPlies == r->m_nRootPlies) break;
+        const TChessboard& parent = *r->m_pPrev;
+        const TMove& m = r->m_LastMove;
+        TLineMove lm{r, uint8_t(m.to < 64 ? r->m_aBoard[m.to] & 0x3F : 0), uint16_t(r->m_nPlies + 1), false};
+        if (m.to < 64 && m.from < 64) {
+            bool pawnSideStep = (lm.m_nPiece & KIND_MASK) == PAWN && FileOf(m.from) != FileOf(m.to);
+            lm.m_bCapture = (parent.m_aBoard[m.to] != EMPTY && !m.IsNull()) ||
+                            (pawnSideStep && parent.m_aBoard[m.to] == EMPTY);
+        }
+        moves.push_back(lm);
+    }
+    std::vector<TLineMove> rootFirst(moves.rbegin(), moves.rend());
+    size_t limit = LineMoveLimit(node.m_nRootPlies);
+    if (rootFirst.size() > limit) rootFirst.resize(limit);
+    return rootFirst;
+}
+
+// interim: the temporary register's element counts come with the position
+// stores; until then the register reads as empty.
+void TemporaryRegisterCounts(const TChessProblem&, uint64_t& elements, uint64_t& doubtful) {
+    elements = 0;
+    doubtful = 0;
+}
+
+} // namespace
+
+uint64_t GetProcessorCount(bool logical, bool useCache) {
+    if (useCache && g_nPhysicalProcessors.load() != 0)
+        return logical ? g_nLogicalProcessors.load() : g_nPhysicalProcessors.load();
+    uint64_t nLogical = platform::LogicalProcessorCount();
+    uint64_t nPhysical = nLogical > 1 ? platform::PhysicalProcessorCount() : nLogical;
+    if (nPhysical == 0) nPhysical = nLogical;
+    g_nLogicalProcessors.exchange(nLogical);
+    g_nPhysicalProcessors.exchange(nPhysical);
+    return logical ? nLogical : nPhysical;
+}
+
+int FormatSmallText(char* buffer, size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, size, format, args);
+    va_end(args);
+    if (n < 0 || size_t(n) >= size) {
+        if (size) buffer[0] = 0;
+        return -1;
+    }
+    return n;
+}
+
+std::string FormatSolutionModeText(int mode, size_t threads) {
+    std::string text;
+    if (mode == 1 || mode == 5) text = "SnglSolution,";
+    else if (mode == 2 || mode == 6) text = "AllSolutions,";
+    char buffer[16];
+    FormatSmallText(buffer, sizeof buffer, "%2zdthrd(s)", threads);
+    return text + buffer;
+}
+
+bool IsValidPieceCode(uint8_t code) {
+    if (code == EMPTY || code == (BP | BLOCKED_PAWN_MARK)) return true;
+    uint8_t colour = code & COLOUR_MASK;
+    if (colour != WHITE && colour != BLACK) return false;
+    switch (code - colour) {
+    case KING: case PAWN: case BISHOP: case ROOK: case QUEEN: case KNIGHT: return true;
+    default: return false;
+    }
+}
+
+void FormatProgressLine(const TChessboard& node, std::string& out) {
+    std::string moves;
+    std::vector<TLineMove> line = CollectLineMoves(node);
+    size_t shown = 0;
+    for (const TLineMove& lm : line) {
+        char text[8];
+        MoveToText(lm.m_pRecord->m_LastMove, text, lm.m_nPiece, lm.m_bCapture);
+        if (!text[0]) continue;
+        if (shown % 2 == 0) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%d. ", (node.m_nRootPlies - lm.m_nPliesBefore) / 2 + 1);
+            moves += number;
+        }
+        moves += text;
+        moves += ", ";
+        ++shown;
+    }
+    std::string extra;
+    char buffer[64];
+    if (node.m_nHeuristics) {
+        std::snprintf(buffer, sizeof buffer, "SH:%xh", node.m_nHeuristics);
+        extra += buffer;
+    }
+    double percent = 0;
+    long long nodes = 0;
+    if (node.m_pProblem) {
+        uint64_t elements, doubtful;
+        TemporaryRegisterCounts(*node.m_pProblem, elements, doubtful);
+        if (elements) {
+            std::snprintf(buffer, sizeof buffer, ",TR:%d(%d)", int(elements), int(elements - doubtful));
+            extra += buffer;
+        }
+        percent = node.m_pProblem->m_fProgressPercent.load();
+        nodes = (long long)node.m_pProblem->m_nNodes.load();
+    }
+    char line2[2048];
+    std::snprintf(line2, sizeof line2, "Pass %d%s, %s%0.1f%% %lld             \r", int(node.m_nRelaxStage),
+                  extra.c_str(), moves.c_str(), percent, nodes);
+    out = line2;
+}
+
+void PrintProgressLine(const TChessboard* node) {
+    if (!node) return;
+    std::string line;
+    FormatProgressLine(*node, line);
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+uint32_t CollectCurrentLine(const TChessboard& node) {
+    g_vCurrentLine.clear();
+    bool isRoot = node.m_nPlies == node.m_nRootPlies;
+    if (isRoot && !node.m_pPrev) return node.m_nHeuristics;
+    try {
+        int16_t threadNo = node.m_pSearchData ? node.m_pSearchData->m_shThreadNo : 0;
+        for (const TLineMove& lm : CollectLineMoves(node)) {
+            const TChessboard& r = *lm.m_pRecord;
+            const TMove& m = r.m_LastMove;
+            uint8_t piece = lm.m_nPiece;
+            if (m.IsNull() && (r.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE) && (r.m_nColorPlay & 3)) piece = PAWN;
+            if (g_bCurrentLineUnique) {
+                bool listed = false;
+                for (const TCurrentLineItem& item : g_vCurrentLine) listed = listed || IsSameMove(item.m_Move, m);
+                if (listed) continue;
+            }
+            TCurrentLineItem item{};
+            item.m_Move = m;
+            item.m_strText = MoveToString(m, piece, lm.m_bCapture);
+            item.m_nPliesBefore = lm.m_nPliesBefore;
+            item.m_nDepth = uint16_t(node.m_nRootPlies - lm.m_nPliesBefore);
+            item.m_shThreadNo = threadNo;
+            for (int i = 0; i < 64; ++i) item.m_aBoard[i] = r.m_pPrev->m_aBoard[i];
+            g_vCurrentLine.push_back(std::move(item));
+        }
+    } catch (const std::bad_alloc&) {
+        g_nAllocationFailures.fetch_add(1);
+    } catch (...) {
+    }
+    return 0;
+}
+
+uint8_t CollectHintMoves(const TChessboard& node, TMove* out) {
+    if (node.m_nPlies <= 13 || !node.m_pProblem || !node.m_pProblem->m_pFirstMoveMap) return 0;
+    std::set<uint32_t> moves;
+    for (const auto& [first, info] : *node.m_pProblem->m_pFirstMoveMap)
+        FindMovesTowardsPosition(node, info.m_Node, info, moves);
+    uint8_t n = 0;
+    for (uint32_t m : moves) {
+        if (n == 255) break;
+        out[n++] = TMove::FromU32(m);
+    }
+    return n;
+}
+
+void ReleaseSpinCount(TSpinCountGuard& guard) {
+    if (guard.m_bArmed && guard.m_pCounter) guard.m_pCounter->fetch_sub(1);
+    guard.m_bArmed = false;
+}
+
+TSpinCountGuard::~TSpinCountGuard() { ReleaseSpinCount(*this); }

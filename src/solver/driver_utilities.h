@@ -1,0 +1,69 @@
+// Small services of the solving driver: processor counts, the progress texts
+// of a running solve (the console line and the window's current-line list),
+// the solve-mode text, the piece-code test and the cache-file spin guard.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chess/board.h"
+
+// Logical (logical = true) or physical processor count. With useCache the
+// counts found before are reused; the first call always asks the system.
+uint64_t GetProcessorCount(bool logical, bool useCache);
+
+// "SnglSolution," for solve modes 1 and 5, "AllSolutions," for 2 and 6,
+// nothing otherwise, then the thread count as "%2zdthrd(s)".
+std::string FormatSolutionModeText(int mode, size_t threads);
+// snprintf into a buffer of `size` bytes; -1 and an empty text when the
+// text does not fit or cannot be formatted.
+int FormatSmallText(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// 0, or a white or black kind 1, 2, 4, 8, 12, 16; also a black pawn with the
+// blocked mark (0xA2).
+bool IsValidPieceCode(uint8_t code);
+
+// The console progress line of a node: "Pass %d%s, %s%0.1f%% %lld" and blanks, ending in '\r'.
+void FormatProgressLine(const TChessboard& node, std::string& out);
+// A progress callback for solves without a window: the line to standard output.
+void PrintProgressLine(const TChessboard* node);
+
+// One move of the line the window shows for a running solve.
+struct TCurrentLineItem {
+    TMove m_Move;
+    std::string m_strText;
+    uint16_t m_nPliesBefore;    // plies left before the move, plus 1
+    uint16_t m_nDepth;          // root plies minus plies before the move
+    int16_t m_shThreadNo;
+    uint8_t m_aBoard[64];       // the board before the move
+    uint64_t m_nReserved1 = 0;
+    uint64_t m_nReserved2 = 0;
+};
+
+// The current-line list the window paints; rebuilt by CollectCurrentLine on
+// the progress callback's thread only.
+extern std::vector<TCurrentLineItem> g_vCurrentLine;
+// While set, a move equal to one already listed is left out.
+extern uint8_t g_bCurrentLineUnique;
+// Allocation failures that were survived by giving up a list.
+extern std::atomic<uint64_t> g_nAllocationFailures;
+
+// Rebuilds g_vCurrentLine from the node's line; the node's heuristics word
+// when the node is a root without a parent, else 0.
+uint32_t CollectCurrentLine(const TChessboard& node);
+
+// The hint moves of the zugzwang heuristic: White's moves of the node that
+// lead towards the positions of the problem's first-move map, in ascending
+// order of their 32-bit values, written to `out` (room for 255 moves); their
+// number. 0 with at most 13 plies left.
+uint8_t CollectHintMoves(const TChessboard& node, TMove* out);
+
+// Releases a 32-bit spin counter taken by the readers and writers of the
+// online-tablebase cache files, on every way out of their scope.
+struct TSpinCountGuard {
+    std::atomic<uint32_t>* m_pCounter = nullptr;
+    bool m_bArmed = false;
+    ~TSpinCountGuard();
+};
+void ReleaseSpinCount(TSpinCountGuard& guard);

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/threads.h"
+
+namespace {
+
+using platform::Event;
+using platform::Thread;
+
+struct Gate {
+    Event go;
+    uint32_t code = 0;
+};
+
+uint32_t WaitForGate(void* arg) {
+    auto* g = static_cast<Gate*>(arg);
+    g->go.Wait();
+    return g->code;
+}
+
+TEST(Threads, WaitAnyReturnsTheFirstFinisher) {
+    Gate gates[3];
+    for (int i = 0; i < 3; ++i) gates[i].code = 10 + i;
+    std::vector<Thread> threads;
+    for (auto& g : gates) threads.push_back(Thread::Start(WaitForGate, &g, 1 << 20));
+    for (auto& t : threads) ASSERT_TRUE(t.Valid());
+
+    EXPECT_EQ(platform::WaitAny(threads, 0), -1); // a poll: nobody finished
+    EXPECT_EQ(platform::WaitAny(threads, 20), -1); // a short time-out runs out
+    EXPECT_FALSE(platform::WaitAll(threads, 0));
+
+    gates[2].go.Set();
+    EXPECT_EQ(platform::WaitAny(threads, platform::kWaitInfinite), 2);
+    EXPECT_EQ(threads[2].ExitCode(), 12u);
+    EXPECT_TRUE(threads[2].Done());
+    EXPECT_FALSE(threads[0].Done());
+
+    gates[0].go.Set();
+    gates[1].go.Set();
+    EXPECT_TRUE(platform::WaitAll(threads, 5000));
+    EXPECT_EQ(threads[0].ExitCode(), 10u);
+    EXPECT_NE(threads[0].Id(), threads[1].Id());
+}
+
+TEST(Threads, WaitAnyOverSixtyFourThreads) {
+    std::vector<Gate> gates(64);
+    std::vector<Thread> threads;
+    for (auto& g : gates) threads.push_back(Thread::Start(WaitForGate, &g, 1 << 20, platform::kPriorityBelowNormal));
+    gates[37].go.Set();
+    EXPECT_EQ(platform::WaitAny(threads, 5000), 37);
+    for (auto& g : gates) g.go.Set();
+    EXPECT_TRUE(platform::WaitAll(threads, 5000));
+}
+
+// Recurses until the frames below the first one span `target` bytes.
+struct DeepCall {
+    const char* top = nullptr;
+    size_t target = 0;
+    size_t reached = 0;
+};
+
+__attribute__((noinline)) size_t Recurse(DeepCall& d, int depth) {
+    volatile char pad[4096];
+    pad[0] = char(depth);
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    size_t used = size_t(d.top - here);
+    if (used >= d.target) return used + pad[0] * 0;
+    size_t r = Recurse(d, depth + 1);
+    return r + (pad[0] & 0);
+}
+
+uint32_t DeepRecursion(void* arg) {
+    auto* d = static_cast<DeepCall*>(arg);
+    d->top = static_cast<const char*>(__builtin_frame_address(0));
+    d->reached = Recurse(*d, 0);
+    return 1;
+}
+
+TEST(Threads, LargeStackHoldsADeepRecursion) {
+    DeepCall d;
+    d.target = size_t(32) << 20;
+    Thread t = Thread::Start(DeepRecursion, &d, size_t(64) << 20);
+    ASSERT_TRUE(t.Valid());
+    ASSERT_TRUE(t.Wait(10000));
+    EXPECT_EQ(t.ExitCode(), 1u);
+    EXPECT_GE(d.reached, d.target);
+}
+
+TEST(Threads, PriorityHintsAreKeptAndNeverFail) {
+    Gate g;
+    Thread t = Thread::Start(WaitForGate, &g, 1 << 20, platform::kPriorityIdle);
+    ASSERT_TRUE(t.Valid());
+    EXPECT_EQ(t.Priority(), platform::kPriorityIdle);
+    t.SetPriority(platform::kPriorityTimeCritical); // may be refused by the system: ignored
+    EXPECT_EQ(t.Priority(), platform::kPriorityTimeCritical);
+    g.go.Set();
+    EXPECT_TRUE(t.Wait());
+    EXPECT_LT(platform::NiceOffsetOfPriority(platform::kPriorityHighest), 0);
+    EXPECT_EQ(platform::NiceOffsetOfPriority(platform::kPriorityNormal), 0);
+    EXPECT_GT(platform::NiceOffsetOfPriority(platform::kPriorityLowest), 0);
+}
+
+TEST(Threads, DroppedHandleLetsTheThreadFinish) {
+    std::atomic<int> ran{0};
+    auto proc = [](void* arg) -> uint32_t {
+        static_cast<std::atomic<int>*>(arg)->store(1);
+        return 0;
+    };
+    {
+        Thread t = Thread::Start(proc, &ran, 1 << 20);
+        ASSERT_TRUE(t.Valid());
+    }
+    for (int i = 0; i < 5000 && !ran.load(); ++i) platform::Event().Wait(1);
+    EXPECT_EQ(ran.load(), 1);
+}
+
+TEST(Locks, CriticalSectionIsReentrantAndMutexIsNot) {
+    platform::CriticalSection cs(4000);
+    cs.lock();
+    EXPECT_TRUE(cs.try_lock());
+    cs.unlock();
+    cs.unlock();
+
+    platform::Mutex m;
+    m.lock();
+    std::atomic<int> got{-1};
+    auto proc = [](void* arg) -> uint32_t {
+        auto* p = static_cast<std::pair<platform::Mutex*, std::atomic<int>*>*>(arg);
+        p->second->store(p->first->try_lock() ? 1 : 0);
+        return 0;
+    };
+    std::pair<platform::Mutex*, std::atomic<int>*> args{&m, &got};
+    Thread t = Thread::Start(proc, &args, 1 << 20);
+    ASSERT_TRUE(t.Wait(5000));
+    EXPECT_EQ(got.load(), 0); // held by this thread
+    m.unlock();
+    EXPECT_TRUE(m.try_lock());
+    m.unlock();
+}
+
+TEST(Events, ManualAndAutoReset) {
+    Event manual(true, false);
+    EXPECT_FALSE(manual.Wait(0));
+    manual.Set();
+    EXPECT_TRUE(manual.Wait(0));
+    EXPECT_TRUE(manual.Wait(0)); // stays set
+    manual.Reset();
+    EXPECT_FALSE(manual.IsSet());
+
+    Event automatic(false, true);
+    EXPECT_TRUE(automatic.Wait(0));
+    EXPECT_FALSE(automatic.Wait(0)); // let one waiter through
+    EXPECT_FALSE(automatic.Wait(5));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "problems/problem.h"
+#include "solver/driver_utilities.h"
+#include "solver/search_data.h"
+
+namespace {
+
+TEST(DriverUtilities, SolutionModeText) {
+    EXPECT_EQ(FormatSolutionModeText(1, 1), "SnglSolution, 1thrd(s)");
+    EXPECT_EQ(FormatSolutionModeText(5, 12), "SnglSolution,12thrd(s)");
+    EXPECT_EQ(FormatSolutionModeText(6, 3), "AllSolutions, 3thrd(s)");
+    EXPECT_EQ(FormatSolutionModeText(0, 4), " 4thrd(s)");
+    // A count too long for the 16-byte buffer gives no count text.
+    EXPECT_EQ(FormatSolutionModeText(2, size_t(1) << 62), "AllSolutions,");
+}
+
+TEST(DriverUtilities, PieceCodes) {
+    for (uint8_t code : {0x00, 0x41, 0x42, 0x44, 0x48, 0x4C, 0x50, 0x81, 0x82, 0x90, 0xA2})
+        EXPECT_TRUE(IsValidPieceCode(code)) << int(code);
+    for (uint8_t code : {0x62, 0x40, 0x80, 0xC1, 0x43, 0x8D, 0x01, 0x51})
+        EXPECT_FALSE(IsValidPieceCode(code)) << int(code);
+}
+
+TEST(DriverUtilities, ProcessorCountsAreAskedOnFirstUse) {
+    uint64_t logical = GetProcessorCount(true, true);
+    uint64_t physical = GetProcessorCount(false, true);
+    EXPECT_GE(logical, 1u);
+    EXPECT_GE(physical, 1u);
+    EXPECT_LE(physical, logical);
+    EXPECT_EQ(GetProcessorCount(true, false), logical);
+}
+
+TEST(DriverUtilities, SpinCountGuardReleasesOnce) {
+    std::atomic<uint32_t> counter{2};
+    {
+        TSpinCountGuard guard{&counter, true};
+        ReleaseSpinCount(guard);
+        EXPECT_EQ(counter.load(), 1u);
+    }
+    EXPECT_EQ(counter.load(), 1u);
+    {
+        TSpinCountGuard guard{&counter, true};
+    }
+    EXPECT_EQ(counter.load(), 0u);
+}
+
+// A root with two moves played below it: e2-e4 e7-e5.
+struct ProgressLines : ::testing::Test {
+    TChessProblem problem;
+    TChessboard* root = problem.m_pBoard;
+    TChessboard a{}, b{};
+    void SetUp() override {
+        root->m_nRootPlies = root->m_nPlies = 7;
+        PutPiece(*root, 12, WP);
+        PutPiece(*root, 52, BP);
+        a = *root;
+        a.m_pPrev = root;
+        a.m_nPlies = 6;
+        a.m_aBoard[12] = 0;
+        a.m_aBoard[28] = WP;
+        a.m_LastMove = MakeMove4(12, 28);
+        b = a;
+        b.m_pPrev = &a;
+        b.m_nPlies = 5;
+        b.m_aBoard[52] = 0;
+        b.m_aBoard[36] = BP;
+        b.m_LastMove = MakeMove4(52, 36);
+    }
+};
+
+TEST_F(ProgressLines, ProgressLineOfTheRootHasNoMoves) {
+    problem.m_fProgressPercent = 12.5f;
+    problem.m_nNodes = 42;
+    std::string line;
+    FormatProgressLine(*root, line);
+    EXPECT_EQ(line, "Pass 1, 12.5% 42             \r");
+    EXPECT_EQ(CollectCurrentLine(*root), root->m_nHeuristics);
+    EXPECT_TRUE(g_vCurrentLine.empty());
+}
+
+TEST_F(ProgressLines, ProgressLineShowsTheMovesAboveTheNode) {
+    TChessboard c = b; // the node; its own move is not shown
+    c.m_pPrev = &b;
+    c.m_nPlies = 4;
+    c.m_nHeuristics = 0x84;
+    std::string line;
+    FormatProgressLine(c, line);
+    EXPECT_EQ(line, "Pass 1SH:84h, 1. e2-e4, e7-e5, 0.0% 0             \r");
+    EXPECT_EQ(CollectCurrentLine(c), 0u);
+    ASSERT_EQ(g_vCurrentLine.size(), 2u);
+    EXPECT_EQ(g_vCurrentLine[0].m_strText, "e2-e4");
+    EXPECT_EQ(g_vCurrentLine[0].m_nDepth, 0);
+    EXPECT_EQ(g_vCurrentLine[1].m_nDepth, 1);
+    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[52], BP);
+}
+
+} // namespace

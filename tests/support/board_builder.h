@@ -1,0 +1,19 @@
+// Builds test positions from a short piece list without the set-up check.
+#pragma once
+#include <string>
+
+#include "chess/board.h"
+
+// Empties the board and places pieces written as "Ke1 Qd1 ke8 pa7" (upper case
+// White, lower case Black) with PutPiece, so counts, king fields and slots stay
+// in step; the slots are marked complete when they hold every white line piece
+// and knight. The black king's edge distance goes into m_nFlags114 and both
+// check states are set to -1.
+void PlacePieces(TChessboard& board, const std::string& pieces);
+
+// Writes the pieces into m_aBoard alone (every other square empty), leaving
+// the derived fields as they were.
+void WriteSquares(TChessboard& board, const std::string& pieces);
+
+// The same position built from square codes (64 bytes, a1 first).
+void PlaceSquares(TChessboard& board, const uint8_t* squares);

@@ -1,0 +1,33 @@
+#include "support/shared_data.h"
+
+#include <fstream>
+#include <sstream>
+
+std::string SharedTestDataPath(const std::string& name) {
+    const std::string candidates[] = {std::string(BRENVOLT_SOURCE_DIR) + "/../shared/testdata/" + name,
+                                      "/work/shared/testdata/" + name};
+    for (const std::string& path : candidates)
+        if (std::ifstream(path).good()) return path;
+    return std::string();
+}
+
+std::vector<PublishedProblem> ReadPublishedDirectmates() {
+    std::vector<PublishedProblem> rows;
+    std::string path = SharedTestDataPath("directmates.tsv");
+    if (path.empty()) return rows;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("id\t", 0) == 0) continue;
+        std::istringstream row(line);
+        PublishedProblem p;
+        std::string moves;
+        std::getline(row, p.id, '\t');
+        std::getline(row, moves, '\t');
+        std::getline(row, p.fen, '\t');
+        std::getline(row, p.keys, '\t');
+        p.moves = std::atoi(moves.c_str());
+        rows.push_back(p);
+    }
+    return rows;
+}
