@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,38 @@ TEST(ResultRegister, PositionsFileLoadsOddAndEvenRecordsWithoutPruning) {
     // The second save keeps the first as ".BAK".
     ASSERT_TRUE(writer.SaveToFile());
     EXPECT_EQ(ReadAll(writer.m_sPositionsFile + ".BAK"), bytes + extra.substr(0, 70));
+}
+
+// Bound to a position, the register reads and writes the files named from
+// the position's identifier in the database folder.
+TEST(ResultRegister, IdentityNamesTheFilesAndLoadsThem) {
+    ScratchDir dir;
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.Path());
+    std::filesystem::create_directory("SolvedProblemsDB");
+    {
+        TChessboardRegister<bool> writer;
+        writer.SetProblemIdentity(Board(40));
+        TChessboardId id;
+        SetFromChessboard(id, Board(40));
+        EXPECT_EQ(writer.m_sPositionsFile, GetCspdbFileName(id));
+        EXPECT_EQ(writer.m_sResultFile, GetCpdbFileName(id));
+        writer.Insert(7, Board(41), true, nullptr, true);
+        RecordAllSolutions(writer, TMoveList{}, 13, 5);
+
+        TChessboardRegister<bool> reader;
+        reader.SetProblemIdentity(Board(40));
+        EXPECT_EQ(reader.Find(9, Board(41)), 1);
+        EXPECT_TRUE(reader.IsAllSolutionsRecordFor(13));
+        // The same position again changes nothing; another one clears it.
+        reader.SetProblemIdentity(Board(40));
+        EXPECT_EQ(reader.GetElementsIn(), 1u);
+        reader.m_sPositionsFile.clear();
+        reader.SetProblemIdentity(Board(42));
+        EXPECT_EQ(reader.GetElementsIn(), 0u);
+        EXPECT_FALSE(reader.IsAllSolutionsRecordFor(-1));
+    }
+    std::filesystem::current_path(cwd);
 }
 
 TEST(ResultRegister, PositionsFileIsCutAtTheRecordLimit) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "problems/problem.h"
 #include "registers/register_options.h"
 #include "registers/temporary_register.h"
 #include "registers/register_boards.h"
@@ -83,6 +84,16 @@ TEST_F(MainStore, CoherenceIsRepairedOrReported) {
     EXPECT_EQ(Find(d, 9), REG_NO_MATE);
     EXPECT_EQ(Find(d, 7), REG_NO_MATE);
 
+    // In safe mode even stage 0 keeps and shows the contradiction.
+    TChessProblem problem;
+    problem.m_bSafeMode = 1;
+    TChessboard g = RegisterBoard(9);
+    g.m_pProblem = &problem;
+    store.Insert(3, g, true);
+    store.Insert(5, g, false);
+    EXPECT_EQ(Counts(g).m_nNoMate, 5);
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
+
     // With the check switched off nothing is shown.
     register_options::g_bCheckTempRegCoherency = 0;
     TChessboard e = RegisterBoard(7, 2);
@@ -90,7 +101,7 @@ TEST_F(MainStore, CoherenceIsRepairedOrReported) {
     store.Insert(5, e, false);
     register_options::g_bCheckTempRegCoherency = 1;
     EXPECT_EQ(Counts(e).m_nNoMate, 5);
-    EXPECT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
 
     // The loader's insertion always repairs.
     TChessboard f = RegisterBoard(8);
