@@ -7,7 +7,7 @@
 #include "globalreg/bucket_file.h"
 #include "globalreg/packed_buffer.h"
 #include "registers/block_compressor.h"
-#include "support/scratch_dir.h"
+#include "support/temp_dir.h"
 
 using namespace RandomAccessLZWBuffer;
 
@@ -49,18 +49,18 @@ std::vector<uint8_t> Source(size_t n) {
 
 struct BucketFile : ::testing::Test {
     bool Compress(const std::vector<uint8_t>& source, uint64_t entries, uint16_t flags) {
-        WriteAll(dir.File("raw"), std::string(source.begin(), source.end()));
+        WriteWholeFile(dir.File("raw"), std::string(source.begin(), source.end()));
         std::FILE* f = std::fopen(dir.File("raw").c_str(), "rb");
         bool ok = CompressRegisterBuckets(dir.File("t.packed.lz4"), f, entries, flags);
         std::fclose(f);
         return ok;
     }
-    ScratchDir dir;
+    TempDir dir;
 };
 
 TEST_F(BucketFile, NoEntriesIsAHeaderAlone) {
     ASSERT_TRUE(Compress({}, 0, 0));
-    std::string bytes = ReadAll(dir.File("t.packed.lz4"));
+    std::string bytes = ReadWholeFile(dir.File("t.packed.lz4"));
     ASSERT_EQ(bytes.size(), 32u);
     TPackedTableHeader h;
     std::memcpy(&h, bytes.data(), 32);
@@ -75,15 +75,15 @@ TEST_F(BucketFile, BucketsOfSixteenMebibytesAndTheRemainder) {
     std::vector<uint8_t> exact(source.begin(), source.end() - 1);
     ASSERT_TRUE(Compress(exact, exact.size(), 0));
     TPackedTableHeader h;
-    EXPECT_EQ(ReadBucketFile(ReadAll(dir.File("t.packed.lz4")), h), exact);
-    EXPECT_EQ(ReadAll(dir.File("t.packed.lz4")).size(), h.m_nPackedSize + 8);
+    EXPECT_EQ(ReadBucketFile(ReadWholeFile(dir.File("t.packed.lz4")), h), exact);
+    EXPECT_EQ(ReadWholeFile(dir.File("t.packed.lz4")).size(), h.m_nPackedSize + 8);
 
     ASSERT_TRUE(Compress(source, source.size(), PACKED_FLAG_COMBINATION));
-    std::string bytes = ReadAll(dir.File("t.packed.lz4"));
+    std::string bytes = ReadWholeFile(dir.File("t.packed.lz4"));
     EXPECT_EQ(ReadBucketFile(bytes, h), source);
     EXPECT_EQ(h.m_nFlags, PACKED_FLAG_COMBINATION);
     EXPECT_EQ(bytes.size(), h.m_nPackedSize + 16) << "two buckets";
-    std::string log = ReadAll(dir.File("t.packed.lz4.log"));
+    std::string log = ReadWholeFile(dir.File("t.packed.lz4.log"));
     EXPECT_EQ(log.rfind("Compressed bucket 1. Packed 16777217 of 16777217 (100%). Compression ratio ", 0), 0u) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
 }
@@ -92,15 +92,15 @@ TEST_F(BucketFile, TwoByteEntriesCountSourceBytes) {
     std::vector<uint8_t> source = Source(BUCKET_SOURCE_BYTES);
     ASSERT_TRUE(Compress(source, BUCKET_SOURCE_BYTES / 2, PACKED_FLAG_TWO_BYTE_ENTRIES));
     TPackedTableHeader h;
-    EXPECT_EQ(ReadBucketFile(ReadAll(dir.File("t.packed.lz4")), h), source);
+    EXPECT_EQ(ReadBucketFile(ReadWholeFile(dir.File("t.packed.lz4")), h), source);
     EXPECT_EQ(h.m_nEntryCount, 8388608u);
     EXPECT_EQ(h.m_nEntriesPerBlock, 16777216u);
 }
 
 TEST_F(BucketFile, ShortSourceLeavesNoFile) {
-    WriteAll(dir.File("t.packed.lz4"), "earlier");
+    WriteWholeFile(dir.File("t.packed.lz4"), "earlier");
     EXPECT_FALSE(Compress(Source(1000), 2000, 0));
-    EXPECT_EQ(ReadAll(dir.File("t.packed.lz4")), "earlier");
+    EXPECT_EQ(ReadWholeFile(dir.File("t.packed.lz4")), "earlier");
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "chess/board.h"
 #include "globalreg/lzw_buffer.h"
 #include "support/recording_prompt.h"
-#include "support/scratch_dir.h"
+#include "support/temp_dir.h"
 
 using namespace RandomAccessLZWBuffer;
 
@@ -32,7 +32,7 @@ TPackedTableHeader HeaderOf(const std::string& bytes) {
 }
 
 std::string WriteSource(const std::string& path, const void* data, size_t bytes) {
-    WriteAll(path, std::string(static_cast<const char*>(data), bytes));
+    WriteWholeFile(path, std::string(static_cast<const char*>(data), bytes));
     return path;
 }
 
@@ -46,7 +46,7 @@ template <class Buffer, class E> void ExpectTable(Buffer& buffer, const std::vec
 
 // Every instance, both seeds, memory and disk mode.
 template <class Buffer> void RoundTripForms(uint32_t rare) {
-    ScratchDir dir;
+    TempDir dir;
     const uint32_t b = Buffer(true).GetEntriesPerBlock();
     for (bool plain : {true, false}) {
         std::vector<uint16_t> raw16 = Table<uint16_t>(3 * b + 77, plain ? 1 : 2, 16, rare);
@@ -58,7 +58,7 @@ template <class Buffer> void RoundTripForms(uint32_t rare) {
         ASSERT_TRUE(writer.Pack(raw16.size(), entries, false, 0, 0, 1));
         std::string path = dir.File("t.packed.lzw");
         ASSERT_TRUE(writer.SaveToFile(path, true, wide ? PACKED_FLAG_TWO_BYTE_ENTRIES : 0));
-        EXPECT_EQ((HeaderOf(ReadAll(path)).m_nPackedSize & PACKED_PLAIN_SEED_BIT) != 0, plain);
+        EXPECT_EQ((HeaderOf(ReadWholeFile(path)).m_nPackedSize & PACKED_PLAIN_SEED_BIT) != 0, plain);
         for (bool disk : {false, true}) {
             Buffer reader(!plain);
             ASSERT_TRUE(reader.LoadFromFile(path, disk));
@@ -104,12 +104,12 @@ TEST(LZWBuffer, BlocksAndTheShortLastBlock) {
 }
 
 TEST(LZWBuffer, EmptyTableIsAHeader) {
-    ScratchDir dir;
+    TempDir dir;
     CLZWWriter8 buffer;
     ASSERT_TRUE(buffer.Pack(0, nullptr, false, 0, 0, 1));
     EXPECT_EQ(buffer.GetPackedSize(), 40u);
     ASSERT_TRUE(buffer.SaveToFile(dir.File("e"), false, 0));
-    std::string bytes = ReadAll(dir.File("e"));
+    std::string bytes = ReadWholeFile(dir.File("e"));
     ASSERT_EQ(bytes.size(), 32u);
     EXPECT_EQ(HeaderOf(bytes).m_nPackedSize, 32u | PACKED_PLAIN_SEED_BIT);
     CLZWBuffer8x16384 reader(true);
@@ -119,14 +119,14 @@ TEST(LZWBuffer, EmptyTableIsAHeader) {
 }
 
 TEST(LZWBuffer, HeaderFieldsAndSizes) {
-    ScratchDir dir;
+    TempDir dir;
     auto table = Table<uint16_t>(40000, 5);
     CLZWWriter16 writer;
     EXPECT_EQ(writer.GetPackedSize(), 8u);
     ASSERT_TRUE(writer.Pack(table.size(), table.data(), true, 0, 0, 1));
     writer.SetHeaderValue(17);
     ASSERT_TRUE(writer.SaveToFile(dir.File("h"), true, PACKED_FLAG_TWO_BYTE_ENTRIES | PACKED_FLAG_COMBINATION));
-    std::string bytes = ReadAll(dir.File("h"));
+    std::string bytes = ReadWholeFile(dir.File("h"));
     TPackedTableHeader h = HeaderOf(bytes);
     EXPECT_EQ(h.m_nPackedSize & ~PACKED_PLAIN_SEED_BIT, bytes.size());
     EXPECT_EQ(h.m_nEntryCount, 40000u);
@@ -187,14 +187,14 @@ TEST(LZWBuffer, NineThreadsShareEightSlots) {
 }
 
 TEST(LZWBuffer, CompressFileWritesChunksWithTrailingZeros) {
-    ScratchDir dir;
+    TempDir dir;
     const uint32_t b = 16384;
     auto table = Table<uint8_t>(5 * b + 100, 9);
     std::FILE* source = std::fopen(WriteSource(dir.File("raw"), table.data(), table.size()).c_str(), "rb");
     CLZWWriter8 writer;
     ASSERT_TRUE(writer.CompressFileInChunks(dir.File("c.packed.lzw"), source, table.size(), 0, 2 * b));
     std::fclose(source);
-    std::string bytes = ReadAll(dir.File("c.packed.lzw"));
+    std::string bytes = ReadWholeFile(dir.File("c.packed.lzw"));
     TPackedTableHeader h = HeaderOf(bytes);
     EXPECT_EQ(h.m_nPackedSize, bytes.size() | PACKED_PLAIN_SEED_BIT);
     // Each chunk's streams end in 8 zero bytes: before blocks 2 and 4 and at the end.
@@ -222,29 +222,29 @@ TEST(LZWBuffer, CompressFileWritesChunksWithTrailingZeros) {
 // A run that fails leaves no file under the final name, and an earlier file
 // of that name as it was.
 TEST(LZWBuffer, FailedCompressFileLeavesNoPartialFile) {
-    ScratchDir dir;
+    TempDir dir;
     auto table = Table<uint8_t>(40000, 10);
     WriteSource(dir.File("raw"), table.data(), table.size());
-    WriteAll(dir.File("out.packed.lzw"), "earlier");
+    WriteWholeFile(dir.File("out.packed.lzw"), "earlier");
     std::FILE* source = std::fopen(dir.File("raw").c_str(), "rb");
     CLZWWriter8 writer;
     EXPECT_FALSE(writer.CompressFileInChunks(dir.File("out.packed.lzw"), source, 3 * 16384, 0, 16384));
     std::fclose(source);
-    EXPECT_EQ(ReadAll(dir.File("out.packed.lzw")), "earlier");
+    EXPECT_EQ(ReadWholeFile(dir.File("out.packed.lzw")), "earlier");
     EXPECT_EQ(dir.Listing(), "out.packed.lzw raw");
     EXPECT_FALSE(writer.SaveToFile(dir.File("out.packed.lzw"), false, 0)) << "no image to save";
-    EXPECT_EQ(ReadAll(dir.File("out.packed.lzw")), "earlier");
+    EXPECT_EQ(ReadWholeFile(dir.File("out.packed.lzw")), "earlier");
 }
 
 TEST(LZWBuffer, DamagedFilesAreRefusedOrReported) {
-    ScratchDir dir;
+    TempDir dir;
     auto table = Table<uint8_t>(3 * 16384, 11);
     CLZWWriter8 writer;
     ASSERT_TRUE(writer.Pack(table.size(), table.data(), false, 0, 0, 1));
     ASSERT_TRUE(writer.SaveToFile(dir.File("good"), false, 0));
-    const std::string good = ReadAll(dir.File("good"));
+    const std::string good = ReadWholeFile(dir.File("good"));
     auto load = [&](const std::string& bytes, bool disk = false) {
-        WriteAll(dir.File("bad"), bytes);
+        WriteWholeFile(dir.File("bad"), bytes);
         CLZWBuffer8x16384 reader(true);
         return reader.LoadFromFile(dir.File("bad"), disk);
     };
@@ -271,7 +271,7 @@ TEST(LZWBuffer, DamagedFilesAreRefusedOrReported) {
     std::string corrupt = good;
     corrupt[off1] = char(0xFF);
     corrupt[off1 + 1] = char(0xFF);
-    WriteAll(dir.File("bad"), corrupt);
+    WriteWholeFile(dir.File("bad"), corrupt);
     for (bool disk : {false, true}) {
         CLZWBuffer8x16384 reader(true);
         ASSERT_TRUE(reader.LoadFromFile(dir.File("bad"), disk));
@@ -287,7 +287,7 @@ TEST(LZWBuffer, DamagedFilesAreRefusedOrReported) {
     for (int trial = 0; trial < 40; ++trial) {
         std::string noisy = good;
         for (int k = 0; k < 20; ++k) noisy[32 + 24 + rng() % (good.size() - 56)] = char(rng());
-        WriteAll(dir.File("bad"), noisy);
+        WriteWholeFile(dir.File("bad"), noisy);
         CLZWBuffer8x16384 reader(true);
         ASSERT_TRUE(reader.LoadFromFile(dir.File("bad"), trial % 2 == 0));
         for (uint64_t k = 0; k < table.size(); k += 4099) {

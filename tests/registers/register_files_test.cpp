@@ -10,7 +10,7 @@
 #include "registers/block_compressor.h"
 #include "registers/register_boards.h"
 #include "registers/register_files.h"
-#include "support/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct RegisterFiles : ::testing::Test {
         r.GetCounts(RegisterBoard(seed).m_aBoard, c);
         return mate ? c.m_nMate : c.m_nNoMate;
     }
-    ScratchDir dir;
+    TempDir dir;
     TAggregatedTemporaryChessboardRegister reg;
 };
 
@@ -81,7 +81,7 @@ TEST_F(RegisterFiles, LevelsAreWrittenFromTheTopDownInStoreOrder) {
     ASSERT_TRUE(saved.m_bWritten);
     EXPECT_TRUE(saved.m_bComplete);
     std::vector<std::string> expected = {"0", "K", "(0,7)", "0", "(5,3)", "K", "0", "K", "0", "K"};
-    EXPECT_EQ(Items(ReadAll(path)), expected) << "the (4,6) entry of an even level is not saved";
+    EXPECT_EQ(Items(ReadWholeFile(path)), expected) << "the (4,6) entry of an even level is not saved";
 
     TAggregatedTemporaryChessboardRegister back;
     back.m_nCapacity = 100000;
@@ -99,7 +99,7 @@ TEST_F(RegisterFiles, CompressedSaveLoadsBackTheSameEntries) {
         std::string path = dir.File(compress ? "c.tmpReg" : "r.tmpReg");
         TTmpRegSaveResult saved = SaveTemporaryRegisterFile(reg, path, 10, compress, 11);
         ASSERT_TRUE(saved.m_bWritten && saved.m_bComplete);
-        std::string bytes = ReadAll(path);
+        std::string bytes = ReadWholeFile(path);
         EXPECT_EQ(bytes.compare(0, 4, "LZ4 ") == 0, compress);
         TAggregatedTemporaryChessboardRegister back;
         back.m_nCapacity = 100000;
@@ -125,7 +125,7 @@ TEST_F(RegisterFiles, SizeLimitStopsAfterTheEntryThatReachesIt) {
     EXPECT_EQ(failed, 9);
     EXPECT_GE(written, 933u);
     EXPECT_LT(written, 933u + 68);
-    EXPECT_EQ(ReadAll(path).size(), written);
+    EXPECT_EQ(ReadWholeFile(path).size(), written);
 
     std::vector<uint8_t> buffer(1000);
     written = 0;
@@ -138,7 +138,7 @@ TEST_F(RegisterFiles, DamagedBoardsAreStoredButReported) {
     TChessboard b = RegisterBoard(5);
     b.m_aBoard[30] = 0x83;
     std::string path = dir.File("damaged.tmpReg");
-    WriteAll(path, Marker(0) + Record(5, 0, b.m_aBoard) + Record(0, 3, RegisterBoard(6).m_aBoard));
+    WriteWholeFile(path, Marker(0) + Record(5, 0, b.m_aBoard) + Record(0, 3, RegisterBoard(6).m_aBoard));
     EXPECT_FALSE(LoadTemporaryRegisterFile(reg, path, 64, false));
     EXPECT_EQ(reg.Find(5, b.m_aBoard, 0, 0), REG_MATE);
     EXPECT_EQ(reg.Find(3, RegisterBoard(6).m_aBoard, 0, 0), REG_NO_MATE);
@@ -149,16 +149,16 @@ TEST_F(RegisterFiles, OddFileShapesLoad) {
     // 66 zero bytes that stands for a record to skip.
     std::string path = dir.File("odd.tmpReg");
     std::string body = Record(5, 0, RegisterBoard(1).m_aBoard) + Marker(K) + Record(0, 7, RegisterBoard(2).m_aBoard);
-    WriteAll(path, std::string(66, '\0') + "\x01\x02" + body + Marker(0) + Marker(K) +
+    WriteWholeFile(path, std::string(66, '\0') + "\x01\x02" + body + Marker(0) + Marker(K) +
                        Record(9, 0, RegisterBoard(3).m_aBoard).substr(0, 40));
     EXPECT_TRUE(LoadTemporaryRegisterFile(reg, path, 64, false));
     EXPECT_EQ(reg.Find(5, RegisterBoard(1).m_aBoard, 0, 0), REG_MATE);
     EXPECT_EQ(reg.Find(7, RegisterBoard(2).m_aBoard, LO, HI), REG_DOUBTFUL);
     EXPECT_EQ(reg.GetElementsIn(), 2u);
 
-    WriteAll(path, "");
+    WriteWholeFile(path, "");
     EXPECT_THROW(LoadTemporaryRegisterFile(reg, path, 64, false), NotationError);
-    WriteAll(path, "LZ4 garbage that is no block");
+    WriteWholeFile(path, "LZ4 garbage that is no block");
     try {
         LoadTemporaryRegisterFile(reg, path, 64, false);
         FAIL();
@@ -178,8 +178,8 @@ TEST_F(RegisterFiles, LoggingLoadWritesTheLogAndTheDecodedCopy) {
     bool ok = LoadTemporaryRegisterFile(back, path, 64, true);
     std::filesystem::current_path(cwd);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(Items(ReadAll(dir.File("UncompressedTmpRegLoadData.tmpReg"))).size(), 10u);
-    std::string log = ReadAll(dir.File("TmpRegLoad.log"));
+    EXPECT_EQ(Items(ReadWholeFile(dir.File("UncompressedTmpRegLoadData.tmpReg"))).size(), 10u);
+    std::string log = ReadWholeFile(dir.File("TmpRegLoad.log"));
     EXPECT_NE(log.find("0,7,65538,3,"), std::string::npos) << log;
     EXPECT_NE(log.find("5,3,0,0,4k3/8/8/8/8/"), std::string::npos) << log;
 }
@@ -189,7 +189,7 @@ TEST_F(RegisterFiles, LoggingLoadWritesTheLogAndTheDecodedCopy) {
 TEST_F(RegisterFiles, FailedSaveLeavesNoPartialFile) {
     for (uint32_t k = 0; k < 2000; ++k) reg.Add(9, RegisterBoard(k).m_aBoard, true);
     std::string path = dir.File("keep.tmpReg");
-    WriteAll(path, "earlier contents");
+    WriteWholeFile(path, "earlier contents");
     struct rlimit old;
     getrlimit(RLIMIT_FSIZE, &old);
     struct rlimit small = old;
@@ -205,7 +205,7 @@ TEST_F(RegisterFiles, FailedSaveLeavesNoPartialFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(threw);
-    EXPECT_EQ(ReadAll(path), "earlier contents");
+    EXPECT_EQ(ReadWholeFile(path), "earlier contents");
     EXPECT_EQ(dir.Listing(), "keep.tmpReg");
 }
 

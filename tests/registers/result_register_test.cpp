@@ -7,7 +7,7 @@
 #include "globalreg/solve_records.h"
 #include "registers/chessboard_register.h"
 #include "registers/register_boards.h"
-#include "support/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(ResultRegister, SolveRecordTestsFollowTheStoredCount) {
 }
 
 TEST(ResultRegister, PositionsFileLoadsOddAndEvenRecordsWithoutPruning) {
-    ScratchDir dir;
+    TempDir dir;
     TChessboardRegister<bool> writer;
     writer.m_sPositionsFile = dir.File("p.cspdb");
     TMove key = MakeMove4(12, 28);
@@ -107,13 +107,13 @@ TEST(ResultRegister, PositionsFileLoadsOddAndEvenRecordsWithoutPruning) {
     writer.Insert(9, Board(7), false);
     writer.InsertDefence(4, Board(8), true);
     ASSERT_TRUE(writer.SaveToFile());
-    EXPECT_EQ(ReadAll(writer.m_sPositionsFile).size(), 3 * POSITIONS_RECORD_SIZE);
+    EXPECT_EQ(ReadWholeFile(writer.m_sPositionsFile).size(), 3 * POSITIONS_RECORD_SIZE);
 
     // One more record, at an odd count, for the board stored at 4 plies.
-    std::string bytes = ReadAll(writer.m_sPositionsFile);
+    std::string bytes = ReadWholeFile(writer.m_sPositionsFile);
     std::string extra = bytes.substr(0, POSITIONS_RECORD_SIZE);
     extra[64] = 7;
-    WriteAll(writer.m_sPositionsFile, bytes + extra);
+    WriteWholeFile(writer.m_sPositionsFile, bytes + extra);
 
     TChessboardRegister<bool> reader;
     reader.m_sPositionsFile = writer.m_sPositionsFile;
@@ -126,19 +126,19 @@ TEST(ResultRegister, PositionsFileLoadsOddAndEvenRecordsWithoutPruning) {
     EXPECT_EQ(reader.m_PlyMaps[5].begin()->second.m_Move.AsU32(), key.AsU32());
 
     // A record cut short fails the load; the records before it stay.
-    WriteAll(reader.m_sPositionsFile, bytes + extra.substr(0, 70));
+    WriteWholeFile(reader.m_sPositionsFile, bytes + extra.substr(0, 70));
     EXPECT_FALSE(reader.LoadFromFile());
     EXPECT_EQ(reader.GetElementsIn(), 3u);
 
     // The second save keeps the first as ".BAK".
     ASSERT_TRUE(writer.SaveToFile());
-    EXPECT_EQ(ReadAll(writer.m_sPositionsFile + ".BAK"), bytes + extra.substr(0, 70));
+    EXPECT_EQ(ReadWholeFile(writer.m_sPositionsFile + ".BAK"), bytes + extra.substr(0, 70));
 }
 
 // Bound to a position, the register reads and writes the files named from
 // the position's identifier in the database folder.
 TEST(ResultRegister, IdentityNamesTheFilesAndLoadsThem) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string cwd = std::filesystem::current_path().string();
     std::filesystem::current_path(dir.Path());
     std::filesystem::create_directory("SolvedProblemsDB");
@@ -168,18 +168,18 @@ TEST(ResultRegister, IdentityNamesTheFilesAndLoadsThem) {
 }
 
 TEST(ResultRegister, PositionsFileIsCutAtTheRecordLimit) {
-    ScratchDir dir;
+    TempDir dir;
     TChessboardRegister<bool> reg;
     reg.m_sPositionsFile = dir.File("big.cspdb");
     for (uint32_t k = 0; k < MAX_POSITIONS_RECORDS + 3; ++k) reg.Insert(5, Board(k), true);
     EXPECT_FALSE(reg.SaveToFile());
-    EXPECT_EQ(ReadAll(reg.m_sPositionsFile).size(), size_t(MAX_POSITIONS_RECORDS) * POSITIONS_RECORD_SIZE);
+    EXPECT_EQ(ReadWholeFile(reg.m_sPositionsFile).size(), size_t(MAX_POSITIONS_RECORDS) * POSITIONS_RECORD_SIZE);
 }
 
 struct ResultFile : ::testing::Test {
     ResultFile() { reg.m_sResultFile = dir.File("r.cpdb"); }
-    std::string Bytes() { return ReadAll(reg.m_sResultFile); }
-    ScratchDir dir;
+    std::string Bytes() { return ReadWholeFile(reg.m_sResultFile); }
+    TempDir dir;
     TChessboardRegister<bool> reg;
     platform::LocalTime morning{2024, 3, 9, 6, 9, 5, 7, 0};
 };
@@ -205,7 +205,7 @@ TEST_F(ResultFile, AllSolutionsResultWritesTheKeysAfterTheRecord) {
     EXPECT_EQ(U32At(bytes, 36), 5u) << "the duration keeps its low 32 bits";
     EXPECT_EQ(U32At(bytes, 48), keys[0].AsU32());
     EXPECT_EQ(U32At(bytes, 56), keys[2].AsU32());
-    EXPECT_EQ(ReadAll(reg.m_sResultFile + ".BAK").size(), 48u) << "the previous file is kept";
+    EXPECT_EQ(ReadWholeFile(reg.m_sResultFile + ".BAK").size(), 48u) << "the previous file is kept";
 
     TChessboardRegister<bool> reader;
     reader.m_sResultFile = reg.m_sResultFile;
@@ -240,7 +240,7 @@ TEST_F(ResultFile, SingleSolutionResultKeepsTheOtherHalf) {
     EXPECT_EQ(U32At(bytes, 20), 0u);
     EXPECT_EQ(uint8_t(bytes[24]), 12);
     EXPECT_EQ(int16_t(uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8), 11);
-    EXPECT_EQ(ReadAll(reg.m_sResultFile + ".BAK"), before);
+    EXPECT_EQ(ReadWholeFile(reg.m_sResultFile + ".BAK"), before);
 
     // After an all-solutions result, a single-solution one rewrites the keys too.
     TMoveList keys;
@@ -280,7 +280,7 @@ TEST_F(ResultFile, ReaderSizesTheKeyListByWhatTheFileHolds) {
     std::string hostile = bytes;
     int32_t count = 0x7FFFFFFF;
     std::memcpy(hostile.data() + 44, &count, 4);
-    WriteAll(reg.m_sResultFile, hostile);
+    WriteWholeFile(reg.m_sResultFile, hostile);
     TChessboardRegister<bool> reader;
     reader.m_sResultFile = reg.m_sResultFile;
     EXPECT_FALSE(reader.LoadResultFile());
@@ -289,16 +289,16 @@ TEST_F(ResultFile, ReaderSizesTheKeyListByWhatTheFileHolds) {
     // A negative count reads nothing.
     count = -5;
     std::memcpy(hostile.data() + 44, &count, 4);
-    WriteAll(reg.m_sResultFile, hostile);
+    WriteWholeFile(reg.m_sResultFile, hostile);
     EXPECT_TRUE(reader.LoadResultFile());
     EXPECT_TRUE(reader.m_KeyMoves.empty());
 
     // A short record fails; bits 6 and 7 of the key's promotion byte are cleared.
-    WriteAll(reg.m_sResultFile, bytes.substr(0, 40));
+    WriteWholeFile(reg.m_sResultFile, bytes.substr(0, 40));
     EXPECT_FALSE(reader.LoadResultFile());
     std::string marked = bytes;
     marked[26] = char(0xC4);
-    WriteAll(reg.m_sResultFile, marked);
+    WriteWholeFile(reg.m_sResultFile, marked);
     EXPECT_TRUE(reader.LoadResultFile());
     EXPECT_EQ(reader.m_SolveRecord.m_SingleKey.promo, 0x04);
     EXPECT_EQ(reader.m_KeyMoves.size(), 2u);
