@@ -6,7 +6,7 @@
 
 #include "chess/board.h"
 #include "platform/system.h"
-#include "registers/register_options.h"
+#include "solver/options.h"
 
 namespace {
 
@@ -291,7 +291,7 @@ void TAggregatedTemporaryChessboardRegister::SwapTemporaryContents(TAggregatedTe
 // ---------------------------------------------------------------- event log
 
 void TAggregatedTemporaryChessboardRegister::WriteRegisterInfoLog(const char* text, int32_t a, int32_t b) {
-    if (!register_options::g_bRegisterInfoLog.load(std::memory_order_relaxed)) return;
+    if (!RegisterInfoLog.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> serial(m_csLog);
     std::FILE* log = std::fopen("registerInfo.log", "a");
     if (!log) return;

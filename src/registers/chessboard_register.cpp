@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "registers/board_text.h"
-#include "registers/register_options.h"
+#include "solver/options.h"
 
 namespace {
 
@@ -40,7 +40,11 @@ template <class TResult> TChessboardRegister<TResult>::TChessboardRegister() {
 template <class TResult> TChessboardRegister<TResult>::~TChessboardRegister() = default;
 
 template <class TResult> void TChessboardRegister<TResult>::ComputeMemoryLimits() {
-    uint64_t limit = register_options::TempRegisterMemoryLimitMiB() << 20;
+    // The limit in MiB that the options set, or the share of the installed
+    // memory that their ratio gives while they have not been applied.
+    uint64_t limitMiB = TempRegMemLimitMB.load(std::memory_order_relaxed);
+    if (!limitMiB) limitMiB = (platform::PhysicalMemoryBytes() >> 20) * MaxMemRatioForTempReg.load() / 100;
+    uint64_t limit = limitMiB << 20;
     m_nMemoryLimit = std::min<uint64_t>(platform::PhysicalMemoryBytes(), limit);
     m_nMemoryBudget = static_cast<uint64_t>(0.73 * static_cast<double>(m_nMemoryLimit));
     m_nCapacity.store(static_cast<uint32_t>(std::min<uint64_t>(m_nMemoryBudget / 96, UINT32_MAX)),

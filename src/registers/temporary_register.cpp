@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "registers/board_text.h"
-#include "registers/register_options.h"
+#include "solver/options.h"
 
 namespace {
 
@@ -228,7 +228,7 @@ void TTemporaryChessboardRegister<N>::Insert(uint16_t plies, const TChessboard& 
     const bool repair = node.m_nRelaxStage < 2 && !safeMode;
     const TCoherence coherence =
         repair ? TCoherence::Repair
-               : (register_options::g_bCheckTempRegCoherency.load(std::memory_order_relaxed) ? TCoherence::Report
+               : (CheckTempRegCoherency.load(std::memory_order_relaxed) ? TCoherence::Report
                                                                                               : TCoherence::Keep);
     std::string message;
     try {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "problems/problem.h"
-#include "registers/register_options.h"
+#include "solver/options.h"
 #include "registers/temporary_register.h"
 #include "registers/register_boards.h"
 #include "support/recording_prompt.h"
@@ -95,11 +95,11 @@ TEST_F(MainStore, CoherenceIsRepairedOrReported) {
     EXPECT_EQ(prompt.m_Texts.size(), 2u);
 
     // With the check switched off nothing is shown.
-    register_options::g_bCheckTempRegCoherency = 0;
+    CheckTempRegCoherency = 0;
     TChessboard e = RegisterBoard(7, 2);
     store.Insert(3, e, true);
     store.Insert(5, e, false);
-    register_options::g_bCheckTempRegCoherency = 1;
+    CheckTempRegCoherency = 1;
     EXPECT_EQ(Counts(e).m_nNoMate, 5);
     EXPECT_EQ(prompt.m_Texts.size(), 2u);
 
