@@ -39,7 +39,16 @@ bool CastlingStillAllowed(const TChessboard& b, const TMove& m, int corner) {
            root->m_aBoard[corner] == b.m_aBoard[corner] && !ChainMoveEndedOn(b, corner);
 }
 
-template <bool White> bool AttackedByEnemy(const TChessboard& b, int square) {
+// The enemy's attack test out of check (Black's moves ask White's slot form) ...
+template <bool White> bool AttackedOutOfCheck(const TChessboard& b, int square) {
+    if constexpr (White)
+        return IsSquareAttackedByBlack(b, square & 7, square >> 3) != 0;
+    else
+        return IsAttackedByWhite(b, square & 7, square >> 3) != 0;
+}
+
+// ... and in check, with the king lifted, the forms that read the board alone.
+template <bool White> bool AttackedInCheck(const TChessboard& b, int square) {
     if constexpr (White)
         return IsSquareAttackedByBlack(b, square & 7, square >> 3) != 0;
     else
@@ -64,24 +73,14 @@ template <bool White> bool LegalOutOfCheck(TChessboard& b, const TMove& m, int k
         if (Abs((m.to & 7) - (m.from & 7)) > 1) {
             const int corner = (m.to & 7) == 6 ? m.from + 3 : m.from - 4;
             const int passed = (m.from + m.to) / 2;
-            // The enemy's attack test of Black's castling squares is the slot form.
-            bool attacked;
-            if constexpr (White)
-                attacked = AttackedByEnemy<true>(b, m.to) || AttackedByEnemy<true>(b, passed);
-            else
-                attacked = IsAttackedByWhite(b, m.to & 7, m.to >> 3) ||
-                           IsAttackedByWhite(b, passed & 7, passed >> 3);
-            return !attacked && CastlingStillAllowed(b, m, corner);
+            return !AttackedOutOfCheck<White>(b, m.to) && !AttackedOutOfCheck<White>(b, passed) &&
+                   CastlingStillAllowed(b, m, corner);
         }
-        if constexpr (White) {
-            // The single-queen blockade keeps the white king on its blockade squares.
-            if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData &&
-                b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(king)))
-                return false;
-            return !AttackedByEnemy<true>(b, m.to);
-        } else {
-            return !IsAttackedByWhite(b, m.to & 7, m.to >> 3);
-        }
+        // The single-queen blockade keeps the white king on its blockade squares.
+        if (White && (b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData &&
+            b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(king)))
+            return false;
+        return !AttackedOutOfCheck<White>(b, m.to);
     }
     if (Exposes<White>(b, m)) return false;
     if (b.m_aBoard[m.from] == kPawn && (m.from & 7) != (m.to & 7) && b.m_aBoard[m.to] == 0)
@@ -93,7 +92,7 @@ template <bool White> bool LegalOutOfCheck(TChessboard& b, const TMove& m, int k
 template <bool White> bool LegalInCheck(TChessboard& b, const TMove& m, int king, int check) {
     if (m.from == king) {
         TLiftedKing lifted(b, king);
-        return !AttackedByEnemy<White>(b, m.to);
+        return !AttackedInCheck<White>(b, m.to);
     }
     if (check >= 64) return false;
     if (Exposes<White>(b, m)) return false;
