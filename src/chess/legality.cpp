@@ -195,7 +195,7 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     const int check = b.m_chBlackCheck;
     const uint8_t* a = b.m_aBoard;
     // The king is lifted against a line checker, so that it cannot shelter behind itself.
-    const bool lift = check >= 64 || IsLinePiece(a[check]);
+    const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
     for (const auto& d : kKingSteps) {
         const int f = kf + d[0], r = kr + d[1];
         if (unsigned(f) > 7 || unsigned(r) > 7 || IsBlackPiece(a[r * 8 + f])) continue;
@@ -208,7 +208,8 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
         }
         if (!attacked) return 1;
     }
-    if (check >= 64) return 0;
+    // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
+    if (check >= 64 || check < 0) return 0;
 
     const int cf = check & 7, cr = check >> 3;
     TSquarePair pairs[kMaxMenPerSide];
