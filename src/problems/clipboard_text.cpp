@@ -138,7 +138,7 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text) {
         CheckPosition(node, true);
         if (problem) {
             problem->SetMoveCount(node.m_nRootPlies / 2 + 1);
-            problem->m_ResultRegister.SetProblemIdentity(node, problem);
+            problem->m_ResultRegister.SetProblemIdentity(node.m_aBoard, problem);
         }
         return description;
     } catch (...) {

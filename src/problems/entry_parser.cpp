@@ -487,6 +487,6 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
     if (token != "}") Fail("Closing bracket expected.");
 
     RecountPosition(*root, true);
-    problem.m_ResultRegister.SetProblemIdentity(*root, &problem);
+    problem.m_ResultRegister.SetProblemIdentity(root->m_aBoard, &problem);
     return cursor;
 }
