@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "chess/setup.h"
-#include "platform/prompt.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
 #include "problems/tags.h"
 #include "problems/text_helpers.h"
 #include "support/collection_helpers.h"
+#include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -361,37 +361,19 @@ TEST(CollectionFile, NewCollectionTemplate) {
     }
 }
 
-namespace {
-
-// Answers every question with a fixed answer and keeps the last question.
-class AnsweringPrompt : public platform::IPrompt {
-  public:
-    explicit AnsweringPrompt(bool answer) : m_bAnswer(answer) { platform::SetPrompt(this); }
-    ~AnsweringPrompt() override { platform::SetPrompt(nullptr); }
-    void ShowMessage(const std::string&, const std::string&, platform::MessageKind) override {}
-    bool AskYesNo(const std::string& caption, const std::string& text) override {
-        m_sQuestion = caption + ": " + text;
-        return m_bAnswer;
-    }
-    bool m_bAnswer;
-    std::string m_sQuestion;
-};
-
-} // namespace
-
 TEST(CollectionFile, NewCollectionAsksBeforeReplacingAFile) {
     CollectionTestScope scope;
     TempDir dir;
     const std::string path = dir.File("ask.cp");
     WriteFile(path, "mine");
-    {
-        AnsweringPrompt no(false);
-        EXPECT_FALSE(CreateNewProblemFile(path, nullptr, 1));
-        EXPECT_EQ(no.m_sQuestion,
-                  "Question: File " + path + " already exists.\nDo you want to replace it with a new file?");
-        EXPECT_EQ(ReadWholeFile(path), "mine");
-    }
-    AnsweringPrompt yes(true);
+    RecordingPrompt prompt;
+    prompt.m_bAnswer = false;
+    EXPECT_FALSE(CreateNewProblemFile(path, nullptr, 1));
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Captions[0], "Question");
+    EXPECT_EQ(prompt.m_Texts[0], "File " + path + " already exists.\nDo you want to replace it with a new file?");
+    EXPECT_EQ(ReadWholeFile(path), "mine");
+    prompt.m_bAnswer = true;
     EXPECT_TRUE(CreateNewProblemFile(path, nullptr, 1));
     EXPECT_EQ(ReadWholeFile(path), "UTF-8\n1 #2\n{\n\tDesc: Click here to change problem description\n"
                                    "\tWhite: Ke1\n\tBlack: Ke8\n}\n");
