@@ -80,13 +80,14 @@ std::vector<const TChessboard*> PlayedNodes(const TChessProblem& problem) {
     return {nodes.rbegin(), nodes.rend()};
 }
 
-// A game written as its moves: entries of another kind whose current node
-// is not the start, and a directmate or selfmate read with a MOVES section
-// (255 plies from the starting position of a game).
+// A game written as its moves: the reader replays a MOVES section from the
+// starting position of a game, so it is written only for a root that holds
+// that position (an entry of another kind, or a directmate or selfmate read
+// with a MOVES section, which has 255 plies) and a current node below it.
 bool WritesMovesSection(const TChessProblem& problem) {
     if (!problem.m_pCurrentNode || problem.m_pCurrentNode == problem.m_pBoard) return false;
-    if (problem.m_nType == 4) return true;
-    return problem.m_nPlies == 255 && IsStartPosition(*problem.m_pBoard);
+    if (problem.m_nType != 4 && problem.m_nPlies != 255) return false;
+    return IsStartPosition(*problem.m_pBoard);
 }
 
 std::string MoveItems(const TChessProblem& problem, const TMoveList& moves, const char* what) {

@@ -12,6 +12,7 @@
 #include "problems/entry_writer.h"
 #include "problems/text_helpers.h"
 #include "support/collection_helpers.h"
+#include "solver/search_data.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -85,6 +86,28 @@ TEST(CollectionFaults, EverySettingTheReaderAcceptsIsWrittenBack) {
     EXPECT_EQ(Problem(second, 4).m_vExpectedSortWhiteMoves.size(), 1u);
     // MOVES comes before the answer, which the reader needs.
     EXPECT_LT(saved.find("Moves:"), saved.find("Answer:"));
+}
+
+TEST(CollectionFaults, MovesAreWrittenOnlyFromTheStartingPosition) {
+    CollectionTestScope scope;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText("1 { FEN: 4k3/8/8/8/8/8/4P3/4K3 }\n2 #3 { FEN: 4k3/8/8/8/8/8/4P3/4K3 }", collection),
+              "");
+    // Moves played in the window on a position set up from a FEN: a MOVES
+    // section would be replayed from the starting position of a game.
+    for (uint32_t id : {1u, 2u}) {
+        TChessProblem& problem = *collection.m_mapProblems.at(id);
+        TChessboard* child = NextStackRecord(*problem.m_pBoard);
+        *child = *problem.m_pBoard;
+        child->m_pPrev = problem.m_pBoard;
+        child->m_LastMove = MakeMove4(12, 28);
+        --child->m_nPlies;
+        problem.m_pCurrentNode = child;
+        EXPECT_EQ(ProblemEntryText(problem, true).find("Moves:"), std::string::npos) << id;
+    }
+    TProblemCollection reread;
+    EXPECT_EQ(LoadCollectionText(CollectionFileText(collection, true), reread), "");
+    EXPECT_EQ(reread.m_mapProblems.size(), 2u);
 }
 
 TEST(CollectionFaults, NumbersAreHeldToWhatTheirFieldsHold) {
