@@ -129,8 +129,8 @@ std::string HeaderText(const TChessProblem& problem) {
     flag(OPT_STOPON3SOL, " StopOn3Sol");
     flag(OPT_STOPON4SOL, " StopOn4Sol");
     flag(OPT_USEMAINVARIANTASSORTINDICATIONS, " UseMainVariantAsSortIndications");
-    const std::string depth =
-        problem.m_shGuiCheckDepth > 1 ? " " + std::to_string(problem.m_shGuiCheckDepth) : "";
+    std::string depth;
+    if (problem.m_shGuiCheckDepth > 1) depth.append(1, ' ').append(std::to_string(problem.m_shGuiCheckDepth));
     if (o & OPT_GUICHECK) text += " GUICHECK" + depth;
     if (o & OPT_GUICHECKBESTDEFENCE) text += " GUICHECKBESTDEFENCE" + depth;
     if (problem.m_chThreadsOption >= 0) {
@@ -281,7 +281,8 @@ std::string FileMoveText(const TMove& move, const uint8_t* before, bool white) {
 }
 
 std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
-    std::string text = "\n" + HeaderText(problem);
+    std::string text(1, '\n');
+    text += HeaderText(problem);
 
     if (!problem.m_mapTags.empty()) {
         text += "//#TAGS\n";

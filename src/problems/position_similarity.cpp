@@ -144,7 +144,7 @@ std::string ShiftPlacementLeft(const std::string& placement, int& lost) {
             rank.erase(rank.begin());
         }
         if (rank.empty()) {
-            rank = "1";
+            rank.assign(1, '1');
             continue;
         }
         char& last = rank.back();
