@@ -278,11 +278,11 @@ int64_t SpecialHeuristicOptionBit(const std::string& word) {
 uint16_t StipulationPlies(uint64_t n, bool selfmate, const std::string& written) {
     const uint64_t limit = selfmate ? (kMaxSolvePlies - 1) / 2 : (kMaxSolvePlies + 1) / 2;
     if (n == 0 || n > limit)
-        Fail(std::string(PickText("Niepoprawne zadanie: ", "Invalid stipulation: ", "Недійсне завдання: ")) +
+        Fail(std::string(PickText("Niepoprawny warunek zadania: ", "Invalid stipulation: ", "Недійсна умова задачі: ")) +
              (selfmate ? "s#" : "#") + written +
              PickText(" (mat wprost: od 1 do 300 posunięć, samomat: od 1 do 299)",
                       " (a directmate takes 1 to 300 moves, a selfmate 1 to 299)",
-                      " (прямий мат: від 1 до 300 ходів, кооперативний самомат: від 1 до 299)"));
+                      " (прямий мат: від 1 до 300 ходів, самомат: від 1 до 299)"));
     return uint16_t(selfmate ? 2 * n + 1 : 2 * n - 1);
 }
 

@@ -111,7 +111,7 @@ std::string HeaderText(const TChessProblem& problem) {
         try {
             StipulationPlies(uint64_t(n), selfmate, std::to_string(n));
         } catch (const std::exception& e) {
-            Refuse(problem, L"niepoprawne zadanie", L"invalid stipulation", L"недійсне завдання",
+            Refuse(problem, L"niepoprawny warunek zadania", L"invalid stipulation", L"недійсна умова задачі",
                    platform::Utf8ToWide(e.what()));
         }
         text += (selfmate ? " s#" : " #") + std::to_string(n);
