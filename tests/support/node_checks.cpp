@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "chess/fen.h"
+#include "chess/make_move.h"
 #include "chess/move.h"
 #include "chess/setup.h"
 #include "solver/search_data.h"
@@ -55,4 +56,16 @@ std::string CompareWithRecount(const TChessboard& node) {
         }
     }
     return out.str();
+}
+
+MadeMove PlayWhite(TChessboard& parent, TMove move, bool search) {
+    TChessboard& child = ChildOf(parent);
+    int result = search ? MakeWhiteMove(child, move) : MakeWhiteMove<false>(child, move);
+    return {&child, result};
+}
+
+MadeMove PlayBlack(TChessboard& parent, TMove move, bool search, uint8_t legalityKnown) {
+    TChessboard& child = ChildOf(parent);
+    int result = search ? MakeBlackMove(child, move, legalityKnown) : MakeBlackMove<false>(child, move);
+    return {&child, result};
 }

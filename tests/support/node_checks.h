@@ -17,3 +17,12 @@ TMove Mv(const char* from, const char* to, int promo = 0);
 // slot flag and (while complete) slots agree with RecountPosition on a copy;
 // otherwise what differs.
 std::string CompareWithRecount(const TChessboard& node);
+
+// A move played on the next stack record of `parent`: the child and the
+// move-maker's result. The search form unless `search` is false.
+struct MadeMove {
+    TChessboard* node;
+    int result;
+};
+MadeMove PlayWhite(TChessboard& parent, TMove move, bool search = true);
+MadeMove PlayBlack(TChessboard& parent, TMove move, bool search = true, uint8_t legalityKnown = 0);
