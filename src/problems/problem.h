@@ -1,52 +1,337 @@
-// The problem object: stipulation, root board, settings and the shared state
-// of its solves.
+// The problem object: one chess problem of an open collection and, at the
+// same time, the shared state of every solve of it. Search threads reach it
+// from any node through m_pProblem.
+//
+// The operations live in files by concern:
+//   problem.cpp            construction, copy, thread count, move limit, accessors
+//   solving_control.cpp    control value, spin lock, progress (solving_control.h)
+//   solve_bookkeeping.cpp  solve preparation, key moves, first moves, preloads,
+//                          observed positions, REQUIRES, expected moves, defences
+//   variants.cpp           variants and the main variant
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chess/board.h"
+#include "chess/board_snapshot.h"
+#include "chess/position_cache.h"
+#include "chess/square_lists.h"
+#include "problems/register_facade.h"
+#include "problems/sort_indications.h"
+#include "problems/variants.h"
 
-// interim: only the fields the chessboard kernel reads and writes; the full
-// problem object (options, answer, variants, registers, control protocol,
-// thread choice) replaces this.
-class TChessProblem {
-  public:
-    TChessProblem();
-    ~TChessProblem();
-    TChessProblem(const TChessProblem&) = delete;
-    TChessProblem& operator=(const TChessProblem&) = delete;
-
-    uint8_t m_nType = 1;
-    uint32_t m_nId = 0;
-    uint16_t m_nPlies = 3;
-    TChessboard* m_pBoard = nullptr;
-    TChessboard* m_pCurrentNode = nullptr;
-    uint8_t m_nMultithreadingLevels = 0;
-    uint8_t m_nBoardThreads = 1;
-    std::wstring m_sDescription;
-
-    std::atomic<float> m_fProgressPercent{0.0f};
-    std::atomic<uint8_t> m_chControlLock{0};
-    std::atomic<uint8_t> m_nControl{0};
-    std::atomic<int16_t> m_shControlThreadNo{-1};
-    std::atomic<int16_t> m_shSkipPlyBound{0};
-    std::atomic<uint64_t> m_nNodes{0};
-    std::atomic<uint64_t> m_nNodes2{0};
-
-    // Material of the start position: officers (kings included), pawns, White's
-    // officers, White's pawns, Black's officers, Black's pawns, all men,
-    // White's men, Black's men, black queens.
-    uint8_t m_aStartMaterial[10] = {};
-    uint8_t m_bFromPlayedPosition = 0;
-    uint16_t m_nPliesCopy = 3;
-
-    std::wstring* GetDescription() { return &m_sDescription; }
-    TChessboard* GetStartBoard() { return m_pBoard; }
-};
+struct TSearchData;
+struct TRootMoveSolver;
 
 // Indices into m_aStartMaterial.
 enum : uint8_t {
-    SM_OFFICERS = 0, SM_PAWNS = 1, SM_WHITE_OFFICERS = 2, SM_WHITE_PAWNS = 3, SM_BLACK_OFFICERS = 4,
-    SM_BLACK_PAWNS = 5, SM_PIECES = 6, SM_WHITE_PIECES = 7, SM_BLACK_PIECES = 8, SM_BLACK_QUEENS = 9,
+    SM_OFFICERS = 0,
+    SM_PAWNS = 1,
+    SM_WHITE_OFFICERS = 2,
+    SM_WHITE_PAWNS = 3,
+    SM_BLACK_OFFICERS = 4,
+    SM_BLACK_PAWNS = 5,
+    SM_PIECES = 6,
+    SM_WHITE_PIECES = 7,
+    SM_BLACK_PIECES = 8,
+    SM_BLACK_QUEENS = 9,
 };
+
+// Option bits of m_nOptions.
+enum : uint16_t {
+    OPT_NOMIRROR = 0x1,
+    OPT_ALLSOLUTIONS = 0x2,
+    OPT_ANSWER = 0x4,
+    OPT_STOPONDUAL = 0x8,
+    OPT_STOPON3SOL = 0x10,
+    OPT_USEMAINVARIANTASSORTINDICATIONS = 0x20,
+    OPT_NOGLOBREG = 0x40,
+    OPT_SAFEMODE = 0x80,
+    OPT_MIRRORONLY = 0x100,
+    OPT_EXPECTEDSORTWHITEMOVES = 0x200,
+    OPT_EXPECTEDSORTWHITEMOVESONLY = 0x400,
+    OPT_GUICHECKBESTDEFENCE = 0x800,
+    OPT_GUICHECK = 0x1000,
+    OPT_REQUIRESSYZYGY = 0x2000,
+    OPT_ALLSOLUTIONSREQUIRESSYZYGY = 0x4000,
+    OPT_STOPON4SOL = 0x8000,
+};
+
+constexpr int32_t THREAD_PRIORITY_BELOW_NORMAL = -1;
+
+// A move as a key of the first-move map and the sea-snake move sets:
+// from, to and promotion kind, ordered in that order.
+using TMoveKey3 = std::array<uint8_t, 3>;
+inline TMoveKey3 MoveKey3(const TMove& m) {
+    return {m.from, m.to, uint8_t(m.promo & PROMO_KIND_MASK)};
+}
+
+using TBoardImage = std::array<uint8_t, 64>;
+inline TBoardImage BoardImage(const uint8_t* board) {
+    TBoardImage image;
+    std::copy(board, board + 64, image.begin());
+    return image;
+}
+
+// The node a first move leads to, with the squares from which Black's
+// replies to it start (the root pre-analysis' data for it).
+struct TFirstMoveEntry {
+    TChessboard m_Node;
+    SquareList23 m_ReplySquares;
+};
+using TFirstMoveMap = std::map<TMoveKey3, TFirstMoveEntry>;
+
+// Positions put into the temporary register before a solve: board, plies.
+using TPreloadPositions = std::set<std::pair<TBoardImage, uint16_t>>;
+// Nodes spent per analysed position, under the key b << 32 | a.
+using TAnalysedPositions = std::map<uint64_t, std::map<TBoardImage, uint64_t>>;
+
+// One defence tried by the best-defence level, in the order tried.
+struct TDefenceRecord {
+    TMove m_Move;
+    uint64_t m_nNodes;
+    int32_t m_nMilliseconds;
+    uint8_t m_bFlag;
+};
+
+// The slot of the shared list of problems being solved: byte 0 counts the
+// key moves written, byte 1 those published, byte 2 marks the slot in use;
+// the key moves follow from kSolveSlotMovesOffset as 32-bit values.
+constexpr size_t kSolveSlotBytes = 1024;
+constexpr size_t kSolveSlotMovesOffset = 4;
+
+// Called by the root drivers for a key move (move, its text, problem id,
+// description) and by the best-defence levels for the refutations so far.
+using TKeyMoveCallback = void (*)(uint32_t move, const char* text, uint32_t problemId,
+                                  const wchar_t* description);
+// The root pre-analysis' ordered list (node, count, moves); 1 to go on.
+using TPreanalysisCallback = int (*)(TChessboard* node, int count, TMove* moves);
+// After the root object was rebuilt for a solve (problem, thread count).
+using TBoardRebuiltCallback = void (*)(TChessProblem* problem, uint8_t threads);
+// A Yes/No question box (owner window, text, caption); true for Yes.
+using TQuestionBox = bool (*)(void* owner, const wchar_t* text, const wchar_t* caption);
+// interim: the window side installs its question box here; with none every question is answered Yes.
+extern TQuestionBox g_pfnQuestionBox;
+
+// Physical processor cores as the problem counts them (cached). Tests may
+// pin the figure; 0 goes back to the machine's count.
+unsigned ProblemProcessorCount();
+void OverrideProblemProcessorCount(unsigned count);
+
+class TChessProblem {
+  public:
+    TChessProblem();
+    // The solving copy: a problem to probe a position without touching this one.
+    TChessProblem(const TChessProblem& source);
+    ~TChessProblem();
+    TChessProblem& operator=(const TChessProblem&) = delete;
+
+    // ---------------------------------------------------------------- problem.cpp
+    // Chooses the root thread count (THREADS of the file before the request;
+    // 0 = the processor count) and rebuilds the root object when it changes.
+    void SetThreadCount(uint8_t requested);
+    // The worker count the root solver had before the driver last changed it; 0 when none.
+    uint32_t GetRootMoveThreadCount() const;
+    // Adds n moves (2n plies), kept within 1..599 plies; the new plies.
+    uint16_t ChangeMoveLimit(int moves);
+    // A directmate in n: 2n - 1 plies.
+    void SetMoveCount(int moves);
+    // THREADS n of the file, kept within what m_chThreadsOption can hold (-1 none, at most 127).
+    void SetThreadsOption(int threads);
+    int GetOptionFlags() const { return m_nOptions; }
+    TChessboard* GetStartBoard() { return m_pBoard; }
+    std::wstring* GetDescription() { return &m_sDescription; }
+    uint32_t GetProblemId() const { return m_nId; }
+    std::map<uint32_t, uint64_t>* GetDefenceNodeCounts() { return &m_mapDefenceNodeCounts; }
+    std::vector<TMove>* GetBestDefences() { return &m_vBestDefences; }
+    TRootMoveSolver* RootSolver() const;
+
+    // ---------------------------------------------------------------- solving_control.cpp
+    // Sets the control value for a thread ordinal (-1 all); refused once stopped.
+    bool SetSolvingState(uint8_t value, int16_t threadNo);
+    // Raises the control value; at an equal value only widens to all threads or repeats.
+    bool RaiseSolvingState(uint8_t value, int16_t threadNo);
+    // A pending skip (2) becomes run (0); pause and stop stay.
+    void ClearSkipRequest();
+    // One more analysed root move: the percentage of factor x moves.
+    void UpdateProgressPercent();
+    // Counts a relaxed heuristic setting once into the progress total.
+    void RecordRelaxedHeuristicSetting(uint32_t heuristics, uint32_t subproblemKey);
+    void SetCoreMarker() { m_bCoreMarker.store(1, std::memory_order_relaxed); }
+    // Waits (100 ms steps, up to the limit) while more lookups than `bound`
+    // are pending; true when none is pending at the last look.
+    bool WaitForLookups(uint32_t timeLimitMs, uint64_t bound);
+
+    // ---------------------------------------------------------------- solve_bookkeeping.cpp
+    TChessboard* PrepareSolve(uint8_t threads);
+    void AddKeyMove(const TMove& move);
+    bool HasWildcardFirstMove() const;
+    bool FindSelectedFirstMove(const TMove& move) const;
+    void AddFirstMoveEntry(TChessboard* root, const TMove& move, const uint8_t* data24);
+    void UpdateDeepestPosition(const TChessboard* node);
+    bool RestoreKeySnapshot(TChessboard* node);
+    void AddPreloadPosition(const uint8_t* board, uint16_t plies);
+    void PreloadPositionsIntoTempRegister(const TChessboard* root);
+    void RecordObservedPosition(const uint8_t* board, uint32_t a, uint32_t b, uint64_t nodes2AtStart);
+    void ClearObservedPositions();
+    bool RequiresSatisfied();
+    bool AllSolutionsRequiresSatisfied();
+    bool WarnAboutPieceCount(void* window);
+    void ApplySpecialHeuristicsOptions(TChessboard* root);
+    void CheckExpectedSortWhiteMoves(const TMove* ordered, int count, TChessboard* node);
+    void SetMoveFlag(const TMove& move, bool flag);
+    bool RemoveFlaggedMove(const TMove& move);
+    void PickBestDefence(const std::vector<TDefenceRecord>& records);
+    // The process-wide lock of the key moves and the solve slot.
+    static std::recursive_mutex& KeyMovesLock();
+    // A root-move worker has ended.
+    void NoteFinishedWorker();
+
+    // ---------------------------------------------------------------- variants.cpp
+    TProblemVariant* FindMainVariant();
+    uint16_t GetMainVariantAgreement(const TChessboard* node, const std::vector<TMove>& movesAfter);
+    uint16_t FindBestAgreeingVariant(const TChessboard* node, const std::vector<TMove>& movesAfter,
+                                     TProblemVariant** best = nullptr);
+    bool IsMainVariantShown();
+    void GroupVariantsAlongLine(const TChessboard* shown, TVariantsByNode& divergingAt,
+                                TVariantsByNode& aliveAt, TVariantsByText& byNextMove);
+
+    // ================================================================ fields
+    // Stipulation and identity
+    uint8_t m_nType = 1; // 1 #n, 2 s#n, 4 other or a game
+    uint32_t m_nId = 0;
+    uint16_t m_nPlies = 3;                 // 2n-1 for #n, 2n+1 for s#n, 255 open
+    TChessboard* m_pBoard = nullptr;       // root: a TRootMoveSolver when m_nBoardThreads > 1; owned
+    TChessboard* m_pCurrentNode = nullptr; // node the window shows
+
+    // Threading
+    uint8_t m_nThreads = 1;
+    uint8_t m_nMultithreadingLevels = 0;
+    uint8_t m_nBoardThreads = 1; // thread count m_pBoard was built for
+    std::atomic<uint8_t> m_nFinishedWorkers{0};
+
+    // File content, per-solve flags and records
+    TMoveList m_vAnswer;
+    TMoveList m_vExpectedSortWhiteMoves;
+    uint8_t m_bMirrored = 0;
+    uint8_t m_bMirrorRun = 0;
+    uint16_t m_nOptions = 0;
+    int8_t m_chThreadsOption = -1;
+    int8_t m_chLevelsOption = -1;
+    int16_t m_shSchedulerLevelsOption = -1;
+    int16_t m_shLichessLevels = -1;
+    int32_t m_nGlobRegMB = -1;
+    uint8_t m_bStopRelaxOnFirstSolution = 0;
+    std::wstring m_sDescription;
+    uint8_t m_nRequestedSolveMode = 0;
+    uint8_t m_nRequestedThreads = 0;
+    std::atomic<uint8_t> m_bStopRelaxing{0};
+    std::vector<TMove> m_vBestDefences;
+    std::vector<bool> m_vBestDefenceBits;
+    std::map<uint32_t, uint64_t> m_mapDefenceNodeCounts;
+    uint16_t m_shGuiCheckDepth = 1;
+    TMoveList m_vKeyMoves;
+    TChessboard* m_pResetNode = nullptr; // the window's node of its return to the start
+    FILE* m_pLogFile = nullptr;          // closed by the destructor when open
+    TBoardSnapshot m_KeySnapshot{};
+    TPreloadPositions m_mapPreloadPositions;
+    std::map<uint32_t, std::string> m_mapSpecialHeuristics;
+    std::set<std::string> m_setRequires;
+    std::set<std::string> m_setAllSolutionsRequires;
+    std::atomic<uint8_t> m_bCoreMarker{0};
+    uint8_t* m_pSolveSlot = nullptr;
+    std::atomic<int16_t> m_shPendingLookups{0};
+    std::atomic<uint8_t> m_bHeuristicsDialogOpen{0};
+    std::atomic<uint64_t> m_nAnalysedMoves{0};
+    std::atomic<uint64_t> m_nProgressMoves{0};
+    uint8_t m_nProgressFactor = 0;
+    std::atomic<float> m_fProgressPercent{0.0f};
+    std::set<std::pair<uint32_t, uint32_t>> m_setRelaxedHeuristicSettings;
+    std::mutex m_csRelaxedHeuristicSettings;
+    std::map<std::wstring, TProblemVariant> m_mapVariants;
+
+    // Solve control (solving_control.h)
+    std::atomic<uint8_t> m_bStopRequested{0};
+    std::atomic<uint8_t> m_bThreadCountAdjusted{0};
+    std::atomic<uint8_t> m_chControlLock{0};
+    std::atomic<uint8_t> m_nControl{0};           // 0 run, 1 pause, 2 skip, 3 stop
+    std::atomic<int16_t> m_shControlThreadNo{-1}; // -1 every thread
+    std::atomic<uint8_t> m_bIdle{1};
+    uint8_t m_nSavedControl = 0; // written and read under m_chControlLock
+    int16_t m_shSavedControlThreadNo = -1;
+    std::atomic<int16_t> m_shSkipPlyBound{0};
+    std::atomic<uint8_t> m_nSkipParam{0}; // 1 swap with the next move, else to the end; 0 keep
+    std::atomic<uint64_t> m_nNodes{0};
+    std::atomic<uint64_t> m_nNodes2{0};
+    // Working area of the searches: per-level and per-move node counts of the
+    // FindMate levels and two words of the root pre-analysis.
+    uint64_t m_aLevelStartNodeCount[300] = {};
+    uint64_t m_aMoveStartNodeCount[300] = {};
+    uint16_t m_aPreanalysisWords[2] = {};
+
+    // Solve mode and results
+    uint8_t m_nSolveMode = 1; // 0x1 first solution, 0x2 all, 0x4 root-move threads
+    int8_t m_chKeyLineFile = -1;
+    int16_t m_shKeyDiagonal = -1;
+    TResultRegisterFacade m_ResultRegister; // interim: the registers' TChessboardRegister replaces it
+    TTempRegisterFacade m_TempRegister;     // interim: TAggregatedTemporaryChessboardRegister replaces it
+    std::set<TBoardImage> m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
+    int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
+    uint32_t m_nRequiredHeuristics = 0;
+    uint8_t m_aStartMaterial[10] = {};
+    std::atomic<uint8_t> m_bSafeMode{0};
+    uint8_t m_nSchedulerLevels = 0;
+    uint8_t m_bCustomScheduler = 0;
+    uint8_t m_bUseAnalysedPositions = 0;
+    uint8_t m_bFromPlayedPosition = 0;
+    // Bytes of the solve-from-played-position thread.
+    uint8_t m_bPlayedPreanalysis = 0;
+    uint8_t m_bNoProgressWhilePlayed = 0;
+    uint8_t m_bPlayedProgressDisplay = 0;
+    uint16_t m_nPliesCopy = 3; // kept equal to m_nPlies
+    uint8_t m_bQuickBestDefence = 1;
+    uint8_t m_bUseMainVariantAsSortIndications = 0;
+    // Sea-snake containers.
+    TPositionCache m_PositionCache;
+    std::map<uint8_t, std::map<uint8_t, SquareList23>> m_SeaSnakeGuardMap;
+    std::set<TMoveKey3> m_SeaSnakeOnlyAfter;
+    std::set<TMoveKey3> m_SeaSnakeSecondMoves;
+    std::set<std::wstring> m_mapTags;
+    std::unique_ptr<TFirstMoveMap> m_pFirstMoveMap;
+    TSortIndicationMap m_mapSortIndications;
+    TSortIndicationMap m_mapMainVariantSortIndications;
+    // Moves that White's ordering puts first when a node's flag word has its top bit set.
+    uint8_t m_aPreferredMoveTable1[64] = {};
+    uint8_t m_aPreferredMoveTable2[64] = {};
+    int8_t m_chPreferredMoveSquare = -1;
+    std::atomic<uint64_t> m_nSolveStartTick{0};
+    std::atomic<uint64_t> m_nPassStartTick{0};
+    void* m_pRelaxationState = nullptr;
+    TKeyMoveCallback m_pfnOnFoundSoFar = nullptr;
+    TKeyMoveCallback m_pfnOnRefutationsFound = nullptr;
+    TPreanalysisCallback m_pfnOnPreanalysis = nullptr;
+    TBoardRebuiltCallback m_pfnOnBoardRebuilt = nullptr;
+    TAnalysedPositions m_mapAnalysedPositions;
+
+  private:
+    // Builds the root object for n threads (a plain board below 2).
+    void BuildRootObject(uint8_t threads, unsigned processors);
+    void DeleteRootObject();
+};
+
+// Makes a solving copy, lets the root driver settle its automatic heuristics
+// and returns the copy's root flag word (0 after any error). With a target
+// whose key-white-figure square is unset, the copy's key-figure squares go there.
+uint32_t ProbeHeuristicsOnCopy(const TChessProblem& problem, TSearchData* target);
+
+// Byte i (0-3) of the single-queen mating squares of a search data; 255 none.
+uint8_t GetSingleQueenMateSquare(const TSearchData& searchData, int i);

@@ -274,6 +274,8 @@ struct TSearchState {
     uint8_t m_aBlackLossSquares[4];
     uint8_t m_aWhiteLossCodes[4];
     uint8_t m_aBlackLossCodes[4];
+    // Form of the timed king-route search: 0 the third, 1 the second, 2+ the first.
+    uint8_t m_nKingRouteVariant;
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

@@ -1,0 +1,44 @@
+#include "problems/root_move_solver.h"
+#include "problems/problem.h"
+
+#include "solver/search_data.h"
+
+TRootMoveSolver::TRootMoveSolver(int threads, int processors) : TChessboard{} {
+    InitNewBoardFields(*this);
+    m_pSearchData = new TSearchData(this);
+    m_pSearchData->m_pOwnerNode = this;
+    m_pSearchData->m_pRootBoard = this;
+    m_shThreadCount = int16_t(threads);
+    m_shProcessorCount = int16_t(processors);
+}
+
+TRootMoveSolver::~TRootMoveSolver() {
+    for (TRootMoveWorker* w : m_Workers)
+        delete w;
+    FreeSearchData(*this);
+}
+
+void TRootMoveSolver::AddRootMove(const TMove& move) {
+    m_RootMoves.push_back(move);
+    m_aMoveResult.push_back(254);
+    m_aMoveBusy.push_back(0);
+    m_aMoveTaken.push_back(0);
+}
+
+TRootMoveWorker::TRootMoveWorker(TRootMoveSolver* solver, uint8_t index)
+    : m_pSolver(solver), m_nIndex(index) {
+    m_pBoard = new TChessboard{};
+    InitNewBoardFields(*m_pBoard);
+    *m_pBoard = static_cast<const TChessboard&>(*solver);
+    m_pBoard->m_pSearchData = solver->m_pSearchData ? solver->m_pSearchData->Clone(m_pBoard) : nullptr;
+}
+
+TRootMoveWorker::~TRootMoveWorker() {
+    FreeSearchData(*m_pBoard);
+    delete m_pBoard;
+}
+
+TRootMoveSolver* GetRootMoveSolver(const TChessProblem& problem) {
+    if (problem.m_nBoardThreads < 2 || !problem.m_pBoard) return nullptr;
+    return static_cast<TRootMoveSolver*>(problem.m_pBoard);
+}

@@ -1,0 +1,39 @@
+// Steering a running solve. Every search level reads the problem's control
+// value m_nControl (0 run, 1 pause, 2 skip or reorder the move being analysed,
+// 3 stop) and the thread ordinal it applies to, m_shControlThreadNo (-1 every
+// thread), without a lock at every node; both are changed only under the
+// one-byte spin lock m_chControlLock, which is held for a few instructions and
+// never while another lock is taken.
+//
+// The operations on the problem (declared in problems/problem.h):
+//   problem->SetSolvingState(value, threadNo)   refused (false) once the value is 3
+//   problem->RaiseSolvingState(value, threadNo) only raises; at an equal value
+//                                               only widens to -1 or repeats
+//   problem->ClearSkipRequest()                 2 becomes 0
+//   problem->UpdateProgressPercent(), RecordRelaxedHeuristicSetting(heuristics, key),
+//   SetCoreMarker(), WaitForLookups(ms, bound)
+// Skip hand-over fields, written by solve control under the lock:
+//   m_nSavedControl, m_shSavedControlThreadNo, m_shSkipPlyBound, m_nSkipParam.
+#pragma once
+#include "problems/problem.h"
+
+// The bare lock and unlock, for readers that must see the value and its
+// thread ordinal together.
+void AcquireByteSpinLock(TChessProblem* problem);
+void ReleaseByteSpinLock(TChessProblem* problem);
+
+// Holds the control spin lock for a scope.
+class TControlLockGuard {
+  public:
+    explicit TControlLockGuard(TChessProblem* problem) : m_pProblem(problem) { AcquireByteSpinLock(problem); }
+    ~TControlLockGuard() { ReleaseByteSpinLock(m_pProblem); }
+    TControlLockGuard(const TControlLockGuard&) = delete;
+    TControlLockGuard& operator=(const TControlLockGuard&) = delete;
+
+  private:
+    TChessProblem* m_pProblem;
+};
+
+// Stores a value and ordinal directly under the lock (the root drivers' start,
+// the key-move and expected-move stops, the watchdog).
+void StoreSolvingState(TChessProblem* problem, uint8_t value, int16_t threadNo);

@@ -1,0 +1,27 @@
+// Services of the special heuristics and the mate-search core used before
+// those subsystems exist.
+// interim: every routine here is a stand-in with the least behaviour its
+// callers rely on; the real routines replace them (and this file).
+#pragma once
+#include <cstdint>
+
+#include "chess/move.h"
+#include "chess/position_cache.h"
+
+struct TChessboard;
+
+// interim: the key of the heuristics' parameters is not computed yet; 0.
+uint32_t GetSubproblemKey(TChessboard* node);
+
+// interim: the White-move ordering is not built; the moves keep their order
+// and no answer move is reported.
+int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int* answerCount);
+
+// interim: a breadth-first king walk over the entry's usable squares (map
+// byte above 0; the target always counts) honouring the output map's step
+// lists; no pawn-capture squares and no ply budget. Returns the number of
+// squares of the shortest route, start and target included (1 on the
+// target), the route in `path`; -1 when there is none.
+int8_t RateKingRouteSquare(TChessboard* node, int file, int rank, int targetFile, int targetRank,
+                           const TPositionCacheEntry* entry, uint8_t* path, int depth,
+                           const KingRouteOutputMap* outputMap, uint8_t best);

@@ -1,0 +1,41 @@
+#include "solver/options.h"
+
+std::atomic<uint8_t> QuickMode{1};
+std::atomic<uint8_t> WarningOnLichessDataRepetition{0};
+std::atomic<int16_t> SchedulerLevels{6};
+std::atomic<uint8_t> CheckTempRegCoherency{1};
+std::atomic<uint8_t> CustomScheduler{1};
+std::atomic<int16_t> ObserverLevels{0};
+std::atomic<int16_t> LichessLevels{1};
+std::atomic<uint8_t> WarnAboutSecondInstanceOfProgram{2};
+std::atomic<uint8_t> PromptHeuristics{0};
+std::atomic<uint8_t> MaxMemRatioForTempReg{20};
+std::atomic<uint8_t> ClearRegisterOnStartSolving{1};
+std::atomic<uint8_t> MaxMemRatioForPrecalculatedData{20};
+std::atomic<uint8_t> LetAnalyzeTheSameMoveInTwoThreads{1};
+std::atomic<uint8_t> CommentCompatibilityMode{0};
+std::atomic<uint8_t> ShowMainVariant{1};
+std::atomic<uint8_t> UseMainVariantAsSortIndications{0};
+std::atomic<uint8_t> LogMoves{0};
+std::atomic<uint8_t> RegisterInfoLog{0};
+std::atomic<uint8_t> TryRelaxSpecialHeuristicsLog{0};
+std::atomic<uint8_t> MinimizeToTray{2};
+std::atomic<uint8_t> AskForGlobalRegisterRecompression{0};
+std::atomic<uint8_t> UseDataPackedForRandomAccess{2};
+std::atomic<uint8_t> GlobalRegisterForceDiskAccess{1};
+std::wstring PrecalcPath;
+std::atomic<uint8_t> AskIfSaveAfterDecompressAllToMem{0};
+std::atomic<uint8_t> MultithreadingLevels{1};
+std::atomic<uint8_t> LogToFileTmpRegLoad{1};
+std::atomic<uint8_t> CustomizedVersion{0};
+std::atomic<uint8_t> EnableManualEngineControl{0};
+std::atomic<uint8_t> ScalingWarningDismissed{0};
+std::atomic<uint32_t> LastProcessedMsgId{0};
+
+std::atomic<uint32_t> TempRegMemLimitMB{0};
+std::atomic<uint32_t> SchedulerMemLimitMB{0};
+std::atomic<uint64_t> PrecalcMemLimit{0};
+
+std::atomic<uint64_t> EngineThreadCount{0};
+std::atomic<uint8_t> g_nDefaultMultithreadingLevels{0};
+std::atomic<uint8_t> g_bAllSolutionsDefault{0};

@@ -1,0 +1,58 @@
+// Process-wide settings of the options file "options.ini" (section "chess"),
+// one global per key, named after the key, holding the documented default
+// until the reader runs at start-up. LanguageId lives in chess/texts.h.
+// Search threads read these while the options dialog may write them, so the
+// numeric ones are atomics (relaxed loads convert implicitly).
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// interim: the INI reader and writer come with the application shell; until
+// then every setting keeps its default.
+
+extern std::atomic<uint8_t> QuickMode;                         // flag, 1
+extern std::atomic<uint8_t> WarningOnLichessDataRepetition;    // flag, 0
+extern std::atomic<int16_t> SchedulerLevels;                   // held as the file's value + 1: 6
+extern std::atomic<uint8_t> CheckTempRegCoherency;             // flag, 1
+extern std::atomic<uint8_t> CustomScheduler;                   // flag, 1
+extern std::atomic<int16_t> ObserverLevels;                    // 0
+extern std::atomic<int16_t> LichessLevels;                     // 1 (negative values allowed)
+extern std::atomic<uint8_t> WarnAboutSecondInstanceOfProgram;  // 2
+extern std::atomic<uint8_t> PromptHeuristics;                  // flag, 0
+extern std::atomic<uint8_t> MaxMemRatioForTempReg;             // percent, 20
+extern std::atomic<uint8_t> ClearRegisterOnStartSolving;       // flag, 1
+extern std::atomic<uint8_t> MaxMemRatioForPrecalculatedData;   // percent, 20
+extern std::atomic<uint8_t> LetAnalyzeTheSameMoveInTwoThreads; // flag, 1
+extern std::atomic<uint8_t> CommentCompatibilityMode;          // flag, 0
+extern std::atomic<uint8_t> ShowMainVariant;                   // flag, 1
+extern std::atomic<uint8_t> UseMainVariantAsSortIndications;   // flag, 0
+extern std::atomic<uint8_t> LogMoves;                          // flag, 0
+extern std::atomic<uint8_t> RegisterInfoLog;                   // flag, 0
+extern std::atomic<uint8_t> TryRelaxSpecialHeuristicsLog;      // flag, 0
+extern std::atomic<uint8_t> MinimizeToTray;                    // 2
+extern std::atomic<uint8_t> AskForGlobalRegisterRecompression; // 0
+extern std::atomic<uint8_t> UseDataPackedForRandomAccess;      // 2
+extern std::atomic<uint8_t> GlobalRegisterForceDiskAccess;     // flag, 1
+extern std::wstring PrecalcPath;                               // empty; written only at start-up
+extern std::atomic<uint8_t> AskIfSaveAfterDecompressAllToMem;  // flag, 0
+extern std::atomic<uint8_t> MultithreadingLevels;              // 1 (0 or 1 from the file; start-up may set 2)
+extern std::atomic<uint8_t> LogToFileTmpRegLoad;               // flag, 1
+extern std::atomic<uint8_t> CustomizedVersion;                 // flag, 0
+extern std::atomic<uint8_t> EnableManualEngineControl;         // flag, 0
+extern std::atomic<uint8_t> ScalingWarningDismissed;           // flag, 0
+extern std::atomic<uint32_t> LastProcessedMsgId;               // 0
+
+// Limits the reader derives from the physical memory (0 until it runs).
+extern std::atomic<uint32_t> TempRegMemLimitMB;
+extern std::atomic<uint32_t> SchedulerMemLimitMB;
+extern std::atomic<uint64_t> PrecalcMemLimit;
+
+// Engine threads per multithreading level: the process-wide default thread
+// count of new problems. 0 = none set; start-up derives it from the processor.
+extern std::atomic<uint64_t> EngineThreadCount;
+// Process-wide default number of multithreading levels of a threaded solve
+// (0 = none; the problem's own THREADS n^m and then MultithreadingLevels apply).
+extern std::atomic<uint8_t> g_nDefaultMultithreadingLevels;
+// Process-wide all-solutions default of a solve whose mode the window did not choose.
+extern std::atomic<uint8_t> g_bAllSolutionsDefault;
