@@ -3,10 +3,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 
 #include "chess/board.h"
+#include "globalreg/global_register_interim.h"
 #include "platform/threads.h"
 
 // A packed table that may read its blocks from the open data file.
@@ -14,15 +14,6 @@ class CRandomAccessPackedBufferBase {
   public:
     virtual ~CRandomAccessPackedBufferBase() = default;
     virtual bool IsDiskBased() const = 0;
-};
-
-// interim: only the fields the make-move probe reads; the register object
-// with its mate data, files and loading replaces it.
-struct TGlobalRegister {
-    uint8_t m_bDataComplete = 0;        // the table is complete in memory
-    FILE* m_pDataFile = nullptr;        // non-null while the data is read from the file
-    std::atomic<uint8_t> m_bBusy{0};    // being generated or loaded
-    CRandomAccessPackedBufferBase* m_pPackedBuffer = nullptr;
 };
 
 // interim: the list without loading, generation and the memory quota. A
