@@ -7,7 +7,6 @@
 #include "globalreg/loaded_registers.h"
 #include "globalreg/position_types.h"
 #include "search/heuristic_bits.h"
-#include "search/single_queen.h"
 #include "search/subproblem_key.h"
 #include "solver/search_data.h"
 
@@ -25,6 +24,10 @@ void LoadedTypeCheck(TChessboard& b) {
         return;
     }
     uint64_t key = GetPosTypeKey(b);
+    if (!key) { // no position type: nothing can be loaded for it
+        SetRegisterBit(b, false);
+        return;
+    }
     TGlobalRegisterList& list = GlobalRegisterList();
     bool usable = false;
     {
@@ -38,19 +41,6 @@ void LoadedTypeCheck(TChessboard& b) {
     SetRegisterBit(b, usable);
 }
 
-// White's lone queen, lifted, leaves Black blocked in the single-queen pattern.
-bool LiftedQueenPattern(TChessboard& b, bool firstForm) {
-    int queen = 0;
-    while (b.m_aBoard[queen] != WQ) ++queen;
-    b.m_aBoard[queen] = 0;
-    --b.m_aPieceCounts[CNT_WQ];
-    bool blocked = firstForm ? IsBlackBlockedWithoutQueen(b) : IsBlackBlockedWithoutQueen2(b);
-    bool answer = blocked && IsSingleQueenMatePattern(b);
-    b.m_aBoard[queen] = WQ;
-    ++b.m_aPieceCounts[CNT_WQ];
-    return answer;
-}
-
 bool SingleQueenMaterial(TChessboard& b, bool lookupForm, bool atRoot, bool captured, bool promoted) {
     if (b.m_nHeuristics & SH_SINGLEQUEENMATE) return true;
     if (!atRoot && !captured && !promoted) return false;
@@ -60,9 +50,9 @@ bool SingleQueenMaterial(TChessboard& b, bool lookupForm, bool atRoot, bool capt
         if (n[CNT_WQ] != 1 || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] < 2) return false;
         if (lookupForm) {
             if (b.m_nPlies < 8) return false;
-            return LiftedQueenPattern(b, false) || LiftedQueenPattern(b, true);
+            return IsSingleQueenPatternWithoutQueen(b, false) || IsSingleQueenPatternWithoutQueen(b, true);
         }
-        return LiftedQueenPattern(b, false) || IsSingleQueenPosition(b, 1);
+        return IsSingleQueenPatternWithoutQueen(b, false) || IsSingleQueenPosition(b, 1);
     }
     return IsSingleQueenPosition(b, 0) || IsSingleQueenPosition(b, 1);
 }

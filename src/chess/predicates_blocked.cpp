@@ -74,16 +74,21 @@ uint8_t IsBlackPawnPathBlocked(const TChessboard& b, int file, int rank) {
 bool IsBlackBlockedWithoutQueen(const TChessboard& b) { return BlackBlocked<true>(b); }
 bool IsBlackBlockedWithoutQueen2(const TChessboard& b) { return BlackBlocked<false>(b); }
 
-uint8_t IsSingleQueenPosition(TChessboard& b, uint8_t form) {
-    const uint8_t* n = b.m_aPieceCounts;
-    if (b.m_nPlies < 8 || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] < 2 || n[CNT_WQ] != 1) return 0;
+bool IsSingleQueenPatternWithoutQueen(TChessboard& b, bool firstForm) {
     int queen = 0;
-    while (b.m_aBoard[queen] != WQ) ++queen;
+    while (queen < 64 && b.m_aBoard[queen] != WQ) ++queen;
+    if (queen == 64) return false;
     b.m_aBoard[queen] = 0;
     --b.m_aPieceCounts[CNT_WQ];
-    bool blocked = form ? IsBlackBlockedWithoutQueen(b) : IsBlackBlockedWithoutQueen2(b);
+    bool blocked = firstForm ? IsBlackBlockedWithoutQueen(b) : IsBlackBlockedWithoutQueen2(b);
     bool answer = blocked && IsSingleQueenMatePattern(b);
     b.m_aBoard[queen] = WQ;
     ++b.m_aPieceCounts[CNT_WQ];
-    return answer ? 1 : 0;
+    return answer;
+}
+
+uint8_t IsSingleQueenPosition(TChessboard& b, uint8_t form) {
+    const uint8_t* n = b.m_aPieceCounts;
+    if (b.m_nPlies < 8 || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] < 2 || n[CNT_WQ] != 1) return 0;
+    return IsSingleQueenPatternWithoutQueen(b, form != 0) ? 1 : 0;
 }

@@ -16,6 +16,10 @@ bool IsBlackBlockedWithoutQueen2(const TChessboard& node);
 // and a black man or the white king on the file stops it. 1 blocked, 0 free.
 uint8_t IsBlackPawnPathBlocked(const TChessboard& node, int file, int rank);
 
+// With White's first queen lifted for the test and put back: the black men are
+// blocked (firstForm: the first form, else the second) and the single-queen
+// mate pattern holds.
+bool IsSingleQueenPatternWithoutQueen(TChessboard& node, bool firstForm);
 // The single-queen position: at least 8 plies left, two or more black
 // officers and exactly one white queen; with the queen lifted, the black men
 // are blocked (form non-zero: the first form, else the second) and the
