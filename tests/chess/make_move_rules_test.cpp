@@ -136,6 +136,23 @@ TEST(MakeMoveHeuristics, RelaxationAfterTheLastBlackOfficerFalls) {
     EXPECT_EQ(PlayWhite(root, Mv("d1", "a1")).node->m_nHeuristics, 0u);
 }
 
+TEST(MakeMoveHeuristics, PromotedQueenCheckingAlongTheRank) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/4P3/8/8/8/8/8/4K2R w - - 0 1", 13);
+    root.m_pSearchData->m_bEdgeStrict = 0;
+    root.m_nHeuristics = SH_KEEPKINGONTHEEDGE;
+    MadeMove rank = PlayWhite(root, Mv("e7", "e8", PROMO_QUEEN));
+    ASSERT_EQ(rank.result, 1);
+    EXPECT_EQ(rank.node->m_nHeuristics, 0u);
+    // A diagonal check keeps the edge heuristics.
+    SetRootFromFEN(root, "8/4P3/8/8/k7/8/8/4K2R w - - 0 1", 13);
+    root.m_nHeuristics = SH_KEEPKINGONTHEEDGE;
+    MadeMove diagonal = PlayWhite(root, Mv("e7", "e8", PROMO_QUEEN));
+    ASSERT_EQ(diagonal.result, 1);
+    EXPECT_EQ(diagonal.node->m_chBlackCheck, 60);
+    EXPECT_EQ(diagonal.node->m_nHeuristics, SH_KEEPKINGONTHEEDGE);
+}
+
 TEST(MakeMoveHeuristics, MarkedKingMoveLeavesTheEdgeZone) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "6k1/8/8/8/8/8/8/R3K3 b - - 0 1", 10);
