@@ -4,7 +4,7 @@
 
 #include "chess/attacks.h"
 #include "chess/check_state.h"
-#include "chess/en_passant_pins.h"
+#include "chess/board_tests_en_passant.h"
 #include "chess/finders.h"
 #include "chess/king_neighbourhood.h"
 #include "chess/lines.h"

@@ -1,6 +1,6 @@
 #include "chess/attacks.h"
 #include "chess/check_state.h"
-#include "chess/en_passant_pins.h"
+#include "chess/board_tests_en_passant.h"
 #include "chess/make_move.h"
 #include "chess/make_move_common.h"
 #include "chess/make_move_filters.h"

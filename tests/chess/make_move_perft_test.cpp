@@ -1,63 +1,32 @@
-// The move-makers over whole trees: published perft counts and, at every
-// node, the derived fields against a recomputation from scratch.
+// The move-makers over whole trees: published perft counts with the replay
+// form and, at every node, the derived fields against a recomputation.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "chess/make_move.h"
-#include "solver/search_data.h"
+#include "chess/perft.h"
 #include "support/node_checks.h"
-#include "support/reference_moves.h"
+#include "support/perft_positions.h"
 
 namespace {
 
-struct TreeStats {
-    uint64_t leaves = 0;
-    int mismatches = 0;
-    std::string firstMismatch;
-};
-
-// Counts the leaves at `depth` with the replay form (a move counts when the
-// move-maker returns non-zero) and checks every node made.
-void Walk(TChessboard& node, int depth, TreeStats& stats) {
-    TMove moves[256];
-    int count = ReferenceMoves(node, moves);
-    bool white = node.WhiteToMove();
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOf(node);
-        int made = white ? MakeWhiteMove<false>(child, moves[i]) : MakeBlackMove<false>(child, moves[i]);
-        if (!made) continue;
-        std::string diff = CompareWithRecount(child);
-        if (!diff.empty() && stats.mismatches++ == 0) stats.firstMismatch = MoveToString(moves[i], 0, false) + ": " + diff;
-        if (depth == 1) ++stats.leaves;
-        else Walk(child, depth - 1, stats);
+TEST(MoveMakerPerft, PublishedCountsAndDerivedFields) {
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 11);
+        for (int depth = 1; depth <= 2; ++depth) EXPECT_EQ(Perft(root, depth), p.counts[depth - 1]) << p.name;
+        int mismatches = 0;
+        std::string first;
+        EXPECT_EQ(WalkComparingWithRecount(root, 3, mismatches, first), p.counts[2]) << p.name;
+        EXPECT_EQ(mismatches, 0) << p.name << ": " << first;
     }
 }
 
-struct PerftCase {
-    const char* fen;
-    int depth;
-    uint64_t nodes;
-};
-
-class ReplayPerft : public ::testing::TestWithParam<PerftCase> {};
-
-TEST_P(ReplayPerft, CountsAndDerivedFields) {
-    const PerftCase& c = GetParam();
+TEST(MoveMakerPerft, EndgameToDepthFour) {
+    const PerftPosition& p = PublishedPerftPositions()[2];
     TStandaloneBoard root;
-    SetRootFromFEN(root, c.fen, 2 * c.depth + 1);
-    TreeStats stats;
-    Walk(root, c.depth, stats);
-    EXPECT_EQ(stats.leaves, c.nodes) << c.fen;
-    EXPECT_EQ(stats.mismatches, 0) << stats.firstMismatch;
+    SetRootFromFEN(root, p.fen, 11);
+    EXPECT_EQ(Perft(root, 4), p.counts[3]);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Published, ReplayPerft,
-    ::testing::Values(PerftCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, 8902},
-                      PerftCase{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
-                      PerftCase{"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 43238},
-                      PerftCase{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9467},
-                      PerftCase{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379}));
 
 } // namespace

@@ -7,12 +7,14 @@
 
 #include "chess/fen.h"
 #include "chess/make_move.h"
+#include "chess/perft.h"
 #include "chess/move.h"
 #include "chess/setup.h"
 #include "solver/search_data.h"
 
 void SetRootFromFEN(TStandaloneBoard& root, const std::string& fen, int plies) {
     bool castlingDiffers = false, enPassantGiven = false;
+    InitNewBoardFields(root); // nothing of an earlier position stays
     ASSERT_TRUE(SetFromFEN(root, fen, castlingDiffers, enPassantGiven)) << fen;
     root.m_nPlies = root.m_nRootPlies = uint16_t(plies);
     root.m_pPrev = nullptr;
@@ -68,4 +70,21 @@ MadeMove PlayBlack(TChessboard& parent, TMove move, bool search, uint8_t legalit
     TChessboard& child = ChildOf(parent);
     int result = search ? MakeBlackMove(child, move, legalityKnown) : MakeBlackMove<false>(child, move);
     return {&child, result};
+}
+
+uint64_t WalkComparingWithRecount(TChessboard& node, int depth, int& mismatches, std::string& first) {
+    TMove list[248];
+    int n = GenerateMovesOfSideToMove(node, list);
+    bool white = node.WhiteToMove();
+    uint64_t leaves = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOf(node);
+        int made = white ? MakeWhiteMove<false>(child, list[i]) : MakeBlackMove<false>(child, list[i]);
+        if (!made) continue;
+        std::string diff = CompareWithRecount(child);
+        if (!diff.empty() && mismatches++ == 0)
+            first = GetLastMoveText(child).text + " (" + std::to_string(child.m_nPlies) + " plies): " + diff;
+        leaves += depth == 1 ? 1 : WalkComparingWithRecount(child, depth - 1, mismatches, first);
+    }
+    return leaves;
 }

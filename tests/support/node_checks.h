@@ -26,3 +26,8 @@ struct MadeMove {
 };
 MadeMove PlayWhite(TChessboard& parent, TMove move, bool search = true);
 MadeMove PlayBlack(TChessboard& parent, TMove move, bool search = true, uint8_t legalityKnown = 0);
+
+// Walks the tree below the node to `depth` plies with the generators and the
+// replay form, comparing every node made with the recount. Returns the leaves;
+// `mismatches` counts the nodes that differ, `first` describes the first.
+uint64_t WalkComparingWithRecount(TChessboard& node, int depth, int& mismatches, std::string& first);
