@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chess/perft.h"
+#include "support/mate_checks.h"
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 
@@ -27,6 +28,20 @@ TEST(MoveMakerPerftDeep, DerivedFieldsToDepthFive) {
     std::string first;
     EXPECT_EQ(WalkComparingWithRecount(root, 5, mismatches, first), p.counts[4]);
     EXPECT_EQ(mismatches, 0) << first;
+}
+
+// One ply deeper than the fast test: the White-to-move nodes four plies down.
+TEST(MoveMakerPerftDeep, MateInOneAgreesFourPliesDown) {
+    int mates = 0;
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 9);
+        MateWalkStats s;
+        CompareMateInOneOverTree(root, 4, s);
+        EXPECT_EQ(s.failures, 0) << p.name << " after " << s.first;
+        mates += s.mates;
+    }
+    EXPECT_GT(mates, 0);
 }
 
 } // namespace

@@ -7,40 +7,12 @@
 #include "chess/make_move.h"
 #include "chess/mate_in_one.h"
 #include "solver/search_data.h"
-#include "support/movegen_reference.h"
+#include "support/mate_checks.h"
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 #include "support/shared_data.h"
 
 namespace {
-
-// Some white move, played with the replay form, checks and leaves Black no
-// legal reply.
-bool MateByEveryMove(TChessboard& node) {
-    for (TMove m : PseudoLegalMoves(node)) {
-        TChessboard& child = ChildOf(node);
-        if (!MakeWhiteMove<false>(child, m) || child.m_chBlackCheck < 0) continue;
-        bool reply = false;
-        for (TMove r : PseudoLegalMoves(child)) {
-            if (MakeBlackMove<false>(ChildOf(child), r)) {
-                reply = true;
-                break;
-            }
-        }
-        if (!reply) return true;
-    }
-    return false;
-}
-
-// The cheap pre-test of IsMateInOne may decline positions without trying moves.
-bool PreTestApplies(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    bool pawnOnSeventh = false;
-    for (int s = 48; s < 56; ++s) pawnOnSeventh |= b.m_aBoard[s] == WP;
-    int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    return b.m_chWhiteCheck < 0 && !n[CNT_WQ] && !(b.m_nFlags112 & 0x20) && b.m_bSlotsComplete &&
-           n[CNT_WR] + n[CNT_WB] + n[CNT_WN] <= 1 && kf >= 1 && kf <= 6 && kr >= 1 && kr <= 6 && !pawnOnSeventh;
-}
 
 struct Case {
     const char* name;
@@ -138,34 +110,13 @@ TEST(MateInOne, PublishedOneMovers) {
     EXPECT_GT(oneMovers, 0);
 }
 
-struct WalkStats {
-    int asked = 0, mates = 0, declined = 0, failures = 0;
-    std::string first;
-};
-
-void Walk(TChessboard& node, int depth, WalkStats& s) {
-    if (node.WhiteToMove()) {
-        ++s.asked;
-        bool claimed = IsMateInOne(node) != 0, real = MateByEveryMove(node);
-        s.mates += real;
-        if (!claimed && real && PreTestApplies(node)) ++s.declined;
-        else if (claimed != real && s.failures++ == 0) s.first = GetLastMoveText(node).text;
-    }
-    if (depth == 0) return;
-    for (TMove m : PseudoLegalMoves(node)) {
-        TChessboard& child = ChildOf(node);
-        int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, m) : MakeBlackMove<false>(child, m);
-        if (made) Walk(child, depth - 1, s);
-    }
-}
-
 TEST(MateInOne, AgreesWithEveryMoveOnThePerftTrees) {
-    WalkStats total;
+    MateWalkStats total;
     for (const PerftPosition& p : PublishedPerftPositions()) {
         TStandaloneBoard root;
         SetRootFromFEN(root, p.fen, 7);
-        WalkStats s;
-        Walk(root, 2, s);
+        MateWalkStats s;
+        CompareMateInOneOverTree(root, 2, s);
         EXPECT_EQ(s.failures, 0) << p.name << " after " << s.first;
         total.asked += s.asked;
         total.mates += s.mates;
