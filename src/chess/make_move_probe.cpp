@@ -8,6 +8,7 @@
 #include "globalreg/position_types.h"
 #include "search/heuristic_bits.h"
 #include "search/subproblem_key.h"
+#include "solver/options.h"
 #include "solver/search_data.h"
 
 namespace {
@@ -68,7 +69,7 @@ void ProbeGlobalRegisterAfterMove(TChessboard& b, TProbeVariant variant, bool bK
     bool promoted = last.Kind() != 0;
     bool atRoot = b.m_nPlies == b.m_nRootPlies;
     bool lookupForm = sd->m_nQuickerMateNesting != 0 && sd->m_shAdditionalMoves != 0;
-    bool optionOn = g_nMaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) != 0;
+    bool optionOn = MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) != 0;
 
     auto finish = [&] {
         if (variant == TProbeVariant::SingleQueen && !bKeepKey) b.m_nSubproblemKey = GetSubproblemKey(b);

@@ -5,8 +5,6 @@
 #include "globalreg/position_types.h"
 #include "platform/system.h"
 
-std::atomic<int> g_nMaxMemRatioForPrecalculatedData{20};
-
 TGlobalRegisterList& GlobalRegisterList() {
     static TGlobalRegisterList list;
     return list;

@@ -33,10 +33,6 @@ struct TGlobalRegisterList {
 
 TGlobalRegisterList& GlobalRegisterList();
 
-// interim: the option of the options file (percent of physical memory for
-// precalculated data); 0 switches the make-move's register look-ups off.
-extern std::atomic<int> g_nMaxMemRatioForPrecalculatedData;
-
 // The register of the node's position type with one use taken, or null.
 // interim: plain position types only, and no loading of a type not in the list.
 TGlobalRegister* GetGlobalRegisterForPosition(TGlobalRegisterList& list, const TChessboard& node);

@@ -13,6 +13,7 @@
 #include "globalreg/position_types.h"
 #include "search/heuristic_bits.h"
 #include "search/subproblem_key.h"
+#include "solver/options.h"
 #include "solver/search_data.h"
 #include "support/node_checks.h"
 
@@ -231,11 +232,11 @@ class LoadedRegister {
 
 class OptionValue {
   public:
-    explicit OptionValue(int v) : m_nSaved(g_nMaxMemRatioForPrecalculatedData.exchange(v)) {}
-    ~OptionValue() { g_nMaxMemRatioForPrecalculatedData = m_nSaved; }
+    explicit OptionValue(uint8_t v) : m_nSaved(MaxMemRatioForPrecalculatedData.exchange(v)) {}
+    ~OptionValue() { MaxMemRatioForPrecalculatedData = m_nSaved; }
 
   private:
-    int m_nSaved;
+    uint8_t m_nSaved;
 };
 
 TEST(MakeMoveProbe, PositionTypeKeys) {
