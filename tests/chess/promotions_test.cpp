@@ -131,3 +131,54 @@ TEST(PawnMovesFrom6th, InCheckAndAlreadyListed) {
 }
 
 } // namespace
+
+namespace {
+
+void PlaceWithPlies(TChessboard& b, const char* pieces, uint16_t plies) {
+    PlacePieces(b, pieces);
+    UpdateCheckStates(b);
+    b.m_nPlies = plies;
+    b.m_nRootPlies = plies;
+}
+
+TEST(PromotionForcing, EveryBlackReply) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+        const char* why;
+    } cases[] = {
+        {"Kf7 Qg6 Pb7 kh8", false, "stalemate"},
+        {"Kf6 Qg7 Pb7 kh8", true, "mate"},
+        {"Ka1 Pb7 kh8 nd6", false, "the knight takes the pawn"},
+        {"Ka1 Pb7 kh8", true, "the king is too far"},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlaceWithPlies(b, c.pieces, 4); // Black to move
+        const TChessboard before = b;
+        EXPECT_EQ(EveryBlackReplyAllowsPromotion(b), c.expected) << c.pieces << ": " << c.why;
+        EXPECT_EQ(0, std::memcmp(&before, &b, sizeof before)) << c.pieces;
+    }
+}
+
+TEST(PromotionForcing, WhiteMoveThatForcesIt) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+        const char* why;
+    } cases[] = {
+        {"Ka1 Pb7 kh8", true, "it promotes at once"},
+        {"Ka1 Pb6 kh8", true, "b6-b7 and nothing stops b8"},
+        {"Ka1 Pb6 kh8 rb1", false, "after b6-b7 the rook goes to b8"},
+        {"Ka1 Pb5 kh8", false, "too far back"},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlaceWithPlies(b, c.pieces, 5);
+        const TChessboard before = b;
+        EXPECT_EQ(HasPromotionForcingWhiteMove(b), c.expected) << c.pieces << ": " << c.why;
+        EXPECT_EQ(0, std::memcmp(&before, &b, sizeof before)) << c.pieces;
+    }
+}
+
+} // namespace
