@@ -126,15 +126,18 @@ template <bool White> uint8_t PieceMoves(const TChessboard& b, int s, TMove* lis
                 if (df || dr) step(df, dr, false);
         break;
     case KNIGHT: {
-        static constexpr int kJumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-        for (int k = 0; k < 8; ++k) step(kJumps[k][0], kJumps[k][1], false);
+        static constexpr int kJumps[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                             {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+        for (int k = 0; k < 8; ++k)
+            step(kJumps[k][0], kJumps[k][1], false);
         break;
     }
     case PAWN: {
         const int dir = White ? 8 : -8, last = White ? 7 : 0, start = White ? 1 : 6;
         auto pawnTo = [&](int to) {
             if ((to >> 3) == last)
-                for (uint8_t kind : {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT}) add(to, kind);
+                for (uint8_t kind : {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT})
+                    add(to, kind);
             else
                 add(to, 0);
         };
@@ -156,7 +159,8 @@ template <bool White> uint8_t PieceMoves(const TChessboard& b, int s, TMove* lis
     default:
         if (code & BISHOP)
             for (int df : {-1, 1})
-                for (int dr : {-1, 1}) step(df, dr, true);
+                for (int dr : {-1, 1})
+                    step(df, dr, true);
         if (code & ROOK)
             for (auto [df, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
                 step(df, dr, true);
@@ -203,12 +207,17 @@ template <bool White> int8_t PlayMove(TChessboard& node, TMove& move) {
 
 } // namespace
 
-uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) { return PieceMoves<true>(b, square, list); }
-uint8_t GenerateBlackPieceMoves(const TChessboard& b, int square, TMove* list) { return PieceMoves<false>(b, square, list); }
+uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) {
+    return PieceMoves<true>(b, square, list);
+}
+uint8_t GenerateBlackPieceMoves(const TChessboard& b, int square, TMove* list) {
+    return PieceMoves<false>(b, square, list);
+}
 
 uint8_t GenerateBlackEvasions(const TChessboard& b, TMove* list) {
     uint8_t n = 0;
-    for (int s = 0; s < 64; ++s) n = uint8_t(n + PieceMoves<false>(b, s, list + n));
+    for (int s = 0; s < 64; ++s)
+        n = uint8_t(n + PieceMoves<false>(b, s, list + n));
     return n;
 }
 
@@ -216,13 +225,18 @@ uint8_t GenerateCapturesOfPiece(const TChessboard& b, int square, TMove* list) {
     TMove all[32];
     uint8_t n = 0, m = PieceMoves<true>(b, square, all);
     for (int i = 0; i < m; ++i)
-        if (IsBlackPiece(b.m_aBoard[all[i].to]) || ((all[i].from & 7) != (all[i].to & 7) && b.m_aBoard[square] == WP))
+        if (IsBlackPiece(b.m_aBoard[all[i].to]) ||
+            ((all[i].from & 7) != (all[i].to & 7) && b.m_aBoard[square] == WP))
             list[n++] = all[i];
     return n;
 }
 
-uint8_t MakeWhiteMove(TChessboard& node, TMove& move) { return uint8_t(PlayMove<true>(node, move)); }
-int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t) { return PlayMove<false>(node, move); }
+uint8_t MakeWhiteMove(TChessboard& node, TMove& move) {
+    return uint8_t(PlayMove<true>(node, move));
+}
+int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t) {
+    return PlayMove<false>(node, move);
+}
 
 bool CanWhitePawnPromoteNow(const TChessboard& cb) {
     TChessboard& b = const_cast<TChessboard&>(cb); // a pawn is lifted for the probe and put back
@@ -250,10 +264,12 @@ bool CanWhitePawnPromoteNow(const TChessboard& cb) {
 uint8_t AddCheckingAndThreatMoves(TChessboard& b, uint8_t count, TMove* list) {
     TMove moves[248];
     int n = 0;
-    for (int s = 0; s < 64 && n < 220; ++s) n += PieceMoves<true>(b, s, moves + n);
+    for (int s = 0; s < 64 && n < 220; ++s)
+        n += PieceMoves<true>(b, s, moves + n);
     for (int i = 0; i < n && count < 248; ++i) {
         bool listed = false;
-        for (int j = 0; j < count && !listed; ++j) listed = IsSameMove(list[j], moves[i]);
+        for (int j = 0; j < count && !listed; ++j)
+            listed = IsSameMove(list[j], moves[i]);
         if (listed) continue;
         TChessboard* child = NextStackRecord(b);
         *child = b;

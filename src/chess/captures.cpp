@@ -30,7 +30,8 @@ uint8_t PawnCapturesOnSquare(const TChessboard& b, TMove* list, int square) {
     if (rank < 2 || !b.m_aPieceCounts[CNT_WP]) return 0;
     auto add = [&](int from) {
         if (rank == 7) {
-            for (uint8_t kind : {PROMO_QUEEN, PROMO_KNIGHT, PROMO_ROOK, PROMO_BISHOP}) WriteMove(list[n++], from, square, kind);
+            for (uint8_t kind : {PROMO_QUEEN, PROMO_KNIGHT, PROMO_ROOK, PROMO_BISHOP})
+                WriteMove(list[n++], from, square, kind);
         } else {
             WriteMove(list[n++], from, square, 0);
         }
@@ -49,7 +50,8 @@ uint8_t PawnCapturesOnSquare(const TChessboard& b, TMove* list, int square) {
 // exactly (squares, counts, slots, king fields).
 class TTrialMove {
   public:
-    TTrialMove(TChessboard& b, int from, int to, uint8_t placed) : m_Board(b), m_nFrom(uint8_t(from)), m_nTo(uint8_t(to)) {
+    TTrialMove(TChessboard& b, int from, int to, uint8_t placed)
+        : m_Board(b), m_nFrom(uint8_t(from)), m_nTo(uint8_t(to)) {
         std::memcpy(m_aCounts, b.m_aPieceCounts, sizeof m_aCounts);
         std::memcpy(m_aSlots, b.m_aWhitePieceSquares, sizeof m_aSlots);
         m_chKingFile = b.m_chWhiteKingFile;
@@ -185,10 +187,13 @@ bool IsCapturableByBlack(TChessboard& b, int square) {
     if (FindBlackCapturer(b, file, rank, capturer)) return true;
     // En passant against a white pawn that has just made its double step.
     const TMove& last = b.m_LastMove;
-    if (b.m_aBoard[square] == WP && last.to == square && rank == 3 && last.to - last.from == 16 && !b.WhiteToMove()) {
-        if (file > 0 && b.m_aBoard[square - 1] == BP && !TestBlackMovePin(b, MakeMove4(square - 1, square - 8)))
+    if (b.m_aBoard[square] == WP && last.to == square && rank == 3 && last.to - last.from == 16 &&
+        !b.WhiteToMove()) {
+        if (file > 0 && b.m_aBoard[square - 1] == BP &&
+            !TestBlackMovePin(b, MakeMove4(square - 1, square - 8)))
             return true;
-        if (file < 7 && b.m_aBoard[square + 1] == BP && !TestBlackMovePin(b, MakeMove4(square + 1, square - 8)))
+        if (file < 7 && b.m_aBoard[square + 1] == BP &&
+            !TestBlackMovePin(b, MakeMove4(square + 1, square - 8)))
             return true;
     }
     return false;
@@ -242,7 +247,8 @@ bool CanWhiteCaptureOn(TChessboard& b, int file, int rank) {
     for (int i = 0; i < n; ++i) {
         const int from = capturers[i];
         bool accepted = false;
-        if (a[from] == WP && a[square]) accepted = WhiteEnPassantUncoversCheck(b, MakeMove4(from, square)) != 0;
+        if (a[from] == WP && a[square])
+            accepted = WhiteEnPassantUncoversCheck(b, MakeMove4(from, square)) != 0;
         if (!accepted) accepted = MoveUncoversWhiteLine(b, from, square);
         if (!accepted) {
             TLiftedPiece capturer(b, from);
@@ -257,7 +263,9 @@ bool CanWhiteCaptureOn(TChessboard& b, int file, int rank) {
     return false;
 }
 
-bool CanBlackCaptureWhitePiece(TChessboard& b) { return CanBlackCaptureWhitePieceExcept(b, -1); }
+bool CanBlackCaptureWhitePiece(TChessboard& b) {
+    return CanBlackCaptureWhitePieceExcept(b, -1);
+}
 
 bool CanBlackCaptureWhitePieceExcept(TChessboard& b, int square) {
     return AnyWhiteOfficer(b, square, [&](int s) { return IsCapturableByBlack(b, s); });

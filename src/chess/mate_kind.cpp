@@ -13,7 +13,8 @@ namespace {
 // checker with a piece other than the king, or step between.
 bool BlackCanMeetDistantCheck(const TChessboard& b, int checker, int king) {
     if (IsSquareAttackedByBlack2(b, checker & 7, checker >> 3)) return true;
-    int step = board_geometry::Sign((king >> 3) - (checker >> 3)) * 8 + board_geometry::Sign((king & 7) - (checker & 7));
+    int step = board_geometry::Sign((king >> 3) - (checker >> 3)) * 8 +
+               board_geometry::Sign((king & 7) - (checker & 7));
     uint8_t pair[2];
     for (int s = checker + step; s != king; s += step)
         if (FindBlackInterposer(b, s & 7, s >> 3, pair)) return true;
@@ -57,7 +58,8 @@ uint8_t GetMateKind(TChessboard& b) {
     if (checker < 0) return MATE_PLAIN; // no check: not a mate at all
 
     for (int p = 0; p < 64; ++p) {
-        if (!IsWhitePiece(b.m_aBoard[p]) || std::find(covering, covering + coveringCount, p) != covering + coveringCount)
+        if (!IsWhitePiece(b.m_aBoard[p]) ||
+            std::find(covering, covering + coveringCount, p) != covering + coveringCount)
             continue;
         // A piece outside the field must pin, and the pin must be what stops Black
         // from meeting the check.

@@ -11,10 +11,11 @@ enum : uint8_t {
 };
 
 // The kind of the mate on a node where Black is checkmated (the caller knows
-// it is). Every square of the black king's field that holds no black piece is
-// covered once (the king's own square any number of times), and every white
-// piece outside the field takes part by a pin that matters: a model mate; an
-// ideal mate when in addition every white piece, the king included, covers a
-// square of the field, or every piece outside it pins. The board is unchanged
+// it is). MATE_PLAIN when a square of the black king's field (the king's own
+// square excepted) is covered by two white pieces. MATE_IDEAL when every white
+// piece, the king included, covers a square of the field, or every white piece
+// that covers none pins a black piece that could otherwise meet the check.
+// MATE_MODEL otherwise (a king or pawn taking no part, an idle officer, a
+// double check with a piece outside the field). The board is unchanged
 // on return.
 uint8_t GetMateKind(TChessboard& node);

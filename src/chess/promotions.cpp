@@ -188,7 +188,8 @@ bool HasPromotionForcingWhiteMove(TChessboard& b) {
             int k = GenerateCapturesOfPiece(b, s, captures);
             for (int i = 0; i < k && n < kListCapacity; ++i) {
                 bool listed = false;
-                for (int j = 0; j < n && !listed; ++j) listed = IsSameMove(candidates[j], captures[i]);
+                for (int j = 0; j < n && !listed; ++j)
+                    listed = IsSameMove(candidates[j], captures[i]);
                 if (listed) continue;
                 TChessboard& child = ChildRecord(b);
                 TMove move = captures[i];

@@ -14,7 +14,8 @@ using board_geometry::Abs;
 // squares share no line.
 bool BetweenIsEmpty(const uint8_t* a, int from, int to) {
     if (from == to) return true;
-    if (!board_geometry::OnSameRankOrFile(from, to) && !board_geometry::OnSameDiagonal(from, to)) return false;
+    if (!board_geometry::OnSameRankOrFile(from, to) && !board_geometry::OnSameDiagonal(from, to))
+        return false;
     return board_geometry::LineIsClear(a, from, to);
 }
 
@@ -22,7 +23,8 @@ bool BetweenIsEmpty(const uint8_t* a, int from, int to) {
 
 bool CanWhitePawnCaptureOnSquare(const TChessboard& b, int file, int rank) {
     if (rank < 2 || !b.m_aPieceCounts[CNT_WP]) return false;
-    if (file > 0 && b.At(file - 1, rank - 1) == WP && !MoveExposesWhiteKing(b, file - 1, rank - 1, file, rank))
+    if (file > 0 && b.At(file - 1, rank - 1) == WP &&
+        !MoveExposesWhiteKing(b, file - 1, rank - 1, file, rank))
         return true;
     if (file == 7) return false;
     return b.At(file + 1, rank - 1) == WP && !MoveExposesWhiteKing(b, file + 1, rank - 1, file, rank);
@@ -38,11 +40,12 @@ bool CanWhiteBishopMoveToSquare(const TChessboard& b, int file, int rank) {
     return false;
 }
 
-bool IsPathClearWithSquareLifted(TChessboard& b, int liftedFile, int liftedRank, int file1, int rank1, int file2,
-                                 int rank2) {
+bool IsPathClearWithSquareLifted(TChessboard& b, int liftedFile, int liftedRank, int file1, int rank1,
+                                 int file2, int rank2) {
     if (Abs(file1 - file2) * Abs(rank1 - rank2) == 2) return true;
     int from = rank1 * 8 + file1, to = rank2 * 8 + file2;
-    if (from != to && !board_geometry::OnSameRankOrFile(from, to) && !board_geometry::OnSameDiagonal(from, to))
+    if (from != to && !board_geometry::OnSameRankOrFile(from, to) &&
+        !board_geometry::OnSameDiagonal(from, to))
         return false;
     uint8_t& lifted = b.m_aBoard[liftedRank * 8 + liftedFile];
     uint8_t code = lifted;

@@ -13,7 +13,8 @@ constexpr TStep kOrthogonals[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 } // namespace
 
-template <bool MarkPinned> uint8_t ListWhitePiecesOntoSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
+template <bool MarkPinned>
+uint8_t ListWhitePiecesOntoSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;
     const int target = rank * 8 + file;
@@ -73,7 +74,8 @@ uint8_t FindPinnedBlackPiece(const TChessboard& b, int square) {
     int df = kf - f, dr = kr - r;
     if (df == 0 && dr == 0) return 0;
     bool orthogonal = df == 0 || dr == 0;
-    if (orthogonal ? !IsWhiteRookOrQueen(code) : (Abs(df) != Abs(dr) || !IsWhiteBishopOrQueen(code))) return 0;
+    if (orthogonal ? !IsWhiteRookOrQueen(code) : (Abs(df) != Abs(dr) || !IsWhiteBishopOrQueen(code)))
+        return 0;
     // The black line piece that moves along this kind of line stays free on it.
     uint8_t sameKind = orthogonal ? 0x88 : 0x84;
     int step = Sign(dr) * 8 + Sign(df), king = b.BlackKingSquare();

@@ -12,7 +12,8 @@
 // (up-right, down-right, up-left, down-left) and orthogonal ray (down, up,
 // left, right). A piece pinned against the white king for this move is left
 // out, or with MarkPinned written with 64 added. Returns the count.
-template <bool MarkPinned> uint8_t ListWhitePiecesOntoSquare(const TChessboard& board, int file, int rank, uint8_t* out);
+template <bool MarkPinned>
+uint8_t ListWhitePiecesOntoSquare(const TChessboard& board, int file, int rank, uint8_t* out);
 extern template uint8_t ListWhitePiecesOntoSquare<false>(const TChessboard&, int, int, uint8_t*);
 extern template uint8_t ListWhitePiecesOntoSquare<true>(const TChessboard&, int, int, uint8_t*);
 

@@ -61,7 +61,8 @@ std::wstring RotatedDescription(const std::wstring& text) {
             long angle = std::stol(text.substr(kRotatedWord.size(), digits));
             if (angle % 90 == 0) {
                 size_t colon = text.find(L": ");
-                std::wstring rest = colon == std::wstring::npos ? text.substr(degree + 1) : text.substr(colon + 2);
+                std::wstring rest =
+                    colon == std::wstring::npos ? text.substr(degree + 1) : text.substr(colon + 2);
                 if (angle == 270) return rest;
                 return kRotatedWord + std::to_wstring(angle + 90) + kDegree + L": " + rest;
             }
@@ -76,7 +77,8 @@ bool MirrorBoard(TChessboard& board) {
     uint8_t* a = board.m_aBoard;
     bool unchanged = !KingAndCornerRook(a, 0, WK, WR) && !KingAndCornerRook(a, 56, BK, BR);
     for (int rank = 0; rank < 8; ++rank)
-        for (int file = 0; file < 4; ++file) std::swap(a[rank * 8 + file], a[rank * 8 + 7 - file]);
+        for (int file = 0; file < 4; ++file)
+            std::swap(a[rank * 8 + file], a[rank * 8 + 7 - file]);
     CheckPosition(board, true);
     if (TChessProblem* problem = board.m_pProblem) {
         problem->m_ResultRegister.SetProblemIdentity(board, nullptr);
@@ -113,7 +115,9 @@ void ShiftPosition(TChessProblem& problem, int n) {
 }
 
 void RotatePosition(TChessProblem& problem) {
-    RemapSquares(problem.GetStartBoard()->m_aBoard, [](int file, int rank) { return std::pair{rank, 7 - file}; });
+    RemapSquares(problem.GetStartBoard()->m_aBoard, [](int file, int rank) {
+        return std::pair{rank, 7 - file};
+    });
     RebuildProblemBoard(problem);
     std::wstring& description = *problem.GetDescription();
     description = RotatedDescription(description);

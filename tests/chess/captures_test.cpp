@@ -17,17 +17,22 @@
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+int Sq(const char* name) {
+    return (name[1] - '1') * 8 + (name[0] - 'a');
+}
 
 using MoveTuple = std::tuple<int, int, int>;
 
 std::vector<MoveTuple> Tuples(const TMove* list, int n) {
     std::vector<MoveTuple> out;
-    for (int i = 0; i < n; ++i) out.emplace_back(list[i].from, list[i].to, list[i].promo);
+    for (int i = 0; i < n; ++i)
+        out.emplace_back(list[i].from, list[i].to, list[i].promo);
     return out;
 }
 
-MoveTuple M(const char* from, const char* to, int promo = 0) { return {Sq(from), Sq(to), promo}; }
+MoveTuple M(const char* from, const char* to, int promo = 0) {
+    return {Sq(from), Sq(to), promo};
+}
 
 // The published problems as boards, White to move, derived fields built.
 std::vector<std::vector<uint8_t>> PublishedPositions() {
@@ -94,11 +99,13 @@ TEST(WhiteCapturesOnSquare, EnPassantAfterTheOrdinaryPawnCaptures) {
     child.m_pPrev = &parent;
     child.m_LastMove = MakeMove4(Sq("e7"), Sq("e5"));
     TMove list[64];
-    for (TMove& m : list) m.score = 0x5A;
+    for (TMove& m : list)
+        m.score = 0x5A;
     const std::vector<MoveTuple> expected = {M("d4", "e5"), M("f4", "e5"), M("d5", "e6"), M("f5", "e6")};
     int n = GenerateWhiteCapturesOnSquare(child, list, Sq("e5"));
     EXPECT_EQ(Tuples(list, n), expected);
-    for (int i = 0; i < n; ++i) EXPECT_EQ(list[i].score, 0x5A); // byte 3 is the caller's
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(list[i].score, 0x5A); // byte 3 is the caller's
     EXPECT_EQ(Tuples(list, GenerateWhiteCapturesOnSquareBySlots(child, list, Sq("e5"))), expected);
     // Without a parent (or after another last move) there is no en passant.
     child.m_pPrev = nullptr;
@@ -126,7 +133,8 @@ TEST(WhiteCapturesOnSquare, MatchesAScanOfEveryWhitePiece) {
                 uint8_t code = b.m_aBoard[from];
                 if (!IsWhitePiece(code) || !NaiveReaches(b.m_aBoard, from, s)) continue;
                 if (code == WP && s >= 56)
-                    for (int kind : {12, 16, 8, 4}) expected.emplace_back(from, s, kind);
+                    for (int kind : {12, 16, 8, 4})
+                        expected.emplace_back(from, s, kind);
                 else
                     expected.emplace_back(from, s, 0);
             }
@@ -399,7 +407,7 @@ TEST(CaptureTests, BlackWinsAPieceAfterAWhiteMove) {
     TStandaloneBoard b;
     b.m_nPlies = 3;
     PlacePieces(b, "Ka1 Rb6 kh8 pg7");
-    EXPECT_TRUE(CanBlackWinPieceAfterWhiteMove(b, Sq("b6"), Sq("f6")));  // g7xf6
+    EXPECT_TRUE(CanBlackWinPieceAfterWhiteMove(b, Sq("b6"), Sq("f6"))); // g7xf6
     EXPECT_FALSE(CanBlackWinPieceAfterWhiteMove(b, Sq("b6"), Sq("b7")));
     // The promoted queen itself is not asked about; another hanging piece is.
     PlacePieces(b, "Ka1 Pb7 kh8 rb2");
@@ -451,8 +459,8 @@ TEST(CaptureTests, WhiteCapturesTheCheckerThatJustMoved) {
     } cases[] = {
         {"Ka1 Rh2 kh8 ra3", "d3", "a3", false}, // nothing reaches a3
         {"Ka1 Rh3 kh8 ra3", "d3", "a3", true},
-        {"Ka1 kh8 ra2", "d2", "a2", true},      // the king takes the unguarded rook
-        {"Ka1 kh8 ra2 ra8", "d2", "a2", false}, // guarded from behind
+        {"Ka1 kh8 ra2", "d2", "a2", true},          // the king takes the unguarded rook
+        {"Ka1 kh8 ra2 ra8", "d2", "a2", false},     // guarded from behind
         {"Ka1 Rh3 kh8 ra3 rc1", "c3", "c1", false}, // the checker on c1 is not the one on a3
     };
     for (const Case& c : cases) {

@@ -10,17 +10,22 @@
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+int Sq(const char* name) {
+    return (name[1] - '1') * 8 + (name[0] - 'a');
+}
 
 using MoveTuple = std::tuple<int, int, int>;
 
 std::vector<MoveTuple> Tuples(const TMove* list, int n) {
     std::vector<MoveTuple> out;
-    for (int i = 0; i < n; ++i) out.emplace_back(list[i].from, list[i].to, list[i].promo);
+    for (int i = 0; i < n; ++i)
+        out.emplace_back(list[i].from, list[i].to, list[i].promo);
     return out;
 }
 
-MoveTuple M(const char* from, const char* to, int promo = 0) { return {Sq(from), Sq(to), promo}; }
+MoveTuple M(const char* from, const char* to, int promo = 0) {
+    return {Sq(from), Sq(to), promo};
+}
 
 // The position with its check states, White to move.
 void PlaceWhiteToMove(TChessboard& b, const char* pieces) {
@@ -47,10 +52,15 @@ TEST(WhitePromotions, CasesThatDropACandidate) {
         {"Kh8 Pc7 ra8 ke5", {M("c7", "c8", 12)}, "in check along the eighth rank: the push steps between"},
         {"Kh8 Pc7 rd8 bb8 ke5", {M("c7", "d8", 12)}, "in check: taking the checker, nothing else"},
         {"Kh8 Pc7 nf7 bb8 ke5", {}, "in check from a knight: no promotion helps"},
-        {"Kh1 Pc7 qb8 nd8 ka8 pa7 pb7", {M("c7", "b8", 12)}, "a queen with two free squares takes on c8 and d8"},
-        {"Kh1 Pc7 qb8 ka8 pa7 pb7", {M("c7", "c8", 12), M("c7", "b8", 12)},
+        {"Kh1 Pc7 qb8 nd8 ka8 pa7 pb7",
+         {M("c7", "b8", 12)},
+         "a queen with two free squares takes on c8 and d8"},
+        {"Kh1 Pc7 qb8 ka8 pa7 pb7",
+         {M("c7", "c8", 12), M("c7", "b8", 12)},
          "a queen with more free squares does not stop it"},
-        {"Kh1 Pc7 Pg7 bh8 kd4", {M("c7", "c8", 12), M("g7", "g8", 12), M("g7", "h8", 12)}, "pawns in square order"},
+        {"Kh1 Pc7 Pg7 bh8 kd4",
+         {M("c7", "c8", 12), M("g7", "g8", 12), M("g7", "h8", 12)},
+         "pawns in square order"},
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
@@ -111,7 +121,8 @@ TEST(PawnMovesFrom6th, ThreatsOfACheckingPromotion) {
         PlaceWhiteToMove(b, c.pieces);
         const TChessboard before = b;
         TMove list[64];
-        EXPECT_EQ(Tuples(list, GenerateWhitePawnMovesFrom6th(b, 0, list)), c.expected) << c.pieces << ": " << c.why;
+        EXPECT_EQ(Tuples(list, GenerateWhitePawnMovesFrom6th(b, 0, list)), c.expected)
+            << c.pieces << ": " << c.why;
         EXPECT_EQ(0, std::memcmp(&before, &b, sizeof before)) << c.pieces;
     }
 }
@@ -122,7 +133,8 @@ TEST(PawnMovesFrom6th, InCheckAndAlreadyListed) {
     PlaceWhiteToMove(b, "Ke1 Pd6 re7 ka8");
     ASSERT_EQ(b.m_chWhiteCheck, Sq("e7"));
     TMove list[64];
-    EXPECT_EQ(Tuples(list, GenerateWhitePawnMovesFrom6th(b, 0, list)), (std::vector<MoveTuple>{M("d6", "e7")}));
+    EXPECT_EQ(Tuples(list, GenerateWhitePawnMovesFrom6th(b, 0, list)),
+              (std::vector<MoveTuple>{M("d6", "e7")}));
     PlaceWhiteToMove(b, "Ka1 Pd6 kh8");
     list[0] = MakeMove4(Sq("d6"), Sq("d7"));
     EXPECT_EQ(GenerateWhitePawnMovesFrom6th(b, 1, list), 1);

@@ -9,7 +9,9 @@
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+int Sq(const char* name) {
+    return (name[1] - '1') * 8 + (name[0] - 'a');
+}
 
 TEST(ReachTests, WhitePawnCaptureKeepsToThePinDiagonal) {
     TStandaloneBoard b;
@@ -46,8 +48,8 @@ TEST(ReachTests, PathTests) {
     EXPECT_TRUE(IsPathClearWithSquareLifted(b, 0, 0, 3, 3, 4, 5));
     // d3-d6: d4 and d5 between; lifting one is not enough, lifting both lines is not possible.
     EXPECT_FALSE(IsPathClearWithSquareLifted(b, 3, 3, 3, 2, 3, 5));
-    EXPECT_TRUE(IsPathClearWithSquareLifted(b, 3, 4, 3, 4, 3, 7)); // d5 lifted: d6, d7 empty
-    EXPECT_TRUE(IsPathClearWithSquareLifted(b, 3, 3, 3, 2, 3, 4)); // d3-d5 with d4 lifted
+    EXPECT_TRUE(IsPathClearWithSquareLifted(b, 3, 4, 3, 4, 3, 7));  // d5 lifted: d6, d7 empty
+    EXPECT_TRUE(IsPathClearWithSquareLifted(b, 3, 3, 3, 2, 3, 4));  // d3-d5 with d4 lifted
     EXPECT_FALSE(IsPathClearWithSquareLifted(b, 3, 3, 0, 0, 2, 5)); // not on a line
     EXPECT_EQ(std::vector<uint8_t>(b.m_aBoard, b.m_aBoard + 64), before);
 

@@ -12,9 +12,13 @@
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+int Sq(const char* name) {
+    return (name[1] - '1') * 8 + (name[0] - 'a');
+}
 
-std::vector<uint8_t> Squares(const TChessboard& b) { return std::vector<uint8_t>(b.m_aBoard, b.m_aBoard + 64); }
+std::vector<uint8_t> Squares(const TChessboard& b) {
+    return std::vector<uint8_t>(b.m_aBoard, b.m_aBoard + 64);
+}
 
 // A problem whose start position holds the pieces, with the set-up fields built.
 void SetProblemPosition(TChessProblem& problem, const std::string& pieces) {
@@ -82,7 +86,8 @@ TEST(Transforms, ShiftPositionLosesWhatLeavesTheBoard) {
     EXPECT_EQ(b.m_aBoard[Sq("b4")], WR);
     EXPECT_EQ(b.m_aBoard[Sq("e8")], BK);
     EXPECT_EQ(b.m_aPieceCounts[CNT_WR], 1); // the h4 rook went off the board
-    for (int rank = 0; rank < 8; ++rank) EXPECT_EQ(b.m_aBoard[rank * 8], 0);
+    for (int rank = 0; rank < 8; ++rank)
+        EXPECT_EQ(b.m_aBoard[rank * 8], 0);
     EXPECT_EQ(*problem.GetDescription(), L"Study");
     EXPECT_EQ(0, std::memcmp(problem.m_ResultRegister.m_aIdentity.data(), b.m_aBoard, 64));
 
