@@ -3,7 +3,13 @@
 #include <cstring>
 
 #include "chess/attacks.h"
+#include "chess/board_tests_en_passant.h"
 #include "chess/boardtests_interim.h"
+#include "chess/evasions.h"
+#include "chess/legality.h"
+#include "chess/make_move.h"
+#include "chess/movegen_black.h"
+#include "chess/movegen_white.h"
 #include "chess/finders.h"
 #include "chess/square_finders.h"
 #include "chess/uncovered_lines.h"
@@ -246,10 +252,9 @@ bool CanWhiteCaptureOn(TChessboard& b, int file, int rank) {
 
     for (int i = 0; i < n; ++i) {
         const int from = capturers[i];
-        bool accepted = false;
-        if (a[from] == WP && a[square])
-            accepted = WhiteEnPassantUncoversCheck(b, MakeMove4(from, square)) != 0;
-        if (!accepted) accepted = MoveUncoversWhiteLine(b, from, square);
+        // An ordinary capture (a pawn's too) is judged as the capturer leaving
+        // its square alone: the en-passant lines only open for an en-passant capture.
+        bool accepted = MoveUncoversWhiteLine(b, from, square);
         if (!accepted) {
             TLiftedPiece capturer(b, from);
             uint8_t recapturer;

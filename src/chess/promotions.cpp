@@ -3,7 +3,13 @@
 #include <optional>
 
 #include "chess/attacks.h"
+#include "chess/board_tests_en_passant.h"
 #include "chess/boardtests_interim.h"
+#include "chess/evasions.h"
+#include "chess/legality.h"
+#include "chess/make_move.h"
+#include "chess/movegen_black.h"
+#include "chess/movegen_white.h"
 #include "chess/finders.h"
 #include "chess/lines.h"
 #include "solver/search_data.h"

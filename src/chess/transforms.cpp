@@ -26,7 +26,7 @@ void RebuildProblemBoard(TChessProblem& problem) {
         CheckPosition(board, true);
     } catch (const ChessException&) {
     }
-    problem.m_ResultRegister.SetProblemIdentity(board, nullptr);
+    problem.m_ResultRegister.SetProblemIdentity(board.m_aBoard, nullptr);
 }
 
 // Writes the squares through a mapping from (file, rank) to the new (file,
@@ -81,7 +81,7 @@ bool MirrorBoard(TChessboard& board) {
             std::swap(a[rank * 8 + file], a[rank * 8 + 7 - file]);
     CheckPosition(board, true);
     if (TChessProblem* problem = board.m_pProblem) {
-        problem->m_ResultRegister.SetProblemIdentity(board, nullptr);
+        problem->m_ResultRegister.SetProblemIdentity(board.m_aBoard, nullptr);
         auto mirror = [](uint8_t& square) {
             if (square != 0xFF) square = uint8_t((square & 0x38) + 7 - (square & 7));
         };

@@ -32,37 +32,3 @@ bool MoveUncoversWhiteLine(const TChessboard& b, int from, int to) {
     if ((ff - (to & 7)) * (fr - kr) == (fr - (to >> 3)) * (ff - kf)) return false; // stays on the line
     return WhitePieceBehind(b.m_aBoard, from, king);
 }
-
-uint8_t WhiteEnPassantUncoversCheck(TChessboard& b, const TMove& move) {
-    uint8_t* a = b.m_aBoard;
-    const int from = move.from, to = move.to;
-    if (a[to]) return MoveUncoversWhiteLine(b, from, to) ? 1 : 0;
-    const int king = b.BlackKingSquare();
-    const int captured = (from & 0x38) + (to & 7);
-    // 1. Through the captured pawn's square on a diagonal of the king.
-    if (OnLine(captured, king) && board_geometry::OnSameDiagonal(captured, king) &&
-        WhitePieceBehind(a, captured, king))
-        return 1;
-    // 2. The king on the pawns' rank: both pawns leave it.
-    if ((king >> 3) == (from >> 3)) {
-        uint8_t pawn = a[from];
-        a[from] = 0;
-        bool open = WhitePieceBehind(a, captured, king);
-        a[from] = pawn;
-        if (open) return 1;
-    }
-    // 3. The capturing pawn leaves the king's rank or file.
-    if (OnLine(from, king) && board_geometry::OnSameRankOrFile(from, king)) {
-        uint8_t taken = a[captured];
-        a[captured] = 0;
-        bool open = WhitePieceBehind(a, from, king);
-        a[captured] = taken;
-        if (open) return 1;
-    }
-    // 4. The capturing pawn leaves a diagonal of the king.
-    if (OnLine(from, king) && board_geometry::OnSameDiagonal(from, king)) {
-        if (OnLine(to, king) && board_geometry::OnSameDiagonal(to, king)) return 0;
-        return WhitePieceBehind(a, from, king) ? 1 : 0;
-    }
-    return 0;
-}

@@ -73,7 +73,7 @@ TEST(Transforms, MirrorBoardMirrorsTheProblemsSortIndications) {
     EXPECT_EQ(hints[1].from, 0xFF);
     EXPECT_EQ(hints[1].to, Sq("a5"));
     // The position store is keyed to the mirrored position.
-    EXPECT_EQ(0, std::memcmp(problem.m_ResultRegister.m_aIdentity.data(), board.m_aBoard, 64));
+    EXPECT_EQ(0, std::memcmp(problem.m_ResultRegister.m_IdentityBoard.m_aBoard, board.m_aBoard, 64));
 }
 
 TEST(Transforms, ShiftPositionLosesWhatLeavesTheBoard) {
@@ -89,7 +89,7 @@ TEST(Transforms, ShiftPositionLosesWhatLeavesTheBoard) {
     for (int rank = 0; rank < 8; ++rank)
         EXPECT_EQ(b.m_aBoard[rank * 8], 0);
     EXPECT_EQ(*problem.GetDescription(), L"Study");
-    EXPECT_EQ(0, std::memcmp(problem.m_ResultRegister.m_aIdentity.data(), b.m_aBoard, 64));
+    EXPECT_EQ(0, std::memcmp(problem.m_ResultRegister.m_IdentityBoard.m_aBoard, b.m_aBoard, 64));
 
     ShiftPosition(problem, -2);
     EXPECT_EQ(b.m_aBoard[Sq("a1")], WK);
