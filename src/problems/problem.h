@@ -315,6 +315,13 @@ class TChessProblem {
     int8_t m_chPreferredMoveSquare = -1;
     std::atomic<uint64_t> m_nSolveStartTick{0};
     std::atomic<uint64_t> m_nPassStartTick{0};
+    // Tick at which each relaxation count (0-64) was first reached in this
+    // solve; a stamp older than m_nSolveStartTick counts as unset.
+    std::atomic<uint64_t> m_aRelaxationTicks[65] = {};
+    std::atomic<uint8_t> m_bRegisterProbeFlag{0}; // the relaxation dropped SH_SEASNAKE, or no sea snake was found
+    uint8_t m_bHeuristicsRestored = 0; // a played position continues with its restored heuristics
+    uint16_t m_nRootWhiteMaterial = 0; // material at the root, as the pre-analysis counted it
+    uint16_t m_nRootBlackMaterial = 0;
     void* m_pRelaxationState = nullptr;
     TKeyMoveCallback m_pfnOnFoundSoFar = nullptr;
     TKeyMoveCallback m_pfnOnRefutationsFound = nullptr;
