@@ -114,19 +114,26 @@ bool WallSquarePasses(const TChessboard& node, int f, int r) {
 
 } // namespace
 
-bool CanWhitePawnPromote(TChessboard& node, bool checkTest) {
+bool HasSeventhRankPromotion(TChessboard& node) {
     const bool inCheck = node.m_chWhiteCheck != -1;
-    if (node.m_aPieceCounts[CNT_WP] == 0) return false;
-    for (int f = 0; f < 8; ++f) {
-        if (node.m_aBoard[48 + f] != WP) continue;
-        if (inCheck && node.m_chWhiteCheck == 64) break;
-        if (SeventhRankPawnPromotes(node, f, inCheck)) return true;
-    }
-    if (inCheck) return HasUnstoppableWhitePawn(node);
-    if (node.m_nPlies <= 1) return false;
+    if (node.m_aPieceCounts[CNT_WP] == 0 || node.m_chWhiteCheck == 64) return false;
+    for (int f = 0; f < 8; ++f)
+        if (node.m_aBoard[48 + f] == WP && SeventhRankPawnPromotes(node, f, inCheck)) return true;
+    return false;
+}
+
+bool HasSixthRankPromotion(TChessboard& node, bool checkTest) {
+    if (node.m_aPieceCounts[CNT_WP] == 0 || node.m_nPlies <= 1) return false;
     for (int f = 0; f < 8; ++f)
         if (node.m_aBoard[40 + f] == WP && SixthRankPawnPromotes(node, f, checkTest)) return true;
     return false;
+}
+
+bool CanWhitePawnPromote(TChessboard& node, bool checkTest) {
+    if (node.m_aPieceCounts[CNT_WP] == 0) return false;
+    if (HasSeventhRankPromotion(node)) return true;
+    if (node.m_chWhiteCheck != -1) return HasUnstoppableWhitePawn(node);
+    return HasSixthRankPromotion(node, checkTest);
 }
 
 bool IsLoneQueenEdgePosition(TChessboard& node) {

@@ -10,6 +10,10 @@
 // unstoppable pawn); or a sixth-rank pawn whose way is free. With
 // `checkTest`, a sixth-rank pawn also must not allow Black a checking reply.
 bool CanWhitePawnPromote(TChessboard& node, bool checkTest);
+// Its two halves: a seventh-rank pawn promotes now (in check only by taking
+// the checker); a sixth-rank pawn gets through (more than one ply left).
+bool HasSeventhRankPromotion(TChessboard& node);
+bool HasSixthRankPromotion(TChessboard& node, bool checkTest);
 
 // A lone white queen (no other officer, no promoting pawn) against the black
 // king on the edge, with Black's officers as the root counted them.

@@ -1,0 +1,21 @@
+// Pre-analysis of the root moves: once per solve, before the root loop, every
+// White first move is analysed and keyed, the special heuristics of the solve
+// are prepared, the user may be asked to confirm them, and the list is put in
+// the order in which the root moves will be tried.
+#pragma once
+#include <cstdint>
+
+#include "chess/move.h"
+
+struct TChessboard;
+
+// node: the root (White to move, problem and search data set); moves: the
+// `count` White moves, reordered in place. Returns the new count: 0 for
+// material that cannot mate and when the user refuses the heuristics (the
+// solve is then told to stop). knownMates receives how many moves at the
+// front are already proven mates (0 unless the general ordering reports some).
+int PreanalyseRootMoves(TChessboard* node, uint8_t count, TMove* moves, int* knownMates);
+
+// White has only the king and bishops, all on one square colour (or fewer
+// than two), against the lone black king.
+bool IsInsufficientBishopMaterial(const TChessboard& node);
