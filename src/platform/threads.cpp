@@ -15,8 +15,9 @@ namespace platform {
 namespace {
 
 // One signal for every thread end: waiters re-check their own threads' flags.
-std::mutex g_CompletionMutex;
-std::condition_variable g_CompletionCv;
+// Never destroyed: a detached thread may still finish while the process exits.
+std::mutex& g_CompletionMutex = *new std::mutex;
+std::condition_variable& g_CompletionCv = *new std::condition_variable;
 std::atomic<uint32_t> g_nNextThreadId{1};
 
 using Clock = std::chrono::steady_clock;

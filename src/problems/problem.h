@@ -82,10 +82,11 @@ inline TBoardImage BoardImage(const uint8_t* board) {
     return image;
 }
 
-// The node a first move leads to, with the root pre-analysis' data for it.
+// The node a first move leads to, with the squares from which Black's
+// replies to it start (the root pre-analysis' data for it).
 struct TFirstMoveEntry {
     TChessboard m_Node;
-    uint8_t m_aData[24];
+    SquareList23 m_ReplySquares;
 };
 using TFirstMoveMap = std::map<TMoveKey3, TFirstMoveEntry>;
 

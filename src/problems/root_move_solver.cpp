@@ -1,4 +1,5 @@
 #include "problems/root_move_solver.h"
+#include "problems/problem.h"
 
 #include "solver/search_data.h"
 
@@ -35,4 +36,9 @@ TRootMoveWorker::TRootMoveWorker(TRootMoveSolver* solver, uint8_t index)
 TRootMoveWorker::~TRootMoveWorker() {
     FreeSearchData(*m_pBoard);
     delete m_pBoard;
+}
+
+TRootMoveSolver* GetRootMoveSolver(const TChessProblem& problem) {
+    if (problem.m_nBoardThreads < 2 || !problem.m_pBoard) return nullptr;
+    return static_cast<TRootMoveSolver*>(problem.m_pBoard);
 }

@@ -50,3 +50,7 @@ struct TRootMoveWorker {
     TRootMoveWorker(const TRootMoveWorker&) = delete;
     TRootMoveWorker& operator=(const TRootMoveWorker&) = delete;
 };
+
+class TChessProblem;
+// The problem's root-move solver, or null when it is solved without root-move threads.
+TRootMoveSolver* GetRootMoveSolver(const TChessProblem& problem);

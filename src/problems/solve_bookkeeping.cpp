@@ -156,7 +156,7 @@ void TChessProblem::AddFirstMoveEntry(TChessboard* root, const TMove& move, cons
         MakeWhiteMove(child, move);
         entry.m_Node = *child;
     }
-    std::memcpy(entry.m_aData, data24, sizeof entry.m_aData);
+    std::memcpy(&entry.m_ReplySquares, data24, sizeof entry.m_ReplySquares);
     (*m_pFirstMoveMap)[MoveKey3(move)] = entry;
 }
 

@@ -3,10 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <new>
+#include <set>
 
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "search/special_heuristics_names.h"
+#include "solver/moves_towards_position.h"
 #include "solver/search_data.h"
 
 std::vector<TCurrentLineItem> g_vCurrentLine;
@@ -185,6 +187,19 @@ uint32_t CollectCurrentLine(const TChessboard& node) {
     } catch (...) {
     }
     return 0;
+}
+
+uint8_t CollectHintMoves(const TChessboard& node, TMove* out) {
+    if (node.m_nPlies <= 13 || !node.m_pProblem || !node.m_pProblem->m_pFirstMoveMap) return 0;
+    std::set<uint32_t> moves;
+    for (const auto& [first, info] : *node.m_pProblem->m_pFirstMoveMap)
+        FindMovesTowardsPosition(node, info.m_Node, info, moves);
+    uint8_t n = 0;
+    for (uint32_t m : moves) {
+        if (n == 255) break;
+        out[n++] = TMove::FromU32(m);
+    }
+    return n;
 }
 
 void ReleaseSpinCount(TSpinCountGuard& guard) {

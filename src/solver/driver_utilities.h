@@ -53,6 +53,12 @@ extern std::atomic<uint64_t> g_nAllocationFailures;
 // when the node is a root without a parent, else 0.
 uint32_t CollectCurrentLine(const TChessboard& node);
 
+// The hint moves of the zugzwang heuristic: White's moves of the node that
+// lead towards the positions of the problem's first-move map, in ascending
+// order of their 32-bit values, written to `out` (room for 255 moves); their
+// number. 0 with at most 13 plies left.
+uint8_t CollectHintMoves(const TChessboard& node, TMove* out);
+
 // Releases a 32-bit spin counter taken by the readers and writers of the
 // online-tablebase cache files, on every way out of their scope.
 struct TSpinCountGuard {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "chess/board.h"
+#include "chess/position_id.h"
 #include "platform/threads.h"
 #include "problems/problem.h"
 #include "search/special_heuristics_names.h"
@@ -15,69 +16,22 @@ namespace {
 platform::CriticalSection g_csMovesLog(1000);
 std::string g_strMovesLogDirectory = ".";
 
-// interim: the position identifier text (SetFromChessboard with ToAlphanum6)
-// belongs to the chessboard kernel; this stand-in encodes the same bits.
+// The position identifier as text; a board the identifier cannot encode
+// gives "?" (a log line must never end the search).
 std::string PositionIdText(const TChessboard& node) {
-    std::vector<uint8_t> bits;
-    for (int sq = 0; sq < 64; ++sq) {
-        uint8_t code = node.m_aBoard[sq];
-        if (!code) {
-            bits.push_back(0);
-            continue;
-        }
-        int shortCode;
-        switch (code & 0xDF) {
-        case WK: shortCode = 0; break;
-        case BK: shortCode = 1; break;
-        case WP: shortCode = 2; break;
-        case BP: shortCode = 3; break;
-        case WQ: shortCode = 4; break;
-        case BQ: shortCode = 5; break;
-        case WR: shortCode = 6; break;
-        case BR: shortCode = 7; break;
-        case WB: shortCode = 8; break;
-        case BB: shortCode = 9; break;
-        case WN: shortCode = 10; break;
-        case BN: shortCode = 11; break;
-        default: return "?";
-        }
-        bits.push_back(1);
-        for (int b = 0; b < 4; ++b) bits.push_back(uint8_t((shortCode >> b) & 1));
+    try {
+        TChessboardId id;
+        SetFromChessboard(id, node.m_aBoard);
+        return ToAlphanum6(id);
+    } catch (const ChessException&) {
+        return "?";
     }
-    static const char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ()";
-    std::string text;
-    for (size_t i = 0; i < bits.size(); i += 6) {
-        int v = 0;
-        for (size_t b = 0; b < 6 && i + b < bits.size(); ++b) v |= bits[i + b] << b;
-        text += kAlphabet[v];
-    }
-    return text;
 }
 
 bool LogSilenced(const TSearchData& data) { return data.m_nQuickerMateNesting || data.m_nHeuristicsTestNesting; }
 
 void WriteTabs(FILE* f, int count) {
     for (int i = 0; i < count; ++i) std::fputc('\t', f);
-}
-
-// The long text of the move that led to the node.
-std::string NodeMoveText(const TChessboard& node) {
-    const TMove& m = node.m_LastMove;
-    uint8_t piece = 0;
-    bool capture = false;
-    if (m.from < 64 && m.to < 64) {
-        if (const TChessboard* parent = node.m_pPrev) {
-            piece = parent->m_aBoard[m.from];
-            uint8_t now = node.m_aBoard[m.to];
-            capture = (parent->m_aBoard[m.to] != EMPTY && m.from != m.to) ||
-                      ((now & KIND_MASK) == PAWN && FileOf(m.from) != FileOf(m.to) && parent->m_aBoard[m.to] == EMPTY);
-        } else {
-            piece = node.m_aBoard[m.to];
-        }
-    }
-    char text[8] = {};
-    MoveToText(m, text, piece, capture);
-    return text;
 }
 
 } // namespace
@@ -132,10 +86,11 @@ void LogMoveLine(const TChessboard& node, const TMove& move, bool logNodeMove) {
                      move.to / 8 + 1);
         return;
     }
-    std::string moveText = NodeMoveText(node);
+    char moveText[8] = {};
+    LastMoveToText(node, moveText);
     std::string id = PositionIdText(node);
     if (p != 0) {
-        std::fprintf(f, "%s%s %s\n", number, moveText.c_str(), id.c_str());
+        std::fprintf(f, "%s%s %s\n", number, moveText, id.c_str());
         return;
     }
     std::string pass;
@@ -148,7 +103,7 @@ void LogMoveLine(const TChessboard& node, const TMove& move, bool logNodeMove) {
     } else {
         pass = std::to_string(node.m_nRelaxStage);
     }
-    std::fprintf(f, "%s%s %s Pass %s\n", number, moveText.c_str(), id.c_str(), pass.c_str());
+    std::fprintf(f, "%s%s %s Pass %s\n", number, moveText, id.c_str(), pass.c_str());
 }
 
 void LogText(const TChessboard& node, const char* text) {

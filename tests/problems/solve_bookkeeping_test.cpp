@@ -79,7 +79,7 @@ TEST_F(SolveBookkeeping, WildcardFirstMove) {
     EXPECT_TRUE(m_Problem.HasWildcardFirstMove());
     EXPECT_FALSE(m_Problem.FindSelectedFirstMove(MakeMove4(12, 28)));
     ASSERT_EQ(m_Problem.m_pFirstMoveMap->size(), 1u);
-    EXPECT_EQ(m_Problem.m_pFirstMoveMap->begin()->second.m_aData[0], 7);
+    EXPECT_EQ(m_Problem.m_pFirstMoveMap->begin()->second.m_ReplySquares.m_aSquares[0], 7);
 }
 
 TEST_F(SolveBookkeeping, FirstMoveEntryHoldsThePositionAfterTheMove) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "chess/position_id.h"
 #include "problems/problem.h"
 #include "search/special_heuristics_names.h"
 #include "solver/moves_log.h"
@@ -60,7 +61,9 @@ TEST_F(MovesLog, FileOfProblemAndThreadStartsWithDashes) {
     ASSERT_EQ(log.substr(0, 53), kDashes52 + "\n");
     EXPECT_EQ(log.find("NextMultithreadingLevel"), std::string::npos);
     // White's first move of pass 1 carries the pass text with the relaxation letter.
-    EXPECT_NE(log.find("\t1.e2-e4 "), std::string::npos) << log;
+    TChessboardId id;
+    SetFromChessboard(id, a.m_aBoard);
+    EXPECT_NE(log.find("\t1.e2-e4 " + ToAlphanum6(id) + " Pass "), std::string::npos) << log;
     EXPECT_NE(log.find(" Pass 1a Heur=132 HeurParams=7 SH_KEEPKINGONTHEEDGE, SH_DONTLETFIGUREUNBLOCK\n"),
               std::string::npos)
         << log;
