@@ -26,6 +26,9 @@ std::vector<PublishedProblem> ReadPublishedDirectmates() {
         std::getline(row, moves, '\t');
         std::getline(row, p.fen, '\t');
         std::getline(row, p.keys, '\t');
+        std::string shortest;
+        std::getline(row, shortest, '\t');
+        p.shortest = shortest == "yes";
         p.moves = std::atoi(moves.c_str());
         rows.push_back(p);
     }

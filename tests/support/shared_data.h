@@ -12,6 +12,7 @@ struct PublishedProblem {
     int moves = 0;
     std::string fen;
     std::string keys; // UCI, space separated
+    bool shortest = false; // no mate in fewer moves exists
 };
 // The rows of directmates.tsv; empty when the file cannot be read.
 std::vector<PublishedProblem> ReadPublishedDirectmates();

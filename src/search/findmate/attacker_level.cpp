@@ -243,7 +243,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
         }
         b.m_nHeuristics &= ~SH_SEASNAKE;
         RecomputeSubproblemKey(b);
-        return GeneratePlain() ? RESULT_MATE : kGoOn;
+        return GeneratePlain() ? int8_t(RESULT_MATE) : kGoOn;
     }
     if (w & SH_ZUGZWANG) {
         m_nCount = CollectHintMoves(b, m_aMoves);
@@ -269,7 +269,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
     } else if ((w & SH_ONECOLORPLAYPOSSIBLE) && OneColourMode(b)) {
         D = 1;
     }
-    return GeneratePlain() ? RESULT_MATE : kGoOn;
+    return GeneratePlain() ? int8_t(RESULT_MATE) : kGoOn;
 }
 
 template <int V, bool L> bool TAttackerLevel<V, L>::GeneratePlain() {
@@ -331,15 +331,12 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchBatch() {
     }
     m_bSerialRest = false;
     m_pScheduler.reset();
-    if (StartScheduler()) {
-        if (sd.m_nSuspendState.load() >= 2 || StopApplies(b)) return RESULT_NO_MATE;
-        if (m_pScheduler) {
-            int8_t r = SearchWithScheduler();
-            m_pScheduler.reset();
-            return r;
-        }
-    } else if (Abandoned(sd) || StopApplies(b)) {
-        return RESULT_NO_MATE;
+    if (!StartScheduler()) return RESULT_NO_MATE;
+    if (m_pScheduler) {
+        // The scheduler object lives for this batch (an exception frees it with the level).
+        int8_t r = SearchWithScheduler();
+        m_pScheduler.reset();
+        return r;
     }
     return SearchSerially();
 }
@@ -627,3 +624,20 @@ template <int Variant, bool LogMoves> int8_t FindMateLevel(TChessboard* node, bo
 
 template int8_t FindMateLevel<0, false>(TChessboard*, bool);
 template int8_t FindMateLevel<0, true>(TChessboard*, bool);
+
+void InstallFindMateLevels() {
+    SetThreadAttackerLevel(0, false, &FindMateLevel<0, false>);
+    SetThreadAttackerLevel(0, true, &FindMateLevel<0, true>);
+    TWorkerSearches searches;
+    searches.m_pfnFindDefenceLevel[0] = &FindDefenceLevel<0, false>;
+    searches.m_pfnFindDefenceLevel[1] = &FindDefenceLevel<0, true>;
+    searches.m_pfnFindDefenceLevelEdgeFirst[0] = &FindDefenceLevelEdgeFirst<0, false>;
+    searches.m_pfnFindDefenceLevelEdgeFirst[1] = &FindDefenceLevelEdgeFirst<0, true>;
+    searches.m_pfnTestKingEdgeCutoff = &TestKingEdgeCutoff;
+    SetWorkerSearches(searches);
+}
+
+namespace {
+// Whoever links the search gets its levels in the level threads and the scheduler's workers.
+const bool g_bFindMateLevelsInstalled = (InstallFindMateLevels(), true);
+} // namespace

@@ -125,7 +125,7 @@ bool RookCanCutKingOff(const TChessboard& child) {
 // than the material allows.
 uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     TSearchData& sd = *node.m_pSearchData;
-    if (sd.m_bSurroundedStrict) return HasMoreBlackKingFlightSquares(child, 2) ? SH_ASSERTBLACKKINGSURROUNDED : 0;
+    if (sd.m_bSurroundedStrict) return HasMoreBlackKingFlightSquares(child, 2) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
     const int check = child.m_chBlackCheck;
     if (check == 64) return 0;
     const uint8_t* n = child.m_aPieceCounts;
@@ -156,8 +156,8 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     if (child.m_nFlags112 & F112_LONG_PROBLEM) {
         const int near = KingDistance(child.WhiteKingSquare(), child.BlackKingSquare()) < 4 ? 1 : 0;
         if ((n[CNT_WR] || n[CNT_WQ]) && whitePieces + near > 2)
-            return HasMoreBlackKingFlightSquares(child, k) ? SH_ASSERTBLACKKINGSURROUNDED : 0;
-        return HasMoreBlackKingFlightsThan(child, k) ? SH_ASSERTBLACKKINGSURROUNDED : 0;
+            return HasMoreBlackKingFlightSquares(child, k) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
+        return HasMoreBlackKingFlightsThan(child, k) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
     }
     if (check != -1) {
         if (JustWonBlackQueen(node, child)) return 0;
@@ -167,7 +167,7 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
             bool freshQueen = RankOf(mv.from) == 7 && parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN;
             if (freshQueen || whitePieces + (edge == 0 ? 1 : 0) >= 4) return 0;
         }
-        return k < CountBlackKingMoves(child, k, 254) ? SH_ASSERTBLACKKINGSURROUNDED : 0;
+        return k < CountBlackKingMoves(child, k, 254) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
     }
     if (BlackPieces(child) == 0 && whitePieces > 2) k += (captured & 0xDF) == BP ? 2 : 1;
     const int q = n[CNT_WQ] + (n[CNT_WR] ? 1 : 0);
@@ -193,7 +193,7 @@ uint32_t MainDiagonalRule(const TChessboard& child) {
     if (child.m_aBoard[mv.to] != WB) return 0;
     const int bk = child.BlackKingSquare();
     auto onDiagonal = [&](int s) { return s != bk && board_geometry::OnSameDiagonal(s, bk); };
-    return onDiagonal(mv.from) && !onDiagonal(mv.to) ? SH_DONTLEAVEMAINDIAGONAL : 0;
+    return onDiagonal(mv.from) && !onDiagonal(mv.to) ? uint32_t(SH_DONTLEAVEMAINDIAGONAL) : 0u;
 }
 
 // After a Black move that the special-heuristics test marked: the guarded

@@ -26,6 +26,11 @@ template <int Variant, bool LogMoves> int8_t FindDefenceLevelEdgeFirst(TChessboa
 // The attacker chooses the edge-first wrapper for the position after its move.
 bool TestKingEdgeCutoff(TChessboard* node);
 
+// Installs the levels of variant 0 as the searches of the multithreading
+// level's threads and of the level scheduler's workers (done at start-up;
+// again after a test installed fakes there).
+void InstallFindMateLevels();
+
 extern template int8_t FindMateLevel<0, false>(TChessboard*, bool);
 extern template int8_t FindMateLevel<0, true>(TChessboard*, bool);
 extern template int8_t FindDefenceLevel<0, false>(TChessboard*);
