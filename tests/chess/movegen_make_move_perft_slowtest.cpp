@@ -1,0 +1,83 @@
+// The deepest published counts: perft with the generators' lists and the replay form of the move-makers (a
+// move counts when the move-maker makes it). At every node the legality
+// filters keep exactly the moves that the move-maker accepts, in their order,
+// and where Black is in check BlackHasLegalMove says whether any was accepted.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chess/legality.h"
+#if __has_include("chess/make_move.h")
+#include "chess/make_move.h"
+#define BRENVOLT_HAVE_MOVE_MAKERS 1
+#endif
+#include "solver/search_data.h"
+#include "support/movegen_reference.h"
+#include "support/perft_positions.h"
+
+namespace {
+
+#ifdef BRENVOLT_HAVE_MOVE_MAKERS
+// The moves of the list that the replay form of the move-maker makes.
+std::vector<TMove> Accepted(TChessboard& node, const std::vector<TMove>& moves) {
+    std::vector<TMove> accepted;
+    for (const TMove& m : moves) {
+        TChessboard& child = *NextStackRecord(node);
+        child = node;
+        child.m_pPrev = &node;
+        TMove move = m;
+        const int made =
+            node.WhiteToMove() ? MakeWhiteMove<false>(child, move) : MakeBlackMove<false>(child, move);
+        if (made) accepted.push_back(m);
+    }
+    return accepted;
+}
+
+uint64_t ReplayPerft(TChessboard& node, int depth) {
+    const std::vector<TMove> pseudo = PseudoLegalMoves(node);
+    const std::vector<TMove> accepted = Accepted(node, pseudo);
+    std::vector<TMove> filtered = pseudo;
+    const uint8_t n = node.WhiteToMove()
+                          ? FilterLegalWhiteMoves(node, filtered.data(), uint8_t(filtered.size()))
+                          : FilterLegalBlackMoves(node, filtered.data(), uint8_t(filtered.size()));
+    if (MoveNames(filtered.data(), n) != MoveNames(accepted.data(), int(accepted.size()))) {
+        ADD_FAILURE() << "the filter differs from the move-maker";
+        return 0;
+    }
+    if (!node.WhiteToMove() && node.m_chBlackCheck >= 0 &&
+        BlackHasLegalMove(node) != (accepted.empty() ? 0 : 1)) {
+        ADD_FAILURE() << "BlackHasLegalMove differs from the move-maker";
+        return 0;
+    }
+    if (depth == 1) return accepted.size();
+    uint64_t total = 0;
+    for (const TMove& m : accepted) {
+        TChessboard& child = *NextStackRecord(node);
+        child = node;
+        child.m_pPrev = &node;
+        TMove move = m;
+        if (node.WhiteToMove())
+            MakeWhiteMove<false>(child, move);
+        else
+            MakeBlackMove<false>(child, move);
+        total += ReplayPerft(child, depth - 1);
+    }
+    return total;
+}
+
+#endif
+
+TEST(MovegenMakeMovePerftSlow, DeepestPublishedCounts) {
+#ifndef BRENVOLT_HAVE_MOVE_MAKERS
+    GTEST_SKIP() << "the move-makers are not in this build yet";
+#else
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetUpFen(root, p.fen);
+        const int depth = int(p.counts.size());
+        EXPECT_EQ(ReplayPerft(root, depth), p.counts[depth - 1]) << p.name;
+    }
+#endif
+}
+
+} // namespace
