@@ -31,6 +31,10 @@ std::set<TMoveKey> Listed(const TChessboard& node) {
 bool IsCastling(const TChessboard& node, const TMoveKey& k) {
     return node.m_aBoard[std::get<0>(k)] == WK && std::abs(std::get<1>(k) - std::get<0>(k)) == 2;
 }
+// A white king step next to the black king: illegal, and "check" by hand play.
+bool IsKingNextToKing(const TChessboard& node, const TMoveKey& k) {
+    return node.m_aBoard[std::get<0>(k)] == WK && KingDistance(std::get<1>(k), node.BlackKingSquare()) <= 1;
+}
 
 // Every pseudo-legal White move that leaves the black king in check.
 std::set<TMoveKey> CheckingByHand(TChessboard& node) {
@@ -51,11 +55,15 @@ void CompareWithHandPlay(TSearchFixture& f, const std::string& fen) {
     SCOPED_TRACE(fen);
     f.SetRoot(fen, 3);
     std::set<TMoveKey> listed = Listed(*f.root), played = CheckingByHand(*f.root);
-    for (const TMoveKey& k : listed) EXPECT_TRUE(played.count(k)) << std::get<0>(k) << "-" << std::get<1>(k);
+    // The list is pseudo-legal: a king step next to the black king may be listed.
+    for (const TMoveKey& k : listed) {
+        if (IsKingNextToKing(*f.root, k)) continue;
+        EXPECT_TRUE(played.count(k)) << std::get<0>(k) << "-" << std::get<1>(k);
+    }
     // A castling whose rook checks along the first rank is listed only as a
     // discovered check; every other checking move is listed.
     for (const TMoveKey& k : played) {
-        if (IsCastling(*f.root, k)) continue;
+        if (IsCastling(*f.root, k) || IsKingNextToKing(*f.root, k)) continue;
         EXPECT_TRUE(listed.count(k)) << std::get<0>(k) << "-" << std::get<1>(k);
     }
 }
@@ -69,7 +77,7 @@ TEST(WhiteChecks, PublishedProblemsAgreeWithHandPlay) {
 
 TEST(WhiteChecks, CraftedPositionsAgreeWithHandPlay) {
     const char* fens[] = {
-        "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",          // castlings, rook checks on the e-file? no: on d/f files only
+        "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",          // castlings that give no check
         "8/8/8/5k2/8/8/8/4K2R w K - 0 1",            // king-side castling checks along the f-file
         "8/8/8/3k4/8/8/8/R3K3 w Q - 0 1",            // queen-side castling checks along the d-file
         "4k3/6P1/8/8/8/8/8/4K3 w - - 0 1",           // promotions g8=Q, g8=R
@@ -79,6 +87,8 @@ TEST(WhiteChecks, CraftedPositionsAgreeWithHandPlay) {
         "k7/8/8/3pP3/8/8/8/K6B w - d6 0 1",          // en passant
         "1k6/8/8/8/8/8/8/K1R1B1N1 w - - 0 1",        // direct checks of every piece kind
         "r3k2r/1q6/8/2n5/8/1N6/Q7/R3K2R w KQkq - 0 1",
+        "3r4/8/8/8/3N4/8/8/3K2k1 w - - 0 1",         // a pinned knight's checks
+        "8/8/8/8/8/8/8/R3K1k1 w Q - 0 1",            // e1-c1: the rook checks along the first rank
     };
     for (const char* fen : fens) {
         TSearchFixture f;
