@@ -18,13 +18,24 @@ namespace {
 
 constexpr uint32_t STORED = 1 << 20;
 
-// A distinct board per seed: kings, and the seed's base-13 digits as men.
+// A position per seed like those of a search: the two kings and ten men on
+// squares drawn from the seed (different seeds rarely give the same board).
 TChessboard Board(uint32_t seed) {
-    static const uint8_t codes[13] = {EMPTY, WQ, WR, WB, WN, WP, BQ, BR, BB, BN, BP, WK, BK};
+    static const uint8_t men[10] = {WQ, WR, WB, WN, WP, BQ, BR, BB, BN, BP};
     TChessboard node{};
-    node.m_aBoard[4] = WK;
-    node.m_aBoard[60] = BK;
-    for (int square = 16; square < 25; ++square, seed /= 13) node.m_aBoard[square] = codes[seed % 13];
+    uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
+    auto draw = [&x](uint32_t n) {
+        x ^= x >> 31;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 29;
+        return uint32_t(x % n);
+    };
+    node.m_aBoard[draw(64)] = WK;
+    for (int k = 0; k < 11; ++k) {
+        uint32_t square = draw(64);
+        while (node.m_aBoard[square]) square = (square + 1) % 64;
+        node.m_aBoard[square] = k == 10 ? uint8_t(BK) : men[draw(10)];
+    }
     return node;
 }
 
@@ -47,6 +58,18 @@ void BM_RegisterFind(benchmark::State& state) {
         TChessboard b = Board((k * 2654435761u) % (2 * STORED));
         uint32_t hash = GetChessboardHash(b.m_aBoard);
         benchmark::DoNotOptimize(reg.Find(9, b.m_aBoard, 0, 0, hash));
+        ++k;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// What the two loops above spend outside the register: making the board and
+// its hash.
+void BM_BoardAndHash(benchmark::State& state) {
+    uint32_t k = 0;
+    for (auto _ : state) {
+        TChessboard b = Board((k * 2654435761u) % (2 * STORED));
+        benchmark::DoNotOptimize(GetChessboardHash(b.m_aBoard));
         ++k;
     }
     state.SetItemsProcessed(state.iterations());
@@ -143,6 +166,7 @@ void BM_LZWUnpackAll(benchmark::State& state) {
 const int CORES = int(platform::LogicalProcessorCount());
 
 BENCHMARK(BM_RegisterFind)->Threads(1)->Threads(CORES)->UseRealTime();
+BENCHMARK(BM_BoardAndHash);
 BENCHMARK(BM_RegisterAdd)->Threads(1)->Threads(CORES)->UseRealTime()->Iterations(1 << 20);
 BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Decompress)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -90,4 +90,42 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
+AtomicFile::AtomicFile(const std::string& finalPath, const char* mode)
+    : m_sFinalPath(finalPath), m_sTempPath(TemporaryNameFor(finalPath)) {
+    m_pFile = std::fopen(m_sTempPath.c_str(), mode);
+}
+
+AtomicFile::~AtomicFile() { Abandon(); }
+
+bool AtomicFile::Write(const void* data, size_t size) {
+    return m_pFile && (size == 0 || std::fwrite(data, 1, size, m_pFile) == size);
+}
+
+bool AtomicFile::Commit(bool keepBackup) {
+    if (!m_pFile) return false;
+    bool ok = std::fflush(m_pFile) == 0 && !std::ferror(m_pFile);
+    ok = (std::fclose(m_pFile) == 0) && ok;
+    m_pFile = nullptr;
+    if (ok) {
+        std::string backup;
+        if (keepBackup && FileExists(m_sFinalPath)) {
+            RemoveFile(m_sFinalPath + ".BAK");
+            backup = m_sFinalPath + ".BAK";
+            if (!RenameFile(m_sFinalPath, backup)) backup.clear();
+        }
+        ok = RenameFile(m_sTempPath, m_sFinalPath);
+        if (!ok && !backup.empty()) RenameFile(backup, m_sFinalPath);
+    }
+    if (!ok) RemoveFile(m_sTempPath);
+    return ok;
+}
+
+void AtomicFile::Abandon() {
+    if (m_pFile) {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    if (!m_sTempPath.empty() && PathExists(m_sTempPath)) RemoveFile(m_sTempPath);
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 // writing through a temporary file so that a failed write never replaces
 // the only good copy.
 #pragma once
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -32,5 +33,31 @@ bool ReadFileBytes(const std::string& path, std::string& out);
 // close, then renames it over `path`. On failure the temporary is removed,
 // `path` is left as it was, and false is returned.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// A file written under a temporary name beside its final name and renamed
+// over it only by Commit, so a failed or abandoned write never leaves a
+// partial file under the final name. Without Commit the temporary is removed.
+class AtomicFile {
+  public:
+    explicit AtomicFile(const std::string& finalPath, const char* mode = "wb");
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool IsOpen() const { return m_pFile != nullptr; }
+    std::FILE* Get() const { return m_pFile; }
+    bool Write(const void* data, size_t size);
+    // Flushes and closes the temporary, then (with keepBackup) moves an
+    // existing file of the final name to its ".BAK", and renames the
+    // temporary over the final name. A failed rename puts the backup back.
+    bool Commit(bool keepBackup = false);
+    // Closes and removes the temporary.
+    void Abandon();
+
+  private:
+    std::string m_sFinalPath;
+    std::string m_sTempPath;
+    std::FILE* m_pFile = nullptr;
+};
 
 } // namespace platform

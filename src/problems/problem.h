@@ -25,7 +25,7 @@
 #include "chess/board_snapshot.h"
 #include "chess/position_cache.h"
 #include "chess/square_lists.h"
-#include "problems/register_facade.h"
+#include "registers/aggregated_register.h"
 #include "problems/sort_indications.h"
 #include "problems/variants.h"
 
@@ -282,8 +282,8 @@ class TChessProblem {
     uint8_t m_nSolveMode = 1; // 0x1 first solution, 0x2 all, 0x4 root-move threads
     int8_t m_chKeyLineFile = -1;
     int16_t m_shKeyDiagonal = -1;
-    TResultRegisterFacade m_ResultRegister; // interim: the registers' TChessboardRegister replaces it
-    TTempRegisterFacade m_TempRegister;     // interim: TAggregatedTemporaryChessboardRegister replaces it
+    TChessboardRegister<bool> m_ResultRegister;           // results of played positions, solve record
+    TAggregatedTemporaryChessboardRegister m_TempRegister; // the position stores of its solves
     std::set<TBoardImage> m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
     int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
     uint32_t m_nRequiredHeuristics = 0;

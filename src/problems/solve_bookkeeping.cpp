@@ -185,15 +185,9 @@ void TChessProblem::AddPreloadPosition(const uint8_t* board, uint16_t plies) {
 
 void TChessProblem::PreloadPositionsIntoTempRegister(const TChessboard* root) {
     for (const auto& [image, plies] : m_mapPreloadPositions) {
-        const uint32_t capacity = m_TempRegister.Capacity();
-        if (m_TempRegister.ItemCount() >= capacity) {
-            if (capacity == 0) continue;
-            m_TempRegister.EmptySomeDataWhenRegisterFull(false);
-            if (m_TempRegister.ItemCount() >= capacity) continue;
-        }
         TChessboard node = *root;
         std::memcpy(node.m_aBoard, image.data(), 64);
-        m_TempRegister.Insert(plies, node, true);
+        m_TempRegister.Add(plies, node, true);
     }
 }
 

@@ -148,7 +148,7 @@ TEST(ProblemObject, SolvingCopyHasPlainBoardAndEffectiveSchedulerLevels) {
     EXPECT_EQ(copy.m_nControl.load(), 1);
     EXPECT_TRUE(copy.m_sDescription.empty());
     EXPECT_TRUE(copy.m_mapVariants.empty());
-    EXPECT_EQ(copy.m_TempRegister.Capacity(), 0x80000u);
+    EXPECT_EQ(copy.m_TempRegister.m_Store.m_nBucketCount, 0x80000u);
     EXPECT_EQ(copy.m_TempRegister.m_pOwnerProblem, &copy);
 }
 
@@ -157,7 +157,7 @@ TEST(ProblemObject, SolvingCopyOfAShortProblemGetsTheSmallRegister) {
     TChessProblem p;
     p.m_pBoard->m_nRootPlies = 5;
     TChessProblem copy(p);
-    EXPECT_EQ(copy.m_TempRegister.Capacity(), 0x4000u);
+    EXPECT_EQ(copy.m_TempRegister.m_Store.m_nBucketCount, 0x4000u);
 }
 
 TEST(ProblemObject, RootMoveWorkerOwnsACloneOfTheRoot) {

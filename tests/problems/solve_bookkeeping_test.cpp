@@ -113,9 +113,10 @@ TEST_F(SolveBookkeeping, PreloadStopsAtTheRegisterCapacity) {
     }
     m_Problem.AddPreloadPosition(board.m_aBoard, 13); // already present
     EXPECT_EQ(m_Problem.m_mapPreloadPositions.size(), 5u);
-    m_Problem.m_TempRegister.SetCapacity(3);
+    m_Problem.m_TempRegister.SetCapacity(16);
+    m_Problem.m_TempRegister.m_nCapacity = 3;
     m_Problem.PreloadPositionsIntoTempRegister(m_Problem.m_pBoard);
-    EXPECT_EQ(m_Problem.m_TempRegister.ItemCount(), 3u);
+    EXPECT_EQ(m_Problem.m_TempRegister.GetElementsIn(), 3u);
 }
 
 TEST_F(SolveBookkeeping, ObservedPositionsRecordTheNodesSpent) {

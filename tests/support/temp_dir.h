@@ -10,6 +10,8 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
     const std::string& Path() const { return m_strPath; }
     std::string File(const std::string& name) const { return m_strPath + "/" + name; }
+    // Names of the entries in the folder, sorted, separated by blanks.
+    std::string Listing() const;
 
   private:
     std::string m_strPath;
@@ -17,3 +19,5 @@ class TempDir {
 
 // The whole file as text; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+// Creates or replaces a file with the bytes.
+void WriteWholeFile(const std::string& path, const std::string& bytes);

@@ -1,0 +1,14 @@
+// Texts of a 64-byte board that the registers put into messages and logs.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class TChessProblem;
+
+// The piece-placement field of the board's FEN.
+std::string PlacementText(const uint8_t* board);
+
+// interim: marks that the problem's result files are to be read when the
+// window next shows it; the problem object has no such flag yet, so this
+// does nothing.
+void MarkResultFilesPending(TChessProblem* problem);

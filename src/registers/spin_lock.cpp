@@ -1,0 +1,83 @@
+#include "registers/spin_lock.h"
+
+#include "platform/system.h"
+
+namespace {
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Spins while `busy` holds: SPINS_BEFORE_YIELD reads back to back, then a
+// yield of the time slice between reads.
+template <class Busy> void WaitWhile(Busy busy) {
+    for (int i = 0; i < TSpinLock::SPINS_BEFORE_YIELD; ++i) {
+        if (!busy()) return;
+        CpuRelax();
+    }
+    while (busy()) platform::YieldThread();
+}
+
+} // namespace
+
+bool TSpinLock::TryAcquire(int32_t self) {
+    if (m_nLocked.load(std::memory_order_relaxed) == 0 && m_nLocked.exchange(1, std::memory_order_seq_cst) == 0) {
+        m_nOwnerThreadId.store(self, std::memory_order_relaxed);
+        return true;
+    }
+    if (m_nOwnerThreadId.load(std::memory_order_relaxed) == self) {
+        m_nRecursion.store(m_nRecursion.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return true;
+    }
+    return false;
+}
+
+void TSpinLock::Acquire() {
+    const int32_t self = static_cast<int32_t>(platform::CurrentThreadOrdinal());
+    bool won = false;
+    for (int i = 0; i <= SPINS_BEFORE_YIELD && !won; ++i) {
+        won = TryAcquire(self);
+        if (!won) CpuRelax();
+    }
+    for (int retries = 0; !won;) {
+        won = TryAcquire(self);
+        if (won) break;
+        if (retries < SPINS_BEFORE_YIELD) {
+            ++retries;
+            CpuRelax();
+        } else {
+            platform::YieldThread();
+        }
+    }
+    // Wait for the shared holders to leave; new ones hold back meanwhile.
+    m_nWaitingWriters.fetch_add(1, std::memory_order_seq_cst);
+    WaitWhile([this] { return m_nSharedHolders.load(std::memory_order_seq_cst) > 0; });
+    m_nWaitingWriters.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void TSpinLock::Unlock() {
+    int32_t recursion = m_nRecursion.load(std::memory_order_relaxed);
+    if (recursion != 0) {
+        m_nRecursion.store(recursion - 1, std::memory_order_relaxed);
+        return;
+    }
+    m_nOwnerThreadId.store(0, std::memory_order_relaxed);
+    m_nLocked.exchange(0, std::memory_order_release);
+}
+
+void TSpinLock::AcquireShared() {
+    const int32_t self = static_cast<int32_t>(platform::CurrentThreadOrdinal());
+    if (!(m_nLocked.load(std::memory_order_acquire) != 0 && m_nOwnerThreadId.load(std::memory_order_relaxed) == self)) {
+        WaitWhile([this] { return m_nWaitingWriters.load(std::memory_order_relaxed) > 0; });
+        WaitWhile([this] { return m_nLocked.load(std::memory_order_relaxed) > 0; });
+    }
+    for (;;) {
+        m_nSharedHolders.fetch_add(1, std::memory_order_seq_cst);
+        if (m_nLocked.load(std::memory_order_seq_cst) <= 0 || m_nOwnerThreadId.load(std::memory_order_relaxed) == self)
+            return;
+        m_nSharedHolders.fetch_sub(1, std::memory_order_seq_cst);
+        while (m_nLocked.load(std::memory_order_relaxed) > 0) platform::YieldThread();
+    }
+}

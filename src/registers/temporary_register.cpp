@@ -1,0 +1,373 @@
+#include "registers/temporary_register.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "chess/board.h"
+#include "chess/texts.h"
+#include "platform/prompt.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "registers/board_text.h"
+#include "solver/options.h"
+
+namespace {
+
+// Long emptying sweeps let the window show progress at most this often.
+constexpr uint64_t REPAINT_INTERVAL_MS = 599;
+std::atomic<uint64_t> g_nLastRepaintTick{0};
+
+// After every 1,024 buckets: true when the window should be repainted now.
+bool RepaintDue(uint32_t bucket, bool noRepaint) {
+    if ((bucket & 1023) != 1023 || noRepaint || !platform::HasMainWindow()) return false;
+    uint64_t now = platform::TickCount64();
+    if (now <= g_nLastRepaintTick.load(std::memory_order_relaxed) + REPAINT_INTERVAL_MS) return false;
+    g_nLastRepaintTick.store(now, std::memory_order_relaxed);
+    return true;
+}
+
+void WriteRecord(uint8_t* out, const uint8_t* board, const TMateCounts& counts) {
+    std::memcpy(out, &counts.m_nMate, 2);
+    std::memcpy(out + 2, &counts.m_nNoMate, 2);
+    std::memcpy(out + 4, board, 64);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- buckets
+
+TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash) {
+    uintptr_t word = BucketOf(hash);
+    if (!word) return nullptr;
+    if (IsMap(word)) {
+        TBucketMap* map = AsMap(word);
+        auto it = map->find(TChessboardRegisterItem::FromBoard(board));
+        return it == map->end() ? nullptr : &it->second;
+    }
+    TBucketArray* array = AsArray(word);
+    for (uint32_t i = 0; i < array->m_nCount; ++i) {
+        TRegisterBucketEntry& e = array->m_aEntries[i];
+        if (SameBoard(e.m_Board.m_aBoard, board)) return &e.m_Counts;
+    }
+    return nullptr;
+}
+
+size_t TRegisterCombinedMap::BucketSize(uintptr_t word) {
+    if (!word) return 0;
+    return IsMap(word) ? AsMap(word)->size() : AsArray(word)->m_nCount;
+}
+
+size_t TRegisterCombinedMap::EmptyBucket(uintptr_t& word) {
+    size_t n = BucketSize(word);
+    if (word) {
+        if (IsMap(word))
+            delete AsMap(word);
+        else
+            delete AsArray(word);
+    }
+    word = 0;
+    return n;
+}
+
+void TRegisterCombinedMap::ConvertBucketToMap(uintptr_t& word) {
+    TBucketArray* array = AsArray(word);
+    TBucketMap* map = nullptr;
+    try {
+        map = new TBucketMap;
+        for (uint32_t i = 0; i < array->m_nCount; ++i) {
+            const TRegisterBucketEntry& e = array->m_aEntries[i];
+            map->emplace(e.m_Board, e.m_Counts);
+        }
+    } catch (...) {
+        delete map;
+        delete array;
+        word = 0;
+        throw;
+    }
+    delete array;
+    word = reinterpret_cast<uintptr_t>(map) | 1;
+}
+
+size_t TRegisterCombinedMap::FreeAll() {
+    size_t dropped = 0;
+    for (uint32_t b = 0; b < m_nBucketCount; ++b) {
+        dropped += EmptyBucket(m_pBuckets[b]);
+        if (RepaintDue(b, false)) platform::RepaintMainWindow();
+    }
+    delete[] m_pBuckets;
+    m_pBuckets = nullptr;
+    m_nBucketCount = 0;
+    return dropped;
+}
+
+size_t TRegisterCombinedMap::Resize(uint32_t count, bool keep) {
+    count = std::bit_ceil(std::max<uint32_t>(count, 1));
+    if (!m_pBuckets || count != m_nBucketCount) {
+        size_t dropped = FreeAll();
+        m_pBuckets = new uintptr_t[count]();
+        m_nBucketCount = count;
+        m_nCleanupCursor = std::min(m_nCleanupCursor, count - 1);
+        return dropped;
+    }
+    if (keep) return 0;
+    size_t dropped = 0;
+    for (uint32_t b = 0; b < m_nBucketCount; ++b) {
+        dropped += EmptyBucket(m_pBuckets[b]);
+        if (RepaintDue(b, false)) platform::RepaintMainWindow();
+    }
+    return dropped;
+}
+
+// ---------------------------------------------------------------- store
+
+template <int N> TTemporaryChessboardRegister<N>::TTemporaryChessboardRegister() { m_bTemporary = 1; }
+
+template <int N> TTemporaryChessboardRegister<N>::~TTemporaryChessboardRegister() = default;
+
+template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, const uint8_t* board, uint32_t hash) {
+    auto hold = m_StoreLock.LockShared();
+    if (!m_Store.m_pBuckets) return REG_UNKNOWN;
+    const TMateCounts* c = m_Store.Lookup(board, hash);
+    if (!c) return REG_UNKNOWN;
+    if (c->m_nNoMate != 0 && plies <= c->m_nNoMate) return REG_NO_MATE;
+    if constexpr (N == 0) {
+        if (c->m_nMate != 0 && plies >= c->m_nMate) return REG_MATE;
+    }
+    return REG_UNKNOWN;
+}
+
+template <int N>
+uint8_t TTemporaryChessboardRegister<N>::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash) {
+    auto hold = m_StoreLock.LockShared();
+    if (!m_Store.m_pBuckets) return REG_UNKNOWN;
+    const TMateCounts* c = m_Store.Lookup(board, hash);
+    if (!c) return REG_UNKNOWN;
+    if (c->m_nNoMate != 0 && plies <= c->m_nNoMate) return REG_NO_MATE;
+    if constexpr (N == 0) {
+        if (c->m_nMate == 0) return REG_UNKNOWN;
+        if (plies >= c->m_nMate) return REG_MATE;
+        return plies >= bound ? REG_MATE_LONGER : REG_UNKNOWN;
+    } else {
+        return (c->m_nMate != 0 && c->m_nMate >= bound) ? REG_MATE : REG_NO_MATE;
+    }
+}
+
+template <int N> bool TTemporaryChessboardRegister<N>::GetCounts(const uint8_t* board, TMateCounts& counts) {
+    auto hold = m_StoreLock.LockShared();
+    if (!m_Store.m_pBuckets) return false;
+    const TMateCounts* c = m_Store.Lookup(board, GetChessboardHash(board));
+    if (c) counts = *c;
+    return c != nullptr;
+}
+
+template <int N>
+void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate,
+                                                 TCoherence coherence, std::string* message) {
+    auto hold = m_StoreLock.Lock();
+    if (!m_Store.m_pBuckets) return;
+    if (TMateCounts* c = m_Store.Lookup(board, hash)) {
+        if (isMate) {
+            if constexpr (N == 0) {
+                if (c->m_nMate == 0 || plies < c->m_nMate) c->m_nMate = plies;
+            } else {
+                if (plies > c->m_nMate) c->m_nMate = plies;
+            }
+        } else if (plies > c->m_nNoMate) {
+            c->m_nNoMate = plies;
+        }
+        // A mate within m plies contradicts no mate within n >= m plies.
+        if (c->m_nMate != 0 && c->m_nNoMate >= c->m_nMate) {
+            if (coherence == TCoherence::Repair) {
+                c->m_nNoMate = c->m_nMate > 1 ? uint16_t(c->m_nMate - 2) : 0;
+            } else if (coherence == TCoherence::Report && message) {
+                *message = PlacementText(board) + "\n\nnMoves=" + std::to_string(plies) +
+                           ", bThereIsMate=" + (isMate ? "1" : "0") + "\nMovesMate=" + std::to_string(c->m_nMate) +
+                           ", MovesNoMate=" + std::to_string(c->m_nNoMate);
+            }
+        }
+        return;
+    }
+    TMateCounts fresh = isMate ? TMateCounts{plies, 0} : TMateCounts{0, plies};
+    uintptr_t& word = m_Store.BucketOf(hash);
+    if (word && !TRegisterCombinedMap::IsMap(word) &&
+        TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM) {
+        size_t held = TRegisterCombinedMap::BucketSize(word);
+        try {
+            TRegisterCombinedMap::ConvertBucketToMap(word);
+        } catch (...) {
+            m_nItems.fetch_sub(static_cast<uint32_t>(held), std::memory_order_relaxed);
+            throw;
+        }
+    }
+    if (!word) {
+        auto* array = new TRegisterCombinedMap::TBucketArray;
+        array->m_nCount = 0;
+        word = reinterpret_cast<uintptr_t>(array);
+    }
+    if (TRegisterCombinedMap::IsMap(word)) {
+        TRegisterCombinedMap::AsMap(word)->emplace(TChessboardRegisterItem::FromBoard(board), fresh);
+    } else {
+        auto* array = TRegisterCombinedMap::AsArray(word);
+        TRegisterBucketEntry& e = array->m_aEntries[array->m_nCount++];
+        std::memcpy(e.m_Board.m_aBoard, board, 64);
+        e.m_Counts = fresh;
+    }
+    m_nItems.fetch_add(1, std::memory_order_relaxed);
+}
+
+template <int N> void TTemporaryChessboardRegister<N>::Insert(uint16_t plies, const TChessboard& node, bool isMate) {
+    Insert(plies, node, isMate, GetChessboardHash(node.m_aBoard));
+}
+
+template <int N>
+void TTemporaryChessboardRegister<N>::Insert(uint16_t plies, const TChessboard& node, bool isMate, uint32_t hash) {
+    static_assert(N == 0 || N == 1);
+    if (!m_bStoreShortResults.load(std::memory_order_relaxed) && plies <= 3) return;
+    const bool safeMode = node.m_pProblem && node.m_pProblem->m_bSafeMode.load(std::memory_order_relaxed);
+    const bool repair = node.m_nRelaxStage < 2 && !safeMode;
+    const TCoherence coherence =
+        repair ? TCoherence::Repair
+               : (CheckTempRegCoherency.load(std::memory_order_relaxed) ? TCoherence::Report
+                                                                                              : TCoherence::Keep);
+    std::string message;
+    try {
+        InsertCore(plies, node.m_aBoard, hash, isMate, coherence, &message);
+    } catch (const std::bad_alloc&) {
+        LogRegisterEvent("Exception caught in method TChessboardRegister::Insert", 0);
+        (m_pOwner ? m_pOwner : this)->EmptySomeDataWhenRegisterFull(false);
+        return;
+    }
+    // Shown only now that the store lock is released.
+    if (!message.empty())
+        platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), message, platform::MessageKind::Error);
+}
+
+template <int N> void TTemporaryChessboardRegister<N>::InsertBoard(uint16_t plies, const uint8_t* board, bool isMate) {
+    InsertBoard(plies, board, isMate, GetChessboardHash(board));
+}
+
+template <int N>
+void TTemporaryChessboardRegister<N>::InsertBoard(uint16_t plies, const uint8_t* board, bool isMate, uint32_t hash) {
+    if (!m_bStoreShortResults.load(std::memory_order_relaxed) && plies <= 3) return;
+    try {
+        InsertCore(plies, board, hash, isMate, N == 0 ? TCoherence::Repair : TCoherence::Keep, nullptr);
+    } catch (const std::bad_alloc&) {
+        LogRegisterEvent("Exception caught in method TChessboardRegister::Insert", 0);
+        (m_pOwner ? m_pOwner : this)->EmptySomeDataWhenRegisterFull(false);
+    }
+}
+
+template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_t maxMate, uint16_t maxNoMate) {
+    uint32_t removed = 0;
+    const uint32_t count = m_Store.m_nBucketCount;
+    auto doomed = [&](uint16_t m, uint16_t n) { return m <= maxMate && n <= maxNoMate; };
+    for (uint32_t k = 0; k < count; ++k) {
+        uintptr_t word = m_Store.m_pBuckets[(m_Store.m_nCleanupCursor + k) & (count - 1)];
+        if (!word) continue;
+        if (TRegisterCombinedMap::IsMap(word)) {
+            auto* map = TRegisterCombinedMap::AsMap(word);
+            for (auto it = map->begin(); it != map->end();) {
+                if (doomed(it->second.m_nMate, it->second.m_nNoMate)) {
+                    it = map->erase(it);
+                    ++removed;
+                } else {
+                    ++it;
+                }
+            }
+        } else {
+            auto* array = TRegisterCombinedMap::AsArray(word);
+            for (uint32_t i = 0; i < array->m_nCount;) {
+                TRegisterBucketEntry& e = array->m_aEntries[i];
+                if (doomed(e.m_Counts.m_nMate, e.m_Counts.m_nNoMate)) {
+                    std::memmove(&array->m_aEntries[i], &array->m_aEntries[i + 1],
+                                 (array->m_nCount - i - 1) * sizeof(TRegisterBucketEntry));
+                    --array->m_nCount;
+                    ++removed;
+                } else {
+                    ++i;
+                }
+            }
+        }
+    }
+    return removed;
+}
+
+template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bool keep) {
+    auto hold = m_StoreLock.Lock();
+    bool emptied = !m_Store.m_pBuckets || std::bit_ceil(std::max<uint32_t>(count, 1)) != m_Store.m_nBucketCount || !keep;
+    m_Store.Resize(count, keep);
+    if (emptied) m_nItems.store(0, std::memory_order_relaxed);
+}
+
+template <int N>
+void TTemporaryChessboardRegister<N>::ClearStore(bool keepArray, std::atomic<uint32_t>* extra, bool noRepaint) {
+    auto hold = m_StoreLock.Lock();
+    uint32_t sinceRepaint = 0;
+    for (uint32_t b = 0; b < m_Store.m_nBucketCount; ++b) {
+        sinceRepaint += static_cast<uint32_t>(TRegisterCombinedMap::EmptyBucket(m_Store.m_pBuckets[b]));
+        if (RepaintDue(b, noRepaint)) {
+            m_nItems.fetch_sub(std::min(sinceRepaint, m_nItems.load(std::memory_order_relaxed)),
+                               std::memory_order_relaxed);
+            if (extra) extra->fetch_sub(std::min(sinceRepaint, extra->load(std::memory_order_relaxed)),
+                                        std::memory_order_relaxed);
+            sinceRepaint = 0;
+            platform::RepaintMainWindow();
+        }
+    }
+    if (!keepArray) m_Store.FreeAll();
+    TChessboardRegister<bool>::Clear();
+    m_nItems.store(0, std::memory_order_relaxed);
+}
+
+template <int N>
+bool TTemporaryChessboardRegister<N>::SaveExact(std::FILE* file, uint64_t limit, uint64_t& written, uint16_t level) {
+    auto hold = m_StoreLock.LockShared();
+    for (uint32_t b = 0; b < m_Store.m_nBucketCount; ++b) {
+        bool full = false;
+        auto visit = [&](const uint8_t* board, const TMateCounts& c) {
+            if (full || std::max(c.m_nMate, c.m_nNoMate) != level) return;
+            uint8_t record[68];
+            WriteRecord(record, board, c);
+            if (std::fwrite(record, sizeof record, 1, file) != 1)
+                throw NotationError("Cannot write to file in TRegisterCombinedMap::SaveExact");
+            written += sizeof record;
+            if (written + 67 >= limit) full = true;
+        };
+        TRegisterCombinedMap::ForEachInBucket(m_Store.m_pBuckets[b], visit);
+        if (full) return false;
+    }
+    return true;
+}
+
+template <int N>
+bool TTemporaryChessboardRegister<N>::SerializeExact(uint8_t* buffer, uint64_t size, uint64_t& written, uint16_t level) {
+    auto hold = m_StoreLock.LockShared();
+    bool stop = false;
+    for (uint32_t b = 0; b < m_Store.m_nBucketCount && !stop; ++b) {
+        auto visit = [&](const uint8_t* board, const TMateCounts& c) {
+            if (stop || std::max(c.m_nMate, c.m_nNoMate) != level) return;
+            if (written + 68 > size) {
+                stop = true;
+                return;
+            }
+            WriteRecord(buffer + written, board, c);
+            written += 68;
+            if (written + 67 >= size) stop = true;
+        };
+        TRegisterCombinedMap::ForEachInBucket(m_Store.m_pBuckets[b], visit);
+    }
+    return !stop;
+}
+
+template <int N> void TTemporaryChessboardRegister<N>::SwapStore(TTemporaryChessboardRegister& other) {
+    std::swap(m_Store.m_pBuckets, other.m_Store.m_pBuckets);
+    std::swap(m_Store.m_nBucketCount, other.m_Store.m_nBucketCount);
+    std::swap(m_Store.m_nCleanupCursor, other.m_Store.m_nCleanupCursor);
+    uint32_t items = m_nItems.load(std::memory_order_relaxed);
+    m_nItems.store(other.m_nItems.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.m_nItems.store(items, std::memory_order_relaxed);
+}
+
+template class TTemporaryChessboardRegister<0>;
+template class TTemporaryChessboardRegister<1>;

@@ -1,0 +1,148 @@
+// The hash-bucket position store of a solve: for each board, the least ply
+// count known to mate (m) and the greatest known not to mate (n). Buckets of
+// up to eight boards are arrays; a ninth board turns a bucket into a map.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "registers/chessboard_register.h"
+
+struct TChessboard;
+
+// Sum of board[i] * (i + 1)^2 in 32-bit arithmetic.
+inline uint32_t GetChessboardHash(const uint8_t* board) {
+    uint32_t hash = 0;
+    for (uint32_t i = 0; i < 64; ++i) hash += uint32_t(board[i]) * (i + 1) * (i + 1);
+    return hash;
+}
+
+// Temporary-register answers.
+enum : uint8_t {
+    REG_NO_MATE = 0,
+    REG_MATE = 1,
+    REG_MATE_LONGER = 2,  // a mate is known, but in more plies than asked
+    REG_UNKNOWN = 0xFE,
+    REG_DOUBTFUL = 0xFF,  // no mate under this heuristics setting only
+};
+
+// The counts of one board.
+struct TMateCounts {
+    uint16_t m_nMate;    // m: least count proven to mate (greatest in a sub-register); 0 none
+    uint16_t m_nNoMate;  // n: greatest count proven not to mate; 0 none
+};
+
+struct TRegisterBucketEntry {
+    TChessboardRegisterItem m_Board;
+    TMateCounts m_Counts;
+};
+static_assert(sizeof(TRegisterBucketEntry) == 68);
+
+constexpr uint32_t BUCKET_ARRAY_ROOM = 8;
+
+// The buckets. A bucket word is null (empty), the address of an array of up
+// to eight entries, or the address of a map with the low bit set.
+class TRegisterCombinedMap {
+  public:
+    using TBucketMap = std::map<TChessboardRegisterItem, TMateCounts>;
+    struct TBucketArray {
+        uint32_t m_nCount;
+        TRegisterBucketEntry m_aEntries[BUCKET_ARRAY_ROOM];
+    };
+
+    TRegisterCombinedMap() = default;
+    ~TRegisterCombinedMap() { FreeAll(); }
+    TRegisterCombinedMap(const TRegisterCombinedMap&) = delete;
+    TRegisterCombinedMap& operator=(const TRegisterCombinedMap&) = delete;
+
+    static bool IsMap(uintptr_t word) { return (word & 1) != 0; }
+    static TBucketMap* AsMap(uintptr_t word) { return reinterpret_cast<TBucketMap*>(word & ~uintptr_t(1)); }
+    static TBucketArray* AsArray(uintptr_t word) { return reinterpret_cast<TBucketArray*>(word); }
+
+    uintptr_t& BucketOf(uint32_t hash) { return m_pBuckets[hash & (m_nBucketCount - 1)]; }
+    // The counts stored for a board, or null.
+    TMateCounts* Lookup(const uint8_t* board, uint32_t hash);
+    // Entries in one bucket.
+    static size_t BucketSize(uintptr_t word);
+    // Frees one bucket and returns how many entries it held.
+    static size_t EmptyBucket(uintptr_t& word);
+    // Turns a full array bucket into a map; on failure the bucket is left
+    // empty and the failure passes on.
+    static void ConvertBucketToMap(uintptr_t& word);
+    // Calls visit(board, counts) for every entry of one bucket, in its order.
+    template <class Visit> static void ForEachInBucket(uintptr_t word, Visit&& visit);
+
+    // Sets the bucket count; returns the entries dropped. Entries are not rehashed.
+    size_t Resize(uint32_t count, bool keep);
+    // Frees every bucket and the array; returns the entries dropped.
+    size_t FreeAll();
+
+    uintptr_t* m_pBuckets = nullptr;
+    uint32_t m_nBucketCount = 0;
+    uint32_t m_nCleanupCursor = 0;
+};
+
+template <class Visit> void TRegisterCombinedMap::ForEachInBucket(uintptr_t word, Visit&& visit) {
+    if (!word) return;
+    if (IsMap(word)) {
+        for (auto& [item, counts] : *AsMap(word)) visit(item.m_aBoard, counts);
+    } else {
+        TBucketArray* array = AsArray(word);
+        for (uint32_t i = 0; i < array->m_nCount; ++i) visit(array->m_aEntries[i].m_Board.m_aBoard, array->m_aEntries[i].m_Counts);
+    }
+}
+
+// N = 0: the main store of a temporary register (proofs). N = 1: a
+// sub-register of one heuristics setting (doubtful results and the mates
+// found under that setting).
+template <int N> class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
+  public:
+    TTemporaryChessboardRegister();
+    ~TTemporaryChessboardRegister() override;
+
+    uint32_t GetElementsIn() const override { return m_nItems.load(std::memory_order_relaxed); }
+    uint32_t GetDoubtfulElementsIn() const override { return TChessboardRegister<bool>::GetDoubtfulElementsIn(); }
+    uint32_t RemoveUnreferencedDoubtful() override { return 0; }
+
+    // Look-ups of this store alone; the caller gives the board's hash.
+    uint8_t Find(uint16_t plies, const uint8_t* board, uint32_t hash);
+    uint8_t FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash);
+    // The searches' insertion (main store): the node gives the board, the
+    // relaxation stage and the problem.
+    void Insert(uint16_t plies, const TChessboard& node, bool isMate);
+    void Insert(uint16_t plies, const TChessboard& node, bool isMate, uint32_t hash);
+    // A bare board: the file loader (main store) and the sub-registers.
+    void InsertBoard(uint16_t plies, const uint8_t* board, bool isMate);
+    void InsertBoard(uint16_t plies, const uint8_t* board, bool isMate, uint32_t hash);
+    // Removes every entry with m <= maxMate and n <= maxNoMate; the caller
+    // holds the store lock and adjusts the counters.
+    uint32_t RemoveNMovers(uint16_t maxMate, uint16_t maxNoMate);
+    void Resize(uint32_t count, bool keep);
+    void ClearStore(bool keepArray, std::atomic<uint32_t>* extra = nullptr, bool noRepaint = false);
+
+    // The counts of a board (for tests and the file writer), or false.
+    bool GetCounts(const uint8_t* board, TMateCounts& counts);
+
+    // Writes the entries of one level (the greater count equals it); false
+    // when the running count reached the limit.
+    bool SaveExact(std::FILE* file, uint64_t limit, uint64_t& written, uint16_t level);
+    bool SerializeExact(uint8_t* buffer, uint64_t size, uint64_t& written, uint16_t level);
+
+    void SwapStore(TTemporaryChessboardRegister& other);
+
+    TRegisterCombinedMap m_Store;
+    std::atomic<uint32_t> m_nItems{0};
+    TSpinLock m_StoreLock;
+
+  private:
+    enum class TCoherence { Repair, Report, Keep };
+    // Inserts or merges; a message for the user (Report) comes back in `message`.
+    void InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate, TCoherence coherence,
+                    std::string* message);
+};
+
+extern template class TTemporaryChessboardRegister<0>;
+extern template class TTemporaryChessboardRegister<1>;

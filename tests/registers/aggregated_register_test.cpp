@@ -1,0 +1,195 @@
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/system.h"
+#include "registers/aggregated_register.h"
+#include "registers/register_boards.h"
+
+namespace {
+
+constexpr uint32_t LO = 0x1234, HI = 7;
+
+struct Aggregated : ::testing::Test {
+    Aggregated() {
+        reg.SetCapacity(64, true);
+        reg.m_nCapacity = 1000000;
+    }
+    // Lets the next clean-up run at once.
+    void AllowCleanup() { reg.m_nLastCleanupTick = 0; }
+    TAggregatedTemporaryChessboardRegister reg;
+};
+
+TEST_F(Aggregated, DoubtfulResultsHoldOnlyForTheirSetting) {
+    TChessboard b = RegisterBoard(1);
+    reg.AddToSubregister(5, b.m_aBoard, LO, HI);
+    EXPECT_EQ(reg.Find(5, b.m_aBoard, LO, HI), REG_DOUBTFUL);
+    EXPECT_EQ(reg.Find(3, b.m_aBoard, LO, HI), REG_DOUBTFUL);
+    EXPECT_EQ(reg.Find(7, b.m_aBoard, LO, HI), REG_UNKNOWN);
+    EXPECT_EQ(reg.Find(5, b.m_aBoard, LO + 1, HI), REG_UNKNOWN);
+    EXPECT_EQ(reg.FindInSubregister(5, 5, b.m_aBoard, LO, HI), REG_NO_MATE);
+    EXPECT_EQ(reg.FindInSubregister(5, 5, b.m_aBoard, LO, HI + 1), REG_DOUBTFUL);
+    EXPECT_EQ(reg.GetDoubtfulElementsIn(), 1u);
+    EXPECT_EQ(reg.GetElementsIn(), 1u);
+    // Once the main store knows the position, every setting answers from it.
+    reg.Add(5, b, true);
+    EXPECT_EQ(reg.Find(5, b.m_aBoard, LO, HI), REG_MATE);
+    EXPECT_EQ(reg.Find(5, b.m_aBoard, 99, 99), REG_MATE);
+    EXPECT_EQ(reg.FindBounded(3, 3, b.m_aBoard, 99, 99), REG_MATE_LONGER);
+    EXPECT_EQ(reg.FindBounded(3, 5, b.m_aBoard, LO, HI), REG_DOUBTFUL);
+}
+
+TEST_F(Aggregated, ReferencesKeepASubregisterUntilTheLastRemoval) {
+    reg.AddToSubregister(5, RegisterBoard(1).m_aBoard, LO, HI);
+    reg.AddToSubregister(7, RegisterBoard(2).m_aBoard, LO, HI);
+    reg.AddDoubtfulReference(LO, HI);
+    reg.AddDoubtfulReference(LO, HI);
+    EXPECT_EQ(reg.RemoveDoubtful(LO, HI), 0u);
+    EXPECT_EQ(reg.RemoveDoubtful(LO, HI), 0u);
+    EXPECT_EQ(reg.GetDoubtfulElementsIn(), 2u);
+    EXPECT_EQ(reg.RemoveDoubtful(LO, HI), 2u);
+    EXPECT_EQ(reg.GetDoubtfulElementsIn(), 0u);
+    ASSERT_NE(reg.Subregister(SubregisterKey(LO, HI)), nullptr) << "the emptied sub-register stays";
+    EXPECT_EQ(reg.Subregister(SubregisterKey(LO, HI))->GetElementsIn(), 0u);
+    EXPECT_EQ(reg.Find(5, RegisterBoard(1).m_aBoard, LO, HI), REG_UNKNOWN);
+}
+
+TEST_F(Aggregated, ShortestKnownMateStepsDownByTwo) {
+    TChessboard b = RegisterBoard(3);
+    reg.Add(5, b, true);
+    EXPECT_EQ(reg.FindShortestKnownMate(9, b.m_aBoard, LO, HI), 5);
+    EXPECT_EQ(reg.FindShortestKnownMate(9, RegisterBoard(4).m_aBoard, LO, HI), -2);
+    reg.AddToSubregister(5, RegisterBoard(4).m_aBoard, LO, HI);
+    EXPECT_EQ(reg.FindShortestKnownMate(5, RegisterBoard(4).m_aBoard, LO, HI), -1);
+    reg.Add(1, RegisterBoard(5), true);
+    EXPECT_EQ(reg.FindShortestKnownMate(9, RegisterBoard(5).m_aBoard, LO, HI), 1);
+}
+
+TEST_F(Aggregated, ClearMinusOneRemovesOnlyTheSubregisters) {
+    reg.Add(5, RegisterBoard(1), true);
+    reg.AddToSubregister(5, RegisterBoard(2).m_aBoard, LO, HI);
+    reg.AddToSubregister(5, RegisterBoard(2).m_aBoard, LO + 1, HI);
+    reg.Clear(-1);
+    EXPECT_EQ(reg.GetDoubtfulElementsIn(), 0u);
+    EXPECT_TRUE(reg.m_Subregisters.empty());
+    EXPECT_EQ(reg.Find(5, RegisterBoard(1).m_aBoard, LO, HI), REG_MATE);
+    reg.Clear(1);
+    EXPECT_EQ(reg.GetElementsIn(), 0u);
+    EXPECT_NE(reg.m_Store.m_pBuckets, nullptr);
+    reg.Clear(0);
+    EXPECT_EQ(reg.m_Store.m_pBuckets, nullptr);
+}
+
+TEST_F(Aggregated, CapacityZeroStoresNothing) {
+    reg.m_nCapacity = 0;
+    reg.Add(5, RegisterBoard(1), true);
+    reg.AddToSubregister(5, RegisterBoard(1).m_aBoard, LO, HI);
+    EXPECT_EQ(reg.GetElementsIn(), 0u);
+}
+
+TEST_F(Aggregated, CleanupIsRateLimitedAndSkipsInBigModeWhenRoomIsLeft) {
+    for (uint32_t k = 0; k < 50; ++k) reg.Add(3, RegisterBoard(k), true);
+    reg.m_nCapacity = 60;
+    reg.m_nLastCleanupTick = platform::TickCount64() + 100000;
+    reg.EmptySomeDataWhenRegisterFull(false);
+    EXPECT_EQ(reg.GetElementsIn(), 50u) << "a clean-up right after another does nothing";
+    AllowCleanup();
+    reg.m_nCapacity = 1000;
+    reg.EmptySomeDataWhenRegisterFull(true);
+    EXPECT_EQ(reg.GetElementsIn(), 50u) << "big mode with more than a quarter free does nothing";
+    reg.EmptySomeDataWhenRegisterFull(false);
+    EXPECT_EQ(reg.GetElementsIn(), 0u);
+    EXPECT_EQ(reg.m_bStoreShortResults.load(), 0) << "too little freed: short results are no longer stored";
+}
+
+// A register above its capacity has no free space: the clean-up goes on past
+// the pair (5, 4) until a fifth of the capacity is free.
+TEST_F(Aggregated, OverCapacityRegisterCleansBeyondTheFirstPair) {
+    for (uint32_t k = 0; k < 3000; ++k) reg.Add(uint16_t(5 + 2 * (k % 3)), RegisterBoard(k), k % 2 == 0);
+    for (uint32_t k = 0; k < 4000; ++k) reg.Add(uint16_t(11), RegisterBoard(100000 + k), true);
+    ASSERT_EQ(reg.GetElementsIn(), 7000u);
+    reg.m_nCapacity = 5000;
+    reg.m_bStoreShortResults = 0;
+    AllowCleanup();
+    reg.EmptySomeDataWhenRegisterFull(false);
+    EXPECT_EQ(reg.GetElementsIn(), 4000u) << "the 5-, 7- and 9-ply entries go, the 11-ply ones stay";
+    EXPECT_EQ(reg.Find(11, RegisterBoard(100000).m_aBoard, 0, 0), REG_MATE);
+    EXPECT_EQ(reg.Find(9, RegisterBoard(2).m_aBoard, 0, 0), REG_UNKNOWN);
+
+    // Big mode on an over-full register is not skipped.
+    reg.m_nCapacity = 100;
+    AllowCleanup();
+    reg.EmptySomeDataWhenRegisterFull(true);
+    EXPECT_EQ(reg.GetElementsIn(), 0u);
+}
+
+TEST_F(Aggregated, SwapExchangesContentsBothWays) {
+    TAggregatedTemporaryChessboardRegister other;
+    other.SetCapacity(16, true);
+    reg.Add(5, RegisterBoard(1), true);
+    reg.AddToSubregister(5, RegisterBoard(2).m_aBoard, LO, HI);
+    reg.AddDoubtfulReference(LO, HI);
+    reg.SwapTemporaryContents(other);
+    EXPECT_EQ(reg.GetElementsIn(), 0u);
+    EXPECT_EQ(other.Find(5, RegisterBoard(1).m_aBoard, 0, 0), REG_MATE);
+    EXPECT_EQ(other.Find(5, RegisterBoard(2).m_aBoard, LO, HI), REG_DOUBTFUL);
+    reg.Swap(other);
+    EXPECT_EQ(reg.Find(5, RegisterBoard(1).m_aBoard, 0, 0), REG_MATE);
+    EXPECT_EQ(other.GetElementsIn(), 0u);
+    reg.Swap(other);
+    EXPECT_EQ(reg.Find(5, RegisterBoard(1).m_aBoard, 0, 0), REG_UNKNOWN);
+    EXPECT_EQ(reg.m_DoubtfulReferences.count(SubregisterKey(LO, HI)), 0u);
+    reg.SwapTemporaryContents(other);
+    EXPECT_EQ(reg.m_DoubtfulReferences.count(SubregisterKey(LO, HI)), 1u);
+}
+
+// Eight threads store and look up boards of their own and boards they share,
+// with a few buckets so that arrays turn into maps while others read them.
+TEST(AggregatedConcurrency, NoEntryIsLostAndNoAnswerIsForAnotherBoard) {
+    TAggregatedTemporaryChessboardRegister reg;
+    reg.SetCapacity(16, true);
+    reg.m_nCapacity = 1000000;
+    constexpr int THREADS = 8, OWN = 400, SHARED = 200;
+    // Own boards of thread t: mate in 2t+1... fixed per board; shared boards:
+    // mate in 5 from every thread, no mate within 3 in a sub-register.
+    auto own = [](int t, int i) { return RegisterBoard(uint32_t(t * 100000 + i) * 2654435761u); };
+    auto shared = [](int i) { return RegisterBoard(uint32_t(900000 + i) * 40503u); };
+    auto mateOf = [](int t, int i) { return uint16_t(1 + 2 * ((t + i) % 7)); };
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < OWN; ++i) {
+                TChessboard b = own(t, i);
+                const uint32_t hash = GetChessboardHash(b.m_aBoard);
+                // Before this thread stores it, no one knows it.
+                if (reg.Find(21, b.m_aBoard, uint32_t(t), 0, hash) != REG_UNKNOWN) ++wrong;
+                reg.Add(mateOf(t, i), b, true, hash);
+                if (reg.Find(mateOf(t, i), b.m_aBoard, uint32_t(t), 0, hash) != REG_MATE) ++wrong;
+                if (i % 4 == 0) reg.AddToSubregister(9, b.m_aBoard, uint32_t(t), 1);
+                TChessboard s = shared(i % SHARED);
+                reg.Add(5, s, true);
+                uint8_t r = reg.Find(5, s.m_aBoard, 0, 0);
+                if (r != REG_MATE) ++wrong;
+                reg.AddToSubregister(3, s.m_aBoard, 77, 77);
+                uint8_t d = reg.Find(3, s.m_aBoard, 77, 77);
+                if (d != REG_MATE && d != REG_DOUBTFUL) ++wrong;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(reg.GetElementsIn() - reg.GetDoubtfulElementsIn(), uint32_t(THREADS * OWN + SHARED));
+    for (int t = 0; t < THREADS; ++t)
+        for (int i = 0; i < OWN; ++i) {
+            TChessboard b = own(t, i);
+            ASSERT_EQ(reg.FindShortestKnownMate(21, b.m_aBoard, uint32_t(t), 0), mateOf(t, i)) << t << " " << i;
+            if (i % 4 == 0) {
+                TChessboard mirror = b;
+                EXPECT_EQ(reg.FindInSubregister(9, 9, mirror.m_aBoard, uint32_t(t), 1), REG_NO_MATE);
+            }
+        }
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "registers/spin_lock.h"
+
+namespace {
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+TEST(SpinLock, RecursiveHoldNeedsAsManyReleases) {
+    TSpinLock lock;
+    lock.Acquire();
+    lock.Acquire();
+    lock.Acquire();
+    std::atomic<bool> other{false};
+    std::thread rival([&] {
+        auto hold = lock.Lock();
+        other = true;
+    });
+    lock.Unlock();
+    lock.Unlock();
+    Pause();
+    EXPECT_EQ(lock.m_nLocked.load(), 1);
+    EXPECT_FALSE(other.load()) << "another thread got the lock before the third release";
+    lock.Unlock();
+    rival.join();
+    EXPECT_TRUE(other.load());
+    EXPECT_EQ(lock.m_nLocked.load(), 0);
+    EXPECT_EQ(lock.m_nOwnerThreadId.load(), 0);
+}
+
+TEST(SpinLock, ExclusiveHolderTakesItSharedAtOnce) {
+    TSpinLock lock;
+    auto exclusive = lock.Lock();
+    {
+        auto shared = lock.LockShared();
+        EXPECT_EQ(lock.m_nSharedHolders.load(), 1);
+    }
+    EXPECT_EQ(lock.m_nSharedHolders.load(), 0);
+    exclusive.Release();
+    EXPECT_EQ(lock.m_nLocked.load(), 0);
+}
+
+TEST(SpinLock, ReadersWaitForTheWriterAndShareAmongThemselves) {
+    TSpinLock lock;
+    auto a = lock.LockShared();
+    auto b = lock.LockShared();
+    EXPECT_EQ(lock.m_nSharedHolders.load(), 2);
+    std::atomic<bool> written{false}, readLater{false};
+    std::thread writer([&] {
+        auto hold = lock.Lock();
+        written = true;
+    });
+    Pause();
+    EXPECT_FALSE(written.load()) << "the writer must wait for the shared holders";
+    a.Release();
+    b.Release();
+    writer.join();
+    EXPECT_TRUE(written.load());
+
+    auto exclusive = lock.Lock();
+    std::thread reader([&] {
+        auto hold = lock.LockShared();
+        readLater = true;
+    });
+    Pause();
+    EXPECT_FALSE(readLater.load()) << "a reader must wait while the writer holds the lock";
+    exclusive.Release();
+    reader.join();
+    EXPECT_TRUE(readLater.load());
+}
+
+TEST(SpinLock, CountsStayExactUnderContention) {
+    TSpinLock lock;
+    long counter = 0;
+    std::atomic<long> reads{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                if ((i + t) % 3 == 0) {
+                    auto hold = lock.LockShared();
+                    reads += counter >= 0;
+                } else {
+                    auto hold = lock.Lock();
+                    ++counter;
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+    long writes = 0;
+    for (int t = 0; t < 6; ++t)
+        for (int i = 0; i < 2000; ++i) writes += (i + t) % 3 != 0;
+    EXPECT_EQ(counter, writes);
+    EXPECT_EQ(lock.m_nSharedHolders.load(), 0);
+    EXPECT_EQ(lock.m_nWaitingWriters.load(), 0);
+}
+
+} // namespace

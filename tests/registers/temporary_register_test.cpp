@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "registers/temporary_register.h"
+#include "registers/register_boards.h"
+#include "support/recording_prompt.h"
+
+namespace {
+
+struct MainStore : ::testing::Test {
+    MainStore() { store.Resize(64, false); }
+    uint8_t Find(const TChessboard& b, uint16_t plies) { return store.Find(plies, b.m_aBoard, GetChessboardHash(b.m_aBoard)); }
+    uint8_t Bounded(const TChessboard& b, uint16_t plies, uint16_t bound) {
+        return store.FindBounded(plies, bound, b.m_aBoard, GetChessboardHash(b.m_aBoard));
+    }
+    TMateCounts Counts(const TChessboard& b) {
+        TMateCounts c{0xFFFF, 0xFFFF};
+        store.GetCounts(b.m_aBoard, c);
+        return c;
+    }
+    TTemporaryChessboardRegister<0> store;
+};
+
+TEST(ChessboardHash, IsTheWeightedSumOfTheSquares) {
+    uint8_t board[64] = {};
+    EXPECT_EQ(GetChessboardHash(board), 0u);
+    board[0] = 1;
+    board[63] = 0x81;
+    EXPECT_EQ(GetChessboardHash(board), 1u + 0x81u * 64 * 64);
+}
+
+TEST_F(MainStore, MateAnswersForLongerCountsAndBoundedForShorter) {
+    TChessboard b = RegisterBoard(1);
+    store.Insert(5, b, true);
+    EXPECT_EQ(Find(b, 5), REG_MATE);
+    EXPECT_EQ(Find(b, 7), REG_MATE);
+    EXPECT_EQ(Find(b, 9), REG_MATE);
+    EXPECT_EQ(Find(b, 3), REG_UNKNOWN);
+    EXPECT_EQ(Bounded(b, 3, 3), REG_MATE_LONGER);
+    EXPECT_EQ(Bounded(b, 1, 3), REG_UNKNOWN);
+    EXPECT_EQ(Bounded(b, 7, 3), REG_MATE);
+    EXPECT_EQ(Find(RegisterBoard(2), 5), REG_UNKNOWN);
+}
+
+TEST_F(MainStore, NoMateAnswersForShorterCounts) {
+    TChessboard b = RegisterBoard(3);
+    store.Insert(7, b, false);
+    EXPECT_EQ(Find(b, 7), REG_NO_MATE);
+    EXPECT_EQ(Find(b, 1), REG_NO_MATE);
+    EXPECT_EQ(Find(b, 9), REG_UNKNOWN);
+    store.Insert(11, b, true);
+    EXPECT_EQ(Find(b, 11), REG_MATE);
+    EXPECT_EQ(Find(b, 9), REG_UNKNOWN);
+}
+
+TEST_F(MainStore, CoherenceIsRepairedOrReported) {
+    // Mate in 3 stored, then "no mate within 5" at stage 0 outside safe mode.
+    TChessboard b = RegisterBoard(4);
+    store.Insert(3, b, true);
+    store.Insert(5, b, false);
+    EXPECT_EQ(Counts(b).m_nMate, 3);
+    EXPECT_EQ(Counts(b).m_nNoMate, 1);
+
+    TChessboard c = RegisterBoard(5);
+    store.Insert(7, c, true);
+    store.Insert(9, c, false);
+    EXPECT_EQ(Counts(c).m_nMate, 7);
+    EXPECT_EQ(Counts(c).m_nNoMate, 5);
+
+    // At relaxation stage 2 the contradiction is kept and shown.
+    RecordingPrompt prompt;
+    TChessboard d = RegisterBoard(6, 2);
+    store.Insert(7, d, true);
+    store.Insert(9, d, false);
+    EXPECT_EQ(Counts(d).m_nMate, 7);
+    EXPECT_EQ(Counts(d).m_nNoMate, 9);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Captions[0], "Error");
+    EXPECT_NE(prompt.m_Texts[0].find("\n\nnMoves=9, bThereIsMate=0\nMovesMate=7, MovesNoMate=9"), std::string::npos)
+        << prompt.m_Texts[0];
+    EXPECT_EQ(prompt.m_Texts[0].rfind("4k3/", 0), 0u) << "the text starts with the piece placement";
+    // An incoherent entry answers "no mate".
+    EXPECT_EQ(Find(d, 9), REG_NO_MATE);
+    EXPECT_EQ(Find(d, 7), REG_NO_MATE);
+
+    // In safe mode even stage 0 keeps and shows the contradiction.
+    TChessProblem problem;
+    problem.m_bSafeMode = 1;
+    TChessboard g = RegisterBoard(9);
+    g.m_pProblem = &problem;
+    store.Insert(3, g, true);
+    store.Insert(5, g, false);
+    EXPECT_EQ(Counts(g).m_nNoMate, 5);
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
+
+    // With the check switched off nothing is shown.
+    CheckTempRegCoherency = 0;
+    TChessboard e = RegisterBoard(7, 2);
+    store.Insert(3, e, true);
+    store.Insert(5, e, false);
+    CheckTempRegCoherency = 1;
+    EXPECT_EQ(Counts(e).m_nNoMate, 5);
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
+
+    // The loader's insertion always repairs.
+    TChessboard f = RegisterBoard(8);
+    store.InsertBoard(5, f.m_aBoard, true);
+    store.InsertBoard(5, f.m_aBoard, false);
+    EXPECT_EQ(Counts(f).m_nNoMate, 3);
+}
+
+TEST(HashBucketStore, NinthBoardTurnsTheBucketIntoAMap) {
+    TTemporaryChessboardRegister<0> store;
+    store.Resize(1, false);
+    for (uint32_t k = 0; k < 10; ++k) {
+        TChessboard b = RegisterBoard(100 + k);
+        store.Insert(uint16_t(5 + 2 * (k % 3)), b, true);
+        bool map = TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[0]);
+        EXPECT_EQ(map, k >= 8) << "after board " << k + 1;
+    }
+    EXPECT_EQ(store.GetElementsIn(), 10u);
+    for (uint32_t k = 0; k < 10; ++k) {
+        TChessboard b = RegisterBoard(100 + k);
+        EXPECT_EQ(store.Find(9, b.m_aBoard, GetChessboardHash(b.m_aBoard)), REG_MATE) << k;
+    }
+}
+
+TEST(HashBucketStore, ShortResultsOffIgnoresThreePliesAndFewer) {
+    TTemporaryChessboardRegister<0> store;
+    store.Resize(16, false);
+    store.m_bStoreShortResults = 0;
+    for (uint16_t plies = 1; plies <= 5; ++plies) store.Insert(plies, RegisterBoard(plies), plies % 2 == 1);
+    store.InsertBoard(3, RegisterBoard(20).m_aBoard, true);
+    EXPECT_EQ(store.GetElementsIn(), 2u);
+}
+
+TEST(HashBucketStore, RemoveNMoversTakesNeighboursInOneArray) {
+    TTemporaryChessboardRegister<0> store;
+    store.Resize(1, false);
+    store.Insert(3, RegisterBoard(1), true);
+    store.Insert(1, RegisterBoard(2), true);
+    store.Insert(5, RegisterBoard(3), true);
+    store.Insert(3, RegisterBoard(4), false);
+    store.Insert(7, RegisterBoard(5), false);
+    EXPECT_EQ(store.RemoveNMovers(3, 3), 3u);
+    auto* array = TRegisterCombinedMap::AsArray(store.m_Store.m_pBuckets[0]);
+    ASSERT_EQ(array->m_nCount, 2u);
+    EXPECT_EQ(array->m_aEntries[0].m_Counts.m_nMate, 5);
+    EXPECT_EQ(array->m_aEntries[1].m_Counts.m_nNoMate, 7);
+}
+
+TEST(HashBucketStore, SubregisterKeepsTheGreatestMateAndIgnoresItInFind) {
+    TTemporaryChessboardRegister<1> sub;
+    sub.Resize(16, false);
+    TChessboard b = RegisterBoard(9);
+    uint32_t hash = GetChessboardHash(b.m_aBoard);
+    sub.InsertBoard(5, b.m_aBoard, true);
+    sub.InsertBoard(9, b.m_aBoard, true);
+    TMateCounts c{};
+    ASSERT_TRUE(sub.GetCounts(b.m_aBoard, c));
+    EXPECT_EQ(c.m_nMate, 9);
+    EXPECT_EQ(sub.Find(9, b.m_aBoard, hash), REG_UNKNOWN);
+    EXPECT_EQ(sub.FindBounded(5, 9, b.m_aBoard, hash), REG_MATE);
+    EXPECT_EQ(sub.FindBounded(5, 11, b.m_aBoard, hash), REG_NO_MATE);
+    sub.InsertBoard(7, b.m_aBoard, false);
+    EXPECT_EQ(sub.Find(7, b.m_aBoard, hash), REG_NO_MATE);
+}
+
+TEST(HashBucketStore, ResizeDropsEntriesOnlyWhenAsked) {
+    TTemporaryChessboardRegister<0> store;
+    store.Resize(16, false);
+    store.Insert(5, RegisterBoard(1), true);
+    store.Resize(16, true);
+    EXPECT_EQ(store.GetElementsIn(), 1u);
+    store.Resize(16, false);
+    EXPECT_EQ(store.GetElementsIn(), 0u);
+    store.Insert(5, RegisterBoard(1), true);
+    store.Resize(32, true);
+    EXPECT_EQ(store.GetElementsIn(), 0u);
+    store.ClearStore(false);
+    EXPECT_EQ(store.m_Store.m_pBuckets, nullptr);
+    // A store without buckets answers and stores nothing.
+    store.Insert(5, RegisterBoard(1), true);
+    EXPECT_EQ(store.Find(5, RegisterBoard(1).m_aBoard, GetChessboardHash(RegisterBoard(1).m_aBoard)), REG_UNKNOWN);
+}
+
+} // namespace
