@@ -7,6 +7,7 @@
 #include "chess/make_move.h"
 #include "chess/mate_in_one.h"
 #include "problems/solving_control.h"
+#include "registers/aggregated_register.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/move_generation.h"
 #include "search/heuristic_bits.h"
@@ -99,13 +100,38 @@ TEST_F(Repetition, QuickModeAnswersRepetitionAndStoresNoProof) {
     // the rook's in later ones: the repetition still counts at the end.
     EXPECT_EQ(Attack(node), -3);
     EXPECT_EQ(f.data->m_aDepthMark[4], 6); // the repeated position had six plies left
-    EXPECT_NE(f.problem.m_TempRegister.Find(3, *node), 0); // no "no mate" proof was stored
+    EXPECT_EQ(f.RegisterAnswer(*node, 3), REG_DOUBTFUL); // stored as doubtful, not as a proof
 }
 
 TEST_F(Repetition, FinalPassSearchesShortRepetitionsLikeAnyMove) {
     Prepare(2);
     EXPECT_EQ(Attack(node), 0);
-    EXPECT_EQ(f.problem.m_TempRegister.Find(3, *node), 0); // the clean failure is stored
+    EXPECT_EQ(f.RegisterAnswer(*node, 3), REG_NO_MATE); // the clean failure is stored
+}
+
+TEST(AttackerLevel, DoubtfulRegisterEntryAnswersOnlyInAHeuristicPass) {
+    for (uint8_t stage : {1, 2}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(kRookMate, 3, stage);
+        root.m_nRootPlies = 11;
+        f.problem.m_TempRegister.AddToSubregister(3, root.m_aBoard, root.m_nHeuristics, root.m_nSubproblemKey);
+        ASSERT_EQ(f.RegisterAnswer(root, 3), REG_DOUBTFUL);
+        const uint64_t nodes = f.problem.m_nNodes.load();
+        // Stage 1 answers from the register without a search; stage 2 searches and finds the mate.
+        EXPECT_EQ(Attack(&root), stage == 1 ? -1 : 1) << int(stage);
+        EXPECT_EQ(f.problem.m_nNodes.load() == nodes, stage == 1) << int(stage);
+    }
+}
+
+TEST(AttackerLevel, RegisterAnswersOnlyForLongSolves) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot(kNoQuickMate, 3);
+    f.problem.m_TempRegister.Add(3, root, true); // a false "mate" entry shows whether the register was asked
+    EXPECT_EQ(Attack(&root), 0);                 // root plies 3: not asked
+    root.m_nRootPlies = 11;
+    EXPECT_EQ(Attack(&root), 1);                 // asked
+    f.data->m_nAbandonCount = 1;                 // (so that the failure is not stored over the entry)
+    EXPECT_EQ(Attack(&root, false), 0);          // not asked without the probe flag
 }
 
 struct Control : ::testing::Test {
@@ -119,7 +145,7 @@ struct Control : ::testing::Test {
 TEST_F(Control, StopAnswersNoMateAndStoresNothing) {
     StoreSolvingState(&f.problem, 3, -1);
     EXPECT_EQ(Attack(f.root), 0);
-    EXPECT_EQ(f.problem.m_TempRegister.ItemCount(), 0u);
+    EXPECT_EQ(f.problem.m_TempRegister.GetElementsIn(), 0u);
 }
 
 TEST_F(Control, StopOfAnotherThreadIsIgnored) {
@@ -160,7 +186,7 @@ struct SkipWorstMoves : ::testing::Test {
                 TChessboard* grandchild = NextStackRecord(*child);
                 *grandchild = *child;
                 grandchild->m_pPrev = child;
-                if (MakeBlackMove(*grandchild, black[k], 0) > 0) f.problem.m_TempRegister.Insert(7, *grandchild, false);
+                if (MakeBlackMove(*grandchild, black[k], 0) > 0) f.problem.m_TempRegister.Add(7, *grandchild, false);
             }
         }
     }
@@ -169,13 +195,13 @@ struct SkipWorstMoves : ::testing::Test {
 TEST_F(SkipWorstMoves, WithAllMovesTriedAFailureIsNoMate) {
     Prepare(1, 0);
     EXPECT_EQ(Attack(f.root), 0);
-    EXPECT_EQ(f.problem.m_TempRegister.Find(9, *f.root), 0);
+    EXPECT_EQ(f.RegisterAnswer(*f.root, 9), REG_NO_MATE);
 }
 
 TEST_F(SkipWorstMoves, MovesLeftOutByTheTrimMakeAFailureDoubtful) {
     Prepare(1, SH_SKIPWORSTWHITEMOVES);
     EXPECT_EQ(Attack(f.root), -1);
-    EXPECT_NE(f.problem.m_TempRegister.Find(9, *f.root), 0); // no "no mate" from an incomplete search
+    EXPECT_EQ(f.RegisterAnswer(*f.root, 9), REG_DOUBTFUL); // no "no mate" from an incomplete search
 }
 
 } // namespace

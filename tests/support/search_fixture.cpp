@@ -14,6 +14,7 @@ TSearchFixture::TSearchFixture() {
     problem.m_nSchedulerLevels = 0;
     problem.m_bCustomScheduler = 0;
     problem.m_bSafeMode.store(0);
+    problem.m_TempRegister.SetCapacity(1 << 12, false);
     root = problem.m_pBoard;
     data = root->m_pSearchData;
 }
@@ -72,6 +73,10 @@ TChessboard& TSearchFixture::Play(TChessboard& node, const std::string& uci) {
     bool made = node.WhiteToMove() ? MakeWhiteMove(*child, move) != 0 : MakeBlackMove(*child, move, 0) > 0;
     if (!made) throw std::runtime_error("move refused: " + uci);
     return *child;
+}
+
+uint8_t TSearchFixture::RegisterAnswer(const TChessboard& node, uint16_t plies) {
+    return problem.m_TempRegister.Find(plies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey);
 }
 
 std::set<std::string> SplitUciList(const std::string& text) {

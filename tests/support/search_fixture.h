@@ -22,6 +22,9 @@ class TSearchFixture {
     // Plays a move given in UCI ("e2e4", "e7e8q") from `node` on its next stack
     // record with the move-makers; throws when it is refused.
     TChessboard& Play(TChessboard& node, const std::string& uci);
+    // The temporary register's answer for the node at `plies` under its own
+    // heuristics word and key (REG_MATE, REG_NO_MATE, REG_DOUBTFUL, REG_UNKNOWN...).
+    uint8_t RegisterAnswer(const TChessboard& node, uint16_t plies);
     // The UCI text of a move.
     static std::string MoveText(const TMove& move);
     // The root's legal first moves after which the defender level proves every

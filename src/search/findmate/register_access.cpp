@@ -1,6 +1,7 @@
 #include "search/findmate/register_access.h"
 
 #include "globalreg/global_register_interim.h"
+#include "registers/aggregated_register.h"
 #include "search/findmate/level_support.h"
 
 namespace findmate {
@@ -26,25 +27,21 @@ bool HasRecentMaterialChange(const TChessboard& node) {
     return false;
 }
 
-bool RoomInTemporaryRegister(TChessProblem* problem) {
-    auto& reg = problem->m_TempRegister;
-    uint32_t capacity = reg.Capacity();
-    if (capacity == 0 || reg.ItemCount() < capacity) return true;
-    reg.EmptySomeDataWhenRegisterFull(false);
-    return reg.ItemCount() < capacity;
-}
-
 } // namespace
 
 int8_t ProbeTemporaryRegister(TChessboard& node, uint16_t plies, uint16_t extendedPlies) {
     TOneColourMarker marker(node);
-    // interim: the problem's register facade knows neither doubtful entries
-    // nor mates beyond the plies asked; the aggregated register answers both.
-    (void)extendedPlies;
-    uint8_t r = node.m_pProblem->m_TempRegister.Find(plies, node);
-    if (r == 1) return REG_ANSWER_MATE;
-    if (r == 0) return REG_ANSWER_NO_MATE;
-    return REG_ANSWER_UNKNOWN;
+    TAggregatedTemporaryChessboardRegister& reg = node.m_pProblem->m_TempRegister;
+    const uint8_t r = extendedPlies > plies
+                          ? reg.FindBounded(plies, extendedPlies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey)
+                          : reg.Find(plies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey);
+    switch (r) {
+    case REG_MATE: return REG_ANSWER_MATE;
+    case REG_NO_MATE: return REG_ANSWER_NO_MATE;
+    case REG_MATE_LONGER: return REG_ANSWER_MATE_EXTENDED;
+    case REG_DOUBTFUL: return REG_ANSWER_DOUBTFUL;
+    default: return REG_ANSWER_UNKNOWN;
+    }
 }
 
 bool MayStore(const TChessboard& node) {
@@ -60,20 +57,19 @@ bool MayStore(const TChessboard& node) {
 }
 
 void StoreNoMate(TChessboard& node) {
-    if (!RoomInTemporaryRegister(node.m_pProblem)) return;
     TOneColourMarker marker(node);
-    node.m_pProblem->m_TempRegister.Insert(node.m_nPlies, node, false);
+    node.m_pProblem->m_TempRegister.Add(node.m_nPlies, node, false);
 }
 
 void StoreMate(TChessboard& node, uint16_t plies) {
-    if (!RoomInTemporaryRegister(node.m_pProblem)) return;
     TOneColourMarker marker(node);
-    node.m_pProblem->m_TempRegister.Insert(plies, node, true);
+    node.m_pProblem->m_TempRegister.Add(plies, node, true);
 }
 
 void StoreDoubtful(TChessboard& node) {
-    // interim: the register facade has no sub-registers; a doubtful result is not kept.
     TOneColourMarker marker(node);
+    node.m_pProblem->m_TempRegister.AddToSubregister(node.m_nPlies, node.m_aBoard, node.m_nHeuristics,
+                                                     node.m_nSubproblemKey);
 }
 
 int8_t ProbeGlobalRegisterAtAttacker(TChessboard& node) {
