@@ -1,0 +1,234 @@
+#include "problems/collection_file.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "chess/texts.h"
+#include "platform/files.h"
+#include "platform/prompt.h"
+#include "platform/text_encoding.h"
+#include "problems/collection_lexer.h"
+#include "problems/entry_parser.h"
+#include "problems/entry_writer.h"
+#include "problems/tags.h"
+#include "problems/text_helpers.h"
+#include "solver/options.h"
+
+namespace {
+
+std::atomic<TProblemFileWatchHook> g_pfnStopWatch{nullptr};
+std::atomic<TProblemFileWatchHook> g_pfnWatch{nullptr};
+
+std::wstring Wide(const std::string& utf8) {
+    return platform::Utf8ToWide(utf8);
+}
+
+// The files of a collection: the path itself, or in comment-compatibility
+// mode the path with a final 'x' (with comments) and then the plain path.
+std::vector<std::pair<std::string, bool>> CollectionFiles(const std::string& path) {
+    if (!CommentCompatibilityMode.load(std::memory_order_relaxed)) return {{path, true}};
+    return {{SetCompatibilitySuffix(path, true), true}, {SetCompatibilitySuffix(path, false), false}};
+}
+
+[[noreturn]] void ThrowOpenError(const std::string& path) {
+    throw WideMessageError(L"Error opening file: " + Wide(path));
+}
+
+} // namespace
+
+std::string SetCompatibilitySuffix(std::string path, bool add) {
+    const bool hasX = !path.empty() && path.back() == 'x';
+    if (add && !hasX) path += 'x';
+    if (!add && hasX) path.pop_back();
+    return path;
+}
+
+std::string MakeBackupFile(const std::string& path) {
+    if (!platform::FileExists(path)) return std::string();
+    std::string backup = path + ".BAK";
+    platform::RemoveFile(backup);
+    for (unsigned n = 1; platform::PathExists(backup); ++n)
+        backup = path + ".BAK" + std::to_string(n);
+    return platform::RenameFile(path, backup) ? backup : std::string();
+}
+
+std::string FromTextMode(std::string bytes) {
+    size_t end = bytes.find('\x1A');
+    if (end != std::string::npos) bytes.resize(end);
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        text.push_back(bytes[i]);
+    }
+    return text;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    if (!platform::FileExists(path)) return false;
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) return false;
+    text = FromTextMode(std::move(bytes));
+    return true;
+}
+
+void SetProblemFileWatchHooks(TProblemFileWatchHook stop, TProblemFileWatchHook watch) {
+    g_pfnStopWatch.store(stop);
+    g_pfnWatch.store(watch);
+}
+
+void StopWatchingProblemFile() {
+    if (TProblemFileWatchHook hook = g_pfnStopWatch.load()) hook();
+}
+
+void WatchProblemFile() {
+    if (TProblemFileWatchHook hook = g_pfnWatch.load()) hook();
+}
+
+void LoadProblemFile(const std::string& requested, TProblemCollection& collection, bool createIfMissing) {
+    const std::string path = CommentCompatibilityMode.load(std::memory_order_relaxed)
+                                 ? SetCompatibilitySuffix(requested, true)
+                                 : requested;
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        const bool created =
+            createIfMissing && !platform::FileExists(path) && CreateNewProblemFile(path, nullptr, 0);
+        if (!created || !ReadTextFile(path, text)) ThrowOpenError(path);
+    }
+    LoadProblemText(text, path, collection);
+}
+
+void LoadProblemText(const std::string& text, const std::string& path, TProblemCollection& collection) {
+    collection.m_bLoadIncomplete = false;
+    collection.m_sLoadError.clear();
+
+    const char* cursor = text.c_str();
+    const char* p = cursor;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const bool utf8 = std::strncmp(p, "UTF-8", 5) == 0;
+    if (utf8) cursor = p + 5;
+
+    auto fail = [&](const std::wstring& message) {
+        collection.m_bLoadIncomplete = true;
+        collection.m_sLoadError = message;
+    };
+    try {
+        TProblemDefaults defaults;
+        while (ParseDefaultClause(cursor, defaults)) {
+        }
+        for (;;) {
+            auto problem = std::make_unique<TChessProblem>();
+            cursor = ParseProblemEntry(*problem, cursor, utf8, defaults);
+            {
+                std::lock_guard lock(collection.m_csLock);
+                const uint32_t id = problem->m_nId;
+                if (collection.m_mapProblems.count(id))
+                    std::printf("WARINING: Problem id=%u redefinition - overwriting.\n", id);
+                TranslateMainVariantName(problem->m_mapVariants, LanguageId());
+                TranslateTags(*problem, LanguageId());
+                collection.m_mapProblems[id] = std::move(problem);
+                std::printf("Problem %u read from file.\n", id);
+            }
+            const char* look = cursor;
+            if (ReadTokenCutCR(look, false, false).empty()) break;
+        }
+    } catch (const WideMessageError& e) {
+        std::wstring message = e.m_sMessage + L"\nwhen loading file " + Wide(path);
+        fail(message);
+        throw WideMessageError(message);
+    } catch (const std::bad_alloc&) {
+        std::string message = "Cannot allocate memory\nwhen loading file " + path;
+        fail(Wide(message));
+        throw std::runtime_error(message);
+    } catch (const ChessException& e) {
+        std::string message = e.m_strMessage + "\nwhen loading file " + path;
+        fail(Wide(message));
+        throw NotationError(message);
+    } catch (const std::exception& e) {
+        std::string message = std::string(e.what()) + "\nwhen loading file " + path;
+        fail(Wide(message));
+        throw std::runtime_error(message);
+    }
+}
+
+void WriteProblemFile(const std::string& path, const TProblemCollection& collection) {
+    // Every text is made (and checked) before any file is touched.
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [file, comments] : CollectionFiles(path))
+        files.emplace_back(file, CollectionFileText(collection, comments));
+
+    StopWatchingProblemFile();
+    for (const auto& [file, text] : files) {
+        const std::string backup = MakeBackupFile(file);
+        if (!platform::WriteFileAtomically(file, text)) {
+            if (!backup.empty() && !platform::PathExists(file)) platform::RenameFile(backup, file);
+            throw WideMessageError(
+                PickText(L"Błąd zapisu pliku: ", L"Error writing file: ", L"Помилка запису файлу: ") +
+                Wide(file));
+        }
+    }
+    WatchProblemFile();
+}
+
+bool CreateNewProblemFile(const std::string& path, void* ownerWindow, int ask) {
+    std::string existing;
+    if (ReadTextFile(path, existing)) {
+        if (ask == 0) return false;
+        if (ask == 1) {
+            const std::string question =
+                PickText("Plik ", "File ", "Файл ") + path +
+                PickText(" już istnieje.\nCzy chcesz go zastąpić nowym plikiem?",
+                         " already exists.\nDo you want to replace it with a new file?",
+                         " вже існує.\nЗамінити його на новий файл?");
+            if (!platform::AskYesNo(PickText("Pytanie", "Question", "Питання"), question)) return false;
+        }
+    }
+    const std::string text =
+        std::string("UTF-8\n1 #2\n{\n\tDesc: ") +
+        PickText("Kliknij, aby zmienić opis problemu", "Click here to change problem description",
+                 "Натисніть тут, щоб змінити опис проблеми") +
+        "\n\tWhite: Ke1\n\tBlack: Ke8\n}\n";
+    bool ok = true;
+    for (const auto& [file, comments] : CollectionFiles(path))
+        ok = platform::WriteFileAtomically(file, text) && ok;
+    return ok;
+}
+
+bool AppendProblemToTmpFile(std::string& name, const std::wstring& text, bool addX) {
+    const std::string folder = "./tmp";
+    if (!platform::DirectoryExists(folder) && !platform::CreateDirectories(folder)) return false;
+    std::string candidate;
+    for (unsigned k = 1;; ++k) {
+        candidate = folder + "/" + name + std::to_string(k) + ".cp" + (addX ? "x" : "");
+        if (!platform::FileExists(candidate)) break;
+    }
+    FILE* file = std::fopen(candidate.c_str(), "ab");
+    if (!file) return false;
+    bool ok = true;
+    if (!text.empty()) {
+        const std::string bytes = "UTF-8\n\n" + platform::WideToUtf8(text);
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) return false;
+    name = candidate;
+    return true;
+}
+
+std::wstring FindProblemWithSamePosition(const TProblemCollection& collection, uint32_t id) {
+    auto it = collection.m_mapProblems.find(id);
+    if (it == collection.m_mapProblems.end()) return std::wstring();
+    const uint8_t* squares = it->second->m_pBoard->m_aBoard;
+    for (const auto& [otherId, other] : collection.m_mapProblems) {
+        if (otherId == id || std::memcmp(other->m_pBoard->m_aBoard, squares, 64) != 0) continue;
+        std::wstring text = std::to_wstring(otherId) + L". ";
+        if (other->m_nType == 1) text += L"#" + std::to_wstring((other->m_nPlies + 1) / 2) + L" ";
+        if (other->m_nType == 2) text += L"s#" + std::to_wstring(other->m_nPlies / 2) + L" ";
+        return text + other->m_sDescription;
+    }
+    return std::wstring();
+}

@@ -1,0 +1,492 @@
+#include "problems/entry_parser.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chess/fen.h"
+#include "chess/kernel_interim.h"
+#include "chess/setup.h"
+#include "chess/texts.h"
+#include "problems/problem.h"
+#include "problems/tags.h"
+#include "problems/text_helpers.h"
+#include "problems/variant_text.h"
+#include "search/special_heuristics_names.h"
+#include "solver/search_data.h"
+
+namespace {
+
+constexpr const char kSortLinePrefix[] = "//@SortIndications: ";
+constexpr size_t kSortLinePrefixLength = sizeof kSortLinePrefix - 1;
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw NotationError(message);
+}
+
+std::string Next(const char*& cursor) {
+    return ReadTokenCutCR(cursor, true, false);
+}
+std::string NextSpecial(const char*& cursor) {
+    return ReadTokenCutCR(cursor, true, true);
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool IsAnyOf(const std::string& word, std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
+}
+
+// A square from a file letter and a rank digit (either case); 255 when off the board.
+uint8_t SquareOfText(char file, char rank) {
+    int f = (file >= 'a' && file <= 'h') ? file - 'a' : (file >= 'A' && file <= 'H') ? file - 'A' : -1;
+    int r = (rank >= '1' && rank <= '8') ? rank - '1' : -1;
+    return f < 0 || r < 0 ? NO_SQUARE : uint8_t(SquareOf(f, r));
+}
+
+bool IsAnswerKeyword(const std::string& upper) {
+    return IsAnyOf(upper, {"SOLUTION", "ANSWER", "A", "EXPECTEDSORTWHITEMOVES", "SWM",
+                           "EXPECTEDSORTWHITEMOVESONLY", "SWMONLY"});
+}
+
+void PlacePiece(TChessboard& board, const std::string& item, bool white) {
+    const char* side = white ? "White" : "Black";
+    if (item.size() != 2 && item.size() != 3)
+        Fail(std::string(side) + " figure specification is invalid: " + item);
+    uint8_t kind = item.size() == 3 ? FigureFromLetter(item[0]) : uint8_t(PAWN);
+    uint8_t square = SquareOfText(item[item.size() - 2], item[item.size() - 1]);
+    if (square == NO_SQUARE) Fail(std::string(side) + " figure position is invalid: " + item);
+    if (board.m_aBoard[square])
+        Fail(std::string("Square ") + char('a' + FileOf(square)) + IntToString(RankOf(square) + 1) +
+             " already occupied.");
+    board.m_aBoard[square] = uint8_t((white ? WHITE : BLACK) + kind);
+}
+
+std::string ReadPieceList(TChessboard& board, const char*& cursor, bool white) {
+    if (IsNextCloseBrace(cursor)) return Next(cursor);
+    for (;;) {
+        PlacePiece(board, UpperAscii(ReadIdentifier(cursor)), white);
+        std::string token = Next(cursor);
+        if (token != ",") return token;
+    }
+}
+
+// The move maker of a MOVES section; 0 refused.
+// interim: the move-makers of both sides are not on main yet; the kernel's
+// stand-in plays the piece move for either side (no castling rook, no
+// en-passant pawn, no legality test).
+uint8_t PlaySectionMove(TChessboard* child, const TMove& move, bool white) {
+    return MakeWhiteMove(child, move);
+}
+
+// The text of the move just read, for messages.
+std::string WrittenText(const char* begin, const char* end) {
+    std::string text(begin, end);
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return TrimSpaces(text);
+}
+
+void ReadMovesSection(TChessProblem& problem, const char*& cursor) {
+    if (Next(cursor) != ":") Fail("Colon expected after Moves section start.");
+    TChessboard* root = problem.m_pBoard;
+    problem.m_nPlies = problem.m_nPliesCopy = 255;
+    SetupStartPosition(*root);
+    root->m_nPlies = root->m_nRootPlies = 255;
+    CheckPosition(*root, true);
+    problem.m_pCurrentNode = root;
+    TChessboard* last = root;
+    for (int i = 1;; ++i) {
+        TMove move{};
+        const char* begin = cursor;
+        if (!ParseProblemFileMove(cursor, move, i % 2 == 1)) break;
+        const std::string written = WrittenText(begin, cursor);
+        // The plies counter starts at 255 and each move takes a stack record below it.
+        if (last->m_nPlies == 0)
+            Fail(std::string(PickText("Za dużo posunięć w sekcji MOVES (najwyżej 255): ",
+                                      "Too many moves in the MOVES section (at most 255): ",
+                                      "Забагато ходів у розділі MOVES (щонайбільше 255): ")) +
+                 written);
+        TChessboard* child = NextStackRecord(*last);
+        *child = *last;
+        child->m_pPrev = last;
+        if (PlaySectionMove(child, move, i % 2 == 1) == 0)
+            Fail(std::string(
+                     PickText("Niedozwolone posunięcie w sekcji MOVES: ",
+                              "Illegal move in the MOVES section: ", "Неприпустимий хід у розділі MOVES: ")) +
+                 written);
+        last = child;
+        problem.m_pCurrentNode = child;
+    }
+}
+
+// Answer and expected-moves items up to the closing brace. A later section
+// keyword among the items starts that section, so that a problem holding
+// both lists can be written and read back.
+std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std::string keyword) {
+    std::string token;
+    for (;;) {
+        TMoveList* list;
+        if (IsAnyOf(keyword, {"SOLUTION", "ANSWER", "A"})) {
+            problem.m_nOptions |= OPT_ANSWER;
+            list = &problem.m_vAnswer;
+        } else {
+            problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVES;
+            if (keyword == "EXPECTEDSORTWHITEMOVESONLY" || keyword == "SWMONLY")
+                problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVESONLY;
+            list = &problem.m_vExpectedSortWhiteMoves;
+        }
+        if (Next(cursor) != ":") Fail("Colon expected after correct answer identifier.");
+        token = Next(cursor);
+        for (;;) {
+            if (token == "}") return token;
+            if (token == ",") {
+                token = Next(cursor);
+            } else if (IsAnswerKeyword(UpperAscii(token))) {
+                break;
+            }
+            TMove move{};
+            if (token == "0") {
+                if (Next(cursor) != "-") Fail("Hyphen expected to separate correct answer elements");
+                std::string t = Next(cursor);
+                if (t != "0") Fail("Invalid correct answer: " + t);
+                move.from = 4;
+                move.to = 6;
+                t = Next(cursor);
+                if (t == "-") {
+                    t = Next(cursor);
+                    if (t != "0") Fail("Invalid correct answer: " + t);
+                    move.to = 2;
+                    t = Next(cursor);
+                }
+                if (t != "," && t != "}" && !IsAnswerKeyword(UpperAscii(t)))
+                    Fail("Comma should separate various solutions of the problem, but encountered: " + t);
+                list->push_back(move);
+                token = t;
+                continue;
+            }
+            std::string from = token.size() == 3 ? token.substr(1) : token;
+            if (token.size() == 1 || from.size() != 2)
+                Fail("Invalid correct answer ('from' element): " + token);
+            move.from = SquareOfText(from[0], from[1]);
+            if (move.from == NO_SQUARE) Fail("Invalid correct answer ('from' element): " + token);
+            std::string sep = Next(cursor);
+            if (sep != "-" && sep != ":") Fail("Hyphen expected to separate correct answer elements");
+            std::string to = ReadIdentifier(cursor);
+            if (to.size() != 2 && to.size() != 3) Fail("Invalid correct answer ('to' element): " + to);
+            move.to = SquareOfText(to[0], to[1]);
+            if (move.to == NO_SQUARE) Fail("Invalid correct answer ('to' element): " + to);
+            if (to.size() == 3) move.promo = FigureFromLetter(to[2]);
+            list->push_back(move);
+            token = Next(cursor);
+        }
+        keyword = UpperAscii(token);
+    }
+}
+
+void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string& option) {
+    auto argument = [&] { return Next(cursor); };
+    auto guiCheckDepth = [&] {
+        const char* saved = cursor;
+        uint64_t depth = LeadingNumber(argument(), UINT16_MAX);
+        if (depth >= 1) {
+            problem.m_shGuiCheckDepth = uint16_t(depth);
+        } else {
+            cursor = saved;
+            problem.m_shGuiCheckDepth = 1;
+        }
+    };
+    if (option == "NOMIRROR") {
+        problem.m_nOptions |= OPT_NOMIRROR;
+    } else if (option == "ALLSOLUTIONS") {
+        problem.m_nOptions |= OPT_ALLSOLUTIONS;
+    } else if (option == "THREADS") {
+        std::string value = argument();
+        problem.SetThreadsOption(int(LeadingNumber(value, 127)));
+        size_t caret = value.find('^');
+        if (caret != std::string::npos)
+            problem.m_chLevelsOption = int8_t(LeadingNumber(value.substr(caret + 1), 127));
+    } else if (option == "STOPONDUAL") {
+        problem.m_nOptions |= OPT_STOPONDUAL;
+    } else if (option == "STOPON3SOL") {
+        problem.m_nOptions |= OPT_STOPON3SOL;
+    } else if (option == "STOPON4SOL") {
+        problem.m_nOptions |= OPT_STOPON4SOL;
+    } else if (option == "MIRRORONLY") {
+        problem.m_nOptions |= OPT_MIRRORONLY;
+    } else if (option == "USEMAINVARIANTASSORTINDICATIONS") {
+        problem.m_nOptions |= OPT_USEMAINVARIANTASSORTINDICATIONS;
+        problem.m_bUseMainVariantAsSortIndications = 1;
+    } else if (option == "SCHEDULERLEVELS") {
+        problem.m_shSchedulerLevelsOption = int16_t(LeadingNumber(argument(), INT16_MAX));
+    } else if (option == "NOGLOBREG") {
+        problem.m_nOptions |= OPT_NOGLOBREG;
+    } else if (option == "GLOBREGMB") {
+        problem.m_nGlobRegMB = int32_t(LeadingNumber(argument(), INT32_MAX));
+    } else if (option == "GUICHECK" || option == "GUICHECKBESTDEFENCEANDAUX") {
+        problem.m_nOptions |= OPT_GUICHECK;
+        guiCheckDepth();
+    } else if (option == "GUICHECKBESTDEFENCE") {
+        problem.m_nOptions |= OPT_GUICHECKBESTDEFENCE;
+        guiCheckDepth();
+    } else if (option == "SAFEMODE") {
+        problem.m_nOptions |= OPT_SAFEMODE;
+    } else if (option == "REQUIRES" || option == "ONLYIFAVAIL") {
+        problem.m_setRequires.insert(argument());
+    } else if (option == "ALLSOLUTIONSREQUIRES") {
+        problem.m_setAllSolutionsRequires.insert(argument());
+    } else if (option == "REQUIRESSYZYGY") {
+        problem.m_nOptions |= OPT_REQUIRESSYZYGY;
+    } else if (option == "ALLSOLUTIONSREQUIRESSYZYGY") {
+        problem.m_nOptions |= OPT_ALLSOLUTIONSREQUIRESSYZYGY;
+    } else if (option == "STOPRELAXHEURISTICSONFIRSTSOLUTION") {
+        problem.m_bStopRelaxOnFirstSolution = 1;
+    } else if (option == "LICHESSLEVELS") {
+        problem.m_shLichessLevels = int16_t(LeadingNumber(argument(), INT16_MAX));
+    } else if (int64_t bit = SpecialHeuristicOptionBit(option); bit >= 0) {
+        std::string token = argument();
+        if (token == "(") {
+            std::string parameters;
+            for (token = argument(); token != ")"; token = argument())
+                parameters += token;
+            problem.m_mapSpecialHeuristics[uint32_t(bit)] += parameters;
+        } else if (UpperAscii(token) == "OFF") {
+            problem.m_mapSpecialHeuristics[uint32_t(bit)] = "OFF";
+        } else {
+            Fail("Unexpected lexem after " + option + ": " + token + " (expected opening bracket or OFF)");
+        }
+    } else {
+        Fail("Opening bracket expected { or unrecognized option encountered: " + option);
+    }
+}
+
+} // namespace
+
+int64_t SpecialHeuristicOptionBit(const std::string& word) {
+    int64_t bit = GetSpecialHeuristicBit(word);
+    if (bit >= 0) return bit;
+    for (int b = 0; b < 32; ++b) {
+        std::string name = GetSpecialHeuristicName(uint32_t(1) << b);
+        if (name.find('/') == std::string::npos) continue;
+        name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
+        if (UpperAscii(name) == UpperAscii(word)) return int64_t(uint32_t(1) << b);
+    }
+    return -1;
+}
+
+uint16_t StipulationPlies(uint64_t n, bool selfmate, const std::string& written) {
+    const uint64_t limit = selfmate ? (kMaxSolvePlies - 1) / 2 : (kMaxSolvePlies + 1) / 2;
+    if (n == 0 || n > limit)
+        Fail(std::string(PickText("Niepoprawny warunek zadania: ", "Invalid stipulation: ", "Недійсна умова задачі: ")) +
+             (selfmate ? "s#" : "#") + written +
+             PickText(" (mat wprost: od 1 do 300 posunięć, samomat: od 1 do 299)",
+                      " (a directmate takes 1 to 300 moves, a selfmate 1 to 299)",
+                      " (прямий мат: від 1 до 300 ходів, самомат: від 1 до 299)"));
+    return uint16_t(selfmate ? 2 * n + 1 : 2 * n - 1);
+}
+
+bool ParseProblemFileMove(const char*& cursor, TMove& move, bool white) {
+    const char* saved = cursor;
+    std::string token = Next(cursor);
+    if (token != "0" && token.size() != 2 && token.size() != 3) {
+        cursor = saved;
+        return false;
+    }
+    move = TMove{};
+    if (token != "0") {
+        std::string up = UpperAscii(token);
+        move.from = SquareOfText(up[up.size() - 2], up[up.size() - 1]);
+        if (move.from == NO_SQUARE) Fail("Invalid 'from' position: " + token);
+        std::string sep = Next(cursor);
+        if (sep != "-" && sep != ":") Fail("Invalid lexem encountered: " + sep);
+        std::string to = Next(cursor);
+        if (to.size() != 2 && to.size() != 3) Fail("Invalid 'to' position: " + to);
+        std::string upTo = UpperAscii(to);
+        move.to = SquareOfText(upTo[0], upTo[1]);
+        if (move.to == NO_SQUARE) Fail("Invalid 'to' position: " + to);
+        if (to.size() == 3) move.promo = FigureFromLetter(upTo[2]);
+        return true;
+    }
+    if (Next(cursor) != "-") Fail("Hyphen expected.");
+    std::string t = Next(cursor);
+    if (t != "0") Fail("Incorrect castling symbol: " + t);
+    const int base = white ? 4 : 60;
+    move.from = uint8_t(base);
+    const char* beforeLong = cursor;
+    t = Next(cursor);
+    if (t == "-") {
+        t = Next(cursor);
+        if (t != "0") Fail("Incorrect castling symbol: " + t);
+        move.to = uint8_t(base - 2);
+    } else {
+        cursor = beforeLong;
+        move.to = uint8_t(base + 2);
+    }
+    return true;
+}
+
+bool ReadVariantMove(const std::wstring& text, size_t& pos, std::wstring& moveText, std::wstring& comment) {
+    auto isAlnum = [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+    };
+    while (pos < text.size() && !isAlnum(text[pos])) {
+        if (text[pos] == L'\n') return false;
+        ++pos;
+    }
+    if (pos >= text.size()) return false;
+    size_t space = text.find(L' ', pos);
+    size_t bracket = text.find(L'[', pos);
+    if (bracket != std::wstring::npos && (space == std::wstring::npos || bracket < space)) {
+        moveText = text.substr(pos, bracket - pos);
+        size_t close = text.find(L']', bracket + 1);
+        size_t end = close == std::wstring::npos ? text.size() : close;
+        comment = text.substr(bracket + 1, end - bracket - 1);
+        pos = close == std::wstring::npos ? text.size() : close + 1;
+    } else {
+        size_t end = space == std::wstring::npos ? text.size() : space;
+        moveText = text.substr(pos, end - pos);
+        comment.clear();
+        pos = end;
+    }
+    return true;
+}
+
+void ParseVariantText(TProblemVariant& variant, const std::wstring& text, bool translateName) {
+    std::wstring name;
+    size_t pos = 0;
+    size_t open = text.find(L'{');
+    size_t close = open == std::wstring::npos ? std::wstring::npos : text.find(L'}', open + 1);
+    if (close != std::wstring::npos) {
+        name = text.substr(open + 1, close - open - 1);
+        pos = close + 1;
+    }
+    if (translateName &&
+        (name == MainVariantName(0) || name == MainVariantName(1) || name == MainVariantName(2)))
+        name = MainVariantName(LanguageId());
+    std::vector<TVariantMove> moves;
+    std::wstring moveText, comment;
+    while (ReadVariantMove(text, pos, moveText, comment)) {
+        TVariantMove entry;
+        entry.m_sText = ToNarrow(moveText);
+        ParseFullMoveDescription(entry.m_Move, entry.m_sText, moves.size() % 2 == 0);
+        entry.m_sComment = comment;
+        moves.push_back(std::move(entry));
+    }
+    variant.m_sName = name;
+    variant.m_vMoves = std::move(moves);
+}
+
+std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::string token, bool utf8,
+                            bool translateVariantNames) {
+    if (token == "//#TAGS") {
+        for (token = NextSpecial(cursor); token.size() >= 3 && StartsWith(token, "//#");
+             token = NextSpecial(cursor)) {
+            std::wstring tag = DecodeFileText(token.substr(3), utf8);
+            problem.m_mapTags.insert(tag);
+            AddKnownTag(tag);
+        }
+    }
+    if (token == "//!VARIANTS") {
+        for (;;) {
+            token = NextSpecial(cursor);
+            if (token.size() < 3 || !StartsWith(token, "//!")) break;
+            if (token == "//!ENDVARIANTS") {
+                token = NextSpecial(cursor);
+                break;
+            }
+            TProblemVariant variant;
+            ParseVariantText(variant, DecodeFileText(token.substr(3), utf8), translateVariantNames);
+            problem.m_mapVariants[variant.m_sName] = std::move(variant);
+        }
+    }
+    if (token.compare(0, kSortLinePrefixLength, kSortLinePrefix) == 0) {
+        ParseSortIndicationList(problem.m_mapSortIndications, token.substr(kSortLinePrefixLength));
+        token = NextSpecial(cursor);
+    }
+    return token;
+}
+
+std::string ReadPieceLists(TChessboard& board, const char*& cursor) {
+    if (Next(cursor) != ":") Fail("Colon ':' expected after white figures identifier.");
+    std::memset(board.m_aBoard, 0, sizeof board.m_aBoard);
+    std::string token = UpperAscii(ReadPieceList(board, cursor, true));
+    if (!IsAnyOf(token, {"B", "BL", "BLACK"})) Fail("Black figures identifier expected (B, BL or BLACK).");
+    if (Next(cursor) != ":") Fail("Colon expected after black figures identifier.");
+    return ReadPieceList(board, cursor, false);
+}
+
+const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8,
+                              TProblemDefaults& defaults) {
+    TChessboard* root = problem.m_pBoard;
+    problem.m_pCurrentNode = root;
+    problem.m_nId = uint32_t(LeadingNumber(ReadIdentifier(cursor), UINT32_MAX));
+
+    std::string token = NextSpecial(cursor);
+    bool selfmate = false;
+    if (token == "s") {
+        selfmate = true;
+        token = Next(cursor);
+    }
+    if (token != "#") {
+        problem.m_nType = 4;
+        problem.m_nPlies = problem.m_nPliesCopy = 255;
+        root->m_nPlies = root->m_nRootPlies = 255;
+    } else {
+        problem.m_nType = selfmate ? 2 : 1;
+        const std::string count = ReadIdentifier(cursor);
+        const uint64_t n = LeadingNumber(count);
+        const uint16_t plies = StipulationPlies(n, selfmate, count);
+        problem.m_nPlies = problem.m_nPliesCopy = plies;
+        root->m_nPlies = root->m_nRootPlies = plies;
+        if (auto it = defaults.find(int32_t(n)); it != defaults.end()) {
+            for (const std::string& word : it->second) {
+                if (UpperAscii(word) != "ALLSOLUTIONS") Fail("Unrecognizable option: " + word);
+                problem.m_nOptions |= OPT_ALLSOLUTIONS;
+            }
+        }
+        token = NextSpecial(cursor);
+    }
+
+    while (token != "{" && token != "//#TAGS" && token != "//!VARIANTS" && !StartsWith(token, "//@")) {
+        ApplyOption(problem, cursor, UpperAscii(token));
+        token = NextSpecial(cursor);
+    }
+    token = ReadEntryBlocks(problem, cursor, token, utf8, false);
+    if (token != "{") Fail("Opening bracket expected.");
+
+    std::string keyword = UpperAscii(ReadIdentifier(cursor));
+    if (IsAnyOf(keyword, {"D", "DESC", "DESCRIPTION"})) {
+        if (Next(cursor) != ":") Fail("Colon ':' expected after description identifier.");
+        const char* lineEnd = std::strchr(cursor, '\n');
+        std::string line = lineEnd ? std::string(cursor, lineEnd) : std::string(cursor);
+        problem.m_sDescription = TrimLeadingChar(DecodeFileText(line, utf8), L' ');
+        cursor = lineEnd ? lineEnd + 1 : cursor + line.size();
+        keyword = UpperAscii(ReadIdentifier(cursor));
+    }
+    if (keyword == "FEN") {
+        if (Next(cursor) != ":") Fail("Colon ':' expected after FEN identifier.");
+        std::string fen = ReadWord(cursor);
+        bool castlingDiffers, enPassantGiven;
+        if (fen.empty() || !SetFromFEN(*root, fen, castlingDiffers, enPassantGiven))
+            Fail("Improper FEN code");
+        token = Next(cursor);
+    } else if (IsAnyOf(keyword, {"W", "WH", "WHITE"})) {
+        token = ReadPieceLists(*root, cursor);
+    } else {
+        Fail("White figures identifier expected (W, WH or WHITE).");
+    }
+
+    if (UpperAscii(token) == "MOVES") {
+        ReadMovesSection(problem, cursor);
+        token = Next(cursor);
+    }
+    problem.m_nOptions &= uint16_t(~OPT_ANSWER);
+    problem.m_vAnswer.clear();
+    if (IsAnswerKeyword(UpperAscii(token))) token = ReadAnswerSections(problem, cursor, UpperAscii(token));
+    if (token != "}") Fail("Closing bracket expected.");
+
+    RecountPosition(*root, true);
+    problem.m_ResultRegister.SetProblemIdentity(root->m_aBoard, &problem);
+    return cursor;
+}

@@ -1,0 +1,271 @@
+// Faults of the collection file that are mended: settings the reader accepts
+// and a save dropped, values that do not fit their fields, sections written
+// in an order the reader cannot read, stipulations beyond the node stack,
+// refused or too many moves, unchecked writes, and texts that break an entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/text_encoding.h"
+#include "problems/collection_file.h"
+#include "problems/entry_writer.h"
+#include "problems/text_helpers.h"
+#include "support/collection_helpers.h"
+#include "solver/search_data.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const TChessProblem& Problem(const TProblemCollection& collection, uint32_t id) {
+    return *collection.m_mapProblems.at(id);
+}
+
+// Loads, saves, loads again; the second collection must equal the first.
+std::string RoundTrip(const std::string& text, TProblemCollection& first, TProblemCollection& second) {
+    TempDir dir;
+    EXPECT_EQ(LoadCollectionText(text, first), "");
+    WriteProblemFile(dir.File("c.cp"), first);
+    std::string saved = ReadWholeFile(dir.File("c.cp"));
+    EXPECT_EQ(LoadCollectionFile(dir.File("c.cp"), second), "") << saved;
+    ExpectSameCollection(first, second);
+    return saved;
+}
+
+std::wstring SaveError(const TProblemCollection& collection, const std::string& path) {
+    try {
+        WriteProblemFile(path, collection);
+    } catch (const std::exception& e) {
+        return ErrorText(e);
+    }
+    return std::wstring();
+}
+
+} // namespace
+
+TEST(CollectionFaults, EverySettingTheReaderAcceptsIsWrittenBack) {
+    CollectionTestScope scope;
+    TProblemCollection first, second;
+    const std::string saved = RoundTrip(
+        "1 #4 NOGLOBREG GLOBREGMB 100 SCHEDULERLEVELS 3 LICHESSLEVELS 2 STOPRELAXHEURISTICSONFIRSTSOLUTION "
+        "THREADS 8^3 ALLSOLUTIONSREQUIRES KRk ALLSOLUTIONSREQUIRES KQk ONLYIFAVAIL KBNk "
+        "GUICHECKBESTDEFENCEANDAUX 4 USEMAINVARIANTASSORTINDICATIONS STOPONDUAL STOPON3SOL STOPON4SOL "
+        "MIRRORONLY "
+        "REQUIRESSYZYGY ALLSOLUTIONSREQUIRESSYZYGY sh_keysquare(e4) sh_keysquare(/* more */ f5) "
+        "SH_SEASNAKE() "
+        "SH_ZUGZWANG off SH_SAVEQUEENROOK(x)\n"
+        "{ FEN: 4k3/8/8/8/8/8/8/R3K3 SWMONLY: 0-0-0, Ra1-a8 }\n"
+        "2 s#3 { FEN: 4k3/8/8/8/8/8/8/4K3 SWM: e1-e2 }\n"
+        "3 #5 { D: a game in a directmate\n FEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 e7-e5 A: Ke1-e2 }\n"
+        "4 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 A: e1-d1 SWM: e1-e2 }\n",
+        first, second);
+    const TChessProblem& p1 = Problem(second, 1);
+    EXPECT_EQ(p1.m_nGlobRegMB, 100);
+    EXPECT_EQ(p1.m_shSchedulerLevelsOption, 3);
+    EXPECT_EQ(p1.m_shLichessLevels, 2);
+    EXPECT_EQ(p1.m_bStopRelaxOnFirstSolution, 1);
+    EXPECT_EQ(p1.m_chThreadsOption, 8);
+    EXPECT_EQ(p1.m_chLevelsOption, 3);
+    EXPECT_EQ(p1.m_shGuiCheckDepth, 4);
+    EXPECT_EQ(p1.m_setAllSolutionsRequires, (std::set<std::string>{"KQk", "KRk"}));
+    EXPECT_EQ(p1.m_setRequires, std::set<std::string>{"KBNk"});
+    EXPECT_EQ(p1.m_mapSpecialHeuristics,
+              (std::map<uint32_t, std::string>{
+                  {0x40000, "e4f5"}, {0x8000000, ""}, {0x80000000, "OFF"}, {0x4000, "x"}}));
+    EXPECT_TRUE(p1.m_nOptions & OPT_NOGLOBREG);
+    EXPECT_EQ(p1.m_nOptions & (OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY),
+              OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY);
+    EXPECT_EQ(p1.m_vExpectedSortWhiteMoves.size(), 2u);
+    // The directmate read with a MOVES section keeps its moves and its answer.
+    const TChessProblem& p3 = Problem(second, 3);
+    EXPECT_EQ(p3.m_nType, 1);
+    EXPECT_EQ(PlayedMoves(p3).size(), 2u);
+    EXPECT_EQ(p3.m_vAnswer.size(), 1u);
+    // A problem with an answer and expected moves keeps both.
+    EXPECT_EQ(Problem(second, 4).m_vAnswer.size(), 1u);
+    EXPECT_EQ(Problem(second, 4).m_vExpectedSortWhiteMoves.size(), 1u);
+    // MOVES comes before the answer, which the reader needs.
+    EXPECT_LT(saved.find("Moves:"), saved.find("Answer:"));
+}
+
+TEST(CollectionFaults, MovesAreWrittenOnlyFromTheStartingPosition) {
+    CollectionTestScope scope;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText("1 { FEN: 4k3/8/8/8/8/8/4P3/4K3 }\n2 #3 { FEN: 4k3/8/8/8/8/8/4P3/4K3 }", collection),
+              "");
+    // Moves played in the window on a position set up from a FEN: a MOVES
+    // section would be replayed from the starting position of a game.
+    for (uint32_t id : {1u, 2u}) {
+        TChessProblem& problem = *collection.m_mapProblems.at(id);
+        TChessboard* child = NextStackRecord(*problem.m_pBoard);
+        *child = *problem.m_pBoard;
+        child->m_pPrev = problem.m_pBoard;
+        child->m_LastMove = MakeMove4(12, 28);
+        --child->m_nPlies;
+        problem.m_pCurrentNode = child;
+        EXPECT_EQ(ProblemEntryText(problem, true).find("Moves:"), std::string::npos) << id;
+    }
+    TProblemCollection reread;
+    EXPECT_EQ(LoadCollectionText(CollectionFileText(collection, true), reread), "");
+    EXPECT_EQ(reread.m_mapProblems.size(), 2u);
+}
+
+TEST(CollectionFaults, NumbersAreHeldToWhatTheirFieldsHold) {
+    CollectionTestScope scope;
+    TProblemCollection first, second;
+    RoundTrip("1 #2 THREADS 255 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+              "2 #2 THREADS 200^300 SCHEDULERLEVELS 99999 LICHESSLEVELS 4000000000 "
+              "GLOBREGMB 99999999999999999999999 GUICHECK 70000 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n",
+              first, second);
+    EXPECT_EQ(Problem(second, 1).m_chThreadsOption, 127);
+    EXPECT_EQ(Problem(second, 1).m_chLevelsOption, -1);
+    const TChessProblem& p2 = Problem(second, 2);
+    EXPECT_EQ(p2.m_chThreadsOption, 127);
+    EXPECT_EQ(p2.m_chLevelsOption, 127);
+    EXPECT_EQ(p2.m_shSchedulerLevelsOption, 32767);
+    EXPECT_EQ(p2.m_shLichessLevels, 32767);
+    EXPECT_EQ(p2.m_nGlobRegMB, 2147483647);
+    EXPECT_EQ(p2.m_shGuiCheckDepth, 65535);
+}
+
+TEST(CollectionFaults, StipulationsBeyondTheNodeStackAreRefused) {
+    CollectionTestScope scope;
+    struct Case {
+        const char* stipulation;
+        const char* error; // empty: accepted
+        int plies;
+    } cases[] = {
+        {"#0", "Invalid stipulation: #0", 0},
+        {"#301", "Invalid stipulation: #301", 0},
+        {"s#300", "Invalid stipulation: s#300", 0},
+        {"s#0", "Invalid stipulation: s#0", 0},
+        {"#99999999999999999999999", "Invalid stipulation: #99999999999999999999999", 0},
+        {"#300", "", 599},
+        {"s#299", "", 599},
+        {"#1", "", 1},
+    };
+    for (const Case& c : cases) {
+        TProblemCollection collection;
+        std::string error = LoadCollectionText(
+            std::string("1 ") + c.stipulation + " { FEN: 4k3/8/8/8/8/8/8/4K3 }", collection);
+        if (*c.error) {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Problem(collection, 1).m_nPlies, c.plies);
+        }
+    }
+}
+
+TEST(CollectionFaults, MovesSectionRefusesTooManyMoves) {
+    CollectionTestScope scope;
+    // Knights out and back: four half-moves a round, 256 half-moves in all.
+    std::string moves;
+    for (int i = 0; i < 64; ++i)
+        moves += " Ng1-f3 Ng8-f6 Nf3-g1 Nf6-g8";
+    const std::string all = "1 { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES:" + moves + " }";
+    const std::string fewer =
+        "1 { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES:" + moves.substr(0, moves.size() - 7) + " }";
+    TProblemCollection collection;
+    EXPECT_EQ(LoadCollectionText(fewer, collection), "");
+    EXPECT_EQ(PlayedMoves(Problem(collection, 1)).size(), 255u);
+    EXPECT_EQ(Problem(collection, 1).m_pCurrentNode->m_nPlies, 0);
+    TProblemCollection refused;
+    EXPECT_EQ(LoadCollectionText(all, refused),
+              "Too many moves in the MOVES section (at most 255): Nf6-g8\nwhen loading file test.cp");
+    EXPECT_TRUE(refused.m_mapProblems.empty());
+}
+
+TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
+    CollectionTestScope scope(0);
+    TempDir dir;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+    // The backup's name is just within the file system's limit and the
+    // temporary name beside the file beyond it, so the write fails after the
+    // old file was moved to its backup.
+    const std::string path = dir.File(std::string(248, 'c') + ".cp");
+    { std::ofstream(path) << "the only good copy"; }
+    const std::wstring error = SaveError(collection, path);
+    EXPECT_EQ(error, L"Błąd zapisu pliku: " + platform::Utf8ToWide(path));
+    EXPECT_EQ(ReadWholeFile(path), "the only good copy");
+    EXPECT_FALSE(std::filesystem::exists(path + ".BAK"));
+    // A folder in place of the file.
+    std::filesystem::create_directories(dir.File("folder.cp"));
+    SetLanguageId(1);
+    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
+              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
+}
+
+TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
+    CollectionTestScope scope;
+    TempDir dir;
+    const std::string path = dir.File("c.cp");
+    struct Case {
+        const char* what;
+        void (*spoil)(TChessProblem&);
+        const wchar_t* reason;
+    } cases[] = {
+        {"description", [](TChessProblem& p) { p.m_sDescription = L"two\nlines"; }, L"the description holds"},
+        {"description CR", [](TChessProblem& p) { p.m_sDescription = L"ends with\r"; },
+         L"the description holds"},
+        {"tag", [](TChessProblem& p) { p.m_mapTags.insert(L"a\nb"); }, L"a tag holds"},
+        {"comment", [](TChessProblem& p) { p.m_mapVariants.begin()->second.m_vMoves[0].m_sComment = L"x]y"; },
+         L"a comment holds"},
+        {"variant name",
+         [](TChessProblem& p) {
+             TProblemVariant v = p.m_mapVariants.begin()->second;
+             v.m_sName = L"a}b";
+             p.m_mapVariants[v.m_sName] = v;
+         },
+         L"a variant name holds"},
+        {"variant move",
+         [](TChessProblem& p) { p.m_mapVariants.begin()->second.m_vMoves[1].m_sText = "e7 e6"; },
+         L"a variant move cannot be read back"},
+        {"requires", [](TChessProblem& p) { p.m_setRequires.insert("K Q"); }, L"a position-type name"},
+        {"heuristic", [](TChessProblem& p) { p.m_mapSpecialHeuristics[0x80] = "c3)"; },
+         L"heuristic parameters"},
+        {"answer", [](TChessProblem& p) { p.m_vAnswer.push_back(MakeMove4(3, 70)); },
+         L"a move cannot be written"},
+    };
+    for (const Case& c : cases) {
+        TProblemCollection collection;
+        ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+        { std::ofstream(path) << "kept"; }
+        c.spoil(*collection.m_mapProblems.at(12));
+        const std::wstring error = SaveError(collection, path);
+        EXPECT_EQ(error.rfind(L"Cannot save problem 12: ", 0), 0u) << c.what;
+        EXPECT_NE(error.find(c.reason), std::wstring::npos) << c.what << " " << platform::WideToUtf8(error);
+        EXPECT_EQ(ReadWholeFile(path), "kept") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(path + ".BAK")) << c.what;
+    }
+    // Blanks in heuristic parameters drop out, as they do when read.
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+    collection.m_mapProblems.at(12)->m_mapSpecialHeuristics[0x80] = "c3, d2";
+    EXPECT_NE(ProblemEntryText(*collection.m_mapProblems.at(12), true).find("SH_DONTLETFIGUREUNBLOCK(c3,d2)"),
+              std::string::npos);
+}
+
+TEST(CollectionFaults, WriterFormsOfMoves) {
+    uint8_t board[64] = {};
+    board[4] = WK;
+    board[0] = WR;
+    board[12] = WP;
+    board[21] = BN;
+    board[52] = WP;
+    board[60] = BK;
+    board[35] = WP;
+    EXPECT_EQ(FileMoveText(MakeMove4(4, 6), board, true), "0-0");
+    EXPECT_EQ(FileMoveText(MakeMove4(4, 2), board, true), "0-0-0");
+    EXPECT_EQ(FileMoveText(MakeMove4(60, 62), board, false), "0-0");
+    EXPECT_EQ(FileMoveText(MakeMove4(4, 5), board, true), "Ke1-f1");
+    EXPECT_EQ(FileMoveText(MakeMove4(12, 21), board, true), "e2:f3");
+    EXPECT_EQ(FileMoveText(MakeMove4(35, 44), board, true), "d5:e6"); // en passant
+    EXPECT_EQ(FileMoveText(MakeMove4(52, 60, PROMO_QUEEN), board, true), "e7:e8Q");
+    EXPECT_EQ(FileMoveText(MakeMove4(52, 61, PAWN), board, true), "e7:f8P");
+    EXPECT_EQ(FileMoveText(MakeMove4(0, 0), board, true), "Ra1:a1");
+    EXPECT_EQ(FileMoveText(MakeMove4(30, 31), board, true), "Eg4-h4");
+    EXPECT_EQ(FileMoveText(MakeMove4(0, 64), board, true), "");
+    EXPECT_EQ(FileMoveText(MakeMove4(12, 20, 3), board, true), "");
+}
