@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes sample_problems.cp, the project's sample collection, from the
-published directmates of shared/testdata/directmates.tsv.
+published directmates of tests/data/directmates.tsv.
 
 Each row becomes one entry, numbered from 1 in the order of the table:
   - the stipulation "#n";
@@ -53,7 +53,7 @@ def move_text(board, uci):
 
 
 def main():
-    tsv = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, '..', 'shared', 'testdata', 'directmates.tsv')
+    tsv = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'tests', 'data', 'directmates.tsv')
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'sample_problems.cp')
     entries = []
     with open(tsv, encoding='utf-8') as f:

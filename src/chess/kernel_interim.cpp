@@ -7,24 +7,6 @@
 #include "problems/problem.h"
 #include "solver/search_data.h"
 
-uint8_t MakeWhiteMove(TChessboard* child, const TMove& move) {
-    uint8_t moved = child->m_aBoard[move.from];
-    uint8_t captured = child->m_aBoard[move.to];
-    if (captured) {
-        child->m_aBoard[move.to] = 0;
-        RemoveFromCounts(*child, move.to, captured);
-    }
-    child->m_aBoard[move.from] = 0;
-    if (!(moved & KING)) RemoveFromCounts(*child, move.from, moved);
-    uint8_t placed = moved;
-    if (moved == WP && move.to >= 56) placed = uint8_t(WHITE | (move.Kind() ? move.Kind() : uint8_t(QUEEN)));
-    PutPiece(*child, move.to, placed);
-    child->m_LastMove = move;
-    child->m_LastMove.score = 0;
-    --child->m_nPlies;
-    return 1;
-}
-
 void SetDontLetFigureUnblockSquares(TChessboard* node) {
     const TSearchData* sd = node->m_pSearchData;
     std::memset(node->m_aFigureSquares, 0xFF, sizeof node->m_aFigureSquares);

@@ -10,10 +10,6 @@
 struct TChessboard;
 struct SeaSnakeRecord;
 
-// interim: plays the piece move (no castling rook, no en passant, no
-// heuristic filters, no legality test) and lowers the plies; returns 1.
-uint8_t MakeWhiteMove(TChessboard* child, const TMove& move);
-
 // interim: copies the figure list of the node's search data into m_aFigureSquares.
 void SetDontLetFigureUnblockSquares(TChessboard* node);
 

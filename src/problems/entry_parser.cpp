@@ -5,6 +5,8 @@
 
 #include "chess/fen.h"
 #include "chess/kernel_interim.h"
+#include "chess/drivers.h"
+#include "chess/make_move.h"
 #include "chess/setup.h"
 #include "chess/texts.h"
 #include "problems/problem.h"
@@ -72,12 +74,26 @@ std::string ReadPieceList(TChessboard& board, const char*& cursor, bool white) {
     }
 }
 
-// The move maker of a MOVES section; 0 refused.
-// interim: the move-makers of both sides are not on main yet; the kernel's
-// stand-in plays the piece move for either side (no castling rook, no
-// en-passant pawn, no legality test).
+// Plays a move of a MOVES section with the replay form of the move-makers;
+// 0 refused. Black's 255 (made, but White can no longer win) counts as made.
+// The move-makers trust the move's geometry, so it must first be one of the
+// side's generated moves (a promotion without a letter is the queen's).
 uint8_t PlaySectionMove(TChessboard* child, const TMove& move, bool white) {
-    return MakeWhiteMove(child, move);
+    TMove list[256];
+    const int n = GenerateMovesOfSideToMove(*child->m_pPrev, list);
+    TMove m = move;
+    bool found = false;
+    for (int i = 0; i < n && !found; ++i) {
+        if (list[i].from != move.from || list[i].to != move.to) continue;
+        const uint8_t kind = list[i].Kind();
+        if (kind == move.Kind() || (move.Kind() == 0 && kind == PROMO_QUEEN)) {
+            m.promo = uint8_t((m.promo & ~PROMO_KIND_MASK) | kind);
+            found = true;
+        }
+    }
+    if (!found) return 0;
+    if (white) return MakeWhiteMove<false>(*child, m);
+    return MakeBlackMove<false>(*child, m, 0) != 0 ? 1 : 0;
 }
 
 // The text of the move just read, for messages.

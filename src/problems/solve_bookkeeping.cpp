@@ -4,6 +4,7 @@
 #include <new>
 
 #include "chess/kernel_interim.h"
+#include "chess/make_move.h"
 #include "chess/setup.h"
 #include "chess/texts.h"
 #include "globalreg/global_register_interim.h"
@@ -153,7 +154,8 @@ void TChessProblem::AddFirstMoveEntry(TChessboard* root, const TMove& move, cons
         TChessboard* child = NextStackRecord(*root);
         *child = *root;
         child->m_pPrev = root;
-        MakeWhiteMove(child, move);
+        TMove m = move;
+        MakeWhiteMove(*child, m);
         entry.m_Node = *child;
     }
     std::memcpy(&entry.m_ReplySquares, data24, sizeof entry.m_ReplySquares);

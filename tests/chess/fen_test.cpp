@@ -121,7 +121,7 @@ TEST(Fen, EnPassantOnlyOnAChildNode) {
 TEST(Fen, RoundTripOnPublishedProblems) {
     std::vector<std::string> fens;
     for (const PublishedProblem& p : ReadPublishedDirectmates()) fens.push_back(p.fen);
-    ASSERT_GE(fens.size(), 100u) << "shared/testdata/directmates.tsv not found";
+    ASSERT_GE(fens.size(), 100u) << "tests/data/directmates.tsv not found";
     // Castling pieces on and off their squares, pawns on the seventh rank.
     fens.push_back("r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1");
     fens.push_back("r3k2r/1P6/8/8/8/8/6p1/R3K2R b KQkq - 0 1");

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "chess/legality.h"
-#if __has_include("chess/make_move.h")
 #include "chess/make_move.h"
-#define BRENVOLT_HAVE_MOVE_MAKERS 1
-#endif
 #include "solver/search_data.h"
 #include "support/movegen_reference.h"
 #include "support/perft_positions.h"
 
 namespace {
 
-#ifdef BRENVOLT_HAVE_MOVE_MAKERS
 // The moves of the list that the replay form of the move-maker makes.
 std::vector<TMove> Accepted(TChessboard& node, const std::vector<TMove>& moves) {
     std::vector<TMove> accepted;
@@ -65,19 +61,14 @@ uint64_t ReplayPerft(TChessboard& node, int depth) {
     return total;
 }
 
-#endif
 
 TEST(MovegenMakeMovePerft, PublishedCountsToDepthThree) {
-#ifndef BRENVOLT_HAVE_MOVE_MAKERS
-    GTEST_SKIP() << "the move-makers are not in this build yet";
-#else
     for (const PerftPosition& p : PublishedPerftPositions()) {
         TStandaloneBoard root;
         SetUpFen(root, p.fen);
         for (int depth = 1; depth <= 3; ++depth)
             EXPECT_EQ(ReplayPerft(root, depth), p.counts[depth - 1]) << p.name;
     }
-#endif
 }
 
 } // namespace

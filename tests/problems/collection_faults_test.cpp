@@ -176,6 +176,24 @@ TEST(CollectionFaults, MovesSectionRefusesTooManyMoves) {
     EXPECT_TRUE(refused.m_mapProblems.empty());
 }
 
+TEST(CollectionFaults, MovesSectionRefusesAnIllegalMove) {
+    CollectionTestScope scope;
+    TProblemCollection refused;
+    const std::string start = "1 { FEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR MOVES: ";
+    // d2-d3 leaves the white king in the bishop's check.
+    EXPECT_EQ(LoadCollectionText(start + "e2-e4 d7-d5 Ke1-e2 Bc8-g4 d2-d3 }", refused),
+              "Illegal move in the MOVES section: d2-d3\nwhen loading file test.cp");
+    EXPECT_TRUE(refused.m_mapProblems.empty());
+    TProblemCollection refused2;
+    EXPECT_EQ(LoadCollectionText(start + "e2-e5 }", refused2),
+              "Illegal move in the MOVES section: e2-e5\nwhen loading file test.cp");
+    TProblemCollection accepted;
+    EXPECT_EQ(LoadCollectionText(start + "e2-e4 e7-e5 Ng1-f3 Nb8-c6 Bf1-c4 Ng8-f6 0-0 }", accepted), "");
+    EXPECT_EQ(PlayedMoves(Problem(accepted, 1)).size(), 7u);
+    EXPECT_EQ(Problem(accepted, 1).m_pCurrentNode->m_aBoard[6], WK);
+    EXPECT_EQ(Problem(accepted, 1).m_pCurrentNode->m_aBoard[5], WR);
+}
+
 TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
     CollectionTestScope scope(0);
     TempDir dir;

@@ -258,7 +258,7 @@ TEST(CollectionFile, EntryForms) {
                                  "7 #2 //!VARIANTS\n//!{v} e2-e4\n//!{v} d2-d4[c\n//!e2-e4 e7-e5\n"
                                  "{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
                                  "8 #2 //!VARIANTS\n//!{w} e2-e4[open comment\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
-                                 "9 #2 {D:x\nFEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 0-0 }\n"
+                                 "9 #2 {D:x\nFEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 e7-e5 Ng1-f3 Ng8-f6 Bf1-c4 Bf8-c5 d2-d3 0-0 }\n"
                                  "10 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 SWMONLY: e1-e2}\n"
                                  "11 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 EXPECTEDSORTWHITEMOVESONLY: e1-e2}\n"
                                  "12 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
@@ -288,9 +288,9 @@ TEST(CollectionFile, EntryForms) {
     EXPECT_EQ(v7.at(L"").m_vMoves.size(), 2u);
     EXPECT_EQ(Problem(c, 8).m_mapVariants.at(L"w").m_vMoves[0].m_sComment, L"open comment");
     std::vector<TMove> played = PlayedMoves(Problem(c, 9));
-    ASSERT_EQ(played.size(), 2u);
-    EXPECT_EQ(played[1].from, 60);
-    EXPECT_EQ(played[1].to, 62);
+    ASSERT_EQ(played.size(), 8u);
+    EXPECT_EQ(played[7].from, 60);
+    EXPECT_EQ(played[7].to, 62);
     EXPECT_EQ(Problem(c, 10).m_nOptions, OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY);
     EXPECT_EQ(Problem(c, 11).m_nOptions, OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY);
     EXPECT_EQ(Problem(c, 12).m_nPlies, 7); // a redefined id keeps the later entry

@@ -48,7 +48,7 @@ const char* const kRichCollection =
     "{ D: \xC5\x82\xC3\xB3"
     "d\xC5\xBA /* not a comment */\n WHITE: Ke1, Ra1, Pe2 BLACK: Ke8 "
     "SWMONLY: 0-0-0, Ra1-a8 A: e2-e4 }\n"
-    "2 s#3 /* a comment */ { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 0-0 d2:d4 e7-e8Q EXPECTEDSORTWHITEMOVES: "
+    "2 s#3 /* a comment */ { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 d7-d5 e4:d5 Qd8:d5 EXPECTEDSORTWHITEMOVES: "
     "e1-e2 }\n";
 
 } // namespace

@@ -27,7 +27,7 @@ TEST(SampleCollection, LoadsAndAgreesWithThePublishedTable) {
     TProblemCollection collection;
     ASSERT_EQ(LoadCollectionFile(SamplePath(), collection), "");
     const std::vector<PublishedProblem> rows = ReadPublishedDirectmates();
-    if (rows.empty()) GTEST_SKIP() << "directmates.tsv not found";
+    ASSERT_FALSE(rows.empty()) << "tests/data/directmates.tsv not found";
     ASSERT_EQ(collection.m_mapProblems.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const PublishedProblem& row = rows[i];

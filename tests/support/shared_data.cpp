@@ -4,11 +4,8 @@
 #include <sstream>
 
 std::string SharedTestDataPath(const std::string& name) {
-    const std::string candidates[] = {std::string(BRENVOLT_SOURCE_DIR) + "/../shared/testdata/" + name,
-                                      "/work/shared/testdata/" + name};
-    for (const std::string& path : candidates)
-        if (std::ifstream(path).good()) return path;
-    return std::string();
+    std::string path = std::string(BRENVOLT_TESTDATA_DIR) + "/" + name;
+    return std::ifstream(path).good() ? path : std::string();
 }
 
 std::vector<PublishedProblem> ReadPublishedDirectmates() {
@@ -28,7 +25,7 @@ std::vector<PublishedProblem> ReadPublishedDirectmates() {
         std::getline(row, p.keys, '\t');
         std::string shortest;
         std::getline(row, shortest, '\t');
-        p.shortest = shortest == "yes";
+        p.shortest = shortest != "no";
         p.moves = std::atoi(moves.c_str());
         rows.push_back(p);
     }

@@ -1,10 +1,10 @@
 // Locates the shared test data (the published problems with their keys), which
-// lies in shared/testdata beside the source tree.
+// lies in tests/data.
 #pragma once
 #include <string>
 #include <vector>
 
-// The path of a file in shared/testdata; empty when it cannot be found.
+// The path of a file in tests/data; empty when it cannot be found.
 std::string SharedTestDataPath(const std::string& name);
 
 struct PublishedProblem {
@@ -12,7 +12,7 @@ struct PublishedProblem {
     int moves = 0;
     std::string fen;
     std::string keys; // UCI, space separated
-    bool shortest = false; // no mate in fewer moves exists
+    bool shortest = true; // no mate in fewer moves exists
 };
 // The rows of directmates.tsv; empty when the file cannot be read.
 std::vector<PublishedProblem> ReadPublishedDirectmates();

@@ -1,0 +1,53 @@
+// perft "<FEN>" <depth>: the leaf count of every root move, then the total on
+// the last line.
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "chess/fen.h"
+#include "chess/make_move.h"
+#include "chess/move.h"
+#include "chess/perft.h"
+#include "solver/search_data.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: perft \"<FEN>\" <depth>\n");
+        return 2;
+    }
+    int depth = std::atoi(argv[2]);
+    if (depth < 1 || depth > 20) {
+        std::fprintf(stderr, "The depth must be between 1 and 20.\n");
+        return 2;
+    }
+    TStandaloneBoard root;
+    bool castlingDiffers = false, enPassantGiven = false;
+    if (!SetFromFEN(root, argv[1], castlingDiffers, enPassantGiven)) {
+        std::fprintf(stderr, "Invalid FEN: %s\n", argv[1]);
+        return 1;
+    }
+    std::istringstream fields(argv[1]);
+    std::string placement, side;
+    fields >> placement >> side;
+    bool white = side != "b";
+    root.m_nPlies = root.m_nRootPlies = uint16_t(2 * depth + (white ? 1 : 2));
+
+    TMove list[248];
+    int n = GenerateMovesOfSideToMove(root, list);
+    uint64_t total = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = *NextStackRecord(root);
+        child = root;
+        child.m_pPrev = &root;
+        TMove move = list[i];
+        int made = white ? MakeWhiteMove<false>(child, move) : MakeBlackMove<false>(child, move);
+        if (!made) continue;
+        uint64_t leaves = Perft(child, depth - 1);
+        total += leaves;
+        std::printf("%s %llu\n", MoveToString(move, root.m_aBoard[move.from], root.m_aBoard[move.to] != 0).c_str(),
+                    static_cast<unsigned long long>(leaves));
+    }
+    std::printf("%llu\n", static_cast<unsigned long long>(total));
+    return 0;
+}
