@@ -321,6 +321,10 @@ class TChessProblem {
     TPreanalysisCallback m_pfnOnPreanalysis = nullptr;
     TBoardRebuiltCallback m_pfnOnBoardRebuilt = nullptr;
     TAnalysedPositions m_mapAnalysedPositions;
+    // Set by the White-move ordering: the scheduler searches the first move of its levels alone.
+    std::atomic<uint8_t> m_bSerialFirstMove{0};
+    // First moves whose threads stop themselves (a count byte, then that many moves); null when none.
+    const uint8_t* m_pAbandonedFirstMoves = nullptr;
 
   private:
     // Builds the root object for n threads (a plain board below 2).

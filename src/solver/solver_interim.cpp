@@ -4,3 +4,5 @@ int8_t StartSolving(TChessboard*, uint16_t, TMoveList*, uint16_t, bool, bool, bo
                     uint8_t) {
     return prepareOnly ? -1 : 0;
 }
+
+void PutSuggestedMovesFirst(TChessboard*, int, TMove*) {}
