@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
+#include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/findmate_services_interim.h"
 #include "search/heuristic_bits.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-// Heuristics whose rules screen White's first moves in the heuristic pass.
-constexpr uint32_t kScreenedHeuristics = 0x20808A6;
 constexpr uint8_t kStageQuick = 0, kStageHeuristics = 1, kStagePlain = 2;
 
 std::string KeyMoveText(const TChessboard& node, const TMove& move) {
@@ -137,7 +136,6 @@ template <bool LogMoves> typename TRootDriver<LogMoves>::TControl TRootDriver<Lo
 template <bool LogMoves> typename TRootDriver<LogMoves>::TKey TRootDriver<LogMoves>::OnKeyMove(const TMove& move) {
     if (m_pNode->m_nRelaxStage > kStageQuick && m_pNode->m_nPlies == m_pNode->m_nRootPlies)
         m_pProblem->UpdateDeepestPosition(m_pNode);
-    if (m_pKeys->Contains(move) && m_pKeys->m_bUnique) return TKey::GoOn;
     if (std::any_of(m_pKeys->begin(), m_pKeys->end(), [&](const TMove& k) { return IsSameMove(k, move); }))
         return TKey::GoOn;
     AddMoveIfMissing(*m_pKeys, move);
@@ -339,7 +337,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                     m_aResults[k] = 1;
                     key = true;
                 } else {
-                    if (stage == kStageHeuristics && (word & kScreenedHeuristics) &&
+                    if (stage == kStageHeuristics && (word & findmate::kCutRuleHeuristics) &&
                         ScreenWhiteMoveByHeuristics(node, child)) {
                         if constexpr (LogMoves) LogMoveResult(*child, 255);
                         ++m_nMovesLeft;
