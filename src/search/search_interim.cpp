@@ -8,11 +8,6 @@ uint32_t GetSubproblemKey(TChessboard*) {
     return 0;
 }
 
-int SortWhiteMoves(TChessboard*, int count, TMove*, int* answerCount) {
-    if (answerCount) *answerCount = 0;
-    return count;
-}
-
 int8_t RateKingRouteSquare(TChessboard*, int file, int rank, int targetFile, int targetRank,
                            const TPositionCacheEntry* entry, uint8_t* path, int,
                            const KingRouteOutputMap* outputMap, uint8_t) {

@@ -13,10 +13,6 @@ struct TChessboard;
 // interim: the key of the heuristics' parameters is not computed yet; 0.
 uint32_t GetSubproblemKey(TChessboard* node);
 
-// interim: the White-move ordering is not built; the moves keep their order
-// and no answer move is reported.
-int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int* answerCount);
-
 // interim: a breadth-first king walk over the entry's usable squares (map
 // byte above 0; the target always counts) honouring the output map's step
 // lists; no pawn-capture squares and no ply budget. Returns the number of
