@@ -1,6 +1,7 @@
 #include "search/relaxation_board_tests.h"
 
 #include "chess/attacks.h"
+#include "chess/cut_rule_predicates.h"
 #include "chess/evasions.h"
 #include "chess/finders.h"
 #include "chess/king_zone_counts.h"
@@ -32,14 +33,9 @@ int BlackMenNextTo(const TChessboard& node, int kf, int kr) {
     return men;
 }
 
-// Black is mated in one after passing on the node (White having moved).
+// Black, not in check, is mated in one after passing on the node (White having moved).
 bool PassAndTestMateInOneIfStuck(TChessboard& node) {
-    if (node.m_chBlackCheck != -1 || node.m_nPlies < 2) return false;
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
-    if (!MakeBlackNullMove(child)) return false;
-    return IsMateInOne(child) != 0;
+    return node.m_chBlackCheck == -1 && node.m_nPlies >= 2 && PassAndTestMateInOne(node);
 }
 
 // The walk of the flank test from the piece on p along its file (alongFile)

@@ -38,18 +38,6 @@ template <class Visit> bool AnyLegalBlackMove(TChessboard& node, Visit visit) {
 
 } // namespace
 
-uint8_t CountBlackKingFlightSquares(const TChessboard& node) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    uint8_t count = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = kf + df, r = kr + dr;
-            if ((!df && !dr) || !OnBoard(f, r)) continue;
-            if (!IsBlackPiece(node.m_aBoard[r * 8 + f]) && !IsAttackedByWhite(node, f, r)) ++count;
-        }
-    return count;
-}
-
 bool BlackHasCheckingMove(TChessboard& node) {
     if (node.m_nPlies == 0) return false;
     return AnyLegalBlackMove(node, [](const TMove&, const TChessboard& child) { return child.m_chWhiteCheck != -1; });
@@ -94,5 +82,3 @@ void ApplyFindForcedMateMode(TChessboard& node, uint16_t suggestion) {
     d.m_nFFMRelaxations = uint8_t(suggestion & 0xFF);
     d.m_nVerifyHeuristics = -1;
 }
-
-uint8_t GenerateWhitePieceMovesAgainstBlackKing(TChessboard&, int, int) { return 0; }

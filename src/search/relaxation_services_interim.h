@@ -5,12 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "chess/black_mobility.h"
 #include "chess/board.h"
-
-// interim: until the black-mobility predicates land: the squares next to the
-// black king that hold no black man and that White does not attack (the king
-// stays on its square; callers lift it when its shadow should count).
-uint8_t CountBlackKingFlightSquares(const TChessboard& node);
+#include "chess/search_predicates_interim.h"
 
 // interim: the geometric test is not built; the answer comes from Black's
 // legal moves played on the next stack record (the same truth, slower).
@@ -38,6 +35,3 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
 // the mode goes up by the high byte, the allowance is the low byte, and the
 // verification is used up.
 void ApplyFindForcedMateMode(TChessboard& node, uint16_t suggestion);
-
-// interim: until the king-zone generators land: no move of the piece counts.
-uint8_t GenerateWhitePieceMovesAgainstBlackKing(TChessboard& node, int square, int flag);

@@ -16,6 +16,7 @@
 #include "search/heuristic_bits.h"
 #include "search/ordering/sort_white_moves.h"
 #include "search/queen_rook_reference.h"
+#include "search/relaxation_predicates.h"
 #include "search/search_interim.h"
 #include "solver/global_root_probe.h"
 #include "solver/moves_log.h"
@@ -23,6 +24,8 @@
 #include "solver/options.h"
 #include "solver/root_moves.h"
 #include "solver/search_data.h"
+#include "solver/preanalysis.h"
+#include "solver/relaxation.h"
 #include "solver/solver_interim.h"
 #include "solver/white_move_screening.h"
 
@@ -223,8 +226,8 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                     m_nCount = uint8_t(FilterWhiteMovesByReplies(*node, m_nCount, m_aList));
                 else
                     m_nCount = PreanalyseRootMoves(node, m_nCount, m_aList, &known);
-                uint8_t relaxations[2];
-                CountHeuristicRelaxations(node, relaxations);
+                const THeuristicRelaxations r = CountHeuristicRelaxations(node);
+                const uint8_t relaxations[2] = {r.m_nSteps, r.m_nMarked};
                 p->m_nProgressMoves.store(uint64_t(relaxations[0] - relaxations[1]) + (sd.m_bAllowPass2 ? 1 : 0) +
                                               (node->m_nHeuristics ? 1 : 0),
                                           std::memory_order_relaxed);

@@ -14,7 +14,7 @@
 #include "search/preanalysis_services_interim.h"
 #include "search/relaxation_predicates.h"
 #include "search/relaxation_services_interim.h"
-#include "search/search_interim.h"
+#include "search/ordering/sort_white_moves.h"
 #include "search/subproblem_key.h"
 #include "solver/relaxation_tests.h"
 #include "solver/search_data.h"
@@ -226,7 +226,8 @@ int FallbackOrder(const TRootOrderStage& stage) {
         }
     } restore{node, d, savedWord, savedKey, savedStrict};
     int answers = 0;
-    const int sorted = SortWhiteMoves(&node, count - front, moves + front, &answers);
+    uint8_t hintCounter = 0;
+    const int sorted = SortWhiteMoves(&node, count - front, moves + front, answers, hintCounter);
     *stage.m_pKeyCount = front == 0 ? answers : 0;
     return front + sorted;
 }

@@ -1,6 +1,5 @@
-// Services of the root drivers that later work builds: the pre-analysis of
-// the root moves, the relaxation of the special heuristics, the forced-mate
-// and single-queen root searches and a few board tests of the first pass.
+// Services of the root drivers that later work builds: the forced-mate and
+// single-queen root searches and a few board tests of the first pass.
 // interim: each answers as its callers' plain path needs (no heuristics, no
 // forced-mate or single-queen key, no register hint).
 #pragma once
@@ -10,18 +9,6 @@
 
 struct TChessboard;
 struct TMoveList;
-
-// interim: the pre-analysis (ordering, marks, the heuristics chooser) is not
-// built: the list stays as it is, no move is known to mate (k = 0) and the
-// root's heuristics word stays as it was.
-uint8_t PreanalyseRootMoves(TChessboard* root, uint8_t count, TMove* moves, int* knownMates);
-
-// interim: nothing is relaxed: the word and key become 0 (a pass without
-// heuristics follows) and the answer is 0.
-int TryRelaxSpecialHeuristics(TChessboard* root);
-
-// interim: no relaxation steps: out = {0, 0}.
-void CountHeuristicRelaxations(TChessboard* root, uint8_t out[2]);
 
 // interim: the forced-mate roots are not built: no first move is proved (0).
 int RunFindForcedMate(TChessboard* root);
