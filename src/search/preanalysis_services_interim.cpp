@@ -5,7 +5,9 @@
 #include "chess/evasions.h"
 #include "chess/make_move.h"
 #include "chess/movegen_black.h"
+#include "chess/mate_in_one.h"
 #include "chess/nullmove.h"
+#include "chess/predicates_mate_in_two.h"
 #include "chess/square_finders.h"
 #include "search/relaxation_predicates.h"
 #include "solver/search_data.h"
@@ -143,3 +145,29 @@ void PrepareSeaSnakeRoot(TChessboard*) {}
 bool DetectSeaSnakeAfterMoves(TChessboard*, int, const TMove*) { return false; }
 bool DetectSeaSnakeAfterPreamble(TChessboard*) { return false; }
 uint8_t GenerateSeaSnakeRootMoves(TChessboard*, TMove*) { return 0; }
+
+int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves) {
+    int passing = 0;
+    for (int i = 0; i < count; ++i) {
+        TChessboard& child = *NextStackRecord(*node);
+        child = *node;
+        child.m_pPrev = node;
+        TMove m = moves[i];
+        if (!MakeWhiteMove<false>(child, m)) continue;
+        if (child.m_chBlackCheck != -1) {
+            ++passing;
+            continue;
+        }
+        if (child.m_nPlies < 2) continue;
+        TChessboard& passed = *NextStackRecord(child);
+        passed = child;
+        passed.m_pPrev = &child;
+        if (!MakeBlackNullMove(passed)) continue;
+        // The mate-in-two test looks three plies deep.
+        const uint16_t plies = passed.m_nPlies;
+        if (plies >= 3) passed.m_nPlies = 3;
+        const bool mated = plies >= 3 ? FindMateInTwoCached(passed) != 0 : IsMateInOne(passed) != 0;
+        if (mated) ++passing;
+    }
+    return passing;
+}

@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
+#include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
 #include "search/search_interim.h"
@@ -26,6 +27,7 @@
 #include "solver/regression.h"
 #include "solver/root_driver.h"
 #include "solver/root_moves.h"
+#include "solver/root_workers.h"
 #include "solver/search_data.h"
 #include "solver/watchdog.h"
 
@@ -127,12 +129,14 @@ bool AnswerFromStoredResult(TChessProblem& problem, const TChessboard& root, TMo
     return false;
 }
 
-// Runs the driver chosen for the problem's thread count.
-int8_t RunDriver(TChessboard* root, uint16_t plies, TMoveList& keys, bool allowThreadRequest, bool topLevel) {
-    // interim: the root-move parallel solver is not built; a problem set to
-    // two or more threads is solved by the single-thread driver on its root.
-    if (LogMoves.load(std::memory_order_relaxed))
-        return FindMateFirstPly(root, plies, &keys, 0, allowThreadRequest, topLevel, false, true, 1);
+// Runs the driver chosen for the problem's thread count: the root-move
+// solver with two or more threads, else the single-thread driver.
+int8_t RunDriver(TChessboard* root, uint16_t plies, TMoveList& keys, bool allowThreadRequest, bool topLevel,
+                 bool windowGiven) {
+    const bool logMoves = LogMoves.load(std::memory_order_relaxed) != 0;
+    if (TRootMoveSolver* solver = root->m_pProblem->RootSolver())
+        return RunRootMoveSolver(solver, plies, &keys, allowThreadRequest, windowGiven, logMoves);
+    if (logMoves) return FindMateFirstPly(root, plies, &keys, 0, allowThreadRequest, topLevel, false, true, 1);
     return StartSolving(root, plies, &keys, 0, allowThreadRequest, topLevel, false, true, 1);
 }
 
@@ -337,7 +341,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
             watchdog.Start(root, windowGiven, timedOutOut);
             bool topLevel = ClearRegisterOnStartSolving.load(std::memory_order_relaxed) != 0;
             for (;;) {
-                result = RunDriver(root, p.m_nPlies, keys, allowThreadRequest, topLevel);
+                result = RunDriver(root, p.m_nPlies, keys, allowThreadRequest, topLevel, windowGiven);
                 const bool stopAll = p.m_nControl.load(std::memory_order_relaxed) == 3 &&
                                      p.m_shControlThreadNo.load(std::memory_order_relaxed) == -1;
                 if (result >= 0 || stopAll || !allowThreadRequest) break;
@@ -345,9 +349,15 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                 watchdog.Start(root, windowGiven, timedOutOut);
                 const int k = -result;
                 if (GrantThreadRequest(k, windowGiven && !regression)) {
-                    // interim: the root-move solver that would take the granted
-                    // threads at once is not built; every granted request
-                    // restarts the run at PrepareSolve with the new count.
+                    if (TRootMoveSolver* solver = p.RootSolver()) {
+                        // Threads already: the solver takes the new count and runs again.
+                        ApplyThreadRequest(*solver, k);
+                        p.m_nBoardThreads = uint8_t(solver->m_shThreadCount);
+                        if (excludedMs) *excludedMs = 0;
+                        allowThreadRequest = false;
+                        continue;
+                    }
+                    // One thread: the run starts again at PrepareSolve with the new count.
                     if (excludedMs) *excludedMs = 0;
                     requested = uint8_t(k);
                     watchdog.End();

@@ -55,9 +55,8 @@ void SolveWatchdogThread(TChessboard* root, std::atomic<uint8_t>* endFlag, bool 
         lastWaitTimedOut = endSignal->wait_until(lock, std::chrono::steady_clock::now() + std::chrono::seconds(1)) ==
                            std::cv_status::timeout;
         lock.unlock();
-        // The seconds line of a solve without a window; the root-move solvers,
-        // which write the same line while they wait, are not built, so this is
-        // the only writer.
+        // The seconds line of a solve without a window; the root-move solver
+        // leaves it to the watchdog then, so this is its only writer.
         if (lastWaitTimedOut && !windowGiven && endFlag->load(std::memory_order_acquire) == 0)
             WriteSecondsLine(windowGiven);
     }

@@ -1,0 +1,57 @@
+// Root-move parallel solving: the root driver of a problem solved with two or
+// more threads. It prepares the root, generates and pre-analyses White's
+// first moves, settles what can be settled before any thread starts, then
+// hands the first moves to up to 64 worker threads through a queue and waits
+// for them: until the first key in the first-solution modes, until all are
+// done in the all-solutions modes.
+//
+// Each worker takes one open first move at a time, the one furthest behind
+// in passes, brings its own heuristics to that pass by relaxing them as many
+// times, searches the move and reports the outcome into the queue.
+#pragma once
+#include <cstdint>
+
+#include "chess/square_lists.h"
+#include "platform/threads.h"
+
+struct TRootMoveSolver;
+struct TRootMoveWorker;
+
+// Results beside 1 (a key move settled, or found by a worker in the
+// all-solutions mode) and 0 (none; also after a stop): 127 when the root's
+// heuristics lack a required bit, -k (k 1..127) a request for k threads.
+//
+// root: the problem's solver; plies: the problem's plies; keys: receives the
+// key moves; allowThreadRequest: the first call of a solve whose problem does
+// not fix its thread count. WithWindow: the solve was started from the window
+// (the wait wakes each second only with a time limit); LogMoves: the moves
+// log is on.
+template <bool WithWindow, bool LogMoves>
+int8_t SolveRootMovesInThreads(TRootMoveSolver* root, uint16_t plies, TMoveList* keys, bool allowThreadRequest);
+
+extern template int8_t SolveRootMovesInThreads<false, false>(TRootMoveSolver*, uint16_t, TMoveList*, bool);
+extern template int8_t SolveRootMovesInThreads<false, true>(TRootMoveSolver*, uint16_t, TMoveList*, bool);
+extern template int8_t SolveRootMovesInThreads<true, false>(TRootMoveSolver*, uint16_t, TMoveList*, bool);
+extern template int8_t SolveRootMovesInThreads<true, true>(TRootMoveSolver*, uint16_t, TMoveList*, bool);
+
+// The member of the solve's window and moves-log settings.
+int8_t RunRootMoveSolver(TRootMoveSolver* root, uint16_t plies, TMoveList* keys, bool allowThreadRequest,
+                         bool withWindow, bool logMoves);
+
+// A granted thread request on a solver that already runs threads: the old
+// count becomes the per-level cap m_nPrevThreadCount, k the worker count.
+void ApplyThreadRequest(TRootMoveSolver& solver, int threads);
+
+// The thread procedure of a worker (the argument is its TRootMoveWorker);
+// always 1. The worker's outcome is in the record when the thread has ended.
+uint32_t SolvingThreadProc(void* worker);
+
+// The smallest pass count among the open first moves, less the workers busy
+// on each; 255 when none is open.
+uint8_t GetMinCompletedPasses(TRootMoveSolver& solver);
+
+// How worker threads are started (platform::Thread::Start unless a test
+// installs another to see a failed start handled); null restores it.
+using TWorkerThreadStarter = platform::Thread (*)(platform::ThreadProc proc, void* arg, size_t stackBytes,
+                                                  int32_t priority);
+void SetWorkerThreadStarter(TWorkerThreadStarter starter);
