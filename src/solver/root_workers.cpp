@@ -248,7 +248,7 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::Settle(size_t index) {
     {
         std::lock_guard lock(m_Solver.m_csQueue);
         int8_t& result = Result(m_Solver.m_aMoveResult, index);
-        if (result < 0) result = Pass2() ? 0 : -1;
+        if (result < 0) result = RootMoveResultAfterSearch(-1, Pass2());
         --m_Solver.m_aMoveBusy[index];
     }
     m_Problem.UpdateProgressPercent();
@@ -258,7 +258,7 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::Settle(size_t index) {
 template <bool LogMoves> void TWorkerLoop<LogMoves>::SettleWithResult(size_t index, int8_t answer) {
     std::lock_guard lock(m_Solver.m_csQueue);
     int8_t& result = Result(m_Solver.m_aMoveResult, index);
-    if (result < 0) result = (answer < 0 && Pass2()) ? 0 : answer;
+    if (result < 0) result = RootMoveResultAfterSearch(answer, Pass2());
     --m_Solver.m_aMoveBusy[index];
 }
 
@@ -610,18 +610,7 @@ template <bool WithWindow, bool LogMoves> int8_t TRootMoveSolverRun<WithWindow, 
             break;
         }
     }
-    int8_t result = 0;
-    std::set<std::tuple<uint8_t, uint8_t, uint8_t>> merged;
-    for (const TRootMoveWorker* worker : m_Root.m_Workers)
-        for (const TMove& key : worker->m_KeyMoves) {
-            result = 1;
-            if (!merged.insert({key.from, key.to, key.Kind()}).second) continue;
-            if (m_Keys.m_bUnique)
-                AddMoveIfMissing(m_Keys, key);
-            else
-                m_Keys.push_back(key);
-        }
-    return result;
+    return MergeWorkerKeyMoves(m_Root.m_Workers.data(), m_Root.m_Workers.size(), m_Keys);
 }
 
 template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, LogMoves>::FreeWorkers() {
@@ -721,6 +710,8 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
     if (root.m_shThreadCount == 1) p.m_nMultithreadingLevels = 1;
 
     try {
+        // Nothing reads the queue before the workers start; the lock only keeps observers safe.
+        std::lock_guard lock(root.m_csQueue);
         root.m_RootMoves.clear();
         root.m_aMoveResult.clear();
         root.m_aMoveBusy.clear();
@@ -819,6 +810,26 @@ uint8_t GetMinCompletedPasses(TRootMoveSolver& solver) {
         if (passes < least) least = uint8_t(passes - solver.m_aMoveBusy[i]);
     }
     return least;
+}
+
+int8_t RootMoveResultAfterSearch(int8_t answer, bool passWithoutHeuristics) {
+    if (answer >= 0) return answer;
+    return passWithoutHeuristics ? 0 : -1;
+}
+
+int8_t MergeWorkerKeyMoves(TRootMoveWorker* const* workers, size_t count, TMoveList& keys) {
+    int8_t result = 0;
+    std::set<std::tuple<uint8_t, uint8_t, uint8_t>> merged;
+    for (size_t w = 0; w < count; ++w)
+        for (const TMove& key : workers[w]->m_KeyMoves) {
+            result = 1;
+            if (!merged.insert({key.from, key.to, key.Kind()}).second) continue;
+            if (keys.m_bUnique)
+                AddMoveIfMissing(keys, key);
+            else
+                keys.push_back(key);
+        }
+    return result;
 }
 
 void SetWorkerThreadStarter(TWorkerThreadStarter starter) {

@@ -50,6 +50,15 @@ uint32_t SolvingThreadProc(void* worker);
 // on each; 255 when none is open.
 uint8_t GetMinCompletedPasses(TRootMoveSolver& solver);
 
+// The result a first move keeps after a search answered `answer` (1 key, 0
+// none, negative unsettled): an unsettled move stays open (-1) under the
+// special heuristics and is settled as no key in the pass without them.
+int8_t RootMoveResultAfterSearch(int8_t answer, bool passWithoutHeuristics);
+
+// Appends the workers' key moves to `keys`, in worker order, each move once
+// (from, to, promotion kind); 1 when some worker found a key, else 0.
+int8_t MergeWorkerKeyMoves(TRootMoveWorker* const* workers, size_t count, TMoveList& keys);
+
 // How worker threads are started (platform::Thread::Start unless a test
 // installs another to see a failed start handled); null restores it.
 using TWorkerThreadStarter = platform::Thread (*)(platform::ThreadProc proc, void* arg, size_t stackBytes,
