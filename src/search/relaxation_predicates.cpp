@@ -1,5 +1,7 @@
 #include "search/relaxation_predicates.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "chess/attacks.h"
@@ -137,7 +139,12 @@ THeuristicRelaxations CountHeuristicRelaxations(TChessboard* node, bool stopAtEd
         uint8_t probe;
         const TRelaxationTicks& ticks;
         ~TRestore() {
-            *node = saved;
+            // Only what a relaxation step changes in the node is put back: other
+            // threads (the watchdog) read the rest of the root meanwhile.
+            node->m_nHeuristics = saved.m_nHeuristics;
+            node->m_nSubproblemKey = saved.m_nSubproblemKey;
+            node->m_nColorPlay = saved.m_nColorPlay;
+            std::copy(std::begin(saved.m_aFigureSquares), std::end(saved.m_aFigureSquares), node->m_aFigureSquares);
             CopySearchDataState(*data, state);
             if (problem) {
                 problem->m_bRegisterProbeFlag.store(probe, std::memory_order_relaxed);
