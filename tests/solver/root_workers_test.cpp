@@ -118,7 +118,8 @@ TEST_F(RootWorkers, ThreadRequestOfTheEstimate) {
 }
 
 TEST_F(RootWorkers, HundredThreadsRunSixtyFourWorkers) {
-    Problem(100, "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 3, false);
+    problem.SetThreadsOption(100); // THREADS 100 of the collection file
+    Problem(1, "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 3, false);
     SetWorkerThreadStarter(CountingStarter);
     g_nStarted = 0;
     EXPECT_EQ(root->m_shThreadCount, 100);
