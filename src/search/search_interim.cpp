@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "chess/board.h"
+#include "chess/drivers.h"
+#include "chess/legality.h"
 
 uint32_t GetSubproblemKey(TChessboard*) {
     return 0;
@@ -10,6 +12,23 @@ uint32_t GetSubproblemKey(TChessboard*) {
 
 int SortWhiteMoves(TChessboard*, int count, TMove*, int* answerCount) {
     if (answerCount) *answerCount = 0;
+    return count;
+}
+
+int SortDefenceMoves(TChessboard*, int count, TMove*) {
+    return count;
+}
+
+int8_t FindMateWithPlies(TChessboard*, int) {
+    return 0;
+}
+
+int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves) {
+    TMove all[248] = {};
+    uint8_t n = FilterLegalWhiteMoves(*node, all, uint8_t(GenerateWhiteSearchMoves(*node, all)));
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (all[i].to == square) moves[count++] = all[i];
     return count;
 }
 

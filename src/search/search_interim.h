@@ -17,6 +17,18 @@ uint32_t GetSubproblemKey(TChessboard* node);
 // and no answer move is reported.
 int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int* answerCount);
 
+// interim: the defence ordering is not built; the replies keep their order and
+// scores, and every one of them is to be examined (the whole count, no cut).
+int SortDefenceMoves(TChessboard* node, int count, TMove* moves);
+
+// interim: the FindMate level loop is not built; it finds nothing (0).
+int8_t FindMateWithPlies(TChessboard* node, int plies);
+
+// interim: White's legal moves that end on the square, taken from the full
+// legal move list in its order (the own order of the listing, its double-check
+// shortcut and its slot walk are missing). Room for 248.
+int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves);
+
 // interim: a breadth-first king walk over the entry's usable squares (map
 // byte above 0; the target always counts) honouring the output map's step
 // lists; no pawn-capture squares and no ply budget. Returns the number of
