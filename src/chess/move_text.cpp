@@ -87,7 +87,9 @@ TMove ParseMoveText(TChessboard& node, TMove& move, const std::string& input) {
     const bool pawn = kind == PAWN;
     if (!attacks) {
         const int startRank = white ? 1 : 6;
-        bool push = pawn && !a[to] && (to == from + ahead || ((from >> 3) == startRank && to == from + 2 * ahead && !a[from + ahead]));
+        // A push written with a capture mark ("e2xe4") takes nothing: refused.
+        bool push = pawn && !a[to] && separator == std::string::npos &&
+                    (to == from + ahead || ((from >> 3) == startRank && to == from + 2 * ahead && !a[from + ahead]));
         if (!push) Refuse("Illegal move");
     } else if (pawn && (from & 7) != (to & 7) && !(a[to] & enemy)) {
         // Onto an empty square: only en passant, against the pawn that has just made its double step.
