@@ -2,6 +2,7 @@
 
 #include "chess/make_move.h"
 #include "chess/mate_in_one.h"
+#include "chess/short_mate.h"
 #include "chess/move.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"
@@ -109,4 +110,26 @@ bool ConfirmMatingCheck(TChessboard& node, const TMove& move) {
         if (MakeBlackMove<false>(reply, r, 0) != 1 || !MateByEveryMove(reply)) return false;
     }
     return true;
+}
+
+ShortMateTreeStats CompareShortMateBelow(const std::string& fen, int plies, int stride) {
+    ShortMateTreeStats s;
+    TStandaloneBoard root;
+    SetRootFromFEN(root, fen, plies);
+    int seen = 0;
+    for (TMove m : PseudoLegalMoves(root)) {
+        TChessboard& child = ChildOf(root);
+        if (!MakeWhiteMove<false>(child, m)) continue;
+        for (TMove r : PseudoLegalMoves(child)) {
+            TChessboard& node = ChildOf(child);
+            if (MakeBlackMove<false>(node, r, 0) != 1 || seen++ % stride) continue;
+            int p = node.m_nPlies, lookAhead = p == 1 ? 1 : p <= 4 ? 3 : 5;
+            bool claimed = IsShortMate(node) != 0, real = MateWithinByEveryMove(node, lookAhead);
+            ++s.asked;
+            s.mates += real;
+            if (claimed != real && s.failures++ == 0)
+                s.first = GetLastMoveText(child).text + " " + GetLastMoveText(node).text;
+        }
+    }
+    return s;
 }

@@ -42,3 +42,12 @@ bool HasMatingCheckByEveryMove(TChessboard& node);
 // The plain check of a claimed mating check: played with the replay form it
 // checks, and after every legal reply White mates in one.
 bool ConfirmMatingCheck(TChessboard& node, const TMove& move);
+
+struct ShortMateTreeStats {
+    int asked = 0, mates = 0, failures = 0;
+    std::string first; // the moves into the first node that disagrees
+};
+// IsShortMate against MateWithinByEveryMove (looking as far as the budget lets
+// it: 1, 3 or 5 plies) at the grandchildren of the position with `plies` left,
+// every `stride`-th of them.
+ShortMateTreeStats CompareShortMateBelow(const std::string& fen, int plies, int stride);
