@@ -353,7 +353,7 @@ uint8_t AnalyseBlackKingZone(const TChessboard& b, uint8_t& bPairOnDiagonal, uin
 template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& b) {
     using T = CandidateTest<Test>;
     if (b.m_chWhiteCheck >= 0) {
-        TMove list[248] = {};
+        TMove list[248];
         return TryList<T>(b, list, GenerateWhiteEvasions(b, list)) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;

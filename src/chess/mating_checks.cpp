@@ -44,7 +44,7 @@ uint8_t IsMatingCheckRecorded(TChessboard& node, int fromFile, int fromRank, int
 }
 
 uint8_t AllBlackRepliesAllowMateInOne(TChessboard& node) {
-    TMove replies[248] = {};
+    TMove replies[248];
     int n = GenerateBlackReplies(node, replies);
     bool played = false;
     for (int i = 0; i < n; ++i) {

@@ -27,7 +27,7 @@ WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
     child = node;
     child.m_pPrev = &node;
     if (!MakeWhiteMove(child, move)) return WhiteMoveOutcome::Fails;
-    TMove replies[248] = {};
+    TMove replies[248];
     int count = GenerateBlackReplies(child, replies);
     int examined = SortDefenceMoves(&child, count, replies);
     if (examined < 0) return WhiteMoveOutcome::Cut;
@@ -62,7 +62,7 @@ uint8_t IsShortMate(TChessboard& node) {
         }
     }
 
-    TMove moves[248] = {};
+    TMove moves[248];
     int n = GenerateWhiteSearchMoves(node, moves);
     bool cut = false, mate = false;
     for (int i = 0; i < n && !mate; ++i) {
