@@ -7,7 +7,7 @@
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/mate_in_one.h"
-#include "chess/pass_helpers.h"
+#include "chess/cut_rule_predicates.h"
 #include "chess/predicates_mate_in_two.h"
 #include "search/search_interim.h"
 #include "solver/search_data.h"

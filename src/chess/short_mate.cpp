@@ -5,7 +5,7 @@
 #include "chess/mate_in_one.h"
 #include "chess/predicates_mate_in_two.h"
 #include "chess/short_search_register.h"
-#include "search/search_interim.h"
+#include "search/defence_ordering_interim.h"
 #include "solver/search_data.h"
 
 namespace {
@@ -29,7 +29,7 @@ WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
     if (!MakeWhiteMove(child, move)) return WhiteMoveOutcome::Fails;
     TMove replies[248];
     int count = GenerateBlackReplies(child, replies);
-    int examined = SortDefenceMoves(&child, count, replies);
+    int examined = SortDefenceMoves<false>(&child, count, replies);
     if (examined < 0) return WhiteMoveOutcome::Cut;
     bool played = false;
     for (int i = 0; i < examined; ++i) {

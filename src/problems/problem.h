@@ -212,6 +212,7 @@ class TChessProblem {
     uint16_t m_nPlies = 3;                 // 2n-1 for #n, 2n+1 for s#n, 255 open
     TChessboard* m_pBoard = nullptr;       // root: a TRootMoveSolver when m_nBoardThreads > 1; owned
     TChessboard* m_pCurrentNode = nullptr; // node the window shows
+    TChessboard* m_pKeyMoveNode = nullptr; // the start board after the first key move of the last solve
 
     // Threading
     uint8_t m_nThreads = 1;
@@ -321,6 +322,10 @@ class TChessProblem {
     TPreanalysisCallback m_pfnOnPreanalysis = nullptr;
     TBoardRebuiltCallback m_pfnOnBoardRebuilt = nullptr;
     TAnalysedPositions m_mapAnalysedPositions;
+    // Set by the White-move ordering: the scheduler searches the first move of its levels alone.
+    std::atomic<uint8_t> m_bSerialFirstMove{0};
+    // First moves whose threads stop themselves (a count byte, then that many moves); null when none.
+    const uint8_t* m_pAbandonedFirstMoves = nullptr;
 
   private:
     // Builds the root object for n threads (a plain board below 2).

@@ -14,6 +14,7 @@
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
 #include "search/heuristic_bits.h"
+#include "search/ordering/sort_white_moves.h"
 #include "search/search_interim.h"
 #include "solver/options.h"
 #include "solver/search_data.h"
@@ -306,7 +307,8 @@ void TChessProblem::CheckExpectedSortWhiteMoves(const TMove* ordered, int count,
     if (node) {
         std::vector<TMove> moves(ordered, ordered + count);
         int answers = 0;
-        int n = SortWhiteMoves(node, count, moves.data(), &answers);
+        uint8_t hints = 0;
+        int n = SortWhiteMoves(node, count, moves.data(), answers, hints);
         CheckExpectedSortWhiteMoves(moves.data(), n, nullptr);
         return;
     }

@@ -10,15 +10,6 @@ uint32_t GetSubproblemKey(TChessboard*) {
     return 0;
 }
 
-int SortWhiteMoves(TChessboard*, int count, TMove*, int* answerCount) {
-    if (answerCount) *answerCount = 0;
-    return count;
-}
-
-int SortDefenceMoves(TChessboard*, int count, TMove*) {
-    return count;
-}
-
 int8_t FindMateWithPlies(TChessboard*, int) {
     return 0;
 }

@@ -13,15 +13,8 @@ struct TChessboard;
 // interim: the key of the heuristics' parameters is not computed yet; 0.
 uint32_t GetSubproblemKey(TChessboard* node);
 
-// interim: the White-move ordering is not built; the moves keep their order
-// and no answer move is reported.
-int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int* answerCount);
-
-// interim: the defence ordering is not built; the replies keep their order and
-// scores, and every one of them is to be examined (the whole count, no cut).
-int SortDefenceMoves(TChessboard* node, int count, TMove* moves);
-
-// interim: the FindMate level loop is not built; it finds nothing (0).
+// interim: the FindMate level loop with a ply budget is not wired yet; it
+// finds nothing (0).
 int8_t FindMateWithPlies(TChessboard* node, int plies);
 
 // interim: White's legal moves that end on the square, taken from the full

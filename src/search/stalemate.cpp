@@ -2,7 +2,7 @@
 
 #include "chess/king_neighbourhood.h"
 #include "chess/make_move.h"
-#include "search/black_mobility.h"
+#include "search/black_unit_mobility.h"
 #include "search/search_interim.h"
 #include "solver/search_data.h"
 

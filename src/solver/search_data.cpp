@@ -234,6 +234,9 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bOwnsMovesLog = false;
     s.m_pMovesLog = nullptr;
     s.m_bOwnsControlRequest = 0;
+    s.m_bGeneralScoring = 0;
+    s.m_chQueenHuntSquare = -1;
+    s.m_bPromotedPieceTaken = 0;
 }
 
 void FreeSearchData(TChessboard& node) {

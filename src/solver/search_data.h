@@ -276,6 +276,11 @@ struct TSearchState {
     uint8_t m_aBlackLossCodes[4];
     // Form of the timed king-route search: 0 the third, 1 the second, 2+ the first.
     uint8_t m_nKingRouteVariant;
+
+    // Members the FindMate levels keep here.
+    uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
+    int8_t m_chQueenHuntSquare;    // -1, or the white queen pinning a lone black rook (first defender level)
+    uint8_t m_bPromotedPieceTaken; // the last mating move took the piece Black had just promoted
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

@@ -6,7 +6,7 @@
 #include "chess/fen.h"
 
 #include "chess/make_move.h"
-#include "search/black_mobility.h"
+#include "search/black_unit_mobility.h"
 #include "search/stalemate.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"

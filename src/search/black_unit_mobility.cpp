@@ -1,4 +1,4 @@
-#include "search/black_mobility.h"
+#include "search/black_unit_mobility.h"
 
 #include "chess/board_tests_en_passant.h"
 #include "chess/king_neighbourhood.h"

@@ -1,0 +1,86 @@
+// The FindMate search on one thread with the heuristics word 0 (the pass
+// without heuristics): time and node count to prove the published three-,
+// four- and five-movers of shared/testdata/directmates.tsv. The five-movers
+// reach the ordering of White's moves, which runs from nine plies left.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "chess/fen.h"
+#include "chess/setup.h"
+#include "problems/problem.h"
+#include "search/findmate/findmate_levels.h"
+#include "solver/search_data.h"
+
+namespace {
+
+struct TRow {
+    std::string id, fen;
+    int moves;
+};
+
+std::vector<TRow> ReadRows(int moves) {
+    std::vector<TRow> rows;
+    for (const std::string& path : {std::string(BRENVOLT_SOURCE_DIR) + "/../shared/testdata/directmates.tsv",
+                                    std::string("/work/shared/testdata/directmates.tsv")}) {
+        std::ifstream in(path);
+        if (!in) continue;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#' || line.rfind("id\t", 0) == 0) continue;
+            std::istringstream row(line);
+            TRow r;
+            std::string n;
+            std::getline(row, r.id, '\t');
+            std::getline(row, n, '\t');
+            std::getline(row, r.fen, '\t');
+            r.moves = std::atoi(n.c_str());
+            if (r.moves == moves) rows.push_back(r);
+        }
+        break;
+    }
+    return rows;
+}
+
+// Proves every row of n moves; the nodes are the leaves the levels count.
+void ProveDirectmates(benchmark::State& state) {
+    const int moves = int(state.range(0));
+    const std::vector<TRow> rows = ReadRows(moves);
+    uint64_t nodes = 0, proved = 0;
+    for (auto _ : state) {
+        nodes = proved = 0;
+        for (const TRow& row : rows) {
+            TChessProblem problem;
+            problem.m_nMultithreadingLevels = 0;
+            problem.m_nSchedulerLevels = 0;
+            TChessboard* root = problem.m_pBoard;
+            root->m_pProblem = &problem;
+            bool castling = false, enPassant = false;
+            if (!SetFromFEN(*root, row.fen, castling, enPassant)) {
+                state.SkipWithError(("FEN refused: " + row.id).c_str());
+                return;
+            }
+            const uint16_t plies = uint16_t(2 * moves - 1);
+            SetStartPosition(*root, plies, true, nullptr);
+            problem.m_nPlies = problem.m_nPliesCopy = plies;
+            root->m_nRelaxStage = 2;
+            root->m_pSearchData->m_pRootBoard = root;
+            root->m_pSearchData->m_pOwnerNode = root;
+            proved += FindMateLevel<0, false>(root, true) == 1;
+            nodes += problem.m_nNodes.load();
+        }
+    }
+    state.counters["problems"] = double(rows.size());
+    state.counters["proved"] = double(proved);
+    state.counters["nodes"] = double(nodes);
+    state.counters["nodes/s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(ProveDirectmates)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

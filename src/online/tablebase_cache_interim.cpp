@@ -1,0 +1,5 @@
+#include "online/tablebase_cache_interim.h"
+
+const TLiChessResult* FindKnownPositionByFen(const TChessboard&) {
+    return nullptr;
+}

@@ -1,0 +1,643 @@
+// The attacker level of the FindMate search (White to move).
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "chess/castling.h"
+#include "chess/cut_rule_predicates.h"
+#include "chess/evasions.h"
+#include "chess/make_move.h"
+#include "chess/mate_in_one.h"
+#include "chess/search_predicates_interim.h"
+#include "globalreg/engine_progress.h"
+#include "platform/system.h"
+#include "search/findmate/cut_rules.h"
+#include "search/findmate/findmate_levels.h"
+#include "search/findmate/findmate_services_interim.h"
+#include "search/findmate/level_support.h"
+#include "search/findmate/move_generation.h"
+#include "search/findmate/register_access.h"
+#include "search/heuristic_bits.h"
+#include "search/heuristics_services_interim.h"
+#include "search/multithreading_level.h"
+#include "search/ordering/ordering_stages_interim.h"
+#include "search/ordering/sort_white_moves.h"
+#include "search/queen_rook_reference.h"
+#include "solver/driver_utilities.h"
+#include "solver/level_scheduler.h"
+#include "solver/moves_log.h"
+#include "solver/solver_interim.h"
+
+namespace findmate {
+
+namespace {
+
+// "Go on with the next step" between the steps of a level.
+constexpr int8_t kGoOn = 100;
+
+// Heuristics under which the shallow plies are filtered by replies or
+// generated piece by piece instead of being ordered.
+constexpr uint32_t kConfiningHeuristics =
+    SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
+
+bool IsPawnCode(uint8_t code) { return (code & KIND_MASK) == PAWN; }
+
+// The move that led to the node can be taken back: a null move, or a piece
+// other than a pawn going to an empty square.
+bool IsReversible(const TChessboard& node) {
+    const TMove& m = node.m_LastMove;
+    if (m.IsNull()) return true;
+    const TChessboard& parent = *node.m_pPrev;
+    return !IsPawnCode(parent.m_aBoard[m.from]) && parent.m_aBoard[m.to] == EMPTY;
+}
+
+bool BlackCastlingAgrees(const TChessboard& a, const TChessboard& b) {
+    auto castlingBoard = [](const TChessboard& n) {
+        return n.m_aBoard[60] == BK && (n.m_aBoard[56] == BR || n.m_aBoard[63] == BR);
+    };
+    if (!castlingBoard(a) || !castlingBoard(b)) return true;
+    constexpr uint8_t kBlack = CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE;
+    return (CastlingRights(a) & kBlack) == (CastlingRights(b) & kBlack);
+}
+
+// The nearest earlier occurrence of the node's position, four or more plies
+// up and reached through reversible moves only, that counts as a repetition
+// (its ply count within the problem's plies and not 0); null when none.
+const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
+    const uint16_t bound = node.m_pProblem->m_nPliesCopy;
+    const TChessboard* x = &node;
+    for (int stepped = 0;;) {
+        for (int k = 0; k < 2; ++k) {
+            if (!x->m_pPrev || !IsReversible(*x)) return nullptr;
+            x = x->m_pPrev;
+        }
+        stepped += 2;
+        if (stepped < 4) continue;
+        if (std::memcmp(x->m_aBoard, node.m_aBoard, 64) == 0 && BlackCastlingAgrees(*x, node) && x->m_nPlies != 0 &&
+            x->m_nPlies <= bound)
+            return x;
+    }
+}
+
+template <int Variant, bool LogMoves> class TAttackerLevel {
+  public:
+    TAttackerLevel(TChessboard& node, bool probeRegister)
+        : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_bProbe(probeRegister),
+          m_nHandOverAtEntry(sd.m_nHandOverFlag) {}
+
+    int8_t Run();
+
+  private:
+    TChessboard& b;
+    TChessProblem* P;
+    TSearchData& sd;
+    const uint16_t p;
+    const bool m_bProbe;
+    const uint8_t m_nHandOverAtEntry;
+
+    TMove m_aMoves[kMaxLevelMoves];
+    uint8_t m_nCount = 0;
+    int D = 0, R = 0; // doubtful and repetition counts of the whole call
+    bool m_bPieceByPiece = false, m_bMoreBatches = false, m_bHandedOver = false;
+    uint8_t m_nScan = 0;
+    uint8_t m_nCountAfterOrdering = 0;
+    uint8_t m_nMarked = 0;
+    uint8_t m_bUnblockSwitched = 0;
+    std::unique_ptr<TMultithreadingLevel> m_pScheduler;
+    bool m_bSerialRest = false;      // the scheduler was given up for the rest of the batch
+    bool m_bFailedStartPending = false;
+
+    uint16_t& OwnMark() { return sd.m_aDepthMark[p + 1]; }
+    void PropagateMark() {
+        if (sd.m_aDepthMark[p] > OwnMark()) OwnMark() = sd.m_aDepthMark[p];
+    }
+
+    int8_t ProbeRegisters();
+    int8_t ReportProgressAndListedMoves();
+    int8_t Generate(bool first);
+    // Rule 6 of the generation; true when the ordering answered the node as mated.
+    bool GeneratePlain();
+    void Publish() {
+        sd.m_aMoveCount[p] = m_nCount;
+        sd.m_apMoveList[p] = m_aMoves;
+    }
+    int8_t SearchBatch();
+    int8_t SearchSerially();
+    int8_t SearchWithScheduler();
+    bool StartScheduler();
+    // Steps 10.1 to 10.5 for move i: kGoOn with the child made and to be
+    // searched, 0 to skip it, or a result to return.
+    int8_t PrepareMove(int& i, TChessboard*& child, bool& skip);
+    int8_t SearchChild(TChessboard* child);
+    // Step 10.7: kGoOn, or the level's result.
+    int8_t HandleResult(int8_t r, int moveIndex);
+    int8_t Mate(int moveIndex);
+    int8_t CollectSlots(bool more);
+    int8_t Finish();
+    void LogResult(const TChessboard& node, int result) {
+        if constexpr (LogMoves) LogMoveResult(node, result);
+    }
+};
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::Run() {
+    int8_t r = ProbeRegisters();
+    if (r != kGoOn) return r;
+    if (p <= 3) P->m_nNodes.fetch_add(1, std::memory_order_relaxed);
+    if (p == 1) return IsMateInOne(b) ? RESULT_MATE : RESULT_NO_MATE;
+
+    // The strict edge-first re-run near the root.
+    if (p > 16 && int(b.m_nRootPlies) - int(p) <= 9 && !((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) &&
+        BlackKingEdgeDistance(b) == 0 && IsKingDrivenToEdge(&b)) {
+        r = FindMateLevelEdgeFirst<V, L>(&b);
+        if (r > 0) return r;
+    }
+    if ((r = ReportProgressAndListedMoves()) != kGoOn) return r;
+    if (OneColourMode(b) && b.m_aPieceCounts[CNT_WN] && !CanWhiteKnightReachBlackKing(b) &&
+        TestOneColourPlayBishops<V, L>(&b))
+        return RESULT_MATE;
+
+    for (bool first = true;; first = false) {
+        if ((r = Generate(first)) != kGoOn) return r;
+        if ((r = SearchBatch()) != kGoOn) return r;
+        if (!(m_bPieceByPiece && m_bMoreBatches)) return Finish();
+    }
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::ProbeRegisters() {
+    if ((b.m_nFlags112 & F112_GLOBAL_REGISTER) && !P->m_bUseAnalysedPositions && HasNoCastlingOrEnPassant(b)) {
+        int8_t r = ProbeGlobalRegisterAtAttacker(b);
+        if (r != -2) return r;
+    }
+    const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
+    if (!m_bProbe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsRegisterIdentityFixed(b)) return kGoOn;
+    int8_t r = ProbeTemporaryRegister(b, p, extended ? uint16_t(p + 2 * sd.m_shAdditionalMoves) : 0);
+    if (r < REG_ANSWER_DOUBTFUL || (r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) return kGoOn;
+    if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0 &&
+        !LookupAnalysedPosition(P, &b, b.m_nHeuristics, b.m_nSubproblemKey))
+        return kGoOn;
+    if constexpr (L) {
+        sd.m_nCutReason = r != 0 ? -1 : 0;
+        LogMoveResult(b, r == REG_ANSWER_MATE_EXTENDED ? 1 : r);
+    }
+    if (r == REG_ANSWER_MATE_EXTENDED) {
+        sd.m_bAdditionalMovesUsed = 1;
+        return RESULT_MATE;
+    }
+    return r;
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::ReportProgressAndListedMoves() {
+    if (p % 16 == 9 && (p == 9 || int(b.m_nRootPlies) - int(p) > 8)) {
+        if (EngineProgressCallback progress = GetEngineProgressCallback()) progress(&b, nullptr);
+    }
+    const uint8_t* listed = P->m_pAbandonedFirstMoves;
+    if (listed && listed[0] && MoveListContains(listed, sd.m_dwFirstMoveToAnalyse)) {
+        while (!P->RaiseSolvingState(3, sd.m_shThreadNo)) {
+            if (StopApplies(b) || Abandoned(sd)) return RESULT_NO_MATE;
+            platform::SleepMs(1);
+        }
+        sd.m_bOwnsControlRequest = 1;
+    }
+    return kGoOn;
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
+    if (!first) {
+        m_nCount = 0;
+        m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
+        return kGoOn;
+    }
+    const uint32_t w = b.m_nHeuristics;
+    if (m_nHandOverAtEntry) {
+        sd.m_nHandOverFlag = 0;
+        m_nCount = sd.m_nHandOverCount;
+        std::memcpy(m_aMoves, sd.m_pHandOverMoves, m_nCount * sizeof(TMove));
+        m_bHandedOver = true;
+        return kGoOn;
+    }
+    if (w & SH_ZUGZWANGTRIANGLES) {
+        m_nCount = GetSuggestedQueenMoves(b, m_aMoves);
+        if (m_nCount) D = 1;
+        else m_nCount = GenerateAllWhiteMoves(b, m_aMoves);
+        return kGoOn;
+    }
+    if (w & SH_SEASNAKE) {
+        bool release = false;
+        if (const TChessboard* parent = b.m_pPrev; parent && parent->m_pPrev && b.m_chWhiteCheck == -1) {
+            const TMove& previous = parent->m_LastMove;
+            if (!previous.IsNull() && (parent->m_pPrev->m_aBoard[previous.to] & 0xDF) == BP) {
+                release = true;
+                for (int s = previous.to; s < 56 && release; s += 8) release = (b.m_aBoard[s] & 0xDF) != BP;
+                release = release && IsWhitePawnPathFreeNearBlackKing(b);
+            }
+        }
+        if (!release) {
+            uint8_t result[2];
+            GenerateSeaSnakeWhiteMoves(b, result, m_aMoves);
+            if (result[1]) return RESULT_MATE;
+            m_nCount = result[0];
+            if (p == b.m_nRootPlies - 2 && !P->m_SeaSnakeOnlyAfter.empty() && !P->m_SeaSnakeSecondMoves.empty())
+                m_nCount = PrependListedSeaSnakeMoves(&b, m_aMoves, m_nCount);
+            D = 1;
+            return kGoOn;
+        }
+        b.m_nHeuristics &= ~SH_SEASNAKE;
+        RecomputeSubproblemKey(b);
+        return GeneratePlain() ? int8_t(RESULT_MATE) : kGoOn;
+    }
+    if (w & SH_ZUGZWANG) {
+        m_nCount = CollectHintMoves(b, m_aMoves);
+        if (m_nCount == 0 && p < 14) {
+            m_nCount = GenerateAllWhiteMoves(b, m_aMoves);
+            b.m_nHeuristics &= ~SH_ZUGZWANG;
+            RecomputeSubproblemKey(b);
+        } else {
+            D = 1;
+        }
+        return kGoOn;
+    }
+    if (w & SH_KEYWHITEFIGURE) {
+        D = 1;
+        if (p > 7) {
+            uint8_t figure[2];
+            FindKeyWhiteFigure(b, figure);
+            if (figure[0] != 0xFF) {
+                m_nCount = GenerateKeyWhiteFigureMoves(&b, m_aMoves);
+                return kGoOn;
+            }
+        }
+    } else if ((w & SH_ONECOLORPLAYPOSSIBLE) && OneColourMode(b)) {
+        D = 1;
+    }
+    return GeneratePlain() ? int8_t(RESULT_MATE) : kGoOn;
+}
+
+template <int V, bool L> bool TAttackerLevel<V, L>::GeneratePlain() {
+    const uint8_t* n = b.m_aPieceCounts;
+    const uint32_t w = b.m_nHeuristics;
+    const bool manyQueensAtSeven = p == 7 && n[CNT_WQ] > 2;
+    const bool shallow = manyQueensAtSeven || p == 9 || p == 10 ||
+                         ((p == 11 || p == 12) && !(b.m_nFlags112 & F112_SPLIT_FROM_11_PLIES) &&
+                          n[CNT_WR] + n[CNT_WQ] + n[CNT_BB] < 4) ||
+                         (p == 13 && (b.m_nFlags112 & F112_LONG_PROBLEM));
+    bool filter = false;
+    if (p < 9 && !manyQueensAtSeven) {
+        m_bPieceByPiece = true;
+    } else if (shallow && (w & kConfiningHeuristics)) {
+        const int near = KingDistance(b.WhiteKingSquare(), b.BlackKingSquare()) < 4 ? 1 : 0;
+        if (p > 8 && near + n[CNT_WN] + n[CNT_WB] + n[CNT_WR] + n[CNT_WQ] > 3) filter = true;
+        else m_bPieceByPiece = true;
+    }
+    if (m_bPieceByPiece) {
+        m_nCount = 0;
+        m_nScan = 0;
+        m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
+        return false;
+    }
+    const uint8_t generated = GenerateAllWhiteMoves(b, m_aMoves);
+    m_nCount = generated;
+    if (w & SH_USEBLOCKBLACKPAWNSLEVEL) return false;
+    int answers = 0;
+    if (filter) {
+        m_nCount = uint8_t(FilterWhiteMovesByReplies(b, m_nCount, m_aMoves));
+    } else {
+        m_nCount = uint8_t(SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched));
+        if (answers) return true; // a tablebase answer shows mating moves
+        if (!shallow && sd.m_bSuggestQueenMoves && IsSameAsReferenceExceptPawns(b, sd))
+            PutSuggestedMovesFirst(&b, m_nCount, m_aMoves);
+    }
+    m_nCountAfterOrdering = m_nCount;
+    // Moves the ordering or the filter left out are never tried: a failure over
+    // the rest is not a proof that no move mates.
+    if (m_nCount < generated) D += generated - m_nCount;
+    return false;
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchBatch() {
+    // The multithreading level near the root.
+    const int played = int(b.m_nRootPlies) - int(p);
+    const int levels = P->m_nMultithreadingLevels;
+    if (levels > 0 && played / 2 <= levels - 1 && sd.m_nQuickerMateNesting == 0 && sd.m_nShortMateNesting == 0 &&
+        sd.m_shTempoPlies == -1 && sd.m_nOrderingNesting == 0 && sd.m_bInDefenceOrdering == 0 && p != b.m_nRootPlies &&
+        !m_bHandedOver && !m_bPieceByPiece && m_nCount >= 2 && !(b.m_nHeuristics & SH_ZUGZWANGTRIANGLES) &&
+        !P->m_bUseAnalysedPositions && !P->m_bFromPlayedPosition &&
+        (p > 12 || (p > 10 && (b.m_nFlags112 & F112_SPLIT_FROM_11_PLIES)))) {
+        int8_t r = FindMateMultithreadingLevel<V, L>(&b, m_nCount, m_aMoves);
+        if (r == RESULT_REPETITION) {
+            OwnMark() = sd.m_aDepthMark[p];
+            return RESULT_REPETITION;
+        }
+        if (r != LEVEL_START_FAILED) return r;
+    }
+    m_bSerialRest = false;
+    m_pScheduler.reset();
+    if (!StartScheduler()) return RESULT_NO_MATE;
+    if (m_pScheduler) {
+        // The scheduler object lives for this batch (an exception frees it with the level).
+        int8_t r = SearchWithScheduler();
+        m_pScheduler.reset();
+        return r;
+    }
+    return SearchSerially();
+}
+
+// The scheduler gate and its wait; true when the level may go on (with or
+// without a scheduler object), false when it must return 0.
+template <int V, bool L> bool TAttackerLevel<V, L>::StartScheduler() {
+    const int below = int(b.m_nRootPlies) - int(p);
+    const int levels = P->m_nMultithreadingLevels, scheduled = P->m_nSchedulerLevels;
+    if (scheduled == 0 || !(p > 16 || (p > 14 && !(b.m_nFlags112 & F112_LONG_PROBLEM)))) return true;
+    if (!(below <= 2 * (levels + scheduled) - 2 || (P->m_bCustomScheduler && m_nMarked > 1))) return true;
+    if (below <= 2 * levels - 2) return true;
+    if (sd.m_nQuickerMateNesting || P->m_bSerialFirstMove.load(std::memory_order_relaxed) || sd.m_chQueenHuntSquare >= 0)
+        return true;
+    if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_nRelaxStage < 2 && !P->m_bSafeMode.load()) return true;
+    // Wait while this thread is suspended or paused.
+    for (;;) {
+        if (Abandoned(sd) || StopApplies(b)) return false;
+        bool wait = sd.m_nSuspendState.load() == 1;
+        if (!wait && P->m_nControl.load(std::memory_order_relaxed) != 0) {
+            TControlReading c = ReadControl(P);
+            if (c.value != 0 && AimsAt(c.target, sd.m_shThreadNo)) {
+                if (c.value == 2) {
+                    // A hand-over below this level ends it; one at or above it is
+                    // handled in front of the moves.
+                    if (int(p) < int(P->m_shSkipPlyBound.load())) return false;
+                } else {
+                    wait = true;
+                }
+            }
+        }
+        if (!wait) break;
+        platform::SleepMs(10);
+    }
+    TMultithreadingLevel* parent = nullptr;
+    {
+        std::scoped_lock lock(sd.m_csLevels);
+        if (sd.m_mapLevels.size() >= 12) return true;
+        if (p != b.m_nRootPlies - 2 * levels) parent = FindMultithreadingLevel(sd, p);
+    }
+    if (below > 2 * (scheduled + levels) - 2 && m_nMarked > 1)
+        m_pScheduler = std::make_unique<TMultithreadingLevel>(&b, parent, m_nMarked, m_nMarked);
+    else
+        m_pScheduler = std::make_unique<TMultithreadingLevel>(&b, parent, m_nMarked);
+    std::scoped_lock lock(sd.m_csLevels);
+    sd.m_mapLevels[uint16_t(p | 1)] = m_pScheduler.get();
+    return true;
+}
+
+template <int V, bool L>
+int8_t TAttackerLevel<V, L>::PrepareMove(int& i, TChessboard*& child, bool& skip) {
+    skip = false;
+    switch (HandleControl(b, m_aMoves, m_nCount, i, false)) {
+    case TControlOutcome::ReturnNoMate: return RESULT_NO_MATE;
+    case TControlOutcome::ReturnMate: return RESULT_MATE;
+    case TControlOutcome::Go: break;
+    }
+    Publish();
+    TMove& move = m_aMoves[i];
+    // A white king that walks away from the black king without taking anything.
+    if ((b.m_nHeuristics & SH_DONTRECEDEBLACKKING) && b.m_nRelaxStage == 1 && b.m_aBoard[move.from] == WK &&
+        !IsBlackPiece(b.m_aBoard[move.to]) &&
+        KingDistance(move.to, b.BlackKingSquare()) > KingDistance(move.from, b.BlackKingSquare())) {
+        ++D;
+        skip = true;
+        return kGoOn;
+    }
+    child = NextStackRecord(b);
+    *child = b;
+    child->m_pPrev = &b;
+    if (!MakeWhiteMove(*child, move)) {
+        skip = true;
+        return kGoOn;
+    }
+    if constexpr (L) LogMoveLine(*child, move, true);
+    // A position that occurred four or more plies up through reversible moves.
+    if (const TChessboard* earlier = FindEarlierOccurrence(*child)) {
+        bool mark;
+        if (b.m_nRelaxStage < 2 && !P->m_bSafeMode.load()) mark = true;
+        else if (p < 14) mark = false;
+        else if (p > 15 || (sd.m_nQuickerMateNesting == 0 && earlier->m_nPlies == child->m_nPlies + 4)) mark = true;
+        else mark = FindEarlierOccurrence(*earlier) != nullptr;
+        if (mark) {
+            if (earlier->m_nPlies > OwnMark()) OwnMark() = earlier->m_nPlies;
+            ++R;
+            if constexpr (L) LogMoveResult(*child, RESULT_REPETITION);
+            skip = true;
+            return kGoOn;
+        }
+    }
+    if (uint32_t cut = ApplyCutRules(b, *child)) {
+        ++D;
+        if constexpr (L) {
+            sd.m_nCutReason = int32_t(cut);
+            LogMoveResult(*child, RESULT_DOUBTFUL);
+        }
+        skip = true;
+    }
+    return kGoOn;
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchChild(TChessboard* child) {
+    if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 9 && !((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) &&
+        BlackKingEdgeDistance(*child) == 0 && TestKingEdgeCutoff(child))
+        return FindDefenceLevelEdgeFirst<V, L>(child);
+    return FindDefenceLevel<V, L>(child);
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::Mate(int moveIndex) {
+    const TMove& black = b.m_LastMove;
+    if (b.m_pPrev && (black.promo & PROMO_KIND_MASK)) sd.m_bPromotedPieceTaken = m_aMoves[moveIndex].to == black.to;
+    if (MayStore(b))
+        StoreMate(b, uint16_t(p + (sd.m_bAdditionalMovesUsed ? 2 * sd.m_shAdditionalMoves : 0)));
+    LogResult(b, RESULT_MATE);
+    return RESULT_MATE;
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::HandleResult(int8_t r, int moveIndex) {
+    if (r == RESULT_NO_MATE || r == RESULT_ABANDONED) return kGoOn;
+    if (r == RESULT_DOUBTFUL) {
+        ++D;
+        return kGoOn;
+    }
+    if (r > 0) return Mate(moveIndex);
+    if (r == RESULT_REPETITION && StopApplies(b)) {
+        OwnMark() = b.m_nRootPlies;
+        return RESULT_REPETITION;
+    }
+    PropagateMark();
+    ++R;
+    return kGoOn;
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchSerially() {
+    for (int i = 0; i < m_nCount; ++i) {
+        TChessboard* child = nullptr;
+        bool skip;
+        int8_t r = PrepareMove(i, child, skip);
+        if (r != kGoOn) return r;
+        if (skip) continue;
+        sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(i);
+        r = HandleResult(SearchChild(child), i);
+        if (r != kGoOn) return r;
+    }
+    return kGoOn;
+}
+
+// Waits for the slots still open, picking them as the scheduler says: `more`
+// while a further move may be started instead.
+template <int V, bool L> int8_t TAttackerLevel<V, L>::CollectSlots(bool more) {
+    TMultithreadingLevel* level = m_pScheduler.get();
+    for (;;) {
+        int16_t s = PickNextRootMove(level, more && !m_bFailedStartPending);
+        if (s < 0) return kGoOn;
+        int8_t r = WaitForRootMoveThread(level, s);
+        if (Abandoned(sd) || StopApplies(b)) return RESULT_NO_MATE;
+        if (r == -2) continue;
+        uint8_t mated = level->m_nMateSlot.load();
+        if (mated && r != RESULT_MATE) return Mate(mated - 1);
+        if (r < -2) {
+            uint16_t depth = level->m_anDepthMark[s].load();
+            if (depth > sd.m_aDepthMark[p]) sd.m_aDepthMark[p] = depth;
+            r = RESULT_REPETITION;
+        }
+        int8_t handled = HandleResult(r, s);
+        if (handled != kGoOn) return handled;
+    }
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchWithScheduler() {
+    TMultithreadingLevel* level = m_pScheduler.get();
+    for (int i = 0; i < m_nCount; ++i) {
+        TChessboard* child = nullptr;
+        bool skip;
+        int8_t r = PrepareMove(i, child, skip);
+        if (r != kGoOn) return r;
+        if (skip) continue;
+        sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(i);
+        if (m_bSerialRest) {
+            if ((r = HandleResult(SearchChild(child), i)) != kGoOn) return r;
+            continue;
+        }
+        m_bFailedStartPending = false;
+        bool started = false;
+        for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+            if (attempt > 0) {
+                if (IsStopRequested(level)) return RESULT_NO_MATE;
+                P->m_TempRegister.EmptySomeDataWhenRegisterFull(true);
+            }
+            started = StartRootMoveThread(level, child, i, m_nCount).Valid();
+            if (!started && attempt == 0 && IsStopRequested(level)) return RESULT_NO_MATE;
+        }
+        if (!started) {
+            if (level->m_nRunning.load() == 0) {
+                if ((r = HandleResult(SearchChild(child), i)) != kGoOn) return r;
+                continue;
+            }
+            --i; // started again once a slot frees
+            m_bFailedStartPending = true;
+        } else {
+            r = WaitForRootMoveThread(level, i);
+            if (i == 0 && P->m_bSerialFirstMove.load(std::memory_order_relaxed)) {
+                m_bSerialRest = true;
+                while (r == -2) {
+                    if (Abandoned(sd) || StopApplies(b)) return RESULT_NO_MATE;
+                    r = WaitForRootMoveThread(level, i);
+                }
+            }
+            if (r != -2) {
+                if (r < -2) {
+                    uint16_t depth = level->m_anDepthMark[i].load();
+                    if (depth > sd.m_aDepthMark[p]) sd.m_aDepthMark[p] = depth;
+                    r = RESULT_REPETITION;
+                }
+                if ((r = HandleResult(r, i)) != kGoOn) return r;
+                continue;
+            }
+        }
+        if ((r = CollectSlots(i + 1 < m_nCount)) != kGoOn) return r;
+    }
+    return CollectSlots(false);
+}
+
+template <int V, bool L> int8_t TAttackerLevel<V, L>::Finish() {
+    for (;;) {
+        if (Abandoned(sd)) return RESULT_NO_MATE;
+        if (P->m_nControl.load(std::memory_order_relaxed) >= 2) {
+            TControlReading c = ReadControl(P);
+            if (c.value >= 2 && AimsAt(c.target, sd.m_shThreadNo)) return RESULT_NO_MATE;
+        }
+        const bool store = m_nHandOverAtEntry < 2 && MayStore(b);
+        const bool quick = b.m_nRelaxStage < 2 && !P->m_bSafeMode.load();
+        if (!quick) {
+            const uint16_t m = OwnMark();
+            if (p < m) {
+                PropagateMark();
+                LogResult(b, RESULT_REPETITION);
+                return RESULT_REPETITION;
+            }
+            const uint32_t w = b.m_nHeuristics;
+            if (store) {
+                if (D == 0 && (m == 0 || w == 0)) StoreNoMate(b);
+                else if (w != 0) StoreDoubtful(b);
+            }
+            const int8_t result = D == 0 && (w == 0 || m == 0) ? RESULT_NO_MATE : RESULT_DOUBTFUL;
+            LogResult(b, result);
+            return result;
+        }
+        int8_t result = RESULT_NO_MATE;
+        if (R > 0) {
+            ++D;
+            PropagateMark();
+            result = RESULT_REPETITION;
+        } else if (D > 0) {
+            result = RESULT_DOUBTFUL;
+        }
+        if (store) {
+            if (D == 0) StoreNoMate(b);
+            else StoreDoubtful(b);
+        }
+        if (m_bUnblockSwitched && (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+            // The ordering switched the guarded figures on for this node: search
+            // the same list once more without them.
+            m_bUnblockSwitched = 0;
+            b.m_nHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+            RecomputeSubproblemKey(b);
+            m_nCount = m_nCountAfterOrdering;
+            int8_t r = SearchBatch();
+            if (r != kGoOn) return r;
+            continue;
+        }
+        LogResult(b, result);
+        return result;
+    }
+}
+
+} // namespace
+
+} // namespace findmate
+
+template <int Variant, bool LogMoves> int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
+    findmate::TAttackerLevel<Variant, LogMoves> level(*node, probeRegister);
+    return level.Run();
+}
+
+template int8_t FindMateLevel<0, false>(TChessboard*, bool);
+template int8_t FindMateLevel<0, true>(TChessboard*, bool);
+
+void InstallFindMateLevels() {
+    SetThreadAttackerLevel(0, false, &FindMateLevel<0, false>);
+    SetThreadAttackerLevel(0, true, &FindMateLevel<0, true>);
+    TWorkerSearches searches;
+    searches.m_pfnFindDefenceLevel[0] = &FindDefenceLevel<0, false>;
+    searches.m_pfnFindDefenceLevel[1] = &FindDefenceLevel<0, true>;
+    searches.m_pfnFindDefenceLevelEdgeFirst[0] = &FindDefenceLevelEdgeFirst<0, false>;
+    searches.m_pfnFindDefenceLevelEdgeFirst[1] = &FindDefenceLevelEdgeFirst<0, true>;
+    searches.m_pfnTestKingEdgeCutoff = &TestKingEdgeCutoff;
+    SetWorkerSearches(searches);
+}
+
+namespace {
+// Whoever links the search gets its levels in the level threads and the scheduler's workers.
+const bool g_bFindMateLevelsInstalled = (InstallFindMateLevels(), true);
+} // namespace

@@ -1,0 +1,22 @@
+// The cut rules of the special heuristics at the attacker level: after a White
+// move, decide whether the move is worth searching under the active
+// heuristics, or relax a heuristic for the line below it.
+#pragma once
+#include <cstdint>
+
+#include "chess/board.h"
+
+namespace findmate {
+
+// Heuristics whose cut rules run (SH_SWEEPINGWHITEROOK, SH_KEEPKINGONTHEEDGE,
+// SH_DONTLEAVEMAINDIAGONAL, SH_DONTLETFIGUREUNBLOCK, SH_DONTLETPROMOTEDQUEENMOVE,
+// SH_ASSERTBLACKKINGSURROUNDED, SH_DONTLETPROMOTEDFIGUREMOVE).
+constexpr uint32_t kCutRuleHeuristics = 0x20808A6;
+
+// `node` is the attacker node, `child` the position after its move (Black to
+// move). Runs only in a heuristic pass. Returns 0 when the move is searched
+// (the child's word or flags may have been changed), else the flag of the
+// heuristic whose rule cut it.
+uint32_t ApplyCutRules(TChessboard& node, TChessboard& child);
+
+} // namespace findmate

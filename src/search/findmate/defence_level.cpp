@@ -1,0 +1,351 @@
+// The defender level of the FindMate search (Black to move), its edge-first
+// wrapper and the test by which the attacker chooses that wrapper.
+#include "chess/attacks.h"
+#include "chess/castling.h"
+#include "chess/evasions.h"
+#include "chess/finders.h"
+#include "chess/king_neighbourhood.h"
+#include "chess/legality.h"
+#include "chess/make_move.h"
+#include "chess/movegen_black.h"
+#include "chess/nullmove.h"
+#include "chess/search_predicates_interim.h"
+#include "platform/system.h"
+#include "search/defence_ordering_interim.h"
+#include "search/findmate/findmate_levels.h"
+#include "search/findmate/findmate_services_interim.h"
+#include "search/findmate/level_support.h"
+#include "search/findmate/move_generation.h"
+#include "search/findmate/register_access.h"
+#include "search/heuristic_bits.h"
+#include "search/queen_rook_reference.h"
+#include "solver/moves_log.h"
+
+namespace findmate {
+
+namespace {
+
+constexpr int8_t kGoOn = 100;
+
+template <int Variant, bool LogMoves> class TDefenderLevel {
+  public:
+    explicit TDefenderLevel(TChessboard& node)
+        : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies) {}
+
+    int8_t Run();
+
+  private:
+    TChessboard& b;
+    TChessProblem* P;
+    TSearchData& sd;
+    const uint16_t p;
+
+    TMove m_aMoves[kMaxLevelMoves + 1];
+    uint8_t m_nCount = 0;
+    bool m_bLegalReplyMade = false; // for the whole call, over every batch
+    uint8_t m_nScan = 0;
+
+    // One batch of replies; false when no further batch follows.
+    bool GenerateBatch(bool first, int8_t& verdict);
+    void RecordQueenHunt();
+    int8_t OrderingVerdict(int r);
+    void SwitchToOneColourPlay(TChessboard& child);
+    int8_t SearchReply(TChessboard& child);
+    void PassOverPromotionSiblings(int& k);
+    void Publish() {
+        sd.m_aMoveCount[p] = m_nCount;
+        sd.m_apMoveList[p] = m_aMoves;
+    }
+    void LogResult(const TChessboard& node, int result) {
+        if constexpr (LogMoves) LogMoveResult(node, result);
+    }
+};
+
+template <int V, bool L> int8_t TDefenderLevel<V, L>::Run() {
+    while (sd.m_nSuspendState.load() != 0) {
+        if (Abandoned(sd) || StopApplies(b)) return RESULT_NO_MATE;
+        platform::SleepMs(10);
+    }
+    const bool inCheck = b.m_chBlackCheck != -1;
+    if (p == 0) return inCheck && !BlackHasLegalMove(b) ? RESULT_MATE : RESULT_NO_MATE;
+
+    for (bool first = true;; first = false) {
+        int8_t verdict = kGoOn;
+        const bool more = GenerateBatch(first, verdict);
+        if (verdict != kGoOn) return verdict;
+        if (first && OneColourMode(b) && !inCheck) {
+            const uint8_t king = uint8_t(b.BlackKingSquare());
+            m_aMoves[m_nCount++] = TMove{king, king, 0, 0};
+        }
+        Publish();
+        for (int k = 0; k < m_nCount; ++k) {
+            if (HandleControl(b, m_aMoves, m_nCount, k, true) != TControlOutcome::Go) return RESULT_NO_MATE;
+            Publish();
+            TChessboard* child = NextStackRecord(b);
+            *child = b;
+            child->m_pPrev = &b;
+            TMove reply = m_aMoves[k];
+            const int8_t made = MakeBlackMove(*child, reply, p > 3 ? 1 : 0);
+            if (made == 0) continue;
+            if (made < 0) return RESULT_NO_MATE; // White can no longer win in this line
+            m_bLegalReplyMade = true;
+            sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(k);
+            if constexpr (L) LogMoveLine(*child, reply, true);
+            const int8_t r = SearchReply(*child);
+            if (r == kGoOn) continue;
+            if (r != RESULT_MATE) return r;
+            PassOverPromotionSiblings(k);
+        }
+        int last = m_nCount;
+        if (HandleControl(b, m_aMoves, m_nCount, last, true) != TControlOutcome::Go) return RESULT_NO_MATE;
+        if (!more) break;
+    }
+    // Every reply mated, or checkmate; no legal reply out of check is stalemate.
+    return m_bLegalReplyMade || inCheck ? RESULT_MATE : RESULT_NO_MATE;
+}
+
+template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, int8_t& verdict) {
+    const bool inCheck = b.m_chBlackCheck != -1;
+    if (p < 4) {
+        // Piece by piece, unordered: the first refuting piece ends the level early.
+        if (inCheck) {
+            m_nCount = first ? GenerateBlackEvasions(b, m_aMoves) : 0;
+            return false;
+        }
+        m_nCount = 0;
+        while (m_nScan < 64 && m_nCount == 0) {
+            if (IsBlackPiece(b.m_aBoard[m_nScan])) m_nCount = GenerateBlackPieceMoves(b, m_nScan, m_aMoves);
+            ++m_nScan;
+        }
+        return m_nScan < 64;
+    }
+    m_nCount = GenerateAllBlackMoves(b, m_aMoves);
+    const int r = SortDefenceMoves<L>(&b, m_nCount, m_aMoves);
+    if (r < 0) {
+        verdict = OrderingVerdict(r);
+        return false;
+    }
+    m_nCount = uint8_t(r);
+    if (p == b.m_nRootPlies - 1) RecordQueenHunt();
+    return false;
+}
+
+// A negative answer of the reply ordering is the node's verdict.
+template <int V, bool L> int8_t TDefenderLevel<V, L>::OrderingVerdict(int r) {
+    if (HandOverApplies(b) && int(p) < int(P->m_shSkipPlyBound.load())) return RESULT_NO_MATE;
+    if (r < RESULT_ABANDONED) {
+        if (p < sd.m_aDepthMark[p]) {
+            sd.m_aDepthMark[p + 1] = sd.m_aDepthMark[p];
+            return int8_t(r);
+        }
+        return RESULT_DOUBTFUL;
+    }
+    LogResult(b, r == RESULT_DOUBTFUL ? RESULT_DOUBTFUL : RESULT_NO_MATE);
+    return r == RESULT_DOUBTFUL ? RESULT_DOUBTFUL : RESULT_NO_MATE;
+}
+
+// At the first defender level: a white queen three squares diagonally from the
+// black king pins a lone black rook next to it; the pinning square is kept
+// for the levels below.
+template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
+    const uint8_t* n = b.m_aPieceCounts;
+    const int bk = b.BlackKingSquare(), q = b.m_LastMove.to;
+    if (KingDistance(b.WhiteKingSquare(), bk) != 2 || b.m_chBlackCheck != -1 ||
+        (b.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) || sd.m_chQueenHuntSquare >= 0 || b.m_aBoard[q] != WQ)
+        return;
+    const int df = FileOf(q) - FileOf(bk), dr = RankOf(q) - RankOf(bk);
+    if ((df != 3 && df != -3) || (dr != 3 && dr != -3)) return;
+    if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return;
+    if (n[CNT_BR] != 1 || n[CNT_BQ] || n[CNT_BB] || n[CNT_BN]) return;
+    const int step = (dr > 0 ? 8 : -8) + (df > 0 ? 1 : -1);
+    if (b.m_aBoard[bk + step] != BR || b.m_aBoard[bk + 2 * step] != EMPTY) return;
+    uint8_t capturer = 0;
+    if (FindBlackCapturer(b, FileOf(q), RankOf(q), capturer)) return;
+    TChessboard* passed = NextStackRecord(b);
+    *passed = b;
+    passed->m_pPrev = &b;
+    if (!MakeBlackNullMove(*passed)) return;
+    if (GenerateWhitePieceMovesAgainstBlackKing(*passed, q, 0)) sd.m_chQueenHuntSquare = int8_t(q);
+}
+
+// Bishops of opposite colours with nothing else that matters: the play goes on
+// the white bishop's colour and the black bishop leaves the board.
+template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlay(TChessboard& c) {
+    const uint8_t* n = c.m_aPieceCounts;
+    if (c.m_nRelaxStage != 1 || !(c.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE) || !c.m_bSlotsComplete ||
+        (c.m_nColorPlay & 3) || !(b.m_pPrev || P->m_bFromPlayedPosition) || c.m_nPlies <= 12)
+        return;
+    if (n[CNT_WQ] || n[CNT_BQ] || n[CNT_WR] || n[CNT_BR] || n[CNT_BN] || n[CNT_WB] != 1 || n[CNT_BB] != 1 ||
+        c.m_chWhiteCheck != -1)
+        return;
+    int whiteBishop = -1, blackBishop = -1;
+    for (int s = 0; s < 64; ++s) {
+        if (c.m_aBoard[s] == WB) whiteBishop = s;
+        else if (c.m_aBoard[s] == BB) blackBishop = s;
+    }
+    if (whiteBishop < 0 || blackBishop < 0 || SquareColour(whiteBishop) == SquareColour(blackBishop)) return;
+    const int w = SquareColour(whiteBishop);
+    if (c.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)
+        for (uint8_t square : c.m_aFigureSquares)
+            if (square == blackBishop) return;
+    TMove scratch[16];
+    const bool mobileBishop = GenerateBlackPieceMoves(c, blackBishop, scratch) > 4;
+    if (!(n[CNT_BP] == 0 || mobileBishop) || !IsSquareSafeForBlackKing(c, blackBishop) ||
+        SquareColour(c.WhiteKingSquare()) != w || !IsWhiteKnightCoveringBlackKing(c) || !ArePawnsOnOneSquareColour(c, w))
+        return;
+    if (n[CNT_WN]) {
+        for (int s = 0; s < 64; ++s)
+            if (c.m_aBoard[s] == WN && SquareColour(s) != w) return;
+        if (!CanWhiteKnightReachBlackKing(c)) return;
+    }
+    c.m_nColorPlay = uint8_t((c.m_nColorPlay & ~3) | (w == 1 ? 1 : 2));
+    RemoveFromCounts(c, blackBishop, BB);
+    c.m_aBoard[blackBishop] = EMPTY;
+    RecomputeSubproblemKey(c);
+}
+
+// Steps 4.3 to 4.7 for one reply made on the child: kGoOn when the reply is
+// known mated without a search (go on with the next one), RESULT_MATE when
+// it was proven mated here, else the level's result.
+template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& child) {
+    if ((child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !IsSameAsReferenceExceptPawns(child, sd)) {
+        child.m_nHeuristics &= ~SH_ZUGZWANGTRIANGLES;
+        RecomputeSubproblemKey(child);
+    }
+    SwitchToOneColourPlay(child);
+
+    const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
+    bool knownMateToVerify = false; // a register mate the best-defence analysis searches again
+    if (p > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) && IsRegisterIdentityFixed(child)) {
+        const int8_t r = ProbeTemporaryRegister(child, child.m_nPlies, 0);
+        if (r >= REG_ANSWER_DOUBTFUL && !(r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) {
+            if (r != REG_ANSWER_MATE) {
+                if constexpr (L) {
+                    sd.m_nCutReason = r != 0 ? -1 : 0;
+                    LogMoveResult(child, r);
+                }
+                return r;
+            }
+            knownMateToVerify = P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0 &&
+                                !LookupAnalysedPosition(P, &child, child.m_nHeuristics, child.m_nSubproblemKey);
+            if (!knownMateToVerify) {
+                if constexpr (L) LogText(child, "Mate found (pos.in temp.reg.)");
+                return kGoOn;
+            }
+        }
+    }
+
+    if (!knownMateToVerify && !(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES)) {
+        const bool covered = (child.m_nFlags112 & F112_GLOBAL_REGISTER) && HasNoCastlingOrEnPassant(child) &&
+                             HasGlobalRegister(child);
+        if (!covered && LookForQuickerMateWithAdditionalMoves(&child)) {
+            if constexpr (L) {
+                if (sd.m_bAdditionalMovesUsed)
+                    LogText(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
+            }
+            return RESULT_MATE;
+        }
+    }
+
+    // Only a mating move found below this reply may tell that it took the
+    // promoted piece; a stale flag would pass over promotions never searched.
+    sd.m_bPromotedPieceTaken = 0;
+    int8_t r;
+    if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 6 && sd.m_bUnblockRelaxed && TestListedPiecesNextToLastMoveSquare(child)) {
+        THeuristicsRestore restore(child);
+        child.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+        RecomputeSubproblemKey(child);
+        r = FindMateLevel<V, L>(&child, true);
+        if (r <= 0) {
+            restore.Restore();
+            r = FindMateLevel<V, L>(&child, true);
+        }
+    } else {
+        r = FindMateLevel<V, L>(&child, true);
+    }
+    if (r > 0) return RESULT_MATE;
+    if (r == RESULT_NO_MATE || r == RESULT_DOUBTFUL || r == RESULT_ABANDONED) {
+        LogResult(child, r);
+        return r;
+    }
+    const uint16_t mark = sd.m_aDepthMark[p];
+    if (mark <= p) return b.m_nRelaxStage == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE;
+    sd.m_aDepthMark[p + 1] = mark;
+    return r;
+}
+
+// A promotion mated by taking the new piece: the other promotions of the same
+// pawn move are mated the same way.
+template <int V, bool L> void TDefenderLevel<V, L>::PassOverPromotionSiblings(int& k) {
+    const TMove reply = m_aMoves[k];
+    if (!(reply.promo & PROMO_KIND_MASK) || !sd.m_bPromotedPieceTaken) return;
+    sd.m_bPromotedPieceTaken = 0;
+    auto sameMove = [&](const TMove& m) { return m.from == reply.from && m.to == reply.to; };
+    int next = k + 1;
+    while (next < m_nCount && sameMove(m_aMoves[next])) ++next;
+    if (next >= m_nCount) return;
+    int kept = next + 1;
+    for (int j = next + 1; j < m_nCount; ++j)
+        if (!sameMove(m_aMoves[j])) m_aMoves[kept++] = m_aMoves[j];
+    m_nCount = uint8_t(kept);
+    Publish();
+    k = next - 1;
+}
+
+} // namespace
+
+} // namespace findmate
+
+template <int Variant, bool LogMoves> int8_t FindDefenceLevel(TChessboard* node) {
+    findmate::TDefenderLevel<Variant, LogMoves> level(*node);
+    return level.Run();
+}
+
+template <int Variant, bool LogMoves> int8_t FindDefenceLevelEdgeFirst(TChessboard* node) {
+    findmate::THeuristicsRestore restore(*node);
+    node->m_nHeuristics |= SH_KEEPKINGONTHEEDGE;
+    node->m_pSearchData->m_bEdgeStrict = 1;
+    findmate::RecomputeSubproblemKey(*node);
+    int8_t r = FindDefenceLevel<Variant, LogMoves>(node);
+    if (r <= 0) {
+        restore.Restore();
+        r = FindDefenceLevel<Variant, LogMoves>(node);
+    }
+    return r;
+}
+
+bool TestKingEdgeCutoff(TChessboard* node) {
+    const TChessboard& c = *node;
+    const TChessboard* parent = c.m_pPrev;
+    if (!c.m_pSearchData->m_bHeuristicFallback || !parent || !parent->m_pPrev) return false;
+    const TMove& blackMove = parent->m_LastMove;
+    const int bk = c.BlackKingSquare();
+    const int ff = FileOf(blackMove.from), fr = RankOf(blackMove.from);
+    if (blackMove.to != bk || parent->m_pPrev->m_aBoard[blackMove.from] != BK || ff < 1 || ff > 6 || fr < 1 || fr > 6)
+        return false;
+    const int wk = c.WhiteKingSquare();
+    const bool noFlight = !BlackKingHasFlightSquare(*node, FileOf(bk), RankOf(bk));
+    if (c.m_LastMove.to == wk && RankOf(wk) == 0 && (c.m_aBoard[wk + 8] & 0xDF) == BP && KingDistance(wk, bk) == 2 &&
+        KingDistance(parent->WhiteKingSquare(), parent->BlackKingSquare()) > 2 && noFlight)
+        return true;
+    const uint8_t* n = c.m_aPieceCounts;
+    if (n[CNT_WR] || n[CNT_WQ] || n[CNT_BR] || n[CNT_BQ]) return false;
+    if (!(FileOf(bk) == 0 || FileOf(bk) == 7 || RankOf(bk) == 0 || RankOf(bk) == 7)) return false;
+    const bool oneColour = (c.m_nColorPlay & 3) && (c.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE);
+    if (!((n[CNT_BB] == 1 && !n[CNT_BN]) || (oneColour && !n[CNT_BB] && !n[CNT_BN]))) return false;
+    if (n[CNT_WB] > 1 || !c.m_bSlotsComplete) return false;
+    if (n[CNT_WB] && n[CNT_BB]) {
+        int whiteBishop = -1, blackBishop = -1;
+        for (int s = 0; s < 64; ++s) {
+            if (c.m_aBoard[s] == WB) whiteBishop = s;
+            else if (c.m_aBoard[s] == BB) blackBishop = s;
+        }
+        if (whiteBishop >= 0 && blackBishop >= 0 && SquareColour(whiteBishop) == SquareColour(blackBishop)) return false;
+    }
+    return noFlight;
+}
+
+template int8_t FindDefenceLevel<0, false>(TChessboard*);
+template int8_t FindDefenceLevel<0, true>(TChessboard*);
+template int8_t FindDefenceLevelEdgeFirst<0, false>(TChessboard*);
+template int8_t FindDefenceLevelEdgeFirst<0, true>(TChessboard*);

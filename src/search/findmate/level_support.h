@@ -1,0 +1,148 @@
+// What the FindMate attacker and defender levels share: the scope guards of
+// the per-thread counters and of the heuristics word, the one-colour marker
+// of register access, the tests of the problem's control value, and small
+// node facts.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "chess/board.h"
+#include "problems/problem.h"
+#include "problems/solving_control.h"
+#include "search/search_interim.h"
+#include "solver/search_data.h"
+
+namespace findmate {
+
+// Search result codes.
+enum : int8_t {
+    RESULT_MATE = 1,
+    RESULT_NO_MATE = 0,
+    RESULT_DOUBTFUL = -1,
+    RESULT_ABANDONED = -2,
+    RESULT_REPETITION = -3,
+};
+
+// m_nFlags112 bits read by the levels.
+enum : uint16_t {
+    F112_SPLIT_FROM_11_PLIES = 0x20,
+    F112_GLOBAL_REGISTER = 0x800,
+};
+// m_nFlags114 bit set under SH_DONTLOSEANYFIGURES after Black took a white officer.
+constexpr uint16_t F114_FIGURE_LOST = 0x2000;
+
+inline void RecomputeSubproblemKey(TChessboard& node) { node.m_nSubproblemKey = GetSubproblemKey(&node); }
+
+// The black king's distance from the board edge kept in m_nFlags114 (0 on the edge).
+inline int BlackKingEdgeDistance(const TChessboard& node) { return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
+
+// One-colour play mode 1 or 2 (the separated-bishop mode 3 does not count here).
+inline uint8_t OneColourMode(const TChessboard& node) {
+    uint8_t mode = node.m_nColorPlay & 3;
+    return mode == 1 || mode == 2 ? mode : 0;
+}
+
+// Raises a per-thread nesting counter for a scope; an exception cannot leave it raised.
+class TNestingGuard {
+  public:
+    explicit TNestingGuard(uint8_t& counter) : m_nCounter(counter) { ++m_nCounter; }
+    ~TNestingGuard() { --m_nCounter; }
+    TNestingGuard(const TNestingGuard&) = delete;
+    TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+  private:
+    uint8_t& m_nCounter;
+};
+
+// Restores a node's special-heuristics word and sub-problem key, and the strict
+// form of SH_KEEPKINGONTHEEDGE, when the scope ends.
+class THeuristicsRestore {
+  public:
+    explicit THeuristicsRestore(TChessboard& node)
+        : m_Node(node), m_nHeuristics(node.m_nHeuristics), m_nKey(node.m_nSubproblemKey),
+          m_bEdgeStrict(node.m_pSearchData->m_bEdgeStrict) {}
+    ~THeuristicsRestore() { Restore(); }
+    void Restore() {
+        m_Node.m_nHeuristics = m_nHeuristics;
+        m_Node.m_nSubproblemKey = m_nKey;
+        m_Node.m_pSearchData->m_bEdgeStrict = m_bEdgeStrict;
+    }
+    THeuristicsRestore(const THeuristicsRestore&) = delete;
+    THeuristicsRestore& operator=(const THeuristicsRestore&) = delete;
+
+  private:
+    TChessboard& m_Node;
+    uint32_t m_nHeuristics, m_nKey;
+    uint8_t m_bEdgeStrict;
+};
+
+// In one-colour play mode 1 or 2 a black bishop stands on the first empty
+// square of the played colour while the temporary register is read or
+// written, so that the two modes never share a register key.
+class TOneColourMarker {
+  public:
+    explicit TOneColourMarker(TChessboard& node) : m_Node(node) {
+        uint8_t mode = OneColourMode(node);
+        if (!mode) return;
+        for (int s = mode == 1 ? 1 : 0; s < 64; s += 2)
+            if (!node.m_aBoard[s]) {
+                node.m_aBoard[s] = BB;
+                m_nSquare = uint8_t(s);
+                return;
+            }
+    }
+    ~TOneColourMarker() {
+        if (m_nSquare != NO_SQUARE) m_Node.m_aBoard[m_nSquare] = EMPTY;
+    }
+    TOneColourMarker(const TOneColourMarker&) = delete;
+    TOneColourMarker& operator=(const TOneColourMarker&) = delete;
+
+  private:
+    TChessboard& m_Node;
+    uint8_t m_nSquare = NO_SQUARE;
+};
+
+// ---------------------------------------------------------------- control
+inline bool Abandoned(const TSearchData& data) { return data.m_nSuspendState.load(std::memory_order_relaxed) >= 2; }
+
+// The control value and its target as one reading under the control lock.
+struct TControlReading {
+    uint8_t value;
+    int16_t target;
+};
+inline TControlReading ReadControl(TChessProblem* problem) {
+    TControlLockGuard lock(problem);
+    return {problem->m_nControl.load(std::memory_order_relaxed),
+            problem->m_shControlThreadNo.load(std::memory_order_relaxed)};
+}
+inline bool AimsAt(int16_t target, int16_t threadNo) { return target == -1 || target == threadNo; }
+
+// A stop (3) aimed at all threads or at this one: read without the lock, confirmed under it.
+inline bool StopApplies(const TChessboard& node) {
+    TChessProblem* p = node.m_pProblem;
+    if (p->m_nControl.load(std::memory_order_relaxed) != 3) return false;
+    TControlReading c = ReadControl(p);
+    return c.value >= 3 && AimsAt(c.target, node.m_pSearchData->m_shThreadNo);
+}
+// A hand-over (2) aimed at all threads or at this one.
+inline bool HandOverApplies(const TChessboard& node) {
+    TChessProblem* p = node.m_pProblem;
+    if (p->m_nControl.load(std::memory_order_relaxed) != 2) return false;
+    TControlReading c = ReadControl(p);
+    return c.value == 2 && AimsAt(c.target, node.m_pSearchData->m_shThreadNo);
+}
+
+// Outcome of the control handling in front of each move.
+enum class TControlOutcome : uint8_t { Go, ReturnNoMate, ReturnMate };
+
+// The control handling of a level in front of move i of its list (count
+// moves): returns at a stop; below the hand-over ply returns (the attacker
+// answers mate exactly one ply below it, the defender never); at or above it
+// postpones the abandoned move i - 1 as the hand-over mode says (i steps back)
+// and restores the saved control value; sleeps through a pause.
+TControlOutcome HandleControl(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender);
+
+// The position is the same as `other` as far as the registers can tell.
+bool IsRegisterIdentityFixed(const TChessboard& node);
+
+} // namespace findmate

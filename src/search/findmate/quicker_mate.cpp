@@ -1,0 +1,21 @@
+#include "search/findmate/quicker_mate_impl.h"
+
+template bool LookForQuickerMate<1>(TChessboard*);
+template bool LookForQuickerMate<3>(TChessboard*);
+template bool LookForQuickerMate<5>(TChessboard*);
+template bool LookForQuickerMate<7>(TChessboard*);
+template bool LookForQuickerMate<9>(TChessboard*);
+template bool LookForQuickerMate<11>(TChessboard*);
+template bool LookForQuickerMate<13>(TChessboard*);
+template bool LookForQuickerMate<15>(TChessboard*);
+template bool LookForQuickerMate<17>(TChessboard*);
+template bool LookForQuickerMate<19>(TChessboard*);
+
+bool LookForQuickerMateByDepth(TChessboard* node, uint16_t budget) {
+    static constexpr bool (*kMembers[9])(TChessboard*) = {
+        LookForQuickerMate<1>,  LookForQuickerMate<3>,  LookForQuickerMate<5>,
+        LookForQuickerMate<7>,  LookForQuickerMate<9>,  LookForQuickerMate<11>,
+        LookForQuickerMate<13>, LookForQuickerMate<15>, LookForQuickerMate<17>};
+    if (budget == 0 || budget > 18) return false;
+    return kMembers[(budget - 1) / 2](node);
+}

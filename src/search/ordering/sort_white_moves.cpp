@@ -1,0 +1,127 @@
+#include "search/ordering/sort_white_moves.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "chess/black_mobility.h"
+#include "globalreg/global_register_interim.h"
+#include "online/tablebase_cache_interim.h"
+#include "problems/problem.h"
+#include "search/black_pieces_to_square.h"
+#include "search/findmate/level_support.h"
+#include "search/heuristic_bits.h"
+#include "search/ordering/ordering_stages_interim.h"
+#include "search/tablebase_moves.h"
+#include "solver/options.h"
+#include "solver/search_data.h"
+
+namespace {
+
+int CompareSignedScore(const void* a, const void* b) {
+    return int(static_cast<const TMove*>(a)->SignedScore()) - int(static_cast<const TMove*>(b)->SignedScore());
+}
+
+// With a lone white piece just promoted to a queen that Black can neither
+// take nor escape from easily, the queen is to be kept: SH_SAVEQUEEN/ROOK.
+void ApplyPromotedQueenRule(TChessboard& node) {
+    const uint8_t* n = node.m_aPieceCounts;
+    if ((node.m_nHeuristics & SH_SAVEQUEENROOK) || n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] != 1) return;
+    const TChessboard* parent = node.m_pPrev;
+    if (!parent || !parent->m_pPrev) return;
+    const TMove& promotion = parent->m_LastMove;
+    if ((promotion.promo & PROMO_KIND_MASK) != PROMO_QUEEN || node.m_LastMove.to == promotion.to) return;
+    uint8_t flights;
+    {
+        TLiftedPiece king(node, node.BlackKingSquare());
+        flights = CountBlackKingFlightSquares(node);
+    }
+    if (flights == 0 || (flights == 1 && !IsBlackPawnBlocked(node))) return;
+    uint8_t takers[16];
+    if (FindBlackPiecesThatCanGoTo(node, FileOf(promotion.to), RankOf(promotion.to), takers)) return;
+    node.m_nHeuristics |= SH_SAVEQUEENROOK;
+    findmate::RecomputeSubproblemKey(node);
+}
+
+// The global register of the node's type is loaded in memory as a plain table.
+// interim: the list of loaded global registers is not built; never.
+bool IsPlainGlobalRegisterLoaded(const TChessboard&) { return false; }
+
+int CountMen(const TChessboard& node) {
+    int men = 0;
+    for (uint8_t code : node.m_aBoard) men += code != EMPTY;
+    return men;
+}
+
+// The tablebase stage: a global register of the position type, or a cached
+// online answer. Returns -1 to go on, else the result of the call (the
+// answer count set).
+int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount, WhiteMoveSortFacts& facts) {
+    const TChessProblem* problem = node.m_pProblem;
+    const int done = (int(node.m_nRootPlies) - int(node.m_nPlies)) / 2;
+    const bool levels = done < LichessLevels.load() || (problem->m_shLichessLevels >= 1 && done < problem->m_shLichessLevels);
+    if (!levels || CountMen(node) > 7 || int(node.m_nPlies) < 2 * done + 13) return -1;
+    bool lookUp = true;
+    if (MaxMemRatioForPrecalculatedData.load() != 0) {
+        if (CountMen(node) == 2) {
+            node.m_nFlags112 &= uint16_t(~findmate::F112_GLOBAL_REGISTER);
+        } else if (GetGlobalRegisterForPosition(&node)) {
+            node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
+            return -1;
+        } else {
+            lookUp = false;
+        }
+    } else {
+        lookUp = false;
+    }
+    if (!lookUp) {
+        if (IsPlainGlobalRegisterLoaded(node)) {
+            node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
+            return -1;
+        }
+        node.m_nFlags112 &= uint16_t(~findmate::F112_GLOBAL_REGISTER);
+    }
+    StartOnlineLookupOfPosition(node, 0);
+    const TLiChessResult* answer = FindKnownPositionByFen(node);
+    if (!answer) return -1;
+    TTablebaseValueMap map;
+    if (!MapTablebaseMovesByValue(answer, map, node)) return -1;
+    count = KeepTablebaseWinningMoves(map, node, moves, count);
+    for (int i = 0; i < count && i < 256; ++i) facts.aTablebaseScore[i] = moves[i].score;
+    facts.bTablebaseScored = true;
+    if (!HasDecidedTablebaseEntry(map)) return -1;
+    TTablebaseAnswerCount counted = AnswerCountFromTablebase(node, moves, count, map);
+    count = counted.nCount;
+    if (counted.nMatingCount == 0) return -1;
+    answerCount = counted.nMatingCount;
+    return count;
+}
+
+} // namespace
+
+int TrimWorstWhiteMoves(uint32_t heuristics, int count) {
+    if (!(heuristics & SH_SKIPWORSTWHITEMOVES) || count < 25) return count;
+    return std::max(25, 4 * count / 5);
+}
+
+int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount, uint8_t& hintCounter,
+                   bool shallowDepth, uint8_t* unblockSwitchedOn) {
+    TChessboard& b = *node;
+    findmate::TNestingGuard nesting(b.m_pSearchData->m_nOrderingNesting);
+    answerCount = 0;
+    hintCounter = 0;
+    ApplyPromotedQueenRule(b);
+    WhiteMoveSortFacts facts;
+    if (int answered = TablebaseStage(b, count, moves, answerCount, facts); answered >= 0) return answered;
+    if (!(b.m_nFlags112 & F112_LONG_PROBLEM) && b.m_nPlies < b.m_nRootPlies) PromotionRacePreTest(b);
+    if (SetUpWhiteMoveSort(b, facts, shallowDepth, unblockSwitchedOn) == TWhiteMoveScorer::General) {
+        bool endgameHandOver = false;
+        int kept = ScoreWhiteMovesGeneral(b, count, moves, facts, hintCounter, endgameHandOver);
+        if (!endgameHandOver) return TrimWorstWhiteMoves(b.m_nHeuristics, kept);
+    }
+    CollectEndgameFacts(b, facts);
+    count = ScoreWhiteMovesEndgame(b, count, moves, facts);
+    if (facts.bHintScoring && !facts.bHintMatched)
+        for (int i = 0; i < count; ++i) moves[i].score = uint8_t(moves[i].score - 1);
+    std::qsort(moves, size_t(count), sizeof(TMove), CompareSignedScore);
+    return TrimWorstWhiteMoves(b.m_nHeuristics, count);
+}

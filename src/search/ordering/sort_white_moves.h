@@ -1,0 +1,23 @@
+// The ordering of White's candidate moves at an attacker node: the frame of
+// the pipeline (nesting, the promoted-queen rule, the tablebase stage, the
+// choice of scorer, the sorts and the skip-worst trim).
+#pragma once
+#include <cstdint>
+
+#include "chess/board.h"
+#include "chess/move.h"
+
+// Scores the moves in byte 3, reorders them (most promising first) and
+// returns how many are kept at the front. answerCount (0 on entry) becomes
+// the number of moves that a cached tablebase answer shows as mating in time:
+// a caller that sees it non-zero takes the node as mated. hintCounter (0 on
+// entry) counts the moves the general scorer marks. shallowDepth is the
+// attacker level's own flag (false for every other caller); when
+// unblockSwitchedOn is given, it is set to 1 if the set-up switched
+// SH_DONTLETFIGUREUNBLOCK on for the node.
+int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount, uint8_t& hintCounter,
+                   bool shallowDepth = false, uint8_t* unblockSwitchedOn = nullptr);
+
+// The skip-worst trim under SH_SKIPWORSTWHITEMOVES: from 25 moves on, the
+// best four fifths are kept, never fewer than 25.
+int TrimWorstWhiteMoves(uint32_t heuristics, int count);

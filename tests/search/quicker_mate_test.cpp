@@ -1,0 +1,122 @@
+// The quicker-mate search: the budgets it tries, the bookkeeping it keeps for
+// the levels below (the extension of register mates), and what it restores.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "search/findmate/quicker_mate.h"
+#include "search/findmate/quicker_mate_impl.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+struct TTrialRecord {
+    uint16_t plies;
+    int16_t cut, extension;
+    uint8_t nesting;
+};
+std::vector<TTrialRecord> g_Trials;
+int g_nMateAtPlies = 0; // the trial with this budget answers mate
+
+int8_t RecordingTrial(TChessboard* node, bool) {
+    TSearchData& sd = *node->m_pSearchData;
+    g_Trials.push_back({node->m_nPlies, sd.m_shQuickerMateSavedMoves, sd.m_shAdditionalMoves, sd.m_nQuickerMateNesting});
+    node->m_pProblem->m_nNodes.fetch_add(1000); // the trials' nodes are discounted afterwards
+    node->m_nHeuristics ^= 0x1;                 // a trial may change the node; it is restored
+    return node->m_nPlies == g_nMateAtPlies ? 1 : 0;
+}
+
+struct QuickerMate : ::testing::Test {
+    TSearchFixture f;
+    void SetUp() override {
+        g_Trials.clear();
+        g_nMateAtPlies = 0;
+        f.data->m_bGeneralScoring = 0;
+    }
+    TChessboard& Root(uint16_t plies) {
+        TChessboard& root = f.SetRoot("k7/8/8/8/8/8/7R/3K4 w - - 0 1", plies);
+        root.m_nFlags112 &= uint16_t(~0x800);
+        return root;
+    }
+};
+
+TEST_F(QuickerMate, ExtensionGrantedSixPliesBeforeTheLastBudget) {
+    TChessboard& root = Root(31);
+    const uint64_t nodes = f.problem.m_nNodes.load();
+    const TChessboard before = root;
+    EXPECT_FALSE((LookForQuickerMate<11, RecordingTrial>(&root)));
+    const int16_t expected[6][2] = {{15, 0}, {14, 0}, {13, 13}, {12, 12}, {11, 11}, {10, 10}};
+    ASSERT_EQ(g_Trials.size(), 6u);
+    for (size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(g_Trials[k].plies, 2 * k + 1);
+        EXPECT_EQ(g_Trials[k].cut, expected[k][0]) << "budget " << 2 * k + 1;
+        EXPECT_EQ(g_Trials[k].extension, expected[k][1]) << "budget " << 2 * k + 1;
+        EXPECT_EQ(g_Trials[k].nesting, 1);
+    }
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes);
+    EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0);
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, 0);
+    EXPECT_EQ(f.data->m_shQuickerMateSavedMoves, 0);
+    EXPECT_EQ(f.data->m_shAdditionalMoves, 0);
+}
+
+TEST_F(QuickerMate, NoExtensionWhenTheRestIsShort) {
+    TChessboard& root = Root(15); // at budget 5 only 10 plies would be cut
+    EXPECT_FALSE((LookForQuickerMate<11, RecordingTrial>(&root)));
+    ASSERT_EQ(g_Trials.size(), 6u);
+    for (const TTrialRecord& t : g_Trials) EXPECT_EQ(t.extension, 0);
+}
+
+TEST_F(QuickerMate, GeneralScoringLimitsTheExtensionToALonePiece) {
+    f.data->m_bGeneralScoring = 1;
+    TChessboard& root = Root(31); // a lone white rook against a bare king still gets it
+    EXPECT_FALSE((LookForQuickerMate<11, RecordingTrial>(&root)));
+    EXPECT_EQ(g_Trials[2].extension, 13);
+    g_Trials.clear();
+    f.SetRoot("k7/8/8/8/8/8/7R/3K2B1 w - - 0 1", 31);
+    EXPECT_FALSE((LookForQuickerMate<11, RecordingTrial>(f.root)));
+    EXPECT_EQ(g_Trials[2].extension, 0);
+}
+
+TEST_F(QuickerMate, StopsAtTheFirstProvenBudgetAndNeverBeyondThePlies) {
+    TChessboard& root = Root(31);
+    g_nMateAtPlies = 7;
+    EXPECT_TRUE((LookForQuickerMate<11, RecordingTrial>(&root)));
+    EXPECT_EQ(g_Trials.size(), 4u);
+    g_Trials.clear();
+    Root(6); // an even ply count: the budgets stop at 5
+    EXPECT_FALSE((LookForQuickerMate<19, RecordingTrial>(f.root)));
+    ASSERT_EQ(g_Trials.size(), 3u);
+    EXPECT_EQ(g_Trials.back().plies, 5);
+}
+
+TEST_F(QuickerMate, NestedSearchAddsItsCutAndRestoresIt) {
+    TChessboard& root = Root(21);
+    f.data->m_nQuickerMateNesting = 1;
+    f.data->m_shQuickerMateSavedMoves = 4;
+    f.data->m_shAdditionalMoves = 2;
+    EXPECT_FALSE((LookForQuickerMate<3, RecordingTrial>(&root)));
+    ASSERT_EQ(g_Trials.size(), 2u);
+    EXPECT_EQ(g_Trials[0].cut, 4 + 10);
+    EXPECT_EQ(g_Trials[0].extension, 2 + 10);
+    EXPECT_EQ(g_Trials[1].cut, 4 + 10 + 9);
+    EXPECT_EQ(g_Trials[1].extension, 2 + 9);
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, 1);
+    EXPECT_EQ(f.data->m_shQuickerMateSavedMoves, 4);
+    EXPECT_EQ(f.data->m_shAdditionalMoves, 2);
+}
+
+TEST_F(QuickerMate, DispatcherBudgets) {
+    TChessboard& root = Root(3);
+    const uint64_t nodes = f.problem.m_nNodes.load();
+    EXPECT_FALSE(LookForQuickerMateByDepth(&root, 0));
+    EXPECT_FALSE(LookForQuickerMateByDepth(&root, 19));
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes);
+    // 1.Kb6 Kb8 2.Rh8#: found with the budget of three plies.
+    f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 5);
+    EXPECT_FALSE(LookForQuickerMateByDepth(f.root, 2)); // budget 1 only
+    EXPECT_TRUE(LookForQuickerMateByDepth(f.root, 4));
+    EXPECT_EQ(f.root->m_nPlies, 5);
+}
+
+} // namespace
