@@ -144,6 +144,31 @@ TEST_F(ShortMateRegister, StoresWhatItProvesInLongSolves) {
     EXPECT_EQ(counts.m_nNoMate, 5); // known for five plies already: the register answered
 }
 
+TEST_F(ShortMateRegister, NoWhiteMoveIsStoredAsNoMate) {
+    TStandaloneBoard root;
+    Root(root, "8/8/8/8/8/1k6/p7/K7 w - - 0 1", 5, 11); // White has no move
+    EXPECT_EQ(IsShortMate(root), 0);
+    TMateCounts counts{};
+    ASSERT_TRUE(Counts(root, counts));
+    EXPECT_EQ(counts.m_nNoMate, 5);
+}
+
+TEST_F(ShortMateRegister, FewPliesReadOnlyInQuickerMateLookUps) {
+    TStandaloneBoard root;
+    Root(root, kTwoMover, 2, 11);
+    Plant(root, 3, false); // not true, so only the register can give it
+    uint32_t planted = Entries();
+    EXPECT_EQ(FindMateInTwoCached(root), 1);
+    TSearchData& sd = *root.m_pSearchData;
+    sd.m_nQuickerMateNesting = 1;
+    sd.m_shQuickerMateSavedMoves = 1;
+    EXPECT_EQ(FindMateInTwoCached(root), 0);
+    sd.m_shQuickerMateSavedMoves = 0;
+    EXPECT_EQ(FindMateInTwoCached(root), 1);
+    sd.m_nQuickerMateNesting = 0;
+    EXPECT_EQ(Entries(), planted); // never written with fewer than three plies
+}
+
 TEST_F(ShortMateRegister, AnsweredFromTheRegister) {
     TStandaloneBoard root;
     Root(root, kFourMover, 5, 11);
