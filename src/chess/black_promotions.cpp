@@ -6,7 +6,9 @@ namespace {
 
 constexpr int kPromotionGain = 8; // a queen (9) for the pawn (1)
 
-bool IsBlackPawn(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsBlackPawn(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 } // namespace
 

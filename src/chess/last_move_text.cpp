@@ -83,8 +83,10 @@ void GetLastMoveNotation(const TChessboard& node, char* buffer) {
     if (n == 1) text += (others[0] & 7) == (m.from & 7) ? fromRank : fromFile;
     if (n >= 2) text += std::string{fromFile, fromRank};
     if (IsCapture(node, *parent)) {
-        if (kind == PAWN && n == 0) text += fromFile;
-        else text += ':';
+        if (kind == PAWN && n == 0)
+            text += fromFile;
+        else
+            text += ':';
     } else if (n >= 2) {
         text += '-';
     }
@@ -95,16 +97,19 @@ void GetLastMoveNotation(const TChessboard& node, char* buffer) {
 
 std::wstring GetLastMoveNoMateText(TChessboard& node) {
     if (node.m_nPlies != 0) return std::wstring();
-    std::wstring text = PickText(L"Ostatni ruch, brak mata. ", L"Last move, no mate. ", L"Останній хід, без мату. ");
+    std::wstring text =
+        PickText(L"Ostatni ruch, brak mata. ", L"Last move, no mate. ", L"Останній хід, без мату. ");
     if (node.m_chBlackCheck == -1) return text;
     TMove replies[248] = {};
     uint8_t n = FilterLegalBlackMoves(node, replies, GenerateBlackEvasions(node, replies));
-    text += n == 1 ? PickText(L"Obrona: ", L"Defence: ", L"Оборони: ") : PickText(L"Obrony: ", L"Defences: ", L"Оборону: ");
+    text += n == 1 ? PickText(L"Obrona: ", L"Defence: ", L"Оборони: ")
+                   : PickText(L"Obrony: ", L"Defences: ", L"Оборону: ");
     std::string moves; // long move texts are plain ASCII
     for (int i = 0; i < n; ++i) {
         const TMove& r = replies[i];
         uint8_t piece = node.m_aBoard[r.from];
-        bool capture = node.m_aBoard[r.to] != 0 || ((piece & KIND_MASK) == PAWN && (r.from & 7) != (r.to & 7));
+        bool capture =
+            node.m_aBoard[r.to] != 0 || ((piece & KIND_MASK) == PAWN && (r.from & 7) != (r.to & 7));
         if (i) moves += ", ";
         moves += MoveToString(r, piece, capture);
     }

@@ -28,13 +28,17 @@ uint8_t IsMatingCheck(TChessboard& node, int fromFile, int fromRank, int toFile,
     return TestMatingCheck(node, MakeMove4(fromRank * 8 + fromFile, toRank * 8 + toFile));
 }
 
-uint8_t IsMatingCheckSquares(TChessboard& node, int from, int to) { return TestMatingCheck(node, MakeMove4(from, to)); }
+uint8_t IsMatingCheckSquares(TChessboard& node, int from, int to) {
+    return TestMatingCheck(node, MakeMove4(from, to));
+}
 
 uint8_t IsMatingCheckPromotion(TChessboard& node, int from, int to, int promotion) {
     return TestMatingCheck(node, MakeMove4(from, to, promotion));
 }
 
-uint8_t IsMatingCastlingCheck(TChessboard& node, int target) { return TestMatingCheck(node, MakeMove4(4, target)); }
+uint8_t IsMatingCastlingCheck(TChessboard& node, int target) {
+    return TestMatingCheck(node, MakeMove4(4, target));
+}
 
 uint8_t IsMatingCheckRecorded(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {
     TMove move = MakeMove4(fromRank * 8 + fromFile, toRank * 8 + toFile);

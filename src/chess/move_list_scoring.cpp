@@ -4,10 +4,10 @@
 
 #include "chess/black_promotions.h"
 #include "chess/captures.h"
+#include "chess/cut_rule_predicates.h"
 #include "chess/legality.h"
 #include "chess/make_move.h"
 #include "chess/mate_in_one.h"
-#include "chess/cut_rule_predicates.h"
 #include "chess/predicates_mate_in_two.h"
 #include "search/search_interim.h"
 #include "solver/search_data.h"
@@ -17,7 +17,8 @@ namespace {
 constexpr int8_t kRefused = 127;
 
 void SortByScore(TMove* moves, int count) {
-    std::sort(moves, moves + count, [](const TMove& a, const TMove& b) { return a.SignedScore() < b.SignedScore(); });
+    std::sort(moves, moves + count,
+              [](const TMove& a, const TMove& b) { return a.SignedScore() < b.SignedScore(); });
 }
 
 // The child of the node after the move, or null when the move-maker refuses it.

@@ -17,13 +17,23 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsFileLetter(char c) { return c >= 'a' && c <= 'h'; }
-bool IsRankDigit(char c) { return c >= '1' && c <= '8'; }
+bool IsLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+bool IsFileLetter(char c) {
+    return c >= 'a' && c <= 'h';
+}
+bool IsRankDigit(char c) {
+    return c >= '1' && c <= '8';
+}
 
-[[noreturn]] void Refuse(const char* text) { throw ChessException(text); }
+[[noreturn]] void Refuse(const char* text) {
+    throw ChessException(text);
+}
 
-uint8_t ColourToMove(const TChessboard& node) { return node.WhiteToMove() ? WHITE : BLACK; }
+uint8_t ColourToMove(const TChessboard& node) {
+    return node.WhiteToMove() ? WHITE : BLACK;
+}
 
 // The move on a fresh copy of the node in its next stack record, with the
 // replay form of the side's move-maker; the child or null.
@@ -81,15 +91,17 @@ TMove ParseMoveText(TChessboard& node, TMove& move, const std::string& input) {
     int n = white ? ListWhiteAttackersOfSquare2(node, to & 7, to >> 3, attackers)
                   : ListBlackAttackersOfSquare2(node, to & 7, to >> 3, attackers);
     bool attacks = false;
-    for (int i = 0; i < n && !attacks; ++i) attacks = attackers[i] == from;
+    for (int i = 0; i < n && !attacks; ++i)
+        attacks = attackers[i] == from;
 
     const int ahead = white ? 8 : -8;
     const bool pawn = kind == PAWN;
     if (!attacks) {
         const int startRank = white ? 1 : 6;
         // A push written with a capture mark ("e2xe4") takes nothing: refused.
-        bool push = pawn && !a[to] && separator == std::string::npos &&
-                    (to == from + ahead || ((from >> 3) == startRank && to == from + 2 * ahead && !a[from + ahead]));
+        bool push =
+            pawn && !a[to] && separator == std::string::npos &&
+            (to == from + ahead || ((from >> 3) == startRank && to == from + 2 * ahead && !a[from + ahead]));
         if (!push) Refuse("Illegal move");
     } else if (pawn && (from & 7) != (to & 7) && !(a[to] & enemy)) {
         // Onto an empty square: only en passant, against the pawn that has just made its double step.
@@ -120,7 +132,8 @@ bool PlayMoveIfValid(TChessboard& node, const TMove& move) {
     int n = node.WhiteToMove() ? GenerateWhitePieceMoves(node, move.from, moves)
                                : GenerateBlackPieceMoves(node, move.from, moves);
     bool generated = false;
-    for (int i = 0; i < n && !generated; ++i) generated = IsSameMove(moves[i], move);
+    for (int i = 0; i < n && !generated; ++i)
+        generated = IsSameMove(moves[i], move);
     return generated && PlayReplay(node, move) != nullptr;
 }
 
@@ -138,9 +151,12 @@ TChessboard* MakeMove(TChessboard* node, const std::string& input, TMoveTextCall
         uint8_t kind = PAWN;
         if (text[0] == '0') {
             uint16_t castling;
-            if (text.rfind("0-0-0", 0) == 0) castling = white ? CASTLE_WHITE_LONG : CASTLE_BLACK_LONG;
-            else if (text.rfind("0-0", 0) == 0) castling = white ? CASTLE_WHITE_SHORT : CASTLE_BLACK_SHORT;
-            else return nullptr;
+            if (text.rfind("0-0-0", 0) == 0)
+                castling = white ? CASTLE_WHITE_LONG : CASTLE_BLACK_LONG;
+            else if (text.rfind("0-0", 0) == 0)
+                castling = white ? CASTLE_WHITE_SHORT : CASTLE_BLACK_SHORT;
+            else
+                return nullptr;
             move = MakeMove4(castling & 0xFF, castling >> 8);
             kind = KING;
         } else {
@@ -149,7 +165,8 @@ TChessboard* MakeMove(TChessboard* node, const std::string& input, TMoveTextCall
             if (IsLetter(text[1])) kind = FigureFromLetter(text[pos++]);
             if (text.size() < pos + 5) return nullptr;
             char ff = text[pos], fr = text[pos + 1], tf = text[pos + 3], tr = text[pos + 4];
-            if (!IsFileLetter(ff) || !IsRankDigit(fr) || !IsFileLetter(tf) || !IsRankDigit(tr)) return nullptr;
+            if (!IsFileLetter(ff) || !IsRankDigit(fr) || !IsFileLetter(tf) || !IsRankDigit(tr))
+                return nullptr;
             move = MakeMove4((fr - '1') * 8 + (ff - 'a'), (tr - '1') * 8 + (tf - 'a'));
             char next = text.size() > pos + 5 ? text[pos + 5] : 0;
             bool promotes = kind == PAWN && (move.to >> 3) == (white ? 7 : 0);
@@ -176,7 +193,8 @@ TChessboard* PlayMoveList(TChessboard* node, const std::string& text) {
     TChessboard* last = nullptr;
     size_t i = 0;
     auto skipBlanks = [&] {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
     };
     for (;;) {
         skipBlanks();
@@ -235,9 +253,11 @@ uint8_t FindPosFrom(const TChessboard& node, uint8_t piece, int to, char d) {
         }
     } else if (kind == KNIGHT) {
         const int8_t* jumps = KnightJumps(to);
-        for (int k = 0; k < KnightJumpCount(to); ++k) add(to + jumps[k]);
+        for (int k = 0; k < KnightJumpCount(to); ++k)
+            add(to + jumps[k]);
     } else {
-        static constexpr int kRays[8][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+        static constexpr int kRays[8][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1},
+                                            {0, 1}, {0, -1}, {1, 0},  {-1, 0}};
         for (int k = 0; k < 8; ++k) {
             bool diagonal = k < 4;
             if (!(kind & (diagonal ? BISHOP : ROOK))) continue;
@@ -266,10 +286,12 @@ std::optional<std::string> ShortToLongMoveText(const TChessboard& node, const st
     const bool pawn = text.size() == 2 || IsFileLetter(text[0]);
     const uint8_t kind = pawn ? uint8_t(PAWN) : FigureFromLetter(text[0]);
 
-    while (!text.empty() && (text.back() == ' ' || text.back() == '#' || text.back() == '+' || text.back() == 'x'))
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '#' || text.back() == '+' || text.back() == 'x'))
         text.pop_back();
     char promotion = 0;
-    if (!text.empty() && (text.back() == 'B' || text.back() == 'N' || text.back() == 'Q' || text.back() == 'R')) {
+    if (!text.empty() &&
+        (text.back() == 'B' || text.back() == 'N' || text.back() == 'Q' || text.back() == 'R')) {
         promotion = text.back();
         text.pop_back();
     }
@@ -331,7 +353,8 @@ bool IsPlausibleVariantMove(const TChessboard& node, const TMove& move, const st
     if (!(piece & own) || (node.m_aBoard[move.to] & own)) return false;
     const int ff = move.from & 7, fr = move.from >> 3, tf = move.to & 7, tr = move.to >> 3;
     if ((piece & KIND_MASK) != KING) {
-        bool pinned = own == WHITE ? MoveExposesWhiteKing(node, ff, fr, tf, tr) : MoveExposesBlackKing(node, ff, fr, tf, tr);
+        bool pinned = own == WHITE ? MoveExposesWhiteKing(node, ff, fr, tf, tr)
+                                   : MoveExposesBlackKing(node, ff, fr, tf, tr);
         if (pinned) return false;
     }
     if ((piece & kind) != kind) return false;

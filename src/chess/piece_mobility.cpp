@@ -29,6 +29,10 @@ bool CanBlackKnightMove(const TChessboard& b, int file, int rank) {
     return false;
 }
 
-bool CanBlackRookMove(const TChessboard& b, int file, int rank) { return CanStepAny(b, file, rank, kOrthogonalSteps); }
+bool CanBlackRookMove(const TChessboard& b, int file, int rank) {
+    return CanStepAny(b, file, rank, kOrthogonalSteps);
+}
 
-bool CanBlackBishopMove(const TChessboard& b, int file, int rank) { return CanStepAny(b, file, rank, kDiagonalSteps); }
+bool CanBlackBishopMove(const TChessboard& b, int file, int rank) {
+    return CanStepAny(b, file, rank, kDiagonalSteps);
+}

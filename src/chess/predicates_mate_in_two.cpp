@@ -42,7 +42,8 @@ bool MatesWithinThreePlies(TChessboard& b, TChessboard* childRecord, TChessboard
 uint8_t FindMateInTwoCached(TChessboard& node) {
     const TSearchData* sd = node.m_pSearchData;
     bool longSolve = node.m_nRootPlies > 9;
-    bool lookUp = longSolve && (node.m_nPlies >= 3 || (sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0));
+    bool lookUp = longSolve && (node.m_nPlies >= 3 ||
+                                (sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0));
     if (lookUp && IsRegisterSafeNode(node)) {
         TShortResult known;
         if (LookUpShortResult(node, known)) {

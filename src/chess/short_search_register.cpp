@@ -28,8 +28,10 @@ bool EnPassantOpen(const TChessboard& b) {
 bool CastlingLooksDifferent(const TChessboard& b) {
     const uint8_t* a = b.m_aBoard;
     uint8_t shown = 0;
-    if (a[4] == WK) shown |= (a[0] == WR ? CASTLE_WHITE_QUEENSIDE : 0) | (a[7] == WR ? CASTLE_WHITE_KINGSIDE : 0);
-    if (a[60] == BK) shown |= (a[56] == BR ? CASTLE_BLACK_QUEENSIDE : 0) | (a[63] == BR ? CASTLE_BLACK_KINGSIDE : 0);
+    if (a[4] == WK)
+        shown |= (a[0] == WR ? CASTLE_WHITE_QUEENSIDE : 0) | (a[7] == WR ? CASTLE_WHITE_KINGSIDE : 0);
+    if (a[60] == BK)
+        shown |= (a[56] == BR ? CASTLE_BLACK_QUEENSIDE : 0) | (a[63] == BR ? CASTLE_BLACK_KINGSIDE : 0);
     return shown && CastlingRights(b) != shown;
 }
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsBlackPawn(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsBlackPawn(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 } // namespace
 
@@ -38,11 +40,17 @@ bool CanBlackPawnMove(const TChessboard& b, int square) {
 bool CanBlackPieceMove(TChessboard& b, int file, int rank) {
     uint8_t code = b.At(file, rank);
     switch (code) {
-    case BK: return BlackKingHasFlightSquare(b, file, rank) != 0;
-    case BR: return CanBlackRookMove(b, file, rank);
-    case BB: return CanBlackBishopMove(b, file, rank);
-    case BQ: return CanBlackRookMove(b, file, rank) || CanBlackBishopMove(b, file, rank);
-    case BN: return CanBlackKnightMove(b, file, rank);
-    default: return IsBlackPawn(code) && CanBlackPawnMove(b, rank * 8 + file);
+    case BK:
+        return BlackKingHasFlightSquare(b, file, rank) != 0;
+    case BR:
+        return CanBlackRookMove(b, file, rank);
+    case BB:
+        return CanBlackBishopMove(b, file, rank);
+    case BQ:
+        return CanBlackRookMove(b, file, rank) || CanBlackBishopMove(b, file, rank);
+    case BN:
+        return CanBlackKnightMove(b, file, rank);
+    default:
+        return IsBlackPawn(code) && CanBlackPawnMove(b, rank * 8 + file);
     }
 }

@@ -22,12 +22,12 @@ struct NotationCase {
 TEST(LastMoveNotation, DisambiguationCapturesAndSpecialMoves) {
     const NotationCase cases[] = {
         {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", 9, {"e4d5"}, "ed5"},
-        {"4k3/8/8/3p4/2P1P3/8/8/4K3 w - - 0 1", 9, {"e4d5"}, "e:d5"},      // two pawns could take
+        {"4k3/8/8/3p4/2P1P3/8/8/4K3 w - - 0 1", 9, {"e4d5"}, "e:d5"},       // two pawns could take
         {"4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1", 10, {"d7d5", "e5d6"}, "ed6"}, // en passant
         {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", 9, {"b1d2"}, "Nbd2"},
         {"4k3/8/8/8/8/1N6/8/1N2K3 w - - 0 1", 9, {"b1d2"}, "N1d2"},
         {"R7/8/5k2/8/7R/8/6K1/R7 w - - 0 1", 9, {"a1a4"}, "Ra1-a4"},
-        {"4k3/8/8/8/8/r4N1K/8/1N6 w - - 0 1", 9, {"b1d2"}, "Nd2"},        // the f3 knight is pinned
+        {"4k3/8/8/8/8/r4N1K/8/1N6 w - - 0 1", 9, {"b1d2"}, "Nd2"}, // the f3 knight is pinned
         {"4k3/8/8/3p4/8/8/8/1B2K1B1 w - - 0 1", 9, {"b1d3"}, "Bd3"},
         {"4k3/8/8/3p4/8/8/6B1/K7 w - - 0 1", 9, {"g2d5"}, "B:d5"},
         {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 9, {"e1g1"}, "0-0"},
@@ -45,7 +45,8 @@ TEST(LastMoveNotation, DisambiguationCapturesAndSpecialMoves) {
             std::string t = m;
             int promo = t.size() > 4 ? (t[4] == 'q' ? PROMO_QUEEN : t[4] == 'n' ? PROMO_KNIGHT : 0) : 0;
             TMove move = Mv(t.substr(0, 2).c_str(), t.substr(2, 2).c_str(), promo);
-            MadeMove made = node->WhiteToMove() ? PlayWhite(*node, move, false) : PlayBlack(*node, move, false);
+            MadeMove made =
+                node->WhiteToMove() ? PlayWhite(*node, move, false) : PlayBlack(*node, move, false);
             ASSERT_EQ(made.result, 1) << c.fen << " " << m;
             node = made.node;
         }
@@ -96,7 +97,8 @@ TEST_F(NoMateText, NamesBlacksDefences) {
     MadeMove three = PlayWhite(root, Mv("a1", "a8"), false);
     std::wstring text = GetLastMoveNoMateText(*three.node);
     EXPECT_EQ(text.rfind(L"Last move, no mate. Defences: ", 0), 0u) << text;
-    for (const wchar_t* reply : {L"Ke8-d7", L"Ke8-e7", L"Ke8-f7"}) EXPECT_NE(text.find(reply), std::wstring::npos);
+    for (const wchar_t* reply : {L"Ke8-d7", L"Ke8-e7", L"Ke8-f7"})
+        EXPECT_NE(text.find(reply), std::wstring::npos);
 
     SetRootFromFEN(root, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 1);
     MadeMove quiet = PlayWhite(root, Mv("a1", "a2"), false);

@@ -15,7 +15,9 @@
 
 namespace {
 
-TMove RecordedMove(const TChessboard& node) { return node.m_pSearchData->m_MatingMove; }
+TMove RecordedMove(const TChessboard& node) {
+    return node.m_pSearchData->m_MatingMove;
+}
 
 // Compares both searches with the brute force at the node: a claim must be
 // confirmed, and without the king-zone pre-test the answers must agree.
@@ -30,12 +32,14 @@ struct Comparison {
         bool ok = has == recorded;
         if (recorded) {
             ++found;
-            ok = ok && IsMatingCheckByEveryMove(node, RecordedMove(node)) && ConfirmMatingCheck(node, RecordedMove(node));
+            ok = ok && IsMatingCheckByEveryMove(node, RecordedMove(node)) &&
+                 ConfirmMatingCheck(node, RecordedMove(node));
         } else {
             ok = ok && RecordedMove(node).AsU32() == 0;
         }
         if (!MateInOnePreTestApplies(node)) ok = ok && (has != 0) == HasMatingCheckByEveryMove(node);
-        if (!ok && failures++ == 0) first = GetLastMoveText(node).text + " plies " + std::to_string(node.m_nPlies);
+        if (!ok && failures++ == 0)
+            first = GetLastMoveText(node).text + " plies " + std::to_string(node.m_nPlies);
     }
 };
 
@@ -117,7 +121,8 @@ TEST(MatingChecks, HandMadePositions) {
         {"mate with one ply left", "6k1/5ppp/8/8/8/8/8/K3R3 w - - 0 1", 1, 1, "e1", "e8"},
         {"the lower square first", "6k1/5ppp/8/8/8/8/8/K2RR3 w - - 0 1", 1, 1, "d1", "d8"},
         // Re8+ Nf8 Rxf8#.
-        {"a check that does not mate, one ply", "6k1/3n1ppp/8/2B5/8/8/8/K3R3 w - - 0 1", 1, 0, nullptr, nullptr},
+        {"a check that does not mate, one ply", "6k1/3n1ppp/8/2B5/8/8/8/K3R3 w - - 0 1", 1, 0, nullptr,
+         nullptr},
         {"a check, then mate after every reply", "6k1/3n1ppp/8/2B5/8/8/8/K3R3 w - - 0 1", 3, 1, "e1", "e8"},
         // Re8+ Nxe8 Rxe8# still fails: the knight takes the checker.
         {"the checker can be taken", "6k1/5ppp/5n2/8/8/8/4R3/K3R3 w - - 0 1", 3, 0, nullptr, nullptr},

@@ -26,7 +26,9 @@ std::string ParseError(TChessboard& node, const std::string& text) {
     return "";
 }
 
-std::string PositionOf(const TChessboard& node) { return GetFENString(node, true); }
+std::string PositionOf(const TChessboard& node) {
+    return GetFENString(node, true);
+}
 
 TEST(ParseMoveText, RefusesWithTheUsersMessage) {
     TStandaloneBoard root;
@@ -47,11 +49,11 @@ TEST(ParseMoveText, RefusesWithTheUsersMessage) {
         {"Ra1-e1", "Improper move description"}, // onto the own king
         {"e2xe4", "Illegal move"},               // a capture mark on a push
         {"e2-e5", "Illegal move"},
-        {"e2:d3", "Illegal move"},               // no pawn to take en passant
+        {"e2:d3", "Illegal move"},              // no pawn to take en passant
         {"a1-a3", "Improper move description"}, // a text without a letter names a pawn
         {"Ra1-b3", "Illegal move"},
-        {"b7-b8", "Illegal move"},               // a promotion names its piece
-        {"b7-b8K", "Illegal move"},              // a second king
+        {"b7-b8", "Illegal move"},  // a promotion names its piece
+        {"b7-b8K", "Illegal move"}, // a second king
         {"b7-b8P", "Illegal move"},
         {"e2-e3Q", "Illegal move"},
         {"j9-k0", "Improper full description of move"},
@@ -60,7 +62,8 @@ TEST(ParseMoveText, RefusesWithTheUsersMessage) {
         {"Ng1--f3", "Improper string length"},
         {"e2-e4X", "Unknown figure letter: X"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseError(root, c.text), c.message) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseError(root, c.text), c.message) << c.text;
     TMove move{};
     EXPECT_EQ(ParseMoveText(root, move, " b7-b8q ").Kind(), PROMO_QUEEN);
     EXPECT_TRUE(IsSameMove(move, Mv("b7", "b8", PROMO_QUEEN)));
@@ -96,7 +99,8 @@ TEST(ParseMoveText, ReadsBackTheLongFormOfEveryMove) {
                 uint8_t piece = node.m_aBoard[m.from];
                 bool castling = (piece & KIND_MASK) == KING && std::abs((m.to & 7) - (m.from & 7)) == 2;
                 if (!castling) {
-                    bool capture = node.m_aBoard[m.to] || ((piece & KIND_MASK) == PAWN && (m.from & 7) != (m.to & 7));
+                    bool capture =
+                        node.m_aBoard[m.to] || ((piece & KIND_MASK) == PAWN && (m.from & 7) != (m.to & 7));
                     std::string text = MoveToString(m, piece, capture);
                     TMove parsed{};
                     std::string error = ParseError(node, text);
@@ -108,7 +112,8 @@ TEST(ParseMoveText, ReadsBackTheLongFormOfEveryMove) {
                 }
                 if (depth > 1) {
                     TChessboard& child = ChildOf(node);
-                    int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, m) : MakeBlackMove<false>(child, m, 0);
+                    int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, m)
+                                                  : MakeBlackMove<false>(child, m, 0);
                     if (made == 1) self(self, child, depth - 1);
                 }
             }
@@ -141,7 +146,8 @@ TEST(FindPosFrom, CandidatesAndDisambiguation) {
 
     TStandaloneBoard blocked;
     SetRootFromFEN(blocked, "4k3/8/8/8/8/4N3/4P3/4K3 w - - 0 1", 9);
-    EXPECT_THROW(FindPosFrom(blocked, PAWN, String2Square("e4"), ' '), NotationError); // cannot pass the knight
+    EXPECT_THROW(FindPosFrom(blocked, PAWN, String2Square("e4"), ' '),
+                 NotationError); // cannot pass the knight
 }
 
 TEST(ShortToLongMoveText, RewritesShortForms) {
@@ -154,9 +160,9 @@ TEST(ShortToLongMoveText, RewritesShortForms) {
         const char* text;
         const char* expected; // null: none
     } cases[] = {
-        {"Nbd2", "Nb1-d2"},  {"N1d2", "Nb1-d2"},   {"Nfd2+", "Nf3-d2"}, {"e4", "e2-e4"},
-        {"bxc4", "b3-c4"},   {"ed", "e5-d6"},      {" Nh4#", "Nf3-h4"}, {"e2-e4", nullptr},
-        {"Ng1:f3", nullptr}, {"Nj9", nullptr},     {"N~d", nullptr},    {"Nd0", nullptr},
+        {"Nbd2", "Nb1-d2"},  {"N1d2", "Nb1-d2"}, {"Nfd2+", "Nf3-d2"}, {"e4", "e2-e4"},
+        {"bxc4", "b3-c4"},   {"ed", "e5-d6"},    {" Nh4#", "Nf3-h4"}, {"e2-e4", nullptr},
+        {"Ng1:f3", nullptr}, {"Nj9", nullptr},   {"N~d", nullptr},    {"Nd0", nullptr},
     };
     for (const auto& c : cases) {
         std::optional<std::string> result = ShortToLongMoveText(node, c.text);
@@ -232,7 +238,7 @@ TEST(IsPlausibleVariantMove, PieceLettersPinsAndPaths) {
     auto plausible = [&](const char* from, const char* to, const char* text) {
         return IsPlausibleVariantMove(root, Mv(from, to), text);
     };
-    EXPECT_TRUE(plausible("c1", "f4", "Bc1-f4"));  // a bishop letter for the queen
+    EXPECT_TRUE(plausible("c1", "f4", "Bc1-f4")); // a bishop letter for the queen
     EXPECT_TRUE(plausible("c1", "c2", "Qc1:c2"));
     EXPECT_FALSE(plausible("c1", "c4", "Qc1-c4")); // the rook stands in the way
     EXPECT_FALSE(plausible("c1", "c4", "Nc1-c4"));

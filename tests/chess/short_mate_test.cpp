@@ -17,12 +17,16 @@
 namespace {
 
 // How far IsShortMate looks for a budget.
-int LookAhead(int plies) { return plies == 1 ? 1 : plies <= 4 ? 3 : 5; }
+int LookAhead(int plies) {
+    return plies == 1 ? 1 : plies <= 4 ? 3 : 5;
+}
 
-bool SameRecord(const TChessboard& a, const TChessboard& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameRecord(const TChessboard& a, const TChessboard& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
-constexpr const char* kTwoMover = "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1";  // published #2
-constexpr const char* kFourMover = "8/8/1p3p2/8/2k5/Q7/4R3/2K5 w - - 0 1";   // #4, none shorter
+constexpr const char* kTwoMover = "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1"; // published #2
+constexpr const char* kFourMover = "8/8/1p3p2/8/2k5/Q7/4R3/2K5 w - - 0 1";  // #4, none shorter
 
 TEST(ShortMate, PublishedOneAndTwoMovers) {
     int checked = 0;
@@ -250,7 +254,8 @@ TEST_F(ShortMateRegister, OneColourPlayKeysCarryTheMarker) {
     TMateCounts counts{};
     EXPECT_FALSE(Counts(root, counts)); // not under the bare board
     int square = 1;
-    while (root.m_aBoard[square]) square += 2; // the first empty odd square
+    while (root.m_aBoard[square])
+        square += 2; // the first empty odd square
     TChessboard marked = root;
     marked.m_aBoard[square] = BB;
     ASSERT_TRUE(Counts(marked, counts));

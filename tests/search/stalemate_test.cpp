@@ -58,8 +58,10 @@ TEST(Stalemate, AgreesWithTheReferenceBelowPublishedPositions) {
         if (IsBlackStalemated(&node) != real && failures++ == 0) first = GetFENString(node, true);
     };
     std::vector<std::string> fens;
-    for (const PerftPosition& p : PublishedPerftPositions()) fens.push_back(p.fen);
-    for (const auto& p : ReadPublishedDirectmates()) fens.push_back(p.fen);
+    for (const PerftPosition& p : PublishedPerftPositions())
+        fens.push_back(p.fen);
+    for (const auto& p : ReadPublishedDirectmates())
+        fens.push_back(p.fen);
     for (const std::string& fen : fens) {
         TStandaloneBoard root;
         SetRootFromFEN(root, fen, 7);
