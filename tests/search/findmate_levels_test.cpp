@@ -67,10 +67,13 @@ TEST(DefenderLevel, RefusedKingMovesInTheLastBatchAreNoStalemate) {
 }
 
 TEST(DefenderLevel, OnlyAFreshCaptureOfThePromotedPiecePassesOverTheOtherPromotions) {
-    // g1=Q, g1=R and g1=B are met by Qb7#, but g1=N gives check and refutes.
-    // A flag left over from an earlier mate must not skip the other promotions.
+    // b1=Q, b1=R, b1=B and the four b2xa1 promotions are met by Qb7# (the pawn
+    // on b3 shuts the b-file), but b1=N
+    // gives check and refutes. A flag left over from an earlier mate (one that
+    // did not capture a promoted piece here) must not pass over b1=R, B and N.
     TSearchFixture f;
-    f.SetRoot("k7/2Q5/8/2N5/8/5K2/6p1/8 b - - 0 1", 2);
+    f.SetRoot("k7/2Q5/8/2N5/8/1P6/1p1K4/N7 b - - 0 1", 2);
+    EXPECT_EQ(Defend(f.root), 0);
     f.data->m_bPromotedPieceTaken = 1;
     EXPECT_EQ(Defend(f.root), 0);
 }
