@@ -9,7 +9,7 @@
 #include "chess/board.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "search/search_interim.h"
+#include "search/subproblem_key.h"
 #include "solver/search_data.h"
 
 namespace findmate {
@@ -32,7 +32,7 @@ enum : uint16_t {
 constexpr uint16_t F114_FIGURE_LOST = 0x2000;
 
 inline void RecomputeSubproblemKey(TChessboard& node) {
-    node.m_nSubproblemKey = GetSubproblemKey(&node);
+    node.m_nSubproblemKey = GetSubproblemKey(node);
 }
 
 // The black king's distance from the board edge kept in m_nFlags114 (0 on the edge).
