@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "app/console_runner.h"
 
-int main(int argc, char** argv) {
-    std::puts("Brenvolt");
-    return 0;
-}
+int main(int argc, char** argv) { return ConsoleMain(argc, argv); }

@@ -10,7 +10,7 @@
 #include "solver/driver_utilities.h"
 #include "solver/options.h"
 #include "solver/search_data.h"
-#include "solver/solver_interim.h"
+#include "solver/root_driver.h"
 
 TQuestionBox g_pfnQuestionBox = nullptr;
 

@@ -212,6 +212,7 @@ class TChessProblem {
     uint16_t m_nPlies = 3;                 // 2n-1 for #n, 2n+1 for s#n, 255 open
     TChessboard* m_pBoard = nullptr;       // root: a TRootMoveSolver when m_nBoardThreads > 1; owned
     TChessboard* m_pCurrentNode = nullptr; // node the window shows
+    TChessboard* m_pKeyMoveNode = nullptr; // the start board after the first key move of the last solve
 
     // Threading
     uint8_t m_nThreads = 1;

@@ -1,0 +1,28 @@
+// The program's console mode: solves the problems of a collection file
+// without a window, in ascending id order, and reports each solve with its
+// result line. In regression mode it stands in for the regression-test
+// thread: the lines go to RegressionTest.log (the old log kept as .BAK).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TConsoleOptions {
+    std::string m_sCollection = "myChessProblems.cp";
+    int64_t m_nProblemId = -1;     // -1: every problem
+    int m_nSolveMode = 0;          // 0 as the file says, 1 first solution, 2 all solutions
+    int m_nThreads = 1;            // process default; a problem's THREADS wins
+    int64_t m_nTimeLimit = -1;     // seconds per problem; -1 none
+    int m_nMaxMoves = 0;           // 0: any length; else only problems of at most this many moves
+    bool m_bRegression = false;
+    bool m_bHelp = false;
+};
+
+// Parses the command line (argv[0] excluded); false with an error text.
+bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& options, std::string& error);
+std::string ConsoleUsage();
+
+// Exit codes: 0 every line passed, 1 a line failed (or a solve was refused
+// with an error), 2 the command line or the collection file is wrong.
+int RunConsole(const TConsoleOptions& options);
+int ConsoleMain(int argc, char** argv);

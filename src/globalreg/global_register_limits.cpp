@@ -1,0 +1,3 @@
+#include "globalreg/global_register_limits.h"
+
+std::atomic<uint64_t> g_qwGlobalRegisterMemoryLimit{0};

@@ -1,0 +1,152 @@
+#include "solver/regression.h"
+
+#include <cstdio>
+#include <set>
+#include <tuple>
+
+#include "chess/board.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "solver/driver_utilities.h"
+
+namespace {
+
+std::string g_sLogDirectory; // empty: the current folder
+std::atomic<bool> g_bOpenFailureReported{false};
+
+using TMoveKey = std::tuple<uint8_t, uint8_t, uint8_t>;
+std::set<TMoveKey> MoveSet(const TMoveList& moves) {
+    std::set<TMoveKey> set;
+    for (const TMove& m : moves) set.emplace(m.from, m.to, m.Kind());
+    return set;
+}
+
+std::string PrintedMove(const TMove& move) {
+    char text[16] = {};
+    PrintMove(move, text, nullptr);
+    return text;
+}
+
+// The key moves in the long form, the piece and capture taken from the start position.
+std::string KeyMovesText(const TMoveList& keys, const TChessboard& start) {
+    if (keys.empty()) return "No solution";
+    std::string text;
+    for (const TMove& m : keys) {
+        if (!text.empty()) text += ", ";
+        const uint8_t piece = m.from < 64 ? start.m_aBoard[m.from] : 0;
+        bool capture = m.to < 64 && IsBlackPiece(start.m_aBoard[m.to]);
+        if (piece == WP && FileOf(m.from) != FileOf(m.to)) capture = true;
+        text += MoveToString(m, piece, capture);
+    }
+    return text;
+}
+
+std::string Format(const char* format, const std::string& mode, uint32_t id, int mirror) {
+    char head[64];
+    std::snprintf(head, sizeof head, format, int(id), mirror);
+    return "[" + mode + "] " + head;
+}
+
+} // namespace
+
+std::string GetExpectedSortWhiteMovesError(TChessProblem& problem) {
+    size_t i = 0;
+    for (TMove& m : problem.m_vExpectedSortWhiteMoves.m_vMoves) {
+        ++i;
+        if (m.from >= 64 || m.to >= 64) {
+            m.from = uint8_t(m.from - 64);
+            m.to = uint8_t(m.to - 64);
+            return "ExpectedSortWhiteMoves failed: move " + std::to_string(i);
+        }
+    }
+    return {};
+}
+
+bool KeyMovesMatchAnswer(const TMoveList& found, const TMoveList& answer) { return MoveSet(found) == MoveSet(answer); }
+
+std::string MoveListText(const TMoveList& moves) {
+    std::string text = "\n";
+    size_t i = 0;
+    for (const TMove& m : moves) text += std::to_string(++i) + ". " + PrintedMove(m) + "\n";
+    return text;
+}
+
+std::string ComposeResultLine(TChessProblem& problem, const TResultLineInput& in) {
+    static const TMoveList kEmpty;
+    const TMoveList& keys = in.m_pKeys ? *in.m_pKeys : kEmpty;
+    const std::string mode = FormatSolutionModeText(problem.m_nSolveMode, problem.m_nBoardThreads);
+    const uint32_t id = problem.m_nId;
+    const int m = in.m_nMirror;
+    const std::string ms = std::to_string(in.m_nMilliseconds);
+    const int options = problem.GetOptionFlags();
+
+    std::string error;
+    if (options & OPT_EXPECTEDSORTWHITEMOVES) error = GetExpectedSortWhiteMovesError(problem);
+    if (!error.empty()) return Format("Test #%d M%d failed: ", mode, id, m) + error + "\n";
+    if (options & OPT_EXPECTEDSORTWHITEMOVESONLY)
+        return Format("Test #%d M%d ok (", mode, id, m) + ms + " msec) - ExpectedSortWhiteMovesOnly.\n";
+    const bool hasAnswer = (options & OPT_ANSWER) != 0;
+    if (hasAnswer || in.m_bHasMainVariant) {
+        bool passed;
+        if (hasAnswer)
+            passed = KeyMovesMatchAnswer(keys, problem.m_vAnswer);
+        else
+            passed = !in.m_pMainVariantFirst || (keys.size() == 1 && IsSameMove(keys[0], *in.m_pMainVariantFirst));
+        if (passed) return Format("Test #%d M%d ok (", mode, id, m) + ms + " msec).\n";
+        return Format("Test #%d M%d failed:\n\tfound:\n", mode, id, m) + MoveListText(keys) + "\tshould be:\n" +
+               MoveListText(hasAnswer ? problem.m_vAnswer : kEmpty);
+    }
+    return Format("Prob.#%d M%d ", mode, id, m) + KeyMovesText(keys, *problem.GetStartBoard()) + " (" + ms +
+           " msec).\n";
+}
+
+bool IsFailedResultLine(const std::string& line) {
+    const size_t close = line.find("] Test #");
+    if (close == std::string::npos) return false;
+    const size_t failed = line.find(" failed:", close);
+    const size_t newline = line.find('\n', close);
+    return failed != std::string::npos && failed < newline;
+}
+
+void SetRegressionLogDirectory(const std::string& directory) {
+    std::lock_guard lock(RegressionLogLock());
+    g_sLogDirectory = directory;
+    g_bOpenFailureReported = false;
+}
+
+std::string RegressionLogPath() {
+    return g_sLogDirectory.empty() ? "RegressionTest.log" : g_sLogDirectory + "/RegressionTest.log";
+}
+
+std::string RegressionLogBackupPath() { return RegressionLogPath() + ".BAK"; }
+
+std::mutex& RegressionLogLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+void WriteRegressionTestLog(TChessProblem*, const std::string& text) {
+    std::lock_guard lock(RegressionLogLock());
+    const std::string path = RegressionLogPath();
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        if (!g_bOpenFailureReported.exchange(true))
+            std::fprintf(stderr, "Cannot open %s for appending: result lines are lost.\n", path.c_str());
+        return;
+    }
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+}
+
+bool RotateRegressionTestLog() {
+    std::lock_guard lock(RegressionLogLock());
+    const std::string path = RegressionLogPath();
+    if (!platform::FileExists(path)) return true;
+    static const uint32_t kWaits[4] = {0, 0, 100, 200};
+    for (uint32_t wait : kWaits) {
+        if (wait) platform::SleepMs(wait);
+        if (platform::RenameFile(path, RegressionLogBackupPath())) return true;
+    }
+    return false;
+}

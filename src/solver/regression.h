@@ -1,0 +1,56 @@
+// The result line of a solve that runs in a regression test or without a
+// window: the key moves found checked against the problem's answer (or its
+// main variant, or its expected order of White's first moves), and the
+// regression-test log that collects the lines.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "chess/square_lists.h"
+
+class TChessProblem;
+struct TChessboard;
+
+// What a result line is made of, beside the problem.
+struct TResultLineInput {
+    const TMoveList* m_pKeys = nullptr;       // the key moves found
+    const TMove* m_pMainVariantFirst = nullptr; // first move of the main variant, when it has one
+    bool m_bHasMainVariant = false;            // the problem has a main variant (possibly empty)
+    int m_nMirror = 0;                         // 1 for the mirrored pass of a regression test
+    long long m_nMilliseconds = 0;
+};
+
+// "ExpectedSortWhiteMoves failed: move <i>" for the first expected move that
+// the ordering marked (its mark is removed), or an empty text.
+std::string GetExpectedSortWhiteMovesError(TChessProblem& problem);
+
+// The found key moves pass against the answer: both hold the same moves
+// (from, to and promotion kind), compared as sets.
+bool KeyMovesMatchAnswer(const TMoveList& found, const TMoveList& answer);
+
+// A move list as the failed line prints it: a new line, then "i. move" and a
+// new line per move.
+std::string MoveListText(const TMoveList& moves);
+
+// Composes the result line of a finished solve ("[mode] Test #id M0 ok ..." and
+// the other forms). Removes the mark of a failed expected move.
+std::string ComposeResultLine(TChessProblem& problem, const TResultLineInput& input);
+
+// Whether a composed line reports a failure.
+bool IsFailedResultLine(const std::string& line);
+
+// The log file of a regression test ("RegressionTest.log" in the current
+// folder unless a folder is set) and its backup (".BAK").
+void SetRegressionLogDirectory(const std::string& directory);
+std::string RegressionLogPath();
+std::string RegressionLogBackupPath();
+// The one lock of every writer of the log (the solving threads and the
+// regression runner's own lines).
+std::mutex& RegressionLogLock();
+// Appends the text unchanged; a file that cannot be opened is reported once
+// on stderr and the text is lost. The problem is not used.
+void WriteRegressionTestLog(TChessProblem* problem, const std::string& text);
+// Renames the log to its backup, trying four times (0, 100, 200 ms apart);
+// false when every try failed (the old log then stays and is appended to).
+bool RotateRegressionTestLog();

@@ -1,0 +1,138 @@
+#include "solver/root_moves.h"
+
+#include <algorithm>
+
+#include "chess/evasions.h"
+#include "chess/make_move.h"
+#include "chess/mate_in_one.h"
+#include "chess/movegen_black.h"
+#include "chess/movegen_white.h"
+#include "chess/predicates_mate_in_two.h"
+#include "problems/problem.h"
+#include "search/heuristic_bits.h"
+#include "search/search_interim.h"
+#include "solver/known_mate.h"
+#include "solver/search_data.h"
+#include "solver/solver_interim.h"
+
+uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {
+    int count = 0;
+    if (node.m_nPlies != 1 && node.m_chWhiteCheck != -1) {
+        count = GenerateWhiteEvasions(node, list);
+    } else {
+        for (int s = 0; s < 64 && count < kRootListRoom; ++s)
+            if (IsWhitePiece(node.m_aBoard[s])) count += GenerateWhitePieceMoves(node, s, list + count);
+    }
+    return uint8_t(std::min(count, kRootListRoom));
+}
+
+uint8_t RemoveKnownKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys) {
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < count; ++i) {
+        const bool known = std::any_of(keys.begin(), keys.end(), [&](const TMove& k) { return IsSameMove(k, moves[i]); });
+        if (!known) moves[kept++] = moves[i];
+    }
+    return kept;
+}
+
+uint8_t CountFlaggedScoredMoves(const TChessboard&, uint8_t count, const TMove* moves) {
+    uint8_t n = 0;
+    for (uint8_t i = 0; i < count; ++i)
+        if ((moves[i].promo & MOVE_MARK_80) && moves[i].score != 0) ++n;
+    return n;
+}
+
+bool StopRuleHolds(const TChessProblem& problem, size_t keyCount) {
+    const int options = problem.GetOptionFlags();
+    return ((options & OPT_STOPONDUAL) && keyCount >= 2) || ((options & OPT_STOPON3SOL) && keyCount >= 3) ||
+           ((options & OPT_STOPON4SOL) && keyCount >= 4);
+}
+
+void SwitchFindForcedMateToKeyLine(TChessboard* node) {
+    TSearchData& sd = *node->m_pSearchData;
+    if (!sd.m_bFFMPreliminary || !(node->m_nHeuristics & SH_FINDFORCEDMATE)) return;
+    sd.m_nFFMSavedHeuristics = node->m_nHeuristics;
+    node->m_nHeuristics = (node->m_nHeuristics & ~0x80004u) | 0x40u;
+    node->m_nSubproblemKey = GetSubproblemKey(node);
+}
+
+bool TrySwitchToKeepKingOnEdgeStrict(TChessboard* node) {
+    const TSearchData& sd = *node->m_pSearchData;
+    const uint8_t* n = node->m_aPieceCounts;
+    if (sd.m_nFFMCustomRelaxations != 0 || !(node->m_nHeuristics & SH_KEEPKINGONTHEEDGE) || !sd.m_bEdgeStrict)
+        return false;
+    if (n[CNT_WQ] != 1 || n[CNT_WB] != 1 || n[CNT_WR] != 0 || n[CNT_WN] != 0) return false;
+    node->m_nHeuristics = (node->m_nHeuristics & ~uint32_t(SH_KEEPKINGONTHEEDGE)) | SH_ASSERTBLACKKINGSURROUNDED;
+    node->m_nSubproblemKey = GetSubproblemKey(node);
+    return true;
+}
+
+void ClearAutoHeuristicsBeforeSolving(TChessboard* node) {
+    node->m_nHeuristics &= ~uint32_t(SH_KEYWHITEFIGURE);
+    node->m_nSubproblemKey = GetSubproblemKey(node);
+    node->m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
+    node->m_nSubproblemKey = GetSubproblemKey(node);
+}
+
+void ReorderAbandonedRootMove(TMove* moves, int8_t* results, uint8_t count, int i, uint8_t kind) {
+    if (kind == 0 || i <= 0 || i >= count) return;
+    if (kind == 1) {
+        std::swap(moves[i - 1], moves[i]);
+        std::swap(results[i - 1], results[i]);
+        return;
+    }
+    std::rotate(moves + i - 1, moves + i, moves + count);
+    std::rotate(results + i - 1, results + i, results + count);
+}
+
+namespace {
+
+// One Black reply played: is the position mated by the quick means alone?
+bool QuicklyMated(TChessboard* grandchild, TChessboard* child) {
+    const bool played = grandchild->m_pProblem->m_bFromPlayedPosition != 0;
+    if (ProbeKnownMateInRegister(grandchild, played) == KNOWN_MATE) return true;
+    TMove hint{};
+    LookupMateInRegisters(grandchild, hint);
+    if (hint.from != 0 && hint.to != 0) return true;
+    if (IsMateInOne(*grandchild)) return true;
+    const uint16_t plies = grandchild->m_nPlies;
+    if (plies <= 1) return false;
+    if (plies <= 3) return FindMateInTwoCached(*grandchild) != 0;
+    TChessboard* copy = NextStackRecord(*grandchild);
+    *copy = *grandchild;
+    copy->m_nPlies = 3;
+    copy->m_pPrev = child;
+    if (FindMateInTwoCached(*copy)) return true;
+    return IsShortMate(grandchild);
+}
+
+} // namespace
+
+bool QuickKeyMoveTest(TChessboard* child) {
+    TMove replies[kRootGenerationRoom];
+    int count = 0;
+    if (child->m_chBlackCheck != -1) {
+        count = GenerateBlackEvasions(*child, replies);
+    } else {
+        for (int s = 0; s < 64 && count < kRootListRoom; ++s)
+            if (IsBlackPiece(child->m_aBoard[s])) count += GenerateBlackPieceMoves(*child, s, replies + count);
+    }
+    count = std::min(count, kRootListRoom);
+    if (child->m_nColorPlay & 3) {
+        const uint8_t king = uint8_t(child->BlackKingSquare());
+        replies[count++] = TMove{king, king, 0, 0};
+    }
+    bool anyPlayed = false;
+    for (int i = 0; i < count; ++i) {
+        TChessboard* grandchild = NextStackRecord(*child);
+        *grandchild = *child;
+        grandchild->m_pPrev = child;
+        TMove reply = replies[i];
+        const int8_t made = MakeBlackMove(*grandchild, reply, 0);
+        if (made == 0) continue;
+        if (made < 0) return false;
+        anyPlayed = true;
+        if (!QuicklyMated(grandchild, child)) return false;
+    }
+    return anyPlayed || child->m_chBlackCheck != -1;
+}

@@ -1,0 +1,53 @@
+// Small routines of the root drivers: the root move list, the known key
+// moves, the marked moves of the pre-analysis, the heuristic switches made at
+// the root and the quick test of the first pass.
+#pragma once
+#include <cstdint>
+
+#include "chess/board.h"
+#include "chess/square_lists.h"
+
+// Room of the root list (a count byte) and of the buffer it is generated in:
+// the generators append per piece, so the buffer holds more than the list.
+constexpr int kRootListRoom = 255;
+constexpr int kRootGenerationRoom = 512;
+
+// Temporary-register size of a solve by the plies at its root.
+constexpr uint32_t TemporaryRegisterCapacity(unsigned rootPlies) { return rootPlies < 15 ? 0x4000u : 0x80000u; }
+
+// White's first moves of the root: every move with one ply (mates in one
+// include castling and discovered checks), else the evasions when White is in
+// check, else the moves of each white piece in square order. At most
+// kRootListRoom moves; `list` needs kRootGenerationRoom records.
+uint8_t GenerateRootMoves(const TChessboard& node, TMove* list);
+
+// Removes every move equal to one of `keys` (from, to, promotion kind), the
+// later moves moving up; the new count.
+uint8_t RemoveKnownKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys);
+
+// Moves the pre-analysis marked as promising: mark bit 0x80 of the promotion
+// byte and a non-zero ordering byte.
+uint8_t CountFlaggedScoredMoves(const TChessboard& node, uint8_t count, const TMove* moves);
+
+// The stop options of a problem: the solve ends once this many keys are known.
+bool StopRuleHolds(const TChessProblem& problem, size_t keyCount);
+
+// SH_FINDFORCEDMATE in its preliminary form: the word saved in the search
+// data, bits 0x80004 cleared, bit 0x40 set, key recomputed. Nothing otherwise.
+void SwitchFindForcedMateToKeyLine(TChessboard* node);
+// SH_KEEPKINGONTHEEDGE in its strict form with exactly a queen and a bishop
+// for White becomes SH_ASSERTBLACKKINGSURROUNDED for a forced-mate run; true
+// when the word was changed (key recomputed).
+bool TrySwitchToKeepKingOnEdgeStrict(TChessboard* node);
+// Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE, recomputing the key after each.
+void ClearAutoHeuristicsBeforeSolving(TChessboard* node);
+
+// Moves one entry of a root list and its result byte together when a skip
+// order reorders the list: kind 1 swaps move i - 1 with move i, other kinds
+// move it to the end (the later moves moving up).
+void ReorderAbandonedRootMove(TMove* moves, int8_t* results, uint8_t count, int i, uint8_t kind);
+
+// The quick test of the first pass: every legal Black reply to the move that
+// led to `child` is mated by a known register entry, a register hint or a
+// short mate test (no full search). True for a key move.
+bool QuickKeyMoveTest(TChessboard* child);

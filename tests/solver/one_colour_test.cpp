@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "search/heuristic_bits.h"
+#include "solver/global_root_probe.h"
+#include "solver/one_colour.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+struct OneColour : ::testing::Test {
+    TSearchFixture fx;
+    TChessboard* node = nullptr;
+    // Bishops on opposite colours, a node below the root with 13 plies left.
+    void SetUp() override {
+        node = &fx.SetRoot("8/8/3k4/8/8/3BK3/8/6b1 w - - 0 1", 15, 1, SH_ONECOLORPLAYPOSSIBLE);
+        node->m_nPlies = 13;
+    }
+};
+
+TEST_F(OneColour, TestFailsOnItsEdges) {
+    TChessboard same = *node;
+    std::swap(same.m_aBoard[6], same.m_aBoard[7]); // black bishop g1 -> h1, the white bishop's colour
+    EXPECT_FALSE(TestOneColourPlay(&same));
+    TChessboard twelve = *node;
+    twelve.m_nPlies = 12;
+    EXPECT_FALSE(TestOneColourPlay(&twelve));
+    TChessboard fresh = *node;
+    fresh.m_nPlies = fresh.m_nRootPlies;
+    EXPECT_FALSE(TestOneColourPlay(&fresh));
+    TChessboard off = *node;
+    off.m_nHeuristics = 0;
+    EXPECT_FALSE(TestOneColourPlay(&off));
+}
+
+TEST_F(OneColour, TransformTakesTheBlackBishopAndComesBack) {
+    const TChessboard before = *node;
+    TOneColourUndo undo;
+    ApplyOneColourPlay(node, undo); // white bishop d3: a light square
+    EXPECT_EQ(node->m_nColorPlay & 3, 1);
+    EXPECT_EQ(node->m_aBoard[6], EMPTY);
+    EXPECT_EQ(node->m_aPieceCounts[CNT_BB], 0);
+    UndoOneColourPlay(node, undo);
+    EXPECT_EQ(std::memcmp(node->m_aBoard, before.m_aBoard, 64), 0);
+    EXPECT_EQ(node->m_aPieceCounts[CNT_BB], 1);
+    EXPECT_EQ(node->m_nColorPlay, before.m_nColorPlay);
+}
+
+TEST(RootProbe, BareKingsAndShortRootsAreAnsweredByNoRegister) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("7k/8/8/8/8/8/8/K7 w - - 0 1", 15);
+    root.m_nFlags112 |= F112_GLOBAL_REGISTER_ROOT;
+    EXPECT_EQ(ProbeRootInGlobalRegister(&root, TRootProbeForm::A), nullptr);
+    EXPECT_EQ(root.m_nFlags112 & F112_GLOBAL_REGISTER_ROOT, 0);
+    TChessboard& nine = fx.SetRoot("7k/8/8/8/8/8/Q7/K7 w - - 0 1", 9);
+    nine.m_nFlags112 |= F112_GLOBAL_REGISTER_ROOT;
+    EXPECT_EQ(ProbeRootInGlobalRegister(&nine, TRootProbeForm::B), nullptr);
+    EXPECT_EQ(nine.m_nFlags112 & F112_GLOBAL_REGISTER_ROOT, 0);
+}
+
+} // namespace

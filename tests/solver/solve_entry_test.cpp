@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "chess/fen.h"
+#include "globalreg/global_register_limits.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "solver/root_moves.h"
+#include "solver/solve_entry.h"
+#include "support/board_builder.h"
+#include "support/problem_test_helpers.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+// A problem of one thread, its result register kept off the disk.
+struct SolveEntry : ::testing::Test {
+    ThreadSettingsScope threads{1, 1};
+    TChessProblem problem;
+    void SetUp() override {
+        problem.m_nId = 7;
+        problem.m_ResultRegister.m_bNoFiles = 1;
+    }
+    void Set(const std::string& fen, int moves) {
+        bool castling = false, enPassant = false;
+        ASSERT_TRUE(SetFromFEN(*problem.m_pBoard, fen, castling, enPassant)) << fen;
+        problem.m_nPlies = problem.m_nPliesCopy = uint16_t(2 * moves - 1);
+    }
+    // Solves without a window; the result line is kept apart from the test output.
+    TMoveList Solve(uint8_t useStored = 0, int32_t* stats = nullptr, std::string* out = nullptr) {
+        ::testing::internal::CaptureStdout();
+        TMoveList keys = SolveProblem(&problem, nullptr, nullptr, useStored, stats, nullptr, 0, 0, nullptr, nullptr);
+        const std::string text = ::testing::internal::GetCapturedStdout();
+        if (out) *out = text;
+        return keys;
+    }
+};
+
+std::set<std::string> Uci(const TMoveList& keys) {
+    std::set<std::string> set;
+    for (const TMove& m : keys) set.insert(TSearchFixture::MoveText(m));
+    return set;
+}
+
+TEST_F(SolveEntry, FindsThePublishedKeysAndPrintsTheLine) {
+    // loyd:86, mate in 2: e6-f4.
+    Set("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 2);
+    problem.m_nOptions |= OPT_ALLSOLUTIONS;
+    std::string out;
+    TMoveList keys = Solve(0, nullptr, &out);
+    EXPECT_EQ(Uci(keys), std::set<std::string>{"e6f4"});
+    EXPECT_EQ(Uci(problem.m_vKeyMoves), std::set<std::string>{"e6f4"});
+    EXPECT_NE(out.find("[AllSolutions, 1thrd(s)] Prob.#7 M0 Ne6-f4 ("), std::string::npos) << out;
+    ASSERT_NE(problem.m_pKeyMoveNode, nullptr);
+    EXPECT_EQ(problem.m_pKeyMoveNode->m_aBoard[29], WN); // the node after the key move
+}
+
+TEST_F(SolveEntry, NoSolutionGoesToStandardOutput) {
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 1);
+    std::string out;
+    EXPECT_TRUE(Solve(0, nullptr, &out).empty());
+    const size_t at = out.find("[SnglSolution, 1thrd(s)] Prob.#7 M0 No solution (");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - 7), "msec).\n");
+    EXPECT_NE(LastResultLine().find("No solution"), std::string::npos);
+}
+
+TEST_F(SolveEntry, RegisterSizeFollowsThePlies) {
+    EXPECT_EQ(TemporaryRegisterCapacity(14), 16384u);
+    EXPECT_EQ(TemporaryRegisterCapacity(15), 524288u);
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 8); // bare kings: no search below the first moves
+    Solve();
+    EXPECT_EQ(problem.m_TempRegister.m_nSubregisterBucketCount, 524288u);
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 7);
+    Solve();
+    EXPECT_EQ(problem.m_TempRegister.m_nSubregisterBucketCount, 16384u);
+}
+
+TEST_F(SolveEntry, GlobalRegisterMemoryLimit) {
+    const uint64_t share = platform::PhysicalMemoryBytes() * MaxMemRatioForPrecalculatedData.load() / 100;
+    EXPECT_EQ(GlobalRegisterMemoryLimitFor(problem), share);
+    problem.m_nGlobRegMB = 0;
+    EXPECT_EQ(GlobalRegisterMemoryLimitFor(problem), 0u);
+    problem.m_nGlobRegMB = 5;
+    EXPECT_EQ(GlobalRegisterMemoryLimitFor(problem), 5u * 1048576);
+    problem.m_nOptions |= OPT_NOGLOBREG;
+    EXPECT_EQ(GlobalRegisterMemoryLimitFor(problem), 0u);
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 1);
+    Solve();
+    EXPECT_EQ(g_qwGlobalRegisterMemoryLimit.load(), 0u);
+}
+
+TEST_F(SolveEntry, AllSolutionsResultAnswersOnlyItsOwnPlies) {
+    TProblemResultInfo& record = *problem.m_ResultRegister.GetSolveRecord();
+    record.m_shPlies = 13;
+    record.m_bAllSolutionsResult = 1;
+    record.m_nAllDate = 20240102, record.m_nAllTime = 101112, record.m_nAllVersion = 981, record.m_nAllSolvingMs = 77;
+    problem.m_ResultRegister.m_KeyMoves.push_back(MakeMove4(0, 1)); // no search would find it
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 7);
+    int32_t stats[4] = {};
+    EXPECT_EQ(Uci(Solve(1, stats)), std::set<std::string>{"a1b1"});
+    EXPECT_EQ(stats[0], 20240102);
+    EXPECT_EQ(stats[3], 77);
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 8);
+    EXPECT_TRUE(Solve(1).empty()) << "a 15-ply call searches";
+}
+
+TEST_F(SolveEntry, ResultsAreStoredFromThirteenPlies) {
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 6); // 11 plies
+    Solve();
+    EXPECT_EQ(problem.m_ResultRegister.GetSolveRecord()->m_bSingleResult, 0);
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 7); // 13 plies
+    Solve();
+    EXPECT_EQ(problem.m_ResultRegister.GetSolveRecord()->m_bSingleResult, 1);
+    EXPECT_EQ(problem.m_ResultRegister.GetSolveRecord()->m_shPlies, 13);
+    EXPECT_EQ(problem.m_ResultRegister.GetSolveRecord()->m_nSingleKeyFound, 0u);
+}
+
+TEST_F(SolveEntry, MoreThan599PliesAreRefusedBeforeAnySearch) {
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 1);
+    problem.m_nPlies = 601;
+    problem.m_nRequiredHeuristics = 5;
+    EXPECT_THROW(SolveProblem(&problem, nullptr, nullptr, 0, nullptr, nullptr, 9, 0, nullptr, nullptr),
+                 ChessException);
+    EXPECT_EQ(problem.m_nRequiredHeuristics, 5u);
+}
+
+TEST_F(SolveEntry, MirrorOnlyIsSolvedOnlyInARegressionTest) {
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 1);
+    problem.m_nOptions |= OPT_MIRRORONLY;
+    std::string out;
+    EXPECT_TRUE(Solve(0, nullptr, &out).empty());
+    EXPECT_EQ(out.find("Prob.#7"), std::string::npos);
+}
+
+TEST_F(SolveEntry, PendingLookupsNeverOutliveTheCall) {
+    // Few men and 15 plies: the online lookup is tried (and starts nothing).
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 8);
+    Solve();
+    EXPECT_EQ(PendingLookupCount(), 0u);
+    EXPECT_EQ(problem.m_shPendingLookups.load(), 0);
+
+    AddPendingLookup(&problem);
+    EXPECT_EQ(problem.m_shPendingLookups.load(), 1);
+    OnOnlineLookupAnswered("8/8/8/8/8/8/8/8_unrelated");
+    EXPECT_EQ(PendingLookupCount(), 1u) << "no entry matches";
+    const std::string fen = GetFENString(*problem.m_pBoard, false);
+    OnOnlineLookupAnswered((fen + "_w").c_str());
+    EXPECT_EQ(PendingLookupCount(), 0u);
+    EXPECT_EQ(problem.m_shPendingLookups.load(), 0);
+    AddPendingLookup(&problem);
+    RemovePendingLookup(&problem); // a lookup that gave up or timed out
+    EXPECT_EQ(PendingLookupCount(), 0u);
+    EXPECT_EQ(problem.m_shPendingLookups.load(), 0);
+}
+
+TEST_F(SolveEntry, MainVariantToSortIndications) {
+    PlacePieces(*problem.m_pBoard, "Kd4 Qa1 Rb1 kh8 rb8");
+    problem.m_pBoard->m_nPlies = problem.m_pBoard->m_nRootPlies = 5;
+    const std::vector<TMove> variant = {MakeMove4(0, 56), MakeMove4(57, 56), MakeMove4(1, 57)};
+    EXPECT_EQ(MainVariantToSortIndications(variant, problem.m_pBoard), "1.Qa1-a8; 2.Rb1-b8+");
+    // An illegal move ends the text.
+    const std::vector<TMove> broken = {MakeMove4(0, 56), MakeMove4(57, 9), MakeMove4(1, 57)}; // Rb8-b2 leaves the king in check
+    EXPECT_EQ(MainVariantToSortIndications(broken, problem.m_pBoard), "1.Qa1-a8");
+}
+
+TEST_F(SolveEntry, SchedulerLevelsFollowTheRootDepth) {
+    TChessboard& b = *problem.m_pBoard;
+    b.m_nRootPlies = 13;
+    EXPECT_EQ(ClampMovesToRootDepth(b, 5), 0);
+    b.m_nRootPlies = 25;
+    EXPECT_EQ(ClampMovesToRootDepth(b, 9), 5);
+    b.m_nFlags112 |= F112_LONG_PROBLEM;
+    EXPECT_EQ(ClampMovesToRootDepth(b, 9), 4);
+    EXPECT_EQ(ClampMovesToRootDepth(b, 2), 2);
+}
+
+} // namespace
