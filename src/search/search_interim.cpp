@@ -4,10 +4,6 @@
 
 #include "chess/board.h"
 
-uint32_t GetSubproblemKey(TChessboard*) {
-    return 0;
-}
-
 int8_t RateKingRouteSquare(TChessboard*, int file, int rank, int targetFile, int targetRank,
                            const TPositionCacheEntry* entry, uint8_t* path, int,
                            const KingRouteOutputMap* outputMap, uint8_t) {

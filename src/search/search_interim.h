@@ -7,11 +7,9 @@
 
 #include "chess/move.h"
 #include "chess/position_cache.h"
+#include "search/subproblem_key.h"
 
 struct TChessboard;
-
-// interim: the key of the heuristics' parameters is not computed yet; 0.
-uint32_t GetSubproblemKey(TChessboard* node);
 
 // interim: a breadth-first king walk over the entry's usable squares (map
 // byte above 0; the target always counts) honouring the output map's step
