@@ -6,10 +6,6 @@
 #include "chess/drivers.h"
 #include "chess/legality.h"
 
-uint32_t GetSubproblemKey(TChessboard*) {
-    return 0;
-}
-
 int8_t FindMateWithPlies(TChessboard*, int) {
     return 0;
 }

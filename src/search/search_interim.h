@@ -7,11 +7,9 @@
 
 #include "chess/move.h"
 #include "chess/position_cache.h"
+#include "search/subproblem_key.h"
 
 struct TChessboard;
-
-// interim: the key of the heuristics' parameters is not computed yet; 0.
-uint32_t GetSubproblemKey(TChessboard* node);
 
 // interim: the FindMate level loop with a ply budget is not wired yet; it
 // finds nothing (0).
