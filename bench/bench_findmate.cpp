@@ -76,7 +76,8 @@ void ProveDirectmates(benchmark::State& state) {
     state.counters["problems"] = double(rows.size());
     state.counters["proved"] = double(proved);
     state.counters["nodes"] = double(nodes);
-    state.counters["nodes/s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["nodes/s"] =
+        benchmark::Counter(double(nodes), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(ProveDirectmates)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);

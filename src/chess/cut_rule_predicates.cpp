@@ -10,7 +10,9 @@
 
 namespace {
 
-bool OnBorderRing(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
+bool OnBorderRing(int f, int r) {
+    return f == 0 || f == 7 || r == 0 || r == 7;
+}
 
 } // namespace
 
@@ -74,7 +76,9 @@ bool HasSafeWhitePromotion(TChessboard& node) {
         if (node.m_aBoard[s] != WP) continue;
         const int f = FileOf(s);
         TLiftedPiece pawn(node, s);
-        auto safe = [&](int t) { return KingDistance(t, bk) > 1 && !IsSquareAttackedByBlack2(node, FileOf(t), 7); };
+        auto safe = [&](int t) {
+            return KingDistance(t, bk) > 1 && !IsSquareAttackedByBlack2(node, FileOf(t), 7);
+        };
         if (!node.m_aBoard[s + 8] && safe(s + 8)) return true;
         if (f > 0 && IsBlackPiece(node.m_aBoard[s + 7]) && safe(s + 7)) return true;
         if (f < 7 && IsBlackPiece(node.m_aBoard[s + 9]) && safe(s + 9)) return true;
@@ -102,8 +106,18 @@ bool MoveListContains(const uint8_t* list, const TMove& move) {
     return false;
 }
 
-uint8_t CountBlackKingMoves(TChessboard&, int, int) { return 0; }
-uint8_t CountBlackKingMovesHalvingEdges(TChessboard&, int, int) { return 0; }
-bool HasDefendedBlackNeighbour(TChessboard&) { return false; }
-bool IsPromotedBlackPiece(const TChessboard&, int) { return false; }
-bool IsBlackRayToKingBlocked(const TChessboard&, int) { return false; }
+uint8_t CountBlackKingMoves(TChessboard&, int, int) {
+    return 0;
+}
+uint8_t CountBlackKingMovesHalvingEdges(TChessboard&, int, int) {
+    return 0;
+}
+bool HasDefendedBlackNeighbour(TChessboard&) {
+    return false;
+}
+bool IsPromotedBlackPiece(const TChessboard&, int) {
+    return false;
+}
+bool IsBlackRayToKingBlocked(const TChessboard&, int) {
+    return false;
+}

@@ -32,13 +32,18 @@ bool HasSafeCheckingPromotion(TChessboard& b) {
 
 } // namespace
 
-int GenerateMovesOfSideToMove(const TChessboard& node, TMove* list) {
-    bool white = node.WhiteToMove();
-    if ((white ? node.m_chWhiteCheck : node.m_chBlackCheck) >= 0)
-        return white ? GenerateWhiteEvasions(node, list) : GenerateBlackEvasions(node, list);
+int GenerateWhiteSearchMoves(const TChessboard& node, TMove* list) {
+    if (node.m_chWhiteCheck >= 0) return GenerateWhiteEvasions(node, list);
     int n = 0;
-    for (int s = 0; s < 64; ++s)
-        n += white ? GenerateWhitePieceMoves(node, s, list + n) : GenerateBlackPieceMoves(node, s, list + n);
+    for (int s = 0; s < 64; ++s) n += GenerateWhitePieceMoves(node, s, list + n);
+    return n;
+}
+
+int GenerateMovesOfSideToMove(const TChessboard& node, TMove* list) {
+    if (node.WhiteToMove()) return GenerateWhiteSearchMoves(node, list);
+    if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
+    int n = 0;
+    for (int s = 0; s < 64; ++s) n += GenerateBlackPieceMoves(node, s, list + n);
     return n;
 }
 

@@ -8,6 +8,9 @@
 // The moves of the side to move as the searches build their lists: the
 // evasions in check, otherwise every piece's moves in square order. Room for 248.
 int GenerateMovesOfSideToMove(const TChessboard& node, TMove* list);
+// White's moves as the short searches take them, whatever the node's parity:
+// the evasions when White is in check, else every piece's moves in square order.
+int GenerateWhiteSearchMoves(const TChessboard& node, TMove* list);
 // Black's replies as the defender levels take them: the evasions in check,
 // otherwise every piece's moves in square order and, under one-colour play, a
 // pass of the black king (from and to its square). Room for 248.

@@ -22,7 +22,8 @@ bool OnDiagonalOf(int file, int rank, int kf, int kr) {
 } // namespace
 
 uint8_t GenerateWhiteKingMovesOffLine(const TChessboard& node, int file, int rank, TMove* moves) {
-    static constexpr int8_t kSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
+    static constexpr int8_t kSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1},
+                                            {-1, 1}, {1, 1},   {-1, 0}, {1, 0}};
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     const int from = SquareOf(file, rank);
     const bool onKingLine = file == kf || rank == kr;
@@ -35,7 +36,8 @@ uint8_t GenerateWhiteKingMovesOffLine(const TChessboard& node, int file, int ran
     }
     // Castling: the rook lands next to the king's square and checks along the first rank.
     const uint8_t* a = node.m_aBoard;
-    if (from != E1 || a[E1] != WK || kr != 0 || !board_geometry::LineIsClear(a, E1, kf) || node.m_chWhiteCheck != -1)
+    if (from != E1 || a[E1] != WK || kr != 0 || !board_geometry::LineIsClear(a, E1, kf) ||
+        node.m_chWhiteCheck != -1)
         return n;
     if (a[5] == EMPTY && a[6] == EMPTY && a[H1] == WR && CastlingRightKept(node, E1, H1) &&
         !IsSquareAttackedByBlack(node, 5, 0) && !IsSquareAttackedByBlack(node, 6, 0))

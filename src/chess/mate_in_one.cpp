@@ -5,6 +5,7 @@
 #include "chess/castling.h"
 #include "chess/evasions.h"
 #include "chess/lines.h"
+#include "chess/mating_checks.h"
 #include "chess/movegen_white.h"
 #include "chess/predicates_mating_moves.h"
 #include "solver/queen_lines.h"
@@ -19,6 +20,51 @@ using board_geometry::Sign;
 // The queen check-square table is built once, before the first search asks it.
 [[maybe_unused]] const bool kQueenLinesBuilt = (BuildQueenLineTable(), true);
 
+// The test that each candidate check undergoes, by search. Move: a move given
+// by squares and promotion kind; Coords: a move by coordinates; Rook, Bishop,
+// Knight: a check of that piece by coordinates (the mate test judges quiet
+// ones in place); Castling: e1 to the target square.
+template <CheckCandidateTest Test> struct CandidateTest;
+
+template <> struct CandidateTest<CheckCandidateTest::Mate> {
+    static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingMove(b, from, to, kind); }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingMove(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingRookCheck(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return IsMatingBishopCheck(b, ff, fr, tf, tr);
+    }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return IsMatingKnightCheck(b, ff, fr, tf, tr);
+    }
+    static bool Castling(TChessboard& b, int target) { return IsMatingCastling(b, target); }
+};
+
+template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
+    static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingCheckPromotion(b, from, to, kind); }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingCheck(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Castling(TChessboard& b, int target) { return IsMatingCastlingCheck(b, target); }
+};
+
+template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
+    static bool Record(TChessboard& b, bool found, int from, int to, int kind) {
+        if (found) b.m_pSearchData->m_MatingMove = MakeMove4(from, to, kind);
+        return found;
+    }
+    static bool Move(TChessboard& b, int from, int to, int kind) {
+        return Record(b, IsMatingCheckPromotion(b, from, to, kind), from, to, kind);
+    }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return IsMatingCheckRecorded(b, ff, fr, tf, tr);
+    }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Castling(TChessboard& b, int target) { return Record(b, IsMatingCastlingCheck(b, target), 4, target, 0); }
+};
+
 struct Geometry {
     TChessboard& b;
     const uint8_t* a;
@@ -31,25 +77,25 @@ struct Geometry {
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
 };
 
-bool TryList(TChessboard& b, const TMove* list, int count) {
+template <class T> bool TryList(TChessboard& b, const TMove* list, int count) {
     for (int i = 0; i < count; ++i)
-        if (IsMatingMove(b, list[i].from, list[i].to, list[i].Kind())) return true;
+        if (T::Move(b, list[i].from, list[i].to, list[i].Kind())) return true;
     return false;
 }
 
-bool KingChecks(Geometry& g) {
+template <class T> bool KingChecks(Geometry& g) {
     TChessboard& b = g.b;
     const uint8_t* a = g.a;
     if (a[7] == WR && !a[5] && !a[6] && CastlingRightKept(b, 4, 7) && g.kf == 5) {
         bool open = true;
         for (int r = 1; r < g.kr && open; ++r) open = !a[r * 8 + 5];
-        if (open && !IsSquareAttackedByBlack(b, 6, 0) && !IsSquareAttackedByBlack(b, 5, 0) && IsMatingCastling(b, 6))
+        if (open && !IsSquareAttackedByBlack(b, 6, 0) && !IsSquareAttackedByBlack(b, 5, 0) && T::Castling(b, 6))
             return true;
     }
     if (a[0] == WR && !a[1] && !a[2] && !a[3] && CastlingRightKept(b, 4, 0) && g.kf == 3) {
         bool open = true;
         for (int r = 1; r < g.kr && open; ++r) open = !a[r * 8 + 3];
-        if (open && !IsSquareAttackedByBlack(b, 3, 0) && !IsSquareAttackedByBlack(b, 2, 0) && IsMatingCastling(b, 2))
+        if (open && !IsSquareAttackedByBlack(b, 3, 0) && !IsSquareAttackedByBlack(b, 2, 0) && T::Castling(b, 2))
             return true;
     }
     return false;
@@ -61,7 +107,7 @@ bool BlackDoubleStepBeside(const TChessboard& b, int s, int side) {
     return b.m_pPrev && last.to == s + side && last.from == last.to + 16 && b.m_aBoard[last.to] == BP;
 }
 
-bool PromotionChecks(Geometry& g, int s, int to) {
+template <class T> bool PromotionChecks(Geometry& g, int s, int to) {
     TChessboard& b = g.b;
     int f = s & 7, tf = to & 7;
     if (MoveExposesWhiteKing(b, f, 6, tf, 7)) return false;
@@ -74,13 +120,13 @@ bool PromotionChecks(Geometry& g, int s, int to) {
     else if (Abs(g.kf - tf) == Abs(g.kr - 7)) line = g.ClearToKing(to) ? 2 : 0;
     a[s] = WP;
     if (line) {
-        if (IsMatingMove(b, s, to, PROMO_QUEEN)) return true;
-        if (IsMatingMove(b, s, to, line == 1 ? PROMO_ROOK : PROMO_BISHOP)) return true;
+        if (T::Move(b, s, to, PROMO_QUEEN)) return true;
+        if (T::Move(b, s, to, line == 1 ? PROMO_ROOK : PROMO_BISHOP)) return true;
     }
-    return Abs(g.kf - tf) * Abs(g.kr - 7) == 2 && IsMatingMove(b, s, to, PROMO_KNIGHT);
+    return Abs(g.kf - tf) * Abs(g.kr - 7) == 2 && T::Move(b, s, to, PROMO_KNIGHT);
 }
 
-bool PawnChecks(Geometry& g, int s) {
+template <class T> bool PawnChecks(Geometry& g, int s) {
     TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
@@ -90,40 +136,40 @@ bool PawnChecks(Geometry& g, int s) {
         if (b.m_pPrev && last.from - last.to == 16 && a[last.to] == BP && (last.to >> 3) == 4 && Abs(bf - f) == 1) {
             int pawn = last.to;
             bool opens = g.OnKingDiagonal(pawn & 7, pawn >> 3) || g.kr == 4;
-            if (opens && IsMatingMove(b, f, r, bf, 5)) return true;
+            if (opens && T::Coords(b, f, r, bf, 5)) return true;
         }
     }
     if (g.kr - r == 2) {
         if (Abs(g.kf - f) == 1 && !a[s + 8]) {
-            if (IsMatingMove(b, s, s + 8)) return true;
+            if (T::Move(b, s, s + 8, 0)) return true;
         } else {
             if (g.kf == f) {
-                if (f > 0 && IsBlackPiece(a[s + 7]) && IsMatingMove(b, s, s + 7)) return true;
-                if (f < 7 && IsBlackPiece(a[s + 9]) && IsMatingMove(b, s, s + 9)) return true;
+                if (f > 0 && IsBlackPiece(a[s + 7]) && T::Move(b, s, s + 7, 0)) return true;
+                if (f < 7 && IsBlackPiece(a[s + 9]) && T::Move(b, s, s + 9, 0)) return true;
             }
             if (Abs(g.kf - f) == 2) {
                 int t = s + 8 + (g.kf - f) / 2;
-                if (IsBlackPiece(a[t]) && IsMatingMove(b, s, t)) return true;
+                if (IsBlackPiece(a[t]) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
             }
             if (r == 4) {
-                if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) && IsMatingMove(b, s, s + 9))
+                if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) && T::Move(b, s, s + 9, 0))
                     return true;
-                if ((g.kf == f || g.kf == f - 2) && f > 0 && BlackDoubleStepBeside(b, s, -1) && IsMatingMove(b, s, s + 7))
+                if ((g.kf == f || g.kf == f - 2) && f > 0 && BlackDoubleStepBeside(b, s, -1) && T::Move(b, s, s + 7, 0))
                     return true;
             }
         }
     }
-    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && IsMatingMove(b, s, s + 16))
+    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && T::Move(b, s, s + 16, 0))
         return true;
     if (r == 6) {
-        if (!a[s + 8] && PromotionChecks(g, s, s + 8)) return true;
-        if (f > 0 && IsBlackPiece(a[s + 7]) && PromotionChecks(g, s, s + 7)) return true;
-        if (f < 7 && IsBlackPiece(a[s + 9]) && PromotionChecks(g, s, s + 9)) return true;
+        if (!a[s + 8] && PromotionChecks<T>(g, s, s + 8)) return true;
+        if (f > 0 && IsBlackPiece(a[s + 7]) && PromotionChecks<T>(g, s, s + 7)) return true;
+        if (f < 7 && IsBlackPiece(a[s + 9]) && PromotionChecks<T>(g, s, s + 9)) return true;
     }
     return false;
 }
 
-bool BishopChecks(Geometry& g, int s) {
+template <class T> bool BishopChecks(Geometry& g, int s) {
     TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
@@ -132,7 +178,7 @@ bool BishopChecks(Geometry& g, int s) {
     if (dx == dy) {
         int x = board_geometry::FirstPieceOnRay(a, s, sx, sy);
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               IsMatingBishopCheck(b, f, r, x & 7, x >> 3);
+               T::Bishop(b, f, r, x & 7, x >> 3);
     }
     int rays[2][2];
     if (dy < dx) rays[0][0] = rays[1][0] = sx, rays[0][1] = -1, rays[1][1] = 1;
@@ -142,7 +188,7 @@ bool BishopChecks(Geometry& g, int s) {
             int t = y * 8 + x;
             bool onDiagonal = g.OnKingDiagonal(x, y);
             if (!a[t] && !onDiagonal) continue;
-            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && IsMatingBishopCheck(b, f, r, x, y))
+            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && T::Bishop(b, f, r, x, y))
                 return true;
             break;
         }
@@ -150,23 +196,23 @@ bool BishopChecks(Geometry& g, int s) {
     return false;
 }
 
-bool RookChecks(Geometry& g, int s) {
+template <class T> bool RookChecks(Geometry& g, int s) {
     TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstPieceOnRay(a, s, Sign(g.kf - f), Sign(g.kr - r));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               IsMatingRookCheck(b, f, r, x & 7, x >> 3);
+               T::Rook(b, f, r, x & 7, x >> 3);
     }
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
         if (IsWhitePiece(a[t]) || !LineIsClear(a, s, t) || !g.ClearToKing(t)) continue;
-        if (IsMatingRookCheck(b, f, r, t & 7, t >> 3)) return true;
+        if (T::Rook(b, f, r, t & 7, t >> 3)) return true;
     }
     return false;
 }
 
-bool QueenChecks(Geometry& g, int q) {
+template <class T> bool QueenChecks(Geometry& g, int q) {
     TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
@@ -177,7 +223,7 @@ bool QueenChecks(Geometry& g, int q) {
         for (int t = q + step; t != g.king; t += step)
             if (a[t]) ++pieces, blocker = t;
         if (pieces == 1 && IsBlackPiece(a[blocker]) &&
-            !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) && IsMatingMove(b, q, blocker))
+            !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) && T::Move(b, q, blocker, 0))
             return true;
     }
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
@@ -191,14 +237,14 @@ bool QueenChecks(Geometry& g, int q) {
             rayEnded = true;
             continue;
         }
-        if (g.ClearToKing(t) && IsMatingMove(b, q, t)) return true;
+        if (g.ClearToKing(t) && T::Move(b, q, t, 0)) return true;
         if (a[t]) rayEnded = true;
         else origin = t;
     }
     return false;
 }
 
-bool KnightChecks(Geometry& g, int s) {
+template <class T> bool KnightChecks(Geometry& g, int s) {
     int f = s & 7, r = s >> 3;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     int c[2][2];
@@ -219,25 +265,25 @@ bool KnightChecks(Geometry& g, int s) {
     }
     for (int i = 0; i < n; ++i) {
         int x = c[i][0], y = c[i][1];
-        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && IsMatingKnightCheck(g.b, f, r, x, y)) return true;
+        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && T::Knight(g.b, f, r, x, y)) return true;
     }
     return false;
 }
 
-bool DirectChecks(Geometry& g, int s, uint8_t code) {
+template <class T> bool DirectChecks(Geometry& g, int s, uint8_t code) {
     switch (code) {
-    case WK: return s == 4 && KingChecks(g);
-    case WP: return PawnChecks(g, s);
-    case WB: return BishopChecks(g, s);
-    case WR: return RookChecks(g, s);
-    case WQ: return QueenChecks(g, s);
-    case WN: return KnightChecks(g, s);
+    case WK: return s == 4 && KingChecks<T>(g);
+    case WP: return PawnChecks<T>(g, s);
+    case WB: return BishopChecks<T>(g, s);
+    case WR: return RookChecks<T>(g, s);
+    case WQ: return QueenChecks<T>(g, s);
+    case WN: return KnightChecks<T>(g, s);
     default: return false;
     }
 }
 
 // Moves of a piece that stands between the black king and a white line piece.
-bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
+template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
     int f = s & 7, r = s >> 3;
     bool orthogonal = f == g.kf || r == g.kr;
     bool diagonal = !orthogonal && g.OnKingDiagonal(f, r);
@@ -253,7 +299,7 @@ bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
     case WN: n = GenerateKnightMoves(g.b, f, r, list); break;
     default: break;
     }
-    return TryList(g.b, list, n);
+    return TryList<T>(g.b, list, n);
 }
 
 } // namespace
@@ -304,10 +350,11 @@ uint8_t AnalyseBlackKingZone(const TChessboard& b, uint8_t& bPairOnDiagonal, uin
     return uint8_t(count);
 }
 
-uint8_t IsMateInOne(TChessboard& b) {
+template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& b) {
+    using T = CandidateTest<Test>;
     if (b.m_chWhiteCheck >= 0) {
         TMove list[248];
-        return TryList(b, list, GenerateWhiteEvasions(b, list)) ? 1 : 0;
+        return TryList<T>(b, list, GenerateWhiteEvasions(b, list)) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;
     bool allPieces = true;
@@ -338,8 +385,14 @@ uint8_t IsMateInOne(TChessboard& b) {
     for (int s = 0; s < 64; ++s) {
         uint8_t code = b.m_aBoard[s];
         if (!IsWhitePiece(code)) continue;
-        if ((allPieces || code == WP) && DirectChecks(g, s, code)) return 1;
-        if (DiscoveredChecks(g, s, code)) return 1;
+        if ((allPieces || code == WP) && DirectChecks<T>(g, s, code)) return 1;
+        if (DiscoveredChecks<T>(g, s, code)) return 1;
     }
     return 0;
 }
+
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::Mate>(TChessboard& b);
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheck>(TChessboard& b);
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheckRecorded>(TChessboard& b);
+
+uint8_t IsMateInOne(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::Mate>(b); }

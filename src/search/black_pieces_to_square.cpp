@@ -51,11 +51,13 @@ uint8_t FindBlackPiecesThatCanGoTo(const TChessboard& node, int file, int rank, 
     }
     if (n[CNT_BB] + n[CNT_BQ]) {
         static constexpr int8_t kDiagonals[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-        for (const auto& d : kDiagonals) c.WalkLine(file + d[0], rank + d[1], d[0], d[1], 0x84, false);
+        for (const auto& d : kDiagonals)
+            c.WalkLine(file + d[0], rank + d[1], d[0], d[1], 0x84, false);
     }
     if (n[CNT_BR] + n[CNT_BQ]) {
         static constexpr int8_t kStraights[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-        for (const auto& d : kStraights) c.WalkLine(file + d[0], rank + d[1], d[0], d[1], 0x88, false);
+        for (const auto& d : kStraights)
+            c.WalkLine(file + d[0], rank + d[1], d[0], d[1], 0x88, false);
     }
     return c.n;
 }

@@ -2,7 +2,9 @@
 
 #include "search/findmate/move_generation.h"
 
-uint8_t GetSuggestedQueenMoves(TChessboard&, TMove*) { return 0; }
+uint8_t GetSuggestedQueenMoves(TChessboard&, TMove*) {
+    return 0;
+}
 
 const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TMove* out) {
     result[0] = findmate::GenerateAllWhiteMoves(node, out);
@@ -10,4 +12,6 @@ const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TM
     return result;
 }
 
-bool HasMoreBlackKingFlightsThan(TChessboard&, int) { return false; }
+bool HasMoreBlackKingFlightsThan(TChessboard&, int) {
+    return false;
+}

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & 0xDF) == BP; }
+bool IsBlackPawnCode(uint8_t code) {
+    return (code & 0xDF) == BP;
+}
 
 // One board holds `piece` on the square and the other has it empty.
 bool PieceAgainstEmpty(uint8_t a, uint8_t b, uint8_t piece) {
@@ -21,8 +23,10 @@ bool IsSameAsReferenceExceptPawns(const TChessboard& node, const TSearchState& r
         if (a == b) continue;
         if ((IsBlackPawnCode(a) && b != WQ) || (IsBlackPawnCode(b) && a != WQ)) continue;
         bool queenSquare = false, rookSquare = false;
-        for (int k = 0; k < 4; ++k) queenSquare |= listed[k] == s;
-        for (int k = 4; k < 7; ++k) rookSquare |= listed[k] == s;
+        for (int k = 0; k < 4; ++k)
+            queenSquare |= listed[k] == s;
+        for (int k = 4; k < 7; ++k)
+            rookSquare |= listed[k] == s;
         if (queenSquare && PieceAgainstEmpty(a, b, WQ)) continue;
         if (rookSquare && PieceAgainstEmpty(a, b, BR)) continue;
         return false;

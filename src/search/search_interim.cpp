@@ -3,9 +3,20 @@
 #include <cstring>
 
 #include "chess/board.h"
+#include "chess/drivers.h"
+#include "chess/legality.h"
 
-uint32_t GetSubproblemKey(TChessboard*) {
+int8_t FindMateWithPlies(TChessboard*, int) {
     return 0;
+}
+
+int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves) {
+    TMove all[248] = {};
+    uint8_t n = FilterLegalWhiteMoves(*node, all, uint8_t(GenerateWhiteSearchMoves(*node, all)));
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (all[i].to == square) moves[count++] = all[i];
+    return count;
 }
 
 int8_t RateKingRouteSquare(TChessboard*, int file, int rank, int targetFile, int targetRank,

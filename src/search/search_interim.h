@@ -7,11 +7,18 @@
 
 #include "chess/move.h"
 #include "chess/position_cache.h"
+#include "search/subproblem_key.h"
 
 struct TChessboard;
 
-// interim: the key of the heuristics' parameters is not computed yet; 0.
-uint32_t GetSubproblemKey(TChessboard* node);
+// interim: the FindMate level loop with a ply budget is not wired yet; it
+// finds nothing (0).
+int8_t FindMateWithPlies(TChessboard* node, int plies);
+
+// interim: White's legal moves that end on the square, taken from the full
+// legal move list in its order (the own order of the listing, its double-check
+// shortcut and its slot walk are missing). Room for 248.
+int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves);
 
 // interim: a breadth-first king walk over the entry's usable squares (map
 // byte above 0; the target always counts) honouring the output map's step

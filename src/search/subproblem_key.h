@@ -8,3 +8,4 @@
 // is 0 for a node without heuristics and 1 otherwise, so nodes differ in
 // their register entries only by the flag word.
 uint32_t GetSubproblemKey(const TChessboard& node);
+inline uint32_t GetSubproblemKey(const TChessboard* node) { return GetSubproblemKey(*node); }

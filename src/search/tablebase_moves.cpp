@@ -4,9 +4,11 @@ bool MapTablebaseMovesByValue(const TLiChessResult*, TTablebaseValueMap& map, co
     return false;
 }
 
-int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves, int count) {
+int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
+                              int count) {
     auto winning = [&](int16_t value) {
-        return (value > 0 && (value == TB_WON_UNKNOWN || value <= int(node.m_nPlies))) || value == TB_UNDECIDED;
+        return (value > 0 && (value == TB_WON_UNKNOWN || value <= int(node.m_nPlies))) ||
+               value == TB_UNDECIDED;
     };
     // The answer's byte of a qualifying entry for the move, or -1.
     auto find = [&](const TMove& move) -> int {
@@ -19,7 +21,8 @@ int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& 
     };
     int kept = 0;
     bool any = false;
-    for (int i = 0; i < count && !any; ++i) any = find(moves[i]) >= 0;
+    for (int i = 0; i < count && !any; ++i)
+        any = find(moves[i]) >= 0;
     if (!any) return count;
     for (int i = 0; i < count; ++i) {
         int byte = find(moves[i]);

@@ -26,7 +26,8 @@ bool MapTablebaseMovesByValue(const TLiChessResult* answer, TTablebaseValueMap& 
 // most the node's plies, or TB_UNDECIDED, writing the answer's per-move byte
 // into byte 3; when at least one move qualifies the others are removed (the
 // rest keep their order). Returns the new count.
-int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves, int count);
+int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
+                              int count);
 
 // The map holds a real distance: a value other than drawn, won at an unknown
 // distance, lost and undecided.

@@ -8,6 +8,7 @@
 #include "chess/movegen_black.h"
 #include "chess/movegen_white.h"
 #include "chess/predicates_mate_in_two.h"
+#include "chess/short_mate.h"
 #include "problems/problem.h"
 #include "search/heuristic_bits.h"
 #include "search/search_interim.h"
@@ -103,7 +104,7 @@ bool QuicklyMated(TChessboard* grandchild, TChessboard* child) {
     copy->m_nPlies = 3;
     copy->m_pPrev = child;
     if (FindMateInTwoCached(*copy)) return true;
-    return IsShortMate(grandchild);
+    return IsShortMate(*grandchild) != 0;
 }
 
 } // namespace

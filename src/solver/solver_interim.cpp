@@ -1,8 +1,6 @@
 #include "solver/solver_interim.h"
 
 #include "chess/board.h"
-#include "chess/mate_in_one.h"
-#include "chess/predicates_mate_in_two.h"
 #include "search/search_interim.h"
 
 int RunFindForcedMate(TChessboard*) { return 0; }
@@ -11,12 +9,6 @@ int RunFindForcedMateLogged(TChessboard*) { return 0; }
 bool SolveSingleQueenMate(TChessboard*, TMoveList&) { return false; }
 
 void LookupMateInRegisters(TChessboard*, TMove& out) { out = TMove{0, 0, 0, 0}; }
-
-bool IsShortMate(TChessboard* node) {
-    if (node->m_nPlies <= 2) return IsMateInOne(*node) != 0;
-    if (node->m_nPlies <= 4) return FindMateInTwoCached(*node) != 0;
-    return false;
-}
 
 bool IsSeaSnakeActivationMove(TChessboard*, const TMove&) { return true; }
 

@@ -21,10 +21,6 @@ bool SolveSingleQueenMate(TChessboard* root, TMoveList& keys);
 // gets four zero bytes.
 void LookupMateInRegisters(TChessboard* node, TMove& out);
 
-// interim: the short mate tests without the pawn-move shortcuts: a mate in
-// one with one ply left, the cached mate in two with three or four.
-bool IsShortMate(TChessboard* node);
-
 // interim: the problem's set of sea-snake activation moves is not kept yet:
 // every move counts as one.
 bool IsSeaSnakeActivationMove(TChessboard* node, const TMove& move);

@@ -8,6 +8,7 @@
 #include "problems/theme_names.h"
 #include "problems/variant_text.h"
 #include "support/collection_helpers.h"
+#include "support/node_checks.h"
 
 namespace {
 
@@ -23,6 +24,28 @@ std::wstring Text(const TProblemVariant& v, int nameMode, bool numbers,
 }
 
 } // namespace
+
+TEST(VariantText, PlayedOnABoardWithChecksMatesAndStalemates) {
+    CollectionTestScope scope;
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 21);
+    TProblemVariant scholar = Variant(L"{s} e2-e4 e7-e5 Qd1-h5 Nb8-c6 Bf1-c4 Ng8-f6 Qh5:f7");
+    EXPECT_EQ(GetVariantText(scholar, false, -1, true, nullptr, nullptr, &root, true),
+              L"1.e4 e5 2.Qh5 Nc6 3.Bc4 Nf6 4.Q:f7x model mate");
+    EXPECT_EQ(GetVariantText(scholar, false, -1, false, nullptr, nullptr, &root, false),
+              L"e2-e4 e7-e5 Qd1-h5 Nb8-c6 Bf1-c4 Ng8-f6 Qh5:f7x model mate");
+
+    SetRootFromFEN(root, "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 9);
+    EXPECT_EQ(GetVariantText(Variant(L"{t} Qc1-c7"), false, -1, false, nullptr, nullptr, &root, true), L"Qc7=");
+    EXPECT_EQ(GetVariantText(Variant(L"{t} Qc1-c8"), false, -1, false, nullptr, nullptr, &root, true), L"Qc8x");
+    EXPECT_EQ(GetVariantText(Variant(L"{t} Qc1-h6 Ka8-b8"), false, -1, false, nullptr, nullptr, &root, true),
+              L"Qh6 Kb8");
+    SetRootFromFEN(root, "k7/8/8/8/8/8/8/K1Q5 w - - 0 1", 9);
+    EXPECT_EQ(GetVariantText(Variant(L"{t} Qc1-c8"), false, -1, false, nullptr, nullptr, &root, true), L"Qc8+");
+    // A move the position does not allow is written as it stands and ends the play.
+    EXPECT_EQ(GetVariantText(Variant(L"{t} Qc1-d3 Ka8-b7"), false, -1, false, nullptr, nullptr, &root, true),
+              L"Qc1-d3 Ka8-b7");
+}
 
 TEST(VariantText, NamesNumbersAndComments) {
     CollectionTestScope scope;

@@ -27,7 +27,8 @@ TEST_F(CutRules, BishopLeavingTheBlackKingsDiagonals) {
     f.data->m_bEdgeStrict = 1;
     EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, "c3-d2", word)), SH_DONTLEAVEMAINDIAGONAL);
     EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, "c3-b2", word)), 0u); // stays on a1-h8
-    EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, "c3-d2", word, 2)), 0u); // no cuts without heuristics
+    EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, "c3-d2", word, 2)),
+              0u); // no cuts without heuristics
     f.data->m_bEdgeStrict = 0;
     EXPECT_EQ(findmate::ApplyCutRules(*f.root, After(fen, "c3-d2", word)), 0u); // the loose form keeps it
 }

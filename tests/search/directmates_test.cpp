@@ -26,8 +26,14 @@ void CheckProblems(int moves) {
     EXPECT_GT(checked, 0);
 }
 
-TEST(PublishedDirectmates, MateInOneKeys) { CheckProblems(1); }
-TEST(PublishedDirectmates, MateInTwoKeys) { CheckProblems(2); }
-TEST(PublishedDirectmates, MateInThreeKeys) { CheckProblems(3); }
+TEST(PublishedDirectmates, MateInOneKeys) {
+    CheckProblems(1);
+}
+TEST(PublishedDirectmates, MateInTwoKeys) {
+    CheckProblems(2);
+}
+TEST(PublishedDirectmates, MateInThreeKeys) {
+    CheckProblems(3);
+}
 
 } // namespace

@@ -67,12 +67,41 @@ TEST(DefenderLevel, RefusedKingMovesInTheLastBatchAreNoStalemate) {
 }
 
 TEST(DefenderLevel, OnlyAFreshCaptureOfThePromotedPiecePassesOverTheOtherPromotions) {
-    // g1=Q, g1=R and g1=B are met by Qb7#, but g1=N gives check and refutes.
-    // A flag left over from an earlier mate must not skip the other promotions.
+    // b1=Q, b1=R, b1=B and the four b2xa1 promotions are met by Qb7# (the pawn
+    // on b3 shuts the b-file), but b1=N
+    // gives check and refutes. A flag left over from an earlier mate (one that
+    // did not capture a promoted piece here) must not pass over b1=R, B and N.
     TSearchFixture f;
-    f.SetRoot("k7/2Q5/8/2N5/8/5K2/6p1/8 b - - 0 1", 2);
+    f.SetRoot("k7/2Q5/8/2N5/8/1P6/1p1K4/N7 b - - 0 1", 2);
+    EXPECT_EQ(Defend(f.root), 0);
     f.data->m_bPromotedPieceTaken = 1;
     EXPECT_EQ(Defend(f.root), 0);
+}
+
+TEST(DefenderLevel, EdgeFirstRunsRestoreTheHeuristics) {
+    for (const char* fen : {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1"}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(fen, 2, 1, SH_DONTRECEDEBLACKKING);
+        f.data->m_bEdgeStrict = 0;
+        const uint32_t key = root.m_nSubproblemKey;
+        const int expected = Defend(&root); // checkmate 1, stalemate 0: both runs agree
+        EXPECT_EQ((FindDefenceLevelEdgeFirst<0, false>(&root)), expected) << fen;
+        EXPECT_EQ(root.m_nHeuristics, uint32_t(SH_DONTRECEDEBLACKKING));
+        EXPECT_EQ(root.m_nSubproblemKey, key);
+        EXPECT_EQ(f.data->m_bEdgeStrict, 0);
+    }
+}
+
+TEST(DefenderLevel, KingEdgeCutoffNeedsTheFallbackSetting) {
+    // Kg7-h8 took the black king from an inner square to the edge; after Ke7-f7
+    // it has no flight, with bishops of opposite colours and no heavy piece.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("8/6k1/4K3/8/4B3/8/8/b7 w - - 0 1", 5);
+    TChessboard& child = f.Play(f.Play(f.Play(root, "e6e7"), "g7h8"), "e7f7");
+    f.data->m_bHeuristicFallback = 1;
+    EXPECT_TRUE(TestKingEdgeCutoff(&child));
+    f.data->m_bHeuristicFallback = 0;
+    EXPECT_FALSE(TestKingEdgeCutoff(&child));
 }
 
 // The repetition fixture: from the root, Kd1-c1 Ka8-b8 Kc1-d1 Kb8-a8 leads to
@@ -99,7 +128,7 @@ TEST_F(Repetition, QuickModeAnswersRepetitionAndStoresNoProof) {
     // The king's moves (the repeating one among them) come in the first batch,
     // the rook's in later ones: the repetition still counts at the end.
     EXPECT_EQ(Attack(node), -3);
-    EXPECT_EQ(f.data->m_aDepthMark[4], 6); // the repeated position had six plies left
+    EXPECT_EQ(f.data->m_aDepthMark[4], 6);               // the repeated position had six plies left
     EXPECT_EQ(f.RegisterAnswer(*node, 3), REG_DOUBTFUL); // stored as doubtful, not as a proof
 }
 
@@ -114,7 +143,8 @@ TEST(AttackerLevel, DoubtfulRegisterEntryAnswersOnlyInAHeuristicPass) {
         TSearchFixture f;
         TChessboard& root = f.SetRoot(kRookMate, 3, stage);
         root.m_nRootPlies = 11;
-        f.problem.m_TempRegister.AddToSubregister(3, root.m_aBoard, root.m_nHeuristics, root.m_nSubproblemKey);
+        f.problem.m_TempRegister.AddToSubregister(3, root.m_aBoard, root.m_nHeuristics,
+                                                  root.m_nSubproblemKey);
         ASSERT_EQ(f.RegisterAnswer(root, 3), REG_DOUBTFUL);
         const uint64_t nodes = f.problem.m_nNodes.load();
         // Stage 1 answers from the register without a search; stage 2 searches and finds the mate.
@@ -129,9 +159,9 @@ TEST(AttackerLevel, RegisterAnswersOnlyForLongSolves) {
     f.problem.m_TempRegister.Add(3, root, true); // a false "mate" entry shows whether the register was asked
     EXPECT_EQ(Attack(&root), 0);                 // root plies 3: not asked
     root.m_nRootPlies = 11;
-    EXPECT_EQ(Attack(&root), 1);                 // asked
-    f.data->m_nAbandonCount = 1;                 // (so that the failure is not stored over the entry)
-    EXPECT_EQ(Attack(&root, false), 0);          // not asked without the probe flag
+    EXPECT_EQ(Attack(&root), 1);        // asked
+    f.data->m_nAbandonCount = 1;        // (so that the failure is not stored over the entry)
+    EXPECT_EQ(Attack(&root, false), 0); // not asked without the probe flag
 }
 
 struct Control : ::testing::Test {
@@ -186,7 +216,8 @@ struct SkipWorstMoves : ::testing::Test {
                 TChessboard* grandchild = NextStackRecord(*child);
                 *grandchild = *child;
                 grandchild->m_pPrev = child;
-                if (MakeBlackMove(*grandchild, black[k], 0) > 0) f.problem.m_TempRegister.Add(7, *grandchild, false);
+                if (MakeBlackMove(*grandchild, black[k], 0) > 0)
+                    f.problem.m_TempRegister.Add(7, *grandchild, false);
             }
         }
     }

@@ -20,7 +20,8 @@ int g_nMateAtPlies = 0; // the trial with this budget answers mate
 
 int8_t RecordingTrial(TChessboard* node, bool) {
     TSearchData& sd = *node->m_pSearchData;
-    g_Trials.push_back({node->m_nPlies, sd.m_shQuickerMateSavedMoves, sd.m_shAdditionalMoves, sd.m_nQuickerMateNesting});
+    g_Trials.push_back(
+        {node->m_nPlies, sd.m_shQuickerMateSavedMoves, sd.m_shAdditionalMoves, sd.m_nQuickerMateNesting});
     node->m_pProblem->m_nNodes.fetch_add(1000); // the trials' nodes are discounted afterwards
     node->m_nHeuristics ^= 0x1;                 // a trial may change the node; it is restored
     return node->m_nPlies == g_nMateAtPlies ? 1 : 0;
@@ -64,7 +65,8 @@ TEST_F(QuickerMate, NoExtensionWhenTheRestIsShort) {
     TChessboard& root = Root(15); // at budget 5 only 10 plies would be cut
     EXPECT_FALSE((LookForQuickerMate<11, RecordingTrial>(&root)));
     ASSERT_EQ(g_Trials.size(), 6u);
-    for (const TTrialRecord& t : g_Trials) EXPECT_EQ(t.extension, 0);
+    for (const TTrialRecord& t : g_Trials)
+        EXPECT_EQ(t.extension, 0);
 }
 
 TEST_F(QuickerMate, GeneralScoringLimitsTheExtensionToALonePiece) {

@@ -2,10 +2,8 @@
 // counter, and the promoted-queen rule.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
-#include "search/findmate/level_support.h"
 #include "search/heuristic_bits.h"
 #include "search/ordering/sort_white_moves.h"
 #include "support/search_fixture.h"
@@ -14,7 +12,8 @@ namespace {
 
 std::vector<TMove> SomeMoves(int n) {
     std::vector<TMove> moves;
-    for (int i = 0; i < n; ++i) moves.push_back(MakeMove4(i % 64, (i * 7 + 1) % 64));
+    for (int i = 0; i < n; ++i)
+        moves.push_back(MakeMove4(i % 64, (i * 7 + 1) % 64));
     return moves;
 }
 
@@ -41,17 +40,6 @@ TEST(SortWhiteMoves, TrimsTheListAndRestoresTheNestingCounter) {
     }
 }
 
-TEST(SortWhiteMoves, NestingGuardIsUndoneByAnException) {
-    uint8_t counter = 3;
-    try {
-        findmate::TNestingGuard guard(counter);
-        EXPECT_EQ(counter, 4);
-        throw std::bad_alloc();
-    } catch (const std::bad_alloc&) {
-    }
-    EXPECT_EQ(counter, 3);
-}
-
 // White's lone piece is a queen just promoted on d8 with the black king
 // having room and no black piece able to take it: the queen is to be kept.
 TEST(SortWhiteMoves, PromotedQueenRule) {
@@ -59,7 +47,7 @@ TEST(SortWhiteMoves, PromotedQueenRule) {
         const char* blackReply; // Black's answer to d7-d8=Q
         bool saveQueen;
     } cases[] = {
-        {"h4h5", true},  // the king keeps two flights, nothing reaches d8
+        {"h4h5", true}, // the king keeps two flights, nothing reaches d8
         {"h4g4", true},
     };
     for (const Case& c : cases) {

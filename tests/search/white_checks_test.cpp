@@ -16,14 +16,17 @@
 namespace {
 
 using TMoveKey = std::tuple<int, int, int>;
-TMoveKey Key(const TMove& m) { return {m.from, m.to, m.promo & PROMO_KIND_MASK}; }
+TMoveKey Key(const TMove& m) {
+    return {m.from, m.to, m.promo & PROMO_KIND_MASK};
+}
 
 std::set<TMoveKey> Listed(const TChessboard& node) {
     TMove moves[256];
     const uint8_t n = GenerateWhiteChecks(node, moves);
     std::set<TMoveKey> keys;
     for (uint8_t i = 0; i < n; ++i) {
-        EXPECT_TRUE(keys.insert(Key(moves[i])).second) << TSearchFixture::MoveText(moves[i]) << " listed twice";
+        EXPECT_TRUE(keys.insert(Key(moves[i])).second)
+            << TSearchFixture::MoveText(moves[i]) << " listed twice";
     }
     return keys;
 }
@@ -44,7 +47,8 @@ std::set<TMoveKey> CheckingByHand(TChessboard& node) {
         if (!IsWhitePiece(node.m_aBoard[s])) continue;
         const uint8_t n = GenerateWhitePieceMoves(node, s, moves);
         for (uint8_t i = 0; i < n; ++i) {
-            TChessboard& child = PlayByHand(node, moves[i].from, moves[i].to, moves[i].promo & PROMO_KIND_MASK);
+            TChessboard& child =
+                PlayByHand(node, moves[i].from, moves[i].to, moves[i].promo & PROMO_KIND_MASK);
             if (child.m_chBlackCheck != -1) keys.insert(Key(moves[i]));
         }
     }
@@ -77,18 +81,18 @@ TEST(WhiteChecks, PublishedProblemsAgreeWithHandPlay) {
 
 TEST(WhiteChecks, CraftedPositionsAgreeWithHandPlay) {
     const char* fens[] = {
-        "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",          // castlings that give no check
-        "8/8/8/5k2/8/8/8/4K2R w K - 0 1",            // king-side castling checks along the f-file
-        "8/8/8/3k4/8/8/8/R3K3 w Q - 0 1",            // queen-side castling checks along the d-file
-        "4k3/6P1/8/8/8/8/8/4K3 w - - 0 1",           // promotions g8=Q, g8=R
-        "8/4k1P1/8/8/8/8/8/4K3 w - - 0 1",           // only g8=N
-        "3k4/8/8/8/3N4/8/3R4/3K4 w - - 0 1",         // knight screening the rook: discovered checks
-        "7k/8/5P2/8/3B4/8/8/K7 w - - 0 1",           // pawn screening the bishop
-        "k7/8/8/3pP3/8/8/8/K6B w - d6 0 1",          // en passant
-        "1k6/8/8/8/8/8/8/K1R1B1N1 w - - 0 1",        // direct checks of every piece kind
+        "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",   // castlings that give no check
+        "8/8/8/5k2/8/8/8/4K2R w K - 0 1",     // king-side castling checks along the f-file
+        "8/8/8/3k4/8/8/8/R3K3 w Q - 0 1",     // queen-side castling checks along the d-file
+        "4k3/6P1/8/8/8/8/8/4K3 w - - 0 1",    // promotions g8=Q, g8=R
+        "8/4k1P1/8/8/8/8/8/4K3 w - - 0 1",    // only g8=N
+        "3k4/8/8/8/3N4/8/3R4/3K4 w - - 0 1",  // knight screening the rook: discovered checks
+        "7k/8/5P2/8/3B4/8/8/K7 w - - 0 1",    // pawn screening the bishop
+        "k7/8/8/3pP3/8/8/8/K6B w - d6 0 1",   // en passant
+        "1k6/8/8/8/8/8/8/K1R1B1N1 w - - 0 1", // direct checks of every piece kind
         "r3k2r/1q6/8/2n5/8/1N6/Q7/R3K2R w KQkq - 0 1",
-        "3r4/8/8/8/3N4/8/8/3K2k1 w - - 0 1",         // a pinned knight's checks
-        "8/8/8/8/8/8/8/R3K1k1 w Q - 0 1",            // e1-c1: the rook checks along the first rank
+        "3r4/8/8/8/3N4/8/8/3K2k1 w - - 0 1", // a pinned knight's checks
+        "8/8/8/8/8/8/8/R3K1k1 w Q - 0 1",    // e1-c1: the rook checks along the first rank
     };
     for (const char* fen : fens) {
         TSearchFixture f;
@@ -103,7 +107,8 @@ TEST(WhiteChecks, CastlingAndPromotionCases) {
         TMove moves[256];
         const uint8_t n = GenerateWhiteChecks(*f.root, moves);
         std::vector<std::string> out;
-        for (uint8_t i = 0; i < n; ++i) out.push_back(TSearchFixture::MoveText(moves[i]));
+        for (uint8_t i = 0; i < n; ++i)
+            out.push_back(TSearchFixture::MoveText(moves[i]));
         return out;
     };
     auto has = [](const std::vector<std::string>& v, const std::string& m) {
@@ -126,12 +131,15 @@ TEST(WhiteChecks, LeavesTheScoreByteAndListsPinnedPieces) {
     // checks are still listed (the list is pseudo-legal).
     f.SetRoot("3r4/8/8/8/3N4/8/8/3K2k1 w - - 0 1", 3);
     TMove moves[256];
-    for (TMove& m : moves) m.score = 0x5A;
+    for (TMove& m : moves)
+        m.score = 0x5A;
     const uint8_t n = GenerateWhiteChecks(*f.root, moves);
     ASSERT_GT(n, 0);
-    for (uint8_t i = 0; i < n; ++i) EXPECT_EQ(moves[i].score, 0x5A);
+    for (uint8_t i = 0; i < n; ++i)
+        EXPECT_EQ(moves[i].score, 0x5A);
     bool knightCheck = false;
-    for (uint8_t i = 0; i < n; ++i) knightCheck |= moves[i].from == 27;
+    for (uint8_t i = 0; i < n; ++i)
+        knightCheck |= moves[i].from == 27;
     EXPECT_TRUE(knightCheck);
 }
 

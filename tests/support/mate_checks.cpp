@@ -2,6 +2,7 @@
 
 #include "chess/make_move.h"
 #include "chess/mate_in_one.h"
+#include "chess/short_mate.h"
 #include "chess/move.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"
@@ -11,8 +12,9 @@ bool MateByEveryMove(TChessboard& node) {
         TChessboard& child = ChildOf(node);
         if (!MakeWhiteMove<false>(child, m) || child.m_chBlackCheck < 0) continue;
         bool reply = false;
+        // The reference test of legality, which also serves nodes without plies left.
         for (TMove r : PseudoLegalMoves(child)) {
-            if (MakeBlackMove<false>(ChildOf(child), r)) {
+            if (ReferenceIsLegal(child, r)) {
                 reply = true;
                 break;
             }
@@ -45,4 +47,89 @@ void CompareMateInOneOverTree(TChessboard& node, int depth, MateWalkStats& s) {
         int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, m) : MakeBlackMove<false>(child, m);
         if (made) CompareMateInOneOverTree(child, depth - 1, s);
     }
+}
+
+bool MateWithinByEveryMove(TChessboard& node, int plies) {
+    if (plies <= 1) return MateByEveryMove(node);
+    for (TMove m : PseudoLegalMoves(node)) {
+        TChessboard& child = ChildOf(node);
+        if (!MakeWhiteMove<true>(child, m)) continue;
+        bool played = false, refuted = false;
+        for (TMove r : PseudoLegalMoves(child)) {
+            TChessboard& reply = ChildOf(child);
+            int made = MakeBlackMove<true>(reply, r, 0);
+            if (made == 0) continue;
+            played = true;
+            refuted = made != 1 || !MateWithinByEveryMove(reply, plies - 2);
+            if (refuted) break;
+        }
+        if (!refuted && (played || child.m_chBlackCheck >= 0)) return true;
+    }
+    return false;
+}
+
+bool BlackCanTakeOn(TChessboard& node, int square) {
+    for (TMove r : PseudoLegalMoves(node))
+        if (r.to == square && ReferenceIsLegal(node, r)) return true;
+    return false;
+}
+
+bool IsMatingCheckByEveryMove(TChessboard& node, const TMove& move) {
+    TChessboard& child = ChildOf(node);
+    TMove m = move;
+    if (!MakeWhiteMove<true>(child, m) || child.m_chBlackCheck < 0) return false;
+    bool anyLegal = false;
+    for (TMove r : PseudoLegalMoves(child)) anyLegal = anyLegal || ReferenceIsLegal(child, r);
+    if (!anyLegal) return true;
+    if (node.m_nPlies <= 1) return false;
+    if (child.m_chBlackCheck != 64 && BlackCanTakeOn(child, child.m_chBlackCheck)) return false;
+    bool played = false;
+    for (TMove r : PseudoLegalMoves(child)) {
+        TChessboard& reply = ChildOf(child);
+        int made = MakeBlackMove<true>(reply, r, 0);
+        if (made == 0) continue;
+        if (made != 1 || !MateByEveryMove(reply)) return false;
+        played = true;
+    }
+    return played || child.m_chBlackCheck >= 0;
+}
+
+bool HasMatingCheckByEveryMove(TChessboard& node) {
+    for (TMove m : PseudoLegalMoves(node))
+        if (IsMatingCheckByEveryMove(node, m)) return true;
+    return false;
+}
+
+bool ConfirmMatingCheck(TChessboard& node, const TMove& move) {
+    TChessboard& child = ChildOf(node);
+    TMove m = move;
+    if (!MakeWhiteMove<false>(child, m) || child.m_chBlackCheck < 0) return false;
+    for (TMove r : PseudoLegalMoves(child)) {
+        if (!ReferenceIsLegal(child, r)) continue;
+        TChessboard& reply = ChildOf(child);
+        if (MakeBlackMove<false>(reply, r, 0) != 1 || !MateByEveryMove(reply)) return false;
+    }
+    return true;
+}
+
+ShortMateTreeStats CompareShortMateBelow(const std::string& fen, int plies, int stride) {
+    ShortMateTreeStats s;
+    TStandaloneBoard root;
+    SetRootFromFEN(root, fen, plies);
+    int seen = 0;
+    for (TMove m : PseudoLegalMoves(root)) {
+        TChessboard& child = ChildOf(root);
+        if (!MakeWhiteMove<false>(child, m)) continue;
+        for (TMove r : PseudoLegalMoves(child)) {
+            TChessboard& node = ChildOf(child);
+            if (MakeBlackMove<false>(node, r, 0) != 1 || seen++ % stride) continue;
+            int p = node.m_nPlies, lookAhead = p == 1 ? 1 : p <= 4 ? 3 : 5;
+            bool claimed = IsShortMate(node) != 0, real = MateWithinByEveryMove(node, lookAhead);
+            ++s.asked;
+            s.mates += real;
+            if (claimed != real && s.failures++ == 0)
+                s.first = GetLastMoveText(child).text + " " + GetLastMoveText(node).text;
+        }
+    }
+    return s;
 }

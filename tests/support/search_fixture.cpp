@@ -19,11 +19,13 @@ TSearchFixture::TSearchFixture() {
     data = root->m_pSearchData;
 }
 
-TChessboard& TSearchFixture::SetRoot(const std::string& fen, uint16_t plies, uint8_t relaxStage, uint32_t heuristics) {
+TChessboard& TSearchFixture::SetRoot(const std::string& fen, uint16_t plies, uint8_t relaxStage,
+                                     uint32_t heuristics) {
     bool castlingDiffers = false, enPassantGiven = false;
     root->m_pProblem = &problem;
     root->m_pPrev = nullptr;
-    if (!SetFromFEN(*root, fen, castlingDiffers, enPassantGiven)) throw std::runtime_error("FEN refused: " + fen);
+    if (!SetFromFEN(*root, fen, castlingDiffers, enPassantGiven))
+        throw std::runtime_error("FEN refused: " + fen);
     SetStartPosition(*root, plies, true, nullptr);
     problem.m_nPlies = problem.m_nPliesCopy = plies;
     root->m_nRelaxStage = relaxStage;
@@ -39,11 +41,20 @@ TMove MoveFromUci(const std::string& uci) {
     uint8_t promo = 0;
     if (uci.size() > 4) {
         switch (uci[4]) {
-        case 'q': promo = PROMO_QUEEN; break;
-        case 'r': promo = PROMO_ROOK; break;
-        case 'b': promo = PROMO_BISHOP; break;
-        case 'n': promo = PROMO_KNIGHT; break;
-        default: break;
+        case 'q':
+            promo = PROMO_QUEEN;
+            break;
+        case 'r':
+            promo = PROMO_ROOK;
+            break;
+        case 'b':
+            promo = PROMO_BISHOP;
+            break;
+        case 'n':
+            promo = PROMO_KNIGHT;
+            break;
+        default:
+            break;
         }
     }
     return TMove{square(0), square(2), promo, 0};
@@ -56,11 +67,20 @@ std::string TSearchFixture::MoveText(const TMove& move) {
     text += char('a' + FileOf(move.to));
     text += char('1' + RankOf(move.to));
     switch (move.promo & PROMO_KIND_MASK) {
-    case PROMO_QUEEN: text += 'q'; break;
-    case PROMO_ROOK: text += 'r'; break;
-    case PROMO_BISHOP: text += 'b'; break;
-    case PROMO_KNIGHT: text += 'n'; break;
-    default: break;
+    case PROMO_QUEEN:
+        text += 'q';
+        break;
+    case PROMO_ROOK:
+        text += 'r';
+        break;
+    case PROMO_BISHOP:
+        text += 'b';
+        break;
+    case PROMO_KNIGHT:
+        text += 'n';
+        break;
+    default:
+        break;
     }
     return text;
 }
@@ -82,7 +102,8 @@ uint8_t TSearchFixture::RegisterAnswer(const TChessboard& node, uint16_t plies) 
 std::set<std::string> SplitUciList(const std::string& text) {
     std::set<std::string> moves;
     std::istringstream in(text);
-    for (std::string move; in >> move;) moves.insert(move);
+    for (std::string move; in >> move;)
+        moves.insert(move);
     return moves;
 }
 
@@ -95,7 +116,8 @@ std::set<std::string> TSearchFixture::ProvenKeys() {
         *child = *root;
         child->m_pPrev = root;
         TMove move = moves[i];
-        if (MakeWhiteMove(*child, move) && FindDefenceLevel<0, false>(child) == 1) keys.insert(MoveText(moves[i]));
+        if (MakeWhiteMove(*child, move) && FindDefenceLevel<0, false>(child) == 1)
+            keys.insert(MoveText(moves[i]));
     }
     return keys;
 }

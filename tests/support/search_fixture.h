@@ -18,7 +18,8 @@ class TSearchFixture {
 
     // The root position, `plies` left, the pass and the heuristics word given.
     // Throws when the FEN is refused.
-    TChessboard& SetRoot(const std::string& fen, uint16_t plies, uint8_t relaxStage = 2, uint32_t heuristics = 0);
+    TChessboard& SetRoot(const std::string& fen, uint16_t plies, uint8_t relaxStage = 2,
+                         uint32_t heuristics = 0);
     // Plays a move given in UCI ("e2e4", "e7e8q") from `node` on its next stack
     // record with the move-makers; throws when it is refused.
     TChessboard& Play(TChessboard& node, const std::string& uci);
@@ -42,5 +43,9 @@ TMove MoveFromUci(const std::string& uci);
 std::set<std::string> SplitUciList(const std::string& text);
 
 // The levels of the solving search with the moves log off, as ints.
-inline int Attack(TChessboard* node, bool probeRegister = true) { return FindMateLevel<0, false>(node, probeRegister); }
-inline int Defend(TChessboard* node) { return FindDefenceLevel<0, false>(node); }
+inline int Attack(TChessboard* node, bool probeRegister = true) {
+    return FindMateLevel<0, false>(node, probeRegister);
+}
+inline int Defend(TChessboard* node) {
+    return FindDefenceLevel<0, false>(node);
+}

@@ -40,7 +40,9 @@ constexpr int8_t kGoOn = 100;
 constexpr uint32_t kConfiningHeuristics =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
 
-bool IsPawnCode(uint8_t code) { return (code & KIND_MASK) == PAWN; }
+bool IsPawnCode(uint8_t code) {
+    return (code & KIND_MASK) == PAWN;
+}
 
 // The move that led to the node can be taken back: a null move, or a piece
 // other than a pawn going to an empty square.
@@ -73,8 +75,8 @@ const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
         }
         stepped += 2;
         if (stepped < 4) continue;
-        if (std::memcmp(x->m_aBoard, node.m_aBoard, 64) == 0 && BlackCastlingAgrees(*x, node) && x->m_nPlies != 0 &&
-            x->m_nPlies <= bound)
+        if (std::memcmp(x->m_aBoard, node.m_aBoard, 64) == 0 && BlackCastlingAgrees(*x, node) &&
+            x->m_nPlies != 0 && x->m_nPlies <= bound)
             return x;
     }
 }
@@ -104,7 +106,7 @@ template <int Variant, bool LogMoves> class TAttackerLevel {
     uint8_t m_nMarked = 0;
     uint8_t m_bUnblockSwitched = 0;
     std::unique_ptr<TMultithreadingLevel> m_pScheduler;
-    bool m_bSerialRest = false;      // the scheduler was given up for the rest of the batch
+    bool m_bSerialRest = false; // the scheduler was given up for the rest of the batch
     bool m_bFailedStartPending = false;
 
     uint16_t& OwnMark() { return sd.m_aDepthMark[p + 1]; }
@@ -146,8 +148,9 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Run() {
     if (p == 1) return IsMateInOne(b) ? RESULT_MATE : RESULT_NO_MATE;
 
     // The strict edge-first re-run near the root.
-    if (p > 16 && int(b.m_nRootPlies) - int(p) <= 9 && !((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) &&
-        BlackKingEdgeDistance(b) == 0 && IsKingDrivenToEdge(&b)) {
+    if (p > 16 && int(b.m_nRootPlies) - int(p) <= 9 &&
+        !((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) && BlackKingEdgeDistance(b) == 0 &&
+        IsKingDrivenToEdge(&b)) {
         r = FindMateLevelEdgeFirst<V, L>(&b);
         if (r > 0) return r;
     }
@@ -164,7 +167,8 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Run() {
 }
 
 template <int V, bool L> int8_t TAttackerLevel<V, L>::ProbeRegisters() {
-    if ((b.m_nFlags112 & F112_GLOBAL_REGISTER) && !P->m_bUseAnalysedPositions && HasNoCastlingOrEnPassant(b)) {
+    if ((b.m_nFlags112 & F112_GLOBAL_REGISTER) && !P->m_bUseAnalysedPositions &&
+        HasNoCastlingOrEnPassant(b)) {
         int8_t r = ProbeGlobalRegisterAtAttacker(b);
         if (r != -2) return r;
     }
@@ -217,8 +221,10 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
     }
     if (w & SH_ZUGZWANGTRIANGLES) {
         m_nCount = GetSuggestedQueenMoves(b, m_aMoves);
-        if (m_nCount) D = 1;
-        else m_nCount = GenerateAllWhiteMoves(b, m_aMoves);
+        if (m_nCount)
+            D = 1;
+        else
+            m_nCount = GenerateAllWhiteMoves(b, m_aMoves);
         return kGoOn;
     }
     if (w & SH_SEASNAKE) {
@@ -227,7 +233,8 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
             const TMove& previous = parent->m_LastMove;
             if (!previous.IsNull() && (parent->m_pPrev->m_aBoard[previous.to] & 0xDF) == BP) {
                 release = true;
-                for (int s = previous.to; s < 56 && release; s += 8) release = (b.m_aBoard[s] & 0xDF) != BP;
+                for (int s = previous.to; s < 56 && release; s += 8)
+                    release = (b.m_aBoard[s] & 0xDF) != BP;
                 release = release && IsWhitePawnPathFreeNearBlackKing(b);
             }
         }
@@ -236,7 +243,8 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
             GenerateSeaSnakeWhiteMoves(b, result, m_aMoves);
             if (result[1]) return RESULT_MATE;
             m_nCount = result[0];
-            if (p == b.m_nRootPlies - 2 && !P->m_SeaSnakeOnlyAfter.empty() && !P->m_SeaSnakeSecondMoves.empty())
+            if (p == b.m_nRootPlies - 2 && !P->m_SeaSnakeOnlyAfter.empty() &&
+                !P->m_SeaSnakeSecondMoves.empty())
                 m_nCount = PrependListedSeaSnakeMoves(&b, m_aMoves, m_nCount);
             D = 1;
             return kGoOn;
@@ -285,8 +293,10 @@ template <int V, bool L> bool TAttackerLevel<V, L>::GeneratePlain() {
         m_bPieceByPiece = true;
     } else if (shallow && (w & kConfiningHeuristics)) {
         const int near = KingDistance(b.WhiteKingSquare(), b.BlackKingSquare()) < 4 ? 1 : 0;
-        if (p > 8 && near + n[CNT_WN] + n[CNT_WB] + n[CNT_WR] + n[CNT_WQ] > 3) filter = true;
-        else m_bPieceByPiece = true;
+        if (p > 8 && near + n[CNT_WN] + n[CNT_WB] + n[CNT_WR] + n[CNT_WQ] > 3)
+            filter = true;
+        else
+            m_bPieceByPiece = true;
     }
     if (m_bPieceByPiece) {
         m_nCount = 0;
@@ -301,7 +311,8 @@ template <int V, bool L> bool TAttackerLevel<V, L>::GeneratePlain() {
     if (filter) {
         m_nCount = uint8_t(FilterWhiteMovesByReplies(b, m_nCount, m_aMoves));
     } else {
-        m_nCount = uint8_t(SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched));
+        m_nCount =
+            uint8_t(SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched));
         if (answers) return true; // a tablebase answer shows mating moves
         if (!shallow && sd.m_bSuggestQueenMoves && IsSameAsReferenceExceptPawns(b, sd))
             PutSuggestedMovesFirst(&b, m_nCount, m_aMoves);
@@ -317,11 +328,11 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchBatch() {
     // The multithreading level near the root.
     const int played = int(b.m_nRootPlies) - int(p);
     const int levels = P->m_nMultithreadingLevels;
-    if (levels > 0 && played / 2 <= levels - 1 && sd.m_nQuickerMateNesting == 0 && sd.m_nShortMateNesting == 0 &&
-        sd.m_shTempoPlies == -1 && sd.m_nOrderingNesting == 0 && sd.m_bInDefenceOrdering == 0 && p != b.m_nRootPlies &&
-        !m_bHandedOver && !m_bPieceByPiece && m_nCount >= 2 && !(b.m_nHeuristics & SH_ZUGZWANGTRIANGLES) &&
-        !P->m_bUseAnalysedPositions && !P->m_bFromPlayedPosition &&
-        (p > 12 || (p > 10 && (b.m_nFlags112 & F112_SPLIT_FROM_11_PLIES)))) {
+    if (levels > 0 && played / 2 <= levels - 1 && sd.m_nQuickerMateNesting == 0 &&
+        sd.m_nShortMateNesting == 0 && sd.m_shTempoPlies == -1 && sd.m_nOrderingNesting == 0 &&
+        sd.m_bInDefenceOrdering == 0 && p != b.m_nRootPlies && !m_bHandedOver && !m_bPieceByPiece &&
+        m_nCount >= 2 && !(b.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !P->m_bUseAnalysedPositions &&
+        !P->m_bFromPlayedPosition && (p > 12 || (p > 10 && (b.m_nFlags112 & F112_SPLIT_FROM_11_PLIES)))) {
         int8_t r = FindMateMultithreadingLevel<V, L>(&b, m_nCount, m_aMoves);
         if (r == RESULT_REPETITION) {
             OwnMark() = sd.m_aDepthMark[p];
@@ -349,7 +360,8 @@ template <int V, bool L> bool TAttackerLevel<V, L>::StartScheduler() {
     if (scheduled == 0 || !(p > 16 || (p > 14 && !(b.m_nFlags112 & F112_LONG_PROBLEM)))) return true;
     if (!(below <= 2 * (levels + scheduled) - 2 || (P->m_bCustomScheduler && m_nMarked > 1))) return true;
     if (below <= 2 * levels - 2) return true;
-    if (sd.m_nQuickerMateNesting || P->m_bSerialFirstMove.load(std::memory_order_relaxed) || sd.m_chQueenHuntSquare >= 0)
+    if (sd.m_nQuickerMateNesting || P->m_bSerialFirstMove.load(std::memory_order_relaxed) ||
+        sd.m_chQueenHuntSquare >= 0)
         return true;
     if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_nRelaxStage < 2 && !P->m_bSafeMode.load()) return true;
     // Wait while this thread is suspended or paused.
@@ -386,13 +398,15 @@ template <int V, bool L> bool TAttackerLevel<V, L>::StartScheduler() {
     return true;
 }
 
-template <int V, bool L>
-int8_t TAttackerLevel<V, L>::PrepareMove(int& i, TChessboard*& child, bool& skip) {
+template <int V, bool L> int8_t TAttackerLevel<V, L>::PrepareMove(int& i, TChessboard*& child, bool& skip) {
     skip = false;
     switch (HandleControl(b, m_aMoves, m_nCount, i, false)) {
-    case TControlOutcome::ReturnNoMate: return RESULT_NO_MATE;
-    case TControlOutcome::ReturnMate: return RESULT_MATE;
-    case TControlOutcome::Go: break;
+    case TControlOutcome::ReturnNoMate:
+        return RESULT_NO_MATE;
+    case TControlOutcome::ReturnMate:
+        return RESULT_MATE;
+    case TControlOutcome::Go:
+        break;
     }
     Publish();
     TMove& move = m_aMoves[i];
@@ -415,10 +429,14 @@ int8_t TAttackerLevel<V, L>::PrepareMove(int& i, TChessboard*& child, bool& skip
     // A position that occurred four or more plies up through reversible moves.
     if (const TChessboard* earlier = FindEarlierOccurrence(*child)) {
         bool mark;
-        if (b.m_nRelaxStage < 2 && !P->m_bSafeMode.load()) mark = true;
-        else if (p < 14) mark = false;
-        else if (p > 15 || (sd.m_nQuickerMateNesting == 0 && earlier->m_nPlies == child->m_nPlies + 4)) mark = true;
-        else mark = FindEarlierOccurrence(*earlier) != nullptr;
+        if (b.m_nRelaxStage < 2 && !P->m_bSafeMode.load())
+            mark = true;
+        else if (p < 14)
+            mark = false;
+        else if (p > 15 || (sd.m_nQuickerMateNesting == 0 && earlier->m_nPlies == child->m_nPlies + 4))
+            mark = true;
+        else
+            mark = FindEarlierOccurrence(*earlier) != nullptr;
         if (mark) {
             if (earlier->m_nPlies > OwnMark()) OwnMark() = earlier->m_nPlies;
             ++R;
@@ -439,7 +457,8 @@ int8_t TAttackerLevel<V, L>::PrepareMove(int& i, TChessboard*& child, bool& skip
 }
 
 template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchChild(TChessboard* child) {
-    if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 9 && !((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) &&
+    if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 9 &&
+        !((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) &&
         BlackKingEdgeDistance(*child) == 0 && TestKingEdgeCutoff(child))
         return FindDefenceLevelEdgeFirst<V, L>(child);
     return FindDefenceLevel<V, L>(child);
@@ -447,9 +466,9 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchChild(TChessboard* c
 
 template <int V, bool L> int8_t TAttackerLevel<V, L>::Mate(int moveIndex) {
     const TMove& black = b.m_LastMove;
-    if (b.m_pPrev && (black.promo & PROMO_KIND_MASK)) sd.m_bPromotedPieceTaken = m_aMoves[moveIndex].to == black.to;
-    if (MayStore(b))
-        StoreMate(b, uint16_t(p + (sd.m_bAdditionalMovesUsed ? 2 * sd.m_shAdditionalMoves : 0)));
+    if (b.m_pPrev && (black.promo & PROMO_KIND_MASK))
+        sd.m_bPromotedPieceTaken = m_aMoves[moveIndex].to == black.to;
+    if (MayStore(b)) StoreMate(b, uint16_t(p + (sd.m_bAdditionalMovesUsed ? 2 * sd.m_shAdditionalMoves : 0)));
     LogResult(b, RESULT_MATE);
     return RESULT_MATE;
 }
@@ -578,8 +597,10 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Finish() {
             }
             const uint32_t w = b.m_nHeuristics;
             if (store) {
-                if (D == 0 && (m == 0 || w == 0)) StoreNoMate(b);
-                else if (w != 0) StoreDoubtful(b);
+                if (D == 0 && (m == 0 || w == 0))
+                    StoreNoMate(b);
+                else if (w != 0)
+                    StoreDoubtful(b);
             }
             const int8_t result = D == 0 && (w == 0 || m == 0) ? RESULT_NO_MATE : RESULT_DOUBTFUL;
             LogResult(b, result);
@@ -594,8 +615,10 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Finish() {
             result = RESULT_DOUBTFUL;
         }
         if (store) {
-            if (D == 0) StoreNoMate(b);
-            else StoreDoubtful(b);
+            if (D == 0)
+                StoreNoMate(b);
+            else
+                StoreDoubtful(b);
         }
         if (m_bUnblockSwitched && (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
             // The ordering switched the guarded figures on for this node: search

@@ -1,11 +1,11 @@
 #include "search/findmate/cut_rules.h"
 
 #include "chess/attacks.h"
-#include "chess/make_move.h"
 #include "chess/black_mobility.h"
 #include "chess/cut_rule_predicates.h"
 #include "chess/finders.h"
 #include "chess/king_neighbourhood.h"
+#include "chess/make_move.h"
 #include "chess/mate_in_one.h"
 #include "chess/nullmove.h"
 #include "search/findmate/level_support.h"
@@ -20,8 +20,12 @@ bool IsOfficerKind(uint8_t code) {
     uint8_t kind = code & KIND_MASK;
     return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
 }
-bool IsBlackOfficer(uint8_t code) { return IsBlackPiece(code) && IsOfficerKind(code); }
-bool IsWhiteOfficer(uint8_t code) { return IsWhitePiece(code) && IsOfficerKind(code); }
+bool IsBlackOfficer(uint8_t code) {
+    return IsBlackPiece(code) && IsOfficerKind(code);
+}
+bool IsWhiteOfficer(uint8_t code) {
+    return IsWhitePiece(code) && IsOfficerKind(code);
+}
 
 int WhitePieces(const TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;
@@ -67,7 +71,8 @@ uint32_t SweepingRookRule(TChessboard& node, TChessboard& child) {
             if (lowest >= 0 && RankOf(lowest) <= RankOf(t)) return SH_SWEEPINGWHITEROOK;
         }
         if (FindBlackCapturer(child, FileOf(t), RankOf(t), out)) return SH_SWEEPINGWHITEROOK;
-        if (KingDistance(t, bk) == 1 && !IsAttackedByWhite(child, FileOf(t), RankOf(t))) return SH_SWEEPINGWHITEROOK;
+        if (KingDistance(t, bk) == 1 && !IsAttackedByWhite(child, FileOf(t), RankOf(t)))
+            return SH_SWEEPINGWHITEROOK;
         if ((captured & 0xDF) == BP && lowest >= 0 && RankOf(lowest) <= 1) {
             TChessboard* passed = NextStackRecord(child);
             *passed = child;
@@ -78,15 +83,17 @@ uint32_t SweepingRookRule(TChessboard& node, TChessboard& child) {
     if (!IsBlackOfficer(captured)) return 0;
     if (RankOf(t) == 0) {
         // A capture on the first rank counts only when it is not the answer to a promotion there.
-        bool counts = node.m_pPrev && (node.m_LastMove.to != t ||
-                                       ((node.m_LastMove.promo & PROMO_KIND_MASK) == 0 && sd.m_nOrderingNesting == 0));
+        bool counts =
+            node.m_pPrev && (node.m_LastMove.to != t ||
+                             ((node.m_LastMove.promo & PROMO_KIND_MASK) == 0 && sd.m_nOrderingNesting == 0));
         if (!counts) return 0;
     }
     if (!BlackKingHasFlightSquare(child, bkf, bkr)) return 0;
     const int check = child.m_chBlackCheck;
     const bool far = KingDistance(t, bk) > 1;
     if (check == -1 || check == t) {
-        if ((far || IsAttackedByWhite(child, FileOf(t), RankOf(t))) && !FindBlackCapturer(child, FileOf(t), RankOf(t), out))
+        if ((far || IsAttackedByWhite(child, FileOf(t), RankOf(t))) &&
+            !FindBlackCapturer(child, FileOf(t), RankOf(t), out))
             ClearHeuristic(child, SH_SWEEPINGWHITEROOK);
     } else if (far || IsAttackedByWhiteWithout(child, FileOf(t), RankOf(t), bk)) {
         ClearHeuristic(child, SH_SWEEPINGWHITEROOK);
@@ -113,7 +120,8 @@ bool RookCanCutKingOff(const TChessboard& child) {
         const int targets[2] = {SquareOf(FileOf(s), RankOf(bk)), SquareOf(FileOf(bk), RankOf(s))};
         for (int t : targets) {
             if (t == s || t == bk || IsWhitePiece(child.m_aBoard[t])) continue;
-            if (!board_geometry::LineIsClear(child.m_aBoard, s, t) || !board_geometry::LineIsClear(child.m_aBoard, t, bk))
+            if (!board_geometry::LineIsClear(child.m_aBoard, s, t) ||
+                !board_geometry::LineIsClear(child.m_aBoard, t, bk))
                 continue;
             if (!IsSquareAttackedByBlack(child, FileOf(t), RankOf(t))) return true;
         }
@@ -125,7 +133,8 @@ bool RookCanCutKingOff(const TChessboard& child) {
 // than the material allows.
 uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     TSearchData& sd = *node.m_pSearchData;
-    if (sd.m_bSurroundedStrict) return HasMoreBlackKingFlightSquares(child, 2) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
+    if (sd.m_bSurroundedStrict)
+        return HasMoreBlackKingFlightSquares(child, 2) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
     const int check = child.m_chBlackCheck;
     if (check == 64) return 0;
     const uint8_t* n = child.m_aPieceCounts;
@@ -136,7 +145,8 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     bool rookCondition = n[CNT_WR] && edge == 0;
     if (rookCondition) {
         bool pawnOnSeventh = false;
-        for (int s = 48; s < 64 && !pawnOnSeventh; ++s) pawnOnSeventh = child.m_aBoard[s] == WP;
+        for (int s = 48; s < 64 && !pawnOnSeventh; ++s)
+            pawnOnSeventh = child.m_aBoard[s] == WP;
         rookCondition = n[CNT_WQ] || pawnOnSeventh;
     }
     const bool firstCase = n[CNT_WQ] < 2 && !(child.m_nFlags112 & F112_BARE_BLACK_KING);
@@ -144,8 +154,10 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     int k;
     if (check == -1) {
         k = (child.m_nHeuristics & SH_SAVEQUEENROOK) && whitePieces == 1 ? 3 : 2;
-        if (firstCase) k += rookCondition ? 1 : 0;
-        else k += manyQueens ? 2 : 1;
+        if (firstCase)
+            k += rookCondition ? 1 : 0;
+        else
+            k += manyQueens ? 2 : 1;
     } else {
         k = firstCase ? (rookCondition ? 4 : 3) : (manyQueens ? 5 : 4);
     }
@@ -164,7 +176,8 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
         const uint8_t checker = child.m_aBoard[check];
         if (checker == WQ) {
             const TChessboard* parent = node.m_pPrev;
-            bool freshQueen = RankOf(mv.from) == 7 && parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN;
+            bool freshQueen =
+                RankOf(mv.from) == 7 && parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN;
             if (freshQueen || whitePieces + (edge == 0 ? 1 : 0) >= 4) return 0;
         }
         return k < CountBlackKingMoves(child, k, 254) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
@@ -174,7 +187,8 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     const int r = q >= 2 ? 1 : q == 1 ? (HasSafeWhitePromotion(child) ? 1 : 0) : 0;
     const int m = CountBlackKingMoves(child, k, r);
     if (m <= k || JustWonBlackQueen(node, child)) return 0;
-    if (k < 3 && m == k + 1 && n[CNT_WR] && edge == 1 && RookCanCutKingOff(child) && !HasBlackKingStepIntoCentre(child))
+    if (k < 3 && m == k + 1 && n[CNT_WR] && edge == 1 && RookCanCutKingOff(child) &&
+        !HasBlackKingStepIntoCentre(child))
         return 0;
     int flights;
     {
@@ -212,12 +226,14 @@ uint32_t PromotedPieceRules(TChessboard& node, TChessboard& child) {
             const int s = black.to;
             const uint8_t moved = node.m_aBoard[s];
             const bool taken = child.m_LastMove.to == s;
-            if ((word & SH_DONTLETPROMOTEDQUEENMOVE) && moved == BQ && (black.promo & PROMO_KIND_MASK) == 0 && !taken) {
+            if ((word & SH_DONTLETPROMOTEDQUEENMOVE) && moved == BQ && (black.promo & PROMO_KIND_MASK) == 0 &&
+                !taken) {
                 const TChessProblem* p = node.m_pProblem;
                 if (p->m_aStartMaterial[SM_BLACK_QUEENS] == 0 || IsPromotedBlackPiece(node, s))
                     return SH_DONTLETPROMOTEDQUEENMOVE;
             }
-            if ((word & SH_DONTLETPROMOTEDFIGUREMOVE) && IsBlackOfficer(moved) && !taken && IsPromotedBlackPiece(node, s))
+            if ((word & SH_DONTLETPROMOTEDFIGUREMOVE) && IsBlackOfficer(moved) && !taken &&
+                IsPromotedBlackPiece(node, s))
                 return SH_DONTLETPROMOTEDFIGUREMOVE;
         }
     }

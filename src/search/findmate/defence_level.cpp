@@ -180,8 +180,10 @@ template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlay(TChess
         return;
     int whiteBishop = -1, blackBishop = -1;
     for (int s = 0; s < 64; ++s) {
-        if (c.m_aBoard[s] == WB) whiteBishop = s;
-        else if (c.m_aBoard[s] == BB) blackBishop = s;
+        if (c.m_aBoard[s] == WB)
+            whiteBishop = s;
+        else if (c.m_aBoard[s] == BB)
+            blackBishop = s;
     }
     if (whiteBishop < 0 || blackBishop < 0 || SquareColour(whiteBishop) == SquareColour(blackBishop)) return;
     const int w = SquareColour(whiteBishop);
@@ -191,7 +193,8 @@ template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlay(TChess
     TMove scratch[16];
     const bool mobileBishop = GenerateBlackPieceMoves(c, blackBishop, scratch) > 4;
     if (!(n[CNT_BP] == 0 || mobileBishop) || !IsSquareSafeForBlackKing(c, blackBishop) ||
-        SquareColour(c.WhiteKingSquare()) != w || !IsWhiteKnightCoveringBlackKing(c) || !ArePawnsOnOneSquareColour(c, w))
+        SquareColour(c.WhiteKingSquare()) != w || !IsWhiteKnightCoveringBlackKing(c) ||
+        !ArePawnsOnOneSquareColour(c, w))
         return;
     if (n[CNT_WN]) {
         for (int s = 0; s < 64; ++s)
@@ -216,7 +219,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
 
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
     bool knownMateToVerify = false; // a register mate the best-defence analysis searches again
-    if (p > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) && IsRegisterIdentityFixed(child)) {
+    if (p > 2 && child.m_nRootPlies > 9 && (child.m_nPlies > 2 || extended) &&
+        IsRegisterIdentityFixed(child)) {
         const int8_t r = ProbeTemporaryRegister(child, child.m_nPlies, 0);
         if (r >= REG_ANSWER_DOUBTFUL && !(r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) {
             if (r != REG_ANSWER_MATE) {
@@ -226,8 +230,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
                 }
                 return r;
             }
-            knownMateToVerify = P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0 &&
-                                !LookupAnalysedPosition(P, &child, child.m_nHeuristics, child.m_nSubproblemKey);
+            knownMateToVerify =
+                P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0 &&
+                !LookupAnalysedPosition(P, &child, child.m_nHeuristics, child.m_nSubproblemKey);
             if (!knownMateToVerify) {
                 if constexpr (L) LogText(child, "Mate found (pos.in temp.reg.)");
                 return kGoOn;
@@ -251,7 +256,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
     // promoted piece; a stale flag would pass over promotions never searched.
     sd.m_bPromotedPieceTaken = 0;
     int8_t r;
-    if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 6 && sd.m_bUnblockRelaxed && TestListedPiecesNextToLastMoveSquare(child)) {
+    if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 6 && sd.m_bUnblockRelaxed &&
+        TestListedPiecesNextToLastMoveSquare(child)) {
         THeuristicsRestore restore(child);
         child.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
         RecomputeSubproblemKey(child);
@@ -282,7 +288,8 @@ template <int V, bool L> void TDefenderLevel<V, L>::PassOverPromotionSiblings(in
     sd.m_bPromotedPieceTaken = 0;
     auto sameMove = [&](const TMove& m) { return m.from == reply.from && m.to == reply.to; };
     int next = k + 1;
-    while (next < m_nCount && sameMove(m_aMoves[next])) ++next;
+    while (next < m_nCount && sameMove(m_aMoves[next]))
+        ++next;
     if (next >= m_nCount) return;
     int kept = next + 1;
     for (int j = next + 1; j < m_nCount; ++j)
@@ -321,12 +328,14 @@ bool TestKingEdgeCutoff(TChessboard* node) {
     const TMove& blackMove = parent->m_LastMove;
     const int bk = c.BlackKingSquare();
     const int ff = FileOf(blackMove.from), fr = RankOf(blackMove.from);
-    if (blackMove.to != bk || parent->m_pPrev->m_aBoard[blackMove.from] != BK || ff < 1 || ff > 6 || fr < 1 || fr > 6)
+    if (blackMove.to != bk || parent->m_pPrev->m_aBoard[blackMove.from] != BK || ff < 1 || ff > 6 || fr < 1 ||
+        fr > 6)
         return false;
     const int wk = c.WhiteKingSquare();
     const bool noFlight = !BlackKingHasFlightSquare(*node, FileOf(bk), RankOf(bk));
-    if (c.m_LastMove.to == wk && RankOf(wk) == 0 && (c.m_aBoard[wk + 8] & 0xDF) == BP && KingDistance(wk, bk) == 2 &&
-        KingDistance(parent->WhiteKingSquare(), parent->BlackKingSquare()) > 2 && noFlight)
+    if (c.m_LastMove.to == wk && RankOf(wk) == 0 && (c.m_aBoard[wk + 8] & 0xDF) == BP &&
+        KingDistance(wk, bk) == 2 && KingDistance(parent->WhiteKingSquare(), parent->BlackKingSquare()) > 2 &&
+        noFlight)
         return true;
     const uint8_t* n = c.m_aPieceCounts;
     if (n[CNT_WR] || n[CNT_WQ] || n[CNT_BR] || n[CNT_BQ]) return false;
@@ -337,10 +346,13 @@ bool TestKingEdgeCutoff(TChessboard* node) {
     if (n[CNT_WB] && n[CNT_BB]) {
         int whiteBishop = -1, blackBishop = -1;
         for (int s = 0; s < 64; ++s) {
-            if (c.m_aBoard[s] == WB) whiteBishop = s;
-            else if (c.m_aBoard[s] == BB) blackBishop = s;
+            if (c.m_aBoard[s] == WB)
+                whiteBishop = s;
+            else if (c.m_aBoard[s] == BB)
+                blackBishop = s;
         }
-        if (whiteBishop >= 0 && blackBishop >= 0 && SquareColour(whiteBishop) == SquareColour(blackBishop)) return false;
+        if (whiteBishop >= 0 && blackBishop >= 0 && SquareColour(whiteBishop) == SquareColour(blackBishop))
+            return false;
     }
     return noFlight;
 }

@@ -15,11 +15,15 @@ class TChessProblem;
 // interim: false (no quicker mate with additional moves is looked for).
 bool LookForQuickerMateWithAdditionalMoves(TChessboard* node);
 // interim: 0 (the strict edge-first re-run of the attacker level is not built).
-template <int Variant, bool LogMoves> int8_t FindMateLevelEdgeFirst(TChessboard*) { return 0; }
+template <int Variant, bool LogMoves> int8_t FindMateLevelEdgeFirst(TChessboard*) {
+    return 0;
+}
 // interim: false.
 bool IsKingDrivenToEdge(TChessboard* node);
 // interim: false (no bishop trial).
-template <int Variant, bool LogMoves> bool TestOneColourPlayBishops(TChessboard*) { return false; }
+template <int Variant, bool LogMoves> bool TestOneColourPlayBishops(TChessboard*) {
+    return false;
+}
 // interim: false (no tempo manoeuvre).
 bool TryPinnedRookTempo(TChessboard* node, int mode);
 // interim: 0 (the analysed-position map is never consulted).

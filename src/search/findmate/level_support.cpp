@@ -25,7 +25,8 @@ void PostponeAbandonedMove(TMove* moves, uint8_t count, int& i, uint8_t mode) {
         moves[i - 1] = moves[i];
         moves[i] = abandoned;
     } else {
-        for (int k = i - 1; k + 1 < count; ++k) moves[k] = moves[k + 1];
+        for (int k = i - 1; k + 1 < count; ++k)
+            moves[k] = moves[k + 1];
         moves[count - 1] = abandoned;
     }
     --i;
@@ -61,9 +62,8 @@ bool RestoreSavedControl(TChessboard& node, bool defender) {
 
 } // namespace
 
-TControlOutcome HandleControl(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender) {
+TControlOutcome HandleControlRequest(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender) {
     TChessProblem* p = node.m_pProblem;
-    if (p->m_nControl.load(std::memory_order_relaxed) == 0) return TControlOutcome::Go;
     const int16_t me = node.m_pSearchData->m_shThreadNo;
     for (;;) {
         TControlReading c = ReadControl(p);

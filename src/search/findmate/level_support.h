@@ -9,7 +9,7 @@
 #include "chess/board.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "search/search_interim.h"
+#include "search/subproblem_key.h"
 #include "solver/search_data.h"
 
 namespace findmate {
@@ -31,10 +31,14 @@ enum : uint16_t {
 // m_nFlags114 bit set under SH_DONTLOSEANYFIGURES after Black took a white officer.
 constexpr uint16_t F114_FIGURE_LOST = 0x2000;
 
-inline void RecomputeSubproblemKey(TChessboard& node) { node.m_nSubproblemKey = GetSubproblemKey(&node); }
+inline void RecomputeSubproblemKey(TChessboard& node) {
+    node.m_nSubproblemKey = GetSubproblemKey(node);
+}
 
 // The black king's distance from the board edge kept in m_nFlags114 (0 on the edge).
-inline int BlackKingEdgeDistance(const TChessboard& node) { return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
+inline int BlackKingEdgeDistance(const TChessboard& node) {
+    return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
+}
 
 // One-colour play mode 1 or 2 (the separated-bishop mode 3 does not count here).
 inline uint8_t OneColourMode(const TChessboard& node) {
@@ -103,7 +107,9 @@ class TOneColourMarker {
 };
 
 // ---------------------------------------------------------------- control
-inline bool Abandoned(const TSearchData& data) { return data.m_nSuspendState.load(std::memory_order_relaxed) >= 2; }
+inline bool Abandoned(const TSearchData& data) {
+    return data.m_nSuspendState.load(std::memory_order_relaxed) >= 2;
+}
 
 // The control value and its target as one reading under the control lock.
 struct TControlReading {
@@ -115,7 +121,9 @@ inline TControlReading ReadControl(TChessProblem* problem) {
     return {problem->m_nControl.load(std::memory_order_relaxed),
             problem->m_shControlThreadNo.load(std::memory_order_relaxed)};
 }
-inline bool AimsAt(int16_t target, int16_t threadNo) { return target == -1 || target == threadNo; }
+inline bool AimsAt(int16_t target, int16_t threadNo) {
+    return target == -1 || target == threadNo;
+}
 
 // A stop (3) aimed at all threads or at this one: read without the lock, confirmed under it.
 inline bool StopApplies(const TChessboard& node) {
@@ -140,7 +148,11 @@ enum class TControlOutcome : uint8_t { Go, ReturnNoMate, ReturnMate };
 // answers mate exactly one ply below it, the defender never); at or above it
 // postpones the abandoned move i - 1 as the hand-over mode says (i steps back)
 // and restores the saved control value; sleeps through a pause.
-TControlOutcome HandleControl(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender);
+TControlOutcome HandleControlRequest(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender);
+inline TControlOutcome HandleControl(TChessboard& node, TMove* moves, uint8_t count, int& i, bool defender) {
+    if (node.m_pProblem->m_nControl.load(std::memory_order_relaxed) == 0) return TControlOutcome::Go;
+    return HandleControlRequest(node, moves, count, i, defender);
+}
 
 // The position is the same as `other` as far as the registers can tell.
 bool IsRegisterIdentityFixed(const TChessboard& node);

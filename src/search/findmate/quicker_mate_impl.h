@@ -25,7 +25,8 @@ template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* n
     const bool outermost = sd.m_nQuickerMateNesting == 1;
     const int count = std::min<int>(N, P);
     bool tempoDone = b.m_nRelaxStage > 1 || b.m_chWhiteCheck != -1 || sd.m_bZugzwangSearchActive ||
-                     P <= ((b.m_nFlags112 & F112_LONG_PROBLEM) ? 13 : 11) || (b.m_nHeuristics & SH_SWEEPINGWHITEROOK);
+                     P <= ((b.m_nFlags112 & F112_LONG_PROBLEM) ? 13 : 11) ||
+                     (b.m_nHeuristics & SH_SWEEPINGWHITEROOK);
     if (outermost) {
         sd.m_shQuickerMateSavedMoves = 0;
         sd.m_shAdditionalMoves = 0;
@@ -70,9 +71,9 @@ template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* n
         if (outermost) {
             sd.m_shQuickerMateSavedMoves = cut;
             if (i + 6 == count) {
-                const bool material = !sd.m_bGeneralScoring ||
-                                      (n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] == 1 &&
-                                       n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == 0);
+                const bool material =
+                    !sd.m_bGeneralScoring || (n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] == 1 &&
+                                              n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == 0);
                 if (material && P - i > 14 && !(b.m_nFlags112 & findmate::F112_GLOBAL_REGISTER)) {
                     sd.m_bAdditionalMovesUsed = 0;
                     sd.m_shAdditionalMoves = cut;
@@ -87,10 +88,13 @@ template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* n
         sd.m_aDepthMark[i + 1] = sd.m_aDepthMark[P + 1];
         b.m_nPlies = uint16_t(i);
         int8_t r;
-        if constexpr (Trial != nullptr) r = Trial(node, true);
-        else r = FindMateLevel<0, false>(node, true);
+        if constexpr (Trial != nullptr)
+            r = Trial(node, true);
+        else
+            r = FindMateLevel<0, false>(node, true);
         b = saved;
-        if (!outermost && sd.m_shAdditionalMoves != 0) sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves - cut);
+        if (!outermost && sd.m_shAdditionalMoves != 0)
+            sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves - cut);
         if (r > 0) return true;
     }
     return false;

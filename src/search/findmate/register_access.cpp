@@ -10,8 +10,12 @@ namespace {
 
 // interim: the global register store is not built: no register is ever
 // claimed, so these are never reached with a register.
-bool IsPlainArrayRegister(const TGlobalRegister*) { return true; }
-uint16_t IsMateByIndex(TGlobalRegister*, const TChessboard&) { return 0xFFFF; }
+bool IsPlainArrayRegister(const TGlobalRegister*) {
+    return true;
+}
+uint16_t IsMateByIndex(TGlobalRegister*, const TChessboard&) {
+    return 0xFFFF;
+}
 void ReleaseGlobalRegister(TGlobalRegister*) {}
 
 // Among the node and up to 13 ancestors that have a parent, a last move that
@@ -32,15 +36,21 @@ bool HasRecentMaterialChange(const TChessboard& node) {
 int8_t ProbeTemporaryRegister(TChessboard& node, uint16_t plies, uint16_t extendedPlies) {
     TOneColourMarker marker(node);
     TAggregatedTemporaryChessboardRegister& reg = node.m_pProblem->m_TempRegister;
-    const uint8_t r = extendedPlies > plies
-                          ? reg.FindBounded(plies, extendedPlies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey)
-                          : reg.Find(plies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey);
+    const uint8_t r =
+        extendedPlies > plies
+            ? reg.FindBounded(plies, extendedPlies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey)
+            : reg.Find(plies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey);
     switch (r) {
-    case REG_MATE: return REG_ANSWER_MATE;
-    case REG_NO_MATE: return REG_ANSWER_NO_MATE;
-    case REG_MATE_LONGER: return REG_ANSWER_MATE_EXTENDED;
-    case REG_DOUBTFUL: return REG_ANSWER_DOUBTFUL;
-    default: return REG_ANSWER_UNKNOWN;
+    case REG_MATE:
+        return REG_ANSWER_MATE;
+    case REG_NO_MATE:
+        return REG_ANSWER_NO_MATE;
+    case REG_MATE_LONGER:
+        return REG_ANSWER_MATE_EXTENDED;
+    case REG_DOUBTFUL:
+        return REG_ANSWER_DOUBTFUL;
+    default:
+        return REG_ANSWER_UNKNOWN;
     }
 }
 
@@ -82,7 +92,8 @@ int8_t ProbeGlobalRegisterAtAttacker(TChessboard& node) {
         // Deep inside a quicker-mate search a compressed register is read only
         // when the material changed lately.
         const uint8_t* n = node.m_aPieceCounts;
-        int pieces = n[CNT_WQ] + n[CNT_BQ] + n[CNT_WR] + n[CNT_BR] + n[CNT_WB] + n[CNT_BB] + n[CNT_WN] + n[CNT_BN];
+        int pieces =
+            n[CNT_WQ] + n[CNT_BQ] + n[CNT_WR] + n[CNT_BR] + n[CNT_WB] + n[CNT_BB] + n[CNT_WN] + n[CNT_BN];
         probe = sd.m_shAdditionalMoves > 4 && pieces <= 1 && HasRecentMaterialChange(node);
     }
     if (!probe) {

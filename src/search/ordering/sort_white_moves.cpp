@@ -18,7 +18,8 @@
 namespace {
 
 int CompareSignedScore(const void* a, const void* b) {
-    return int(static_cast<const TMove*>(a)->SignedScore()) - int(static_cast<const TMove*>(b)->SignedScore());
+    return int(static_cast<const TMove*>(a)->SignedScore()) -
+           int(static_cast<const TMove*>(b)->SignedScore());
 }
 
 // With a lone white piece just promoted to a queen that Black can neither
@@ -44,11 +45,14 @@ void ApplyPromotedQueenRule(TChessboard& node) {
 
 // The global register of the node's type is loaded in memory as a plain table.
 // interim: the list of loaded global registers is not built; never.
-bool IsPlainGlobalRegisterLoaded(const TChessboard&) { return false; }
+bool IsPlainGlobalRegisterLoaded(const TChessboard&) {
+    return false;
+}
 
 int CountMen(const TChessboard& node) {
     int men = 0;
-    for (uint8_t code : node.m_aBoard) men += code != EMPTY;
+    for (uint8_t code : node.m_aBoard)
+        men += code != EMPTY;
     return men;
 }
 
@@ -58,7 +62,8 @@ int CountMen(const TChessboard& node) {
 int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount, WhiteMoveSortFacts& facts) {
     const TChessProblem* problem = node.m_pProblem;
     const int done = (int(node.m_nRootPlies) - int(node.m_nPlies)) / 2;
-    const bool levels = done < LichessLevels.load() || (problem->m_shLichessLevels >= 1 && done < problem->m_shLichessLevels);
+    const bool levels =
+        done < LichessLevels.load() || (problem->m_shLichessLevels >= 1 && done < problem->m_shLichessLevels);
     if (!levels || CountMen(node) > 7 || int(node.m_nPlies) < 2 * done + 13) return -1;
     bool lookUp = true;
     if (MaxMemRatioForPrecalculatedData.load() != 0) {
@@ -86,7 +91,8 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
     TTablebaseValueMap map;
     if (!MapTablebaseMovesByValue(answer, map, node)) return -1;
     count = KeepTablebaseWinningMoves(map, node, moves, count);
-    for (int i = 0; i < count && i < 256; ++i) facts.aTablebaseScore[i] = moves[i].score;
+    for (int i = 0; i < count && i < 256; ++i)
+        facts.aTablebaseScore[i] = moves[i].score;
     facts.bTablebaseScored = true;
     if (!HasDecidedTablebaseEntry(map)) return -1;
     TTablebaseAnswerCount counted = AnswerCountFromTablebase(node, moves, count, map);
@@ -121,7 +127,8 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
     CollectEndgameFacts(b, facts);
     count = ScoreWhiteMovesEndgame(b, count, moves, facts);
     if (facts.bHintScoring && !facts.bHintMatched)
-        for (int i = 0; i < count; ++i) moves[i].score = uint8_t(moves[i].score - 1);
+        for (int i = 0; i < count; ++i)
+            moves[i].score = uint8_t(moves[i].score - 1);
     std::qsort(moves, size_t(count), sizeof(TMove), CompareSignedScore);
     return TrimWorstWhiteMoves(b.m_nHeuristics, count);
 }

@@ -11,11 +11,11 @@ struct WhiteMoveSortFacts {
     uint8_t chKeyFigureSquare = 0xFF;  // SH_KEYWHITEFIGURE key figure, 0xFF none
     uint8_t chKeyFigureKind = 0;
     bool bKeyFigureAttacked = false;
-    bool bSafeMode = false;            // relaxation stage 2 or more, or the problem's safe mode
-    int16_t nMoveNumber = 1;           // White's move number in the solution
+    bool bSafeMode = false;  // relaxation stage 2 or more, or the problem's safe mode
+    int16_t nMoveNumber = 1; // White's move number in the solution
     bool bSortIndicationsApply = false;
     bool bHintScoring = false;
-    bool bHintMatched = false;         // a scorer found a move matching a hint
-    uint8_t nWhitePieces = 0;          // queens + rooks + bishops + knights
+    bool bHintMatched = false; // a scorer found a move matching a hint
+    uint8_t nWhitePieces = 0;  // queens + rooks + bishops + knights
     uint8_t nBlackPieces = 0;
 };

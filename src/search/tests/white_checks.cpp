@@ -80,7 +80,8 @@ void TCheckScan::Pawn(int s) {
                 int sq = SquareOf(f, q);
                 if (sq == x || sq == s || !a[sq]) continue;
                 uint8_t c = a[sq];
-                if ((diagonal && IsWhiteBishopOrQueen(c)) || (rankLine && IsWhiteRookOrQueen(c))) Add(s, x + 8);
+                if ((diagonal && IsWhiteBishopOrQueen(c)) || (rankLine && IsWhiteRookOrQueen(c)))
+                    Add(s, x + 8);
                 break;
             }
         }
@@ -136,17 +137,28 @@ void TCheckScan::Knight(int s) {
     auto set = [&](int a0, int b0, int a1, int b1) {
         off[0][0] = int8_t(a0), off[0][1] = int8_t(b0), off[1][0] = int8_t(a1), off[1][1] = int8_t(b1);
     };
-    if (df == 1 && dr == 1) set(2 * sx, -sy, -sx, 2 * sy);
-    else if (df == 2 && dr == 0) set(sx, 2, sx, -2);
-    else if (df == 0 && dr == 2) set(2, sy, -2, sy);
-    else if (df == 1 && dr == 3) set(2 * sx, sy, -sx, 2 * sy);
-    else if (df == 3 && dr == 1) set(2 * sx, -sy, sx, 2 * sy);
-    else if (df == 0 && dr == 4) set(1, 2 * sy, -1, 2 * sy);
-    else if (df == 4 && dr == 0) set(2 * sx, 1, 2 * sx, -1);
-    else if (df == 3 && dr == 3) set(sx, 2 * sy, 2 * sx, sy);
-    else if (df == 2 && dr == 4) set(sx, 2 * sy, 0, 0), count = 1;
-    else if (df == 4 && dr == 2) set(2 * sx, sy, 0, 0), count = 1;
-    else return;
+    if (df == 1 && dr == 1)
+        set(2 * sx, -sy, -sx, 2 * sy);
+    else if (df == 2 && dr == 0)
+        set(sx, 2, sx, -2);
+    else if (df == 0 && dr == 2)
+        set(2, sy, -2, sy);
+    else if (df == 1 && dr == 3)
+        set(2 * sx, sy, -sx, 2 * sy);
+    else if (df == 3 && dr == 1)
+        set(2 * sx, -sy, sx, 2 * sy);
+    else if (df == 0 && dr == 4)
+        set(1, 2 * sy, -1, 2 * sy);
+    else if (df == 4 && dr == 0)
+        set(2 * sx, 1, 2 * sx, -1);
+    else if (df == 3 && dr == 3)
+        set(sx, 2 * sy, 2 * sx, sy);
+    else if (df == 2 && dr == 4)
+        set(sx, 2 * sy, 0, 0), count = 1;
+    else if (df == 4 && dr == 2)
+        set(2 * sx, sy, 0, 0), count = 1;
+    else
+        return;
     for (int k = 0; k < count; ++k) {
         int f = f0 + off[k][0], r = r0 + off[k][1];
         if (!OnBoard(f, r) || IsWhitePiece(a[SquareOf(f, r)])) continue;
@@ -160,7 +172,8 @@ void TCheckScan::Bishop(int s) {
     if (df == dr) {
         int step = Sign(br - r0) * 8 + Sign(bf - f0);
         int q = s + step;
-        while (q != bk && !a[q]) q += step;
+        while (q != bk && !a[q])
+            q += step;
         if (q != bk && IsBlackPiece(a[q]) && Clear(q, bk)) Add(s, q);
         return;
     }
@@ -194,7 +207,8 @@ void TCheckScan::Rook(int s) {
     if (f0 == bf || r0 == br) {
         int step = Sign(br - r0) * 8 + Sign(bf - f0);
         int q = s + step;
-        while (q != bk && !a[q]) q += step;
+        while (q != bk && !a[q])
+            q += step;
         if (q != bk && IsBlackPiece(a[q]) && Clear(q, bk)) Add(s, q);
         return;
     }
@@ -204,7 +218,8 @@ void TCheckScan::Rook(int s) {
 }
 
 void TCheckScan::Queen(int s) {
-    static constexpr int8_t kRays[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+    static constexpr int8_t kRays[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                           {0, 1},   {1, -1}, {1, 0},  {1, 1}};
     for (const auto& ray : kRays) {
         int f = FileOf(s), r = RankOf(s);
         for (;;) {
@@ -234,18 +249,30 @@ void TCheckScan::Discovered(int s, uint8_t code, uint8_t firstDirect) {
     TMove* start = moves + n;
     uint8_t added = 0;
     switch (kind) {
-    case KING: added = GenerateWhiteKingMovesOffLine(node, f0, r0, start); break;
-    case PAWN: added = GenerateWhitePawnMovesNearKing(node, f0, r0, start); break;
-    case ROOK: added = GenerateRookLineMoves(node, s, start); break;
-    case BISHOP: added = GenerateBishopLineMoves(node, s, start); break;
-    case KNIGHT: added = GenerateKnightMoves(node, f0, r0, start); break;
-    default: return;
+    case KING:
+        added = GenerateWhiteKingMovesOffLine(node, f0, r0, start);
+        break;
+    case PAWN:
+        added = GenerateWhitePawnMovesNearKing(node, f0, r0, start);
+        break;
+    case ROOK:
+        added = GenerateRookLineMoves(node, s, start);
+        break;
+    case BISHOP:
+        added = GenerateBishopLineMoves(node, s, start);
+        break;
+    case KNIGHT:
+        added = GenerateKnightMoves(node, f0, r0, start);
+        break;
+    default:
+        return;
     }
     // A move that checks directly as well keeps its direct-check place.
     uint8_t kept = 0;
     for (uint8_t i = 0; i < added; ++i) {
         bool twin = false;
-        for (uint8_t j = firstDirect; j < n && !twin; ++j) twin = IsSameMove(moves[j], start[i]);
+        for (uint8_t j = firstDirect; j < n && !twin; ++j)
+            twin = IsSameMove(moves[j], start[i]);
         if (twin) continue;
         if (kept != i) {
             start[kept].from = start[i].from;
@@ -267,13 +294,26 @@ uint8_t GenerateWhiteChecks(const TChessboard& node, TMove* moves) {
         if (!IsWhitePiece(code)) continue;
         uint8_t first = scan.n;
         switch (code & KIND_MASK) {
-        case KING: scan.King(s); break;
-        case PAWN: scan.Pawn(s); break;
-        case KNIGHT: scan.Knight(s); break;
-        case BISHOP: scan.Bishop(s); break;
-        case ROOK: scan.Rook(s); break;
-        case QUEEN: scan.Queen(s); break;
-        default: break;
+        case KING:
+            scan.King(s);
+            break;
+        case PAWN:
+            scan.Pawn(s);
+            break;
+        case KNIGHT:
+            scan.Knight(s);
+            break;
+        case BISHOP:
+            scan.Bishop(s);
+            break;
+        case ROOK:
+            scan.Rook(s);
+            break;
+        case QUEEN:
+            scan.Queen(s);
+            break;
+        default:
+            break;
         }
         if ((code & KIND_MASK) != QUEEN) scan.Discovered(s, code, first);
     }
