@@ -48,7 +48,9 @@ template <bool Count> uint8_t BlackMobility(TChessboard& node, SquareList23* squ
 
 } // namespace
 
-uint8_t CanBlackOfficerMoveAfterPass(TChessboard& node) { return BlackMobility<false>(node, nullptr); }
+uint8_t CanBlackOfficerMoveAfterPass(TChessboard& node) {
+    return BlackMobility<false>(node, nullptr);
+}
 
 uint8_t CountMobileBlackPiecesAfterPass(TChessboard& node, SquareList23* squares) {
     return BlackMobility<true>(node, squares);

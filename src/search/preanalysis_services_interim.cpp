@@ -4,8 +4,8 @@
 
 #include "chess/evasions.h"
 #include "chess/make_move.h"
-#include "chess/movegen_black.h"
 #include "chess/mate_in_one.h"
+#include "chess/movegen_black.h"
 #include "chess/nullmove.h"
 #include "chess/predicates_mate_in_two.h"
 #include "chess/square_finders.h"
@@ -26,7 +26,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool, bool
     }
     record.m_pChild = &child;
     record.m_bGivesCheck = child.m_chBlackCheck != -1;
-    record.m_bIndirectCheck = child.m_chBlackCheck == 64 || (record.m_bGivesCheck && child.m_chBlackCheck != move.to);
+    record.m_bIndirectCheck =
+        child.m_chBlackCheck == 64 || (record.m_bGivesCheck && child.m_chBlackCheck != move.to);
     TMove replies[256];
     int count = 0;
     if (child.m_chBlackCheck != -1) {
@@ -52,10 +53,13 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool, bool
     return int16_t(legal);
 }
 
-uint16_t InitSearchData(TChessboard* node, int, const std::map<int, std::vector<TMove>>&) { return node->m_nFlags112; }
+uint16_t InitSearchData(TChessboard* node, int, const std::map<int, std::vector<TMove>>&) {
+    return node->m_nFlags112;
+}
 
 uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t*, int) {
-    if (node->m_nPlies == node->m_nRootPlies) node->m_pSearchData->m_nBlackOfficersRef = uint8_t(BlackOfficers(*node));
+    if (node->m_nPlies == node->m_nRootPlies)
+        node->m_pSearchData->m_nBlackOfficersRef = uint8_t(BlackOfficers(*node));
     return 0;
 }
 
@@ -92,7 +96,9 @@ constexpr int kRookSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 constexpr int kBishopSteps[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 } // namespace
 
-uint8_t CountRookMovesFromSquare(const TChessboard& node, int square) { return CountLineMoves(node, square, kRookSteps); }
+uint8_t CountRookMovesFromSquare(const TChessboard& node, int square) {
+    return CountLineMoves(node, square, kRookSteps);
+}
 uint8_t CountBishopMovesFromSquare(const TChessboard& node, int square) {
     return CountLineMoves(node, square, kBishopSteps);
 }
@@ -135,16 +141,34 @@ int GetAnswerCountFromMap(const TMove& move, const std::map<int, std::vector<TMo
     throw std::runtime_error("Error in GetAnswerCountFromMap!");
 }
 
-bool IsWhitePlayBlocked(TChessboard*) { return false; }
-bool IsWhiteBishopShutIn(TChessboard*, int) { return false; }
-bool CanReachZoneAlongDiagonal(TChessboard*, int, int) { return false; }
-bool CanBishopReachBlackKingZone(TChessboard*, int) { return false; }
-bool IsSameColourBishopsAgainstRookPawns(TChessboard*) { return false; }
-uint8_t CountQuietNonCheckingMoves(TChessboard*) { return 0; }
+bool IsWhitePlayBlocked(TChessboard*) {
+    return false;
+}
+bool IsWhiteBishopShutIn(TChessboard*, int) {
+    return false;
+}
+bool CanReachZoneAlongDiagonal(TChessboard*, int, int) {
+    return false;
+}
+bool CanBishopReachBlackKingZone(TChessboard*, int) {
+    return false;
+}
+bool IsSameColourBishopsAgainstRookPawns(TChessboard*) {
+    return false;
+}
+uint8_t CountQuietNonCheckingMoves(TChessboard*) {
+    return 0;
+}
 void PrepareSeaSnakeRoot(TChessboard*) {}
-bool DetectSeaSnakeAfterMoves(TChessboard*, int, const TMove*) { return false; }
-bool DetectSeaSnakeAfterPreamble(TChessboard*) { return false; }
-uint8_t GenerateSeaSnakeRootMoves(TChessboard*, TMove*) { return 0; }
+bool DetectSeaSnakeAfterMoves(TChessboard*, int, const TMove*) {
+    return false;
+}
+bool DetectSeaSnakeAfterPreamble(TChessboard*) {
+    return false;
+}
+uint8_t GenerateSeaSnakeRootMoves(TChessboard*, TMove*) {
+    return 0;
+}
 
 int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves) {
     int passing = 0;

@@ -39,7 +39,8 @@ struct MoveAnalysis {
 // Black's replies (promotions and pawn moves counted apart); the score is the
 // number of Black's legal replies (none refuted), 127 for a stalemating move
 // and -1 for a refused move.
-int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool deeperTests, bool longProblem, int, int);
+int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool deeperTests, bool longProblem, int,
+                             int);
 
 // interim: the preparation of the search data (the choice of the special
 // heuristics) is not built; the node keeps its heuristics and the result is

@@ -21,7 +21,9 @@ bool IsFreeForBlackKing(const TChessboard& node, int f, int r) {
     return !IsBlackPiece(node.m_aBoard[r * 8 + f]) && !IsAttackedByWhite(node, f, r);
 }
 
-bool InCorner(int f, int r) { return (f == 0 || f == 7) && (r == 0 || r == 7); }
+bool InCorner(int f, int r) {
+    return (f == 0 || f == 7) && (r == 0 || r == 7);
+}
 
 int BlackMenNextTo(const TChessboard& node, int kf, int kr) {
     int men = 0;
@@ -84,7 +86,8 @@ bool CanBlackKingEscapeTwoSteps(TChessboard& node) {
             if ((!df && !dr) || !OnBoard(ff, fr) || !IsFreeForBlackKing(node, ff, fr)) continue;
             for (int sf = ff - 1; sf <= ff + 1; ++sf)
                 for (int sr = fr - 1; sr <= fr + 1; ++sr)
-                    if (OnBoard(sf, sr) && KingDistance(sr * 8 + sf, bk) >= 2 && IsFreeForBlackKing(node, sf, sr))
+                    if (OnBoard(sf, sr) && KingDistance(sr * 8 + sf, bk) >= 2 &&
+                        IsFreeForBlackKing(node, sf, sr))
                         return true;
         }
     return false;
@@ -97,7 +100,8 @@ bool IsProtectedBlackPawnMobile(const TChessboard& node) {
         uint8_t protectors[32];
         const uint8_t n = ListBlackCapturersOfSquare(node, FileOf(s), RankOf(s), protectors);
         bool allPawns = true;
-        for (int i = 0; i < n && allPawns; ++i) allPawns = (a[protectors[i] & 63] & KIND_MASK) == PAWN;
+        for (int i = 0; i < n && allPawns; ++i)
+            allPawns = (a[protectors[i] & 63] & KIND_MASK) == PAWN;
         if (allPawns || s < 8) continue;
         const int f = FileOf(s);
         if (a[s - 8] == EMPTY || a[s - 8] == BK) return true;
@@ -144,7 +148,8 @@ uint8_t CountBlackKingSecondRingSquares(const TChessboard& node) {
     unsigned count = 0;
     for (int f = kf - 2; f <= kf + 2; ++f)
         for (int r = kr - 2; r <= kr + 2; ++r)
-            if ((Abs(f - kf) == 2 || Abs(r - kr) == 2) && OnBoard(f, r) && IsFreeForBlackKing(node, f, r)) ++count;
+            if ((Abs(f - kf) == 2 || Abs(r - kr) == 2) && OnBoard(f, r) && IsFreeForBlackKing(node, f, r))
+                ++count;
     return uint8_t(count > 255 ? 255 : count);
 }
 
@@ -153,7 +158,8 @@ bool IsBlackKingFlankedByHeavyPiece(TChessboard& node) {
     int n = 0;
     const uint8_t* counts = node.m_aPieceCounts;
     if (node.m_bSlotsComplete) {
-        for (int k = 0; k < counts[CNT_WR] && k < 2; ++k) pieces[n++] = node.m_aWhitePieceSquares[SLOT_R0 + k];
+        for (int k = 0; k < counts[CNT_WR] && k < 2; ++k)
+            pieces[n++] = node.m_aWhitePieceSquares[SLOT_R0 + k];
         if (counts[CNT_WQ]) pieces[n++] = node.m_aWhitePieceSquares[SLOT_Q];
     } else {
         for (int s = 0; s < 64 && n < 10; ++s)
@@ -173,7 +179,9 @@ bool IsBlackKingFlankedByHeavyPiece(TChessboard& node) {
     return false;
 }
 
-uint8_t CountWhiteFiguresNearBlackKing(const TChessboard& node) { return CountWhitePiecesNearBlackKing(node, 4); }
+uint8_t CountWhiteFiguresNearBlackKing(const TChessboard& node) {
+    return CountWhitePiecesNearBlackKing(node, 4);
+}
 
 bool HasMateThreatMove(TChessboard& node) {
     TMove moves[256];

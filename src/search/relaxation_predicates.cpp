@@ -36,7 +36,9 @@ int BlackOfficers(const TChessboard& node) {
 
 namespace {
 
-bool BlackKingOnEdge(const TChessboard& node) { return (node.m_nFlags114 & F114_EDGE_MASK) == 0; }
+bool BlackKingOnEdge(const TChessboard& node) {
+    return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
+}
 
 bool OnlyBlackOfficerIsRookNextToKing(const TChessboard& node) {
     if (BlackOfficers(node) != 1 || node.m_aPieceCounts[CNT_BR] != 1) return false;
@@ -69,7 +71,8 @@ bool IsBlackKingNearlySurrounded(TChessboard& node) {
             for (int df = -1; df <= 1 && !freeInner; ++df)
                 for (int dr = -1; dr <= 1 && !freeInner; ++dr) {
                     const int f = kf + df, r = kr + dr;
-                    if ((df || dr) && f >= 1 && f <= 6 && r >= 1 && r <= 6 && !IsBlackPiece(node.m_aBoard[r * 8 + f]))
+                    if ((df || dr) && f >= 1 && f <= 6 && r >= 1 && r <= 6 &&
+                        !IsBlackPiece(node.m_aBoard[r * 8 + f]))
                         freeInner = true;
                 }
             if (!freeInner) return false;
@@ -100,7 +103,8 @@ bool CanWhiteQueenGiveCheck(TChessboard& node) {
         const uint8_t count = GenerateWhitePieceMoves(node, s, moves);
         for (int i = 0; i < count; ++i) {
             const int to = moves[i].to;
-            if (to == bk || MoveExposesWhiteKing(node, FileOf(s), RankOf(s), FileOf(to), RankOf(to))) continue;
+            if (to == bk || MoveExposesWhiteKing(node, FileOf(s), RankOf(s), FileOf(to), RankOf(to)))
+                continue;
             TMovedPiece moved(node, s, to, 0);
             if (PieceAttacksSquare(node, bk, to)) return true;
         }
@@ -127,7 +131,8 @@ THeuristicRelaxations CountHeuristicRelaxations(TChessboard* node, bool stopAtEd
     const TChessboard savedNode = *node;
     std::unique_ptr<TSearchData, void (*)(TSearchData*)> savedState(CloneSearchDataState(*data),
                                                                     DestroySearchDataSnapshot);
-    const uint8_t savedProbeFlag = problem ? problem->m_bRegisterProbeFlag.load(std::memory_order_relaxed) : 0;
+    const uint8_t savedProbeFlag =
+        problem ? problem->m_bRegisterProbeFlag.load(std::memory_order_relaxed) : 0;
     TRelaxationTicks savedTicks{};
     if (problem) savedTicks = SaveRelaxationTicks(*problem);
     struct TRestore {
@@ -144,7 +149,8 @@ THeuristicRelaxations CountHeuristicRelaxations(TChessboard* node, bool stopAtEd
             node->m_nHeuristics = saved.m_nHeuristics;
             node->m_nSubproblemKey = saved.m_nSubproblemKey;
             node->m_nColorPlay = saved.m_nColorPlay;
-            std::copy(std::begin(saved.m_aFigureSquares), std::end(saved.m_aFigureSquares), node->m_aFigureSquares);
+            std::copy(std::begin(saved.m_aFigureSquares), std::end(saved.m_aFigureSquares),
+                      node->m_aFigureSquares);
             CopySearchDataState(*data, state);
             if (problem) {
                 problem->m_bRegisterProbeFlag.store(probe, std::memory_order_relaxed);
@@ -161,7 +167,8 @@ THeuristicRelaxations CountHeuristicRelaxations(TChessboard* node, bool stopAtEd
     }
     // The ladder always ends; the bound only guards against a setting that would not.
     for (int guard = 0; guard < 1000; ++guard) {
-        if (stopAtEdge && !(node->m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED))) break;
+        if (stopAtEdge && !(node->m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
+            break;
         const int8_t r = TryRelaxSpecialHeuristics(node);
         if (r == 0) break;
         if (out.m_nSteps < 255) ++out.m_nSteps;

@@ -40,15 +40,15 @@ template <class Visit> bool AnyLegalBlackMove(TChessboard& node, Visit visit) {
 
 bool BlackHasCheckingMove(TChessboard& node) {
     if (node.m_nPlies == 0) return false;
-    return AnyLegalBlackMove(node, [](const TMove&, const TChessboard& child) { return child.m_chWhiteCheck != -1; });
+    return AnyLegalBlackMove(
+        node, [](const TMove&, const TChessboard& child) { return child.m_chWhiteCheck != -1; });
 }
 
 bool HasOtherBlackPieceMove(TChessboard& node, int file, int rank) {
     if (node.m_nPlies == 0) return false;
     const int target = rank * 8 + file;
-    return AnyLegalBlackMove(node, [target](const TMove& m, const TChessboard&) {
-        return m.to == target && m.from != target;
-    });
+    return AnyLegalBlackMove(
+        node, [target](const TMove& m, const TChessboard&) { return m.to == target && m.from != target; });
 }
 
 bool CanWhitePawnPromoteSafely(TChessboard& node, int square) {
@@ -71,9 +71,13 @@ uint8_t CountMobileWhitePieces(TChessboard& node) {
     return count;
 }
 
-uint8_t EvaluateQueenAgainstKing(TChessboard&, int) { return 0; }
+uint8_t EvaluateQueenAgainstKing(TChessboard&, int) {
+    return 0;
+}
 
-uint16_t SuggestFindForcedMateMode(TChessboard&, int16_t, int16_t, uint8_t) { return 0; }
+uint16_t SuggestFindForcedMateMode(TChessboard&, int16_t, int16_t, uint8_t) {
+    return 0;
+}
 
 void ApplyFindForcedMateMode(TChessboard& node, uint16_t suggestion) {
     TSearchData& d = *node.m_pSearchData;

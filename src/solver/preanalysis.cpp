@@ -63,8 +63,8 @@ int KingZoneDefences(const TChessboard& node) {
 }
 
 // The sort indication that a root move matches: 1 plain, -1 '~', 0 none.
-int MatchRootIndication(const TChessboard& node, const TSortIndicationMap& map, int16_t moveNumber, const TMove& m,
-                        const TChessboard* child) {
+int MatchRootIndication(const TChessboard& node, const TSortIndicationMap& map, int16_t moveNumber,
+                        const TMove& m, const TChessboard* child) {
     const uint8_t piece = node.m_aBoard[m.from];
     const bool capture = node.m_aBoard[m.to] != EMPTY;
     const uint8_t check = child ? CheckKindOf(child->m_chBlackCheck) : 0;
@@ -84,8 +84,8 @@ int MatchRootIndication(const TChessboard& node, const TSortIndicationMap& map, 
 class TPreanalysis {
   public:
     TPreanalysis(TChessboard* node, uint8_t count, TMove* moves, int* knownMates)
-        : m_pNode(node), m_Data(*node->m_pSearchData), m_Problem(*node->m_pProblem), m_nCount(count), m_pMoves(moves),
-          m_pKnownMates(knownMates) {}
+        : m_pNode(node), m_Data(*node->m_pSearchData), m_Problem(*node->m_pProblem), m_nCount(count),
+          m_pMoves(moves), m_pKnownMates(knownMates) {}
 
     int Run();
 
@@ -124,7 +124,8 @@ void TPreanalysis::Survey() {
     const int played = std::max(0, int(m_Problem.m_nPlies) - int(node.m_nPlies));
     m_nMoveNumber = int16_t(played / 2 + 1);
     const TSortIndicationMap& map = m_Problem.m_mapMainVariantSortIndications;
-    m_bIndicationsApply = !map.empty() && m_Data.m_nQuickerMateNesting == 0 && map.rbegin()->first >= m_nMoveNumber;
+    m_bIndicationsApply =
+        !map.empty() && m_Data.m_nQuickerMateNesting == 0 && map.rbegin()->first >= m_nMoveNumber;
 }
 
 // Steps 4 to 7 of the keying of one move with a score; returns the score.
@@ -161,14 +162,17 @@ int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
     const TChessboard* child = rec.m_pChild;
     const uint8_t piece = node.m_aBoard[move.from];
     if (s >= 2 && (piece == WR) && RankOf(move.to) == 6 && node.m_chBlackKingRank == 7) --s;
-    if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteAttacksNextToBlackKing(*child) > m_nRootAttacks) --s;
+    if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteAttacksNextToBlackKing(*child) > m_nRootAttacks)
+        --s;
     if (s >= 2 && piece == WN && child && child->m_chBlackCheck != -1 && !rec.m_bIndirectCheck &&
         (FileOf(move.to) == 0 || FileOf(move.to) == 7 || RankOf(move.to) == 0 || RankOf(move.to) == 7))
         ++s;
     const uint8_t* start = m_Problem.m_aStartMaterial;
-    if (start[SM_WHITE_PIECES] >= 7 || (start[SM_WHITE_PIECES] == 6 && m_nHeavy >= 3)) rec.m_bLosesMaterial = 0;
+    if (start[SM_WHITE_PIECES] >= 7 || (start[SM_WHITE_PIECES] == 6 && m_nHeavy >= 3))
+        rec.m_bLosesMaterial = 0;
     if (start[SM_PIECES] >= 13 && s >= 2 && (piece == WR || piece == WQ) && child) {
-        int before = CountRookMovesFromSquare(node, move.from), after = CountRookMovesFromSquare(*child, move.to);
+        int before = CountRookMovesFromSquare(node, move.from),
+            after = CountRookMovesFromSquare(*child, move.to);
         if (piece == WQ) {
             before += CountBishopMovesFromSquare(node, move.from);
             after += CountBishopMovesFromSquare(*child, move.to);
@@ -190,7 +194,8 @@ void TPreanalysis::AnalyseMove(int i) {
     if (rec.m_bHasFirstMoveInfo) m_Problem.AddFirstMoveEntry(m_pNode, move, rec.m_FirstMoveInfo);
     if (s != -1 && (rec.m_nReplies || rec.m_bGivesCheck)) s = Score(move, rec, int16_t(s));
     if (rec.m_pReachedBoards)
-        for (const TBoardImage& image : *rec.m_pReachedBoards) m_Positions[image].insert(move);
+        for (const TBoardImage& image : *rec.m_pReachedBoards)
+            m_Positions[image].insert(move);
     int penalty = rec.m_bLosesMaterial ? 5 * value : 0;
     const uint8_t captured = node.m_aBoard[move.to];
     if ((captured & ~BLOCKED_PAWN_MARK) == BP && node.m_chBlackKingRank >= 6 && !rec.m_bLosesMaterial &&
@@ -222,13 +227,15 @@ int TPreanalysis::Run() {
     }
     if (IsInsufficientBishopMaterial(node)) return 0;
 
-    const int lichess = p.m_shLichessLevels >= 0 ? p.m_shLichessLevels : LichessLevels.load(std::memory_order_relaxed);
+    const int lichess =
+        p.m_shLichessLevels >= 0 ? p.m_shLichessLevels : LichessLevels.load(std::memory_order_relaxed);
     if (lichess >= 1) GlobalRegisterGate(node); // interim: the cached online answers are not read yet
     p.m_nRootWhiteMaterial = WhiteMaterial(node);
     p.m_nRootBlackMaterial = BlackMaterial(node);
 
     Survey();
-    for (int i = 0; i < m_nCount; ++i) AnalyseMove(i);
+    for (int i = 0; i < m_nCount; ++i)
+        AnalyseMove(i);
     if (!p.m_pFirstMoveMap || p.m_pFirstMoveMap->empty()) {
         MoveAnalysis pass;
         pass.m_Move = TMove{uint8_t(node.WhiteKingSquare()), uint8_t(node.WhiteKingSquare()), 0, 0};
@@ -242,7 +249,8 @@ int TPreanalysis::Run() {
             const THeuristicRelaxations steps = CountHeuristicRelaxations(m_pNode);
             p.m_nAnalysedMoves.exchange(0, std::memory_order_relaxed);
             p.m_fProgressPercent.exchange(0.0f, std::memory_order_relaxed);
-            p.m_nProgressMoves.store(uint64_t(steps.m_nSteps) + 1 + (d.m_bAllowPass2 ? 1 : 0), std::memory_order_relaxed);
+            p.m_nProgressMoves.store(uint64_t(steps.m_nSteps) + 1 + (d.m_bAllowPass2 ? 1 : 0),
+                                     std::memory_order_relaxed);
         }
     }
     GlobalRegisterGate(node);

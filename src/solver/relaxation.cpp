@@ -35,7 +35,9 @@ uint64_t Now() {
     return clock ? clock() : platform::TickCount64();
 }
 
-bool InCorner(int f, int r) { return (f == 0 || f == 7) && (r == 0 || r == 7); }
+bool InCorner(int f, int r) {
+    return (f == 0 || f == 7) && (r == 0 || r == 7);
+}
 
 int NeighbourSquares(int f, int r) {
     const bool fileEdge = f == 0 || f == 7, rankEdge = r == 0 || r == 7;
@@ -59,7 +61,8 @@ int FirstSquareHolding(const TChessboard& node, uint8_t code) {
 
 class TRelaxation {
   public:
-    explicit TRelaxation(TChessboard& node) : m_Node(node), m_Data(*node.m_pSearchData), m_Problem(node.m_pProblem) {}
+    explicit TRelaxation(TChessboard& node)
+        : m_Node(node), m_Data(*node.m_pSearchData), m_Problem(node.m_pProblem) {}
 
     int8_t RunWhite();
 
@@ -129,9 +132,10 @@ bool TRelaxation::TimeStepAccepted() {
     if (!m_Problem) return false;
     const uint64_t elapsed = RelaxationStamp() - m_Problem->m_nPassStartTick.load(std::memory_order_relaxed);
     if (elapsed >= 800 && elapsed <= 1200) {
-        const std::string line = "Time dependent relaxation near the limit: calcTime=" + std::to_string(elapsed) +
-                                 " msec.; limit=1000 msec. " +
-                                 (elapsed < 1000 ? "(additional relaxation accepted)" : "(additional relaxation refused)");
+        const std::string line =
+            "Time dependent relaxation near the limit: calcTime=" + std::to_string(elapsed) +
+            " msec.; limit=1000 msec. " +
+            (elapsed < 1000 ? "(additional relaxation accepted)" : "(additional relaxation refused)");
         platform::WriteGuiLog("%s", line.c_str());
     }
     const uint8_t mode = m_Data.m_nFFMMode;
@@ -177,7 +181,8 @@ int8_t TRelaxation::ForcedMateRules() {
         return 1;
     }
     const uint8_t* n = m_Node.m_aPieceCounts;
-    if (d.m_nFFMMode == 5 && !n[CNT_WQ] && (((m_Node.m_nFlags112 & 0x20) && n[CNT_BQ]) || m_Node.m_nRootPlies <= 21)) {
+    if (d.m_nFFMMode == 5 && !n[CNT_WQ] &&
+        (((m_Node.m_nFlags112 & 0x20) && n[CNT_BQ]) || m_Node.m_nRootPlies <= 21)) {
         d.m_nFFMMode = 6;
         Rekey();
         return 1;
@@ -223,8 +228,8 @@ bool TRelaxation::AlmostStrictApplies() {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     const int bk = node.BlackKingSquare();
     if (n[CNT_WQ] == 1 && WhiteOfficers() == 1 && BlackOfficers(node) >= 2 &&
-        KingDistance(node.WhiteKingSquare(), bk) == 2 && BlackKingOnEdge() && BlackKingHasFlightSquare(node, kf, kr) &&
-        !CanBlackKingEscapeTwoSteps(node))
+        KingDistance(node.WhiteKingSquare(), bk) == 2 && BlackKingOnEdge() &&
+        BlackKingHasFlightSquare(node, kf, kr) && !CanBlackKingEscapeTwoSteps(node))
         return true;
     const int men = BlackMenNextToKing(node), around = NeighbourSquares(kf, kr);
     if (men == around - 1) return true;
@@ -235,7 +240,8 @@ bool TRelaxation::AlmostStrictApplies() {
     SquareList23 mobile{};
     if (CountMobileBlackPiecesAfterPass(node, &mobile) == 1 && mobile.m_nCount == 1) {
         const int s = mobile[0];
-        if (node.m_aBoard[s] == BR && KingDistance(s, bk) == 1 && n[CNT_WQ] == 1 && CountMobileWhitePieces(node) <= 2 &&
+        if (node.m_aBoard[s] == BR && KingDistance(s, bk) == 1 && n[CNT_WQ] == 1 &&
+            CountMobileWhitePieces(node) <= 2 &&
             GenerateWhitePieceMovesAgainstBlackKing(node, FirstSquareHolding(node, WQ), 0))
             return true;
     }
@@ -281,7 +287,8 @@ int8_t TRelaxation::KeepKingOnEdgeFollowUp() {
     }
     if (!On(SH_KEEPKINGWITHINEXTEDGE) && WhiteOfficers() > 1) {
         int men = 2;
-        for (int i = 0; i < 10; ++i) men += n[i];
+        for (int i = 0; i < 10; ++i)
+            men += n[i];
         const bool exception = WhiteOfficers() <= 2 && !n[CNT_WQ] && !n[CNT_WR] &&
                                (KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) > 2 ||
                                 (n[CNT_WN] == 2 && !n[CNT_WP]));
@@ -315,7 +322,8 @@ int8_t TRelaxation::Ladder() {
     if (On(SH_SWEEPINGWHITEROOK)) return Off(SH_SWEEPINGWHITEROOK);
     if (On(SH_ZUGZWANG)) return Off(SH_ZUGZWANG);
     if (On(SH_SEASNAKE)) {
-        if (d.m_bSeaSnakeState == 0 && m_Problem) m_Problem->m_bRegisterProbeFlag.store(1, std::memory_order_relaxed);
+        if (d.m_bSeaSnakeState == 0 && m_Problem)
+            m_Problem->m_bRegisterProbeFlag.store(1, std::memory_order_relaxed);
         return Off(SH_SEASNAKE);
     }
     if (On(SH_ONECOLORPLAYPOSSIBLE)) {
@@ -332,12 +340,14 @@ int8_t TRelaxation::Ladder() {
     if (acted) return result;
     if (On(SH_DONTLEAVEMAINDIAGONAL)) return Off(SH_DONTLEAVEMAINDIAGONAL);
     const bool swapKeyFigure = On(SH_KEEPKINGONTHEEDGE) && d.m_bEdgeStrict && On(SH_DONTLETFIGUREUNBLOCK);
-    if (On(SH_KEYWHITEFIGURE) && WhiteOfficers() > 1 && InCorner(kf, kr) && IsBlackKingSurroundedByOwnMen(node)) {
+    if (On(SH_KEYWHITEFIGURE) && WhiteOfficers() > 1 && InCorner(kf, kr) &&
+        IsBlackKingSurroundedByOwnMen(node)) {
         if (swapKeyFigure) d.m_bKeyFigureSwap = 1;
         return Off(SH_KEYWHITEFIGURE);
     }
     if (On(SH_KEEPKINGONTHEEDGE) && d.m_bEdgeStrict) {
-        if (On(SH_DONTLETFIGUREUNBLOCK) && !m_bUnblockReenabled && WhiteOfficers() == 1 && d.m_nUnblockFigures >= 3) {
+        if (On(SH_DONTLETFIGUREUNBLOCK) && !m_bUnblockReenabled && WhiteOfficers() == 1 &&
+            d.m_nUnblockFigures >= 3) {
             Clear(SH_DONTLETFIGUREUNBLOCK);
             d.m_bUnblockSuspended = 1;
             return 1;
@@ -365,7 +375,8 @@ int8_t TRelaxation::Ladder() {
         Clear(SH_KEYWHITEFIGURE);
         return 1;
     }
-    if (d.m_bBlackQueenChecksDoubtful && On(SH_DONTLETBLACKQUEENCHECKTWICE)) return Off(SH_DONTLETBLACKQUEENCHECKTWICE);
+    if (d.m_bBlackQueenChecksDoubtful && On(SH_DONTLETBLACKQUEENCHECKTWICE))
+        return Off(SH_DONTLETBLACKQUEENCHECKTWICE);
     if (d.m_bPromotedQueenWinning && On(SH_DONTLETPROMOTEDQUEENMOVE)) return Off(SH_DONTLETPROMOTEDQUEENMOVE);
     if (d.m_nUnblockFigures && !d.m_bUnblockEff) {
         d.m_bUnblockEff = 1;
@@ -374,8 +385,8 @@ int8_t TRelaxation::Ladder() {
     }
     if (On(SH_SINGLEQUEENMATE)) return Off(SH_SINGLEQUEENMATE);
     if (On(SH_DONTLOSEANYFIGURES)) {
-        bool keep = (node.m_nFlags112 & 0x400) && On(SH_ASSERTBLACKKINGSURROUNDED) && !n[CNT_WQ] && !n[CNT_WR] &&
-                    WhiteOfficers() <= 3;
+        bool keep = (node.m_nFlags112 & 0x400) && On(SH_ASSERTBLACKKINGSURROUNDED) && !n[CNT_WQ] &&
+                    !n[CNT_WR] && WhiteOfficers() <= 3;
         for (int s = 0; s < 64 && keep; ++s)
             if (node.m_aBoard[s] == WP && CanWhitePawnPromoteSafely(node, s)) keep = false;
         if (!keep) return Off(SH_DONTLOSEANYFIGURES);
@@ -440,16 +451,20 @@ int8_t TRelaxation::RunWhite() {
 
 } // namespace
 
-void SetRelaxationClock(TRelaxationClock clock) { g_pfnRelaxationClock.store(clock, std::memory_order_relaxed); }
+void SetRelaxationClock(TRelaxationClock clock) {
+    g_pfnRelaxationClock.store(clock, std::memory_order_relaxed);
+}
 
 TRelaxationTicks SaveRelaxationTicks(const TChessProblem& problem) {
     TRelaxationTicks ticks{};
-    for (size_t i = 0; i < ticks.size(); ++i) ticks[i] = problem.m_aRelaxationTicks[i].load(std::memory_order_relaxed);
+    for (size_t i = 0; i < ticks.size(); ++i)
+        ticks[i] = problem.m_aRelaxationTicks[i].load(std::memory_order_relaxed);
     return ticks;
 }
 
 void RestoreRelaxationTicks(TChessProblem& problem, const TRelaxationTicks& ticks) {
-    for (size_t i = 0; i < ticks.size(); ++i) problem.m_aRelaxationTicks[i].store(ticks[i], std::memory_order_relaxed);
+    for (size_t i = 0; i < ticks.size(); ++i)
+        problem.m_aRelaxationTicks[i].store(ticks[i], std::memory_order_relaxed);
 }
 
 int8_t TryRelaxSpecialHeuristics(TChessboard* node) {

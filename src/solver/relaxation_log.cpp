@@ -31,8 +31,8 @@ void LogRelaxSpecialHeuristics(const TChessboard& node, bool before) {
     const std::string heuristics = GetSpecialHeuristicsText(node);
     const platform::LocalTime t = platform::GetLocalTime();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(stamp, sizeof stamp, "%d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     const int threadNo = node.m_pSearchData ? node.m_pSearchData->m_shThreadNo : 0;
     const std::string path = g_sRelaxationLogDirectory + "/TryRelaxSpecialHeuristics.log";
     FILE* f = std::fopen(path.c_str(), "a");

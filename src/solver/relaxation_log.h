@@ -19,7 +19,9 @@ void LogRelaxSpecialHeuristics(const TChessboard& node, bool before);
 // exception included, with the node's state at that moment.
 class TRelaxationLogScope {
   public:
-    explicit TRelaxationLogScope(const TChessboard& node) : m_Node(node) { LogRelaxSpecialHeuristics(node, true); }
+    explicit TRelaxationLogScope(const TChessboard& node) : m_Node(node) {
+        LogRelaxSpecialHeuristics(node, true);
+    }
     ~TRelaxationLogScope() { LogRelaxSpecialHeuristics(m_Node, false); }
     TRelaxationLogScope(const TRelaxationLogScope&) = delete;
     TRelaxationLogScope& operator=(const TRelaxationLogScope&) = delete;

@@ -43,9 +43,11 @@ bool SecondPawnBacksCapture(TChessboard& node, int pf, int tf) {
 bool SeventhRankPawnPromotes(TChessboard& node, int f, bool inCheck) {
     const int from = 48 + f;
     const bool pushUncovers = MoveExposesWhiteKing(node, f, 6, f, 7);
-    bool captureUncovers[2] = {MoveExposesWhiteKing(node, f, 6, f - 1, 7), MoveExposesWhiteKing(node, f, 6, f + 1, 7)};
+    bool captureUncovers[2] = {MoveExposesWhiteKing(node, f, 6, f - 1, 7),
+                               MoveExposesWhiteKing(node, f, 6, f + 1, 7)};
     TLiftedPiece pawn(node, from);
-    if (!inCheck && node.m_aBoard[56 + f] == EMPTY && !pushUncovers && PromotionSquareSafe(node, f)) return true;
+    if (!inCheck && node.m_aBoard[56 + f] == EMPTY && !pushUncovers && PromotionSquareSafe(node, f))
+        return true;
     for (int side = 0; side < 2; ++side) {
         const int tf = f + (side ? 1 : -1);
         if (tf < 0 || tf > 7 || !IsBlackPiece(node.m_aBoard[56 + tf])) continue;
@@ -147,14 +149,16 @@ bool IsLoneQueenEdgePosition(TChessboard& node) {
 bool ShouldKeepKingWithinExtEdge(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     int men = 0;
-    for (int i = 0; i < 10; ++i) men += n[i];
+    for (int i = 0; i < 10; ++i)
+        men += n[i];
     const int whiteMen = 1 + n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] + n[CNT_WP];
     if ((men <= 12 || whiteMen <= 5) && CountWhitePiecesNearBlackKing(node, 3) < 3 &&
         (n[CNT_WQ] || n[CNT_WR] || CanWhitePawnPromote(node, true))) {
         if (WhiteMaterial(node) > BlackMaterial(node) || !n[CNT_BQ]) return true;
         {
             TLiftedPiece king(node, node.BlackKingSquare());
-            if (CountBlackKingFlightSquares(node) < 2 || CountBlackKingSecondRingSquares(node) < 4) return true;
+            if (CountBlackKingFlightSquares(node) < 2 || CountBlackKingSecondRingSquares(node) < 4)
+                return true;
         }
         if (BlackMenNextToKing(node) >= 2) return true;
     }
@@ -207,7 +211,8 @@ bool DropMinorPiecesFromUnblockList(TChessboard& node) {
     d.m_nUnblockFiguresBefore = d.m_nUnblockFigures;
     std::fill(std::begin(node.m_aFigureSquares), std::end(node.m_aFigureSquares), NO_SQUARE);
     std::fill(std::begin(d.m_aUnblockSquares), std::end(d.m_aUnblockSquares), uint8_t(0));
-    for (int i = 0; i < nKept; ++i) node.m_aFigureSquares[i] = d.m_aUnblockSquares[i] = kept[i];
+    for (int i = 0; i < nKept; ++i)
+        node.m_aFigureSquares[i] = d.m_aUnblockSquares[i] = kept[i];
     d.m_nUnblockFigures = uint8_t(nKept);
     d.m_nUnblockListState = 0;
     return true;

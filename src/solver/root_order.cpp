@@ -7,21 +7,23 @@
 #include "chess/king_area.h"
 #include "chess/king_neighbourhood.h"
 #include "chess/unstoppable_pawns.h"
+#include "chess/window_moves.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
-#include "chess/window_moves.h"
 #include "search/heuristic_bits.h"
+#include "search/ordering/sort_white_moves.h"
 #include "search/preanalysis_services_interim.h"
 #include "search/relaxation_predicates.h"
 #include "search/relaxation_services_interim.h"
-#include "search/ordering/sort_white_moves.h"
 #include "search/subproblem_key.h"
 #include "solver/relaxation_tests.h"
 #include "solver/search_data.h"
 
 namespace {
 
-bool InCorner(int f, int r) { return (f == 0 || f == 7) && (r == 0 || r == 7); }
+bool InCorner(int f, int r) {
+    return (f == 0 || f == 7) && (r == 0 || r == 7);
+}
 
 int BlackMenNextToKing(const TChessboard& node) {
     int men = 0;
@@ -71,20 +73,24 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
         pawnsNear == 0 && menNext == 0)
         return true;
     if (!onEdge) {
-        if (kings > 3 && blackMinors <= 1 && !n[CNT_BR] && !n[CNT_BQ] && pawnsNear == 0 && menNext == 0) return true;
+        if (kings > 3 && blackMinors <= 1 && !n[CNT_BR] && !n[CNT_BQ] && pawnsNear == 0 && menNext == 0)
+            return true;
         if (!n[CNT_WP] && !n[CNT_WB] &&
-            !(node.m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
+            !(node.m_nHeuristics &
+              (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
             return true;
     }
     if (n[CNT_WB] != 1) return false;
     if (onEdge && kings < 4) return false;
     if (n[CNT_BR] || n[CNT_BQ]) return false;
     const int bishop = FirstSquareHolding(node, WB);
-    if (!IsWhiteBishopShutIn(&node, bishop) && CanReachZoneAlongDiagonal(&node, bishop, node.BlackKingSquare()) &&
+    if (!IsWhiteBishopShutIn(&node, bishop) &&
+        CanReachZoneAlongDiagonal(&node, bishop, node.BlackKingSquare()) &&
         CanBishopReachBlackKingZone(&node, bishop))
         return false;
     const int queen = FirstSquareHolding(node, WQ);
-    const int threshold = queen >= 0 && KingDistance(queen, node.BlackKingSquare()) == 2 && menNext == 0 ? 1 : 2;
+    const int threshold =
+        queen >= 0 && KingDistance(queen, node.BlackKingSquare()) == 2 && menNext == 0 ? 1 : 2;
     (void)kf, (void)kr;
     return flights >= threshold;
 }
@@ -105,7 +111,8 @@ bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected) {
         return true;
     if ((node.m_nFlags112 & ~0x100) && !seaSnakeDetected) {
         const bool corner = InCorner(node.m_chBlackKingFile, node.m_chBlackKingRank);
-        const bool edgeRuleHolds = (((word & SH_KEEPKINGONTHEEDGE) && d.m_bEdgeStrict) || d.m_bEdgeStrictRefuted) && !corner;
+        const bool edgeRuleHolds =
+            (((word & SH_KEEPKINGONTHEEDGE) && d.m_bEdgeStrict) || d.m_bEdgeStrictRefuted) && !corner;
         if (!(node.m_nFlags112 & (0x20 | 0x1))) return !edgeRuleHolds;
         if ((word & SH_ASSERTBLACKKINGSURROUNDED) &&
             BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank) &&
@@ -115,7 +122,9 @@ bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected) {
     return false;
 }
 
-bool InSet(const THintSet* set, const TMove& m) { return set && set->count(m); }
+bool InSet(const THintSet* set, const TMove& m) {
+    return set && set->count(m);
+}
 bool InSeaSnakeOnlyAfter(const TChessProblem* p, const TMove& m) {
     return p && p->m_SeaSnakeOnlyAfter.count(MoveKey3(m));
 }
@@ -177,7 +186,8 @@ bool WriteOwnOrder(const TRootOrderStage& stage, int& written) {
             m.score = uint8_t(key & 0xFF);
             if (key < 2) m.promo |= 0x80;
             moves[written] = m;
-            if ((original.promo & 0x40) || (stage.m_bSeaSnakeDetected && InSeaSnakeOnlyAfter(problem, original)) ||
+            if ((original.promo & 0x40) ||
+                (stage.m_bSeaSnakeDetected && InSeaSnakeOnlyAfter(problem, original)) ||
                 InSet(stage.m_pHints, original)) {
                 MoveEntry(moves, written, 0);
                 moves[0] = original;
@@ -206,7 +216,8 @@ int FallbackOrder(const TRootOrderStage& stage) {
         }
     const uint8_t* n = node.m_aPieceCounts;
     int men = 2;
-    for (int i = 0; i < 10; ++i) men += n[i];
+    for (int i = 0; i < 10; ++i)
+        men += n[i];
     const uint32_t savedWord = node.m_nHeuristics, savedKey = node.m_nSubproblemKey;
     const uint8_t savedStrict = d.m_bEdgeStrict;
     if (men >= 8 || n[CNT_WQ] || n[CNT_BQ] || n[CNT_WR] || n[CNT_BR]) {
@@ -246,7 +257,8 @@ int SeaSnakeOrder(const TRootOrderStage& stage) {
         stage.m_pMoves[written++] = m;
     }
     for (const TMove& c : copy) {
-        const bool listed = std::any_of(generated, generated + produced, [&](const TMove& g) { return IsSameMove(g, c); });
+        const bool listed =
+            std::any_of(generated, generated + produced, [&](const TMove& g) { return IsSameMove(g, c); });
         if (listed || written >= 255) continue;
         TMove m = c;
         m.score = uint8_t(GetAnswerCountFromMap(c, *stage.m_pBuckets) & 0xFF);
@@ -264,10 +276,13 @@ TRootOrderKind ChooseRootOrderKind(const TRootOrderStage& stage) {
     if (node.m_nPlies < 13) return TRootOrderKind::Own;
     const uint8_t* n = node.m_aPieceCounts;
     int men = 0;
-    for (int i = 0; i < 10; ++i) men += n[i];
+    for (int i = 0; i < 10; ++i)
+        men += n[i];
     if (men < 4 || (word & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT))) return TRootOrderKind::Fallback;
-    if (WhiteOfficers(node) == 0 && !PawnEndingGoesOn(node, stage.m_bPromotionFlag)) return TRootOrderKind::Fallback;
-    return EndgameTestsFallBack(node, stage.m_bSeaSnakeDetected) ? TRootOrderKind::Fallback : TRootOrderKind::Own;
+    if (WhiteOfficers(node) == 0 && !PawnEndingGoesOn(node, stage.m_bPromotionFlag))
+        return TRootOrderKind::Fallback;
+    return EndgameTestsFallBack(node, stage.m_bSeaSnakeDetected) ? TRootOrderKind::Fallback
+                                                                 : TRootOrderKind::Own;
 }
 
 bool IsOwnOrderTooFlat(TChessboard* node, const TMove* moves, int written) {

@@ -30,12 +30,12 @@ struct TRootOrderStage {
     TChessboard* m_pNode = nullptr; // the root, White to move
     TMove* m_pMoves = nullptr;      // the list, reordered in place
     int m_nCount = 0;
-    int* m_pKeyCount = nullptr;     // moves at the front proven to mate
+    int* m_pKeyCount = nullptr; // moves at the front proven to mate
     const TScoreBuckets* m_pBuckets = nullptr;
     const TCheckMap* m_pChecks = nullptr;
     const THintSet* m_pHints = nullptr;
     bool m_bSeaSnakeDetected = false;
-    bool m_bPromotionFlag = false;        // a white pawn can promote at once
+    bool m_bPromotionFlag = false; // a white pawn can promote at once
     bool m_bSortIndicationsApply = false;
 };
 

@@ -55,9 +55,11 @@ std::atomic<TWorkerThreadStarter> g_pfnWorkerThreadStarter{nullptr};
 // Guards the count of finished workers of every problem.
 std::mutex g_csFinishedWorkers;
 
-platform::Thread StartWorkerThread(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority) {
+platform::Thread StartWorkerThread(platform::ThreadProc proc, void* arg, size_t stackBytes,
+                                   int32_t priority) {
     TWorkerThreadStarter starter = g_pfnWorkerThreadStarter.load(std::memory_order_relaxed);
-    return starter ? starter(proc, arg, stackBytes, priority) : platform::Thread::Start(proc, arg, stackBytes, priority);
+    return starter ? starter(proc, arg, stackBytes, priority)
+                   : platform::Thread::Start(proc, arg, stackBytes, priority);
 }
 
 std::string MoveText(const TChessboard& node, const TMove& move) {
@@ -66,12 +68,18 @@ std::string MoveText(const TChessboard& node, const TMove& move) {
     return MoveToString(move, piece, capture);
 }
 
-bool AimsAt(int16_t target, int16_t threadNo) { return target == -1 || target == threadNo; }
+bool AimsAt(int16_t target, int16_t threadNo) {
+    return target == -1 || target == threadNo;
+}
 
 // Solve modes 2 and 6 look for every key move; 1 and 5 stop at the first.
-bool AllSolutions(const TChessProblem& p) { return (p.m_nSolveMode & 2) != 0; }
+bool AllSolutions(const TChessProblem& p) {
+    return (p.m_nSolveMode & 2) != 0;
+}
 
-int8_t& Result(std::vector<uint8_t>& results, size_t i) { return reinterpret_cast<int8_t&>(results[i]); }
+int8_t& Result(std::vector<uint8_t>& results, size_t i) {
+    return reinterpret_cast<int8_t&>(results[i]);
+}
 
 // ------------------------------------------------------------------ the worker
 
@@ -90,8 +98,8 @@ struct TWorkerLogClose {
 template <bool LogMoves> class TWorkerLoop {
   public:
     explicit TWorkerLoop(TRootMoveWorker& worker)
-        : m_Worker(worker), m_Node(*worker.m_pBoard), m_Data(*m_Node.m_pSearchData), m_Solver(*worker.m_pSolver),
-          m_Problem(*m_Node.m_pProblem), m_LogClose{m_Data} {}
+        : m_Worker(worker), m_Node(*worker.m_pBoard), m_Data(*m_Node.m_pSearchData),
+          m_Solver(*worker.m_pSolver), m_Problem(*m_Node.m_pProblem), m_LogClose{m_Data} {}
 
     uint8_t Run();
 
@@ -116,7 +124,8 @@ template <bool LogMoves> class TWorkerLoop {
             m_Problem.m_TempRegister.AddDoubtfulReference(m_Node.m_nHeuristics, m_Node.m_nSubproblemKey);
     }
     void ReleaseDoubtful() {
-        if (m_Node.m_nHeuristics) m_Problem.m_TempRegister.RemoveDoubtful(m_Node.m_nHeuristics, m_Node.m_nSubproblemKey);
+        if (m_Node.m_nHeuristics)
+            m_Problem.m_TempRegister.RemoveDoubtful(m_Node.m_nHeuristics, m_Node.m_nSubproblemKey);
     }
 
     TRootMoveWorker& m_Worker;
@@ -206,7 +215,8 @@ template <bool LogMoves> typename TWorkerLoop<LogMoves>::TControl TWorkerLoop<Lo
     TChessProblem* p = &m_Problem;
     const int16_t self = m_Data.m_shThreadNo;
     const uint8_t value = p->m_nControl.load(std::memory_order_relaxed);
-    if (value == 0 || !AimsAt(p->m_shControlThreadNo.load(std::memory_order_relaxed), self)) return TControl::Go;
+    if (value == 0 || !AimsAt(p->m_shControlThreadNo.load(std::memory_order_relaxed), self))
+        return TControl::Go;
     auto stopApplies = [&] {
         TControlLockGuard lock(p);
         return p->m_nControl.load(std::memory_order_relaxed) >= 3 &&
@@ -284,7 +294,8 @@ template <bool LogMoves> bool TWorkerLoop<LogMoves>::Key(size_t index, const TMo
     if (m_Problem.m_bStopRelaxOnFirstSolution) m_Problem.m_bStopRelaxing.store(1, std::memory_order_relaxed);
     if (m_Problem.m_pfnOnFoundSoFar) {
         const std::string text = MoveText(m_Node, move);
-        m_Problem.m_pfnOnFoundSoFar(move.AsU32(), text.c_str(), m_Problem.m_nId, m_Problem.m_sDescription.c_str());
+        m_Problem.m_pfnOnFoundSoFar(move.AsU32(), text.c_str(), m_Problem.m_nId,
+                                    m_Problem.m_sDescription.c_str());
     }
     m_Problem.AddKeyMove(move);
     return false;
@@ -308,7 +319,8 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
     if ((m_nStartWord & SH_SINGLEQUEENMATE) && !(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {
         TMoveList found;
         if (SolveSingleQueenMate(&node, found)) {
-            for (const TMove& m : found) AddMoveIfMissing(m_Worker.m_KeyMoves, m);
+            for (const TMove& m : found)
+                AddMoveIfMissing(m_Worker.m_KeyMoves, m);
             m_Worker.m_nOutcome = 1;
             if (AllSolutions(p)) {
                 if (p.m_bStopRelaxOnFirstSolution) p.m_bStopRelaxing.store(1, std::memory_order_relaxed);
@@ -362,7 +374,8 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
             }
             continue;
         }
-        if ((node.m_nHeuristics & SH_ZUGZWANG) && !p.FindSelectedFirstMove(move) && !p.HasWildcardFirstMove()) {
+        if ((node.m_nHeuristics & SH_ZUGZWANG) && !p.FindSelectedFirstMove(move) &&
+            !p.HasWildcardFirstMove()) {
             Settle(index);
             continue;
         }
@@ -514,13 +527,15 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::ThreadRequest(uint16_t plies) {
     return 0;
 }
 
-template <bool WithWindow, bool LogMoves> bool TRootMoveSolverRun<WithWindow, LogMoves>::TimeLimitPassed() const {
+template <bool WithWindow, bool LogMoves>
+bool TRootMoveSolverRun<WithWindow, LogMoves>::TimeLimitPassed() const {
     const uint32_t limit = g_nSolveTimeLimit.load(std::memory_order_relaxed);
     if (limit == kNoSolveTimeLimit) return false;
     const uint64_t elapsed = platform::TickCount64() - m_nStart;
     const bool pausedForAll = m_Problem.m_nControl.load(std::memory_order_relaxed) == 1 &&
                               m_Problem.m_shControlThreadNo.load(std::memory_order_relaxed) == -1;
-    return elapsed > uint64_t(limit) * 1000 + g_qwHeuristicsDialogMs.load(std::memory_order_relaxed) && !pausedForAll;
+    return elapsed > uint64_t(limit) * 1000 + g_qwHeuristicsDialogMs.load(std::memory_order_relaxed) &&
+           !pausedForAll;
 }
 
 template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, LogMoves>::WriteProgressLine() {
@@ -549,12 +564,14 @@ template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, Lo
         wd.m_aMoveCount[root.m_nPlies] = m_nCount;
         wd.m_apMoveList[root.m_nPlies] = m_aList;
         worker->m_pBoard->m_pProblem = &m_Problem;
-        platform::Thread thread = StartWorkerThread(SolvingThreadProc, worker, stack, m_Problem.m_nThreadPriority);
+        platform::Thread thread =
+            StartWorkerThread(SolvingThreadProc, worker, stack, m_Problem.m_nThreadPriority);
         if (!thread.Valid()) {
             // Every worker already running must end before the workers are freed.
             StopAll();
             platform::WaitAll(m_Threads, platform::kWaitInfinite);
-            throw ChessException(PickText("Nie można uruchomić wątku roboczego.", "Cannot start a worker thread.",
+            throw ChessException(PickText("Nie można uruchomić wątku roboczego.",
+                                          "Cannot start a worker thread.",
                                           "Не вдається запустити робочий потік."));
         }
         m_Threads.push_back(thread);
@@ -562,12 +579,14 @@ template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, Lo
 }
 
 template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, LogMoves>::WaitFirstKey() {
-    const uint32_t timeout = (!WithWindow || g_nSolveTimeLimit.load(std::memory_order_relaxed) != kNoSolveTimeLimit)
-                                 ? 1000
-                                 : platform::kWaitInfinite;
+    const uint32_t timeout =
+        (!WithWindow || g_nSolveTimeLimit.load(std::memory_order_relaxed) != kNoSolveTimeLimit)
+            ? 1000
+            : platform::kWaitInfinite;
     std::vector<platform::Thread> live = m_Threads;
     std::vector<size_t> index(live.size());
-    for (size_t i = 0; i < index.size(); ++i) index[i] = i;
+    for (size_t i = 0; i < index.size(); ++i)
+        index[i] = i;
     while (!live.empty()) {
         const int done = platform::WaitAny(live, timeout);
         if (done < 0) {
@@ -599,9 +618,10 @@ template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, Lo
 }
 
 template <bool WithWindow, bool LogMoves> int8_t TRootMoveSolverRun<WithWindow, LogMoves>::WaitAllKeys() {
-    const uint32_t timeout = (!WithWindow || g_nSolveTimeLimit.load(std::memory_order_relaxed) != kNoSolveTimeLimit)
-                                 ? 1000
-                                 : platform::kWaitInfinite;
+    const uint32_t timeout =
+        (!WithWindow || g_nSolveTimeLimit.load(std::memory_order_relaxed) != kNoSolveTimeLimit)
+            ? 1000
+            : platform::kWaitInfinite;
     while (!platform::WaitAll(m_Threads, timeout)) {
         WriteProgressLine();
         if (TimeLimitPassed()) {
@@ -658,7 +678,8 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
                                      (root.m_nHeuristics ? 1 : 0),
                                  std::memory_order_relaxed);
         if (known > 0) {
-            for (int i = 0; i < known && i < m_nCount; ++i) AddMoveIfMissing(m_Keys, m_aList[i]);
+            for (int i = 0; i < known && i < m_nCount; ++i)
+                AddMoveIfMissing(m_Keys, m_aList[i]);
             if (!AllSolutions(p) || StopRuleHolds(p, m_Keys.size())) return 1;
             ReportKnownKeys();
             m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, m_Keys);
@@ -671,8 +692,9 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
         p.m_nPassStartTick.store(platform::TickCount64(), std::memory_order_relaxed);
         const uint8_t* n = root.m_aPieceCounts;
         const TActiveDefenders active = CountActiveDefenders(root);
-        if (p.m_nMultithreadingLevels > 1 && root.m_nRelaxStage < 2 && !p.m_bSafeMode.load(std::memory_order_relaxed) &&
-            n[CNT_WQ] == 1 && !n[CNT_WR] && !n[CNT_WB] && !n[CNT_WN] && n[CNT_BR] == active.rooks + 1 &&
+        if (p.m_nMultithreadingLevels > 1 && root.m_nRelaxStage < 2 &&
+            !p.m_bSafeMode.load(std::memory_order_relaxed) && n[CNT_WQ] == 1 && !n[CNT_WR] && !n[CNT_WB] &&
+            !n[CNT_WN] && n[CNT_BR] == active.rooks + 1 &&
             n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == active.all + 1)
             p.m_nMultithreadingLevels = 1;
         SwitchFindForcedMateToKeyLine(&root);
@@ -682,8 +704,9 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
 
         if (TestOneColourPlay(&root)) {
             ApplyOneColourPlay(&root);
-            const int8_t reduced = LogMoves ? FindMateFirstPly(&root, plies, &m_Keys, 0, false, clearOption, false, false, 1)
-                                            : StartSolving(&root, plies, &m_Keys, 0, false, clearOption, false, false, 1);
+            const int8_t reduced =
+                LogMoves ? FindMateFirstPly(&root, plies, &m_Keys, 0, false, clearOption, false, false, 1)
+                         : StartSolving(&root, plies, &m_Keys, 0, false, clearOption, false, false, 1);
             static_cast<TChessboard&>(root) = saved;
             sd.m_aMoveCount[root.m_nPlies] = m_nCount;
             sd.m_apMoveList[root.m_nPlies] = m_aList;
@@ -730,7 +753,8 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
     sd.m_pRootPasses = &root.m_aMoveTaken;
     root.m_nMoveCount = root.m_RootMoves.size();
     root.m_nNextMove = 0;
-    p.m_nProgressFactor = uint8_t(std::min<size_t>(root.m_nMoveCount, 255)); // the root-move count of the progress
+    p.m_nProgressFactor =
+        uint8_t(std::min<size_t>(root.m_nMoveCount, 255)); // the root-move count of the progress
 
     StartWorkers();
     int8_t result = 0;
@@ -746,7 +770,8 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
 } // namespace
 
 template <bool WithWindow, bool LogMoves>
-int8_t SolveRootMovesInThreads(TRootMoveSolver* root, uint16_t plies, TMoveList* keys, bool allowThreadRequest) {
+int8_t SolveRootMovesInThreads(TRootMoveSolver* root, uint16_t plies, TMoveList* keys,
+                               bool allowThreadRequest) {
     TMoveList own;
     TRootMoveSolverRun<WithWindow, LogMoves> run(root, keys ? keys : &own);
     return run.Run(plies, allowThreadRequest);

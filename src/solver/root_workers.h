@@ -27,7 +27,8 @@ struct TRootMoveWorker;
 // (the wait wakes each second only with a time limit); LogMoves: the moves
 // log is on.
 template <bool WithWindow, bool LogMoves>
-int8_t SolveRootMovesInThreads(TRootMoveSolver* root, uint16_t plies, TMoveList* keys, bool allowThreadRequest);
+int8_t SolveRootMovesInThreads(TRootMoveSolver* root, uint16_t plies, TMoveList* keys,
+                               bool allowThreadRequest);
 
 extern template int8_t SolveRootMovesInThreads<false, false>(TRootMoveSolver*, uint16_t, TMoveList*, bool);
 extern template int8_t SolveRootMovesInThreads<false, true>(TRootMoveSolver*, uint16_t, TMoveList*, bool);

@@ -19,7 +19,8 @@ std::map<int, std::string> Verdicts(const std::string& log, const std::string& t
         const int id = std::atoi(log.c_str() + at + 8);
         const size_t end = log.find('\n', at);
         const std::string line = log.substr(open, end - open);
-        const bool ok = line.find(" M0 ok (") != std::string::npos && line.find(threadText) != std::string::npos;
+        const bool ok =
+            line.find(" M0 ok (") != std::string::npos && line.find(threadText) != std::string::npos;
         verdicts[id] = ok ? "ok" : line;
         at = end;
     }
@@ -36,16 +37,19 @@ TEST(ConsoleThreadsSlow, SameKeysOnOneTwoAndFourThreads) {
     for (int threads : {1, 2, 4}) {
         SCOPED_TRACE(threads);
         TempDir dir;
-        const std::string command = "cd '" + dir.Path() + "' && '" + cwd + "/brenvolt' --regression --all --threads " +
-                                    std::to_string(threads) + " --max-moves 4 '" + BRENVOLT_SOURCE_DIR +
+        const std::string command = "cd '" + dir.Path() + "' && '" + cwd +
+                                    "/brenvolt' --regression --all --threads " + std::to_string(threads) +
+                                    " --max-moves 4 '" + BRENVOLT_SOURCE_DIR +
                                     "/sample_problems.cp' > out.txt 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir.File("out.txt"));
         const std::string threadText = std::to_string(threads) + "thrd(s)]";
-        const std::map<int, std::string> verdicts = Verdicts(ReadWholeFile(dir.File("RegressionTest.log")), threadText);
+        const std::map<int, std::string> verdicts =
+            Verdicts(ReadWholeFile(dir.File("RegressionTest.log")), threadText);
         EXPECT_EQ(verdicts.size(), 114u); // 8 mates in one, 39 in two, 39 in three, 28 in four
-        for (const auto& [id, verdict] : verdicts) EXPECT_EQ(verdict, "ok") << "problem " << id;
+        for (const auto& [id, verdict] : verdicts)
+            EXPECT_EQ(verdict, "ok") << "problem " << id;
         if (threads == 1)
             first = verdicts;
         else

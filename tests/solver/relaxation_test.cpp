@@ -20,8 +20,12 @@
 namespace {
 
 uint64_t g_nFakeNow = 0;
-uint64_t FakeClock() { return g_nFakeNow; }
-uint64_t ThrowingClock() { throw std::runtime_error("clock failed"); }
+uint64_t FakeClock() {
+    return g_nFakeNow;
+}
+uint64_t ThrowingClock() {
+    throw std::runtime_error("clock failed");
+}
 
 constexpr uint64_t kPassStart = 50000;
 
@@ -119,16 +123,19 @@ TEST_F(Relaxation, TimeDependentStepOfTheForcedMateMode) {
     };
     const Case cases[] = {
         {900, RELAX_TIME_DEPENDENT, 4, true,
-         "Time dependent relaxation near the limit: calcTime=900 msec.; limit=1000 msec. (additional relaxation accepted)"},
+         "Time dependent relaxation near the limit: calcTime=900 msec.; limit=1000 msec. (additional "
+         "relaxation accepted)"},
         {1100, 1, 3, false,
-         "Time dependent relaxation near the limit: calcTime=1100 msec.; limit=1000 msec. (additional relaxation refused)"},
+         "Time dependent relaxation near the limit: calcTime=1100 msec.; limit=1000 msec. (additional "
+         "relaxation refused)"},
         {500, RELAX_TIME_DEPENDENT, 4, true, nullptr},
         {1500, 1, 3, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
         std::remove(dir.File("voruzIDI.log").c_str());
-        problem.m_nSolveStartTick = problem.m_nSolveStartTick + 10000; // a new solve: earlier stamps are unset
+        problem.m_nSolveStartTick =
+            problem.m_nSolveStartTick + 10000; // a new solve: earlier stamps are unset
         problem.m_nPassStartTick = problem.m_nSolveStartTick.load();
         g_nFakeNow = problem.m_nPassStartTick + c.ms;
         ForcedMateAtTheTimeRule(SH_KEYSQUARE);

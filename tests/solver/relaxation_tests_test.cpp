@@ -21,7 +21,8 @@ struct RelaxationTests : ::testing::Test {
     }
     void ListFigures(std::initializer_list<int> squares) {
         int i = 0;
-        for (int s : squares) d->m_aUnblockSquares[i] = root->m_aFigureSquares[i] = uint8_t(s), ++i;
+        for (int s : squares)
+            d->m_aUnblockSquares[i] = root->m_aFigureSquares[i] = uint8_t(s), ++i;
         d->m_nUnblockFigures = uint8_t(i);
     }
 };

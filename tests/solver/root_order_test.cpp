@@ -49,7 +49,8 @@ struct RootOrder : ::testing::Test {
         return s;
     }
     static bool Same(const std::vector<TMove>& a, const std::vector<TMove>& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const TMove& x, const TMove& y) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const TMove& x, const TMove& y) {
                    return IsSameMove(x, y) && x.score == y.score && x.promo == y.promo;
                });
     }
@@ -74,7 +75,8 @@ TEST_F(RootOrder, FlatOwnOrderFallsBackToTheListAsItCame) {
         ASSERT_EQ(moves.size(), 17u);
         // Sixteen keyed moves, the longest run of equal keys `run` long; one
         // move without a score (key -1) that the own order never writes.
-        for (int i = 0; i < 16; ++i) buckets[i < run ? 5 : 6].push_back(moves[i]);
+        for (int i = 0; i < 16; ++i)
+            buckets[i < run ? 5 : 6].push_back(moves[i]);
         buckets[-1].push_back(moves[16]);
         std::reverse(moves.begin(), moves.end());
         const std::vector<TMove> input = moves;
@@ -92,7 +94,8 @@ TEST_F(RootOrder, FlatOwnOrderFallsBackToTheListAsItCame) {
             EXPECT_EQ(keyCount, 0);
         } else {
             ASSERT_EQ(count, 16);
-            for (int i = 0; i < 16; ++i) EXPECT_EQ(moves[i].score, i < run ? 5 : 6) << i;
+            for (int i = 0; i < 16; ++i)
+                EXPECT_EQ(moves[i].score, i < run ? 5 : 6) << i;
             EXPECT_FALSE(std::any_of(moves.begin(), moves.end(),
                                      [&](const TMove& m) { return IsSameMove(m, input[0]); }));
         }
@@ -102,7 +105,8 @@ TEST_F(RootOrder, FlatOwnOrderFallsBackToTheListAsItCame) {
 TEST_F(RootOrder, FlatTestNeedsAQuietFirstMoveAndFewOfficers) {
     Position(kThreeOfficers, 13);
     std::vector<TMove> moves = QuietMoves(LegalMoves(), 16);
-    for (TMove& m : moves) m.score = 5;
+    for (TMove& m : moves)
+        m.score = 5;
     EXPECT_TRUE(IsOwnOrderTooFlat(root, moves.data(), 16));
     EXPECT_FALSE(IsOwnOrderTooFlat(root, moves.data(), 15));
     TMove check = MakeMove4(3, 59, 0, 5); // Rd1-d8+
@@ -110,7 +114,8 @@ TEST_F(RootOrder, FlatTestNeedsAQuietFirstMoveAndFewOfficers) {
     EXPECT_FALSE(IsOwnOrderTooFlat(root, moves.data(), 16));
     root->m_nPlies = 11;
     moves = QuietMoves(LegalMoves(), 16);
-    for (TMove& m : moves) m.score = 5;
+    for (TMove& m : moves)
+        m.score = 5;
     EXPECT_FALSE(IsOwnOrderTooFlat(root, moves.data(), 16));
 }
 
@@ -205,9 +210,11 @@ TEST_F(RootOrder, PreanalysisOrdersEveryMoveOnce) {
     EXPECT_EQ(count, int(before.size()));
     moves.resize(size_t(count));
     for (const TMove& m : before)
-        EXPECT_EQ(std::count_if(moves.begin(), moves.end(), [&](const TMove& x) { return IsSameMove(x, m); }), 1);
+        EXPECT_EQ(std::count_if(moves.begin(), moves.end(), [&](const TMove& x) { return IsSameMove(x, m); }),
+                  1);
     // The own order: ascending keys in byte 3.
-    for (int i = 1; i < count; ++i) EXPECT_LE(moves[i - 1].score, moves[i].score) << i;
+    for (int i = 1; i < count; ++i)
+        EXPECT_LE(moves[i - 1].score, moves[i].score) << i;
     EXPECT_EQ(problem.m_nRootWhiteMaterial, 13);
     EXPECT_EQ(problem.m_nRootBlackMaterial, 3);
 }

@@ -50,7 +50,8 @@ void SkipForThreadZero(TChessboard*, const void*) {
 
 std::set<std::string> KeyTexts(const TMoveList& keys) {
     std::set<std::string> texts;
-    for (const TMove& m : keys) texts.insert(TSearchFixture::MoveText(m));
+    for (const TMove& m : keys)
+        texts.insert(TSearchFixture::MoveText(m));
     return texts;
 }
 
@@ -135,8 +136,9 @@ TEST_F(RootWorkers, EveryKeyOnceInTheAllKeysMode) {
     // A cooked mate in three: 27 keys, more workers than the list can keep apart.
     Problem(8, "8/8/7Q/4N1p1/8/6k1/3B4/5K1B w - - 0 1", 5, true);
     EXPECT_EQ(Solve(), 1);
-    EXPECT_EQ(KeyTexts(keys), SplitUciList("f1e2 f1e1 f1g1 h1a8 h1b7 h1c6 h1d5 h1e4 h1f3 h1g2 d2c1 d2e1 d2e3 e5f3 "
-                                           "e5g6 e5f7 h6g5 h6f8 h6g7 h6h5 h6c6 h6d6 h6e6 h6f6 h6g6 h6h8 h6h7"));
+    EXPECT_EQ(KeyTexts(keys),
+              SplitUciList("f1e2 f1e1 f1g1 h1a8 h1b7 h1c6 h1d5 h1e4 h1f3 h1g2 d2c1 d2e1 d2e3 e5f3 "
+                           "e5g6 e5f7 h6g5 h6f8 h6g7 h6h5 h6c6 h6d6 h6e6 h6f6 h6g6 h6h8 h6h7"));
     EXPECT_EQ(keys.size(), 27u);
 }
 
@@ -167,7 +169,8 @@ TEST_F(RootWorkers, NoMoveHasTwoBusyWorkersWhenNotAllowed) {
         while (!done.load()) {
             {
                 std::lock_guard lock(root->m_csQueue);
-                for (uint8_t busy : root->m_aMoveBusy) most = std::max<int>(most.load(), busy);
+                for (uint8_t busy : root->m_aMoveBusy)
+                    most = std::max<int>(most.load(), busy);
             }
             std::this_thread::yield();
         }
@@ -207,7 +210,8 @@ TEST_F(RootWorkers, SkipRequestAtTheRootDoesNotHoldTheWorker) {
     g_pStopProblem = &problem;
     SetEngineProgressCallback(SkipForThreadZero);
     auto solve = std::async(std::launch::async, [&] { return Solve(); });
-    ASSERT_EQ(solve.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a worker waits for ever";
+    ASSERT_EQ(solve.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "a worker waits for ever";
     EXPECT_EQ(solve.get(), 1);
     EXPECT_EQ(KeyTexts(keys), std::set<std::string>{"e6f4"});
     EXPECT_EQ(problem.m_nControl.load(), 0); // the request was used up
@@ -223,7 +227,8 @@ TEST_F(RootWorkers, GrantedRequestRerunsWithRootWorkers) {
     problem.m_nPlies = problem.m_nPliesCopy = 15;
     problem.m_pBoard->m_nPlies = problem.m_pBoard->m_nRootPlies = 15;
     problem.m_nRequestedSolveMode = 1;
-    const TMoveList found = SolveProblem(&problem, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
+    const TMoveList found =
+        SolveProblem(&problem, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
     TRootMoveSolver* solver = problem.RootSolver();
     ASSERT_NE(solver, nullptr);
     EXPECT_GE(problem.m_nBoardThreads, 2);
