@@ -37,6 +37,21 @@ std::atomic<TChessProblem*> g_pStopProblem{nullptr};
 void StopAtFirstReport(TChessboard*, const void*) {
     if (TChessProblem* p = g_pStopProblem.load()) StoreSolvingState(p, 3, -1);
 }
+// Workers other than thread 0 wait until thread 0 has met the skip request
+// aimed at it, so the request cannot outlive a worker that never took a move.
+std::atomic<platform::ThreadProc> g_pfnHeldProc{nullptr};
+uint32_t HeldUntilThreadZeroMetTheRequest(void* arg) {
+    auto& worker = *static_cast<TRootMoveWorker*>(arg);
+    TChessProblem& p = *worker.m_pSolver->m_pProblem;
+    if (worker.m_nIndex != 0)
+        for (int i = 0; i < 1000 && p.m_nControl.load() == 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return g_pfnHeldProc.load()(arg);
+}
+platform::Thread ThreadZeroFirstStarter(platform::ThreadProc proc, void* arg, size_t stack, int32_t priority) {
+    g_pfnHeldProc = proc;
+    return platform::Thread::Start(HeldUntilThreadZeroMetTheRequest, arg, stack, priority);
+}
 // The window side hands over the move being analysed by thread 0.
 void SkipForThreadZero(TChessboard*, const void*) {
     TChessProblem* p = g_pStopProblem.exchange(nullptr); // once
@@ -209,6 +224,7 @@ TEST_F(RootWorkers, SkipRequestAtTheRootDoesNotHoldTheWorker) {
     Problem(2, "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 3, true);
     g_pStopProblem = &problem;
     SetEngineProgressCallback(SkipForThreadZero);
+    SetWorkerThreadStarter(ThreadZeroFirstStarter);
     auto solve = std::async(std::launch::async, [&] { return Solve(); });
     ASSERT_EQ(solve.wait_for(std::chrono::seconds(60)), std::future_status::ready)
         << "a worker waits for ever";
