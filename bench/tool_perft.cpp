@@ -37,15 +37,14 @@ int main(int argc, char** argv) {
     int n = GenerateMovesOfSideToMove(root, list);
     uint64_t total = 0;
     for (int i = 0; i < n; ++i) {
-        TChessboard& child = *NextStackRecord(root);
-        child = root;
-        child.m_pPrev = &root;
+        TChessboard& child = ChildOnNextRecord(root);
         TMove move = list[i];
         int made = white ? MakeWhiteMove<false>(child, move) : MakeBlackMove<false>(child, move);
         if (!made) continue;
         uint64_t leaves = Perft(child, depth - 1);
         total += leaves;
-        std::printf("%s %llu\n", MoveToString(move, root.m_aBoard[move.from], root.m_aBoard[move.to] != 0).c_str(),
+        std::printf("%s %llu\n",
+                    MoveToString(move, root.m_aBoard[move.from], root.m_aBoard[move.to] != 0).c_str(),
                     static_cast<unsigned long long>(leaves));
     }
     std::printf("%llu\n", static_cast<unsigned long long>(total));

@@ -37,9 +37,7 @@ uint8_t AddCheckingAndThreatMoves(TChessboard& b, uint8_t count, TMove* list) {
         for (int j = 0; j < count && !listed; ++j)
             listed = IsSameMove(list[j], moves[i]);
         if (listed) continue;
-        TChessboard* child = NextStackRecord(b);
-        *child = b;
-        child->m_pPrev = &b;
+        TChessboard* child = &ChildOnNextRecord(b);
         TMove move = moves[i];
         if (MakeWhiteMove(*child, move) && child->m_chBlackCheck != -1) list[count++] = moves[i];
     }

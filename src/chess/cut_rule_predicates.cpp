@@ -87,9 +87,7 @@ bool HasSafeWhitePromotion(TChessboard& node) {
 }
 
 bool PassAndTestMateInOne(TChessboard& node) {
-    TChessboard* child = NextStackRecord(node);
-    *child = node;
-    child->m_pPrev = &node;
+    TChessboard* child = &ChildOnNextRecord(node);
     if (!MakeBlackNullMove(*child)) return false;
     return IsMateInOne(*child) != 0;
 }

@@ -10,13 +10,6 @@
 
 namespace {
 
-TChessboard& Child(TChessboard& node) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
-    return child;
-}
-
 // A white pawn on the seventh rank of the node has a safe checking promotion.
 bool HasSafeCheckingPromotion(TChessboard& b) {
     const uint8_t* a = b.m_aBoard;
@@ -35,7 +28,8 @@ bool HasSafeCheckingPromotion(TChessboard& b) {
 int GenerateWhiteSearchMoves(const TChessboard& node, TMove* list) {
     if (node.m_chWhiteCheck >= 0) return GenerateWhiteEvasions(node, list);
     int n = 0;
-    for (int s = 0; s < 64; ++s) n += GenerateWhitePieceMoves(node, s, list + n);
+    for (int s = 0; s < 64; ++s)
+        n += GenerateWhitePieceMoves(node, s, list + n);
     return n;
 }
 
@@ -43,14 +37,16 @@ int GenerateMovesOfSideToMove(const TChessboard& node, TMove* list) {
     if (node.WhiteToMove()) return GenerateWhiteSearchMoves(node, list);
     if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
     int n = 0;
-    for (int s = 0; s < 64; ++s) n += GenerateBlackPieceMoves(node, s, list + n);
+    for (int s = 0; s < 64; ++s)
+        n += GenerateBlackPieceMoves(node, s, list + n);
     return n;
 }
 
 int GenerateBlackReplies(const TChessboard& node, TMove* list) {
     if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
     int n = 0;
-    for (int s = 0; s < 64; ++s) n += GenerateBlackPieceMoves(node, s, list + n);
+    for (int s = 0; s < 64; ++s)
+        n += GenerateBlackPieceMoves(node, s, list + n);
     if (node.m_nColorPlay & 3) list[n++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
     return n;
 }
@@ -61,15 +57,16 @@ uint8_t PlayWhiteEvasionsOnStack(TChessboard& node, uint8_t count, TMove* list) 
     for (int i = 0; i < n; ++i) {
         TMove& e = evasions[i];
         bool listed = false;
-        for (int k = 0; k < count && !listed; ++k) listed = IsSameMove(list[k], e);
+        for (int k = 0; k < count && !listed; ++k)
+            listed = IsSameMove(list[k], e);
         if (listed) continue;
-        TChessboard& child = Child(node);
+        TChessboard& child = ChildOnNextRecord(node);
         if (!MakeWhiteMove(child, e)) continue;
         if (child.m_chBlackCheck >= 0) {
             list[count++] = e;
             continue;
         }
-        TChessboard& pass = Child(child);
+        TChessboard& pass = ChildOnNextRecord(child);
         if (MakeBlackNullMove(pass) && HasSafeCheckingPromotion(pass)) list[count++] = e;
     }
     return count;
@@ -82,7 +79,7 @@ bool CanBlackRefuteAtOnce(TChessboard& node) {
     int n = GenerateBlackReplies(node, replies);
     bool refuted = false;
     for (int i = 0; i < n && !refuted; ++i) {
-        TChessboard& child = Child(node);
+        TChessboard& child = ChildOnNextRecord(node);
         int8_t made = MakeBlackMove(child, replies[i], 0);
         if (made == 0) continue;
         if (made < 0) {
@@ -93,7 +90,8 @@ bool CanBlackRefuteAtOnce(TChessboard& node) {
         TMove evasions[248];
         int m = GenerateWhiteEvasions(child, evasions);
         bool met = false;
-        for (int j = 0; j < m && !met; ++j) met = MakeWhiteMove(Child(child), evasions[j]) != 0;
+        for (int j = 0; j < m && !met; ++j)
+            met = MakeWhiteMove(ChildOnNextRecord(child), evasions[j]) != 0;
         refuted = !met;
     }
     node.m_nHeuristics = heuristics;

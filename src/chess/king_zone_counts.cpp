@@ -4,6 +4,15 @@
 
 #include "chess/square_finders.h"
 
+uint8_t CountBlackMenNextToBlackKing(const TChessboard& node) {
+    uint8_t men = 0;
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    for (int f = kf - 1; f <= kf + 1; ++f)
+        for (int r = kr - 1; r <= kr + 1; ++r)
+            if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPiece(node.m_aBoard[r * 8 + f])) ++men;
+    return men;
+}
+
 uint8_t CountWhitePiecesNearBlackKing(const TChessboard& node, int radius) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     uint8_t count = 0;

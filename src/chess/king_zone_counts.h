@@ -5,6 +5,9 @@
 
 #include "chess/board.h"
 
+// Black men on the squares next to the black king.
+uint8_t CountBlackMenNextToBlackKing(const TChessboard& node);
+
 // White pieces other than pawns (the white king included) in the square
 // window of `radius` around the black king, clipped to the board.
 uint8_t CountWhitePiecesNearBlackKing(const TChessboard& node, int radius);

@@ -11,9 +11,7 @@
 namespace {
 
 uint8_t TestMatingCheck(TChessboard& node, TMove move) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
+    TChessboard& child = ChildOnNextRecord(node);
     if (!MakeWhiteMove(child, move) || child.m_chBlackCheck < 0) return 0;
     if (!BlackHasLegalMove(child)) return 1;
     if (node.m_nPlies <= 1) return 0;
@@ -52,9 +50,7 @@ uint8_t AllBlackRepliesAllowMateInOne(TChessboard& node) {
     int n = GenerateBlackReplies(node, replies);
     bool played = false;
     for (int i = 0; i < n; ++i) {
-        TChessboard& child = *NextStackRecord(node);
-        child = node;
-        child.m_pPrev = &node;
+        TChessboard& child = ChildOnNextRecord(node);
         int8_t made = MakeBlackMove(child, replies[i], 0);
         if (made == 0) continue;
         if (made < 0) return 0;

@@ -23,9 +23,7 @@ void SortByScore(TMove* moves, int count) {
 
 // The child of the node after the move, or null when the move-maker refuses it.
 TChessboard* PlayOnNextRecord(TChessboard& node, TMove move) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
+    TChessboard& child = ChildOnNextRecord(node);
     return MakeWhiteMove(child, move) ? &child : nullptr;
 }
 

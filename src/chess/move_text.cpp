@@ -38,9 +38,7 @@ uint8_t ColourToMove(const TChessboard& node) {
 // The move on a fresh copy of the node in its next stack record, with the
 // replay form of the side's move-maker; the child or null.
 TChessboard* PlayReplay(TChessboard& node, TMove move) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
+    TChessboard& child = ChildOnNextRecord(node);
     if (node.WhiteToMove()) return MakeWhiteMove<false>(child, move) ? &child : nullptr;
     return MakeBlackMove<false>(child, move, 0) == 1 ? &child : nullptr;
 }

@@ -9,9 +9,7 @@ namespace {
 
 // The node after a White pass on its next stack record.
 TChessboard& PassForWhite(TChessboard& node) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
+    TChessboard& child = ChildOnNextRecord(node);
     MakeWhiteNullMove(child);
     return child;
 }

@@ -11,9 +11,7 @@ uint64_t Perft(TChessboard& node, int depth) {
     bool white = node.WhiteToMove();
     uint64_t leaves = 0;
     for (int i = 0; i < n; ++i) {
-        TChessboard& child = *NextStackRecord(node);
-        child = node;
-        child.m_pPrev = &node;
+        TChessboard& child = ChildOnNextRecord(node);
         int made = white ? MakeWhiteMove<false>(child, list[i]) : MakeBlackMove<false>(child, list[i]);
         if (made) leaves += depth == 1 ? 1 : Perft(child, depth - 1);
     }

@@ -11,8 +11,7 @@ namespace {
 // Line kinds a quiet check of the piece can uncover behind its from-square.
 enum UncoverKinds { kDiagonalOnly, kOrthogonalOnly, kEither };
 
-template <UncoverKinds Uncovers>
-bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
+template <UncoverKinds Uncovers> bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
     int from = fr * 8 + ff, to = tr * 8 + tf;
     if (b.m_aBoard[to]) return IsMatingMove(b, from, to, 0);
     if (MoveExposesWhiteKing(b, ff, fr, tf, tr)) return false;
@@ -27,8 +26,8 @@ bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
     const uint8_t* n = b.m_aPieceCounts;
     bool orth = Uncovers != kDiagonalOnly && (n[CNT_WR] | n[CNT_WQ]);
     bool diag = Uncovers != kOrthogonalOnly && (n[CNT_WB] | n[CNT_WQ]);
-    int uncovered = check_state_detail::LinePieceThrough(b.m_aBoard, b.BlackKingSquare(), from, 0x48, 0x44, orth,
-                                                         diag, to);
+    int uncovered = check_state_detail::LinePieceThrough(b.m_aBoard, b.BlackKingSquare(), from, 0x48, 0x44,
+                                                         orth, diag, to);
     b.m_chBlackCheck = int8_t(uncovered >= 0 ? 64 : to);
     bool mate = !BlackHasLegalMove(b);
     b.m_chBlackCheck = -1;
@@ -41,14 +40,14 @@ bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
 } // namespace
 
 bool IsMatingMove(TChessboard& node, int from, int to, int kind) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
+    TChessboard& child = ChildOnNextRecord(node);
     TMove move = MakeMove4(from, to, kind);
     return MakeMoveWithRestrictions(child, move) && child.m_chBlackCheck >= 0 && !BlackHasLegalMove(child);
 }
 
-bool IsMatingMove(TChessboard& node, int from, int to) { return IsMatingMove(node, from, to, 0); }
+bool IsMatingMove(TChessboard& node, int from, int to) {
+    return IsMatingMove(node, from, to, 0);
+}
 
 bool IsMatingMove(TChessboard& node, int ff, int fr, int tf, int tr) {
     return IsMatingMove(node, fr * 8 + ff, tr * 8 + tf, 0);
@@ -66,4 +65,6 @@ bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr) {
     return QuietCheckMates<kEither>(node, ff, fr, tf, tr);
 }
 
-bool IsMatingCastling(TChessboard& node, int target) { return IsMatingMove(node, 4, target, 0); }
+bool IsMatingCastling(TChessboard& node, int target) {
+    return IsMatingMove(node, 4, target, 0);
+}

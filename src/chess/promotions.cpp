@@ -6,12 +6,12 @@
 #include "chess/board_tests_en_passant.h"
 #include "chess/boardtests_interim.h"
 #include "chess/evasions.h"
+#include "chess/finders.h"
 #include "chess/legality.h"
+#include "chess/lines.h"
 #include "chess/make_move.h"
 #include "chess/movegen_black.h"
 #include "chess/movegen_white.h"
-#include "chess/finders.h"
-#include "chess/lines.h"
 #include "solver/search_data.h"
 
 namespace {
@@ -142,14 +142,6 @@ uint8_t GenerateWhitePawnMovesFrom6th(TChessboard& b, uint8_t count, TMove* list
 
 namespace {
 
-// The child of `node` in its next stack record, ready for a move.
-TChessboard& ChildRecord(TChessboard& node) {
-    TChessboard* child = NextStackRecord(node);
-    *child = node;
-    child->m_pPrev = &node;
-    return *child;
-}
-
 constexpr int kListCapacity = 248;
 
 } // namespace
@@ -169,7 +161,7 @@ bool EveryBlackReplyAllowsPromotion(TChessboard& b) {
     }
     bool anyReply = false;
     for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildRecord(b);
+        TChessboard& child = ChildOnNextRecord(b);
         int8_t result = MakeBlackMove(child, replies[i], 0);
         if (result == 0) continue;
         anyReply = true;
@@ -197,14 +189,14 @@ bool HasPromotionForcingWhiteMove(TChessboard& b) {
                 for (int j = 0; j < n && !listed; ++j)
                     listed = IsSameMove(candidates[j], captures[i]);
                 if (listed) continue;
-                TChessboard& child = ChildRecord(b);
+                TChessboard& child = ChildOnNextRecord(b);
                 TMove move = captures[i];
                 if (MakeWhiteMove(child, move) && child.m_chBlackCheck == -1) candidates[n++] = captures[i];
             }
         }
     }
     for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildRecord(b);
+        TChessboard& child = ChildOnNextRecord(b);
         TMove move = candidates[i];
         if (MakeWhiteMove(child, move) && EveryBlackReplyAllowsPromotion(child)) return true;
     }

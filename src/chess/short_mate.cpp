@@ -23,9 +23,7 @@ bool MateWithinThreePlies(TChessboard& node) {
 enum class WhiteMoveOutcome { Mates, Fails, Cut };
 
 WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
+    TChessboard& child = ChildOnNextRecord(node);
     if (!MakeWhiteMove(child, move)) return WhiteMoveOutcome::Fails;
     TMove replies[248];
     int count = GenerateBlackReplies(child, replies);
@@ -33,9 +31,7 @@ WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
     if (examined < 0) return WhiteMoveOutcome::Cut;
     bool played = false;
     for (int i = 0; i < examined; ++i) {
-        TChessboard& reply = *NextStackRecord(child);
-        reply = child;
-        reply.m_pPrev = &child;
+        TChessboard& reply = ChildOnNextRecord(child);
         int8_t made = MakeBlackMove(reply, replies[i], 0);
         if (made == 0) continue;
         if (made != 1) return WhiteMoveOutcome::Fails;

@@ -38,9 +38,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool, bool
     }
     int legal = 0;
     for (int i = 0; i < count; ++i) {
-        TChessboard& grandchild = *NextStackRecord(child);
-        grandchild = child;
-        grandchild.m_pPrev = &child;
+        TChessboard& grandchild = ChildOnNextRecord(child);
         TMove reply = replies[i];
         if (MakeBlackMove<false>(grandchild, reply, 0) == 0) continue;
         ++legal;
@@ -183,9 +181,7 @@ int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves) {
             continue;
         }
         if (child.m_nPlies < 2) continue;
-        TChessboard& passed = *NextStackRecord(child);
-        passed = child;
-        passed.m_pPrev = &child;
+        TChessboard& passed = ChildOnNextRecord(child);
         if (!MakeBlackNullMove(passed)) continue;
         // The mate-in-two test looks three plies deep.
         const uint16_t plies = passed.m_nPlies;

@@ -193,9 +193,7 @@ bool HasMateThreatMove(TChessboard& node) {
             if (IsWhitePiece(node.m_aBoard[s])) count += GenerateWhitePieceMoves(node, s, moves + count);
     }
     for (int i = 0; i < count; ++i) {
-        TChessboard& child = *NextStackRecord(node);
-        child = node;
-        child.m_pPrev = &node;
+        TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (MakeWhiteMove<false>(child, move) && PassAndTestMateInOneIfStuck(child)) return true;
     }

@@ -10,13 +10,6 @@
 
 namespace {
 
-TChessboard& ChildRecord(TChessboard& node) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
-    return child;
-}
-
 // Black's legal moves, each handed to `visit` on a child until it answers true.
 template <class Visit> bool AnyLegalBlackMove(TChessboard& node, Visit visit) {
     TMove moves[256];
@@ -28,7 +21,7 @@ template <class Visit> bool AnyLegalBlackMove(TChessboard& node, Visit visit) {
             if (IsBlackPiece(node.m_aBoard[s])) count += GenerateBlackPieceMoves(node, s, moves + count);
     }
     for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildRecord(node);
+        TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (MakeBlackMove<false>(child, move, 0) == 0) continue;
         if (visit(moves[i], child)) return true;

@@ -44,15 +44,6 @@ int NeighbourSquares(int f, int r) {
     return fileEdge && rankEdge ? 3 : fileEdge || rankEdge ? 5 : 8;
 }
 
-int BlackMenNextToKing(const TChessboard& node) {
-    int men = 0;
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    for (int f = kf - 1; f <= kf + 1; ++f)
-        for (int r = kr - 1; r <= kr + 1; ++r)
-            if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPiece(node.m_aBoard[r * 8 + f])) ++men;
-    return men;
-}
-
 int FirstSquareHolding(const TChessboard& node, uint8_t code) {
     for (int s = 0; s < 64; ++s)
         if (node.m_aBoard[s] == code) return s;
@@ -231,7 +222,7 @@ bool TRelaxation::AlmostStrictApplies() {
         KingDistance(node.WhiteKingSquare(), bk) == 2 && BlackKingOnEdge() &&
         BlackKingHasFlightSquare(node, kf, kr) && !CanBlackKingEscapeTwoSteps(node))
         return true;
-    const int men = BlackMenNextToKing(node), around = NeighbourSquares(kf, kr);
+    const int men = CountBlackMenNextToBlackKing(node), around = NeighbourSquares(kf, kr);
     if (men == around - 1) return true;
     if (n[CNT_WQ] && CountWhiteAttackersOfKingZone(node, false) >= 2 &&
         EvaluateQueenAgainstKing(node, FirstSquareHolding(node, WQ)) >= 2)

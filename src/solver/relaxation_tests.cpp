@@ -77,9 +77,7 @@ bool SixthRankPawnPromotes(TChessboard& node, int f, bool checkTest) {
     for (int i = 0; i < n; ++i) {
         const int tf = targets[i];
         if (IsSquareAttackedByBlack(node, tf, 6)) continue;
-        TChessboard& child = *NextStackRecord(node);
-        child = node;
-        child.m_pPrev = &node;
+        TChessboard& child = ChildOnNextRecord(node);
         TMove move{uint8_t(from), uint8_t(48 + tf), 0, 0};
         if (!MakeWhiteMove(child, move)) continue;
         if (IsSquareAttackedByBlack(child, tf, 7)) continue;
@@ -92,15 +90,6 @@ bool SixthRankPawnPromotes(TChessboard& node, int f, bool checkTest) {
 
 int EdgeDistanceOfBlackKing(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
-}
-
-int BlackMenNextToKing(const TChessboard& node) {
-    int men = 0;
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    for (int f = kf - 1; f <= kf + 1; ++f)
-        for (int r = kr - 1; r <= kr + 1; ++r)
-            if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPiece(node.m_aBoard[r * 8 + f])) ++men;
-    return men;
 }
 
 bool WallSquarePasses(const TChessboard& node, int f, int r) {
@@ -160,7 +149,7 @@ bool ShouldKeepKingWithinExtEdge(TChessboard& node) {
             if (CountBlackKingFlightSquares(node) < 2 || CountBlackKingSecondRingSquares(node) < 4)
                 return true;
         }
-        if (BlackMenNextToKing(node) >= 2) return true;
+        if (CountBlackMenNextToBlackKing(node) >= 2) return true;
     }
     if (1 + WhiteOfficers(node) > 3 || n[CNT_WQ] || n[CNT_WR]) return false;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;

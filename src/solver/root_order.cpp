@@ -6,6 +6,7 @@
 #include "chess/finders.h"
 #include "chess/king_area.h"
 #include "chess/king_neighbourhood.h"
+#include "chess/king_zone_counts.h"
 #include "chess/unstoppable_pawns.h"
 #include "chess/window_moves.h"
 #include "problems/problem.h"
@@ -23,15 +24,6 @@ namespace {
 
 bool InCorner(int f, int r) {
     return (f == 0 || f == 7) && (r == 0 || r == 7);
-}
-
-int BlackMenNextToKing(const TChessboard& node) {
-    int men = 0;
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    for (int f = kf - 1; f <= kf + 1; ++f)
-        for (int r = kr - 1; r <= kr + 1; ++r)
-            if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPiece(node.m_aBoard[r * 8 + f])) ++men;
-    return men;
 }
 
 uint8_t LiftedKingFlights(TChessboard& node) {
@@ -59,7 +51,7 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
     const bool onEdge = (node.m_nFlags114 & F114_EDGE_MASK) == 0;
     const int kings = KingDistance(node.WhiteKingSquare(), node.BlackKingSquare());
     const int pawnsNear = CountWhitePawnsNearBlackKing(node);
-    const int menNext = BlackMenNextToKing(node);
+    const int menNext = CountBlackMenNextToBlackKing(node);
     const int blackMinors = n[CNT_BB] + n[CNT_BN];
     const uint8_t flights = LiftedKingFlights(node);
     if (n[CNT_WR]) {

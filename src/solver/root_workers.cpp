@@ -379,9 +379,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
             Settle(index);
             continue;
         }
-        TChessboard& child = *NextStackRecord(node);
-        child = node;
-        child.m_pPrev = &node;
+        TChessboard& child = ChildOnNextRecord(node);
         TMove played = move;
         if (!MakeWhiteMove(child, played)) {
             SettleWithResult(index, 0); // a refused first move is no key
@@ -419,9 +417,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
 // Black has exactly one legal move after a White pass, made by a black rook or
 // queen, and the black king no flight square.
 bool OnlyHeavyBlackMoveAfterPass(TChessboard& root) {
-    TChessboard& child = *NextStackRecord(root);
-    child = root;
-    child.m_pPrev = &root;
+    TChessboard& child = ChildOnNextRecord(root);
     MakeWhiteNullMove(child);
     int legal = 0;
     uint8_t mover = 0;

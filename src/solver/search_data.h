@@ -16,13 +16,13 @@
 
 struct TMultithreadingLevel;
 
-constexpr int kStackRecords = 600;      // a solve has at most 599 plies
+constexpr int kStackRecords = 600; // a solve has at most 599 plies
 constexpr int kSideBlockRecords = 13;
 constexpr int kMaxSolvePlies = kStackRecords - 1;
 
 // Description of a sea-snake position (37 bytes, copied as a whole).
 struct SeaSnakeRecord {
-    uint8_t m_chPendulumSquare2;    // 255 = no sea-snake
+    uint8_t m_chPendulumSquare2; // 255 = no sea-snake
     uint8_t m_chPendulumSquare1;
     uint8_t m_chApproachSquare;
     uint8_t m_chTurnBackSquare;
@@ -43,7 +43,7 @@ void ClearSeaSnakeRecord(SeaSnakeRecord& r);
 
 // The route map of the king-route searches.
 struct KingRouteMap {
-    uint8_t m_aMarks[64];     // 0xFE = unreached
+    uint8_t m_aMarks[64]; // 0xFE = unreached
     uint8_t m_aPath[64];
     uint8_t m_nPathLength;
     uint8_t m_nListed;
@@ -165,7 +165,7 @@ struct TSearchState {
     std::vector<uint8_t>* m_pRootBusy;
     std::vector<uint8_t>* m_pRootPasses;
 
-    uint8_t m_nMarkedSquare;          // 0xFF none
+    uint8_t m_nMarkedSquare; // 0xFF none
     uint16_t m_nMarkedSquarePlies;
 
     // further heuristic parameters
@@ -191,7 +191,7 @@ struct TSearchState {
     uint8_t m_bSeaSnakeCheckSeen;
     uint8_t m_nSeaSnakeRefutationDepth;
 
-    uint8_t m_aPresetBlock[64];       // 0xFE at construction
+    uint8_t m_aPresetBlock[64]; // 0xFE at construction
 
     // tracked pieces of the position tests
     SquareList23 m_aTrackedLists[7];
@@ -200,7 +200,7 @@ struct TSearchState {
     uint8_t m_bSeaSnakeProbeMoves;
     uint8_t m_bSeaSnakeNotFound;
 
-    uint16_t m_aDepthMark[kStackRecords];   // repetition depth marks
+    uint16_t m_aDepthMark[kStackRecords]; // repetition depth marks
 
     uint8_t m_bLetRelaxHeuristics;
     uint8_t m_bHeuristicFallback;
@@ -225,7 +225,7 @@ struct TSearchState {
     uint8_t m_nFFMRelaxations;
     TMove m_dwFirstMoveToAnalyse;
     uint8_t m_bFFMAddCapturesNearBlackKing;
-    int8_t m_nVerifyHeuristics;       // 1 yes, 0 no, -1 partially
+    int8_t m_nVerifyHeuristics; // 1 yes, 0 no, -1 partially
     uint8_t m_bFFMCustom;
     uint8_t m_nFFMCustomRelaxations;
     uint8_t m_bFFMPreliminary;
@@ -263,7 +263,7 @@ struct TSearchState {
     uint8_t m_bKeepEdgeOnQueenPromotion;
     uint8_t m_nActiveDefenderCount;
     uint8_t m_aActiveDefenders[8];
-    uint8_t m_chKeySquare;            // square of SH_KEYSQUARE
+    uint8_t m_chKeySquare; // square of SH_KEYSQUARE
     uint8_t m_aBlackKingFlights[8];
     SquareList23 m_aExtraUnblockSquares;
     int16_t m_shHeavyLossMarkSelect;
@@ -285,7 +285,7 @@ struct TSearchState {
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 
 struct TSearchData : TSearchState {
-    TChessboard* m_pStack = nullptr;          // 600 records, owned
+    TChessboard* m_pStack = nullptr; // 600 records, owned
     TMoveList m_vKeyMoves;
     uint8_t m_bUniqueKeyMoves = 0;
     std::map<uint16_t, TMultithreadingLevel*> m_mapLevels;
@@ -293,8 +293,8 @@ struct TSearchData : TSearchState {
     std::vector<SeaSnakeWalkItem> m_vSeaSnakeItems;
 
     // Written by the level scheduler while the search reads them.
-    std::atomic<uint8_t> m_nSuspendState{0};  // 0 run, 1 suspended, 2+ abandon
-    std::atomic<uint8_t> m_nAbandonCount{0};  // no register stores while non-zero
+    std::atomic<uint8_t> m_nSuspendState{0}; // 0 run, 1 suspended, 2+ abandon
+    std::atomic<uint8_t> m_nAbandonCount{0}; // no register stores while non-zero
 
     // Set when this search data opened m_pMovesLog itself; a clone or a state
     // copy never receives it, so only the opener closes the file.
@@ -302,7 +302,7 @@ struct TSearchData : TSearchState {
     // A snapshot owns private copies of the three root-move vectors.
     bool m_bOwnsRootVectors = false;
 
-    TChessboard* m_pSideBlock = nullptr;      // 13 records, owned
+    TChessboard* m_pSideBlock = nullptr; // 13 records, owned
 
     explicit TSearchData(TChessboard* rootBoard);
     ~TSearchData();
@@ -314,7 +314,8 @@ struct TSearchData : TSearchState {
 
     // The record where the child of `node` is built.
     TChessboard* NextRecord(const TChessboard& node) {
-        if (m_nSideBlockSlot != 0xFFFF && node.m_nPlies <= m_nSideBlockSlot) return &m_pSideBlock[m_nSideBlockSlot];
+        if (m_nSideBlockSlot != 0xFFFF && node.m_nPlies <= m_nSideBlockSlot)
+            return &m_pSideBlock[m_nSideBlockSlot];
         return &m_pStack[node.m_nPlies];
     }
 
@@ -346,4 +347,13 @@ void InitStandaloneNode(TChessboard& node, bool withSearchData);
 TMultithreadingLevel* FindMultithreadingLevel(TSearchData& state, uint16_t key);
 
 // The record where the child of `node` is built (the node's search data decides).
-inline TChessboard* NextStackRecord(const TChessboard& node) { return node.m_pSearchData->NextRecord(node); }
+inline TChessboard* NextStackRecord(const TChessboard& node) {
+    return node.m_pSearchData->NextRecord(node);
+}
+// A copy of `node` on its next stack record, linked back to it, ready for a move.
+inline TChessboard& ChildOnNextRecord(TChessboard& node) {
+    TChessboard& child = *NextStackRecord(node);
+    child = node;
+    child.m_pPrev = &node;
+    return child;
+}

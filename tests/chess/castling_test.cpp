@@ -29,7 +29,8 @@ TEST(Castling, KingThatLeftAndCameBack) {
     SetRoot(root, "4k3/p7/8/8/8/8/8/4K2R w K - 0 1");
     EXPECT_EQ(CastlingRights(root), CASTLE_WHITE_KINGSIDE);
     EXPECT_TRUE(CastlingRightKept(root, 4, 7));
-    TChessboard& n4 = PlayByHand(PlayByHand(PlayByHand(PlayByHand(root, "e1-e2"), "a7-a6"), "e2-e1"), "a6-a5");
+    TChessboard& n4 =
+        PlayByHand(PlayByHand(PlayByHand(PlayByHand(root, "e1-e2"), "a7-a6"), "e2-e1"), "a6-a5");
     EXPECT_EQ(n4.m_aBoard[4], WK);
     EXPECT_EQ(CastlingRights(n4), 0);
     EXPECT_FALSE(CastlingRightKept(n4, 4, 7));
@@ -43,7 +44,7 @@ TEST(Castling, CornerRookReplaced) {
     TStandaloneBoard root;
     SetRoot(root, "4k2r/6r1/8/8/8/8/8/R3K2R w KQk - 0 1");
     EXPECT_EQ(CastlingField(root), "KQk");
-    TChessboard& a = PlayByHand(root, "h1:h8");  // White takes on h8 (the rook passes the empty file)
+    TChessboard& a = PlayByHand(root, "h1:h8"); // White takes on h8 (the rook passes the empty file)
     TChessboard& b = PlayByHand(a, "g7-g8");
     TChessboard& c = PlayByHand(b, "a1-a2");
     TChessboard& d = PlayByHand(c, "g8:h8");
@@ -66,9 +67,7 @@ TEST(Castling, MoveEndingOnTheCornerInTheChain) {
 TEST(Castling, NullMoveOnE1EndsTheRights) {
     TStandaloneBoard root;
     SetRoot(root, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    TChessboard& pass = *NextStackRecord(root);
-    pass = root;
-    pass.m_pPrev = &root;
+    TChessboard& pass = ChildOnNextRecord(root);
     ASSERT_EQ(MakeWhiteNullMove(pass), 1);
     EXPECT_EQ(pass.m_LastMove.from, 4);
     EXPECT_EQ(pass.m_LastMove.to, 4);
@@ -119,9 +118,7 @@ TEST(NullMoves, PassAndCheck) {
     TStandaloneBoard root;
     SetRoot(root, "4k3/8/8/8/8/8/8/R3K3 b - - 0 1", 8);
     root.m_pSearchData->m_aDepthMark[7] = 99;
-    TChessboard& pass = *NextStackRecord(root);
-    pass = root;
-    pass.m_pPrev = &root;
+    TChessboard& pass = ChildOnNextRecord(root);
     ASSERT_EQ(MakeBlackNullMove(pass), 1);
     EXPECT_EQ(pass.m_nPlies, 7);
     EXPECT_TRUE(pass.WhiteToMove());
@@ -133,9 +130,7 @@ TEST(NullMoves, PassAndCheck) {
     // Black in check in the parent: refused, nothing changed.
     SetRoot(root, "4k3/8/8/8/8/8/8/4RK2 b - - 0 1", 8);
     ASSERT_NE(root.m_chBlackCheck, -1);
-    TChessboard& refused = *NextStackRecord(root);
-    refused = root;
-    refused.m_pPrev = &root;
+    TChessboard& refused = ChildOnNextRecord(root);
     TChessboard before = refused;
     EXPECT_EQ(MakeBlackNullMove(refused), 0);
     EXPECT_EQ(0, std::memcmp(&before, &refused, sizeof before));

@@ -12,9 +12,13 @@
 
 namespace {
 
-std::string Placement(const std::string& fen) { return fen.substr(0, fen.find(' ')); }
+std::string Placement(const std::string& fen) {
+    return fen.substr(0, fen.find(' '));
+}
 
-std::string FieldsAfterPlacement(const std::string& fen) { return fen.substr(fen.find(' ') + 1); }
+std::string FieldsAfterPlacement(const std::string& fen) {
+    return fen.substr(fen.find(' ') + 1);
+}
 
 struct Parsed {
     bool ok;
@@ -30,13 +34,13 @@ Parsed Read(TChessboard& b, const std::string& text) {
 
 TEST(Fen, RefusedPlacementsLeaveTheBoardUnchanged) {
     const char* refused[] = {
-        "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",   // seven ranks
-        "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",  // nine ranks
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPPP/RNBQKBNR w - - 0 1",   // a rank of nine files
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPP/RNBQKBNR w - - 0 1",     // a rank of seven files
-        "rnbqkbnr/pppppppp/8/8/8/0/PPPPPPPP/RNBQKBNR w - - 0 1",    // '0'
-        "rnbqkbnr/pppppppp/8/8/8/9/PPPPPPPP/RNBQKBNR w - - 0 1",    // '9'
-        "rnbqkbnr/pppppppp/8/8/8/x7/PPPPPPPP/RNBQKBNR w - - 0 1",   // 'x' names no piece
+        "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // seven ranks
+        "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1", // nine ranks
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPPP/RNBQKBNR w - - 0 1",  // a rank of nine files
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPP/RNBQKBNR w - - 0 1",    // a rank of seven files
+        "rnbqkbnr/pppppppp/8/8/8/0/PPPPPPPP/RNBQKBNR w - - 0 1",   // '0'
+        "rnbqkbnr/pppppppp/8/8/8/9/PPPPPPPP/RNBQKBNR w - - 0 1",   // '9'
+        "rnbqkbnr/pppppppp/8/8/8/x7/PPPPPPPP/RNBQKBNR w - - 0 1",  // 'x' names no piece
         "rnbqkbnr/pppppppp/8/8/8/7?/PPPPPPPP/RNBQKBNR w - - 0 1",
         "rnbqkbnr{pppppppp}",
         "8",
@@ -95,9 +99,7 @@ TEST(Fen, EnPassantOnlyOnAChildNode) {
     root.m_nPlies = root.m_nRootPlies = 9;
     CheckPosition(root, true);
     EXPECT_EQ(FieldsAfterPlacement(GetFENString(root, false)), "w KQkq - 0 1");
-    TChessboard& child = *NextStackRecord(root);
-    child = root;
-    child.m_pPrev = &root;
+    TChessboard& child = ChildOnNextRecord(root);
     {
         TMovedPiece pawn(child, 12, 28, 0);
         (void)pawn;
@@ -113,14 +115,16 @@ TEST(Fen, EnPassantOnlyOnAChildNode) {
     alone.m_pPrev = nullptr;
     EXPECT_EQ(FieldsAfterPlacement(GetFENString(alone, false)), "b KQkq - 0 1");
     char buffer[kFenBufferSize];
-    EXPECT_STREQ(ToFEN(child, buffer, false, 12), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 12");
+    EXPECT_STREQ(ToFEN(child, buffer, false, 12),
+                 "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 12");
 }
 
 // FEN to board to FEN on the published problems: the placement always comes
 // back, the whole text when its castling field is what the pieces allow.
 TEST(Fen, RoundTripOnPublishedProblems) {
     std::vector<std::string> fens;
-    for (const PublishedProblem& p : ReadPublishedDirectmates()) fens.push_back(p.fen);
+    for (const PublishedProblem& p : ReadPublishedDirectmates())
+        fens.push_back(p.fen);
     ASSERT_GE(fens.size(), 100u) << "tests/data/directmates.tsv not found";
     // Castling pieces on and off their squares, pawns on the seventh rank.
     fens.push_back("r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1");

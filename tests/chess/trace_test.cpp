@@ -30,9 +30,7 @@ TEST(TraceRootPiece, FollowsMovesAndCaptures) {
     EXPECT_EQ(TraceRootPieceSquare(i, 48), NO_SQUARE); // the pawn was taken
     EXPECT_EQ(TraceRootPieceSquare(i, 9), 24);
     // A pass keeps the square.
-    TChessboard& pass = *NextStackRecord(i);
-    pass = i;
-    pass.m_pPrev = &i;
+    TChessboard& pass = ChildOnNextRecord(i);
     ASSERT_EQ(MakeBlackNullMove(pass), 1);
     EXPECT_EQ(TraceRootPieceSquare(pass, 60), 59); // the black king went to d8, then passed
 }

@@ -207,9 +207,7 @@ struct SkipWorstMoves : ::testing::Test {
         const uint8_t n = findmate::GenerateAllWhiteMoves(root, white);
         ASSERT_EQ(n, 33);
         for (uint8_t i = 0; i < n; ++i) {
-            TChessboard* child = NextStackRecord(root);
-            *child = root;
-            child->m_pPrev = &root;
+            TChessboard* child = &ChildOnNextRecord(root);
             if (!MakeWhiteMove(*child, white[i])) continue;
             const uint8_t replies = findmate::GenerateAllBlackMoves(*child, black);
             for (uint8_t k = 0; k < replies; ++k) {

@@ -32,9 +32,7 @@ struct MovesLog : ::testing::Test {
 
     // The node after `move` played from `parent`, in the stack of `parent`'s search data.
     TChessboard& Child(TChessboard& parent, TMove move) {
-        TChessboard& c = *NextStackRecord(parent);
-        c = parent;
-        c.m_pPrev = &parent;
+        TChessboard& c = ChildOnNextRecord(parent);
         c.m_nPlies = uint16_t(parent.m_nPlies - 1);
         c.m_aBoard[move.to] = c.m_aBoard[move.from];
         c.m_aBoard[move.from] = 0;
@@ -77,8 +75,8 @@ TEST_F(MovesLog, MoveNumbersAndDeeperMoves) {
     TChessboard& a = Child(*root, MakeMove4(12, 28));
     TChessboard& b = Child(a, MakeMove4(60, 59));
     TChessboard& c = Child(b, MakeMove4(4, 5));
-    LogMoveLine(b, TMove{}, true);          // p = 1: Black's reply to the first move
-    LogMoveLine(c, TMove{}, true);          // p = 2: White's second move
+    LogMoveLine(b, TMove{}, true);            // p = 1: Black's reply to the first move
+    LogMoveLine(c, TMove{}, true);            // p = 2: White's second move
     LogMoveLine(c, MakeMove4(59, 58), false); // one level deeper, no identifier
     std::string log = LogOf(3);
     EXPECT_NE(log.find("\n\t\t1 ... Ke8-d8 "), std::string::npos) << log;
@@ -114,7 +112,8 @@ TEST_F(MovesLog, ResultLines) {
     EXPECT_NE(log.find("\n\tMate found (pos.in temp.reg.)\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("no mate"), std::string::npos);
     size_t mates = 0;
-    for (size_t at = log.find("1.mate"); at != std::string::npos; at = log.find("1.mate", at + 1)) ++mates;
+    for (size_t at = log.find("1.mate"); at != std::string::npos; at = log.find("1.mate", at + 1))
+        ++mates;
     EXPECT_EQ(mates, 1u);
 }
 
@@ -159,7 +158,8 @@ TEST(MoveTree, WritesMovesAndTheRegisterMarker) {
     e4->AddTemporaryRegisterMarker();
     e4->AddChild(52, 36)->AddChild(6, 21);
     WriteMoveTree(root, path);
-    EXPECT_EQ(ReadWholeFile(path), std::string(58, '-') + "\ne2-e4\n\tFrom temporary register\n\te7-e5\n\t\tg1-f3\n");
+    EXPECT_EQ(ReadWholeFile(path),
+              std::string(58, '-') + "\ne2-e4\n\tFrom temporary register\n\te7-e5\n\t\tg1-f3\n");
     root.ClearChildren();
     EXPECT_TRUE(root.m_vChildren.empty());
 }

@@ -17,9 +17,7 @@ void Lift(TChessboard& b, int square) {
 } // namespace
 
 TChessboard& PlayByHand(TChessboard& node, int from, int to, uint8_t promotion) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
+    TChessboard& child = ChildOnNextRecord(node);
     uint8_t moved = child.m_aBoard[from];
     bool enPassant = (moved & 0x1F) == PAWN && (from & 7) != (to & 7) && child.m_aBoard[to] == 0;
     if (from != to) {
@@ -27,7 +25,8 @@ TChessboard& PlayByHand(TChessboard& node, int from, int to, uint8_t promotion) 
         if (enPassant) Lift(child, (from & ~7) | (to & 7));
         Lift(child, from);
         uint8_t placed = moved;
-        if ((moved & 0x1F) == PAWN && (to >= 56 || to < 8)) placed = uint8_t((moved & 0xC0) | (promotion ? promotion : 12));
+        if ((moved & 0x1F) == PAWN && (to >= 56 || to < 8))
+            placed = uint8_t((moved & 0xC0) | (promotion ? promotion : 12));
         PutPiece(child, to, placed);
         if ((moved & 0x1F) == KING && std::abs((to & 7) - (from & 7)) == 2) {
             int rookFrom = (to & 7) == 6 ? from + 3 : from - 4, rookTo = (to & 7) == 6 ? from + 1 : from - 1;

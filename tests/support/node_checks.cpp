@@ -7,8 +7,8 @@
 
 #include "chess/fen.h"
 #include "chess/make_move.h"
-#include "chess/perft.h"
 #include "chess/move.h"
+#include "chess/perft.h"
 #include "chess/setup.h"
 #include "solver/search_data.h"
 
@@ -21,9 +21,7 @@ void SetRootFromFEN(TStandaloneBoard& root, const std::string& fen, int plies) {
 }
 
 TChessboard& ChildOf(TChessboard& node) {
-    TChessboard& child = *NextStackRecord(node);
-    child = node;
-    child.m_pPrev = &node;
+    TChessboard& child = ChildOnNextRecord(node);
     return child;
 }
 
@@ -43,15 +41,17 @@ std::string CompareWithRecount(const TChessboard& node) {
     field("white king", node.WhiteKingSquare(), copy.WhiteKingSquare());
     field("black king", node.BlackKingSquare(), copy.BlackKingSquare());
     field("edge distance", node.m_nFlags114 & F114_EDGE_MASK, copy.m_nFlags114 & F114_EDGE_MASK);
-    for (int i = 0; i < 10; ++i) field("count", node.m_aPieceCounts[i], copy.m_aPieceCounts[i]);
+    for (int i = 0; i < 10; ++i)
+        field("count", node.m_aPieceCounts[i], copy.m_aPieceCounts[i]);
     field("slots complete", node.m_bSlotsComplete, copy.m_bSlotsComplete);
     if (node.m_bSlotsComplete && copy.m_bSlotsComplete) {
-        static constexpr int kKinds[4][3] = {{SLOT_R0, CNT_WR, 2}, {SLOT_B0, CNT_WB, 2}, {SLOT_N0, CNT_WN, 2},
-                                             {SLOT_Q, CNT_WQ, 1}};
+        static constexpr int kKinds[4][3] = {
+            {SLOT_R0, CNT_WR, 2}, {SLOT_B0, CNT_WB, 2}, {SLOT_N0, CNT_WN, 2}, {SLOT_Q, CNT_WQ, 1}};
         for (auto& k : kKinds) {
             int used = std::min<int>(node.m_aPieceCounts[k[1]], k[2]);
             std::vector<int> mine(node.m_aWhitePieceSquares + k[0], node.m_aWhitePieceSquares + k[0] + used);
-            std::vector<int> theirs(copy.m_aWhitePieceSquares + k[0], copy.m_aWhitePieceSquares + k[0] + used);
+            std::vector<int> theirs(copy.m_aWhitePieceSquares + k[0],
+                                    copy.m_aWhitePieceSquares + k[0] + used);
             std::sort(mine.begin(), mine.end());
             std::sort(theirs.begin(), theirs.end());
             if (mine != theirs) out << "slots of kind " << k[0] << " differ; ";

@@ -13,9 +13,7 @@
 static std::vector<TMove> Accepted(TChessboard& node, const std::vector<TMove>& moves) {
     std::vector<TMove> accepted;
     for (const TMove& m : moves) {
-        TChessboard& child = *NextStackRecord(node);
-        child = node;
-        child.m_pPrev = &node;
+        TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
         const int made =
             node.WhiteToMove() ? MakeWhiteMove<false>(child, move) : MakeBlackMove<false>(child, move);
@@ -43,9 +41,7 @@ uint64_t ReplayPerft(TChessboard& node, int depth) {
     if (depth == 1) return accepted.size();
     uint64_t total = 0;
     for (const TMove& m : accepted) {
-        TChessboard& child = *NextStackRecord(node);
-        child = node;
-        child.m_pPrev = &node;
+        TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
         if (node.WhiteToMove())
             MakeWhiteMove<false>(child, move);

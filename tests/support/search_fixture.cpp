@@ -86,9 +86,7 @@ std::string TSearchFixture::MoveText(const TMove& move) {
 }
 
 TChessboard& TSearchFixture::Play(TChessboard& node, const std::string& uci) {
-    TChessboard* child = NextStackRecord(node);
-    *child = node;
-    child->m_pPrev = &node;
+    TChessboard* child = &ChildOnNextRecord(node);
     TMove move = MoveFromUci(uci);
     bool made = node.WhiteToMove() ? MakeWhiteMove(*child, move) != 0 : MakeBlackMove(*child, move, 0) > 0;
     if (!made) throw std::runtime_error("move refused: " + uci);

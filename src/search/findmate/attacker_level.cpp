@@ -418,9 +418,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::PrepareMove(int& i, TChess
         skip = true;
         return kGoOn;
     }
-    child = NextStackRecord(b);
-    *child = b;
-    child->m_pPrev = &b;
+    child = &ChildOnNextRecord(b);
     if (!MakeWhiteMove(*child, move)) {
         skip = true;
         return kGoOn;

@@ -74,9 +74,7 @@ uint32_t SweepingRookRule(TChessboard& node, TChessboard& child) {
         if (KingDistance(t, bk) == 1 && !IsAttackedByWhite(child, FileOf(t), RankOf(t)))
             return SH_SWEEPINGWHITEROOK;
         if ((captured & 0xDF) == BP && lowest >= 0 && RankOf(lowest) <= 1) {
-            TChessboard* passed = NextStackRecord(child);
-            *passed = child;
-            passed->m_pPrev = &child;
+            TChessboard* passed = &ChildOnNextRecord(child);
             if (!MakeBlackNullMove(*passed) || !IsMateInOne(*passed)) return SH_SWEEPINGWHITEROOK;
         }
     }

@@ -27,6 +27,17 @@ namespace {
 
 constexpr int8_t kGoOn = 100;
 
+// The squares of the last white and the last black bishop on the board, -1 where there is none.
+void LastBishopSquares(const TChessboard& c, int& whiteBishop, int& blackBishop) {
+    whiteBishop = blackBishop = -1;
+    for (int s = 0; s < 64; ++s) {
+        if (c.m_aBoard[s] == WB)
+            whiteBishop = s;
+        else if (c.m_aBoard[s] == BB)
+            blackBishop = s;
+    }
+}
+
 template <int Variant, bool LogMoves> class TDefenderLevel {
   public:
     explicit TDefenderLevel(TChessboard& node)
@@ -81,9 +92,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::Run() {
         for (int k = 0; k < m_nCount; ++k) {
             if (HandleControl(b, m_aMoves, m_nCount, k, true) != TControlOutcome::Go) return RESULT_NO_MATE;
             Publish();
-            TChessboard* child = NextStackRecord(b);
-            *child = b;
-            child->m_pPrev = &b;
+            TChessboard* child = &ChildOnNextRecord(b);
             TMove reply = m_aMoves[k];
             const int8_t made = MakeBlackMove(*child, reply, p > 3 ? 1 : 0);
             if (made == 0) continue;
@@ -161,9 +170,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
     if (b.m_aBoard[bk + step] != BR || b.m_aBoard[bk + 2 * step] != EMPTY) return;
     uint8_t capturer = 0;
     if (FindBlackCapturer(b, FileOf(q), RankOf(q), capturer)) return;
-    TChessboard* passed = NextStackRecord(b);
-    *passed = b;
-    passed->m_pPrev = &b;
+    TChessboard* passed = &ChildOnNextRecord(b);
     if (!MakeBlackNullMove(*passed)) return;
     if (GenerateWhitePieceMovesAgainstBlackKing(*passed, q, 0)) sd.m_chQueenHuntSquare = int8_t(q);
 }
@@ -178,13 +185,8 @@ template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlay(TChess
     if (n[CNT_WQ] || n[CNT_BQ] || n[CNT_WR] || n[CNT_BR] || n[CNT_BN] || n[CNT_WB] != 1 || n[CNT_BB] != 1 ||
         c.m_chWhiteCheck != -1)
         return;
-    int whiteBishop = -1, blackBishop = -1;
-    for (int s = 0; s < 64; ++s) {
-        if (c.m_aBoard[s] == WB)
-            whiteBishop = s;
-        else if (c.m_aBoard[s] == BB)
-            blackBishop = s;
-    }
+    int whiteBishop, blackBishop;
+    LastBishopSquares(c, whiteBishop, blackBishop);
     if (whiteBishop < 0 || blackBishop < 0 || SquareColour(whiteBishop) == SquareColour(blackBishop)) return;
     const int w = SquareColour(whiteBishop);
     if (c.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)
@@ -344,13 +346,8 @@ bool TestKingEdgeCutoff(TChessboard* node) {
     if (!((n[CNT_BB] == 1 && !n[CNT_BN]) || (oneColour && !n[CNT_BB] && !n[CNT_BN]))) return false;
     if (n[CNT_WB] > 1 || !c.m_bSlotsComplete) return false;
     if (n[CNT_WB] && n[CNT_BB]) {
-        int whiteBishop = -1, blackBishop = -1;
-        for (int s = 0; s < 64; ++s) {
-            if (c.m_aBoard[s] == WB)
-                whiteBishop = s;
-            else if (c.m_aBoard[s] == BB)
-                blackBishop = s;
-        }
+        int whiteBishop, blackBishop;
+        findmate::LastBishopSquares(c, whiteBishop, blackBishop);
         if (whiteBishop >= 0 && blackBishop >= 0 && SquareColour(whiteBishop) == SquareColour(blackBishop))
             return false;
     }
