@@ -9,8 +9,6 @@
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
 // Every twin of the attack family against the slow reference, on random
 // positions with and without complete slots.
 TEST(AttackTests, AllTwinsAgreeWithReferenceOnRandomPositions) {
@@ -38,7 +36,8 @@ TEST(AttackTests, AllTwinsAgreeWithReferenceOnRandomPositions) {
             emptied[gone] = 0;
             bool kingGone = squares[gone] == WK || squares[gone] == BK; // king fields still count it
             if (!kingGone) {
-                ASSERT_EQ(IsAttackedByWhiteWithout(b, f, r, gone), !NaiveAttackers(emptied, sq, true, true).empty());
+                ASSERT_EQ(IsAttackedByWhiteWithout(b, f, r, gone),
+                          !NaiveAttackers(emptied, sq, true, true).empty());
                 ASSERT_EQ(IsSquareAttackedByBlackWithout(b, f, r, gone),
                           !NaiveAttackers(emptied, sq, false, true).empty());
                 ASSERT_EQ(IsSquareAttackedByBlack2Without(b, f, r, gone),
@@ -59,7 +58,7 @@ TEST(AttackTests, KingsAndPawnEdges) {
             EXPECT_TRUE(IsAttackedByWhite(b, 4 + df, 3 + dr));
             EXPECT_TRUE(IsSquareAttackedByWhite(b, 4 + df, 3 + dr));
         }
-    EXPECT_TRUE(IsSquareAttackedByBlack(b, 1, 7));   // the black king's own square
+    EXPECT_TRUE(IsSquareAttackedByBlack(b, 1, 7)); // the black king's own square
     EXPECT_TRUE(IsSquareAttackedByBlack(b, 0, 6));
     EXPECT_FALSE(IsSquareAttackedByBlack2(b, 0, 6)); // ... but not without the king
     // a5 and h5 attack only b6 and g6; a3, h3 only b2 and g2.
@@ -94,11 +93,11 @@ TEST(AttackTests, ThroughOwnPiece) {
         const char* pieces;
         bool expected;
     } cases[] = {
-        {"Kh1 ka8 Re1 Ne2", true},          // one knight between: passes
-        {"Kh1 ka8 Re1 Ne2 Ne3", true},      // two knights: see below
-        {"Kh1 ka8 Re1 Pe2", false},         // a white pawn always blocks
-        {"Kh1 ka8 Re1 ne2", false},         // a black piece always blocks
-        {"Kc2 ka8 Bb1", true},              // the white king is passed as well
+        {"Kh1 ka8 Re1 Ne2", true},     // one knight between: passes
+        {"Kh1 ka8 Re1 Ne2 Ne3", true}, // two knights: see below
+        {"Kh1 ka8 Re1 Pe2", false},    // a white pawn always blocks
+        {"Kh1 ka8 Re1 ne2", false},    // a black piece always blocks
+        {"Kc2 ka8 Bb1", true},         // the white king is passed as well
     };
     // With complete slots at most one piece is passed: e1-e4 through e2 and e3 fails.
     TStandaloneBoard b;
@@ -137,16 +136,17 @@ TEST(AttackTests, PieceAttacksSquare) {
         const char* source;
         int expected;
     } cases[] = {
-        {"e1", "e1", 1}, {"f2", "e1", 1}, {"e3", "e1", 0},      // king, own square included
-        {"e5", "d4", 1}, {"c3", "d4", 0}, {"c4", "d5", 1},      // pawns by colour
-        {"d4", "d4", 0}, {"b1", "b1", 0},                       // pawn and knight: not their own square
-        {"h6", "c1", 1}, {"c1", "c1", 1}, {"a3", "c1", 1},      // bishop
-        {"a8", "a1", 1}, {"c1", "a1", 0},                       // rook: b1 holds the knight
-        {"e8", "h5", 1}, {"h1", "h5", 1}, {"d1", "h5", 1},      // queen
-        {"c3", "b1", 1}, {"d3", "b1", 0}, {"a6", "a6", 0},      // knight; empty square
+        {"e1", "e1", 1}, {"f2", "e1", 1}, {"e3", "e1", 0}, // king, own square included
+        {"e5", "d4", 1}, {"c3", "d4", 0}, {"c4", "d5", 1}, // pawns by colour
+        {"d4", "d4", 0}, {"b1", "b1", 0},                  // pawn and knight: not their own square
+        {"h6", "c1", 1}, {"c1", "c1", 1}, {"a3", "c1", 1}, // bishop
+        {"a8", "a1", 1}, {"c1", "a1", 0},                  // rook: b1 holds the knight
+        {"e8", "h5", 1}, {"h1", "h5", 1}, {"d1", "h5", 1}, // queen
+        {"c3", "b1", 1}, {"d3", "b1", 0}, {"a6", "a6", 0}, // knight; empty square
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PieceAttacksSquare(b, Sq(c.target), Sq(c.source)), c.expected) << c.source << "->" << c.target;
+        EXPECT_EQ(PieceAttacksSquare(b, Sq(c.target), Sq(c.source)), c.expected)
+            << c.source << "->" << c.target;
 }
 
 } // namespace

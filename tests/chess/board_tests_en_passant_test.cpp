@@ -11,9 +11,6 @@
 
 namespace {
 
-int Sq(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'a');
-}
 TMove Mv(const char* from, const char* to) {
     return MakeMove4(Sq(from), Sq(to));
 }

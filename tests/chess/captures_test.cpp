@@ -17,23 +17,6 @@
 
 namespace {
 
-int Sq(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'a');
-}
-
-using MoveTuple = std::tuple<int, int, int>;
-
-std::vector<MoveTuple> Tuples(const TMove* list, int n) {
-    std::vector<MoveTuple> out;
-    for (int i = 0; i < n; ++i)
-        out.emplace_back(list[i].from, list[i].to, list[i].promo);
-    return out;
-}
-
-MoveTuple M(const char* from, const char* to, int promo = 0) {
-    return {Sq(from), Sq(to), promo};
-}
-
 // The published problems as boards, White to move, derived fields built.
 std::vector<std::vector<uint8_t>> PublishedPositions() {
     std::vector<std::vector<uint8_t>> out;

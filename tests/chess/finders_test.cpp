@@ -12,9 +12,9 @@
 
 namespace {
 
-int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
-std::vector<int> Bytes(const uint8_t* out, int n) { return std::vector<int>(out, out + n); }
+std::vector<int> Bytes(const uint8_t* out, int n) {
+    return std::vector<int>(out, out + n);
+}
 
 TEST(Finders, XrayListsBehindQueenAndPawn) {
     TStandaloneBoard b;
@@ -118,43 +118,58 @@ TEST(Finders, AgreeWithReferenceOnRandomPositions) {
                 uint8_t result = white ? ListWhiteAttackersOfSquare(b, f, r, pairs, &counter)
                                        : ListBlackAttackersOfSquare(b, f, r, pairs, &counter);
                 size_t all = direct.size() + (kingNear ? 1 : 0);
-                uint8_t expected = all == 0 ? 255 : all > 1 ? 64 : (kingNear ? uint8_t(king) : uint8_t(direct[0]));
+                uint8_t expected = all == 0  ? 255
+                                   : all > 1 ? 64
+                                             : (kingNear ? uint8_t(king) : uint8_t(direct[0]));
                 ASSERT_EQ(result, expected) << n << " " << t;
                 std::set<int> listed;
-                for (uint64_t i = 0; i < counter; ++i) listed.insert(pairs[i].rank * 8 + pairs[i].file);
+                for (uint64_t i = 0; i < counter; ++i)
+                    listed.insert(pairs[i].rank * 8 + pairs[i].file);
                 ASSERT_EQ(listed, std::set<int>(direct.begin(), direct.end()));
 
                 // Capturer list: every direct attacker (and the white king), pinned ones marked or left out.
                 uint8_t out[16];
-                int count = white ? ListWhiteCapturersOfSquare(b, f, r, out) : ListBlackCapturersOfSquare(b, f, r, out);
+                int count = white ? ListWhiteCapturersOfSquare(b, f, r, out)
+                                  : ListBlackCapturersOfSquare(b, f, r, out);
                 std::set<int> expectedCapturers;
                 for (int p : direct) {
                     bool pinned = isPinned(p);
-                    if (white) expectedCapturers.insert(p + (pinned ? FOUND_PINNED : 0));
-                    else if (!pinned) expectedCapturers.insert(p);
+                    if (white)
+                        expectedCapturers.insert(p + (pinned ? FOUND_PINNED : 0));
+                    else if (!pinned)
+                        expectedCapturers.insert(p);
                     pinnedMarks += pinned;
                 }
                 if (white && kingNear) expectedCapturers.insert(king);
-                ASSERT_EQ(std::set<int>(out, out + count), expectedCapturers) << n << " " << t << " " << white;
+                ASSERT_EQ(std::set<int>(out, out + count), expectedCapturers)
+                    << n << " " << t << " " << white;
 
                 // Single finders return one of the candidates, or none when there is none.
                 uint8_t one = 0xEE;
                 uint8_t found = white ? FindWhiteCapturer(b, f, r, one) : FindBlackCapturer(b, f, r, one);
                 if (white) {
                     ASSERT_EQ(found, direct.empty() ? 0 : 1);
-                    if (found) { ASSERT_TRUE(expectedCapturers.count(one)); }
+                    if (found) {
+                        ASSERT_TRUE(expectedCapturers.count(one));
+                    }
                     uint8_t free = 0xEE;
-                    bool anyFree = std::any_of(direct.begin(), direct.end(), [&](int p) { return !isPinned(p); });
+                    bool anyFree =
+                        std::any_of(direct.begin(), direct.end(), [&](int p) { return !isPinned(p); });
                     ASSERT_EQ(CanWhiteCaptureOnSquare(b, f, r, free), anyFree ? 1 : 0);
-                    if (anyFree) { ASSERT_TRUE(expectedCapturers.count(free)) << int(free); }
+                    if (anyFree) {
+                        ASSERT_TRUE(expectedCapturers.count(free)) << int(free);
+                    }
                 } else {
                     ASSERT_EQ(found, expectedCapturers.empty() ? 0 : 1);
-                    if (found) { ASSERT_TRUE(expectedCapturers.count(one)); }
+                    if (found) {
+                        ASSERT_TRUE(expectedCapturers.count(one));
+                    }
                 }
 
                 // Attackers with x-rays: the capturers plus the pieces that a removal of
                 // the first piece of their line lets through.
-                int xcount = white ? ListWhiteAttackersOfSquare2(b, f, r, out) : ListBlackAttackersOfSquare2(b, f, r, out);
+                int xcount = white ? ListWhiteAttackersOfSquare2(b, f, r, out)
+                                   : ListBlackAttackersOfSquare2(b, f, r, out);
                 ASSERT_LE(xcount, 16);
                 std::set<int> seen;
                 for (int i = 0; i < xcount; ++i) {
@@ -167,10 +182,14 @@ TEST(Finders, AgreeWithReferenceOnRandomPositions) {
                     } else if (!(kingNear && sq == king)) {
                         ASSERT_TRUE(std::count(direct.begin(), direct.end(), sq)) << n << " " << t;
                     }
-                    if (sq != king || !kingNear) { ASSERT_EQ((out[i] & FOUND_PINNED) != 0, white && isPinned(sq)); }
+                    if (sq != king || !kingNear) {
+                        ASSERT_EQ((out[i] & FOUND_PINNED) != 0, white && isPinned(sq));
+                    }
                 }
                 for (int p : direct)
-                    if (white || !isPinned(p)) { ASSERT_TRUE(seen.count(p)); }
+                    if (white || !isPinned(p)) {
+                        ASSERT_TRUE(seen.count(p));
+                    }
             }
         }
     }

@@ -23,10 +23,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-int Sq(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'a');
-}
-
 Names FilteredBlackEvasions(TChessboard& b) {
     TMove list[64];
     uint8_t n = GenerateBlackEvasions(b, list);

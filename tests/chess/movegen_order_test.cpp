@@ -15,10 +15,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-int Sq(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'a');
-}
-
 Names White(const TChessboard& b, const char* square) {
     TMove list[32];
     return MoveNames(list, GenerateWhitePieceMoves(b, Sq(square), list));

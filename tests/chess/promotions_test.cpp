@@ -10,23 +10,6 @@
 
 namespace {
 
-int Sq(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'a');
-}
-
-using MoveTuple = std::tuple<int, int, int>;
-
-std::vector<MoveTuple> Tuples(const TMove* list, int n) {
-    std::vector<MoveTuple> out;
-    for (int i = 0; i < n; ++i)
-        out.emplace_back(list[i].from, list[i].to, list[i].promo);
-    return out;
-}
-
-MoveTuple M(const char* from, const char* to, int promo = 0) {
-    return {Sq(from), Sq(to), promo};
-}
-
 // The position with its check states, White to move.
 void PlaceWhiteToMove(TChessboard& b, const char* pieces) {
     PlacePieces(b, pieces);

@@ -9,10 +9,6 @@
 
 namespace {
 
-int Sq(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'a');
-}
-
 TEST(ReachTests, WhitePawnCaptureKeepsToThePinDiagonal) {
     TStandaloneBoard b;
     PlacePieces(b, "Kg1 Pd4 ba7 kh8");

@@ -12,10 +12,6 @@
 
 namespace {
 
-int Sq(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'a');
-}
-
 std::vector<uint8_t> Squares(const TChessboard& b) {
     return std::vector<uint8_t>(b.m_aBoard, b.m_aBoard + 64);
 }

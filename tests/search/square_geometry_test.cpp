@@ -7,10 +7,6 @@
 
 namespace {
 
-int Sq(const char* name) {
-    return (name[1] - '1') * 8 + (name[0] - 'a');
-}
-
 std::vector<int> Common(const char* a, const char* z) {
     SquareList23 list;
     list.m_nCount = 17;
