@@ -133,7 +133,7 @@ TEST(MakeMove, BlackNullMoveChangesOnlyThePlyFields) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4k3/8/8/8/8/8/8/R3K3 b - - 0 1", 8);
     root.m_pSearchData->m_aDepthMark[7] = 5;
-    TChessboard& child = ChildOf(root);
+    TChessboard& child = ChildOnNextRecord(root);
     TChessboard expected = child;
     TMove pass = MakeMove4(60, 60);
     ASSERT_EQ(MakeBlackMove(child, pass, 0), 1);
@@ -214,9 +214,27 @@ TEST(MakeMove, CheckStateAfterTheMove) {
     const CheckCase cases[] = {
         {"castling rook", "5k2/8/8/8/8/8/8/4K2R w K - 0 1", 9, {}, {"e1", "g1"}, 0, 5},
         {"knight promotion", "8/4P3/3k4/8/8/8/8/K7 w - - 0 1", 9, {}, {"e7", "e8"}, PROMO_KNIGHT, 60},
-        {"queen promotion and bishop", "2B1r3/3P4/4k3/8/8/8/8/K7 w - - 0 1", 9, {}, {"d7", "e8"}, PROMO_QUEEN, 64},
-        {"en passant opens the rank", "8/3p4/8/R3P2k/8/8/8/K7 b - - 0 1", 10, {"d7", "d5"}, {"e5", "d6"}, 0, 32},
-        {"en passant checks twice", "8/3pk3/8/4P3/8/8/8/K3R3 b - - 0 1", 10, {"d7", "d5"}, {"e5", "d6"}, 0, 64},
+        {"queen promotion and bishop",
+         "2B1r3/3P4/4k3/8/8/8/8/K7 w - - 0 1",
+         9,
+         {},
+         {"d7", "e8"},
+         PROMO_QUEEN,
+         64},
+        {"en passant opens the rank",
+         "8/3p4/8/R3P2k/8/8/8/K7 b - - 0 1",
+         10,
+         {"d7", "d5"},
+         {"e5", "d6"},
+         0,
+         32},
+        {"en passant checks twice",
+         "8/3pk3/8/4P3/8/8/8/K3R3 b - - 0 1",
+         10,
+         {"d7", "d5"},
+         {"e5", "d6"},
+         0,
+         64},
         {"along the line", "4k3/8/8/8/4P3/8/8/K3R3 w - - 0 1", 9, {}, {"e4", "e5"}, 0, -1},
         {"rook along the line", "4k3/8/8/8/4R3/8/8/K3R3 w - - 0 1", 9, {}, {"e4", "e6"}, 0, 44},
         {"black discovered check", "7k/8/8/8/8/8/8/K1nr4 b - - 0 1", 8, {}, {"c1", "e2"}, 0, 3},

@@ -94,10 +94,10 @@ TEST(MatingChecks, NodesBelowSomeTwoMovers) {
         TStandaloneBoard root;
         SetRootFromFEN(root, p.fen, 5);
         for (TMove m : PseudoLegalMoves(root)) {
-            TChessboard& child = ChildOf(root);
+            TChessboard& child = ChildOnNextRecord(root);
             if (!MakeWhiteMove<false>(child, m)) continue;
             for (TMove r : PseudoLegalMoves(child)) {
-                TChessboard& grandchild = ChildOf(child);
+                TChessboard& grandchild = ChildOnNextRecord(child);
                 if (MakeBlackMove<false>(grandchild, r, 0) == 1) c.At(grandchild);
             }
         }

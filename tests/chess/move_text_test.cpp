@@ -111,7 +111,7 @@ TEST(ParseMoveText, ReadsBackTheLongFormOfEveryMove) {
                     ++checked;
                 }
                 if (depth > 1) {
-                    TChessboard& child = ChildOf(node);
+                    TChessboard& child = ChildOnNextRecord(node);
                     int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, m)
                                                   : MakeBlackMove<false>(child, m, 0);
                     if (made == 1) self(self, child, depth - 1);

@@ -16,7 +16,7 @@ TEST(MatingMoves, OneColourPlayAndTheInPlaceTest) {
     SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1", 9);
     EXPECT_TRUE(IsMatingRookCheck(root, 3, 0, 3, 7));
     EXPECT_TRUE(IsMatingMove(root, 3, 59));
-    root.m_nColorPlay |= 1; // light squares only; d8 is dark
+    root.m_nColorPlay |= 1;                           // light squares only; d8 is dark
     EXPECT_TRUE(IsMatingRookCheck(root, 3, 0, 3, 7)); // tested in place, without the restriction
     EXPECT_FALSE(IsMatingMove(root, 3, 59));
     EXPECT_EQ(root.m_aBoard[3], WR); // restored
@@ -36,21 +36,21 @@ TEST(MatingMoves, SeparatedBlackBishop) {
     sd->m_aBishopRegion.Add(11); // d2
     sd->m_aBishopWallPawns.Clear();
     sd->m_aBishopWallPawns.Add(48); // a7
-    TChessboard& child = ChildOf(root);
+    TChessboard& child = ChildOnNextRecord(root);
     TMove knight = Mv("g1", "e2");
     ASSERT_EQ(MakeMoveWithRestrictions(child, knight), 1);
     EXPECT_EQ(child.m_aBoard[63], 0); // the first black bishop left the board at the root
     EXPECT_EQ(child.m_aPieceCounts[CNT_BB], 0);
     TMove rook = Mv("a2", "f2");
-    EXPECT_EQ(MakeMoveWithRestrictions(ChildOf(root), rook), 0); // crosses d2
+    EXPECT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(root), rook), 0); // crosses d2
     TMove onto = Mv("a2", "d2");
-    EXPECT_EQ(MakeMoveWithRestrictions(ChildOf(root), onto), 0);
+    EXPECT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(root), onto), 0);
     // After Black's move from a wall square White has no move.
     MadeMove a = PlayWhite(root, Mv("g1", "f3"), false);
     MadeMove b = PlayBlack(*a.node, Mv("a7", "a6"), false);
     ASSERT_EQ(a.result + b.result, 2);
     TMove any = Mv("e1", "f1");
-    EXPECT_EQ(MakeMoveWithRestrictions(ChildOf(*b.node), any), 0);
+    EXPECT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(*b.node), any), 0);
     EXPECT_EQ(PlayWhite(*b.node, Mv("e1", "f1")).result, 0);
 }
 
@@ -61,7 +61,7 @@ TEST(MatingMoves, SingleQueenBlockadeHoldsTheKing) {
     root.m_pSearchData->m_aBlockadeSquares.Clear();
     root.m_pSearchData->m_aBlockadeSquares.Add(4);
     TMove step = Mv("e1", "d1");
-    EXPECT_EQ(MakeMoveWithRestrictions(ChildOf(root), step), 0);
+    EXPECT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(root), step), 0);
     EXPECT_EQ(PlayWhite(root, step).result, 0);
     EXPECT_EQ(PlayWhite(root, step, false).result, 1); // the replay form makes it
 }
@@ -72,7 +72,7 @@ TEST(MatingMoves, EnPassantFlagComesBack) {
     MadeMove push = PlayBlack(root, Mv("d7", "d5"));
     TMove ep = Mv("e5", "d6");
     ep.score = 77;
-    ASSERT_EQ(MakeMoveWithRestrictions(ChildOf(*push.node), ep), 1);
+    ASSERT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(*push.node), ep), 1);
     EXPECT_EQ(ep.score, 1);
 }
 

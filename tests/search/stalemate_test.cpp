@@ -66,7 +66,7 @@ TEST(Stalemate, AgreesWithTheReferenceBelowPublishedPositions) {
         TStandaloneBoard root;
         SetRootFromFEN(root, fen, 7);
         for (TMove m : PseudoLegalMoves(root)) {
-            TChessboard& child = ChildOf(root);
+            TChessboard& child = ChildOnNextRecord(root);
             if (MakeWhiteMove<false>(child, m) == 1) ask(child);
         }
     }

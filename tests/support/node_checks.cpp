@@ -20,11 +20,6 @@ void SetRootFromFEN(TStandaloneBoard& root, const std::string& fen, int plies) {
     root.m_pPrev = nullptr;
 }
 
-TChessboard& ChildOf(TChessboard& node) {
-    TChessboard& child = ChildOnNextRecord(node);
-    return child;
-}
-
 TMove Mv(const char* from, const char* to, int promo) {
     return MakeMove4(String2Square(from), String2Square(to), promo);
 }
@@ -61,13 +56,13 @@ std::string CompareWithRecount(const TChessboard& node) {
 }
 
 MadeMove PlayWhite(TChessboard& parent, TMove move, bool search) {
-    TChessboard& child = ChildOf(parent);
+    TChessboard& child = ChildOnNextRecord(parent);
     int result = search ? MakeWhiteMove(child, move) : MakeWhiteMove<false>(child, move);
     return {&child, result};
 }
 
 MadeMove PlayBlack(TChessboard& parent, TMove move, bool search, uint8_t legalityKnown) {
-    TChessboard& child = ChildOf(parent);
+    TChessboard& child = ChildOnNextRecord(parent);
     int result = search ? MakeBlackMove(child, move, legalityKnown) : MakeBlackMove<false>(child, move);
     return {&child, result};
 }
@@ -78,7 +73,7 @@ uint64_t WalkComparingWithRecount(TChessboard& node, int depth, int& mismatches,
     bool white = node.WhiteToMove();
     uint64_t leaves = 0;
     for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOf(node);
+        TChessboard& child = ChildOnNextRecord(node);
         int made = white ? MakeWhiteMove<false>(child, list[i]) : MakeBlackMove<false>(child, list[i]);
         if (!made) continue;
         std::string diff = CompareWithRecount(child);

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "chess/board.h"
+#include "solver/search_data.h"
 
 // Sets up the free-standing board from a FEN (the set-up check runs) with the
 // given plies left (odd: White to move); fails the test on a bad FEN.
 void SetRootFromFEN(TStandaloneBoard& root, const std::string& fen, int plies);
-// The next stack record of the node, holding a copy of it with m_pPrev set.
-TChessboard& ChildOf(TChessboard& node);
 // A move from square names ("e2", "e4") with an optional promotion kind.
 TMove Mv(const char* from, const char* to, int promo = 0);
 // Empty when the node's check states, counts, king squares, edge distance,
