@@ -107,14 +107,19 @@ uint64_t TRelaxation::RelaxationStamp() {
     std::atomic<uint64_t>& stamp = m_Problem->m_aRelaxationTicks[index];
     const uint64_t solveStart = m_Problem->m_nSolveStartTick.load(std::memory_order_relaxed);
     if (stamp.load(std::memory_order_relaxed) < solveStart) {
-        unsigned tries = 0;
-        while (g_nRelaxationTickSpin.fetch_add(1, std::memory_order_acquire) != 0) {
-            g_nRelaxationTickSpin.fetch_sub(1, std::memory_order_relaxed);
-            if (++tries % 100 == 0) platform::SleepMs(0);
-        }
+        // Held through the stamp alone; released on the way out even when the clock throws.
+        struct TSpin {
+            TSpin() {
+                unsigned tries = 0;
+                while (g_nRelaxationTickSpin.fetch_add(1, std::memory_order_acquire) != 0) {
+                    g_nRelaxationTickSpin.fetch_sub(1, std::memory_order_relaxed);
+                    if (++tries % 100 == 0) platform::SleepMs(0);
+                }
+            }
+            ~TSpin() { g_nRelaxationTickSpin.fetch_sub(1, std::memory_order_release); }
+        } spin;
         // The first thread that reaches this count stamps it; the others measure against that stamp.
         if (stamp.load(std::memory_order_relaxed) < solveStart) stamp.store(Now(), std::memory_order_relaxed);
-        g_nRelaxationTickSpin.fetch_sub(1, std::memory_order_release);
     }
     return stamp.load(std::memory_order_relaxed);
 }

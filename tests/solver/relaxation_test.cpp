@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -241,6 +243,17 @@ TEST_F(Relaxation, LogKeepsItsPairWhenTheStepThrows) {
     EXPECT_LT(before, after);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
     EXPECT_NE(log.find("SH_FINDFORCEDMATE"), std::string::npos);
+
+    // The throw let go of the stamp lock: the next step with a working clock ends.
+    SetRelaxationClock(FakeClock);
+    problem.m_nSolveStartTick = problem.m_nSolveStartTick + 10000;
+    problem.m_nPassStartTick = problem.m_nSolveStartTick.load();
+    g_nFakeNow = problem.m_nPassStartTick + 500;
+    ForcedMateAtTheTimeRule(SH_KEYSQUARE);
+    auto step = std::async(std::launch::async, [&] { return TryRelaxSpecialHeuristics(root); });
+    ASSERT_EQ(step.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the stamp lock is still held";
+    EXPECT_EQ(step.get(), RELAX_TIME_DEPENDENT);
 }
 
 TEST_F(Relaxation, LogOffCreatesNoFile) {

@@ -48,7 +48,8 @@ uint32_t HeldUntilThreadZeroMetTheRequest(void* arg) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return g_pfnHeldProc.load()(arg);
 }
-platform::Thread ThreadZeroFirstStarter(platform::ThreadProc proc, void* arg, size_t stack, int32_t priority) {
+platform::Thread ThreadZeroFirstStarter(platform::ThreadProc proc, void* arg, size_t stack,
+                                        int32_t priority) {
     g_pfnHeldProc = proc;
     return platform::Thread::Start(HeldUntilThreadZeroMetTheRequest, arg, stack, priority);
 }
@@ -251,7 +252,8 @@ TEST_F(RootWorkers, GrantedRequestRerunsWithRootWorkers) {
     EXPECT_EQ(solver->m_shThreadCount, problem.m_nBoardThreads);
     ASSERT_EQ(found.size(), 1u);
     const std::string key = TSearchFixture::MoveText(found[0]);
-    EXPECT_TRUE(key == "d6f8" || key == "d6d8") << key;
+    // Three queen moves to the eighth rank mate at once; whichever worker ends first gives the key.
+    EXPECT_TRUE(key == "d6b8" || key == "d6d8" || key == "d6f8") << key;
     EXPECT_NE(LastResultLine().find(std::to_string(problem.m_nBoardThreads) + "thrd(s)"), std::string::npos)
         << LastResultLine();
 }
