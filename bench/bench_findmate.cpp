@@ -2,10 +2,8 @@
 // without heuristics): time and node count to prove the published three-,
 // four- and five-movers of shared/testdata/directmates.tsv. The five-movers
 // reach the ordering of White's moves, which runs from nine plies left.
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -15,44 +13,26 @@
 #include "problems/problem.h"
 #include "search/findmate/findmate_levels.h"
 #include "solver/search_data.h"
+#include "support/shared_data.h"
 
 namespace {
 
-struct TRow {
-    std::string id, fen;
-    int moves;
-};
-
-std::vector<TRow> ReadRows(int moves) {
-    std::vector<TRow> rows;
-    for (const std::string& path : {std::string(BRENVOLT_SOURCE_DIR) + "/../shared/testdata/directmates.tsv",
-                                    std::string("/work/shared/testdata/directmates.tsv")}) {
-        std::ifstream in(path);
-        if (!in) continue;
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty() || line[0] == '#' || line.rfind("id\t", 0) == 0) continue;
-            std::istringstream row(line);
-            TRow r;
-            std::string n;
-            std::getline(row, r.id, '\t');
-            std::getline(row, n, '\t');
-            std::getline(row, r.fen, '\t');
-            r.moves = std::atoi(n.c_str());
-            if (r.moves == moves) rows.push_back(r);
-        }
-        break;
-    }
+// The published problems of n moves.
+std::vector<PublishedProblem> ReadRows(int moves) {
+    std::vector<PublishedProblem> rows;
+    for (PublishedProblem& row : ReadPublishedDirectmates())
+        if (row.moves == moves) rows.push_back(std::move(row));
     return rows;
 }
 
 // Proves every row of n moves; the nodes are the leaves the levels count.
 void ProveDirectmates(benchmark::State& state) {
     const int moves = int(state.range(0));
-    const std::vector<TRow> rows = ReadRows(moves);
+    const std::vector<PublishedProblem> rows = ReadRows(moves);
     uint64_t nodes = 0, proved = 0;
     for (auto _ : state) {
         nodes = proved = 0;
-        for (const TRow& row : rows) {
+        for (const PublishedProblem& row : rows) {
             TChessProblem problem;
             problem.m_nMultithreadingLevels = 0;
             problem.m_nSchedulerLevels = 0;
