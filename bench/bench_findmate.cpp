@@ -8,11 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "chess/fen.h"
-#include "chess/setup.h"
+#include "chess/board/fen.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
 #include "problems/problem.h"
 #include "search/findmate/findmate_levels.h"
-#include "solver/search_data.h"
 #include "support/shared_data.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // middle-game position rich in captures, castling and promotions.
 #include <benchmark/benchmark.h>
 
-#include "chess/fen.h"
-#include "chess/perft.h"
-#include "solver/search_data.h"
+#include "chess/board/fen.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/perft.h"
 
 namespace {
 

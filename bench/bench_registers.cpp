@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "globalreg/lzw_buffer.h"
 #include "platform/system.h"
 #include "registers/aggregated_register.h"

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "chess/fen.h"
-#include "chess/make_move.h"
-#include "chess/move.h"
-#include "chess/perft.h"
-#include "solver/search_data.h"
+#include "chess/board/fen.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/perft.h"
+#include "chess/notation/move.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "chess/board.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"

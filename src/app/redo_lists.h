@@ -1,7 +1,7 @@
 // The window's redo lists: the moves taken back from each problem's line that
 // can be replayed, one list per problem.
 #pragma once
-#include "chess/move.h"
+#include "chess/notation/move.h"
 
 // The callback of the move-list player: the redo list of the current problem
 // drops its last entry when the move equals it and is emptied otherwise.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "globalreg/global_register_interim.h"
 #include "platform/threads.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "chess/board.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/system.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // The plain key: one hexadecimal digit per man besides the kings (white queen,
 // rook, bishop, knight, pawn 1 to 5, the black ones 6 to 10, in that order),

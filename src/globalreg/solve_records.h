@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/square_lists.h"
+#include "chess/board/square_lists.h"
 #include "platform/system.h"
 #include "registers/chessboard_register.h"
 

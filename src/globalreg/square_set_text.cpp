@@ -1,6 +1,6 @@
 #include "globalreg/square_set_text.h"
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 SquareList64& ParseSetOfSquares(SquareList64& list, const std::string& text) {
     list.Clear();

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "chess/square_lists.h"
+#include "chess/board/square_lists.h"
 
 // Fills the list with the squares of the text (letter-digit pairs separated by
 // blanks, tabs, line ends, no-break spaces or commas), each once. Throws

@@ -2,7 +2,7 @@
 // interim: the online client and its answer cache are not built; no answer
 // is ever known.
 #pragma once
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "online/tablebase_answer.h"
 
 // interim: always null.

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "chess/fen.h"
-#include "chess/setup.h"
-#include "chess/texts.h"
+#include "chess/board/fen.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_lexer.h"
 #include "problems/entry_parser.h"

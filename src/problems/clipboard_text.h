@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // The text of the node: "#n", the tags block when asked for, the variants
 // block and sort indications when asked for and the node is the root, then

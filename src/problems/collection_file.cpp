@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "chess/texts.h"
+#include "chess/board/texts.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "chess/board.h"
-#include "search/special_heuristics_names.h"
+#include "chess/board/board.h"
+#include "search/heuristics/special_heuristics_names.h"
 
 namespace {
 

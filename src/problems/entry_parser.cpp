@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chess/fen.h"
-#include "chess/kernel_interim.h"
-#include "chess/drivers.h"
-#include "chess/make_move.h"
-#include "chess/setup.h"
-#include "chess/texts.h"
+#include "chess/board/fen.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/kernel_interim.h"
 #include "problems/problem.h"
 #include "problems/tags.h"
 #include "problems/text_helpers.h"
 #include "problems/variant_text.h"
-#include "search/special_heuristics_names.h"
-#include "solver/search_data.h"
+#include "search/heuristics/special_heuristics_names.h"
 
 namespace {
 

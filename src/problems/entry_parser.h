@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "problems/collection_lexer.h"
 #include "problems/variants.h"
 

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "chess/fen.h"
-#include "chess/setup.h"
-#include "chess/texts.h"
+#include "chess/board/fen.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_lexer.h"
 #include "problems/entry_parser.h"
 #include "problems/sort_indications.h"
 #include "problems/text_helpers.h"
 #include "problems/variant_text.h"
-#include "search/special_heuristics_names.h"
+#include "search/heuristics/special_heuristics_names.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "chess/fen.h"
+#include "chess/board/fen.h"
 #include "problems/entry_parser.h"
 #include "problems/problem.h"
 #include "problems/text_helpers.h"

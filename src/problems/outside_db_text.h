@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 struct TDatabaseProblemInfo {
     std::string m_sFen;         // the placement line, in the legacy code page

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "chess/fen.h"
+#include "chess/board/fen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 uint8_t PositionDistance(const TChessboard& board, const std::string& placement, bool transformations);
 

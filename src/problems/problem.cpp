@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chess/kernel_interim.h"
-#include "chess/setup.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/predicates/kernel_interim.h"
 #include "problems/root_move_solver.h"
-#include "search/heuristic_bits.h"
 #include "solver/driver_utilities.h"
 #include "solver/options.h"
-#include "solver/search_data.h"
 #include "solver/root_driver.h"
 
 TQuestionBox g_pfnQuestionBox = nullptr;

@@ -21,13 +21,13 @@
 #include <utility>
 #include <vector>
 
-#include "chess/board.h"
-#include "chess/board_snapshot.h"
-#include "chess/position_cache.h"
-#include "chess/square_lists.h"
-#include "registers/aggregated_register.h"
+#include "chess/board/board.h"
+#include "chess/board/board_snapshot.h"
+#include "chess/board/position_cache.h"
+#include "chess/board/square_lists.h"
 #include "problems/sort_indications.h"
 #include "problems/variants.h"
+#include "registers/aggregated_register.h"
 
 struct TSearchData;
 struct TRootMoveSolver;

@@ -1,7 +1,7 @@
-#include "problems/root_move_solver.h"
 #include "problems/problem.h"
+#include "problems/root_move_solver.h"
 
-#include "solver/search_data.h"
+#include "chess/board/search_data.h"
 
 TRootMoveSolver::TRootMoveSolver(int threads, int processors) : TChessboard{} {
     InitNewBoardFields(*this);

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "chess/board.h"
-#include "chess/square_lists.h"
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
 
 struct TRootMoveWorker;
 

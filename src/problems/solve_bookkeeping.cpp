@@ -3,21 +3,21 @@
 #include <cstring>
 #include <new>
 
-#include "chess/kernel_interim.h"
-#include "chess/make_move.h"
-#include "chess/setup.h"
-#include "chess/texts.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/kernel_interim.h"
 #include "globalreg/global_register_interim.h"
 #include "globalreg/square_set_text.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
-#include "search/heuristic_bits.h"
+#include "search/findmate/search_interim.h"
 #include "search/ordering/sort_white_moves.h"
-#include "search/search_interim.h"
 #include "solver/options.h"
-#include "solver/search_data.h"
 
 namespace {
 

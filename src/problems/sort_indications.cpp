@@ -1,7 +1,7 @@
 #include "problems/sort_indications.h"
 
-#include "chess/board.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chess/move.h"
+#include "chess/notation/move.h"
 
 struct TSortIndication {
     uint8_t piece; // 0 any; else WHITE | kind of the moving piece

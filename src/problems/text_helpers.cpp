@@ -1,7 +1,7 @@
 #include "problems/text_helpers.h"
 
-#include "chess/board.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "platform/legacy_code_page.h"
 #include "platform/text_encoding.h"
 

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chess/checkmate.h"
-#include "chess/last_move_text.h"
-#include "chess/move_text.h"
-#include "chess/texts.h"
+#include "chess/board/texts.h"
+#include "chess/notation/last_move_text.h"
+#include "chess/notation/move_text.h"
+#include "chess/predicates/checkmate.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
 #include "problems/text_helpers.h"
-#include "search/stalemate.h"
+#include "search/probes/stalemate.h"
 
 namespace {
 

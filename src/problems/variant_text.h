@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "problems/variants.h"
 
 class TChessProblem;

@@ -1,7 +1,7 @@
 #include "problems/variants.h"
 
-#include "chess/board.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "problems/problem.h"
 
 namespace {

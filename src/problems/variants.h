@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chess/move.h"
+#include "chess/notation/move.h"
 
 struct TChessboard;
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "platform/system.h"
 #include "solver/options.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "chess/fen.h"
+#include "chess/board/fen.h"
 
 std::string PlacementText(const uint8_t* board) {
     TChessboard node{};

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "chess/board.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "registers/board_text.h"

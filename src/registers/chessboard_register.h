@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "chess/position_id.h"
-#include "chess/square_lists.h"
+#include "chess/board/position_id.h"
+#include "chess/board/square_lists.h"
 #include "registers/spin_lock.h"
 
 static_assert(std::endian::native == std::endian::little, "the register files are little-endian images");

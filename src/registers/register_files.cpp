@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "platform/files.h"
 #include "registers/block_compressor.h"
 #include "registers/board_text.h"

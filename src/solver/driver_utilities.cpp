@@ -5,11 +5,11 @@
 #include <new>
 #include <set>
 
+#include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "search/special_heuristics_names.h"
+#include "search/heuristics/special_heuristics_names.h"
 #include "solver/moves_towards_position.h"
-#include "solver/search_data.h"
 
 std::vector<TCurrentLineItem> g_vCurrentLine;
 uint8_t g_bCurrentLineUnique = 0;

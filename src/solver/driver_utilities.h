@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // Logical (logical = true) or physical processor count. With useCache the
 // counts found before are reused; the first call always asks the system.

@@ -1,6 +1,6 @@
 #include "solver/first_move_replies.h"
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "problems/problem.h"
 
 bool IsKnownFirstMoveReply(const TChessboard& node) {

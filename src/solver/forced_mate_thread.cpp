@@ -3,7 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 namespace {
 

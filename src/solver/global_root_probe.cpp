@@ -2,13 +2,13 @@
 
 #include <mutex>
 
-#include "chess/board.h"
-#include "chess/predicates_blocked.h"
+#include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/predicates/blocked.h"
 #include "globalreg/loaded_registers.h"
 #include "globalreg/position_types.h"
-#include "search/heuristic_bits.h"
 #include "solver/options.h"
-#include "solver/search_data.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "solver/known_mate.h"
 
-#include "chess/board.h"
-#include "chess/mate_in_one.h"
-#include "chess/predicates_mate_in_two.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/mate_in_two.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
 #include "search/findmate/level_support.h"
-#include "solver/search_data.h"
 
 uint8_t ProbeKnownMateInRegister(TChessboard* node, bool anyRoot) {
     const TSearchData& sd = *node->m_pSearchData;

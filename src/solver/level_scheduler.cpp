@@ -5,15 +5,15 @@
 #include <mutex>
 #include <new>
 
-#include "chess/attacks.h"
-#include "chess/board.h"
+#include "chess/board/attacks.h"
+#include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "search/heuristic_bits.h"
 #include "solver/level_threads.h"
 #include "solver/options.h"
-#include "solver/search_data.h"
 
 platform::CriticalSection g_csScheduler;
 std::atomic<uint32_t> g_nSchedulerThreads{0};

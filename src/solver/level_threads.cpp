@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "solver/search_data.h"
 
 size_t SearchThreadStackBytes(uint16_t rootPlies) {
     return std::max(kMinSearchStackBytes, size_t(rootPlies) * kStackBytesPerPly) * platform::kSanitizerStackFactor;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "chess/move.h"
+#include "chess/notation/move.h"
 #include "platform/threads.h"
 
 struct TChessboard;

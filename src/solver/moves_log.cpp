@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <mutex>
 
-#include "chess/board.h"
-#include "chess/position_id.h"
+#include "chess/board/board.h"
+#include "chess/board/position_id.h"
+#include "chess/board/search_data.h"
 #include "platform/threads.h"
 #include "problems/problem.h"
-#include "search/special_heuristics_names.h"
-#include "solver/search_data.h"
+#include "search/heuristics/special_heuristics_names.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "solver/one_colour.h"
 
-#include "chess/board.h"
-#include "chess/movegen_black.h"
-#include "chess/search_predicates_interim.h"
+#include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/predicates/search_predicates_interim.h"
 #include "problems/problem.h"
-#include "search/heuristic_bits.h"
-#include "search/search_interim.h"
+#include "search/findmate/search_interim.h"
 
 namespace {
 

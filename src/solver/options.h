@@ -1,6 +1,6 @@
 // Process-wide settings of the options file "options.ini" (section "chess"),
 // one global per key, named after the key, holding the documented default
-// until the reader runs at start-up. LanguageId lives in chess/texts.h.
+// until the reader runs at start-up. LanguageId lives in chess/board/texts.h.
 // Search threads read these while the options dialog may write them, so the
 // numeric ones are atomics (relaxed loads convert implicitly).
 #pragma once

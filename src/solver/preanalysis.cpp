@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <memory>
 
-#include "chess/attacks.h"
-#include "chess/board.h"
-#include "chess/finders.h"
-#include "chess/window_moves.h"
+#include "chess/board/attacks.h"
+#include "chess/board/board.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/window_moves.h"
 #include "globalreg/global_register_interim.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
-#include "search/heuristic_bits.h"
-#include "search/preanalysis_services_interim.h"
-#include "search/relaxation_predicates.h"
-#include "search/subproblem_key.h"
+#include "search/analysers/preanalysis_services_interim.h"
+#include "search/heuristics/relaxation_predicates.h"
+#include "search/heuristics/subproblem_key.h"
 #include "solver/driver_utilities.h"
 #include "solver/options.h"
 #include "solver/relaxation_tests.h"
 #include "solver/root_order.h"
-#include "solver/search_data.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "problems/problem.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "chess/square_lists.h"
+#include "chess/board/square_lists.h"
 
 class TChessProblem;
 struct TChessboard;

@@ -4,22 +4,22 @@
 #include <atomic>
 #include <string>
 
-#include "chess/board.h"
-#include "chess/finders.h"
-#include "chess/king_neighbourhood.h"
-#include "chess/king_zone_counts.h"
-#include "chess/pass_mobility.h"
+#include "chess/board/board.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/queries/king_neighbourhood.h"
+#include "chess/queries/king_zone_counts.h"
+#include "chess/queries/pass_mobility.h"
 #include "platform/program_log.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "search/heuristic_bits.h"
-#include "search/relaxation_board_tests.h"
-#include "search/relaxation_predicates.h"
-#include "search/relaxation_services_interim.h"
-#include "search/subproblem_key.h"
+#include "search/heuristics/relaxation_board_tests.h"
+#include "search/heuristics/relaxation_predicates.h"
+#include "search/heuristics/relaxation_services_interim.h"
+#include "search/heuristics/subproblem_key.h"
 #include "solver/relaxation_log.h"
 #include "solver/relaxation_tests.h"
-#include "solver/search_data.h"
 
 namespace {
 

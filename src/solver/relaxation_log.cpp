@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <mutex>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
 #include "platform/system.h"
-#include "search/special_heuristics_names.h"
+#include "search/heuristics/special_heuristics_names.h"
 #include "solver/options.h"
-#include "solver/search_data.h"
 
 namespace {
 // Serialises the writers of all solves, from building the texts to closing the file.

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <iterator>
 
-#include "chess/attacks.h"
-#include "chess/finders.h"
-#include "chess/king_zone_counts.h"
-#include "chess/lines.h"
-#include "chess/make_move.h"
-#include "chess/reach_tests.h"
-#include "chess/unstoppable_pawns.h"
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/queries/king_zone_counts.h"
+#include "chess/queries/reach_tests.h"
+#include "chess/queries/unstoppable_pawns.h"
 #include "problems/problem.h"
-#include "search/relaxation_board_tests.h"
-#include "search/relaxation_predicates.h"
-#include "search/relaxation_services_interim.h"
-#include "solver/search_data.h"
+#include "search/heuristics/relaxation_board_tests.h"
+#include "search/heuristics/relaxation_predicates.h"
+#include "search/heuristics/relaxation_services_interim.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // heuristics, and the two editors of the SH_DONTLETFIGUREUNBLOCK figure list.
 // All take a node with White to move and leave the board as they found it.
 #pragma once
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // A white pawn promotes: a seventh-rank pawn that can push or take onto a
 // square the black king cannot reach and no black piece can take on, without

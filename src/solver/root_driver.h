@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/square_lists.h"
+#include "chess/board/square_lists.h"
 
 struct TChessboard;
 

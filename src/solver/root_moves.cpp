@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "chess/evasions.h"
-#include "chess/make_move.h"
-#include "chess/mate_in_one.h"
-#include "chess/movegen_black.h"
-#include "chess/movegen_white.h"
-#include "chess/predicates_mate_in_two.h"
-#include "chess/short_mate.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/mate_in_two.h"
+#include "chess/predicates/short_mate.h"
 #include "problems/problem.h"
-#include "search/heuristic_bits.h"
-#include "search/search_interim.h"
+#include "search/findmate/search_interim.h"
 #include "solver/known_mate.h"
-#include "solver/search_data.h"
 #include "solver/solver_interim.h"
 
 uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {

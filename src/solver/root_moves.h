@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
-#include "chess/square_lists.h"
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
 
 // Room of the root list (a count byte) and of the buffer it is generated in:
 // the generators append per piece, so the buffer holds more than the list.

@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
-#include "chess/attacks.h"
-#include "chess/finders.h"
-#include "chess/king_area.h"
-#include "chess/king_neighbourhood.h"
-#include "chess/king_zone_counts.h"
-#include "chess/unstoppable_pawns.h"
-#include "chess/window_moves.h"
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/window_moves.h"
+#include "chess/queries/king_area.h"
+#include "chess/queries/king_neighbourhood.h"
+#include "chess/queries/king_zone_counts.h"
+#include "chess/queries/unstoppable_pawns.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
-#include "search/heuristic_bits.h"
+#include "search/analysers/preanalysis_services_interim.h"
+#include "search/heuristics/relaxation_predicates.h"
+#include "search/heuristics/relaxation_services_interim.h"
+#include "search/heuristics/subproblem_key.h"
 #include "search/ordering/sort_white_moves.h"
-#include "search/preanalysis_services_interim.h"
-#include "search/relaxation_predicates.h"
-#include "search/relaxation_services_interim.h"
-#include "search/subproblem_key.h"
 #include "solver/relaxation_tests.h"
-#include "solver/search_data.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "chess/board.h"
-#include "chess/move.h"
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
 
 // Moves compared by from, to and promotion kind.
 struct TMoveKeyLess {

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/square_lists.h"
+#include "chess/board/square_lists.h"
 #include "platform/threads.h"
 
 struct TRootMoveSolver;

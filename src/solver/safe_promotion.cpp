@@ -1,8 +1,8 @@
 #include "solver/safe_promotion.h"
 
-#include "chess/attacks.h"
-#include "chess/finders.h"
-#include "chess/lines.h"
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
 
 bool IsSafeCheckingPromotion(TChessboard& b, int ff, int fr, int tf, int tr) {
     using board_geometry::Abs;

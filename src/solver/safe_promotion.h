@@ -1,6 +1,6 @@
 // Promotion tests of the solving driver.
 #pragma once
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // The white pawn move from (ff, fr) onto (tf, tr) on the eighth rank promotes
 // with a check that Black cannot simply answer by taking the new piece: White

@@ -5,10 +5,10 @@
 #include <mutex>
 #include <vector>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "solver/level_scheduler.h"
-#include "solver/search_data.h"
 
 namespace {
 

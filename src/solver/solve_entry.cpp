@@ -3,11 +3,12 @@
 #include <deque>
 #include <mutex>
 
-#include "chess/board.h"
-#include "chess/fen.h"
-#include "chess/make_move.h"
-#include "chess/setup.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/fen.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
+#include "chess/movegen/make_move.h"
 #include "globalreg/engine_progress.h"
 #include "globalreg/global_register_limits.h"
 #include "globalreg/solve_records.h"
@@ -20,7 +21,7 @@
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
-#include "search/search_interim.h"
+#include "search/findmate/search_interim.h"
 #include "solver/driver_utilities.h"
 #include "solver/global_root_probe.h"
 #include "solver/options.h"
@@ -28,7 +29,6 @@
 #include "solver/root_driver.h"
 #include "solver/root_moves.h"
 #include "solver/root_workers.h"
-#include "solver/search_data.h"
 #include "solver/watchdog.h"
 
 namespace {

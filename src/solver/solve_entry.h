@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chess/square_lists.h"
+#include "chess/board/square_lists.h"
 
 class TChessProblem;
 struct TChessboard;

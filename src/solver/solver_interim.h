@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/move.h"
+#include "chess/notation/move.h"
 
 struct TChessboard;
 struct TMoveList;

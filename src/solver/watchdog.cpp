@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"

@@ -1,8 +1,8 @@
 #include "solver/white_move_screening.h"
 
-#include "chess/board.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
 #include "search/findmate/cut_rules.h"
-#include "solver/search_data.h"
 
 uint32_t ScreenWhiteMoveByHeuristics(TChessboard* node, TChessboard* child) {
     const uint32_t reason = findmate::ApplyCutRules(*node, *child);

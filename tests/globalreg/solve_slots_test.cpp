@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "globalreg/solve_slots.h"
 
 namespace {

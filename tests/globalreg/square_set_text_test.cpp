@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "globalreg/square_set_text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "chess/fen.h"
+#include "chess/board/fen.h"
 #include "platform/text_encoding.h"
 #include "problems/clipboard_text.h"
 #include "problems/entry_parser.h"

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chess/board/search_data.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
 #include "problems/text_helpers.h"
 #include "support/collection_helpers.h"
-#include "solver/search_data.h"
 #include "support/temp_dir.h"
 
 namespace {

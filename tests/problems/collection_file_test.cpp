@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "chess/setup.h"
+#include "chess/board/setup.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
 #include "problems/tags.h"

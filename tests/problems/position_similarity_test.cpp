@@ -1,7 +1,7 @@
 // The distance between a problem's start position and a FEN placement.
 #include <gtest/gtest.h>
 
-#include "chess/fen.h"
+#include "chess/board/fen.h"
 #include "problems/position_similarity.h"
 #include "support/board_builder.h"
 

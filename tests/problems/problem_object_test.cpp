@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
-#include "solver/search_data.h"
 #include "support/problem_test_helpers.h"
 
 namespace {

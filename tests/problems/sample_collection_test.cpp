@@ -3,7 +3,7 @@
 // save writes it back unchanged.
 #include <gtest/gtest.h>
 
-#include "chess/fen.h"
+#include "chess/board/fen.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
 #include "support/collection_helpers.h"

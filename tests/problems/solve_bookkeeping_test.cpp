@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
-#include "search/heuristic_bits.h"
-#include "solver/search_data.h"
 #include "support/problem_test_helpers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "chess/board.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "problems/sort_indications.h"
 
 namespace {

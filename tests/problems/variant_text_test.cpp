@@ -2,7 +2,7 @@
 // translated by.
 #include <gtest/gtest.h>
 
-#include "chess/texts.h"
+#include "chess/board/texts.h"
 #include "problems/entry_parser.h"
 #include "problems/tags.h"
 #include "problems/theme_names.h"

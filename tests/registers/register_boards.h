@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // A board of its own for every seed: kings on e1 and e8, and the seed's
 // base-13 digits written as men (or empty squares) on a3..a4.

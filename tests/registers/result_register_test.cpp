@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chess/texts.h"
+#include "chess/board/texts.h"
 #include "globalreg/solve_records.h"
 #include "registers/chessboard_register.h"
 #include "registers/register_boards.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "solver/driver_utilities.h"
-#include "solver/search_data.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <atomic>
 #include <vector>
 
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
-#include "search/multithreading_level.h"
+#include "search/findmate/multithreading_level.h"
 #include "solver/forced_mate_thread.h"
-#include "solver/search_data.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "solver/level_scheduler.h"
-#include "solver/search_data.h"
 
 namespace {
 

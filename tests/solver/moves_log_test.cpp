@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "chess/position_id.h"
+#include "chess/board/position_id.h"
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
-#include "search/special_heuristics_names.h"
+#include "search/heuristics/special_heuristics_names.h"
 #include "solver/moves_log.h"
-#include "solver/search_data.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "search/heuristic_bits.h"
+#include "chess/board/heuristic_bits.h"
 #include "solver/global_root_probe.h"
 #include "solver/one_colour.h"
 #include "support/board_builder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 #include "platform/files.h"
 #include "problems/problem.h"
 #include "solver/regression.h"

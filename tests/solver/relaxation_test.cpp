@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "platform/program_log.h"
 #include "problems/problem.h"
-#include "search/heuristic_bits.h"
-#include "search/relaxation_predicates.h"
+#include "search/heuristics/relaxation_predicates.h"
 #include "solver/options.h"
 #include "solver/relaxation.h"
 #include "solver/relaxation_log.h"
-#include "solver/search_data.h"
 #include "support/board_builder.h"
 #include "support/temp_dir.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "solver/relaxation_tests.h"
-#include "solver/search_data.h"
 #include "support/board_builder.h"
 
 namespace {

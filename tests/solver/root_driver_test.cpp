@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "chess/board/heuristic_bits.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "search/heuristic_bits.h"
 #include "solver/moves_log.h"
 #include "solver/root_driver.h"
 #include "solver/root_moves.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "chess/drivers.h"
-#include "chess/legality.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "problems/problem.h"
-#include "search/heuristic_bits.h"
 #include "solver/preanalysis.h"
 #include "solver/root_order.h"
-#include "solver/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <thread>
 
-#include "chess/fen.h"
-#include "chess/setup.h"
+#include "chess/board/fen.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
 #include "globalreg/engine_progress.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
 #include "solver/options.h"
 #include "solver/root_workers.h"
-#include "solver/search_data.h"
 #include "solver/solve_entry.h"
 #include "support/board_builder.h"
 #include "support/problem_test_helpers.h"

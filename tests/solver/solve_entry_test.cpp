@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "chess/fen.h"
+#include "chess/board/fen.h"
 #include "globalreg/global_register_limits.h"
 #include "platform/system.h"
 #include "problems/problem.h"

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "chess/board.h"
-#include "chess/move.h"
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
 
 // The square number (a1 = 0) of a name such as "e4".
 inline int Sq(const char* name) {

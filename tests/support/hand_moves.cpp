@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "chess/move.h"
-#include "chess/setup.h"
-#include "solver/search_data.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/notation/move.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 TChessboard& PlayByHand(TChessboard& node, int from, int to, uint8_t promotion = 0);
 // The same from a text such as "e2-e4" or "e7-e8Q".

@@ -1,9 +1,9 @@
 #include "support/mate_checks.h"
 
-#include "chess/make_move.h"
-#include "chess/mate_in_one.h"
-#include "chess/move.h"
-#include "chess/short_mate.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/notation/move.h"
+#include "chess/predicates/short_mate.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // Some white move, played with the replay form, checks and leaves Black no
 // legal reply (by the reference legality test, so the node may have a single

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "chess/attacks.h"
-#include "chess/evasions.h"
-#include "chess/fen.h"
-#include "chess/movegen_black.h"
-#include "chess/setup.h"
+#include "chess/board/attacks.h"
+#include "chess/board/fen.h"
+#include "chess/board/setup.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/movegen_black.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 

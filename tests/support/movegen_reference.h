@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "chess/board.h"
-#include "chess/move.h"
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
 
 // Sets a free-standing board from FEN with the side to move taken from the
 // text: 21 plies left for White, 20 for Black, the root plies the same.

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <sstream>
 
-#include "chess/fen.h"
-#include "chess/make_move.h"
-#include "chess/move.h"
-#include "chess/perft.h"
-#include "chess/setup.h"
-#include "solver/search_data.h"
+#include "chess/board/fen.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/perft.h"
+#include "chess/notation/move.h"
 
 void SetRootFromFEN(TStandaloneBoard& root, const std::string& fen, int plies) {
     bool castlingDiffers = false, enPassantGiven = false;

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "chess/board.h"
-#include "solver/search_data.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
 
 // Sets up the free-standing board from a FEN (the set-up check runs) with the
 // given plies left (odd: White to move); fails the test on a bad FEN.

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "chess/board.h"
-#include "chess/texts.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/board_builder.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "chess/legality.h"
-#include "chess/make_move.h"
-#include "solver/search_data.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
 #include "support/movegen_reference.h"
 
 // The moves of the list that the replay form of the move-maker makes.

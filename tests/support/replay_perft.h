@@ -4,6 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 uint64_t ReplayPerft(TChessboard& node, int depth);

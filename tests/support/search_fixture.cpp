@@ -3,9 +3,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "chess/fen.h"
-#include "chess/make_move.h"
-#include "chess/setup.h"
+#include "chess/board/fen.h"
+#include "chess/board/setup.h"
+#include "chess/movegen/make_move.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/move_generation.h"
 

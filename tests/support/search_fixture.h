@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "search/findmate/findmate_levels.h"
-#include "solver/search_data.h"
 
 class TSearchFixture {
   public:

@@ -1,16 +1,16 @@
 #include "search/findmate/cut_rules.h"
 
-#include "chess/attacks.h"
-#include "chess/black_mobility.h"
-#include "chess/cut_rule_predicates.h"
-#include "chess/finders.h"
-#include "chess/king_neighbourhood.h"
-#include "chess/make_move.h"
-#include "chess/mate_in_one.h"
-#include "chess/nullmove.h"
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/nullmove.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/cut_rule_predicates.h"
+#include "chess/queries/black_mobility.h"
+#include "chess/queries/king_neighbourhood.h"
 #include "search/findmate/level_support.h"
-#include "search/heuristic_bits.h"
-#include "search/heuristics_services_interim.h"
+#include "search/heuristics/heuristics_services_interim.h"
 
 namespace findmate {
 

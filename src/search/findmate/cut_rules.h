@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 namespace findmate {
 

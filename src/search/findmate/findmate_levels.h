@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // White mates within the node's plies left (odd): 1 mate, 0 no mate, -1
 // doubtful (a heuristic cut moves, or a level below was doubtful), -3 a

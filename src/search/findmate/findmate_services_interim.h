@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
-#include "chess/move.h"
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
 
 class TChessProblem;
 

@@ -1,6 +1,6 @@
 #include "search/findmate/level_support.h"
 
-#include "chess/castling.h"
+#include "chess/board/castling.h"
 #include "platform/system.h"
 
 namespace findmate {

@@ -6,11 +6,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "search/subproblem_key.h"
-#include "solver/search_data.h"
+#include "search/heuristics/subproblem_key.h"
 
 namespace findmate {
 

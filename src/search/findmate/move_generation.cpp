@@ -1,8 +1,8 @@
 #include "search/findmate/move_generation.h"
 
-#include "chess/evasions.h"
-#include "chess/movegen_black.h"
-#include "chess/movegen_white.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
 
 namespace findmate {
 

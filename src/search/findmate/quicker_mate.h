@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
+#include "chess/board/board.h"
 
 // The attacker search of one trial: (node, probe the register).
 using TQuickerMateTrial = int8_t (*)(TChessboard* node, bool probeRegister);

@@ -3,13 +3,13 @@
 #pragma once
 #include <algorithm>
 
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
-#include "search/heuristic_bits.h"
-#include "solver/search_data.h"
 
 template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* node) {
     TChessboard& b = *node;

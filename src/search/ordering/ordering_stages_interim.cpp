@@ -1,7 +1,7 @@
 #include "search/ordering/ordering_stages_interim.h"
 
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
-#include "solver/search_data.h"
 
 void PromotionRacePreTest(TChessboard&) {}
 

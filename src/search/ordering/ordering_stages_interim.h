@@ -6,10 +6,10 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
-#include "chess/move.h"
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+#include "search/ordering/tablebase_moves.h"
 #include "search/ordering/white_move_sort_facts.h"
-#include "search/tablebase_moves.h"
 
 enum class TWhiteMoveScorer : uint8_t { General, Endgame };
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "chess/black_mobility.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/queries/black_mobility.h"
 #include "globalreg/global_register_interim.h"
 #include "online/tablebase_cache_interim.h"
 #include "problems/problem.h"
-#include "search/black_pieces_to_square.h"
 #include "search/findmate/level_support.h"
-#include "search/heuristic_bits.h"
+#include "search/heuristics/black_pieces_to_square.h"
 #include "search/ordering/ordering_stages_interim.h"
-#include "search/tablebase_moves.h"
+#include "search/ordering/tablebase_moves.h"
 #include "solver/options.h"
-#include "solver/search_data.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board.h"
-#include "chess/move.h"
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
 
 // Scores the moves in byte 3, reorders them (most promising first) and
 // returns how many are kept at the front. answerCount (0 on entry) becomes

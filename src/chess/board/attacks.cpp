@@ -1,0 +1,201 @@
+#include "chess/board/attacks.h"
+
+using namespace board_geometry;
+
+namespace {
+
+// Ray directions as (file step, rank step): diagonals +9, +7, -7, -9, then
+// orthogonals -8, +8, -1, +1.
+constexpr int kDiagonals[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+// The order of the through-own-piece scans: up-right, down-right, up-left, down-left.
+constexpr int kDiagonalsThrough[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+constexpr bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
+
+template <uint8_t Mask> bool RayHits(const uint8_t* a, int square, int df, int dr) {
+    int s = FirstPieceOnRay(a, square, df, dr);
+    return s >= 0 && Matches(a[s], Mask);
+}
+
+// Line pieces found by scanning the eight rays (the first piece of each ray decides).
+template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
+bool LineAttackByRays(const uint8_t* a, int square, bool diagonal, bool orthogonal) {
+    if (diagonal)
+        for (const auto& d : kDiagonals)
+            if (RayHits<DiagonalMask>(a, square, d[0], d[1])) return true;
+    if (orthogonal)
+        for (const auto& d : kOrthogonals)
+            if (RayHits<OrthogonalMask>(a, square, d[0], d[1])) return true;
+    return false;
+}
+
+bool WhiteDiagonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_WQ] + b.m_aPieceCounts[CNT_WB] != 0; }
+bool WhiteOrthogonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_WQ] + b.m_aPieceCounts[CNT_WR] != 0; }
+bool BlackDiagonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_BQ] + b.m_aPieceCounts[CNT_BB] != 0; }
+bool BlackOrthogonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_BQ] + b.m_aPieceCounts[CNT_BR] != 0; }
+
+// King, pawns and knights of White.
+bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
+    if (KingNear(b.m_chWhiteKingFile, b.m_chWhiteKingRank, file, rank)) return true;
+    const uint8_t* a = b.m_aBoard;
+    if (rank >= 2) {
+        if (file > 0 && a[square - 9] == WP) return true;
+        if (file < 7 && a[square - 7] == WP) return true;
+    }
+    if (b.m_aPieceCounts[CNT_WN]) {
+        const int8_t* jumps = KnightJumps(square);
+        for (int k = 0; k < 8; ++k)
+            if (a[square + jumps[k]] == WN) return true;
+    }
+    return false;
+}
+
+template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, int rank, int square) {
+    if (WithKing && KingNear(b.m_chBlackKingFile, b.m_chBlackKingRank, file, rank)) return true;
+    const uint8_t* a = b.m_aBoard;
+    if (rank <= 5) {
+        if (file > 0 && Matches(a[square + 7], BP)) return true;
+        if (file < 7 && Matches(a[square + 9], BP)) return true;
+    }
+    if (b.m_aPieceCounts[CNT_BN]) {
+        const int8_t* jumps = KnightJumps(square);
+        for (int k = 0; k < 8; ++k)
+            if (a[square + jumps[k]] == BN) return true;
+    }
+    return false;
+}
+
+// The white king, a white bishop, rook or knight that a through-own-piece walk may pass.
+bool PassableWhitePiece(uint8_t code) { return (code & COLOUR_MASK) == WHITE && code != WP; }
+
+// Walk from the tested square to a slot piece; up to `passes` passable white
+// pieces may stand between.
+template <int Passes> bool SlotPieceReaches(const uint8_t* a, int square, int piece) {
+    int step = Sign((piece >> 3) - (square >> 3)) * 8 + Sign((piece & 7) - (square & 7));
+    int left = Passes;
+    for (int s = square + step; s != piece; s += step) {
+        uint8_t c = a[s];
+        if (!c) continue;
+        if (left > 0 && PassableWhitePiece(c)) {
+            --left;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The white line pieces taken from the slots: queen, rooks, bishops.
+template <int Passes> bool WhiteLineFromSlots(const TChessboard& b, int square) {
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* slot = b.m_aWhitePieceSquares;
+    const uint8_t* n = b.m_aPieceCounts;
+    if (n[CNT_WQ]) {
+        int q = slot[SLOT_Q];
+        if (q != square && (OnSameRankOrFile(q, square) || OnSameDiagonal(q, square)) &&
+            SlotPieceReaches<Passes>(a, square, q))
+            return true;
+    }
+    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) {
+        int r = slot[SLOT_R0 + k];
+        if (r != square && OnSameRankOrFile(r, square) && SlotPieceReaches<Passes>(a, square, r)) return true;
+    }
+    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) {
+        int p = slot[SLOT_B0 + k];
+        if (p != square && OnSameDiagonal(p, square) && SlotPieceReaches<Passes>(a, square, p)) return true;
+    }
+    return false;
+}
+
+// A ray on which white pieces other than pawns are passed over.
+template <uint8_t Mask> bool RayHitsThroughOwn(const uint8_t* a, int square, int df, int dr) {
+    int f = square & 7, r = square >> 3;
+    for (;;) {
+        f += df;
+        r += dr;
+        if (unsigned(f) > 7 || unsigned(r) > 7) return false;
+        uint8_t c = a[r * 8 + f];
+        if (!c) continue;
+        if (Matches(c, Mask)) return true;
+        if (!PassableWhitePiece(c)) return false;
+    }
+}
+
+template <class Test> uint8_t WithSquareEmptied(TChessboard& b, int square, Test test) {
+    uint8_t saved = b.m_aBoard[square];
+    b.m_aBoard[square] = 0;
+    uint8_t result = test();
+    b.m_aBoard[square] = saved;
+    return result;
+}
+
+} // namespace
+
+uint8_t IsAttackedByWhite(const TChessboard& b, int file, int rank) {
+    int square = rank * 8 + file;
+    if (WhiteShortRange(b, file, rank, square)) return 1;
+    if (b.m_bSlotsComplete) return WhiteLineFromSlots<0>(b, square);
+    return LineAttackByRays<0x44, 0x48>(b.m_aBoard, square, WhiteDiagonalPieces(b), WhiteOrthogonalPieces(b));
+}
+
+uint8_t IsSquareAttackedByWhite(const TChessboard& b, int file, int rank) {
+    int square = rank * 8 + file;
+    if (WhiteShortRange(b, file, rank, square)) return 1;
+    return LineAttackByRays<0x44, 0x48>(b.m_aBoard, square, WhiteDiagonalPieces(b), WhiteOrthogonalPieces(b));
+}
+
+uint8_t IsAttackedByWhiteWithout(TChessboard& b, int file, int rank, int square) {
+    return WithSquareEmptied(b, square, [&] { return IsSquareAttackedByWhite(b, file, rank); });
+}
+
+uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& b, int file, int rank) {
+    int square = rank * 8 + file;
+    if (WhiteShortRange(b, file, rank, square)) return 1;
+    if (b.m_bSlotsComplete) return WhiteLineFromSlots<1>(b, square);
+    const uint8_t* a = b.m_aBoard;
+    if (WhiteDiagonalPieces(b))
+        for (const auto& d : kDiagonalsThrough)
+            if (RayHitsThroughOwn<0x44>(a, square, d[0], d[1])) return 1;
+    if (WhiteOrthogonalPieces(b))
+        for (const auto& d : kOrthogonals)
+            if (RayHitsThroughOwn<0x48>(a, square, d[0], d[1])) return 1;
+    return 0;
+}
+
+uint8_t IsSquareAttackedByBlack(const TChessboard& b, int file, int rank) {
+    int square = rank * 8 + file;
+    if (BlackShortRange<true>(b, file, rank, square)) return 1;
+    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, square, BlackDiagonalPieces(b), BlackOrthogonalPieces(b));
+}
+
+uint8_t IsSquareAttackedByBlack2(const TChessboard& b, int file, int rank) {
+    int square = rank * 8 + file;
+    if (BlackShortRange<false>(b, file, rank, square)) return 1;
+    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, square, BlackDiagonalPieces(b), BlackOrthogonalPieces(b));
+}
+
+uint8_t IsSquareAttackedByBlackWithout(TChessboard& b, int file, int rank, int square) {
+    return WithSquareEmptied(b, square, [&] { return IsSquareAttackedByBlack(b, file, rank); });
+}
+
+uint8_t IsSquareAttackedByBlack2Without(TChessboard& b, int file, int rank, int square) {
+    return WithSquareEmptied(b, square, [&] { return IsSquareAttackedByBlack2(b, file, rank); });
+}
+
+uint8_t PieceAttacksSquare(const TChessboard& b, int target, int source) {
+    uint8_t code = b.m_aBoard[source];
+    int df = (target & 7) - (source & 7), dr = (target >> 3) - (source >> 3);
+    int adf = Abs(df), adr = Abs(dr);
+    auto rookReach = [&] { return (df == 0 || dr == 0) && LineIsClear(b.m_aBoard, source, target); };
+    auto bishopReach = [&] { return adf == adr && LineIsClear(b.m_aBoard, source, target); };
+    switch (code & 0x1F) {
+    case KING: return (adf < 2 && adr < 2) ? 1 : 0;
+    case PAWN: return (dr == ((code & WHITE) ? 1 : -1) && adf == 1) ? 1 : 0;
+    case BISHOP: return bishopReach() ? 1 : 0;
+    case ROOK: return rookReach() ? 1 : 0;
+    case QUEEN: return (rookReach() || bishopReach()) ? 1 : 0;
+    case KNIGHT: return adf * adr == 2 ? 1 : 0;
+    default: return 0;
+    }
+}

@@ -1,0 +1,108 @@
+#include "chess/board/castling.h"
+
+#include "chess/board/search_data.h"
+
+namespace {
+
+constexpr int E1 = 4, A1 = 0, H1 = 7, E8 = 60, A8 = 56, H8 = 63;
+
+bool IsBlackPawn(uint8_t code) { return (code & BP) == BP; }
+
+// One walk up the chain: bit k of the result is set when a chain move ended on
+// square k of the six castling squares.
+uint8_t ChainEndings(const TChessboard& node) {
+    static constexpr uint8_t kSquares[6] = {E1, A1, H1, E8, A8, H8};
+    uint8_t endings = 0;
+    for (const TChessboard* n = &node; n->m_pPrev; n = n->m_pPrev)
+        for (int k = 0; k < 6; ++k)
+            if (n->m_LastMove.to == kSquares[k]) endings |= uint8_t(1u << k);
+    return endings;
+}
+
+} // namespace
+
+const TChessboard* RootNodeOf(const TChessboard& node) {
+    if (node.m_pSearchData && node.m_pSearchData->m_pRootBoard) return node.m_pSearchData->m_pRootBoard;
+    const TChessboard* top = &node;
+    while (top->m_pPrev) top = top->m_pPrev;
+    return top;
+}
+
+bool ChainMoveEndedOn(const TChessboard& node, int square) {
+    for (const TChessboard* n = &node; n->m_pPrev; n = n->m_pPrev)
+        if (n->m_LastMove.to == square) return true;
+    return false;
+}
+
+bool CastlingRightKept(const TChessboard& node, int kingSquare, int corner) {
+    const TChessboard* root = RootNodeOf(node);
+    uint8_t rook = kingSquare == E1 ? WR : BR;
+    if (root->m_aBoard[corner] != rook || root->m_aBoard[kingSquare] != node.m_aBoard[kingSquare]) return false;
+    for (const TChessboard* n = &node; n->m_pPrev; n = n->m_pPrev)
+        if (n->m_LastMove.to == corner || n->m_LastMove.to == kingSquare) return false;
+    return true;
+}
+
+uint8_t CastlingRights(const TChessboard& node) {
+    const uint8_t* a = node.m_aBoard;
+    bool white = a[E1] == WK && (a[A1] == WR || a[H1] == WR);
+    bool black = a[E8] == BK && (a[A8] == BR || a[H8] == BR);
+    if (!white && !black) return 0;
+    const TChessboard* root = RootNodeOf(node);
+    const uint8_t* r = root->m_aBoard;
+    uint8_t endings = ChainEndings(node);
+    auto ended = [&](int k) { return (endings >> k) & 1; };
+    uint8_t rights = 0;
+    if (white && r[E1] == WK && !ended(0)) {
+        if (a[A1] == WR && r[A1] == WR && !ended(1)) rights |= CASTLE_WHITE_QUEENSIDE;
+        if (a[H1] == WR && r[H1] == WR && !ended(2)) rights |= CASTLE_WHITE_KINGSIDE;
+    }
+    if (black && r[E8] == BK && !ended(3)) {
+        if (a[A8] == BR && r[A8] == BR && !ended(4)) rights |= CASTLE_BLACK_QUEENSIDE;
+        if (a[H8] == BR && r[H8] == BR && !ended(5)) rights |= CASTLE_BLACK_KINGSIDE;
+    }
+    return rights;
+}
+
+uint8_t DoubleStepPassedSquare(const TChessboard& node) {
+    if (!node.m_pPrev) return NO_SQUARE;
+    const TMove& m = node.m_LastMove;
+    if (m.to > 63 || (m.from & 7) != (m.to & 7)) return NO_SQUARE;
+    if (node.WhiteToMove()) { // Black has just moved
+        if (RankOf(m.from) == 6 && RankOf(m.to) == 4 && IsBlackPawn(node.m_aBoard[m.to])) return uint8_t(m.to + 8);
+    } else if (RankOf(m.from) == 1 && RankOf(m.to) == 3 && node.m_aBoard[m.to] == WP) {
+        return uint8_t(m.to - 8);
+    }
+    return NO_SQUARE;
+}
+
+uint8_t EnPassantTargetSquare(const TChessboard& node) {
+    uint8_t passed = DoubleStepPassedSquare(node);
+    if (passed == NO_SQUARE) return NO_SQUARE;
+    int to = node.m_LastMove.to, file = to & 7;
+    bool white = node.WhiteToMove();
+    auto ours = [&](uint8_t code) { return white ? code == WP : IsBlackPawn(code); };
+    if ((file > 0 && ours(node.m_aBoard[to - 1])) || (file < 7 && ours(node.m_aBoard[to + 1]))) return passed;
+    return NO_SQUARE;
+}
+
+bool HasNoCastlingOrEnPassant(const TChessboard& b) {
+    if (b.m_nColorPlay & 3) return false;
+    if (CastlingRights(b)) return false;
+    if (!b.m_pPrev) return true;
+    const TMove& m = b.m_LastMove;
+    if (m.to > 63) return true;
+    const uint8_t* a = b.m_aBoard;
+    int to = m.to, file = to & 7;
+    if (b.WhiteToMove()) {
+        if (RankOf(to) == 4 && m.from == to + 16 && IsBlackPawn(a[to]) &&
+            (b.m_chWhiteCheck == -1 || b.m_chWhiteCheck == to) &&
+            ((file > 0 && a[to - 1] == WP) || (file < 7 && a[to + 1] == WP)))
+            return false;
+    } else if (RankOf(to) == 3 && m.from + 16 == to && a[to] == WP &&
+               (b.m_chBlackCheck == -1 || b.m_chBlackCheck == to) &&
+               ((file > 0 && IsBlackPawn(a[to - 1])) || (file < 7 && IsBlackPawn(a[to + 1])))) {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,103 @@
+// The check state of the king that did not move, derived from the move alone:
+// after a move only the moved piece, the line piece uncovered behind its
+// from-square, the castled rook and, after en passant, the line piece
+// uncovered behind the captured pawn can give check. The move-makers call it
+// on the child once its board is updated.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/attacks.h"
+#include "chess/board/board.h"
+
+namespace check_state_detail {
+
+// Walks from `king` through `square` (which shares a rank, file or diagonal
+// with it) to the first occupied square and returns it when it holds a piece
+// of the line's kind by the masks (rook or queen on a rank or file, bishop or
+// queen on a diagonal) and is not `skip`; -1 otherwise. A line is only walked
+// when a piece of its kind exists (haveOrthogonal, haveDiagonal).
+inline int LinePieceThrough(const uint8_t* a, int king, int square, uint8_t orthogonalMask, uint8_t diagonalMask,
+                            bool haveOrthogonal, bool haveDiagonal, int skip) {
+    using board_geometry::Abs;
+    using board_geometry::Sign;
+    int kf = king & 7, kr = king >> 3;
+    int df = (square & 7) - kf, dr = (square >> 3) - kr;
+    if (df == 0 && dr == 0) return -1;
+    bool orthogonal = df == 0 || dr == 0;
+    if (!orthogonal && Abs(df) != Abs(dr)) return -1;
+    if (orthogonal ? !haveOrthogonal : !haveDiagonal) return -1;
+    int sf = Sign(df), sr = Sign(dr);
+    uint8_t mask = orthogonal ? orthogonalMask : diagonalMask;
+    for (int f = kf + sf, r = kr + sr; unsigned(f) < 8 && unsigned(r) < 8; f += sf, r += sr) {
+        int s = r * 8 + f;
+        if (a[s]) return ((a[s] & mask) == mask && s != skip) ? s : -1;
+    }
+    return -1;
+}
+
+} // namespace check_state_detail
+
+// The state of the enemy king after a move of the side `WhiteMoved` from
+// `from` to `to`: -1 no check, the checker's square, or 64 for two checkers.
+// The board, the king fields and the counts must already describe the new
+// position; enPassant marks an en-passant capture.
+template <bool WhiteMoved> int8_t CheckStateAfterMove(const TChessboard& b, int from, int to, bool enPassant) {
+    using board_geometry::Abs;
+    using check_state_detail::LinePieceThrough;
+    constexpr uint8_t kOrth = WhiteMoved ? 0x48 : 0x88;
+    constexpr uint8_t kDiag = WhiteMoved ? 0x44 : 0x84;
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    int kf = WhiteMoved ? b.m_chBlackKingFile : b.m_chWhiteKingFile;
+    int kr = WhiteMoved ? b.m_chBlackKingRank : b.m_chWhiteKingRank;
+    int king = kr * 8 + kf;
+    bool haveOrth = WhiteMoved ? (n[CNT_WR] | n[CNT_WQ]) != 0 : (n[CNT_BR] | n[CNT_BQ]) != 0;
+    bool haveDiag = WhiteMoved ? (n[CNT_WB] | n[CNT_WQ]) != 0 : (n[CNT_BB] | n[CNT_BQ]) != 0;
+    int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
+
+    auto sees = [&](int sq, bool orthogonal) {
+        int df = (sq & 7) - kf, dr = (sq >> 3) - kr;
+        bool onLine = orthogonal ? (df == 0 || dr == 0) : (df != 0 && Abs(df) == Abs(dr));
+        return onLine && sq != king && board_geometry::LineIsClear(a, sq, king);
+    };
+
+    int state = -1;
+    switch (a[to] & KIND_MASK) {
+    case KING:
+        if (Abs(tf - ff) == 2) {
+            int rook = fr * 8 + (tf == 6 ? 5 : 3);
+            if (sees(rook, true)) state = rook;
+        }
+        break;
+    case PAWN:
+        if (Abs(tf - kf) == 1 && kr == tr + (WhiteMoved ? 1 : -1)) state = to;
+        else if (enPassant)
+            state = LinePieceThrough(a, king, fr * 8 + tf, kOrth, kDiag, haveOrth, haveDiag, to);
+        break;
+    case BISHOP:
+        if (sees(to, false)) state = to;
+        break;
+    case ROOK:
+        if (sees(to, true)) state = to;
+        break;
+    case QUEEN:
+        if (sees(to, true) || sees(to, false)) state = to;
+        break;
+    case KNIGHT:
+        if (Abs(tf - kf) * Abs(tr - kr) == 2) state = to;
+        break;
+    default: break;
+    }
+
+    // A piece that left along the line through the king and its from-square
+    // still blocks that line (a knight never moves along a line).
+    bool alongLine = (tf - ff) * (fr - kr) == (tr - fr) * (ff - kf);
+    if (!alongLine) {
+        int uncovered = LinePieceThrough(a, king, from, kOrth, kDiag, haveOrth, haveDiag, to);
+        if (uncovered >= 0) {
+            if (state < 0) state = uncovered;
+            else if (state != uncovered) state = 64;
+        }
+    }
+    return int8_t(state);
+}

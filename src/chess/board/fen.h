@@ -1,0 +1,27 @@
+// FEN: written from a node (castling and en passant derived from the root node
+// and the move chain), read into a board with the set-up check.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "chess/board/board.h"
+
+// Room for any text ToFEN writes.
+constexpr int kFenBufferSize = 128;
+
+// Writes the FEN of the node into `buffer` (kFenBufferSize bytes) and returns
+// it; with bPlacementOnly only the placement. A non-zero moveNumber replaces
+// the fullmove number derived from the plies.
+char* ToFEN(const TChessboard& node, char* buffer, bool bPlacementOnly, int moveNumber = 0);
+std::string GetFENString(const TChessboard& node, bool bPlacementOnly);
+
+// Sets the board from a FEN text (the placement alone grants all castling
+// letters) and runs the set-up check. False on any error, and then the board
+// is left as it was. bCastlingDiffers: the board allows a castling whose letter
+// the text did not give; bEnPassantGiven: the text names an en-passant square.
+// The side to move and the clocks are not read; the caller sets the plies.
+bool SetFromFEN(TChessboard& board, const std::string& text, bool& bCastlingDiffers, bool& bEnPassantGiven);
+bool IsValidFEN(const std::string& text);
+
+// The number of characters of a FEN placement that are neither digits nor '/'.
+uint8_t CountPlacementPieces(const std::string& text);

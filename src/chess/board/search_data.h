@@ -1,0 +1,359 @@
+// Per-thread working state of one solve: the node stack, the side block, the
+// per-ply tables, the heuristics' parameters and the thread's bookkeeping.
+// Every worker thread gets a clone, so threads never share a stack.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <type_traits>
+#include <vector>
+
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
+
+struct TMultithreadingLevel;
+
+constexpr int kStackRecords = 600; // a solve has at most 599 plies
+constexpr int kSideBlockRecords = 13;
+constexpr int kMaxSolvePlies = kStackRecords - 1;
+
+// Description of a sea-snake position (37 bytes, copied as a whole).
+struct SeaSnakeRecord {
+    uint8_t m_chPendulumSquare2; // 255 = no sea-snake
+    uint8_t m_chPendulumSquare1;
+    uint8_t m_chApproachSquare;
+    uint8_t m_chTurnBackSquare;
+    uint8_t m_chPendulumPiece;
+    uint8_t m_bPendulumStopsMate;
+    uint8_t m_bPendulumSquareList;
+    uint8_t m_aPendulumSquares[23];
+    uint8_t m_nPendulumSquares;
+    int8_t m_chPinnedRookSquare;
+    int8_t m_chFreePieceSquare;
+    uint8_t m_bPawnPairPattern;
+    uint8_t m_bGuardMove;
+    int8_t m_chGuardSquare;
+    uint8_t m_chGuardPiece;
+};
+static_assert(sizeof(SeaSnakeRecord) == 37);
+void ClearSeaSnakeRecord(SeaSnakeRecord& r);
+
+// The route map of the king-route searches.
+struct KingRouteMap {
+    uint8_t m_aMarks[64]; // 0xFE = unreached
+    uint8_t m_aPath[64];
+    uint8_t m_nPathLength;
+    uint8_t m_nListed;
+    uint8_t m_aListed[8];
+};
+
+// One entry of the white king's walk of the sea-snake candidate test.
+struct SeaSnakeWalkItem {
+    uint8_t m_chSquare;
+    SquareList23 m_Squares;
+};
+static_assert(sizeof(SeaSnakeWalkItem) == 25);
+
+// The plain part of the state: everything that a state copy copies byte for
+// byte. Kept trivially copyable so that copy is a block copy.
+struct TSearchState {
+    TChessboard* m_pOwnerNode;
+    TChessboard* m_pRootBoard;
+    uint16_t m_nSideBlockSlot;
+    int16_t m_shThreadNo;
+    uint8_t m_nThreadsPerLevel;
+    TMove m_dwCurrentRootMove;
+    uint8_t m_aZugzwangTriangle[7];
+    uint8_t m_nZugzwangTempoPlies;
+    uint8_t m_aZugzwangReferenceBoard[64];
+    uint8_t m_bZugzwangSearchActive;
+    uint8_t m_bSuggestQueenMoves;
+    TMove m_dwTempoKeyMove;
+    int16_t m_shTempoPlies;
+
+    // SH_DONTLETFIGUREUNBLOCK list
+    uint8_t m_bUnblockEff;
+    uint8_t m_nUnblockFigures;
+    uint8_t m_nUnblockFiguresBefore;
+    uint8_t m_aUnblockSquares[8];
+    uint8_t m_aUnblockOrigins[8];
+
+    // further heuristic bookkeeping
+    uint16_t m_nShortMateDepth;
+    uint8_t m_bUnblockRelaxable;
+    uint8_t m_bUnblockRelaxArmed;
+    uint8_t m_bUnblockListAdded;
+    uint8_t m_bUnblockRelaxed;
+    uint8_t m_aReleasedSquares[23];
+    uint8_t m_nReleasedSquares;
+    uint8_t m_nUnblockReleased;
+    uint8_t m_bUnblockAtRoot;
+    uint16_t m_nUnblockPlies;
+    uint8_t m_bPromotedQueenWinning;
+    uint8_t m_bBlackQueenChecksDoubtful;
+    uint8_t m_bEdgeStrictWithFlights;
+    uint8_t m_nUnblockListState;
+    int8_t m_nBlackQueenAllowance;
+    int8_t m_nBlackRookAllowance;
+    int8_t m_nBlackBishopAllowance;
+    int8_t m_nBlackKnightAllowance;
+    int8_t m_nUnblockPruneLevel;
+    uint8_t m_nBlackMajors;
+    uint8_t m_nWhiteMajors;
+    uint8_t m_nWhiteMinors;
+    uint8_t m_nBlackOfficersRef;
+    uint8_t m_nImmobileWhitePieces;
+    uint16_t m_nWhiteMaterial;
+    uint16_t m_nBlackMaterial;
+    uint8_t m_nWhitePawnsOn7th;
+    uint8_t m_bEdgeKingFewPieces;
+    uint8_t m_chBlackPasserFile;
+
+    // heuristic parameters
+    uint8_t m_bEdgeStrict;
+    uint8_t m_bEdgeAlmostStrict;
+    uint8_t m_bWithinEdgeStrict;
+    uint8_t m_bSurroundedStrict;
+    int8_t m_nNearCornerParam;
+    uint8_t m_bEdgeStrictRefuted;
+    uint8_t m_nWithinEdgeC;
+    uint8_t m_bWithinEdgeCPlain;
+    uint8_t m_bWithinEdgeNoParams;
+    uint8_t m_bWithinEdgeA;
+    uint8_t m_bSkipDeferCheck;
+    uint8_t m_bAutoDynRelax;
+
+    // SH_KEYWHITEFIGURE parameters
+    uint8_t m_nKeyWhiteFigureSquare;
+    uint8_t m_nKeyWhiteFigureSquare2;
+    uint8_t m_nKeyWhiteFigureSquare3;
+    uint8_t m_bKeyFigureOnLine;
+
+    // relaxation switches and root survey
+    uint8_t m_bKeyFigureSwap;
+    uint8_t m_bUnblockSuspended;
+    uint8_t m_bWhiteQueenEndangered;
+    uint8_t m_bWhitePromotionLine;
+    uint16_t m_nQuickerMateCap;
+
+    // squares for the king-route test (closed squares of the route tables)
+    SquareList64 m_RouteExcludedSquares;
+
+    // nesting block
+    uint8_t m_nHeuristicsTestNesting;
+    uint8_t m_nQuickerMateNesting;
+    TChessboard* m_pQuickerMateRoot;
+    int16_t m_shQuickerMateSavedMoves;
+    int16_t m_shAdditionalMoves;
+    uint8_t m_bAdditionalMovesUsed;
+    uint8_t m_bAdditionalMovesAnyMaterial;
+    uint16_t m_nQuickerMateRootPlies;
+    uint8_t m_nShortMateNesting;
+    TChessboard* m_pShortMateNode;
+
+    // per-ply tables, indexed by the plies left of the node that owns the entry
+    uint8_t m_aMoveIndex[kStackRecords];
+    uint8_t m_aMoveIndex2[kStackRecords];
+    uint8_t m_aMoveCount[kStackRecords];
+    TMove* m_apMoveList[kStackRecords];
+
+    // per-root-move vectors of the root-move solver (borrowed)
+    std::vector<uint8_t>* m_pRootResults;
+    std::vector<uint8_t>* m_pRootBusy;
+    std::vector<uint8_t>* m_pRootPasses;
+
+    uint8_t m_nMarkedSquare; // 0xFF none
+    uint16_t m_nMarkedSquarePlies;
+
+    // further heuristic parameters
+    uint8_t m_bSaveQueenParam;
+    uint16_t m_nWithinEdgeD;
+    uint8_t m_bEdgeInclCorner;
+    uint8_t m_nDontLoseFiguresMode;
+    uint8_t m_bQueenEndangered;
+    uint8_t m_nCaptureKnightState;
+
+    // sea-snake area
+    SeaSnakeRecord m_SeaSnake;
+    KingRouteMap m_SeaSnakeRoute;
+    SquareList64 m_aSeaSnakeFrozenPieces;
+    SquareList23 m_SeaSnakeSquares1;
+    SquareList23 m_SeaSnakeSquares2;
+    SquareList23 m_SeaSnakeSquares3;
+    SquareList23 m_aSeaSnakeBishopPawns;
+    SquareList23 m_SeaSnakeSquares4;
+    SquareList23 m_aSeaSnakeReleased;
+    uint8_t m_bSeaSnakeRequested;
+    uint8_t m_bSeaSnakeManual;
+    uint8_t m_bSeaSnakeCheckSeen;
+    uint8_t m_nSeaSnakeRefutationDepth;
+
+    uint8_t m_aPresetBlock[64]; // 0xFE at construction
+
+    // tracked pieces of the position tests
+    SquareList23 m_aTrackedLists[7];
+
+    uint8_t m_bSeaSnakeState;
+    uint8_t m_bSeaSnakeProbeMoves;
+    uint8_t m_bSeaSnakeNotFound;
+
+    uint16_t m_aDepthMark[kStackRecords]; // repetition depth marks
+
+    uint8_t m_bLetRelaxHeuristics;
+    uint8_t m_bHeuristicFallback;
+    uint8_t m_bAllowPass2;
+    TMove m_MatingMove;
+    uint16_t m_nSchedulerLevel;
+    TSearchState* m_pParentState;
+    TChessboard* m_pParentStack;
+    uint8_t m_bFirstSlotClone;
+    uint8_t m_nRelaxationCount;
+    uint8_t m_bDefendersListed;
+    uint8_t m_aSingleQueenSquares[4];
+    uint8_t m_nSingleQueenSquare;
+    uint8_t m_bSingleQueenPending;
+    SquareList64 m_aBlockadeSquares;
+    SquareList64 m_aBlockadeSquares2;
+    uint8_t m_nMainDiagonalSquare;
+
+    // forced-mate settings
+    uint8_t m_nFFMMode;
+    uint8_t m_nFFMInitialMode;
+    uint8_t m_nFFMRelaxations;
+    TMove m_dwFirstMoveToAnalyse;
+    uint8_t m_bFFMAddCapturesNearBlackKing;
+    int8_t m_nVerifyHeuristics; // 1 yes, 0 no, -1 partially
+    uint8_t m_bFFMCustom;
+    uint8_t m_nFFMCustomRelaxations;
+    uint8_t m_bFFMPreliminary;
+    uint32_t m_nFFMSavedHeuristics;
+    uint8_t m_bPromotedPieceStrict;
+
+    uint8_t m_nMobileBlackPieces;
+    uint32_t m_nPassHeuristics;
+    SquareList23 m_aBishopWallPawns;
+    SquareList64 m_aBishopRegion;
+    uint8_t m_bInRootOrdering;
+    uint8_t m_nOrderingNesting;
+    uint8_t m_bInDefenceOrdering;
+    uint8_t m_nHandOverCount;
+    TMove* m_pHandOverMoves;
+    uint8_t m_nHandOverFlag;
+    int32_t m_nCutReason;
+    uint8_t m_bMovesLogOn;
+    FILE* m_pMovesLog;
+    int32_t m_nMovesLogThreadNo;
+    uint64_t m_nLastProgressTick;
+    uint8_t m_nProbeDepth;
+    uint8_t m_bActiveDefenderMark;
+    uint8_t m_bBlackPawnBlockade;
+    uint8_t m_bOwnsControlRequest;
+    int16_t m_shBestDefenceRootPlies;
+
+    // Members the kernel's move-makers and predicates keep here.
+    uint8_t m_bRecapture;
+    uint8_t m_nUnblockMinorPieces;
+    uint8_t m_aMobileUnblockFigures[4];
+    uint8_t m_bRelaxOnBareBlack;
+    uint8_t m_bRelaxWithMinorPieces;
+    uint8_t m_bRelaxOnCapture;
+    uint8_t m_bKeepEdgeOnQueenPromotion;
+    uint8_t m_nActiveDefenderCount;
+    uint8_t m_aActiveDefenders[8];
+    uint8_t m_chKeySquare; // square of SH_KEYSQUARE
+    uint8_t m_aBlackKingFlights[8];
+    SquareList23 m_aExtraUnblockSquares;
+    int16_t m_shHeavyLossMarkSelect;
+    int16_t m_shEdgeLeaveBase;
+    int16_t m_shEdgeLeavePly;
+    uint8_t m_bKeyFigureTestBusy;
+    uint8_t m_aWhiteLossSquares[4];
+    uint8_t m_aBlackLossSquares[4];
+    uint8_t m_aWhiteLossCodes[4];
+    uint8_t m_aBlackLossCodes[4];
+    // Form of the timed king-route search: 0 the third, 1 the second, 2+ the first.
+    uint8_t m_nKingRouteVariant;
+
+    // Members the FindMate levels keep here.
+    uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
+    int8_t m_chQueenHuntSquare;    // -1, or the white queen pinning a lone black rook (first defender level)
+    uint8_t m_bPromotedPieceTaken; // the last mating move took the piece Black had just promoted
+};
+static_assert(std::is_trivially_copyable_v<TSearchState>);
+
+struct TSearchData : TSearchState {
+    TChessboard* m_pStack = nullptr; // 600 records, owned
+    TMoveList m_vKeyMoves;
+    uint8_t m_bUniqueKeyMoves = 0;
+    std::map<uint16_t, TMultithreadingLevel*> m_mapLevels;
+    std::recursive_mutex m_csLevels;
+    std::vector<SeaSnakeWalkItem> m_vSeaSnakeItems;
+
+    // Written by the level scheduler while the search reads them.
+    std::atomic<uint8_t> m_nSuspendState{0}; // 0 run, 1 suspended, 2+ abandon
+    std::atomic<uint8_t> m_nAbandonCount{0}; // no register stores while non-zero
+
+    // Set when this search data opened m_pMovesLog itself; a clone or a state
+    // copy never receives it, so only the opener closes the file.
+    bool m_bOwnsMovesLog = false;
+    // A snapshot owns private copies of the three root-move vectors.
+    bool m_bOwnsRootVectors = false;
+
+    TChessboard* m_pSideBlock = nullptr; // 13 records, owned
+
+    explicit TSearchData(TChessboard* rootBoard);
+    ~TSearchData();
+    TSearchData(const TSearchData&) = delete;
+    TSearchData& operator=(const TSearchData&) = delete;
+
+    // A new search data for another thread, whose root board is `node`.
+    TSearchData* Clone(TChessboard* node) const;
+
+    // The record where the child of `node` is built.
+    TChessboard* NextRecord(const TChessboard& node) {
+        if (m_nSideBlockSlot != 0xFFFF && node.m_nPlies <= m_nSideBlockSlot)
+            return &m_pSideBlock[m_nSideBlockSlot];
+        return &m_pStack[node.m_nPlies];
+    }
+
+  private:
+    struct SnapshotTag {};
+    TSearchData(SnapshotTag, const TSearchData& src);
+    friend TSearchData* CloneSearchDataState(const TSearchData& src);
+};
+
+// State copy: key moves, levels, sea-snake items and every plain member; the
+// node stack, the side block and the ownership of the moves log stay (a
+// moves-log file the destination opened itself stays its own), a snapshot
+// keeps private copies of the root-move vectors, and a destination restored
+// from a snapshot keeps the root-move vectors it borrowed.
+void CopySearchDataState(TSearchData& dst, const TSearchData& src);
+// State snapshot: a state part alone (no stack) assigned from `src`, with
+// private copies of the root-move vectors and no per-ply move lists.
+TSearchData* CloneSearchDataState(const TSearchData& src);
+void DestroySearchDataSnapshot(TSearchData* snapshot);
+void ResetSearchData(TSearchData& state, bool keepRoots);
+void ResetSearchDataPlyTables(TSearchData& state);
+// Frees the node's search data (stack, side block, state) and clears the pointer.
+void FreeSearchData(TChessboard& node);
+// Copies the node and gives the copy a clone of the source's search data.
+void CopyNodeWithSearchData(TChessboard& dst, const TChessboard& src);
+// Prepares a node for the window side, optionally with a search data of its own.
+void InitStandaloneNode(TChessboard& node, bool withSearchData);
+// Level registered under the smallest key greater than `key`, or null.
+TMultithreadingLevel* FindMultithreadingLevel(TSearchData& state, uint16_t key);
+
+// The record where the child of `node` is built (the node's search data decides).
+inline TChessboard* NextStackRecord(const TChessboard& node) {
+    return node.m_pSearchData->NextRecord(node);
+}
+// A copy of `node` on its next stack record, linked back to it, ready for a move.
+inline TChessboard& ChildOnNextRecord(TChessboard& node) {
+    TChessboard& child = *NextStackRecord(node);
+    child = node;
+    child.m_pPrev = &node;
+    return child;
+}

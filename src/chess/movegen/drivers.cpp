@@ -1,0 +1,101 @@
+#include "chess/movegen/drivers.h"
+
+#include "chess/board/nullmove.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+// Calls up: the safe checking-promotion test belongs to the solving driver's root checks.
+#include "chess/board/search_data.h"
+#include "solver/safe_promotion.h"
+
+namespace {
+
+// A white pawn on the seventh rank of the node has a safe checking promotion.
+bool HasSafeCheckingPromotion(TChessboard& b) {
+    const uint8_t* a = b.m_aBoard;
+    for (int s = 48; s < 56; ++s) {
+        if (a[s] != WP) continue;
+        int f = s & 7;
+        if (!a[s + 8] && IsSafeCheckingPromotion(b, f, 6, f, 7)) return true;
+        if (f > 0 && IsBlackPiece(a[s + 7]) && IsSafeCheckingPromotion(b, f, 6, f - 1, 7)) return true;
+        if (f < 7 && IsBlackPiece(a[s + 9]) && IsSafeCheckingPromotion(b, f, 6, f + 1, 7)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int GenerateWhiteSearchMoves(const TChessboard& node, TMove* list) {
+    if (node.m_chWhiteCheck >= 0) return GenerateWhiteEvasions(node, list);
+    int n = 0;
+    for (int s = 0; s < 64; ++s)
+        n += GenerateWhitePieceMoves(node, s, list + n);
+    return n;
+}
+
+int GenerateMovesOfSideToMove(const TChessboard& node, TMove* list) {
+    if (node.WhiteToMove()) return GenerateWhiteSearchMoves(node, list);
+    if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
+    int n = 0;
+    for (int s = 0; s < 64; ++s)
+        n += GenerateBlackPieceMoves(node, s, list + n);
+    return n;
+}
+
+int GenerateBlackReplies(const TChessboard& node, TMove* list) {
+    if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
+    int n = 0;
+    for (int s = 0; s < 64; ++s)
+        n += GenerateBlackPieceMoves(node, s, list + n);
+    if (node.m_nColorPlay & 3) list[n++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
+    return n;
+}
+
+uint8_t PlayWhiteEvasionsOnStack(TChessboard& node, uint8_t count, TMove* list) {
+    TMove evasions[248]; // a side's worst case: a long check line can have many interposers
+    int n = GenerateWhiteEvasions(node, evasions);
+    for (int i = 0; i < n; ++i) {
+        TMove& e = evasions[i];
+        bool listed = false;
+        for (int k = 0; k < count && !listed; ++k)
+            listed = IsSameMove(list[k], e);
+        if (listed) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        if (!MakeWhiteMove(child, e)) continue;
+        if (child.m_chBlackCheck >= 0) {
+            list[count++] = e;
+            continue;
+        }
+        TChessboard& pass = ChildOnNextRecord(child);
+        if (MakeBlackNullMove(pass) && HasSafeCheckingPromotion(pass)) list[count++] = e;
+    }
+    return count;
+}
+
+bool CanBlackRefuteAtOnce(TChessboard& node) {
+    uint32_t heuristics = node.m_nHeuristics, key = node.m_nSubproblemKey;
+    node.m_nHeuristics = node.m_nSubproblemKey = 0;
+    TMove replies[248];
+    int n = GenerateBlackReplies(node, replies);
+    bool refuted = false;
+    for (int i = 0; i < n && !refuted; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        int8_t made = MakeBlackMove(child, replies[i], 0);
+        if (made == 0) continue;
+        if (made < 0) {
+            refuted = true;
+            break;
+        }
+        if (child.m_chWhiteCheck < 0) continue;
+        TMove evasions[248];
+        int m = GenerateWhiteEvasions(child, evasions);
+        bool met = false;
+        for (int j = 0; j < m && !met; ++j)
+            met = MakeWhiteMove(ChildOnNextRecord(child), evasions[j]) != 0;
+        refuted = !met;
+    }
+    node.m_nHeuristics = heuristics;
+    node.m_nSubproblemKey = key;
+    return refuted;
+}

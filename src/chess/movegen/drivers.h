@@ -1,0 +1,28 @@
+// Drivers that play generated moves on the node stack to answer a question
+// about them.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// The moves of the side to move as the searches build their lists: the
+// evasions in check, otherwise every piece's moves in square order. Room for 248.
+int GenerateMovesOfSideToMove(const TChessboard& node, TMove* list);
+// White's moves as the short searches take them, whatever the node's parity:
+// the evasions when White is in check, else every piece's moves in square order.
+int GenerateWhiteSearchMoves(const TChessboard& node, TMove* list);
+// Black's replies as the defender levels take them: the evasions in check,
+// otherwise every piece's moves in square order and, under one-colour play, a
+// pass of the black king (from and to its square). Room for 248.
+int GenerateBlackReplies(const TChessboard& node, TMove* list);
+
+// Appends to `list` (holding `count` moves) White's evasions that keep the
+// attack going: those that check, or after which a white pawn on the seventh
+// rank would have a safe checking promotion if Black passed. Moves already in
+// the list are not appended again. Returns the new count.
+uint8_t PlayWhiteEvasionsOnStack(TChessboard& node, uint8_t count, TMove* list);
+
+// Black (to move) has an immediate refutation: a reply after which White can
+// no longer win on material, or a check that White cannot meet. The node's
+// heuristic words are off for the test and restored afterwards.
+bool CanBlackRefuteAtOnce(TChessboard& node);

@@ -1,0 +1,94 @@
+#include "chess/movegen/evasions.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_common.h"
+#include "chess/movegen/movegen_white.h"
+#include "search/heuristics/heuristics_blockers.h"
+
+using namespace movegen_detail;
+using board_geometry::Abs;
+using board_geometry::Sign;
+
+namespace {
+
+// A move onto `to` for each listed piece; a pawn arriving on the last rank as four promotions.
+template <bool White>
+void PutPairMoves(const TChessboard& b, const TSquarePair* pairs, int count, int to, TMove* list,
+                  uint8_t& n) {
+    constexpr uint8_t kPawn = White ? WP : BP;
+    const bool lastRank = (to >> 3) == (White ? 7 : 0);
+    for (int i = 0; i < count; ++i) {
+        const int from = pairs[i].rank * 8 + pairs[i].file;
+        if (lastRank && b.m_aBoard[from] == kPawn)
+            PutPromotions(list, n, from, to);
+        else
+            Put(list, n, from, to);
+    }
+}
+
+template <bool White> uint8_t Evasions(const TChessboard& b, TMove* list) {
+    const int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
+    const int kr = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
+    const int check = White ? b.m_chWhiteCheck : b.m_chBlackCheck;
+    uint8_t n = White ? WhiteKingMoves(b, kf, kr, list) : BlackKingMoves(b, kf, kr, list);
+    if (check < 0 || check >= 64) return n;
+    const int cf = check & 7, cr = check >> 3;
+
+    TSquarePair pairs[kMaxMenPerSide];
+    uint64_t found = 0;
+    if constexpr (White)
+        ListWhiteAttackersOfSquare(b, cf, cr, pairs, &found);
+    else
+        ListBlackAttackersOfSquare(b, cf, cr, pairs, &found);
+    PutPairMoves<White>(b, pairs, int(found), check, list, n);
+
+    const int df = cf - kf, dr = cr - kr;
+    if (Abs(df) == Abs(dr) || (df == 0 && Abs(dr) > 1) || (dr == 0 && Abs(df) > 1)) {
+        const int step = Sign(dr) * 8 + Sign(df);
+        for (int s = kr * 8 + kf + step; s != check; s += step) {
+            const int blockers = White ? ListWhiteBlockersOfSquare(b, s & 7, s >> 3, pairs)
+                                       : ListBlackBlockersOfSquare(b, s & 7, s >> 3, pairs);
+            PutPairMoves<White>(b, pairs, blockers, s, list, n);
+        }
+    }
+
+    // En passant of a pawn whose double step gave the check.
+    constexpr uint8_t kCheckingPawn = White ? BP : WP;
+    constexpr uint8_t kOwnPawn = White ? WP : BP;
+    constexpr int kBack = White ? 16 : -16;
+    if (cr == (White ? 4 : 3) && b.m_aBoard[check] == kCheckingPawn && b.m_LastMove.from == check + kBack &&
+        b.m_LastMove.to == check) {
+        if (cf > 0 && b.m_aBoard[check - 1] == kOwnPawn) Put(list, n, check - 1, check + kBack / 2);
+        if (cf < 7 && b.m_aBoard[check + 1] == kOwnPawn) Put(list, n, check + 1, check + kBack / 2);
+    }
+    return n;
+}
+
+} // namespace
+
+uint8_t GenerateWhiteEvasions(const TChessboard& b, TMove* list) {
+    return Evasions<true>(b, list);
+}
+
+uint8_t GenerateBlackEvasions(const TChessboard& b, TMove* list) {
+    return Evasions<false>(b, list);
+}
+
+bool GetWhiteMovesOrEvasions(const TChessboard& b, TMove* list, uint8_t& count, uint8_t& position) {
+    if (b.m_chWhiteCheck >= 0) {
+        count = uint8_t(count + GenerateWhiteEvasions(b, list));
+        return false;
+    }
+    for (int s = position; s < 64; ++s) {
+        if (!IsWhitePiece(b.m_aBoard[s])) continue;
+        const uint8_t n = GenerateWhitePieceMoves(b, s, list);
+        if (n) {
+            count = n;
+            position = uint8_t(s + 1);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,240 @@
+#include "chess/movegen/legality.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/castling.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
+#include "chess/board/search_data.h"
+#include "chess/predicates/check_moves.h"
+#include "chess/queries/board_tests_en_passant.h"
+#include "search/probes/square_geometry.h"
+
+using board_geometry::Abs;
+using board_geometry::FirstPieceOnRay;
+using board_geometry::Sign;
+
+namespace {
+
+// The king stays lifted for the lifetime of the record; no counts change.
+class TLiftedKing {
+  public:
+    TLiftedKing(TChessboard& b, int square) : m_pSquare(&b.m_aBoard[square]), m_nCode(*m_pSquare) {
+        *m_pSquare = 0;
+    }
+    ~TLiftedKing() { *m_pSquare = m_nCode; }
+    TLiftedKing(const TLiftedKing&) = delete;
+    TLiftedKing& operator=(const TLiftedKing&) = delete;
+
+  private:
+    uint8_t* m_pSquare;
+    uint8_t m_nCode;
+};
+
+// The castling right of a listed castling, judged again against the root node
+// and the move chain.
+bool CastlingStillAllowed(const TChessboard& b, const TMove& m, int corner) {
+    const TChessboard* root = RootNodeOf(b);
+    return root->m_aBoard[m.from] == b.m_aBoard[m.from] && !ChainMoveEndedOn(b, m.from) &&
+           root->m_aBoard[corner] == b.m_aBoard[corner] && !ChainMoveEndedOn(b, corner);
+}
+
+// The enemy's attack test out of check (Black's moves ask White's slot form) ...
+template <bool White> bool AttackedOutOfCheck(const TChessboard& b, int square) {
+    if constexpr (White)
+        return IsSquareAttackedByBlack(b, square & 7, square >> 3) != 0;
+    else
+        return IsAttackedByWhite(b, square & 7, square >> 3) != 0;
+}
+
+// ... and in check, with the king lifted, the forms that read the board alone.
+template <bool White> bool AttackedInCheck(const TChessboard& b, int square) {
+    if constexpr (White)
+        return IsSquareAttackedByBlack(b, square & 7, square >> 3) != 0;
+    else
+        return IsSquareAttackedByWhite(b, square & 7, square >> 3) != 0;
+}
+
+template <bool White> bool Exposes(const TChessboard& b, const TMove& m) {
+    if constexpr (White)
+        return MoveExposesWhiteKing(b, m.from & 7, m.from >> 3, m.to & 7, m.to >> 3);
+    else
+        return MoveExposesBlackKing(b, m.from & 7, m.from >> 3, m.to & 7, m.to >> 3);
+}
+
+template <bool White> bool EnPassantExposes(const TChessboard& b, const TMove& m) {
+    return White ? EnPassantExposesWhiteKing(b, m) != 0 : EnPassantExposesBlackKing(b, m) != 0;
+}
+
+// One move of a list, side not in check.
+template <bool White> bool LegalOutOfCheck(TChessboard& b, const TMove& m, int king) {
+    constexpr uint8_t kPawn = White ? WP : BP;
+    if (m.from == king) {
+        if (Abs((m.to & 7) - (m.from & 7)) > 1) {
+            const int corner = (m.to & 7) == 6 ? m.from + 3 : m.from - 4;
+            const int passed = (m.from + m.to) / 2;
+            return !AttackedOutOfCheck<White>(b, m.to) && !AttackedOutOfCheck<White>(b, passed) &&
+                   CastlingStillAllowed(b, m, corner);
+        }
+        // The single-queen blockade keeps the white king on its blockade squares.
+        if (White && (b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData &&
+            b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(king)))
+            return false;
+        return !AttackedOutOfCheck<White>(b, m.to);
+    }
+    if (Exposes<White>(b, m)) return false;
+    if (b.m_aBoard[m.from] == kPawn && (m.from & 7) != (m.to & 7) && b.m_aBoard[m.to] == 0)
+        return !EnPassantExposes<White>(b, m);
+    return true;
+}
+
+// One move of a list, side in check; `check` is the check state.
+template <bool White> bool LegalInCheck(TChessboard& b, const TMove& m, int king, int check) {
+    if (m.from == king) {
+        TLiftedKing lifted(b, king);
+        return !AttackedInCheck<White>(b, m.to);
+    }
+    if (check >= 64) return false;
+    if (Exposes<White>(b, m)) return false;
+    if (m.to == check || IsSquareBetween(m.to, check, king)) return true;
+    // En passant of the pawn whose double step gave the check.
+    constexpr int kAhead = White ? 8 : -8;
+    const int checkerRank = White ? 4 : 3;
+    if (check != m.to - kAhead || (check >> 3) != checkerRank) return false;
+    if (b.m_aBoard[check] != (White ? BP : WP) || b.m_aBoard[m.from] != (White ? WP : BP) ||
+        b.m_aBoard[m.to] != 0)
+        return false;
+    if (b.m_LastMove.from != check + 2 * kAhead || b.m_LastMove.to != check) return false;
+    return !EnPassantExposes<White>(b, m);
+}
+
+template <bool White> uint8_t FilterLegal(TChessboard& b, TMove* list, uint8_t count) {
+    const int king = White ? b.WhiteKingSquare() : b.BlackKingSquare();
+    const int check = White ? b.m_chWhiteCheck : b.m_chBlackCheck;
+    uint8_t kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const TMove m = list[i];
+        const bool legal =
+            check < 0 ? LegalOutOfCheck<White>(b, m, king) : LegalInCheck<White>(b, m, king, check);
+        if (legal) list[kept++] = m;
+    }
+    return kept;
+}
+
+constexpr int kKingSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
+
+} // namespace
+
+uint8_t FilterLegalBlackMoves(TChessboard& b, TMove* list, uint8_t count) {
+    return FilterLegal<false>(b, list, count);
+}
+
+uint8_t FilterLegalWhiteMoves(TChessboard& b, TMove* list, uint8_t count) {
+    return FilterLegal<true>(b, list, count);
+}
+
+uint8_t FilterPinnedWhiteMoves(TChessboard& b, TMove* list, uint8_t count) {
+    if (b.m_nHeuristics & SH_SINGLEQUEENMATE) return FilterLegalWhiteMoves(b, list, count);
+    const int king = b.WhiteKingSquare();
+    uint8_t kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const TMove m = list[i];
+        if (m.from == king || !Exposes<true>(b, m)) list[kept++] = m;
+    }
+    return kept;
+}
+
+uint8_t FindBlackInterposer(const TChessboard& b, int file, int rank, uint8_t* out) {
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    const int square = rank * 8 + file;
+    auto take = [&](int from) {
+        if (MoveExposesBlackKing(b, from & 7, from >> 3, file, rank)) return false;
+        out[0] = uint8_t(from & 7);
+        out[1] = uint8_t(from >> 3);
+        return true;
+    };
+    if (rank <= 5) {
+        if (a[square + 8] == BP) {
+            if (take(square + 8)) return 1;
+        } else if (rank == 4 && a[square + 8] == 0 && a[square + 16] == BP) {
+            if (take(square + 16)) return 1;
+        }
+    }
+    if (n[CNT_BN]) {
+        const int8_t* jumps = KnightJumps(square);
+        for (int k = 0; k < 8; ++k) {
+            const int s = square + jumps[k];
+            // A knight never stays on a line, so a knight that screens its king cannot move at all.
+            if (a[s] == BN && !IsDiscoveredCheckLineAtSquare(b, s)) {
+                out[0] = uint8_t(s & 7);
+                out[1] = uint8_t(s >> 3);
+                return 1;
+            }
+        }
+    }
+    if (n[CNT_BB] + n[CNT_BQ]) {
+        constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        for (const auto& d : kDiagonals) {
+            const int s = FirstPieceOnRay(a, square, d[0], d[1]);
+            if (s >= 0 && IsBlackBishopOrQueen(a[s]) && take(s)) return 1;
+        }
+    }
+    if (n[CNT_BR] + n[CNT_BQ]) {
+        constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        for (const auto& d : kOrthogonals) {
+            const int s = FirstPieceOnRay(a, square, d[0], d[1]);
+            if (s >= 0 && IsBlackRookOrQueen(a[s]) && take(s)) return 1;
+        }
+    }
+    return 0;
+}
+
+uint8_t BlackHasLegalMove(TChessboard& b) {
+    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = kr * 8 + kf;
+    const int check = b.m_chBlackCheck;
+    const uint8_t* a = b.m_aBoard;
+    // The king is lifted against a line checker, so that it cannot shelter behind itself.
+    const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
+    for (const auto& d : kKingSteps) {
+        const int f = kf + d[0], r = kr + d[1];
+        if (unsigned(f) > 7 || unsigned(r) > 7 || IsBlackPiece(a[r * 8 + f])) continue;
+        bool attacked;
+        if (lift) {
+            TLiftedKing lifted(b, king);
+            attacked = IsAttackedByWhite(b, f, r);
+        } else {
+            attacked = IsAttackedByWhite(b, f, r);
+        }
+        if (!attacked) return 1;
+    }
+    // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
+    if (check >= 64 || check < 0) return 0;
+
+    const int cf = check & 7, cr = check >> 3;
+    TSquarePair pairs[kMaxMenPerSide];
+    uint64_t found = 0;
+    ListBlackAttackersOfSquare(b, cf, cr, pairs, &found);
+    for (uint64_t i = 0; i < found; ++i)
+        if (!MoveExposesBlackKing(b, pairs[i].file, pairs[i].rank, cf, cr)) return 1;
+
+    const int df = cf - kf, dr = cr - kr;
+    if (Abs(df) == Abs(dr) || (df == 0 && Abs(dr) > 1) || (dr == 0 && Abs(df) > 1)) {
+        const int step = Sign(dr) * 8 + Sign(df);
+        uint8_t pair[2];
+        for (int s = king + step; s != check; s += step)
+            if (FindBlackInterposer(b, s & 7, s >> 3, pair)) return 1;
+    }
+
+    // En passant of the checking pawn: both pawns leave the rank, so the
+    // capture must neither unpin the capturer nor open a line to the king.
+    if (cr == 3 && a[check] == WP && (b.m_LastMove.from >> 3) == 1 && (b.m_LastMove.from & 7) == cf) {
+        for (int side = -1; side <= 1; side += 2) {
+            const int f = cf + side;
+            if (unsigned(f) > 7 || a[3 * 8 + f] != BP) continue;
+            const TMove capture = MakeMove4(3 * 8 + f, check - 8);
+            if (!MoveExposesBlackKing(b, f, 3, cf, 2) && !EnPassantExposesBlackKing(b, capture)) return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// Making a move on a search node. The caller has copied the parent into the
+// child record and pointed the child's m_pPrev at the parent; the move-maker
+// plays the move there and keeps every derived field exact (counts, king
+// squares, white piece slots, check states, plies), refuses illegal moves and
+// the moves the active special heuristics or material rules cut, and keeps the
+// heuristic words and the global-register flag after captures and promotions.
+// A refused move leaves the child half updated; callers drop it.
+//
+// Each side's move-maker exists in a search form (bMaterialCuts true) and a
+// replay form for lines that are replayed rather than searched (the window,
+// solution moves, the regression test): the replay form makes every legal
+// move that the search form cuts on material grounds alone.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// 1 the move was made, 0 refused. Byte 3 of the move becomes 1 for an
+// en-passant capture, else 0. The node needs at least one ply left.
+template <bool bMaterialCuts> uint8_t MakeWhiteMove(TChessboard& node, TMove& move);
+inline uint8_t MakeWhiteMove(TChessboard& node, TMove& move) { return MakeWhiteMove<true>(node, move); }
+
+// 1 made, 0 refused, -1 (255) legal but White can no longer win in this line
+// (the node is then not to be used). bLegalityKnown: the caller vouches that
+// the move leaves the black king safe (the replay form always tests). A move
+// from a square to itself is Black's null move.
+template <bool bMaterialCuts> int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown = 0);
+inline int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown) {
+    return MakeBlackMove<true>(node, move, bLegalityKnown);
+}
+
+// The white move-maker of the mate-in-one tests: of the special heuristics it
+// applies only one-colour play, the separated black bishop's squares and the
+// single-queen blockade of the king; no heuristic changes and no register probe.
+uint8_t MakeMoveWithRestrictions(TChessboard& node, TMove& move);
+
+// Counts and slots after a promotion to `kind` on `to`; the board already holds the piece.
+void UpdateCountsForWhitePromotion(TChessboard& node, int to, int kind);
+void UpdateCountsForBlackPromotion(TChessboard& node, int kind);
+
+// m_nFlags112 and m_nFlags114 bits the move-makers keep.
+enum : uint16_t {
+    F112_UNHEMMED_KING = 0x8,
+    F112_BARE_BLACK_KING = 0x400,
+    F114_BLACK_PROMOTIONS = 0x3,
+    F114_WHITE_QUEEN_PROMOTED = 0x80,
+    F114_EDGE_LEFT = 0x100,
+    F114_THIN_WHITE_MATERIAL = 0x400,
+    F114_WRONG_BISHOP = 0x800,
+    F114_SINGLE_QUEEN_LIFTED = 0x1000,
+    F114_KEYSQUARE_COMPANION = 0x4000,
+};

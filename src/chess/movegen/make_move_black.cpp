@@ -1,0 +1,170 @@
+#include "chess/board/attacks.h"
+#include "chess/board/check_state.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_common.h"
+#include "chess/movegen/make_move_filters.h"
+#include "chess/movegen/make_move_material.h"
+#include "chess/movegen/make_move_probe.h"
+#include "search/heuristics/subproblem_key.h"
+
+namespace {
+
+using board_geometry::Abs;
+using namespace make_move_detail;
+
+// Counts and slots after Black took a white piece.
+void RemoveCapturedWhitePiece(TChessboard& b, uint8_t captured, int square) {
+    uint8_t* n = b.m_aPieceCounts;
+    --n[kWhiteCountByKind[captured & KIND_MASK]];
+    int base;
+    switch (captured) {
+    case WB: base = SLOT_B0; break;
+    case WR: base = SLOT_R0; break;
+    case WN: base = SLOT_N0; break;
+    case WQ: base = -1; break;
+    default: return; // a pawn
+    }
+    if (!b.m_bSlotsComplete) {
+        if (n[CNT_WQ] < 2 && n[CNT_WR] <= 2 && n[CNT_WB] <= 2 && n[CNT_WN] <= 2 && !AreWhiteBishopsOnSameColour(b))
+            RefillWhitePieceSquares(b);
+    } else if (base >= 0 && n[kWhiteCountByKind[captured & KIND_MASK]] && b.m_aWhitePieceSquares[base] == square) {
+        b.m_aWhitePieceSquares[base] = b.m_aWhitePieceSquares[base + 1];
+    }
+}
+
+template <bool bMaterialCuts> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown) {
+    TSearchData* sd = b.m_pSearchData;
+    uint8_t* a = b.m_aBoard;
+    const int from = mv.from, to = mv.to;
+
+    if (from == to) {
+        --b.m_nPlies;
+        sd->m_aDepthMark[b.m_nPlies] = 0;
+        b.m_LastMove = mv;
+        b.m_chWhiteCheck = -1;
+        return 1;
+    }
+
+    const int ff = from & 7, tf = to & 7, tr = to >> 3;
+    const uint8_t moving = a[from];
+    const int movingKind = moving & KIND_MASK;
+    uint8_t captured = a[to];
+    int captureSquare = to;
+    bool enPassant = false;
+    if (movingKind == PAWN) {
+        if ((moving & BLOCKED_PAWN_MARK) && ff == tf) return 0;
+        if ((b.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) && int(b.m_nPlies) == sd->m_shTempoPlies) return 0;
+        enPassant = !captured && ff != tf;
+    }
+    mv.score = enPassant ? 1 : 0;
+    if (enPassant) {
+        captureSquare = to + 8;
+        captured = a[captureSquare];
+        a[captureSquare] = 0;
+    }
+
+    const int kind = mv.promo & PROMO_KIND_MASK;
+    if (kind) {
+        a[to] = uint8_t(BLACK | kind);
+        UpdateCountsForBlackPromotion(b, kind);
+        sd->m_bRecapture = 0;
+        if ((b.m_nFlags114 & F114_BLACK_PROMOTIONS) != 3) ++b.m_nFlags114;
+    } else {
+        a[to] = moving;
+    }
+    a[from] = 0;
+
+    if (moving == BK && ff == 4 && Abs(tf - ff) > 1) {
+        int corner = tf == 6 ? 63 : 56, rookTo = tf == 6 ? 61 : 59;
+        if (!CastlingCornerKept(b, corner)) return 0;
+        a[corner] = 0;
+        a[rookTo] = BR;
+        if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+            for (uint8_t& s : b.m_aFigureSquares)
+                if (s == corner) s = uint8_t(rookTo);
+        }
+    }
+
+    if (captured) {
+        RemoveCapturedWhitePiece(b, captured, captureSquare);
+        int taken = (b.m_nColorPlay >> 2) & 3;
+        if (taken < 3) {
+            sd->m_aWhiteLossCodes[taken] = captured;
+            sd->m_aWhiteLossSquares[taken] = uint8_t(captureSquare);
+            b.m_nColorPlay = uint8_t(b.m_nColorPlay + 4);
+        }
+        int capturedKind = captured & KIND_MASK;
+        if (capturedKind != PAWN) {
+            if ((capturedKind & ROOK) && (mv.promo & MOVE_MARK_20) && (b.m_nHeuristics & SH_SAVEQUEENROOK)) {
+                b.m_nFlags114 |= sd->m_shHeavyLossMarkSelect == 0 ? 0x40 : 0x20;
+                b.m_nSubproblemKey = GetSubproblemKey(b);
+            }
+            if (!(b.m_nFlags112 & F112_UNHEMMED_KING) && IsBlackKingUnhemmed(b)) b.m_nFlags112 |= F112_UNHEMMED_KING;
+        }
+    }
+
+    if (moving != BK) {
+        if (!legalityKnown && OwnKingExposed<false>(b, from, enPassant ? captureSquare : -1)) return 0;
+    } else {
+        b.m_chBlackKingFile = int8_t(tf);
+        b.m_chBlackKingRank = int8_t(tr);
+        int edge = g_aEdgeDistance[tf] < g_aEdgeDistance[tr] ? g_aEdgeDistance[tf] : g_aEdgeDistance[tr];
+        b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
+        if (!legalityKnown && IsAttackedByWhite(b, tf, tr)) return 0;
+        TestKeyWhiteFigureAfterBlackKingMove(b, mv);
+        MarkEdgeLeaveAfterBlackKingMove(b, mv);
+        if constexpr (bMaterialCuts) {
+            if (BlackKingMoveDrawsPawnEnding(b)) return -1;
+        }
+    }
+
+    b.m_LastMove = mv;
+    b.m_chWhiteCheck = CheckStateAfterMove<false>(b, from, to, enPassant);
+    --b.m_nPlies;
+    if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+        for (uint8_t& s : b.m_aFigureSquares) {
+            if (s != from) continue;
+            s = uint8_t(to);
+            ReleaseKeySquareAfterFigureMove(b, from, moving);
+            break;
+        }
+    }
+    b.m_chBlackCheck = -1;
+
+    bool materialWatch = (b.m_nFlags114 & (F114_THIN_WHITE_MATERIAL | F114_WRONG_BISHOP)) != 0;
+    bool whiteMinorPromotion = false;
+    if (!materialWatch && !captured) {
+        int whiteKind = b.m_pPrev ? b.m_pPrev->m_LastMove.Kind() : 0;
+        whiteMinorPromotion = whiteKind == BISHOP || whiteKind == KNIGHT;
+        if (!whiteMinorPromotion && kind) ProbeGlobalRegisterAfterMove(b, TProbeVariant::Promotion);
+    }
+    if (materialWatch || captured || whiteMinorPromotion) {
+        if constexpr (bMaterialCuts) {
+            const uint8_t* n = b.m_aPieceCounts;
+            if (b.m_nPlies > 2 && !n[CNT_WQ] && !n[CNT_WR] && BlackMoveLeavesWhiteMaterialHopeless(b, captured != 0))
+                return -1;
+        }
+        if (BlackMoveReachesWrongBishopCorner(b)) return -1;
+        ProbeGlobalRegisterAfterMove(b, TProbeVariant::Capture);
+    }
+
+    SwitchSingleQueenHeuristics(b, captured != 0);
+    sd->m_aDepthMark[b.m_nPlies] = 0;
+    return 1;
+}
+
+} // namespace
+
+void UpdateCountsForBlackPromotion(TChessboard& b, int kind) {
+    --b.m_aPieceCounts[CNT_BP];
+    int index = kBlackCountByKind[kind & KIND_MASK];
+    if (index >= 0 && index != CNT_BP) ++b.m_aPieceCounts[index];
+}
+
+template <bool bMaterialCuts> int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown) {
+    return MakeBlackMoveT<bMaterialCuts>(node, move, bMaterialCuts && bLegalityKnown);
+}
+template int8_t MakeBlackMove<true>(TChessboard&, TMove&, uint8_t);
+template int8_t MakeBlackMove<false>(TChessboard&, TMove&, uint8_t);

@@ -1,0 +1,56 @@
+// Small pieces the two move-makers share.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/castling.h"
+#include "chess/board/check_state.h"
+#include "chess/board/search_data.h"
+
+namespace make_move_detail {
+
+constexpr std::array<int8_t, 32> BuildCountIndexByKind(bool white) {
+    std::array<int8_t, 32> t{};
+    for (auto& v : t) v = -1;
+    t[PAWN] = int8_t(white ? CNT_WP : CNT_BP);
+    t[BISHOP] = int8_t(white ? CNT_WB : CNT_BB);
+    t[ROOK] = int8_t(white ? CNT_WR : CNT_BR);
+    t[QUEEN] = int8_t(white ? CNT_WQ : CNT_BQ);
+    t[KNIGHT] = int8_t(white ? CNT_WN : CNT_BN);
+    return t;
+}
+// Count index of a piece by its kind (marks on the code do not matter).
+inline constexpr std::array<int8_t, 32> kWhiteCountByKind = BuildCountIndexByKind(true);
+inline constexpr std::array<int8_t, 32> kBlackCountByKind = BuildCountIndexByKind(false);
+
+// The rook of a castling may still castle: the parent and the root board hold
+// the same code on the corner, and no move of the chain from the parent up
+// (the top node's own move excluded) ended on the corner.
+inline bool CastlingCornerKept(const TChessboard& node, int corner) {
+    const TChessboard& parent = node.m_pPrev ? *node.m_pPrev : node;
+    return RootNodeOf(node)->m_aBoard[corner] == parent.m_aBoard[corner] && !ChainMoveEndedOn(parent, corner);
+}
+
+// After a move of a piece other than the king of side `White`: the own king is
+// attacked. In check, the full attack test; otherwise only the lines through
+// the vacated squares (the captured en-passant pawn's square first) can open.
+template <bool White> bool OwnKingExposed(const TChessboard& b, int from, int enPassantSquare) {
+    int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
+    int kr = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
+    if ((White ? b.m_chWhiteCheck : b.m_chBlackCheck) >= 0)
+        return White ? IsSquareAttackedByBlack(b, kf, kr) != 0 : IsAttackedByWhite(b, kf, kr) != 0;
+    const uint8_t* n = b.m_aPieceCounts;
+    constexpr uint8_t kOrth = White ? 0x88 : 0x48;
+    constexpr uint8_t kDiag = White ? 0x84 : 0x44;
+    bool haveOrth = White ? (n[CNT_BR] | n[CNT_BQ]) != 0 : (n[CNT_WR] | n[CNT_WQ]) != 0;
+    bool haveDiag = White ? (n[CNT_BB] | n[CNT_BQ]) != 0 : (n[CNT_WB] | n[CNT_WQ]) != 0;
+    int king = kr * 8 + kf;
+    using check_state_detail::LinePieceThrough;
+    if (enPassantSquare >= 0 &&
+        LinePieceThrough(b.m_aBoard, king, enPassantSquare, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0)
+        return true;
+    return LinePieceThrough(b.m_aBoard, king, from, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0;
+}
+
+} // namespace make_move_detail

@@ -1,0 +1,37 @@
+// The rules that the move-makers carry besides the board update: cuts of
+// white moves in knight endings, and the changes of the special heuristics
+// after captures, promotions and black king moves. Every change of the flag
+// word is followed by a new sub-problem key; the changes live in the child.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// Black, to move, can take the white piece on `square` (the king, another
+// piece without exposing its king, or a pawn en passant).
+bool CanBlackCaptureOn(TChessboard& node, int square);
+// Black can take a white queen, or a white rook when White has none; the piece
+// on `skip` is left out (0xFF none).
+bool CanBlackCaptureWhiteHeavyPiece(TChessboard& node, uint8_t skip);
+
+// After a white capture, in the order the white move-maker runs them.
+void ReleaseFigureAfterWhiteCapture(TChessboard& node, uint8_t captured, int captureSquare, int to);
+// Search form: true when the knight ending rejects the white capture.
+bool KnightEndingRejectsWhiteMove(TChessboard& node);
+void RelaxHeuristicsAfterWhiteCapture(TChessboard& node, uint8_t captured);
+// After a white promotion to a queen that checks along a file or rank.
+void ReleaseEdgeHeuristicsAfterQueenPromotion(TChessboard& node, int to);
+
+// After a legal black king move, before the move is stored.
+void TestKeyWhiteFigureAfterBlackKingMove(TChessboard& node, const TMove& move);
+void MarkEdgeLeaveAfterBlackKingMove(TChessboard& node, const TMove& move);
+// A watched black figure followed its move: the key square is released when a
+// rook or queen left the key square's neighbourhood.
+void ReleaseKeySquareAfterFigureMove(TChessboard& node, int square, uint8_t code);
+// The single-queen switch after a black move.
+void SwitchSingleQueenHeuristics(TChessboard& node, bool blackCaptured);
+
+// White's only bishop or knight, unless it masks a white line piece behind it
+// from the black king: taken off the board (count lowered), its square in
+// `square`, its code returned; 0 otherwise.
+uint8_t LiftSingleWhiteMinorPiece(TChessboard& node, uint8_t& square);

@@ -1,0 +1,112 @@
+#include "chess/movegen/make_move_probe.h"
+
+#include <mutex>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/movegen/make_move_material.h"
+#include "chess/predicates/blocked.h"
+#include "globalreg/loaded_registers.h"
+#include "globalreg/position_types.h"
+#include "search/heuristics/subproblem_key.h"
+// Calls up: the register probe obeys the user's global-register options.
+#include "chess/board/search_data.h"
+#include "solver/options.h"
+
+namespace {
+
+void SetRegisterBit(TChessboard& b, bool on) {
+    if (on) b.m_nFlags112 |= F112_GLOBAL_REGISTER;
+    else b.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
+}
+
+// A register of the node's type is loaded, complete in memory and idle.
+void LoadedTypeCheck(TChessboard& b) {
+    if (b.m_nPlies < 3 || (b.m_nPlies < 5 && b.m_aPieceCounts[CNT_WQ] == 0)) {
+        SetRegisterBit(b, false);
+        return;
+    }
+    uint64_t key = GetPosTypeKey(b);
+    if (!key) { // no position type: nothing can be loaded for it
+        SetRegisterBit(b, false);
+        return;
+    }
+    TGlobalRegisterList& list = GlobalRegisterList();
+    bool usable = false;
+    {
+        std::lock_guard<platform::CriticalSection> guard(list.m_csRegisters);
+        auto it = list.m_mapRegisters.find(key);
+        if (it != list.m_mapRegisters.end() && it->second) {
+            const TGlobalRegister* reg = it->second;
+            usable = reg->m_bDataComplete && !reg->m_pDataFile && !reg->m_bBusy.load(std::memory_order_relaxed);
+        }
+    }
+    SetRegisterBit(b, usable);
+}
+
+bool SingleQueenMaterial(TChessboard& b, bool lookupForm, bool atRoot, bool captured, bool promoted) {
+    if (b.m_nHeuristics & SH_SINGLEQUEENMATE) return true;
+    if (!atRoot && !captured && !promoted) return false;
+    const uint8_t* n = b.m_aPieceCounts;
+    if (!b.WhiteToMove()) {
+        // White has just moved.
+        if (n[CNT_WQ] != 1 || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] < 2) return false;
+        if (lookupForm) {
+            if (b.m_nPlies < 8) return false;
+            return IsSingleQueenPatternWithoutQueen(b, false) || IsSingleQueenPatternWithoutQueen(b, true);
+        }
+        return IsSingleQueenPatternWithoutQueen(b, false) || IsSingleQueenPosition(b, 1);
+    }
+    return IsSingleQueenPosition(b, 0) || IsSingleQueenPosition(b, 1);
+}
+
+} // namespace
+
+void ProbeGlobalRegisterAfterMove(TChessboard& b, TProbeVariant variant, bool bKeepKey) {
+    TSearchData* sd = b.m_pSearchData;
+    uint8_t men = 0;
+    for (uint8_t c : b.m_aPieceCounts) men = uint8_t(men + c);
+    const TMove& last = b.m_LastMove;
+    bool captured = b.m_pPrev && !last.IsNull() && b.m_pPrev->m_aBoard[last.to] != 0;
+    bool promoted = last.Kind() != 0;
+    bool atRoot = b.m_nPlies == b.m_nRootPlies;
+    bool lookupForm = sd->m_nQuickerMateNesting != 0 && sd->m_shAdditionalMoves != 0;
+    bool optionOn = MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) != 0;
+
+    auto finish = [&] {
+        if (variant == TProbeVariant::SingleQueen && !bKeepKey) b.m_nSubproblemKey = GetSubproblemKey(b);
+    };
+    if (!optionOn || (!lookupForm && b.m_nPlies < 11)) {
+        LoadedTypeCheck(b);
+        return finish();
+    }
+    if (men == 0) {
+        SetRegisterBit(b, false);
+        return finish();
+    }
+    if (men > 5) {
+        bool material = variant == TProbeVariant::SingleQueen ||
+                        SingleQueenMaterial(b, lookupForm, atRoot, captured, promoted);
+        if (!material) {
+            LoadedTypeCheck(b);
+            return finish();
+        }
+        // The blockade exclusion.
+        if (!atRoot && (b.m_aPieceCounts[CNT_WQ] == 0 ||
+                        (captured && sd->m_aBlockadeSquares.Contains(last.to) &&
+                         !sd->m_aBlockadeSquares2.Contains(last.to)))) {
+            SetRegisterBit(b, false);
+            return finish();
+        }
+    }
+    TGlobalRegisterList& list = GlobalRegisterList();
+    TGlobalRegister* reg =
+        lookupForm ? GetGlobalRegisterForPosition(list, b) : GetGlobalRegisterForSearch(list, b);
+    if (!reg) {
+        LoadedTypeCheck(b);
+        return finish();
+    }
+    bool fromDisk = reg->m_pDataFile || (reg->m_pPackedBuffer && reg->m_pPackedBuffer->IsDiskBased());
+    SetRegisterBit(b, lookupForm || !fromDisk || b.m_nPlies >= 13);
+    TouchPosType(nullptr, reg, false);
+    finish();
+}

@@ -1,0 +1,246 @@
+#include "chess/board/attacks.h"
+#include "chess/board/check_state.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_common.h"
+#include "chess/movegen/make_move_filters.h"
+#include "chess/movegen/make_move_material.h"
+#include "chess/movegen/make_move_probe.h"
+#include "chess/queries/board_tests_en_passant.h"
+
+namespace {
+
+using board_geometry::Abs;
+using board_geometry::Sign;
+using namespace make_move_detail;
+
+// Search: every cut. Replay: no cut on material grounds alone. Restricted: the
+// mate-in-one form, without heuristic updates, register probe or ply word.
+enum class WhiteForm { Search, Replay, Restricted };
+
+void RemoveFirstBlackBishop(TChessboard& b) {
+    for (int s = 0; s < 64; ++s)
+        if (b.m_aBoard[s] == BB) {
+            b.m_aBoard[s] = 0;
+            --b.m_aPieceCounts[CNT_BB];
+            return;
+        }
+}
+
+// One-colour play: true when the move is refused.
+template <WhiteForm F> bool RefusedByColourPlay(TChessboard& b, const TMove& mv, uint8_t moving) {
+    const int mode = b.m_nColorPlay & 3;
+    if (mode == 0) return false;
+    const int from = mv.from, to = mv.to;
+    if (mode < 3) return SquareColour(to) != (mode == 1 ? 1 : 0) || (moving == WP && to - from == 16);
+    TSearchData* sd = b.m_pSearchData;
+    if constexpr (F != WhiteForm::Replay) {
+        if (b.m_nPlies == b.m_nRootPlies) RemoveFirstBlackBishop(b);
+    }
+    if (sd->m_aBishopWallPawns.Contains(uint8_t(to)) || sd->m_aBishopRegion.Contains(uint8_t(to))) return true;
+    bool afterLineMove = F == WhiteForm::Restricted
+                             ? b.m_pPrev && b.m_pPrev->m_pPrev && sd->m_aBishopWallPawns.Count()
+                             : b.m_nPlies != b.m_nRootPlies;
+    if (afterLineMove && sd->m_aBishopWallPawns.Contains(b.m_LastMove.from)) return true;
+    if (moving == WK || moving == WN) return false;
+    int step = Sign((to >> 3) - (from >> 3)) * 8 + Sign((to & 7) - (from & 7));
+    for (int s = from + step; s != to; s += step)
+        if (sd->m_aBishopRegion.Contains(uint8_t(s))) return true;
+    return false;
+}
+
+// The moved piece's slot follows it.
+void MoveWhiteSlot(TChessboard& b, uint8_t moving, int from, int to) {
+    uint8_t* s = b.m_aWhitePieceSquares;
+    int base;
+    switch (moving) {
+    case WQ: s[SLOT_Q] = uint8_t(to); return;
+    case WR: base = SLOT_R0; break;
+    case WB: base = SLOT_B0; break;
+    case WN: base = SLOT_N0; break;
+    default: return;
+    }
+    s[s[base] == from ? base : base + 1] = uint8_t(to);
+}
+
+bool WhiteBishopsOnOneColour(const TChessboard& b) {
+    if (b.m_bSlotsComplete) {
+        const uint8_t* s = b.m_aWhitePieceSquares;
+        return b.m_aPieceCounts[CNT_WB] < 2 || SquareColour(s[SLOT_B0]) == SquareColour(s[SLOT_B1]);
+    }
+    int colour = -1;
+    for (int s = 0; s < 64; ++s) {
+        if (b.m_aBoard[s] != WB) continue;
+        if (colour < 0) colour = SquareColour(s);
+        else if (SquareColour(s) != colour) return false;
+    }
+    return true;
+}
+
+// The wrong-bishop fortress flag after a white capture.
+void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int file) {
+    const uint8_t* n = b.m_aPieceCounts;
+    bool oneBishop = n[CNT_WB] == 1 && !n[CNT_WN] && !n[CNT_WR] && !n[CNT_WQ];
+    if (pawnCaptured) {
+        if ((b.m_nFlags114 & F114_WRONG_BISHOP) && file != 0 && file != 7) b.m_nFlags114 &= uint16_t(~F114_WRONG_BISHOP);
+        if (!(b.m_nFlags114 & F114_WRONG_BISHOP) && oneBishop && (file == 0 || file == 7) &&
+            SquareColour(FirstWhiteBishopSquare(b)) != SquareColour(56 + file) && AreWhitePawnsOnOneRookFile(b))
+            b.m_nFlags114 |= F114_WRONG_BISHOP;
+        return;
+    }
+    if (!oneBishop || !n[CNT_WP]) return;
+    int pawn = 8;
+    while (b.m_aBoard[pawn] != WP) ++pawn;
+    if (SquareColour(56 + (pawn & 7)) != SquareColour(FirstWhiteBishopSquare(b)) && AreWhitePawnsOnOneRookFile(b))
+        b.m_nFlags114 |= F114_WRONG_BISHOP;
+}
+
+template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
+    constexpr bool kCuts = F != WhiteForm::Replay;
+    constexpr bool kFull = F != WhiteForm::Restricted;
+    TSearchData* sd = b.m_pSearchData;
+    uint8_t* a = b.m_aBoard;
+    const int from = mv.from, to = mv.to;
+    const int ff = from & 7, tf = to & 7, tr = to >> 3;
+    const uint8_t moving = a[from];
+
+    if (RefusedByColourPlay<F>(b, mv, moving)) return 0;
+
+    uint8_t captured = a[to];
+    const bool enPassant = moving == WP && !captured && ff != tf;
+    mv.score = enPassant ? 1 : 0;
+
+    const int kind = mv.promo & PROMO_KIND_MASK;
+    if (kind) {
+        a[to] = uint8_t(WHITE | kind);
+        UpdateCountsForWhitePromotion(b, to, kind);
+        if (kind == QUEEN) b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
+        if (kind & ROOK) b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
+        else if ((b.m_nFlags112 & F112_UNHEMMED_KING) && !IsBlackKingUnhemmed(b))
+            b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
+    } else {
+        a[to] = moving;
+    }
+    a[from] = 0;
+
+    int captureSquare = to;
+    if (moving == WK) {
+        if (Abs(tf - ff) == 2) {
+            int corner = tf == 6 ? 7 : 0, rookTo = tf == 6 ? 5 : 3;
+            if (!CastlingCornerKept(b, corner)) return 0;
+            a[corner] = 0;
+            a[rookTo] = WR;
+            uint8_t* s = b.m_aWhitePieceSquares;
+            s[s[SLOT_R0] == corner ? SLOT_R0 : SLOT_R1] = uint8_t(rookTo);
+        }
+        if constexpr (kCuts) {
+            if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && sd->m_aBlockadeSquares.Contains(uint8_t(from))) return 0;
+        }
+        if (IsSquareAttackedByBlack(b, tf, tr)) return 0;
+        b.m_chWhiteKingFile = int8_t(tf);
+        b.m_chWhiteKingRank = int8_t(tr);
+    } else {
+        MoveWhiteSlot(b, moving, from, to);
+        if (enPassant) {
+            captureSquare = to - 8;
+            captured = a[captureSquare];
+            a[captureSquare] = 0;
+        }
+        if (OwnKingExposed<true>(b, from, enPassant ? captureSquare : -1)) return 0;
+    }
+
+    if (captured) {
+        --b.m_aPieceCounts[kBlackCountByKind[captured & KIND_MASK]];
+        int taken = (b.m_nColorPlay >> 4) & 3;
+        if (taken < 3) {
+            sd->m_aBlackLossCodes[taken] = captured;
+            sd->m_aBlackLossSquares[taken] = uint8_t(captureSquare);
+            b.m_nColorPlay = uint8_t(b.m_nColorPlay + 0x10);
+        }
+        int promotions = b.m_nFlags114 & F114_BLACK_PROMOTIONS;
+        if ((captured & KIND_MASK) != PAWN && (promotions == 1 || promotions == 2) && b.m_pPrev &&
+            CameFromBlackPawn(*b.m_pPrev, to))
+            --b.m_nFlags114;
+        const uint8_t* n = b.m_aPieceCounts;
+        if (!(n[CNT_BP] | n[CNT_BQ] | n[CNT_BR] | n[CNT_BB] | n[CNT_BN])) {
+            if constexpr (kCuts) {
+                bool onlyBishops = !(n[CNT_WQ] | n[CNT_WR] | n[CNT_WN] | n[CNT_WP]);
+                if (onlyBishops && (n[CNT_WB] < 2 || WhiteBishopsOnOneColour(b))) return 0;
+            }
+            b.m_nFlags112 |= F112_BARE_BLACK_KING;
+        }
+        UpdateWrongBishopAfterWhiteCapture(b, moving == WP, tf);
+    }
+
+    b.m_LastMove = mv;
+    if (F != WhiteForm::Restricted || b.m_nPlies != 0)
+        b.m_chBlackCheck = CheckStateAfterMove<true>(b, from, to, enPassant);
+    --b.m_nPlies;
+
+    if constexpr (kFull) {
+        if (captured) {
+            ReleaseFigureAfterWhiteCapture(b, captured, captureSquare, to);
+            ProbeGlobalRegisterAfterMove(b, TProbeVariant::Capture);
+            if constexpr (F == WhiteForm::Search) {
+                if (KnightEndingRejectsWhiteMove(b)) return 0;
+            }
+            RelaxHeuristicsAfterWhiteCapture(b, captured);
+        }
+        if ((b.m_nFlags114 & F114_NEW_BOARD) && !(mv.promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
+        if (kind) {
+            ProbeGlobalRegisterAfterMove(b, TProbeVariant::Promotion);
+            if (kind == QUEEN) ReleaseEdgeHeuristicsAfterQueenPromotion(b, to);
+            if (b.m_aPieceCounts[CNT_WB] != 1 || !b.m_aPieceCounts[CNT_WP]) b.m_nFlags114 &= uint16_t(~F114_WRONG_BISHOP);
+        }
+        sd->m_aDepthMark[b.m_nPlies] = 0;
+    }
+    b.m_chWhiteCheck = -1;
+    return 1;
+}
+
+} // namespace
+
+void UpdateCountsForWhitePromotion(TChessboard& b, int to, int kind) {
+    uint8_t* n = b.m_aPieceCounts;
+    uint8_t* s = b.m_aWhitePieceSquares;
+    --n[CNT_WP];
+    switch (kind) {
+    case BISHOP:
+        if (b.m_bSlotsComplete) {
+            if (n[CNT_WB] == 0) s[SLOT_B0] = uint8_t(to);
+            else if (n[CNT_WB] == 1 && SquareColour(s[SLOT_B0]) != SquareColour(to)) s[SLOT_B1] = uint8_t(to);
+            else b.m_bSlotsComplete = 0;
+        }
+        ++n[CNT_WB];
+        break;
+    case ROOK:
+    case KNIGHT: {
+        int count = kind == ROOK ? CNT_WR : CNT_WN, base = kind == ROOK ? SLOT_R0 : SLOT_N0;
+        if (b.m_bSlotsComplete) {
+            if (n[count] < 2) s[base + n[count]] = uint8_t(to);
+            else b.m_bSlotsComplete = 0;
+        }
+        ++n[count];
+        break;
+    }
+    case QUEEN:
+        ++n[CNT_WQ];
+        if (b.m_bSlotsComplete) {
+            if (n[CNT_WQ] > 1) b.m_bSlotsComplete = 0;
+            else s[SLOT_Q] = uint8_t(to);
+        }
+        break;
+    default: break;
+    }
+}
+
+template <bool bMaterialCuts> uint8_t MakeWhiteMove(TChessboard& node, TMove& move) {
+    return MakeWhiteMoveT<bMaterialCuts ? WhiteForm::Search : WhiteForm::Replay>(node, move);
+}
+template uint8_t MakeWhiteMove<true>(TChessboard&, TMove&);
+template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&);
+
+uint8_t MakeMoveWithRestrictions(TChessboard& node, TMove& move) {
+    return MakeWhiteMoveT<WhiteForm::Restricted>(node, move);
+}

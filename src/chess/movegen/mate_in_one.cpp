@@ -1,0 +1,399 @@
+#include "chess/movegen/mate_in_one.h"
+
+
+#include "chess/board/attacks.h"
+#include "chess/board/castling.h"
+#include "chess/board/lines.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/mating_checks.h"
+#include "chess/predicates/mating_moves.h"
+// Calls up: the queen-line table is built and owned by the solving driver.
+#include "chess/board/search_data.h"
+#include "solver/queen_lines.h"
+
+namespace {
+
+using board_geometry::Abs;
+using board_geometry::LineIsClear;
+using board_geometry::Sign;
+
+// The queen check-square table is built once, before the first search asks it.
+[[maybe_unused]] const bool kQueenLinesBuilt = (BuildQueenLineTable(), true);
+
+// The test that each candidate check undergoes, by search. Move: a move given
+// by squares and promotion kind; Coords: a move by coordinates; Rook, Bishop,
+// Knight: a check of that piece by coordinates (the mate test judges quiet
+// ones in place); Castling: e1 to the target square.
+template <CheckCandidateTest Test> struct CandidateTest;
+
+template <> struct CandidateTest<CheckCandidateTest::Mate> {
+    static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingMove(b, from, to, kind); }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingMove(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingRookCheck(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return IsMatingBishopCheck(b, ff, fr, tf, tr);
+    }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return IsMatingKnightCheck(b, ff, fr, tf, tr);
+    }
+    static bool Castling(TChessboard& b, int target) { return IsMatingCastling(b, target); }
+};
+
+template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
+    static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingCheckPromotion(b, from, to, kind); }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingCheck(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Castling(TChessboard& b, int target) { return IsMatingCastlingCheck(b, target); }
+};
+
+template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
+    static bool Record(TChessboard& b, bool found, int from, int to, int kind) {
+        if (found) b.m_pSearchData->m_MatingMove = MakeMove4(from, to, kind);
+        return found;
+    }
+    static bool Move(TChessboard& b, int from, int to, int kind) {
+        return Record(b, IsMatingCheckPromotion(b, from, to, kind), from, to, kind);
+    }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return IsMatingCheckRecorded(b, ff, fr, tf, tr);
+    }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Castling(TChessboard& b, int target) { return Record(b, IsMatingCastlingCheck(b, target), 4, target, 0); }
+};
+
+struct Geometry {
+    TChessboard& b;
+    const uint8_t* a;
+    int king, kf, kr;
+    explicit Geometry(TChessboard& node)
+        : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
+          kr(node.m_chBlackKingRank) {}
+    // Every square strictly between s and the black king is empty.
+    bool ClearToKing(int s) const { return s == king || LineIsClear(a, s, king); }
+    bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
+};
+
+template <class T> bool TryList(TChessboard& b, const TMove* list, int count) {
+    for (int i = 0; i < count; ++i)
+        if (T::Move(b, list[i].from, list[i].to, list[i].Kind())) return true;
+    return false;
+}
+
+template <class T> bool KingChecks(Geometry& g) {
+    TChessboard& b = g.b;
+    const uint8_t* a = g.a;
+    if (a[7] == WR && !a[5] && !a[6] && CastlingRightKept(b, 4, 7) && g.kf == 5) {
+        bool open = true;
+        for (int r = 1; r < g.kr && open; ++r) open = !a[r * 8 + 5];
+        if (open && !IsSquareAttackedByBlack(b, 6, 0) && !IsSquareAttackedByBlack(b, 5, 0) && T::Castling(b, 6))
+            return true;
+    }
+    if (a[0] == WR && !a[1] && !a[2] && !a[3] && CastlingRightKept(b, 4, 0) && g.kf == 3) {
+        bool open = true;
+        for (int r = 1; r < g.kr && open; ++r) open = !a[r * 8 + 3];
+        if (open && !IsSquareAttackedByBlack(b, 3, 0) && !IsSquareAttackedByBlack(b, 2, 0) && T::Castling(b, 2))
+            return true;
+    }
+    return false;
+}
+
+// The last move was a black pawn's double step ending beside (file + side, 4).
+bool BlackDoubleStepBeside(const TChessboard& b, int s, int side) {
+    const TMove& last = b.m_LastMove;
+    return b.m_pPrev && last.to == s + side && last.from == last.to + 16 && b.m_aBoard[last.to] == BP;
+}
+
+template <class T> bool PromotionChecks(Geometry& g, int s, int to) {
+    TChessboard& b = g.b;
+    int f = s & 7, tf = to & 7;
+    if (MoveExposesWhiteKing(b, f, 6, tf, 7)) return false;
+    // The pawn's own square counts as empty in the walks to the king.
+    uint8_t* a = b.m_aBoard;
+    a[s] = 0;
+    int line = 0; // 1 orthogonal, 2 diagonal
+    if (g.kr == 7) line = g.ClearToKing(to) ? 1 : 0;
+    else if (g.kf == tf) line = g.ClearToKing(to) ? 1 : 0;
+    else if (Abs(g.kf - tf) == Abs(g.kr - 7)) line = g.ClearToKing(to) ? 2 : 0;
+    a[s] = WP;
+    if (line) {
+        if (T::Move(b, s, to, PROMO_QUEEN)) return true;
+        if (T::Move(b, s, to, line == 1 ? PROMO_ROOK : PROMO_BISHOP)) return true;
+    }
+    return Abs(g.kf - tf) * Abs(g.kr - 7) == 2 && T::Move(b, s, to, PROMO_KNIGHT);
+}
+
+template <class T> bool PawnChecks(Geometry& g, int s) {
+    TChessboard& b = g.b;
+    const uint8_t* a = g.a;
+    int f = s & 7, r = s >> 3;
+    if (r == 4) {
+        const TMove& last = b.m_LastMove;
+        int bf = last.to & 7;
+        if (b.m_pPrev && last.from - last.to == 16 && a[last.to] == BP && (last.to >> 3) == 4 && Abs(bf - f) == 1) {
+            int pawn = last.to;
+            bool opens = g.OnKingDiagonal(pawn & 7, pawn >> 3) || g.kr == 4;
+            if (opens && T::Coords(b, f, r, bf, 5)) return true;
+        }
+    }
+    if (g.kr - r == 2) {
+        if (Abs(g.kf - f) == 1 && !a[s + 8]) {
+            if (T::Move(b, s, s + 8, 0)) return true;
+        } else {
+            if (g.kf == f) {
+                if (f > 0 && IsBlackPiece(a[s + 7]) && T::Move(b, s, s + 7, 0)) return true;
+                if (f < 7 && IsBlackPiece(a[s + 9]) && T::Move(b, s, s + 9, 0)) return true;
+            }
+            if (Abs(g.kf - f) == 2) {
+                int t = s + 8 + (g.kf - f) / 2;
+                if (IsBlackPiece(a[t]) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
+            }
+            if (r == 4) {
+                if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) && T::Move(b, s, s + 9, 0))
+                    return true;
+                if ((g.kf == f || g.kf == f - 2) && f > 0 && BlackDoubleStepBeside(b, s, -1) && T::Move(b, s, s + 7, 0))
+                    return true;
+            }
+        }
+    }
+    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && T::Move(b, s, s + 16, 0))
+        return true;
+    if (r == 6) {
+        if (!a[s + 8] && PromotionChecks<T>(g, s, s + 8)) return true;
+        if (f > 0 && IsBlackPiece(a[s + 7]) && PromotionChecks<T>(g, s, s + 7)) return true;
+        if (f < 7 && IsBlackPiece(a[s + 9]) && PromotionChecks<T>(g, s, s + 9)) return true;
+    }
+    return false;
+}
+
+template <class T> bool BishopChecks(Geometry& g, int s) {
+    TChessboard& b = g.b;
+    const uint8_t* a = g.a;
+    int f = s & 7, r = s >> 3;
+    if (((f + r) & 1) != ((g.kf + g.kr) & 1)) return false;
+    int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
+    if (dx == dy) {
+        int x = board_geometry::FirstPieceOnRay(a, s, sx, sy);
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
+               T::Bishop(b, f, r, x & 7, x >> 3);
+    }
+    int rays[2][2];
+    if (dy < dx) rays[0][0] = rays[1][0] = sx, rays[0][1] = -1, rays[1][1] = 1;
+    else rays[0][1] = rays[1][1] = sy, rays[0][0] = -1, rays[1][0] = 1;
+    for (auto& d : rays) {
+        for (int x = f + d[0], y = r + d[1]; OnBoard(x, y); x += d[0], y += d[1]) {
+            int t = y * 8 + x;
+            bool onDiagonal = g.OnKingDiagonal(x, y);
+            if (!a[t] && !onDiagonal) continue;
+            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && T::Bishop(b, f, r, x, y))
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
+template <class T> bool RookChecks(Geometry& g, int s) {
+    TChessboard& b = g.b;
+    const uint8_t* a = g.a;
+    int f = s & 7, r = s >> 3;
+    if (f == g.kf || r == g.kr) {
+        int x = board_geometry::FirstPieceOnRay(a, s, Sign(g.kf - f), Sign(g.kr - r));
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
+               T::Rook(b, f, r, x & 7, x >> 3);
+    }
+    for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
+        if (IsWhitePiece(a[t]) || !LineIsClear(a, s, t) || !g.ClearToKing(t)) continue;
+        if (T::Rook(b, f, r, t & 7, t >> 3)) return true;
+    }
+    return false;
+}
+
+template <class T> bool QueenChecks(Geometry& g, int q) {
+    TChessboard& b = g.b;
+    const uint8_t* a = g.a;
+    int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
+    if (entry == -1) return false;
+    if (entry & QUEEN_LINE_ALIGNED) {
+        int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
+        int blocker = -1, pieces = 0;
+        for (int t = q + step; t != g.king; t += step)
+            if (a[t]) ++pieces, blocker = t;
+        if (pieces == 1 && IsBlackPiece(a[blocker]) &&
+            !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) && T::Move(b, q, blocker, 0))
+            return true;
+    }
+    const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
+    int origin = q;
+    bool rayEnded = false;
+    for (int i = 1; i <= list[0]; ++i) {
+        int t = list[i] & 63;
+        if (list[i] & QUEEN_LINE_RAY_START) origin = q, rayEnded = false;
+        if (rayEnded) continue;
+        if (IsWhitePiece(a[t]) || (t != origin && !LineIsClear(a, origin, t))) {
+            rayEnded = true;
+            continue;
+        }
+        if (g.ClearToKing(t) && T::Move(b, q, t, 0)) return true;
+        if (a[t]) rayEnded = true;
+        else origin = t;
+    }
+    return false;
+}
+
+template <class T> bool KnightChecks(Geometry& g, int s) {
+    int f = s & 7, r = s >> 3;
+    int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
+    int c[2][2];
+    int n = 0;
+    auto add = [&](int x, int y) { c[n][0] = x, c[n][1] = y, ++n; };
+    switch (dx * 8 + dy) {
+    case 0 * 8 + 2: add(f + 2, r + sy), add(f - 2, r + sy); break;
+    case 2 * 8 + 0: add(f + sx, r + 2), add(f + sx, r - 2); break;
+    case 1 * 8 + 1: add(f + 2 * sx, r - sy), add(f - sx, r + 2 * sy); break;
+    case 0 * 8 + 4: add(f + 1, r + 2 * sy), add(f - 1, r + 2 * sy); break;
+    case 4 * 8 + 0: add(f + 2 * sx, r + 1), add(f + 2 * sx, r - 1); break;
+    case 1 * 8 + 3: add(f + 2 * sx, r + sy), add(f - sx, r + 2 * sy); break;
+    case 3 * 8 + 1: add(f + 2 * sx, r - sy), add(f + sx, r + 2 * sy); break;
+    case 2 * 8 + 4: add(f + sx, r + 2 * sy); break;
+    case 4 * 8 + 2: add(f + 2 * sx, r + sy); break;
+    case 3 * 8 + 3: add(f + sx, r + 2 * sy), add(f + 2 * sx, r + sy); break;
+    default: break;
+    }
+    for (int i = 0; i < n; ++i) {
+        int x = c[i][0], y = c[i][1];
+        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && T::Knight(g.b, f, r, x, y)) return true;
+    }
+    return false;
+}
+
+template <class T> bool DirectChecks(Geometry& g, int s, uint8_t code) {
+    switch (code) {
+    case WK: return s == 4 && KingChecks<T>(g);
+    case WP: return PawnChecks<T>(g, s);
+    case WB: return BishopChecks<T>(g, s);
+    case WR: return RookChecks<T>(g, s);
+    case WQ: return QueenChecks<T>(g, s);
+    case WN: return KnightChecks<T>(g, s);
+    default: return false;
+    }
+}
+
+// Moves of a piece that stands between the black king and a white line piece.
+template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
+    int f = s & 7, r = s >> 3;
+    bool orthogonal = f == g.kf || r == g.kr;
+    bool diagonal = !orthogonal && g.OnKingDiagonal(f, r);
+    if (!(orthogonal && !(code & ROOK)) && !(diagonal && !(code & BISHOP))) return false;
+    if (!IsDiscoveredCheckLine(g.b, f, r)) return false;
+    TMove list[32];
+    int n = 0;
+    switch (code) {
+    case WK: n = WhiteKingMoves(g.b, f, r, list); break;
+    case WP: n = GenerateWhitePawnMovesNearKing(g.b, f, r, list); break;
+    case WB: n = GenerateBishopLineMoves(g.b, s, list); break;
+    case WR: n = GenerateRookLineMoves(g.b, s, list); break;
+    case WN: n = GenerateKnightMoves(g.b, f, r, list); break;
+    default: break;
+    }
+    return TryList<T>(g.b, list, n);
+}
+
+} // namespace
+
+uint8_t AnalyseBlackKingZone(const TChessboard& b, uint8_t& bPairOnDiagonal, uint8_t& bThreeInRank) {
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    const uint8_t* slots = b.m_aWhitePieceSquares;
+    int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+    auto lineAttacks = [&](int piece, int target, bool orthogonal) {
+        int df = (target & 7) - (piece & 7), dr = (target >> 3) - (piece >> 3);
+        if (df == 0 && dr == 0) return false;
+        bool onLine = orthogonal ? (df == 0 || dr == 0) : Abs(df) == Abs(dr);
+        return onLine && LineIsClear(a, piece, target);
+    };
+    auto attacked = [&](int x, int y) {
+        int t = y * 8 + x;
+        for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
+            if (lineAttacks(slots[SLOT_R0 + i], t, true)) return true;
+        for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
+            if (lineAttacks(slots[SLOT_B0 + i], t, false)) return true;
+        for (int i = 0; i < n[CNT_WN] && i < 2; ++i) {
+            int p = slots[SLOT_N0 + i];
+            if (Abs((p & 7) - x) * Abs((p >> 3) - y) == 2) return true;
+        }
+        for (int df = -1; df <= 1; df += 2)
+            if (OnBoard(x + df, y - 1) && a[t - 8 + df] == WP) return true;
+        return KingDistance(b.WhiteKingSquare(), t) == 1;
+    };
+    bool cell[9];
+    int count = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            int x = kf + df, y = kr + dr;
+            bool set = (df == 0 && dr == 0) || (!IsBlackPiece(a[y * 8 + x]) && !attacked(x, y));
+            cell[(df + 1) * 3 + dr + 1] = set;
+            count += set;
+        }
+    --count;
+    if (count == 2 || count == 3) {
+        cell[4] = false;
+        int offs[3][2], k = 0;
+        for (int i = 0; i < 9; ++i)
+            if (cell[i]) offs[k][0] = i / 3 - 1, offs[k][1] = i % 3 - 1, ++k;
+        if (count == 2) bPairOnDiagonal = Abs(offs[0][0] - offs[1][0]) == Abs(offs[0][1] - offs[1][1]);
+        else bThreeInRank = offs[0][1] == offs[1][1] && offs[1][1] == offs[2][1] && offs[0][1] != 0;
+    }
+    return uint8_t(count);
+}
+
+template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& b) {
+    using T = CandidateTest<Test>;
+    if (b.m_chWhiteCheck >= 0) {
+        TMove list[248];
+        return TryList<T>(b, list, GenerateWhiteEvasions(b, list)) ? 1 : 0;
+    }
+    const uint8_t* n = b.m_aPieceCounts;
+    bool allPieces = true;
+    int officers = n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
+    int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+    bool pawnOnSeventh = false;
+    for (int s = 48; s < 56 && !pawnOnSeventh; ++s) pawnOnSeventh = b.m_aBoard[s] == WP;
+    if (!n[CNT_WQ] && !(b.m_nFlags112 & 0x20) && b.m_bSlotsComplete && officers <= 1 && kf >= 1 && kf <= 6 &&
+        kr >= 1 && kr <= 6 && !pawnOnSeventh) {
+        uint8_t pair = 0, three = 0;
+        int flights = AnalyseBlackKingZone(b, pair, three);
+        if (officers == 0) {
+            if (flights >= 1) return 0;
+        } else if (n[CNT_WR]) {
+            if (flights >= 3) return 0;
+        } else if (n[CNT_WB]) {
+            if (flights >= 3) return 0;
+            if (flights == 2 && !pair) allPieces = false;
+        } else {
+            if (flights >= 4) return 0;
+            if (flights == 3) {
+                if (!three) return 0;
+                allPieces = false;
+            }
+        }
+    }
+    Geometry g(b);
+    for (int s = 0; s < 64; ++s) {
+        uint8_t code = b.m_aBoard[s];
+        if (!IsWhitePiece(code)) continue;
+        if ((allPieces || code == WP) && DirectChecks<T>(g, s, code)) return 1;
+        if (DiscoveredChecks<T>(g, s, code)) return 1;
+    }
+    return 0;
+}
+
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::Mate>(TChessboard& b);
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheck>(TChessboard& b);
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheckRecorded>(TChessboard& b);
+
+uint8_t IsMateInOne(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::Mate>(b); }

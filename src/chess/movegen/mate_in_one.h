@@ -1,0 +1,24 @@
+// Mate in one at the leaves of every search: the candidate checking moves are
+// derived from the geometry of each white piece and the black king, and a
+// cheap pre-test on material and flight squares rejects hopeless positions.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// 1 when White, to move, has a move that mates at once. The node keeps its
+// contents; its next stack record holds the candidate tried last.
+uint8_t IsMateInOne(TChessboard& node);
+
+// The candidate search of IsMateInOne (the evasions in check; otherwise the
+// pre-test, then each white piece's direct and discovered checks in square
+// order) with the test applied to each candidate: the mate test, the
+// mating-check test, or the mating-check test that records the move found.
+enum class CheckCandidateTest : uint8_t { Mate, MatingCheck, MatingCheckRecorded };
+template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& node);
+
+// The flight squares of the black king, counting only the attacks of the white
+// pieces other than the queen; the black king must stand on files and ranks
+// 1-6, not in check, and the slots must be complete. bPairOnDiagonal is written
+// when the count is 2, bThreeInRank when it is 3.
+uint8_t AnalyseBlackKingZone(const TChessboard& node, uint8_t& bPairOnDiagonal, uint8_t& bThreeInRank);

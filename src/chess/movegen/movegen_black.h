@@ -1,0 +1,17 @@
+// Black's pseudo-legal moves, one piece at a time: the twin of White's
+// generators (same conventions, same orders). In check the defender levels
+// take GenerateBlackEvasions instead; the pawn routine has no in-check form.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// The moves of the black piece on the square, by its exact code; 0 otherwise.
+uint8_t GenerateBlackPieceMoves(const TChessboard& board, int square, TMove* list);
+
+uint8_t BlackKingMoves(const TChessboard& board, int file, int rank, TMove* list);
+uint8_t GenerateBlackPawnMoves(const TChessboard& board, int file, int rank, TMove* list);
+uint8_t GenerateBlackRookLineMoves(const TChessboard& board, int square, TMove* list);
+uint8_t GenerateBlackBishopLineMoves(const TChessboard& board, int square, TMove* list);
+uint8_t GenerateBlackKnightMoves(const TChessboard& board, int file, int rank, TMove* list);

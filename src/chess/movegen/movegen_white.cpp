@@ -1,0 +1,63 @@
+#include "chess/movegen/movegen_white.h"
+
+#include "chess/movegen/movegen_common.h"
+#include "chess/predicates/check_moves.h"
+
+using namespace movegen_detail;
+
+uint8_t WhiteKingMoves(const TChessboard& b, int file, int rank, TMove* list) {
+    uint8_t n = KingSteps<true, false>(b, file, rank, list);
+    if (file == 4 && rank == 0) n = AppendCastlings<true>(b, list, n);
+    return n;
+}
+
+uint8_t GenerateWhitePawnMoves(const TChessboard& b, int file, int rank, TMove* list) {
+    if (b.m_chWhiteCheck != -1) return GenerateWhitePawnMovesInCheck(b, file, rank, list);
+    return PawnMoves<true, false, false>(b, file, rank, list);
+}
+
+uint8_t GenerateWhitePawnMovesNearKing(const TChessboard& b, int file, int rank, TMove* list) {
+    if (b.m_chWhiteCheck != -1) return GenerateWhitePawnMovesInCheck(b, file, rank, list);
+    return PawnMoves<true, false, true>(b, file, rank, list);
+}
+
+uint8_t GenerateRookLineMoves(const TChessboard& b, int square, TMove* list) {
+    return RookRays<true, false>(b, square, list);
+}
+
+uint8_t GenerateBishopLineMoves(const TChessboard& b, int square, TMove* list) {
+    return BishopRays<true, false>(b, square, list);
+}
+
+uint8_t GenerateKnightMoves(const TChessboard& b, int file, int rank, TMove* list) {
+    return KnightJumps<true, false>(b, file, rank, list);
+}
+
+uint8_t WhiteKingCaptures(const TChessboard& b, int file, int rank, TMove* list) {
+    return KingSteps<true, true>(b, file, rank, list);
+}
+
+uint8_t GenerateWhitePawnCaptures(const TChessboard& b, int file, int rank, TMove* list) {
+    if (b.m_chWhiteCheck != -1) return GenerateWhitePawnCapturesInCheck(b, file, rank, list);
+    return PawnMoves<true, true, false>(b, file, rank, list);
+}
+
+uint8_t GenerateRookLineCaptures(const TChessboard& b, int square, TMove* list) {
+    return RookRays<true, true>(b, square, list);
+}
+
+uint8_t GenerateBishopLineCaptures(const TChessboard& b, int square, TMove* list) {
+    return BishopRays<true, true>(b, square, list);
+}
+
+uint8_t GenerateKnightCaptures(const TChessboard& b, int file, int rank, TMove* list) {
+    return KnightJumps<true, true>(b, file, rank, list);
+}
+
+uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) {
+    return PieceMoves<true, false>(b, square, list, WhiteKingMoves, GenerateWhitePawnMoves);
+}
+
+uint8_t GenerateCapturesOfPiece(const TChessboard& b, int square, TMove* list) {
+    return PieceMoves<true, true>(b, square, list, WhiteKingCaptures, GenerateWhitePawnCaptures);
+}

@@ -1,0 +1,27 @@
+// Are Black's men walled in by their own men? The gate of the single-queen
+// mating pattern: with White's only queen lifted, every black man but the
+// king must be immobile.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// Every black man except the king is blocked; a black pawn by the rule that
+// follows its captures of white men down the file.
+bool IsBlackBlockedWithoutQueen(const TChessboard& node);
+// The same with the simpler pawn rule: a man right below, no white man diagonally ahead.
+bool IsBlackBlockedWithoutQueen2(const TChessboard& node);
+// A black pawn standing on (file, rank) can never reach the first rank: walking
+// down its file, each white man it could take leads to a blocked pawn again,
+// and a black man or the white king on the file stops it. 1 blocked, 0 free.
+uint8_t IsBlackPawnPathBlocked(const TChessboard& node, int file, int rank);
+
+// With White's first queen lifted for the test and put back: the black men are
+// blocked (firstForm: the first form, else the second) and the single-queen
+// mate pattern holds.
+bool IsSingleQueenPatternWithoutQueen(TChessboard& node, bool firstForm);
+// The single-queen position: at least 8 plies left, two or more black
+// officers and exactly one white queen; with the queen lifted, the black men
+// are blocked (form non-zero: the first form, else the second) and the
+// single-queen mate pattern holds. The queen is put back.
+uint8_t IsSingleQueenPosition(TChessboard& node, uint8_t form);

@@ -1,0 +1,45 @@
+#include "chess/predicates/boardtests_interim.h"
+
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+
+bool CanWhitePawnPromoteNow(const TChessboard& cb) {
+    TChessboard& b = const_cast<TChessboard&>(cb); // a pawn is lifted for the probe and put back
+    const uint8_t* a = b.m_aBoard;
+    const int check = b.m_chWhiteCheck, king = b.BlackKingSquare();
+    for (int from = 48; from < 56; ++from) {
+        if (a[from] != WP) continue;
+        int f = from & 7;
+        for (int side : {0, -1, 1}) {
+            if (f + side < 0 || f + side > 7) continue;
+            int to = from + 8 + side;
+            if (side == 0 ? a[to] != 0 : (!IsBlackPiece(a[to]) || a[to] == BK)) continue;
+            if (check != -1 && check != to) continue;
+            if (MoveExposesWhiteKing(b, f, 6, to & 7, 7)) continue;
+            TLiftedPiece pawn(b, from);
+            uint8_t found;
+            if (FindBlackCapturer(b, to & 7, 7, found)) continue;
+            if (KingDistance(to, king) <= 1 && !FindWhiteAttacker(b, to & 7, 7, found)) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t AddCheckingAndThreatMoves(TChessboard& b, uint8_t count, TMove* list) {
+    TMove moves[248];
+    const int n = GenerateMovesOfSideToMove(b, moves);
+    for (int i = 0; i < n && count < 248; ++i) {
+        bool listed = false;
+        for (int j = 0; j < count && !listed; ++j)
+            listed = IsSameMove(list[j], moves[i]);
+        if (listed) continue;
+        TChessboard* child = &ChildOnNextRecord(b);
+        TMove move = moves[i];
+        if (MakeWhiteMove(*child, move) && child->m_chBlackCheck != -1) list[count++] = moves[i];
+    }
+    return count;
+}

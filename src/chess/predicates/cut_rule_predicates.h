@@ -1,0 +1,37 @@
+// Position predicates that the cut rules of the special heuristics ask at the
+// attacker level (the black king's room, the piece that just moved, promotion
+// and pass tests), and the list test of the abandoned first moves.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// More than n flight squares, the black king lifted; of the squares on the
+// border ring only the first counts.
+bool HasMoreBlackKingFlightSquares(TChessboard& node, int n);
+// A king step onto c3..f6 (files c-f, ranks 3-6) that White does not attack
+// with the black king lifted, whatever stands there: 1, else 0.
+uint8_t HasBlackKingStepIntoCentre(TChessboard& node);
+// After a White move: Black can simply win the piece that moved.
+bool IsMovedWhitePieceEnPrise(const TChessboard& node);
+// A white pawn on the seventh rank can promote, or take on the eighth rank,
+// on a square Black neither holds with the king nor attacks.
+bool HasSafeWhitePromotion(TChessboard& node);
+// Copies the node (Black to move) to its next stack record, lets Black pass
+// and asks for a mate in one.
+bool PassAndTestMateInOne(TChessboard& node);
+// A count-prefixed list of moves holds the move (from, to, promotion kind).
+bool MoveListContains(const uint8_t* list, const TMove& move);
+
+// interim: the mobility count of the surrounded-king rule (both forms) is not
+// built; it answers 0, so the rule never cuts on it.
+uint8_t CountBlackKingMoves(TChessboard& node, int allowed, int mode);
+uint8_t CountBlackKingMovesHalvingEdges(TChessboard& node, int allowed, int mode);
+// interim: the recapture test next to the black king is not built; false.
+bool HasDefendedBlackNeighbour(TChessboard& node);
+// interim: the trace of a black piece back to a promotion is not built;
+// every piece counts as not promoted.
+bool IsPromotedBlackPiece(const TChessboard& node, int square);
+// interim: the ray test of the sweeping-rook rule is not built; false.
+bool IsBlackRayToKingBlocked(const TChessboard& node, int square);

@@ -1,0 +1,23 @@
+// Does one white move mate at once? The move is played with the restricted
+// move-maker on the node's next stack record; quiet rook, bishop and knight
+// checks are tested in place on the node instead, without the copy.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// The move from (ff, fr) to (tf, tr) mates.
+bool IsMatingMove(TChessboard& node, int ff, int fr, int tf, int tr);
+// The same by squares.
+bool IsMatingMove(TChessboard& node, int from, int to);
+// The same with a promotion kind (4, 8, 12 or 16).
+bool IsMatingMove(TChessboard& node, int from, int to, int kind);
+// A white rook, bishop or knight move that the caller knows to check from the
+// target; a quiet one is tested in place (no one-colour or king restriction)
+// and the node is restored.
+bool IsMatingRookCheck(TChessboard& node, int ff, int fr, int tf, int tr);
+bool IsMatingBishopCheck(TChessboard& node, int ff, int fr, int tf, int tr);
+bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr);
+// Castling from e1 to `target` (6 or 2) mates; the caller has made sure that
+// it is allowed and that the rook checks.
+bool IsMatingCastling(TChessboard& node, int target);

@@ -1,0 +1,26 @@
+// Position predicates and move filters of the kernel that the FindMate levels
+// call, before their owners build them.
+// interim: each answers as if its pattern never held; the levels then take
+// the plain path (no heuristic switch, no filter, no record).
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// interim: the sea-snake release test; false (the heuristic stays on).
+bool IsWhitePawnPathFreeNearBlackKing(const TChessboard& node);
+// interim: the reply tests of the filter; every move is kept.
+int FilterWhiteMovesByReplies(TChessboard& node, int count, TMove* moves);
+// interim: false.
+bool CanWhiteKnightReachBlackKing(const TChessboard& node);
+// interim: no move of the piece is found.
+uint8_t GenerateWhitePieceMovesAgainstBlackKing(TChessboard& node, int square, int flag);
+// interim: false.
+bool IsSquareSafeForBlackKing(TChessboard& node, int square);
+// interim: false.
+bool IsWhiteKnightCoveringBlackKing(const TChessboard& node);
+// interim: false.
+bool ArePawnsOnOneSquareColour(const TChessboard& node, int colour);
+// interim: false.
+bool TestListedPiecesNextToLastMoveSquare(const TChessboard& node);

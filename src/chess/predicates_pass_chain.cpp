@@ -1,3 +1,0 @@
-#include "chess/predicates_pass_chain.h"
-
-uint8_t FindShuffleForcingCheck(TChessboard&, TMove*) { return 0; }

@@ -1,0 +1,46 @@
+// Captures onto one square: White's capture moves onto a black piece, and the
+// tests whether a piece on a square can simply be taken (by Black) or taken
+// without an adequate answer (by White).
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// ---------------------------------------------------------------- capture moves
+// Every white move onto the square (which holds a black piece), pseudo-legal:
+// pawns first (from square - 9, then square - 7; onto the eighth rank as queen,
+// knight, rook, bishop; then en passant against a pawn that has just made its
+// double step), then knights in knight-row order, the first piece of each
+// diagonal (north-east, south-east, south-west, north-west) and orthogonal ray
+// (east, west, north, south), and the king. Returns the count (at most 25).
+uint8_t GenerateWhiteCapturesOnSquare(const TChessboard& board, TMove* list, int square);
+// The same moves with the pieces taken from the white piece slots (knights,
+// queen, rooks, bishops, king), so in another order; only while m_bSlotsComplete.
+uint8_t GenerateWhiteCapturesOnSquareBySlots(const TChessboard& board, TMove* list, int square);
+
+// ---------------------------------------------------------------- capture tests
+// Black can take on the square next move: the king onto an unguarded
+// neighbour, a black piece that is free to capture, or en passant.
+bool IsCapturableByBlack(TChessboard& node, int square);
+// The white officer that made the last move without capturing a piece can be
+// taken (not asked while White keeps enough heavy material to spare it).
+bool IsLastMovedWhitePieceEnPrise(TChessboard& node);
+// White can take on the square and Black has no adequate answer: no recapture,
+// or the capture uncovers check, or White has more than one capturer.
+bool CanWhiteCaptureOn(TChessboard& node, int file, int rank);
+// Some white queen, rook, bishop or knight is capturable by Black.
+bool CanBlackCaptureWhitePiece(TChessboard& node);
+// The same, the piece on `square` left out.
+bool CanBlackCaptureWhitePieceExcept(TChessboard& node, int square);
+// After the white move from -> to (played for the test, a pawn reaching the
+// eighth rank becoming a queen) Black can take some white officer; a new
+// queen is not asked about.
+bool CanBlackWinPieceAfterWhiteMove(TChessboard& node, int from, int to);
+// After the white move from -> to (no promotion), White's cheapest free
+// attacker of the square wins the piece there.
+bool CanWhiteWinOnSquareAfterMove(TChessboard& node, int file, int rank, int from, int to);
+// After the white move (played for the test with castling, promotion and en
+// passant, and the black check state recomputed) Black can take on the square.
+bool CanBlackCaptureOnAfterWhiteMove(TChessboard& node, int square, const TMove& move);
+// White is in single check from the piece that just moved and can take it.
+bool CanWhiteCaptureLastMovedChecker(TChessboard& node);

@@ -1,0 +1,193 @@
+#include "search/analysers/preanalysis_services_interim.h"
+
+#include <stdexcept>
+
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/predicates/mate_in_two.h"
+#include "chess/queries/square_finders.h"
+#include "search/heuristics/relaxation_predicates.h"
+
+int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool, bool, int, int) {
+    TChessboard& child = *NextStackRecord(*node);
+    child = *node;
+    child.m_pPrev = node;
+    TMove move = record.m_Move;
+    if (move.IsNull()) {
+        // White's pass: only in a position without check.
+        if (node->m_chWhiteCheck != -1) return -1;
+        MakeWhiteNullMove(child);
+    } else if (!MakeWhiteMove(child, move)) {
+        return -1;
+    }
+    record.m_pChild = &child;
+    record.m_bGivesCheck = child.m_chBlackCheck != -1;
+    record.m_bIndirectCheck =
+        child.m_chBlackCheck == 64 || (record.m_bGivesCheck && child.m_chBlackCheck != move.to);
+    TMove replies[256];
+    int count = 0;
+    if (child.m_chBlackCheck != -1) {
+        count = GenerateBlackEvasions(child, replies);
+    } else {
+        for (int s = 0; s < 64 && count < 200; ++s)
+            if (IsBlackPiece(child.m_aBoard[s])) count += GenerateBlackPieceMoves(child, s, replies + count);
+    }
+    int legal = 0;
+    for (int i = 0; i < count; ++i) {
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        TMove reply = replies[i];
+        if (MakeBlackMove<false>(grandchild, reply, 0) == 0) continue;
+        ++legal;
+        if (reply.Kind()) ++record.m_nPromotionReplies;
+        if ((child.m_aBoard[reply.from] & KIND_MASK) == PAWN) ++record.m_nPawnReplies;
+    }
+    record.m_nReplies = uint8_t(legal > 255 ? 255 : legal);
+    // A stalemating move is the poorest kind of move.
+    if (legal == 0 && !record.m_bGivesCheck) return 127;
+    return int16_t(legal);
+}
+
+uint16_t InitSearchData(TChessboard* node, int, const std::map<int, std::vector<TMove>>&) {
+    return node->m_nFlags112;
+}
+
+uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t*, int) {
+    if (node->m_nPlies == node->m_nRootPlies)
+        node->m_pSearchData->m_nBlackOfficersRef = uint8_t(BlackOfficers(*node));
+    return 0;
+}
+
+uint8_t CountWhiteAttacksNextToBlackKing(const TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    unsigned sum = 0;
+    for (int f = kf - 1; f <= kf + 1; ++f)
+        for (int r = kr - 1; r <= kr + 1; ++r) {
+            if ((f == kf && r == kr) || !OnBoard(f, r)) continue;
+            uint8_t found[32];
+            sum += FindPiecesReachingSquare(node, f, r, found);
+            if (KingDistance(node.WhiteKingSquare(), r * 8 + f) == 1) ++sum;
+        }
+    return uint8_t(sum > 255 ? 255 : sum);
+}
+
+namespace {
+uint8_t CountLineMoves(const TChessboard& node, int square, const int (*steps)[2]) {
+    uint8_t count = 0;
+    for (int k = 0; k < 4; ++k) {
+        int f = FileOf(square), r = RankOf(square);
+        for (;;) {
+            f += steps[k][0], r += steps[k][1];
+            if (!OnBoard(f, r)) break;
+            const uint8_t code = node.m_aBoard[r * 8 + f];
+            if (IsWhitePiece(code)) break;
+            ++count;
+            if (code) break;
+        }
+    }
+    return count;
+}
+constexpr int kRookSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+constexpr int kBishopSteps[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+} // namespace
+
+uint8_t CountRookMovesFromSquare(const TChessboard& node, int square) {
+    return CountLineMoves(node, square, kRookSteps);
+}
+uint8_t CountBishopMovesFromSquare(const TChessboard& node, int square) {
+    return CountLineMoves(node, square, kBishopSteps);
+}
+
+bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move) {
+    const int to = move.to;
+    if (IsBlackPiece(node.m_aBoard[to])) return false;
+    int lines = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            if (!df && !dr) continue;
+            const uint8_t mask = (df && dr) ? 0x84 : 0x88;
+            int f = FileOf(to) + df, r = RankOf(to) + dr;
+            while (OnBoard(f, r)) {
+                const int s = r * 8 + f;
+                const uint8_t code = node.m_aBoard[s];
+                // The moving piece leaves its square, which no longer blocks a line.
+                if (code && s != move.from) {
+                    if ((code & mask) == mask) ++lines;
+                    break;
+                }
+                f += df, r += dr;
+            }
+        }
+    return lines >= 2;
+}
+
+bool IsCheckingMove(TChessboard* node, const TMove& move) {
+    TChessboard& child = *NextStackRecord(*node);
+    child = *node;
+    child.m_pPrev = node;
+    TMove m = move;
+    return MakeWhiteMove<false>(child, m) && child.m_chBlackCheck != -1;
+}
+
+int GetAnswerCountFromMap(const TMove& move, const std::map<int, std::vector<TMove>>& buckets) {
+    for (const auto& [key, moves] : buckets)
+        for (const TMove& m : moves)
+            if (IsSameMove(m, move)) return key;
+    throw std::runtime_error("Error in GetAnswerCountFromMap!");
+}
+
+bool IsWhitePlayBlocked(TChessboard*) {
+    return false;
+}
+bool IsWhiteBishopShutIn(TChessboard*, int) {
+    return false;
+}
+bool CanReachZoneAlongDiagonal(TChessboard*, int, int) {
+    return false;
+}
+bool CanBishopReachBlackKingZone(TChessboard*, int) {
+    return false;
+}
+bool IsSameColourBishopsAgainstRookPawns(TChessboard*) {
+    return false;
+}
+uint8_t CountQuietNonCheckingMoves(TChessboard*) {
+    return 0;
+}
+void PrepareSeaSnakeRoot(TChessboard*) {}
+bool DetectSeaSnakeAfterMoves(TChessboard*, int, const TMove*) {
+    return false;
+}
+bool DetectSeaSnakeAfterPreamble(TChessboard*) {
+    return false;
+}
+uint8_t GenerateSeaSnakeRootMoves(TChessboard*, TMove*) {
+    return 0;
+}
+
+int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves) {
+    int passing = 0;
+    for (int i = 0; i < count; ++i) {
+        TChessboard& child = *NextStackRecord(*node);
+        child = *node;
+        child.m_pPrev = node;
+        TMove m = moves[i];
+        if (!MakeWhiteMove<false>(child, m)) continue;
+        if (child.m_chBlackCheck != -1) {
+            ++passing;
+            continue;
+        }
+        if (child.m_nPlies < 2) continue;
+        TChessboard& passed = ChildOnNextRecord(child);
+        if (!MakeBlackNullMove(passed)) continue;
+        // The mate-in-two test looks three plies deep.
+        const uint16_t plies = passed.m_nPlies;
+        if (plies >= 3) passed.m_nPlies = 3;
+        const bool mated = plies >= 3 ? FindMateInTwoCached(passed) != 0 : IsMateInOne(passed) != 0;
+        if (mated) ++passing;
+    }
+    return passing;
+}

@@ -1,0 +1,94 @@
+// Services of the white-move analysers, the mate-search core and the
+// sea-snake heuristic that the root pre-analysis and the choice of the root
+// order call, before their owners build them.
+// interim: each is a stand-in with the least behaviour its callers rely on;
+// the owners' routines replace them (and this file).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+#include "problems/problem.h"
+
+// The analyser's record of one candidate move (the fields the pre-analysis reads).
+struct MoveAnalysis {
+    TMove m_Move{};
+    TChessboard* m_pChild = nullptr; // the position after the move (the next stack record)
+    uint8_t m_bGivesCheck = 0;
+    uint8_t m_bIndirectCheck = 0; // discovered or double check
+    uint8_t m_bLosesMaterial = 0;
+    uint8_t m_nReplies = 0;
+    uint8_t m_nPromotionReplies = 0;
+    uint8_t m_nPawnReplies = 0;
+    uint8_t m_nKingRepliesOffEdge = 0;
+    uint8_t m_nCapturesOfMovedPiece = 0;
+    uint8_t m_nRemoteCapturesOfMovedPiece = 0;
+    uint8_t m_bHasFirstMoveInfo = 0;
+    uint8_t m_FirstMoveInfo[24] = {};
+    std::unique_ptr<std::vector<TBoardImage>> m_pReachedBoards;
+    uint8_t m_bKnownMate = 0;
+    int16_t m_nMinimum1 = 0x7FFF;
+    int16_t m_nMinimum2 = 0x7FFF;
+};
+
+// interim: the probes of the analyser are not built. The move is played on
+// the node's next stack record; the record gets the child, the check kind and
+// Black's replies (promotions and pawn moves counted apart); the score is the
+// number of Black's legal replies (none refuted), 127 for a stalemating move
+// and -1 for a refused move.
+int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool deeperTests, bool longProblem, int,
+                             int);
+
+// interim: the preparation of the search data (the choice of the special
+// heuristics) is not built; the node keeps its heuristics and the result is
+// its m_nFlags112 as it stands.
+uint16_t InitSearchData(TChessboard* node, int count, const std::map<int, std::vector<TMove>>& estimates);
+
+// interim: the defender analysis is not built; no figure is listed (0), and
+// at the root every black officer is taken as the reference count.
+uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t* squares, int flag);
+
+// interim: the white pieces (and the king when next to the square) that can
+// reach each square next to the black king, summed; the king's own safety
+// is not tested.
+uint8_t CountWhiteAttacksNextToBlackKing(const TChessboard& node);
+
+// The squares a rook (bishop) on the square reaches along its lines: empty
+// squares plus the first man that is not white.
+uint8_t CountRookMovesFromSquare(const TChessboard& node, int square);
+uint8_t CountBishopMovesFromSquare(const TChessboard& node, int square);
+
+// The move's destination (not holding a black man) lies on the open lines of
+// two or more black line pieces on different lines.
+bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move);
+
+// The move is legal and gives check (played on the next stack record).
+bool IsCheckingMove(TChessboard* node, const TMove& move);
+
+// The key of the bucket holding the move; throws "Error in GetAnswerCountFromMap!" when absent.
+int GetAnswerCountFromMap(const TMove& move, const std::map<int, std::vector<TMove>>& buckets);
+
+// interim: the blocked-position pattern is not recognised; false.
+bool IsWhitePlayBlocked(TChessboard* node);
+// interim: the bishop tests are not built: never shut in, never reaching the zone.
+bool IsWhiteBishopShutIn(TChessboard* node, int square);
+bool CanReachZoneAlongDiagonal(TChessboard* node, int bishopSquare, int kingSquare);
+bool CanBishopReachBlackKingZone(TChessboard* node, int bishopSquare);
+// interim: the drawn bishops-against-rook-pawns material is not recognised; false.
+bool IsSameColourBishopsAgainstRookPawns(TChessboard* node);
+// interim: the quiet-move tests are not built; 0.
+uint8_t CountQuietNonCheckingMoves(TChessboard* node);
+// interim: the sea-snake set-up and detectors are not built: nothing is
+// prepared, no manoeuvre is found and the generator lists no move.
+void PrepareSeaSnakeRoot(TChessboard* node);
+bool DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* moves);
+bool DetectSeaSnakeAfterPreamble(TChessboard* node);
+uint8_t GenerateSeaSnakeRootMoves(TChessboard* node, TMove* out);
+
+// interim: the register look-ups of the pass tests are not built. The moves
+// that are legal and check, or after which Black, passing, is mated within
+// two moves (the cached mate-in-two test).
+int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves);

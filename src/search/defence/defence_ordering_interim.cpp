@@ -1,0 +1,26 @@
+#include "search/defence/defence_ordering_interim.h"
+
+#include "chess/movegen/make_move.h"
+#include "search/findmate/level_support.h"
+
+template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
+    findmate::TNestingGuard nesting(node->m_pSearchData->m_bInDefenceOrdering);
+    TChessboard* child = NextStackRecord(*node);
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        *child = *node;
+        child->m_pPrev = node;
+        TMove reply = moves[i];
+        int8_t r = MakeBlackMove(*child, reply, 0);
+        if (r == 0) continue;
+        if (r < 0) {
+            moves[0] = moves[i];
+            return 1;
+        }
+        moves[kept++] = moves[i];
+    }
+    return kept;
+}
+
+template int SortDefenceMoves<false>(TChessboard*, int, TMove*);
+template int SortDefenceMoves<true>(TChessboard*, int, TMove*);

@@ -1,0 +1,30 @@
+// Services of the special heuristics and the mate-search core used before
+// those subsystems exist.
+// interim: every routine here is a stand-in with the least behaviour its
+// callers rely on; the real routines replace them (and this file).
+#pragma once
+#include <cstdint>
+
+#include "chess/board/position_cache.h"
+#include "chess/notation/move.h"
+#include "search/heuristics/subproblem_key.h"
+
+struct TChessboard;
+
+// interim: the FindMate level loop with a ply budget is not wired yet; it
+// finds nothing (0).
+int8_t FindMateWithPlies(TChessboard* node, int plies);
+
+// interim: White's legal moves that end on the square, taken from the full
+// legal move list in its order (the own order of the listing, its double-check
+// shortcut and its slot walk are missing). Room for 248.
+int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves);
+
+// interim: a breadth-first king walk over the entry's usable squares (map
+// byte above 0; the target always counts) honouring the output map's step
+// lists; no pawn-capture squares and no ply budget. Returns the number of
+// squares of the shortest route, start and target included (1 on the
+// target), the route in `path`; -1 when there is none.
+int8_t RateKingRouteSquare(TChessboard* node, int file, int rank, int targetFile, int targetRank,
+                           const TPositionCacheEntry* entry, uint8_t* path, int depth,
+                           const KingRouteOutputMap* outputMap, uint8_t best);

@@ -1,0 +1,37 @@
+// Board services of other subsystems that the relaxation of the special
+// heuristics and the root pre-analysis call, before their owners build them.
+// interim: each is a stand-in with the least behaviour its callers rely on;
+// the owners' routines replace them (and this file).
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/predicates/search_predicates_interim.h"
+#include "chess/queries/black_mobility.h"
+
+// interim: the geometric test is not built; the answer comes from Black's
+// legal moves played on the next stack record (the same truth, slower).
+bool BlackHasCheckingMove(TChessboard& node);
+
+// interim: the per-kind reach test is not built; from Black's legal moves:
+// some black piece other than the one on (file, rank) can go there.
+bool HasOtherBlackPieceMove(TChessboard& node, int file, int rank);
+
+// interim: only the seventh-rank rule (a free or capturing promotion onto a
+// square Black does not attack); the race estimates answer false.
+bool CanWhitePawnPromoteSafely(TChessboard& node, int square);
+
+// interim: the unblock-figure exceptions are not built; the white pieces
+// (king included) with at least one legal move.
+uint8_t CountMobileWhitePieces(TChessboard& node);
+
+// interim: the queen-against-king evaluation is not built; 0.
+uint8_t EvaluateQueenAgainstKing(TChessboard& node, int queenSquare);
+
+// interim: the forced-mate mode suggestion is not built; 0 (no suggestion).
+uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int16_t blackMaterial,
+                                   uint8_t flights);
+// interim: writes a non-zero suggestion only as far as the relaxation needs:
+// the mode goes up by the high byte, the allowance is the low byte, and the
+// verification is used up.
+void ApplyFindForcedMateMode(TChessboard& node, uint16_t suggestion);

@@ -1,0 +1,37 @@
+// White's moves as a cached online-tablebase answer rates them: the answer
+// turned into a map by value, and the list cut down to the winning moves.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+#include "online/tablebase_answer.h"
+
+// Values of the map, from White's side: plies to mate when positive.
+constexpr int16_t TB_WON_UNKNOWN = 0x7FFF;
+constexpr int16_t TB_DRAWN = 0;
+constexpr int16_t TB_LOST = -0x7FFF;
+constexpr int16_t TB_UNDECIDED = -0x8000;
+
+// Value -> the moves with it; byte 3 of each move holds the answer's per-move byte.
+using TTablebaseValueMap = std::map<int16_t, std::vector<TMove>>;
+
+// interim: the conversion of the answer's entries is not built; the map is
+// left empty and the answer counts as missing (false).
+bool MapTablebaseMovesByValue(const TLiChessResult* answer, TTablebaseValueMap& map, const TChessboard& node);
+
+// Keeps the moves whose value is positive and either TB_WON_UNKNOWN or at
+// most the node's plies, or TB_UNDECIDED, writing the answer's per-move byte
+// into byte 3; when at least one move qualifies the others are removed (the
+// rest keep their order). Returns the new count.
+int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
+                              int count);
+
+// The map holds a real distance: a value other than drawn, won at an unknown
+// distance, lost and undecided.
+bool HasDecidedTablebaseEntry(const TTablebaseValueMap& map);
+
+// interim: the online client does not exist; no lookup is started.
+void StartOnlineLookupOfPosition(TChessboard& node, int mode);

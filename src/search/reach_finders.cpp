@@ -1,7 +1,0 @@
-#include "search/reach_finders.h"
-
-#include "chess/square_finders.h"
-
-uint8_t FindWhitePiecesThatCanGoTo(const TChessboard& board, int file, int rank, uint8_t* out) {
-    return ListWhitePiecesOntoSquare<true>(board, file, rank, out);
-}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "chess/board/attacks.h"
+#include "support/board_builder.h"
+#include "support/reference_attacks.h"
+
+namespace {
+
+// Every twin of the attack family against the slow reference, on random
+// positions with and without complete slots.
+TEST(AttackTests, AllTwinsAgreeWithReferenceOnRandomPositions) {
+    std::mt19937 rng(20240611);
+    int withSlots = 0, withoutSlots = 0;
+    for (int n = 0; n < 400; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 12, 12);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        (b.m_bSlotsComplete ? withSlots : withoutSlots)++;
+        for (int sq = 0; sq < 64; ++sq) {
+            int f = sq & 7, r = sq >> 3;
+            bool white = !NaiveAttackers(squares, sq, true, true).empty();
+            bool black = !NaiveAttackers(squares, sq, false, true).empty();
+            bool black2 = !NaiveAttackers(squares, sq, false, false).empty();
+            ASSERT_EQ(IsAttackedByWhite(b, f, r), white) << n << " " << sq;
+            ASSERT_EQ(IsSquareAttackedByWhite(b, f, r), white) << n << " " << sq;
+            ASSERT_EQ(IsSquareAttackedByBlack(b, f, r), black) << n << " " << sq;
+            ASSERT_EQ(IsSquareAttackedByBlack2(b, f, r), black2) << n << " " << sq;
+            // The Without variants against the reference with that square emptied.
+            int gone = (sq * 7 + n) & 63;
+            uint8_t emptied[64];
+            std::copy(squares, squares + 64, emptied);
+            emptied[gone] = 0;
+            bool kingGone = squares[gone] == WK || squares[gone] == BK; // king fields still count it
+            if (!kingGone) {
+                ASSERT_EQ(IsAttackedByWhiteWithout(b, f, r, gone),
+                          !NaiveAttackers(emptied, sq, true, true).empty());
+                ASSERT_EQ(IsSquareAttackedByBlackWithout(b, f, r, gone),
+                          !NaiveAttackers(emptied, sq, false, true).empty());
+                ASSERT_EQ(IsSquareAttackedByBlack2Without(b, f, r, gone),
+                          !NaiveAttackers(emptied, sq, false, false).empty());
+            }
+            ASSERT_TRUE(std::equal(squares, squares + 64, b.m_aBoard));
+        }
+    }
+    EXPECT_GT(withSlots, 50);
+    EXPECT_GT(withoutSlots, 20);
+}
+
+TEST(AttackTests, KingsAndPawnEdges) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ke4 kb8 Pa5 Ph5 pa3 ph3 Pc2");
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            EXPECT_TRUE(IsAttackedByWhite(b, 4 + df, 3 + dr));
+            EXPECT_TRUE(IsSquareAttackedByWhite(b, 4 + df, 3 + dr));
+        }
+    EXPECT_TRUE(IsSquareAttackedByBlack(b, 1, 7)); // the black king's own square
+    EXPECT_TRUE(IsSquareAttackedByBlack(b, 0, 6));
+    EXPECT_FALSE(IsSquareAttackedByBlack2(b, 0, 6)); // ... but not without the king
+    // a5 and h5 attack only b6 and g6; a3, h3 only b2 and g2.
+    EXPECT_TRUE(IsSquareAttackedByWhite(b, 1, 5));
+    EXPECT_TRUE(IsSquareAttackedByWhite(b, 6, 5));
+    EXPECT_TRUE(IsSquareAttackedByBlack(b, 1, 1));
+    EXPECT_TRUE(IsSquareAttackedByBlack(b, 6, 1));
+    EXPECT_FALSE(IsSquareAttackedByBlack2(b, 7, 1)); // h2 lies straight below h3
+    // Squares on the first two ranks are never attacked by white pawns.
+    TStandaloneBoard c;
+    PlacePieces(c, "Kh8 ka8 Pc2");
+    EXPECT_FALSE(IsSquareAttackedByWhite(c, 1, 1));
+    EXPECT_TRUE(IsSquareAttackedByWhite(c, 1, 2));
+}
+
+TEST(AttackTests, TestedSquareNeverBlocksAndOwnPieceIsNotAttackedByItself) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ka8 Rd1 Rd4");
+    ASSERT_EQ(b.m_bSlotsComplete, 1);
+    // d4 holds a rook; the rook on d1 behind it on the file attacks d4 itself.
+    EXPECT_TRUE(IsAttackedByWhite(b, 3, 3));
+    // d5 is reached through d4 by nothing but the rook on d4.
+    EXPECT_TRUE(IsAttackedByWhite(b, 3, 4));
+    TStandaloneBoard c;
+    PlacePieces(c, "Kh1 ka8 Rd4");
+    EXPECT_FALSE(IsAttackedByWhite(c, 3, 3));
+    EXPECT_FALSE(IsSquareAttackedByWhite(c, 3, 3));
+}
+
+TEST(AttackTests, ThroughOwnPiece) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Kh1 ka8 Re1 Ne2", true},     // one knight between: passes
+        {"Kh1 ka8 Re1 Ne2 Ne3", true}, // two knights: see below
+        {"Kh1 ka8 Re1 Pe2", false},    // a white pawn always blocks
+        {"Kh1 ka8 Re1 ne2", false},    // a black piece always blocks
+        {"Kc2 ka8 Bb1", true},         // the white king is passed as well
+    };
+    // With complete slots at most one piece is passed: e1-e4 through e2 and e3 fails.
+    TStandaloneBoard b;
+    PlacePieces(b, cases[1].pieces);
+    ASSERT_EQ(b.m_bSlotsComplete, 1);
+    EXPECT_FALSE(IsAttackedByWhiteThroughOwnPiece(b, 4, 3));
+    b.m_bSlotsComplete = 0; // the ray scans pass any number
+    EXPECT_TRUE(IsAttackedByWhiteThroughOwnPiece(b, 4, 3));
+    for (const Case& c : {cases[0], cases[2], cases[3]}) {
+        TStandaloneBoard x;
+        PlacePieces(x, c.pieces);
+        EXPECT_EQ(IsAttackedByWhiteThroughOwnPiece(x, 4, 3), c.expected) << c.pieces;
+        x.m_bSlotsComplete = 0;
+        EXPECT_EQ(IsAttackedByWhiteThroughOwnPiece(x, 4, 3), c.expected) << c.pieces;
+    }
+    TStandaloneBoard k;
+    PlacePieces(k, cases[4].pieces);
+    EXPECT_TRUE(IsAttackedByWhiteThroughOwnPiece(k, 4, 3)); // e4, behind the king on c2
+    EXPECT_FALSE(IsAttackedByWhite(k, 4, 3));
+}
+
+TEST(AttackTests, WithoutRestoresTheSquare) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ka8 Ra4 Nc4");
+    b.m_bSlotsComplete = 0;
+    EXPECT_FALSE(IsSquareAttackedByWhite(b, 4, 3));
+    EXPECT_TRUE(IsAttackedByWhiteWithout(b, 4, 3, Sq("c4")));
+    EXPECT_EQ(b.m_aBoard[Sq("c4")], WN);
+}
+
+TEST(AttackTests, PieceAttacksSquare) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ke1 ke8 Pd4 pd5 Bc1 Ra1 Qh5 Nb1");
+    struct Case {
+        const char* target;
+        const char* source;
+        int expected;
+    } cases[] = {
+        {"e1", "e1", 1}, {"f2", "e1", 1}, {"e3", "e1", 0}, // king, own square included
+        {"e5", "d4", 1}, {"c3", "d4", 0}, {"c4", "d5", 1}, // pawns by colour
+        {"d4", "d4", 0}, {"b1", "b1", 0},                  // pawn and knight: not their own square
+        {"h6", "c1", 1}, {"c1", "c1", 1}, {"a3", "c1", 1}, // bishop
+        {"a8", "a1", 1}, {"c1", "a1", 0},                  // rook: b1 holds the knight
+        {"e8", "h5", 1}, {"h1", "h5", 1}, {"d1", "h5", 1}, // queen
+        {"c3", "b1", 1}, {"d3", "b1", 0}, {"a6", "a6", 0}, // knight; empty square
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PieceAttacksSquare(b, Sq(c.target), Sq(c.source)), c.expected)
+            << c.source << "->" << c.target;
+}
+
+} // namespace

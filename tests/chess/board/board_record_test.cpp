@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
+
+namespace {
+
+TEST(BoardRecord, NewFreeStandingBoard) {
+    TStandaloneBoard b;
+    EXPECT_EQ(b.m_nRelaxStage, 1);
+    EXPECT_EQ(b.m_nFlags114, 4);
+    EXPECT_EQ(b.m_chWhiteKingFile, -1);
+    EXPECT_EQ(b.m_chBlackKingRank, -1);
+    EXPECT_EQ(b.m_pPrev, nullptr);
+    ASSERT_NE(b.m_pSearchData, nullptr);
+    EXPECT_EQ(b.m_pSearchData->m_pRootBoard, &b);
+    EXPECT_EQ(b.m_pSearchData->m_pOwnerNode, &b);
+    for (uint8_t sq : b.m_aFigureSquares) EXPECT_EQ(sq, 0xFF);
+}
+
+TEST(BoardRecord, CodeToLetterTable) {
+    EXPECT_EQ(g_aCodeToLetter[0], 'E');
+    EXPECT_EQ(g_aCodeToLetter[0x43], 'E');
+    EXPECT_EQ(g_aCodeToLetter[0x83], 'e');
+    EXPECT_EQ(g_aCodeToLetter[WN], 'N');
+    EXPECT_EQ(g_aCodeToLetter[BQ], 'q');
+    EXPECT_EQ(g_aLetterToCode['n'], BN);
+    EXPECT_EQ(g_aLetterToCode['x'], 0);
+}
+
+TEST(BoardRecord, KnightTableHasTwentyFiveRows) {
+    // a1: b3 (+17), c2 (+10); padded by repeating the last valid jump.
+    EXPECT_EQ(KnightJumpCount(0), 2);
+    EXPECT_EQ(KnightJumps(0)[0], 10);
+    EXPECT_EQ(KnightJumps(0)[1], 17);
+    EXPECT_EQ(KnightJumps(0)[7], 17);
+    EXPECT_EQ(KnightJumpCount(27), 8);
+    int maxRow = 0;
+    for (int sq = 0; sq < 64; ++sq) maxRow = std::max<int>(maxRow, g_Knight.rowOfSquare[sq]);
+    EXPECT_EQ(maxRow, 24);
+}
+
+TEST(BoardRecord, PutPieceThirdRookKeepsSlotsComplete) {
+    TStandaloneBoard b;
+    b.m_bSlotsComplete = 1;
+    PutPiece(b, 0, WR);
+    PutPiece(b, 7, WR);
+    PutPiece(b, 9, WR);
+    EXPECT_EQ(b.m_aPieceCounts[CNT_WR], 3);
+    EXPECT_EQ(b.m_aWhitePieceSquares[SLOT_R0], 0);
+    EXPECT_EQ(b.m_aWhitePieceSquares[SLOT_R1], 7);
+    EXPECT_EQ(b.m_bSlotsComplete, 1);
+}
+
+TEST(BoardRecord, LiftedBishopMovesSlotOneIntoSlotZero) {
+    TStandaloneBoard b;
+    b.m_bSlotsComplete = 1;
+    PutPiece(b, 2, WB);  // c1
+    PutPiece(b, 5, WB);  // f1
+    {
+        TLiftedPiece lifted(b, 2);
+        EXPECT_EQ(b.m_aBoard[2], 0);
+        EXPECT_EQ(b.m_aPieceCounts[CNT_WB], 1);
+        EXPECT_EQ(b.m_aWhitePieceSquares[SLOT_B0], 5);
+    }
+    EXPECT_EQ(b.m_aBoard[2], WB);
+    EXPECT_EQ(b.m_aPieceCounts[CNT_WB], 2);
+    EXPECT_EQ(b.m_aWhitePieceSquares[SLOT_B1], 2);
+}
+
+TEST(BoardRecord, LiftedKingKeepsKingFields) {
+    TStandaloneBoard b;
+    PutPiece(b, 4, WK);
+    {
+        TLiftedPiece lifted(b, 4);
+        EXPECT_EQ(b.m_aBoard[4], 0);
+        EXPECT_EQ(b.WhiteKingSquare(), 4);
+    }
+    EXPECT_EQ(b.m_aBoard[4], WK);
+}
+
+TEST(BoardRecord, MovedPawnPromotesAndRestores) {
+    TStandaloneBoard b;
+    b.m_bSlotsComplete = 1;
+    PutPiece(b, 52, WP);   // e7
+    PutPiece(b, 61, BR);   // f8
+    {
+        TMovedPiece moved(b, 52, 61, 0);
+        EXPECT_EQ(b.m_aBoard[61], WQ);
+        EXPECT_EQ(b.m_aPieceCounts[CNT_WQ], 1);
+        EXPECT_EQ(b.m_aPieceCounts[CNT_WP], 0);
+        EXPECT_EQ(b.m_aPieceCounts[CNT_BR], 0);
+    }
+    EXPECT_EQ(b.m_aBoard[52], WP);
+    EXPECT_EQ(b.m_aBoard[61], BR);
+    EXPECT_EQ(b.m_aPieceCounts[CNT_WQ], 0);
+    EXPECT_EQ(b.m_aPieceCounts[CNT_WP], 1);
+    EXPECT_EQ(b.m_aPieceCounts[CNT_BR], 1);
+}
+
+} // namespace

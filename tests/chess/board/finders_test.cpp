@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "support/board_builder.h"
+#include "support/reference_attacks.h"
+
+namespace {
+
+std::vector<int> Bytes(const uint8_t* out, int n) {
+    return std::vector<int>(out, out + n);
+}
+
+TEST(Finders, XrayListsBehindQueenAndPawn) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ka8 Qe2 Re1");
+    uint8_t out[16];
+    EXPECT_EQ(Bytes(out, ListWhiteAttackersOfSquare2(b, 4, 3, out)), (std::vector<int>{12, 4 + 128}));
+    EXPECT_EQ(Bytes(out, ListWhiteCapturersOfSquare(b, 4, 3, out)), (std::vector<int>{12}));
+    PlacePieces(b, "Kh1 ka8 Pb4 Ba3");
+    EXPECT_EQ(Bytes(out, ListWhiteAttackersOfSquare2(b, 2, 4, out)), (std::vector<int>{25, 16 + 128}));
+    EXPECT_EQ(Bytes(out, ListWhiteCapturersOfSquare(b, 2, 4, out)), (std::vector<int>{25}));
+    // Black: pawn on d5 with a bishop behind on c6 for e4, and a doubled rook pair.
+    PlacePieces(b, "Kh1 ka8 pd5 bc6 re8 re7");
+    EXPECT_EQ(Bytes(out, ListBlackAttackersOfSquare2(b, 4, 3, out)),
+              (std::vector<int>{Sq("d5"), Sq("c6") + 128, Sq("e7"), Sq("e8") + 128}));
+}
+
+TEST(Finders, PinnedKnightMarkedOrLeftOut) {
+    TStandaloneBoard b;
+    // White knight on e3 pinned by the black rook on e8 against the king on e1; it reaches d5.
+    PlacePieces(b, "Ke1 kh8 Ne3 re8 pd5");
+    uint8_t out[16], one = 0xEE;
+    const int pinned = Sq("e3") + FOUND_PINNED;
+    EXPECT_EQ(Bytes(out, ListWhiteAttackersOfSquare2(b, 3, 4, out)), (std::vector<int>{pinned}));
+    EXPECT_EQ(Bytes(out, ListWhiteCapturersOfSquare(b, 3, 4, out)), (std::vector<int>{pinned}));
+    EXPECT_EQ(FindWhiteCapturer(b, 3, 4, one), 1);
+    EXPECT_EQ(one, pinned);
+    one = 0xEE;
+    EXPECT_EQ(FindWhiteAttacker(b, 3, 4, one), 1);
+    EXPECT_EQ(one, pinned);
+    one = 0xEE;
+    EXPECT_EQ(CanWhiteCaptureOnSquare(b, 3, 4, one), 0);
+    EXPECT_EQ(one, 0xEE);
+    // Black knight on e6 pinned by the white rook on e1 against the king on e8; it reaches d4.
+    PlacePieces(b, "Kh1 ke8 ne6 Re1 Pd4");
+    EXPECT_EQ(ListBlackAttackersOfSquare2(b, 3, 3, out), 0);
+    EXPECT_EQ(ListBlackCapturersOfSquare(b, 3, 3, out), 0);
+    EXPECT_EQ(FindBlackCapturer(b, 3, 3, one), 0);
+    EXPECT_EQ(FindBlackAttacker(b, 3, 3, one), 1);
+    EXPECT_EQ(one, Sq("e6") + FOUND_PINNED);
+    // The pair list knows no pins.
+    EXPECT_EQ(ListBlackAttackersOfSquare(b, 3, 3, nullptr, nullptr), Sq("e6"));
+}
+
+TEST(Finders, PinnedRookTakingAlongThePinLine) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ke1 kh8 Re3 re7");
+    uint8_t one = 0;
+    EXPECT_EQ(CanWhiteCaptureOnSquare(b, 4, 6, one), 1); // takes the pinner
+    EXPECT_EQ(one, Sq("e3"));
+    PlacePieces(b, "Ke1 kh8 Re3 re7 pa3");
+    EXPECT_EQ(CanWhiteCaptureOnSquare(b, 0, 2, one), 0); // off the line: pinned
+}
+
+TEST(Finders, KingsInTheLists) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ke3 ke5 ph8");
+    TSquarePair pairs[16];
+    uint64_t counter = 0;
+    EXPECT_EQ(ListWhiteAttackersOfSquare(b, 4, 3, pairs, &counter), Sq("e3"));
+    EXPECT_EQ(counter, 0u);
+    PlacePieces(b, "Ke3 ke5 Nc3 ph8");
+    EXPECT_EQ(ListWhiteAttackersOfSquare(b, 4, 3, pairs, &counter), 64);
+    ASSERT_EQ(counter, 1u);
+    EXPECT_EQ(pairs[0].file, 2);
+    EXPECT_EQ(pairs[0].rank, 2);
+    uint8_t out[16];
+    EXPECT_EQ(Bytes(out, ListBlackCapturersOfSquare(b, 4, 3, out)), std::vector<int>{}); // never the king
+    EXPECT_EQ(Bytes(out, ListBlackAttackersOfSquare2(b, 4, 3, out)), (std::vector<int>{Sq("e5")}));
+    EXPECT_EQ(Bytes(out, ListWhiteCapturersOfSquare(b, 4, 3, out)), (std::vector<int>{Sq("e3"), Sq("c3")}));
+    uint8_t one = 0xEE;
+    EXPECT_EQ(FindBlackAttacker(b, 4, 3, one), 0); // the king is not tried
+    EXPECT_EQ(FindWhiteAttacker(b, 4, 3, one), 1);
+    EXPECT_EQ(one, Sq("e3"));
+}
+
+// Every finder against the slow reference on random positions: the same set of
+// pieces, pin marks by the plain rule (the move exposes the king), x-ray
+// entries behind the first piece of a line.
+TEST(Finders, AgreeWithReferenceOnRandomPositions) {
+    std::mt19937 rng(4242);
+    int pinnedMarks = 0, xrays = 0;
+    for (int n = 0; n < 250; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 15, 15);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        for (int t = 0; t < 64; ++t) {
+            int f = t & 7, r = t >> 3;
+            for (int white = 0; white < 2; ++white) {
+                int king = white ? b.WhiteKingSquare() : b.BlackKingSquare();
+                std::vector<int> direct = NaiveAttackers(squares, t, white, false);
+                bool kingNear = !NaiveAttackers(squares, t, white, true).empty() &&
+                                NaiveAttackers(squares, t, white, true).size() != direct.size();
+                auto isPinned = [&](int p) {
+                    return white ? MoveExposesWhiteKing(b, p & 7, p >> 3, f, r)
+                                 : MoveExposesBlackKing(b, p & 7, p >> 3, f, r);
+                };
+                // Pair list: the check-state result and the written pieces.
+                TSquarePair pairs[16];
+                uint64_t counter = 0;
+                uint8_t result = white ? ListWhiteAttackersOfSquare(b, f, r, pairs, &counter)
+                                       : ListBlackAttackersOfSquare(b, f, r, pairs, &counter);
+                size_t all = direct.size() + (kingNear ? 1 : 0);
+                uint8_t expected = all == 0  ? 255
+                                   : all > 1 ? 64
+                                             : (kingNear ? uint8_t(king) : uint8_t(direct[0]));
+                ASSERT_EQ(result, expected) << n << " " << t;
+                std::set<int> listed;
+                for (uint64_t i = 0; i < counter; ++i)
+                    listed.insert(pairs[i].rank * 8 + pairs[i].file);
+                ASSERT_EQ(listed, std::set<int>(direct.begin(), direct.end()));
+
+                // Capturer list: every direct attacker (and the white king), pinned ones marked or left out.
+                uint8_t out[16];
+                int count = white ? ListWhiteCapturersOfSquare(b, f, r, out)
+                                  : ListBlackCapturersOfSquare(b, f, r, out);
+                std::set<int> expectedCapturers;
+                for (int p : direct) {
+                    bool pinned = isPinned(p);
+                    if (white)
+                        expectedCapturers.insert(p + (pinned ? FOUND_PINNED : 0));
+                    else if (!pinned)
+                        expectedCapturers.insert(p);
+                    pinnedMarks += pinned;
+                }
+                if (white && kingNear) expectedCapturers.insert(king);
+                ASSERT_EQ(std::set<int>(out, out + count), expectedCapturers)
+                    << n << " " << t << " " << white;
+
+                // Single finders return one of the candidates, or none when there is none.
+                uint8_t one = 0xEE;
+                uint8_t found = white ? FindWhiteCapturer(b, f, r, one) : FindBlackCapturer(b, f, r, one);
+                if (white) {
+                    ASSERT_EQ(found, direct.empty() ? 0 : 1);
+                    if (found) {
+                        ASSERT_TRUE(expectedCapturers.count(one));
+                    }
+                    uint8_t free = 0xEE;
+                    bool anyFree =
+                        std::any_of(direct.begin(), direct.end(), [&](int p) { return !isPinned(p); });
+                    ASSERT_EQ(CanWhiteCaptureOnSquare(b, f, r, free), anyFree ? 1 : 0);
+                    if (anyFree) {
+                        ASSERT_TRUE(expectedCapturers.count(free)) << int(free);
+                    }
+                } else {
+                    ASSERT_EQ(found, expectedCapturers.empty() ? 0 : 1);
+                    if (found) {
+                        ASSERT_TRUE(expectedCapturers.count(one));
+                    }
+                }
+
+                // Attackers with x-rays: the capturers plus the pieces that a removal of
+                // the first piece of their line lets through.
+                int xcount = white ? ListWhiteAttackersOfSquare2(b, f, r, out)
+                                   : ListBlackAttackersOfSquare2(b, f, r, out);
+                ASSERT_LE(xcount, 16);
+                std::set<int> seen;
+                for (int i = 0; i < xcount; ++i) {
+                    int sq = out[i] & FOUND_SQUARE_MASK;
+                    ASSERT_TRUE(seen.insert(sq).second) << "listed twice";
+                    if (out[i] & FOUND_XRAY) {
+                        ++xrays;
+                        ASSERT_FALSE(std::count(direct.begin(), direct.end(), sq));
+                        ASSERT_TRUE((squares[sq] & 0x0C) != 0) << "x-ray entries are line pieces";
+                    } else if (!(kingNear && sq == king)) {
+                        ASSERT_TRUE(std::count(direct.begin(), direct.end(), sq)) << n << " " << t;
+                    }
+                    if (sq != king || !kingNear) {
+                        ASSERT_EQ((out[i] & FOUND_PINNED) != 0, white && isPinned(sq));
+                    }
+                }
+                for (int p : direct)
+                    if (white || !isPinned(p)) {
+                        ASSERT_TRUE(seen.count(p));
+                    }
+            }
+        }
+    }
+    EXPECT_GT(pinnedMarks, 40);
+    EXPECT_GT(xrays, 100);
+}
+
+TEST(Finders, FindBlackCapturerWithoutRestoresTheSquare) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ka8 rd8 Nd6 Pd4");
+    uint8_t one = 0xEE;
+    EXPECT_EQ(FindBlackCapturer(b, 3, 3, one), 0);
+    EXPECT_EQ(FindBlackCapturerWithout(b, 3, 3, one, Sq("d6")), 1);
+    EXPECT_EQ(one, Sq("d8"));
+    EXPECT_EQ(b.m_aBoard[Sq("d6")], WN);
+}
+
+} // namespace

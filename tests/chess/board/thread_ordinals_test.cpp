@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "chess/board/thread_ordinals.h"
+#include "problems/problem.h"
+#include "problems/root_move_solver.h"
+
+namespace {
+
+struct ThreadOrdinals : ::testing::Test {
+    TChessProblem problem;
+    TChessboard node{};
+    void SetUp() override {
+        node = *problem.m_pBoard;
+        node.m_pSearchData->m_nThreadsPerLevel = 4;
+        problem.m_nMultithreadingLevels = 4;
+    }
+    void Played(int moves, int16_t threadNo) {
+        node.m_nRootPlies = 21;
+        node.m_nPlies = uint16_t(21 - 2 * moves);
+        node.m_pSearchData->m_shThreadNo = threadNo;
+    }
+};
+
+TEST_F(ThreadOrdinals, WithoutRootSolver) {
+    Played(0, 0);
+    EXPECT_EQ(GetThreadOrdinal(node), 4);
+    EXPECT_TRUE(IsThreadInControlRange(node, 4));
+    EXPECT_FALSE(IsThreadInControlRange(node, 5));
+    Played(3, 5);
+    EXPECT_EQ(GetThreadOrdinal(node), 40);
+    EXPECT_TRUE(IsThreadInControlRange(node, 40));
+    EXPECT_FALSE(IsThreadInControlRange(node, 41));
+    Played(4, 5); // at the multithreading levels: never in range
+    EXPECT_FALSE(IsThreadInControlRange(node, int16_t(GetThreadOrdinal(node))));
+}
+
+TEST_F(ThreadOrdinals, RootSolverCapsTheFanOut) {
+    TRootMoveSolver solver(2, 2);
+    TSearchData* solverData = solver.m_pSearchData;
+    static_cast<TChessboard&>(solver) = *problem.m_pBoard;
+    solver.m_pSearchData = solverData;
+    solver.m_nPrevThreadCount = 3;
+    TChessboard* own = problem.m_pBoard;
+    problem.m_pBoard = &solver;
+    problem.m_nBoardThreads = 2;
+    Played(3, 5);
+    EXPECT_EQ(GetThreadOrdinal(node), 31);
+    EXPECT_TRUE(IsThreadInControlRange(node, 31));
+    EXPECT_TRUE(IsThreadInControlRange(node, 34));
+    EXPECT_FALSE(IsThreadInControlRange(node, 35));
+    EXPECT_FALSE(IsThreadInControlRange(node, -1));
+    solver.m_nPrevThreadCount = 4; // not below the threads per level: the fan-out stays 4
+    EXPECT_EQ(GetThreadOrdinal(node), 40);
+    problem.m_pBoard = own;
+}
+
+} // namespace

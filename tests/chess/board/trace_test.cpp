@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "chess/board/fen.h"
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/board/trace.h"
+#include "support/hand_moves.h"
+
+namespace {
+
+TEST(TraceRootPiece, FollowsMovesAndCaptures) {
+    TStandaloneBoard root;
+    bool differs, enPassant;
+    ASSERT_TRUE(SetFromFEN(root, "4k3/p7/8/8/8/8/1N6/4K3 w - - 0 1", differs, enPassant));
+    root.m_nPlies = root.m_nRootPlies = 15;
+    EXPECT_EQ(TraceRootPieceSquare(root, 9), 9); // at the root itself
+    TChessboard& a = PlayByHand(root, "b2-c4");
+    TChessboard& b = PlayByHand(a, "a7-a6");
+    TChessboard& c = PlayByHand(b, "c4-b6");
+    EXPECT_EQ(TraceRootPieceSquare(c, 9), 41);  // the knight moved twice: b6
+    EXPECT_EQ(TraceRootPieceSquare(c, 48), 40); // the pawn: a6
+    EXPECT_EQ(TraceRootPieceSquare(c, 20), 20); // an empty square nothing ended on
+    TChessboard& d = PlayByHand(c, "a6-a5");
+    TChessboard& e = PlayByHand(d, "b6-a8");
+    TChessboard& f = PlayByHand(e, "e8-d8");
+    TChessboard& g = PlayByHand(f, "a8-b6");
+    EXPECT_EQ(TraceRootPieceSquare(g, 56), NO_SQUARE); // a move ended on the empty a8
+    TChessboard& h = PlayByHand(g, "a5-a4");
+    TChessboard& i = PlayByHand(h, "b6-a4");
+    EXPECT_EQ(TraceRootPieceSquare(i, 48), NO_SQUARE); // the pawn was taken
+    EXPECT_EQ(TraceRootPieceSquare(i, 9), 24);
+    // A pass keeps the square.
+    TChessboard& pass = ChildOnNextRecord(i);
+    ASSERT_EQ(MakeBlackNullMove(pass), 1);
+    EXPECT_EQ(TraceRootPieceSquare(pass, 60), 59); // the black king went to d8, then passed
+}
+
+} // namespace

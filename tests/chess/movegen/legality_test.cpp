@@ -1,0 +1,200 @@
+// The legality filters, Black's legal-reply test and the interposer finder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "support/board_builder.h"
+#include "support/hand_moves.h"
+#include "support/movegen_reference.h"
+#include "support/reference_attacks.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names FilteredBlackEvasions(TChessboard& b) {
+    TMove list[64];
+    uint8_t n = GenerateBlackEvasions(b, list);
+    return MoveNames(list, FilterLegalBlackMoves(b, list, n));
+}
+
+TEST(Legality, KingLiftedAgainstALineChecker) {
+    TStandaloneBoard b;
+    // Bishop c3 checks g7 along the long diagonal; every other square is covered,
+    // and h8 only through the king itself.
+    SetUpFen(b, "5N2/4N1k1/R7/8/8/2B5/8/K4R2 b - - 0 1");
+    ASSERT_EQ(b.m_chBlackCheck, Sq("c3"));
+    EXPECT_EQ(BlackHasLegalMove(b), 0);
+    EXPECT_TRUE(FilteredBlackEvasions(b).empty());
+    const TChessboard before = b;
+    TMove step = MakeMove4(Sq("g7"), Sq("h8"));
+    EXPECT_EQ(FilterLegalBlackMoves(b, &step, 1), 0);
+    EXPECT_EQ(std::memcmp(&before, &b, sizeof b), 0);
+}
+
+TEST(Legality, DoubleCheckLeavesOnlyTheKing) {
+    TStandaloneBoard b;
+    // Rook a8 and knight f7 check h8; the knights on b6 and d6 could each take one checker.
+    SetUpFen(b, "R6k/5Npp/1n1n4/8/8/8/8/K7 b - - 0 1");
+    ASSERT_EQ(b.m_chBlackCheck, 64);
+    EXPECT_EQ(BlackHasLegalMove(b), 0);
+    EXPECT_TRUE(FilteredBlackEvasions(b).empty());
+    // Without the knight check the capture of the rook is a reply.
+    SetUpFen(b, "R6k/6pp/1n6/8/8/8/8/K7 b - - 0 1");
+    EXPECT_EQ(BlackHasLegalMove(b), 1);
+    EXPECT_EQ(FilteredBlackEvasions(b), (Names{"b6a8", "b6c8"}));
+}
+
+TEST(Legality, InterposerSkipsAPinnedBishop) {
+    TStandaloneBoard b;
+    // Rook e1 checks e8; the bishop on f7 is pinned by the bishop on h5, so
+    // for e6 the queen on g4 (next in the order) is taken.
+    SetUpFen(b, "4k3/5b2/8/7B/6q1/8/8/K3R3 b - - 0 1");
+    uint8_t out[2] = {0xEE, 0xEE};
+    EXPECT_EQ(FindBlackInterposer(b, 4, 5, out), 1);
+    EXPECT_EQ(out[0], 6);
+    EXPECT_EQ(out[1], 3);
+    // For e7 nothing but the pinned bishop could come.
+    out[0] = out[1] = 0xEE;
+    SetUpFen(b, "4k3/5b2/8/7B/8/8/8/K3R3 b - - 0 1");
+    EXPECT_EQ(FindBlackInterposer(b, 4, 6, out), 0);
+    EXPECT_EQ(out[0], 0xEE);
+    EXPECT_EQ(BlackHasLegalMove(b), 1); // the king still steps to d8 and so on
+}
+
+// e2-e4 checks the black king on f5; every king step is covered and the only
+// candidate reply is d4xe3 en passant.
+void EnPassantOnlyReply(TStandaloneBoard& root, TChessboard*& node, bool bishop) {
+    PlacePieces(root, std::string("Ka1 Ra6 Rh4 Nc4 Nh3 Pe2 kf5 pd4") + (bishop ? " Bd3" : ""));
+    root.m_nPlies = root.m_nRootPlies = 9;
+    node = &PlayByHand(root, "e2-e4");
+    ASSERT_EQ(node->m_chBlackCheck, Sq("e4"));
+}
+
+TEST(Legality, EnPassantReplyToAPawnCheck) {
+    TStandaloneBoard root;
+    TChessboard* node = nullptr;
+    EnPassantOnlyReply(root, node, false);
+    EXPECT_EQ(BlackHasLegalMove(*node), 1);
+    EXPECT_EQ(FilteredBlackEvasions(*node), (Names{"d4e3"}));
+}
+
+// Taking the e4 pawn opens the bishop's diagonal d3-f5: the capture is no reply.
+TEST(Legality, EnPassantReplyThatOpensALineIsRefused) {
+    TStandaloneBoard root;
+    TChessboard* node = nullptr;
+    EnPassantOnlyReply(root, node, true);
+    EXPECT_EQ(BlackHasLegalMove(*node), 0);
+    EXPECT_TRUE(FilteredBlackEvasions(*node).empty());
+}
+
+TEST(Legality, CastlingJudgedAgainstTheRootAndTheChain) {
+    TStandaloneBoard root;
+    SetUpFen(root, "4k2r/8/8/8/8/8/8/4K3 b k - 0 1");
+    TMove castle = MakeMove4(60, 62);
+    EXPECT_EQ(FilterLegalBlackMoves(root, &castle, 1), 1);
+    // The rook went to h7 and came back: a chain move ended on h8.
+    TChessboard& back =
+        PlayByHand(PlayByHand(PlayByHand(PlayByHand(root, "h8-h7"), "e1-d1"), "h7-h8"), "d1-e1");
+    ASSERT_EQ(back.m_aBoard[63], BR);
+    EXPECT_EQ(FilterLegalBlackMoves(back, &castle, 1), 0);
+    // An attacked passed square.
+    SetUpFen(root, "4k2r/8/8/8/8/8/8/4KR2 b k - 0 1");
+    EXPECT_EQ(FilterLegalBlackMoves(root, &castle, 1), 0);
+}
+
+TEST(Legality, SingleQueenBlockadeHoldsTheWhiteKing) {
+    TStandaloneBoard b;
+    SetUpFen(b, "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+    b.m_nHeuristics |= SH_SINGLEQUEENMATE;
+    b.m_pSearchData->m_aBlockadeSquares.Add(4);
+    TMove list[16];
+    uint8_t n = GenerateWhitePieceMoves(b, 4, list);
+    EXPECT_EQ(MoveNames(list, FilterLegalWhiteMoves(b, list, n)), (Names{"e1g1", "e1c1"}));
+    n = GenerateWhitePieceMoves(b, 4, list);
+    EXPECT_EQ(MoveNames(list, FilterPinnedWhiteMoves(b, list, n)), (Names{"e1g1", "e1c1"}));
+    // In check the blockade does not apply.
+    SetUpFen(b, "4k3/8/8/8/8/8/8/R3K2r w Q - 0 1");
+    b.m_nHeuristics |= SH_SINGLEQUEENMATE;
+    n = GenerateWhiteEvasions(b, list);
+    EXPECT_EQ(MoveNames(list, FilterLegalWhiteMoves(b, list, n)), (Names{"e1e2", "e1d2", "e1f2"}));
+    // Without the heuristic FilterPinnedWhiteMoves lets the king steps stand.
+    SetUpFen(b, "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+    n = GenerateWhitePieceMoves(b, 4, list);
+    EXPECT_EQ(FilterPinnedWhiteMoves(b, list, n), n);
+}
+
+TEST(Legality, PinnedWhitePiecesLeavingTheirLine) {
+    TStandaloneBoard b;
+    // The rook on e4 may move along the e-file, the knight on d2 not at all.
+    SetUpFen(b, "k3r3/8/8/8/4R3/8/3N4/4K2b w - - 0 1");
+    TMove list[32];
+    uint8_t n = GenerateWhitePieceMoves(b, Sq("e4"), list);
+    EXPECT_EQ(MoveNames(list, FilterPinnedWhiteMoves(b, list, n)),
+              (Names{"e4e5", "e4e6", "e4e7", "e4e8", "e4e3", "e4e2"}));
+    SetUpFen(b, "k7/8/8/b7/8/8/3N4/4K3 w - - 0 1");
+    n = GenerateWhitePieceMoves(b, Sq("d2"), list);
+    EXPECT_EQ(FilterPinnedWhiteMoves(b, list, n), 0);
+}
+
+// Random positions: the filters keep exactly the moves that leave the king
+// safe, in their order; in check the evasions hold all of them.
+TEST(Legality, FiltersAgreeWithPlayingTheMove) {
+    std::mt19937 rng(11);
+    int inCheck = 0, mates = 0;
+    for (int n = 0; n < 3000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 8, 8);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!UpdateCheckStates(b)) continue;
+        const bool white = n % 2 == 0;
+        if ((white ? b.m_chBlackCheck : b.m_chWhiteCheck) >= 0) continue;
+        b.m_nPlies = b.m_nRootPlies = white ? 9 : 8;
+        TMove all[256];
+        int count = 0;
+        for (int s = 0; s < 64; ++s)
+            count += white ? GenerateWhitePieceMoves(b, s, all + count)
+                           : GenerateBlackPieceMoves(b, s, all + count);
+        std::vector<TMove> legal;
+        for (int i = 0; i < count; ++i)
+            if (ReferenceIsLegal(b, all[i])) legal.push_back(all[i]);
+        const int check = white ? b.m_chWhiteCheck : b.m_chBlackCheck;
+        TMove list[256];
+        uint8_t generated;
+        if (check >= 0) {
+            ++inCheck;
+            generated = white ? GenerateWhiteEvasions(b, list) : GenerateBlackEvasions(b, list);
+        } else {
+            std::copy(all, all + count, list);
+            generated = uint8_t(count);
+        }
+        const uint8_t kept =
+            white ? FilterLegalWhiteMoves(b, list, generated) : FilterLegalBlackMoves(b, list, generated);
+        Names got = MoveNames(list, kept), want = MoveNames(legal.data(), int(legal.size()));
+        if (check >= 0) {
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            if (!white) {
+                EXPECT_EQ(BlackHasLegalMove(b), legal.empty() ? 0 : 1) << n;
+                mates += legal.empty();
+            }
+        }
+        EXPECT_EQ(got, want) << "position " << n;
+    }
+    EXPECT_GT(inCheck, 100);
+    EXPECT_GT(mates, 3);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+// The move-makers over whole trees: published perft counts with the replay
+// form and, at every node, the derived fields against a recomputation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chess/movegen/perft.h"
+#include "support/node_checks.h"
+#include "support/perft_positions.h"
+
+namespace {
+
+TEST(MoveMakerPerft, PublishedCountsAndDerivedFields) {
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 11);
+        for (int depth = 1; depth <= 2; ++depth) EXPECT_EQ(Perft(root, depth), p.counts[depth - 1]) << p.name;
+        int mismatches = 0;
+        std::string first;
+        EXPECT_EQ(WalkComparingWithRecount(root, 3, mismatches, first), p.counts[2]) << p.name;
+        EXPECT_EQ(mismatches, 0) << p.name << ": " << first;
+    }
+}
+
+TEST(MoveMakerPerft, EndgameToDepthFour) {
+    const PerftPosition& p = PublishedPerftPositions()[2];
+    TStandaloneBoard root;
+    SetRootFromFEN(root, p.fen, 11);
+    EXPECT_EQ(Perft(root, 4), p.counts[3]);
+}
+
+} // namespace

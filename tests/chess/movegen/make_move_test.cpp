@@ -1,0 +1,262 @@
+// The move-makers on hand-made positions: legality, castling rights, en
+// passant, slots, one-colour play, the capture records and the black move's
+// own rules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "support/node_checks.h"
+
+namespace {
+
+TEST(MakeMove, CastlingNeedsTheCornerUntouchedAlongTheLine) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 9);
+    MadeMove a = PlayWhite(root, Mv("h1", "h2"));
+    MadeMove b = PlayBlack(*a.node, Mv("a8", "a7"), true);
+    MadeMove c = PlayWhite(*b.node, Mv("h2", "h1"));
+    MadeMove d = PlayBlack(*c.node, Mv("a7", "a8"), true);
+    ASSERT_EQ(a.result + b.result + c.result + d.result, 4);
+    EXPECT_EQ(PlayWhite(*d.node, Mv("e1", "g1")).result, 0); // the h1 rook left and came back
+    MadeMove longCastle = PlayWhite(*d.node, Mv("e1", "c1"));
+    ASSERT_EQ(longCastle.result, 1);
+    EXPECT_EQ(longCastle.node->m_aBoard[3], WR);
+    EXPECT_EQ(longCastle.node->m_aBoard[0], 0);
+    EXPECT_EQ(CompareWithRecount(*longCastle.node), "");
+    EXPECT_EQ(PlayBlack(*longCastle.node, Mv("e8", "c8"), true).result, 0);
+    MadeMove shortCastle = PlayBlack(*longCastle.node, Mv("e8", "g8"), true);
+    ASSERT_EQ(shortCastle.result, 1);
+    EXPECT_EQ(shortCastle.node->m_aBoard[61], BR);
+    EXPECT_EQ(CompareWithRecount(*shortCastle.node), "");
+
+    // A rook that reached h1 in the line never gives the right.
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/7R/4K3 w - - 0 1", 9);
+    MadeMove e = PlayWhite(root, Mv("h2", "h1"));
+    MadeMove f = PlayBlack(*e.node, Mv("e8", "d8"), true);
+    EXPECT_EQ(PlayWhite(*f.node, Mv("e1", "g1")).result, 0);
+}
+
+TEST(MakeMove, EnPassantThatOpensTheRankIsRefused) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/2p5/8/KP5r/8/8/8/7k b - - 0 1", 10);
+    MadeMove d = PlayBlack(root, Mv("c7", "c5"), true);
+    ASSERT_EQ(d.result, 1);
+    EXPECT_EQ(PlayWhite(*d.node, Mv("b5", "c6")).result, 0);
+
+    SetRootFromFEN(root, "8/2p5/8/KP5n/8/8/8/7k b - - 0 1", 10);
+    d = PlayBlack(root, Mv("c7", "c5"), true);
+    MadeMove ep = PlayWhite(*d.node, Mv("b5", "c6"));
+    ASSERT_EQ(ep.result, 1);
+    EXPECT_EQ(ep.node->m_LastMove.score, 1);
+    EXPECT_EQ(ep.node->m_aBoard[34], 0);
+    EXPECT_EQ(ep.node->m_aPieceCounts[CNT_BP], 0);
+    EXPECT_EQ(root.m_pSearchData->m_aBlackLossSquares[0], 34);
+
+    // Black's capture: both pawns leave the fourth rank in front of a white rook.
+    SetRootFromFEN(root, "8/8/8/8/kp5R/8/2P5/7K w - - 0 1", 9);
+    d = PlayWhite(root, Mv("c2", "c4"));
+    EXPECT_EQ(PlayBlack(*d.node, Mv("b4", "c3"), true).result, 0);
+    SetRootFromFEN(root, "8/8/8/8/kp5N/8/2P4R/7K w - - 0 1", 9);
+    d = PlayWhite(root, Mv("c2", "c4"));
+    ep = PlayBlack(*d.node, Mv("b4", "c3"), true);
+    ASSERT_EQ(ep.result, 1);
+    EXPECT_EQ(ep.node->m_aBoard[26], 0);
+    EXPECT_EQ(root.m_pSearchData->m_aWhiteLossSquares[0], 26); // the to-square plus 8
+    EXPECT_EQ(root.m_pSearchData->m_aWhiteLossCodes[0], WP);
+    EXPECT_EQ(CompareWithRecount(*ep.node), "");
+}
+
+TEST(MakeMove, CaptureDownToABareKingAgainstBishopsOfOneColour) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/8/8/8/B7/1n6/2B1K3 w - - 0 1", 9);
+    EXPECT_EQ(PlayWhite(root, Mv("c1", "b2")).result, 0);
+    MadeMove replay = PlayWhite(root, Mv("c1", "b2"), false);
+    ASSERT_EQ(replay.result, 1);
+    EXPECT_TRUE(replay.node->m_nFlags112 & F112_BARE_BLACK_KING);
+    EXPECT_EQ(CompareWithRecount(*replay.node), "");
+    // Bishops of both colours can mate: the search form makes the capture too.
+    SetRootFromFEN(root, "7k/8/8/8/8/8/1n6/2B1KB2 w - - 0 1", 9);
+    MadeMove search = PlayWhite(root, Mv("c1", "b2"));
+    ASSERT_EQ(search.result, 1);
+    EXPECT_TRUE(search.node->m_nFlags112 & F112_BARE_BLACK_KING);
+}
+
+TEST(MakeMove, PromotionToASecondBishopKeepsTheSlotRule) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/4P3/8/8/8/8/8/2B1K3 w - - 0 1", 9); // c1 dark, e8 light
+    MadeMove other = PlayWhite(root, Mv("e7", "e8", PROMO_BISHOP));
+    ASSERT_EQ(other.result, 1);
+    EXPECT_EQ(other.node->m_bSlotsComplete, 1);
+    EXPECT_EQ(other.node->m_aWhitePieceSquares[SLOT_B1], 60);
+    EXPECT_EQ(CompareWithRecount(*other.node), "");
+    SetRootFromFEN(root, "7k/4P3/8/8/8/8/8/3BK3 w - - 0 1", 9); // d1 light as well
+    MadeMove same = PlayWhite(root, Mv("e7", "e8", PROMO_BISHOP));
+    ASSERT_EQ(same.result, 1);
+    EXPECT_EQ(same.node->m_bSlotsComplete, 0);
+    EXPECT_EQ(CompareWithRecount(*same.node), "");
+}
+
+TEST(MakeMove, OneColourPlayKeepsWhiteOnLightSquares) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 9);
+    root.m_nColorPlay |= 1;
+    EXPECT_EQ(PlayWhite(root, Mv("b1", "c3")).result, 0); // dark
+    EXPECT_EQ(PlayWhite(root, Mv("g1", "f3")).result, 1);
+    EXPECT_EQ(PlayWhite(root, Mv("e2", "e4")).result, 0); // light, but a double step
+    EXPECT_EQ(PlayWhite(root, Mv("e2", "e3")).result, 0);
+    EXPECT_EQ(PlayWhite(root, Mv("d2", "d3"), false).result, 1);
+}
+
+TEST(MakeMove, CaptureRecordsStopAfterThree) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/p7/R3K3 w - - 0 1", 9);
+    TSearchData* sd = root.m_pSearchData;
+    std::memset(sd->m_aBlackLossCodes, 0, 4);
+    root.m_nColorPlay = uint8_t((root.m_nColorPlay & ~0x30) | 0x20);
+    MadeMove third = PlayWhite(root, Mv("a1", "a2"));
+    ASSERT_EQ(third.result, 1);
+    EXPECT_EQ(sd->m_aBlackLossCodes[2], BP);
+    EXPECT_EQ(sd->m_aBlackLossSquares[2], 8);
+    EXPECT_EQ(third.node->m_nColorPlay & 0x30, 0x30);
+    sd->m_aBlackLossCodes[2] = 0;
+    root.m_nColorPlay |= 0x30;
+    MadeMove fourth = PlayWhite(root, Mv("a1", "a2"));
+    ASSERT_EQ(fourth.result, 1);
+    EXPECT_EQ(sd->m_aBlackLossCodes[2], 0);
+    EXPECT_EQ(fourth.node->m_nColorPlay & 0x30, 0x30);
+}
+
+TEST(MakeMove, BlackNullMoveChangesOnlyThePlyFields) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/R3K3 b - - 0 1", 8);
+    root.m_pSearchData->m_aDepthMark[7] = 5;
+    TChessboard& child = ChildOnNextRecord(root);
+    TChessboard expected = child;
+    TMove pass = MakeMove4(60, 60);
+    ASSERT_EQ(MakeBlackMove(child, pass, 0), 1);
+    expected.m_nPlies = 7;
+    expected.m_LastMove = pass;
+    expected.m_chWhiteCheck = -1;
+    EXPECT_EQ(std::memcmp(&expected, &child, sizeof child), 0);
+    EXPECT_EQ(root.m_pSearchData->m_aDepthMark[7], 0);
+}
+
+TEST(MakeMove, BlockedPawnsAndTheBlockedPawnLevel) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/3p4/4N3/8/R3K3 b - - 0 1", 8);
+    root.m_aBoard[27] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_EQ(PlayBlack(root, Mv("d4", "d3")).result, 0);
+    EXPECT_EQ(PlayBlack(root, Mv("d4", "e3")).result, 1);
+
+    SetRootFromFEN(root, "4k3/8/8/8/3p4/4N3/8/R3K3 b - - 0 1", 8);
+    root.m_nHeuristics |= SH_USEBLOCKBLACKPAWNSLEVEL;
+    root.m_pSearchData->m_shTempoPlies = 8;
+    EXPECT_EQ(PlayBlack(root, Mv("d4", "d3")).result, 0);
+    EXPECT_EQ(PlayBlack(root, Mv("d4", "e3")).result, 0);
+    EXPECT_EQ(PlayBlack(root, Mv("e8", "d8")).result, 1);
+    root.m_pSearchData->m_shTempoPlies = 6;
+    EXPECT_EQ(PlayBlack(root, Mv("d4", "d3")).result, 1);
+}
+
+TEST(MakeMove, LegalityVouchedForByTheCaller) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/3RK3 b - - 0 1", 8);
+    EXPECT_EQ(PlayBlack(root, Mv("e8", "d8"), true, 1).result, 1);
+    EXPECT_EQ(PlayBlack(root, Mv("e8", "d8"), true, 0).result, 0);
+    EXPECT_EQ(PlayBlack(root, Mv("e8", "d8"), false).result, 0); // the replay form always tests
+}
+
+TEST(MakeMove, BlackPromotionCountSaturates) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/p7/4K3 b - - 0 1", 8);
+    root.m_pSearchData->m_bRecapture = 1;
+    root.m_nFlags114 |= 3;
+    MadeMove third = PlayBlack(root, Mv("a2", "a1", PROMO_QUEEN));
+    ASSERT_EQ(third.result, 1);
+    EXPECT_EQ(third.node->m_nFlags114 & 3, 3);
+    EXPECT_EQ(root.m_pSearchData->m_bRecapture, 0);
+    root.m_nFlags114 = uint16_t((root.m_nFlags114 & ~3) | 1);
+    EXPECT_EQ(PlayBlack(root, Mv("a2", "a1", PROMO_KNIGHT)).node->m_nFlags114 & 3, 2);
+    EXPECT_EQ(CompareWithRecount(*third.node), "");
+}
+
+TEST(MakeMove, BlackCaptureRefillsIncompleteSlots) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/r7/RR2K2R b - - 0 1", 8);
+    ASSERT_EQ(root.m_bSlotsComplete, 0);
+    MadeMove take = PlayBlack(root, Mv("a2", "a1"));
+    ASSERT_EQ(take.result, 1);
+    EXPECT_EQ(take.node->m_bSlotsComplete, 1);
+    EXPECT_EQ(CompareWithRecount(*take.node), "");
+    // Two bishops on one colour keep the slots incomplete.
+    SetRootFromFEN(root, "4k3/8/8/8/8/B7/r7/RRB1K2R b - - 0 1", 8);
+    take = PlayBlack(root, Mv("a2", "a1"));
+    ASSERT_EQ(take.result, 1);
+    EXPECT_EQ(take.node->m_bSlotsComplete, 0);
+    EXPECT_EQ(CompareWithRecount(*take.node), "");
+}
+
+// The state of the king that did not move, from the move alone.
+struct CheckCase {
+    const char* name;
+    const char* fen;
+    int plies;
+    const char* setup[2]; // an optional move played first (by the side to move)
+    const char* move[2];
+    int promo;
+    int expected;
+};
+
+TEST(MakeMove, CheckStateAfterTheMove) {
+    const CheckCase cases[] = {
+        {"castling rook", "5k2/8/8/8/8/8/8/4K2R w K - 0 1", 9, {}, {"e1", "g1"}, 0, 5},
+        {"knight promotion", "8/4P3/3k4/8/8/8/8/K7 w - - 0 1", 9, {}, {"e7", "e8"}, PROMO_KNIGHT, 60},
+        {"queen promotion and bishop",
+         "2B1r3/3P4/4k3/8/8/8/8/K7 w - - 0 1",
+         9,
+         {},
+         {"d7", "e8"},
+         PROMO_QUEEN,
+         64},
+        {"en passant opens the rank",
+         "8/3p4/8/R3P2k/8/8/8/K7 b - - 0 1",
+         10,
+         {"d7", "d5"},
+         {"e5", "d6"},
+         0,
+         32},
+        {"en passant checks twice",
+         "8/3pk3/8/4P3/8/8/8/K3R3 b - - 0 1",
+         10,
+         {"d7", "d5"},
+         {"e5", "d6"},
+         0,
+         64},
+        {"along the line", "4k3/8/8/8/4P3/8/8/K3R3 w - - 0 1", 9, {}, {"e4", "e5"}, 0, -1},
+        {"rook along the line", "4k3/8/8/8/4R3/8/8/K3R3 w - - 0 1", 9, {}, {"e4", "e6"}, 0, 44},
+        {"black discovered check", "7k/8/8/8/8/8/8/K1nr4 b - - 0 1", 8, {}, {"c1", "e2"}, 0, 3},
+        {"black double check", "3k4/8/8/8/8/8/8/K1nr4 b - - 0 1", 8, {}, {"c1", "b3"}, 0, 64},
+    };
+    for (const CheckCase& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, c.plies);
+        TChessboard* node = &root;
+        if (c.setup[0]) {
+            MadeMove first = root.WhiteToMove() ? PlayWhite(root, Mv(c.setup[0], c.setup[1]))
+                                                : PlayBlack(root, Mv(c.setup[0], c.setup[1]));
+            ASSERT_EQ(first.result, 1) << c.name;
+            node = first.node;
+        }
+        TMove m = Mv(c.move[0], c.move[1], c.promo);
+        MadeMove made = node->WhiteToMove() ? PlayWhite(*node, m, false) : PlayBlack(*node, m, false);
+        ASSERT_EQ(made.result, 1) << c.name;
+        int state = node->WhiteToMove() ? made.node->m_chBlackCheck : made.node->m_chWhiteCheck;
+        EXPECT_EQ(state, c.expected) << c.name;
+        EXPECT_EQ(CompareWithRecount(*made.node), "") << c.name;
+    }
+}
+
+} // namespace

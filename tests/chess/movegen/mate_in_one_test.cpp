@@ -1,0 +1,127 @@
+// Mate in one against playing every move, on hand-made positions, the
+// published one-movers and the nodes of the perft trees.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "support/mate_checks.h"
+#include "support/node_checks.h"
+#include "support/perft_positions.h"
+#include "support/shared_data.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* fen;
+    int expected;
+};
+
+TEST(MateInOne, HandMadePositions) {
+    const Case cases[] = {
+        {"knight promotion only", "6nb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", 1},
+        {"castling", "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", 1},
+        {"queen takes the one blocker", "Q2b3k/6pp/8/8/8/8/8/K7 w - - 0 1", 1},
+        {"king uncovers the rook", "R3K2k/6pp/8/8/8/8/8/8 w - - 0 1", 1},
+        {"pinned rook", "7k/6pp/8/8/8/8/8/K3R2r w - - 0 1", 0},
+        {"evasion that mates", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", 1},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
+        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
+    }
+}
+
+TEST(MateInOne, EnPassantUncoversTheDiagonal) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "kb6/p2p4/4p3/4P3/8/5B2/7K/8 b - - 0 1", 10);
+    MadeMove block = PlayBlack(root, Mv("d7", "d5"));
+    ASSERT_EQ(block.result, 1);
+    EXPECT_EQ(IsMateInOne(*block.node), 1);
+    EXPECT_TRUE(MateByEveryMove(*block.node));
+}
+
+TEST(MateInOne, NoCastlingOnceTheKingHasMoved) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", 9);
+    MadeMove a = PlayWhite(root, Mv("e1", "d1"));
+    MadeMove b = PlayBlack(*a.node, Mv("f3", "g2"));
+    MadeMove c = PlayWhite(*b.node, Mv("d1", "e1"));
+    MadeMove d = PlayBlack(*c.node, Mv("g2", "f3"));
+    ASSERT_EQ(a.result + b.result + c.result + d.result, 4);
+    EXPECT_EQ(IsMateInOne(*d.node), 0);
+    EXPECT_FALSE(MateByEveryMove(*d.node));
+}
+
+TEST(MateInOne, PreTestDeclinesWithoutTryingMoves) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/8/8/3k4/8/2P5/3P4/K7 w - - 0 1", 9);
+    TChessboard* child = NextStackRecord(root);
+    std::memset(static_cast<void*>(child), 0xA5, sizeof *child);
+    EXPECT_EQ(IsMateInOne(root), 0);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(child);
+    bool untouched = true;
+    for (size_t i = 0; i < sizeof *child; ++i) untouched &= bytes[i] == 0xA5;
+    EXPECT_TRUE(untouched);
+    child->m_pSearchData = root.m_pSearchData;
+}
+
+TEST(MateInOne, BlackKingZone) {
+    struct ZoneCase {
+        const char* fen;
+        int count, pair, three; // -1: not written
+    } cases[] = {
+        {"8/8/8/3k4/8/8/8/K1R1B3 w - - 0 1", 5, -1, -1},    // the rook takes the c-file, the bishop nothing
+        {"8/8/8/3k4/8/8/8/K1R1R3 w - - 0 1", 2, 0, -1},     // d4 and d6 left
+        {"8/8/2pp4/2pkp3/3pp3/8/8/K7 w - - 0 1", 2, 1, -1}, // c4 and e6, opposite corners
+        {"8/8/8/2pkp3/2ppp3/8/8/K7 w - - 0 1", 3, -1, 1},   // the whole rank above
+        {"8/8/4p3/2pk4/2ppp3/8/8/K7 w - - 0 1", 3, -1, 0},  // c6, d6 and e5
+        {"8/8/8/3k4/8/3P4/8/K3N3 w - - 0 1", 6, -1, -1},    // the pawn takes c4 and e4, the knight nothing
+    };
+    for (const ZoneCase& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        uint8_t pair = 9, three = 9;
+        EXPECT_EQ(AnalyseBlackKingZone(root, pair, three), c.count) << c.fen;
+        EXPECT_EQ(pair, c.pair < 0 ? 9 : c.pair) << c.fen;
+        EXPECT_EQ(three, c.three < 0 ? 9 : c.three) << c.fen;
+    }
+}
+
+TEST(MateInOne, PublishedOneMovers) {
+    auto problems = ReadPublishedDirectmates();
+    ASSERT_FALSE(problems.empty());
+    int oneMovers = 0;
+    for (const auto& p : problems) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 2 * p.moves + 1);
+        // A longer problem has no mate in one when its shortest mate is longer.
+        EXPECT_EQ(IsMateInOne(root) != 0, MateByEveryMove(root)) << p.id;
+        if (p.moves == 1) {
+            ++oneMovers;
+            EXPECT_EQ(IsMateInOne(root), 1) << p.id;
+        }
+    }
+    EXPECT_GT(oneMovers, 0);
+}
+
+TEST(MateInOne, AgreesWithEveryMoveOnThePerftTrees) {
+    MateWalkStats total;
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 7);
+        MateWalkStats s;
+        CompareMateInOneOverTree(root, 2, s);
+        EXPECT_EQ(s.failures, 0) << p.name << " after " << s.first;
+        total.asked += s.asked;
+        total.mates += s.mates;
+    }
+    EXPECT_GT(total.mates, 0);
+}
+
+} // namespace

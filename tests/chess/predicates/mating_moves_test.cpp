@@ -1,0 +1,93 @@
+// The restricted move-maker of the mate tests and the one-move mate tests.
+#include <gtest/gtest.h>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/mate_in_two.h"
+#include "chess/predicates/mating_moves.h"
+#include "support/node_checks.h"
+#include "support/shared_data.h"
+
+namespace {
+
+TEST(MatingMoves, OneColourPlayAndTheInPlaceTest) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1", 9);
+    EXPECT_TRUE(IsMatingRookCheck(root, 3, 0, 3, 7));
+    EXPECT_TRUE(IsMatingMove(root, 3, 59));
+    root.m_nColorPlay |= 1;                           // light squares only; d8 is dark
+    EXPECT_TRUE(IsMatingRookCheck(root, 3, 0, 3, 7)); // tested in place, without the restriction
+    EXPECT_FALSE(IsMatingMove(root, 3, 59));
+    EXPECT_EQ(root.m_aBoard[3], WR); // restored
+    EXPECT_EQ(root.m_chBlackCheck, -1);
+    SetRootFromFEN(root, "3n2k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1", 9);
+    EXPECT_TRUE(IsMatingRookCheck(root, 3, 0, 3, 7));
+    root.m_nColorPlay |= 1;
+    EXPECT_FALSE(IsMatingRookCheck(root, 3, 0, 3, 7)); // a capture goes through the move-maker
+}
+
+TEST(MatingMoves, SeparatedBlackBishop) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k2b/p7/8/8/8/8/R7/4K1N1 w - - 0 1", 9);
+    TSearchData* sd = root.m_pSearchData;
+    root.m_nColorPlay |= 3;
+    sd->m_aBishopRegion.Clear();
+    sd->m_aBishopRegion.Add(11); // d2
+    sd->m_aBishopWallPawns.Clear();
+    sd->m_aBishopWallPawns.Add(48); // a7
+    TChessboard& child = ChildOnNextRecord(root);
+    TMove knight = Mv("g1", "e2");
+    ASSERT_EQ(MakeMoveWithRestrictions(child, knight), 1);
+    EXPECT_EQ(child.m_aBoard[63], 0); // the first black bishop left the board at the root
+    EXPECT_EQ(child.m_aPieceCounts[CNT_BB], 0);
+    TMove rook = Mv("a2", "f2");
+    EXPECT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(root), rook), 0); // crosses d2
+    TMove onto = Mv("a2", "d2");
+    EXPECT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(root), onto), 0);
+    // After Black's move from a wall square White has no move.
+    MadeMove a = PlayWhite(root, Mv("g1", "f3"), false);
+    MadeMove b = PlayBlack(*a.node, Mv("a7", "a6"), false);
+    ASSERT_EQ(a.result + b.result, 2);
+    TMove any = Mv("e1", "f1");
+    EXPECT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(*b.node), any), 0);
+    EXPECT_EQ(PlayWhite(*b.node, Mv("e1", "f1")).result, 0);
+}
+
+TEST(MatingMoves, SingleQueenBlockadeHoldsTheKing) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 9);
+    root.m_nHeuristics |= SH_SINGLEQUEENMATE;
+    root.m_pSearchData->m_aBlockadeSquares.Clear();
+    root.m_pSearchData->m_aBlockadeSquares.Add(4);
+    TMove step = Mv("e1", "d1");
+    EXPECT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(root), step), 0);
+    EXPECT_EQ(PlayWhite(root, step).result, 0);
+    EXPECT_EQ(PlayWhite(root, step, false).result, 1); // the replay form makes it
+}
+
+TEST(MatingMoves, EnPassantFlagComesBack) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1", 10);
+    MadeMove push = PlayBlack(root, Mv("d7", "d5"));
+    TMove ep = Mv("e5", "d6");
+    ep.score = 77;
+    ASSERT_EQ(MakeMoveWithRestrictions(ChildOnNextRecord(*push.node), ep), 1);
+    EXPECT_EQ(ep.score, 1);
+}
+
+TEST(MatingMoves, MateInTwoOnPublishedProblems) {
+    int checked = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves > 3 || !p.shortest) continue;
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 2 * p.moves + 1);
+        // Every one- and two-mover mates within three plies; the three-movers
+        // of the file have no shorter mate.
+        EXPECT_EQ(FindMateInTwoCached(root), p.moves <= 2 ? 1 : 0) << p.id;
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
+}
+
+} // namespace

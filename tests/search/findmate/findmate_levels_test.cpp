@@ -1,0 +1,236 @@
+// The attacker and defender levels of the FindMate search: results and cuts
+// at the edges of the recursion (leaves, mates, stalemates, repetitions,
+// stops and hand-overs), and the counts that decide between "no mate" and
+// "doubtful".
+#include <gtest/gtest.h>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "problems/solving_control.h"
+#include "registers/aggregated_register.h"
+#include "search/findmate/findmate_levels.h"
+#include "search/findmate/move_generation.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+constexpr const char* kRookMate = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
+// White cannot mate soon: king and rook far from the black king in the corner.
+constexpr const char* kNoQuickMate = "k7/8/8/8/8/8/7R/3K4 w - - 0 1";
+
+TEST(AttackerLevel, KingAndRookMateInTwoNeedsThreePlies) {
+    TSearchFixture f;
+    f.SetRoot(kRookMate, 1);
+    EXPECT_EQ(Attack(f.root), 0);
+    f.SetRoot(kRookMate, 3);
+    EXPECT_EQ(Attack(f.root), 1);
+    EXPECT_TRUE(f.ProvenKeys().count("c6b6")); // 1.Kb6 Kb8 2.Rh8#
+    f.SetRoot(kRookMate, 3);
+    EXPECT_EQ((FindMateLevel<0, true>(f.root, true)), 1); // the moves-log form decides the same
+}
+
+TEST(AttackerLevel, OnePlyLeftCountsOneNodeAndAsksMateInOne) {
+    for (const char* fen : {"k7/8/1K6/8/8/8/8/7R w - - 0 1", kNoQuickMate}) {
+        TSearchFixture f;
+        f.SetRoot(fen, 1);
+        const uint64_t before = f.problem.m_nNodes.load();
+        const int8_t expected = IsMateInOne(*f.root) ? 1 : 0;
+        EXPECT_EQ(Attack(f.root), expected) << fen;
+        EXPECT_EQ(f.problem.m_nNodes.load(), before + 1) << fen;
+    }
+}
+
+TEST(DefenderLevel, StalemateIsNoMateAndCheckmateIsMate) {
+    struct Case {
+        const char* fen;
+        int8_t expected;
+    } cases[] = {
+        {"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 0}, // stalemate
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 1}, // checkmate
+    };
+    for (const Case& c : cases)
+        for (uint16_t plies : {0, 2, 4}) {
+            TSearchFixture f;
+            f.SetRoot(c.fen, plies);
+            EXPECT_EQ(Defend(f.root), c.expected) << c.fen << " plies " << plies;
+        }
+}
+
+TEST(DefenderLevel, RefusedKingMovesInTheLastBatchAreNoStalemate) {
+    // The pawn's moves come in the first batch and are mated (Qg7#); the black
+    // king's moves, in the last batch, are all illegal. That batch alone has
+    // no legal reply, but the node is no stalemate.
+    TSearchFixture f;
+    f.SetRoot("7k/p4K2/6Q1/8/8/8/8/8 b - - 0 1", 2);
+    EXPECT_EQ(Defend(f.root), 1);
+}
+
+TEST(DefenderLevel, OnlyAFreshCaptureOfThePromotedPiecePassesOverTheOtherPromotions) {
+    // b1=Q, b1=R, b1=B and the four b2xa1 promotions are met by Qb7# (the pawn
+    // on b3 shuts the b-file), but b1=N
+    // gives check and refutes. A flag left over from an earlier mate (one that
+    // did not capture a promoted piece here) must not pass over b1=R, B and N.
+    TSearchFixture f;
+    f.SetRoot("k7/2Q5/8/2N5/8/1P6/1p1K4/N7 b - - 0 1", 2);
+    EXPECT_EQ(Defend(f.root), 0);
+    f.data->m_bPromotedPieceTaken = 1;
+    EXPECT_EQ(Defend(f.root), 0);
+}
+
+TEST(DefenderLevel, EdgeFirstRunsRestoreTheHeuristics) {
+    for (const char* fen : {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1"}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(fen, 2, 1, SH_DONTRECEDEBLACKKING);
+        f.data->m_bEdgeStrict = 0;
+        const uint32_t key = root.m_nSubproblemKey;
+        const int expected = Defend(&root); // checkmate 1, stalemate 0: both runs agree
+        EXPECT_EQ((FindDefenceLevelEdgeFirst<0, false>(&root)), expected) << fen;
+        EXPECT_EQ(root.m_nHeuristics, uint32_t(SH_DONTRECEDEBLACKKING));
+        EXPECT_EQ(root.m_nSubproblemKey, key);
+        EXPECT_EQ(f.data->m_bEdgeStrict, 0);
+    }
+}
+
+TEST(DefenderLevel, KingEdgeCutoffNeedsTheFallbackSetting) {
+    // Kg7-h8 took the black king from an inner square to the edge; after Ke7-f7
+    // it has no flight, with bishops of opposite colours and no heavy piece.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("8/6k1/4K3/8/4B3/8/8/b7 w - - 0 1", 5);
+    TChessboard& child = f.Play(f.Play(f.Play(root, "e6e7"), "g7h8"), "e7f7");
+    f.data->m_bHeuristicFallback = 1;
+    EXPECT_TRUE(TestKingEdgeCutoff(&child));
+    f.data->m_bHeuristicFallback = 0;
+    EXPECT_FALSE(TestKingEdgeCutoff(&child));
+}
+
+// The repetition fixture: from the root, Kd1-c1 Ka8-b8 Kc1-d1 Kb8-a8 leads to
+// a node whose move Kd1-c1 repeats the position four plies up. The root
+// claims a longer solve, so that the levels may use the temporary register.
+struct Repetition : ::testing::Test {
+    TSearchFixture f;
+    TChessboard* node = nullptr;
+
+    void Prepare(uint8_t relaxStage) {
+        TChessboard& root = f.SetRoot(kNoQuickMate, 7, relaxStage);
+        root.m_nRootPlies = 11;
+        f.problem.m_nPliesCopy = 11;
+        TChessboard& z = f.Play(root, "d1c1");
+        TChessboard& y = f.Play(z, "a8b8");
+        TChessboard& x = f.Play(y, "c1d1");
+        node = &f.Play(x, "b8a8");
+        ASSERT_EQ(node->m_nPlies, 3);
+    }
+};
+
+TEST_F(Repetition, QuickModeAnswersRepetitionAndStoresNoProof) {
+    Prepare(1);
+    // The king's moves (the repeating one among them) come in the first batch,
+    // the rook's in later ones: the repetition still counts at the end.
+    EXPECT_EQ(Attack(node), -3);
+    EXPECT_EQ(f.data->m_aDepthMark[4], 6);               // the repeated position had six plies left
+    EXPECT_EQ(f.RegisterAnswer(*node, 3), REG_DOUBTFUL); // stored as doubtful, not as a proof
+}
+
+TEST_F(Repetition, FinalPassSearchesShortRepetitionsLikeAnyMove) {
+    Prepare(2);
+    EXPECT_EQ(Attack(node), 0);
+    EXPECT_EQ(f.RegisterAnswer(*node, 3), REG_NO_MATE); // the clean failure is stored
+}
+
+TEST(AttackerLevel, DoubtfulRegisterEntryAnswersOnlyInAHeuristicPass) {
+    for (uint8_t stage : {1, 2}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(kRookMate, 3, stage);
+        root.m_nRootPlies = 11;
+        f.problem.m_TempRegister.AddToSubregister(3, root.m_aBoard, root.m_nHeuristics,
+                                                  root.m_nSubproblemKey);
+        ASSERT_EQ(f.RegisterAnswer(root, 3), REG_DOUBTFUL);
+        const uint64_t nodes = f.problem.m_nNodes.load();
+        // Stage 1 answers from the register without a search; stage 2 searches and finds the mate.
+        EXPECT_EQ(Attack(&root), stage == 1 ? -1 : 1) << int(stage);
+        EXPECT_EQ(f.problem.m_nNodes.load() == nodes, stage == 1) << int(stage);
+    }
+}
+
+TEST(AttackerLevel, RegisterAnswersOnlyForLongSolves) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot(kNoQuickMate, 3);
+    f.problem.m_TempRegister.Add(3, root, true); // a false "mate" entry shows whether the register was asked
+    EXPECT_EQ(Attack(&root), 0);                 // root plies 3: not asked
+    root.m_nRootPlies = 11;
+    EXPECT_EQ(Attack(&root), 1);        // asked
+    f.data->m_nAbandonCount = 1;        // (so that the failure is not stored over the entry)
+    EXPECT_EQ(Attack(&root, false), 0); // not asked without the probe flag
+}
+
+struct Control : ::testing::Test {
+    TSearchFixture f;
+    void SetUp() override {
+        f.SetRoot(kRookMate, 3);
+        f.root->m_nRootPlies = 11;
+    }
+};
+
+TEST_F(Control, StopAnswersNoMateAndStoresNothing) {
+    StoreSolvingState(&f.problem, 3, -1);
+    EXPECT_EQ(Attack(f.root), 0);
+    EXPECT_EQ(f.problem.m_TempRegister.GetElementsIn(), 0u);
+}
+
+TEST_F(Control, StopOfAnotherThreadIsIgnored) {
+    StoreSolvingState(&f.problem, 3, 7);
+    EXPECT_EQ(Attack(f.root), 1);
+}
+
+TEST_F(Control, HandOverAboveTheLevel) {
+    f.SetRoot(kNoQuickMate, 3); // no mate, so a 1 can only come from the hand-over
+    f.root->m_nRootPlies = 11;
+    f.problem.m_shSkipPlyBound.store(5);
+    StoreSolvingState(&f.problem, 2, -1);
+    EXPECT_EQ(Attack(f.root), 0); // two plies up
+    f.problem.m_shSkipPlyBound.store(4);
+    StoreSolvingState(&f.problem, 2, -1);
+    EXPECT_EQ(Attack(f.root), 1); // exactly one ply up
+}
+
+// White has 33 moves and no mate in one; every White move is refuted from the
+// temporary register, so the search of a node is cheap at nine plies.
+struct SkipWorstMoves : ::testing::Test {
+    TSearchFixture f;
+
+    void Prepare(uint8_t relaxStage, uint32_t heuristics) {
+        TChessboard& root = f.SetRoot("8/8/8/4k3/8/8/8/KQ5R w - - 0 1", 9, relaxStage, heuristics);
+        root.m_nRootPlies = 11;
+        f.problem.m_nPliesCopy = 11;
+        TMove white[findmate::kMaxLevelMoves], black[findmate::kMaxLevelMoves];
+        const uint8_t n = findmate::GenerateAllWhiteMoves(root, white);
+        ASSERT_EQ(n, 33);
+        for (uint8_t i = 0; i < n; ++i) {
+            TChessboard* child = &ChildOnNextRecord(root);
+            if (!MakeWhiteMove(*child, white[i])) continue;
+            const uint8_t replies = findmate::GenerateAllBlackMoves(*child, black);
+            for (uint8_t k = 0; k < replies; ++k) {
+                TChessboard* grandchild = NextStackRecord(*child);
+                *grandchild = *child;
+                grandchild->m_pPrev = child;
+                if (MakeBlackMove(*grandchild, black[k], 0) > 0)
+                    f.problem.m_TempRegister.Add(7, *grandchild, false);
+            }
+        }
+    }
+};
+
+TEST_F(SkipWorstMoves, WithAllMovesTriedAFailureIsNoMate) {
+    Prepare(1, 0);
+    EXPECT_EQ(Attack(f.root), 0);
+    EXPECT_EQ(f.RegisterAnswer(*f.root, 9), REG_NO_MATE);
+}
+
+TEST_F(SkipWorstMoves, MovesLeftOutByTheTrimMakeAFailureDoubtful) {
+    Prepare(1, SH_SKIPWORSTWHITEMOVES);
+    EXPECT_EQ(Attack(f.root), -1);
+    EXPECT_EQ(f.RegisterAnswer(*f.root, 9), REG_DOUBTFUL); // no "no mate" from an incomplete search
+}
+
+} // namespace

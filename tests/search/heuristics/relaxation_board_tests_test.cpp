@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/search_data.h"
+#include "chess/queries/king_zone_counts.h"
+#include "problems/problem.h"
+#include "search/heuristics/relaxation_board_tests.h"
+#include "search/heuristics/relaxation_predicates.h"
+#include "support/board_builder.h"
+
+namespace {
+
+struct RelaxationBoardTests : ::testing::Test {
+    TChessProblem problem;
+    TChessboard* root = problem.m_pBoard;
+
+    void Position(const std::string& pieces, int plies = 15) {
+        PlacePieces(*root, pieces);
+        root->m_nPlies = root->m_nRootPlies = uint16_t(plies);
+        root->m_pProblem = &problem;
+    }
+};
+
+TEST_F(RelaxationBoardTests, KingSurroundedByOwnMen) {
+    Position("Kh1 ka8 pa7 pb7 nb8");
+    EXPECT_TRUE(IsBlackKingSurroundedByOwnMen(*root));
+    root->m_nFlags114 |= 0x8; // a corner decides whatever the edge bits say
+    EXPECT_TRUE(IsBlackKingSurroundedByOwnMen(*root));
+    Position("Kh1 ka8 pa7 pb7");
+    EXPECT_FALSE(IsBlackKingSurroundedByOwnMen(*root));
+    Position("Kh1 kd8 pc8 pe8 pc7 pd7 pe7");
+    EXPECT_TRUE(IsBlackKingSurroundedByOwnMen(*root));
+}
+
+TEST_F(RelaxationBoardTests, EscapeTwoStepsNeedsASquareAwayFromTheKing) {
+    // The king on a8 may step to b8 only; c8 and c7 beyond it are covered.
+    Position("Kb6 Rc1 ka8");
+    EXPECT_FALSE(CanBlackKingEscapeTwoSteps(*root));
+    Position("Kh1 ke5");
+    EXPECT_TRUE(CanBlackKingEscapeTwoSteps(*root));
+}
+
+TEST_F(RelaxationBoardTests, ProtectedPawnMobility) {
+    // The c6 pawn is protected only by the b7 pawn: ignored; with a knight behind it, it counts.
+    Position("Kh1 kh8 pc6 pb7");
+    EXPECT_FALSE(IsProtectedBlackPawnMobile(*root));
+    Position("Kh1 kh8 pc6 nd8");
+    EXPECT_TRUE(IsProtectedBlackPawnMobile(*root));
+    Position("Kh1 kh8 pc6 Pc5 nd8"); // rammed and nothing to take
+    EXPECT_FALSE(IsProtectedBlackPawnMobile(*root));
+}
+
+TEST_F(RelaxationBoardTests, SecondRingNearACorner) {
+    Position("Kh8 ka1");
+    EXPECT_EQ(CountBlackKingSecondRingSquares(*root), 5);
+    Position("Kh8 Rh3 ka1");
+    EXPECT_EQ(CountBlackKingSecondRingSquares(*root), 2);
+}
+
+TEST_F(RelaxationBoardTests, FlankingRookMustBeSafe) {
+    // A rook on b7 beside the cornered king: undefended it can be taken, defended it holds.
+    Position("Kh1 Rb7 ka8");
+    EXPECT_FALSE(IsBlackKingFlankedByHeavyPiece(*root));
+    Position("Kh1 Rb7 Bd5 ka8");
+    EXPECT_TRUE(IsBlackKingFlankedByHeavyPiece(*root));
+    Position("Kh1 Rb1 ka8"); // on the b-file up to the square beyond the king's rank
+    EXPECT_TRUE(IsBlackKingFlankedByHeavyPiece(*root));
+    Position("Kh1 Rb1 Nb4 ka8");
+    EXPECT_FALSE(IsBlackKingFlankedByHeavyPiece(*root));
+}
+
+TEST_F(RelaxationBoardTests, MateThreatAfterAPass) {
+    Position("Kf6 Ra1 kh8");
+    EXPECT_TRUE(HasMateThreatMove(*root)); // Kg6 threatens Ra8
+    Position("Kc3 Ra1 ke5");
+    EXPECT_FALSE(HasMateThreatMove(*root));
+    const TChessboard before = *root;
+    HasMateThreatMove(*root);
+    EXPECT_EQ(0, std::memcmp(&before, root, sizeof before));
+}
+
+TEST_F(RelaxationBoardTests, CountsAroundTheBlackKing) {
+    Position("Kb3 Qc2 Nd1 Pb2 ka1");
+    EXPECT_EQ(CountWhitePiecesNearBlackKing(*root, 1), 0);
+    EXPECT_EQ(CountWhitePiecesNearBlackKing(*root, 2), 2); // the knight on d1 is three files away
+    EXPECT_EQ(CountWhiteFiguresNearBlackKing(*root), 3);
+    // King within two squares, queen and knight reach the zone; the pawn only in the twin.
+    EXPECT_EQ(CountWhiteAttackersOfKingZone(*root, false), 3);
+}
+
+TEST_F(RelaxationBoardTests, QueenCheckAndNearlySurroundedKing) {
+    Position("Kh1 Qa1 Pa2 Pb2 Nb1 ke5");
+    EXPECT_FALSE(CanWhiteQueenGiveCheck(*root));
+    Position("Kh1 Qa1 ke5");
+    EXPECT_TRUE(CanWhiteQueenGiveCheck(*root));
+    // Queen and knight against a king with two flight squares.
+    Position("Kf6 Qd6 Nc5 ke8 pd8");
+    EXPECT_TRUE(IsBlackKingNearlySurrounded(*root));
+    Position("Kh1 Qa2 Nc5 ke5");
+    EXPECT_FALSE(IsBlackKingNearlySurrounded(*root));
+}
+
+} // namespace

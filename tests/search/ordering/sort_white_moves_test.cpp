@@ -1,0 +1,76 @@
+// The frame of the White-move ordering: the skip-worst trim, the nesting
+// counter, and the promoted-queen rule.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chess/board/heuristic_bits.h"
+#include "search/ordering/sort_white_moves.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+std::vector<TMove> SomeMoves(int n) {
+    std::vector<TMove> moves;
+    for (int i = 0; i < n; ++i)
+        moves.push_back(MakeMove4(i % 64, (i * 7 + 1) % 64));
+    return moves;
+}
+
+TEST(SkipWorstWhiteMoves, KeepsFourFifthsFromTwentyFiveMovesOn) {
+    const int cases[][2] = {{0, 0}, {24, 24}, {25, 25}, {26, 25}, {31, 25}, {32, 25}, {40, 32}, {200, 160}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimWorstWhiteMoves(SH_SKIPWORSTWHITEMOVES, c[0]), c[1]) << c[0];
+        EXPECT_EQ(TrimWorstWhiteMoves(0, c[0]), c[0]) << c[0];
+    }
+}
+
+TEST(SortWhiteMoves, TrimsTheListAndRestoresTheNestingCounter) {
+    TSearchFixture f;
+    f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 3, 1, SH_SKIPWORSTWHITEMOVES);
+    f.data->m_nOrderingNesting = 2;
+    for (auto [n, kept] : {std::pair{24, 24}, {25, 25}, {26, 25}, {40, 32}}) {
+        std::vector<TMove> moves = SomeMoves(n);
+        int answers = 7;
+        uint8_t hints = 7;
+        EXPECT_EQ(SortWhiteMoves(f.root, n, moves.data(), answers, hints), kept) << n;
+        EXPECT_EQ(answers, 0);
+        EXPECT_EQ(hints, 0);
+        EXPECT_EQ(f.data->m_nOrderingNesting, 2);
+    }
+}
+
+// White's lone piece is a queen just promoted on d8 with the black king
+// having room and no black piece able to take it: the queen is to be kept.
+TEST(SortWhiteMoves, PromotedQueenRule) {
+    struct Case {
+        const char* blackReply; // Black's answer to d7-d8=Q
+        bool saveQueen;
+    } cases[] = {
+        {"h4h5", true}, // the king keeps two flights, nothing reaches d8
+        {"h4g4", true},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("8/3P4/8/8/7k/8/8/K7 w - - 0 1", 5, 1);
+        TChessboard& promoted = f.Play(root, "d7d8q");
+        TChessboard& node = f.Play(promoted, c.blackReply);
+        std::vector<TMove> moves = SomeMoves(5);
+        int answers = 0;
+        uint8_t hints = 0;
+        SortWhiteMoves(&node, 5, moves.data(), answers, hints);
+        EXPECT_EQ((node.m_nHeuristics & SH_SAVEQUEENROOK) != 0, c.saveQueen) << c.blackReply;
+    }
+    // A black rook that reaches the queen's square: nothing changes.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7r/3P4/8/8/7k/8/8/K7 w - - 0 1", 5, 1);
+    TChessboard& promoted = f.Play(root, "d7d8q");
+    TChessboard& node = f.Play(promoted, "h4h5");
+    std::vector<TMove> moves = SomeMoves(5);
+    int answers = 0;
+    uint8_t hints = 0;
+    SortWhiteMoves(&node, 5, moves.data(), answers, hints);
+    EXPECT_EQ(node.m_nHeuristics & SH_SAVEQUEENROOK, 0u);
+}
+
+} // namespace
