@@ -251,6 +251,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
             if (plies > 13 && promising > 1 && allowThreadRequest && !sd.m_bEdgeKingFewPieces &&
                 !p->m_bThreadCountAdjusted.load(std::memory_order_relaxed)) {
                 p->m_bThreadCountAdjusted.store(1, std::memory_order_relaxed);
+                NoteThreadRequest(sd, m_nCount, promising, 0, std::min<int>(promising, 127));
                 return int8_t(-std::min<int>(promising, 127));
             }
             p->m_nPassStartTick.store(platform::TickCount64(), std::memory_order_relaxed);

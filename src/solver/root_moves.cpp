@@ -43,6 +43,15 @@ uint8_t CountFlaggedScoredMoves(const TChessboard&, uint8_t count, const TMove* 
     return n;
 }
 
+void NoteThreadRequest(TSearchData& data, int rootMoves, int promising, int threatening, int proposed) {
+    const int figures[4] = {rootMoves, promising, threatening, proposed};
+    for (int i = 0; i < 4; ++i) data.m_aThreadRequest[i] = uint8_t(std::clamp(figures[i], 0, 255));
+}
+
+void ClearThreadRequestBytes(TSearchData& data) {
+    for (uint8_t& b : data.m_aThreadRequest) b = 0;
+}
+
 bool StopRuleHolds(const TChessProblem& problem, size_t keyCount) {
     const int options = problem.GetOptionFlags();
     return ((options & OPT_STOPONDUAL) && keyCount >= 2) || ((options & OPT_STOPON3SOL) && keyCount >= 3) ||

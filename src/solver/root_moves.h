@@ -7,6 +7,8 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
+struct TSearchData;
+
 // Room of the root list (a count byte) and of the buffer it is generated in:
 // the generators append per piece, so the buffer holds more than the list.
 constexpr int kRootListRoom = 255;
@@ -28,6 +30,11 @@ uint8_t RemoveKnownKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys);
 // Moves the pre-analysis marked as promising: mark bit 0x80 of the promotion
 // byte and a non-zero ordering byte.
 uint8_t CountFlaggedScoredMoves(const TChessboard& node, uint8_t count, const TMove* moves);
+
+// Records in the search data's four thread-request bytes the figures behind
+// a proposed thread count (each held at 255); a refused request clears them.
+void NoteThreadRequest(TSearchData& data, int rootMoves, int promising, int threatening, int proposed);
+void ClearThreadRequestBytes(TSearchData& data);
 
 // The stop options of a problem: the solve ends once this many keys are known.
 bool StopRuleHolds(const TChessProblem& problem, size_t keyCount);
