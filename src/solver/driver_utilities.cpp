@@ -160,7 +160,10 @@ bool ConsoleProgressEnabled() {
     return mode != 0;
 }
 
-void SetConsoleProgress(int mode) { g_nConsoleProgress.store(mode < 0 ? -1 : mode != 0, std::memory_order_relaxed); }
+void SetConsoleProgress(int mode) {
+    g_nConsoleProgress.store(mode < 0 ? -1 : mode != 0, std::memory_order_relaxed);
+    g_nLastProgressLineTick.store(0, std::memory_order_relaxed); // the next line is written at once
+}
 
 void PrintProgressLine(const TChessboard* node) {
     if (!node || !ConsoleProgressEnabled()) return;
