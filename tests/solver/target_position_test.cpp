@@ -40,7 +40,8 @@ struct TargetPosition : ::testing::Test {
         TMove out[255];
         const uint8_t n = CollectHintMoves(*root, out);
         std::vector<std::string> texts;
-        for (int i = 0; i < n; ++i) texts.push_back(TSearchFixture::MoveText(out[i]));
+        for (int i = 0; i < n; ++i)
+            texts.push_back(TSearchFixture::MoveText(out[i]));
         return texts;
     }
     const TFirstMoveEntry& Entry() const { return problem.m_pFirstMoveMap->begin()->second; }
@@ -99,7 +100,8 @@ TEST(TargetMoveSet, OrderedAndEachMoveOnce) {
     EXPECT_EQ(set.m_aMoves[0].from, 8);
     EXPECT_EQ(set.m_aMoves[1].from, 12);
     EXPECT_EQ(set.m_aMoves[3].from, 52);
-    for (int i = 0; i < 300; ++i) set.Insert(MakeMove4(i % 64, i / 64 + 1));
+    for (int i = 0; i < 300; ++i)
+        set.Insert(MakeMove4(i % 64, i / 64 + 1));
     EXPECT_EQ(set.m_nCount, 255) << "full, not overrun";
 }
 

@@ -13,7 +13,8 @@ namespace {
 SquareList23 Squares(std::initializer_list<const char*> names) {
     SquareList23 list{};
     list.Clear();
-    for (const char* name : names) list.Add(uint8_t(String2Square(name)));
+    for (const char* name : names)
+        list.Add(uint8_t(String2Square(name)));
     return list;
 }
 
@@ -38,7 +39,8 @@ TEST_F(TargetTests, DifferencesAndMaterial) {
 }
 
 TEST_F(TargetTests, PawnsThatMayDiffer) {
-    // A white pawn off its square is excused by a pawn that may have moved ahead of it on a neighbouring file.
+    // A white pawn off its square is excused by a pawn that may have moved ahead of it on a neighbouring
+    // file.
     Set("4k3/8/8/3p4/8/8/4P3/4K3 w - - 0 1", "4k3/8/8/3p4/8/4P3/8/4K3 b - - 0 1");
     EXPECT_TRUE(IsPawnExcusedForTarget(node, String2Square("e2"), Squares({})));
     EXPECT_TRUE(IsPawnExcusedForTarget(node, String2Square("e2"), Squares({"f6"})));
@@ -58,7 +60,8 @@ TEST_F(TargetTests, PawnsThatMayDiffer) {
 TEST_F(TargetTests, ForcedLineAndScoring) {
     // The move that reaches the target first, a move the move-maker refuses last.
     Set("5r1k/8/8/8/8/8/8/R3K3 w - - 0 1", "5r1k/8/8/8/8/8/R7/4K3 b - - 0 1");
-    TMove moves[4] = {Mv("e1", "f2"), Mv("e1", "e2"), Mv("a1", "a2"), Mv("e1", "d2")}; // e1-f2: into the rook's file
+    TMove moves[4] = {Mv("e1", "f2"), Mv("e1", "e2"), Mv("a1", "a2"),
+                      Mv("e1", "d2")}; // e1-f2: into the rook's file
     ScoreMovesTowardTarget(node, 4, moves, target, Squares({}));
     EXPECT_EQ(moves[0].AsU32() & 0xFFFFFF, Mv("a1", "a2").AsU32());
     EXPECT_EQ(moves[0].score, 128);
