@@ -1,7 +1,7 @@
 #include "chess/predicates/checking_white_moves.h"
 
 #include "chess/board/attacks.h"
-#include "chess/predicates/move_direction.h"
+#include "chess/queries/uncovered_lines.h"
 
 using board_geometry::Abs;
 using board_geometry::FirstPieceOnRay;
@@ -29,18 +29,6 @@ bool KindChecksFrom(const uint8_t* a, int kind, int square, int king) {
     }
 }
 
-// Leaving `from` for `to` uncovers a white line piece onto the king on `king`.
-bool UncoversWhiteLinePiece(const uint8_t* a, int from, int to, int king) {
-    const int df = FileOf(from) - FileOf(king), dr = RankOf(from) - RankOf(king);
-    if (from == king || (df != 0 && dr != 0 && Abs(df) != Abs(dr))) return false;
-    if (!LineIsClear(a, king, from)) return false;
-    const int sf = Sign(df), sr = Sign(dr);
-    if (IsMoveOnLine(TMove{uint8_t(from), uint8_t(to), 0, 0}, sf, sr)) return false;
-    const int q = FirstPieceOnRay(a, from, sf, sr);
-    if (q < 0) return false;
-    return (sf == 0 || sr == 0) ? IsWhiteRookOrQueen(a[q]) : IsWhiteBishopOrQueen(a[q]);
-}
-
 bool CastlingChecks(const uint8_t* a, const TMove& move, int king) {
     const int landing = (move.from + move.to) / 2; // where the rook comes to stand
     if (RankOf(king) != 0) return FileOf(king) == FileOf(landing) && LineIsClear(a, landing, king);
@@ -61,7 +49,7 @@ bool IsPromotionCheck(TChessboard& node, const TMove& move) {
     a[move.from] = EMPTY;
     const bool direct = KindChecksFrom(a, kind, move.to, king);
     a[move.from] = pawn;
-    return direct || UncoversWhiteLinePiece(a, move.from, move.to, king);
+    return direct || MoveUncoversWhiteLine(node, move.from, move.to);
 }
 
 bool IsCheckingEnPassant(TChessboard& node, const TMove& move) {
@@ -72,7 +60,7 @@ bool IsCheckingEnPassant(TChessboard& node, const TMove& move) {
     const uint8_t pawn = a[move.from], taken = a[captured];
     a[move.from] = EMPTY;
     a[captured] = EMPTY;
-    bool checks = UncoversWhiteLinePiece(a, move.from, move.to, king);
+    bool checks = MoveUncoversWhiteLine(node, move.from, move.to);
     if (!checks && SeesDiagonally(a, captured, king)) {
         const int q = FirstPieceOnRay(a, captured, Sign(FileOf(captured) - FileOf(king)),
                                       Sign(RankOf(captured) - RankOf(king)));
@@ -103,7 +91,7 @@ bool IsCheckingWhiteMove(TChessboard& node, const TMove& move) {
         break;
     default: break;
     }
-    return UncoversWhiteLinePiece(a, move.from, move.to, king);
+    return MoveUncoversWhiteLine(node, move.from, move.to);
 }
 
 uint8_t ListWhiteKingUnmaskingMoves(TChessboard& node, int file, int rank, TMove* moves) {
