@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_tests_interim.h"
@@ -82,7 +83,9 @@ bool CanBlackWinMovedWhitePiece(const TChessboard& node) {
         for (int side = -1; side <= 1; side += 2) {
             const int f = tf + side;
             if (f < 0 || f > 7 || !IsBlackPawnCode(a[SquareOf(f, 3)])) continue;
-            if (MoveExposesBlackKing(node, f, 3, tf, 2)) continue;
+            // Taking both pawns off the rank can expose the king as well as the capturer's own pin.
+            const TMove capture{uint8_t(SquareOf(f, 3)), uint8_t(SquareOf(tf, 2)), 0, 0};
+            if (MoveExposesBlackKing(node, f, 3, tf, 2) || EnPassantExposesBlackKing(node, capture)) continue;
             if (CanWhitePawnCaptureOnSquare(node, tf, 2)) break;
             if (!IsAttackedByWhite(node, tf, 2)) return true;
             if (tf > 0 && tf < 7 && IsBlackPawnCode(a[t - 1]) && IsBlackPawnCode(a[t + 1])) return true;
