@@ -9,7 +9,9 @@
 
 namespace {
 
-int MovesPlayed(const TChessboard& node) { return (int(node.m_nRootPlies) - int(node.m_nPlies)) / 2; }
+int MovesPlayed(const TChessboard& node) {
+    return (int(node.m_nRootPlies) - int(node.m_nPlies)) / 2;
+}
 
 const TRootMoveSolver* RootSolverOf(const TChessboard& node) {
     return node.m_pProblem ? GetRootMoveSolver(*node.m_pProblem) : nullptr;

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int E8 = 60, A8 = 56, H8 = 63;
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsBlackPawnCode(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 // s and t share a rank, file or diagonal (and differ).
 bool OnLine(int s, int t) {
@@ -25,7 +27,9 @@ bool OnLine(int s, int t) {
 }
 
 // s shares a line with t and every square strictly between them is empty.
-bool Sees(const uint8_t* a, int s, int t) { return OnLine(s, t) && LineIsClear(a, s, t); }
+bool Sees(const uint8_t* a, int s, int t) {
+    return OnLine(s, t) && LineIsClear(a, s, t);
+}
 bool SeesOrthogonally(const uint8_t* a, int s, int t) {
     return s != t && (FileOf(s) == FileOf(t) || RankOf(s) == RankOf(t)) && LineIsClear(a, s, t);
 }
@@ -41,18 +45,25 @@ bool Legal(const TChessboard& b, int from, int to) {
 // A black man of kind `code` standing on `square` checks the white king on `king`.
 bool ChecksFrom(const uint8_t* a, uint8_t code, int square, int king) {
     switch (code & KIND_MASK) {
-    case PAWN: return RankOf(king) == RankOf(square) - 1 && Abs(FileOf(king) - FileOf(square)) == 1;
-    case BISHOP: return SeesDiagonally(a, square, king);
-    case ROOK: return SeesOrthogonally(a, square, king);
-    case QUEEN: return Sees(a, square, king);
-    case KNIGHT: return Abs(FileOf(king) - FileOf(square)) * Abs(RankOf(king) - RankOf(square)) == 2;
-    default: return false;
+    case PAWN:
+        return RankOf(king) == RankOf(square) - 1 && Abs(FileOf(king) - FileOf(square)) == 1;
+    case BISHOP:
+        return SeesDiagonally(a, square, king);
+    case ROOK:
+        return SeesOrthogonally(a, square, king);
+    case QUEEN:
+        return Sees(a, square, king);
+    case KNIGHT:
+        return Abs(FileOf(king) - FileOf(square)) * Abs(RankOf(king) - RankOf(square)) == 2;
+    default:
+        return false;
     }
 }
 
 // A black pawn reaching the first rank on `square` checks as a queen or a knight.
 bool PromotionChecksFrom(const uint8_t* a, int square, int king) {
-    return Sees(a, square, king) || Abs(FileOf(king) - FileOf(square)) * Abs(RankOf(king) - RankOf(square)) == 2;
+    return Sees(a, square, king) ||
+           Abs(FileOf(king) - FileOf(square)) * Abs(RankOf(king) - RankOf(square)) == 2;
 }
 
 // The man on `square` moving to `target` checks the white king from there.
@@ -76,19 +87,14 @@ bool BishopCanCheck(const TChessboard& b, int s, int king) {
     const int bf = FileOf(s), br = RankOf(s), kf = FileOf(king), kr = RankOf(king);
     if (Abs(bf - kf) == Abs(br - kr)) {
         // Only by taking the one white man that stands between.
-        const int step = Sign(kr - br) * 8 + Sign(kf - bf);
-        int between = -1, count = 0;
-        for (int q = s + step; q != king; q += step)
-            if (a[q]) {
-                between = q;
-                ++count;
-            }
-        return count == 1 && IsWhitePiece(a[between]) && Legal(b, s, between);
+        const int between = board_geometry::OnlyPieceBetween(a, s, king);
+        return between >= 0 && IsWhitePiece(a[between]) && Legal(b, s, between);
     }
     if ((Abs(bf - kf) - Abs(br - kr)) & 1) return false;
     // The squares on a diagonal of both: bishop's rising with king's falling and the reverse.
     const int riseB = bf - br, fallB = bf + br, riseK = kf - kr, fallK = kf + kr;
-    const int cand[2][2] = {{(riseB + fallK) / 2, (fallK - riseB) / 2}, {(riseK + fallB) / 2, (fallB - riseK) / 2}};
+    const int cand[2][2] = {{(riseB + fallK) / 2, (fallK - riseB) / 2},
+                            {(riseK + fallB) / 2, (fallB - riseK) / 2}};
     for (const auto& c : cand) {
         if (!OnBoard(c[0], c[1])) continue;
         const int t = SquareOf(c[0], c[1]);
@@ -102,17 +108,12 @@ bool RookCanCheck(const TChessboard& b, int s, int king) {
     const uint8_t* a = b.m_aBoard;
     const int rf = FileOf(s), rr = RankOf(s), kf = FileOf(king), kr = RankOf(king);
     if (rf == kf || rr == kr) {
-        const int step = Sign(kr - rr) * 8 + Sign(kf - rf);
-        int between = -1, count = 0;
-        for (int q = s + step; q != king; q += step)
-            if (a[q]) {
-                between = q;
-                ++count;
-            }
-        return count == 1 && IsWhitePiece(a[between]) && Legal(b, s, between);
+        const int between = board_geometry::OnlyPieceBetween(a, s, king);
+        return between >= 0 && IsWhitePiece(a[between]) && Legal(b, s, between);
     }
     for (int t : {SquareOf(rf, kr), SquareOf(kf, rr)})
-        if (!IsBlackPiece(a[t]) && LineIsClear(a, t, king) && LineIsClear(a, s, t) && Legal(b, s, t)) return true;
+        if (!IsBlackPiece(a[t]) && LineIsClear(a, t, king) && LineIsClear(a, s, t) && Legal(b, s, t))
+            return true;
     return false;
 }
 
@@ -129,11 +130,16 @@ bool KnightCanCheck(const TChessboard& b, int s, int king) {
 
 bool PieceCanCheckDirectly(const TChessboard& b, int s, int king) {
     switch (b.m_aBoard[s]) {
-    case BB: return BishopCanCheck(b, s, king);
-    case BR: return RookCanCheck(b, s, king);
-    case BQ: return CanBlackQueenGiveCheck(b, s);
-    case BN: return KnightCanCheck(b, s, king);
-    default: return false;
+    case BB:
+        return BishopCanCheck(b, s, king);
+    case BR:
+        return RookCanCheck(b, s, king);
+    case BQ:
+        return CanBlackQueenGiveCheck(b, s);
+    case BN:
+        return KnightCanCheck(b, s, king);
+    default:
+        return false;
     }
 }
 
@@ -173,7 +179,8 @@ bool PawnChecksNextToKing(const TChessboard& b, int king) {
 // Step 2: en passant onto a square diagonally in front of a white king on rank 1.
 bool EnPassantChecksNextToKing(TChessboard& b, int king) {
     const int t = b.m_LastMove.to;
-    if (RankOf(king) != 1 || !WhitePawnJustDoubleStepped(b, t) || Abs(FileOf(t) - FileOf(king)) != 1) return false;
+    if (RankOf(king) != 1 || !WhitePawnJustDoubleStepped(b, t) || Abs(FileOf(t) - FileOf(king)) != 1)
+        return false;
     for (int side = -1; side <= 1; side += 2) {
         const int f = FileOf(t) + side;
         if (f < 0 || f > 7) continue;

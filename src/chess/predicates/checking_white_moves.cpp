@@ -16,16 +16,23 @@ bool SeesOrthogonally(const uint8_t* a, int s, int t) {
 bool SeesDiagonally(const uint8_t* a, int s, int t) {
     return s != t && Abs(FileOf(s) - FileOf(t)) == Abs(RankOf(s) - RankOf(t)) && LineIsClear(a, s, t);
 }
-bool KnightJumpApart(int s, int t) { return Abs(FileOf(s) - FileOf(t)) * Abs(RankOf(s) - RankOf(t)) == 2; }
+bool KnightJumpApart(int s, int t) {
+    return Abs(FileOf(s) - FileOf(t)) * Abs(RankOf(s) - RankOf(t)) == 2;
+}
 
 // A white piece of `kind` on `square` checks the king on `king`.
 bool KindChecksFrom(const uint8_t* a, int kind, int square, int king) {
     switch (kind) {
-    case BISHOP: return SeesDiagonally(a, square, king);
-    case ROOK: return SeesOrthogonally(a, square, king);
-    case QUEEN: return SeesDiagonally(a, square, king) || SeesOrthogonally(a, square, king);
-    case KNIGHT: return KnightJumpApart(square, king);
-    default: return false;
+    case BISHOP:
+        return SeesDiagonally(a, square, king);
+    case ROOK:
+        return SeesOrthogonally(a, square, king);
+    case QUEEN:
+        return SeesDiagonally(a, square, king) || SeesOrthogonally(a, square, king);
+    case KNIGHT:
+        return KnightJumpApart(square, king);
+    default:
+        return false;
     }
 }
 
@@ -89,7 +96,8 @@ bool IsCheckingWhiteMove(TChessboard& node, const TMove& move) {
     case WN:
         if (KindChecksFrom(a, a[move.from] & KIND_MASK, move.to, king)) return true;
         break;
-    default: break;
+    default:
+        break;
     }
     return MoveUncoversWhiteLine(node, move.from, move.to);
 }
@@ -152,10 +160,15 @@ bool IsMoveGeometryValid(const TChessboard& node, const TMove& move) {
         return node.m_pPrev && last.to == beside && RankOf(last.from) == enemyStart &&
                RankOf(last.to) == enemyFourth && FileOf(last.from) == FileOf(to);
     }
-    case BISHOP: return Abs(df) == Abs(dr) && LineIsClear(a, from, to);
-    case ROOK: return (df == 0 || dr == 0) && LineIsClear(a, from, to);
-    case QUEEN: return (df == 0 || dr == 0 || Abs(df) == Abs(dr)) && LineIsClear(a, from, to);
-    case KNIGHT: return Abs(df) * Abs(dr) == 2;
-    default: return false;
+    case BISHOP:
+        return Abs(df) == Abs(dr) && LineIsClear(a, from, to);
+    case ROOK:
+        return (df == 0 || dr == 0) && LineIsClear(a, from, to);
+    case QUEEN:
+        return (df == 0 || dr == 0 || Abs(df) == Abs(dr)) && LineIsClear(a, from, to);
+    case KNIGHT:
+        return Abs(df) * Abs(dr) == 2;
+    default:
+        return false;
     }
 }

@@ -52,7 +52,9 @@ bool ClearUpToKingsNeighbourLine(const uint8_t* a, int p, int king, bool alongFi
     return true;
 }
 
-bool OnlyEmptyBetween(const uint8_t* a, int s, int t) { return s == t || LineIsClear(a, s, t); }
+bool OnlyEmptyBetween(const uint8_t* a, int s, int t) {
+    return s == t || LineIsClear(a, s, t);
+}
 
 // The move into `node` was reversible: no pawn moved and nothing was taken.
 bool ReversibleMoveInto(const TChessboard& node) {
@@ -68,7 +70,9 @@ uint8_t BlackCastlingState(const TChessboard& node) {
     return uint8_t((CastlingRightKept(node, 60, 56) ? 1 : 0) | (CastlingRightKept(node, 60, 63) ? 2 : 0));
 }
 
-bool BlackCastlingSetUp(const uint8_t* a) { return a[60] == BK && (a[56] == BR || a[63] == BR); }
+bool BlackCastlingSetUp(const uint8_t* a) {
+    return a[60] == BK && (a[56] == BR || a[63] == BR);
+}
 
 // Step 5: the child repeats an earlier position of the line with the same
 // side to move within the stipulation.
@@ -99,7 +103,8 @@ uint8_t GetSquareGuardInfo(const TChessboard& node, int p) {
     const int df = Abs(FileOf(king) - FileOf(p)), dr = Abs(RankOf(king) - RankOf(p));
     const int distance = KingDistance(p, king);
     switch (a[p] & KIND_MASK) {
-    case BISHOP: return distance <= 2 ? 1 : DiagonalGuard(a, p, king, df, dr);
+    case BISHOP:
+        return distance <= 2 ? 1 : DiagonalGuard(a, p, king, df, dr);
     case ROOK:
         if (distance <= 1) return 1;
         if (df <= 1) return WalkTowardsKing(a, p, 0, Sign(RankOf(king) - RankOf(p)), king);
@@ -110,8 +115,10 @@ uint8_t GetSquareGuardInfo(const TChessboard& node, int p) {
         if (df <= 1 && ClearUpToKingsNeighbourLine(a, p, king, true)) return 1;
         if (dr <= 1 && ClearUpToKingsNeighbourLine(a, p, king, false)) return 1;
         return DiagonalGuard(a, p, king, df, dr);
-    case KNIGHT: return distance <= 3 && df + dr <= 5 ? 1 : 0;
-    default: return 0;
+    case KNIGHT:
+        return distance <= 3 && df + dr <= 5 ? 1 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -156,7 +163,8 @@ uint8_t TestWhiteMoveAgainstKingEscape(TChessboard& node, const TMove& move, int
     const uint8_t* n = node.m_aPieceCounts;
     const int officers = n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
     if (!(officers == 1 || (officers == 2 && n[CNT_WQ] + n[CNT_WR] == 0))) {
-        if (!(node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == 0)
+        if (!(node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) ||
+            n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == 0)
             return 0;
         int lowest = -1, low = 0;
         for (int s = 0; s < 24; ++s)
@@ -169,7 +177,8 @@ uint8_t TestWhiteMoveAgainstKingEscape(TChessboard& node, const TMove& move, int
     const uint8_t* board = node.m_aBoard;
     const bool enPassant =
         board[move.from] == WP && FileOf(move.from) != FileOf(move.to) && board[move.to] == EMPTY;
-    if (enPassant ? WhiteEnPassantUncoversCheck(node, move) != 0 : MoveUncoversWhiteLine(node, move.from, move.to))
+    if (enPassant ? WhiteEnPassantUncoversCheck(node, move) != 0
+                  : MoveUncoversWhiteLine(node, move.from, move.to))
         return 0;
     TChessboard& child = ChildOnNextRecord(node);
     TMove played = move;
@@ -203,7 +212,8 @@ uint8_t TestWhiteMoveAgainstKingEscape(TChessboard& node, const TMove& move, int
             if (result < 0) return 1;
             if (result == 0) continue;
             TMove found[64];
-            const uint8_t count = ListWhiteMovesStoppingStep(grandchild, FileOf(a), RankOf(a), FileOf(b), RankOf(b), found);
+            const uint8_t count =
+                ListWhiteMovesStoppingStep(grandchild, FileOf(a), RankOf(a), FileOf(b), RankOf(b), found);
             if (count == 0 || (found[0].score == 1 && found[count - 1].score == 1)) return 1;
         }
     return 0;

@@ -15,7 +15,9 @@ using board_geometry::Sign;
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsBlackPawnCode(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 int CountPlain(const uint8_t* list, int n) {
     int plain = 0;
@@ -125,8 +127,9 @@ uint8_t ListEnPassantCapturers(const TChessboard& node, const TMove& move, uint8
         if (ok) return 0;
     }
     if (dkf != 0 && Abs(dkf) == Abs(dkr) && LineIsClear(a, king, from)) {
-        const uint8_t ok = white ? IsWhiteBishopLineFromSquare(node, FileOf(from), RankOf(from), Sign(dkf), Sign(dkr))
-                                 : IsBishopLineFromSquare(node, FileOf(from), RankOf(from), Sign(dkf), Sign(dkr));
+        const uint8_t ok =
+            white ? IsWhiteBishopLineFromSquare(node, FileOf(from), RankOf(from), Sign(dkf), Sign(dkr))
+                  : IsBishopLineFromSquare(node, FileOf(from), RankOf(from), Sign(dkf), Sign(dkr));
         if (ok) return 0;
     }
     uint8_t n = 0;

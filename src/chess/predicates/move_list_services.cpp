@@ -26,7 +26,8 @@ uint8_t AddWhiteKingApproachMoves(const TChessboard& node, TMove* list, uint8_t 
     for (uint8_t i = 0; i < n; ++i) {
         if (KingDistance(steps[i].to, king) != 2) continue;
         bool known = false;
-        for (uint8_t k = 0; k < count && !known; ++k) known = SameMove(list[k], steps[i]);
+        for (uint8_t k = 0; k < count && !known; ++k)
+            known = SameMove(list[k], steps[i]);
         if (!known) list[total++] = steps[i];
     }
     return total;
@@ -67,7 +68,8 @@ uint8_t ListWhiteCapturesOnSquare(TChessboard& node, int square, TMove* out) {
 }
 
 bool IsRepetitionAfterKnightMoves(const TChessboard& node, int pairs) {
-    if (int(node.m_nRootPlies) - int(node.m_nPlies) < 2 * pairs || !node.m_pPrev || !node.m_aPieceCounts[CNT_WN])
+    if (int(node.m_nRootPlies) - int(node.m_nPlies) < 2 * pairs || !node.m_pPrev ||
+        !node.m_aPieceCounts[CNT_WN])
         return false;
     auto captured = [](const TChessboard& child) {
         const TMove& m = child.m_LastMove;
@@ -85,7 +87,8 @@ bool IsRepetitionAfterKnightMoves(const TChessboard& node, int pairs) {
         if (counted >= pairs && captures && knightMoves) {
             bool same = true;
             for (int s = 0; s < 64 && same; ++s)
-                same = node.m_aBoard[s] == g->m_aBoard[s] || (node.m_aBoard[s] == EMPTY && IsBlackPiece(g->m_aBoard[s]));
+                same = node.m_aBoard[s] == g->m_aBoard[s] ||
+                       (node.m_aBoard[s] == EMPTY && IsBlackPiece(g->m_aBoard[s]));
             if (same) return true;
         }
         q = g;
@@ -96,8 +99,9 @@ bool SwitchToPreliminaryEdgeHeuristics(TChessboard& node) {
     TSearchData& sd = *node.m_pSearchData;
     if (!sd.m_bFFMPreliminary || !(node.m_nHeuristics & SH_FINDFORCEDMATE)) return false;
     sd.m_nFFMSavedHeuristics = node.m_nHeuristics;
-    node.m_nHeuristics = (node.m_nHeuristics & ~uint32_t(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)) |
-                         SH_KEEPKINGWITHINEXTEDGE;
+    node.m_nHeuristics =
+        (node.m_nHeuristics & ~uint32_t(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)) |
+        SH_KEEPKINGWITHINEXTEDGE;
     node.m_nSubproblemKey = GetSubproblemKey(node);
     return true;
 }

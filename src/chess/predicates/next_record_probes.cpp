@@ -102,9 +102,13 @@ bool AllBlackRepliesLoseQuickly(TChessboard& node) {
     return played || node.m_chBlackCheck != -1;
 }
 
-bool CanBlackMoveWhileWhitePasses(TChessboard& node) { return BlackMovesWhileWhitePasses(node, false) != 0; }
+bool CanBlackMoveWhileWhitePasses(TChessboard& node) {
+    return BlackMovesWhileWhitePasses(node, false) != 0;
+}
 
-uint8_t CountBlackMovesWhileWhitePasses(TChessboard& node) { return BlackMovesWhileWhitePasses(node, true); }
+uint8_t CountBlackMovesWhileWhitePasses(TChessboard& node) {
+    return BlackMovesWhileWhitePasses(node, true);
+}
 
 bool HasSafeWhiteMoveAfterBlackPass(TChessboard& node) {
     if (!node.WhiteToMove()) {

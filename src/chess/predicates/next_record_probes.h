@@ -9,7 +9,9 @@
 
 // Black to move: every reply (the king's pass under one-colour play included)
 // is met by a mate in one; without a playable reply, Black is in check.
-inline bool AllBlackRepliesMatedInOne(TChessboard& node) { return AllBlackRepliesAllowMateInOne(node) != 0; }
+inline bool AllBlackRepliesMatedInOne(TChessboard& node) {
+    return AllBlackRepliesAllowMateInOne(node) != 0;
+}
 // The same with a mate within three plies after each reply (a mate in one
 // when only one ply is left).
 bool AllBlackRepliesLoseQuickly(TChessboard& node);

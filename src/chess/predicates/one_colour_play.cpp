@@ -18,7 +18,8 @@ namespace {
 int WhiteKnights(const TChessboard& node, int* out) {
     int n = 0;
     if (node.m_bSlotsComplete) {
-        for (int i = 0; i < node.m_aPieceCounts[CNT_WN] && i < 2; ++i) out[n++] = node.m_aWhitePieceSquares[SLOT_N0 + i];
+        for (int i = 0; i < node.m_aPieceCounts[CNT_WN] && i < 2; ++i)
+            out[n++] = node.m_aWhitePieceSquares[SLOT_N0 + i];
     } else {
         for (int s = 0; s < 64 && n < 16; ++s)
             if (node.m_aBoard[s] == WN) out[n++] = s;
@@ -61,21 +62,48 @@ TKnightSquaresNextToKing ListKnightSquaresNextToKing(int knight, int king) {
     };
     if (adf > 3 || adr > 3 || adf + adr > 5) return out;
     switch (adf * 4 + adr) {
-    case 0 * 4 + 1: add(kf - 1, kr - sr), add(kf + 1, kr - sr); break;
-    case 1 * 4 + 0: add(kf - sf, kr - 1), add(kf - sf, kr + 1); break;
-    case 0 * 4 + 2: add(kf - 1, kr), add(kf + 1, kr); break;
-    case 2 * 4 + 0: add(kf, kr - 1), add(kf, kr + 1); break;
-    case 1 * 4 + 1: add(kf, kr - sr), add(kf - sf, kr); break;
-    case 0 * 4 + 3: add(kf - 1, kr + sr), add(kf + 1, kr + sr); break;
-    case 3 * 4 + 0: add(kf + sf, kr - 1), add(kf + sf, kr + 1); break;
-    case 1 * 4 + 2: add(kf - sf, kr + sr); break;
-    case 2 * 4 + 1: add(kf + sf, kr - sr); break;
-    case 2 * 4 + 2: add(kf, kr + sr), add(kf + sf, kr); break;
-    case 1 * 4 + 3: add(kf, kr + sr); break;
-    case 3 * 4 + 1: add(kf + sf, kr); break;
+    case 0 * 4 + 1:
+        add(kf - 1, kr - sr), add(kf + 1, kr - sr);
+        break;
+    case 1 * 4 + 0:
+        add(kf - sf, kr - 1), add(kf - sf, kr + 1);
+        break;
+    case 0 * 4 + 2:
+        add(kf - 1, kr), add(kf + 1, kr);
+        break;
+    case 2 * 4 + 0:
+        add(kf, kr - 1), add(kf, kr + 1);
+        break;
+    case 1 * 4 + 1:
+        add(kf, kr - sr), add(kf - sf, kr);
+        break;
+    case 0 * 4 + 3:
+        add(kf - 1, kr + sr), add(kf + 1, kr + sr);
+        break;
+    case 3 * 4 + 0:
+        add(kf + sf, kr - 1), add(kf + sf, kr + 1);
+        break;
+    case 1 * 4 + 2:
+        add(kf - sf, kr + sr);
+        break;
+    case 2 * 4 + 1:
+        add(kf + sf, kr - sr);
+        break;
+    case 2 * 4 + 2:
+        add(kf, kr + sr), add(kf + sf, kr);
+        break;
+    case 1 * 4 + 3:
+        add(kf, kr + sr);
+        break;
+    case 3 * 4 + 1:
+        add(kf + sf, kr);
+        break;
     case 2 * 4 + 3:
-    case 3 * 4 + 2: add(kf + sf, kr + sr); break;
-    default: break;
+    case 3 * 4 + 2:
+        add(kf + sf, kr + sr);
+        break;
+    default:
+        break;
     }
     for (int i = 0; i < n; ++i)
         if (OnBoard(c[i][0], c[i][1])) {
@@ -91,14 +119,16 @@ bool IsWhiteKnightCoveringBlackKing(const TChessboard& node) {
     int knights[16];
     const int n = WhiteKnights(node, knights);
     for (int i = 0; i < n; ++i) {
-        const TKnightSquaresNextToKing squares = ListKnightSquaresNextToKing(knights[i], node.BlackKingSquare());
+        const TKnightSquaresNextToKing squares =
+            ListKnightSquaresNextToKing(knights[i], node.BlackKingSquare());
         if (squares.m_nCount == 0) return false;
         bool allCovered = true;
         for (int k = 0; k < squares.m_nCount && allCovered; ++k) {
             const int f = squares.m_aSquares[k][0], r = squares.m_aSquares[k][1];
             const uint8_t code = node.m_aBoard[SquareOf(f, r)];
             uint8_t list[32];
-            const bool covered = (IsBlackPiece(code) && code != BB) || ListWhiteAttackersOfSquare2(node, f, r, list) >= 2;
+            const bool covered =
+                (IsBlackPiece(code) && code != BB) || ListWhiteAttackersOfSquare2(node, f, r, list) >= 2;
             allCovered = covered;
         }
         if (allCovered) return false;
@@ -127,8 +157,10 @@ bool CanWhiteKnightReachBlackKing(const TChessboard& node) {
             if (nr > 0) add(nf + 2 * sf, nr - 1);
             if (nr < 7) add(nf + 2 * sf, nr + 1);
         } else if (std::max(df, dr) == 3) {
-            if (df == 3) add(nf + 2 * sf, nr + sr);
-            else add(nf + sf, nr + 2 * sr);
+            if (df == 3)
+                add(nf + 2 * sf, nr + sr);
+            else
+                add(nf + sf, nr + 2 * sr);
         } else {
             add(nf + sf, nr + 2 * sr);
             add(nf + 2 * sf, nr + sr);
@@ -157,7 +189,8 @@ bool ArePawnsOnOneSquareColour(const TChessboard& node, int colour) {
             for (int side = -1; side <= 1; side += 2) {
                 if (f + side < 0 || f + side > 7) continue;
                 const int t = below + side;
-                if (IsWhitePiece(a[t]) && !MoveExposesBlackKing(node, f, r, FileOf(t), RankOf(t))) return false;
+                if (IsWhitePiece(a[t]) && !MoveExposesBlackKing(node, f, r, FileOf(t), RankOf(t)))
+                    return false;
             }
             if (MoveExposesBlackKing(node, f, r, f, r - 1)) continue; // a pinned push
             if (!IsAttackedByWhite(node, f, r - 1)) return false;
@@ -175,12 +208,15 @@ bool ArePawnsOnOneSquareColour(const TChessboard& node, int colour) {
 bool HasWhiteBishopsOnBothColours(const TChessboard& node) {
     if (node.m_aPieceCounts[CNT_WB] < 2) return false;
     if (node.m_bSlotsComplete)
-        return SquareColour(node.m_aWhitePieceSquares[SLOT_B0]) != SquareColour(node.m_aWhitePieceSquares[SLOT_B1]);
+        return SquareColour(node.m_aWhitePieceSquares[SLOT_B0]) !=
+               SquareColour(node.m_aWhitePieceSquares[SLOT_B1]);
     int first = -1;
     for (int s = 0; s < 64; ++s) {
         if (node.m_aBoard[s] != WB) continue;
-        if (first < 0) first = s;
-        else if (SquareColour(s) != SquareColour(first)) return true;
+        if (first < 0)
+            first = s;
+        else if (SquareColour(s) != SquareColour(first))
+            return true;
     }
     return false;
 }
@@ -191,7 +227,8 @@ bool TrySwitchEdgeToSurroundedHeuristic(TChessboard& node) {
     if (sd.m_nFFMCustomRelaxations != 0 || !(node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) || !sd.m_bEdgeStrict)
         return false;
     if (n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] != 2 || n[CNT_WQ] != 1 || n[CNT_WB] != 1) return false;
-    node.m_nHeuristics = (node.m_nHeuristics & ~uint32_t(SH_KEEPKINGONTHEEDGE)) | SH_ASSERTBLACKKINGSURROUNDED;
+    node.m_nHeuristics =
+        (node.m_nHeuristics & ~uint32_t(SH_KEEPKINGONTHEEDGE)) | SH_ASSERTBLACKKINGSURROUNDED;
     node.m_nSubproblemKey = GetSubproblemKey(node);
     return true;
 }

@@ -17,7 +17,9 @@ using board_geometry::LineIsClear;
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsBlackPawnCode(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 bool WhitePawnMoveLegal(const TChessboard& node, int from, int to) {
     return !MoveExposesWhiteKing(node, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
@@ -147,9 +149,13 @@ int SeventhRankPawns(const TChessboard& node, int* out) {
 
 } // namespace
 
-bool TestWhitePromotionLines(TChessboard& node) { return PromotionLines<true>(node); }
+bool TestWhitePromotionLines(TChessboard& node) {
+    return PromotionLines<true>(node);
+}
 
-bool TestWhitePromotionLinesIgnoringChecks(TChessboard& node) { return PromotionLines<false>(node); }
+bool TestWhitePromotionLinesIgnoringChecks(TChessboard& node) {
+    return PromotionLines<false>(node);
+}
 
 bool CanBlackPieceTakeSeventhRankPawn(TChessboard& node, int s) {
     uint8_t* a = node.m_aBoard;
@@ -182,7 +188,8 @@ bool CanBlackPieceTakeSeventhRankPawn(TChessboard& node, int s) {
         case BN:
             if (df * dr == 2 && !IsPinnedAgainstBlackKing(node, FileOf(s), RankOf(s))) return true;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return false;
@@ -210,4 +217,6 @@ bool CanBlackPieceBlockPromotion(TChessboard& node, int s) {
     return false;
 }
 
-uint8_t CountBlackPawnsOnSecondRank(const TChessboard& node) { return CountAdvancedBlackPawns(node, false); }
+uint8_t CountBlackPawnsOnSecondRank(const TChessboard& node) {
+    return CountAdvancedBlackPawns(node, false);
+}

@@ -60,8 +60,10 @@ uint8_t AddBatteryRearPieceMoves(TChessboard& node, uint8_t count, TMove* list) 
     const uint8_t* n = node.m_aPieceCounts;
     int pieces[16], np = 0;
     if (node.m_bSlotsComplete) {
-        for (int i = 0; i < n[CNT_WR] && i < 2; ++i) pieces[np++] = node.m_aWhitePieceSquares[SLOT_R0 + i];
-        for (int i = 0; i < n[CNT_WB] && i < 2; ++i) pieces[np++] = node.m_aWhitePieceSquares[SLOT_B0 + i];
+        for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
+            pieces[np++] = node.m_aWhitePieceSquares[SLOT_R0 + i];
+        for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
+            pieces[np++] = node.m_aWhitePieceSquares[SLOT_B0 + i];
         if (n[CNT_WQ]) pieces[np++] = node.m_aWhitePieceSquares[SLOT_Q];
     } else {
         for (uint8_t code : {WR, WB, WQ})
@@ -75,14 +77,8 @@ uint8_t AddBatteryRearPieceMoves(TChessboard& node, uint8_t count, TMove* list) 
         const bool orthogonal = df == 0 || dr == 0, diagonal = !orthogonal && Abs(df) == Abs(dr);
         const uint8_t code = a[r];
         if (!(orthogonal && (code & ROOK)) && !(diagonal && (code & BISHOP))) continue;
-        const int step = Sign(dr) * 8 + Sign(df);
-        int front = -1, between = 0;
-        for (int q = r + step; q != king; q += step)
-            if (a[q]) {
-                front = q;
-                ++between;
-            }
-        if (between != 1 || !IsWhitePiece(a[front]) || !IsCapturableByBlack(node, r)) continue;
+        const int front = board_geometry::OnlyPieceBetween(a, r, king);
+        if (front < 0 || !IsWhitePiece(a[front]) || !IsCapturableByBlack(node, r)) continue;
         // Away from the king: the empty squares up to the rear piece, then on past it.
         for (int f = FileOf(front) - Sign(df), q = RankOf(front) - Sign(dr); OnBoard(f, q);
              f -= Sign(df), q -= Sign(dr)) {
@@ -102,7 +98,8 @@ uint8_t GetEnPassantDiscoveredChecker(TChessboard& node, const TMove& move) {
     const int e = SquareOf(FileOf(to), RankOf(from));
     const uint8_t mover = a[from], taken = a[e];
     int found = -1;
-    if (e != king && Abs(FileOf(e) - FileOf(king)) == Abs(RankOf(e) - RankOf(king)) && LineIsClear(a, e, king)) {
+    if (e != king && Abs(FileOf(e) - FileOf(king)) == Abs(RankOf(e) - RankOf(king)) &&
+        LineIsClear(a, e, king)) {
         const int q = WhiteLinePieceBeyond(a, e, king);
         if (q >= 0 && IsWhiteBishopOrQueen(a[q])) found = q;
     }

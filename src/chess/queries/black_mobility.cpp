@@ -65,7 +65,8 @@ uint8_t ListBlackKingFlightSquares(const TChessboard& node) {
 uint8_t CountBlackKingFlightsAfterMove(TChessboard& node, const TMove& move) {
     TChessboard& child = ChildOnNextRecord(node);
     TMove played = move;
-    const int result = node.WhiteToMove() ? int(MakeWhiteMove(child, played)) : int(MakeBlackMove(child, played, 0));
+    const int result =
+        node.WhiteToMove() ? int(MakeWhiteMove(child, played)) : int(MakeBlackMove(child, played, 0));
     if (result < 0) return 8;
     const int king = child.BlackKingSquare();
     child.m_aBoard[king] = EMPTY;

@@ -86,7 +86,8 @@ bool IsBlackKingFencedByRook(const TChessboard& node) {
     if (!rooks) return false;
     int squares[16], n = 0;
     if (node.m_bSlotsComplete) {
-        for (int i = 0; i < rooks && i < 2; ++i) squares[n++] = node.m_aWhitePieceSquares[SLOT_R0 + i];
+        for (int i = 0; i < rooks && i < 2; ++i)
+            squares[n++] = node.m_aWhitePieceSquares[SLOT_R0 + i];
     } else {
         for (int s = 0; s < 64 && n < 16; ++s)
             if (a[s] == WR) squares[n++] = s;
@@ -159,5 +160,6 @@ bool DoBlackPawnsHoldCentre(const TChessboard& node) {
 
 uint8_t CountBlackOfficersBeyondActiveDefenders(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
-    return uint8_t(n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] - node.m_pSearchData->m_nActiveDefenderCount);
+    return uint8_t(n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] -
+                   node.m_pSearchData->m_nActiveDefenderCount);
 }

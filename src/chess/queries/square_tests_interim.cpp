@@ -31,8 +31,10 @@ uint8_t FindBlackBlockersOfSquare(const TChessboard& node, int file, int rank, u
         out[2 * count + 1] = uint8_t(RankOf(square));
         ++count;
     };
-    if (rank <= 5 && a[SquareOf(file, rank + 1)] == BP) take(SquareOf(file, rank + 1));
-    else if (rank == 4 && !a[SquareOf(file, 5)] && a[SquareOf(file, 6)] == BP) take(SquareOf(file, 6));
+    if (rank <= 5 && a[SquareOf(file, rank + 1)] == BP)
+        take(SquareOf(file, rank + 1));
+    else if (rank == 4 && !a[SquareOf(file, 5)] && a[SquareOf(file, 6)] == BP)
+        take(SquareOf(file, 6));
     const int target = SquareOf(file, rank);
     if (n[CNT_BN]) {
         const int8_t* jumps = KnightJumps(target);

@@ -27,7 +27,9 @@ bool HasUnstoppableWhitePawn(const TChessboard& node) {
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsBlackPawnCode(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 // The black pawn on `from` may move to `to` without exposing its king.
 bool PawnMoveAllowed(const TChessboard& node, int from, int to) {
@@ -129,7 +131,8 @@ bool CanBlackPawnCoverSquare(const TChessboard& node, int square) {
         if (a[from] == BP && !a[step] && PawnMoveAllowed(node, from, step)) return true;
         if (r == 3) {
             const int start = SquareOf(pf, 6);
-            if (a[start] == BP && !a[SquareOf(pf, 5)] && !a[step] && PawnMoveAllowed(node, start, step)) return true;
+            if (a[start] == BP && !a[SquareOf(pf, 5)] && !a[step] && PawnMoveAllowed(node, start, step))
+                return true;
         }
     }
     return false;

@@ -25,7 +25,9 @@ struct TAnalysis {
     int t, tf, tr;
 
     // The white piece on s may move to q without exposing its king.
-    bool Allowed(int s, int q) const { return !MoveExposesWhiteKing(b, FileOf(s), RankOf(s), FileOf(q), RankOf(q)); }
+    bool Allowed(int s, int q) const {
+        return !MoveExposesWhiteKing(b, FileOf(s), RankOf(s), FileOf(q), RankOf(q));
+    }
     bool AllowedStep(int s, int df, int dr) const {
         return !MoveExposesWhiteKing(b, FileOf(s), RankOf(s), FileOf(s) + df, RankOf(s) + dr);
     }
@@ -52,8 +54,10 @@ struct TAnalysis {
         const int kf = b.m_chWhiteKingFile, kr = b.m_chWhiteKingRank;
         const int pf = FileOf(s), pr = RankOf(s);
         if (pf == kf && s + 8 < 64 && !a[s + 8]) return true;
-        if (kf > 0 && pf == kf - 1 && pr == kr + 1 && (kf == 1 || (pf > 0 && IsBlackPiece(a[s + 7])))) return true;
-        if (kf < 7 && pf == kf + 1 && pr == kr + 1 && (kf == 6 || (pf < 7 && IsBlackPiece(a[s + 9])))) return true;
+        if (kf > 0 && pf == kf - 1 && pr == kr + 1 && (kf == 1 || (pf > 0 && IsBlackPiece(a[s + 7]))))
+            return true;
+        if (kf < 7 && pf == kf + 1 && pr == kr + 1 && (kf == 6 || (pf < 7 && IsBlackPiece(a[s + 9]))))
+            return true;
         return false;
     }
 
@@ -111,7 +115,8 @@ bool TAnalysis::Pawn(int s) const {
             if (IsBlackPiece(a[q]) && Allowed(s, q)) return true;
         }
         if (Abs(pf - tf) == 1 && d == 2 && !a[s + 8] && Allowed(s, s + 8)) return true;
-        if (Abs(pf - tf) == 1 && pr == 1 && d == 3 && !a[s + 8] && !a[s + 16] && Allowed(s, s + 16)) return true;
+        if (Abs(pf - tf) == 1 && pr == 1 && d == 3 && !a[s + 8] && !a[s + 16] && Allowed(s, s + 16))
+            return true;
         if (pf == tf && d == 2) {
             if (pf > 0 && IsBlackPiece(a[s + 7]) && Allowed(s, s + 7)) return true;
             if (pf < 7 && IsBlackPiece(a[s + 9]) && Allowed(s, s + 9)) return true;
@@ -139,14 +144,8 @@ bool TAnalysis::Rook(int s) const {
         return AllowedStep(s, 0, Sign(tr - pr)) && LineIsClear(a, s, l2) && LineIsClear(a, l2, t) &&
                !IsWhitePiece(a[l2]);
     }
-    const int step = Sign(tr - pr) * 8 + Sign(tf - pf);
-    int between = -1, count = 0;
-    for (int q = s + step; q != t; q += step)
-        if (a[q]) {
-            between = q;
-            ++count;
-        }
-    return count == 1 && IsBlackPiece(a[between]) && Allowed(s, between);
+    const int between = board_geometry::OnlyPieceBetween(a, s, t);
+    return between >= 0 && IsBlackPiece(a[between]) && Allowed(s, between);
 }
 
 bool TAnalysis::Knight(int s) const {
@@ -179,7 +178,8 @@ bool TAnalysis::Uncovered(int s) const {
         const auto& steps = code == WB ? kDiagonalSteps : kOrthogonalSteps;
         for (const auto& d : steps) {
             const int qf = f + d[0], qr = r + d[1];
-            if (OnBoard(qf, qr) && !IsWhitePiece(a[SquareOf(qf, qr)]) && AllowedStep(s, d[0], d[1])) return true;
+            if (OnBoard(qf, qr) && !IsWhitePiece(a[SquareOf(qf, qr)]) && AllowedStep(s, d[0], d[1]))
+                return true;
         }
         return false;
     }
@@ -213,8 +213,12 @@ uint8_t AnalyseWhiteAttackOnSquare(TChessboard& node, int file, int rank) {
             continue;
         bool found = false;
         switch (code) {
-        case WK: found = x.King(s); break;
-        case WP: found = x.Pawn(s); break;
+        case WK:
+            found = x.King(s);
+            break;
+        case WP:
+            found = x.Pawn(s);
+            break;
         case WB:
             for (const auto& d : kDiagonalSteps)
                 if (!found && x.AllowedStep(s, d[0], d[1])) found = x.Walk(s, d[0], d[1], false, true);
@@ -223,9 +227,14 @@ uint8_t AnalyseWhiteAttackOnSquare(TChessboard& node, int file, int rank) {
             for (const auto& d : kAllSteps)
                 if (!found && x.AllowedStep(s, d[0], d[1])) found = x.Walk(s, d[0], d[1], true, true);
             break;
-        case WR: found = x.Rook(s); break;
-        case WN: found = x.Knight(s); break;
-        default: break;
+        case WR:
+            found = x.Rook(s);
+            break;
+        case WN:
+            found = x.Knight(s);
+            break;
+        default:
+            break;
         }
         if (found || x.Uncovered(s)) return 1;
     }
