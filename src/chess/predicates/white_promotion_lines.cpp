@@ -52,10 +52,15 @@ bool SeventhRankPawnPromotes(TChessboard& node, int p) {
     for (int side = -1; side <= 1; side += 2) {
         if (f + side < 0 || f + side > 7) continue;
         const int x = p + 8 + side;
-        if (!IsBlackPiece(a[x]) || !WhitePawnMoveLegal(node, p, x)) continue;
+        if (!IsBlackPiece(a[x])) continue;
+        const bool legal = WhitePawnMoveLegal(node, p, x);
         TLiftedPiece pawn(node, p);
-        if (SafeForNewPiece(node, x)) return true;
-        // Two pawns against one defender: the second pawn takes back and promotes.
+        if (SafeForNewPiece(node, x)) {
+            if (legal) return true;
+            continue;
+        }
+        // Two pawns against one defender: the second pawn takes back and
+        // promotes (either pawn may take first, so the first one's pin is not asked).
         const int second = p + 2 * side;
         if (f + 2 * side < 0 || f + 2 * side > 7 || a[second] != WP) continue;
         if (!CanWhitePawnCaptureOnSquare(node, FileOf(x), 7)) continue;

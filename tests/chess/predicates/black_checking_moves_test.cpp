@@ -164,6 +164,32 @@ TEST(BlackHasCheckingMove, EnPassantThatOpensTheRank) {
     EXPECT_TRUE(IsEnPassantDiscoveredCheck(node, 4, 3));
 }
 
+TEST(BlackHasCheckingMove, EnPassantLandingPawnClosesTheDiagonalAgain) {
+    // d4xe3 leaves the diagonal c5-g1, but the pawn lands on e3, on the same
+    // diagonal beyond d4: the bishop g1 stays shut off (the knight d3 stops the push).
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/8/2K5/3p4/3N4/4P3/6b1 w - - 0 1", 11);
+    TChessboard& node = PlayByHand(root, "e2-e4");
+    EXPECT_FALSE(IsEnPassantDiscoveredCheck(node, 3, 3));
+    EXPECT_FALSE(BlackHasCheckingMove(node));
+}
+
+TEST(BlackEvasionGivesCheck, InterposingAlongItsOwnLineUncoversNothing) {
+    // Black in check from the rook h4; e5-e4 blocks it but keeps the e-file
+    // between the rook e8 and the white king closed.
+    BlackToMove b("4r3/8/8/4p3/k6R/8/8/4K3 b - - 0 1");
+    ASSERT_EQ(b.root.m_chBlackCheck, Sq("h4"));
+    EXPECT_FALSE(BlackHasCheckingMove(b.root));
+}
+
+TEST(BlackEvasionGivesCheck, KingMayNotTakeAGuardedChecker) {
+    // Kxd4 would leave the e-file between the rook e8 and the white king, but
+    // the bishop c3 guards d4; every other king square is held by a black pawn.
+    BlackToMove b("4r3/8/3p1p2/3pkp2/3P1p2/2B5/8/4K3 b - - 0 1");
+    ASSERT_EQ(b.root.m_chBlackCheck, Sq("d4"));
+    EXPECT_FALSE(BlackHasCheckingMove(b.root));
+}
+
 TEST(BlackPieceCanGiveCheck, PawnsOnlyNeverCount) {
     BlackToMove b("7k/8/8/8/8/8/3p4/4K3 b - - 0 1"); // d1=Q would check
     EXPECT_TRUE(BlackHasCheckingMove(b.root));
