@@ -47,6 +47,14 @@ TEST(IsMoveGeometryValid, EnPassantOnlyTowardsTheDoubleStep) {
     EXPECT_FALSE(IsMoveGeometryValid(node, Mv("e8", "e6")));
 }
 
+TEST(IsMoveGeometryValid, DoubleStepNeedsThePassedSquareFree) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", 9);
+    EXPECT_FALSE(IsMoveGeometryValid(b, Mv("e2", "e4")));
+    SetRootFromFEN(b, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 9);
+    EXPECT_TRUE(IsMoveGeometryValid(b, Mv("e2", "e4")));
+}
+
 TEST(ListWhiteKingUnmaskingMoves, StepsOffTheLineOnlyWithALinePieceBehind) {
     TStandaloneBoard b;
     PlacePieces(b, "Ke2 Re1 ke8");
