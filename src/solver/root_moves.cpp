@@ -58,25 +58,6 @@ bool StopRuleHolds(const TChessProblem& problem, size_t keyCount) {
            ((options & OPT_STOPON4SOL) && keyCount >= 4);
 }
 
-void SwitchFindForcedMateToKeyLine(TChessboard* node) {
-    TSearchData& sd = *node->m_pSearchData;
-    if (!sd.m_bFFMPreliminary || !(node->m_nHeuristics & SH_FINDFORCEDMATE)) return;
-    sd.m_nFFMSavedHeuristics = node->m_nHeuristics;
-    node->m_nHeuristics = (node->m_nHeuristics & ~0x80004u) | 0x40u;
-    node->m_nSubproblemKey = GetSubproblemKey(node);
-}
-
-bool TrySwitchToKeepKingOnEdgeStrict(TChessboard* node) {
-    const TSearchData& sd = *node->m_pSearchData;
-    const uint8_t* n = node->m_aPieceCounts;
-    if (sd.m_nFFMCustomRelaxations != 0 || !(node->m_nHeuristics & SH_KEEPKINGONTHEEDGE) || !sd.m_bEdgeStrict)
-        return false;
-    if (n[CNT_WQ] != 1 || n[CNT_WB] != 1 || n[CNT_WR] != 0 || n[CNT_WN] != 0) return false;
-    node->m_nHeuristics = (node->m_nHeuristics & ~uint32_t(SH_KEEPKINGONTHEEDGE)) | SH_ASSERTBLACKKINGSURROUNDED;
-    node->m_nSubproblemKey = GetSubproblemKey(node);
-    return true;
-}
-
 void ClearAutoHeuristicsBeforeSolving(TChessboard* node) {
     node->m_nHeuristics &= ~uint32_t(SH_KEYWHITEFIGURE);
     node->m_nSubproblemKey = GetSubproblemKey(node);

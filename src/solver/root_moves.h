@@ -39,13 +39,6 @@ void ClearThreadRequestBytes(TSearchData& data);
 // The stop options of a problem: the solve ends once this many keys are known.
 bool StopRuleHolds(const TChessProblem& problem, size_t keyCount);
 
-// SH_FINDFORCEDMATE in its preliminary form: the word saved in the search
-// data, bits 0x80004 cleared, bit 0x40 set, key recomputed. Nothing otherwise.
-void SwitchFindForcedMateToKeyLine(TChessboard* node);
-// SH_KEEPKINGONTHEEDGE in its strict form with exactly a queen and a bishop
-// for White becomes SH_ASSERTBLACKKINGSURROUNDED for a forced-mate run; true
-// when the word was changed (key recomputed).
-bool TrySwitchToKeepKingOnEdgeStrict(TChessboard* node);
 // Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE, recomputing the key after each.
 void ClearAutoHeuristicsBeforeSolving(TChessboard* node);
 

@@ -18,6 +18,8 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/predicates/move_list_services.h"
+#include "chess/predicates/one_colour_play.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "globalreg/engine_progress.h"
@@ -362,7 +364,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
             sd.m_dwFirstMoveToAnalyse = sd.m_dwCurrentRootMove = move;
             sd.m_aMoveIndex[plies] = sd.m_aMoveIndex2[plies] = uint8_t(index);
             const uint32_t word = node.m_nHeuristics, key = node.m_nSubproblemKey;
-            TrySwitchToKeepKingOnEdgeStrict(&node);
+            TrySwitchEdgeToSurroundedHeuristic(node);
             const int mate = LogMoves ? RunFindForcedMateLogged(&node) : RunFindForcedMate(&node);
             node.m_nHeuristics = word;
             node.m_nSubproblemKey = key;
@@ -696,7 +698,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
             !n[CNT_WN] && n[CNT_BR] == active.rooks + 1 &&
             n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == active.all + 1)
             p.m_nMultithreadingLevels = 1;
-        SwitchFindForcedMateToKeyLine(&root);
+        SwitchToPreliminaryEdgeHeuristics(root);
         sd.m_aMoveCount[root.m_nPlies] = m_nCount;
         sd.m_apMoveList[root.m_nPlies] = m_aList;
         const TChessboard saved = root;
