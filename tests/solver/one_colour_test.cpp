@@ -33,6 +33,33 @@ TEST_F(OneColour, TestFailsOnItsEdges) {
     EXPECT_FALSE(TestOneColourPlay(&off));
 }
 
+// The white king on the white bishop's colour, the black bishop far from its
+// king on the other colour, no pawns or knights: the reduction applies below
+// the root (a defender node after White's move) and at the root of a solve from
+// a played position, but not at the root of a fresh solve.
+TEST(OneColourSwitch, HoldsBelowTheRootAndAtAPlayedRoot) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("8/8/3k4/8/8/3B4/2K5/6b1 w - - 0 1", 15, 1, SH_ONECOLORPLAYPOSSIBLE);
+    EXPECT_FALSE(TestOneColourPlay(&root));
+    TChessboard& defender = fx.Play(root, "c2b3");
+    ASSERT_EQ(defender.m_nPlies, 14);
+    EXPECT_TRUE(TestOneColourPlay(&defender));
+    TOneColourUndo undo;
+    ApplyOneColourPlay(&defender, undo);
+    EXPECT_EQ(defender.m_nColorPlay & 3, 1); // d3 is a light square
+    EXPECT_EQ(defender.m_aBoard[6], EMPTY);
+
+    TSearchFixture played;
+    TChessboard& playedRoot =
+        played.SetRoot("8/8/3k4/8/8/3B4/2K5/6b1 w - - 0 1", 15, 1, SH_ONECOLORPLAYPOSSIBLE);
+    ASSERT_NE(playedRoot.m_pProblem, nullptr);
+    playedRoot.m_pProblem->m_bFromPlayedPosition = 1;
+    EXPECT_TRUE(TestOneColourPlay(&playedRoot));
+    TChessboard nearKing = playedRoot; // the black bishop next to its king, unattacked: it stays
+    std::swap(nearKing.m_aBoard[6], nearKing.m_aBoard[SquareOf(4, 4)]);
+    EXPECT_FALSE(TestOneColourPlay(&nearKing));
+}
+
 TEST_F(OneColour, TransformTakesTheBlackBishopAndComesBack) {
     const TChessboard before = *node;
     TOneColourUndo undo;
