@@ -16,3 +16,7 @@ uint8_t CountWhitePiecesNearBlackKing(const TChessboard& node, int radius);
 // white king only when it stands within two squares of him, and never found
 // by the zone scan); pawns count only with `withPawns`.
 uint8_t CountWhiteAttackersOfKingZone(const TChessboard& node, bool withPawns);
+
+// Distinct white pieces other than pawns and the king that can go to a square
+// next to the black king.
+uint8_t CountWhiteGuardsAroundBlackKing(const TChessboard& node);
