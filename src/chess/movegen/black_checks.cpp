@@ -2,6 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
+#include "chess/board/knight_checks.h"
 #include "chess/movegen/movegen_black.h"
 
 using board_geometry::Abs;
@@ -195,45 +196,8 @@ void QueenChecks(const KingView& v, int s, Writer& out) {
 }
 
 void KnightChecks(const KingView& v, int s, Writer& out) {
-    const int f = s & 7, r = s >> 3, df = v.kf - f, dr = v.kr - r;
-    const int sx = Sign(df), sy = Sign(dr);
-    int c[2][2], n = 0;
-    auto add = [&](int x, int y) { c[n][0] = x, c[n][1] = y, ++n; };
-    switch (Abs(df) * 8 + Abs(dr)) {
-    case 0 * 8 + 2:
-        add(f + 2, r + dr / 2), add(f - 2, r + dr / 2);
-        break;
-    case 2 * 8 + 0:
-        add(f + df / 2, r + 2), add(f + df / 2, r - 2);
-        break;
-    case 1 * 8 + 1:
-        add(f + 2 * df, r - dr), add(f - df, r + 2 * dr);
-        break;
-    case 0 * 8 + 4:
-        add(f + 1, r + dr / 2), add(f - 1, r + dr / 2);
-        break;
-    case 4 * 8 + 0:
-        add(f + df / 2, r + 1), add(f + df / 2, r - 1);
-        break;
-    case 1 * 8 + 3:
-        add(f + 2 * df, r + sy), add(f - df, r + 2 * sy);
-        break;
-    case 3 * 8 + 1:
-        add(f + 2 * sx, r - dr), add(f + sx, r + 2 * dr);
-        break;
-    case 3 * 8 + 3:
-        add(f + sx, r + 2 * sy), add(f + 2 * sx, r + sy);
-        break;
-    case 2 * 8 + 4:
-        add(f + sx, r + 2 * sy);
-        break;
-    case 4 * 8 + 2:
-        add(f + 2 * sx, r + sy);
-        break;
-    default:
-        break;
-    }
-    for (int i = 0; i < n; ++i)
+    int c[2][2];
+    for (int i = 0, n = KnightCheckSquares(s & 7, s >> 3, v.kf, v.kr, c); i < n; ++i)
         if (OnBoard(c[i][0], c[i][1]) && !IsBlackPiece(v.a[c[i][1] * 8 + c[i][0]]))
             out.Add(s, c[i][1] * 8 + c[i][0]);
 }
