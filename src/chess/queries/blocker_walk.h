@@ -13,13 +13,16 @@ namespace blocker_walk {
 constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}; // NE, SE, NW, SW
 constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}}; // S, N, W, E
 
-// Writes (file, rank) pairs of the candidates that `accept` (square) lets through.
+// Writes (file, rank) byte pairs of the candidates that `accept` (square) lets through.
 template <class Accept> struct PairWriter {
-    TSquarePair* list;
+    uint8_t* list;
     Accept accept;
     uint8_t count = 0;
     void Add(int square) {
-        if (accept(square)) list[count++] = TSquarePair{uint8_t(square & 7), uint8_t(square >> 3)};
+        if (!accept(square)) return;
+        list[2 * count] = uint8_t(square & 7);
+        list[2 * count + 1] = uint8_t(square >> 3);
+        ++count;
     }
 };
 
@@ -63,7 +66,7 @@ void AddRayPieces(const uint8_t* a, int file, int rank, const int (*rays)[2], ui
 // order of the knight row, the first bishop or queen on each diagonal, the
 // first rook or queen below, above, to the left and to the right.
 template <class Accept>
-uint8_t WalkBlackBlockers(const TChessboard& b, int file, int rank, TSquarePair* list, Accept accept) {
+uint8_t WalkBlackBlockers(const TChessboard& b, int file, int rank, uint8_t* list, Accept accept) {
     PairWriter<Accept> out{list, accept};
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;

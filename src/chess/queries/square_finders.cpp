@@ -52,7 +52,7 @@ uint8_t FindWhiteGuardOfSquare(const TChessboard& b, int file, int rank, uint8_t
     return FindOne<true, kDefenders>(b, file, rank, out);
 }
 
-uint8_t FindBlackBlockersOfSquare(const TChessboard& b, int file, int rank, TSquarePair* out) {
+uint8_t FindBlackBlockersOfSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
     auto unpinned = [&](int s) { return !MoveExposesBlackKing(b, s & 7, s >> 3, file, rank); };
     return blocker_walk::WalkBlackBlockers(b, file, rank, out, unpinned);
 }

@@ -54,8 +54,9 @@ uint8_t FindWhiteGuardOfSquare(const TChessboard& board, int file, int rank, uin
 // without capturing and without exposing their king: a pawn above, or its
 // double step onto rank 4 over an empty square, the knights, the first bishop
 // or queen of each diagonal (up-right, down-right, up-left, down-left), the
-// first rook or queen below, above, left and right. Returns the pair count.
-uint8_t FindBlackBlockersOfSquare(const TChessboard& board, int file, int rank, TSquarePair* out);
+// first rook or queen below, above, left and right, as (file, rank) byte
+// pairs. Returns the pair count.
+uint8_t FindBlackBlockersOfSquare(const TChessboard& board, int file, int rank, uint8_t* out);
 
 // The square of the cheapest piece of the list, the first of equal value;
 // marked entries are passed over. 255 when none is left.

@@ -18,7 +18,7 @@ constexpr auto kAll = [](int) { return true; };
 // order south, north, west, east and north-east, south-east, north-west,
 // south-west) is this code's own choice; no fuller description of these lists exists yet.
 uint8_t ListWhiteBlockersOfSquare(const TChessboard& b, int file, int rank, TSquarePair* list) {
-    PairWriter<decltype(kAll)> out{list, kAll};
+    PairWriter<decltype(kAll)> out{reinterpret_cast<uint8_t*>(list), kAll};
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;
     const int square = rank * 8 + file;
@@ -54,5 +54,5 @@ uint8_t ListWhiteBlockersOfSquare(const TChessboard& b, int file, int rank, TSqu
 }
 
 uint8_t ListBlackBlockersOfSquare(const TChessboard& b, int file, int rank, TSquarePair* list) {
-    return WalkBlackBlockers(b, file, rank, list, kAll);
+    return WalkBlackBlockers(b, file, rank, reinterpret_cast<uint8_t*>(list), kAll);
 }
