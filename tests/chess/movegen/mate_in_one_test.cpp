@@ -170,7 +170,8 @@ void CompareRecordedMateOverTree(TChessboard& node, int depth, int& asked, int& 
         if (found) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove m = node.m_pSearchData->m_MatingMove;
-            mated = MakeMoveWithRestrictions(child, m) && child.m_chBlackCheck >= 0 && !BlackHasLegalMove(child);
+            mated = MakeMoveWithRestrictions(child, m) && child.m_chBlackCheck >= 0;
+            mated = mated && !BlackHasLegalMove(child);
             ++mates;
         }
         if (plain != found || found != mated) ++failures;

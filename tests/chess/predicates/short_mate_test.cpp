@@ -353,7 +353,9 @@ TEST_F(ShortMateRegister, PublishedProblemsStoredAndHit) {
             std::memset(static_cast<void*>(slot), 0x5A, sizeof *slot);
             EXPECT_EQ(test(root) != 0, expected) << p.id;
             const uint8_t* bytes = reinterpret_cast<const uint8_t*>(slot);
-            EXPECT_EQ(std::all_of(bytes, bytes + sizeof *slot, [](uint8_t v) { return v == 0x5A; }), hits) << p.id;
+            auto marked = [](uint8_t v) { return v == 0x5A; };
+            const bool untouched = std::all_of(bytes, bytes + sizeof *slot, marked);
+            EXPECT_EQ(untouched, hits) << p.id;
             slot->m_pSearchData = root.m_pSearchData;
         }
         // The checking form: never a mate the plain test denies; its mates are stored and hit.
