@@ -20,7 +20,7 @@ TEST(KingNeighbourhood, BlackKingFlightsWithTheKingLifted) {
     const TChessboard before = b;
     EXPECT_EQ(BlackKingHasFlightSquare(b, 7, 7), 1); // g8 is free
     EXPECT_TRUE(Same(before, b));
-    // In check from a8: h8... the king on g8 cannot step back to h8 along the rank.
+    // In check from a8: h8 lies behind the king on the checking line.
     PlacePieces(b, "Ka1 kg8 Ra8 Rb7");
     EXPECT_EQ(BlackKingHasFlightSquare(b, 6, 7), 0);
     PlacePieces(b, "Ka1 kg8 Ra8 Rb6");
