@@ -1,16 +1,21 @@
 #include "app/console_runner.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <vector>
 
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
+#include "problems/entry_parser.h"
 #include "problems/problem.h"
 #include "problems/problem_collection.h"
+#include "solver/driver_utilities.h"
 #include "solver/options.h"
 #include "solver/regression.h"
 #include "solver/solve_entry.h"
@@ -35,29 +40,109 @@ struct TSettingsRestore {
     ~TSettingsRestore() {
         g_nSolveTimeLimit.store(m_nTimeLimit);
         EngineThreadCount.store(m_nThreads);
+        SetResultLineSink(nullptr);
     }
 };
 
-void Report(bool regression, const std::string& text) {
-    std::fputs(text.c_str(), stdout);
+// The result line of the solve that runs now, as the solve entry wrote it.
+std::string g_sSolveLine;
+void KeepResultLine(const std::string& line) {
+    g_sSolveLine = line;
+}
+
+// A line on standard output (and, in regression mode, in the log as well).
+void Report(const std::string& line, bool toLog) {
+    std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
-    if (regression) WriteRegressionTestLog(nullptr, text);
+    if (toLog) WriteRegressionTestLog(nullptr, line);
+}
+
+// "[AllSolutions, 1thrd(s)] Test #12 M0 " for a problem the runner reports on
+// itself: the mode the solve would have had, and "Test" when the problem has
+// something to check the key moves against, else "Prob.".
+std::string LineHead(const TChessProblem& problem, const TConsoleOptions& o) {
+    const bool all = o.m_nSolveMode == 2 || (o.m_nSolveMode == 0 && (problem.m_nOptions & OPT_ALLSOLUTIONS));
+    const int threads = problem.m_chThreadsOption >= 0 ? problem.m_chThreadsOption : o.m_nThreads;
+    const bool test = (problem.m_nOptions & (OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVESONLY)) ||
+                      !problem.m_mapVariants.empty();
+    return "[" + FormatSolutionModeText(all ? 2 : 1, size_t(threads)) + "] " + (test ? "Test #" : "Prob.#") +
+           std::to_string(problem.m_nId) + " M0 ";
+}
+
+bool TooLong(const TChessProblem& problem, const TConsoleOptions& o) {
+    return o.m_nMaxMoves > 0 && problem.m_nPlies > 2 * o.m_nMaxMoves - 1;
+}
+
+// Why the runner does not solve a problem; empty when it does.
+std::string SkipReason(const TChessProblem& problem, const TConsoleOptions& o) {
+    if (problem.m_bHasMovesSection) return "a game position (MOVES section), not a task to solve";
+    if (problem.m_nType == 2) return "a selfmate; only directmates are solved here";
+    if (problem.m_nType != 1) return "no stipulation; only directmates are solved here";
+    if (problem.GetOptionFlags() & OPT_MIRRORONLY)
+        return o.m_bRegression ? "MirrorOnly, and the mirrored position is not solved here"
+                               : "MirrorOnly: solved only in a regression test";
+    if (TooLong(problem, o)) return "longer than --max-moves " + std::to_string(o.m_nMaxMoves);
+    return std::string();
+}
+
+// Why a collection file cannot be read; empty when it can be opened.
+std::string OpenProblem(const std::string& path) {
+    if (!platform::PathExists(path)) return "no such file";
+    if (platform::DirectoryExists(path)) return "it is a folder";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::strerror(errno);
+    std::fclose(file);
+    return std::string();
 }
 
 } // namespace
 
+std::string OneLineResult(const std::string& line) {
+    // The parts of a line that the log spreads over several lines.
+    std::vector<std::string> parts;
+    for (size_t begin = 0; begin <= line.size();) {
+        size_t end = line.find('\n', begin);
+        if (end == std::string::npos) end = line.size();
+        std::string part = line.substr(begin, end - begin);
+        const size_t first = part.find_first_not_of(" \t\r");
+        if (first != std::string::npos)
+            parts.push_back(part.substr(first, part.find_last_not_of(" \t\r") - first + 1));
+        begin = end + 1;
+    }
+    if (parts.empty()) return "\n";
+    // "failed:" then "found:" and its moves, "should be:" and its moves.
+    std::string out = parts[0];
+    bool labelOpen = false;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const bool label = parts[i].back() == ':';
+        if (label) {
+            if (labelOpen) out += " none";
+            out += (i == 1 ? " " : "; ") + parts[i];
+        } else {
+            out += (labelOpen || i == 1 ? " " : ", ") + parts[i];
+        }
+        labelOpen = label;
+    }
+    if (labelOpen) out += " none";
+    return out + "\n";
+}
+
 std::string ConsoleUsage() {
     return "Usage: brenvolt [options] [collection.cp]\n"
-           "Solves the problems of a collection file without a window, in ascending id order.\n"
+           "Solves the directmates of a collection file without a window, in ascending id order.\n"
+           "Without a file it reads myChessProblems.cp in the current folder.\n"
            "  --id N          solve problem N only\n"
            "  --all           find all key moves (sets each problem's AllSolutions option)\n"
            "  --first         stop at the first key move (clears it)\n"
            "  --threads N     default thread count of the problems (1-255; a problem's THREADS wins)\n"
-           "  --time-limit S  stop a solve after S seconds\n"
+           "  --time-limit S  stop a solve after S seconds; its line then says \"time limit hit\"\n"
            "  --max-moves N   solve only the problems of at most N moves\n"
-           "  --regression    write the result lines to RegressionTest.log (the old log becomes\n"
-           "                  RegressionTest.log.BAK) and skip MirrorOnly problems\n"
-           "Exits with 1 when a result line reports a failure, 2 for a wrong command line or file.\n";
+           "  --regression    also write the result lines to RegressionTest.log (the old log becomes\n"
+           "                  RegressionTest.log.BAK)\n"
+           "Standard output gets one line per problem, each starting with '[': the result line, or why\n"
+           "the problem was not solved. Loading messages, progress and errors go to standard error.\n"
+           "Exit status: 0 every line passed, 1 a line failed, 2 a wrong command line or file,\n"
+           "3 no line failed but a solve was cut short by the time limit.\n";
 }
 
 bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& o, std::string& error) {
@@ -77,7 +162,7 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& 
         if (a == "--help" || a == "-h") {
             o.m_bHelp = true;
         } else if (a == "--id") {
-            if (!number(0, 0xFFFFFFFFll, v)) return false;
+            if (!number(0, kMaxProblemId, v)) return false;
             o.m_nProblemId = v;
         } else if (a == "--all") {
             o.m_nSolveMode = 2;
@@ -110,6 +195,10 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& 
 
 int RunConsole(const TConsoleOptions& o) {
     SetLanguageId(1);
+    if (const std::string why = OpenProblem(o.m_sCollection); !why.empty()) {
+        std::fprintf(stderr, "Cannot open the collection %s: %s.\n", o.m_sCollection.c_str(), why.c_str());
+        return 2;
+    }
     TProblemCollection collection;
     try {
         LoadProblemFile(o.m_sCollection, collection, false);
@@ -129,37 +218,58 @@ int RunConsole(const TConsoleOptions& o) {
     TSettingsRestore restore;
     EngineThreadCount.store(uint64_t(o.m_nThreads));
     g_nSolveTimeLimit.store(o.m_nTimeLimit < 0 ? kNoSolveTimeLimit : uint32_t(o.m_nTimeLimit));
+    // The runner prints each line itself, on a line of its own.
+    SetResultLineSink(KeepResultLine);
     if (o.m_bRegression) {
         platform::RemoveFile(RegressionLogBackupPath());
         RotateRegressionTestLog();
     }
 
     bool failed = false;
+    bool cutShort = false;
     for (auto& [id, owned] : collection.m_mapProblems) {
         TChessProblem* problem = owned.get();
         if (o.m_nProblemId >= 0 && id != uint32_t(o.m_nProblemId)) continue;
-        if (problem->m_nType != 1) continue; // directmates only
-        if (o.m_nMaxMoves > 0 && problem->m_nPlies > 2 * o.m_nMaxMoves - 1) continue;
-        if (o.m_bRegression && (problem->GetOptionFlags() & OPT_MIRRORONLY)) continue;
+        if (const std::string why = SkipReason(*problem, o); !why.empty()) {
+            // The length filter of the command line is silent, unless the problem was asked for by id.
+            const bool filtered = why.rfind("longer than", 0) == 0;
+            if (!filtered || o.m_nProblemId >= 0)
+                Report(LineHead(*problem, o) + "skipped: " + why + ".\n", false);
+            continue;
+        }
         if (o.m_nSolveMode == 2) problem->m_nOptions |= OPT_ALLSOLUTIONS;
         if (o.m_nSolveMode == 1) problem->m_nOptions &= uint16_t(~OPT_ALLSOLUTIONS);
         problem->m_bMirrorRun = 0;
         uint8_t timedOut = 0;
+        g_sSolveLine.clear();
+        std::string line;
         try {
             SolveProblem(problem, nullptr, nullptr, 0, nullptr, nullptr, 0, o.m_bRegression ? 1 : 0, nullptr,
                          &timedOut);
+            line = g_sSolveLine;
+            if (line.empty()) {
+                line = LineHead(*problem, o) + "failed: the solve was refused before it began.\n";
+                failed = true;
+            }
         } catch (const std::exception& e) {
-            Report(o.m_bRegression, "Test #" + std::to_string(id) + " M0 error: " + e.what() + "\n");
+            std::string what = e.what();
+            for (char& c : what)
+                if (c == '\n' || c == '\r') c = ' ';
+            line = LineHead(*problem, o) + "error: " + what + "\n";
+            if (o.m_bRegression) WriteRegressionTestLog(nullptr, line);
             failed = true;
-            continue;
         }
-        const std::string line = LastResultLine();
-        if (o.m_bRegression) Report(false, line);
+        Report(OneLineResult(line), false);
         if (IsFailedResultLine(line)) failed = true;
+        if (IsCutShortResultLine(line)) cutShort = true;
         if (timedOut && o.m_bRegression)
-            Report(true, "Solving time limit hit: " + std::to_string(g_nSolveTimeLimit.load()) + " seconds\n");
+            WriteRegressionTestLog(nullptr, "Solving time limit hit: " +
+                                                std::to_string(g_nSolveTimeLimit.load()) + " seconds\n");
+        // An idle problem gives its node stack back: a long collection stays small.
+        problem->ReleaseSearchData();
     }
-    return failed ? 1 : 0;
+    if (failed) return 1;
+    return cutShort ? 3 : 0;
 }
 
 int ConsoleMain(int argc, char** argv) {

@@ -22,7 +22,13 @@ struct TConsoleOptions {
 bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& options, std::string& error);
 std::string ConsoleUsage();
 
+// A result line on one line of its own: the lists of a failed line, which the
+// regression log spreads over several lines, joined ("failed: found: 1. c4-a4;
+// should be: 1. b7-b8").
+std::string OneLineResult(const std::string& line);
+
 // Exit codes: 0 every line passed, 1 a line failed (or a solve was refused
-// with an error), 2 the command line or the collection file is wrong.
+// or ended with an error), 2 the command line or the collection file is wrong,
+// 3 no line failed but a solve was cut short by the time limit.
 int RunConsole(const TConsoleOptions& options);
 int ConsoleMain(int argc, char** argv);

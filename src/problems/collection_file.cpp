@@ -1,5 +1,6 @@
 #include "problems/collection_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -106,50 +107,85 @@ void LoadProblemText(const std::string& text, const std::string& path, TProblemC
     collection.m_sLoadError.clear();
 
     const char* cursor = text.c_str();
+    // A UTF-8 byte-order mark says what the header says.
+    const bool byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (byteOrderMark) cursor += 3;
     const char* p = cursor;
     while (*p == ' ' || *p == '\t')
         ++p;
-    const bool utf8 = std::strncmp(p, "UTF-8", 5) == 0;
-    if (utf8) cursor = p + 5;
+    const bool header = std::strncmp(p, "UTF-8", 5) == 0;
+    if (header) cursor = p + 5;
+    const bool utf8 = header || byteOrderMark;
 
+    // Where the reader stopped: the line, and the entry's id once it was read.
+    const char* stoppedAt = cursor;
+    bool idKnown = false;
+    uint32_t entryId = 0;
+    auto where = [&] {
+        // The line of the last character read, or the next one when that was a line feed.
+        const char* last = stoppedAt > text.c_str() ? stoppedAt - 1 : text.c_str();
+        const size_t line = 1 + size_t(std::count(text.c_str(), last, '\n')) + (*last == '\n' ? 1 : 0);
+        std::string place = ", line " + std::to_string(line);
+        if (idKnown) place += " (problem " + std::to_string(entryId) + ")";
+        return "\nwhen loading file " + path + place;
+    };
     auto fail = [&](const std::wstring& message) {
         collection.m_bLoadIncomplete = true;
         collection.m_sLoadError = message;
     };
     try {
         TProblemDefaults defaults;
-        while (ParseDefaultClause(cursor, defaults)) {
+        const char* clause = cursor;
+        try {
+            while (ParseDefaultClause(cursor, defaults))
+                clause = cursor;
+        } catch (...) {
+            // A clause is read with its line feed: name the line where it begins.
+            stoppedAt = clause;
+            while (*stoppedAt == ' ' || *stoppedAt == '\t' || *stoppedAt == '\r' || *stoppedAt == '\n')
+                ++stoppedAt;
+            throw;
         }
         for (;;) {
             auto problem = std::make_unique<TChessProblem>();
-            cursor = ParseProblemEntry(*problem, cursor, utf8, defaults);
+            stoppedAt = cursor;
+            problem->m_nId = UINT32_MAX; // no id can be that large: set once the id is read
+            try {
+                cursor = ParseProblemEntry(*problem, cursor, utf8, defaults, &stoppedAt);
+            } catch (...) {
+                idKnown = problem->m_nId <= kMaxProblemId;
+                entryId = problem->m_nId;
+                throw;
+            }
+            // A problem that is not being solved needs no node stack.
+            problem->ReleaseSearchData();
             {
                 std::lock_guard lock(collection.m_csLock);
                 const uint32_t id = problem->m_nId;
                 if (collection.m_mapProblems.count(id))
-                    std::printf("WARINING: Problem id=%u redefinition - overwriting.\n", id);
+                    std::fprintf(stderr, "WARINING: Problem id=%u redefinition - overwriting.\n", id);
                 TranslateMainVariantName(problem->m_mapVariants, LanguageId());
                 TranslateTags(*problem, LanguageId());
                 collection.m_mapProblems[id] = std::move(problem);
-                std::printf("Problem %u read from file.\n", id);
+                std::fprintf(stderr, "Problem %u read from file.\n", id);
             }
             const char* look = cursor;
             if (ReadTokenCutCR(look, false, false).empty()) break;
         }
     } catch (const WideMessageError& e) {
-        std::wstring message = e.m_sMessage + L"\nwhen loading file " + Wide(path);
+        std::wstring message = e.m_sMessage + Wide(where());
         fail(message);
         throw WideMessageError(message);
     } catch (const std::bad_alloc&) {
-        std::string message = "Cannot allocate memory\nwhen loading file " + path;
+        std::string message = "Cannot allocate memory" + where();
         fail(Wide(message));
         throw std::runtime_error(message);
     } catch (const ChessException& e) {
-        std::string message = e.m_strMessage + "\nwhen loading file " + path;
+        std::string message = e.m_strMessage + where();
         fail(Wide(message));
         throw NotationError(message);
     } catch (const std::exception& e) {
-        std::string message = std::string(e.what()) + "\nwhen loading file " + path;
+        std::string message = std::string(e.what()) + where();
         fail(Wide(message));
         throw std::runtime_error(message);
     }

@@ -124,10 +124,15 @@ std::string ReadTokenCutCR(const char*& cursor, bool mustExist, bool specialLine
     return CutAtCR(ReadToken(cursor, mustExist, specialLines));
 }
 
+std::string EchoToken(const std::string& token) {
+    if (token.size() <= kEchoedTokenLength) return token;
+    return token.substr(0, kEchoedTokenLength) + "...";
+}
+
 std::string ReadIdentifier(const char*& cursor) {
     std::string token = ReadTokenCutCR(cursor, true, false);
     if (token.empty() || !IsAsciiAlnum(token[0]))
-        throw NotationError("Alphanumeric identifier expected. Found: " + token);
+        throw NotationError("Alphanumeric identifier expected. Found: " + EchoToken(token));
     return token;
 }
 

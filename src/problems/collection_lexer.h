@@ -20,6 +20,10 @@ using TProblemDefaults = std::map<int32_t, std::set<std::string>>;
 std::string ReadToken(const char*& cursor, bool mustExist, bool specialLines);
 // ReadToken cut before its first carriage return.
 std::string ReadTokenCutCR(const char*& cursor, bool mustExist, bool specialLines);
+// A token as an error message quotes it: at most kEchoedTokenLength
+// characters, a longer one cut with "..." after it.
+constexpr size_t kEchoedTokenLength = 80;
+std::string EchoToken(const std::string& token);
 // A token that must begin with a letter or digit (end of text is an error).
 std::string ReadIdentifier(const char*& cursor);
 // After spaces and tabs, everything up to the next space, tab or line feed.

@@ -55,7 +55,7 @@ bool IsAnswerKeyword(const std::string& upper) {
 void PlacePiece(TChessboard& board, const std::string& item, bool white) {
     const char* side = white ? "White" : "Black";
     if (item.size() != 2 && item.size() != 3)
-        Fail(std::string(side) + " figure specification is invalid: " + item);
+        Fail(std::string(side) + " figure specification is invalid: " + EchoToken(item));
     uint8_t kind = item.size() == 3 ? FigureFromLetter(item[0]) : uint8_t(PAWN);
     uint8_t square = SquareOfText(item[item.size() - 2], item[item.size() - 1]);
     if (square == NO_SQUARE) Fail(std::string(side) + " figure position is invalid: " + item);
@@ -106,6 +106,8 @@ std::string WrittenText(const char* begin, const char* end) {
 
 void ReadMovesSection(TChessProblem& problem, const char*& cursor) {
     if (Next(cursor) != ":") Fail("Colon expected after Moves section start.");
+    problem.EnsureSearchData(); // the moves are played on its node stack
+    problem.m_bHasMovesSection = 1;
     TChessboard* root = problem.m_pBoard;
     problem.m_nPlies = problem.m_nPliesCopy = 255;
     SetupStartPosition(*root);
@@ -166,33 +168,33 @@ std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std:
             if (token == "0") {
                 if (Next(cursor) != "-") Fail("Hyphen expected to separate correct answer elements");
                 std::string t = Next(cursor);
-                if (t != "0") Fail("Invalid correct answer: " + t);
+                if (t != "0") Fail("Invalid correct answer: " + EchoToken(t));
                 move.from = 4;
                 move.to = 6;
                 t = Next(cursor);
                 if (t == "-") {
                     t = Next(cursor);
-                    if (t != "0") Fail("Invalid correct answer: " + t);
+                    if (t != "0") Fail("Invalid correct answer: " + EchoToken(t));
                     move.to = 2;
                     t = Next(cursor);
                 }
                 if (t != "," && t != "}" && !IsAnswerKeyword(UpperAscii(t)))
-                    Fail("Comma should separate various solutions of the problem, but encountered: " + t);
+                    Fail("Comma should separate various solutions of the problem, but encountered: " + EchoToken(t));
                 list->push_back(move);
                 token = t;
                 continue;
             }
             std::string from = token.size() == 3 ? token.substr(1) : token;
             if (token.size() == 1 || from.size() != 2)
-                Fail("Invalid correct answer ('from' element): " + token);
+                Fail("Invalid correct answer ('from' element): " + EchoToken(token));
             move.from = SquareOfText(from[0], from[1]);
-            if (move.from == NO_SQUARE) Fail("Invalid correct answer ('from' element): " + token);
+            if (move.from == NO_SQUARE) Fail("Invalid correct answer ('from' element): " + EchoToken(token));
             std::string sep = Next(cursor);
             if (sep != "-" && sep != ":") Fail("Hyphen expected to separate correct answer elements");
             std::string to = ReadIdentifier(cursor);
-            if (to.size() != 2 && to.size() != 3) Fail("Invalid correct answer ('to' element): " + to);
+            if (to.size() != 2 && to.size() != 3) Fail("Invalid correct answer ('to' element): " + EchoToken(to));
             move.to = SquareOfText(to[0], to[1]);
-            if (move.to == NO_SQUARE) Fail("Invalid correct answer ('to' element): " + to);
+            if (move.to == NO_SQUARE) Fail("Invalid correct answer ('to' element): " + EchoToken(to));
             if (to.size() == 3) move.promo = FigureFromLetter(to[2]);
             list->push_back(move);
             token = Next(cursor);
@@ -270,10 +272,10 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
         } else if (UpperAscii(token) == "OFF") {
             problem.m_mapSpecialHeuristics[uint32_t(bit)] = "OFF";
         } else {
-            Fail("Unexpected lexem after " + option + ": " + token + " (expected opening bracket or OFF)");
+            Fail("Unexpected lexem after " + EchoToken(option) + ": " + EchoToken(token) + " (expected opening bracket or OFF)");
         }
     } else {
-        Fail("Opening bracket expected { or unrecognized option encountered: " + option);
+        Fail("Opening bracket expected { or unrecognized option encountered: " + EchoToken(option));
     }
 }
 
@@ -295,7 +297,7 @@ uint16_t StipulationPlies(uint64_t n, bool selfmate, const std::string& written)
     const uint64_t limit = selfmate ? (kMaxSolvePlies - 1) / 2 : (kMaxSolvePlies + 1) / 2;
     if (n == 0 || n > limit)
         Fail(std::string(PickText("Niepoprawny warunek zadania: ", "Invalid stipulation: ", "Недійсна умова задачі: ")) +
-             (selfmate ? "s#" : "#") + written +
+             (selfmate ? "s#" : "#") + EchoToken(written) +
              PickText(" (mat wprost: od 1 do 300 posunięć, samomat: od 1 do 299)",
                       " (a directmate takes 1 to 300 moves, a selfmate 1 to 299)",
                       " (прямий мат: від 1 до 300 ходів, самомат: від 1 до 299)"));
@@ -313,27 +315,27 @@ bool ParseProblemFileMove(const char*& cursor, TMove& move, bool white) {
     if (token != "0") {
         std::string up = UpperAscii(token);
         move.from = SquareOfText(up[up.size() - 2], up[up.size() - 1]);
-        if (move.from == NO_SQUARE) Fail("Invalid 'from' position: " + token);
+        if (move.from == NO_SQUARE) Fail("Invalid 'from' position: " + EchoToken(token));
         std::string sep = Next(cursor);
-        if (sep != "-" && sep != ":") Fail("Invalid lexem encountered: " + sep);
+        if (sep != "-" && sep != ":") Fail("Invalid lexem encountered: " + EchoToken(sep));
         std::string to = Next(cursor);
-        if (to.size() != 2 && to.size() != 3) Fail("Invalid 'to' position: " + to);
+        if (to.size() != 2 && to.size() != 3) Fail("Invalid 'to' position: " + EchoToken(to));
         std::string upTo = UpperAscii(to);
         move.to = SquareOfText(upTo[0], upTo[1]);
-        if (move.to == NO_SQUARE) Fail("Invalid 'to' position: " + to);
+        if (move.to == NO_SQUARE) Fail("Invalid 'to' position: " + EchoToken(to));
         if (to.size() == 3) move.promo = FigureFromLetter(upTo[2]);
         return true;
     }
     if (Next(cursor) != "-") Fail("Hyphen expected.");
     std::string t = Next(cursor);
-    if (t != "0") Fail("Incorrect castling symbol: " + t);
+    if (t != "0") Fail("Incorrect castling symbol: " + EchoToken(t));
     const int base = white ? 4 : 60;
     move.from = uint8_t(base);
     const char* beforeLong = cursor;
     t = Next(cursor);
     if (t == "-") {
         t = Next(cursor);
-        if (t != "0") Fail("Incorrect castling symbol: " + t);
+        if (t != "0") Fail("Incorrect castling symbol: " + EchoToken(t));
         move.to = uint8_t(base - 2);
     } else {
         cursor = beforeLong;
@@ -432,11 +434,38 @@ std::string ReadPieceLists(TChessboard& board, const char*& cursor) {
     return ReadPieceList(board, cursor, false);
 }
 
-const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8,
-                              TProblemDefaults& defaults) {
+static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& cursor, bool utf8, TProblemDefaults& defaults);
+
+uint32_t ParseProblemId(const std::string& token) {
+    if (token.empty() || token[0] < '0' || token[0] > '9')
+        Fail(std::string(PickText("Oczekiwano numeru zadania (od 0 do 2147483647): ",
+                                  "A problem id (a number from 0 to 2147483647) expected: ",
+                                  "Очікувався номер задачі (від 0 до 2147483647): ")) +
+             EchoToken(token));
+    const uint64_t id = LeadingNumber(token, uint64_t(kMaxProblemId) + 1);
+    if (id > kMaxProblemId)
+        Fail(std::string(PickText("Numer zadania poza zakresem (od 0 do 2147483647): ",
+                                  "The problem id is out of range (0 to 2147483647): ",
+                                  "Номер задачі поза діапазоном (від 0 до 2147483647): ")) +
+             EchoToken(token));
+    return uint32_t(id);
+}
+
+const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, TProblemDefaults& defaults,
+                              const char** stoppedAt) {
+    try {
+        return ParseProblemEntryAt(problem, cursor, utf8, defaults);
+    } catch (...) {
+        if (stoppedAt) *stoppedAt = cursor;
+        throw;
+    }
+}
+
+static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& cursor, bool utf8,
+                                TProblemDefaults& defaults) {
     TChessboard* root = problem.m_pBoard;
     problem.m_pCurrentNode = root;
-    problem.m_nId = uint32_t(LeadingNumber(ReadIdentifier(cursor), UINT32_MAX));
+    problem.m_nId = ParseProblemId(ReadIdentifier(cursor));
 
     std::string token = NextSpecial(cursor);
     bool selfmate = false;
@@ -457,7 +486,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         root->m_nPlies = root->m_nRootPlies = plies;
         if (auto it = defaults.find(int32_t(n)); it != defaults.end()) {
             for (const std::string& word : it->second) {
-                if (UpperAscii(word) != "ALLSOLUTIONS") Fail("Unrecognizable option: " + word);
+                if (UpperAscii(word) != "ALLSOLUTIONS") Fail("Unrecognizable option: " + EchoToken(word));
                 problem.m_nOptions |= OPT_ALLSOLUTIONS;
             }
         }
@@ -476,6 +505,9 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         if (Next(cursor) != ":") Fail("Colon ':' expected after description identifier.");
         const char* lineEnd = std::strchr(cursor, '\n');
         std::string line = lineEnd ? std::string(cursor, lineEnd) : std::string(cursor);
+        // A carriage return ends the line's text, as in a pasted problem: a
+        // stray one (CR CR LF) would make the description unwritable.
+        if (size_t cr = line.find('\r'); cr != std::string::npos) line.resize(cr);
         problem.m_sDescription = TrimLeadingChar(DecodeFileText(line, utf8), L' ');
         cursor = lineEnd ? lineEnd + 1 : cursor + line.size();
         keyword = UpperAscii(ReadIdentifier(cursor));
@@ -487,6 +519,12 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         if (fen.empty() || !SetFromFEN(*root, fen, castlingDiffers, enPassantGiven))
             Fail("Improper FEN code");
         token = Next(cursor);
+        // A whole FEN: its side-to-move field follows the placement.
+        if (UpperAscii(token) == "W" || UpperAscii(token) == "B")
+            Fail(std::string(PickText("Podaj w FEN tylko ustawienie bierek, bez dalszych pól (", 
+                                      "Give only the piece placement of a FEN, without the further fields (",
+                                      "Вкажіть у FEN лише розстановку фігур, без інших полів (")) +
+                 token + " ...): " + EchoToken(fen));
     } else if (IsAnyOf(keyword, {"W", "WH", "WHITE"})) {
         token = ReadPieceLists(*root, cursor);
     } else {

@@ -13,9 +13,16 @@ class TChessProblem;
 
 // Reads the entry at the cursor (its id first) into `problem` and returns the
 // position after its closing brace. Errors are NotationError with the file
-// format's texts (or ChessException from the position and move checks).
-const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8,
-                              TProblemDefaults& defaults);
+// format's texts (or ChessException from the position and move checks); on
+// an error *stoppedAt (when given) is where the reader stopped.
+const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, TProblemDefaults& defaults,
+                              const char** stoppedAt = nullptr);
+
+// The largest problem id: ids are printed as signed 32-bit numbers.
+constexpr uint32_t kMaxProblemId = 2147483647u;
+// The id of an entry from its first token: its leading digits, which must
+// exist and give at most kMaxProblemId.
+uint32_t ParseProblemId(const std::string& token);
 
 // One move of a MOVES section: from, '-' or ':', to (with an optional
 // promotion letter), or "0-0" / "0-0-0". False, with the cursor unchanged,

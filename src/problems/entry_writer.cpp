@@ -33,11 +33,6 @@ namespace {
 bool BreaksLine(const std::wstring& text) {
     return text.find_first_of(std::wstring(L"\n\r\x1A\0", 4)) != std::wstring::npos;
 }
-// A description line also keeps a carriage return, unless one ends it.
-bool BreaksDescription(const std::wstring& text) {
-    return text.find_first_of(std::wstring(L"\n\x1A\0", 3)) != std::wstring::npos ||
-           (!text.empty() && text.back() == L'\r');
-}
 
 std::string Utf8(const std::wstring& text) {
     return platform::WideToUtf8(text);
@@ -319,7 +314,7 @@ std::string ProblemEntryText(const TChessProblem& problem, bool comments) {
 
     text += "{\n";
     if (!problem.m_sDescription.empty()) {
-        if (BreaksDescription(problem.m_sDescription))
+        if (BreaksLine(problem.m_sDescription)) // the reader cuts it at the first carriage return
             Refuse(problem, L"opis zawiera znak końca wiersza", L"the description holds a line break",
                    L"опис містить розрив рядка");
         text += "\tDescription: " + Utf8(problem.m_sDescription) + "\n";

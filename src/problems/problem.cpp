@@ -110,6 +110,7 @@ TChessProblem::TChessProblem(const TChessProblem& s)
     board->m_pProblem = this;
     board->m_pPrev = nullptr;
     m_pBoard = m_pCurrentNode = board;
+    EnsureSearchData(); // the source may have given its own back while idle
     m_TempRegister.SetCapacity(board->m_nRootPlies < 15 ? 0x4000 : 0x80000);
 }
 
@@ -132,6 +133,22 @@ void TChessProblem::BuildRootObject(uint8_t threads, unsigned processors) {
         m_pBoard = new TRootMoveSolver(threads, int(std::min<unsigned>(processors, 32767)));
     }
     m_pBoard->m_pProblem = this;
+}
+
+void TChessProblem::EnsureSearchData() {
+    if (!m_pBoard || m_pBoard->m_pSearchData) return;
+    m_pBoard->m_pSearchData = new TSearchData(m_pBoard);
+    m_pBoard->m_pSearchData->m_pOwnerNode = m_pBoard;
+    m_pBoard->m_pSearchData->m_pRootBoard = m_pBoard;
+}
+
+bool TChessProblem::ReleaseSearchData() {
+    if (!m_pBoard || !m_pBoard->m_pSearchData) return false;
+    if (!m_bIdle.load(std::memory_order_relaxed) || m_pCurrentNode != m_pBoard) return false;
+    if (const TRootMoveSolver* solver = RootSolver(); solver && !solver->m_Workers.empty()) return false;
+    FreeSearchData(*m_pBoard);
+    m_pKeyMoveNode = nullptr;
+    return true;
 }
 
 void TChessProblem::DeleteRootObject() {

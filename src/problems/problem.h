@@ -154,6 +154,14 @@ class TChessProblem {
     std::map<uint32_t, uint64_t>* GetDefenceNodeCounts() { return &m_mapDefenceNodeCounts; }
     std::vector<TMove>* GetBestDefences() { return &m_vBestDefences; }
     TRootMoveSolver* RootSolver() const;
+    // The root board's search data (its node stack and working state, about
+    // 100 KB) is needed by a solve; a loaded problem that is not being solved
+    // can do without. EnsureSearchData gives the root board one when it has
+    // none; ReleaseSearchData frees it when nothing points into its stack
+    // (the problem is idle and shows its start position) and then forgets the
+    // node after the key move, which lived there. True when it was freed.
+    void EnsureSearchData();
+    bool ReleaseSearchData();
 
     // ---------------------------------------------------------------- solving_control.cpp
     // Sets the control value for a thread ordinal (-1 all); refused once stopped.
@@ -208,6 +216,7 @@ class TChessProblem {
     // ================================================================ fields
     // Stipulation and identity
     uint8_t m_nType = 1; // 1 #n, 2 s#n, 4 other or a game
+    uint8_t m_bHasMovesSection = 0; // the position is a game's, played from the start (MOVES)
     uint32_t m_nId = 0;
     uint16_t m_nPlies = 3;                 // 2n-1 for #n, 2n+1 for s#n, 255 open
     TChessboard* m_pBoard = nullptr;       // root: a TRootMoveSolver when m_nBoardThreads > 1; owned

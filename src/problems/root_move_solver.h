@@ -25,6 +25,7 @@ struct TRootMoveSolver : TChessboard {
     uint64_t m_nMoveCount = 0;
     std::mutex m_csQueue;            // guards the hand-out and the per-move vectors
     uint32_t m_nPrevThreadCount = 0; // worker count before the driver last changed it
+    uint8_t m_bTimeLimitHit = 0;     // the last run stopped its workers at the solve's time limit
 
     // An empty root: a fresh board with a search data of its own.
     TRootMoveSolver(int threads, int processors);

@@ -252,7 +252,7 @@ bool TChessProblem::WarnAboutPieceCount(void* window) {
         L"\u043d\u0435\u043f\u0435\u0440\u0435\u0434\u0431\u0430\u0447\u0443\u0432\u0430\u043d"
         L"\u043e\u044e.");
     if (!window) {
-        std::printf("\n%ls\n", note);
+        std::fprintf(stderr, "\n%ls\n", note); // standard output carries result lines only
         return true;
     }
     std::wstring text = note;

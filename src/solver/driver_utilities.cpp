@@ -3,13 +3,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <new>
-#include <set>
+#include <algorithm>
+#include <unistd.h>
 
 #include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "search/heuristics/special_heuristics_names.h"
-#include "solver/moves_towards_position.h"
+#include "solver/target_position.h"
 
 std::vector<TCurrentLineItem> g_vCurrentLine;
 uint8_t g_bCurrentLineUnique = 0;
@@ -57,12 +58,10 @@ std::vector<TLineMove> CollectLineMoves(const TChessboard& node) {
     return rootFirst;
 }
 
-// interim: the temporary register's element counts come with the position
-// stores; until then the register reads as empty.
-void TemporaryRegisterCounts(const TChessProblem&, uint64_t& elements, uint64_t& doubtful) {
-    elements = 0;
-    doubtful = 0;
-}
+// -1: as standard error is (asked once); 0 off; 1 on.
+std::atomic<int> g_nConsoleProgress{-1};
+std::atomic<uint64_t> g_nLastProgressLineTick{0};
+constexpr uint64_t kProgressLineIntervalMs = 250;
 
 } // namespace
 
@@ -134,8 +133,9 @@ void FormatProgressLine(const TChessboard& node, std::string& out) {
     double percent = 0;
     long long nodes = 0;
     if (node.m_pProblem) {
-        uint64_t elements, doubtful;
-        TemporaryRegisterCounts(*node.m_pProblem, elements, doubtful);
+        const TAggregatedTemporaryChessboardRegister& reg = node.m_pProblem->m_TempRegister;
+        const uint32_t elements = reg.GetElementsIn();
+        const uint32_t doubtful = reg.GetDoubtfulElementsIn();
         if (elements) {
             std::snprintf(buffer, sizeof buffer, ",TR:%d(%d)", int(elements), int(elements - doubtful));
             extra += buffer;
@@ -149,12 +149,34 @@ void FormatProgressLine(const TChessboard& node, std::string& out) {
     out = line2;
 }
 
+bool ConsoleProgressEnabled() {
+    int mode = g_nConsoleProgress.load(std::memory_order_relaxed);
+    if (mode < 0) {
+        mode = isatty(fileno(stderr)) ? 1 : 0;
+        int expected = -1;
+        g_nConsoleProgress.compare_exchange_strong(expected, mode, std::memory_order_relaxed);
+        mode = g_nConsoleProgress.load(std::memory_order_relaxed);
+    }
+    return mode != 0;
+}
+
+void SetConsoleProgress(int mode) {
+    g_nConsoleProgress.store(mode < 0 ? -1 : mode != 0, std::memory_order_relaxed);
+    g_nLastProgressLineTick.store(0, std::memory_order_relaxed); // the next line is written at once
+}
+
 void PrintProgressLine(const TChessboard* node) {
-    if (!node) return;
+    if (!node || !ConsoleProgressEnabled()) return;
+    // The search reports far more often than a reader can follow.
+    const uint64_t now = platform::TickCount64();
+    uint64_t last = g_nLastProgressLineTick.load(std::memory_order_relaxed);
+    if (now - last < kProgressLineIntervalMs ||
+        !g_nLastProgressLineTick.compare_exchange_strong(last, now, std::memory_order_relaxed))
+        return;
     std::string line;
     FormatProgressLine(*node, line);
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 uint32_t CollectCurrentLine(const TChessboard& node) {
@@ -189,17 +211,14 @@ uint32_t CollectCurrentLine(const TChessboard& node) {
     return 0;
 }
 
-uint8_t CollectHintMoves(const TChessboard& node, TMove* out) {
+uint8_t CollectHintMoves(TChessboard& node, TMove* out) {
     if (node.m_nPlies <= 13 || !node.m_pProblem || !node.m_pProblem->m_pFirstMoveMap) return 0;
-    std::set<uint32_t> moves;
-    for (const auto& [first, info] : *node.m_pProblem->m_pFirstMoveMap)
-        FindMovesTowardsPosition(node, info.m_Node, info, moves);
-    uint8_t n = 0;
-    for (uint32_t m : moves) {
-        if (n == 255) break;
-        out[n++] = TMove::FromU32(m);
-    }
-    return n;
+    TTargetMoveSet set;
+    for (const auto& [first, entry] : *node.m_pProblem->m_pFirstMoveMap)
+        FindMoveTowardTargetPosition(node, entry.m_Node, entry.m_ReplySquares, set);
+    std::copy(set.m_aMoves, set.m_aMoves + set.m_nCount, out);
+    std::sort(out, out + set.m_nCount, [](const TMove& a, const TMove& b) { return a.AsU32() < b.AsU32(); });
+    return set.m_nCount;
 }
 
 void ReleaseSpinCount(TSpinCountGuard& guard) {

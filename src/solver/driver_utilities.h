@@ -26,8 +26,16 @@ bool IsValidPieceCode(uint8_t code);
 
 // The console progress line of a node: "Pass %d%s, %s%0.1f%% %lld" and blanks, ending in '\r'.
 void FormatProgressLine(const TChessboard& node, std::string& out);
-// A progress callback for solves without a window: the line to standard output.
+// A progress callback for solves without a window: the line to standard
+// error, at most four times a second, and only while ConsoleProgressEnabled.
 void PrintProgressLine(const TChessboard* node);
+// Whether the console progress of a solve without a window (the progress
+// lines and the seconds counter, each ended by a carriage return) is written:
+// by default only when standard error is a terminal, so that a redirected run
+// leaves a clean log.
+bool ConsoleProgressEnabled();
+// 1 on, 0 off, -1 as standard error is (the default).
+void SetConsoleProgress(int mode);
 
 // One move of the line the window shows for a running solve.
 struct TCurrentLineItem {
@@ -57,7 +65,7 @@ uint32_t CollectCurrentLine(const TChessboard& node);
 // lead towards the positions of the problem's first-move map, in ascending
 // order of their 32-bit values, written to `out` (room for 255 moves); their
 // number. 0 with at most 13 plies left.
-uint8_t CollectHintMoves(const TChessboard& node, TMove* out);
+uint8_t CollectHintMoves(TChessboard& node, TMove* out);
 
 // Releases a 32-bit spin counter taken by the readers and writers of the
 // online-tablebase cache files, on every way out of their scope.

@@ -95,8 +95,9 @@ struct TWorkerSearches {
     WorkerDefenceLevelFn m_pfnFindDefenceLevelEdgeFirst[2] = {}; // moves log off, on
     bool (*m_pfnTestKingEdgeCutoff)(TChessboard* node) = nullptr;
 };
-// interim: the defender levels are installed here once they exist; until
-// then a worker without one answers 0 without searching. Tests install fakes.
+// The search installs its defender levels here when it is linked in
+// (InstallFindMateLevels); a worker without one answers 0 without searching.
+// Tests install fakes.
 void SetWorkerSearches(const TWorkerSearches& searches);
 
 // ---------------------------------------------------------------- the scheduler

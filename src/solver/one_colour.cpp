@@ -3,7 +3,7 @@
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/search_predicates_interim.h"
+#include "chess/predicates/one_colour_play.h"
 #include "problems/problem.h"
 #include "search/findmate/search_interim.h"
 
@@ -37,7 +37,7 @@ bool TestOneColourPlay(TChessboard* node) {
         TMove moves[32];
         if (GenerateBlackPieceMoves(b, blackBishop, moves) < 5) return false;
     }
-    if (!IsSquareSafeForBlackKing(b, blackBishop) || SquareColour(b.WhiteKingSquare()) != w ||
+    if (!IsBishopDetachable(b, blackBishop) || SquareColour(b.WhiteKingSquare()) != w ||
         !IsWhiteKnightCoveringBlackKing(b) || !ArePawnsOnOneSquareColour(b, w))
         return false;
     if (n[CNT_WN]) {

@@ -13,6 +13,8 @@
 namespace {
 
 std::string g_sLogDirectory; // empty: the current folder
+constexpr const char* kTimeLimitHit = "time limit hit";
+constexpr const char* kStopped = "stopped";
 std::atomic<bool> g_bOpenFailureReported{false};
 
 using TMoveKey = std::tuple<uint8_t, uint8_t, uint8_t>;
@@ -84,6 +86,13 @@ std::string ComposeResultLine(TChessProblem& problem, const TResultLineInput& in
     std::string error;
     if (options & OPT_EXPECTEDSORTWHITEMOVES) error = GetExpectedSortWhiteMovesError(problem);
     if (!error.empty()) return Format("Test #%d M%d failed: ", mode, id, m) + error + "\n";
+    if (in.m_nCut != TSolveCut::None) {
+        const bool test = (options & (OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVESONLY)) || in.m_bHasMainVariant;
+        const char* why = in.m_nCut == TSolveCut::TimeLimit ? kTimeLimitHit : kStopped;
+        const std::string found = keys.empty() ? "none" : KeyMovesText(keys, *problem.GetStartBoard());
+        return Format(test ? "Test #%d M%d " : "Prob.#%d M%d ", mode, id, m) + why + " (" + ms +
+               " msec), key moves found so far: " + found + ".\n";
+    }
     if (options & OPT_EXPECTEDSORTWHITEMOVESONLY)
         return Format("Test #%d M%d ok (", mode, id, m) + ms + " msec) - ExpectedSortWhiteMovesOnly.\n";
     const bool hasAnswer = (options & OPT_ANSWER) != 0;
@@ -99,6 +108,18 @@ std::string ComposeResultLine(TChessProblem& problem, const TResultLineInput& in
     }
     return Format("Prob.#%d M%d ", mode, id, m) + KeyMovesText(keys, *problem.GetStartBoard()) + " (" + ms +
            " msec).\n";
+}
+
+bool IsCutShortResultLine(const std::string& line) {
+    const size_t close = line.find("] ");
+    if (close == std::string::npos) return false;
+    const size_t newline = line.find('\n', close);
+    for (const char* why : {kTimeLimitHit, kStopped}) {
+        const size_t at = line.find(std::string(" M0 ") + why, close);
+        const size_t at1 = line.find(std::string(" M1 ") + why, close);
+        if ((at != std::string::npos && at < newline) || (at1 != std::string::npos && at1 < newline)) return true;
+    }
+    return false;
 }
 
 bool IsFailedResultLine(const std::string& line) {

@@ -12,6 +12,9 @@
 class TChessProblem;
 struct TChessboard;
 
+// Why a solve ended before it was complete.
+enum class TSolveCut : uint8_t { None, TimeLimit, Stopped };
+
 // What a result line is made of, beside the problem.
 struct TResultLineInput {
     const TMoveList* m_pKeys = nullptr;       // the key moves found
@@ -19,6 +22,7 @@ struct TResultLineInput {
     bool m_bHasMainVariant = false;            // the problem has a main variant (possibly empty)
     int m_nMirror = 0;                         // 1 for the mirrored pass of a regression test
     long long m_nMilliseconds = 0;
+    TSolveCut m_nCut = TSolveCut::None;        // the solve ended before it was complete
 };
 
 // "ExpectedSortWhiteMoves failed: move <i>" for the first expected move that
@@ -34,11 +38,14 @@ bool KeyMovesMatchAnswer(const TMoveList& found, const TMoveList& answer);
 std::string MoveListText(const TMoveList& moves);
 
 // Composes the result line of a finished solve ("[mode] Test #id M0 ok ..." and
-// the other forms). Removes the mark of a failed expected move.
+// the other forms). Removes the mark of a failed expected move. A solve cut
+// short by the time limit or a stop never reads as an answer: its line says so
+// ("time limit hit" or "stopped") with the key moves found until then.
 std::string ComposeResultLine(TChessProblem& problem, const TResultLineInput& input);
 
-// Whether a composed line reports a failure.
+// Whether a composed line reports a failure; a cut-short solve.
 bool IsFailedResultLine(const std::string& line);
+bool IsCutShortResultLine(const std::string& line);
 
 // The log file of a regression test ("RegressionTest.log" in the current
 // folder unless a folder is set) and its backup (".BAK").

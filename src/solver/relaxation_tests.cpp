@@ -8,6 +8,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/black_checking_moves.h"
 #include "chess/queries/king_zone_counts.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/unstoppable_pawns.h"

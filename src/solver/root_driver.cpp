@@ -7,6 +7,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/move_list_services.h"
+#include "chess/predicates/one_colour_play.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
@@ -251,13 +253,14 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
             if (plies > 13 && promising > 1 && allowThreadRequest && !sd.m_bEdgeKingFewPieces &&
                 !p->m_bThreadCountAdjusted.load(std::memory_order_relaxed)) {
                 p->m_bThreadCountAdjusted.store(1, std::memory_order_relaxed);
+                NoteThreadRequest(sd, m_nCount, promising, 0, std::min<int>(promising, 127));
                 return int8_t(-std::min<int>(promising, 127));
             }
             p->m_nPassStartTick.store(platform::TickCount64(), std::memory_order_relaxed);
             if (sd.m_bSuggestQueenMoves && IsSameAsReferenceExceptPawns(*node, sd))
                 PutSuggestedMovesFirst(node, m_nCount, m_aList);
             sd.m_nPassHeuristics = node->m_nHeuristics;
-            SwitchFindForcedMateToKeyLine(node);
+            SwitchToPreliminaryEdgeHeuristics(*node);
             sd.m_dwTempoKeyMove.from = sd.m_dwTempoKeyMove.to = 0;
             if (node->m_nPlies >= 21 && TryPinnedRookTempo(node, 0) && sd.m_dwTempoKeyMove.from != 0) {
                 const TMove tempo = sd.m_dwTempoKeyMove;
@@ -301,7 +304,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 sd.m_dwFirstMoveToAnalyse = sd.m_dwCurrentRootMove = move;
                 sd.m_aMoveIndex[node->m_nPlies] = sd.m_aMoveIndex2[node->m_nPlies] = uint8_t(k);
                 const uint32_t savedWord = node->m_nHeuristics, savedKey = node->m_nSubproblemKey;
-                TrySwitchToKeepKingOnEdgeStrict(node);
+                TrySwitchEdgeToSurroundedHeuristic(*node);
                 const int r = LogMoves ? RunFindForcedMateLogged(node) : RunFindForcedMate(node);
                 node->m_nHeuristics = savedWord;
                 node->m_nSubproblemKey = savedKey;

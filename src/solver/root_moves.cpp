@@ -43,29 +43,19 @@ uint8_t CountFlaggedScoredMoves(const TChessboard&, uint8_t count, const TMove* 
     return n;
 }
 
+void NoteThreadRequest(TSearchData& data, int rootMoves, int promising, int threatening, int proposed) {
+    const int figures[4] = {rootMoves, promising, threatening, proposed};
+    for (int i = 0; i < 4; ++i) data.m_aThreadRequest[i] = uint8_t(std::clamp(figures[i], 0, 255));
+}
+
+void ClearThreadRequestBytes(TSearchData& data) {
+    for (uint8_t& b : data.m_aThreadRequest) b = 0;
+}
+
 bool StopRuleHolds(const TChessProblem& problem, size_t keyCount) {
     const int options = problem.GetOptionFlags();
     return ((options & OPT_STOPONDUAL) && keyCount >= 2) || ((options & OPT_STOPON3SOL) && keyCount >= 3) ||
            ((options & OPT_STOPON4SOL) && keyCount >= 4);
-}
-
-void SwitchFindForcedMateToKeyLine(TChessboard* node) {
-    TSearchData& sd = *node->m_pSearchData;
-    if (!sd.m_bFFMPreliminary || !(node->m_nHeuristics & SH_FINDFORCEDMATE)) return;
-    sd.m_nFFMSavedHeuristics = node->m_nHeuristics;
-    node->m_nHeuristics = (node->m_nHeuristics & ~0x80004u) | 0x40u;
-    node->m_nSubproblemKey = GetSubproblemKey(node);
-}
-
-bool TrySwitchToKeepKingOnEdgeStrict(TChessboard* node) {
-    const TSearchData& sd = *node->m_pSearchData;
-    const uint8_t* n = node->m_aPieceCounts;
-    if (sd.m_nFFMCustomRelaxations != 0 || !(node->m_nHeuristics & SH_KEEPKINGONTHEEDGE) || !sd.m_bEdgeStrict)
-        return false;
-    if (n[CNT_WQ] != 1 || n[CNT_WB] != 1 || n[CNT_WR] != 0 || n[CNT_WN] != 0) return false;
-    node->m_nHeuristics = (node->m_nHeuristics & ~uint32_t(SH_KEEPKINGONTHEEDGE)) | SH_ASSERTBLACKKINGSURROUNDED;
-    node->m_nSubproblemKey = GetSubproblemKey(node);
-    return true;
 }
 
 void ClearAutoHeuristicsBeforeSolving(TChessboard* node) {

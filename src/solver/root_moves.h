@@ -7,6 +7,8 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
+struct TSearchData;
+
 // Room of the root list (a count byte) and of the buffer it is generated in:
 // the generators append per piece, so the buffer holds more than the list.
 constexpr int kRootListRoom = 255;
@@ -29,16 +31,14 @@ uint8_t RemoveKnownKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys);
 // byte and a non-zero ordering byte.
 uint8_t CountFlaggedScoredMoves(const TChessboard& node, uint8_t count, const TMove* moves);
 
+// Records in the search data's four thread-request bytes the figures behind
+// a proposed thread count (each held at 255); a refused request clears them.
+void NoteThreadRequest(TSearchData& data, int rootMoves, int promising, int threatening, int proposed);
+void ClearThreadRequestBytes(TSearchData& data);
+
 // The stop options of a problem: the solve ends once this many keys are known.
 bool StopRuleHolds(const TChessProblem& problem, size_t keyCount);
 
-// SH_FINDFORCEDMATE in its preliminary form: the word saved in the search
-// data, bits 0x80004 cleared, bit 0x40 set, key recomputed. Nothing otherwise.
-void SwitchFindForcedMateToKeyLine(TChessboard* node);
-// SH_KEEPKINGONTHEEDGE in its strict form with exactly a queen and a bishop
-// for White becomes SH_ASSERTBLACKKINGSURROUNDED for a forced-mate run; true
-// when the word was changed (key recomputed).
-bool TrySwitchToKeepKingOnEdgeStrict(TChessboard* node);
 // Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE, recomputing the key after each.
 void ClearAutoHeuristicsBeforeSolving(TChessboard* node);
 

@@ -18,6 +18,8 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/predicates/move_list_services.h"
+#include "chess/predicates/one_colour_play.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "globalreg/engine_progress.h"
@@ -362,7 +364,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
             sd.m_dwFirstMoveToAnalyse = sd.m_dwCurrentRootMove = move;
             sd.m_aMoveIndex[plies] = sd.m_aMoveIndex2[plies] = uint8_t(index);
             const uint32_t word = node.m_nHeuristics, key = node.m_nSubproblemKey;
-            TrySwitchToKeepKingOnEdgeStrict(&node);
+            TrySwitchEdgeToSurroundedHeuristic(node);
             const int mate = LogMoves ? RunFindForcedMateLogged(&node) : RunFindForcedMate(&node);
             node.m_nHeuristics = word;
             node.m_nSubproblemKey = key;
@@ -507,20 +509,17 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::ThreadRequest(uint16_t plies) {
     const int threatening = CountMovesPassingTest(&m_Root, m_nCount, m_aList);
     const int estimate = threatening > marked ? marked + 2 * (threatening - marked) / 3 : marked;
     (void)plies;
-    if (n < m && m <= 2 * n && 2 * cores > n) {
-        p.m_bThreadCountAdjusted.store(1, std::memory_order_relaxed);
-        return int8_t(-std::min({m, 2 * cores, 127}));
-    }
-    if (estimate > n) {
-        p.m_bThreadCountAdjusted.store(1, std::memory_order_relaxed);
-        const int f = OnlyHeavyBlackMoveAfterPass(m_Root) ? 3 : 2;
-        return int8_t(-std::min({estimate, std::min(255, f * n), 127}));
-    }
-    if (estimate == 0 && m > 8 * n) {
-        p.m_bThreadCountAdjusted.store(1, std::memory_order_relaxed);
-        return int8_t(-std::min(n + n / 2, 127));
-    }
-    return 0;
+    int proposed = 0;
+    if (n < m && m <= 2 * n && 2 * cores > n)
+        proposed = std::min({m, 2 * cores, 127});
+    else if (estimate > n)
+        proposed = std::min({estimate, std::min(255, (OnlyHeavyBlackMoveAfterPass(m_Root) ? 3 : 2) * n), 127});
+    else if (estimate == 0 && m > 8 * n)
+        proposed = std::min(n + n / 2, 127);
+    if (proposed == 0) return 0;
+    p.m_bThreadCountAdjusted.store(1, std::memory_order_relaxed);
+    NoteThreadRequest(m_Data, m, marked, threatening, proposed);
+    return int8_t(-proposed);
 }
 
 template <bool WithWindow, bool LogMoves>
@@ -587,7 +586,10 @@ template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, Lo
         const int done = platform::WaitAny(live, timeout);
         if (done < 0) {
             WriteProgressLine();
-            if (TimeLimitPassed()) break;
+            if (TimeLimitPassed()) {
+                m_Root.m_bTimeLimitHit = 1;
+                break;
+            }
             continue;
         }
         const TRootMoveWorker* worker = m_Root.m_Workers[index[size_t(done)]];
@@ -621,6 +623,7 @@ template <bool WithWindow, bool LogMoves> int8_t TRootMoveSolverRun<WithWindow, 
     while (!platform::WaitAll(m_Threads, timeout)) {
         WriteProgressLine();
         if (TimeLimitPassed()) {
+            m_Root.m_bTimeLimitHit = 1;
             StopAll();
             platform::WaitAll(m_Threads, platform::kWaitInfinite);
             break;
@@ -649,6 +652,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
 
     // Preparation.
     StoreSolvingState(&p, 0, -1);
+    root.m_bTimeLimitHit = 0;
     if (root.m_nPlies == root.m_nRootPlies) {
         if (!p.m_bFromPlayedPosition) ResetSearchData(sd, true);
         sd.m_pRootBoard = &root;
@@ -682,7 +686,8 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
         }
         if ((root.m_nHeuristics & p.m_nRequiredHeuristics) != p.m_nRequiredHeuristics)
             return ROOT_REQUIRED_HEURISTICS_MISSING;
-        if (plies > 13 && allowThreadRequest && !p.m_bThreadCountAdjusted.load(std::memory_order_relaxed))
+        if (plies > 13 && allowThreadRequest && !sd.m_bEdgeKingFewPieces &&
+            !p.m_bThreadCountAdjusted.load(std::memory_order_relaxed))
             if (const int8_t request = ThreadRequest(plies); request < 0) return request;
 
         p.m_nPassStartTick.store(platform::TickCount64(), std::memory_order_relaxed);
@@ -693,7 +698,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
             !n[CNT_WN] && n[CNT_BR] == active.rooks + 1 &&
             n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == active.all + 1)
             p.m_nMultithreadingLevels = 1;
-        SwitchFindForcedMateToKeyLine(&root);
+        SwitchToPreliminaryEdgeHeuristics(root);
         sd.m_aMoveCount[root.m_nPlies] = m_nCount;
         sd.m_apMoveList[root.m_nPlies] = m_aList;
         const TChessboard saved = root;

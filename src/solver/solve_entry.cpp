@@ -38,6 +38,7 @@ std::deque<TChessProblem*> g_PendingLookups;
 
 std::mutex g_csLastLine;
 std::string g_sLastResultLine;
+std::atomic<TResultLineSink> g_pfnResultLineSink{nullptr};
 
 void PrintProgressToConsole(TChessboard* node, const void*) {
     if (node) PrintProgressLine(node);
@@ -73,9 +74,13 @@ void WriteResultLine(TChessProblem& problem, const std::string& line, bool regre
         std::lock_guard lock(g_csLastLine);
         g_sLastResultLine = line;
     }
+    const TResultLineSink sink = g_pfnResultLineSink.load();
+    if (sink) sink(line);
     if (!regression) {
-        std::fputs(line.c_str(), stdout);
-        std::fflush(stdout);
+        if (!sink) {
+            std::fputs(line.c_str(), stdout);
+            std::fflush(stdout);
+        }
         return;
     }
     if (clock && !clock(problem.m_nId)) return; // the test was stopped meanwhile
@@ -141,6 +146,8 @@ int8_t RunDriver(TChessboard* root, uint16_t plies, TMoveList& keys, bool allowT
 }
 
 } // namespace
+
+void SetResultLineSink(TResultLineSink sink) { g_pfnResultLineSink.store(sink); }
 
 std::string LastResultLine() {
     std::lock_guard lock(g_csLastLine);
@@ -276,6 +283,8 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
     const int mirroredAtStart = p.m_bMirrorRun;
     p.m_bMirrorRun = 0;
     uint64_t start = platform::TickCount64();
+    uint8_t localTimedOut = 0;
+    uint8_t* const timedOut = timedOutOut ? timedOutOut : &localTimedOut;
 
     for (;;) { // one run per granted thread request on one thread
         if (!windowGiven || requested || regression) {
@@ -283,6 +292,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
             SetEngineProgressCallback(PrintProgressToConsole);
             if (windowGiven && p.m_pfnOnBoardRebuilt) p.m_pfnOnBoardRebuilt(problem, requested);
         }
+        p.EnsureSearchData(); // an idle problem may have given its node stack back
         TChessboard* root = p.GetStartBoard();
         g_nProgressProblemId.store(int32_t(p.m_nId), std::memory_order_relaxed);
         g_bProgressMirrored.store(0, std::memory_order_relaxed);
@@ -338,7 +348,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
             p.m_nSolveStartTick.store(start, std::memory_order_relaxed);
             p.m_nPassStartTick.store(start, std::memory_order_relaxed);
             TSolveWatchdog watchdog;
-            watchdog.Start(root, windowGiven, timedOutOut);
+            watchdog.Start(root, windowGiven, timedOut);
             bool topLevel = ClearRegisterOnStartSolving.load(std::memory_order_relaxed) != 0;
             for (;;) {
                 result = RunDriver(root, p.m_nPlies, keys, allowThreadRequest, topLevel, windowGiven);
@@ -346,7 +356,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                                      p.m_shControlThreadNo.load(std::memory_order_relaxed) == -1;
                 if (result >= 0 || stopAll || !allowThreadRequest) break;
                 // A thread request: another watchdog covers the question.
-                watchdog.Start(root, windowGiven, timedOutOut);
+                watchdog.Start(root, windowGiven, timedOut);
                 const int k = -result;
                 if (GrantThreadRequest(k, windowGiven && !regression)) {
                     if (TRootMoveSolver* solver = p.RootSolver()) {
@@ -364,14 +374,23 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                     rerunOnOneThread = true;
                     break;
                 }
+                // Refused: the pre-analysis proposes no thread count again.
+                ClearThreadRequestBytes(*root->m_pSearchData);
                 start = platform::TickCount64();
                 if (excludedMs) *excludedMs = 0;
                 allowThreadRequest = false;
                 topLevel = true;
             }
             watchdog.End();
+            // The root-move solver enforces the limit too; either stop counts.
+            if (const TRootMoveSolver* solver = p.RootSolver(); solver && solver->m_bTimeLimitHit) *timedOut = 1;
         }
         if (rerunOnOneThread) continue;
+        TSolveCut cut = TSolveCut::None;
+        if (!answeredFromStore && *timedOut)
+            cut = TSolveCut::TimeLimit;
+        else if (!answeredFromStore && p.m_bStopRequested.load(std::memory_order_relaxed))
+            cut = TSolveCut::Stopped;
 
         // The result.
         const bool clearAtEnd = !answeredFromStore && !windowGiven;
@@ -403,6 +422,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                 line.m_bHasMainVariant = hasMainVariant;
                 line.m_nMirror = regression ? mirroredAtStart : 0;
                 line.m_nMilliseconds = (long long)(end - start);
+                line.m_nCut = cut;
                 WriteResultLine(p, ComposeResultLine(p, line), regression, clockCallback);
             }
         }

@@ -25,6 +25,12 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                        int32_t* storedStatsOut, uint64_t* excludedMs, int32_t requiredHeuristics,
                        uint8_t regressionRunning, TClockCallback clockCallback, uint8_t* timedOutOut);
 
+// A sink set here receives every result line SolveProblem composes; outside
+// a regression test the line then no longer goes to standard output (the
+// console runner prints its own form of it). Null puts standard output back.
+using TResultLineSink = void (*)(const std::string& line);
+void SetResultLineSink(TResultLineSink sink);
+
 // The line SolveProblem wrote last (for the console runner, which needs the
 // verdict of a line that went to standard output).
 std::string LastResultLine();

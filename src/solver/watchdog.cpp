@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
+#include "solver/driver_utilities.h"
 
 std::atomic<uint32_t> g_nSolveTimeLimit{kNoSolveTimeLimit};
 std::atomic<uint64_t> g_qwHeuristicsDialogMs{0};
@@ -39,9 +40,8 @@ void WriteSecondsLine(bool windowGiven) {
 } // namespace
 
 void SolveWatchdogThread(TChessboard* root, std::atomic<uint8_t>* endFlag, bool windowGiven, uint8_t* timedOutOut,
-                         std::condition_variable* endSignal) {
+                         std::condition_variable* endSignal, std::mutex* endLock) {
     TChessProblem* problem = root->m_pProblem;
-    std::mutex own;
     if (timedOutOut) *timedOutOut = 0;
     const uint64_t t0 = platform::TickCount64();
     bool lastWaitTimedOut = false;
@@ -50,15 +50,16 @@ void SolveWatchdogThread(TChessboard* root, std::atomic<uint8_t>* endFlag, bool 
         if (elapsed > LimitMs() && !problem->m_bHeuristicsDialogOpen.load(std::memory_order_relaxed) &&
             !PausedForAll(*problem))
             break;
+        std::unique_lock lock(*endLock);
+        // The flag is tested under the lock its writer takes: a notification
+        // cannot fall between the test and the wait.
         if (endFlag->load(std::memory_order_acquire) == 1) break;
-        std::unique_lock lock(own);
-        lastWaitTimedOut = endSignal->wait_until(lock, std::chrono::steady_clock::now() + std::chrono::seconds(1)) ==
-                           std::cv_status::timeout;
+        lastWaitTimedOut = !endSignal->wait_until(lock, std::chrono::steady_clock::now() + std::chrono::seconds(1),
+                                                  [&] { return endFlag->load(std::memory_order_acquire) == 1; });
         lock.unlock();
         // The seconds line of a solve without a window; the root-move solver
         // leaves it to the watchdog then, so this is its only writer.
-        if (lastWaitTimedOut && !windowGiven && endFlag->load(std::memory_order_acquire) == 0)
-            WriteSecondsLine(windowGiven);
+        if (lastWaitTimedOut && !windowGiven && ConsoleProgressEnabled()) WriteSecondsLine(windowGiven);
     }
     const uint64_t elapsed = platform::TickCount64() - t0;
     if (elapsed > LimitMs() && lastWaitTimedOut) {
@@ -70,12 +71,16 @@ void SolveWatchdogThread(TChessboard* root, std::atomic<uint8_t>* endFlag, bool 
 void TSolveWatchdog::Start(TChessboard* root, bool windowGiven, uint8_t* timedOutOut) {
     End();
     m_bEnd.store(0, std::memory_order_release);
-    m_Thread = std::thread(SolveWatchdogThread, root, &m_bEnd, windowGiven, timedOutOut, &m_EndSignal);
+    m_Thread =
+        std::thread(SolveWatchdogThread, root, &m_bEnd, windowGiven, timedOutOut, &m_EndSignal, &m_EndLock);
 }
 
 void TSolveWatchdog::End() {
     if (!m_Thread.joinable()) return;
-    m_bEnd.store(1, std::memory_order_release);
+    {
+        std::lock_guard lock(m_EndLock);
+        m_bEnd.store(1, std::memory_order_release);
+    }
     m_EndSignal.notify_all();
     m_Thread.join();
 }

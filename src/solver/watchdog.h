@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 struct TChessboard;
@@ -24,9 +25,12 @@ extern std::atomic<uint8_t> g_bProgressMirrored;
 // (or when endSignal is notified) and ends when *endFlag is 1; when the limit
 // has passed (and neither the heuristics dialog is open nor the whole solve
 // paused) it sets *timedOutOut to 1 and the problem's control to a stop of
-// every thread. Without a window it writes the seconds line to stderr.
+// every thread. Without a window, and when standard error is a terminal, it
+// writes the seconds line there. The end flag is set under endLock, the mutex
+// the watchdog waits with, so that a notification is never lost between its
+// test of the flag and its wait.
 void SolveWatchdogThread(TChessboard* root, std::atomic<uint8_t>* endFlag, bool windowGiven, uint8_t* timedOutOut,
-                         std::condition_variable* endSignal);
+                         std::condition_variable* endSignal, std::mutex* endLock);
 
 // Owns one watchdog thread: started by Start, ended (flag, notify, join) by
 // End or, on any way out of the owner's scope, by the destructor, so that an
@@ -44,6 +48,7 @@ class TSolveWatchdog {
 
   private:
     std::atomic<uint8_t> m_bEnd{0};
+    std::mutex m_EndLock; // held by the watchdog while it tests the flag and waits
     std::condition_variable m_EndSignal;
     std::thread m_Thread;
 };

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,11 +12,12 @@
 
 namespace {
 
-// Runs the program (built beside the tests) in `folder`; its exit code and output.
-int RunProgram(const std::string& folder, const std::string& args, std::string& out) {
+// Runs the program (built beside the tests) in `folder` with the redirection
+// of its standard error; its exit code and standard output.
+int RunWith(const std::string& folder, const std::string& args, const std::string& errorTo, std::string& out) {
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return -1;
-    const std::string command = "cd '" + folder + "' && '" + std::string(cwd) + "/brenvolt' " + args + " 2>&1";
+    const std::string command = "cd '" + folder + "' && '" + std::string(cwd) + "/brenvolt' " + args + " " + errorTo;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[4096];
@@ -22,6 +25,30 @@ int RunProgram(const std::string& folder, const std::string& args, std::string& 
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Its output with standard error joined to it.
+int RunProgram(const std::string& folder, const std::string& args, std::string& out) {
+    return RunWith(folder, args, "2>&1", out);
+}
+
+// Standard output and standard error apart (both redirected).
+int RunProgram(const std::string& folder, const std::string& args, std::string& out, std::string& err) {
+    out.clear();
+    const int code = RunWith(folder, args, "2> stderr.txt", out);
+    err = ReadWholeFile(folder + "/stderr.txt");
+    return code;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t begin = 0; begin < text.size();) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return lines;
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -59,13 +86,86 @@ TEST(ConsoleRunner, WrongAnswerFailsTheRun) {
     EXPECT_EQ(log.find("Test #4"), std::string::npos) << "MirrorOnly problems are skipped";
 }
 
+// A redirected run: the result line alone on standard output, the loader's
+// lines on standard error, and no carriage-return progress anywhere.
 TEST(ConsoleRunner, PlainSolveOfOneProblemPrintsItsLine) {
     TempDir dir;
-    std::string out;
-    EXPECT_EQ(RunProgram(dir.Path(), "--id 3 --first '" + kSample + "'", out), 0) << out;
-    EXPECT_NE(out.find("[SnglSolution, 1thrd(s)] Test #3 M0 ok ("), std::string::npos) << out;
-    EXPECT_NE(out.find('\r'), std::string::npos) << "the progress lines";
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--id 3 --first '" + kSample + "'", out, err), 0) << out << err;
+    EXPECT_EQ(out.rfind("[SnglSolution, 1thrd(s)] Test #3 M0 ok (", 0), 0u) << out;
+    EXPECT_EQ(Count(out, "\n"), 1u) << out;
+    EXPECT_NE(err.find("Problem 3 read from file."), std::string::npos) << err;
+    EXPECT_EQ(out.find('\r'), std::string::npos);
+    EXPECT_EQ(err.find('\r'), std::string::npos) << "progress lines only on a terminal";
     EXPECT_FALSE(std::ifstream(dir.File("RegressionTest.log")).good());
+}
+
+// Every problem gets exactly one line on standard output, each beginning
+// with '['; what is not solved says why; a failed line stays on one line.
+TEST(ConsoleRunner, OneLinePerProblem) {
+    TempDir dir;
+    WriteWholeFile(dir.File("mixed.cp"),
+                   "1 #1\n{\n\tFEN: 8/pRK5/p7/kP6/2R5/PP6/8/8\n\tAnswer:  Rb7-b8\n}\n"       // wrong answer
+                   "2 s#2\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n"                                // a selfmate
+                   "3 #3\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n\tMoves: e2-e4 e7-e5\n}\n"       // a game
+                   "4\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n"                                    // no stipulation
+                   "5 #1 MIRRORONLY\n{\n\tFEN: 8/pRK5/p7/kP6/2R5/PP6/8/8\n}\n"
+                   "6 #1\n{\n\tFEN: 8/pRK5/p7/kP6/2R5/PP6/8/8\n}\n");                       // no answer
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "mixed.cp", out, err), 1) << out << err;
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 6u) << out;
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("[", 0), 0u) << line;
+    EXPECT_EQ(lines[0], "[SnglSolution, 1thrd(s)] Test #1 M0 failed: found: 1. c4-a4; should be: 1. b7-b8");
+    EXPECT_NE(lines[1].find("Prob.#2 M0 skipped: a selfmate"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("Prob.#3 M0 skipped: a game position (MOVES section)"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("Prob.#4 M0 skipped: no stipulation"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("Prob.#5 M0 skipped: MirrorOnly"), std::string::npos) << lines[4];
+    EXPECT_EQ(lines[5].rfind("[SnglSolution, 1thrd(s)] Prob.#6 M0 Rc4-a4 (", 0), 0u) << lines[5];
+    // A problem asked for by id that the length filter leaves out says so too.
+    out.clear();
+    EXPECT_EQ(RunProgram(dir.Path(), "--id 6 --max-moves 1 mixed.cp", out, err), 0) << out << err;
+    out.clear();
+    EXPECT_EQ(RunProgram(dir.Path(), "--id 1 --max-moves 1 --first mixed.cp", out, err), 1) << out << err;
+    WriteWholeFile(dir.File("long.cp"), "7 #3\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n");
+    out.clear();
+    EXPECT_EQ(RunProgram(dir.Path(), "--id 7 --max-moves 2 long.cp", out, err), 0) << out << err;
+    EXPECT_NE(out.find("Prob.#7 M0 skipped: longer than --max-moves 2."), std::string::npos) << out;
+}
+
+// A solve stopped by the time limit says so on its line and is never read as
+// "No solution".
+TEST(ConsoleRunner, TimeLimitIsNamedOnTheLine) {
+    TempDir dir;
+    WriteWholeFile(dir.File("hard.cp"), "1 #12\n{\n\tFEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\n}\n");
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--time-limit 1 hard.cp", out, err), 3) << out << err;
+    EXPECT_EQ(Count(out, "\n"), 1u) << out;
+    EXPECT_NE(out.find("Prob.#1 M0 time limit hit ("), std::string::npos) << out;
+    EXPECT_EQ(out.find("No solution"), std::string::npos) << out;
+    // In regression mode the log gets the line and the time-limit note.
+    out.clear();
+    EXPECT_EQ(RunProgram(dir.Path(), "--regression --time-limit 1 hard.cp", out, err), 3) << out << err;
+    const std::string log = ReadWholeFile(dir.File("RegressionTest.log"));
+    EXPECT_NE(log.find("Prob.#1 M0 time limit hit ("), std::string::npos) << log;
+    EXPECT_NE(log.find("Solving time limit hit: 1 seconds\n"), std::string::npos) << log;
+}
+
+TEST(ConsoleRunner, FilesThatCannotBeReadSayWhy) {
+    TempDir dir;
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "", out, err), 2);
+    EXPECT_NE(err.find("Cannot open the collection myChessProblems.cp: no such file."), std::string::npos) << err;
+    std::filesystem::create_directory(dir.File("folder.cp"));
+    EXPECT_EQ(RunProgram(dir.Path(), "folder.cp", out, err), 2);
+    EXPECT_NE(err.find("folder.cp: it is a folder."), std::string::npos) << err;
+    WriteWholeFile(dir.File("bad.cp"), "1 #2\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n}\n\nx #2 { }\n");
+    EXPECT_EQ(RunProgram(dir.Path(), "bad.cp", out, err), 2);
+    EXPECT_NE(err.find("when loading file bad.cp, line 6"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    std::string usage;
+    EXPECT_EQ(RunProgram(dir.Path(), "--help", usage), 0);
+    EXPECT_NE(usage.find("myChessProblems.cp"), std::string::npos) << usage;
 }
 
 TEST(ConsoleRunner, BadCommandLinesAreRefused) {

@@ -97,6 +97,7 @@ TEST(CollectionFaults, MovesAreWrittenOnlyFromTheStartingPosition) {
     // section would be replayed from the starting position of a game.
     for (uint32_t id : {1u, 2u}) {
         TChessProblem& problem = *collection.m_mapProblems.at(id);
+        problem.EnsureSearchData(); // a loaded problem gets its node stack when moves are played
         TChessboard* child = NextStackRecord(*problem.m_pBoard);
         *child = *problem.m_pBoard;
         child->m_pPrev = problem.m_pBoard;
@@ -172,7 +173,7 @@ TEST(CollectionFaults, MovesSectionRefusesTooManyMoves) {
     EXPECT_EQ(Problem(collection, 1).m_pCurrentNode->m_nPlies, 0);
     TProblemCollection refused;
     EXPECT_EQ(LoadCollectionText(all, refused),
-              "Too many moves in the MOVES section (at most 255): Nf6-g8\nwhen loading file test.cp");
+              "Too many moves in the MOVES section (at most 255): Nf6-g8\nwhen loading file test.cp, line 1 (problem 1)");
     EXPECT_TRUE(refused.m_mapProblems.empty());
 }
 
@@ -182,11 +183,11 @@ TEST(CollectionFaults, MovesSectionRefusesAnIllegalMove) {
     const std::string start = "1 { FEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR MOVES: ";
     // d2-d3 leaves the white king in the bishop's check.
     EXPECT_EQ(LoadCollectionText(start + "e2-e4 d7-d5 Ke1-e2 Bc8-g4 d2-d3 }", refused),
-              "Illegal move in the MOVES section: d2-d3\nwhen loading file test.cp");
+              "Illegal move in the MOVES section: d2-d3\nwhen loading file test.cp, line 1 (problem 1)");
     EXPECT_TRUE(refused.m_mapProblems.empty());
     TProblemCollection refused2;
     EXPECT_EQ(LoadCollectionText(start + "e2-e5 }", refused2),
-              "Illegal move in the MOVES section: e2-e5\nwhen loading file test.cp");
+              "Illegal move in the MOVES section: e2-e5\nwhen loading file test.cp, line 1 (problem 1)");
     TProblemCollection accepted;
     EXPECT_EQ(LoadCollectionText(start + "e2-e4 e7-e5 Ng1-f3 Nb8-c6 Bf1-c4 Ng8-f6 0-0 }", accepted), "");
     EXPECT_EQ(PlayedMoves(Problem(accepted, 1)).size(), 7u);
@@ -226,6 +227,9 @@ TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
     } cases[] = {
         {"description", [](TChessProblem& p) { p.m_sDescription = L"two\nlines"; }, L"the description holds"},
         {"description CR", [](TChessProblem& p) { p.m_sDescription = L"ends with\r"; },
+         L"the description holds"},
+        // The reader ends a description at its first carriage return.
+        {"description inner CR", [](TChessProblem& p) { p.m_sDescription = L"cut\rhere"; },
          L"the description holds"},
         {"tag", [](TChessProblem& p) { p.m_mapTags.insert(L"a\nb"); }, L"a tag holds"},
         {"comment", [](TChessProblem& p) { p.m_mapVariants.begin()->second.m_vMoves[0].m_sComment = L"x]y"; },

@@ -175,8 +175,6 @@ TEST(CollectionFile, ErrorTexts) {
         std::string error; // the start of the message
     } cases[] = {
         {"UTF-8\n// only a comment\n/* and another */\n", "Unexpected end of file."},
-        {"\xEF\xBB\xBFUTF-8\n1 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }",
-         "Alphanumeric identifier expected. Found: \xEF"},
         {"1 #2\n//!VARIANTS\n//!{v} e2-e4\n//!ENDVARIANTS\n//#TAGS\n//#t\n{FEN: 4k3/8/8/8/8/8/8/4K3 }",
          "Opening bracket expected."},
         {"1 #2 { W: }", "Black figures identifier expected (B, BL or BLACK)."},
@@ -198,7 +196,13 @@ TEST(CollectionFile, ErrorTexts) {
         {"1 #2 { W: Ke1 B: Ke8, a0 }", "Black figure position is invalid: A0"},
         {"1 #2 { W: Ke1 Ke8 }", "Black figures identifier expected (B, BL or BLACK)."},
         {"1 #2 { W: Ke1 B Ke8 }", "Colon expected after black figures identifier."},
-        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 w - - 0 1 }", "Closing bracket expected."},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 w - - 0 1 }",
+         "Give only the piece placement of a FEN, without the further fields (w ...): 4k3/8/8/8/8/8/8/4K3"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 B }", "Give only the piece placement of a FEN"},
+        {"abc #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", "A problem id (a number from 0 to 2147483647) expected: abc"},
+        {"2147483648 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }",
+         "The problem id is out of range (0 to 2147483647): 2147483648"},
+        {"99999999999999999999 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", "The problem id is out of range"},
         {"1 #2 { X: 4k3/8/8/8/8/8/8/4K3 }", "White figures identifier expected (W, WH or WHITE)."},
         {"1 #2 { D Test\n FEN: 4k3/8/8/8/8/8/8/4K3 }", "Colon ':' expected after description identifier."},
         {"1 #2 { FEN 4k3/8/8/8/8/8/8/4K3 }", "Colon ':' expected after FEN identifier."},
@@ -234,11 +238,12 @@ TEST(CollectionFile, BrokenThirdEntryKeepsTheFirstTwoAndSaysSo) {
     std::string error = LoadCollectionText("UTF-8\n1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
                                            "2 #3 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n3 #2 { FEN: x }\n",
                                            collection, "some/file.cp");
-    EXPECT_EQ(error, "Improper FEN code\nwhen loading file some/file.cp");
+    // The message names the line and the problem where the reader stopped.
+    EXPECT_EQ(error, "Improper FEN code\nwhen loading file some/file.cp, line 4 (problem 3)");
     EXPECT_EQ(collection.m_mapProblems.size(), 2u);
     EXPECT_TRUE(collection.m_mapProblems.count(1) && collection.m_mapProblems.count(2));
     EXPECT_TRUE(collection.m_bLoadIncomplete);
-    EXPECT_EQ(collection.m_sLoadError, L"Improper FEN code\nwhen loading file some/file.cp");
+    EXPECT_EQ(collection.m_sLoadError, L"Improper FEN code\nwhen loading file some/file.cp, line 4 (problem 3)");
 
     // A later complete load clears the mark.
     EXPECT_EQ(LoadCollectionText("1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", collection), "");
@@ -265,7 +270,7 @@ TEST(CollectionFile, EntryForms) {
                                  "12 #4 {FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
                                  "13 #2 {D: x\n// no line feed after this comment",
                                  c),
-              "Unexpected end of file before comment closed.\nwhen loading file test.cp");
+              "Unexpected end of file before comment closed.\nwhen loading file test.cp, line 26 (problem 13)");
     EXPECT_EQ(Problem(c, 1).m_nPlies, 5);
     EXPECT_EQ(Problem(c, 1).m_nOptions, 0);
     EXPECT_EQ(Problem(c, 2).m_nType, 2);
@@ -324,6 +329,60 @@ TEST(CollectionFile, EncodingFollowsTheHeader) {
     // Malformed UTF-8 under the header ends the load.
     std::string error = LoadCollectionText("UTF-8 1 #2 {D: \xB3\nFEN: 4k3/8/8/8/8/8/8/4K3 }", c);
     EXPECT_EQ(error.rfind("Invalid UTF-8 text: ", 0), 0u) << error;
+}
+
+TEST(CollectionFile, ByteOrderMarkMeansUtf8) {
+    CollectionTestScope scope;
+    TProblemCollection c;
+    ASSERT_EQ(LoadCollectionText("\xEF\xBB\xBFUTF-8\n1 #2 {D: \xC5\x82\nFEN: 4k3/8/8/8/8/8/8/4K3 }", c), "");
+    EXPECT_EQ(Problem(c, 1).m_sDescription, L"ł");
+    // Without the header the mark alone says UTF-8.
+    ASSERT_EQ(LoadCollectionText("\xEF\xBB\xBF" "2 #2 {D: \xC5\x82\nFEN: 4k3/8/8/8/8/8/8/4K3 }", c), "");
+    EXPECT_EQ(Problem(c, 2).m_sDescription, L"ł");
+}
+
+// A description line ending in CR CR LF: the text-mode read takes one CR with
+// the LF; the other ends the description, which can then be saved again.
+TEST(CollectionFile, StrayCarriageReturnEndsTheDescription) {
+    CollectionTestScope scope;
+    TProblemCollection c;
+    const std::string file = "UTF-8\r\n1 #2\r\n{\r\n\tDescription: kept\r\r\n\tFEN: 4k3/8/8/8/8/8/8/4K3\r\n}\r\n";
+    ASSERT_EQ(LoadCollectionText(FromTextMode(file), c), "");
+    EXPECT_EQ(Problem(c, 1).m_sDescription, L"kept");
+    TProblemCollection again;
+    ASSERT_EQ(LoadCollectionText(CollectionFileText(c, true), again), "");
+    ExpectSameCollection(c, again);
+}
+
+TEST(CollectionFile, IdsWithinTheFormatsRange) {
+    CollectionTestScope scope;
+    TProblemCollection c;
+    ASSERT_EQ(LoadCollectionText("0 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                                 "2147483647 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                                 "12abc #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }",
+                                 c),
+              "");
+    EXPECT_EQ(c.m_mapProblems.size(), 3u);
+    EXPECT_TRUE(c.m_mapProblems.count(0) && c.m_mapProblems.count(2147483647u) && c.m_mapProblems.count(12));
+    // Two ids beyond the range no longer meet at the same clamped value.
+    EXPECT_EQ(LoadCollectionText("4294967296 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "ids.cp"),
+              "The problem id is out of range (0 to 2147483647): 4294967296\nwhen loading file ids.cp, line 1");
+}
+
+TEST(CollectionFile, ErrorsNameTheLineAndTheProblem) {
+    CollectionTestScope scope;
+    TProblemCollection c;
+    EXPECT_EQ(LoadCollectionText("UTF-8\n\n//!default 3 AllSolutions\n1 #2 {FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "f.cp"),
+              "Error in 'default' clause.\nwhen loading file f.cp, line 3");
+    EXPECT_EQ(LoadCollectionText("1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n\n7 #2\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K3\n"
+                                 "\tAnswer: e1-e9\n}\n",
+                                 c, "f.cp"),
+              "Invalid correct answer ('to' element): e9\nwhen loading file f.cp, line 6 (problem 7)");
+    // A long token is quoted up to 80 characters.
+    const std::string option(300, 'X');
+    const std::string error = LoadCollectionText("1 #2 " + option + " { FEN: 4k3/8/8/8/8/8/8/4K3 }", c, "f.cp");
+    EXPECT_EQ(error, "Opening bracket expected { or unrecognized option encountered: " + option.substr(0, 80) +
+                         "...\nwhen loading file f.cp, line 1 (problem 1)");
 }
 
 TEST(CollectionFile, TextModeReading) {

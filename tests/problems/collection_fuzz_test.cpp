@@ -51,6 +51,8 @@ const char* const kRichCollection =
     "2 s#3 /* a comment */ { FEN: 4k3/8/8/8/8/8/8/4K3 MOVES: e2-e4 d7-d5 e4:d5 Qd8:d5 EXPECTEDSORTWHITEMOVES: "
     "e1-e2 }\n";
 
+const char* const kPatterns[] = {"\r", "\r\r", "\r\r\n", "\r \r", "\xEF\xBB\xBF", " 4294967296", "\n2147483648 #2 {FEN: 8/8/8/8/8/8/8/K6k }"};
+
 } // namespace
 
 TEST(CollectionFuzz, EveryTruncationOfTheExample) {
@@ -86,13 +88,21 @@ TEST(CollectionFuzz, RandomByteChanges) {
             const size_t at = random() % (text.size() + 1);
             const char byte =
                 random() % 2 ? interesting[random() % interesting.size()] : char(random() % 256);
-            switch (random() % 3) {
+            switch (random() % 4) {
             case 0:
                 if (at < text.size()) text[at] = byte;
                 break;
             case 1:
                 text.insert(text.begin() + std::ptrdiff_t(at), byte);
                 break;
+            case 2: {
+                // Byte runs that single changes rarely make: stray carriage returns before a
+                // line feed, a byte-order mark, an id beyond the format's range.
+                const char* pattern = kPatterns[random() % (sizeof kPatterns / sizeof *kPatterns)];
+                const size_t line = text.find('\n', at);
+                text.insert(line == std::string::npos ? text.size() : line, pattern);
+                break;
+            }
             default:
                 if (at < text.size()) text.erase(at, 1 + random() % 3);
                 break;

@@ -288,9 +288,10 @@ TEST_F(SolveBookkeeping, PieceCountWarning) {
     EXPECT_FALSE(m_Problem.WarnAboutPieceCount(&window));
     EXPECT_TRUE(asked);
     g_pfnQuestionBox = nullptr;
-    testing::internal::CaptureStdout();
+    // Without a window the note goes to standard error: standard output carries result lines only.
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(m_Problem.WarnAboutPieceCount(nullptr));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("218 moves"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("218 moves"), std::string::npos);
 }
 
 TEST_F(SolveBookkeeping, PrepareSolveChoosesModeAndLevels) {

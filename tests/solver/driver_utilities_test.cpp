@@ -95,4 +95,31 @@ TEST_F(ProgressLines, ProgressLineShowsTheMovesAboveTheNode) {
     EXPECT_EQ(g_vCurrentLine[1].m_aBoard[52], BP);
 }
 
+// The progress line counts the positions of the problem's temporary register:
+// all of them, and those not doubtful.
+TEST_F(ProgressLines, ProgressLineCountsTheTemporaryRegister) {
+    problem.m_TempRegister.SetCapacity(0x4000, true);
+    problem.m_TempRegister.Add(5, b.m_aBoard, true);
+    problem.m_TempRegister.Add(6, a.m_aBoard, false);
+    problem.m_TempRegister.AddToSubregister(5, root->m_aBoard, 0x4, 7);
+    std::string line;
+    FormatProgressLine(*root, line);
+    EXPECT_EQ(line, "Pass 1,TR:3(2), 0.0% 0             \r");
+}
+
+// The console progress is written only where someone watches: by default
+// only when standard error is a terminal (here it is not).
+TEST_F(ProgressLines, ConsoleProgressOnlyWhenAsked) {
+    ::testing::internal::CaptureStderr();
+    SetConsoleProgress(0);
+    PrintProgressLine(root);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::testing::internal::CaptureStderr();
+    SetConsoleProgress(1);
+    PrintProgressLine(root);
+    PrintProgressLine(root); // within the same quarter second: left out
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pass 1, 0.0% 0             \r");
+    SetConsoleProgress(-1);
+}
+
 } // namespace

@@ -110,6 +110,33 @@ TEST_F(ResultLines, ExpectedOrderOfWhiteMoves) {
     EXPECT_EQ(Line(List({B1B8})), "[SnglSolution, 1thrd(s)] Test #7 M0 ok (5 msec) - ExpectedSortWhiteMovesOnly.\n");
 }
 
+// A solve cut short never reads as an answer: not as "ok" with the keys found
+// so far, not as "No solution", not as a complete list.
+TEST_F(ResultLines, CutShortSolveSaysSo) {
+    auto cut = [&](const TMoveList& found, TSolveCut why) {
+        TResultLineInput in;
+        in.m_pKeys = &found;
+        in.m_nMilliseconds = 2001;
+        in.m_nCut = why;
+        return ComposeResultLine(problem, in);
+    };
+    EXPECT_EQ(cut(TMoveList{}, TSolveCut::TimeLimit),
+              "[SnglSolution, 1thrd(s)] Prob.#7 M0 time limit hit (2001 msec), key moves found so far: none.\n");
+    EXPECT_EQ(cut(List({A1A8}), TSolveCut::Stopped),
+              "[SnglSolution, 1thrd(s)] Prob.#7 M0 stopped (2001 msec), key moves found so far: Qa1-a8.\n");
+    // With an answer, even the keys found so far being the whole answer do not pass.
+    Answer({A1A8});
+    const std::string line = cut(List({A1A8}), TSolveCut::TimeLimit);
+    EXPECT_EQ(line, "[SnglSolution, 1thrd(s)] Test #7 M0 time limit hit (2001 msec), key moves found so far: Qa1-a8.\n");
+    EXPECT_TRUE(IsCutShortResultLine(line));
+    EXPECT_FALSE(IsFailedResultLine(line));
+    EXPECT_FALSE(IsCutShortResultLine(Line(List({A1A8}))));
+    // A wrong order of White's first moves is a failure whatever stopped the solve.
+    problem.m_vExpectedSortWhiteMoves = List({MakeMove4(0 + 64, 56 + 64)});
+    problem.m_nOptions |= OPT_EXPECTEDSORTWHITEMOVES;
+    EXPECT_TRUE(IsFailedResultLine(cut(List({A1A8}), TSolveCut::Stopped)));
+}
+
 TEST_F(ResultLines, LongKeyListsFitTheLine) {
     TMoveList many;
     for (int i = 0; i < 200; ++i) many.push_back(MakeMove4(i % 64, (i + 9) % 64));

@@ -124,6 +124,31 @@ TEST_F(RootWorkers, ThreadRequestOfTheMoveCount) {
     EXPECT_TRUE(keys.empty());
 }
 
+// The pre-analysis's verdict that no other thread count helps.
+int VetoThreadRequests(TChessboard* node, int, TMove*) {
+    node->m_pSearchData->m_bEdgeKingFewPieces = 1;
+    return 1;
+}
+
+TEST_F(RootWorkers, VetoByteKeepsTheThreadCount) {
+    Problem(4, "Kh1 Pa2 Pb2 kh8 ph7", 15, false, false);
+    root->m_shProcessorCount = 8;
+    const uint8_t savedPrompt = PromptHeuristics.exchange(1);
+    problem.m_pfnOnPreanalysis = VetoThreadRequests;
+    g_pStopProblem = &problem;
+    SetEngineProgressCallback(StopAtFirstReport);
+    EXPECT_EQ(Solve(true), 0) << "vetoed: no request, the run goes on (and is stopped here)";
+    EXPECT_EQ(problem.m_bThreadCountAdjusted.load(), 0);
+    PromptHeuristics = savedPrompt;
+    problem.m_pfnOnPreanalysis = nullptr;
+    SetEngineProgressCallback(nullptr);
+    // Without the veto the same root asks for seven threads and keeps the figures behind it.
+    EXPECT_EQ(Solve(true), -7);
+    const uint8_t* bytes = root->m_pSearchData->m_aThreadRequest;
+    EXPECT_EQ(bytes[0], 7); // root moves
+    EXPECT_EQ(bytes[3], 7); // the count proposed
+}
+
 TEST_F(RootWorkers, ThreadRequestOfTheEstimate) {
     // Many checking and threatening first moves against four threads.
     Problem(4, "Kc1 Qd6 Ra7 Pa2 Pb2 kh8 ph5", 15, false, false);

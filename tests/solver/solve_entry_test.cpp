@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "chess/board/fen.h"
 #include "globalreg/global_register_limits.h"
 #include "platform/system.h"
 #include "problems/problem.h"
+#include "chess/board/search_data.h"
 #include "solver/options.h"
+#include "solver/watchdog.h"
 #include "solver/root_moves.h"
 #include "solver/solve_entry.h"
 #include "support/board_builder.h"
 #include "support/problem_test_helpers.h"
+#include "support/recording_prompt.h"
 #include "support/search_fixture.h"
 
 namespace {
@@ -65,6 +69,71 @@ TEST_F(SolveEntry, NoSolutionGoesToStandardOutput) {
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_EQ(out.substr(out.size() - 7), "msec).\n");
     EXPECT_NE(LastResultLine().find("No solution"), std::string::npos);
+}
+
+// A solve the time limit stops is never read as "No solution".
+TEST_F(SolveEntry, TimeLimitedSolveSaysSoOnItsLine) {
+    const uint32_t savedLimit = g_nSolveTimeLimit.exchange(1);
+    Set("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 12);
+    uint8_t timedOut = 0;
+    ::testing::internal::CaptureStdout();
+    const TMoveList keys = SolveProblem(&problem, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, &timedOut);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    g_nSolveTimeLimit = savedLimit;
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(timedOut, 1);
+    EXPECT_NE(out.find("] Prob.#7 M0 time limit hit ("), std::string::npos) << out;
+    EXPECT_EQ(out.find("No solution"), std::string::npos) << out;
+}
+
+// A refused thread request clears the thread-request bytes, so that nothing
+// is proposed again, and the driver runs once more on its thread.
+TEST_F(SolveEntry, RefusedThreadRequestClearsTheRequestBytes) {
+    struct Refusing : RecordingPrompt {
+        TChessProblem* m_pProblem = nullptr;
+        uint8_t m_aBytesWhenAsked[4] = {};
+        bool AskYesNo(const std::string& caption, const std::string& text) override {
+            std::copy_n(m_pProblem->m_pBoard->m_pSearchData->m_aThreadRequest, 4, m_aBytesWhenAsked);
+            return RecordingPrompt::AskYesNo(caption, text);
+        }
+    } prompt;
+    prompt.m_pProblem = &problem;
+    prompt.m_bAnswer = false;
+    PlacePieces(*problem.m_pBoard, "Kc1 Qd6 Ra7 Pa2 Pb2 kh8 ph5");
+    problem.m_nPlies = problem.m_nPliesCopy = 15;
+    problem.m_pBoard->m_nPlies = problem.m_pBoard->m_nRootPlies = 15;
+    problem.m_nRequestedSolveMode = 1;
+    problem.PrepareSolve(0); // a solve started from the window has been prepared
+    int window = 0;
+    const TMoveList keys = SolveProblem(&problem, &window, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0].rfind("Engine wants to force a different number of threads (", 0), 0u);
+    EXPECT_GT(prompt.m_aBytesWhenAsked[3], 1) << "the proposal's figures while the user is asked";
+    const uint8_t* bytes = problem.m_pBoard->m_pSearchData->m_aThreadRequest;
+    EXPECT_EQ(bytes[0] | bytes[1] | bytes[2] | bytes[3], 0);
+    EXPECT_EQ(problem.RootSolver(), nullptr) << "still one thread";
+    EXPECT_EQ(keys.size(), 1u);
+}
+
+// The node stack is given back by an idle problem and made again for a solve.
+TEST_F(SolveEntry, IdleProblemGivesItsNodeStackBack) {
+    Set("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 2);
+    ASSERT_TRUE(problem.ReleaseSearchData());
+    EXPECT_EQ(problem.m_pBoard->m_pSearchData, nullptr);
+    EXPECT_FALSE(problem.ReleaseSearchData()) << "nothing left to free";
+    EXPECT_EQ(Uci(Solve()), std::set<std::string>{"e6f4"});
+    ASSERT_NE(problem.m_pBoard->m_pSearchData, nullptr);
+    EXPECT_NE(problem.m_pKeyMoveNode, nullptr);
+    // A copy of an idle problem (the form a side search takes) gets a stack of its own.
+    ASSERT_TRUE(problem.ReleaseSearchData());
+    EXPECT_EQ(problem.m_pKeyMoveNode, nullptr) << "it lived on the stack";
+    TChessProblem copy(problem);
+    EXPECT_NE(copy.m_pBoard->m_pSearchData, nullptr);
+    // Not while a line is shown: the shown node lives on the stack.
+    problem.EnsureSearchData();
+    problem.m_pCurrentNode = problem.m_pBoard->m_pSearchData->m_pStack + 3;
+    EXPECT_FALSE(problem.ReleaseSearchData());
+    problem.m_pCurrentNode = problem.m_pBoard;
 }
 
 TEST_F(SolveEntry, RegisterSizeFollowsThePlies) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -97,6 +100,34 @@ TEST_F(WatchdogTest, EndedBeforeTheLimitStopsNothing) {
     } // the destructor ends and joins it
     EXPECT_EQ(timedOut, 0);
     EXPECT_EQ(problem.m_nControl.load(), 0);
+}
+
+// The end flag is set under the lock the watchdog tests it and waits with:
+// an end that comes while the watchdog is between its test and its wait is
+// seen at once, not a second later.
+TEST_F(WatchdogTest, EndIsNeverLostBeforeTheWait) {
+    g_nSolveTimeLimit.store(kNoSolveTimeLimit);
+    std::mutex lock;
+    std::condition_variable signal;
+    std::atomic<uint8_t> end{0};
+    std::unique_lock hold(lock); // the watchdog stops at the lock, before its test
+    std::thread thread(SolveWatchdogThread, root, &end, true, nullptr, &signal, &lock);
+    platform::SleepMs(50);
+    end.store(1);
+    signal.notify_all(); // nobody waits yet
+    hold.unlock();
+    const uint64_t t0 = platform::TickCount64();
+    thread.join();
+    EXPECT_LT(platform::TickCount64() - t0, 500u);
+
+    // Ended right after it starts, again and again: every end is quick.
+    const uint64_t t1 = platform::TickCount64();
+    for (int i = 0; i < 200; ++i) {
+        TSolveWatchdog watchdog;
+        watchdog.Start(root, true, nullptr);
+        watchdog.End();
+    }
+    EXPECT_LT(platform::TickCount64() - t1, 5000u) << "an end was missed and waited for a second";
 }
 
 // A driver that throws must not leave a joinable thread behind (which would end the program).

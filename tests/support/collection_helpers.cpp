@@ -51,24 +51,28 @@ const char* const kExampleCollection = "UTF-8\n"
 std::string LoadCollectionText(const std::string& text, TProblemCollection& collection,
                                const std::string& path) {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     std::string error;
     try {
         LoadProblemText(text, path, collection);
     } catch (const std::exception& e) {
         error = e.what();
     }
+    ::testing::internal::GetCapturedStderr();
     ::testing::internal::GetCapturedStdout();
     return error;
 }
 
 std::string LoadCollectionFile(const std::string& path, TProblemCollection& collection) {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     std::string error;
     try {
         LoadProblemFile(path, collection, false);
     } catch (const std::exception& e) {
         error = e.what();
     }
+    ::testing::internal::GetCapturedStderr();
     ::testing::internal::GetCapturedStdout();
     return error;
 }

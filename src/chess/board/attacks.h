@@ -60,6 +60,19 @@ inline bool LineIsClear(const uint8_t* squares, int a, int b) {
     return true;
 }
 
+// The square of the one piece strictly between a and b (on one line), or -1
+// when none or more than one stands there.
+inline int OnlyPieceBetween(const uint8_t* squares, int a, int b) {
+    int step = Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
+    int found = -1;
+    for (int s = a + step; s != b; s += step)
+        if (squares[s]) {
+            if (found >= 0) return -1;
+            found = s;
+        }
+    return found;
+}
+
 inline bool OnSameRankOrFile(int a, int b) { return (a & 7) == (b & 7) || (a >> 3) == (b >> 3); }
 inline bool OnSameDiagonal(int a, int b) { return Abs((a & 7) - (b & 7)) == Abs((a >> 3) - (b >> 3)); }
 

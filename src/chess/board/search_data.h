@@ -281,6 +281,11 @@ struct TSearchState {
     uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
     int8_t m_chQueenHuntSquare;    // -1, or the white queen pinning a lone black rook (first defender level)
     uint8_t m_bPromotedPieceTaken; // the last mating move took the piece Black had just promoted
+
+    // The four thread-request bytes: the figures behind the thread count the
+    // root drivers last proposed (root moves, promising moves, threatening
+    // moves, the count proposed); a refused request clears them.
+    uint8_t m_aThreadRequest[4];
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

@@ -94,8 +94,10 @@ void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int f
         return;
     }
     if (!oneBishop || !n[CNT_WP]) return;
+    // The walk trusts the board, not the pawn count: a count that lies ends it at the last rank.
     int pawn = 8;
-    while (b.m_aBoard[pawn] != WP) ++pawn;
+    while (pawn < 56 && b.m_aBoard[pawn] != WP) ++pawn;
+    if (pawn == 56) return;
     if (SquareColour(56 + (pawn & 7)) != SquareColour(FirstWhiteBishopSquare(b)) && AreWhitePawnsOnOneRookFile(b))
         b.m_nFlags114 |= F114_WRONG_BISHOP;
 }

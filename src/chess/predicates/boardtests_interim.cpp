@@ -4,7 +4,10 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/queries/square_finders.h"
 
 bool CanWhitePawnPromoteNow(const TChessboard& cb) {
     TChessboard& b = const_cast<TChessboard&>(cb); // a pawn is lifted for the probe and put back
@@ -42,4 +45,42 @@ uint8_t AddCheckingAndThreatMoves(TChessboard& b, uint8_t count, TMove* list) {
         if (MakeWhiteMove(*child, move) && child->m_chBlackCheck != -1) list[count++] = moves[i];
     }
     return count;
+}
+
+uint8_t FindWhitePieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out) {
+    if (KingDistance(node.WhiteKingSquare(), SquareOf(file, rank)) == 1) {
+        out = uint8_t(node.WhiteKingSquare());
+        return 1;
+    }
+    uint8_t found[16];
+    if (!FindPiecesReachingSquare(node, file, rank, found)) return 0;
+    out = found[0];
+    return 1;
+}
+
+uint8_t FindBlackPieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out) {
+    if (KingDistance(node.BlackKingSquare(), SquareOf(file, rank)) == 1) {
+        out = uint8_t(node.BlackKingSquare());
+        return 1;
+    }
+    return FindBlackCapturer(node, file, rank, out);
+}
+
+uint8_t ListBlackPiecesCoveringSquare(const TChessboard& node, int file, int rank, uint8_t* out) {
+    return ListBlackAttackersOfSquare2(node, file, rank, out);
+}
+
+uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int) {
+    if (!IsBlackPiece(node.m_aBoard[from])) return 0;
+    TMove moves[32];
+    const uint8_t n = GenerateBlackPieceMoves(node, from, moves);
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < n; ++i)
+        if (moves[i].to == to) moves[kept++] = moves[i];
+    return FilterLegalBlackMoves(node, moves, kept) != 0;
+}
+
+uint8_t ListWhiteMovesStoppingStep(TChessboard&, int, int, int, int, TMove* out) {
+    out[0] = TMove{0, 0, 0, 0};
+    return 1;
 }

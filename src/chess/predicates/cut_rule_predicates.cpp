@@ -116,6 +116,3 @@ bool HasDefendedBlackNeighbour(TChessboard&) {
 bool IsPromotedBlackPiece(const TChessboard&, int) {
     return false;
 }
-bool IsBlackRayToKingBlocked(const TChessboard&, int) {
-    return false;
-}

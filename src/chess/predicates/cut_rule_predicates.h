@@ -35,5 +35,3 @@ bool HasDefendedBlackNeighbour(TChessboard& node);
 // interim: the trace of a black piece back to a promotion is not built;
 // every piece counts as not promoted.
 bool IsPromotedBlackPiece(const TChessboard& node, int square);
-// interim: the ray test of the sweeping-rook rule is not built; false.
-bool IsBlackRayToKingBlocked(const TChessboard& node, int square);

@@ -33,3 +33,9 @@ uint8_t FindCheckingMateInTwoCached(TChessboard& node);
 // register; a mate is stored as 3 plies, or as 5 when the move needed a
 // continuation; a no-mate as 3 plies.
 uint8_t FindMateInTwoOrThreeCached(TChessboard& node);
+
+// The same with fewer first moves: White's checks, the king's steps to two
+// squares from the black king (with the kings at most three squares apart),
+// and the captures of the black pieces that guard the black king's
+// surroundings. Only mates are stored.
+uint8_t FindSelectiveMateInTwoOrThreeCached(TChessboard& node);

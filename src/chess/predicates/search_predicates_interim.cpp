@@ -6,20 +6,8 @@ bool IsWhitePawnPathFreeNearBlackKing(const TChessboard&) {
 int FilterWhiteMovesByReplies(TChessboard&, int count, TMove*) {
     return count;
 }
-bool CanWhiteKnightReachBlackKing(const TChessboard&) {
-    return false;
-}
 uint8_t GenerateWhitePieceMovesAgainstBlackKing(TChessboard&, int, int) {
     return 0;
-}
-bool IsSquareSafeForBlackKing(TChessboard&, int) {
-    return false;
-}
-bool IsWhiteKnightCoveringBlackKing(const TChessboard&) {
-    return false;
-}
-bool ArePawnsOnOneSquareColour(const TChessboard&, int) {
-    return false;
 }
 bool TestListedPiecesNextToLastMoveSquare(const TChessboard&) {
     return false;

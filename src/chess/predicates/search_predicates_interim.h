@@ -12,15 +12,7 @@
 bool IsWhitePawnPathFreeNearBlackKing(const TChessboard& node);
 // interim: the reply tests of the filter; every move is kept.
 int FilterWhiteMovesByReplies(TChessboard& node, int count, TMove* moves);
-// interim: false.
-bool CanWhiteKnightReachBlackKing(const TChessboard& node);
 // interim: no move of the piece is found.
 uint8_t GenerateWhitePieceMovesAgainstBlackKing(TChessboard& node, int square, int flag);
-// interim: false.
-bool IsSquareSafeForBlackKing(TChessboard& node, int square);
-// interim: false.
-bool IsWhiteKnightCoveringBlackKing(const TChessboard& node);
-// interim: false.
-bool ArePawnsOnOneSquareColour(const TChessboard& node, int colour);
 // interim: false.
 bool TestListedPiecesNextToLastMoveSquare(const TChessboard& node);

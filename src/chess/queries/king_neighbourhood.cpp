@@ -4,8 +4,7 @@
 #include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
-// Calls up: whether a black piece can go to a square belongs to the analysers.
-#include "search/analysers/black_move_possible_interim.h"
+#include "chess/predicates/boardtests_interim.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

@@ -1,6 +1,14 @@
 #include "chess/queries/unstoppable_pawns.h"
 
+#include <algorithm>
+
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/predicates/boardtests_interim.h"
+#include "chess/queries/board_tests_en_passant.h"
+#include "chess/queries/square_finders.h"
+#include "chess/queries/white_attack_analysis.h"
 
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square) {
     const int f = FileOf(square), r = RankOf(square);
@@ -14,5 +22,203 @@ bool IsWhitePawnUnstoppable(const TChessboard& node, int square) {
 bool HasUnstoppableWhitePawn(const TChessboard& node) {
     for (int s = 48; s < 64; ++s)
         if (node.m_aBoard[s] == WP && IsWhitePawnUnstoppable(node, s)) return true;
+    return false;
+}
+
+namespace {
+
+bool IsBlackPawnCode(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
+
+// The black pawn on `from` may move to `to` without exposing its king.
+bool PawnMoveAllowed(const TChessboard& node, int from, int to) {
+    return !MoveExposesBlackKing(node, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
+}
+
+} // namespace
+
+uint8_t CountBlackPawnsAhead(const TChessboard& node, int file, int rank) {
+    const uint8_t* a = node.m_aBoard;
+    uint8_t n = 0;
+    for (int i = rank + 1; i <= 6; ++i) {
+        if (IsBlackPawnCode(a[SquareOf(file, i)])) ++n;
+        if (i < rank + 2) continue;
+        if (file > 0 && IsBlackPawnCode(a[SquareOf(file - 1, i)])) ++n;
+        if (file < 7 && IsBlackPawnCode(a[SquareOf(file + 1, i)])) ++n;
+    }
+    return n;
+}
+
+bool IsBlackPawnAheadInZone(const TChessboard& node, int file, int rank) {
+    if (rank >= 6) return false;
+    for (int f = std::max(file - 1, 0); f <= std::min(file + 1, 7); ++f)
+        for (int r = rank + 1; r <= 6; ++r)
+            if (IsBlackPawnCode(node.m_aBoard[SquareOf(f, r)])) return true;
+    return false;
+}
+
+uint8_t CountAdvancedBlackPawns(const TChessboard& node, bool includeThirdRank) {
+    uint8_t n = 0;
+    for (int s = 0, end = includeThirdRank ? 24 : 16; s < end; ++s)
+        if (IsBlackPawnCode(node.m_aBoard[s])) ++n;
+    return n;
+}
+
+uint8_t CountUnrammedWhitePawns(const TChessboard& node) {
+    const uint8_t* a = node.m_aBoard;
+    uint8_t n = 0;
+    for (int s = 8; s < 56; ++s) {
+        if (a[s] != WP) continue;
+        const uint8_t ahead = a[s + 8];
+        if ((ahead & KIND_MASK) != PAWN) {
+            ++n;
+            continue;
+        }
+        const int f = FileOf(s);
+        if ((f > 0 && IsBlackPiece(a[s + 7])) || (f < 7 && IsBlackPiece(a[s + 9]))) ++n;
+    }
+    return n;
+}
+
+bool CanBlackPawnMoveFrom(const TChessboard& node, int q) {
+    const uint8_t* a = node.m_aBoard;
+    const int f = FileOf(q), r = RankOf(q);
+    if (a[q] == BP && !a[q - 8] && PawnMoveAllowed(node, q, q - 8)) return true;
+    if (f > 0 && IsWhitePiece(a[q - 9]) && PawnMoveAllowed(node, q, q - 9)) return true;
+    if (f < 7 && IsWhitePiece(a[q - 7]) && PawnMoveAllowed(node, q, q - 7)) return true;
+    if (r != 3 || !node.m_pPrev) return false;
+    const TMove& last = node.m_LastMove;
+    for (int side = -1; side <= 1; side += 2) {
+        if (f + side < 0 || f + side > 7) continue;
+        const int beside = q + side;
+        if (a[beside] != WP || last.to != beside || last.from != beside - 16) continue;
+        const TMove capture{uint8_t(q), uint8_t(beside - 8), 0, 0};
+        if (PawnMoveAllowed(node, q, beside - 8) && !EnPassantExposesBlackKing(node, capture)) return true;
+    }
+    return false;
+}
+
+bool CanBlackPawnCaptureFrom(const TChessboard& node, int q) {
+    const uint8_t* a = node.m_aBoard;
+    const int f = FileOf(q);
+    if (q < 8) return false;
+    if (f > 0 && IsWhitePiece(a[q - 9]) && a[q - 9] != WK && PawnMoveAllowed(node, q, q - 9)) return true;
+    if (f < 7 && IsWhitePiece(a[q - 7]) && a[q - 7] != WK && PawnMoveAllowed(node, q, q - 7)) return true;
+    return false;
+}
+
+bool CanSomeBlackPawnCapture(const TChessboard& node) {
+    if (!node.m_aPieceCounts[CNT_BP]) return false;
+    const uint8_t* a = node.m_aBoard;
+    for (int q = 8; q < 64; ++q) {
+        if (!IsBlackPawnCode(a[q])) continue;
+        const int f = FileOf(q);
+        if (f > 0 && IsWhitePiece(a[q - 9]) && PawnMoveAllowed(node, q, q - 9)) return true;
+        if (f < 7 && IsWhitePiece(a[q - 7]) && PawnMoveAllowed(node, q, q - 7)) return true;
+    }
+    return false;
+}
+
+bool CanBlackPawnCoverSquare(const TChessboard& node, int square) {
+    const uint8_t* a = node.m_aBoard;
+    const int f = FileOf(square), r = RankOf(square);
+    if (square >= 40) return false;
+    for (int side = -1; side <= 1; side += 2) {
+        const int pf = f + side;
+        if (pf < 0 || pf > 7) continue;
+        const int from = SquareOf(pf, r + 2), step = SquareOf(pf, r + 1);
+        if (a[from] == BP && !a[step] && PawnMoveAllowed(node, from, step)) return true;
+        if (r == 3) {
+            const int start = SquareOf(pf, 6);
+            if (a[start] == BP && !a[SquareOf(pf, 5)] && !a[step] && PawnMoveAllowed(node, start, step))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CanBlackPawnAdvanceAfterKingMove(TChessboard& node, int p) {
+    uint8_t* a = node.m_aBoard;
+    const int king = node.WhiteKingSquare();
+    for (int q = 8; q < 24; ++q) {
+        if (!IsBlackPawnCode(a[q])) continue;
+        const int front = q - 8, twoAhead = q - 16;
+        const bool fromThird = RankOf(q) == 2;
+        if (a[front] && front != king) continue;
+        if (fromThird && a[twoAhead] && twoAhead != king) continue;
+        bool guarded;
+        if (p == king) {
+            a[king] = EMPTY;
+            guarded = IsSquareAttackedByWhite(node, FileOf(front), RankOf(front));
+            a[king] = WK;
+        } else {
+            guarded = IsAttackedByWhite(node, FileOf(front), RankOf(front));
+        }
+        if (!guarded) continue;
+        // The king goes to p for the rest of the test.
+        const uint8_t onP = a[p];
+        const int8_t kf = node.m_chWhiteKingFile, kr = node.m_chWhiteKingRank;
+        a[king] = EMPTY;
+        a[p] = WK;
+        node.m_chWhiteKingFile = int8_t(FileOf(p));
+        node.m_chWhiteKingRank = int8_t(RankOf(p));
+        bool free = !IsAttackedByWhite(node, FileOf(front), RankOf(front));
+        if (free && fromThird)
+            free = !IsAttackedByWhite(node, FileOf(twoAhead), RankOf(twoAhead)) &&
+                   !AnalyseWhiteAttackOnSquare(node, FileOf(twoAhead), RankOf(twoAhead));
+        node.m_chWhiteKingFile = kf;
+        node.m_chWhiteKingRank = kr;
+        a[p] = onP;
+        a[king] = WK;
+        if (free) return true;
+    }
+    return false;
+}
+
+bool CanBlackPromoteWithThreat(TChessboard& node, int s) {
+    uint8_t* a = node.m_aBoard;
+    for (int q = 8; q < 16; ++q) {
+        if (!IsBlackPawnCode(a[q])) continue;
+        const int f = FileOf(q);
+        int targets[3], n = 0;
+        if (a[q] == BP && !a[q - 8]) targets[n++] = q - 8;
+        if (f > 0 && IsWhitePiece(a[q - 9])) targets[n++] = q - 9;
+        if (f < 7 && IsWhitePiece(a[q - 7])) targets[n++] = q - 7;
+        for (int i = 0; i < n; ++i) {
+            const int t = targets[i];
+            bool threat;
+            {
+                TLiftedPiece pawn(node, q);
+                threat = PieceAttacksSquare(node, t, s) != 0;
+                if (threat) {
+                    const uint8_t onS = a[s];
+                    a[s] = EMPTY;
+                    uint8_t found[32];
+                    threat = FindBlackCapturersOfSquare(node, FileOf(t), RankOf(t), found) == 0;
+                    a[s] = onS;
+                }
+                if (threat) {
+                    TLiftedPiece guard(node, s);
+                    uint8_t found = 0;
+                    threat = FindWhitePieceCoveringSquare(node, FileOf(t), RankOf(t), found) == 0;
+                }
+            }
+            if (!threat) continue;
+            if (n == 1) return true;
+            bool othersHeld = true;
+            for (int j = 0; j < n && othersHeld; ++j) {
+                const int e = targets[j];
+                if (e == t) continue;
+                othersHeld = IsAttackedByWhite(node, FileOf(e), RankOf(e)) != 0;
+                if (!othersHeld) break;
+                TLiftedPiece pawn(node, q);
+                uint8_t found = 0;
+                othersHeld = !FindBlackCapturer(node, FileOf(e), RankOf(e), found);
+            }
+            if (othersHeld) return true;
+            break; // the next pawn
+        }
+    }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/cut_rule_predicates.h"
+#include "chess/predicates/one_colour_play.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"

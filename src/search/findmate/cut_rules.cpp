@@ -8,6 +8,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/cut_rule_predicates.h"
 #include "chess/predicates/pass_helpers.h"
+#include "chess/queries/battery_lines.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "search/findmate/level_support.h"
@@ -64,7 +65,7 @@ uint32_t SweepingRookRule(TChessboard& node, TChessboard& child) {
     const uint8_t captured = node.m_aBoard[t];
     uint8_t out = 0;
     if (child.m_aBoard[t] == WR && node.m_aBoard[f] == WR && t >= 8 && child.m_chBlackCheck == -1 &&
-        !IsBlackRayToKingBlocked(child, t) && (!inQuickerMate || onEdgeLine(f)) &&
+        !FindPinnedBlackPieceOnRank(child, t) && (!inQuickerMate || onEdgeLine(f)) &&
         !(f >= 8 && !onEdgeLine(f) && onEdgeLine(t))) {
         const int lowest = LowestBlackPawn(child);
         if (!captured && (RankOf(t) != bkr || IsMovedWhitePieceEnPrise(child) || !inQuickerMate ||

@@ -9,6 +9,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/predicates/one_colour_play.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "platform/system.h"
@@ -194,7 +195,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlay(TChess
             if (square == blackBishop) return;
     TMove scratch[16];
     const bool mobileBishop = GenerateBlackPieceMoves(c, blackBishop, scratch) > 4;
-    if (!(n[CNT_BP] == 0 || mobileBishop) || !IsSquareSafeForBlackKing(c, blackBishop) ||
+    if (!(n[CNT_BP] == 0 || mobileBishop) || !IsBishopDetachable(c, blackBishop) ||
         SquareColour(c.WhiteKingSquare()) != w || !IsWhiteKnightCoveringBlackKing(c) ||
         !ArePawnsOnOneSquareColour(c, w))
         return;

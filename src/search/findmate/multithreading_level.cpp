@@ -88,7 +88,9 @@ int8_t LevelRun<TRecord>::Run(uint8_t count, TMove* moves, const TRecord& instan
         }
     }
     m_nThreads = ThreadCount(count);
-    int32_t base = GetThreadOrdinal(*m_pNode);
+    const int32_t base = GetThreadOrdinal(*m_pNode);
+    // Thread numbers are 16-bit: a split whose ordinals would not fit is not made.
+    if (!CanNumberSplitThreads(base, m_nThreads)) return LEVEL_START_FAILED;
 
     try {
         // Sized for every slice: n x ceil(count / n) slots can exceed the count.

@@ -1,5 +1,9 @@
 #include "search/heuristics/heuristics_services_interim.h"
 
+#include "chess/board/attacks.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/predicates/move_direction.h"
 #include "search/findmate/move_generation.h"
 
 uint8_t GetSuggestedQueenMoves(TChessboard&, TMove*) {
@@ -14,4 +18,33 @@ const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TM
 
 bool HasMoreBlackKingFlightsThan(TChessboard&, int) {
     return false;
+}
+
+uint8_t IsOnLineToBlackKing(TChessboard& node, int ff, int fr, int tf, int tr, int liftedSquare) {
+    uint8_t* a = node.m_aBoard;
+    const int from = SquareOf(ff, fr), to = SquareOf(tf, tr);
+    const uint8_t moving = a[from], target = a[to], lifted = a[liftedSquare];
+    a[liftedSquare] = EMPTY;
+    a[from] = EMPTY;
+    a[to] = moving;
+    const int king = moving == BK ? to : node.BlackKingSquare();
+    const uint8_t exposed = IsSquareAttackedByWhite(node, FileOf(king), RankOf(king));
+    a[to] = target;
+    a[from] = moving;
+    a[liftedSquare] = lifted;
+    return exposed;
+}
+
+uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int dr) {
+    const int square = SquareOf(file, rank);
+    if (!IsBlackPiece(node.m_aBoard[square])) return 0;
+    TMove moves[32];
+    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const TMove& m = moves[i];
+        const bool castling = node.m_aBoard[square] == BK && board_geometry::Abs(FileOf(m.to) - file) > 1;
+        if (!castling && !IsMoveOnLine(m, df, dr)) moves[kept++] = m;
+    }
+    return FilterLegalBlackMoves(node, moves, kept) != 0;
 }

@@ -9,6 +9,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/move_list_services.h"
 #include "problems/problem.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/heuristics/relaxation_services_interim.h"
@@ -159,12 +160,7 @@ THeuristicRelaxations CountHeuristicRelaxations(TChessboard* node, bool stopAtEd
         }
     } restore{node, savedNode, data, *savedState, problem, savedProbeFlag, savedTicks};
 
-    if (data->m_bFFMPreliminary && (node->m_nHeuristics & SH_FINDFORCEDMATE)) {
-        data->m_nFFMSavedHeuristics = node->m_nHeuristics;
-        node->m_nHeuristics = (node->m_nHeuristics & ~(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)) |
-                              SH_KEEPKINGWITHINEXTEDGE;
-        node->m_nSubproblemKey = GetSubproblemKey(*node);
-    }
+    SwitchToPreliminaryEdgeHeuristics(*node);
     // The ladder always ends; the bound only guards against a setting that would not.
     for (int guard = 0; guard < 1000; ++guard) {
         if (stopAtEdge && !(node->m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)))

@@ -31,12 +31,6 @@ template <class Visit> bool AnyLegalBlackMove(TChessboard& node, Visit visit) {
 
 } // namespace
 
-bool BlackHasCheckingMove(TChessboard& node) {
-    if (node.m_nPlies == 0) return false;
-    return AnyLegalBlackMove(
-        node, [](const TMove&, const TChessboard& child) { return child.m_chWhiteCheck != -1; });
-}
-
 bool HasOtherBlackPieceMove(TChessboard& node, int file, int rank) {
     if (node.m_nPlies == 0) return false;
     const int target = rank * 8 + file;

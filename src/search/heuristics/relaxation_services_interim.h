@@ -9,10 +9,6 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/black_mobility.h"
 
-// interim: the geometric test is not built; the answer comes from Black's
-// legal moves played on the next stack record (the same truth, slower).
-bool BlackHasCheckingMove(TChessboard& node);
-
 // interim: the per-kind reach test is not built; from Black's legal moves:
 // some black piece other than the one on (file, rank) can go there.
 bool HasOtherBlackPieceMove(TChessboard& node, int file, int rank);

@@ -36,7 +36,7 @@ void ApplyPromotedQueenRule(TChessboard& node) {
         TLiftedPiece king(node, node.BlackKingSquare());
         flights = CountBlackKingFlightSquares(node);
     }
-    if (flights == 0 || (flights == 1 && !IsBlackPawnBlocked(node))) return;
+    if (flights == 0 || (flights == 1 && !CanSomeBlackPawnMove(node))) return;
     uint8_t takers[16];
     if (FindBlackPiecesThatCanGoTo(node, FileOf(promotion.to), RankOf(promotion.to), takers)) return;
     node.m_nHeuristics |= SH_SAVEQUEENROOK;

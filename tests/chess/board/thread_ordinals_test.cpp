@@ -56,3 +56,37 @@ TEST_F(ThreadOrdinals, RootSolverCapsTheFanOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ThreadOrdinals, FormulaPastThirtyTwoBitsGivesNoWrappedOrdinal) {
+    // 64 threads per level, 40 moves deep: T x (F + 1)^(d - 1) passes 2^32 many times over.
+    node.m_pSearchData->m_nThreadsPerLevel = 64;
+    problem.m_nMultithreadingLevels = 60;
+    Played(4, 5); // 64 x 65^2 + 5 x 64: exact, but past the 16-bit thread numbers
+    EXPECT_EQ(GetThreadOrdinal(node), 270720);
+    EXPECT_FALSE(CanNumberSplitThreads(270720, 1));
+    EXPECT_FALSE(IsThreadInControlRange(node, int16_t(270720)));
+    for (int moves : {5, 6, 10, 40, 200}) {
+        Played(moves, 5);
+        const int32_t first = GetThreadOrdinal(node);
+        EXPECT_EQ(first, kThreadOrdinalPastLast) << moves;
+        EXPECT_FALSE(CanNumberSplitThreads(first, 2)) << moves;
+        // No 16-bit ordinal can name the threads of such a split.
+        EXPECT_FALSE(IsThreadInControlRange(node, int16_t(first)));
+        EXPECT_FALSE(IsThreadInControlRange(node, 0));
+    }
+    Played(3, 5); // 64 x 65 x 65 + (5 - 64 x 65) x 64 = 4480: still numbered
+    EXPECT_EQ(GetThreadOrdinal(node), 4480);
+    EXPECT_TRUE(CanNumberSplitThreads(4480, 64));
+    EXPECT_TRUE(IsThreadInControlRange(node, 4480));
+}
+
+TEST(SplitThreadNumbers, FitTheSixteenBitThreadNumber) {
+    EXPECT_TRUE(CanNumberSplitThreads(32766, 2));
+    EXPECT_FALSE(CanNumberSplitThreads(32766, 3));
+    EXPECT_FALSE(CanNumberSplitThreads(-1, 1));
+    EXPECT_FALSE(CanNumberSplitThreads(kThreadOrdinalPastLast, 1));
+}
+
+} // namespace

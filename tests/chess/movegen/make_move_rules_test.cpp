@@ -62,6 +62,17 @@ TEST(MakeMoveMaterial, WrongBishopCorner) {
     EXPECT_EQ(PlayBlack(root, Mv("b8", "a8")).result, 1);
 }
 
+// The pawn the corner test looks for is found on the board: a pawn count that
+// lies (no white pawn stands anywhere) must not send the walk off the board.
+TEST(MakeMoveMaterial, WrongBishopTestWithAPawnCountThatLies) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/8/8/8/8/2n5/8/B3K3 w - - 0 1", 9);
+    root.m_aPieceCounts[CNT_WP] = 1;
+    MadeMove capture = PlayWhite(root, Mv("a1", "c3"));
+    ASSERT_EQ(capture.result, 1);
+    EXPECT_FALSE(capture.node->m_nFlags114 & F114_WRONG_BISHOP);
+}
+
 TEST(MakeMoveMaterial, KingAndPawnAfterACaptureInTheLine) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "8/2k5/8/2n5/3P4/8/8/K7 w - - 0 1", 9);

@@ -394,4 +394,31 @@ TEST_F(ShortMateRegister, ContinuationFindsSomeThreeMovers) {
     EXPECT_GT(found, 0);
 }
 
+// The selective form: checks, king approaches and captures of the black king's
+// guards. It never claims a mate the plain test denies, stores only mates,
+// and finds some published mates whose key gives no check.
+TEST_F(ShortMateRegister, SelectiveFormOnPublishedProblems) {
+    int beyondChecks = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves > 3 || (p.moves == 3 && !p.shortest)) continue;
+        const bool expected = p.moves <= 2;
+        TStandaloneBoard root;
+        Root(root, p.fen.c_str(), 3, 11);
+        const uint32_t before = Entries();
+        const bool found = FindSelectiveMateInTwoOrThreeCached(root) != 0;
+        EXPECT_TRUE(!found || expected) << p.id;
+        TMateCounts counts{};
+        if (found) {
+            ASSERT_TRUE(Counts(root, counts)) << p.id;
+            EXPECT_EQ(counts.m_nMate, 3) << p.id;
+            TStandaloneBoard plain; // a short solve: no register to answer from
+            Root(plain, p.fen.c_str(), 3, 3);
+            beyondChecks += FindCheckingMateInTwoCached(plain) == 0;
+        } else {
+            EXPECT_EQ(Entries(), before) << p.id; // a no-mate is not stored
+        }
+    }
+    EXPECT_GT(beyondChecks, 0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -226,6 +227,22 @@ TEST_F(MultithreadingLevel, FailedThreadStartReleasesTheStartedOnes) {
     g_Attacker = [](TChessboard*) -> int8_t { return 1; };
     EXPECT_EQ(Split(Moves(4)), LEVEL_START_FAILED);
     EXPECT_EQ(g_nCalls, 0); // the two started threads ended without searching
+}
+
+TEST_F(MultithreadingLevel, OrdinalsPastTheThreadNumbersAreNotSplit) {
+    // 64 threads per level ten moves below the root: the first ordinal is far past 32,767.
+    data->m_nThreadsPerLevel = 64;
+    node->m_nPlies = uint16_t(root->m_nRootPlies - 20);
+    static std::atomic<int> starts;
+    starts = 0;
+    g_pfnFailLevelThreadStart = [](int) {
+        ++starts;
+        return false;
+    };
+    g_Attacker = [](TChessboard*) -> int8_t { return 1; };
+    EXPECT_EQ(Split(Moves(4)), LEVEL_START_FAILED);
+    EXPECT_EQ(starts.load(), 0); // no thread was set up
+    EXPECT_EQ(g_nCalls, 0);
 }
 
 TEST_F(MultithreadingLevel, PendingStopOfThisThreadAnswersZero) {

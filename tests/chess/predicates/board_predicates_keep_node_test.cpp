@@ -1,0 +1,207 @@
+// Every board predicate that looks at a node (lifting pieces, moving the white
+// king or queen for a moment, playing moves on the stack records below it)
+// leaves the node exactly as it found it. The two heuristic switches change
+// the node on purpose and are not asked here.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chess/board/search_data.h"
+#include "chess/board/square_lists.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/black_checking_moves.h"
+#include "chess/predicates/checking_white_moves.h"
+#include "chess/predicates/cut_rule_predicates.h"
+#include "chess/predicates/king_zone_patterns.h"
+#include "chess/predicates/last_moved_piece.h"
+#include "chess/predicates/move_list_services.h"
+#include "chess/predicates/next_record_probes.h"
+#include "chess/predicates/one_colour_play.h"
+#include "chess/predicates/white_promotion_lines.h"
+#include "chess/queries/battery_lines.h"
+#include "chess/queries/black_mobility.h"
+#include "chess/queries/king_zone_counts.h"
+#include "chess/queries/unstoppable_pawns.h"
+#include "chess/queries/white_attack_analysis.h"
+#include "globalreg/loaded_registers.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+#include "support/perft_positions.h"
+#include "support/shared_data.h"
+
+namespace {
+
+struct TKeepNode {
+    int calls = 0;
+    std::vector<std::string> failures;
+
+    // Runs the call and records what it changed on the node.
+    void Check(TChessboard& node, const std::string& name, const std::function<void()>& call) {
+        TNodeSnapshot before(node);
+        call();
+        ++calls;
+        const std::string diff = before.Differences(node);
+        if (!diff.empty() && failures.size() < 10) failures.push_back(name + ": " + diff);
+    }
+
+    void AllPredicates(TChessboard& n, bool expensive) {
+        const uint8_t* a = n.m_aBoard;
+        TMove moves[248];
+        const int count = GenerateMovesOfSideToMove(n, moves);
+        const bool white = n.WhiteToMove();
+        const int king = n.BlackKingSquare();
+        const int beside = FileOf(king) > 0 ? king - 1 : king + 1; // a square next to the black king
+        Check(n, "flights", [&] {
+            CountBlackKingFlightSquares(n);
+            ListBlackKingFlightSquares(n);
+            IsWhitePawnNextToBlackKing(n);
+            IsBlackKingAreaCoveredByWhiteQueen(n, FileOf(king), RankOf(king));
+        });
+        for (int s = 0; s < 64; ++s) {
+            const int f = FileOf(s), r = RankOf(s);
+            const uint8_t code = a[s];
+            Check(n, "square tests " + std::to_string(s), [&] {
+                AnalyseWhiteAttackOnSquare(n, f, r);
+                CountWhiteAttackedNeighbours(n, f, r);
+                CountBlackPawnsAhead(n, f, r);
+                IsBlackPawnAheadInZone(n, f, r);
+                if (s < 40) CanBlackPawnCoverSquare(n, s);
+                ListWhiteKingUnmaskingMoves(n, f, r, moves + 200);
+                FindPinnedBlackPieceOnRank(n, s);
+                SeesOwnKingAndSquare(n, s, king);
+                GetSquareGuardInfo(n, s);
+                TShieldLine line;
+                FindBlackKingShieldLine(n, line, s);
+                ListWhiteCapturesOnSquare(n, s, moves + 200);
+                if (!code) HasBlackKingFlightWithQueenOn(n, s);
+                if (code && code != WK && code != BK)
+                    TestSquareWithPieceLifted(n, FileOf(king), RankOf(king), s);
+                if (IsWhitePiece(code)) CanBlackPromoteWithThreat(n, s);
+                if (code == WR) ClassifyRookLineToBlackKingZone(n, s);
+                if (code == WP && RankOf(s) == 6) IsWhitePawnUnstoppable(n, s);
+                if (code == BQ) CanBlackQueenGiveCheck(n, s);
+                if (code == BB) IsBishopDetachable(n, s);
+                if ((code & ~BLOCKED_PAWN_MARK) == BP) {
+                    CanBlackPawnMoveFrom(n, s);
+                    CanBlackPawnCaptureFrom(n, s);
+                }
+                if (IsBlackPiece(code)) {
+                    CanBlackPieceTakeSeventhRankPawn(n, s);
+                    CanBlackPieceBlockPromotion(n, s);
+                }
+                if (KingDistance(s, n.WhiteKingSquare()) == 1) CanBlackPawnAdvanceAfterKingMove(n, s);
+            });
+        }
+        Check(n, "whole-board tests", [&] {
+            HasSafeWhitePromotion(n);
+            HasUnstoppableWhitePawn(n);
+            CountAdvancedBlackPawns(n, true);
+            CountUnrammedWhitePawns(n);
+            CanSomeBlackPawnMove(n);
+            CanSomeBlackPawnCapture(n);
+            BlackPieceCanGiveCheck(n);
+            CountBlackPawnsOnSecondRank(n);
+            CountWhitePiecesNearBlackKing(n, 3);
+            CountWhiteAttackersOfKingZone(n, true);
+            SquareList23 defenders{};
+            CollectBlackDefendersOfKingZone(n, true, defenders);
+            IsBlackKingFencedByRook(n);
+            DoBlackPawnsHoldCentre(n);
+            CountBlackOfficersBeyondActiveDefenders(n);
+            IsWhiteKnightCoveringBlackKing(n);
+            CanWhiteKnightReachBlackKing(n);
+            ArePawnsOnOneSquareColour(n, 0);
+            ArePawnsOnOneSquareColour(n, 1);
+            HasWhiteBishopsOnBothColours(n);
+            IsRepetitionAfterKnightMoves(n, 8);
+            TGlobalRegister* reg = GetGlobalRegisterOfPosition(n);
+            if (reg) TouchPosType(nullptr, reg, true);
+        });
+        if (n.m_pPrev) {
+            Check(n, "last moved piece", [&] {
+                CanLastMovedPieceBeWon(n);
+                if (!white) CanBlackWinMovedWhitePiece(n);
+                uint8_t out[2];
+                ListEnPassantCapturers(n, n.m_LastMove, out);
+            });
+            if (!white && RankOf(n.m_LastMove.to) == 3)
+                for (int side = -1; side <= 1; side += 2) {
+                    const int f = FileOf(n.m_LastMove.to) + side;
+                    if (f >= 0 && f <= 7 && a[SquareOf(f, 3)] == BP)
+                        Check(n, "en passant discovered", [&] { IsEnPassantDiscoveredCheck(n, f, 3); });
+                }
+        }
+        Check(n, "move lists", [&] {
+            TMove list[248];
+            uint8_t k = uint8_t(count);
+            std::copy(moves, moves + count, list);
+            AddWhiteKingApproachMoves(n, list, k);
+            KeepMovesOfGuardingPieces(n, list, k);
+            if (white && n.m_chWhiteCheck == -1) AddBatteryRearPieceMoves(n, k, list);
+        });
+        for (int i = 0; i < count && i < 40; ++i) {
+            const TMove m = moves[i];
+            Check(n, "move " + std::to_string(m.from) + "-" + std::to_string(m.to), [&] {
+                IsMoveGeometryValid(n, m);
+                CountBlackKingFlightsAfterMove(n, m);
+                if (white) {
+                    IsCheckingWhiteMove(n, m);
+                    if (a[m.from] == WP && RankOf(m.to) == 7) IsPromotionCheck(n, m);
+                    if (a[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !a[m.to]) {
+                        IsCheckingEnPassant(n, m);
+                        GetEnPassantDiscoveredChecker(n, m);
+                    }
+                    IsLineThroughSquareOpenAfterMove(n, m, king, m.to);
+                    TestWhiteMoveAgainstKingEscape(n, m, beside, king);
+                }
+            });
+        }
+        Check(n, "black king probes", [&] {
+            if (!white) BlackHasCheckingMove(n);
+            CanBlackReachSquareWithoutMateInOne(n, FileOf(n.WhiteKingSquare()), RankOf(n.WhiteKingSquare()));
+            CanBlackMoveWhileWhitePasses(n);
+            CountBlackMovesWhileWhitePasses(n);
+            if (white || n.m_chBlackCheck == -1) HasSafeWhiteMoveAfterBlackPass(n);
+        });
+        if (expensive)
+            Check(n, "searches", [&] {
+                TestWhitePromotionLines(n);
+                TestWhitePromotionLinesIgnoringChecks(n);
+                if (!white) {
+                    AllBlackRepliesMatedInOne(n);
+                    AllBlackRepliesLoseQuickly(n);
+                }
+            });
+    }
+};
+
+TEST(BoardPredicates, LeaveTheNodeAsTheyFoundIt) {
+    TKeepNode keep;
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 21);
+        keep.AllPredicates(root, true);
+        TMove moves[248];
+        const int n = GenerateMovesOfSideToMove(root, moves);
+        for (int i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(root);
+            if (!MakeWhiteMove<false>(child, moves[i])) continue;
+            keep.AllPredicates(child, i % 8 == 0);
+        }
+    }
+    const std::vector<PublishedProblem> problems = ReadPublishedDirectmates();
+    ASSERT_FALSE(problems.empty());
+    for (size_t i = 0; i < problems.size(); i += 4) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, problems[i].fen, 2 * problems[i].moves - 1);
+        keep.AllPredicates(root, true);
+    }
+    EXPECT_GT(keep.calls, 10000);
+    for (const std::string& failure : keep.failures)
+        ADD_FAILURE() << failure;
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chess/board/search_data.h"
+#include "chess/queries/unstoppable_pawns.h"
+#include "support/board_builder.h"
+#include "support/hand_moves.h"
+#include "support/node_checks.h"
+
+namespace {
+
+TEST(IsWhitePawnUnstoppable, KingNearOrOfficersThatCover) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 Pd7 kf8"); // two files away on the eighth rank
+    EXPECT_FALSE(IsWhitePawnUnstoppable(b, Sq("d7")));
+    PlacePieces(b, "Ka1 Pd7 Pg7 kh1"); // no black officer, king far: both
+    EXPECT_TRUE(HasUnstoppableWhitePawn(b));
+    EXPECT_TRUE(IsWhitePawnUnstoppable(b, Sq("d7")));
+    PlacePieces(b, "Ka1 Pd7 kh1 rh8"); // the rook covers d8
+    EXPECT_FALSE(HasUnstoppableWhitePawn(b));
+}
+
+TEST(BlackPawnCounts, AheadAndAdvanced) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 kh8 pd5 pc4 pe6 pb2 pg3");
+    EXPECT_EQ(CountBlackPawnsAhead(b, 3, 1), 3); // d5 on the file; c4 and e6 beside it from rank 3 on
+    EXPECT_EQ(CountBlackPawnsAhead(b, 3, 2), 2); // c4 stands on the next rank: beside, not yet counted
+    EXPECT_TRUE(IsBlackPawnAheadInZone(b, 6, 1));
+    EXPECT_FALSE(IsBlackPawnAheadInZone(b, 0, 5));
+    EXPECT_EQ(CountAdvancedBlackPawns(b, false), 1); // b2
+    EXPECT_EQ(CountAdvancedBlackPawns(b, true), 2);  // and g3
+}
+
+TEST(CanBlackPawnMoveFrom, PinnedOnADiagonalTakesAlongItOnly) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ke5 pd4");
+    EXPECT_TRUE(CanBlackPawnMoveFrom(b, Sq("d4")));
+    PlacePieces(b, "Kh1 Bb2 ke5 pd4"); // pinned: the push would leave the diagonal
+    EXPECT_FALSE(CanBlackPawnMoveFrom(b, Sq("d4")));
+    PlacePieces(b, "Kh1 Bc3 ke5 pd4"); // dxc3 stays on it
+    EXPECT_TRUE(CanBlackPawnMoveFrom(b, Sq("d4")));
+    EXPECT_TRUE(CanBlackPawnCaptureFrom(b, Sq("d4")));
+}
+
+TEST(CanBlackPawnMoveFrom, EnPassantOnlyAfterTheDoubleStep) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/4p3/4N3/3P4/4K3 w - - 0 1", 11); // the knight closes e3
+    EXPECT_TRUE(CanBlackPawnMoveFrom(PlayByHand(root, "d2-d4"), Sq("e4")));
+    SetRootFromFEN(root, "4k3/8/8/8/4p3/3PN3/8/4K3 w - - 0 1", 11);
+    EXPECT_FALSE(CanBlackPawnMoveFrom(PlayByHand(root, "d3-d4"), Sq("e4")));
+}
+
+TEST(CanBlackPawnCoverSquare, SingleAndDoubleSteps) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 kh8 pc6 pf7");
+    EXPECT_TRUE(CanBlackPawnCoverSquare(b, Sq("d4"))); // c6-c5
+    EXPECT_TRUE(CanBlackPawnCoverSquare(b, Sq("e4"))); // f7-f5
+    EXPECT_FALSE(CanBlackPawnCoverSquare(b, Sq("h4")));
+}
+
+TEST(CanBlackPromoteWithThreat, SinglePromotionDecides) {
+    TStandaloneBoard b;
+    // The pawn b2 can only push; b1 is guarded by the rook h1 alone and by no black man.
+    PlacePieces(b, "Ka3 Rh1 pb2 kh7");
+    EXPECT_TRUE(CanBlackPromoteWithThreat(b, Sq("h1")));
+    PlacePieces(b, "Ka3 Rh1 Rb8 pb2 kh7"); // the rook b8 covers b1 as well
+    EXPECT_FALSE(CanBlackPromoteWithThreat(b, Sq("h1")));
+}
+
+} // namespace
