@@ -6,8 +6,8 @@
 #include "chess/queries/blocker_walk.h"
 
 using finder_scan::ByteList;
-using finder_scan::FindOne;
 using finder_scan::FinderRules;
+using finder_scan::FindOne;
 using finder_scan::PinRule;
 
 namespace {
@@ -34,7 +34,7 @@ uint8_t FindBlackCapturerWithKing(const TChessboard& b, int file, int rank, uint
 
 template <bool MarkPinned>
 uint8_t ListWhitePiecesOntoSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
-    return ByteList<true, MarkPinned ? kReachingMarked : kReaching>(b, file, rank, out);
+    return ByteList < true, MarkPinned ? kReachingMarked : kReaching > (b, file, rank, out);
 }
 
 template uint8_t ListWhitePiecesOntoSquare<false>(const TChessboard&, int, int, uint8_t*);

@@ -12,7 +12,8 @@ namespace {
 TEST(MoveLists, MembershipIgnoresMarksAndScore) {
     // A record in the form of a solve slot: count in byte 1, moves from byte 4.
     uint8_t record[4 + 3 * 4] = {0, 3, 1, 0};
-    const TMove moves[3] = {MakeMove4(Sq("e2"), Sq("e4")), MakeMove4(Sq("a7"), Sq("a8"), PROMO_QUEEN | 0x20, 9),
+    const TMove moves[3] = {MakeMove4(Sq("e2"), Sq("e4")),
+                            MakeMove4(Sq("a7"), Sq("a8"), PROMO_QUEEN | 0x20, 9),
                             MakeMove4(Sq("g1"), Sq("f3"), 0, 100)};
     std::memcpy(record + 4, moves, sizeof moves);
     EXPECT_TRUE(MoveListContains(record, MakeMove4(Sq("a7"), Sq("a8"), PROMO_QUEEN)));
