@@ -340,7 +340,8 @@ class TChessProblem {
     TAnalysedPositions m_mapAnalysedPositions;
     // Set by the White-move ordering: the scheduler searches the first move of its levels alone.
     std::atomic<uint8_t> m_bSerialFirstMove{0};
-    // First moves whose threads stop themselves (a count byte, then that many moves); null when none.
+    // First moves whose threads stop themselves, as a move-list record (the count in
+    // byte 1, the moves from byte 4 on, as in a solve slot); null when none.
     const uint8_t* m_pAbandonedFirstMoves = nullptr;
 
   private:

@@ -31,11 +31,5 @@ uint8_t ProbeKnownMate(TChessboard* node, uint16_t budget) {
     const uint8_t known = ProbeKnownMateInRegister(node);
     if (known != KNOWN_UNKNOWN) return known;
     if (budget < 6) return KNOWN_UNKNOWN;
-    if (node->m_nPlies <= 1) return IsMateInOne(*node) ? KNOWN_MATE : KNOWN_UNKNOWN;
-    if (node->m_nPlies <= 3) return FindMateInTwoCached(*node) ? KNOWN_MATE : KNOWN_UNKNOWN;
-    TChessboard* copy = NextStackRecord(*node);
-    *copy = *node;
-    copy->m_nPlies = 3;
-    copy->m_pPrev = node->m_pPrev;
-    return FindMateInTwoCached(*copy) ? KNOWN_MATE : KNOWN_UNKNOWN;
+    return FindMateWithinThreePlies(*node) ? KNOWN_MATE : KNOWN_UNKNOWN;
 }

@@ -14,26 +14,6 @@ namespace {
 using board_geometry::Abs;
 using namespace make_move_detail;
 
-// Counts and slots after Black took a white piece.
-void RemoveCapturedWhitePiece(TChessboard& b, uint8_t captured, int square) {
-    uint8_t* n = b.m_aPieceCounts;
-    --n[kWhiteCountByKind[captured & KIND_MASK]];
-    int base;
-    switch (captured) {
-    case WB: base = SLOT_B0; break;
-    case WR: base = SLOT_R0; break;
-    case WN: base = SLOT_N0; break;
-    case WQ: base = -1; break;
-    default: return; // a pawn
-    }
-    if (!b.m_bSlotsComplete) {
-        if (n[CNT_WQ] < 2 && n[CNT_WR] <= 2 && n[CNT_WB] <= 2 && n[CNT_WN] <= 2 && !AreWhiteBishopsOnSameColour(b))
-            RefillWhitePieceSquares(b);
-    } else if (base >= 0 && n[kWhiteCountByKind[captured & KIND_MASK]] && b.m_aWhitePieceSquares[base] == square) {
-        b.m_aWhitePieceSquares[base] = b.m_aWhitePieceSquares[base + 1];
-    }
-}
-
 template <bool bMaterialCuts> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown) {
     TSearchData* sd = b.m_pSearchData;
     uint8_t* a = b.m_aBoard;

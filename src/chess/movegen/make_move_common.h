@@ -7,6 +7,7 @@
 #include "chess/board/castling.h"
 #include "chess/board/check_state.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/make_move_material.h"
 
 namespace make_move_detail {
 
@@ -51,6 +52,26 @@ template <bool White> bool OwnKingExposed(const TChessboard& b, int from, int en
         LinePieceThrough(b.m_aBoard, king, enPassantSquare, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0)
         return true;
     return LinePieceThrough(b.m_aBoard, king, from, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0;
+}
+
+// Counts and slots after Black took a white piece.
+inline void RemoveCapturedWhitePiece(TChessboard& b, uint8_t captured, int square) {
+    uint8_t* n = b.m_aPieceCounts;
+    --n[kWhiteCountByKind[captured & KIND_MASK]];
+    int base;
+    switch (captured) {
+    case WB: base = SLOT_B0; break;
+    case WR: base = SLOT_R0; break;
+    case WN: base = SLOT_N0; break;
+    case WQ: base = -1; break;
+    default: return; // a pawn
+    }
+    if (!b.m_bSlotsComplete) {
+        if (n[CNT_WQ] < 2 && n[CNT_WR] <= 2 && n[CNT_WB] <= 2 && n[CNT_WN] <= 2 && !AreWhiteBishopsOnSameColour(b))
+            RefillWhitePieceSquares(b);
+    } else if (base >= 0 && n[kWhiteCountByKind[captured & KIND_MASK]] && b.m_aWhitePieceSquares[base] == square) {
+        b.m_aWhitePieceSquares[base] = b.m_aWhitePieceSquares[base + 1];
+    }
 }
 
 } // namespace make_move_detail

@@ -2,6 +2,7 @@
 #include "chess/board/check_state.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/bare_board_moves.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_common.h"
 #include "chess/movegen/make_move_filters.h"
@@ -17,7 +18,10 @@ using namespace make_move_detail;
 
 // Search: every cut. Replay: no cut on material grounds alone. Restricted: the
 // mate-in-one form, without heuristic updates, register probe or ply word.
-enum class WhiteForm { Search, Replay, Restricted };
+// BareBoard: no special-heuristic restriction or flag at all, only the board,
+// counts, slots, capture records and check states (the knights-only verdict
+// follows in MakeMoveWhite).
+enum class WhiteForm { Search, Replay, Restricted, BareBoard };
 
 void RemoveFirstBlackBishop(TChessboard& b) {
     for (int s = 0; s < 64; ++s)
@@ -99,15 +103,17 @@ void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int f
 }
 
 template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
-    constexpr bool kCuts = F != WhiteForm::Replay;
-    constexpr bool kFull = F != WhiteForm::Restricted;
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     TSearchData* sd = b.m_pSearchData;
     uint8_t* a = b.m_aBoard;
     const int from = mv.from, to = mv.to;
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
     const uint8_t moving = a[from];
 
-    if (RefusedByColourPlay<F>(b, mv, moving)) return 0;
+    if constexpr (!kBare)
+        if (RefusedByColourPlay<F>(b, mv, moving)) return 0;
 
     uint8_t captured = a[to];
     const bool enPassant = moving == WP && !captured && ff != tf;
@@ -117,10 +123,12 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
     if (kind) {
         a[to] = uint8_t(WHITE | kind);
         UpdateCountsForWhitePromotion(b, to, kind);
-        if (kind == QUEEN) b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
-        if (kind & ROOK) b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
-        else if ((b.m_nFlags112 & F112_UNHEMMED_KING) && !IsBlackKingUnhemmed(b))
-            b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
+        if constexpr (!kBare) {
+            if (kind == QUEEN) b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
+            if (kind & ROOK) b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
+            else if ((b.m_nFlags112 & F112_UNHEMMED_KING) && !IsBlackKingUnhemmed(b))
+                b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
+        }
     } else {
         a[to] = moving;
     }
@@ -160,23 +168,25 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
             sd->m_aBlackLossSquares[taken] = uint8_t(captureSquare);
             b.m_nColorPlay = uint8_t(b.m_nColorPlay + 0x10);
         }
-        int promotions = b.m_nFlags114 & F114_BLACK_PROMOTIONS;
-        if ((captured & KIND_MASK) != PAWN && (promotions == 1 || promotions == 2) && b.m_pPrev &&
-            CameFromBlackPawn(*b.m_pPrev, to))
-            --b.m_nFlags114;
-        const uint8_t* n = b.m_aPieceCounts;
-        if (!(n[CNT_BP] | n[CNT_BQ] | n[CNT_BR] | n[CNT_BB] | n[CNT_BN])) {
-            if constexpr (kCuts) {
-                bool onlyBishops = !(n[CNT_WQ] | n[CNT_WR] | n[CNT_WN] | n[CNT_WP]);
-                if (onlyBishops && (n[CNT_WB] < 2 || WhiteBishopsOnOneColour(b))) return 0;
+        if constexpr (!kBare) {
+            int promotions = b.m_nFlags114 & F114_BLACK_PROMOTIONS;
+            if ((captured & KIND_MASK) != PAWN && (promotions == 1 || promotions == 2) && b.m_pPrev &&
+                CameFromBlackPawn(*b.m_pPrev, to))
+                --b.m_nFlags114;
+            const uint8_t* n = b.m_aPieceCounts;
+            if (!(n[CNT_BP] | n[CNT_BQ] | n[CNT_BR] | n[CNT_BB] | n[CNT_BN])) {
+                if constexpr (kCuts) {
+                    bool onlyBishops = !(n[CNT_WQ] | n[CNT_WR] | n[CNT_WN] | n[CNT_WP]);
+                    if (onlyBishops && (n[CNT_WB] < 2 || WhiteBishopsOnOneColour(b))) return 0;
+                }
+                b.m_nFlags112 |= F112_BARE_BLACK_KING;
             }
-            b.m_nFlags112 |= F112_BARE_BLACK_KING;
+            UpdateWrongBishopAfterWhiteCapture(b, moving == WP, tf);
         }
-        UpdateWrongBishopAfterWhiteCapture(b, moving == WP, tf);
     }
 
     b.m_LastMove = mv;
-    if (F != WhiteForm::Restricted || b.m_nPlies != 0)
+    if (kFull || b.m_nPlies != 0)
         b.m_chBlackCheck = CheckStateAfterMove<true>(b, from, to, enPassant);
     --b.m_nPlies;
 
@@ -196,6 +206,9 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
             if (b.m_aPieceCounts[CNT_WB] != 1 || !b.m_aPieceCounts[CNT_WP]) b.m_nFlags114 &= uint16_t(~F114_WRONG_BISHOP);
         }
         sd->m_aDepthMark[b.m_nPlies] = 0;
+    }
+    if constexpr (kBare) {
+        if (captured && b.m_nPlies > 1 && KnightsOnlyVerdictRefuses(b)) return 0;
     }
     b.m_chWhiteCheck = -1;
     return 1;
@@ -245,4 +258,8 @@ template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&);
 
 uint8_t MakeMoveWithRestrictions(TChessboard& node, TMove& move) {
     return MakeWhiteMoveT<WhiteForm::Restricted>(node, move);
+}
+
+uint8_t MakeMoveWhite(TChessboard& node, TMove& move) {
+    return MakeWhiteMoveT<WhiteForm::BareBoard>(node, move);
 }

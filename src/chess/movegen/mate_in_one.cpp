@@ -3,6 +3,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
+#include "chess/board/knight_checks.h"
 #include "chess/board/lines.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/movegen_white.h"
@@ -23,8 +24,9 @@ using board_geometry::Sign;
 
 // The test that each candidate check undergoes, by search. Move: a move given
 // by squares and promotion kind; Coords: a move by coordinates; Rook, Bishop,
-// Knight: a check of that piece by coordinates (the mate test judges quiet
-// ones in place); Castling: e1 to the target square.
+// Knight: a check of that piece by coordinates (the mate tests judge quiet
+// ones in place); Castling: e1 to the target square. The recording forms
+// write the move found into the search data.
 template <CheckCandidateTest Test> struct CandidateTest;
 
 template <> struct CandidateTest<CheckCandidateTest::Mate> {
@@ -38,6 +40,21 @@ template <> struct CandidateTest<CheckCandidateTest::Mate> {
         return IsMatingKnightCheck(b, ff, fr, tf, tr);
     }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastling(b, target); }
+};
+
+template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
+    static bool Move(TChessboard& b, int from, int to, int kind) { return StoreIfMatingMove(b, from, to, kind); }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return StoreIfMatingMove(b, ff, fr, tf, tr); }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return StoreIfMatingRookMove(b, ff, fr, tf, tr);
+    }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return StoreIfMatingBishopMove(b, ff, fr, tf, tr);
+    }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return StoreIfMatingKnightMove(b, ff, fr, tf, tr);
+    }
+    static bool Castling(TChessboard& b, int target) { return StoreIfMatingMove(b, 4, target, 0); }
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
@@ -247,24 +264,8 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
 
 template <class T> bool KnightChecks(Geometry& g, int s) {
     int f = s & 7, r = s >> 3;
-    int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     int c[2][2];
-    int n = 0;
-    auto add = [&](int x, int y) { c[n][0] = x, c[n][1] = y, ++n; };
-    switch (dx * 8 + dy) {
-    case 0 * 8 + 2: add(f + 2, r + sy), add(f - 2, r + sy); break;
-    case 2 * 8 + 0: add(f + sx, r + 2), add(f + sx, r - 2); break;
-    case 1 * 8 + 1: add(f + 2 * sx, r - sy), add(f - sx, r + 2 * sy); break;
-    case 0 * 8 + 4: add(f + 1, r + 2 * sy), add(f - 1, r + 2 * sy); break;
-    case 4 * 8 + 0: add(f + 2 * sx, r + 1), add(f + 2 * sx, r - 1); break;
-    case 1 * 8 + 3: add(f + 2 * sx, r + sy), add(f - sx, r + 2 * sy); break;
-    case 3 * 8 + 1: add(f + 2 * sx, r - sy), add(f + sx, r + 2 * sy); break;
-    case 2 * 8 + 4: add(f + sx, r + 2 * sy); break;
-    case 4 * 8 + 2: add(f + 2 * sx, r + sy); break;
-    case 3 * 8 + 3: add(f + sx, r + 2 * sy), add(f + 2 * sx, r + sy); break;
-    default: break;
-    }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0, n = KnightCheckSquares(f, r, g.kf, g.kr, c); i < n; ++i) {
         int x = c[i][0], y = c[i][1];
         if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && T::Knight(g.b, f, r, x, y)) return true;
     }
@@ -393,7 +394,10 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
 }
 
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::Mate>(TChessboard& b);
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateRecorded>(TChessboard& b);
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheck>(TChessboard& b);
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheckRecorded>(TChessboard& b);
 
 uint8_t IsMateInOne(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::Mate>(b); }
+
+bool FindMateInOneMove(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::MateRecorded>(b) != 0; }

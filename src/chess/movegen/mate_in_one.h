@@ -10,11 +10,18 @@
 // contents; its next stack record holds the candidate tried last.
 uint8_t IsMateInOne(TChessboard& node);
 
+// The same at the leaves that need the move: true when White mates at once,
+// and the first mating move found (in the order of IsMateInOne) is in the
+// search data's m_MatingMove (bytes 0-2: from, to, promotion kind); false
+// leaves it as it was.
+bool FindMateInOneMove(TChessboard& node);
+
 // The candidate search of IsMateInOne (the evasions in check; otherwise the
 // pre-test, then each white piece's direct and discovered checks in square
-// order) with the test applied to each candidate: the mate test, the
-// mating-check test, or the mating-check test that records the move found.
-enum class CheckCandidateTest : uint8_t { Mate, MatingCheck, MatingCheckRecorded };
+// order) with the test applied to each candidate: the mate test, the mate
+// test that records the move found, the mating-check test, or the
+// mating-check test that records the move found.
+enum class CheckCandidateTest : uint8_t { Mate, MateRecorded, MatingCheck, MatingCheckRecorded };
 template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& node);
 
 // The flight squares of the black king, counting only the attacks of the white

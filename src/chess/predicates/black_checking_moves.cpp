@@ -4,7 +4,7 @@
 #include "chess/board/castling.h"
 #include "chess/board/lines.h"
 #include "chess/predicates/move_direction.h"
-#include "chess/queries/square_tests_interim.h"
+#include "chess/queries/square_finders.h"
 #include "search/heuristics/heuristics_services_interim.h"
 
 using board_geometry::Abs;

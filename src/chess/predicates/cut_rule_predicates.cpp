@@ -86,21 +86,21 @@ bool HasSafeWhitePromotion(TChessboard& node) {
     return false;
 }
 
-bool PassAndTestMateInOne(TChessboard& node) {
-    TChessboard* child = &ChildOnNextRecord(node);
-    if (!MakeBlackNullMove(*child)) return false;
-    return IsMateInOne(*child) != 0;
-}
-
 bool MoveListContains(const uint8_t* list, const TMove& move) {
     if (!list) return false;
-    const uint8_t count = list[0];
-    const TMove* moves = reinterpret_cast<const TMove*>(list + 1);
+    const uint8_t count = list[1];
     for (uint8_t i = 0; i < count; ++i) {
         TMove m;
-        std::memcpy(&m, &moves[i], sizeof m);
+        std::memcpy(&m, list + 4 + 4 * size_t(i), sizeof m);
         if (IsSameMove(m, move)) return true;
     }
+    return false;
+}
+
+bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo) {
+    const TMove wanted = MakeMove4(from, to, promo);
+    for (const TMove& m : moves)
+        if (IsSameMove(m, wanted)) return true;
     return false;
 }
 

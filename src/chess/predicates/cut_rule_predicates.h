@@ -3,6 +3,7 @@
 // and pass tests), and the list test of the abandoned first moves.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
@@ -18,11 +19,12 @@ bool IsMovedWhitePieceEnPrise(const TChessboard& node);
 // A white pawn on the seventh rank can promote, or take on the eighth rank,
 // on a square Black neither holds with the king nor attacks.
 bool HasSafeWhitePromotion(TChessboard& node);
-// Copies the node (Black to move) to its next stack record, lets Black pass
-// and asks for a mate in one.
-bool PassAndTestMateInOne(TChessboard& node);
-// A count-prefixed list of moves holds the move (from, to, promotion kind).
+// A move-list record holds the move (same from, to and promotion kind; marks
+// and score ignored). The record's second byte counts the moves, which follow
+// from its fifth byte on, four bytes each (the form of a solve slot).
 bool MoveListContains(const uint8_t* list, const TMove& move);
+// The same for a vector of moves and a move given by its bytes.
+bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo);
 
 // interim: the mobility count of the surrounded-king rule (both forms) is not
 // built; it answers 0, so the rule never cuts on it.

@@ -7,7 +7,6 @@
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "chess/queries/square_tests_interim.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;

@@ -1,5 +1,6 @@
-// Mate within three plies: a white move, every black reply, a mate in one,
-// with the problem's temporary register as its cache.
+// Mate within three plies (a white move, every black reply, a mate in one),
+// and within five in the forms with a continuation, with the problem's
+// temporary register as their cache.
 #pragma once
 #include <cstdint>
 
@@ -14,3 +15,27 @@
 // in the temporary register, and the answer of a node with at least 3 plies
 // is stored there as 3 plies unless the thread is being stopped.
 uint8_t FindMateInTwoCached(TChessboard& node);
+
+// Mate within three plies at most, whatever the node's budget: with one ply
+// left a mate in one, with two or three FindMateInTwoCached of the node, with
+// more FindMateInTwoCached of a copy in the node's child slot that has three
+// plies and the node's own parent (a sibling of the node).
+uint8_t FindMateWithinThreePlies(TChessboard& node);
+
+// The same with White's checking moves alone as first moves (in check or
+// not); only mates are stored.
+uint8_t FindCheckingMateInTwoCached(TChessboard& node);
+
+// With a continuation: a black reply that allows no mate in one is also met,
+// while the reply leaves two plies or more, by a white check after which Black
+// has at most two legal replies, each allowing a mate in one. A known mate
+// within 5 plies or a known no-mate within 5 or more answers from the
+// register; a mate is stored as 3 plies, or as 5 when the move needed a
+// continuation; a no-mate as 3 plies.
+uint8_t FindMateInTwoOrThreeCached(TChessboard& node);
+
+// The same with fewer first moves: White's checks, the king's steps to two
+// squares from the black king (with the kings at most three squares apart),
+// and the captures of the black pieces that guard the black king's
+// surroundings. Only mates are stored.
+uint8_t FindSelectiveMateInTwoOrThreeCached(TChessboard& node);

@@ -11,9 +11,21 @@ namespace {
 // Line kinds a quiet check of the piece can uncover behind its from-square.
 enum UncoverKinds { kDiagonalOnly, kOrthogonalOnly, kEither };
 
-template <UncoverKinds Uncovers> bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
+// The move, made with the restricted move-maker in the child slot, checks and
+// leaves Black no legal move; with Store the move as made goes to m_MatingMove.
+template <bool Store> bool MakesMate(TChessboard& node, int from, int to, int kind) {
+    TChessboard& child = ChildOnNextRecord(node);
+    TMove move = MakeMove4(from, to, kind);
+    bool mate = MakeMoveWithRestrictions(child, move) && child.m_chBlackCheck >= 0 && !BlackHasLegalMove(child);
+    if (Store && mate) node.m_pSearchData->m_MatingMove = move;
+    return mate;
+}
+
+// A quiet check is judged in place on the node; a capture by MakesMate.
+template <UncoverKinds Uncovers, bool Store>
+bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
     int from = fr * 8 + ff, to = tr * 8 + tf;
-    if (b.m_aBoard[to]) return IsMatingMove(b, from, to, 0);
+    if (b.m_aBoard[to]) return MakesMate<Store>(b, from, to, 0);
     if (MoveExposesWhiteKing(b, ff, fr, tf, tr)) return false;
     uint8_t code = b.m_aBoard[from];
     int base = code == WR ? SLOT_R0 : code == WB ? SLOT_B0 : SLOT_N0;
@@ -34,15 +46,19 @@ template <UncoverKinds Uncovers> bool QuietCheckMates(TChessboard& b, int ff, in
     slots[slot] = savedSlot;
     b.m_aBoard[to] = 0;
     b.m_aBoard[from] = code;
+    if (Store && mate) {
+        TMove& found = b.m_pSearchData->m_MatingMove;
+        found.from = uint8_t(from);
+        found.to = uint8_t(to);
+        found.promo = 0;
+    }
     return mate;
 }
 
 } // namespace
 
 bool IsMatingMove(TChessboard& node, int from, int to, int kind) {
-    TChessboard& child = ChildOnNextRecord(node);
-    TMove move = MakeMove4(from, to, kind);
-    return MakeMoveWithRestrictions(child, move) && child.m_chBlackCheck >= 0 && !BlackHasLegalMove(child);
+    return MakesMate<false>(node, from, to, kind);
 }
 
 bool IsMatingMove(TChessboard& node, int from, int to) {
@@ -54,17 +70,37 @@ bool IsMatingMove(TChessboard& node, int ff, int fr, int tf, int tr) {
 }
 
 bool IsMatingRookCheck(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kDiagonalOnly>(node, ff, fr, tf, tr);
+    return QuietCheckMates<kDiagonalOnly, false>(node, ff, fr, tf, tr);
 }
 
 bool IsMatingBishopCheck(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kOrthogonalOnly>(node, ff, fr, tf, tr);
+    return QuietCheckMates<kOrthogonalOnly, false>(node, ff, fr, tf, tr);
 }
 
 bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return QuietCheckMates<kEither>(node, ff, fr, tf, tr);
+    return QuietCheckMates<kEither, false>(node, ff, fr, tf, tr);
 }
 
 bool IsMatingCastling(TChessboard& node, int target) {
     return IsMatingMove(node, 4, target, 0);
+}
+
+bool StoreIfMatingMove(TChessboard& node, int from, int to, int kind) {
+    return MakesMate<true>(node, from, to, kind);
+}
+
+bool StoreIfMatingMove(TChessboard& node, int ff, int fr, int tf, int tr) {
+    return MakesMate<true>(node, fr * 8 + ff, tr * 8 + tf, 0);
+}
+
+bool StoreIfMatingRookMove(TChessboard& node, int ff, int fr, int tf, int tr) {
+    return QuietCheckMates<kDiagonalOnly, true>(node, ff, fr, tf, tr);
+}
+
+bool StoreIfMatingBishopMove(TChessboard& node, int ff, int fr, int tf, int tr) {
+    return QuietCheckMates<kOrthogonalOnly, true>(node, ff, fr, tf, tr);
+}
+
+bool StoreIfMatingKnightMove(TChessboard& node, int ff, int fr, int tf, int tr) {
+    return QuietCheckMates<kEither, true>(node, ff, fr, tf, tr);
 }

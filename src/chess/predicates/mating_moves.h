@@ -21,3 +21,14 @@ bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr);
 // Castling from e1 to `target` (6 or 2) mates; the caller has made sure that
 // it is allowed and that the rook checks.
 bool IsMatingCastling(TChessboard& node, int target);
+
+// The storing forms: the same tests, and on a mate the move goes to the
+// search data's m_MatingMove (a move made in the child slot as it was made,
+// with byte 3 the en-passant flag; a quiet check judged in place as from, to
+// and promotion 0, byte 3 left as it was). By squares with a promotion kind,
+// or by coordinates.
+bool StoreIfMatingMove(TChessboard& node, int from, int to, int kind);
+bool StoreIfMatingMove(TChessboard& node, int ff, int fr, int tf, int tr);
+bool StoreIfMatingRookMove(TChessboard& node, int ff, int fr, int tf, int tr);
+bool StoreIfMatingBishopMove(TChessboard& node, int ff, int fr, int tf, int tr);
+bool StoreIfMatingKnightMove(TChessboard& node, int ff, int fr, int tf, int tr);

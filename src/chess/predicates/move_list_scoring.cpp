@@ -7,6 +7,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/cut_rule_predicates.h"
+#include "chess/predicates/pass_helpers.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/queries/black_promotions.h"
 #include "chess/queries/captures.h"
@@ -98,18 +99,7 @@ int8_t FindShortMateUpTo(TChessboard& node, int first, int last, bool mateInOneF
     int8_t result = 0;
     for (int p = first; p <= last; p += 2) {
         if (p == 6) {
-            bool mateInTwo;
-            if (node.m_nPlies == 1) {
-                mateInTwo = IsMateInOne(node) != 0;
-            } else if (node.m_nPlies <= 3) {
-                mateInTwo = FindMateInTwoCached(node) != 0;
-            } else {
-                TChessboard& copy = *NextStackRecord(node);
-                copy = node;
-                copy.m_nPlies = 3;
-                mateInTwo = FindMateInTwoCached(copy) != 0;
-            }
-            if (mateInTwo) break;
+            if (FindMateWithinThreePlies(node)) break;
         }
         result = FindMateWithPlies(&node, p);
         if (result) break;

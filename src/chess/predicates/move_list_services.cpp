@@ -6,7 +6,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/king_zone_patterns.h"
-#include "chess/queries/square_tests_interim.h"
+#include "chess/queries/square_finders.h"
 #include "globalreg/loaded_registers.h"
 #include "search/heuristics/subproblem_key.h"
 

@@ -6,13 +6,13 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
+#include "chess/movegen/black_checks.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/move_direction.h"
-#include "chess/queries/square_tests_interim.h"
 #include "search/probes/white_checks.h"
 
 using board_geometry::Abs;

@@ -10,16 +10,6 @@
 
 namespace {
 
-// FindMateInTwoCached of the node, or with more than 3 plies of a copy in its
-// next stack record that has 3 plies and the node's parent (a sibling).
-bool MateWithinThreePlies(TChessboard& node) {
-    if (node.m_nPlies <= 3) return FindMateInTwoCached(node) != 0;
-    TChessboard& sibling = *NextStackRecord(node);
-    sibling = node;
-    sibling.m_nPlies = 3;
-    return FindMateInTwoCached(sibling) != 0;
-}
-
 enum class WhiteMoveOutcome { Mates, Fails, Cut };
 
 WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
@@ -36,7 +26,7 @@ WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
         if (made == 0) continue;
         if (made != 1) return WhiteMoveOutcome::Fails;
         played = true;
-        if (!MateWithinThreePlies(reply)) return WhiteMoveOutcome::Fails;
+        if (!FindMateWithinThreePlies(reply)) return WhiteMoveOutcome::Fails;
     }
     // No reply at all: mate when Black is in check, stalemate otherwise.
     return played || child.m_chBlackCheck >= 0 ? WhiteMoveOutcome::Mates : WhiteMoveOutcome::Fails;
@@ -47,7 +37,7 @@ WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
 uint8_t IsShortMate(TChessboard& node) {
     const int p = node.m_nPlies;
     if (p == 1) return IsMateInOne(node);
-    if (p <= 4) return MateWithinThreePlies(node) ? 1 : 0;
+    if (p <= 4) return FindMateWithinThreePlies(node);
 
     const bool longSolve = node.m_nRootPlies > 9;
     if (longSolve && IsRegisterSafeNode(node)) {

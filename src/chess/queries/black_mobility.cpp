@@ -4,7 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
-#include "chess/queries/square_tests_interim.h"
+#include "chess/queries/king_neighbourhood.h"
 
 namespace {
 

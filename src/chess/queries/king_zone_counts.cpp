@@ -28,14 +28,20 @@ uint8_t CountWhitePiecesNearBlackKing(const TChessboard& node, int radius) {
     return count;
 }
 
-uint8_t CountWhiteAttackersOfKingZone(const TChessboard& node, bool withPawns) {
+namespace {
+
+// Distinct white pieces that FindPiecesReachingSquare finds for the squares next
+// to the black king (file offset outer, rank offset inner), white pawns only
+// `withPawns`; the white king first when `withKing` and it stands within two
+// squares of the black king.
+uint8_t CountWhiteReachersOfKingZone(const TChessboard& node, bool withPawns, bool withKing) {
     uint8_t listed[16];
     int n = 0;
     auto add = [&](uint8_t square) {
         if (std::find(listed, listed + n, square) == listed + n && n < 16) listed[n++] = square;
     };
     const int bk = node.BlackKingSquare();
-    if (KingDistance(node.WhiteKingSquare(), bk) <= 2) add(uint8_t(node.WhiteKingSquare()));
+    if (withKing && KingDistance(node.WhiteKingSquare(), bk) <= 2) add(uint8_t(node.WhiteKingSquare()));
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {
@@ -50,6 +56,16 @@ uint8_t CountWhiteAttackersOfKingZone(const TChessboard& node, bool withPawns) {
             }
         }
     return uint8_t(n);
+}
+
+} // namespace
+
+uint8_t CountWhiteAttackersOfKingZone(const TChessboard& node, bool withPawns) {
+    return CountWhiteReachersOfKingZone(node, withPawns, true);
+}
+
+uint8_t CountWhiteGuardsAroundBlackKing(const TChessboard& node) {
+    return CountWhiteReachersOfKingZone(node, false, false);
 }
 
 uint8_t CollectBlackDefendersOfKingZone(const TChessboard& node, bool withPawns, SquareList23& list) {

@@ -20,6 +20,9 @@ uint8_t CountWhitePiecesNearBlackKing(const TChessboard& node, int radius);
 // by the zone scan); pawns count only with `withPawns`.
 uint8_t CountWhiteAttackersOfKingZone(const TChessboard& node, bool withPawns);
 
+// Distinct white pieces other than pawns and the king that can go to a square
+// next to the black king.
+uint8_t CountWhiteGuardsAroundBlackKing(const TChessboard& node);
 // Appends to `list` (never clearing it) the squares of the black men other
 // than the king that can take on a zone square and are not pinned, pawns only
 // `withPawns`; returns the list's count.

@@ -1,60 +1,71 @@
 #include "chess/queries/square_finders.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/finder_scan.h"
 #include "chess/board/lines.h"
+#include "chess/queries/blocker_walk.h"
+
+using finder_scan::ByteList;
+using finder_scan::FinderRules;
+using finder_scan::FindOne;
+using finder_scan::PinRule;
 
 namespace {
 
-struct TStep {
-    int df, dr;
-};
-constexpr TStep kDiagonals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr TStep kOrthogonals[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+constexpr FinderRules kEveryAttacker{.xray = true, .king = true, .pin = PinRule::Mark};
+constexpr FinderRules kFirstOfLine{.king = true, .pin = PinRule::Skip};
+constexpr FinderRules kDefenders{.xray = true, .king = true, .pin = PinRule::Skip};
+constexpr FinderRules kReaching{.pin = PinRule::Skip};
+constexpr FinderRules kReachingMarked{.pin = PinRule::Mark};
 
 } // namespace
 
+uint8_t FindBlackAttackersOfSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
+    return ByteList<false, kEveryAttacker>(b, file, rank, out);
+}
+
+uint8_t FindBlackCapturersOfSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
+    return ByteList<false, kFirstOfLine>(b, file, rank, out);
+}
+
+uint8_t FindBlackCapturerWithKing(const TChessboard& b, int file, int rank, uint8_t& out) {
+    return FindOne<false, kFirstOfLine>(b, file, rank, out);
+}
+
 template <bool MarkPinned>
 uint8_t ListWhitePiecesOntoSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
-    const uint8_t* a = b.m_aBoard;
-    const uint8_t* n = b.m_aPieceCounts;
-    const int target = rank * 8 + file;
-    uint8_t count = 0;
-    auto take = [&](int square) {
-        bool pinned = MoveExposesWhiteKing(b, square & 7, square >> 3, file, rank);
-        if (MarkPinned || !pinned) out[count++] = uint8_t(square + (pinned ? 64 : 0));
-    };
-    if (n[CNT_WP] && rank > 1) {
-        if (file > 0 && a[target - 9] == WP) take(target - 9);
-        if (file < 7 && a[target - 7] == WP) take(target - 7);
-    }
-    if (n[CNT_WN]) {
-        if (b.m_bSlotsComplete) {
-            for (int i = 0; i < n[CNT_WN] && i < 2; ++i) {
-                int s = b.m_aWhitePieceSquares[SLOT_N0 + i];
-                int df = board_geometry::Abs((s & 7) - file), dr = board_geometry::Abs((s >> 3) - rank);
-                if (df * dr == 2) take(s);
-            }
-        } else {
-            const int8_t* jumps = KnightJumps(target);
-            for (int i = 0, m = KnightJumpCount(target); i < m; ++i)
-                if (a[target + jumps[i]] == WN) take(target + jumps[i]);
-        }
-    }
-    if (n[CNT_WB] + n[CNT_WQ])
-        for (auto [df, dr] : kDiagonals) {
-            int s = board_geometry::FirstPieceOnRay(a, target, df, dr);
-            if (s >= 0 && IsWhiteBishopOrQueen(a[s])) take(s);
-        }
-    if (n[CNT_WR] + n[CNT_WQ])
-        for (auto [df, dr] : kOrthogonals) {
-            int s = board_geometry::FirstPieceOnRay(a, target, df, dr);
-            if (s >= 0 && IsWhiteRookOrQueen(a[s])) take(s);
-        }
-    return count;
+    return ByteList < true, MarkPinned ? kReachingMarked : kReaching > (b, file, rank, out);
 }
 
 template uint8_t ListWhitePiecesOntoSquare<false>(const TChessboard&, int, int, uint8_t*);
 template uint8_t ListWhitePiecesOntoSquare<true>(const TChessboard&, int, int, uint8_t*);
+
+uint8_t FindWhiteAttackersOfSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
+    return ByteList<true, kFirstOfLine>(b, file, rank, out);
+}
+
+uint8_t FindWhiteDefendersOfSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
+    return ByteList<true, kDefenders>(b, file, rank, out);
+}
+
+uint8_t FindWhiteGuardOfSquare(const TChessboard& b, int file, int rank, uint8_t& out) {
+    return FindOne<true, kDefenders>(b, file, rank, out);
+}
+
+uint8_t FindBlackBlockersOfSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
+    auto unpinned = [&](int s) { return !MoveExposesBlackKing(b, s & 7, s >> 3, file, rank); };
+    return blocker_walk::WalkBlackBlockers(b, file, rank, out, unpinned);
+}
+
+uint8_t PickLeastValuablePiece(const TChessboard& b, int count, const uint8_t* list) {
+    uint8_t best = 255, bestValue = 255;
+    for (int i = 0; i < count; ++i) {
+        if (list[i] >= 64) continue;
+        uint8_t value = PieceValue(b.m_aBoard[list[i]]);
+        if (value < bestValue) best = list[i], bestValue = value;
+    }
+    return best;
+}
 
 uint8_t FindWhiteCapturersOfSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
     if (board_geometry::KingNear(b.m_chWhiteKingFile, b.m_chWhiteKingRank, file, rank)) {

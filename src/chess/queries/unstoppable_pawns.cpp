@@ -7,7 +7,7 @@
 #include "chess/board/lines.h"
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/board_tests_en_passant.h"
-#include "chess/queries/square_tests_interim.h"
+#include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
 
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square) {
@@ -195,7 +195,7 @@ bool CanBlackPromoteWithThreat(TChessboard& node, int s) {
                     const uint8_t onS = a[s];
                     a[s] = EMPTY;
                     uint8_t found[32];
-                    threat = FindBlackAttackersOfSquare(node, FileOf(t), RankOf(t), found) == 0;
+                    threat = FindBlackCapturersOfSquare(node, FileOf(t), RankOf(t), found) == 0;
                     a[s] = onS;
                 }
                 if (threat) {

@@ -196,7 +196,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::ReportProgressAndListedMov
         if (EngineProgressCallback progress = GetEngineProgressCallback()) progress(&b, nullptr);
     }
     const uint8_t* listed = P->m_pAbandonedFirstMoves;
-    if (listed && listed[0] && MoveListContains(listed, sd.m_dwFirstMoveToAnalyse)) {
+    if (MoveListContains(listed, sd.m_dwFirstMoveToAnalyse)) {
         while (!P->RaiseSolvingState(3, sd.m_shThreadNo)) {
             if (StopApplies(b) || Abandoned(sd)) return RESULT_NO_MATE;
             platform::SleepMs(1);

@@ -7,6 +7,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/cut_rule_predicates.h"
+#include "chess/predicates/pass_helpers.h"
 #include "chess/queries/battery_lines.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/king_neighbourhood.h"

@@ -12,6 +12,7 @@
 // Pins are not looked at.
 uint8_t ListWhiteBlockersOfSquare(const TChessboard& board, int file, int rank, TSquarePair* list);
 // Black: a pawn one square above (or two above for a square on rank 4 with
-// the square above empty), the knights, bishops and queens on the diagonals,
-// rooks and queens on the files and ranks.
+// the square above empty), the knights in the order of the knight row, the
+// first bishop or queen on the diagonals (up-right, down-right, up-left,
+// down-left), the first rook or queen below, above, left and right.
 uint8_t ListBlackBlockersOfSquare(const TChessboard& board, int file, int rank, TSquarePair* list);

@@ -9,6 +9,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/cut_rule_predicates.h"
+#include "chess/predicates/pass_helpers.h"
 #include "chess/queries/king_zone_counts.h"
 #include "chess/queries/pass_mobility.h"
 #include "search/heuristics/relaxation_services_interim.h"
@@ -33,11 +34,6 @@ int BlackMenNextTo(const TChessboard& node, int kf, int kr) {
             if ((df || dr) && OnBoard(f, r) && IsBlackPiece(node.m_aBoard[r * 8 + f])) ++men;
         }
     return men;
-}
-
-// Black, not in check, is mated in one after passing on the node (White having moved).
-bool PassAndTestMateInOneIfStuck(TChessboard& node) {
-    return node.m_chBlackCheck == -1 && node.m_nPlies >= 2 && PassAndTestMateInOne(node);
 }
 
 // The walk of the flank test from the piece on p along its file (alongFile)

@@ -2,6 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
+#include "chess/board/knight_checks.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/queries/king_moves_off_line.h"
 
@@ -130,37 +131,9 @@ void TCheckScan::Pawn(int s) {
 }
 
 void TCheckScan::Knight(int s) {
-    const int f0 = FileOf(s), r0 = RankOf(s);
-    const int df = Abs(bf - f0), dr = Abs(br - r0), sx = Sign(bf - f0), sy = Sign(br - r0);
-    int8_t off[2][2];
-    int count = 2;
-    auto set = [&](int a0, int b0, int a1, int b1) {
-        off[0][0] = int8_t(a0), off[0][1] = int8_t(b0), off[1][0] = int8_t(a1), off[1][1] = int8_t(b1);
-    };
-    if (df == 1 && dr == 1)
-        set(2 * sx, -sy, -sx, 2 * sy);
-    else if (df == 2 && dr == 0)
-        set(sx, 2, sx, -2);
-    else if (df == 0 && dr == 2)
-        set(2, sy, -2, sy);
-    else if (df == 1 && dr == 3)
-        set(2 * sx, sy, -sx, 2 * sy);
-    else if (df == 3 && dr == 1)
-        set(2 * sx, -sy, sx, 2 * sy);
-    else if (df == 0 && dr == 4)
-        set(1, 2 * sy, -1, 2 * sy);
-    else if (df == 4 && dr == 0)
-        set(2 * sx, 1, 2 * sx, -1);
-    else if (df == 3 && dr == 3)
-        set(sx, 2 * sy, 2 * sx, sy);
-    else if (df == 2 && dr == 4)
-        set(sx, 2 * sy, 0, 0), count = 1;
-    else if (df == 4 && dr == 2)
-        set(2 * sx, sy, 0, 0), count = 1;
-    else
-        return;
-    for (int k = 0; k < count; ++k) {
-        int f = f0 + off[k][0], r = r0 + off[k][1];
+    int c[2][2];
+    for (int k = 0, count = KnightCheckSquares(FileOf(s), RankOf(s), bf, br, c); k < count; ++k) {
+        int f = c[k][0], r = c[k][1];
         if (!OnBoard(f, r) || IsWhitePiece(a[SquareOf(f, r)])) continue;
         Add(s, SquareOf(f, r));
     }

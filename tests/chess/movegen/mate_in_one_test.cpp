@@ -6,8 +6,11 @@
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/mate_in_one.h"
+#include "support/board_builder.h"
 #include "support/mate_checks.h"
+#include "support/movegen_reference.h"
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 #include "support/shared_data.h"
@@ -122,6 +125,76 @@ TEST(MateInOne, AgreesWithEveryMoveOnThePerftTrees) {
         total.mates += s.mates;
     }
     EXPECT_GT(total.mates, 0);
+}
+
+// The leaf form records the first mating move it finds.
+TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
+    struct Record {
+        const char* name;
+        const char* fen;
+        const char* from;
+        const char* to;
+        int promo;
+    };
+    const Record cases[] = {
+        {"castling", "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", "e1", "g1", 0},
+        {"queen before rook", "7k/P5pp/8/8/8/8/8/K7 w - - 0 1", "a7", "a8", PROMO_QUEEN},
+        {"lowest square first", "7k/6pp/8/8/8/8/R7/KR6 w - - 0 1", "b1", "b8", 0},
+        {"knight promotion", "6nb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", "f7", "f8", PROMO_KNIGHT},
+        {"evasion", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", "a8", "b8", 0},
+    };
+    for (const Record& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        TMove& found = root.m_pSearchData->m_MatingMove;
+        found = MakeMove4(0, 0, 0, 0x5A);
+        const TChessboard before = root;
+        ASSERT_TRUE(FindMateInOneMove(root)) << c.name;
+        EXPECT_EQ(MoveTuple(found.from, found.to, found.promo), M(c.from, c.to, c.promo)) << c.name;
+        EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0) << c.name;
+    }
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/6pp/8/8/8/8/8/K3R2r w - - 0 1", 9); // the pinned rook
+    root.m_pSearchData->m_MatingMove = MakeMove4(1, 2, 3, 4);
+    EXPECT_FALSE(FindMateInOneMove(root));
+    EXPECT_EQ(root.m_pSearchData->m_MatingMove.AsU32(), MakeMove4(1, 2, 3, 4).AsU32());
+}
+
+// With no heuristic active the leaf form answers as IsMateInOne at every node
+// with White to move, and the move it records mates.
+void CompareRecordedMateOverTree(TChessboard& node, int depth, int& asked, int& mates, int& failures) {
+    if (node.WhiteToMove()) {
+        ++asked;
+        bool plain = IsMateInOne(node) != 0, found = FindMateInOneMove(node);
+        bool mated = false;
+        if (found) {
+            TChessboard& child = ChildOnNextRecord(node);
+            TMove m = node.m_pSearchData->m_MatingMove;
+            mated = MakeMoveWithRestrictions(child, m) && child.m_chBlackCheck >= 0;
+            mated = mated && !BlackHasLegalMove(child);
+            ++mates;
+        }
+        if (plain != found || found != mated) ++failures;
+    }
+    if (depth == 0) return;
+    for (TMove m : PseudoLegalMoves(node)) {
+        TChessboard& child = ChildOnNextRecord(node);
+        int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, m) : MakeBlackMove<false>(child, m);
+        if (made) CompareRecordedMateOverTree(child, depth - 1, asked, mates, failures);
+    }
+}
+
+TEST(FindMateInOneMove, AgreesWithIsMateInOneOnThePerftTrees) {
+    int asked = 0, mates = 0;
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 7);
+        int failures = 0;
+        CompareRecordedMateOverTree(root, 2, asked, mates, failures); // every White node of 3 plies
+        EXPECT_EQ(failures, 0) << p.name;
+    }
+    EXPECT_GT(asked, 1000);
+    EXPECT_GT(mates, 0);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The restricted move-maker of the mate tests and the one-move mate tests.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/mating_moves.h"
+#include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
@@ -88,6 +91,31 @@ TEST(MatingMoves, MateInTwoOnPublishedProblems) {
         ++checked;
     }
     EXPECT_GT(checked, 30);
+}
+
+TEST(MatingMoves, StoringFormsRecordTheMateAndRestoreTheNode) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1", 9);
+    TMove& found = root.m_pSearchData->m_MatingMove;
+    found = MakeMove4(0, 0, 0, 0x33);
+    const TChessboard before = root;
+    EXPECT_TRUE(StoreIfMatingRookMove(root, 3, 0, 3, 7)); // quiet: judged in place
+    EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0);
+    EXPECT_EQ(found.AsU32(), MakeMove4(3, 59, 0, 0x33).AsU32());
+    found = MakeMove4(0, 0, 0, 0);
+    EXPECT_FALSE(StoreIfMatingRookMove(root, 3, 0, 3, 6)); // d7: no check at all, no mate
+    EXPECT_EQ(found.AsU32(), 0u);
+    // A capture is made in the child slot and recorded as made.
+    SetRootFromFEN(root, "3n2k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1", 9);
+    EXPECT_TRUE(StoreIfMatingRookMove(root, 3, 0, 3, 7));
+    EXPECT_EQ(MoveTuple(found.from, found.to, found.promo), M("d1", "d8"));
+    // A knight pinned against its king on a diagonal never mates.
+    SetRootFromFEN(root, "6k1/5ppp/8/8/8/2b5/3N4/4K3 w - - 0 1", 9);
+    found = MakeMove4(0, 0, 0, 0);
+    const TChessboard pinned = root;
+    EXPECT_FALSE(StoreIfMatingKnightMove(root, 3, 1, 4, 3));
+    EXPECT_EQ(std::memcmp(&pinned, &root, sizeof root), 0);
+    EXPECT_EQ(found.AsU32(), 0u);
 }
 
 } // namespace

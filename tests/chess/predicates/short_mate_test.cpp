@@ -2,6 +2,7 @@
 // their ply budgets, and their use of the temporary register.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "chess/board/search_data.h"
@@ -261,6 +262,163 @@ TEST_F(ShortMateRegister, OneColourPlayKeysCarryTheMarker) {
     ASSERT_TRUE(Counts(marked, counts));
     EXPECT_EQ(counts.m_nNoMate, 5);
     EXPECT_EQ(root.m_aBoard[square], EMPTY); // the marker is gone again
+}
+
+// The twins of the three-ply test: the checking form and the form with a
+// continuation share the plain test's register frame.
+TEST_F(ShortMateRegister, TwinsLeaveTheRegisterAloneInShortSolves) {
+    TStandaloneBoard root;
+    Root(root, kFourMover, 3, 9);
+    Plant(root, 3, true); // not true, so only the register could give it
+    const uint32_t planted = Entries();
+    EXPECT_EQ(FindCheckingMateInTwoCached(root), 0);
+    EXPECT_EQ(FindMateInTwoOrThreeCached(root), 0);
+    Root(root, kTwoMover, 3, 9);
+    EXPECT_EQ(FindMateInTwoOrThreeCached(root), 1);
+    EXPECT_EQ(Entries(), planted);
+}
+
+TEST_F(ShortMateRegister, MateInFourIsAHitForTheFivePlyForm) {
+    TStandaloneBoard root;
+    Root(root, kFourMover, 3, 11);
+    Plant(root, 4, true);
+    Plant(root, 2, false);
+    TMateCounts counts{};
+    ASSERT_TRUE(Counts(root, counts));
+    ASSERT_EQ(counts.m_nMate, 4);
+    ASSERT_EQ(counts.m_nNoMate, 2);
+    EXPECT_EQ(FindMateInTwoOrThreeCached(root), 1); // answered from the register
+    EXPECT_EQ(FindMateInTwoCached(root), 0);        // searched: no mate in two
+    EXPECT_EQ(FindCheckingMateInTwoCached(root), 0);
+}
+
+TEST_F(ShortMateRegister, TwinsNeverCountAStalemateAsMate) {
+    TStandaloneBoard root;
+    // b5-b6 leaves Black without a move.
+    for (int plies : {3, 5}) {
+        Root(root, "k7/2K5/8/1P6/8/8/8/8 w - - 0 1", plies, 11);
+        EXPECT_EQ(FindMateInTwoOrThreeCached(root), 0) << plies;
+        EXPECT_EQ(FindCheckingMateInTwoCached(root), 0) << plies;
+    }
+}
+
+TEST_F(ShortMateRegister, CheckingFormKeepsQuietKeysOutAndStoresOnlyMates) {
+    TStandaloneBoard root;
+    // kTwoMover's key is quiet: the checking form finds nothing and stores nothing.
+    Root(root, kTwoMover, 3, 11);
+    EXPECT_EQ(FindCheckingMateInTwoCached(root), 0);
+    EXPECT_EQ(Entries(), 0u);
+    EXPECT_EQ(FindMateInTwoCached(root), 1);
+    EXPECT_GT(Entries(), 0u);
+}
+
+TEST_F(ShortMateRegister, TwinsStoreNothingAfterAnOpenDoubleStep) {
+    TStandaloneBoard root;
+    Root(root, "4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1", 12, 12);
+    MadeMove step = PlayBlack(root, Mv("d7", "d5"));
+    ASSERT_EQ(step.result, 1);
+    TChessboard three = *step.node;
+    three.m_nPlies = 3;
+    const uint32_t before = Entries();
+    EXPECT_EQ(FindMateInTwoOrThreeCached(three), 0);
+    EXPECT_EQ(FindMateInTwoCached(three), 0);
+    EXPECT_EQ(Entries(), before);
+}
+
+// Every published one- and two-mover, and every shortest three-mover, with
+// three plies in a long solve: the first call stores, the second answers from
+// the register without touching the child slot, and both agree with the
+// answer of a short solve (no register). The continuation form stores a
+// no-mate as three plies but reads only one of five or more, so its no-mates
+// are searched again.
+TEST_F(ShortMateRegister, PublishedProblemsStoredAndHit) {
+    int rows = 0, mates = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves > 3 || (p.moves == 3 && !p.shortest)) continue;
+        ++rows;
+        const bool expected = p.moves <= 2;
+        using Test = uint8_t (*)(TChessboard&);
+        for (Test test : {Test(FindMateInTwoCached), Test(FindMateInTwoOrThreeCached)}) {
+            const bool hits = expected || test == Test(FindMateInTwoCached);
+            TStandaloneBoard plain;
+            Root(plain, p.fen.c_str(), 3, 3);
+            EXPECT_EQ(test(plain) != 0, expected) << p.id;
+            TStandaloneBoard root;
+            Root(root, p.fen.c_str(), 3, 11);
+            EXPECT_EQ(test(root) != 0, expected) << p.id;
+            TMateCounts counts{};
+            ASSERT_TRUE(Counts(root, counts)) << p.id;
+            EXPECT_EQ(expected ? counts.m_nMate : counts.m_nNoMate, 3) << p.id;
+            TChessboard* slot = NextStackRecord(root);
+            std::memset(static_cast<void*>(slot), 0x5A, sizeof *slot);
+            EXPECT_EQ(test(root) != 0, expected) << p.id;
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(slot);
+            auto marked = [](uint8_t v) { return v == 0x5A; };
+            const bool untouched = std::all_of(bytes, bytes + sizeof *slot, marked);
+            EXPECT_EQ(untouched, hits) << p.id;
+            slot->m_pSearchData = root.m_pSearchData;
+        }
+        // The checking form: never a mate the plain test denies; its mates are stored and hit.
+        TStandaloneBoard checking;
+        Root(checking, p.fen.c_str(), 3, 11);
+        const bool found = FindCheckingMateInTwoCached(checking) != 0;
+        EXPECT_TRUE(!found || expected) << p.id;
+        mates += found;
+        if (found) {
+            TChessboard* slot = NextStackRecord(checking);
+            std::memset(static_cast<void*>(slot), 0x5A, sizeof *slot);
+            EXPECT_EQ(FindCheckingMateInTwoCached(checking), 1) << p.id;
+            EXPECT_EQ(reinterpret_cast<const uint8_t*>(slot)[0], 0x5A) << p.id;
+            slot->m_pSearchData = checking.m_pSearchData;
+        }
+    }
+    EXPECT_GT(rows, 80);
+    EXPECT_GT(mates, 10);
+}
+
+// With five plies the continuation form proves only true mates, some of them
+// only through a check that leaves at most two replies; those are stored as five plies.
+TEST_F(ShortMateRegister, ContinuationFindsSomeThreeMovers) {
+    int found = 0, checked = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves != 3 || !p.shortest || checked >= 30) continue;
+        ++checked;
+        TStandaloneBoard root;
+        Root(root, p.fen.c_str(), 5, 11);
+        if (!FindMateInTwoOrThreeCached(root)) continue;
+        ++found;
+        TMateCounts counts{};
+        ASSERT_TRUE(Counts(root, counts)) << p.id;
+        EXPECT_EQ(counts.m_nMate, 5) << p.id; // no mate in two: the continuation was needed
+    }
+    EXPECT_GT(found, 0);
+}
+
+// The selective form: checks, king approaches and captures of the black king's
+// guards. It never claims a mate the plain test denies, stores only mates,
+// and finds some published mates whose key gives no check.
+TEST_F(ShortMateRegister, SelectiveFormOnPublishedProblems) {
+    int beyondChecks = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves > 3 || (p.moves == 3 && !p.shortest)) continue;
+        const bool expected = p.moves <= 2;
+        TStandaloneBoard root;
+        Root(root, p.fen.c_str(), 3, 11);
+        const uint32_t before = Entries();
+        const bool found = FindSelectiveMateInTwoOrThreeCached(root) != 0;
+        EXPECT_TRUE(!found || expected) << p.id;
+        TMateCounts counts{};
+        if (found) {
+            ASSERT_TRUE(Counts(root, counts)) << p.id;
+            EXPECT_EQ(counts.m_nMate, 3) << p.id;
+            TStandaloneBoard plain; // a short solve: no register to answer from
+            Root(plain, p.fen.c_str(), 3, 3);
+            beyondChecks += FindCheckingMateInTwoCached(plain) == 0;
+        } else {
+            EXPECT_EQ(Entries(), before) << p.id; // a no-mate is not stored
+        }
+    }
+    EXPECT_GT(beyondChecks, 0);
 }
 
 } // namespace

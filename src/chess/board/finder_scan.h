@@ -1,0 +1,175 @@
+// The walk that every finder of the pieces reaching a square shares: the own
+// king, pawns, knights, diagonal rays, orthogonal rays, each kind only when the
+// side has such pieces. A finder is this walk with a set of rules (king or not,
+// pins marked or skipped, x-rays behind the first piece of a line) and a sink
+// that collects what the walk offers.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/attacks.h"
+#include "chess/board/board.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+
+namespace finder_scan {
+
+enum class PinRule : uint8_t { None, Mark, Skip };
+
+struct FinderRules {
+    bool pairs = false; // the pair lists: all pawns and every ray piece, no pins
+    bool xray = false;  // the pieces behind the first one of a line, and behind pawns
+    bool king = false;  // the own king next to the square is offered first
+    PinRule pin = PinRule::None;
+};
+
+constexpr int kDiagonalsWhiteOrder[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+constexpr int kDiagonalsBlackOrder[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+// The fixed knight order of the pair lists.
+constexpr int kKnightFixedOrder[8][2] = {{-2, -1}, {2, -1}, {-1, -2}, {1, -2},
+                                         {-2, 1},  {2, 1},  {-1, 2},  {1, 2}};
+
+template <bool White> constexpr bool IsPawnOf(uint8_t c) {
+    return White ? c == WP : (c & BP) == BP;
+}
+
+// Offers every piece of one side that reaches (file, rank) to the sink in the
+// finders' order; the sink's true stops the scan. The pair lists and White
+// walk the diagonals up-right, down-right, up-left, down-left; the other black
+// finders up-right, up-left, down-right, down-left.
+template <bool White, FinderRules R, class Sink>
+inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
+    using board_geometry::Abs;
+    using board_geometry::KingNear;
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    const int square = rank * 8 + file;
+    constexpr uint8_t kKnight = White ? WN : BN;
+    constexpr uint8_t kDiagonalMask = White ? 0x44 : 0x84;
+    constexpr uint8_t kOrthogonalMask = White ? 0x48 : 0x88;
+    constexpr int kPawnRankStep = White ? -1 : 1; // from the square to the pawn that takes on it
+
+    if constexpr (R.king) {
+        int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
+        int kr = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
+        if (KingNear(kf, kr, file, rank) && sink.King(kr * 8 + kf)) return;
+    }
+
+    auto offer = [&](int p, uint8_t marks) -> bool {
+        if constexpr (R.pin != PinRule::None) {
+            bool pinned = White ? MoveExposesWhiteKing(b, p & 7, p >> 3, file, rank)
+                                : MoveExposesBlackKing(b, p & 7, p >> 3, file, rank);
+            if (pinned) {
+                if constexpr (R.pin == PinRule::Skip) return false;
+                marks |= FOUND_PINNED;
+            }
+        }
+        return sink.Piece(p, marks);
+    };
+
+    // Walks from (f, r) by the step; matching pieces are offered, the first
+    // with `marks`, those behind it (x-ray rules only) with +128, whether the
+    // one in front was offered or skipped.
+    auto ray = [&](int f, int r, int df, int dr, uint8_t mask, uint8_t marks) -> bool {
+        for (;;) {
+            f += df;
+            r += dr;
+            if (unsigned(f) > 7 || unsigned(r) > 7) return false;
+            uint8_t c = a[r * 8 + f];
+            if (!c) continue;
+            if ((c & mask) != mask) return false;
+            if (offer(r * 8 + f, marks)) return true;
+            if constexpr (!R.xray) return false;
+            marks = FOUND_XRAY;
+        }
+    };
+
+    const bool diagonalPieces = n[White ? CNT_WB : CNT_BB] + n[White ? CNT_WQ : CNT_BQ] != 0;
+    const bool orthogonalPieces = n[White ? CNT_WR : CNT_BR] + n[White ? CNT_WQ : CNT_BQ] != 0;
+
+    // Pawns, the (file-1) one first; the x-ray lists go on behind each pawn.
+    const bool pawnRank = R.pairs ? (White ? rank >= 1 : rank <= 6) : (White ? rank >= 2 : rank <= 5);
+    if (pawnRank && (R.pairs || n[White ? CNT_WP : CNT_BP])) {
+        const int pr = rank + kPawnRankStep;
+        for (int side = -1; side <= 1; side += 2) {
+            const int pf = file + side;
+            if (unsigned(pf) > 7 || !IsPawnOf<White>(a[pr * 8 + pf])) continue;
+            if (offer(pr * 8 + pf, 0)) return;
+            if constexpr (R.xray)
+                if (diagonalPieces && ray(pf, pr, side, kPawnRankStep, kDiagonalMask, FOUND_XRAY)) return;
+        }
+    }
+
+    if (n[White ? CNT_WN : CNT_BN]) {
+        if constexpr (R.pairs) {
+            for (const auto& d : kKnightFixedOrder) {
+                int f = file + d[0], r = rank + d[1];
+                if (unsigned(f) < 8 && unsigned(r) < 8 && a[r * 8 + f] == kKnight && offer(r * 8 + f, 0))
+                    return;
+            }
+        } else {
+            bool fromSlots = false;
+            if constexpr (White) fromSlots = b.m_bSlotsComplete != 0;
+            if (fromSlots) {
+                for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
+                    int p = b.m_aWhitePieceSquares[SLOT_N0 + k];
+                    if (Abs((p & 7) - file) * Abs((p >> 3) - rank) == 2 && offer(p, 0)) return;
+                }
+            } else {
+                const int8_t* jumps = KnightJumps(square);
+                const int count = KnightJumpCount(square);
+                for (int k = 0; k < count; ++k)
+                    if (a[square + jumps[k]] == kKnight && offer(square + jumps[k], 0)) return;
+            }
+        }
+    }
+
+    if (diagonalPieces) {
+        const int(*order)[2] = !White && !R.pairs ? kDiagonalsBlackOrder : kDiagonalsWhiteOrder;
+        for (int k = 0; k < 4; ++k)
+            if (ray(file, rank, order[k][0], order[k][1], kDiagonalMask, 0)) return;
+    }
+    if (orthogonalPieces)
+        for (const auto& d : kOrthogonals)
+            if (ray(file, rank, d[0], d[1], kOrthogonalMask, 0)) return;
+}
+
+// Every piece offered is written as its square with the marks; the count grows.
+struct ByteListSink {
+    uint8_t* out;
+    uint8_t count = 0;
+
+    bool King(int square) { return Piece(square, 0); }
+    bool Piece(int square, uint8_t marks) {
+        out[count++] = uint8_t(square | marks);
+        return false;
+    }
+};
+
+// The first piece offered is written and ends the scan.
+struct SingleSink {
+    uint8_t& out;
+    uint8_t found = 0;
+
+    bool King(int square) { return Piece(square, 0); }
+    bool Piece(int square, uint8_t marks) {
+        out = uint8_t(square | marks);
+        found = 1;
+        return true;
+    }
+};
+
+template <bool White, FinderRules R>
+uint8_t ByteList(const TChessboard& b, int file, int rank, uint8_t* out) {
+    ByteListSink sink{out};
+    ScanSquare<White, R>(b, file, rank, sink);
+    return sink.count;
+}
+
+template <bool White, FinderRules R> uint8_t FindOne(const TChessboard& b, int file, int rank, uint8_t& out) {
+    SingleSink sink{out};
+    ScanSquare<White, R>(b, file, rank, sink);
+    return sink.found;
+}
+
+} // namespace finder_scan
