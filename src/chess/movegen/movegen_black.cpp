@@ -1,5 +1,6 @@
 #include "chess/movegen/movegen_black.h"
 
+#include "chess/movegen/evasions.h"
 #include "chess/movegen/movegen_common.h"
 
 using namespace movegen_detail;
@@ -28,4 +29,12 @@ uint8_t GenerateBlackKnightMoves(const TChessboard& b, int file, int rank, TMove
 
 uint8_t GenerateBlackPieceMoves(const TChessboard& b, int square, TMove* list) {
     return PieceMoves<false, false>(b, square, list, BlackKingMoves, GenerateBlackPawnMoves);
+}
+
+uint8_t GenerateAllBlackMoves(const TChessboard& b, TMove* list) {
+    if (b.m_chBlackCheck != -1) return GenerateBlackEvasions(b, list);
+    uint8_t n = 0;
+    for (int s = 0; s < 64; ++s)
+        if (IsBlackPiece(b.m_aBoard[s])) n = uint8_t(n + GenerateBlackPieceMoves(b, s, list + n));
+    return n;
 }

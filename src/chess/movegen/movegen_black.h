@@ -9,6 +9,9 @@
 
 // The moves of the black piece on the square, by its exact code; 0 otherwise.
 uint8_t GenerateBlackPieceMoves(const TChessboard& board, int square, TMove* list);
+// Every black move of the node: the evasions in check, else the moves of
+// every black piece from a1 to h8 (castling with the king). Room for 256.
+uint8_t GenerateAllBlackMoves(const TChessboard& board, TMove* list);
 
 uint8_t BlackKingMoves(const TChessboard& board, int file, int rank, TMove* list);
 uint8_t GenerateBlackPawnMoves(const TChessboard& board, int file, int rank, TMove* list);

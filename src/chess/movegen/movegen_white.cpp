@@ -1,5 +1,6 @@
 #include "chess/movegen/movegen_white.h"
 
+#include "chess/movegen/evasions.h"
 #include "chess/movegen/movegen_common.h"
 #include "chess/predicates/check_moves.h"
 
@@ -56,6 +57,14 @@ uint8_t GenerateKnightCaptures(const TChessboard& b, int file, int rank, TMove* 
 
 uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) {
     return PieceMoves<true, false>(b, square, list, WhiteKingMoves, GenerateWhitePawnMoves);
+}
+
+uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
+    if (b.m_chWhiteCheck != -1) return GenerateWhiteEvasions(b, list);
+    uint8_t n = 0;
+    for (int s = 0; s < 64; ++s)
+        if (IsWhitePiece(b.m_aBoard[s])) n = uint8_t(n + GenerateWhitePieceMoves(b, s, list + n));
+    return n;
 }
 
 uint8_t GenerateCapturesOfPiece(const TChessboard& b, int square, TMove* list) {

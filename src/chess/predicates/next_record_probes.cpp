@@ -56,7 +56,7 @@ uint8_t BlackMovesWhileWhitePasses(TChessboard& node, bool count) {
     }
     if (node.m_nPlies == 0) return 0;
     TMove moves[256];
-    const uint8_t n = GenerateBlackCheckingMoves(node, moves);
+    const uint8_t n = GenerateAllBlackMoves(node, moves);
     uint8_t found = 0;
     for (uint8_t i = 0; i < n; ++i) {
         TChessboard& child = ChildOnNextRecord(node);

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
 #include "chess/notation/move.h"
 
 namespace findmate {
@@ -10,10 +12,8 @@ namespace findmate {
 // Room of a level's move list (every move of a side, promotions four times).
 constexpr int kMaxLevelMoves = 256;
 
-// White's moves: the evasions in check, else the moves of every white piece
-// from a1 to h8, in that order. Returns their number.
-uint8_t GenerateAllWhiteMoves(const TChessboard& node, TMove* moves);
-// The same for Black.
-uint8_t GenerateAllBlackMoves(const TChessboard& node, TMove* moves);
+// Every move of a side, in check its evasions (the generators' own lists).
+using ::GenerateAllBlackMoves;
+using ::GenerateAllWhiteMoves;
 
 } // namespace findmate

@@ -39,15 +39,15 @@ TEST(CanBlackMoveWhileWhitePasses, WhiteInCheckAnswersAtOnce) {
     EXPECT_EQ(CountBlackMovesWhileWhitePasses(n.root), 1);
 }
 
-TEST(CanBlackMoveWhileWhitePasses, ChecksWhiteCannotTakeCount) {
-    // Black's moves here are its checking moves: Ra1+ counts, Rg2+ does not
-    // (the king takes the rook); quiet moves are no answer.
+TEST(CanBlackMoveWhileWhitePasses, QuietMovesAndChecksWhiteCannotTakeCount) {
+    Node quiet("7k/6pp/8/8/8/8/8/4K3 b - - 0 1", 10);
+    EXPECT_TRUE(CanBlackMoveWhileWhitePasses(quiet.root));
+    EXPECT_EQ(CountBlackMovesWhileWhitePasses(quiet.root), 5); // Kg8, g6, g5, h6, h5
+    // Rg2+ does not count (the king takes the rook), every other rook move and
+    // king step does (Ra1+ among them): 14 rook moves and 5 king steps, less Rg2+.
     Node check("4k3/8/8/8/8/8/r7/6K1 b - - 0 1", 10);
     EXPECT_TRUE(CanBlackMoveWhileWhitePasses(check.root));
-    EXPECT_EQ(CountBlackMovesWhileWhitePasses(check.root), 1);
-    Node quiet("7k/6pp/8/8/8/8/8/4K3 b - - 0 1", 10);
-    EXPECT_FALSE(CanBlackMoveWhileWhitePasses(quiet.root));
-    EXPECT_EQ(CountBlackMovesWhileWhitePasses(quiet.root), 0);
+    EXPECT_EQ(CountBlackMovesWhileWhitePasses(check.root), 18);
     Node stalemate("k7/P7/1K6/8/8/8/8/8 b - - 0 1", 10);
     EXPECT_FALSE(CanBlackMoveWhileWhitePasses(stalemate.root));
     EXPECT_EQ(CountBlackMovesWhileWhitePasses(stalemate.root), 0);
