@@ -140,6 +140,11 @@ class TGlobalRegister {
 
     // ---- loading
     bool LoadRegister(bool generating, bool force);
+    // The rules of a data file's flag byte (-1: none): combination numbering
+    // for plain types of six men or more (building the mappings), and the
+    // entry size (two bytes only for plain types of four letters or more).
+    // False when the mappings cannot be built.
+    bool ApplyDataFileFlag(int flag);
     bool DecompressRegisterFile(const std::string& path);
     bool LoadPackedRegister(const std::string& path, bool diskBased, bool force);
     void RecompressRegister(const std::string& path, int level);

@@ -21,21 +21,27 @@ void EraseMapEntriesOf(TGlobalRegisterList& list, TGlobalRegister* reg) {
 }
 
 // Waits until nobody uses a register that no look-up can find any more,
-// then forgets its usage record.
-void WaitUntilUnused(TGlobalRegisterList& list, TGlobalRegister* reg) {
+// then forgets its usage record. With a deadline (milliseconds of the tick
+// count) it gives up when the uses are still held then: false.
+bool WaitUntilUnused(TGlobalRegisterList& list, TGlobalRegister* reg, uint64_t deadline = 0) {
     for (;;) {
         {
             std::lock_guard<platform::CriticalSection> usage(list.m_csUsage);
             auto it = list.m_mapUsage.find(reg);
-            if (it == list.m_mapUsage.end()) return;
+            if (it == list.m_mapUsage.end()) return true;
             if (it->second.m_nUses <= 0) {
                 list.m_mapUsage.erase(it);
-                return;
+                return true;
             }
         }
+        if (deadline && platform::TickCount64() > deadline) return false;
         platform::YieldThread();
     }
 }
+
+// How long unloading every register waits for the uses that other threads
+// hold (they give them back within a probe).
+constexpr uint64_t kUnloadWaitMs = 5000;
 
 void DeleteRegister(TGlobalRegister* reg) {
     if (!reg) return;
@@ -116,6 +122,11 @@ bool IsRegisterLoadInProgress(uint64_t key) {
     return RegisterReservations().count(key) != 0;
 }
 
+void EndRegisterReservation(uint64_t key) {
+    std::lock_guard<platform::CriticalSection> guard(ReservationsLock());
+    RegisterReservations().erase(key);
+}
+
 bool IsRegisterListBusy() {
     if (GlobalRegisterList().m_nGenerating.load()) return true;
     std::lock_guard<platform::CriticalSection> guard(ReservationsLock());
@@ -189,17 +200,32 @@ void UnloadRegisterParts(bool onlyUnused) {
             }
         }
     } else {
+        std::map<uint64_t, TGlobalRegister*> taken;
         {
             std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
-            for (auto& entry : list.m_mapRegisters)
-                if (entry.second) doomed.push_back(entry.second);
-            list.m_mapRegisters.clear();
+            taken.swap(list.m_mapRegisters);
         }
-        // Out of the map, no new use can be taken; the uses held are given back soon.
-        for (TGlobalRegister* reg : doomed)
-            WaitUntilUnused(list, reg);
+        // Out of the map, no new use can be taken; the uses held are given
+        // back within a probe. A register whose use is never given back (a
+        // holder that forgot it) stays loaded rather than being deleted under it.
+        const uint64_t deadline = platform::TickCount64() + kUnloadWaitMs;
+        std::map<uint64_t, TGlobalRegister*> kept;
+        for (auto& entry : taken) {
+            if (!entry.second) continue;
+            if (WaitUntilUnused(list, entry.second, deadline))
+                doomed.push_back(entry.second);
+            else
+                kept.insert(entry);
+        }
+        std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
         std::lock_guard<platform::CriticalSection> usage(list.m_csUsage);
-        list.m_mapUsage.clear();
+        for (auto it = list.m_mapUsage.begin(); it != list.m_mapUsage.end();) {
+            bool keep = false;
+            for (auto& entry : kept)
+                keep = keep || entry.second == it->first;
+            it = keep ? std::next(it) : list.m_mapUsage.erase(it);
+        }
+        list.m_mapRegisters.insert(kept.begin(), kept.end());
     }
     for (TGlobalRegister* reg : doomed)
         DeleteRegister(reg);

@@ -67,6 +67,8 @@ platform::CriticalSection& ReservationsLock();
 std::map<uint64_t, uint64_t>& RegisterReservations();
 // Whether a load of the key is in progress (takes the reservation lock).
 bool IsRegisterLoadInProgress(uint64_t key);
+// Ends the reservation of a key when its load is over.
+void EndRegisterReservation(uint64_t key);
 // The list is busy: a load or a generation is in progress (the window skips
 // its own look-ups meanwhile).
 bool IsRegisterListBusy();
@@ -79,7 +81,8 @@ void SetGenerationInProgress(bool start, const std::string& typeText);
 void ReleaseRegisterPart(TGlobalRegister* reg, bool force);
 // After any load in progress, deletes every loaded register that nobody uses
 // (onlyUnused), or every loaded register, each once its uses are given back,
-// leaving both maps empty.
+// leaving both maps empty. A use held for seconds is taken as never given
+// back: that register stays loaded instead of being deleted under its holder.
 void UnloadRegisterParts(bool onlyUnused);
 // Releases the register of the board's type; a failed type's marker is
 // removed so that the next look-up tries to load it again.

@@ -279,16 +279,21 @@ bool TGlobalRegister::LoadRegister(bool generating, bool force) {
     return true;
 }
 
-bool TGlobalRegister::LoadPlainFile(const std::string& path, bool generating, bool& tight) {
-    const int flag = ReadFirstByte(path);
+bool TGlobalRegister::ApplyDataFileFlag(int flag) {
     const bool plainType = m_setFixedSquares.empty();
     if (plainType && GetNumberOfMen() >= 6) {
         m_bCombinations = flag >= 0 && (flag & REGISTER_FLAG_COMBINATIONS) ? 1 : 0;
         if (m_bCombinations && !InitCombinationMappings()) return false;
         ComputeStrides();
     }
-    const bool twoByteType = plainType && m_sPosType.size() >= 4;
-    m_nEntrySize = flag >= 0 && (flag & REGISTER_FLAG_TWO_BYTE) && twoByteType ? 2 : 1;
+    m_nEntrySize =
+        flag >= 0 && (flag & REGISTER_FLAG_TWO_BYTE) && plainType && m_sPosType.size() >= 4 ? 2 : 1;
+    return true;
+}
+
+bool TGlobalRegister::LoadPlainFile(const std::string& path, bool generating, bool& tight) {
+    if (!ApplyDataFileFlag(ReadFirstByte(path))) return false;
+    const bool twoByteType = m_setFixedSquares.empty() && m_sPosType.size() >= 4;
     const uint64_t n = CountPositionsOfType();
     const int64_t sizeKnown = SizeOf(path);
     const uint64_t s = sizeKnown < 0 ? std::numeric_limits<uint64_t>::max() : uint64_t(sizeKnown);
@@ -402,13 +407,7 @@ bool TGlobalRegister::DecompressRegisterFile(const std::string& path) {
     // The decoded bytes are the plain data file: its flag byte rules as in a
     // plain file, and the data are never the 2-bit states.
     const uint8_t flag = decoded[0];
-    const bool plainType = m_setFixedSquares.empty();
-    if (plainType && GetNumberOfMen() >= 6) {
-        m_bCombinations = (flag & REGISTER_FLAG_COMBINATIONS) ? 1 : 0;
-        if (m_bCombinations && !InitCombinationMappings()) return false;
-        ComputeStrides();
-    }
-    m_nEntrySize = (flag & REGISTER_FLAG_TWO_BYTE) && plainType && m_sPosType.size() >= 4 ? 2 : 1;
+    if (!ApplyDataFileFlag(flag)) return false;
     m_bPawns48 = (flag & REGISTER_FLAG_PAWNS48) ? 1 : 0;
     m_bBitMode = 0;
     const uint8_t pawns48 = m_bPawns48;

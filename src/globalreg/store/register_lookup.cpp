@@ -73,11 +73,6 @@ bool StopForAll(const TChessboard& b) {
            p->m_shControlThreadNo.load(std::memory_order_relaxed) == -1;
 }
 
-void ForgetReservation(uint64_t key) {
-    std::lock_guard<platform::CriticalSection> guard(ReservationsLock());
-    RegisterReservations().erase(key);
-}
-
 void EnterResult(uint64_t key, TGlobalRegister* reg) {
     TGlobalRegisterList& list = GlobalRegisterList();
     std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
@@ -170,7 +165,7 @@ TGlobalRegister* LookUp(TChessboard& b, TForm form) {
             EnterResult(key, nullptr);
             result = nullptr;
         }
-        ForgetReservation(key);
+        EndRegisterReservation(key);
         return result;
     }
 }
