@@ -26,8 +26,7 @@ std::vector<uint8_t> ReadBucketFile(const std::string& bytes, TPackedTableHeader
         uint64_t from, to = bytes.size();
         std::memcpy(&from, bytes.data() + 32 + 8 * k, 8);
         if (k + 1 < buckets) std::memcpy(&to, bytes.data() + 32 + 8 * (k + 1), 8);
-        uint32_t decoded = uint32_t(k + 1 < buckets ? header.m_nEntriesPerBlock
-                                                    : sourceBytes - k * header.m_nEntriesPerBlock);
+        uint32_t decoded = uint32_t(k + 1 < buckets ? header.m_nEntriesPerBlock : sourceBytes - k * header.m_nEntriesPerBlock);
         std::vector<uint8_t> block(16);
         std::memcpy(block.data(), "LZ4e", 4);
         uint32_t size = uint32_t(16 + to - from), zero = 0;
@@ -44,8 +43,7 @@ std::vector<uint8_t> ReadBucketFile(const std::string& bytes, TPackedTableHeader
 
 std::vector<uint8_t> Source(size_t n) {
     std::vector<uint8_t> s(n);
-    for (size_t k = 0; k < n; ++k)
-        s[k] = uint8_t((k / 4096) % 7 == 0 ? k * 2654435761u >> 24 : (k / 1000) % 5);
+    for (size_t k = 0; k < n; ++k) s[k] = uint8_t((k / 4096) % 7 == 0 ? k * 2654435761u >> 24 : (k / 1000) % 5);
     return s;
 }
 
@@ -86,8 +84,7 @@ TEST_F(BucketFile, BucketsOfSixteenMebibytesAndTheRemainder) {
     EXPECT_EQ(h.m_nFlags, PACKED_FLAG_COMBINATION);
     EXPECT_EQ(bytes.size(), h.m_nPackedSize + 16) << "two buckets";
     std::string log = ReadWholeFile(dir.File("t.packed.lz4.log"));
-    EXPECT_EQ(log.rfind("Compressed bucket 1. Packed 16777217 of 16777217 (100%). Compression ratio ", 0), 0u)
-        << log;
+    EXPECT_EQ(log.rfind("Compressed bucket 1. Packed 16777217 of 16777217 (100%). Compression ratio ", 0), 0u) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
 }
 

@@ -19,11 +19,9 @@ namespace {
 template <class E> std::vector<E> Table(uint64_t n, uint32_t seed, uint32_t values = 16, uint32_t rare = 0) {
     std::mt19937 rng(seed);
     std::vector<E> t(n);
-    for (auto& v : t)
-        v = E(rng() % values);
+    for (auto& v : t) v = E(rng() % values);
     if (rare)
-        for (uint64_t k = 0; k < n; k += 50)
-            t[k] = E(rng() % rare);
+        for (uint64_t k = 0; k < n; k += 50) t[k] = E(rng() % rare);
     return t;
 }
 
@@ -40,8 +38,7 @@ std::string WriteSource(const std::string& path, const void* data, size_t bytes)
 
 template <class Buffer, class E> void ExpectTable(Buffer& buffer, const std::vector<E>& table) {
     ASSERT_EQ(buffer.GetEntryCount(), table.size());
-    for (uint64_t k = 0; k < table.size(); k += 1 + k % 97)
-        ASSERT_EQ(buffer.Get(k, k % 2 == 0), table[k]) << k;
+    for (uint64_t k = 0; k < table.size(); k += 1 + k % 97) ASSERT_EQ(buffer.Get(k, k % 2 == 0), table[k]) << k;
     if (!table.empty()) {
         EXPECT_EQ(buffer.Get(table.size() - 1, false), table.back());
     }
@@ -128,8 +125,7 @@ TEST(LZWBuffer, HeaderFieldsAndSizes) {
     EXPECT_EQ(writer.GetPackedSize(), 8u);
     ASSERT_TRUE(writer.Pack(table.size(), table.data(), true, 0, 0, 1));
     writer.SetHeaderValue(17);
-    ASSERT_TRUE(
-        writer.SaveToFile(dir.File("h"), true, PACKED_FLAG_TWO_BYTE_ENTRIES | PACKED_FLAG_COMBINATION));
+    ASSERT_TRUE(writer.SaveToFile(dir.File("h"), true, PACKED_FLAG_TWO_BYTE_ENTRIES | PACKED_FLAG_COMBINATION));
     std::string bytes = ReadWholeFile(dir.File("h"));
     TPackedTableHeader h = HeaderOf(bytes);
     EXPECT_EQ(h.m_nPackedSize & ~PACKED_PLAIN_SEED_BIT, bytes.size());
@@ -186,8 +182,7 @@ TEST(LZWBuffer, NineThreadsShareEightSlots) {
                 if (buffer.Get(k, i % 5 == 0) != table[k]) ++wrong;
             }
         });
-    for (auto& th : threads)
-        th.join();
+    for (auto& th : threads) th.join();
     EXPECT_EQ(wrong.load(), 0);
 }
 
@@ -291,8 +286,7 @@ TEST(LZWBuffer, DamagedFilesAreRefusedOrReported) {
     std::mt19937 rng(12);
     for (int trial = 0; trial < 40; ++trial) {
         std::string noisy = good;
-        for (int k = 0; k < 20; ++k)
-            noisy[32 + 24 + rng() % (good.size() - 56)] = char(rng());
+        for (int k = 0; k < 20; ++k) noisy[32 + 24 + rng() % (good.size() - 56)] = char(rng());
         WriteWholeFile(dir.File("bad"), noisy);
         CLZWBuffer8x16384 reader(true);
         ASSERT_TRUE(reader.LoadFromFile(dir.File("bad"), trial % 2 == 0));

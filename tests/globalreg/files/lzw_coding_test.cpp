@@ -19,8 +19,7 @@ template <class TSymbol> CLZWDictionary<TSymbol> Seeded(uint32_t b, bool plain) 
     return dict;
 }
 
-template <class TSymbol>
-std::vector<uint8_t> Encode(CLZWDictionary<TSymbol>& dict, const std::vector<TSymbol>& in) {
+template <class TSymbol> std::vector<uint8_t> Encode(CLZWDictionary<TSymbol>& dict, const std::vector<TSymbol>& in) {
     std::vector<uint8_t> out(in.size() * 2 + 16, 0);
     uint32_t n = EncodeBlock(dict, in.data(), uint32_t(in.size()), out.data(), out.size());
     out.resize(n);
@@ -29,8 +28,7 @@ std::vector<uint8_t> Encode(CLZWDictionary<TSymbol>& dict, const std::vector<TSy
 
 uint32_t Bits(const std::vector<uint8_t>& s, uint64_t bit, uint32_t width) {
     uint32_t v = 0;
-    for (uint32_t k = 0; k < width; ++k)
-        v |= uint32_t((s[(bit + k) / 8] >> ((bit + k) % 8)) & 1) << k;
+    for (uint32_t k = 0; k < width; ++k) v |= uint32_t((s[(bit + k) / 8] >> ((bit + k) % 8)) & 1) << k;
     return v;
 }
 
@@ -40,8 +38,7 @@ uint32_t Bits(const std::vector<uint8_t>& s, uint64_t bit, uint32_t width) {
 std::vector<uint8_t> ReferenceDecode(const std::vector<uint8_t>& stream, uint32_t count, uint32_t b,
                                      std::vector<uint32_t>& widths) {
     std::vector<std::vector<uint8_t>> strings;
-    for (int v = 0; v < 256; ++v)
-        strings.push_back({uint8_t(v)});
+    for (int v = 0; v < 256; ++v) strings.push_back({uint8_t(v)});
     uint32_t width = 9, threshold = 512, limit = b / 4;
     std::vector<uint8_t> out, previous;
     uint64_t bit = 0;
@@ -111,8 +108,7 @@ TEST(LZWCoding, ExtendedSeedCodes) {
 TEST(LZWCoding, WidthGrowsAtTheCodeLimit) {
     std::mt19937 rng(5);
     std::vector<uint8_t> in(8192);
-    for (auto& b : in)
-        b = uint8_t(rng() % 64);
+    for (auto& b : in) b = uint8_t(rng() % 64);
     auto dict = Seeded<uint8_t>(8192, true);
     auto stream = Encode(dict, in);
     ASSERT_FALSE(stream.empty());
@@ -129,8 +125,7 @@ TEST(LZWCoding, WidthGrowsAtTheCodeLimit) {
 
 TEST(LZWCoding, DecodingStopsEarlyAndRefusesDamage) {
     std::vector<uint16_t> in(16384);
-    for (size_t k = 0; k < in.size(); ++k)
-        in[k] = uint16_t((k * 7) % 13);
+    for (size_t k = 0; k < in.size(); ++k) in[k] = uint16_t((k * 7) % 13);
     auto dict = Seeded<uint16_t>(16384, true);
     auto stream = Encode(dict, in);
     std::vector<uint16_t> out(16384);
@@ -148,8 +143,7 @@ TEST(LZWCoding, DecodingStopsEarlyAndRefusesDamage) {
     std::mt19937 rng(9);
     for (int trial = 0; trial < 200; ++trial) {
         std::vector<uint8_t> noise(64);
-        for (auto& b : noise)
-            b = uint8_t(rng());
+        for (auto& b : noise) b = uint8_t(rng());
         std::vector<uint16_t> small(50);
         uint32_t n = DecodeBlock(dict, noise.data(), noise.size(), 50, small.data(), 50);
         EXPECT_LE(n, 50u);
