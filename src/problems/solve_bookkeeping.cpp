@@ -48,7 +48,7 @@ bool RequiresSetSatisfied(const std::set<std::string>& names) {
         TGlobalRegister* reg = GetGlobalRegisterForPosType(board);
         if (!reg) return false;
         // Giving the use back stamps the time of last use.
-        GlobalRegisterList().ReleaseGlobalRegister(reg);
+        GlobalRegisterList().TouchPosType(reg);
     }
     return true;
 }

@@ -63,7 +63,7 @@ TGlobalRegister* Probe(TChessboard& root, TRootProbeForm form) {
         form == TRootProbeForm::A ? GetGlobalRegisterForPosition(root) : GetGlobalRegisterForSearch(root);
     if (!reg) return Fallback(root);
     const bool diskBased = reg->IsDiskBased();
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     if (form == TRootProbeForm::B && diskBased && root.m_nPlies < 13) return nullptr;
     return reg;
 }

@@ -90,6 +90,6 @@ void ProbeGlobalRegisterAfterMove(TChessboard& b, TProbeVariant variant, bool bK
         return finish();
     }
     SetRegisterBit(b, lookupForm || !reg->IsDiskBased() || b.m_nPlies >= 13);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     finish();
 }

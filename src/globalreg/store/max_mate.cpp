@@ -68,7 +68,7 @@ uint16_t MaxMateOfBoard(TChessboard& board) {
     if (!reg) return 0;
     std::set<uint64_t> none;
     const uint16_t m = reg->GetMaxMateIndexes(none, 0, false);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     if (!loadedBefore) ReleaseRegisterPart(reg, true);
     return m;
 }

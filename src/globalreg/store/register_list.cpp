@@ -64,7 +64,7 @@ bool TGlobalRegisterList::AcquireGlobalRegister(TGlobalRegister* reg) {
     return true;
 }
 
-void TGlobalRegisterList::ReleaseGlobalRegister(TGlobalRegister* reg) {
+void TGlobalRegisterList::TouchPosType(TGlobalRegister* reg) {
     if (!reg) return;
     std::lock_guard<platform::CriticalSection> guard(m_csUsage);
     auto it = m_mapUsage.find(reg);
@@ -99,7 +99,7 @@ TGlobalRegisterList& GlobalRegisterList() {
 }
 
 void ReleaseGlobalRegisterRef(TGlobalRegister** reg) {
-    if (reg && *reg) GlobalRegisterList().ReleaseGlobalRegister(*reg);
+    if (reg && *reg) GlobalRegisterList().TouchPosType(*reg);
 }
 
 platform::CriticalSection& RegisterLoadLock() {

@@ -2,7 +2,7 @@
 // key to register (a null register marks a type whose load failed), a use
 // count and a last-use time per register, and the generations in progress.
 // A caller that got a register from a look-up holds one use and gives it
-// back with ReleaseGlobalRegister; a register with no use may be deleted at
+// back with TouchPosType; a register with no use may be deleted at
 // any time (eviction under the memory quota, unloading).
 //
 // Lock order: the load lock before the reservation lock and before the usage
@@ -42,7 +42,7 @@ struct TGlobalRegisterList {
     // register is never deleted under a generator's reader.
     bool AcquireGlobalRegister(TGlobalRegister* reg);
     // Gives one use back and stamps the time of last use.
-    void ReleaseGlobalRegister(TGlobalRegister* reg);
+    void TouchPosType(TGlobalRegister* reg);
     // The register's usage record (zeros when it has none).
     TRegisterUsage GetUsage(TGlobalRegister* reg);
     // Memory of every loaded register plus the reservations of the other
@@ -54,7 +54,7 @@ struct TGlobalRegisterList {
 
 TGlobalRegisterList& GlobalRegisterList();
 
-// The scope-exit form of ReleaseGlobalRegister for a caller's register
+// The scope-exit form of TouchPosType for a caller's register
 // variable; a null register is left alone.
 void ReleaseGlobalRegisterRef(TGlobalRegister** reg);
 

@@ -3,7 +3,7 @@
 // exactly once even when several threads ask at the same moment (the others
 // wait for the first). A type whose load failed is remembered and answered
 // with null at once. A non-null result carries one use for the caller, who
-// gives it back with GlobalRegisterList().ReleaseGlobalRegister.
+// gives it back with GlobalRegisterList().TouchPosType.
 #pragma once
 #include "chess/board/board.h"
 

@@ -90,11 +90,11 @@ int8_t ProbeGlobalRegisterAtAttacker(TChessboard& node) {
         probe = sd.m_shAdditionalMoves > 4 && pieces <= 1 && HasRecentMaterialChange(node);
     }
     if (!probe) {
-        list.ReleaseGlobalRegister(reg);
+        list.TouchPosType(reg);
         return -2;
     }
     uint16_t v = reg->IsMateByIndex(node);
-    list.ReleaseGlobalRegister(reg);
+    list.TouchPosType(reg);
     const uint16_t plies = node.m_nPlies;
     if (v == 0) return 0;
     if (v == 0xFFFF) return -2;
@@ -113,7 +113,7 @@ int8_t ProbeGlobalRegisterAtAttacker(TChessboard& node) {
 bool HasGlobalRegister(TChessboard& node) {
     TGlobalRegister* reg = GetGlobalRegisterForPosition(node);
     if (!reg) return false;
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     return true;
 }
 

@@ -65,7 +65,7 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
         if (CountMen(node) == 2) {
             node.m_nFlags112 &= uint16_t(~findmate::F112_GLOBAL_REGISTER);
         } else if (TGlobalRegister* reg = GetGlobalRegisterForPosition(node)) {
-            GlobalRegisterList().ReleaseGlobalRegister(reg);
+            GlobalRegisterList().TouchPosType(reg);
             node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
             return -1;
         } else {

@@ -40,7 +40,7 @@ TEST_F(RegisterList, UsesAreCountedDuringGenerationsToo) {
     SetGenerationInProgress(true, "QR");
     EXPECT_TRUE(list.AcquireGlobalRegister(reg));
     EXPECT_EQ(list.GetUsage(reg).m_nUses, 1);
-    list.ReleaseGlobalRegister(reg);
+    list.TouchPosType(reg);
     EXPECT_EQ(list.GetUsage(reg).m_nUses, 0);
     EXPECT_GT(list.GetUsage(reg).m_nLastUseTick, 0u);
     SetGenerationInProgress(false, "QR");
@@ -72,10 +72,10 @@ TEST_F(RegisterList, ReleaseWaitsForEveryUse) {
     platform::SleepMs(50);
     EXPECT_FALSE(released.load());
     EXPECT_FALSE(Listed(2)); // no look-up finds it any more
-    list.ReleaseGlobalRegister(reg);
+    list.TouchPosType(reg);
     platform::SleepMs(20);
     EXPECT_FALSE(released.load());
-    list.ReleaseGlobalRegister(reg);
+    list.TouchPosType(reg);
     release.join();
     EXPECT_TRUE(released.load());
     std::lock_guard<platform::CriticalSection> b(list.m_csUsage);
@@ -95,7 +95,7 @@ TEST_F(RegisterList, UnloadingOnlyUnusedRegisters) {
     EXPECT_FALSE(Listed(4));
     EXPECT_FALSE(Listed(6));
     EXPECT_TRUE(Listed(8));
-    list.ReleaseGlobalRegister(used);
+    list.TouchPosType(used);
 }
 
 TEST_F(RegisterList, UnloadingEverythingWaitsForUsesInFlight) {
@@ -103,7 +103,7 @@ TEST_F(RegisterList, UnloadingEverythingWaitsForUsesInFlight) {
     Enter(4, 0);
     std::thread holder([&] {
         platform::SleepMs(100);
-        list.ReleaseGlobalRegister(reg);
+        list.TouchPosType(reg);
     });
     UnloadRegisterParts(false);
     holder.join();
@@ -121,7 +121,7 @@ TEST_F(RegisterList, LookUpFindsOnlyListedRegistersWithoutTakingUses) {
     TChessboard copy = b;
     EXPECT_EQ(GetGlobalRegisterForPlainType(copy), reg);
     EXPECT_EQ(list.GetUsage(reg).m_nUses, 1);
-    list.ReleaseGlobalRegister(reg);
+    list.TouchPosType(reg);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ class RegisterLoading : public testing::Test {
     }
     TGlobalRegister* LoadAndRelease(uint64_t key) {
         TGlobalRegister* reg = Load(key);
-        if (reg) GlobalRegisterList().ReleaseGlobalRegister(reg);
+        if (reg) GlobalRegisterList().TouchPosType(reg);
         return reg;
     }
     bool IsLoaded(uint64_t key) { return FindLoadedGlobalRegister(Board(key)) != nullptr; }
@@ -77,7 +77,7 @@ TEST_F(RegisterLoading, PlainFileIsReadIntoMemory) {
     EXPECT_EQ(Uses(reg), 1);
     EXPECT_EQ(reg->GetRegisterDataSize(), kQueenCount);
     EXPECT_EQ(GetRegisterMemoryUse(), kQueenCount);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     EXPECT_EQ(Uses(reg), 0);
     EXPECT_TRUE(IsGlobalRegisterLoadedInMemory(Board(kQ)));
     EXPECT_EQ(Uses(reg), 0); // asking about it takes no use
@@ -99,7 +99,7 @@ TEST_F(RegisterLoading, TwoThreadsAskingAtOnceLoadOnce) {
     EXPECT_EQ(prompt.m_nShown.load(), 1); // one load
     EXPECT_EQ(Uses(got[0]), 2);
     for (TGlobalRegister* reg : got)
-        GlobalRegisterList().ReleaseGlobalRegister(reg);
+        GlobalRegisterList().TouchPosType(reg);
 }
 
 TEST_F(RegisterLoading, FailedTypeIsNotLoadedAgain) {
@@ -133,7 +133,7 @@ TEST_F(RegisterLoading, LargeFileOrForcedDiskAccessReadsFromDisk) {
     EXPECT_NE(reg->m_pDiskFile, nullptr);
     EXPECT_EQ(reg->GetRegisterDataSize(), 0u);
     EXPECT_EQ(reg->IsMateByIndex(Board(kQ)), 3);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     EXPECT_FALSE(IsGlobalRegisterLoadedInMemory(Board(kQ)));
     UnloadRegisterParts(false);
 
@@ -143,7 +143,7 @@ TEST_F(RegisterLoading, LargeFileOrForcedDiskAccessReadsFromDisk) {
     reg = Load(kQ);
     ASSERT_NE(reg, nullptr);
     EXPECT_TRUE(reg->IsDiskBased());
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
 }
 
 TEST_F(RegisterLoading, PackedSettings) {
@@ -165,7 +165,7 @@ TEST_F(RegisterLoading, PackedSettings) {
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg->m_nBufferKind, REGISTER_PACKED);
     EXPECT_EQ(reg->IsMateByIndex(Board(kQ)), 11);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     UnloadRegisterParts(false);
 
     // With a plain file as well and room enough, the plain file wins.
@@ -174,7 +174,7 @@ TEST_F(RegisterLoading, PackedSettings) {
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg->m_nBufferKind, REGISTER_PLAIN_ARRAY);
     EXPECT_EQ(reg->IsMateByIndex(Board(kQ)), 9);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
 }
 
 TEST_F(RegisterLoading, UnfinishedTwoBitGenerationIsRefused) {
@@ -194,7 +194,7 @@ TEST_F(RegisterLoading, UnfinishedTwoBitGenerationIsRefused) {
     EXPECT_EQ(reg->m_bBitMode, 1);
     EXPECT_NE(reg->m_pValueFile, nullptr);
     EXPECT_EQ(reg->GetRegisterDataSize(), kQueenCount);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     SetGenerationInProgress(false, "Q");
 }
 
@@ -208,7 +208,7 @@ TEST_F(RegisterLoading, CompressedFileFollowsItsFlagByte) {
     EXPECT_EQ(reg->m_bPawns48, 0);
     EXPECT_EQ(reg->m_bBitMode, 0);
     EXPECT_EQ(reg->IsMateByIndex(Board(kP)), 15);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     UnloadRegisterParts(false);
 
     // Decoded data shorter than the indexes reach are refused.
@@ -269,7 +269,7 @@ TEST_F(RegisterQuota, RegisterInUseIsNeverEvicted) {
     EXPECT_TRUE(IsLoaded(kQ));
     EXPECT_FALSE(IsLoaded(kR));
     EXPECT_EQ(queen->IsMateByIndex(Board(kQ)), 1);
-    GlobalRegisterList().ReleaseGlobalRegister(queen);
+    GlobalRegisterList().TouchPosType(queen);
 }
 
 TEST_F(RegisterQuota, SizeAtTheQuotaFailsWithoutEvicting) {
@@ -287,7 +287,7 @@ TEST_F(RegisterQuota, UsedAboveTheQuotaLeavesNoRoom) {
     EXPECT_EQ(GetRegisterMemoryUse(), 4 * kQueenCount + 10); // the reservation counts while it lasts
     EndRegisterReservation(kq);
     for (TGlobalRegister* reg : held)
-        GlobalRegisterList().ReleaseGlobalRegister(reg);
+        GlobalRegisterList().TouchPosType(reg);
 }
 
 TEST_F(RegisterLoading, SearchLoadsOnlyWithEnoughPlies) {
@@ -301,11 +301,11 @@ TEST_F(RegisterLoading, SearchLoadsOnlyWithEnoughPlies) {
     b.m_nPlies = 15;
     TGlobalRegister* reg = GetGlobalRegisterForSearch(b);
     ASSERT_NE(reg, nullptr);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     b.m_nPlies = 3; // a loaded type is answered whatever the plies
     reg = GetGlobalRegisterForSearch(b);
     EXPECT_NE(reg, nullptr);
-    GlobalRegisterList().ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
 }
 
 TEST_F(RegisterLoading, RequirementCheckGivesItsUseBack) {
