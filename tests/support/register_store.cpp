@@ -67,10 +67,3 @@ TChessboard BoardOfIndex(const TGlobalRegister& reg, uint64_t index) {
     reg.SetPositionFromIndexAnyType(index, b);
     return b;
 }
-
-TChessboard BoardOf(const std::string& pieces) {
-    TChessboard b{};
-    InitNewBoardFields(b);
-    PlacePieces(b, pieces);
-    return b;
-}

@@ -36,5 +36,3 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // The first index at or after `from` that is a position of the type, and its board.
 uint64_t PositionIndexFrom(const TGlobalRegister& reg, uint64_t from);
 TChessboard BoardOfIndex(const TGlobalRegister& reg, uint64_t index);
-// The board of a piece list ("Ke1 Qd1 ke8").
-TChessboard BoardOf(const std::string& pieces);

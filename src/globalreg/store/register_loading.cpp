@@ -138,12 +138,10 @@ uint64_t GetRegisterMemoryUse() {
     return sum;
 }
 
-bool ReserveRegisterMemory(uint64_t size, uint64_t key) {
-    const int64_t quota = GetGlobalRegisterQuota();
-    if (ClampToSigned(size) >= quota) {
-        ShowQuotaMessageWhileGenerating();
-        return false;
-    }
+namespace {
+
+// The quota test and the eviction, under the list's lock.
+bool ReserveUnderTheListLock(uint64_t size, uint64_t key, int64_t quota) {
     TGlobalRegisterList& list = GlobalRegisterList();
     std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
     uint64_t used;
@@ -162,6 +160,7 @@ bool ReserveRegisterMemory(uint64_t size, uint64_t key) {
         for (const TRegisterAge& entry : table) {
             TGlobalRegister* reg = entry.m_pRegister;
             if (std::find(released.begin(), released.end(), reg) != released.end()) continue;
+            // Only a register nobody uses goes, taken out of both maps at once.
             if (IsRegisterLoadInProgress(reg->m_nKey) || !DetachIfUnused(reg)) continue;
             released.push_back(reg);
             need -= ClampToSigned(entry.m_nMemory);
@@ -170,8 +169,16 @@ bool ReserveRegisterMemory(uint64_t size, uint64_t key) {
             if (need <= 0) return true;
         }
     }
-    ShowQuotaMessageWhileGenerating();
     return false;
+}
+
+} // namespace
+
+bool ReserveRegisterMemory(uint64_t size, uint64_t key) {
+    const int64_t quota = GetGlobalRegisterQuota();
+    const bool room = ClampToSigned(size) < quota && ReserveUnderTheListLock(size, key, quota);
+    if (!room) ShowQuotaMessageWhileGenerating();
+    return room;
 }
 
 bool TGlobalRegister::LoadRegister(bool generating, bool force) {
@@ -203,6 +210,7 @@ bool TGlobalRegister::LoadRegister(bool generating, bool force) {
 
     bool tight;
     bool tryCompressed;
+    bool overQuota = false;
     if (GlobalRegisterForceDiskAccess.load() && !force) {
         tight = true;
         tryCompressed = false;
@@ -212,7 +220,7 @@ bool TGlobalRegister::LoadRegister(bool generating, bool force) {
     } else if (ClampToSigned(n) >= quota) {
         tight = true;
         tryCompressed = false;
-        ShowQuotaMessageWhileGenerating();
+        overQuota = true;
     } else {
         TGlobalRegisterList& list = GlobalRegisterList();
         std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
@@ -224,8 +232,9 @@ bool TGlobalRegister::LoadRegister(bool generating, bool force) {
         }
         tight = !RoomFor(quota, used, n);
         tryCompressed = !tight;
-        if (tight) ShowQuotaMessageWhileGenerating();
+        overQuota = tight;
     }
+    if (overQuota) ShowQuotaMessageWhileGenerating();
     if (tryCompressed) {
         const int r = compressedAndPlain(tight);
         if (r >= 0) return r == 1;

@@ -324,84 +324,58 @@ uint64_t TGlobalRegister::GetIndexOfCustomPosition(const TChessboard& b) const {
     return index;
 }
 
-bool TGlobalRegister::SetPositionFromIndexWithPawns(uint64_t i, TChessboard& b, bool recordSlots) const {
+namespace {
+
+// Places the kings and then the letters' men from the last letter to the
+// first, taking each digit from `rest`; false when men collide or stand too
+// close. Pawns take a2..h7.
+bool PlaceFromIndex(const TGlobalRegister& r, int wk, int bk, uint64_t rest, TChessboard& b,
+                    bool recordSlots) {
     for (uint8_t& s : b.m_aBoard)
         s = EMPTY;
-    const int wk = int(((i >> 2) & 7) * 8 + (i & 3)), bk = int((i >> 5) & 63);
     if (KingDistance(wk, bk) < 2) return false;
     b.m_aBoard[wk] = WK;
     b.m_aBoard[bk] = BK;
     SetKingFields(b, wk, true);
     SetKingFields(b, bk, false);
-    uint64_t rest = i >> 11;
     TPlacer placer{b, recordSlots};
-    const std::string& t = m_sPosType;
+    const std::string& t = r.m_sPosType;
     for (int p = int(t.size()) - 1; p >= 0;) {
         const uint8_t code = CodeOfLetter(t[p]);
         if (!code) return false;
-        if (m_bCombinations && p > 0 && t[p - 1] == t[p]) {
+        const int pawnOffset = IsPawnLetter(t[p]) ? 8 : 0;
+        if (r.m_bCombinations && p > 0 && t[p - 1] == t[p]) {
             int d = p;
             while (d > 0 && t[d - 1] == t[p])
                 --d;
-            if (size_t(d) < m_apMapping.size() && m_apMapping[d]) {
-                const uint64_t r = rest % m_anGroupCount[d];
-                rest /= m_anGroupCount[d];
-                const uint8_t* elements = m_apMapping[d]->GetCombination(r);
-                for (int k = 0; k < m_anGroupSize[d]; ++k)
-                    if (!placer.Place(elements[k] + (IsPawnLetter(t[p]) ? 8 : 0), code)) return false;
+            if (size_t(d) < r.m_apMapping.size() && r.m_apMapping[d]) {
+                const uint64_t rank = rest % r.m_anGroupCount[d];
+                rest /= r.m_anGroupCount[d];
+                const uint8_t* elements = r.m_apMapping[d]->GetCombination(rank);
+                for (int k = 0; k < r.m_anGroupSize[d]; ++k)
+                    if (!placer.Place(elements[k] + pawnOffset, code)) return false;
                 p = d - 1;
                 continue;
             }
         }
-        int square;
-        if (IsPawnLetter(t[p])) {
-            square = int(rest % 48) + 8;
-            rest /= 48;
-        } else {
-            square = int(rest % 64);
-            rest /= 64;
-        }
+        const uint64_t radix = pawnOffset ? 48 : 64;
+        const int square = int(rest % radix) + pawnOffset;
+        rest /= radix;
         if (!placer.Place(square, code)) return false;
         --p;
     }
     return true;
 }
 
+} // namespace
+
+bool TGlobalRegister::SetPositionFromIndexWithPawns(uint64_t i, TChessboard& b, bool recordSlots) const {
+    return PlaceFromIndex(*this, int(((i >> 2) & 7) * 8 + (i & 3)), int((i >> 5) & 63), i >> 11, b,
+                          recordSlots);
+}
+
 bool TGlobalRegister::SetPositionFromIndexWithoutPawns(uint64_t i, TChessboard& b, bool recordSlots) const {
-    for (uint8_t& s : b.m_aBoard)
-        s = EMPTY;
-    const int wk = kTriangleSquares[i % 10], bk = int((i / 10) % 64);
-    if (KingDistance(wk, bk) < 2) return false;
-    b.m_aBoard[wk] = WK;
-    b.m_aBoard[bk] = BK;
-    SetKingFields(b, wk, true);
-    SetKingFields(b, bk, false);
-    uint64_t rest = i / 640;
-    TPlacer placer{b, recordSlots};
-    const std::string& t = m_sPosType;
-    for (int p = int(t.size()) - 1; p >= 0;) {
-        const uint8_t code = CodeOfLetter(t[p]);
-        if (!code) return false;
-        if (m_bCombinations && p > 0 && t[p - 1] == t[p]) {
-            int d = p;
-            while (d > 0 && t[d - 1] == t[p])
-                --d;
-            if (size_t(d) < m_apMapping.size() && m_apMapping[d]) {
-                const uint64_t r = rest % m_anGroupCount[d];
-                rest /= m_anGroupCount[d];
-                const uint8_t* elements = m_apMapping[d]->GetCombination(r);
-                for (int k = 0; k < m_anGroupSize[d]; ++k)
-                    if (!placer.Place(elements[k], code)) return false;
-                p = d - 1;
-                continue;
-            }
-        }
-        const int square = int(rest % 64);
-        rest /= 64;
-        if (!placer.Place(square, code)) return false;
-        --p;
-    }
-    return true;
+    return PlaceFromIndex(*this, kTriangleSquares[i % 10], int((i / 10) % 64), i / 640, b, recordSlots);
 }
 
 bool TGlobalRegister::ParseFixedPiecesOfType(TChessboard& b, SquareList23& squares) const {

@@ -7,6 +7,7 @@
 
 #include "globalreg/files/lzw_buffer.h"
 #include "globalreg/files/run_coded.h"
+#include "support/board_builder.h"
 #include "support/register_store.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(RegisterValues, IndexesPastTheDataAreUnknown) {
     auto shortData = std::make_unique<uint8_t[]>(30000);
     reg.AttachPlainData(std::move(shortData), 30000);
     EXPECT_EQ(reg.IsMateByIndex(board), kRegisterUnknown);
-    EXPECT_EQ(reg.IsMateByIndex(BoardOf("Ke1 ke8")), kRegisterUnknown); // no queen: no index
+    EXPECT_EQ(reg.IsMateByIndex(BoardWithPieces("Ke1 ke8")), kRegisterUnknown); // no queen: no index
 
     TGlobalRegister onDisk(2);
     TRegisterFolder folder;

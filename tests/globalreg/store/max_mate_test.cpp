@@ -10,6 +10,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
+#include "support/board_builder.h"
 #include "support/register_store.h"
 
 namespace {
@@ -130,9 +131,9 @@ TEST(MaxMate, LongestMateOverTheSuccessorTypes) {
         data[PositionIndexFrom(reg, 999)] = longest;
         WriteBytes(reg.GetRegisterFileName(0, false, false), data);
     }
-    const TChessboard model = BoardOf("Ke1 Pb2 ke8");
+    const TChessboard model = BoardWithPieces("Ke1 Pb2 ke8");
     EXPECT_EQ(GetMaxMateOfTypeText("Q", model), 4);
-    EXPECT_EQ(FindLoadedGlobalRegister(BoardOf("Ke1 Qd1 ke8")), nullptr); // released again
+    EXPECT_EQ(FindLoadedGlobalRegister(BoardWithPieces("Ke1 Qd1 ke8")), nullptr); // released again
     TGlobalRegister pawn(2 * 0x5);
     EXPECT_EQ(pawn.GetMaxMateOfSuccessorTypes(model), 6); // a rook promotion
 }

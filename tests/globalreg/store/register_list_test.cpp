@@ -10,6 +10,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_lookup.h"
 #include "platform/system.h"
+#include "support/board_builder.h"
 #include "support/register_store.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST_F(RegisterList, UnloadingEverythingWaitsForUsesInFlight) {
 
 TEST_F(RegisterList, LookUpFindsOnlyListedRegistersWithoutTakingUses) {
     TGlobalRegister* reg = Enter(2, 0);
-    const TChessboard b = BoardOf("Ke1 Qd1 ke8");
+    const TChessboard b = BoardWithPieces("Ke1 Qd1 ke8");
     EXPECT_EQ(FindLoadedGlobalRegister(b), reg);
     EXPECT_EQ(list.GetUsage(reg).m_nUses, 0);
     TChessboard copy = b;

@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "solver/options.h"
+#include "support/board_builder.h"
 #include "support/recording_prompt.h"
 #include "support/register_store.h"
 
@@ -120,7 +121,7 @@ TEST_F(RegisterLoading, FailedTypeIsNotLoadedAgain) {
 TEST_F(RegisterLoading, NoFileNoRegister) {
     EXPECT_EQ(Load(kQ), nullptr);
     // Six men and no single-queen position: no key, nothing entered.
-    TChessboard six = BoardOf("Ke1 Ra1 Rb1 Pc2 ke8 pa7 pb7 nh8");
+    TChessboard six = BoardWithPieces("Ke1 Ra1 Rb1 Pc2 ke8 pa7 pb7 nh8");
     EXPECT_EQ(GetGlobalRegisterForPosition(six), nullptr);
     EXPECT_EQ(GlobalRegisterList().m_mapRegisters.count(0), 0u);
 }

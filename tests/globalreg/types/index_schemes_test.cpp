@@ -9,15 +9,8 @@
 
 namespace {
 
-TChessboard Board(const std::string& pieces) {
-    TChessboard b{};
-    InitNewBoardFields(b);
-    PlacePieces(b, pieces);
-    return b;
-}
-
 uint64_t IndexOf(const TGlobalRegister& reg, const std::string& pieces) {
-    return reg.GetIndexOfPosition(Board(pieces));
+    return reg.GetIndexOfPosition(BoardWithPieces(pieces));
 }
 
 TEST(IndexSchemes, PawnlessSymmetriesAndFormula) {

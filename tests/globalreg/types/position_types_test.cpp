@@ -10,13 +10,6 @@
 
 namespace {
 
-TChessboard Board(const std::string& pieces) {
-    TChessboard b{};
-    InitNewBoardFields(b);
-    PlacePieces(b, pieces);
-    return b;
-}
-
 SquareList64 List(std::initializer_list<const char*> squares) {
     SquareList64 list{};
     for (const char* s : squares)
@@ -25,18 +18,18 @@ SquareList64 List(std::initializer_list<const char*> squares) {
 }
 
 TEST(PositionTypes, KeysAndTexts) {
-    const TChessboard kqk = Board("Ke1 Qd1 ke8");
+    const TChessboard kqk = BoardWithPieces("Ke1 Qd1 ke8");
     EXPECT_EQ(GetPosTypeKey(kqk), 2u);
     EXPECT_EQ(GetPosTypeText(kqk), "Q");
-    const TChessboard krpkp = Board("Ke1 Ra1 Pb2 ke8 pb7");
+    const TChessboard krpkp = BoardWithPieces("Ke1 Ra1 Pb2 ke8 pb7");
     EXPECT_EQ(GetPosTypeKey(krpkp), 0x4B4u);
     EXPECT_EQ(GetPosTypeText(krpkp), "RPp");
     EXPECT_EQ(PosTypeTextFromKey(0x4B4), "RPp");
     EXPECT_EQ(PosTypeTextFromKey(2), "Q");
     EXPECT_EQ(PosTypeTextFromKey(0), "");
     // Six men besides the kings have no plain key.
-    EXPECT_EQ(GetPosTypeKey(Board("Ke1 Ra1 Rb1 Pc2 ke8 pa7 pb7 nh8")), 0u);
-    EXPECT_EQ(GetPosTypeKey(Board("Ke1 ke8")), 0u);
+    EXPECT_EQ(GetPosTypeKey(BoardWithPieces("Ke1 Ra1 Rb1 Pc2 ke8 pa7 pb7 nh8")), 0u);
+    EXPECT_EQ(GetPosTypeKey(BoardWithPieces("Ke1 ke8")), 0u);
 }
 
 TEST(PositionTypes, TextOperations) {
@@ -71,13 +64,13 @@ TEST(PositionTypes, TwoBitModeFromSixMenOn) {
 
 TEST(PositionTypes, PromotionKeys) {
     // A white pawn on the eighth rank: X after the white letters.
-    EXPECT_EQ(PosTypeTextFromKey(GetPromotionPosTypeKey(Board("Ke1 Ra1 Pc8 ke6 pb4"))), "RXp");
-    EXPECT_EQ(PosTypeTextFromKey(GetPromotionPosTypeKey(Board("Ke1 Ra1 ke6 pb1"))), "Rx");
-    EXPECT_THROW(GetPromotionPosTypeKey(Board("Ke1 Ra1 ke6 pb4")), ChessException);
-    EXPECT_THROW(GetPromotionPosTypeKey(Board("Ke1 Pa1 Pc8 ke6")), ChessException);
-    EXPECT_THROW(GetPromotionPosTypeKey(Board("Ke1 Pc8 pb1 ke6")), ChessException);
+    EXPECT_EQ(PosTypeTextFromKey(GetPromotionPosTypeKey(BoardWithPieces("Ke1 Ra1 Pc8 ke6 pb4"))), "RXp");
+    EXPECT_EQ(PosTypeTextFromKey(GetPromotionPosTypeKey(BoardWithPieces("Ke1 Ra1 ke6 pb1"))), "Rx");
+    EXPECT_THROW(GetPromotionPosTypeKey(BoardWithPieces("Ke1 Ra1 ke6 pb4")), ChessException);
+    EXPECT_THROW(GetPromotionPosTypeKey(BoardWithPieces("Ke1 Pa1 Pc8 ke6")), ChessException);
+    EXPECT_THROW(GetPromotionPosTypeKey(BoardWithPieces("Ke1 Pc8 pb1 ke6")), ChessException);
     try {
-        GetPromotionPosTypeKey(Board("Ke1 Pc8 ke6 pb8"));
+        GetPromotionPosTypeKey(BoardWithPieces("Ke1 Pc8 ke6 pb8"));
         ADD_FAILURE();
     } catch (const ChessException& e) {
         EXPECT_EQ(e.m_strMessage, "Black pawn cannot be located on 8th line");
@@ -99,7 +92,7 @@ TEST(PositionTypes, GeneratorBoardCounts) {
 // The blockade of the custom types: fixed men are part of the type, free
 // black pawns carry their start squares.
 TEST(PositionTypes, CustomTypeNameAndKey) {
-    const TChessboard b = Board("Kg1 Qd1 Pa3 Pb4 ke8 pc7 pd6 pa4 pb5");
+    const TChessboard b = BoardWithPieces("Kg1 Qd1 Pa3 Pb4 ke8 pc7 pd6 pa4 pb5");
     const SquareList64 fixed = List({"g1", "a3", "b4", "a4", "b5"});
     // The pawn on d6 could have come from d7.
     EXPECT_EQ(GetPosTypeName(b, fixed, false), "Qkp(c7)p(d7)+Kg1+Pa3b4+pa4b5");
@@ -108,7 +101,7 @@ TEST(PositionTypes, CustomTypeNameAndKey) {
     EXPECT_EQ(key & 1, 1u);
     EXPECT_NE(key, GetCustomPosTypeKey(b, fixed, List({})));
     // More than seven free men: no key.
-    const TChessboard crowded = Board("Ke1 Qd1 Ra1 Rb1 Nc1 ke8 pa7 pb7 pc7 pd7");
+    const TChessboard crowded = BoardWithPieces("Ke1 Qd1 Ra1 Rb1 Nc1 ke8 pa7 pb7 pc7 pd7");
     EXPECT_EQ(GetCustomPosTypeKey(crowded, List({}), List({})), 0u);
     EXPECT_NE(GetCustomPosTypeKey(crowded, List({"a1", "b1", "c1"}), List({})), 0u);
 }
@@ -116,7 +109,7 @@ TEST(PositionTypes, CustomTypeNameAndKey) {
 TEST(PositionTypes, FreeBlackPawnStartSquares) {
     // A pawn on its seventh rank starts there; two pawns of one file start on
     // different squares because the start list is shared.
-    const TChessboard b = Board("Ke1 Qd1 ke8 pc7 pf5 pf4");
+    const TChessboard b = BoardWithPieces("Ke1 Qd1 ke8 pc7 pf5 pf4");
     SquareList64 starts{};
     const SquareList64 none{};
     EXPECT_EQ(GetBlackPawnStartRank(uint8_t(Sq("c7")), b, none, starts), 6);
