@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "chess/board/board.h"
-#include "globalreg/lzw_buffer.h"
+#include "globalreg/files/lzw_buffer.h"
 #include "platform/system.h"
 #include "registers/aggregated_register.h"
 #include "registers/block_compressor.h"

@@ -9,7 +9,8 @@
 #include "chess/board/texts.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/kernel_interim.h"
-#include "globalreg/global_register_interim.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
 #include "globalreg/square_set_text.h"
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -44,12 +45,10 @@ bool RequiresSetSatisfied(const std::set<std::string>& names) {
         for (size_t i = 0; i < name.size(); ++i)
             board.m_aBoard[8 + i] = g_aLetterToCode[static_cast<unsigned char>(name[i])];
         RecountPosition(board, false);
-        TGlobalRegister* reg = GetGlobalRegisterForPosition(&board);
+        TGlobalRegister* reg = GetGlobalRegisterForPosType(board);
         if (!reg) return false;
-        if (!IsRegisterListBusy()) {
-            std::lock_guard lock(GlobalRegisterListLock());
-            reg->m_nLastAccessTick = platform::TickCount64();
-        }
+        // Giving the use back stamps the time of last use.
+        GlobalRegisterList().TouchPosType(reg);
     }
     return true;
 }

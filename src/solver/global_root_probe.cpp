@@ -6,8 +6,9 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/blocked.h"
-#include "globalreg/loaded_registers.h"
-#include "globalreg/position_types.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
 #include "solver/options.h"
 
 namespace {
@@ -43,21 +44,10 @@ TRule ChooseRule(TChessboard& root, TRootProbeForm form) {
     return TRule::Lookup;
 }
 
-bool IsDiskBased(const TGlobalRegister& reg) {
-    return reg.m_pDataFile != nullptr || (reg.m_pPackedBuffer && reg.m_pPackedBuffer->IsDiskBased());
-}
-
+// The loaded-only form: a type loaded as a plain table in memory counts.
 TGlobalRegister* Fallback(TChessboard& root) {
     if (root.m_nPlies < 3 || (root.m_nPlies < 5 && !root.m_aPieceCounts[CNT_WQ])) return nullptr;
-    const uint64_t key = GetPosTypeKey(root);
-    if (!key) return nullptr;
-    TGlobalRegisterList& list = GlobalRegisterList();
-    std::lock_guard<platform::CriticalSection> guard(list.m_csRegisters);
-    auto it = list.m_mapRegisters.find(key);
-    if (it == list.m_mapRegisters.end() || !it->second) return nullptr;
-    TGlobalRegister* reg = it->second;
-    if (reg->m_bDataComplete && !IsDiskBased(*reg) && !reg->m_pPackedBuffer) return reg;
-    return nullptr;
+    return IsGlobalRegisterLoadedInMemory(root) ? FindLoadedGlobalRegister(root) : nullptr;
 }
 
 TGlobalRegister* Probe(TChessboard& root, TRootProbeForm form) {
@@ -69,12 +59,12 @@ TGlobalRegister* Probe(TChessboard& root, TRootProbeForm form) {
     case TRule::Lookup:
         break;
     }
-    TGlobalRegisterList& list = GlobalRegisterList();
-    TGlobalRegister* reg = form == TRootProbeForm::A ? GetGlobalRegisterForPosition(list, root)
-                                                     : GetGlobalRegisterForSearch(list, root);
+    TGlobalRegister* reg =
+        form == TRootProbeForm::A ? GetGlobalRegisterForPosition(root) : GetGlobalRegisterForSearch(root);
     if (!reg) return Fallback(root);
-    TouchPosType(nullptr, reg, false);
-    if (form == TRootProbeForm::B && IsDiskBased(*reg) && root.m_nPlies < 13) return nullptr;
+    const bool diskBased = reg->IsDiskBased();
+    GlobalRegisterList().TouchPosType(reg);
+    if (form == TRootProbeForm::B && diskBased && root.m_nPlies < 13) return nullptr;
     return reg;
 }
 

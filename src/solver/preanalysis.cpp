@@ -9,7 +9,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/window_moves.h"
-#include "globalreg/global_register_interim.h"
+#include "chess/movegen/make_move_probe.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint16_t F112_GLOBAL_REGISTER = 0x800;
 constexpr uint16_t F112_SEA_SNAKE_NOT_FOUND = 0x200;
 
 // Puts the ordering flags back on every way out.
@@ -39,15 +38,6 @@ struct TOrderingScope {
         m_Data.m_bInRootOrdering = m_bSaved;
     }
 };
-
-// interim: the global-register gate answers "off" while no register can be
-// loaded; the root probe of the solve entry takes its place once it lands.
-void GlobalRegisterGate(TChessboard& node) {
-    if (GetGlobalRegisterForPosition(&node))
-        node.m_nFlags112 |= F112_GLOBAL_REGISTER;
-    else
-        node.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
-}
 
 // Black captures summed over the 24 squares within two steps of the black king.
 int KingZoneDefences(const TChessboard& node) {
@@ -229,7 +219,8 @@ int TPreanalysis::Run() {
 
     const int lichess =
         p.m_shLichessLevels >= 0 ? p.m_shLichessLevels : LichessLevels.load(std::memory_order_relaxed);
-    if (lichess >= 1) GlobalRegisterGate(node); // interim: the cached online answers are not read yet
+    // interim: the cached online answers are not read yet
+    if (lichess >= 1) ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
     p.m_nRootWhiteMaterial = WhiteMaterial(node);
     p.m_nRootBlackMaterial = BlackMaterial(node);
 
@@ -253,7 +244,7 @@ int TPreanalysis::Run() {
                                      std::memory_order_relaxed);
         }
     }
-    GlobalRegisterGate(node);
+    ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
 
     if (PromptHeuristics.load(std::memory_order_relaxed) && p.m_pfnOnPreanalysis &&
         p.m_pfnOnPreanalysis(m_pNode, m_nCount, m_pMoves) != 1) {

@@ -10,7 +10,8 @@
 #include "chess/board/texts.h"
 #include "chess/movegen/make_move.h"
 #include "globalreg/engine_progress.h"
-#include "globalreg/global_register_limits.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_loading.h"
 #include "globalreg/solve_records.h"
 #include "globalreg/solve_slots.h"
 #include "online/lichess_interim.h"
@@ -252,7 +253,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
     g_qwHeuristicsDialogMs.store(0, std::memory_order_relaxed);
     p.ClearObservedPositions();
     p.m_TempRegister.SetCapacity(TemporaryRegisterCapacity(p.m_nPlies), true);
-    g_qwGlobalRegisterMemoryLimit.store(GlobalRegisterMemoryLimitFor(p), std::memory_order_relaxed);
+    SetGlobalRegisterQuota(int64_t(std::min<uint64_t>(GlobalRegisterMemoryLimitFor(p), INT64_MAX)));
     if ((p.GetOptionFlags() & OPT_MIRRORONLY) && !regression) return {};
 
     // Start of the pass.
@@ -426,7 +427,10 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                 WriteResultLine(p, ComposeResultLine(p, line), regression, clockCallback);
             }
         }
-        if (clearAtEnd) p.m_TempRegister.Clear(0, false);
+        if (clearAtEnd) {
+            p.m_TempRegister.Clear(0, false);
+            UnloadRegisterParts(false);
+        }
         p.m_pSolveSlot = nullptr;
         return callResult;
     }

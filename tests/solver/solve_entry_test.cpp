@@ -4,7 +4,7 @@
 #include <set>
 
 #include "chess/board/fen.h"
-#include "globalreg/global_register_limits.h"
+#include "globalreg/store/register_loading.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "chess/board/search_data.h"
@@ -158,7 +158,7 @@ TEST_F(SolveEntry, GlobalRegisterMemoryLimit) {
     EXPECT_EQ(GlobalRegisterMemoryLimitFor(problem), 0u);
     Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 1);
     Solve();
-    EXPECT_EQ(g_qwGlobalRegisterMemoryLimit.load(), 0u);
+    EXPECT_EQ(GetGlobalRegisterQuota(), 0);
 }
 
 TEST_F(SolveEntry, AllSolutionsResultAnswersOnlyItsOwnPlies) {

@@ -50,3 +50,10 @@ void PlacePieces(TChessboard& b, const std::string& pieces) {
 }
 
 void WriteSquares(TChessboard& b, const std::string& pieces) { ParsePieces(pieces, b.m_aBoard); }
+
+TChessboard BoardWithPieces(const std::string& pieces) {
+    TChessboard b{};
+    InitNewBoardFields(b);
+    PlacePieces(b, pieces);
+    return b;
+}

@@ -31,6 +31,9 @@ inline std::vector<MoveTuple> Tuples(const TMove* list, int n) {
 // check states are set to -1.
 void PlacePieces(TChessboard& board, const std::string& pieces);
 
+// A free-standing record (no search data) with the pieces placed as by PlacePieces.
+TChessboard BoardWithPieces(const std::string& pieces);
+
 // Writes the pieces into m_aBoard alone (every other square empty), leaving
 // the derived fields as they were.
 void WriteSquares(TChessboard& board, const std::string& pieces);

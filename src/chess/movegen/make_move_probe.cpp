@@ -5,8 +5,9 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/predicates/blocked.h"
-#include "globalreg/loaded_registers.h"
-#include "globalreg/position_types.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
 #include "search/heuristics/subproblem_key.h"
 // Calls up: the register probe obeys the user's global-register options.
 #include "chess/board/search_data.h"
@@ -25,22 +26,7 @@ void LoadedTypeCheck(TChessboard& b) {
         SetRegisterBit(b, false);
         return;
     }
-    uint64_t key = GetPosTypeKey(b);
-    if (!key) { // no position type: nothing can be loaded for it
-        SetRegisterBit(b, false);
-        return;
-    }
-    TGlobalRegisterList& list = GlobalRegisterList();
-    bool usable = false;
-    {
-        std::lock_guard<platform::CriticalSection> guard(list.m_csRegisters);
-        auto it = list.m_mapRegisters.find(key);
-        if (it != list.m_mapRegisters.end() && it->second) {
-            const TGlobalRegister* reg = it->second;
-            usable = reg->m_bDataComplete && !reg->m_pDataFile && !reg->m_bBusy.load(std::memory_order_relaxed);
-        }
-    }
-    SetRegisterBit(b, usable);
+    SetRegisterBit(b, IsGlobalRegisterLoadedInMemory(b));
 }
 
 bool SingleQueenMaterial(TChessboard& b, bool lookupForm, bool atRoot, bool captured, bool promoted) {
@@ -98,15 +84,12 @@ void ProbeGlobalRegisterAfterMove(TChessboard& b, TProbeVariant variant, bool bK
             return finish();
         }
     }
-    TGlobalRegisterList& list = GlobalRegisterList();
-    TGlobalRegister* reg =
-        lookupForm ? GetGlobalRegisterForPosition(list, b) : GetGlobalRegisterForSearch(list, b);
+    TGlobalRegister* reg = lookupForm ? GetGlobalRegisterForPosition(b) : GetGlobalRegisterForSearch(b);
     if (!reg) {
         LoadedTypeCheck(b);
         return finish();
     }
-    bool fromDisk = reg->m_pDataFile || (reg->m_pPackedBuffer && reg->m_pPackedBuffer->IsDiskBased());
-    SetRegisterBit(b, lookupForm || !fromDisk || b.m_nPlies >= 13);
-    TouchPosType(nullptr, reg, false);
+    SetRegisterBit(b, lookupForm || !reg->IsDiskBased() || b.m_nPlies >= 13);
+    GlobalRegisterList().TouchPosType(reg);
     finish();
 }

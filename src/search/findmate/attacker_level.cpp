@@ -20,6 +20,7 @@
 #include "search/findmate/move_generation.h"
 #include "search/findmate/multithreading_level.h"
 #include "search/findmate/register_access.h"
+#include "search/findmate/repetition.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/queen_rook_reference.h"
 #include "search/ordering/ordering_stages_interim.h"
@@ -40,47 +41,6 @@ constexpr int8_t kGoOn = 100;
 // generated piece by piece instead of being ordered.
 constexpr uint32_t kConfiningHeuristics =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
-
-bool IsPawnCode(uint8_t code) {
-    return (code & KIND_MASK) == PAWN;
-}
-
-// The move that led to the node can be taken back: a null move, or a piece
-// other than a pawn going to an empty square.
-bool IsReversible(const TChessboard& node) {
-    const TMove& m = node.m_LastMove;
-    if (m.IsNull()) return true;
-    const TChessboard& parent = *node.m_pPrev;
-    return !IsPawnCode(parent.m_aBoard[m.from]) && parent.m_aBoard[m.to] == EMPTY;
-}
-
-bool BlackCastlingAgrees(const TChessboard& a, const TChessboard& b) {
-    auto castlingBoard = [](const TChessboard& n) {
-        return n.m_aBoard[60] == BK && (n.m_aBoard[56] == BR || n.m_aBoard[63] == BR);
-    };
-    if (!castlingBoard(a) || !castlingBoard(b)) return true;
-    constexpr uint8_t kBlack = CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE;
-    return (CastlingRights(a) & kBlack) == (CastlingRights(b) & kBlack);
-}
-
-// The nearest earlier occurrence of the node's position, four or more plies
-// up and reached through reversible moves only, that counts as a repetition
-// (its ply count within the problem's plies and not 0); null when none.
-const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
-    const uint16_t bound = node.m_pProblem->m_nPliesCopy;
-    const TChessboard* x = &node;
-    for (int stepped = 0;;) {
-        for (int k = 0; k < 2; ++k) {
-            if (!x->m_pPrev || !IsReversible(*x)) return nullptr;
-            x = x->m_pPrev;
-        }
-        stepped += 2;
-        if (stepped < 4) continue;
-        if (std::memcmp(x->m_aBoard, node.m_aBoard, 64) == 0 && BlackCastlingAgrees(*x, node) &&
-            x->m_nPlies != 0 && x->m_nPlies <= bound)
-            return x;
-    }
-}
 
 template <int Variant, bool LogMoves> class TAttackerLevel {
   public:

@@ -1,22 +1,14 @@
 #include "search/findmate/register_access.h"
 
-#include "globalreg/global_register_interim.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
 #include "registers/aggregated_register.h"
 #include "search/findmate/level_support.h"
 
 namespace findmate {
 
 namespace {
-
-// interim: the global register store is not built: no register is ever
-// claimed, so these are never reached with a register.
-bool IsPlainArrayRegister(const TGlobalRegister*) {
-    return true;
-}
-uint16_t IsMateByIndex(TGlobalRegister*, const TChessboard&) {
-    return 0xFFFF;
-}
-void ReleaseGlobalRegister(TGlobalRegister*) {}
 
 // Among the node and up to 13 ancestors that have a parent, a last move that
 // promoted or took a bishop, rook, queen or knight.
@@ -83,10 +75,11 @@ void StoreDoubtful(TChessboard& node) {
 }
 
 int8_t ProbeGlobalRegisterAtAttacker(TChessboard& node) {
-    TGlobalRegister* reg = GetGlobalRegisterForPosition(&node);
+    TGlobalRegister* reg = GetGlobalRegisterForPosition(node);
     if (!reg) return -2;
+    TGlobalRegisterList& list = GlobalRegisterList();
     const TSearchData& sd = *node.m_pSearchData;
-    bool probe = sd.m_nQuickerMateNesting == 0 || IsPlainArrayRegister(reg) ||
+    bool probe = sd.m_nQuickerMateNesting == 0 || !reg->IsPacked() ||
                  int(node.m_nRootPlies) - int(sd.m_nQuickerMateRootPlies) < 14;
     if (!probe) {
         // Deep inside a quicker-mate search a compressed register is read only
@@ -97,11 +90,11 @@ int8_t ProbeGlobalRegisterAtAttacker(TChessboard& node) {
         probe = sd.m_shAdditionalMoves > 4 && pieces <= 1 && HasRecentMaterialChange(node);
     }
     if (!probe) {
-        ReleaseGlobalRegister(reg);
+        list.TouchPosType(reg);
         return -2;
     }
-    uint16_t v = IsMateByIndex(reg, node);
-    ReleaseGlobalRegister(reg);
+    uint16_t v = reg->IsMateByIndex(node);
+    list.TouchPosType(reg);
     const uint16_t plies = node.m_nPlies;
     if (v == 0) return 0;
     if (v == 0xFFFF) return -2;
@@ -118,9 +111,9 @@ int8_t ProbeGlobalRegisterAtAttacker(TChessboard& node) {
 }
 
 bool HasGlobalRegister(TChessboard& node) {
-    TGlobalRegister* reg = GetGlobalRegisterForPosition(&node);
+    TGlobalRegister* reg = GetGlobalRegisterForPosition(node);
     if (!reg) return false;
-    ReleaseGlobalRegister(reg);
+    GlobalRegisterList().TouchPosType(reg);
     return true;
 }
 

@@ -1,15 +1,58 @@
 // The single-queen mate: every white piece but the queen frozen under a black
-// pawn, so the lone queen has to mate.
+// pawn, so the lone queen has to mate. The pattern test, the split of the
+// blocked men into the lists the move-makers and the register key use, the
+// squares on which the queen alone can mate, and the routines of the
+// dedicated queen search (White's move order, Black's filtered replies and
+// Black's level).
 #pragma once
+#include <cstdint>
+
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
-// interim: the pattern test (every white piece other than the queen under a
-// defended black pawn) is missing; answers false.
+// No mate square: the packed value of FindSingleQueenMateSquares.
+constexpr uint32_t kNoSingleQueenSquares = 255;
+
+// Every white piece other than the queen (the king included, white pawns
+// only while White has a queen) stands on the sixth rank or lower under a
+// black pawn that a black piece other than the king defends; a defending
+// pawn counts only when its own square is really defended.
 bool IsSingleQueenMatePattern(const TChessboard& node);
-// interim: the split of the blocked pieces into the fixed and the held list is
-// missing; empties both lists.
+// A black man other than the king can capture on the square; a black pawn
+// counts only when its own square is defended in the same sense.
+bool IsSquareReallyDefendedByBlack(const TChessboard& node, int file, int rank);
+// The fixed list (white men but the queen, black men but the king and the
+// pawns, black pawns walled in from below) and the held list (those fixed
+// black pawns that Black does not really defend and that no black pawn
+// covered by a black officer stands above).
 void SplitPiecesForBlockade(const TChessboard& node, SquareList64& fixed, SquareList64& held);
-// interim: the detection of the lone queen's mating squares is missing;
-// answers false and switches nothing on.
+
+// Up to four squares on which the queen alone could mate the black king,
+// packed from the low byte up with 255 behind the last (255 alone: none).
+// Corners come last; the others by their distance from the edge, larger
+// first, in the order a1, a2 .. h8 among equals.
+uint32_t FindSingleQueenMateSquares(const TChessboard& node);
+// The black king could be mated on (file, rank) by the white queen alone.
+bool IsSingleQueenMateSquare(const TChessboard& node, int file, int rank);
+// One of the packed squares is more than two king steps from the white king.
+bool IsAnySingleQueenSquareFarFromWhiteKing(const TChessboard& node, uint32_t packed);
+// White has exactly a queen and a knight (no rook, bishop or pawn) and fewer
+// than three black men stand next to the black king.
+bool HasFewBlackPiecesNextToKingQN(const TChessboard& node);
+
+// White's moves of the queen search: scores into byte 3 and sorts ascending.
+// True only when the black king stands on the target square and White mates
+// in one (then nothing is scored). The node is White to move.
+bool ScoreSingleQueenWhiteMoves(TChessboard& node, int count, TMove* moves, uint8_t target);
+// Black's replies of the queen search: the number of legal moves, sorted to
+// the front, or 0xFFFF when the line is to be dropped (no queen and no pawn,
+// a refused position, a repetition, a legal move of a black man other than
+// the king). The node is Black to move.
+uint16_t FilterSingleQueenBlackMoves(TChessboard& node, int count, TMove* moves, uint8_t target);
+// Black's level of the queen search: 1 all replies are mated, 0 no mate, -1
+// doubtful.
+int8_t SearchSingleQueenBlackLevel(TChessboard& node, uint8_t flag);
+
+// interim: the detection of the lone queen's mating squares (the White-move
+// analysers' routine) is missing; answers false and switches nothing on.
 bool DetectSingleQueenMate(TChessboard& node);

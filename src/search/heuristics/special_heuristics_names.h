@@ -1,4 +1,5 @@
-// The names of the special heuristics and the text of a node's active ones.
+// The names of the special heuristics, the texts of their parameters and the
+// text of a node's active ones.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,6 +11,15 @@ struct TChessboard;
 // The "SH_" name of one bit; "..." for 0, a combination of bits and the
 // three bits without a name. The text is static.
 const char* GetSpecialHeuristicName(uint32_t bit);
+
+// The parameter text of one bit for the node ("STRICT,incl.corner", "C3f",
+// "A1-H8", ...); empty for no node, a bit without parameters or parameters
+// at their off values.
+std::string GetSpecialHeuristicParams(uint32_t bit, const TChessboard* node);
+
+// A square as an upper-case file letter and a rank digit ("A1".."H8"); a
+// byte of 64 or more gives the alternative text (empty when none).
+std::string Square2String(uint8_t square, const char* alternative = nullptr);
 
 // The active heuristics of the node as one line of text.
 // interim: only the names of the active bits joined by ", "; the parameter

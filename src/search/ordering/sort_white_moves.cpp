@@ -6,7 +6,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/queries/black_mobility.h"
-#include "globalreg/global_register_interim.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
 #include "online/tablebase_cache_interim.h"
 #include "problems/problem.h"
 #include "search/findmate/level_support.h"
@@ -43,12 +44,6 @@ void ApplyPromotedQueenRule(TChessboard& node) {
     findmate::RecomputeSubproblemKey(node);
 }
 
-// The global register of the node's type is loaded in memory as a plain table.
-// interim: the list of loaded global registers is not built; never.
-bool IsPlainGlobalRegisterLoaded(const TChessboard&) {
-    return false;
-}
-
 int CountMen(const TChessboard& node) {
     int men = 0;
     for (uint8_t code : node.m_aBoard)
@@ -69,7 +64,8 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
     if (MaxMemRatioForPrecalculatedData.load() != 0) {
         if (CountMen(node) == 2) {
             node.m_nFlags112 &= uint16_t(~findmate::F112_GLOBAL_REGISTER);
-        } else if (GetGlobalRegisterForPosition(&node)) {
+        } else if (TGlobalRegister* reg = GetGlobalRegisterForPosition(node)) {
+            GlobalRegisterList().TouchPosType(reg);
             node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
             return -1;
         } else {
@@ -79,7 +75,7 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
         lookUp = false;
     }
     if (!lookUp) {
-        if (IsPlainGlobalRegisterLoaded(node)) {
+        if (IsGlobalRegisterLoadedInMemory(node)) {
             node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
             return -1;
         }

@@ -11,8 +11,9 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
-#include "globalreg/loaded_registers.h"
-#include "globalreg/position_types.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/types/position_types.h"
 #include "search/heuristics/subproblem_key.h"
 #include "solver/options.h"
 #include "support/node_checks.h"
@@ -206,12 +207,15 @@ TEST(MakeMoveHeuristics, SingleMinorPieceShieldingAQueenLine) {
     EXPECT_EQ(root.m_aPieceCounts[CNT_WN], 0);
 }
 
-// A register entered in the process-wide list for the length of a test.
+// A register entered in the process-wide list for the length of a test:
+// complete as a plain table in memory, or read from its (empty) data file.
 class LoadedRegister {
   public:
-    LoadedRegister(uint64_t key, bool complete, bool diskBased) : m_nKey(key), m_Buffer(diskBased) {
-        m_Register.m_bDataComplete = complete;
-        if (diskBased) m_Register.m_pPackedBuffer = &m_Buffer;
+    LoadedRegister(uint64_t key, bool complete, bool diskBased) : m_nKey(key), m_Register(key) {
+        m_Register.m_bLoaded = 1;
+        m_Register.m_bBitMode = 0;
+        if (complete) m_Register.AttachPlainData(std::make_unique<uint8_t[]>(1), 1);
+        if (diskBased) m_Register.m_pDiskFile = std::tmpfile();
         TGlobalRegisterList& list = GlobalRegisterList();
         std::lock_guard<platform::CriticalSection> a(list.m_csRegisters);
         std::lock_guard<platform::CriticalSection> b(list.m_csUsage);
@@ -225,19 +229,10 @@ class LoadedRegister {
         list.m_mapRegisters.erase(m_nKey);
         list.m_mapUsage.erase(&m_Register);
     }
-    int Uses() {
-        std::lock_guard<platform::CriticalSection> b(GlobalRegisterList().m_csUsage);
-        return GlobalRegisterList().m_mapUsage[&m_Register].m_nUses;
-    }
+    int Uses() { return GlobalRegisterList().GetUsage(&m_Register).m_nUses; }
 
   private:
-    struct Buffer : CRandomAccessPackedBufferBase {
-        explicit Buffer(bool disk) : m_bDisk(disk) {}
-        bool IsDiskBased() const override { return m_bDisk; }
-        bool m_bDisk;
-    };
     uint64_t m_nKey;
-    Buffer m_Buffer;
     TGlobalRegister m_Register;
 };
 

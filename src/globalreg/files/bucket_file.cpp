@@ -1,11 +1,11 @@
-#include "globalreg/bucket_file.h"
+#include "globalreg/files/bucket_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "globalreg/packed_buffer.h"
+#include "globalreg/files/packed_buffer.h"
 #include "platform/files.h"
 #include "registers/block_compressor.h"
 

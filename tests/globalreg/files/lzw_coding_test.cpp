@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "globalreg/lzw_coding.h"
+#include "globalreg/files/lzw_coding.h"
 
 using namespace RandomAccessLZWBuffer;
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/board.h"
-#include "globalreg/lzw_buffer.h"
+#include "globalreg/files/lzw_buffer.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "globalreg/lzw_coding.h"
-#include "globalreg/packed_buffer.h"
+#include "globalreg/files/lzw_coding.h"
+#include "globalreg/files/packed_buffer.h"
 
 namespace RandomAccessLZWBuffer {
 

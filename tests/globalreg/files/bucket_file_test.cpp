@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "globalreg/bucket_file.h"
-#include "globalreg/packed_buffer.h"
+#include "globalreg/files/bucket_file.h"
+#include "globalreg/files/packed_buffer.h"
 #include "registers/block_compressor.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "globalreg/lzw_coding.h"
+#include "globalreg/files/lzw_coding.h"
 
 #include <algorithm>
 #include <cstring>

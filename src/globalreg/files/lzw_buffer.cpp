@@ -1,4 +1,4 @@
-#include "globalreg/lzw_buffer.h"
+#include "globalreg/files/lzw_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,46 @@
+#include "search/findmate/repetition.h"
+
+#include <cstring>
+
+#include "chess/board/castling.h"
+#include "problems/problem.h"
+
+namespace {
+
+bool IsPawnCode(uint8_t code) {
+    return (code & KIND_MASK) == PAWN;
+}
+
+bool BlackCastlingAgrees(const TChessboard& a, const TChessboard& b) {
+    auto castlingBoard = [](const TChessboard& n) {
+        return n.m_aBoard[60] == BK && (n.m_aBoard[56] == BR || n.m_aBoard[63] == BR);
+    };
+    if (!castlingBoard(a) || !castlingBoard(b)) return true;
+    constexpr uint8_t kBlack = CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE;
+    return (CastlingRights(a) & kBlack) == (CastlingRights(b) & kBlack);
+}
+
+} // namespace
+
+bool IsReversible(const TChessboard& node) {
+    const TMove& m = node.m_LastMove;
+    if (m.IsNull()) return true;
+    const TChessboard& parent = *node.m_pPrev;
+    return !IsPawnCode(parent.m_aBoard[m.from]) && parent.m_aBoard[m.to] == EMPTY;
+}
+
+const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
+    const uint16_t bound = node.m_pProblem->m_nPliesCopy;
+    const TChessboard* x = &node;
+    for (int stepped = 0;;) {
+        for (int k = 0; k < 2; ++k) {
+            if (!x->m_pPrev || !IsReversible(*x)) return nullptr;
+            x = x->m_pPrev;
+        }
+        stepped += 2;
+        if (stepped < 4) continue;
+        if (std::memcmp(x->m_aBoard, node.m_aBoard, 64) == 0 && BlackCastlingAgrees(*x, node) &&
+            x->m_nPlies != 0 && x->m_nPlies <= bound)
+            return x;
+    }
+}

@@ -1,0 +1,13 @@
+// Repetitions within a line of the search: a position that stood on the
+// board before, reached again through moves that can be taken back.
+#pragma once
+#include "chess/board/board.h"
+
+// The move that led to the node can be taken back: a null move, or a piece
+// other than a pawn going to an empty square.
+bool IsReversible(const TChessboard& node);
+
+// The nearest earlier occurrence of the node's position, four or more plies
+// up and reached through reversible moves only, that counts as a repetition
+// (its ply count within the problem's plies and not 0); null when none.
+const TChessboard* FindEarlierOccurrence(const TChessboard& node);
