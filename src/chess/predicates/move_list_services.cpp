@@ -7,7 +7,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/king_zone_patterns.h"
 #include "chess/queries/square_finders.h"
-#include "globalreg/loaded_registers.h"
+#include "globalreg/store/register_lookup.h"
 #include "search/heuristics/subproblem_key.h"
 
 namespace {
@@ -106,6 +106,6 @@ bool SwitchToPreliminaryEdgeHeuristics(TChessboard& node) {
     return true;
 }
 
-TGlobalRegister* GetGlobalRegisterOfPosition(const TChessboard& node) {
-    return GetGlobalRegisterForSearch(GlobalRegisterList(), node);
+TGlobalRegister* GetGlobalRegisterOfPosition(TChessboard& node) {
+    return GetGlobalRegisterForSearch(node);
 }

@@ -36,4 +36,4 @@ bool IsRepetitionAfterKnightMoves(const TChessboard& node, int pairs);
 bool SwitchToPreliminaryEdgeHeuristics(TChessboard& node);
 // The loaded global register of the node's material with one use taken
 // (given back with TouchPosType), or null.
-TGlobalRegister* GetGlobalRegisterOfPosition(const TChessboard& node);
+TGlobalRegister* GetGlobalRegisterOfPosition(TChessboard& node);

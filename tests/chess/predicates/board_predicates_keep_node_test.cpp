@@ -26,7 +26,7 @@
 #include "chess/queries/king_zone_counts.h"
 #include "chess/queries/unstoppable_pawns.h"
 #include "chess/queries/white_attack_analysis.h"
-#include "globalreg/loaded_registers.h"
+#include "globalreg/store/register_list.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"
@@ -118,7 +118,7 @@ struct TKeepNode {
             HasWhiteBishopsOnBothColours(n);
             IsRepetitionAfterKnightMoves(n, 8);
             TGlobalRegister* reg = GetGlobalRegisterOfPosition(n);
-            if (reg) TouchPosType(nullptr, reg, true);
+            if (reg) GlobalRegisterList().TouchPosType(reg);
         });
         if (n.m_pPrev) {
             Check(n, "last moved piece", [&] {
