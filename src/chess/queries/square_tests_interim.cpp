@@ -3,7 +3,13 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/predicates/mate_in_two.h"
 #include "chess/queries/square_finders.h"
 
 uint8_t FindBlackAttackersOfSquare(const TChessboard& node, int file, int rank, uint8_t* out) {
@@ -75,4 +81,56 @@ uint8_t GenerateBlackCheckingMoves(const TChessboard& node, TMove* moves) {
     for (int s = 0; s < 64; ++s)
         if (IsBlackPiece(node.m_aBoard[s])) n = uint8_t(n + GenerateBlackPieceMoves(node, s, moves + n));
     return n;
+}
+
+bool PassAndTestMateInOneIfStuck(TChessboard& node) {
+    if (node.m_chBlackCheck != -1 || node.m_nPlies < 2) return false;
+    TChessboard& child = ChildOnNextRecord(node);
+    MakeBlackNullMove(child);
+    return IsMateInOne(child) != 0;
+}
+
+bool PassAndTestMateInTwo(TChessboard& node) {
+    if (node.m_chBlackCheck != -1 || node.m_nPlies < 2) return false;
+    TChessboard& child = ChildOnNextRecord(node);
+    MakeBlackNullMove(child);
+    if (IsMateInOne(child)) return true;
+    if (child.m_nPlies == 1) return false;
+    if (child.m_nPlies <= 3) return FindMateInTwoCached(child) != 0;
+    TChessboard& grandchild = ChildOnNextRecord(child);
+    grandchild.m_nPlies = 3;
+    grandchild.m_pPrev = &node;
+    return FindMateInTwoCached(grandchild) != 0;
+}
+
+bool HasBlackPieceMove(TChessboard& node) {
+    if (node.m_nPlies == 0) return false;
+    if (node.WhiteToMove()) {
+        TChessboard& child = ChildOnNextRecord(node);
+        MakeWhiteNullMove(child);
+        return HasBlackPieceMove(child);
+    }
+    const TChessboard* parent = node.m_pPrev;
+    const bool passedInCheck = parent && node.m_LastMove.IsNull() && parent->m_chWhiteCheck != -1;
+    TMove moves[64];
+    for (int s = 0; s < 64; ++s) {
+        if (!IsBlackPiece(node.m_aBoard[s])) continue;
+        if (passedInCheck && s == parent->m_chWhiteCheck) return true;
+        uint8_t n = GenerateBlackPieceMoves(node, s, moves);
+        if (passedInCheck) {
+            if (FilterLegalBlackMoves(node, moves, n)) return true;
+            continue;
+        }
+        for (uint8_t i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(node);
+            const int8_t made = MakeBlackMove(child, moves[i], 0);
+            if (made == -1) return true;
+            if (made == 1 && child.m_chWhiteCheck == -1 && !IsMateInOne(child)) return true;
+        }
+    }
+    return false;
+}
+
+uint8_t FindMateInTwoOrThreeCached(TChessboard& node) {
+    return FindMateInTwoCached(node);
 }

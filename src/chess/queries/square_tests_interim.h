@@ -32,3 +32,21 @@ uint8_t CountBlackKingSafeNeighbours(TChessboard& node, int file, int rank);
 // interim: every black move of the node by piece in square order, castling
 // included (the generators' own lists). Room for 248 moves.
 uint8_t GenerateBlackCheckingMoves(const TChessboard& node, TMove* moves);
+
+// interim: the pass helpers of the searches. Black passes on the node's next
+// stack record (not in check; at least two plies left) and White then mates
+// in one.
+bool PassAndTestMateInOneIfStuck(TChessboard& node);
+// interim: the same with a mate within three plies (the mate in one first;
+// a longer budget is asked of a three-ply record whose parent is the node).
+bool PassAndTestMateInTwo(TChessboard& node);
+// interim: some black man has a harmless move (White passing first on its
+// ply): made, and either White can no longer win on material or the move
+// gives no check and White has no mate in one after it (White's capture of
+// the black queen is not looked at). After a white pass out of check the
+// checking man counts at once and the others need a legal move.
+bool HasBlackPieceMove(TChessboard& node);
+// interim: the five-ply twin of the mate in two (a second white move that
+// checks and leaves Black at most two replies, each mated in one) is not
+// built: answers as FindMateInTwoCached (within three plies).
+uint8_t FindMateInTwoOrThreeCached(TChessboard& node);
