@@ -80,34 +80,115 @@ bool MayGoOn(const TChessboard& node) {
     }
 }
 
-} // namespace
+// One route search: the fixed arguments and, for every square, the number of
+// king steps to the target over the squares the walk may use at all (not
+// closed; a square guarded by black pawns only while each of those pawns
+// stands where the walk can get; the successor map obeyed), ignoring the order
+// of the squares and the squares already visited. That is a lower bound of
+// every real walk, so pruning with it finds the same walk as pruning with the
+// king distance, only sooner; a target it cannot reach in time needs no
+// search at all.
+struct TRouteSearch {
+    TChessboard& node;
+    const int8_t* table;
+    const KingRouteOutputMap* successors;
+    uint8_t* path;
+    int to;
+    int limit; // the most squares before the target
+    uint8_t steps[64];
 
-int8_t FindKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
-                     const int8_t* table, uint8_t* path, int depth, const KingRouteOutputMap* successors,
-                     uint8_t best) {
-    const int from = SquareOf(fromFile, fromRank), to = SquareOf(toFile, toRank);
+    TRouteSearch(TChessboard& n, const int8_t* t, const KingRouteOutputMap* m, uint8_t* p, int target)
+        : node(n), table(t), successors(m), path(p), to(target) {
+        limit = node.m_nPlies / 2 + 1;
+        if (const TSearchData* sd = node.m_pSearchData;
+            sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0)
+            limit += sd->m_shQuickerMateSavedMoves;
+    }
+
+    // The successor map lets the king step from s to q.
+    bool MayStep(int s, int q) const {
+        if (!successors) return true;
+        auto it = successors->find(uint8_t(s));
+        return it == successors->end() || it->second.Contains(uint8_t(q));
+    }
+
+    // Fills `steps` for a walk from `from` whose first `depth` squares are in path[].
+    void MeasureFrom(int from, int depth) {
+        bool usable[64];
+        for (int s = 0; s < 64; ++s)
+            usable[s] = table[s] != KING_ROUTE_CLOSED || s == from;
+        for (bool changed = true; changed;) {
+            bool reached[64] = {};
+            for (int i = 0; i < depth; ++i)
+                reached[path[i]] = true;
+            uint8_t queue[64];
+            int head = 0, tail = 0;
+            reached[from] = true;
+            queue[tail++] = uint8_t(from);
+            while (head < tail) {
+                const int s = queue[head++];
+                ForNeighbours(s, [&](int q) {
+                    if (reached[q] || !usable[q] || !MayStep(s, q)) return;
+                    reached[q] = true;
+                    queue[tail++] = uint8_t(q);
+                });
+            }
+            changed = false;
+            for (int s = 0; s < 64; ++s) {
+                if (!usable[s] || table[s] != KING_ROUTE_AFTER_PAWNS || s == from || RankOf(s) == 7) continue;
+                for (int df = -1; df <= 1; df += 2) {
+                    const int f = FileOf(s) + df;
+                    if (!OnBoard(f, RankOf(s) + 1)) continue;
+                    const int pawn = SquareOf(f, RankOf(s) + 1);
+                    if (IsBlackPawnCode(node.m_aBoard[pawn]) && !reached[pawn])
+                        usable[s] = false, changed = true;
+                }
+            }
+        }
+        std::memset(steps, 0xFF, sizeof steps);
+        uint8_t queue[64];
+        int head = 0, tail = 0;
+        steps[to] = 0;
+        queue[tail++] = uint8_t(to);
+        while (head < tail) {
+            const int q = queue[head++];
+            ForNeighbours(q, [&](int s) {
+                if (steps[s] != 0xFF || !usable[s] || !MayStep(s, q)) return;
+                steps[s] = uint8_t(steps[q] + 1);
+                queue[tail++] = uint8_t(s);
+            });
+        }
+    }
+
+    template <class Visit> static void ForNeighbours(int s, Visit visit) {
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int f = FileOf(s) + df, r = RankOf(s) + dr;
+                if ((df || dr) && OnBoard(f, r)) visit(SquareOf(f, r));
+            }
+    }
+
+    int8_t Walk(int from, int depth, uint8_t best);
+};
+
+int8_t TRouteSearch::Walk(int from, int depth, uint8_t best) {
     path[depth] = uint8_t(from);
     const int n = depth + 1;
     if (from == to) return int8_t(n);
-
-    const int budget = node.m_nPlies / 2 + 1;
-    if (n > budget) {
-        const TSearchData* sd = node.m_pSearchData;
-        if (!sd || sd->m_nQuickerMateNesting == 0 || n > budget + sd->m_shQuickerMateSavedMoves)
-            return kNoRoute;
-    }
+    if (n > limit) return kNoRoute;
     if (n >= 12 && IsNonMinimalLongWalk(path, n, successors)) return kNoRoute;
 
-    const SquareList23* steps = nullptr;
+    const SquareList23* allowed = nullptr;
     if (successors) {
         auto it = successors->find(uint8_t(from));
-        if (it != successors->end()) steps = &it->second;
+        if (it != successors->end()) allowed = &it->second;
     }
     if (!MayGoOn(node)) return kNoRoute;
 
     // Towards the target first; the null offset is left out.
-    const int o = SignOrPlus(toFile - fromFile), v = SignOrPlus(toRank - fromRank);
-    const bool filesDiffer = fromFile != toFile;
+    const int fromFile = FileOf(from), fromRank = RankOf(from);
+    const int o = SignOrPlus(FileOf(to) - fromFile), v = SignOrPlus(RankOf(to) - fromRank);
+    const bool filesDiffer = fromFile != FileOf(to);
     const int outer[3] = {filesDiffer ? o : v, 0, filesDiffer ? -o : -v};
     const int inner[3] = {filesDiffer ? v : 1, 0, filesDiffer ? -v : -1};
 
@@ -119,14 +200,16 @@ int8_t FindKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, 
             const int f = fromFile + (filesDiffer ? a : b), r = fromRank + (filesDiffer ? b : a);
             if (!OnBoard(f, r)) continue;
             const int next = SquareOf(f, r);
-            if (best != 0xFF && KingDistance(next, to) + n > best) continue;
-            if (steps && !steps->Contains(uint8_t(next))) continue;
+            // The walk through `next` has at least n + 1 + steps[next] squares.
+            if (steps[next] == 0xFF || n + steps[next] > limit) continue;
+            if (best != 0xFF && steps[next] + n > best) continue;
+            if (allowed && !allowed->Contains(uint8_t(next))) continue;
             const int8_t mark = table[next];
             if (mark == KING_ROUTE_CLOSED) continue;
             if (mark == KING_ROUTE_AFTER_PAWNS && !AttackingPawnsVisited(node.m_aBoard, f, r, path, n))
                 continue;
             if (OnPath(path, n, next)) continue;
-            const int8_t length = FindKingRoute(node, f, r, toFile, toRank, table, path, n, successors, best);
+            const int8_t length = Walk(next, n, best);
             if (length >= 0 && (best == 0xFF || length < best)) {
                 best = uint8_t(length);
                 std::memcpy(found + n, path + n, size_t(length - n));
@@ -135,6 +218,25 @@ int8_t FindKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, 
         }
     if (improved) std::memcpy(path + n, found + n, size_t(best - n));
     return int8_t(best);
+}
+
+} // namespace
+
+int8_t FindKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
+                     const int8_t* table, uint8_t* path, int depth, const KingRouteOutputMap* successors,
+                     uint8_t best) {
+    const int from = SquareOf(fromFile, fromRank), to = SquareOf(toFile, toRank);
+    if (from == to) {
+        path[depth] = uint8_t(from);
+        return int8_t(depth + 1);
+    }
+    TRouteSearch search(node, table, successors, path, to);
+    search.MeasureFrom(from, depth);
+    if (search.steps[from] == 0xFF || depth + search.steps[from] > search.limit) {
+        path[depth] = uint8_t(from);
+        return kNoRoute;
+    }
+    return search.Walk(from, depth, best);
 }
 
 template <int Form>
