@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <random>
 #include <thread>
 
 #include "chess/board/search_data.h"
@@ -166,6 +167,93 @@ TEST_F(KingRoute, PauseWaitsUntilResumed) {
     search.join();
     EXPECT_TRUE(done.load());
     EXPECT_EQ(result, 3);
+}
+
+// The walk search as plainly as it can be written: the king distance as the
+// only bound, every walk tried. The search under test must agree with it.
+int8_t PlainRoute(const TChessboard& node, int from, int to, const int8_t* table, uint8_t* path, int depth,
+                  const KingRouteOutputMap* successors, uint8_t best) {
+    path[depth] = uint8_t(from);
+    const int n = depth + 1;
+    if (from == to) return int8_t(n);
+    if (n > node.m_nPlies / 2 + 1) return -1;
+    if (n >= 12)
+        for (int i = 0; i <= n - 3; ++i)
+            for (int j = i + 2; j < n; ++j)
+                if (KingDistance(path[i], path[j]) == 1 && (!successors || !successors->count(path[i]))) return -1;
+    const SquareList23* allowed = nullptr;
+    if (successors && successors->count(uint8_t(from))) allowed = &successors->at(uint8_t(from));
+    const int ff = FileOf(from), fr = RankOf(from), tf = FileOf(to), tr = RankOf(to);
+    const int o = tf < ff ? -1 : 1, v = tr < fr ? -1 : 1;
+    const bool filesDiffer = ff != tf;
+    uint8_t found[64];
+    bool improved = false;
+    for (int a : {filesDiffer ? o : v, 0, filesDiffer ? -o : -v})
+        for (int b : {filesDiffer ? v : 1, 0, filesDiffer ? -v : -1}) {
+            if (a == 0 && b == 0) continue;
+            const int f = ff + (filesDiffer ? a : b), r = fr + (filesDiffer ? b : a);
+            if (!OnBoard(f, r)) continue;
+            const int next = SquareOf(f, r);
+            if (best != 0xFF && KingDistance(next, to) + n > best) continue;
+            if (allowed && !allowed->Contains(uint8_t(next))) continue;
+            if (table[next] == 0) continue;
+            bool open = true;
+            if (table[next] == -1 && r < 7)
+                for (int df : {-1, 1}) {
+                    if (!OnBoard(f + df, r + 1) || node.At(f + df, r + 1) != BP) continue;
+                    bool visited = false;
+                    for (int i = 0; i < n; ++i)
+                        visited |= path[i] == SquareOf(f + df, r + 1);
+                    open &= visited;
+                }
+            bool onPath = false;
+            for (int i = 0; i < n; ++i)
+                onPath |= path[i] == next;
+            if (!open || onPath) continue;
+            const int8_t length = PlainRoute(node, next, to, table, path, n, successors, best);
+            if (length >= 0 && (best == 0xFF || length < best)) {
+                best = uint8_t(length);
+                std::memcpy(found, path, size_t(length));
+                improved = true;
+            }
+        }
+    if (improved) std::memcpy(path, found, best);
+    return int8_t(best);
+}
+
+TEST_F(KingRoute, AgreesWithThePlainSearchOnRandomTables) {
+    std::mt19937 random(1717);
+    int found = 0;
+    for (int round = 0; round < 300; ++round) {
+        node->m_nPlies = uint16_t(1 + 2 * (random() % 8));
+        std::memset(node->m_aBoard, 0, 64);
+        for (int s = 8; s < 56; ++s)
+            if (random() % 10 == 0) node->m_aBoard[s] = BP;
+        for (int s = 0; s < 64; ++s) {
+            const int roll = int(random() % 10);
+            table[s] = roll < 3 ? KING_ROUTE_CLOSED : roll < 5 ? KING_ROUTE_AFTER_PAWNS : KING_ROUTE_OPEN;
+        }
+        KingRouteOutputMap successors;
+        for (int k = 0; k < 6; ++k) {
+            SquareList23& list = successors[uint8_t(random() % 64)];
+            list.Clear();
+            for (int m = 0; m < 3; ++m)
+                list.Add(uint8_t(random() % 64));
+        }
+        const KingRouteOutputMap* map = round % 3 == 0 ? &successors : nullptr;
+        const int from = int(random() % 64), to = int(random() % 64);
+        uint8_t expected[64];
+        const int8_t want = PlainRoute(*node, from, to, table, expected, 0, map, 0xFF);
+        const int8_t got =
+            FindKingRoute(*node, FileOf(from), RankOf(from), FileOf(to), RankOf(to), table, path, 0, map, 0xFF);
+        ASSERT_EQ(got, want) << "round " << round;
+        if (want > 0) {
+            ++found;
+            for (int i = 0; i < want; ++i)
+                ASSERT_EQ(path[i], expected[i]) << "round " << round << " square " << i;
+        }
+    }
+    EXPECT_GT(found, 50);
 }
 
 TEST(KingRouteTimed, TableOfTheDescriptionWithoutRouteStep) {
