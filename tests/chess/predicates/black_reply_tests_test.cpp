@@ -15,9 +15,9 @@ bool SingleMove(const char* fen) {
 }
 
 TEST(HasSingleBlackMove, LoneKingAndAPawnThatCanPush) {
-    EXPECT_TRUE(SingleMove("7k/5K2/8/8/8/8/8/8 b - - 0 1"));     // only Kh8-h7
-    EXPECT_FALSE(SingleMove("7k/5K2/8/p7/8/8/8/8 b - - 0 1"));   // a5-a4 as well
-    EXPECT_TRUE(SingleMove("7k/5K2/8/p7/P7/8/8/8 b - - 0 1"));   // the pawn is blocked
+    EXPECT_TRUE(SingleMove("7k/5K2/8/8/8/8/8/8 b - - 0 1"));    // only Kh8-h7
+    EXPECT_FALSE(SingleMove("7k/5K2/8/p7/8/8/8/8 b - - 0 1"));  // a5-a4 as well
+    EXPECT_TRUE(SingleMove("7k/5K2/8/p7/P7/8/8/8 b - - 0 1"));  // the pawn is blocked
     EXPECT_FALSE(SingleMove("7k/5K2/6Q1/8/8/8/8/8 b - - 0 1")); // stalemate: no move
     // A pinned knight adds nothing; a free one does.
     EXPECT_TRUE(SingleMove("7k/5K2/8/8/3n4/8/1B6/8 b - - 0 1"));
@@ -37,7 +37,7 @@ TEST(HasSingleBlackMove, PinnedManAndEnPassant) {
 TEST(DoesWhiteMoveForceReference, NoReplyMadeIsTrueARefusedMoveFalse) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "7k/8/5QK1/8/8/8/8/8 w - - 0 1", 11);
-    EXPECT_TRUE(DoesWhiteMoveForceReference(root, Mv("f6", "f7"))); // stalemate: every reply refused
+    EXPECT_TRUE(DoesWhiteMoveForceReference(root, Mv("f6", "f7")));  // stalemate: every reply refused
     EXPECT_FALSE(DoesWhiteMoveForceReference(root, Mv("g6", "g7"))); // the king may not go next to the king
 }
 

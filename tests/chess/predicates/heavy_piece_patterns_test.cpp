@@ -133,7 +133,7 @@ TEST(TestListedPiecesNextToLastMoveSquare, ShutInRookBesideTheLastMove) {
     ListFigures(*root.m_pSearchData, {"h8"});
     EXPECT_TRUE(TestListedPiecesNextToLastMoveSquare(PlayByHand(root, "f8-g8")));
     EXPECT_FALSE(TestListedPiecesNextToLastMoveSquare(PlayByHand(root, "f8-e8"))); // not beside h8
-    SetRootFromFEN(root, "5k1r/8/8/8/8/8/8/4K3 b - - 0 1", 10); // h7 open: not shut in
+    SetRootFromFEN(root, "5k1r/8/8/8/8/8/8/4K3 b - - 0 1", 10);                    // h7 open: not shut in
     EXPECT_FALSE(TestListedPiecesNextToLastMoveSquare(PlayByHand(root, "f8-g8")));
 }
 

@@ -30,7 +30,8 @@ class KingRoute : public ::testing::Test {
     void SetUp() override { SetUp("k7/8/8/8/8/8/8/7K w - - 0 1", 21); }
     int Route(const char* from, const char* to, const KingRouteOutputMap* successors = nullptr) {
         const int a = Sq(from), b = Sq(to);
-        return FindKingRoute(*node, FileOf(a), RankOf(a), FileOf(b), RankOf(b), table, path, 0, successors, 0xFF);
+        return FindKingRoute(*node, FileOf(a), RankOf(a), FileOf(b), RankOf(b), table, path, 0, successors,
+                             0xFF);
     }
     void Close(std::initializer_list<const char*> squares) {
         for (const char* s : squares)
@@ -180,7 +181,8 @@ int8_t PlainRoute(const TChessboard& node, int from, int to, const int8_t* table
     if (n >= 12)
         for (int i = 0; i <= n - 3; ++i)
             for (int j = i + 2; j < n; ++j)
-                if (KingDistance(path[i], path[j]) == 1 && (!successors || !successors->count(path[i]))) return -1;
+                if (KingDistance(path[i], path[j]) == 1 && (!successors || !successors->count(path[i])))
+                    return -1;
     const SquareList23* allowed = nullptr;
     if (successors && successors->count(uint8_t(from))) allowed = &successors->at(uint8_t(from));
     const int ff = FileOf(from), fr = RankOf(from), tf = FileOf(to), tr = RankOf(to);
@@ -244,8 +246,8 @@ TEST_F(KingRoute, AgreesWithThePlainSearchOnRandomTables) {
         const int from = int(random() % 64), to = int(random() % 64);
         uint8_t expected[64];
         const int8_t want = PlainRoute(*node, from, to, table, expected, 0, map, 0xFF);
-        const int8_t got =
-            FindKingRoute(*node, FileOf(from), RankOf(from), FileOf(to), RankOf(to), table, path, 0, map, 0xFF);
+        const int8_t got = FindKingRoute(*node, FileOf(from), RankOf(from), FileOf(to), RankOf(to), table,
+                                         path, 0, map, 0xFF);
         ASSERT_EQ(got, want) << "round " << round;
         if (want > 0) {
             ++found;

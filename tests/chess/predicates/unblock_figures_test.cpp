@@ -17,7 +17,8 @@ namespace {
 void List(TSearchData& sd, std::initializer_list<const char*> squares) {
     sd.m_nUnblockFigures = 0;
     for (const char* s : squares) {
-        sd.m_aUnblockSquares[sd.m_nUnblockFigures] = sd.m_aUnblockOrigins[sd.m_nUnblockFigures] = uint8_t(Sq(s));
+        sd.m_aUnblockSquares[sd.m_nUnblockFigures] = sd.m_aUnblockOrigins[sd.m_nUnblockFigures] =
+            uint8_t(Sq(s));
         ++sd.m_nUnblockFigures;
     }
 }
@@ -83,7 +84,7 @@ TEST_F(UnblockFigures, CountsUseTheRootCacheAndSkipTakenFigures) {
     sd().m_aMobileUnblockFigures[3] = 1;
     TChessboard& a = PlayByHand(root, "e1-d1");
     TChessboard& b = PlayByHand(a, "e8-d8");
-    EXPECT_EQ(CountMobileBlackBishops(b), 1); // the bishop c6 can move
+    EXPECT_EQ(CountMobileBlackBishops(b), 1);  // the bishop c6 can move
     EXPECT_EQ(CountBlockedBlackKnights(b), 0); // the knight g8 has free jumps
     // A listed knight boxed in by its own men counts as blocked, a taken one not at all.
     SetRootFromFEN(root, "4k1n1/4p3/5p1p/8/8/8/8/4KN2 w - - 0 1", 11);
@@ -116,7 +117,7 @@ TEST(IsWhitePawnPathFreeNearBlackKing, FreeFileOfASeaSnakePiece) {
     SquareList23& pieces = root.m_pSearchData->m_SeaSnakeSquares2;
     pieces.Clear();
     pieces.Add(uint8_t(Sq("d4")));
-    EXPECT_TRUE(IsWhitePawnPathFreeNearBlackKing(root, Sq("e5"))); // c5 beside d5 does not count
+    EXPECT_TRUE(IsWhitePawnPathFreeNearBlackKing(root, Sq("e5")));  // c5 beside d5 does not count
     EXPECT_FALSE(IsWhitePawnPathFreeNearBlackKing(root, Sq("f5"))); // two files away
     SetRootFromFEN(root, "4k3/8/2p5/8/3P4/8/8/4K3 w - - 0 1", 11);
     EXPECT_FALSE(IsWhitePawnPathFreeNearBlackKing(root, Sq("e5"))); // c6 beside d6
