@@ -95,31 +95,27 @@ bool DoesWhiteMoveForceReference(TChessboard& node, const TMove& move) {
     if (!MakeWhiteMove(child, white)) return false;
     const TSearchState& reference = *child.m_pSearchData;
     TMove replies[248];
-    const int n = GenerateBlackReplies(child, replies);
-    for (int i = 0; i < n; ++i) {
-        TChessboard& reply = ChildOnNextRecord(child);
-        const int8_t made = MakeBlackMove(reply, replies[i], 0);
-        if (made < 0) return false;
-        if (made == 1 && !IsSameAsReferenceExceptPawns(reply, reference)) return WhiteMatesAfter(reply);
-    }
-    return true;
+    TChessboard* left = nullptr; // the first reply that leaves the reference
+    const bool all = EveryMadeBlackMove(child, replies, GenerateBlackReplies(child, replies),
+                                        [&](TChessboard& reply, const TMove&) {
+                                            if (IsSameAsReferenceExceptPawns(reply, reference)) return true;
+                                            left = &reply;
+                                            return false;
+                                        });
+    return all || (left && WhiteMatesAfter(*left));
 }
 
 bool CanWhiteAlwaysCapturePiece(TChessboard& node, int square) {
     TMove replies[248];
-    const int n = GenerateBlackReplies(node, replies);
-    bool made = false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const int8_t result = MakeBlackMove(child, reply, 0);
-        if (result < 0) return false;
-        if (result == 0) continue;
-        made = true;
-        const int followed = reply.from == square ? reply.to : square;
-        if (!CanWhiteCaptureOn(child, FileOf(followed), RankOf(followed))) return false;
-    }
-    return made || node.m_chBlackCheck != -1;
+    int made = 0;
+    const bool all = EveryMadeBlackMove(
+        node, replies, GenerateBlackReplies(node, replies),
+        [&](TChessboard& child, const TMove& reply) {
+            const int followed = reply.from == square ? reply.to : square;
+            return CanWhiteCaptureOn(child, FileOf(followed), RankOf(followed));
+        },
+        &made);
+    return all && (made > 0 || node.m_chBlackCheck != -1);
 }
 
 bool IsWhiteQueenTrapPattern(TChessboard& node) {
@@ -160,28 +156,21 @@ bool DoAllRepliesFailAfterMarkedMove(TChessboard& node) {
     const uint8_t marked = node.m_pSearchData->m_nMarkedSquare;
     if (marked >= 64 || node.m_LastMove.to != marked || node.m_chBlackCheck != -1) return false;
     TMove replies[248];
-    const int n = GenerateBlackReplies(node, replies);
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const bool pawn = (node.m_aBoard[reply.from] & KIND_MASK) == PAWN && !reply.IsNull();
-        const int8_t made = MakeBlackMove(child, reply, 0);
-        if (made == 0) continue;
-        if (made < 0) return false;
-        int square;
-        if (pawn) {
-            if (reply.to == marked) return false;
-            if (RankOf(reply.to) > 0) continue;
-            square = reply.to;
-        } else {
-            if (MatedWithinTwoMoves(child)) continue;
-            if (child.m_aPieceCounts[CNT_BR] != 1 || child.m_aPieceCounts[CNT_BQ] != 0) return false;
-            square = FirstSquareOf(child, BR);
-        }
-        uint8_t taker = 0;
-        if (!CanWhiteWinPieceOnSquare(child, FileOf(square), RankOf(square), taker)) return false;
-    }
-    return true;
+    return EveryMadeBlackMove(
+        node, replies, GenerateBlackReplies(node, replies), [&](TChessboard& child, const TMove& reply) {
+            int square;
+            if ((node.m_aBoard[reply.from] & KIND_MASK) == PAWN && !reply.IsNull()) {
+                if (reply.to == marked) return false;
+                if (RankOf(reply.to) > 0) return true;
+                square = reply.to;
+            } else {
+                if (MatedWithinTwoMoves(child)) return true;
+                if (child.m_aPieceCounts[CNT_BR] != 1 || child.m_aPieceCounts[CNT_BQ] != 0) return false;
+                square = FirstSquareOf(child, BR);
+            }
+            uint8_t taker = 0;
+            return CanWhiteWinPieceOnSquare(child, FileOf(square), RankOf(square), taker);
+        });
 }
 
 bool TestQueenAgainstRookMarkedSquare(TChessboard& node) {
@@ -203,16 +192,13 @@ bool AllBlackRepliesLoseWithin(TChessboard& node, int plies) {
         if (legal == 255) return false;
         n = legal;
     }
-    bool made = false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const int8_t result = MakeBlackMove(child, reply, 0);
-        if (result == 0) continue;
-        if (result < 0) return false;
-        made = true;
-        if (plies <= 2 && IsRefutingBlackReply(child)) return false;
-        if (!CanQueenWinRook(child, plies - 1)) return false;
-    }
-    return made || node.m_chBlackCheck != -1;
+    int made = 0;
+    const bool all = EveryMadeBlackMove(
+        node, replies, n,
+        [&](TChessboard& child, const TMove&) {
+            if (plies <= 2 && IsRefutingBlackReply(child)) return false;
+            return CanQueenWinRook(child, plies - 1);
+        },
+        &made);
+    return all && (made > 0 || node.m_chBlackCheck != -1);
 }

@@ -40,20 +40,10 @@ bool GuardedWhiteMan(TChessboard& node, int n) {
     return IsSquareAttackedByWhite(node, f, r) && !FindBlackCapturer(node, f, r, found);
 }
 
-// Plays each legal black reply on the next stack record; `judge` gets the
-// child and the reply and answers whether the reply is dealt with. False at
-// the first reply it rejects and at a reply after which White cannot win.
+// Every legal black reply passes `judge` (see EveryMadeBlackMove).
 template <class Judge> bool EveryBlackReply(TChessboard& node, Judge judge) {
     TMove moves[248];
-    const int n = GenerateBlackReplies(node, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) continue;
-        if (made < 0 || !judge(child, move)) return false;
-    }
-    return true;
+    return EveryMadeBlackMove(node, moves, GenerateBlackReplies(node, moves), judge);
 }
 
 } // namespace

@@ -142,46 +142,36 @@ bool FindSingleBlackReply(TChessboard& node, TMove& out) {
     if (node.m_nPlies == 0 || FlightsWithKingLifted(node) > 1) return false;
     const int check = node.m_chBlackCheck;
     TMove replies[248];
-    const int n = GenerateBlackReplies(node, replies);
     int counted = 0;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const bool kingMove = node.m_aBoard[reply.from] == BK;
-        const int8_t made = MakeBlackMove(child, reply, 0);
-        if (made == 0) continue;
-        if (made < 0) return false;
-        if (check == -1 || reply.to == check || kingMove || !IsMateInOne(child)) {
-            if (++counted > 1) return false;
-            out = replies[i];
-        }
-    }
-    return counted == 1;
+    const bool ok = EveryMadeBlackMove(
+        node, replies, GenerateBlackReplies(node, replies), [&](TChessboard& child, const TMove& reply) {
+            const bool counts =
+                check == -1 || reply.to == check || node.m_aBoard[reply.from] == BK || !IsMateInOne(child);
+            if (!counts) return true;
+            out = reply;
+            return ++counted == 1;
+        });
+    return ok && counted == 1;
 }
 
 bool FindSingleBlackDefence(TChessboard& node, TMove& out) {
     if (node.m_nPlies == 0) return false;
     TMove replies[248];
-    const int n = GenerateBlackReplies(node, replies);
     int escaped = 0;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const int8_t made = MakeBlackMove(child, reply, 0);
-        if (made == 0) continue;
-        if (made < 0) return false;
-        if (IsMateInOne(child)) continue;
-        if (child.m_nPlies > 1) {
-            TChessboard* probe = &child;
-            if (child.m_nPlies > 5) {
-                probe = NextStackRecord(child);
-                *probe = child;
-                probe->m_nPlies = 5;
-            }
-            if (FindMateInTwoOrThreeCached(*probe)) continue;
-        }
-        if (++escaped > 1) return false;
-        out = replies[i];
-    }
-    return escaped == 1;
+    const bool ok = EveryMadeBlackMove(node, replies, GenerateBlackReplies(node, replies),
+                                       [&](TChessboard& child, const TMove& reply) {
+                                           if (IsMateInOne(child)) return true;
+                                           if (child.m_nPlies > 1) {
+                                               TChessboard* probe = &child;
+                                               if (child.m_nPlies > 5) {
+                                                   probe = NextStackRecord(child);
+                                                   *probe = child;
+                                                   probe->m_nPlies = 5;
+                                               }
+                                               if (FindMateInTwoOrThreeCached(*probe)) return true;
+                                           }
+                                           out = reply;
+                                           return ++escaped == 1;
+                                       });
+    return ok && escaped == 1;
 }
