@@ -67,6 +67,11 @@ TEST(CanWhiteWinPieceOnSquare, PlainCaptureAndTheKingsNeighbourhood) {
     EXPECT_FALSE(CanWhiteWinPieceOnSquare(alone.root, 3, 4, out));
     Node covered("8/8/4k3/3n4/8/1B6/8/3R2K1 w - - 0 1");
     EXPECT_TRUE(CanWhiteWinPieceOnSquare(covered.root, 3, 4, out));
+    // The white king beside d5 is the second cover (it cannot take itself:
+    // the black king guards d5).
+    Node king("8/8/4k3/3n4/2K5/8/8/3R4 w - - 0 1");
+    EXPECT_TRUE(CanWhiteWinPieceOnSquare(king.root, 3, 4, out));
+    EXPECT_EQ(out, Sq("d1"));
 }
 
 TEST(CanWhiteWinPieceOnSquare, InCheckOnlyTheKingTakes) {

@@ -48,6 +48,11 @@ TEST(HasSafeWhiteCheck, KingStepsOnlyWhenTheyUncoverACheck) {
     // A bare king never checks.
     SetRootFromFEN(root, "4k3/8/8/8/4K3/8/8/8 w - - 0 1", 9);
     EXPECT_FALSE(HasSafeWhiteCheck(root));
+    // Black to move passes first; in check it cannot, and nothing is made up.
+    SetRootFromFEN(root, "4k3/8/8/8/4K3/8/8/4R3 b - - 0 1", 10);
+    EXPECT_TRUE(HasSafeWhiteCheck(root));
+    SetRootFromFEN(root, "4k3/8/8/8/8/2K5/8/4R3 b - - 0 1", 10);
+    EXPECT_FALSE(HasSafeWhiteCheck(root));
     // The knight e5 uncovers the rook's check wherever it goes.
     SetRootFromFEN(root, "4k3/8/8/4N3/8/8/8/K3R3 w - - 0 1", 9);
     EXPECT_TRUE(HasSafeWhiteCheck(root));
