@@ -9,7 +9,6 @@
 #include "chess/board/texts.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/kernel_interim.h"
 #include "problems/problem.h"
 #include "problems/tags.h"
 #include "problems/text_helpers.h"

@@ -6,7 +6,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
-#include "chess/predicates/kernel_interim.h"
 #include "problems/root_move_solver.h"
 #include "solver/driver_utilities.h"
 #include "solver/options.h"
@@ -84,6 +83,7 @@ TChessProblem::TChessProblem(const TChessProblem& s)
       m_nPliesCopy(s.m_nPliesCopy), m_bUseMainVariantAsSortIndications(s.m_bUseMainVariantAsSortIndications),
       m_PositionCache(s.m_PositionCache), m_SeaSnakeGuardMap(s.m_SeaSnakeGuardMap),
       m_SeaSnakeOnlyAfter(s.m_SeaSnakeOnlyAfter), m_SeaSnakeSecondMoves(s.m_SeaSnakeSecondMoves),
+      m_TrackedRootSquares(s.m_TrackedRootSquares),
       m_mapTags(s.m_mapTags), m_mapSortIndications(s.m_mapSortIndications),
       m_mapMainVariantSortIndications(s.m_mapMainVariantSortIndications),
       m_chPreferredMoveSquare(s.m_chPreferredMoveSquare), m_nSolveStartTick(s.m_nSolveStartTick.load()),

@@ -315,6 +315,9 @@ class TChessProblem {
     std::map<uint8_t, std::map<uint8_t, SquareList23>> m_SeaSnakeGuardMap;
     std::set<TMoveKey3> m_SeaSnakeOnlyAfter;
     std::set<TMoveKey3> m_SeaSnakeSecondMoves;
+    // Root-board squares of the pieces the sea-snake analysis follows; the
+    // timed king route falls back on them when its own search finds nothing.
+    std::set<uint8_t> m_TrackedRootSquares;
     std::set<std::wstring> m_mapTags;
     std::unique_ptr<TFirstMoveMap> m_pFirstMoveMap;
     TSortIndicationMap m_mapSortIndications;

@@ -8,7 +8,7 @@
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/kernel_interim.h"
+#include "chess/predicates/unblock_figures.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "globalreg/square_set_text.h"
@@ -68,6 +68,7 @@ TChessboard* TChessProblem::PrepareSolve(uint8_t threads) {
     m_PositionCache.Clear();
     m_SeaSnakeGuardMap.clear();
     m_SeaSnakeOnlyAfter.clear();
+    m_TrackedRootSquares.clear();
     if (m_pFirstMoveMap) m_pFirstMoveMap->clear();
 
     int16_t levels = SchedulerLevels.load(std::memory_order_relaxed);

@@ -13,3 +13,9 @@ void LookupMateInRegisters(TChessboard*, TMove& out) { out = TMove{0, 0, 0, 0}; 
 bool IsSeaSnakeActivationMove(TChessboard*, const TMove&) { return true; }
 
 void PutSuggestedMovesFirst(TChessboard*, int, TMove*) {}
+
+bool CanBlackPawnReachSquare(const TChessboard&, int file, int rank, int pawnSquare) {
+    const int pf = pawnSquare & 7, pr = pawnSquare >> 3;
+    const int df = pf > file ? pf - file : file - pf;
+    return pr > rank && df <= pr - rank;
+}

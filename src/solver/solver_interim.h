@@ -28,3 +28,8 @@ bool IsSeaSnakeActivationMove(TChessboard* node, const TMove& move);
 // interim: the suggested queen moves of the zugzwang triangle are never found,
 // so nothing is moved to the front.
 void PutSuggestedMovesFirst(TChessboard* node, int count, TMove* moves);
+
+// interim: the black pawn on `pawnSquare` can come to (file, rank) by its
+// moves: judged by geometry alone (the square lies below it within the
+// widening cone of its pushes and captures); the board is not looked at.
+bool CanBlackPawnReachSquare(const TChessboard& node, int file, int rank, int pawnSquare);

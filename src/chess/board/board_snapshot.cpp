@@ -6,7 +6,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
-#include "chess/predicates/kernel_interim.h"
 #include "problems/problem.h"
 
 namespace {

@@ -6,9 +6,8 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/kernel_interim.h"
+#include "chess/predicates/king_route.h"
 #include "chess/queries/sea_snake_guard.h"
-#include "search/findmate/search_interim.h"
 
 namespace {
 
@@ -200,12 +199,12 @@ void ExtendPositionCacheEntry(TChessboard* node, TPositionCacheEntry& e, uint8_t
         }
     }
 
-    const int tf = target < 64 ? FileOf(target) : -1, tr = target < 64 ? RankOf(target) : -1;
     for (int i = 0; i < count; ++i) {
         int sq = region[i];
         uint8_t route[64];
-        int8_t length =
-            RateKingRouteSquare(node, FileOf(sq), RankOf(sq), tf, tr, &e, route, 0, &e.m_OutputMap, 255);
+        int8_t length = target < 64 ? FindKingRoute(*node, FileOf(sq), RankOf(sq), FileOf(target), RankOf(target),
+                                                    e.m_aSquareMap, route, 0, &e.m_OutputMap, 0xFF)
+                                    : -1;
         e.m_aRouteLength[sq] = length;
         if (length > 0) e.m_aNextStep[sq] = length == 1 ? target : route[1];
     }
@@ -268,11 +267,10 @@ TPositionCacheEntryPtr TPositionCache::FindOrInsert(TChessboard* node, uint8_t a
     TSearchData* sd = node->m_pSearchData;
     if (!sd) return nullptr;
     SeaSnakeRecord& d = sd->m_SeaSnake;
-    const int form = sd->m_nKingRouteVariant == 0 ? 3 : sd->m_nKingRouteVariant == 1 ? 2 : 1;
     TKingRouteRecord record;
     KingRouteOutputMap outputMap;
     uint8_t flag = 0;
-    FindKingRouteTimed(form, node, &record, &d, &flag, &outputMap);
+    FindKingRouteTimed(KingRouteFormOfMode(sd->m_nKingRouteVariant), *node, &record, &d, &flag, &outputMap);
     if (d.m_chTurnBackSquare == 255) return nullptr;
     StoreIfAbsent(node, record.m_aSquareMap, d.m_chPendulumSquare2, d.m_chPendulumSquare1,
                   d.m_chApproachSquare, outputMap);

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
 
 // The moves of the side to move as the searches build their lists: the
 // evasions in check, otherwise every piece's moves in square order. Room for 248.
@@ -26,3 +28,26 @@ uint8_t PlayWhiteEvasionsOnStack(TChessboard& node, uint8_t count, TMove* list);
 // no longer win on material, or a check that White cannot meet. The node's
 // heuristic words are off for the test and restored afterwards.
 bool CanBlackRefuteAtOnce(TChessboard& node);
+
+// Plays Black's moves[0..count) one after another on the node's next stack
+// record; a refused move is passed over. A move after which White can no
+// longer win on material ends the walk with false, and so does `judge`
+// (child, move) answering false for a made move. True when every made move
+// passed; `made`, when given, receives how many were made.
+template <class Judge>
+bool EveryMadeBlackMove(TChessboard& node, const TMove* moves, int count, Judge judge, int* made = nullptr) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const int8_t result = MakeBlackMove(child, move, 0);
+        if (result == 0) continue;
+        ++n;
+        if (result < 0 || !judge(child, moves[i])) {
+            if (made) *made = n;
+            return false;
+        }
+    }
+    if (made) *made = n;
+    return true;
+}

@@ -8,11 +8,7 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
-// interim: the sea-snake release test; false (the heuristic stays on).
-bool IsWhitePawnPathFreeNearBlackKing(const TChessboard& node);
 // interim: the reply tests of the filter; every move is kept.
 int FilterWhiteMovesByReplies(TChessboard& node, int count, TMove* moves);
 // interim: no move of the piece is found.
 uint8_t GenerateWhitePieceMovesAgainstBlackKing(TChessboard& node, int square, int flag);
-// interim: false.
-bool TestListedPiecesNextToLastMoveSquare(const TChessboard& node);

@@ -11,6 +11,7 @@
 #include "chess/predicates/cut_rule_predicates.h"
 #include "chess/predicates/one_colour_play.h"
 #include "chess/predicates/search_predicates_interim.h"
+#include "chess/predicates/unblock_figures.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "search/findmate/cut_rules.h"
@@ -196,7 +197,8 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
                 release = true;
                 for (int s = previous.to; s < 56 && release; s += 8)
                     release = (b.m_aBoard[s] & 0xDF) != BP;
-                release = release && IsWhitePawnPathFreeNearBlackKing(b);
+                // The square of the black pawn White has just taken.
+                release = release && IsWhitePawnPathFreeNearBlackKing(b, previous.to);
             }
         }
         if (!release) {

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "chess/board/position_cache.h"
 #include "chess/notation/move.h"
 #include "search/heuristics/subproblem_key.h"
 
@@ -19,12 +18,3 @@ int8_t FindMateWithPlies(TChessboard* node, int plies);
 // legal move list in its order (the own order of the listing, its double-check
 // shortcut and its slot walk are missing). Room for 248.
 int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves);
-
-// interim: a breadth-first king walk over the entry's usable squares (map
-// byte above 0; the target always counts) honouring the output map's step
-// lists; no pawn-capture squares and no ply budget. Returns the number of
-// squares of the shortest route, start and target included (1 on the
-// target), the route in `path`; -1 when there is none.
-int8_t RateKingRouteSquare(TChessboard* node, int file, int rank, int targetFile, int targetRank,
-                           const TPositionCacheEntry* entry, uint8_t* path, int depth,
-                           const KingRouteOutputMap* outputMap, uint8_t best);

@@ -4,6 +4,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/move_direction.h"
+#include "chess/queries/piece_mobility.h"
 #include "search/findmate/move_generation.h"
 
 uint8_t GetSuggestedQueenMoves(TChessboard&, TMove*) {
@@ -47,4 +48,21 @@ uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int d
         if (!castling && !IsMoveOnLine(m, df, dr)) moves[kept++] = m;
     }
     return FilterLegalBlackMoves(node, moves, kept) != 0;
+}
+
+uint8_t FindKingRouteStep(TChessboard&, int, uint8_t, const TPositionCacheEntry*, SquareList64& out, uint8_t) {
+    out.Clear();
+    return NO_SQUARE;
+}
+
+bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank) {
+    return CanBlackRookMove(node, file, rank) || CanBlackBishopMove(node, file, rank);
+}
+
+bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank) {
+    return CanBlackRookMove(node, file, rank);
+}
+
+bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int) {
+    return CanBlackBishopMove(node, file, rank);
 }

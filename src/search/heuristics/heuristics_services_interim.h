@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/position_cache.h"
+#include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
 
 // interim: the queen moves of the zugzwang triangle are not built; none is suggested.
@@ -25,3 +27,16 @@ uint8_t IsOnLineToBlackKing(TChessboard& node, int ff, int fr, int tf, int tr, i
 // of direction (df, dr) through its square; found among its generated moves
 // (castling left out) with the legality filter instead of per kind.
 uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int dr);
+
+// interim: the depth-bounded step of the white king's sea-snake route over a
+// cached route analysis is not built: no route within `depth` (255).
+uint8_t FindKingRouteStep(TChessboard& node, int depth, uint8_t target, const TPositionCacheEntry* entry,
+                          SquareList64& out, uint8_t target2);
+
+// interim: the black queen, rook or bishop on (file, rank) has a one-square
+// step that is neither blocked nor illegal through a line to its king (the
+// step tests of the piece mobility); the scratch lists and the deeper
+// mobility rules of the heuristics are missing.
+bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank);
+bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank);
+bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int flag);

@@ -21,7 +21,9 @@ bool IsSameAsReferenceExceptPawns(const TChessboard& node, const TSearchState& r
     for (int s = 0; s < 64; ++s) {
         uint8_t a = node.m_aBoard[s], b = reference.m_aZugzwangReferenceBoard[s];
         if (a == b) continue;
-        if ((IsBlackPawnCode(a) && b != WQ) || (IsBlackPawnCode(b) && a != WQ)) continue;
+        // A black pawn on either side does not count, except against the
+        // white queen of the node.
+        if (IsBlackPawnCode(a) || (IsBlackPawnCode(b) && a != WQ)) continue;
         bool queenSquare = false, rookSquare = false;
         for (int k = 0; k < 4; ++k)
             queenSquare |= listed[k] == s;

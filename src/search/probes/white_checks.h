@@ -12,3 +12,6 @@
 // part. Writes bytes 0-2 of each record (byte 3 keeps what the buffer held);
 // the caller's buffer must hold every record. Returns their number.
 uint8_t GenerateWhiteChecks(const TChessboard& node, TMove* moves);
+// The same for the one white man on `square` (nothing for a square without
+// a white man): its direct checks, then its discovered ones.
+uint8_t GenerateWhitePieceChecks(const TChessboard& node, int square, TMove* moves);

@@ -146,6 +146,10 @@ TEST_F(PositionCacheStore, LookupFromANewRegionExtendsTheEntry) {
     EXPECT_EQ(both->m_aRouteLength[55], 2);
     EXPECT_EQ(both->m_aNextStep[55], 63);
     EXPECT_EQ(both->m_aRouteLength[63], 1);
+    // The route search keeps to the node's moves: eleven plies give White six
+    // king moves: g2 reaches h8 in six, g1 would need seven.
+    EXPECT_EQ(both->m_aRouteLength[14], 7);
+    EXPECT_LE(both->m_aRouteLength[6], 0);
 }
 
 TEST_F(PositionCacheStore, FindOrInsertWithoutRouteStoresNothing) {
