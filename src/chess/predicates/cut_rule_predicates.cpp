@@ -7,6 +7,7 @@
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/queries/square_finders.h"
 
 namespace {
 
@@ -47,26 +48,46 @@ uint8_t HasBlackKingStepIntoCentre(TChessboard& node) {
     return 0;
 }
 
-bool IsMovedWhitePieceEnPrise(const TChessboard& node) {
+namespace {
+
+// The side that did not move can simply win the piece that did: the rules
+// both colours share once the takers of the square are listed.
+template <bool WhiteMoved> bool IsMovedPieceEnPrise(const TChessboard& node) {
     if (!node.m_pPrev) return false;
     const int s = node.m_LastMove.to, f = FileOf(s), r = RankOf(s);
     const uint8_t piece = node.m_aBoard[s];
     if ((piece & KIND_MASK) == KING) return false;
-    const int value = PieceValue(piece);
-    if (PieceValue(node.m_pPrev->m_aBoard[s]) > value) return false;
-    uint8_t capturers[kMaxMenPerSide + 1];
-    int n = ListBlackCapturersOfSquare(node, f, r, capturers);
-    const bool kingNext = KingDistance(s, node.BlackKingSquare()) == 1;
-    const bool kingTakes = kingNext && !IsAttackedByWhite(node, f, r);
-    if (n == 0 && !kingTakes) return false;
-    for (int i = 0; i < n; ++i)
-        if (PieceValue(node.m_aBoard[capturers[i] & FOUND_SQUARE_MASK]) < value) return true;
+    const int value = PieceValue(piece), taken = PieceValue(node.m_pPrev->m_aBoard[s]);
+    // A capture of something worth more never counts; for Black an even trade neither.
+    if (WhiteMoved ? taken > value : taken >= value) return false;
+    uint8_t takers[kMaxMenPerSide + 1];
+    const uint8_t n = WhiteMoved ? FindBlackCapturersOfSquare(node, f, r, takers)
+                                 : FindWhiteAttackersOfSquare(node, f, r, takers);
+    if (n == 0) return false;
+    for (uint8_t i = 0; i < n; ++i)
+        if (PieceValue(node.m_aBoard[takers[i] & FOUND_SQUARE_MASK]) < value) return true;
     uint8_t out = 0;
-    if (n + (kingTakes ? 1 : 0) == 1) {
-        if (KingDistance(s, node.WhiteKingSquare()) == 1) return false;
-        if (kingTakes) return FindWhiteCapturer(node, f, r, out) == 0;
+    if (WhiteMoved) {
+        if (n == 1) {
+            if (KingDistance(s, node.WhiteKingSquare()) == 1) return false;
+            if (node.m_aBoard[takers[0]] == BK) return FindWhiteCapturer(node, f, r, out) == 0;
+        }
+        return CanWhiteCaptureOnSquare(node, f, r, out) == 0;
     }
-    return CanWhiteCaptureOnSquare(node, f, r, out) == 0;
+    // Black's king does not defend here; a lone white king as taker needs no
+    // black attacker at all (a pinned one counts).
+    if (n == 1 && node.m_aBoard[takers[0]] == WK) return FindBlackAttacker(node, f, r, out) == 0;
+    return FindBlackCapturer(node, f, r, out) == 0;
+}
+
+} // namespace
+
+bool IsMovedWhitePieceEnPrise(const TChessboard& node) {
+    return IsMovedPieceEnPrise<true>(node);
+}
+
+bool IsMovedBlackPieceEnPrise(const TChessboard& node) {
+    return IsMovedPieceEnPrise<false>(node);
 }
 
 bool HasSafeWhitePromotion(TChessboard& node) {

@@ -14,8 +14,16 @@ bool HasMoreBlackKingFlightSquares(TChessboard& node, int n);
 // A king step onto c3..f6 (files c-f, ranks 3-6) that White does not attack
 // with the black king lifted, whatever stands there: 1, else 0.
 uint8_t HasBlackKingStepIntoCentre(TChessboard& node);
-// After a White move: Black can simply win the piece that moved.
+// After a White move: Black can simply win the piece that moved (not the
+// king, not after taking something worth more): a cheaper black taker, or,
+// with one taker, the white king not next to the square and no white piece
+// (but the king, when the taker is the black king) able to take back; with
+// two or more takers no white piece able to take back.
 bool IsMovedWhitePieceEnPrise(const TChessboard& node);
+// The black twin after a Black move; an even trade never counts, the black
+// king does not defend, and a lone white king as taker wins the piece only
+// when no black piece attacks the square.
+bool IsMovedBlackPieceEnPrise(const TChessboard& node);
 // A white pawn on the seventh rank can promote, or take on the eighth rank,
 // on a square Black neither holds with the king nor attacks.
 bool HasSafeWhitePromotion(TChessboard& node);

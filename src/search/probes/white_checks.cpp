@@ -259,36 +259,52 @@ void TCheckScan::Discovered(int s, uint8_t code, uint8_t firstDirect) {
 
 } // namespace
 
-uint8_t GenerateWhiteChecks(const TChessboard& node, TMove* moves) {
-    const int bk = node.BlackKingSquare();
-    TCheckScan scan{node, node.m_aBoard, moves, 0, bk, node.m_chBlackKingFile, node.m_chBlackKingRank};
-    for (int s = 0; s < 64; ++s) {
-        uint8_t code = node.m_aBoard[s];
-        if (!IsWhitePiece(code)) continue;
-        uint8_t first = scan.n;
-        switch (code & KIND_MASK) {
-        case KING:
-            scan.King(s);
-            break;
-        case PAWN:
-            scan.Pawn(s);
-            break;
-        case KNIGHT:
-            scan.Knight(s);
-            break;
-        case BISHOP:
-            scan.Bishop(s);
-            break;
-        case ROOK:
-            scan.Rook(s);
-            break;
-        case QUEEN:
-            scan.Queen(s);
-            break;
-        default:
-            break;
-        }
-        if ((code & KIND_MASK) != QUEEN) scan.Discovered(s, code, first);
+namespace {
+
+void ScanPiece(TCheckScan& scan, int s) {
+    const uint8_t code = scan.a[s];
+    const uint8_t first = scan.n;
+    switch (code & KIND_MASK) {
+    case KING:
+        scan.King(s);
+        break;
+    case PAWN:
+        scan.Pawn(s);
+        break;
+    case KNIGHT:
+        scan.Knight(s);
+        break;
+    case BISHOP:
+        scan.Bishop(s);
+        break;
+    case ROOK:
+        scan.Rook(s);
+        break;
+    case QUEEN:
+        scan.Queen(s);
+        break;
+    default:
+        break;
     }
+    if ((code & KIND_MASK) != QUEEN) scan.Discovered(s, code, first);
+}
+
+TCheckScan MakeScan(const TChessboard& node, TMove* moves) {
+    return TCheckScan{node, node.m_aBoard, moves, 0, node.BlackKingSquare(), node.m_chBlackKingFile,
+                      node.m_chBlackKingRank};
+}
+
+} // namespace
+
+uint8_t GenerateWhiteChecks(const TChessboard& node, TMove* moves) {
+    TCheckScan scan = MakeScan(node, moves);
+    for (int s = 0; s < 64; ++s)
+        if (IsWhitePiece(node.m_aBoard[s])) ScanPiece(scan, s);
+    return scan.n;
+}
+
+uint8_t GenerateWhiteChecksOfPiece(const TChessboard& node, int square, TMove* moves) {
+    TCheckScan scan = MakeScan(node, moves);
+    if (IsWhitePiece(node.m_aBoard[square])) ScanPiece(scan, square);
     return scan.n;
 }

@@ -12,3 +12,6 @@
 // part. Writes bytes 0-2 of each record (byte 3 keeps what the buffer held);
 // the caller's buffer must hold every record. Returns their number.
 uint8_t GenerateWhiteChecks(const TChessboard& node, TMove* moves);
+// The same moves of the one white piece on `square` (none for an empty square
+// or a black piece).
+uint8_t GenerateWhiteChecksOfPiece(const TChessboard& node, int square, TMove* moves);

@@ -149,7 +149,7 @@ struct TKeepNode {
                 CountBlackKingFlightsAfterMove(n, m);
                 if (white) {
                     IsCheckingWhiteMove(n, m);
-                    if (a[m.from] == WP && RankOf(m.to) == 7) IsPromotionCheck(n, m);
+                    if (a[m.from] == WP && RankOf(m.to) == 7) DoesPromotionGiveCheck(n, m);
                     if (a[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !a[m.to]) {
                         IsCheckingEnPassant(n, m);
                         GetEnPassantDiscoveredChecker(n, m);
