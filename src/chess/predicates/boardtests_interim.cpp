@@ -1,5 +1,7 @@
 #include "chess/predicates/boardtests_interim.h"
 
+#include <algorithm>
+
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
@@ -118,6 +120,22 @@ uint8_t GetBestBlackPromotionGain(TChessboard& node) {
     return GetBestBlackPromotionGainSimple(node);
 }
 
+bool IsUnstoppablePassedPawn(const TChessboard& node, int file, int rank) {
+    if (rank >= 7) return true;
+    const uint8_t* n = node.m_aPieceCounts;
+    if (n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]) return false;
+    const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
+    const int fileGap = board_geometry::Abs(bf - file);
+    if (7 - rank >= std::max(board_geometry::Abs(br - 7), fileGap) && fileGap < 2) return false;
+    for (int r = rank + 1; r <= 7; ++r) {
+        const uint8_t code = node.At(file, r);
+        if (IsBlackPiece(code) || code == WP) return false;
+        for (int f = file - 1; f <= file + 1; f += 2)
+            if (f >= 0 && f <= 7 && (node.At(f, r) & ~BLOCKED_PAWN_MARK) == BP) return false;
+    }
+    return true;
+}
+
 bool MoveKeepsPromotionGuard(TChessboard&, int, int) {
     return true;
 }
@@ -160,8 +178,11 @@ bool CanWhiteCaptureBlackQueen(TChessboard& node) {
 }
 
 bool AreBlackPiecesBlocked(TChessboard& node, uint8_t*) {
-    static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
-    auto open = [&](int f, int r) { return OnBoard(f, r) && (!IsBlackPiece(node.At(f, r)) || node.At(f, r) == BK); };
+    static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                         {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+    auto open = [&](int f, int r) {
+        return OnBoard(f, r) && (!IsBlackPiece(node.At(f, r)) || node.At(f, r) == BK);
+    };
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
         const int f = FileOf(s), r = RankOf(s);

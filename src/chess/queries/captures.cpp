@@ -377,7 +377,8 @@ bool CaptureUncoversCheck(const TChessboard& b, int j, int l) {
     if (!straight && !diagonal) return false;
     if (!board_geometry::LineIsClear(a, j, k)) return false;
     const int behind = board_geometry::FirstPieceOnRay(a, j, Sign(df), Sign(dr));
-    if (behind < 0 || !(straight ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind]))) return false;
+    if (behind < 0 || !(straight ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])))
+        return false;
     // A capture along the line keeps it closed.
     return !IsMoveOnLine(MakeMove4(j, l), Sign(df), Sign(dr));
 }
@@ -405,7 +406,8 @@ uint8_t FindWhiteCapturesOnSquare(TChessboard& b, int file, int rank, uint8_t* o
         for (int side = -1; side <= 1; side += 2) {
             const int f = file + side;
             if (f < 0 || f > 7 || b.At(f, 4) != WP) continue;
-            if (!TestWhiteMovePin(b, MakeMove4(SquareOf(f, 4), SquareOf(file, 5)))) out[n++] = uint8_t(SquareOf(f, 4));
+            if (!TestWhiteMovePin(b, MakeMove4(SquareOf(f, 4), SquareOf(file, 5))))
+                out[n++] = uint8_t(SquareOf(f, 4));
         }
     }
     uint8_t kept = 0;
@@ -431,8 +433,8 @@ uint8_t FindWhiteCapturesOnSquare(TChessboard& b, int file, int rank, uint8_t* o
             }
             // Next to the black king the piece is kept only when White guards
             // the landing square once the taker has left its square.
-            keep = !blackTakes &&
-                   (KingDistance(bk, l) > 1 || IsSquareAttackedByWhite(b, FileOf(l), RankOf(l)));
+            keep =
+                !blackTakes && (KingDistance(bk, l) > 1 || IsSquareAttackedByWhite(b, FileOf(l), RankOf(l)));
         }
         if (keep) out[kept++] = uint8_t(j);
     }

@@ -103,7 +103,8 @@ template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::K
     if (s != 4 || b.m_chWhiteCheck != -1 || (tr != 0 && tf != 3 && tf != 5)) return false;
     if ((tr == 0 || tf == 5) && a[7] == WR && !a[5] && !a[6] && Castling(5, 7, 6) && sink.Add(4, 6, 0))
         return true;
-    if ((tr == 0 || tf == 3) && a[0] == WR && !a[1] && !a[2] && !a[3] && Castling(3, 0, 2) && sink.Add(4, 2, 0))
+    if ((tr == 0 || tf == 3) && a[0] == WR && !a[1] && !a[2] && !a[3] && Castling(3, 0, 2) &&
+        sink.Add(4, 2, 0))
         return true;
     return false;
 }
@@ -139,7 +140,8 @@ template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::P
             const int q = SquareOf((pf + tf) / 2, pr + 1);
             if (IsBlackPiece(a[q]) && Allowed(s, q) && sink.Add(s, q, 0)) return true;
         }
-        if (Abs(pf - tf) == 1 && d == 2 && !a[s + 8] && Allowed(s, s + 8) && sink.Add(s, s + 8, 0)) return true;
+        if (Abs(pf - tf) == 1 && d == 2 && !a[s + 8] && Allowed(s, s + 8) && sink.Add(s, s + 8, 0))
+            return true;
         if (Abs(pf - tf) == 1 && pr == 1 && d == 3 && !a[s + 8] && !a[s + 16] && Allowed(s, s + 16) &&
             sink.Add(s, s + 16, 0))
             return true;
@@ -188,7 +190,8 @@ template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::K
 }
 
 // The piece on s screens a white line piece from T and leaves the line.
-template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::Uncovered(int s, uint8_t first) {
+template <class Sink, bool TargetCounts>
+bool TAttackWalk<Sink, TargetCounts>::Uncovered(int s, uint8_t first) {
     const uint8_t code = a[s];
     if (code == WQ) return false;
     const int df = FileOf(s) - tf, dr = RankOf(s) - tr;
@@ -228,7 +231,8 @@ template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::R
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = a[s];
         if (!IsWhitePiece(code) || s == t) continue;
-        if (code != WK && IsPinnedAgainstWhiteKing(b, FileOf(s), RankOf(s)) && !(code == WP && PinnedPawnMayGoOn(s)))
+        if (code != WK && IsPinnedAgainstWhiteKing(b, FileOf(s), RankOf(s)) &&
+            !(code == WP && PinnedPawnMayGoOn(s)))
             continue;
         const uint8_t first = sink.Mark();
         bool stop = false;

@@ -290,7 +290,12 @@ void ScanPiece(TCheckScan& scan, int s) {
 }
 
 TCheckScan MakeScan(const TChessboard& node, TMove* moves) {
-    return TCheckScan{node, node.m_aBoard, moves, 0, node.BlackKingSquare(), node.m_chBlackKingFile,
+    return TCheckScan{node,
+                      node.m_aBoard,
+                      moves,
+                      0,
+                      node.BlackKingSquare(),
+                      node.m_chBlackKingFile,
                       node.m_chBlackKingRank};
 }
 
