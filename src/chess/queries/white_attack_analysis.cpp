@@ -4,8 +4,10 @@
 #include "chess/board/castling.h"
 #include "chess/board/lines.h"
 #include "chess/board/square_lists.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/move_direction.h"
+#include "chess/queries/board_tests_en_passant.h"
 #include "chess/predicates/white_checking_play.h"
 #include "search/probes/square_geometry.h"
 
@@ -110,7 +112,8 @@ template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::K
 }
 
 // The castled rook on `rookSquare` attacks T: the right still held, the king's
-// squares not attacked, and the rook's line to T clear with e1 empty.
+// squares not attacked, and the rook's line to T clear with e1 empty and the
+// king on `passed`, its square after castling.
 template <class Sink, bool TargetCounts>
 bool TAttackWalk<Sink, TargetCounts>::Castling(int rookSquare, int corner, int passed) {
     if (!CastlingRightKept(b, 4, corner)) return false;
@@ -127,7 +130,8 @@ bool TAttackWalk<Sink, TargetCounts>::Castling(int rookSquare, int corner, int p
             found = true;
             break;
         }
-        if (board[q]) break;
+        // The castled king stands on `passed` and closes the rank beyond it.
+        if (board[q] || q == passed) break;
     }
     board[4] = WK;
     return found;
@@ -219,8 +223,8 @@ bool TAttackWalk<Sink, TargetCounts>::Uncovered(int s, uint8_t first) {
         if (IsMoveOnLine(moves[i], sf, sr)) continue;
         if (code == WK) {
             if (IsSquareAttackedByBlackWithout(b, FileOf(q), RankOf(q), s)) continue;
-        } else if (!Allowed(s, q)) {
-            continue;
+        } else if (TestWhiteMovePin(b, moves[i])) {
+            continue; // pinned, or an en-passant capture that opens a line on the king
         }
         if (!sink.Listed(s, q, moves[i].promo, first) && sink.Add(s, q, moves[i].promo)) return true;
     }
@@ -305,5 +309,6 @@ uint8_t FindWhiteMovesAttackingSquare(TChessboard& node, int file, int rank, TMo
     TMoveWriter sink{out};
     TAttackWalk<TMoveWriter, true> walk{node, node.m_aBoard, SquareOf(file, rank), file, rank, sink};
     walk.Run();
-    return sink.n;
+    // The walk knows pins but not checks: in check only the legal moves stay.
+    return node.m_chWhiteCheck == -1 ? sink.n : FilterLegalWhiteMoves(node, out, sink.n);
 }
