@@ -6,6 +6,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "chess/predicates/step_stopping.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
@@ -32,20 +33,6 @@ int WhiteOfficers(const TChessboard& b) {
 // The white line piece on `from` may move along its line onto `to`.
 bool FreeToMove(const TChessboard& b, int from, int to) {
     return !MoveExposesWhiteKing(b, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
-}
-
-// The pawn race is counted (White weak, or Black's pawns held back under
-// SH_KEEPKINGONTHEEDGE).
-bool CountingMode(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    const int officers = WhiteOfficers(b);
-    if (officers == 1 || (officers == 2 && n[CNT_WQ] + n[CNT_WR] == 0)) return true;
-    if (!(b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == 0)
-        return false;
-    int pawns = 0;
-    for (int s = 0; s < 24; ++s)
-        if (IsBlackPawnCode(b.m_aBoard[s])) ++pawns;
-    return pawns > 2;
 }
 
 bool BlackGuards(const TChessboard& b, int f, int r) {
@@ -191,7 +178,7 @@ uint8_t CanBlackPawnRun(TChessboard& node, int file, int rank) {
             if (!IsSquareAttackedByWhite(node, f, rank - 1)) return 1;
         }
     }
-    const bool counting = CountingMode(node);
+    const bool counting = IsWhiteMaterialWeak(node);
     for (int r = rank - 1; r >= 0; --r) {
         const uint8_t code = node.At(file, r);
         if (IsWhitePiece(code))

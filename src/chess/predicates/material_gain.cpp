@@ -6,8 +6,8 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/board_tests_en_passant.h"
@@ -51,11 +51,9 @@ bool CanWhiteWinMaterialForCallback(TChessboard& node, int plies, int16_t gain) 
         }
         return false;
     }
-    uint8_t n = GenerateAllBlackMoves(node, moves);
-    if ((node.m_nColorPlay & 3) && node.m_chBlackCheck == -1)
-        moves[n++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
+    const int n = GenerateBlackReplies(node, moves);
     bool legal = false;
-    for (uint8_t i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const int to = moves[i].to;
         const uint8_t taken = moves[i].IsNull() ? 0 : node.m_aBoard[to];
         TChessboard& child = ChildOnNextRecord(node);

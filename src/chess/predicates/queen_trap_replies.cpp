@@ -3,20 +3,17 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/movegen/movegen_black.h"
 #include "chess/queries/captures.h"
 
 namespace {
 
 // Black's legal moves with the pass of one-colour play; returns the count.
 uint8_t LegalBlackMoves(TChessboard& node, TMove* moves) {
-    uint8_t n = GenerateAllBlackMoves(node, moves);
-    if ((node.m_nColorPlay & 3) && node.m_chBlackCheck == -1)
-        moves[n++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
-    return FilterLegalBlackMoves(node, moves, n);
+    return FilterLegalBlackMoves(node, moves, uint8_t(GenerateBlackReplies(node, moves)));
 }
 
 bool IsBlackRookOrQueenCode(uint8_t code) {

@@ -5,10 +5,9 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
-#include "chess/movegen/evasions.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/movegen/movegen_black.h"
 #include "chess/predicates/move_direction.h"
 #include "chess/queries/battery_lines.h"
 #include "search/probes/white_checks.h"
@@ -59,18 +58,10 @@ bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, con
 uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
     if (node.m_nPlies < 2) return 0;
     TMove moves[257];
-    uint8_t n;
-    if (node.m_chBlackCheck != -1) {
-        n = GenerateBlackEvasions(node, moves);
-    } else {
-        n = 0;
-        for (int s = 0; s < 64; ++s)
-            if (IsBlackPiece(node.m_aBoard[s])) n = uint8_t(n + GenerateBlackPieceMoves(node, s, moves + n));
-        if (node.m_nColorPlay & 3) moves[n++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
-    }
+    const int n = GenerateBlackReplies(node, moves);
     bool legal = false;
     int escapes = 0;
-    for (uint8_t i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         const int8_t made = MakeBlackMove(child, move, 0);

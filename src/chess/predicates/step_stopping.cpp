@@ -24,21 +24,6 @@ using board_geometry::Sign;
 
 namespace {
 
-// White is weak enough for a stop to be doubtful: one piece besides king and
-// pawns, or two without rook and queen; or, under SH_KEEPKINGONTHEEDGE, Black
-// keeps a piece and three pawns on its first three ranks.
-bool IsWeakMaterial(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    const int pieces = n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-    if (pieces == 1 || (pieces == 2 && n[CNT_WQ] + n[CNT_WR] == 0)) return true;
-    if (!(b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == 0)
-        return false;
-    int pawns = 0;
-    for (int s = 0; s < 24; ++s)
-        if ((b.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP) ++pawns;
-    return pawns >= 3;
-}
-
 // The piece on `from` stands on a line with the king on `king` with nothing
 // between, and the first piece behind it is a line piece of that line's kind
 // (rook or queen on a rank or file, bishop or queen on a diagonal) with the
@@ -65,6 +50,18 @@ void Write(TMove* out, uint8_t& n, int from, int to) {
 }
 
 } // namespace
+
+bool IsWhiteMaterialWeak(const TChessboard& b) {
+    const uint8_t* n = b.m_aPieceCounts;
+    const int pieces = n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
+    if (pieces == 1 || (pieces == 2 && n[CNT_WQ] + n[CNT_WR] == 0)) return true;
+    if (!(b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) || n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == 0)
+        return false;
+    int pawns = 0;
+    for (int s = 0; s < 24; ++s)
+        if ((b.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP) ++pawns;
+    return pawns >= 3;
+}
 
 uint8_t TestWhiteMovePinLegality(const TChessboard& b, const TMove& m) {
     const uint8_t code = b.m_aBoard[m.from];
@@ -114,7 +111,8 @@ bool PinsSteppingPiece(TChessboard& b, const TMove& m, int from, int to) {
 
 bool CanBlackStepSucceed(TChessboard& b, const TMove& m, int from, int to) {
     const int bk = b.BlackKingSquare();
-    if (b.m_nPlies <= 13 || KingDistance(from, bk) != 1 || KingDistance(to, bk) > 1 || !IsWeakMaterial(b))
+    if (b.m_nPlies <= 13 || KingDistance(from, bk) != 1 || KingDistance(to, bk) > 1 ||
+        !IsWhiteMaterialWeak(b))
         return false;
     TChessboard& child = ChildOnNextRecord(b);
     TMove move = m;
@@ -188,7 +186,7 @@ uint8_t ListWhiteMovesStoppingStep(TChessboard& b, int a, int bRank, int c, int 
     TMove moves[256];
     const uint8_t count = GenerateAllWhiteMoves(b, moves);
     const int s1 = SquareOf(a, bRank), s2 = SquareOf(c, d), bk = b.BlackKingSquare();
-    const bool weak = IsWeakMaterial(b);
+    const bool weak = IsWhiteMaterialWeak(b);
     uint8_t n = 0;
     auto list = [&](const TMove& m, uint8_t mark) {
         out[n] = m;

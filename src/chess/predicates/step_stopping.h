@@ -16,6 +16,12 @@ enum : uint8_t {
     STOP_BY_CHECK = 2, // only a check
 };
 
+// White is weak enough in material for a stop to be doubtful: one piece
+// besides king and pawns, or two without rook and queen; or, under
+// SH_KEEPKINGONTHEEDGE, Black keeps a piece and three pawns on its first
+// three ranks.
+bool IsWhiteMaterialWeak(const TChessboard& node);
+
 // White's legal moves that meet the step of the black piece on (fileA, rankA)
 // to (fileB, rankB), sorted by their mark (fourth byte). The doubtful marks are
 // given only when White is weak in material (one piece besides king and pawns,

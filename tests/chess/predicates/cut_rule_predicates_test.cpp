@@ -44,15 +44,6 @@ TEST(MoveLists, MembershipIgnoresMarksAndScore) {
 
 namespace {
 
-// The node after `move` from the FEN (11 plies with White to move, else 10).
-struct AfterMove {
-    TStandaloneBoard root;
-    TChessboard* node;
-    AfterMove(const std::string& fen, const std::string& move) {
-        SetRootFromFEN(root, fen, fen.find(" w ") != std::string::npos ? 11 : 10);
-        node = &PlayByHand(root, move);
-    }
-};
 
 TEST(MovedPieceEnPrise, CheaperTakerEvenTradeAndTheKings) {
     // Nf3xe5 takes a bishop; the pawn d6 takes back.

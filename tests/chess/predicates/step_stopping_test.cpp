@@ -46,7 +46,9 @@ TEST(ListWhiteMovesStoppingStep, PawnPushMetByBlockCaptureAndChecks) {
     // Sorted by mark; every move marked as a check gives check.
     bool sawCheck = false;
     for (size_t i = 0; i < list.moves.size(); ++i) {
-        if (i) EXPECT_LE(list.moves[i - 1].score, list.moves[i].score);
+        if (i) {
+            EXPECT_LE(list.moves[i - 1].score, list.moves[i].score);
+        }
         if (list.moves[i].score == STOP_BY_CHECK) {
             sawCheck = true;
             EXPECT_TRUE(IsCheckingWhiteMove(b, list.moves[i]));

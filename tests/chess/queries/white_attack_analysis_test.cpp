@@ -168,8 +168,9 @@ void CheckListsOnNode(TChessboard& node, const char* name, int& listed) {
     for (int t = 0; t < 64; ++t) {
         TMove out[256];
         const int n = FindWhiteMovesAttackingSquare(node, FileOf(t), RankOf(t), out);
-        if (node.m_chWhiteCheck == -1 && AnalyseWhiteAttackOnSquare(node, FileOf(t), RankOf(t)))
+        if (node.m_chWhiteCheck == -1 && AnalyseWhiteAttackOnSquare(node, FileOf(t), RankOf(t))) {
             EXPECT_GT(n, 0) << name << " " << t;
+        }
         for (int i = 0; i < n; ++i) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove move = out[i];
