@@ -11,6 +11,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/king_zone_counts.h"
 #include "chess/queries/pass_mobility.h"
+#include "chess/queries/unstoppable_pawns.h"
 #include "platform/program_log.h"
 #include "platform/system.h"
 #include "problems/problem.h"

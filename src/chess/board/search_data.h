@@ -276,6 +276,9 @@ struct TSearchState {
     uint8_t m_aBlackLossCodes[4];
     // Form of the timed king-route search: 0 the third, 1 the second, 2+ the first.
     uint8_t m_nKingRouteVariant;
+    // The test the material-gain search asks of the positions it reaches; the
+    // caller installs its own and puts the previous one back afterwards.
+    bool (*m_pfnGainTest)(TChessboard& node);
 
     // Members the FindMate levels keep here.
     uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer

@@ -38,15 +38,6 @@ bool HasOtherBlackPieceMove(TChessboard& node, int file, int rank) {
         node, [target](const TMove& m, const TChessboard&) { return m.to == target && m.from != target; });
 }
 
-bool CanWhitePawnPromoteSafely(TChessboard& node, int square) {
-    const int f = FileOf(square);
-    if (RankOf(square) != 6) return false;
-    if (node.m_aBoard[56 + f] == EMPTY && !IsSquareAttackedByBlack(node, f, 7)) return true;
-    if (f > 0 && IsBlackPiece(node.m_aBoard[55 + f]) && !IsSquareAttackedByBlack(node, f - 1, 7)) return true;
-    if (f < 7 && IsBlackPiece(node.m_aBoard[57 + f]) && !IsSquareAttackedByBlack(node, f + 1, 7)) return true;
-    return false;
-}
-
 uint8_t CountMobileWhitePieces(TChessboard& node) {
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {
