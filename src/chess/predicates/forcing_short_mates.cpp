@@ -187,6 +187,12 @@ template <bool WithinNine> TSearchResult SearchForcingMate(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = first[i];
         if (!MakeWhiteMove(child, move)) continue;
+        if (child.m_nPlies == 0) {
+            // No ply is left for a reply: only a mate counts.
+            if (child.m_chBlackCheck >= 0 && !BlackHasLegalMove(child))
+                return {true, false, MakeMove4(first[i].from, first[i].to, first[i].promo)};
+            continue;
+        }
         TMove replies[kReplyRoom];
         const int m = GenerateBlackReplies(child, replies);
         TMove deferred[kReplyRoom];
