@@ -22,6 +22,20 @@ bool IsNearCornerSquare(int square) {
     return (f > r ? f : r) == 1;
 }
 
+// A white rook or queen on `at`, or the first man met from `at` in `up`
+// steps of `step`, or else the first man in `down` steps the other way.
+bool WhiteRookOrQueenOnLine(const uint8_t* a, int at, int step, int up, int down) {
+    if (IsWhiteRookOrQueen(a[at])) return true;
+    for (int i = 1; i <= up; ++i)
+        if (a[at + i * step]) {
+            if (IsWhiteRookOrQueen(a[at + i * step])) return true;
+            break;
+        }
+    for (int i = 1; i <= down; ++i)
+        if (a[at - i * step]) return IsWhiteRookOrQueen(a[at - i * step]);
+    return false;
+}
+
 } // namespace
 
 bool IsCornerFlightPattern(const uint8_t* squares, int count) {
@@ -49,32 +63,15 @@ bool IsCornerFlightPattern(const uint8_t* squares, int count) {
 
 bool WhiteRookGuardsFile(const TChessboard& node, int file) {
     if (file < 0 || file > 7) return false;
-    const uint8_t* a = node.m_aBoard;
     const int rank = node.m_chBlackKingRank;
-    if (IsWhiteRookOrQueen(a[rank * 8 + file])) return true;
-    for (int r = rank + 1; r < 8; ++r)
-        if (a[r * 8 + file]) {
-            if (IsWhiteRookOrQueen(a[r * 8 + file])) return true;
-            break;
-        }
-    for (int r = rank - 1; r >= 0; --r)
-        if (a[r * 8 + file]) return IsWhiteRookOrQueen(a[r * 8 + file]);
-    return false;
+    return WhiteRookOrQueenOnLine(node.m_aBoard, rank * 8 + file, 8, 7 - rank, rank);
 }
 
 bool WhiteRookGuardsRank(const TChessboard& node, int rank) {
     if (rank < 0 || rank > 7) return false;
-    const uint8_t* a = node.m_aBoard;
     const int file = node.m_chBlackKingFile;
-    if (IsWhiteRookOrQueen(a[rank * 8 + file])) return true;
-    for (int f = file + 1; f < 8; ++f)
-        if (a[rank * 8 + f]) {
-            if (IsWhiteRookOrQueen(a[rank * 8 + f])) return true;
-            break;
-        }
-    for (int f = file - 1; f >= 1; --f)
-        if (a[rank * 8 + f]) return IsWhiteRookOrQueen(a[rank * 8 + f]);
-    return false;
+    // Towards the a-file the walk ends on the b-file.
+    return WhiteRookOrQueenOnLine(node.m_aBoard, rank * 8 + file, 1, 7 - file, file - 1);
 }
 
 bool CanBlackOfficerReachKingNeighbour(const TChessboard& node) {

@@ -70,6 +70,18 @@ uint8_t LegalBlackReplies(TChessboard& c, TMove* replies) {
     return FilterLegalBlackMoves(c, replies, uint8_t(GenerateBlackReplies(c, replies)));
 }
 
+// Plays the white move on `c` (the child record of `g`); true when it is
+// made and forcing (a check, a line capture, a safe queen promotion, or any
+// move with `anyMove`), with Black's legal replies listed.
+bool PlayForcingMove(TChessboard& g, TChessboard& c, TMove move, bool anyMove, TMove* replies,
+                     uint8_t& count) {
+    if (!MakeWhiteMove(c, move)) return false;
+    if (c.m_chBlackCheck < 0 && !anyMove && !IsLineCapture(g, c, move) && !IsSafeQueenPromotion(c, move))
+        return false;
+    count = LegalBlackReplies(c, replies);
+    return true;
+}
+
 // Every listed reply, played, leaves a mate in one; a reply that ends White's
 // chances refutes.
 bool EachReplyMatedInOne(TChessboard& c, TMove* replies, uint8_t count) {
@@ -91,13 +103,10 @@ TAnswer AnswerWithinFive(TChessboard& g, bool& deep) {
     const int n = GenerateChecksAndCaptures(g, second);
     for (int i = 0; i < n; ++i) {
         TChessboard& c = ChildOnNextRecord(g);
-        TMove move = second[i];
-        if (!MakeWhiteMove(c, move)) continue;
-        const bool check = c.m_chBlackCheck >= 0;
-        if (!check && !IsLineCapture(g, c, move) && !IsSafeQueenPromotion(c, move)) continue;
         TMove replies[kReplyRoom];
-        const uint8_t k = LegalBlackReplies(c, replies);
-        if (check) {
+        uint8_t k;
+        if (!PlayForcingMove(g, c, second[i], false, replies, k)) continue;
+        if (c.m_chBlackCheck >= 0) {
             if (k == 0) return TAnswer::Yes;
             if (k > 2) continue;
         } else if (k == 0) {
@@ -119,12 +128,10 @@ TAnswer AnswerWithinNine(TChessboard& g, bool& deep) {
     const int n = capturable ? GenerateWhiteSearchMoves(g, cont) : GenerateChecksAndCaptures(g, cont);
     for (int i = 0; i < n; ++i) {
         TChessboard& c = ChildOnNextRecord(g);
-        TMove move = cont[i];
-        if (!MakeWhiteMove(c, move)) continue;
-        const bool check = c.m_chBlackCheck >= 0;
-        if (!check && !capturable && !IsLineCapture(g, c, move) && !IsSafeQueenPromotion(c, move)) continue;
         TMove replies[kReplyRoom];
-        const uint8_t k = LegalBlackReplies(c, replies);
+        uint8_t k;
+        if (!PlayForcingMove(g, c, cont[i], capturable, replies, k)) continue;
+        const bool check = c.m_chBlackCheck >= 0;
         if (k == 0) {
             if (check) return TAnswer::Yes;
             continue;
