@@ -66,6 +66,15 @@ TEST(QuickMaterialVerdict, BishopAgainstRookAndPawnAtNinePlies) {
     EXPECT_EQ(NextStackRecord(root)->m_nPlies, 3);
 }
 
+// With no ply left nothing can mate, and no move is tried.
+TEST(QuickMaterialVerdict, NoPlyLeft) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/3N4/1K2N3/8/8/8/8/8 w - - 0 1", 0);
+    EXPECT_EQ(QuickMaterialVerdict(root), 0);
+    SetRootFromFEN(root, "k7/p1K5/8/8/8/8/4B2r/8 w - - 0 1", 0);
+    EXPECT_EQ(QuickMaterialVerdict(root), 0);
+}
+
 TEST(IsMateInTwoByReplies, AnswersWithoutTheRegister) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 3); // 1.Kf7 Kh7 2.Rh1
