@@ -201,17 +201,6 @@ uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank,
     return ListWhiteAttackersOfSquare2(node, file, rank, out);
 }
 
-bool CanWhiteCaptureBlackQueen(TChessboard& node) {
-    if (node.m_aPieceCounts[CNT_BQ] != 1) return false;
-    int q = -1;
-    for (int s = 0; s < 64 && q < 0; ++s)
-        if (node.m_aBoard[s] == BQ) q = s;
-    if (q < 0) return false;
-    const int from = node.m_LastMove.from;
-    if (q == from || !board_geometry::OnSameDiagonal(q, from)) return false;
-    return CanWhiteCaptureOn(node, FileOf(q), RankOf(q));
-}
-
 bool AreBlackPiecesBlocked(TChessboard& node, uint8_t*) {
     static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
                                          {0, 1},   {1, -1}, {1, 0},  {1, 1}};

@@ -69,9 +69,6 @@ bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank);
 // lists them (the king first when next to it, pinned attackers with 64 added,
 // attackers behind another one with 128): entries below 64 are free attackers.
 uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank, uint8_t* out);
-// interim: Black has exactly one queen, on a diagonal through the from-square
-// of the last move, and White can legally take it (CanWhiteCaptureOn).
-bool CanWhiteCaptureBlackQueen(TChessboard& node);
 // interim: every black bishop, rook, queen and knight is immobile: each step
 // of a line piece and each jump of a knight ends off the board or on a black
 // piece other than the king. The further test of the queens is not made;

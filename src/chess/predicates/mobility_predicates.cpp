@@ -16,6 +16,7 @@
 #include "chess/queries/shut_in_pieces.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/preanalysis_services_interim.h"
+#include "search/heuristics/capture_predicates.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

@@ -440,3 +440,32 @@ uint8_t FindWhiteCapturesOnSquare(TChessboard& b, int file, int rank, uint8_t* o
     }
     return kept;
 }
+
+uint8_t FindWhiteTakersOfSquare(TChessboard& b, int file, int rank, uint8_t& out) {
+    const int square = rank * 8 + file;
+    const int check = b.m_chWhiteCheck;
+    if (check >= 0 && check != 64 && check != square) return 0;
+    if (check != 64) {
+        uint8_t men[kMaxMenPerSide];
+        if (FindPiecesReachingSquare(b, file, rank, men)) {
+            out = men[0];
+            return 1;
+        }
+    }
+    if (KingDistance(square, b.WhiteKingSquare()) == 1 && SafeForLiftedWhiteKing(b, square)) {
+        out = uint8_t(b.WhiteKingSquare());
+        return 1;
+    }
+    const TMove& last = b.m_LastMove;
+    if (check == 64 || rank != 4 || b.m_aBoard[square] != BP || !b.m_pPrev || last.to != square ||
+        last.from != square + 16)
+        return 0;
+    for (int side : {-1, 1}) {
+        const int f = file + side;
+        if (f < 0 || f > 7 || b.m_aBoard[square + side] != WP) continue;
+        if (TestWhiteMovePin(b, MakeMove4(square + side, square + 8))) continue;
+        out = uint8_t(square + side);
+        return 1;
+    }
+    return 0;
+}

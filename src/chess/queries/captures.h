@@ -53,5 +53,11 @@ bool CanWhiteWinOnSquareAfterMove(TChessboard& node, int file, int rank, int fro
 // After the white move (played for the test with castling, promotion and en
 // passant, and the black check state recomputed) Black can take on the square.
 bool CanBlackCaptureOnAfterWhiteMove(TChessboard& node, int square, const TMove& move);
+// White can take the man on the square: a man other than the king that
+// reaches it unpinned, the king from next to it when Black does not defend
+// it, or a pawn en passant against a black pawn that has just made its
+// double step; in check only the checker may be taken (in double check only
+// by the king). `out` gets the taker's square. 1 or 0.
+uint8_t FindWhiteTakersOfSquare(TChessboard& node, int file, int rank, uint8_t& out);
 // White is in single check from the piece that just moved and can take it.
 bool CanWhiteCaptureLastMovedChecker(TChessboard& node);
