@@ -1,0 +1,232 @@
+#include "search/probes/probes_interim.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/board/search_data.h"
+#include "chess/queries/captures.h"
+
+using board_geometry::Abs;
+using board_geometry::LineIsClear;
+using board_geometry::OnSameDiagonal;
+using board_geometry::OnSameRankOrFile;
+
+namespace {
+
+bool WriteSquare(int square, uint8_t* out) {
+    out[0] = uint8_t(square & 7);
+    out[1] = uint8_t(square >> 3);
+    return true;
+}
+
+bool KnightJumpApart(int a, int b) {
+    return Abs(FileOf(a) - FileOf(b)) * Abs(RankOf(a) - RankOf(b)) == 2;
+}
+
+bool OnLineClear(const uint8_t* a, int from, int to, bool straight, bool diagonal) {
+    if (from == to) return false;
+    const bool line = (straight && OnSameRankOrFile(from, to)) || (diagonal && OnSameDiagonal(from, to));
+    return line && LineIsClear(a, from, to);
+}
+
+// A white pawn on `square` can step off a line that runs (df, dr) through it.
+bool WhitePawnLeavesLine(const TChessboard& b, int square, int df, int dr) {
+    const int f = FileOf(square), r = RankOf(square);
+    if (r >= 7) return false;
+    auto blackAt = [&](int ff) { return ff >= 0 && ff < 8 && IsBlackPiece(b.m_aBoard[SquareOf(ff, r + 1)]); };
+    const bool push = !b.m_aBoard[square + 8];
+    if (df == 0) return blackAt(f - 1) || blackAt(f + 1);     // a file: only a capture
+    if (dr == 0) return push || blackAt(f - 1) || blackAt(f + 1); // a rank
+    // A diagonal: the push, or the capture on the other diagonal.
+    int away = (dr > 0) == (df > 0) ? f - 1 : f + 1;
+    return push || blackAt(away);
+}
+
+} // namespace
+
+bool FindWhitePieceAttackingSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
+    const int t = SquareOf(file, rank);
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    if (b.m_bSlotsComplete) {
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        for (int i = 0; i < n[CNT_WN] && i < 2; ++i)
+            if (KnightJumpApart(slot[SLOT_N0 + i], t)) return WriteSquare(slot[SLOT_N0 + i], out);
+        if (n[CNT_WQ] && OnLineClear(a, slot[SLOT_Q], t, true, true)) return WriteSquare(slot[SLOT_Q], out);
+        for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
+            if (OnLineClear(a, slot[SLOT_R0 + i], t, true, false)) return WriteSquare(slot[SLOT_R0 + i], out);
+        for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
+            if (OnLineClear(a, slot[SLOT_B0 + i], t, false, true)) return WriteSquare(slot[SLOT_B0 + i], out);
+        return false;
+    }
+    if (n[CNT_WN]) {
+        const int8_t* jumps = KnightJumps(t);
+        for (int k = 0; k < KnightJumpCount(t); ++k)
+            if (a[t + jumps[k]] == WN) return WriteSquare(t + jumps[k], out);
+    }
+    static constexpr int kDiagonal[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    static constexpr int kStraight[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    for (const auto& d : kDiagonal) {
+        int s = board_geometry::FirstPieceOnRay(a, t, d[0], d[1]);
+        if (s >= 0 && IsWhiteBishopOrQueen(a[s])) return WriteSquare(s, out);
+    }
+    for (const auto& d : kStraight) {
+        int s = board_geometry::FirstPieceOnRay(a, t, d[0], d[1]);
+        if (s >= 0 && IsWhiteRookOrQueen(a[s])) return WriteSquare(s, out);
+    }
+    return false;
+}
+
+bool CanWhiteLineBeOpened(const TChessboard& b, int fromFile, int fromRank, int toFile, int toRank) {
+    const int df = board_geometry::Sign(toFile - fromFile), dr = board_geometry::Sign(toRank - fromRank);
+    if (df == 0 && dr == 0) return true;
+    const uint8_t* a = b.m_aBoard;
+    bool obstacle = false;
+    int f = fromFile + df, r = fromRank + dr;
+    for (; OnBoard(f, r) && (f != toFile || r != toRank); f += df, r += dr) {
+        const int s = SquareOf(f, r);
+        const uint8_t code = a[s];
+        if (!code) continue;
+        if (obstacle) return false;
+        obstacle = true;
+        if (IsBlackPiece(code)) {
+            if (IsSquareAttackedByBlack2(b, f, r)) return false;
+            if (KingDistance(s, b.BlackKingSquare()) == 1) {
+                uint8_t list[35];
+                if (ListWhiteAttackersOfSquare2(b, f, r, list) == 0) return false;
+            }
+        } else if (code != WK) {
+            if (IsPinnedAgainstWhiteKing(b, f, r)) return false;
+            if (code == WP && !WhitePawnLeavesLine(b, s, df, dr)) return false;
+        }
+    }
+    return OnBoard(f, r);
+}
+
+// ---------------------------------------------------------------- exchange on one square
+namespace {
+
+void RemoveEntry(uint8_t* list, uint8_t& count, int i) {
+    if (i + 1 < count && (list[i + 1] & FOUND_XRAY)) list[i + 1] &= uint8_t(~FOUND_XRAY);
+    for (int k = i; k + 1 < count; ++k)
+        list[k] = list[k + 1];
+    --count;
+}
+
+// The first direct entry of least value, or -1.
+int CheapestEntry(const TChessboard& b, const uint8_t* list, int count) {
+    int best = -1, value = 99;
+    for (int i = 0; i < count; ++i) {
+        if (list[i] >= 64) continue;
+        int v = PieceValue(b.m_aBoard[list[i]]);
+        if (v < value) value = v, best = i;
+    }
+    return best;
+}
+
+// A black piece of exactly `code` reaches (file, rank) along the rays and may go there.
+bool BlackLinePieceTakesOn(const TChessboard& b, int file, int rank, uint8_t code, const int (*rays)[2],
+                           int rayCount) {
+    const int t = SquareOf(file, rank);
+    for (int k = 0; k < rayCount; ++k) {
+        int s = board_geometry::FirstPieceOnRay(b.m_aBoard, t, rays[k][0], rays[k][1]);
+        if (s >= 0 && b.m_aBoard[s] == code && !MoveExposesBlackKing(b, FileOf(s), RankOf(s), file, rank))
+            return true;
+    }
+    return false;
+}
+
+constexpr int kBishopRays[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+constexpr int kRookRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+constexpr int kQueenRays[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+
+} // namespace
+
+uint8_t GetLeastValuablePiece(TExchangeLists& lists) {
+    const TChessboard& b = *lists.m_pBoard;
+    int i = CheapestEntry(b, lists.m_aBlackAttackers, lists.m_nBlackAttackers);
+    if (i < 0) return 0;
+    const uint8_t value = PieceValue(b.m_aBoard[lists.m_aBlackAttackers[i]]);
+    if (value == 10 && lists.m_nWhiteAttackers) return 0;
+    RemoveEntry(lists.m_aBlackAttackers, lists.m_nBlackAttackers, i);
+    return value;
+}
+
+uint8_t GetExchangeGain(TExchangeLists& lists, uint8_t value) {
+    if (!lists.m_nWhiteAttackers) return 0;
+    if (!lists.m_nBlackAttackers) return value;
+    const TChessboard& b = *lists.m_pBoard;
+    int i = CheapestEntry(b, lists.m_aWhiteAttackers, lists.m_nWhiteAttackers);
+    if (i < 0) return 0;
+    const int w = PieceValue(b.m_aBoard[lists.m_aWhiteAttackers[i]]);
+    if (w == 10) return 0;
+    RemoveEntry(lists.m_aWhiteAttackers, lists.m_nWhiteAttackers, i);
+    int answer = 0;
+    if (lists.m_nBlackAttackers) {
+        if (!lists.m_nWhiteAttackers) {
+            answer = w;
+        } else if (uint8_t d = GetLeastValuablePiece(lists)) {
+            int back = w - GetExchangeGain(lists, d);
+            answer = back > 0 ? back : 0;
+        }
+    }
+    return uint8_t(value > answer ? value - answer : 0);
+}
+
+bool CanBlackKnightTakeOn(const TChessboard& b, int file, int rank) {
+    if (!b.m_aPieceCounts[CNT_BN]) return false;
+    const int t = SquareOf(file, rank);
+    const int8_t* jumps = KnightJumps(t);
+    for (int k = 0; k < KnightJumpCount(t); ++k) {
+        int s = t + jumps[k];
+        if (b.m_aBoard[s] == BN && !MoveExposesBlackKing(b, FileOf(s), RankOf(s), file, rank)) return true;
+    }
+    return false;
+}
+
+bool CanBlackBishopTakeOn(const TChessboard& b, int file, int rank) {
+    return b.m_aPieceCounts[CNT_BB] && BlackLinePieceTakesOn(b, file, rank, BB, kBishopRays, 4);
+}
+
+bool CanBlackRookTakeOn(const TChessboard& b, int file, int rank) {
+    return b.m_aPieceCounts[CNT_BR] && BlackLinePieceTakesOn(b, file, rank, BR, kRookRays, 4);
+}
+
+bool CanBlackQueenTakeOn(const TChessboard& b, int file, int rank) {
+    return b.m_aPieceCounts[CNT_BQ] && BlackLinePieceTakesOn(b, file, rank, BQ, kQueenRays, 8);
+}
+
+// ---------------------------------------------------------------- losses of White
+uint8_t GetLossOfWhiteHeavyPiece(TChessboard& child) {
+    const uint8_t* n = child.m_aPieceCounts;
+    uint8_t code;
+    if (n[CNT_WQ] == 1)
+        code = WQ;
+    else if (n[CNT_WQ] == 0 && n[CNT_WR] == 1)
+        code = WR;
+    else
+        return 0;
+    for (int s = 0; s < 64; ++s) {
+        if (child.m_aBoard[s] != code) continue;
+        if (!IsCapturableByBlack(child, s)) return 0;
+        child.m_pSearchData->m_nLostPieceSquare = uint8_t(s);
+        return PieceValue(code);
+    }
+    return 0;
+}
+
+uint8_t RookEscapeSteps(TChessboard&, int, int) {
+    return 0;
+}
+
+bool IsSquareForbiddenForKing(const TChessboard&, int) {
+    return false;
+}
+
+uint8_t KnightCatchDistance(int, int knight, int pawn) {
+    return Abs(FileOf(knight) - FileOf(pawn)) > 2 ? 0 : 1;
+}
+
+uint8_t IsFigureFreedThrough(const TChessboard&, int, int) {
+    return 0;
+}

@@ -1,0 +1,77 @@
+// Services of the White-move analysers, the sea-snake heuristic, the special
+// heuristics and the position predicates that the search-side tests of this
+// folder call before those parts of the engine provide them.
+// interim: each is a stand-in with the behaviour its callers here rely on;
+// the owners' routines replace them (and this file).
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
+#include "chess/notation/move.h"
+
+// ---------------------------------------------------------------- reach and line tests
+// The first white knight, queen, rook or bishop that attacks the square (the
+// knights first; no legality test); its file and rank go to out[0], out[1].
+// interim: complete, but owned by the analysers' reach and line tests.
+bool FindWhitePieceAttackingSquare(const TChessboard& node, int file, int rank, uint8_t* out);
+// A white line piece on the first square can use the line to the second: the
+// line is clear, or its one obstacle can give way (a black man that Black
+// does not guard and, next to the black king, that White attacks; the white
+// king; an unpinned white piece, a pawn only with a step off the line).
+// interim: complete, but owned by the analysers' reach and line tests.
+bool CanWhiteLineBeOpened(const TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
+
+// ---------------------------------------------------------------- exchange on one square
+// The attackers of one square for a static exchange: White's as
+// ListWhiteAttackersOfSquare2 writes them, Black's as FindBlackAttackersOfSquare
+// (entries of 64 or more do not capture; +128 marks a piece behind another).
+struct TExchangeLists {
+    const TChessboard* m_pBoard;
+    uint8_t m_aWhiteAttackers[35];
+    uint8_t m_nWhiteAttackers;
+    uint8_t m_aBlackAttackers[35];
+    uint8_t m_nBlackAttackers;
+};
+// interim: complete, but owned by the analysers' exchange evaluation: takes
+// Black's cheapest capturer off its list and returns its value; 0 when there
+// is none, or only the king against a defended square.
+uint8_t GetLeastValuablePiece(TExchangeLists& lists);
+// interim: complete, but owned by the analysers' exchange evaluation: White's
+// gain of taking a piece of value `value` on the square, exchanges played out.
+uint8_t GetExchangeGain(TExchangeLists& lists, uint8_t value);
+// interim: the analysers' own pin test is not built; a black piece of exactly
+// that kind reaches the square and its move there does not expose its king.
+bool CanBlackKnightTakeOn(const TChessboard& node, int file, int rank);
+bool CanBlackBishopTakeOn(const TChessboard& node, int file, int rank);
+bool CanBlackRookTakeOn(const TChessboard& node, int file, int rank);
+bool CanBlackQueenTakeOn(const TChessboard& node, int file, int rank);
+
+// ---------------------------------------------------------------- losses of White
+// After a White move: what Black wins by taking White's single queen (9) or,
+// with no queen, White's single rook (5); the piece's square goes to the
+// search data's loss square.
+// interim: Black's plain capture test (IsCapturableByBlack) decides; the
+// exchange, en-passant and pawn-capture cases are not weighed.
+uint8_t GetLossOfWhiteHeavyPiece(TChessboard& child);
+// What a rook that has just moved to (file, rank) saves of its value by
+// escaping; subtracted from 5.
+// interim: 0 (the rook is taken as lost in full).
+uint8_t RookEscapeSteps(TChessboard& child, int file, int rank);
+
+// ---------------------------------------------------------------- squares of the white king
+// The white king may not stand on the square in one-colour play.
+// interim: no square is forbidden beyond the colour the move-maker keeps.
+bool IsSquareForbiddenForKing(const TChessboard& node, int square);
+
+// ---------------------------------------------------------------- knight against pawn
+// Whether the knight on `knight` still stands where it can stop the black pawn
+// on `pawn` (1) or not (0), from the squares alone.
+// interim: only the file distance decides: more than two files apart 0, else 1.
+uint8_t KnightCatchDistance(int unused, int knight, int pawn);
+
+// ---------------------------------------------------------------- watched black figures
+// The move of listed figure i (through the last move's from square, then its
+// listed square) opens a line or a jump for listed figure j.
+// interim: no line or jump is opened (0); the figures' freeing is not judged.
+uint8_t IsFigureFreedThrough(const TChessboard& node, int j, int i);
