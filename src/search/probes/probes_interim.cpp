@@ -5,6 +5,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/queries/captures.h"
+#include "search/probes/endgame_board_tests.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -229,4 +230,51 @@ uint8_t KnightCatchDistance(int, int knight, int pawn) {
 
 uint8_t IsFigureFreedThrough(const TChessboard&, int, int) {
     return 0;
+}
+
+uint8_t TestWhiteKingMoveLines(TChessboard&, int, int) {
+    return 0;
+}
+
+bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int liftedSquare) {
+    if (!node.m_aBoard[liftedSquare]) return CanBlackRetake(node, SquareOf(file, rank));
+    TChessboard saved = node;
+    bool answer;
+    {
+        TLiftedPiece lifted(node, liftedSquare);
+        answer = CanBlackRetake(node, SquareOf(file, rank));
+    }
+    node = saved;
+    return answer;
+}
+
+uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList64& frontier, int square) {
+    static constexpr int kSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    const uint8_t* a = node.m_aBoard;
+    while (frontier.Count()) {
+        SquareList64 next;
+        next.Clear();
+        for (int i = 0; i < frontier.Count(); ++i) {
+            const int d = frontier[i];
+            for (const auto& step : kSteps) {
+                for (int f = FileOf(d) + step[0], r = RankOf(d) + step[1]; OnBoard(f, r); f += step[0], r += step[1]) {
+                    const int s = SquareOf(f, r);
+                    const uint8_t code = a[s];
+                    if (IsBlackPiece(code) && s != square) break;
+                    if (map[s] < 0) {
+                        map[s] = int8_t(map[d] + 1);
+                        next.Add(uint8_t(s));
+                    }
+                    if ((code && code != WK) || s == square) break;
+                }
+            }
+        }
+        frontier = next;
+    }
+    return 0;
+}
+
+void HasRunawayBlackPawn(TChessboard&, SquareList23& running, uint8_t*, SquareList23& failed) {
+    running.Clear();
+    failed.Clear();
 }

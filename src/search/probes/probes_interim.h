@@ -75,3 +75,32 @@ uint8_t KnightCatchDistance(int unused, int knight, int pawn);
 // listed square) opens a line or a jump for listed figure j.
 // interim: no line or jump is opened (0); the figures' freeing is not judged.
 uint8_t IsFigureFreedThrough(const TChessboard& node, int j, int i);
+
+// ---------------------------------------------------------------- White's king moves at the last ply
+// Non-zero when White succeeds with one of the king moves it examines (moves
+// that keep a line relation to the black king, Black's answers tested).
+// interim: 0 (White is never credited with such a king move).
+uint8_t TestWhiteKingMoveLines(TChessboard& node, int excluded, int flag);
+
+// ---------------------------------------------------------------- Black's captures
+// With the piece on `liftedSquare` taken off for the test, Black can take on
+// (file, rank): the king onto a square White does not defend, a black piece,
+// or en passant after a double step; in check from elsewhere only the king.
+// interim: complete, but owned by the analysers' small tests.
+bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int liftedSquare);
+
+// ---------------------------------------------------------------- bishop walks and pawn runs
+// Breadth-first bishop moves of the black piece on `square` towards the
+// squares of the first frontier (map entry 0; others negative): each square
+// reached gets the entry of the square it was reached from plus one. Always 0.
+// interim: the walk goes over empty squares and the white king's square,
+// stops after a white piece and before a black one; the squares where White
+// could take the walking piece are not left out of the frontier.
+uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList64& frontier, int square);
+
+// The black pawns that pass the pawn-run test go to `running` with a mark each
+// (0 White cannot take the pawn at once, 1 a capture looks possible but is
+// refused, 2 White can take it); those that fail with the test's flag go to
+// `failed`.
+// interim: the pawn-run test is not built; no pawn is listed.
+void HasRunawayBlackPawn(TChessboard& node, SquareList23& running, uint8_t* marks, SquareList23& failed);
