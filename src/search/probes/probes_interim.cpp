@@ -3,9 +3,19 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/queries/black_mobility.h"
+#include "chess/predicates/pass_helpers.h"
 #include "chess/queries/captures.h"
+#include "problems/problem.h"
 #include "search/probes/endgame_board_tests.h"
+#include "search/probes/stalemate.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -277,4 +287,200 @@ uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList
 void HasRunawayBlackPawn(TChessboard&, SquareList23& running, uint8_t*, SquareList23& failed) {
     running.Clear();
     failed.Clear();
+}
+
+bool IsPawnPairBesideBlackKingPattern(const TChessboard& b) {
+    const uint8_t* n = b.m_aPieceCounts;
+    if (n[CNT_WQ] || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return false;
+    const int kf = b.m_chBlackKingFile;
+    if (b.m_chBlackKingRank != 7 || kf == 0 || kf == 7) return false;
+    for (int f = kf - 1; f <= kf + 1; f += 2) {
+        if (b.At(f, 5) != WP) return false;
+        for (int r = 6; r <= 7; ++r)
+            if (b.At(f, r) || IsSquareAttackedByBlack2(b, f, r)) return false;
+    }
+    return true;
+}
+
+bool IsBlackMovelessWithoutPiece(TChessboard& node, int square) {
+    const TChessboard saved = node;
+    bool moveless;
+    {
+        TLiftedPiece lifted(node, square);
+        if (node.WhiteToMove()) {
+            if (node.m_chWhiteCheck != -1) {
+                moveless = false;
+            } else {
+                TChessboard& passed = ChildOnNextRecord(node);
+                MakeWhiteNullMove(passed);
+                moveless = IsBlackStalemated(&passed);
+            }
+        } else {
+            moveless = IsBlackStalemated(&node);
+        }
+    }
+    node = saved;
+    return moveless;
+}
+
+bool HasBlackPieceMoveWithoutMateInOne(TChessboard& node) {
+    return HasBlackPieceMove(node);
+}
+
+bool HasBlackPieceMoveWithoutQuickMate(TChessboard& node) {
+    return HasBlackPieceMove(node);
+}
+
+bool IsSquareCoveredByWhiteFromBelow(const TChessboard& node, int square) {
+    uint8_t attackers[2 * kMaxMenPerSide + 3];
+    const int n = ListWhiteAttackersOfSquare2(node, FileOf(square), RankOf(square), attackers);
+    for (int i = 0; i < n; ++i)
+        if (attackers[i] < 64 && RankOf(attackers[i]) < RankOf(square)) return true;
+    return false;
+}
+
+bool IsPawnReplyRelevant(TChessboard&, const TMove&, void*) {
+    return true;
+}
+
+bool TestKingWalkReply(TChessboard&, const SeaSnakeRecord&, void*) {
+    return false;
+}
+
+bool TestKingWalkReplyWithoutTarget(TChessboard&, void*) {
+    return false;
+}
+
+// ---------------------------------------------------------------- the set-up analyses
+namespace {
+
+template <bool EveryPawnMove> uint8_t ListLegallyMovingBlackUnits(TChessboard& node, SquareList23& out) {
+    out.Clear();
+    if (node.WhiteToMove()) {
+        if (node.m_nPlies == 0) return 0;
+        TChessboard& passed = ChildOnNextRecord(node);
+        MakeWhiteNullMove(passed);
+        return ListLegallyMovingBlackUnits<EveryPawnMove>(passed, out);
+    }
+    TMove moves[32];
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsBlackPiece(code)) continue;
+        uint8_t n = GenerateBlackPieceMoves(node, s, moves);
+        if (!EveryPawnMove && (code & KIND_MASK) == PAWN) {
+            uint8_t kept = 0;
+            for (uint8_t i = 0; i < n; ++i)
+                if (FileOf(moves[i].from) != FileOf(moves[i].to)) moves[kept++] = moves[i];
+            n = kept;
+        }
+        if (n && FilterLegalBlackMoves(node, moves, n) && out.Count() < 23) out.Add(uint8_t(s));
+    }
+    return uint8_t(out.Count());
+}
+
+uint8_t ListWaiting(TChessboard& node, bool withPawns, SquareList64& out) {
+    out.Clear();
+    int flights;
+    {
+        TLiftedPiece king(node, node.BlackKingSquare());
+        flights = CountBlackKingFlightSquares(node);
+    }
+    TMove moves[32];
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsWhitePiece(code) || (!withPawns && code == WP)) continue;
+        const uint8_t n = GenerateWhitePieceMoves(node, s, moves);
+        for (uint8_t i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(node);
+            if (!MakeWhiteMove(child, moves[i])) continue;
+            TLiftedPiece king(child, child.BlackKingSquare());
+            if (CountBlackKingFlightSquares(child) <= flights) {
+                out.Add(uint8_t(s));
+                break;
+            }
+        }
+    }
+    return uint8_t(out.Count());
+}
+
+} // namespace
+
+uint8_t ListMobileBlackUnits(TChessboard& node, int, SquareList23& out) {
+    return ListLegallyMovingBlackUnits<false>(node, out);
+}
+
+uint8_t ListMovableBlackUnits(TChessboard& node, SquareList23& out) {
+    return ListLegallyMovingBlackUnits<true>(node, out);
+}
+
+uint8_t ListMobileBlackUnitsByGeneration(TChessboard& node, SquareList23& out) {
+    return ListLegallyMovingBlackUnits<false>(node, out);
+}
+
+uint8_t CountMobileBlackUnits(TChessboard& node) {
+    SquareList23 list;
+    return ListMobileBlackUnitsByGeneration(node, list);
+}
+
+uint8_t ListWhiteWaitingUnits(TChessboard& node, int withPawns, SquareList64& out) {
+    return ListWaiting(node, withPawns != 0, out);
+}
+
+uint8_t ListWhiteWaitingPieces(TChessboard& node, int, SquareList64& out) {
+    return ListWaiting(node, false, out);
+}
+
+uint8_t MinBlackMobilityAfterWhiteMove(TChessboard&) {
+    return 0;
+}
+
+bool PruneUnblockFigures(TChessboard&, int, const TBoardSnapshot*) {
+    return true;
+}
+
+uint8_t FindWhiteKingTriangleSquare(TChessboard&) {
+    return 255;
+}
+
+void TraceSeaSnakeRoute(TChessboard&, SeaSnakeRecord& route, int) {
+    ClearSeaSnakeRecord(route);
+}
+
+bool FindSeaSnakeCandidates(TChessboard&, SeaSnakeRecord&) {
+    return false;
+}
+
+uint8_t ListWhiteCandidateMoves(TChessboard& node, int, TMove* out) {
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(node, moves);
+    uint8_t kept = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        if (MakeWhiteMove(child, moves[i])) out[kept++] = moves[i];
+    }
+    return kept;
+}
+
+uint8_t BlackKingRouteDistance(const TChessboard& node, int file, int rank) {
+    const int d = KingDistance(node.BlackKingSquare(), SquareOf(file, rank));
+    return d <= 2 ? 0 : uint8_t(d);
+}
+
+bool IsSquareNearBlackKing(const TChessboard& node, int file, int rank) {
+    const int df = Abs(file - node.m_chBlackKingFile), dr = Abs(rank - node.m_chBlackKingRank);
+    return (df <= 1 || dr <= 1) && (df > dr ? df : dr) <= 2;
+}
+
+uint8_t LookupAnalysedPositionBestDefence(TChessProblem* problem, TChessboard* node, uint32_t heuristics,
+                                          uint32_t key) {
+    try {
+        const auto& inner = problem->m_mapAnalysedPositions[(uint64_t(key) << 32) | heuristics];
+        const auto found = inner.find(BoardImage(node->m_aBoard));
+        if (found == inner.end()) return 0;
+        problem->m_nNodes.fetch_add(found->second, std::memory_order_relaxed);
+        problem->m_nNodes2.fetch_add(found->second, std::memory_order_relaxed);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
