@@ -1,0 +1,25 @@
+// What Black can still do: whether a black piece can come to cover a square
+// with one legal move, whether any other black piece can come to the defence
+// of the piece on a square, a quick geometric test whether a black piece can
+// move at all, and which black pieces have a legal move on Black's next turn.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// The black piece on `piece` has a legal move after which Black covers
+// `target`: it comes to attack the square, castling brings a rook onto its
+// line, or the move uncovers a black line piece behind it. False for a square
+// without a black piece. Squares emptied for a test are put back.
+bool CanBlackPieceCoverSquare(TChessboard& node, int piece, int target);
+// Some black piece other than the one on (file, rank) can do so.
+bool CanOtherBlackPieceCoverSquare(TChessboard& node, int file, int rank);
+// 1 when the black piece on (file, rank) can move at all by its kind (no pin
+// test); 0 for a white piece or an empty square.
+uint8_t CanPieceOnSquareMove(const TChessboard& node, int file, int rank);
+// With White to move White passes first. 1 when a black piece other than a
+// pawn has a legal move.
+uint8_t HasMobileBlackPiece(TChessboard& node);
+// With White to move White passes first. The number of black pieces with a
+// legal move; with `pawnMoves` 0 a pawn counts only with a capture.
+uint8_t CountMobileBlackPieces(TChessboard& node, int pawnMoves);
