@@ -5,10 +5,10 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
+#include "search/analysers/covering_finders.h"
 
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square) {
     const int f = FileOf(square), r = RankOf(square);

@@ -23,3 +23,9 @@ uint8_t HasMobileBlackPiece(TChessboard& node);
 // With White to move White passes first. The number of black pieces with a
 // legal move; with `pawnMoves` 0 a pawn counts only with a capture.
 uint8_t CountMobileBlackPieces(TChessboard& node, int pawnMoves);
+
+// With the piece on (liftFile, liftRank) lifted for the test: a piece newly
+// placed on (file, rank) would attack (targetFile, targetRank) as a knight (a
+// jump) or as a queen (a common line with empty squares between).
+bool PromotedPieceAttacksSquare(TChessboard& node, int liftFile, int liftRank, int file, int rank,
+                                int targetFile, int targetRank);

@@ -10,7 +10,7 @@
 // Appends to `list` (holding `count` moves) White's moves that check, leave
 // Black a single move, threaten mate after a Black pass, or keep a material
 // edge with the black king boxed in; moves already listed are skipped. The
-// list needs room for count + 248. Returns the new count.
+// list has room for 255 moves and never grows beyond. Returns the new count.
 uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list);
 // Black's legal moves (the evasions in check; otherwise every piece's moves in
 // square order and, in one-colour play, a pass). Room for 256.

@@ -12,3 +12,8 @@
 bool TestWhiteKingMoveLines(TChessboard& node, int excluded, int flag);
 bool HasSafeUnrepeatedWhiteMove(TChessboard& node, int excluded, int flag);
 
+// A white king step (one square) that opens a white line piece's line onto the
+// black king: the king stands on that line with nothing between it and the
+// black king, the step leaves the line, and the first piece behind the king is
+// a white piece that moves along it.
+bool KingStepUnmasksLine(const TChessboard& node, const TMove& move);
