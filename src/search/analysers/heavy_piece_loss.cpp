@@ -4,7 +4,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/covering_finders.h"
+#include "chess/board/lines.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ uint8_t GetLossOfSoleHeavyPiece(TChessboard& node) {
             const int pf = f + side;
             if (pf < 0 || pf > 7) continue;
             const int pawn = SquareOf(pf, r + 1);
-            if ((node.m_aBoard[pawn] & ~BLOCKED_PAWN_MARK) == BP && PinAllowsMove(node, false, pawn, s)) {
+            // A pawn on a line between its king and a white line piece counts as pinned,
+            // whichever way it takes.
+            if ((node.m_aBoard[pawn] & ~BLOCKED_PAWN_MARK) == BP && !IsDiscoveredCheckLine(node, pf, r + 1)) {
                 lost = true;
                 break;
             }
