@@ -286,25 +286,24 @@ bool CanBlackPieceCoverSquare(TChessboard& node, int piece, int target) {
     return covers || UncoversCover(node, piece, target);
 }
 
+bool IsBlackPieceHeldByPin(const TChessboard& node, int square) {
+    const uint8_t* a = node.m_aBoard;
+    const uint8_t code = a[square];
+    if (code == BK) return false;
+    if (IsBlackPawnCode(code)) {
+        // Pawns whose way stays free of a pin line however the king stands.
+        const int king = node.BlackKingSquare(), f = FileOf(square), s = square;
+        if (f == FileOf(king) && s >= 8 && a[s - 8] == EMPTY) return false;
+        if (king == s + 9 && f < 7 && (f == 0 || (s >= 9 && IsWhitePiece(a[s - 9])))) return false;
+        if (king == s + 7 && f > 0 && (f == 7 || (s >= 7 && IsWhitePiece(a[s - 7])))) return false;
+    }
+    return IsPinnedAgainstBlackKing(node, FileOf(square), RankOf(square)) != 0;
+}
+
 bool CanOtherBlackPieceCoverSquare(TChessboard& node, int file, int rank) {
     const int target = SquareOf(file, rank);
-    const uint8_t* a = node.m_aBoard;
-    const int king = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s) {
-        const uint8_t code = a[s];
-        if (s == target || !IsBlackPiece(code)) continue;
-        bool pinTest = code != BK;
-        if (IsBlackPawnCode(code)) {
-            // Pawns whose way stays free of a pin line however the king stands.
-            const int f = FileOf(s);
-            if (f == FileOf(king) && s >= 8 && a[s - 8] == EMPTY)
-                pinTest = false;
-            else if (king == s + 9 && f < 7 && (f == 0 || (s >= 9 && IsWhitePiece(a[s - 9]))))
-                pinTest = false;
-            else if (king == s + 7 && f > 0 && (f == 7 || (s >= 7 && IsWhitePiece(a[s - 7]))))
-                pinTest = false;
-        }
-        if (pinTest && IsPinnedAgainstBlackKing(node, FileOf(s), RankOf(s))) continue;
+        if (s == target || !IsBlackPiece(node.m_aBoard[s]) || IsBlackPieceHeldByPin(node, s)) continue;
         if (CanBlackPieceCoverSquare(node, s, target)) return true;
     }
     return false;

@@ -12,7 +12,12 @@
 // line, or the move uncovers a black line piece behind it. False for a square
 // without a black piece. Squares emptied for a test are put back.
 bool CanBlackPieceCoverSquare(TChessboard& node, int piece, int target);
-// Some black piece other than the one on (file, rank) can do so.
+// The black piece on `square` is left out of the cover tests of other pieces:
+// it is pinned against its king, unless it is the king or a pawn whose moves
+// keep clear of pin lines by where its king stands.
+bool IsBlackPieceHeldByPin(const TChessboard& node, int square);
+// Some black piece other than the one on (file, rank), and not held by a pin,
+// can do so.
 bool CanOtherBlackPieceCoverSquare(TChessboard& node, int file, int rank);
 // 1 when the black piece on (file, rank) can move at all by its kind (no pin
 // test); 0 for a white piece or an empty square.

@@ -1,10 +1,10 @@
 #include "search/analysers/heavy_piece_loss.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/queries/square_finders.h"
-#include "chess/board/lines.h"
 
 namespace {
 

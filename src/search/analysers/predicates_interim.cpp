@@ -10,6 +10,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/queries/captures.h"
+#include "search/analysers/cover_mobility.h"
 #include "search/analysers/safe_white_move.h"
 #include "search/findmate/findmate_services_interim.h"
 
@@ -32,23 +33,9 @@ uint8_t TestBlackPawnRun(TChessboard& node, int file, int rank, uint8_t*) {
 
 uint8_t ListBlackApproachMoves(TChessboard& node, int file, int rank, TMove* out) {
     const int target = SquareOf(file, rank);
-    const uint8_t* a = node.m_aBoard;
-    const int king = node.BlackKingSquare();
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {
-        const uint8_t code = a[s];
-        if (s == target || !IsBlackPiece(code)) continue;
-        bool pinTest = code != BK;
-        if ((code & ~BLOCKED_PAWN_MARK) == BP) {
-            const int f = FileOf(s);
-            if (f == FileOf(king) && s >= 8 && a[s - 8] == EMPTY)
-                pinTest = false;
-            else if (king == s + 9 && f < 7 && (f == 0 || (s >= 9 && IsWhitePiece(a[s - 9]))))
-                pinTest = false;
-            else if (king == s + 7 && f > 0 && (f == 7 || (s >= 7 && IsWhitePiece(a[s - 7]))))
-                pinTest = false;
-        }
-        if (pinTest && IsPinnedAgainstBlackKing(node, FileOf(s), RankOf(s))) continue;
+        if (s == target || !IsBlackPiece(node.m_aBoard[s]) || IsBlackPieceHeldByPin(node, s)) continue;
         if (PieceAttacksSquare(node, target, s)) continue;
         TMove moves[32];
         const uint8_t n = GenerateBlackPieceMoves(node, s, moves);
