@@ -290,6 +290,9 @@ struct TSearchState {
     // root drivers last proposed (root moves, promising moves, threatening
     // moves, the count proposed); a refused request clears them.
     uint8_t m_aThreadRequest[4];
+
+    // Members the White-move analysers keep here.
+    uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 
