@@ -228,7 +228,7 @@ bool TRelaxation::AlmostStrictApplies() {
         KingDistance(node.WhiteKingSquare(), bk) == 2 && BlackKingOnEdge() &&
         BlackKingHasFlightSquare(node, kf, kr) && !CanBlackKingEscapeTwoSteps(node))
         return true;
-    const int men = CountBlackMenNextToBlackKing(node), around = NeighbourSquares(kf, kr);
+    const int men = CountBlackPiecesNextToBlackKing(node), around = NeighbourSquares(kf, kr);
     if (men == around - 1) return true;
     if (n[CNT_WQ] && CountWhiteAttackersOfKingZone(node, false) >= 2 &&
         EvaluateQueenAgainstKing(node, FirstSquareHolding(node, WQ)) >= 2)

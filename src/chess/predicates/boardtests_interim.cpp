@@ -53,67 +53,6 @@ template <class Judge> bool EveryBlackReply(TChessboard& node, Judge judge) {
 
 } // namespace
 
-bool CanWhitePawnPromoteNow(const TChessboard& cb) {
-    TChessboard& b = const_cast<TChessboard&>(cb); // a pawn is lifted for the probe and put back
-    const uint8_t* a = b.m_aBoard;
-    const int check = b.m_chWhiteCheck, king = b.BlackKingSquare();
-    for (int from = 48; from < 56; ++from) {
-        if (a[from] != WP) continue;
-        int f = from & 7;
-        for (int side : {0, -1, 1}) {
-            if (f + side < 0 || f + side > 7) continue;
-            int to = from + 8 + side;
-            if (side == 0 ? a[to] != 0 : (!IsBlackPiece(a[to]) || a[to] == BK)) continue;
-            if (check != -1 && check != to) continue;
-            if (MoveExposesWhiteKing(b, f, 6, to & 7, 7)) continue;
-            TLiftedPiece pawn(b, from);
-            uint8_t found;
-            if (FindBlackCapturer(b, to & 7, 7, found)) continue;
-            if (KingDistance(to, king) <= 1 && !FindWhiteAttacker(b, to & 7, 7, found)) continue;
-            return true;
-        }
-    }
-    return false;
-}
-
-uint8_t AddCheckingAndThreatMoves(TChessboard& b, uint8_t count, TMove* list) {
-    TMove moves[248];
-    const int n = GenerateMovesOfSideToMove(b, moves);
-    for (int i = 0; i < n && count < 248; ++i) {
-        bool listed = false;
-        for (int j = 0; j < count && !listed; ++j)
-            listed = IsSameMove(list[j], moves[i]);
-        if (listed) continue;
-        TChessboard* child = &ChildOnNextRecord(b);
-        TMove move = moves[i];
-        if (MakeWhiteMove(*child, move) && child->m_chBlackCheck != -1) list[count++] = moves[i];
-    }
-    return count;
-}
-
-uint8_t FindWhitePieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out) {
-    if (KingDistance(node.WhiteKingSquare(), SquareOf(file, rank)) == 1) {
-        out = uint8_t(node.WhiteKingSquare());
-        return 1;
-    }
-    uint8_t found[16];
-    if (!FindPiecesReachingSquare(node, file, rank, found)) return 0;
-    out = found[0];
-    return 1;
-}
-
-uint8_t FindBlackPieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out) {
-    if (KingDistance(node.BlackKingSquare(), SquareOf(file, rank)) == 1) {
-        out = uint8_t(node.BlackKingSquare());
-        return 1;
-    }
-    return FindBlackCapturer(node, file, rank, out);
-}
-
-uint8_t ListBlackPiecesCoveringSquare(const TChessboard& node, int file, int rank, uint8_t* out) {
-    return ListBlackAttackersOfSquare2(node, file, rank, out);
-}
-
 uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int) {
     if (!IsBlackPiece(node.m_aBoard[from])) return 0;
     TMove moves[32];
@@ -348,16 +287,4 @@ bool AllBlackRepliesMatedShort(TChessboard& node) {
         if (!FindMateInTwoCached(copy)) return false;
     }
     return any || node.m_chBlackCheck != -1;
-}
-
-uint8_t FindHangingWhitePiece(TChessboard& node) {
-    constexpr uint8_t kKinds[3][2] = {{WQ, WQ}, {WR, WR}, {WB, WN}};
-    for (const auto& kinds : kKinds)
-        for (int s = 0; s < 64; ++s) {
-            const uint8_t code = node.m_aBoard[s];
-            if (code != kinds[0] && code != kinds[1]) continue;
-            const int f = FileOf(s), r = RankOf(s);
-            if (IsSquareAttackedByBlack(node, f, r) && !IsAttackedByWhite(node, f, r)) return uint8_t(s);
-        }
-    return NO_SQUARE;
 }

@@ -11,6 +11,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
+#include "search/analysers/covering_finders.h"
 
 using board_geometry::Abs;
 using board_geometry::FirstPieceOnRay;

@@ -19,7 +19,7 @@
 #include "registers/aggregated_register.h"
 // Calls up: the analysers' quick mate, the core's four-move test and the
 // special heuristics' queen capture.
-#include "search/analysers/analyser_predicates_interim.h"
+#include "search/analysers/quick_mate.h"
 #include "search/probes/mate_in_four.h"
 #include "search/heuristics/capture_predicates.h"
 

@@ -14,7 +14,7 @@
 #include "chess/queries/square_finders.h"
 // Calls up: the analysers' king-move test, the core's loss of the moved man
 // and the heuristics' queen capture.
-#include "search/analysers/analyser_predicates_interim.h"
+#include "search/analysers/quick_mate.h"
 #include "search/probes/moved_piece_loss.h"
 #include "search/heuristics/capture_predicates.h"
 

@@ -7,6 +7,7 @@
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/unstoppable_pawns.h"
+#include "search/analysers/covering_finders.h"
 #include "search/probes/square_geometry.h"
 
 namespace {

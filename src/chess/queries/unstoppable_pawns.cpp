@@ -13,6 +13,7 @@
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
+#include "search/analysers/covering_finders.h"
 
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square) {
     const int f = FileOf(square), r = RankOf(square);

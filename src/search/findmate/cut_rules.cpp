@@ -11,8 +11,8 @@
 #include "chess/queries/battery_lines.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/analysers/king_zone.h"
 #include "search/findmate/level_support.h"
-#include "search/heuristics/heuristics_services_interim.h"
 
 namespace findmate {
 

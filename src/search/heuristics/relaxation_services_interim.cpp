@@ -8,36 +8,6 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 
-namespace {
-
-// Black's legal moves, each handed to `visit` on a child until it answers true.
-template <class Visit> bool AnyLegalBlackMove(TChessboard& node, Visit visit) {
-    TMove moves[256];
-    int count = 0;
-    if (node.m_chBlackCheck != -1) {
-        count = GenerateBlackEvasions(node, moves);
-    } else {
-        for (int s = 0; s < 64 && count < 200; ++s)
-            if (IsBlackPiece(node.m_aBoard[s])) count += GenerateBlackPieceMoves(node, s, moves + count);
-    }
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (MakeBlackMove<false>(child, move, 0) == 0) continue;
-        if (visit(moves[i], child)) return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool HasOtherBlackPieceMove(TChessboard& node, int file, int rank) {
-    if (node.m_nPlies == 0) return false;
-    const int target = rank * 8 + file;
-    return AnyLegalBlackMove(
-        node, [target](const TMove& m, const TChessboard&) { return m.to == target && m.from != target; });
-}
-
 uint8_t CountMobileWhitePieces(TChessboard& node) {
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {

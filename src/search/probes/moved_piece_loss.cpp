@@ -4,6 +4,8 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/queries/square_finders.h"
+#include "search/analysers/exchange.h"
+#include "search/analysers/heavy_piece_loss.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"
 
@@ -27,7 +29,7 @@ class TLossOfMovedPiece {
     int m_nHeavy = -1;
 
     uint8_t Heavy() {
-        if (m_nHeavy < 0) m_nHeavy = GetLossOfWhiteHeavyPiece(c);
+        if (m_nHeavy < 0) m_nHeavy = GetLossOfSoleHeavyPiece(c);
         return uint8_t(m_nHeavy);
     }
     // max(x, H); the moved piece's own loss wins ties and clears the loss square.

@@ -2,7 +2,8 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
-#include "search/heuristics/relaxation_services_interim.h"
+#include "search/analysers/cover_mobility.h"
+#include "search/analysers/pawn_route_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"
@@ -90,7 +91,7 @@ bool CanBishopStopPawn(const TChessboard& b, int bishop, int file, int rank) {
                 return true;
             if (KingDistance(b.BlackKingSquare(), promotion) == 1 && !IsAttackedByWhite(b, file, 7)) return true;
             TChessboard copy = b;
-            return HasOtherBlackPieceMove(copy, file, 7);
+            return CanOtherBlackPieceCoverSquare(copy, file, 7);
         }
     }
     if (FileOf(bishop) == file && RankOf(bishop) > rank) return true;
@@ -103,7 +104,7 @@ bool CanBishopStopPawn(const TChessboard& b, int bishop, int file, int rank) {
 void ListFrontRunawayBlackPawns(TChessboard& node, SquareList23& list) {
     SquareList23 running, failed;
     uint8_t marks[23] = {};
-    HasRunawayBlackPawn(node, running, marks, failed);
+    ClassifyRunningBlackPawnsWithCaptures(node, running, marks, failed);
     int lowest = 8;
     for (int i = 0; i < running.Count(); ++i)
         if (marks[i] == 0 && !failed.Contains(running[i]) && RankOf(running[i]) < lowest) lowest = RankOf(running[i]);

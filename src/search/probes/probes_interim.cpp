@@ -114,118 +114,7 @@ bool CanWhiteLineBeOpened(const TChessboard& b, int fromFile, int fromRank, int 
     return OnBoard(f, r);
 }
 
-// ---------------------------------------------------------------- exchange on one square
-namespace {
-
-void RemoveEntry(uint8_t* list, uint8_t& count, int i) {
-    if (i + 1 < count && (list[i + 1] & FOUND_XRAY)) list[i + 1] &= uint8_t(~FOUND_XRAY);
-    for (int k = i; k + 1 < count; ++k)
-        list[k] = list[k + 1];
-    --count;
-}
-
-// The first direct entry of least value, or -1.
-int CheapestEntry(const TChessboard& b, const uint8_t* list, int count) {
-    int best = -1, value = 99;
-    for (int i = 0; i < count; ++i) {
-        if (list[i] >= 64) continue;
-        int v = PieceValue(b.m_aBoard[list[i]]);
-        if (v < value) value = v, best = i;
-    }
-    return best;
-}
-
-// A black piece of exactly `code` reaches (file, rank) along the rays and may go there.
-bool BlackLinePieceTakesOn(const TChessboard& b, int file, int rank, uint8_t code, const int (*rays)[2],
-                           int rayCount) {
-    const int t = SquareOf(file, rank);
-    for (int k = 0; k < rayCount; ++k) {
-        int s = board_geometry::FirstPieceOnRay(b.m_aBoard, t, rays[k][0], rays[k][1]);
-        if (s >= 0 && b.m_aBoard[s] == code && !MoveExposesBlackKing(b, FileOf(s), RankOf(s), file, rank))
-            return true;
-    }
-    return false;
-}
-
-constexpr int kBishopRays[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-constexpr int kRookRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-constexpr int kQueenRays[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-
-} // namespace
-
-uint8_t GetLeastValuablePiece(TExchangeLists& lists) {
-    const TChessboard& b = *lists.m_pBoard;
-    int i = CheapestEntry(b, lists.m_aBlackAttackers, lists.m_nBlackAttackers);
-    if (i < 0) return 0;
-    const uint8_t value = PieceValue(b.m_aBoard[lists.m_aBlackAttackers[i]]);
-    if (value == 10 && lists.m_nWhiteAttackers) return 0;
-    RemoveEntry(lists.m_aBlackAttackers, lists.m_nBlackAttackers, i);
-    return value;
-}
-
-uint8_t GetExchangeGain(TExchangeLists& lists, uint8_t value) {
-    if (!lists.m_nWhiteAttackers) return 0;
-    if (!lists.m_nBlackAttackers) return value;
-    const TChessboard& b = *lists.m_pBoard;
-    int i = CheapestEntry(b, lists.m_aWhiteAttackers, lists.m_nWhiteAttackers);
-    if (i < 0) return 0;
-    const int w = PieceValue(b.m_aBoard[lists.m_aWhiteAttackers[i]]);
-    if (w == 10) return 0;
-    RemoveEntry(lists.m_aWhiteAttackers, lists.m_nWhiteAttackers, i);
-    int answer = 0;
-    if (lists.m_nBlackAttackers) {
-        if (!lists.m_nWhiteAttackers) {
-            answer = w;
-        } else if (uint8_t d = GetLeastValuablePiece(lists)) {
-            int back = w - GetExchangeGain(lists, d);
-            answer = back > 0 ? back : 0;
-        }
-    }
-    return uint8_t(value > answer ? value - answer : 0);
-}
-
-bool CanBlackKnightTakeOn(const TChessboard& b, int file, int rank) {
-    if (!b.m_aPieceCounts[CNT_BN]) return false;
-    const int t = SquareOf(file, rank);
-    const int8_t* jumps = KnightJumps(t);
-    for (int k = 0; k < KnightJumpCount(t); ++k) {
-        int s = t + jumps[k];
-        if (b.m_aBoard[s] == BN && !MoveExposesBlackKing(b, FileOf(s), RankOf(s), file, rank)) return true;
-    }
-    return false;
-}
-
-bool CanBlackBishopTakeOn(const TChessboard& b, int file, int rank) {
-    return b.m_aPieceCounts[CNT_BB] && BlackLinePieceTakesOn(b, file, rank, BB, kBishopRays, 4);
-}
-
-bool CanBlackRookTakeOn(const TChessboard& b, int file, int rank) {
-    return b.m_aPieceCounts[CNT_BR] && BlackLinePieceTakesOn(b, file, rank, BR, kRookRays, 4);
-}
-
-bool CanBlackQueenTakeOn(const TChessboard& b, int file, int rank) {
-    return b.m_aPieceCounts[CNT_BQ] && BlackLinePieceTakesOn(b, file, rank, BQ, kQueenRays, 8);
-}
-
 // ---------------------------------------------------------------- losses of White
-uint8_t GetLossOfWhiteHeavyPiece(TChessboard& child) {
-    const uint8_t* n = child.m_aPieceCounts;
-    uint8_t code;
-    if (n[CNT_WQ] == 1)
-        code = WQ;
-    else if (n[CNT_WQ] == 0 && n[CNT_WR] == 1)
-        code = WR;
-    else
-        return 0;
-    for (int s = 0; s < 64; ++s) {
-        if (child.m_aBoard[s] != code) continue;
-        if (!IsCapturableByBlack(child, s)) return 0;
-        child.m_pSearchData->m_nLostPieceSquare = uint8_t(s);
-        return PieceValue(code);
-    }
-    return 0;
-}
-
 uint8_t RookEscapeSteps(TChessboard&, int, int) {
     return 0;
 }
@@ -240,22 +129,6 @@ uint8_t KnightCatchDistance(int, int knight, int pawn) {
 
 uint8_t IsFigureFreedThrough(const TChessboard&, int, int) {
     return 0;
-}
-
-uint8_t TestWhiteKingMoveLines(TChessboard&, int, int) {
-    return 0;
-}
-
-bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int liftedSquare) {
-    if (!node.m_aBoard[liftedSquare]) return CanBlackRetake(node, SquareOf(file, rank));
-    TChessboard saved = node;
-    bool answer;
-    {
-        TLiftedPiece lifted(node, liftedSquare);
-        answer = CanBlackRetake(node, SquareOf(file, rank));
-    }
-    node = saved;
-    return answer;
 }
 
 uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList64& frontier, int square) {
@@ -282,11 +155,6 @@ uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList
         frontier = next;
     }
     return 0;
-}
-
-void HasRunawayBlackPawn(TChessboard&, SquareList23& running, uint8_t*, SquareList23& failed) {
-    running.Clear();
-    failed.Clear();
 }
 
 bool IsPawnPairBesideBlackKingPattern(const TChessboard& b) {

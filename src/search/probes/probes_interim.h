@@ -26,38 +26,7 @@ bool FindWhitePieceAttackingSquare(const TChessboard& node, int file, int rank, 
 // interim: complete, but owned by the analysers' reach and line tests.
 bool CanWhiteLineBeOpened(const TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
 
-// ---------------------------------------------------------------- exchange on one square
-// The attackers of one square for a static exchange: White's as
-// ListWhiteAttackersOfSquare2 writes them, Black's as FindBlackAttackersOfSquare
-// (entries of 64 or more do not capture; +128 marks a piece behind another).
-struct TExchangeLists {
-    const TChessboard* m_pBoard;
-    uint8_t m_aWhiteAttackers[35];
-    uint8_t m_nWhiteAttackers;
-    uint8_t m_aBlackAttackers[35];
-    uint8_t m_nBlackAttackers;
-};
-// interim: complete, but owned by the analysers' exchange evaluation: takes
-// Black's cheapest capturer off its list and returns its value; 0 when there
-// is none, or only the king against a defended square.
-uint8_t GetLeastValuablePiece(TExchangeLists& lists);
-// interim: complete, but owned by the analysers' exchange evaluation: White's
-// gain of taking a piece of value `value` on the square, exchanges played out.
-uint8_t GetExchangeGain(TExchangeLists& lists, uint8_t value);
-// interim: the analysers' own pin test is not built; a black piece of exactly
-// that kind reaches the square and its move there does not expose its king.
-bool CanBlackKnightTakeOn(const TChessboard& node, int file, int rank);
-bool CanBlackBishopTakeOn(const TChessboard& node, int file, int rank);
-bool CanBlackRookTakeOn(const TChessboard& node, int file, int rank);
-bool CanBlackQueenTakeOn(const TChessboard& node, int file, int rank);
-
 // ---------------------------------------------------------------- losses of White
-// After a White move: what Black wins by taking White's single queen (9) or,
-// with no queen, White's single rook (5); the piece's square goes to the
-// search data's loss square.
-// interim: Black's plain capture test (IsCapturableByBlack) decides; the
-// exchange, en-passant and pawn-capture cases are not weighed.
-uint8_t GetLossOfWhiteHeavyPiece(TChessboard& child);
 // What a rook that has just moved to (file, rank) saves of its value by
 // escaping; subtracted from 5.
 // interim: 0 (the rook is taken as lost in full).
@@ -80,19 +49,6 @@ uint8_t KnightCatchDistance(int unused, int knight, int pawn);
 // interim: no line or jump is opened (0); the figures' freeing is not judged.
 uint8_t IsFigureFreedThrough(const TChessboard& node, int j, int i);
 
-// ---------------------------------------------------------------- White's king moves at the last ply
-// Non-zero when White succeeds with one of the king moves it examines (moves
-// that keep a line relation to the black king, Black's answers tested).
-// interim: 0 (White is never credited with such a king move).
-uint8_t TestWhiteKingMoveLines(TChessboard& node, int excluded, int flag);
-
-// ---------------------------------------------------------------- Black's captures
-// With the piece on `liftedSquare` taken off for the test, Black can take on
-// (file, rank): the king onto a square White does not defend, a black piece,
-// or en passant after a double step; in check from elsewhere only the king.
-// interim: complete, but owned by the analysers' small tests.
-bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int liftedSquare);
-
 // ---------------------------------------------------------------- bishop walks and pawn runs
 // Breadth-first bishop moves of the black piece on `square` towards the
 // squares of the first frontier (map entry 0; others negative): each square
@@ -101,13 +57,6 @@ bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int liftedSq
 // stops after a white piece and before a black one; the squares where White
 // could take the walking piece are not left out of the frontier.
 uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList64& frontier, int square);
-
-// The black pawns that pass the pawn-run test go to `running` with a mark each
-// (0 White cannot take the pawn at once, 1 a capture looks possible but is
-// refused, 2 White can take it); those that fail with the test's flag go to
-// `failed`.
-// interim: the pawn-run test is not built; no pawn is listed.
-void HasRunawayBlackPawn(TChessboard& node, SquareList23& running, uint8_t* marks, SquareList23& failed);
 
 // ---------------------------------------------------------------- sea-snake and special-heuristics patterns
 // Two white pawns on the sixth rank beside a black king on the eighth rank

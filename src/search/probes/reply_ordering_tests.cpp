@@ -7,6 +7,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
+#include "search/analysers/safe_white_move.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"
 #include "search/probes/white_checks.h"
@@ -74,7 +75,7 @@ bool CanBlackEscapeMate(TChessboard& node, uint8_t plies) {
         }
         return !played && node.m_chBlackCheck == -1;
     }
-    if (plies <= 1) return TestWhiteKingMoveLines(node, 255, 0) == 0;
+    if (plies <= 1) return !TestWhiteKingMoveLines(node, 255, 0);
     TMove checks[256];
     const int n = GenerateWhiteChecks(node, checks);
     for (int i = 0; i < n; ++i) {

@@ -17,6 +17,7 @@
 #include "chess/queries/square_finders.h"
 #include "chess/movegen/make_move_material.h"
 #include "problems/problem.h"
+#include "search/analysers/move_lists.h"
 #include "search/heuristics/single_queen.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/probe_helpers.h"

@@ -8,6 +8,7 @@
 #include "chess/predicates/move_direction.h"
 #include "chess/queries/battery_lines.h"
 #include "chess/queries/board_tests_en_passant.h"
+#include "search/analysers/small_tests.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"
 #include "search/probes/white_checks.h"
