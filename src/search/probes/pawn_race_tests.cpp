@@ -103,6 +103,8 @@ bool CanBishopStopPawn(const TChessboard& b, int bishop, int file, int rank) {
 
 void ListFrontRunawayBlackPawns(TChessboard& node, SquareList23& list) {
     SquareList23 running, failed;
+    running.Clear();
+    failed.Clear();
     uint8_t marks[23] = {};
     ClassifyRunningBlackPawnsWithCaptures(node, running, marks, failed);
     int lowest = 8;
