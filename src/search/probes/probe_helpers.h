@@ -6,6 +6,7 @@
 #include "chess/board/board.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/queries/board_tests_en_passant.h"
 
 namespace probes {
 
@@ -26,6 +27,33 @@ inline bool BlackCanTakeOn(const TChessboard& b, int t) {
     if (KingDistance(t, b.BlackKingSquare()) == 1 && !IsAttackedByWhite(b, f, r)) return true;
     uint8_t capturer;
     return FindBlackCapturer(b, f, r, capturer) != 0;
+}
+
+// The white pawn that has just made its double step to t can be taken en
+// passant by a black pawn beside it without exposing the black king.
+inline bool BlackTakesEnPassant(const TChessboard& c, int t) {
+    const TMove& last = c.m_LastMove;
+    if (c.m_aBoard[t] != WP || RankOf(t) != 3 || last.to != t || last.from + 16 != t) return false;
+    for (int side = -1; side <= 1; side += 2) {
+        const int f = FileOf(t) + side;
+        if (f < 0 || f > 7 || c.m_aBoard[t + side] != BP) continue;
+        if (!TestBlackMovePin(c, MakeMove4(t + side, t - 8))) return true;
+    }
+    return false;
+}
+
+// The man on `from` stands on `to` (a man there taken off), counts and slots
+// kept in step; the caller puts the node back (TNodeRestore).
+inline void ShiftMan(TChessboard& node, int from, int to) {
+    if (node.m_aBoard[to]) {
+        const uint8_t taken = node.m_aBoard[to];
+        node.m_aBoard[to] = EMPTY;
+        RemoveFromCounts(node, to, taken);
+    }
+    const uint8_t mover = node.m_aBoard[from];
+    node.m_aBoard[from] = EMPTY;
+    RemoveFromCounts(node, from, mover);
+    PutPiece(node, to, mover);
 }
 
 // A white man moving from p to t leaves a line through its king on which a

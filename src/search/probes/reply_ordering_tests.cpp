@@ -39,15 +39,7 @@ bool PawnChecksOnSide(const TChessboard& b, int kf, int kr, int qf, int farFile)
 
 // Black can take the white piece that gives check from t in the child.
 bool CheckerCanBeTaken(TChessboard& c, int t) {
-    if (probes::BlackCanTakeOn(c, t)) return true;
-    const TMove& last = c.m_LastMove;
-    if (c.m_aBoard[t] != WP || RankOf(t) != 3 || last.to != t || last.from + 16 != t) return false;
-    for (int side = -1; side <= 1; side += 2) {
-        const int f = FileOf(t) + side;
-        if (f < 0 || f > 7 || c.m_aBoard[t + side] != BP) continue;
-        if (!TestBlackMovePin(c, MakeMove4(t + side, t - 8))) return true;
-    }
-    return false;
+    return probes::BlackCanTakeOn(c, t) || probes::BlackTakesEnPassant(c, t);
 }
 
 } // namespace
@@ -107,15 +99,7 @@ bool MoveKeepsPromotionGuard(TChessboard& node, int from, int to) {
         bool held;
         {
             probes::TNodeRestore restore(node);
-            if (node.m_aBoard[to]) {
-                const uint8_t taken = node.m_aBoard[to];
-                node.m_aBoard[to] = EMPTY;
-                RemoveFromCounts(node, to, taken);
-            }
-            const uint8_t mover = node.m_aBoard[from];
-            node.m_aBoard[from] = EMPTY;
-            RemoveFromCounts(node, from, mover);
-            PutPiece(node, to, mover);
+            probes::ShiftMan(node, from, to);
             held = FindWhiteAttackersOfSquare(node, f, 0, guards) != 0 ||
                    IsAttackedByWhite(node, node.m_chBlackKingFile, node.m_chBlackKingRank);
         }

@@ -41,14 +41,6 @@ int GetAnswerCountFromMap(const TMove& move, const TMoveGroupMap& groups) {
 
 uint8_t BlackKingRoomAfterMove(TChessboard& node, int from, int to) {
     probes::TNodeRestore restore(node);
-    if (node.m_aBoard[to]) {
-        const uint8_t taken = node.m_aBoard[to];
-        node.m_aBoard[to] = EMPTY;
-        RemoveFromCounts(node, to, taken);
-    }
-    const uint8_t mover = node.m_aBoard[from];
-    node.m_aBoard[from] = EMPTY;
-    RemoveFromCounts(node, from, mover);
-    PutPiece(node, to, mover);
+    probes::ShiftMan(node, from, to);
     return BlackKingRoom(node);
 }

@@ -437,16 +437,7 @@ bool HasSafeWhiteMove(TChessboard& node) {
         }
         const int s = check >= 0 ? check : t;
         if (probes::BlackCanTakeOn(child, s)) continue;
-        const TMove& last = child.m_LastMove;
-        if (s == t && child.m_aBoard[t] == WP && RankOf(t) == 3 && last.from + 16 == t) {
-            bool taken = false;
-            for (int side = -1; side <= 1 && !taken; side += 2) {
-                const int f = FileOf(t) + side;
-                taken = f >= 0 && f <= 7 && child.m_aBoard[t + side] == BP &&
-                        !TestBlackMovePin(child, MakeMove4(t + side, t - 8));
-            }
-            if (taken) continue;
-        }
+        if (s == t && probes::BlackTakesEnPassant(child, t)) continue;
         return true;
     }
     return false;

@@ -49,19 +49,6 @@ bool KingCannotTake(const TChessboard& c, int t) {
     return KingDistance(c.BlackKingSquare(), t) > 1 || IsAttackedByWhite(c, FileOf(t), RankOf(t));
 }
 
-// A black pawn beside the white pawn that has just made its double step to t
-// can take it en passant without exposing its king.
-bool EnPassantTakes(const TChessboard& c, int t) {
-    const TMove& last = c.m_LastMove;
-    if (c.m_aBoard[t] != WP || RankOf(t) != 3 || last.to != t || last.from + 16 != t) return false;
-    for (int side = -1; side <= 1; side += 2) {
-        const int f = FileOf(t) + side;
-        if (f < 0 || f > 7 || c.m_aBoard[t + side] != BP) continue;
-        if (!TestBlackMovePin(c, MakeMove4(t + side, t - 8))) return true;
-    }
-    return false;
-}
-
 // The piece that moves from `from` to t attacks the black king from t on the current board.
 bool AttacksKingFrom(const TChessboard& b, const TMove& m) {
     const int t = m.to, king = b.BlackKingSquare();
@@ -132,7 +119,7 @@ uint8_t CollectSafeWhiteChecks(TChessboard& node, TMove* out) {
         } else if (check >= 0) {
             uint8_t capturer;
             safe = KingCannotTake(child, check) && !FindBlackCapturer(child, FileOf(check), RankOf(check), capturer) &&
-                   !EnPassantTakes(child, check);
+                   !probes::BlackTakesEnPassant(child, check);
         } else {
             safe = false;
         }
