@@ -239,6 +239,9 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_chQueenHuntSquare = -1;
     s.m_bPromotedPieceTaken = 0;
     s.m_nLostPieceSquare = NO_SQUARE;
+    s.m_nMovedFigure = 0;
+    s.m_nUnblockListLength = 0;
+    s.m_WatchedSquares.Clear();
 }
 
 void FreeSearchData(TChessboard& node) {
