@@ -237,6 +237,9 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bGeneralScoring = 0;
     s.m_chQueenHuntSquare = -1;
     s.m_bPromotedPieceTaken = 0;
+    s.m_nExtraMajorFigures = 0;
+    s.m_chMobileBlackPieceSquare = NO_SQUARE;
+    s.m_pfnPositionCallback = nullptr;
 }
 
 void FreeSearchData(TChessboard& node) {

@@ -286,6 +286,12 @@ struct TSearchState {
     // root drivers last proposed (root moves, promising moves, threatening
     // moves, the count proposed); a refused request clears them.
     uint8_t m_aThreadRequest[4];
+
+    // Members of the special heuristics' predicates.
+    uint8_t m_nExtraMajorFigures;       // added to the count of listed black rooks and queens
+    uint8_t m_chMobileBlackPieceSquare; // the last black piece the mobility counts found able to move
+    // Asked for each position the material search reaches; swapped for one call at a time.
+    bool (*m_pfnPositionCallback)(TChessboard& node);
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

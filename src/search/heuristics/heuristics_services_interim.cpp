@@ -21,21 +21,6 @@ bool HasMoreBlackKingFlightsThan(TChessboard&, int) {
     return false;
 }
 
-uint8_t IsOnLineToBlackKing(TChessboard& node, int ff, int fr, int tf, int tr, int liftedSquare) {
-    uint8_t* a = node.m_aBoard;
-    const int from = SquareOf(ff, fr), to = SquareOf(tf, tr);
-    const uint8_t moving = a[from], target = a[to], lifted = a[liftedSquare];
-    a[liftedSquare] = EMPTY;
-    a[from] = EMPTY;
-    a[to] = moving;
-    const int king = moving == BK ? to : node.BlackKingSquare();
-    const uint8_t exposed = IsSquareAttackedByWhite(node, FileOf(king), RankOf(king));
-    a[to] = target;
-    a[from] = moving;
-    a[liftedSquare] = lifted;
-    return exposed;
-}
-
 uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int dr) {
     const int square = SquareOf(file, rank);
     if (!IsBlackPiece(node.m_aBoard[square])) return 0;

@@ -18,11 +18,6 @@ const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TM
 // interim: the flight count of the analysers is not built; false.
 bool HasMoreBlackKingFlightsThan(TChessboard& node, int n);
 
-// interim: the black move from (ff, fr) to (tf, tr), with the piece on
-// `liftedSquare` taken off for the test (the pawn taken en passant), would
-// leave the black king attacked; decided by playing it on the board for a
-// moment instead of by the line tests.
-uint8_t IsOnLineToBlackKing(TChessboard& node, int ff, int fr, int tf, int tr, int liftedSquare);
 // interim: the black man on (file, rank) has a legal move that leaves the line
 // of direction (df, dr) through its square; found among its generated moves
 // (castling left out) with the legality filter instead of per kind.
