@@ -35,11 +35,6 @@ uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int d
     return FilterLegalBlackMoves(node, moves, kept) != 0;
 }
 
-uint8_t FindKingRouteStep(TChessboard&, int, uint8_t, const TPositionCacheEntry*, SquareList64& out, uint8_t) {
-    out.Clear();
-    return NO_SQUARE;
-}
-
 bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank) {
     return CanBlackRookMove(node, file, rank) || CanBlackBishopMove(node, file, rank);
 }

@@ -23,10 +23,6 @@ bool HasMoreBlackKingFlightsThan(TChessboard& node, int n);
 // (castling left out) with the legality filter instead of per kind.
 uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int dr);
 
-// interim: the depth-bounded step of the white king's sea-snake route over a
-// cached route analysis is not built: no route within `depth` (255).
-uint8_t FindKingRouteStep(TChessboard& node, int depth, uint8_t target, const TPositionCacheEntry* entry,
-                          SquareList64& out, uint8_t target2);
 
 // interim: the black queen, rook or bishop on (file, rank) has a one-square
 // step that is neither blocked nor illegal through a line to its king (the
