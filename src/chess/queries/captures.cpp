@@ -5,6 +5,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
@@ -358,4 +359,36 @@ bool CanWhiteCaptureLastMovedChecker(TChessboard& b) {
     if (KingDistance(check, b.WhiteKingSquare()) <= 1 && SafeForLiftedWhiteKing(b, check)) return true;
     uint8_t capturer;
     return CanWhiteCaptureOnSquare(b, check & 7, check >> 3, capturer) != 0;
+}
+
+uint8_t FindWhiteTakersOfSquare(TChessboard& b, int file, int rank, uint8_t& out) {
+    const int square = rank * 8 + file;
+    const int check = b.m_chWhiteCheck;
+    if (check != -1 && check != square) {
+        if (KingDistance(square, b.WhiteKingSquare()) == 1 && SafeForLiftedWhiteKing(b, square)) {
+            out = uint8_t(b.WhiteKingSquare());
+            return 1;
+        }
+        return 0;
+    }
+    if (KingDistance(square, b.WhiteKingSquare()) == 1 && SafeForLiftedWhiteKing(b, square)) {
+        out = uint8_t(b.WhiteKingSquare());
+        return 1;
+    }
+    uint8_t takers[kMaxMenPerSide];
+    if (FindPiecesReachingSquare(b, file, rank, takers)) {
+        out = takers[0];
+        return 1;
+    }
+    const TMove& last = b.m_LastMove;
+    if (rank == 4 && b.m_aBoard[square] == BP && b.m_pPrev && last.from == square + 16 && last.to == square) {
+        for (int df = -1; df <= 1; df += 2) {
+            const int f = file + df;
+            if (f >= 0 && f < 8 && b.m_aBoard[square + df] == WP && !MoveExposesWhiteKing(b, f, rank, file, rank + 1)) {
+                out = uint8_t(square + df);
+                return 1;
+            }
+        }
+    }
+    return 0;
 }

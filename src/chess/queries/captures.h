@@ -42,5 +42,11 @@ bool CanWhiteWinOnSquareAfterMove(TChessboard& node, int file, int rank, int fro
 // After the white move (played for the test with castling, promotion and en
 // passant, and the black check state recomputed) Black can take on the square.
 bool CanBlackCaptureOnAfterWhiteMove(TChessboard& node, int square, const TMove& move);
+// White can take the man on the square: in check only by taking the
+// checker; the king when next to it and the square undefended (the king
+// lifted), the men other than the king that reach it, or en passant of a
+// black pawn that has just made its double step. The first taker's square
+// goes to `out`; 0 when none.
+uint8_t FindWhiteTakersOfSquare(TChessboard& node, int file, int rank, uint8_t& out);
 // White is in single check from the piece that just moved and can take it.
 bool CanWhiteCaptureLastMovedChecker(TChessboard& node);

@@ -222,3 +222,22 @@ bool CanBlackPromoteWithThreat(TChessboard& node, int s) {
     }
     return false;
 }
+
+bool HasWhitePromotionThreat(TChessboard& node) {
+    if (CanWhitePawnPromoteNow(node)) return true;
+    if (node.m_chWhiteCheck != -1) return false;
+    for (int s = 40; s < 48; ++s) {
+        if (node.m_aBoard[s] != WP) continue;
+        const int f = s & 7;
+        for (int df = -1; df <= 1; ++df) {
+            const int to = s + 8 + df;
+            if (f + df < 0 || f + df > 7) continue;
+            const uint8_t target = node.m_aBoard[to];
+            if (df == 0 ? target != EMPTY : !IsBlackPiece(target) || target == BK) continue;
+            if (MoveExposesWhiteKing(node, f, 5, f + df, 6)) continue;
+            TMovedPiece moved(node, s, to, 0);
+            if (IsWhitePawnUnstoppable(node, to)) return true;
+        }
+    }
+    return false;
+}

@@ -15,6 +15,10 @@
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square);
 // Some white pawn on the seventh rank (squares 48-63, in order) is unstoppable.
 bool HasUnstoppableWhitePawn(const TChessboard& node);
+// White, to move, can promote at once, or a white pawn's step from the sixth
+// to the seventh rank (a push or a capture that leaves no pin) makes a pawn
+// that Black cannot stop.
+bool HasWhitePromotionThreat(TChessboard& node);
 
 // Black pawns in front of (file, rank) on the ranks above it up to rank 6: on
 // the file itself from the next rank, on the two neighbouring files from the

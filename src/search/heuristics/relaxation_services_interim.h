@@ -17,10 +17,6 @@ bool HasOtherBlackPieceMove(TChessboard& node, int file, int rank);
 // square Black does not attack); the race estimates answer false.
 bool CanWhitePawnPromoteSafely(TChessboard& node, int square);
 
-// interim: the unblock-figure exceptions are not built; the white pieces
-// (king included) with at least one legal move.
-uint8_t CountMobileWhitePieces(TChessboard& node);
-
 // interim: the queen-against-king evaluation is not built; 0.
 uint8_t EvaluateQueenAgainstKing(TChessboard& node, int queenSquare);
 
