@@ -4,6 +4,7 @@
 
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
@@ -190,4 +191,20 @@ int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves) {
         if (mated) ++passing;
     }
     return passing;
+}
+
+uint8_t AreAllBlackRepliesKnownMates(TChessboard& node, int) {
+    TMove replies[256];
+    const int n = GenerateBlackReplies(node, replies);
+    int legal = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = replies[i];
+        const int8_t result = MakeBlackMove(child, move, 0);
+        if (result == 0) continue;
+        if (result < 0) return 0;
+        ++legal;
+    }
+    if (legal == 0) return node.m_chBlackCheck != -1 ? 1 : 0;
+    return 255;
 }

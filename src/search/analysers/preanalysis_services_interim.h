@@ -92,3 +92,9 @@ uint8_t GenerateSeaSnakeRootMoves(TChessboard* node, TMove* out);
 // that are legal and check, or after which Black, passing, is mated within
 // two moves (the cached mate-in-two test).
 int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves);
+
+// interim: the temporary and global registers are not consulted. After a
+// White move (Black to move): 0 when a legal reply ends White's win on
+// material, 1 when Black has no legal reply and is in check, otherwise 255
+// (some reply unknown).
+uint8_t AreAllBlackRepliesKnownMates(TChessboard& node, int flag);
