@@ -31,3 +31,16 @@ uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int d
 bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int flag);
+
+// interim: the hashed short-mate search is missing; the short mate test of
+// the node's budget (IsShortMate, at most five plies) answers, so a mate it
+// reports is real.
+bool FindShortMateHashed(TChessboard& node);
+
+// interim: complete by their service lines, owned by the sea-snake reply
+// tests. White passes on its plies (not out of check); on Black's ply a
+// positive value as soon as a black piece other than a pawn has a legal move
+// after which White has no mate in one (the quick-mate form: nor a mate
+// within three plies); 0 otherwise.
+int8_t HasBlackPieceMoveWithoutMateInOne(TChessboard& node);
+int8_t HasBlackPieceMoveWithoutQuickMate(TChessboard& node);
