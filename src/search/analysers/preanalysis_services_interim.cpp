@@ -208,3 +208,7 @@ uint8_t AreAllBlackRepliesKnownMates(TChessboard& node, int) {
     if (legal == 0) return node.m_chBlackCheck != -1 ? 1 : 0;
     return 255;
 }
+
+uint8_t TestWhiteKingMoveLines(TChessboard&, uint8_t, uint8_t) {
+    return 0;
+}

@@ -98,3 +98,7 @@ int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves);
 // material, 1 when Black has no legal reply and is in check, otherwise 255
 // (some reply unknown).
 uint8_t AreAllBlackRepliesKnownMates(TChessboard& node, int flag);
+
+// interim: the king-move line test of the short mate search is missing: no
+// move is accepted (0), so its callers fall back on their other tests.
+uint8_t TestWhiteKingMoveLines(TChessboard& node, uint8_t mode, uint8_t flag);
