@@ -44,3 +44,17 @@ bool FindShortMateHashed(TChessboard& node);
 // within three plies); 0 otherwise.
 int8_t HasBlackPieceMoveWithoutMateInOne(TChessboard& node);
 int8_t HasBlackPieceMoveWithoutQuickMate(TChessboard& node);
+
+// interim: the special-heuristics position test is missing; every position
+// passes (0). `move` is the reply record the test may mark, or null.
+uint8_t TestSpecialHeuristics(TChessboard& node, TMove* move);
+
+// interim: complete by its service line, owned by the black defence
+// counters. Black to move: 0 when the lifted black king has more flight
+// squares than allowed (1, or 2 with an excluded square), when a reply ends
+// White's win on material, or when Black has two or more real defences; 1
+// with the only real defence in `defence`; 2 when Black has none (mated, or
+// every reply to a check allows a mate in one). Replies onto `excluded` are
+// not looked at; a reply to a check that allows a mate in one, neither takes
+// the checker nor is a king move, is no real defence.
+uint8_t FindOnlyBlackDefence(TChessboard& node, TMove& defence, uint8_t excluded);
