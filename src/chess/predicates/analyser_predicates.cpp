@@ -59,7 +59,7 @@ bool RepeatsPosition(const TChessboard& reply) {
 } // namespace
 
 bool FindShortMateWithoutRepetition(TChessboard& node, uint16_t depth) {
-    if (depth == 0) return false;
+    if (depth == 0 || !node.WhiteToMove()) return false;
     if (depth < 3 && IsMateInOne(node)) return true;
     if (depth == 1) return TestWhiteKingMoveLines(node, 0xFF, 0) != 0;
     // Without a black reply and a white answer left, only a mate in one can do.
@@ -102,7 +102,7 @@ bool HasNonBlackNeighbourSquare(const TChessboard& board, int file, int rank) {
 }
 
 bool DoesCheckKeepSquareControlled(TChessboard& node, int key, const TMove& move) {
-    if (key < 0 || key >= 64) return false;
+    if (key < 0 || key >= 64 || node.m_nPlies < 2 || !node.WhiteToMove()) return false;
     TChessboard& child = ChildOnNextRecord(node);
     TMove m = move;
     if (!MakeWhiteMove(child, m)) return false;
@@ -129,6 +129,7 @@ bool DoesCheckKeepSquareControlled(TChessboard& node, int key, const TMove& move
 }
 
 bool HasUsefulBlackPieceMove(TChessboard& node, int square) {
+    if (node.m_nPlies == 0) return false;
     const bool pawn = IsPawnCode(node.m_aBoard[square]);
     TMove moves[32];
     const uint8_t n = GenerateBlackPieceMoves(node, square, moves);

@@ -168,7 +168,7 @@ uint8_t FindWhiteKingApproachSquare(TChessboard& node, int p, int q, const SeaSn
 }
 
 bool IsQuietMoveDecisive(TChessboard& node, int from, int to, int excluded) {
-    if (node.m_nPlies < 2) return false;
+    if (node.m_nPlies < 2 || !node.WhiteToMove()) return false;
     TChessboard& child = ChildOnNextRecord(node);
     TMove move = MakeMove4(from, to);
     if (!MakeWhiteMove(child, move)) return false;
@@ -190,7 +190,7 @@ bool IsQuietMoveDecisive(TChessboard& node, int from, int to, int excluded) {
 }
 
 uint8_t FindWhiteMoveWithShortMateReplies(TChessboard& node, TMove* out) {
-    if (node.m_nPlies == 0) return 0;
+    if (node.m_nPlies == 0 || !node.WhiteToMove()) return 0;
     // With the last ply only a mating move leaves Black no reply to answer.
     if (node.m_nPlies == 1) {
         if (!node.m_pSearchData || !FindMateInOneMove(node)) return 0;

@@ -60,6 +60,7 @@ bool MovedPieceStands(TChessboard& node, const TMove& move) {
 } // namespace
 
 bool HasBlackReplyCutOrShortMate(TChessboard& node) {
+    if (node.m_nPlies == 0) return false;
     TMove replies[256];
     const int n = GenerateBlackReplies(node, replies);
     for (int i = 0; i < n; ++i) {
@@ -98,6 +99,7 @@ uint8_t ClassifyBlackMobility(TChessboard& node) {
 }
 
 bool FindMateWithSingleDefences(TChessboard& node, uint16_t budget) {
+    if (!node.WhiteToMove() || node.m_nPlies == 0) return false;
     if (IsMateInOne(node)) return true;
     const int m = std::min<int>(node.m_nPlies, budget);
     if (m <= 1) return false;

@@ -134,6 +134,7 @@ uint8_t CountMovableBlackPieces(TChessboard& node) {
 }
 
 uint8_t CountFreeBlackPieceMoves(TChessboard& node, int square) {
+    if (node.m_nPlies == 0) return 0;
     TMove moves[32];
     const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
     uint8_t count = 0;
@@ -175,6 +176,7 @@ uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node) {
         MakeWhiteNullMove(child);
         return CountBlackPiecesWithFreeMoves(child);
     }
+    if (node.m_nPlies == 0) return 0;
     const int checker = CheckingSquareBeforePass(node, true);
     uint8_t count = 0;
     bool forgiven = false;
@@ -217,6 +219,7 @@ uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node) {
 }
 
 bool AreAllBlackRepliesMatedInFour(TChessboard& node) {
+    if (node.m_nPlies == 0) return node.m_chBlackCheck != -1 && !BlackHasLegalMove(node);
     TMove replies[256];
     const int n = GenerateBlackReplies(node, replies);
     int legal = 0;

@@ -194,6 +194,7 @@ int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves) {
 }
 
 uint8_t AreAllBlackRepliesKnownMates(TChessboard& node, int) {
+    if (node.m_nPlies == 0) return 255;
     TMove replies[256];
     const int n = GenerateBlackReplies(node, replies);
     int legal = 0;

@@ -145,6 +145,7 @@ bool ReduceToGlobalRegisterPosition(TChessboard& node) {
 }
 
 bool CanWhiteStalemateInOne(TChessboard& node) {
+    if (!node.WhiteToMove() || node.m_nPlies == 0) return false;
     uint8_t listed[16];
     int nListed = 0;
     for (int s = 0; s < 64 && nListed < 16; ++s) {

@@ -45,6 +45,7 @@ bool HasBlackRealPiece(const TChessboard& node) {
 }
 
 bool CanWhiteKeepBlackKingOnEdge(TChessboard& node) {
+    if (!node.WhiteToMove() || node.m_nPlies == 0) return false;
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(node, moves);
     for (int i = 0; i < n; ++i) {
@@ -114,7 +115,7 @@ bool IsLastMoveReversal(const TChessboard& node) {
 }
 
 bool FindMaterialWinningLine(TChessboard& node, int depth, int balance) {
-    if (depth <= 0 || node.m_nPlies < 1 || !node.WhiteToMove() || !node.m_pSearchData) return false;
+    if (depth <= 0 || node.m_nPlies < 2 || !node.WhiteToMove() || !node.m_pSearchData) return false;
     TMove captures[256];
     int n = 0;
     for (int s = 0; s < 64 && n < 220; ++s)

@@ -148,7 +148,7 @@ uint16_t GetWhitePromotionDistance(const TChessboard& node) {
 }
 
 bool CanWhiteCaptureIntoKnownMate(TChessboard& node, int) {
-    if (node.m_nPlies <= 1) return false;
+    if (node.m_nPlies <= 1 || !node.WhiteToMove()) return false;
     const uint8_t* n = node.m_aPieceCounts;
     const int black = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] + n[CNT_BP];
     const int white = n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] + n[CNT_WP];
@@ -187,7 +187,7 @@ uint8_t GetSafePromotionDistance(TChessboard& node, bool allowCaptures) {
 }
 
 uint8_t GetPromotionDistanceAfterKingRecapture(TChessboard& node, int square) {
-    if (square < 0 || square >= 64) return 0xFF;
+    if (square < 0 || square >= 64 || !node.WhiteToMove()) return 0xFF;
     const uint8_t* n = node.m_aPieceCounts;
     const int officers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
     if (officers > 1 || (officers == 1 && !(IsBlackPiece(node.m_aBoard[square]) && node.m_aBoard[square] >= 0x84)))
@@ -204,6 +204,7 @@ uint8_t GetPromotionDistanceAfterKingRecapture(TChessboard& node, int square) {
 }
 
 bool CanBlackStopSixthRankPawn(TChessboard& node, int pawn) {
+    if (!node.WhiteToMove() || node.m_nPlies == 0) return true;
     const int f = FileOf(pawn);
     const int check = node.m_chWhiteCheck;
     auto stopsAfter = [&](int to) {
@@ -308,7 +309,7 @@ bool CanBlackKeepSquareAgainstAllWhiteMoves(TChessboard& node, int square) {
 }
 
 bool DoAllWhiteMovesLetBlackStopPawn(TChessboard& node, int square) {
-    if (node.m_nPlies <= 1) return false;
+    if (node.m_nPlies <= 1 || !node.WhiteToMove()) return false;
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(node, moves);
     for (int i = 0; i < n; ++i) {

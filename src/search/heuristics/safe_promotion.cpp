@@ -109,6 +109,7 @@ bool WhitePromotesOnItsMove(TChessboard& node) {
 
 // Black to move: every legal reply leaves White a winning promotion line.
 bool EveryBlackReplyLetsWhitePromote(TChessboard& node) {
+    if (node.m_nPlies == 0) return false;
     TMove replies[256];
     const int n = GenerateBlackReplies(node, replies);
     int legal = 0;
@@ -159,7 +160,7 @@ bool WillWhitePawnPromote(TChessboard& node) {
 bool CanWhiteCaptureOnSquareAndPromote(TChessboard& node, int square) {
     bool seventh = false;
     for (int s = 48; s < 64 && !seventh; ++s) seventh = node.m_aBoard[s] == WP;
-    if (!seventh || square < 0 || square >= 64) return false;
+    if (!seventh || square < 0 || square >= 64 || !node.WhiteToMove() || node.m_nPlies == 0) return false;
     TMove captures[32];
     const uint8_t count = ListWhiteCapturesOnSquare(node, square, captures);
     for (int i = 0; i < count; ++i) {

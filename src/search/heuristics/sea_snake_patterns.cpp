@@ -119,6 +119,7 @@ bool HasRunningBlackPawn(TChessboard& node) {
 }
 
 bool FindBlackEscapeReply(TChessboard& node, TMove& reply) {
+    if (node.WhiteToMove() || node.m_nPlies == 0) return false;
     TMove replies[256];
     const int n = GenerateBlackReplies(node, replies);
     for (int i = 0; i < n; ++i) {
@@ -135,6 +136,7 @@ bool FindBlackEscapeReply(TChessboard& node, TMove& reply) {
 }
 
 uint8_t ListSeaSnakeEntryMoves(TChessboard& node, TMove* out) {
+    if (!node.WhiteToMove() || node.m_nPlies < 2) return 0;
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(node, moves);
     uint8_t count = 0;

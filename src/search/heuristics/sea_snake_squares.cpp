@@ -269,6 +269,8 @@ uint8_t ListWhiteKingMateSquares(TChessboard& node, SquareList64& out, const TMo
         work = &child;
     }
     TChessboard& w = *work;
+    // A black reply and White's short mate after it need three plies.
+    if (w.m_nPlies < 3) return 0;
     const uint32_t heuristics = w.m_nHeuristics, key = w.m_nSubproblemKey;
     if (w.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
         w.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);

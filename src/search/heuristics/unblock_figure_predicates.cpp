@@ -81,7 +81,7 @@ bool IsSquareOnWhiteMajorLine(const TChessboard& board, int file, int rank) {
 bool CanWhiteCaptureOnSquareKeepingPromotion(TChessboard& node, int square) {
     bool seventh = false;
     for (int s = 48; s < 64 && !seventh; ++s) seventh = node.m_aBoard[s] == WP;
-    if (!seventh || node.m_nPlies <= 2 || square < 0 || square >= 64) return false;
+    if (!seventh || !node.WhiteToMove() || node.m_nPlies <= 2 || square < 0 || square >= 64) return false;
     if (node.m_chWhiteCheck != -1 && node.m_chWhiteCheck != square) return false;
     TMove captures[32];
     const uint8_t count = ListWhiteCapturesOnSquare(node, square, captures);
@@ -143,6 +143,7 @@ bool CanWhitePawnBackUpSquare(TChessboard& node, int square) {
 }
 
 bool CanWhitePawnMoveToSquareWin(TChessboard& node, int square) {
+    if (!node.WhiteToMove() || node.m_nPlies < 2) return false;
     TMove moves[16];
     const uint8_t n = GenerateWhitePawnMovesToSquare(node, moves, square);
     for (int i = 0; i < n; ++i) {

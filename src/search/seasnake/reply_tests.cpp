@@ -2,6 +2,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mate_in_two.h"
@@ -20,6 +21,8 @@ bool WhiteManBelow(const TChessboard& node, int square) {
 } // namespace
 
 bool AllBlackRepliesLoseQuicklySeaSnake(TChessboard& node, const SeaSnakeRecord& record) {
+    // No ply left for a black move: only a mate already on the board counts.
+    if (node.m_nPlies == 0) return node.m_chBlackCheck != -1 && !BlackHasLegalMove(node);
     TMove replies[256];
     const int n = GenerateBlackReplies(node, replies);
     int legal = 0, passed = 0;
