@@ -43,8 +43,8 @@ bool PromotesSafely(TChessboard& node, int pawn, int target, bool capture) {
             }
         }
     }
-    if (guarded) return true;
-    return safe && !MoveExposesWhiteKing(node, pf, 6, tf, 7);
+    // A pawn pinned off its line may not take, guarded or not.
+    return (safe || guarded) && !MoveExposesWhiteKing(node, pf, 6, tf, 7);
 }
 
 // The seventh-rank scan, White to move.
