@@ -227,6 +227,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_nPassHeuristics = 0;
 
     s.m_bInRootOrdering = s.m_nOrderingNesting = s.m_bInDefenceOrdering = 0;
+    s.m_pDefenceOrderingNode = nullptr;
     s.m_nHandOverFlag = 0;
     s.m_bMovesLogOn = 1;
     // The reset drops the handle; a file this search data opened itself is closed.
@@ -240,6 +241,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_nExtraMajorFigures = 0;
     s.m_chMobileBlackPieceSquare = NO_SQUARE;
     s.m_pfnPositionCallback = nullptr;
+    s.m_nLostPieceSquare = NO_SQUARE;
 }
 
 void FreeSearchData(TChessboard& node) {

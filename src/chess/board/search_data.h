@@ -239,6 +239,7 @@ struct TSearchState {
     uint8_t m_bInRootOrdering;
     uint8_t m_nOrderingNesting;
     uint8_t m_bInDefenceOrdering;
+    TChessboard* m_pDefenceOrderingNode; // the node the outermost running defence ordering orders
     uint8_t m_nHandOverCount;
     TMove* m_pHandOverMoves;
     uint8_t m_nHandOverFlag;
@@ -276,6 +277,9 @@ struct TSearchState {
     uint8_t m_aBlackLossCodes[4];
     // Form of the timed king-route search: 0 the third, 1 the second, 2+ the first.
     uint8_t m_nKingRouteVariant;
+    // The test the material-gain search asks of the positions it reaches; the
+    // caller installs its own and puts the previous one back afterwards.
+    bool (*m_pfnGainTest)(TChessboard& node);
 
     // Members the FindMate levels keep here.
     uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
@@ -292,6 +296,8 @@ struct TSearchState {
     uint8_t m_chMobileBlackPieceSquare; // the last black piece the mobility counts found able to move
     // Asked for each position the material search reaches; swapped for one call at a time.
     bool (*m_pfnPositionCallback)(TChessboard& node);
+    // Members the White-move analysers keep here.
+    uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

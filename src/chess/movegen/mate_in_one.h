@@ -21,7 +21,8 @@ bool FindMateInOneMove(TChessboard& node);
 // order) with the test applied to each candidate: the mate test, the mate
 // test that records the move found, the mating-check test, or the
 // mating-check test that records the move found.
-enum class CheckCandidateTest : uint8_t { Mate, MateRecorded, MatingCheck, MatingCheckRecorded };
+// MateByMoveMaker is the mate test with every candidate made by MakeWhiteMove.
+enum class CheckCandidateTest : uint8_t { Mate, MateRecorded, MatingCheck, MatingCheckRecorded, MateByMoveMaker };
 template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& node);
 
 // The flight squares of the black king, counting only the attacks of the white

@@ -75,21 +75,21 @@ uint8_t GenerateWhitePawnMovesToSquare(const TChessboard& b, TMove* list, int sq
     const uint8_t* a = b.m_aBoard;
     const int file = square & 7, rank = square >> 3;
     uint8_t n = 0;
-    if (rank < 2 || !b.m_aPieceCounts[CNT_WP]) return 0;
-    auto add = [&](int from) {
+    auto put = [&](int from) {
         if (rank == 7) {
-            for (uint8_t kind : {PROMO_QUEEN, PROMO_KNIGHT, PROMO_ROOK, PROMO_BISHOP})
-                list[n++] = MakeMove4(from, square, kind);
+            for (uint8_t kind : {PROMO_QUEEN, PROMO_KNIGHT, PROMO_ROOK, PROMO_BISHOP}) Put(list, n, from, square, kind);
         } else {
-            list[n++] = MakeMove4(from, square, 0);
+            Put(list, n, from, square);
         }
     };
+    if (rank < 2) return 0;
     if (IsBlackPiece(a[square]) && a[square] != BK) {
-        if (file > 0 && a[square - 9] == WP) add(square - 9);
-        if (file < 7 && a[square - 7] == WP) add(square - 7);
-    } else if (a[square] == EMPTY) {
-        if (a[square - 8] == WP) add(square - 8);
-        if (rank == 3 && a[square - 8] == EMPTY && a[square - 16] == WP) add(square - 16);
+        if (file > 0 && a[square - 9] == WP) put(square - 9);
+        if (file < 7 && a[square - 7] == WP) put(square - 7);
+    }
+    if (!a[square]) {
+        if (a[square - 8] == WP) put(square - 8);
+        else if (rank == 3 && !a[square - 8] && a[square - 16] == WP) put(square - 16);
     }
     return n;
 }

@@ -11,10 +11,10 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/position_predicates_interim.h"
+#include "search/heuristics/capture_predicates.h"
+#include "chess/predicates/cut_rule_predicates.h"
 #include "forcedmate/forcedmate_services_interim.h"
 #include "problems/problem.h"
-#include "search/analysers/preanalysis_services_interim.h"
 
 namespace {
 
@@ -61,7 +61,9 @@ bool RepeatsPosition(const TChessboard& reply) {
 bool FindShortMateWithoutRepetition(TChessboard& node, uint16_t depth) {
     if (depth == 0 || !node.WhiteToMove()) return false;
     if (depth < 3 && IsMateInOne(node)) return true;
-    if (depth == 1) return TestWhiteKingMoveLines(node, 0xFF, 0) != 0;
+    // The last White move must mate: the king-line test only finds a move that
+    // keeps the moved piece safe, which is no mate.
+    if (depth == 1) return false;
     // Without a black reply and a white answer left, only a mate in one can do.
     if (node.m_nPlies < 3) return IsMateInOne(node) != 0;
     TMove candidates[256];

@@ -12,7 +12,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/move_direction.h"
 #include "chess/predicates/move_list_scoring.h"
-#include "chess/predicates/position_predicates_interim.h"
+#include "chess/predicates/mate_by_safe_checks.h"
 #include "chess/queries/battery_lines.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/king_neighbourhood.h"

@@ -2,6 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
 #include "chess/board/node_queries.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
@@ -12,11 +13,13 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/position_predicates_interim.h"
+#include "search/heuristics/capture_predicates.h"
 #include "chess/queries/unstoppable_pawns.h"
-#include "search/findmate/findmate_services_interim.h"
+#include "search/findmate/core_predicates_interim.h"
 #include "search/heuristics/relaxation_predicates.h"
-#include "search/probes/black_unit_mobility.h"
+#include "chess/queries/piece_mobility.h"
+#include "chess/queries/unstoppable_pawns.h"
+#include "search/analysers/small_tests.h"
 
 namespace {
 
@@ -100,6 +103,28 @@ template <Note N> uint8_t CountBlackOfficersThatMove(TChessboard& node, int limi
         if (++count >= limit) break;
     }
     return count;
+}
+
+// White, to move, promotes at once, or a white pawn's step from the sixth to
+// the seventh rank (a push or a capture that leaves no pin) makes a pawn that
+// Black cannot stop. (The analysers' seventh-rank threat test has no sixth-rank step.)
+bool WhiteThreatensToPromote(TChessboard& node) {
+    if (CanWhitePawnPromoteNow(node)) return true;
+    if (node.m_chWhiteCheck != -1) return false;
+    for (int s = 40; s < 48; ++s) {
+        if (node.m_aBoard[s] != WP) continue;
+        const int f = FileOf(s);
+        for (int df = -1; df <= 1; ++df) {
+            const int to = s + 8 + df;
+            if (f + df < 0 || f + df > 7) continue;
+            const uint8_t target = node.m_aBoard[to];
+            if (df == 0 ? target != EMPTY : !IsBlackPiece(target) || target == BK) continue;
+            if (MoveExposesWhiteKing(node, f, 5, f + df, 6)) continue;
+            TMovedPiece moved(node, s, to, 0);
+            if (IsWhitePawnUnstoppable(node, to)) return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -200,7 +225,7 @@ uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node) {
                 checkOrEscape = true;
                 break;
             }
-            if (IsMateInOne(child) || HasWhitePromotionThreat(child)) continue;
+            if (IsMateInOne(child) || WhiteThreatensToPromote(child)) continue;
             if (GetLastMoveCheckKind(child) == 0)
                 free = true;
             else

@@ -66,3 +66,10 @@ uint8_t PickLeastValuablePiece(const TChessboard& board, int count, const uint8_
 // `square` pins against the black king along a clear line, or 0. A black line
 // piece of the same line kind is not pinned (it can move along the line).
 uint8_t FindPinnedBlackPiece(const TChessboard& board, int square);
+
+// The first white attacker other than the king, in the finders' order (pawns,
+// knights, diagonals, lines): 1 and its square in `out`, with FOUND_PINNED
+// added when taking on the square would leave a pin line; 0 with `out` untouched.
+inline uint8_t FindWhiteAttackerExceptKing(const TChessboard& board, int file, int rank, uint8_t& out) {
+    return FindWhiteCapturer(board, file, rank, out);
+}

@@ -15,10 +15,6 @@
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square);
 // Some white pawn on the seventh rank (squares 48-63, in order) is unstoppable.
 bool HasUnstoppableWhitePawn(const TChessboard& node);
-// White, to move, can promote at once, or a white pawn's step from the sixth
-// to the seventh rank (a push or a capture that leaves no pin) makes a pawn
-// that Black cannot stop.
-bool HasWhitePromotionThreat(TChessboard& node);
 
 // Black pawns in front of (file, rank) on the ranks above it up to rank 6: on
 // the file itself from the next rank, on the two neighbouring files from the
@@ -48,3 +44,20 @@ bool CanBlackPawnAdvanceAfterKingMove(TChessboard& node, int square);
 // guards and that no black man covers, every other promotion square of that
 // pawn being guarded by White and out of Black's reach.
 bool CanBlackPromoteWithThreat(TChessboard& node, int square);
+
+// ---------------------------------------------------------------- pawn races
+// The black pawns other than the one on `square` that can push onto an empty
+// square (not onto a pendulum square of the sea-snake description under
+// SH_SEASNAKE) or take a white piece diagonally below, without leaving a pin line.
+uint8_t CountMobileBlackPawnsExcept(const TChessboard& node, int square);
+// The estimate that the white pawn on `square` promotes in the plies left:
+// at once from the seventh rank, in a race Black's pieces cannot join, or
+// with White's pieces able to escort it past the black pawns.
+bool CanWhitePawnPromoteSafely(TChessboard& node, int square);
+// Some white pawn, scanned from a1, cannot be stopped and has enough of
+// White's moves left to reach the eighth rank (m_nPlies / 2 + 1 >= 7 - rank).
+bool CanWhitePawnPromoteInTime(TChessboard& node);
+// A white pawn on (file, rank) could get to `target` by pushes onto empty
+// squares or squares with a black pawn, and diagonal steps onto squares
+// holding a white piece.
+bool CanWhitePawnPathReach(const TChessboard& node, int file, int rank, int target);

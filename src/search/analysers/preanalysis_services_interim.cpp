@@ -4,7 +4,6 @@
 
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
-#include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
@@ -166,50 +165,5 @@ bool DetectSeaSnakeAfterPreamble(TChessboard*) {
     return false;
 }
 uint8_t GenerateSeaSnakeRootMoves(TChessboard*, TMove*) {
-    return 0;
-}
-
-int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves) {
-    int passing = 0;
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = *NextStackRecord(*node);
-        child = *node;
-        child.m_pPrev = node;
-        TMove m = moves[i];
-        if (!MakeWhiteMove<false>(child, m)) continue;
-        if (child.m_chBlackCheck != -1) {
-            ++passing;
-            continue;
-        }
-        if (child.m_nPlies < 2) continue;
-        TChessboard& passed = ChildOnNextRecord(child);
-        if (!MakeBlackNullMove(passed)) continue;
-        // The mate-in-two test looks three plies deep.
-        const uint16_t plies = passed.m_nPlies;
-        if (plies >= 3) passed.m_nPlies = 3;
-        const bool mated = plies >= 3 ? FindMateInTwoCached(passed) != 0 : IsMateInOne(passed) != 0;
-        if (mated) ++passing;
-    }
-    return passing;
-}
-
-uint8_t AreAllBlackRepliesKnownMates(TChessboard& node, int) {
-    if (node.m_nPlies == 0) return 255;
-    TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
-    int legal = 0;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = replies[i];
-        const int8_t result = MakeBlackMove(child, move, 0);
-        if (result == 0) continue;
-        if (result < 0) return 0;
-        ++legal;
-    }
-    if (legal == 0) return node.m_chBlackCheck != -1 ? 1 : 0;
-    return 255;
-}
-
-uint8_t TestWhiteKingMoveLines(TChessboard&, uint8_t, uint8_t) {
     return 0;
 }

@@ -87,18 +87,3 @@ void PrepareSeaSnakeRoot(TChessboard* node);
 bool DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* moves);
 bool DetectSeaSnakeAfterPreamble(TChessboard* node);
 uint8_t GenerateSeaSnakeRootMoves(TChessboard* node, TMove* out);
-
-// interim: the register look-ups of the pass tests are not built. The moves
-// that are legal and check, or after which Black, passing, is mated within
-// two moves (the cached mate-in-two test).
-int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves);
-
-// interim: the temporary and global registers are not consulted. After a
-// White move (Black to move): 0 when a legal reply ends White's win on
-// material, 1 when Black has no legal reply and is in check, otherwise 255
-// (some reply unknown).
-uint8_t AreAllBlackRepliesKnownMates(TChessboard& node, int flag);
-
-// interim: the king-move line test of the short mate search is missing: no
-// move is accepted (0), so its callers fall back on their other tests.
-uint8_t TestWhiteKingMoveLines(TChessboard& node, uint8_t mode, uint8_t flag);

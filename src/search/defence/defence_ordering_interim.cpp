@@ -4,7 +4,16 @@
 #include "search/findmate/level_support.h"
 
 template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
-    findmate::TNestingGuard nesting(node->m_pSearchData->m_bInDefenceOrdering);
+    TSearchData& sd = *node->m_pSearchData;
+    // The outermost ordering's node, which the register probes of the replies read.
+    TChessboard* const outerNode = sd.m_pDefenceOrderingNode;
+    if (sd.m_bInDefenceOrdering == 0) sd.m_pDefenceOrderingNode = node;
+    findmate::TNestingGuard nesting(sd.m_bInDefenceOrdering);
+    struct TRestoreNode {
+        TSearchData& sd;
+        TChessboard* node;
+        ~TRestoreNode() { sd.m_pDefenceOrderingNode = node; }
+    } restore{sd, outerNode};
     TChessboard* child = NextStackRecord(*node);
     int kept = 0;
     for (int i = 0; i < count; ++i) {

@@ -1,7 +1,5 @@
 #include "search/findmate/findmate_services_interim.h"
 
-#include "chess/predicates/short_mate.h"
-
 #include "chess/board/attacks.h"
 #include "chess/queries/square_finders.h"
 
@@ -37,8 +35,4 @@ bool TestWhitePawnPromotionSquare(TChessboard& node, int square) {
     for (uint8_t i = 0; i < n; ++i)
         if (found[i] < 64) ++takers;
     return takers == 1;
-}
-
-bool IsMateInFour(TChessboard& node) {
-    return IsShortMate(node) != 0;
 }

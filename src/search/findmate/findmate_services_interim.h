@@ -38,8 +38,3 @@ uint8_t GenerateKeyWhiteFigureMoves(TChessboard* node, TMove* out);
 // cannot take on it with that pawn lifted, and exactly one black man can take
 // on it.
 bool TestWhitePawnPromotionSquare(TChessboard& node, int square);
-
-// interim: the mate search of seven and eight plies with the register and
-// ordered replies is missing; the short mate test (IsShortMate, at most five
-// plies) answers for every budget.
-bool IsMateInFour(TChessboard& node);

@@ -8,6 +8,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/piece_mobility.h"
+#include "chess/queries/piece_mobility.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/blocked.h"
-#include "chess/predicates/position_predicates_interim.h"
+#include "search/heuristics/black_step_tests.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"

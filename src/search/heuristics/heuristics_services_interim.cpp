@@ -25,10 +25,6 @@ const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TM
     return result;
 }
 
-bool HasMoreBlackKingFlightsThan(TChessboard&, int) {
-    return false;
-}
-
 uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int dr) {
     const int square = SquareOf(file, rank);
     if (!IsBlackPiece(node.m_aBoard[square])) return 0;

@@ -4,7 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/position_predicates_interim.h"
+#include "chess/queries/captures.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/king_neighbourhood.h"
 

@@ -18,7 +18,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/preanalysis_services_interim.h"
+#include "search/heuristics/heuristics_needs_interim.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ bool CanWhiteCaptureIntoKnownMate(TChessboard& node, int) {
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = captures[i];
-        if (MakeWhiteMove(child, move) && AreAllBlackRepliesKnownMates(child, 0) > 0) return true;
+        if (MakeWhiteMove(child, move) && AreAllBlackRepliesKnownMates(child) > 0) return true;
     }
     return false;
 }

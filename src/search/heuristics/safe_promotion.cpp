@@ -11,7 +11,7 @@
 #include "chess/predicates/white_promotion_lines.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/unstoppable_pawns.h"
-#include "search/heuristics/relaxation_services_interim.h"
+#include "search/analysers/cover_mobility.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ bool HasSafeSixthRankStep(TChessboard& node) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove move = MakeMove4(p, t - 8);
             if (!MakeWhiteMove(child, move)) continue;
-            if (!IsSquareAttackedByBlack(child, FileOf(t), 7) && !HasOtherBlackPieceMove(child, FileOf(t), 7) &&
+            if (!IsSquareAttackedByBlack(child, FileOf(t), 7) && !CanOtherBlackPieceCoverSquare(child, FileOf(t), 7) &&
                 !BlackHasCheckingMove(child))
                 return true;
         }

@@ -25,6 +25,7 @@
 #include "search/heuristics/line_pin_tests.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/stalemate.h"
+#include "search/analysers/covering_finders.h"
 
 namespace {
 

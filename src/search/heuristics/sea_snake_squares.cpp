@@ -10,7 +10,6 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/predicates/king_route.h"
-#include "chess/predicates/position_predicates_interim.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"

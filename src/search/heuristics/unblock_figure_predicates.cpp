@@ -9,6 +9,8 @@
 #include "chess/predicates/mating_checks.h"
 #include "chess/predicates/move_list_services.h"
 #include "search/heuristics/relaxation_services_interim.h"
+#include "search/analysers/small_tests.h"
+#include "chess/queries/unstoppable_pawns.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

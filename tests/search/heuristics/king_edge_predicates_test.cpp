@@ -67,15 +67,16 @@ TEST(KeepBlackKingOnEdge, OnlyTheInnerNeighboursCount) {
 
 TEST(RecaptureLikeForLike, RookTakenNextToTheKing) {
     TStandaloneBoard root;
-    // Black's rook takes the white rook on f7 next to its king on g8.
-    SetRootFromFEN(root, "6k1/5R2/8/8/8/8/5r2/K4Q2 b - - 0 1", 10);
+    // Black's rook takes the white rook on f7 next to its king on g8; the
+    // white king on g6 guards f7, so a recapture there is kept.
+    SetRootFromFEN(root, "6k1/5R2/6K1/8/8/8/5r2/5Q2 b - - 0 1", 10);
     MadeMove b = PlayBlack(root, Mv("f2", "f7"), false);
     ASSERT_EQ(b.result, 1);
     EXPECT_TRUE(CanWhiteRecaptureLikeForLike(*b.node)); // the queen retakes
-    SetRootFromFEN(root, "6k1/5R2/8/4N3/8/8/5r2/K7 b - - 0 1", 10);
+    SetRootFromFEN(root, "6k1/5R2/6K1/4N3/8/8/5r2/8 b - - 0 1", 10);
     MadeMove c = PlayBlack(root, Mv("f2", "f7"), false);
     ASSERT_EQ(c.result, 1);
-    EXPECT_FALSE(CanWhiteRecaptureLikeForLike(*c.node)); // only a knight retakes
+    EXPECT_FALSE(CanWhiteRecaptureLikeForLike(*c.node)); // only a knight or the king retakes
 }
 
 TEST(BlackKingRestrainedForPromotion, LoneQueenAgainstQueenAndPawns) {
