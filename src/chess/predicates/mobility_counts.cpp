@@ -246,15 +246,10 @@ uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node) {
 bool AreAllBlackRepliesMatedInFour(TChessboard& node) {
     if (node.m_nPlies == 0) return node.m_chBlackCheck != -1 && !BlackHasLegalMove(node);
     TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
     int legal = 0;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = replies[i];
-        const int8_t result = MakeBlackMove(child, move, 0);
-        if (result == 0) continue;
-        if (result < 0 || !IsMateInFour(child)) return false;
-        ++legal;
-    }
+    if (!EveryMadeBlackMove(
+            node, replies, GenerateBlackReplies(node, replies),
+            [](TChessboard& child, const TMove&) { return IsMateInFour(child); }, &legal))
+        return false;
     return legal > 0 || node.m_chBlackCheck != -1;
 }

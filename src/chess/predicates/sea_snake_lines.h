@@ -12,8 +12,9 @@
 // while White passes. False when Black is in check, or cannot move at all.
 bool DoAllWhiteKingMovesLeaveBlackAMove(TChessboard& node);
 // The cheapest direct attacker among `count` finder entries (x-ray entries
-// skipped; a pinned one only when `target` lies on its pin line); the first
-// of equal value; the entry, or 0xFF.
+// skipped; a pinned one only when `target` lies on its pin line, so also when
+// the piece on `target` is what pins it); the first of equal value; its plain
+// square, or 0xFF.
 uint8_t PickLeastValuableAttacker(const TChessboard& node, int count, const uint8_t* entries, int target);
 // White holds (file, rank) against Black: its cheapest attacker outside
 // `watched` is not a lone pawn away from the black king, Black can take there

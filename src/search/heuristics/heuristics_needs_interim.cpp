@@ -1,8 +1,8 @@
 #include "search/heuristics/heuristics_needs_interim.h"
 
 #include "chess/board/search_data.h"
-#include "chess/movegen/make_move.h"
 #include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
 
 // interim: see the header.
 int8_t AreAllBlackRepliesKnownMates(TChessboard& node) {

@@ -2,45 +2,15 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/predicates/sea_snake_lines.h"
 #include "chess/queries/square_finders.h"
-
-namespace {
-
-// The white piece on `square` is pinned by the black piece on `from`: `from`
-// lies beyond it on the line from the white king.
-bool PinRunsThrough(const TChessboard& node, int square, int from) {
-    const int king = node.WhiteKingSquare();
-    const int df = FileOf(square) - FileOf(king), dr = RankOf(square) - RankOf(king);
-    const int ff = FileOf(from) - FileOf(square), fr = RankOf(from) - RankOf(square);
-    if (df * fr != dr * ff) return false;
-    return board_geometry::Sign(df) == board_geometry::Sign(ff) && board_geometry::Sign(dr) == board_geometry::Sign(fr);
-}
-
-} // namespace
-
-uint8_t PickLeastValuableWhiteAttacker(const TChessboard& node, int count, const uint8_t* entries, int from) {
-    uint8_t best = NO_SQUARE;
-    int bestValue = 99;
-    for (int i = 0; i < count; ++i) {
-        const uint8_t e = entries[i];
-        if (e & FOUND_XRAY) continue;
-        const int s = e & FOUND_SQUARE_MASK;
-        if ((e & FOUND_PINNED) && !PinRunsThrough(node, s, from)) continue;
-        const int v = PieceValue(node.m_aBoard[s]);
-        if (v < bestValue) {
-            bestValue = v;
-            best = e;
-        }
-    }
-    return best;
-}
 
 bool IsSquareSafeForBlackPiece(TChessboard& node, int file, int rank, int fromFile, int fromRank,
                                uint8_t& single, SquareList23& guards) {
     uint8_t attackers[32];
     const uint8_t n = ListWhiteAttackersOfSquare2(node, file, rank, attackers);
     if (n == 0) return true;
-    const uint8_t picked = PickLeastValuableWhiteAttacker(node, n, attackers, SquareOf(fromFile, fromRank));
+    const uint8_t picked = PickLeastValuableAttacker(node, n, attackers, SquareOf(fromFile, fromRank));
     if (picked == NO_SQUARE) return true;
     const int attacker = picked & FOUND_SQUARE_MASK;
     if (node.m_aBoard[attacker] == WP) {

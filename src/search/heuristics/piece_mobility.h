@@ -8,11 +8,6 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
-// The cheapest direct white attacker among `count` finder entries (x-ray
-// entries skipped; a pinned one only when the piece on `from`, about to
-// leave, is what pins it); the first of equal value. The entry, or 255.
-uint8_t PickLeastValuableWhiteAttacker(const TChessboard& node, int count, const uint8_t* entries, int from);
-
 // A black piece from (fromFile, fromRank) would be safe on the target: no
 // white attacker, or Black defends the target well enough. An unsafe target
 // adds the square of the white piece that spoils it to `guards` (a white pawn

@@ -111,17 +111,11 @@ bool WhitePromotesOnItsMove(TChessboard& node) {
 bool EveryBlackReplyLetsWhitePromote(TChessboard& node) {
     if (node.m_nPlies == 0) return false;
     TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
     int legal = 0;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = replies[i];
-        const int8_t result = MakeBlackMove(child, move, 0);
-        if (result == 0) continue;
-        if (result < 0 || !TestWhitePromotionLines(child)) return false;
-        ++legal;
-    }
-    return legal > 0;
+    return EveryMadeBlackMove(
+               node, replies, GenerateBlackReplies(node, replies),
+               [](TChessboard& child, const TMove&) { return TestWhitePromotionLines(child); }, &legal) &&
+           legal > 0;
 }
 
 } // namespace
