@@ -97,3 +97,21 @@ TEST(PromotionRace, BlackStopsTheSixthRankPawnWithItsKing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CaptureIntoKnownMate, OnlyAnAnswerKnownToMateCounts) {
+    TStandaloneBoard root;
+    // Black's rook checks from g7; Qxg7 leaves Black no reply and in check.
+    SetRootFromFEN(root, "7k/r7/6K1/8/8/8/1Q6/8 b - - 0 1", 10);
+    MadeMove mate = PlayBlack(root, Mv("a7", "g7"), false);
+    ASSERT_EQ(mate.result, 1);
+    EXPECT_TRUE(CanWhiteCaptureIntoKnownMate(*mate.node));
+    // Qxd5 leaves Black legal replies whose fate no register knows: no shortcut.
+    SetRootFromFEN(root, "7k/8/8/r7/8/8/8/K2Q4 b - - 0 1", 10);
+    MadeMove open = PlayBlack(root, Mv("a5", "d5"), false);
+    ASSERT_EQ(open.result, 1);
+    EXPECT_FALSE(CanWhiteCaptureIntoKnownMate(*open.node));
+}
+
+} // namespace
