@@ -238,6 +238,9 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bGeneralScoring = 0;
     s.m_chQueenHuntSquare = -1;
     s.m_bPromotedPieceTaken = 0;
+    s.m_nExtraMajorFigures = 0;
+    s.m_chMobileBlackPieceSquare = NO_SQUARE;
+    s.m_pfnPositionCallback = nullptr;
     s.m_nLostPieceSquare = NO_SQUARE;
     s.m_nMovedFigure = 0;
     s.m_nUnblockListLength = 0;

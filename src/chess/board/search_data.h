@@ -291,6 +291,11 @@ struct TSearchState {
     // moves, the count proposed); a refused request clears them.
     uint8_t m_aThreadRequest[4];
 
+    // Members of the special heuristics' predicates.
+    uint8_t m_nExtraMajorFigures;       // added to the count of listed black rooks and queens
+    uint8_t m_chMobileBlackPieceSquare; // the last black piece the mobility counts found able to move
+    // Asked for each position the material search reaches; swapped for one call at a time.
+    bool (*m_pfnPositionCallback)(TChessboard& node);
     // Members the White-move analysers keep here.
     uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
 
