@@ -15,7 +15,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "search/heuristics/capture_predicates.h"
 #include "chess/queries/unstoppable_pawns.h"
-#include "search/findmate/core_predicates_interim.h"
+#include "search/probes/mate_in_four.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "chess/queries/piece_mobility.h"
 #include "chess/queries/unstoppable_pawns.h"

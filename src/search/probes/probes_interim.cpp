@@ -157,56 +157,6 @@ uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList
     return 0;
 }
 
-bool IsPawnPairBesideBlackKingPattern(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    if (n[CNT_WQ] || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return false;
-    const int kf = b.m_chBlackKingFile;
-    if (b.m_chBlackKingRank != 7 || kf == 0 || kf == 7) return false;
-    for (int f = kf - 1; f <= kf + 1; f += 2) {
-        if (b.At(f, 5) != WP) return false;
-        for (int r = 6; r <= 7; ++r)
-            if (b.At(f, r) || IsSquareAttackedByBlack2(b, f, r)) return false;
-    }
-    return true;
-}
-
-bool IsBlackMovelessWithoutPiece(TChessboard& node, int square) {
-    const TChessboard saved = node;
-    bool moveless;
-    {
-        TLiftedPiece lifted(node, square);
-        if (node.WhiteToMove()) {
-            if (node.m_chWhiteCheck != -1) {
-                moveless = false;
-            } else {
-                TChessboard& passed = ChildOnNextRecord(node);
-                MakeWhiteNullMove(passed);
-                moveless = IsBlackStalemated(&passed);
-            }
-        } else {
-            moveless = IsBlackStalemated(&node);
-        }
-    }
-    node = saved;
-    return moveless;
-}
-
-bool HasBlackPieceMoveWithoutMateInOne(TChessboard& node) {
-    return HasBlackPieceMove(node);
-}
-
-bool HasBlackPieceMoveWithoutQuickMate(TChessboard& node) {
-    return HasBlackPieceMove(node);
-}
-
-bool IsSquareCoveredByWhiteFromBelow(const TChessboard& node, int square) {
-    uint8_t attackers[2 * kMaxMenPerSide + 3];
-    const int n = ListWhiteAttackersOfSquare2(node, FileOf(square), RankOf(square), attackers);
-    for (int i = 0; i < n; ++i)
-        if (attackers[i] < 64 && RankOf(attackers[i]) < RankOf(square)) return true;
-    return false;
-}
-
 bool IsPawnReplyRelevant(TChessboard&, const TMove&, void*) {
     return true;
 }

@@ -58,28 +58,7 @@ uint8_t IsFigureFreedThrough(const TChessboard& node, int j, int i);
 // could take the walking piece are not left out of the frontier.
 uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList64& frontier, int square);
 
-// ---------------------------------------------------------------- sea-snake and special-heuristics patterns
-// Two white pawns on the sixth rank beside a black king on the eighth rank
-// (not on an edge file), the four squares in front of them empty and not
-// attacked by a black piece other than the king; White has no piece.
-// interim: complete, but owned by the sea-snake pattern tests.
-bool IsPawnPairBesideBlackKingPattern(const TChessboard& node);
-// With the piece on the square lifted (and White passing when to move, which
-// it cannot do in check: false), Black is stalemated.
-// interim: complete, but owned by the sea-snake pattern tests.
-bool IsBlackMovelessWithoutPiece(TChessboard& node, int square);
-// A black piece other than a pawn has a legal move after which White has no
-// mate in one (White passes first when to move).
-// interim: the harmless-move test of the pass helpers (HasBlackPieceMove).
-bool HasBlackPieceMoveWithoutMateInOne(TChessboard& node);
-// The same against White's short mates of more plies.
-// interim: as HasBlackPieceMoveWithoutMateInOne; longer mates are not looked for.
-bool HasBlackPieceMoveWithoutQuickMate(TChessboard& node);
-
 // ---------------------------------------------------------------- the king-walk search's reply tests
-// A black pawn stepping onto the square is watched by White from below.
-// interim: a white man on a lower rank attacks the square.
-bool IsSquareCoveredByWhiteFromBelow(const TChessboard& node, int square);
 // A black pawn move matters for the king-walk search.
 // interim: every pawn move matters.
 bool IsPawnReplyRelevant(TChessboard& node, const TMove& move, void* data);

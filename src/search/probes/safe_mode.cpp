@@ -21,6 +21,8 @@
 #include "search/heuristics/single_queen.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/probe_helpers.h"
+#include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/sea_snake_patterns.h"
 #include "search/probes/probes_interim.h"
 
 using board_geometry::Abs;

@@ -10,8 +10,11 @@
 #include "chess/predicates/black_checking_moves.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/mating_checks.h"
+#include "chess/queries/reach_tests.h"
 #include "chess/queries/sea_snake_guard.h"
 #include "search/heuristics/subproblem_key.h"
+#include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/sea_snake_patterns.h"
 #include "search/probes/probes_interim.h"
 
 namespace {
