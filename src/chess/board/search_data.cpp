@@ -237,6 +237,9 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bGeneralScoring = 0;
     s.m_chQueenHuntSquare = -1;
     s.m_bPromotedPieceTaken = 0;
+    s.m_QueenWinMove = TMove{};
+    s.m_chTrapSquare = -1;
+    s.m_TrapMove = TMove{};
 }
 
 void FreeSearchData(TChessboard& node) {

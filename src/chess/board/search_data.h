@@ -286,6 +286,11 @@ struct TSearchState {
     // root drivers last proposed (root moves, promising moves, threatening
     // moves, the count proposed); a refused request clears them.
     uint8_t m_aThreadRequest[4];
+
+    // Members of the short forcing searches.
+    TMove m_QueenWinMove;  // White's first move of the last queen-against-rook success
+    int8_t m_chTrapSquare; // target square of the queen-trap tests; negative when none
+    TMove m_TrapMove;      // White's move found by the queen-trap searches
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

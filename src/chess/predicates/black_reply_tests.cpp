@@ -15,6 +15,7 @@
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/next_record_probes.h"
 #include "chess/predicates/pass_helpers.h"
+#include "chess/predicates/queen_rook_search.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/black_promotions.h"
 #include "chess/queries/captures.h"

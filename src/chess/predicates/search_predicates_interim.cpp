@@ -6,3 +6,5 @@ int FilterWhiteMovesByReplies(TChessboard&, int count, TMove*) {
 uint8_t GenerateWhitePieceMovesAgainstBlackKing(TChessboard&, int, int) {
     return 0;
 }
+
+int FilterMovesByBlackCaptures(TChessboard&, TMove*, int count) { return count; }

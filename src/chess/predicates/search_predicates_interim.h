@@ -10,5 +10,8 @@
 
 // interim: the reply tests of the filter; every move is kept.
 int FilterWhiteMovesByReplies(TChessboard& node, int count, TMove* moves);
+// interim: the capture and mobility tests are missing; every White move is
+// kept (the count as given).
+int FilterMovesByBlackCaptures(TChessboard& node, TMove* moves, int count);
 // interim: no move of the piece is found.
 uint8_t GenerateWhitePieceMovesAgainstBlackKing(TChessboard& node, int square, int flag);

@@ -1,5 +1,7 @@
 #include "search/defence/defence_ordering_interim.h"
 
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "search/findmate/level_support.h"
 
@@ -24,3 +26,13 @@ template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMov
 
 template int SortDefenceMoves<false>(TChessboard*, int, TMove*);
 template int SortDefenceMoves<true>(TChessboard*, int, TMove*);
+
+bool CanWhiteParryCheck(TChessboard& node) {
+    const int checker = node.m_chWhiteCheck;
+    if (checker < 0 || checker >= 64) return false;
+    TMove evasions[248];
+    const uint8_t n = FilterLegalWhiteMoves(node, evasions, GenerateWhiteEvasions(node, evasions));
+    for (uint8_t i = 0; i < n; ++i)
+        if (node.m_aBoard[evasions[i].from] != WK || evasions[i].to == checker) return true;
+    return false;
+}
