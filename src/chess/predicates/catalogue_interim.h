@@ -15,6 +15,25 @@
 // byte, ascending; equal scores in no set order.
 void SortMovesByScore(TMove* begin, TMove* end);
 
+// ---- Square, pin and pawn predicates.
+// interim: the first white man other than the king that attacks the square,
+// found by the shared finder scan (pawns, knights, diagonals, files and
+// ranks); its square in `out`, +64 when it is pinned against its king.
+bool FindWhiteAttackerExceptKing(const TChessboard& node, int file, int rank, uint8_t& out);
+
+// ---- White moves that attack a square.
+// interim: White's legal moves (the man on the square itself left out) after
+// which the moved man attacks the square, or after which White attacks it
+// and did not before; found by playing each on the board instead of by the
+// per-kind rules (castling's rook is not looked at). Room for 248.
+uint8_t FindWhiteMovesAttackingSquare(TChessboard& node, int file, int rank, TMove* out);
+
+// ---- Small tests of the white-move analysers.
+// interim: with the man on `from` lifted, Black can take on the square: the
+// black king next to it with White not covering it, or a free black
+// capturer.
+bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int from);
+
 // ---- Pawn-capture tests of the special heuristics.
 // interim: a white pawn diagonally below the square (above the second rank)
 // can take there without exposing its king.

@@ -9,13 +9,12 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/black_reply_tests.h"
 #include "chess/predicates/catalogue_interim.h"
+#include "chess/predicates/control_requests.h"
 #include "chess/predicates/pass_helpers.h"
 #include "chess/predicates/safe_checks.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/captures.h"
-// Calls up: the control value of the problem; the check parry belongs to the
-// defence ordering.
-#include "problems/problem.h"
+// Calls up: the check parry belongs to the defence ordering.
 #include "search/defence/defence_ordering_interim.h"
 
 namespace {
@@ -62,14 +61,6 @@ int FirstSquareHolding(const TChessboard& node, uint8_t code) {
     return -1;
 }
 
-// Stop, pause or skip asked of this thread.
-bool ControlStopsThread(const TChessboard& node) {
-    const TChessProblem* problem = node.m_pProblem;
-    if (!problem || problem->m_nControl.load(std::memory_order_relaxed) == 0) return false;
-    const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
-    return target == -1 || (node.m_pSearchData && target == node.m_pSearchData->m_shThreadNo);
-}
-
 // After White took a black rook: the white queen (the only one) stays, as
 // Black cannot win it at once.
 bool QueenSurvivesRookCapture(TChessboard& child) {
@@ -90,7 +81,7 @@ bool QueenSurvivesRookCapture(TChessboard& child) {
 template <bool StoreMove> bool QueenWinsRook(TChessboard& node, int n) {
     const uint8_t* counts = node.m_aPieceCounts;
     if (counts[CNT_WQ] == 0) return false;
-    if (ControlStopsThread(node)) return false;
+    if (ControlRequestForThread(node)) return false;
     if (n <= 1) {
         if (counts[CNT_BQ] || counts[CNT_BR] >= 2) return false;
         if (counts[CNT_BR] == 0) return true;

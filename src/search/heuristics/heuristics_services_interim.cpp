@@ -66,3 +66,5 @@ bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank) {
 bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int) {
     return CanBlackBishopMove(node, file, rank);
 }
+
+uint8_t TestSpecialHeuristics(TChessboard&, const TMove*) { return 0; }

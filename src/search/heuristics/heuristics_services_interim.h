@@ -40,3 +40,7 @@ uint8_t FindKingRouteStep(TChessboard& node, int depth, uint8_t target, const TP
 bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int flag);
+
+// interim: the position test of the special heuristics is not built; every
+// position passes (0).
+uint8_t TestSpecialHeuristics(TChessboard& node, const TMove* reply);
