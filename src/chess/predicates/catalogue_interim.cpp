@@ -1,12 +1,14 @@
 #include "chess/predicates/catalogue_interim.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/queries/reach_tests.h"
+#include "chess/queries/square_finders.h"
 
 void SortMovesByScore(TMove* begin, TMove* end) {
     std::sort(begin, end, [](const TMove& a, const TMove& b) { return a.SignedScore() < b.SignedScore(); });
@@ -45,4 +47,32 @@ bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int from) {
         FindBlackCapturer(node, file, rank, found);
     node.m_aBoard[from] = code;
     return takes;
+}
+
+bool IsMovedBlackPieceEnPrise(TChessboard& node) {
+    const TChessboard* parent = node.m_pPrev;
+    const int s = node.m_LastMove.to;
+    if (!parent || s >= 64 || node.m_LastMove.IsNull()) return false;
+    const uint8_t moved = node.m_aBoard[s];
+    if (moved == BK || !IsBlackPiece(moved)) return false;
+    if (PieceValue(parent->m_aBoard[s]) >= PieceValue(moved)) return false;
+    uint8_t takers[32];
+    const uint8_t n = FindWhiteAttackersOfSquare(node, FileOf(s), RankOf(s), takers);
+    if (n == 0) return false;
+    for (uint8_t i = 0; i < n; ++i)
+        if (PieceValue(node.m_aBoard[takers[i]]) < PieceValue(moved)) return true;
+    uint8_t found = 0;
+    if (n == 1 && node.m_aBoard[takers[0]] == WK) return !FindBlackAttacker(node, FileOf(s), RankOf(s), found);
+    return !FindBlackCapturer(node, FileOf(s), RankOf(s), found);
+}
+
+bool CanWhiteCaptureBlackQueen(const TChessboard& node) {
+    if (node.m_aPieceCounts[CNT_BQ] != 1) return false;
+    int queen = 0;
+    while (queen < 64 && node.m_aBoard[queen] != BQ) ++queen;
+    const int from = node.m_LastMove.from;
+    if (queen == 64 || from >= 64 || queen == from) return false;
+    if (std::abs(FileOf(queen) - FileOf(from)) != std::abs(RankOf(queen) - RankOf(from))) return false;
+    uint8_t found = 0;
+    return CanWhiteCaptureOnSquare(node, FileOf(queen), RankOf(queen), found) != 0;
 }

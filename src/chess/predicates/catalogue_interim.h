@@ -15,6 +15,12 @@
 // byte, ascending; equal scores in no set order.
 void SortMovesByScore(TMove* begin, TMove* end);
 
+// ---- Material and en-prise tests.
+// interim: complete by its rules, but owned by the material tests: after a
+// black move, White wins the man that moved (a taking man worth less, or a
+// capture Black cannot answer; an even trade never counts).
+bool IsMovedBlackPieceEnPrise(TChessboard& node);
+
 // ---- Square, pin and pawn predicates.
 // interim: the first white man other than the king that attacks the square,
 // found by the shared finder scan (pawns, knights, diagonals, files and
@@ -33,6 +39,12 @@ uint8_t FindWhiteMovesAttackingSquare(TChessboard& node, int file, int rank, TMo
 // black king next to it with White not covering it, or a free black
 // capturer.
 bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int from);
+
+// ---- Predicates of the special-heuristics test.
+// interim: Black has exactly one queen, it stands on a diagonal through the
+// from-square of the last move, and a white man other than the king can take
+// it.
+bool CanWhiteCaptureBlackQueen(const TChessboard& node);
 
 // ---- Pawn-capture tests of the special heuristics.
 // interim: a white pawn diagonally below the square (above the second rank)
