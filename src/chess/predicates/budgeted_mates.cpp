@@ -17,6 +17,7 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/predicates/short_mate.h"
 #include "chess/predicates/short_search_register.h"
+#include "chess/queries/captures.h"
 // Calls up: the quicker-mate searches and the ordering of Black's replies
 // belong to the searches, White's checks to their probes, the position test
 // to the special heuristics, the free-piece tests to the sea-snake heuristic.
@@ -30,33 +31,17 @@ namespace {
 
 constexpr int8_t kNoSquare = -1;
 
-// The white man that just landed on `square` (White's move made on `child`)
-// cannot be taken at once.
-bool LandedSafely(TChessboard& child, int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    const bool nextToKing = KingDistance(square, child.BlackKingSquare()) == 1;
-    const int check = child.m_chBlackCheck;
-    if (check == -1 || check == square) {
-        if (nextToKing && !IsAttackedByWhite(child, f, r)) return false;
-        uint8_t found = 0;
-        return !FindBlackCapturer(child, f, r, found);
-    }
-    if (!nextToKing) return true;
-    TLiftedPiece king(child, child.BlackKingSquare());
-    return IsSquareAttackedByWhite(child, f, r) != 0;
-}
-
 // The bonus of plies a White move earns (the queen promotion of the
 // promoting form, the recapture of a piece Black has just promoted).
 template <bool Promoting> int RecaptureBonus(TChessboard& node, TChessboard& child, const TMove& move, int budget) {
     const TMove& black = node.m_LastMove;
     const TChessboard* parent = node.m_pPrev;
-    if (Promoting && move.Kind() == QUEEN && LandedSafely(child, move.to)) {
+    if (Promoting && move.Kind() == QUEEN && !CanBlackTakeLandedWhitePiece(child, move.to)) {
         const uint8_t taken = parent && black.to < 64 ? parent->m_aBoard[black.to] : uint8_t(EMPTY);
         if (taken == EMPTY || (taken & KIND_MASK) == PAWN) return 6;
     }
     const bool recapture = black.Kind() != 0 && budget < node.m_nPlies;
-    if (!recapture || move.to != black.to || !LandedSafely(child, move.to)) return 0;
+    if (!recapture || move.to != black.to || !!CanBlackTakeLandedWhitePiece(child, move.to)) return 0;
     if (!Promoting) return 6;
     if (budget < 7 || !parent || parent->m_chBlackCheck != -1) return 0;
     if (parent->m_LastMove.Kind() == QUEEN) return 6;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -75,4 +76,26 @@ bool CanWhiteCaptureBlackQueen(const TChessboard& node) {
     if (std::abs(FileOf(queen) - FileOf(from)) != std::abs(RankOf(queen) - RankOf(from))) return false;
     uint8_t found = 0;
     return CanWhiteCaptureOnSquare(node, FileOf(queen), RankOf(queen), found) != 0;
+}
+
+bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, const TMove& move) {
+    uint8_t saved[64];
+    std::memcpy(saved, node.m_aBoard, 64);
+    uint8_t* a = node.m_aBoard;
+    const int from = move.from, to = move.to;
+    const uint8_t piece = a[from];
+    a[from] = EMPTY;
+    if ((piece & KIND_MASK) == KING && std::abs(FileOf(to) - FileOf(from)) == 2) {
+        const int rank0 = RankOf(from) * 8;
+        const bool kingSide = FileOf(to) == 6;
+        const int corner = rank0 + (kingSide ? 7 : 0), rookTo = rank0 + (kingSide ? 5 : 3);
+        a[rookTo] = a[corner];
+        a[corner] = EMPTY;
+    }
+    if ((piece & KIND_MASK) == PAWN && FileOf(to) != FileOf(from) && a[to] == EMPTY)
+        a[SquareOf(FileOf(to), RankOf(from))] = EMPTY;
+    a[to] = move.Kind() ? uint8_t((piece & COLOUR_MASK) | move.Kind()) : piece;
+    const bool attacked = IsSquareAttackedByBlack2(node, file, rank) != 0;
+    std::memcpy(node.m_aBoard, saved, 64);
+    return attacked;
 }

@@ -21,6 +21,13 @@ void SortMovesByScore(TMove* begin, TMove* end);
 // capture Black cannot answer; an even trade never counts).
 bool IsMovedBlackPieceEnPrise(TChessboard& node);
 
+// ---- Further position predicates.
+// interim: complete by its rules, but owned by the further predicates: with
+// the move played on the board bytes alone (castling's rook, a promotion's
+// new piece, the pawn taken en passant), Black's men other than the king
+// attack the square. The node is restored.
+bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, const TMove& move);
+
 // ---- Square, pin and pawn predicates.
 // interim: the first white man other than the king that attacks the square,
 // found by the shared finder scan (pawns, knights, diagonals, files and

@@ -61,23 +61,6 @@ int FirstSquareHolding(const TChessboard& node, uint8_t code) {
     return -1;
 }
 
-// After White took a black rook: the white queen (the only one) stays, as
-// Black cannot win it at once.
-bool QueenSurvivesRookCapture(TChessboard& child) {
-    const int queen = FirstSquareHolding(child, WQ);
-    const int qf = FileOf(queen), qr = RankOf(queen);
-    const bool nextToKing = KingDistance(queen, child.BlackKingSquare()) == 1;
-    const int check = child.m_chBlackCheck;
-    if (check == -1 || check == queen) {
-        if (nextToKing && !IsAttackedByWhite(child, qf, qr)) return false;
-        uint8_t found = 0;
-        return !FindBlackCapturer(child, qf, qr, found);
-    }
-    if (!nextToKing) return true;
-    TLiftedPiece king(child, child.BlackKingSquare());
-    return IsSquareAttackedByWhite(child, qf, qr) != 0;
-}
-
 template <bool StoreMove> bool QueenWinsRook(TChessboard& node, int n) {
     const uint8_t* counts = node.m_aPieceCounts;
     if (counts[CNT_WQ] == 0) return false;
@@ -102,7 +85,7 @@ template <bool StoreMove> bool QueenWinsRook(TChessboard& node, int n) {
         bool success = false;
         if (takesRook && child.m_aPieceCounts[CNT_WQ] >= 2) {
             success = true;
-        } else if (takesRook && child.m_aPieceCounts[CNT_WQ] == 1 && QueenSurvivesRookCapture(child)) {
+        } else if (takesRook && child.m_aPieceCounts[CNT_WQ] == 1 && !CanBlackTakeLandedWhitePiece(child, FirstSquareHolding(child, WQ))) {
             success = true;
         } else if (child.m_chBlackCheck != -1 || PassAndTestMateInOneIfStuck(child)) {
             success = AllBlackRepliesLoseWithin(child, n);

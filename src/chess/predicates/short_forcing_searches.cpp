@@ -19,6 +19,7 @@
 #include "chess/predicates/pass_helpers.h"
 #include "chess/predicates/queen_rook_search.h"
 #include "chess/predicates/search_predicates_interim.h"
+#include "chess/queries/captures.h"
 // Calls up: the material-gain search and the manoeuvre with the black king's
 // moves belong to the white-move analysers, the position test to the special
 // heuristics, the move ordering to the mate-search core.
@@ -90,24 +91,6 @@ int FirstSquareHolding(const TChessboard& node, uint8_t code) {
     return -1;
 }
 
-// Black cannot take the white queen on `square` at once (Black not in check,
-// or in check from the queen).
-bool QueenNotEnPrise(TChessboard& node, int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    if (KingDistance(square, node.BlackKingSquare()) == 1 && !IsAttackedByWhite(node, f, r)) return false;
-    uint8_t found = 0;
-    return !FindBlackCapturer(node, f, r, found);
-}
-
-// After a white queen move: the queen stands safe on `square`.
-bool QueenSafeAfterMove(TChessboard& child, int square) {
-    const int check = child.m_chBlackCheck;
-    if (check == -1 || check == square) return QueenNotEnPrise(child, square);
-    if (KingDistance(square, child.BlackKingSquare()) != 1) return true;
-    TLiftedPiece king(child, child.BlackKingSquare());
-    return IsSquareAttackedByWhite(child, FileOf(square), RankOf(square)) != 0;
-}
-
 // A black reply the manoeuvre does not have to answer.
 bool ReplyPassedOver(const TChessboard& node, const TMove& reply) {
     const uint8_t* a = node.m_aBoard;
@@ -147,7 +130,7 @@ bool WhiteLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, c
     if (std::memcmp(node.m_aBoard, target, 64) == 0) return true;
     const int queen = FirstSquareHolding(node, WQ);
     if (queen < 0 || node.m_nPlies == 0) return false;
-    if (forced && node.m_chWhiteCheck == -1 && QueenNotEnPrise(node, queen)) {
+    if (forced && node.m_chWhiteCheck == -1 && !CanBlackTakeLandedWhitePiece(node, queen)) {
         TChessboard& pass = ChildOnNextRecord(node);
         if (PlayWhitePass(pass)) {
             const TMove none{};
@@ -169,7 +152,7 @@ bool WhiteLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, c
         TMove move = moves[i];
         const bool takesQueen = node.m_aBoard[move.to] == BQ;
         if (!MakeWhiteMove(child, move)) continue;
-        if (takesQueen && QueenSafeAfterMove(child, move.to)) return true;
+        if (takesQueen && !CanBlackTakeLandedWhitePiece(child, move.to)) return true;
         if (plies == 1 && child.m_chBlackCheck != -1) {
             TMove replies[248];
             const uint8_t n = FilterLegalBlackMoves(child, replies, uint8_t(GenerateBlackReplies(child, replies)));

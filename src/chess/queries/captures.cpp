@@ -288,6 +288,18 @@ uint8_t CanBlackInterposeOrCapture(TChessboard& b, int file, int rank, uint8_t* 
     return n;
 }
 
+bool CanBlackTakeLandedWhitePiece(TChessboard& b, int square) {
+    const int f = square & 7, r = square >> 3;
+    const bool nextToKing = KingDistance(square, b.BlackKingSquare()) == 1;
+    const int check = b.m_chBlackCheck;
+    if (check == -1 || check == square) {
+        if (nextToKing && !IsAttackedByWhite(b, f, r)) return true;
+        uint8_t found = 0;
+        return FindBlackCapturer(b, f, r, found) != 0;
+    }
+    return nextToKing && SafeForLiftedBlackKing(b, square);
+}
+
 bool CanBlackCaptureWhitePiece(TChessboard& b) {
     return CanBlackCaptureWhitePieceExcept(b, -1);
 }

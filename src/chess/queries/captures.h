@@ -36,6 +36,12 @@ bool CanWhiteCaptureOn(TChessboard& node, int file, int rank);
 // a black pawn that has just made its double step onto the square.
 uint8_t CanBlackInterposeOrCapture(TChessboard& node, int file, int rank, uint8_t* out);
 
+// After a White move that put a man on `square`, Black can take it at once:
+// the black king next to it with White not covering it, or a free black
+// capturer; when another man gives check, only the king, next to it with the
+// square unguarded by White with the king lifted.
+bool CanBlackTakeLandedWhitePiece(TChessboard& child, int square);
+
 // Some white queen, rook, bishop or knight is capturable by Black.
 bool CanBlackCaptureWhitePiece(TChessboard& node);
 // The same, the piece on `square` left out.

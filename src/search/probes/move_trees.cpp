@@ -1,5 +1,7 @@
 #include "search/probes/move_trees.h"
 
+#include "chess/board/board.h"
+
 TMoveVector& AddMoveEntry(TMoveVector& list, const TMove& move) {
     list.push_back(TMoveVectorEntry{move, {}});
     return list.back().m_vAnswers;
@@ -9,4 +11,11 @@ void RemoveMoveEntry(TMoveVector& list, const TMove& move) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].m_Move.from == move.from && list[i].m_Move.to == move.to)
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+int RemoveMovesNearSquare(TMove* moves, int count, int from, int square) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (moves[i].from != from || KingDistance(moves[i].to, square) > 1) moves[kept++] = moves[i];
+    return kept;
 }

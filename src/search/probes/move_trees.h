@@ -1,4 +1,6 @@
-// The tree of moves that the queen manoeuvre searches record: each entry a
+// Move-list services of the move analysers: dropping the moves of one man
+// that end next to a square, and the tree of moves that the queen manoeuvre
+// searches record: each entry a
 // move and the list of the answers to it. A pass is stored as the move with
 // all four bytes 0.
 #pragma once
@@ -18,3 +20,8 @@ TMoveVector& AddMoveEntry(TMoveVector& list, const TMove& move);
 // and to-square (the promotion byte is not compared), with its answers; the
 // entry that moves up into a removed one's place is not examined again.
 void RemoveMoveEntry(TMoveVector& list, const TMove& move);
+
+// Removes from the list every move from `from` whose destination is at king
+// distance 0 or 1 from `square`; the others keep their order. Returns the
+// new count.
+int RemoveMovesNearSquare(TMove* moves, int count, int from, int square);
