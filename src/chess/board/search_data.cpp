@@ -227,6 +227,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_nPassHeuristics = 0;
 
     s.m_bInRootOrdering = s.m_nOrderingNesting = s.m_bInDefenceOrdering = 0;
+    s.m_pDefenceOrderingNode = nullptr;
     s.m_nHandOverFlag = 0;
     s.m_bMovesLogOn = 1;
     // The reset drops the handle; a file this search data opened itself is closed.

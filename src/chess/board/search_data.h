@@ -239,6 +239,7 @@ struct TSearchState {
     uint8_t m_bInRootOrdering;
     uint8_t m_nOrderingNesting;
     uint8_t m_bInDefenceOrdering;
+    TChessboard* m_pDefenceOrderingNode; // where the outermost running defence ordering started
     uint8_t m_nHandOverCount;
     TMove* m_pHandOverMoves;
     uint8_t m_nHandOverFlag;

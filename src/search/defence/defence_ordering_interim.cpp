@@ -6,7 +6,9 @@
 #include "search/findmate/level_support.h"
 
 template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
-    findmate::TNestingGuard nesting(node->m_pSearchData->m_bInDefenceOrdering);
+    TSearchData& sd = *node->m_pSearchData;
+    if (sd.m_bInDefenceOrdering == 0) sd.m_pDefenceOrderingNode = node;
+    findmate::TNestingGuard nesting(sd.m_bInDefenceOrdering);
     TChessboard* child = NextStackRecord(*node);
     int kept = 0;
     for (int i = 0; i < count; ++i) {
