@@ -13,14 +13,19 @@
 
 namespace {
 
-bool IsMateAnswer(uint8_t answer) { return answer >= 1 && answer <= 127; }
+bool IsMateAnswer(uint8_t answer) {
+    return answer >= 1 && answer <= 127;
+}
 
 // The node may be looked up: its 64 squares fix it (a root node always may).
-bool MayLookUp(const TChessboard& node) { return !node.m_pPrev || IsRegisterSafeNode(node); }
+bool MayLookUp(const TChessboard& node) {
+    return !node.m_pPrev || IsRegisterSafeNode(node);
+}
 
 int CountMen(const TChessboard& node) {
     int men = 0;
-    for (uint8_t code : node.m_aBoard) men += code != EMPTY;
+    for (uint8_t code : node.m_aBoard)
+        men += code != EMPTY;
     return men;
 }
 
@@ -41,8 +46,10 @@ Verdict GlobalRegisterVerdict(TChessboard& node, uint16_t plies) {
     Verdict verdict = Verdict::Undecided;
     if (HasNoCastlingOrEnPassant(node)) {
         const uint16_t mate = reg->IsMateByIndex(node);
-        if (mate == 0 || (mate != kRegisterUnknown && mate > plies)) verdict = Verdict::NotMated;
-        else if (mate != kRegisterUnknown) verdict = Verdict::Mated;
+        if (mate == 0 || (mate != kRegisterUnknown && mate > plies))
+            verdict = Verdict::NotMated;
+        else if (mate != kRegisterUnknown)
+            verdict = Verdict::Mated;
     }
     GlobalRegisterList().TouchPosType(reg);
     return verdict;
@@ -80,7 +87,9 @@ uint8_t AreAllRepliesKnownMates(TChessboard& node, uint16_t plies) {
         if (result == 0) continue;
         if (result < 0) return 0;
         ++made;
-        const uint16_t e = plies == 0 ? uint16_t(node.m_nPlies - 1) : plies == 0xFFFF ? child.m_nPlies : plies;
+        const uint16_t e = plies == 0        ? uint16_t(node.m_nPlies - 1)
+                           : plies == 0xFFFF ? child.m_nPlies
+                                             : plies;
         if (GateOpenForNode(child)) {
             const uint8_t known = FindInTemporaryRegister(child, e);
             if (IsMateAnswer(known)) continue;

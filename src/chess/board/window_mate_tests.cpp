@@ -23,7 +23,8 @@ bool IsMateInTwoByMoves(TChessboard& node) {
         const int n = GenerateBlackReplies(child, replies);
         int made = 0;
         const bool all = EveryMadeBlackMove(
-            child, replies, n, [](TChessboard& reply, const TMove&) { return IsMateInOneRecording(reply); }, &made);
+            child, replies, n, [](TChessboard& reply, const TMove&) { return IsMateInOneRecording(reply); },
+            &made);
         if (all && (made > 0 || child.m_chBlackCheck != -1)) return true;
     }
     return false;

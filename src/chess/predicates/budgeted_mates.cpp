@@ -33,7 +33,8 @@ constexpr int8_t kNoSquare = -1;
 
 // The bonus of plies a White move earns (the queen promotion of the
 // promoting form, the recapture of a piece Black has just promoted).
-template <bool Promoting> int RecaptureBonus(TChessboard& node, TChessboard& child, const TMove& move, int budget) {
+template <bool Promoting>
+int RecaptureBonus(TChessboard& node, TChessboard& child, const TMove& move, int budget) {
     const TMove& black = node.m_LastMove;
     const TChessboard* parent = node.m_pPrev;
     if (Promoting && move.Kind() == QUEEN && !CanBlackTakeLandedWhitePiece(child, move.to)) {
@@ -88,8 +89,10 @@ template <bool Promoting> bool MateWithinBudget(TChessboard& node, int budget, i
             [&](TChessboard& after, const TMove& reply) {
                 if (replyBudget > 6 && TestSpecialHeuristics(after, &reply) != 0) return false;
                 int8_t next = tracked;
-                if (tracked < 0 || moves[i].to == tracked) next = kNoSquare;
-                else if (reply.from == tracked) next = int8_t(reply.to);
+                if (tracked < 0 || moves[i].to == tracked)
+                    next = kNoSquare;
+                else if (reply.from == tracked)
+                    next = int8_t(reply.to);
                 if (goal >= 0 && next == goal) return true;
                 return MateWithinBudget<Promoting>(after, replyBudget - 2, next, goal);
             },
@@ -100,7 +103,9 @@ template <bool Promoting> bool MateWithinBudget(TChessboard& node, int budget, i
 }
 
 // Black's replies as the budgeted tests build them.
-int BlackReplies(const TChessboard& node, TMove* replies) { return GenerateBlackReplies(node, replies); }
+int BlackReplies(const TChessboard& node, TMove* replies) {
+    return GenerateBlackReplies(node, replies);
+}
 
 template <bool Quiet> bool TryMovesFromSquare(TChessboard& node, int square, bool capturesOnly) {
     if (node.m_nPlies == 0) return false;
@@ -108,7 +113,8 @@ template <bool Quiet> bool TryMovesFromSquare(TChessboard& node, int square, boo
     const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
     for (uint8_t i = 0; i < n; ++i) {
         const TMove& m = moves[i];
-        const bool pawnDiagonal = (node.m_aBoard[m.from] & KIND_MASK) == PAWN && FileOf(m.from) != FileOf(m.to);
+        const bool pawnDiagonal =
+            (node.m_aBoard[m.from] & KIND_MASK) == PAWN && FileOf(m.from) != FileOf(m.to);
         if (capturesOnly && node.m_aBoard[m.to] == EMPTY && !pawnDiagonal) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
@@ -136,7 +142,8 @@ bool IsMateWithinBudgetPromoting(TChessboard& node, uint16_t budget, int8_t trac
 }
 
 bool IsSquareReachableForWhite(TChessboard& node, int file, int rank) {
-    if (KingDistance(SquareOf(file, rank), node.BlackKingSquare()) == 1 && !IsAttackedByWhite(node, file, rank))
+    if (KingDistance(SquareOf(file, rank), node.BlackKingSquare()) == 1 &&
+        !IsAttackedByWhite(node, file, rank))
         return true;
     uint8_t found = 0;
     return FindBlackCapturer(node, file, rank, found) != 0;
@@ -167,7 +174,8 @@ bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to) {
             if (child.m_chBlackCheck != -1) return true;
             continue;
         }
-        if (checks[i].from == from && checks[i].to == to && FilterRepliesEscapingQuickMate(child, replies, legal) == 1)
+        if (checks[i].from == from && checks[i].to == to &&
+            FilterRepliesEscapingQuickMate(child, replies, legal) == 1)
             return true;
     }
     return false;

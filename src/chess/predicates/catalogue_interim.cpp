@@ -6,8 +6,13 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/black_checking_moves.h"
+#include "chess/queries/king_route_squares.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 
@@ -43,9 +48,9 @@ bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int from) {
     const uint8_t code = node.m_aBoard[from];
     node.m_aBoard[from] = EMPTY;
     uint8_t found = 0;
-    const bool takes =
-        (KingDistance(SquareOf(file, rank), node.BlackKingSquare()) == 1 && !IsSquareAttackedByWhite(node, file, rank)) ||
-        FindBlackCapturer(node, file, rank, found);
+    const bool takes = (KingDistance(SquareOf(file, rank), node.BlackKingSquare()) == 1 &&
+                        !IsSquareAttackedByWhite(node, file, rank)) ||
+                       FindBlackCapturer(node, file, rank, found);
     node.m_aBoard[from] = code;
     return takes;
 }
@@ -63,14 +68,16 @@ bool IsMovedBlackPieceEnPrise(TChessboard& node) {
     for (uint8_t i = 0; i < n; ++i)
         if (PieceValue(node.m_aBoard[takers[i]]) < PieceValue(moved)) return true;
     uint8_t found = 0;
-    if (n == 1 && node.m_aBoard[takers[0]] == WK) return !FindBlackAttacker(node, FileOf(s), RankOf(s), found);
+    if (n == 1 && node.m_aBoard[takers[0]] == WK)
+        return !FindBlackAttacker(node, FileOf(s), RankOf(s), found);
     return !FindBlackCapturer(node, FileOf(s), RankOf(s), found);
 }
 
 bool CanWhiteCaptureBlackQueen(const TChessboard& node) {
     if (node.m_aPieceCounts[CNT_BQ] != 1) return false;
     int queen = 0;
-    while (queen < 64 && node.m_aBoard[queen] != BQ) ++queen;
+    while (queen < 64 && node.m_aBoard[queen] != BQ)
+        ++queen;
     const int from = node.m_LastMove.from;
     if (queen == 64 || from >= 64 || queen == from) return false;
     if (std::abs(FileOf(queen) - FileOf(from)) != std::abs(RankOf(queen) - RankOf(from))) return false;
@@ -99,3 +106,39 @@ bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, con
     std::memcpy(node.m_aBoard, saved, 64);
     return attacked;
 }
+
+bool CanBlackCheckAfterMove(TChessboard& node, const TMove& move) {
+    if (node.m_nPlies < 2) return false;
+    TChessboard& child = ChildOnNextRecord(node);
+    TMove played = move;
+    if (node.WhiteToMove()) {
+        if (!MakeWhiteMove(child, played)) return false;
+        return BlackPieceCanGiveCheck(child);
+    }
+    const int8_t made = MakeBlackMove(child, played, 0);
+    if (made == 0) return false;
+    if (made < 0 || child.m_chWhiteCheck != -1) return true;
+    TChessboard& pass = ChildOnNextRecord(child);
+    MakeWhiteNullMove(pass);
+    return BlackPieceCanGiveCheck(pass);
+}
+
+bool CanWhiteAnswerBlackMove(TChessboard&, const TMove&, SquareList23*, const SeaSnakeRecord&) {
+    return true;
+}
+
+template <int Form>
+bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
+                            SquareList23& list, uint8_t mode, uint8_t* out) {
+    const bool answer = TestBlackRepliesToKingPlacement(node, file, rank, route, list);
+    if (mode == 0) return answer;
+    if (answer && out) *out = 1;
+    return false;
+}
+
+template bool TestWhiteKingPlacement<2>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23&, uint8_t,
+                                        uint8_t*);
+template bool TestWhiteKingPlacement<3>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23&, uint8_t,
+                                        uint8_t*);
+template bool TestWhiteKingPlacement<4>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23&, uint8_t,
+                                        uint8_t*);

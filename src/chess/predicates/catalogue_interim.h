@@ -8,7 +8,10 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
+
+struct SeaSnakeRecord;
 
 // ---- Board tests of the defence ordering.
 // interim: complete: sorts the records by the score byte read as a signed
@@ -40,6 +43,25 @@ bool FindWhiteAttackerExceptKing(const TChessboard& node, int file, int rank, ui
 // and did not before; found by playing each on the board instead of by the
 // per-kind rules (castling's rook is not looked at). Room for 248.
 uint8_t FindWhiteMovesAttackingSquare(TChessboard& node, int file, int rank, TMove* out);
+
+// ---- White-king placement tests of the sea-snake route.
+// interim: the black move is made (a refused one: false; one after which
+// White can no longer win: true); after a black move White passes (in check
+// White is taken to have no answer: true); then some black bishop, rook,
+// queen or knight can give check. The capture of a checking black pawn is
+// missing.
+bool CanBlackCheckAfterMove(TChessboard& node, const TMove& move);
+// interim: White always has an answer to the black move (true); the short
+// mates, the deciding captures, the holding-reply test and the collection of
+// the king's answering squares in `list` are missing.
+bool CanWhiteAnswerBlackMove(TChessboard& node, const TMove& move, SquareList23* list,
+                             const SeaSnakeRecord& route);
+// interim: the deeper placement forms 2 to 4 answer with the first form's
+// test (its answer form) instead of their own answer forms. Mode non-zero:
+// 1 goes to `out` when the answer is true and 0 is returned.
+template <int Form>
+bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
+                            SquareList23& list, uint8_t mode, uint8_t* out);
 
 // ---- Small tests of the white-move analysers.
 // interim: with the man on `from` lifted, Black can take on the square: the

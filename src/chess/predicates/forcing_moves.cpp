@@ -43,15 +43,19 @@ int MaterialOf(const uint8_t* counts, bool white) {
            counts[CNT_WP + o];
 }
 
-int BlackOfficers(const uint8_t* counts) { return counts[CNT_BQ] + counts[CNT_BR] + counts[CNT_BB] + counts[CNT_BN]; }
+int BlackOfficers(const uint8_t* counts) {
+    return counts[CNT_BQ] + counts[CNT_BR] + counts[CNT_BB] + counts[CNT_BN];
+}
 
 // White could take the black queen in the node.
 bool WhiteCouldTakeBlackQueen(TChessboard& node) {
     int queen = 0;
-    while (queen < 64 && node.m_aBoard[queen] != BQ) ++queen;
+    while (queen < 64 && node.m_aBoard[queen] != BQ)
+        ++queen;
     if (queen == 64) return false;
     const int f = FileOf(queen), r = RankOf(queen), king = node.WhiteKingSquare();
-    const bool kingTakes = KingDistance(queen, king) == 1 && !IsSquareAttackedByBlackWithout(node, f, r, king);
+    const bool kingTakes =
+        KingDistance(queen, king) == 1 && !IsSquareAttackedByBlackWithout(node, f, r, king);
     const int check = node.m_chWhiteCheck;
     if (check != -1 && check != queen) return kingTakes;
     uint8_t found = 0;
@@ -64,7 +68,8 @@ bool DoubleStepTakenEnPassant(const TChessboard& child, const TMove& move) {
     if (child.m_aBoard[move.to] != WP || move.to != move.from + 16) return false;
     const int f = FileOf(move.to), r = RankOf(move.to);
     for (int side = -1; side <= 1; side += 2)
-        if (OnBoard(f + side, r) && child.At(f + side, r) == BP && !MoveExposesBlackKing(child, f + side, r, f, r - 1))
+        if (OnBoard(f + side, r) && child.At(f + side, r) == BP &&
+            !MoveExposesBlackKing(child, f + side, r, f, r - 1))
             return true;
     return false;
 }
@@ -94,8 +99,10 @@ bool SqueezesBlack(TChessboard& node, TChessboard& child, const TMove& move) {
     }
     const uint8_t taken = node.m_aBoard[move.to];
     int took = 0;
-    if (taken && (taken & KIND_MASK) != PAWN) took = 1;
-    else if ((taken & KIND_MASK) == PAWN && CanBlackPromoteWithThreat(child, move.to)) took = 1;
+    if (taken && (taken & KIND_MASK) != PAWN)
+        took = 1;
+    else if ((taken & KIND_MASK) == PAWN && CanBlackPromoteWithThreat(child, move.to))
+        took = 1;
     if (took < flights || FindHangingWhitePiece(child) != 255) return false;
     return HasBlackPieceMove(child) == (flights != 0);
 }
@@ -172,7 +179,8 @@ uint8_t AddMateThreatCapturesOfSquare(TChessboard& node, int square, uint8_t cou
         const uint8_t piece = node.m_aBoard[from];
         const uint8_t promotion = piece == WP && RankOf(square) == 7 ? PROMO_QUEEN : 0;
         const TMove capture = MakeMove4(from, square, promotion);
-        if (std::any_of(moves, moves + count, [&](const TMove& m) { return IsSameMove(m, capture); })) continue;
+        if (std::any_of(moves, moves + count, [&](const TMove& m) { return IsSameMove(m, capture); }))
+            continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = capture;
         if (!MakeWhiteMove(child, move)) continue;
@@ -198,7 +206,8 @@ bool AllBlackRepliesPass(TChessboard& node, const TMove& move) {
     const int n = GenerateBlackReplies(child, replies);
     int made = 0;
     const bool all = EveryMadeBlackMove(
-        child, replies, n, [](TChessboard& after, const TMove&) { return LookForQuickerMate<13>(&after); }, &made);
+        child, replies, n, [](TChessboard& after, const TMove&) { return LookForQuickerMate<13>(&after); },
+        &made);
     if (!all) return false;
     return made > 0 || child.m_chBlackCheck != -1;
 }
@@ -302,7 +311,8 @@ uint8_t ListBlackApproachMoves(TChessboard& node, int file, int rank, TMove* out
         } else if ((code & ~BLOCKED_PAWN_MARK) == BP &&
                    ((FileOf(s) == kf && s >= 8 && a[s - 8] == EMPTY) ||
                     (king == s + 9 && (kf == 1 || (s >= 9 && FileOf(s) > 0 && IsWhitePiece(a[s - 9])))) ||
-                    (kf != 7 && king == s + 7 && (kf == 6 || (s >= 7 && FileOf(s) < 7 && IsWhitePiece(a[s - 7])))))) {
+                    (kf != 7 && king == s + 7 &&
+                     (kf == 6 || (s >= 7 && FileOf(s) < 7 && IsWhitePiece(a[s - 7])))))) {
             considered = true;
         } else {
             considered = !IsPinnedAgainstBlackKing(node, FileOf(s), RankOf(s));
@@ -337,7 +347,7 @@ uint8_t FindWhiteKingRouteToBlackKing(TChessboard& node) {
     }
     uint8_t path[64];
     const int king = node.WhiteKingSquare();
-    const int8_t length =
-        FindKingRoute(node, FileOf(king), RankOf(king), FileOf(black), RankOf(black), map, path, 0, nullptr, 255);
+    const int8_t length = FindKingRoute(node, FileOf(king), RankOf(king), FileOf(black), RankOf(black), map,
+                                        path, 0, nullptr, 255);
     return length <= 0 ? 255 : path[1];
 }

@@ -14,7 +14,9 @@ namespace {
 
 using board_geometry::Abs;
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsBlackPawnCode(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 // ---- MapBlackBishopDistances
 
@@ -40,9 +42,12 @@ bool RaceGoesOn(int w, int pr, int a) {
     if (w == 0) return a < pr;
     if (w == 1) {
         switch (pr) {
-        case 4: return a != 3 && a != 4 && a != 7;
-        case 6: return a != 5;
-        default: return a < pr - 1 || a == pr + 1;
+        case 4:
+            return a != 3 && a != 4 && a != 7;
+        case 6:
+            return a != 5;
+        default:
+            return a < pr - 1 || a == pr + 1;
         }
     }
     return pr == 6 ? a != 6 : a < pr;
@@ -62,7 +67,9 @@ bool HelperBelow(const TChessboard& node, int file, int rank) {
     return false;
 }
 
-bool BlackKingNear(const TChessboard& node, int square) { return KingDistance(square, node.BlackKingSquare()) <= 1; }
+bool BlackKingNear(const TChessboard& node, int square) {
+    return KingDistance(square, node.BlackKingSquare()) <= 1;
+}
 
 // The black pawn on its second rank faces a white man on its promotion square
 // and still promotes with help: Black can take there, the pawn's own square
@@ -72,8 +79,8 @@ bool PromotionSquareHeld(TChessboard& node, int file) {
     const int promotion = file, pawn = file + 8;
     const bool blackTakes = (BlackKingNear(node, promotion) && !IsAttackedByWhite(node, file, 0)) ||
                             IsSquareAttackedByBlack2(node, file, 0);
-    const bool pawnCovered =
-        BlackKingNear(node, pawn) || IsSquareAttackedByBlack2(node, file, 1) || !IsAttackedByWhite(node, file, 1);
+    const bool pawnCovered = BlackKingNear(node, pawn) || IsSquareAttackedByBlack2(node, file, 1) ||
+                             !IsAttackedByWhite(node, file, 1);
     if (!blackTakes || !pawnCovered || IsAttackedByWhite(node, file, 0)) return false;
     TMove moves[248];
     const uint8_t n = FindWhiteMovesAttackingSquare(node, file, 0, moves);
@@ -121,7 +128,8 @@ bool HardToStop(const TChessboard& node) {
     if (!(node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) || !(n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]))
         return false;
     int pawns = 0;
-    for (int s = 0; s < 24; ++s) pawns += IsBlackPawnCode(node.m_aBoard[s]);
+    for (int s = 0; s < 24; ++s)
+        pawns += IsBlackPawnCode(node.m_aBoard[s]);
     return pawns >= 3;
 }
 
@@ -135,7 +143,8 @@ uint8_t MapBlackBishopDistances(TChessboard& node, int8_t* map, SquareList64& fr
         for (int k = 0; k < frontier.Count(); ++k) {
             const int d = frontier[k];
             for (const auto& ray : kRays) {
-                for (int f = FileOf(d) + ray[0], r = RankOf(d) + ray[1]; OnBoard(f, r); f += ray[0], r += ray[1]) {
+                for (int f = FileOf(d) + ray[0], r = RankOf(d) + ray[1]; OnBoard(f, r);
+                     f += ray[0], r += ray[1]) {
                     const int s = SquareOf(f, r);
                     const uint8_t code = node.m_aBoard[s];
                     if (IsBlackPiece(code) && s != square) break;
@@ -161,7 +170,8 @@ bool CanBlackKnightCatchPawn(TChessboard& node, int knight, int pawnFile, int pa
         if (IsBlackPiece(node.m_aBoard[t]) || t == previous) continue;
         if (KingDistance(t, pawn) > KingDistance(knight, pawn)) continue;
         const int tf = FileOf(t), tr = RankOf(t);
-        if (IsAttackedByWhite(node, tf, tr) && !IsSquareAttackedByBlackWithout(node, tf, tr, knight)) continue;
+        if (IsAttackedByWhite(node, tf, tr) && !IsSquareAttackedByBlackWithout(node, tf, tr, knight))
+            continue;
         const int w = Abs(pawnFile - tf);
         if (w <= 2) {
             if (w == 1 && pawnRank == 5) {

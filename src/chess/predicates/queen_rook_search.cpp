@@ -85,7 +85,8 @@ template <bool StoreMove> bool QueenWinsRook(TChessboard& node, int n) {
         bool success = false;
         if (takesRook && child.m_aPieceCounts[CNT_WQ] >= 2) {
             success = true;
-        } else if (takesRook && child.m_aPieceCounts[CNT_WQ] == 1 && !CanBlackTakeLandedWhitePiece(child, FirstSquareHolding(child, WQ))) {
+        } else if (takesRook && child.m_aPieceCounts[CNT_WQ] == 1 &&
+                   !CanBlackTakeLandedWhitePiece(child, FirstSquareHolding(child, WQ))) {
             success = true;
         } else if (child.m_chBlackCheck != -1 || PassAndTestMateInOneIfStuck(child)) {
             success = AllBlackRepliesLoseWithin(child, n);

@@ -102,7 +102,8 @@ bool ReplyPassedOver(const TChessboard& node, const TMove& reply) {
     return false;
 }
 
-bool BlackLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target, bool forced) {
+bool BlackLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target,
+                           bool forced) {
     if (plies == 0 || node.m_nPlies == 0) return false;
     TMove replies[248];
     const uint8_t n = FilterLegalBlackMoves(node, replies, uint8_t(GenerateBlackReplies(node, replies)));
@@ -126,7 +127,8 @@ bool BlackLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, c
     return true;
 }
 
-bool WhiteLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target, bool forced) {
+bool WhiteLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target,
+                           bool forced) {
     if (std::memcmp(node.m_aBoard, target, 64) == 0) return true;
     const int queen = FirstSquareHolding(node, WQ);
     if (queen < 0 || node.m_nPlies == 0) return false;
@@ -155,7 +157,8 @@ bool WhiteLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, c
         if (takesQueen && !CanBlackTakeLandedWhitePiece(child, move.to)) return true;
         if (plies == 1 && child.m_chBlackCheck != -1) {
             TMove replies[248];
-            const uint8_t n = FilterLegalBlackMoves(child, replies, uint8_t(GenerateBlackReplies(child, replies)));
+            const uint8_t n =
+                FilterLegalBlackMoves(child, replies, uint8_t(GenerateBlackReplies(child, replies)));
             if (n == 1) {
                 TChessboard& reply = ChildOnNextRecord(child);
                 if (MakeBlackMove(reply, replies[0], 0) != 0 && std::memcmp(reply.m_aBoard, target, 64) == 0)
@@ -203,7 +206,8 @@ bool BlackLevelOfGain(TChessboard& node, int gain, int edgeLimit, bool pawnOnSix
     int made = 0;
     for (int i = 0; i < count; ++i) {
         const TMove& m = replies[i];
-        if (edgeLimit >= 2 && node.m_aBoard[m.from] == BK && !m.IsNull() && EdgeDistanceOf(m.to) <= edgeLimit - 2)
+        if (edgeLimit >= 2 && node.m_aBoard[m.from] == BK && !m.IsNull() &&
+            EdgeDistanceOf(m.to) <= edgeLimit - 2)
             continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove reply = m;
@@ -221,17 +225,28 @@ bool BlackLevelOfGain(TChessboard& node, int gain, int edgeLimit, bool pawnOnSix
 
 } // namespace
 
-bool FindQueenTrapMove(TChessboard& node, int n) { return QueenTrap<TrapLevel::Find>(node, n); }
+bool FindQueenTrapMove(TChessboard& node, int n) {
+    return QueenTrap<TrapLevel::Find>(node, n);
+}
 
-bool FindQueenTrapMove2(TChessboard& node, int n) { return QueenTrap<TrapLevel::Find>(node, n); }
+bool FindQueenTrapMove2(TChessboard& node, int n) {
+    return QueenTrap<TrapLevel::Find>(node, n);
+}
 
-bool FindBestQueenTrapMove(TChessboard& node, int n) { return QueenTrap<TrapLevel::Best>(node, n); }
+bool FindBestQueenTrapMove(TChessboard& node, int n) {
+    return QueenTrap<TrapLevel::Best>(node, n);
+}
 
-bool CanReachQueenTrap(TChessboard& node, int n) { return QueenTrap<TrapLevel::Reach>(node, n); }
+bool CanReachQueenTrap(TChessboard& node, int n) {
+    return QueenTrap<TrapLevel::Reach>(node, n);
+}
 
-bool CanReachQueenTrap2(TChessboard& node, int n) { return QueenTrap<TrapLevel::Reach>(node, n); }
+bool CanReachQueenTrap2(TChessboard& node, int n) {
+    return QueenTrap<TrapLevel::Reach>(node, n);
+}
 
-bool SearchQueenManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target, bool forced) {
+bool SearchQueenManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target,
+                          bool forced) {
     if (plies % 2 == 0) return BlackLevelOfManoeuvre(node, plies, entries, target, forced);
     return WhiteLevelOfManoeuvre(node, plies, entries, target, forced);
 }
@@ -250,8 +265,10 @@ bool CanWhiteWinMaterialLeavingBlackBare(TChessboard& node, int plies, int16_t t
         if (!MakeWhiteMove(child, move)) continue;
         const int promotion = move.Kind() ? PieceValue(uint8_t(WHITE | move.Kind())) - 1 : 0;
         const int total = gain + TakenValue(node, moves[i]) + promotion;
-        if (total >= threshold && total - BestBlackGain(child) >= threshold && !BlackHasOfficers(child)) return true;
-        if (plies > 1 && CanWhiteWinMaterialLeavingBlackBare(child, plies - 1, threshold, int16_t(total))) return true;
+        if (total >= threshold && total - BestBlackGain(child) >= threshold && !BlackHasOfficers(child))
+            return true;
+        if (plies > 1 && CanWhiteWinMaterialLeavingBlackBare(child, plies - 1, threshold, int16_t(total)))
+            return true;
     }
     return false;
 }
@@ -274,9 +291,10 @@ bool CanWhiteWinMaterialNearEdge(TChessboard& node, int plies, int16_t threshold
         const int total = gain + g;
         if (total >= threshold && total - BestBlackGain(child) >= threshold && g > 1) return true;
         if (plies > 1) {
-            const bool won = g > 1 ? CanWhiteWinMaterial(child, plies - 1, threshold, int16_t(total), 0, 0, edgeLimit)
-                                   : CanWhiteWinMaterialNearEdge(child, plies - 1, threshold, int16_t(total), 0, 0,
-                                                                 edgeLimit);
+            const bool won =
+                g > 1 ? CanWhiteWinMaterial(child, plies - 1, threshold, int16_t(total), 0, 0, edgeLimit)
+                      : CanWhiteWinMaterialNearEdge(child, plies - 1, threshold, int16_t(total), 0, 0,
+                                                    edgeLimit);
             if (won) return true;
         } else if (edgeLimit > 1) {
             const int king = child.BlackKingSquare();
@@ -295,7 +313,8 @@ uint8_t FindWhiteCuttingOffMoves(TChessboard& node, int file, TMove* out) {
     int count = 0;
     if (node.m_bSlotsComplete) {
         if (c[CNT_WQ]) pieces[count++] = node.m_aWhitePieceSquares[SLOT_Q];
-        for (int i = 0; i < c[CNT_WR] && i < 2; ++i) pieces[count++] = node.m_aWhitePieceSquares[SLOT_R0 + i];
+        for (int i = 0; i < c[CNT_WR] && i < 2; ++i)
+            pieces[count++] = node.m_aWhitePieceSquares[SLOT_R0 + i];
     } else {
         for (uint8_t code : {WQ, WR})
             for (int s = 0; s < 64 && count < 16; ++s)
@@ -309,7 +328,8 @@ uint8_t FindWhiteCuttingOffMoves(TChessboard& node, int file, TMove* out) {
         for (uint8_t i = 0; i < n; ++i) {
             const int tf = FileOf(moves[i].to);
             if (tf <= low || tf >= high) continue;
-            if (!CanBlackCaptureOnSquare(node, tf, RankOf(moves[i].to), moves[i].from)) out[written++] = moves[i];
+            if (!CanBlackCaptureOnSquare(node, tf, RankOf(moves[i].to), moves[i].from))
+                out[written++] = moves[i];
         }
     }
     return written;

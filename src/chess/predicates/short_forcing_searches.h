@@ -32,7 +32,8 @@ bool CanReachQueenTrap2(TChessboard& node, int n);
 // turn, or wins the black queen, Black's losing replies passed over. The
 // moves of the successful lines are recorded in `entries`, the failed ones
 // removed again.
-bool SearchQueenManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target, bool forced);
+bool SearchQueenManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target,
+                          bool forced);
 
 // White can force within `plies` plies a material gain of at least
 // `threshold` (counting from `gain`) that leaves Black without queen, rook,

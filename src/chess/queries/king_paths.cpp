@@ -10,7 +10,8 @@
 namespace {
 
 template <bool SuccessAnswersAtOnce>
-bool WalkKing(TChessboard& node, int depth, uint8_t* path, int from, int target, uint8_t* cache, uint8_t* marks) {
+bool WalkKing(TChessboard& node, int depth, uint8_t* path, int from, int target, uint8_t* cache,
+              uint8_t* marks) {
     if (StopRequestForThread(node)) return false;
     SquareList23 candidates;
     candidates.Clear();
@@ -21,10 +22,12 @@ bool WalkKing(TChessboard& node, int depth, uint8_t* path, int from, int target,
             if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
             const int s = SquareOf(f, r);
             if (IsWhitePiece(node.m_aBoard[s])) continue;
-            if (cache[s] == 255) cache[s] = IsSquareAttackedByBlackWithout(node, f, r, node.WhiteKingSquare());
+            if (cache[s] == 255)
+                cache[s] = IsSquareAttackedByBlackWithout(node, f, r, node.WhiteKingSquare());
             if (cache[s]) continue;
             bool onPath = false;
-            for (int i = 0; i < depth && !onPath; ++i) onPath = path[i] == s;
+            for (int i = 0; i < depth && !onPath; ++i)
+                onPath = path[i] == s;
             if (onPath || HasRouteShortcut(node, path, depth - 1, s)) continue;
             candidates.Add(uint8_t(s));
         }
@@ -52,7 +55,7 @@ bool FindKingPathAvoidingAttacks(TChessboard& node, int depth, uint8_t* path, in
     return WalkKing<false>(node, depth, path, from, target, attackCache, deadEnds);
 }
 
-bool FindWhiteKingRoute(TChessboard& node, int depth, uint8_t* path, int from, int target, uint8_t* attackCache,
-                        uint8_t* memo) {
+bool FindWhiteKingRoute(TChessboard& node, int depth, uint8_t* path, int from, int target,
+                        uint8_t* attackCache, uint8_t* memo) {
     return WalkKing<true>(node, depth, path, from, target, attackCache, memo);
 }

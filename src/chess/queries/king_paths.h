@@ -5,10 +5,10 @@
 // square walked from at index depth - 1), an attack cache (255 not yet
 // asked, else 0 or 1; asked with the white king lifted) and a mark per
 // square (1 a way was found from it, 0 a dead end, anything else not yet
-// searched); the path needs room for 65 squares. Neighbours are collected file offset -1, 0, 1 outermost and rank
-// offset within, leaving out squares with a white man, attacked squares,
-// squares already on the path and shortcuts of the path; they are tried
-// nearest to the target first. A stop of this thread ends the walk (false).
+// searched); the path needs room for 65 squares. Neighbours are collected file offset -1, 0, 1 outermost and
+// rank offset within, leaving out squares with a white man, attacked squares, squares already on the path and
+// shortcuts of the path; they are tried nearest to the target first. A stop of this thread ends the walk
+// (false).
 #pragma once
 #include <cstdint>
 
@@ -22,5 +22,5 @@ bool FindKingPathAvoidingAttacks(TChessboard& node, int depth, uint8_t* path, in
                                  uint8_t* attackCache, uint8_t* deadEnds);
 
 // The route test: the same walk, where a square marked 1 answers true at once.
-bool FindWhiteKingRoute(TChessboard& node, int depth, uint8_t* path, int from, int target, uint8_t* attackCache,
-                        uint8_t* memo);
+bool FindWhiteKingRoute(TChessboard& node, int depth, uint8_t* path, int from, int target,
+                        uint8_t* attackCache, uint8_t* memo);

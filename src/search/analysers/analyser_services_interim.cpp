@@ -58,7 +58,8 @@ uint8_t GetBestBlackPromotionGain(TChessboard& node) {
             const int to = pawn - 8 + side;
             const uint8_t code = node.m_aBoard[to];
             if (side == 0 ? code != EMPTY : !IsWhitePiece(code) || code == WK) continue;
-            if (MoveExposesBlackKing(node, pf, 1, FileOf(to), 0) || IsSquareAttackedByWhite(node, FileOf(to), 0))
+            if (MoveExposesBlackKing(node, pf, 1, FileOf(to), 0) ||
+                IsSquareAttackedByWhite(node, FileOf(to), 0))
                 continue;
             best = std::max<uint8_t>(best, uint8_t(8 + PieceValue(code)));
         }
@@ -66,7 +67,8 @@ uint8_t GetBestBlackPromotionGain(TChessboard& node) {
     return best;
 }
 
-bool CanWhiteWinMaterial(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int, int edgeLimit) {
+bool CanWhiteWinMaterial(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
+                         int edgeLimit) {
     return CanWhiteWinMaterialNearEdge(node, plies, threshold, gain, 0, 0, edgeLimit);
 }
 
@@ -75,7 +77,8 @@ bool TestBlackRepliesKeepMaterial(TChessboard& node) {
     const int n = GenerateBlackReplies(node, replies);
     for (int i = 0; i < n; ++i) {
         const TMove& m = replies[i];
-        if (node.m_aBoard[m.from] == BK && !m.IsNull() && EdgeDistanceOf(m.to) < EdgeDistanceOf(m.from)) continue;
+        if (node.m_aBoard[m.from] == BK && !m.IsNull() && EdgeDistanceOf(m.to) < EdgeDistanceOf(m.from))
+            continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove reply = m;
         const int8_t made = MakeBlackMove(child, reply, 0);
@@ -88,4 +91,6 @@ bool TestBlackRepliesKeepMaterial(TChessboard& node) {
     return true;
 }
 
-bool FindMateWithMoveVector(TChessboard&, int, TMoveVector&, const uint8_t*, bool) { return false; }
+bool FindMateWithMoveVector(TChessboard&, int, TMoveVector&, const uint8_t*, bool) {
+    return false;
+}

@@ -20,7 +20,8 @@ uint8_t GetBestBlackCaptureValue(TChessboard& node);
 uint8_t GetBestBlackPromotionGain(TChessboard& node);
 // interim: the material-gain search of the analysers is answered by the
 // near-edge search of the short forcing searches with the same arguments.
-bool CanWhiteWinMaterial(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int, int edgeLimit);
+bool CanWhiteWinMaterial(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
+                         int edgeLimit);
 // interim: every legal black reply (a king move towards the edge left out)
 // keeps Black's material: no reply after which White can no longer win, no
 // capture, and Black keeps an officer; the test of White's safe capture

@@ -1,6 +1,8 @@
 #include "search/heuristics/heuristics_services_interim.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/trace.h"
+#include "problems/problem.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/move_direction.h"
@@ -68,3 +70,23 @@ bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int) {
 }
 
 uint8_t TestSpecialHeuristics(TChessboard&, const TMove*) { return 0; }
+
+bool IsPawnPairBesideBlackKingPattern(const TChessboard& node) {
+    const uint8_t* c = node.m_aPieceCounts;
+    if (c[CNT_WQ] || c[CNT_WR] || c[CNT_WB] || c[CNT_WN]) return false;
+    const int kf = node.m_chBlackKingFile;
+    if (node.m_chBlackKingRank != 7 || kf == 0 || kf == 7) return false;
+    for (int f = kf - 1; f <= kf + 1; f += 2) {
+        if (node.At(f, 5) != WP || node.At(f, 6) != EMPTY || node.At(f, 7) != EMPTY) return false;
+        if (IsSquareAttackedByBlack(node, f, 6) || IsSquareAttackedByBlack(node, f, 7)) return false;
+    }
+    return true;
+}
+
+void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list) {
+    if (!node.m_pProblem) return;
+    for (uint8_t root : node.m_pProblem->m_TrackedRootSquares) {
+        const uint8_t now = TraceRootPieceSquare(node, root);
+        if (now < 64 && list.Count() < 23) list.Add(now);
+    }
+}

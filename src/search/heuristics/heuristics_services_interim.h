@@ -44,3 +44,14 @@ bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int fla
 // interim: the position test of the special heuristics is not built; every
 // position passes (0).
 uint8_t TestSpecialHeuristics(TChessboard& node, const TMove* reply);
+
+// interim: White has no queen, rook, bishop or knight, the black king stands
+// on the eighth rank off the a- and h-files, white pawns on the sixth rank on
+// both neighbouring files with the squares in front empty, and Black covers
+// none of those four squares; the owner's reading of "covered" may differ.
+bool IsPawnPairBesideBlackKingPattern(const TChessboard& node);
+
+// interim: the problem's sea-snake activation squares are read as the squares
+// where the problem's tracked pieces (followed from the root board) stand
+// now; appended to the list without duplicates.
+void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list);
