@@ -64,12 +64,9 @@ bool GateOpenForNode(const TChessboard& node) {
 template <class Take> void ForEachProvenMove(TChessboard& node, uint16_t plies, Take take) {
     TMove moves[248];
     const int count = GenerateWhiteSearchMoves(node, moves);
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move)) continue;
-        if (AreAllRepliesKnownMates(child, uint16_t(plies - 2)) == 1 && !take(moves[i])) return;
-    }
+    FirstMadeWhiteMove(node, moves, count, [&](TChessboard& child, const TMove& move) {
+        return AreAllRepliesKnownMates(child, uint16_t(plies - 2)) == 1 && !take(move);
+    });
 }
 
 } // namespace

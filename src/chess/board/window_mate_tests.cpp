@@ -10,22 +10,15 @@ bool IsMateInTwoByMoves(TChessboard& node) {
     if (node.m_nPlies < 1) return false;
     TMove moves[248];
     const int count = GenerateWhiteSearchMoves(node, moves);
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move)) continue;
-        if (child.m_nPlies == 0) {
-            // No ply left for a reply: only a mate at once counts.
-            if (child.m_chBlackCheck != -1 && !BlackHasLegalMove(child)) return true;
-            continue;
-        }
-        TMove replies[248];
-        const int n = GenerateBlackReplies(child, replies);
-        int made = 0;
-        const bool all = EveryMadeBlackMove(
-            child, replies, n, [](TChessboard& reply, const TMove&) { return IsMateInOneRecording(reply); },
-            &made);
-        if (all && (made > 0 || child.m_chBlackCheck != -1)) return true;
-    }
-    return false;
+    return FirstMadeWhiteMove(node, moves, count, [](TChessboard& child, const TMove&) {
+               // No ply left for a reply: only a mate at once counts.
+               if (child.m_nPlies == 0) return child.m_chBlackCheck != -1 && !BlackHasLegalMove(child);
+               TMove replies[248];
+               const int n = GenerateBlackReplies(child, replies);
+               int made = 0;
+               const bool all = EveryMadeBlackMove(
+                   child, replies, n,
+                   [](TChessboard& reply, const TMove&) { return IsMateInOneRecording(reply); }, &made);
+               return all && (made > 0 || child.m_chBlackCheck != -1);
+           }) >= 0;
 }

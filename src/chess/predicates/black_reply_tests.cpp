@@ -187,20 +187,6 @@ bool TestQueenAgainstRookMarkedSquare(TChessboard& node) {
 }
 
 bool AllBlackRepliesLoseWithin(TChessboard& node, int plies) {
-    TMove replies[248];
-    int n = GenerateBlackReplies(node, replies);
-    if (plies > 2) {
-        const uint8_t legal = ScoreBlackRepliesForOrdering(node, uint8_t(n), replies);
-        if (legal == 255) return false;
-        n = legal;
-    }
-    int made = 0;
-    const bool all = EveryMadeBlackMove(
-        node, replies, n,
-        [&](TChessboard& child, const TMove&) {
-            if (plies <= 2 && IsRefutingBlackReply(child)) return false;
-            return CanQueenWinRook(child, plies - 1);
-        },
-        &made);
-    return all && (made > 0 || node.m_chBlackCheck != -1);
+    return AllBlackRepliesLoseTo(node, plies,
+                                 [&](TChessboard& child) { return CanQueenWinRook(child, plies - 1); });
 }

@@ -164,21 +164,14 @@ int FilterRepliesEscapingQuickMate(TChessboard& node, TMove* replies, int count)
 bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to) {
     TMove checks[248];
     const uint8_t n = GenerateWhiteChecks(node, checks);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = checks[i];
-        if (!MakeWhiteMove(child, move)) continue;
-        TMove replies[248];
-        const uint8_t legal = FilterLegalBlackMoves(child, replies, uint8_t(BlackReplies(child, replies)));
-        if (legal == 0) {
-            if (child.m_chBlackCheck != -1) return true;
-            continue;
-        }
-        if (checks[i].from == from && checks[i].to == to &&
-            FilterRepliesEscapingQuickMate(child, replies, legal) == 1)
-            return true;
-    }
-    return false;
+    return FirstMadeWhiteMove(node, checks, n, [&](TChessboard& child, const TMove& check) {
+               TMove replies[248];
+               const uint8_t legal =
+                   FilterLegalBlackMoves(child, replies, uint8_t(BlackReplies(child, replies)));
+               if (legal == 0) return child.m_chBlackCheck != -1;
+               return check.from == from && check.to == to &&
+                      FilterRepliesEscapingQuickMate(child, replies, legal) == 1;
+           }) >= 0;
 }
 
 bool IsCheckingMoveWithoutEscape(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {

@@ -159,14 +159,12 @@ uint8_t CollectThreateningWhiteMoves(TChessboard& node, TMove* out) {
     TMove moves[248];
     const int count = GenerateWhiteSearchMoves(node, moves);
     uint8_t kept = 0;
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move)) continue;
-        if (child.m_chBlackCheck != -1 || ThreatensMate(node, child, moves[i]) ||
-            SqueezesBlack(node, child, moves[i]))
-            out[kept++] = moves[i];
-    }
+    FirstMadeWhiteMove(node, moves, count, [&](TChessboard& child, const TMove& move) {
+        if (child.m_chBlackCheck != -1 || ThreatensMate(node, child, move) ||
+            SqueezesBlack(node, child, move))
+            out[kept++] = move;
+        return false;
+    });
     return kept;
 }
 

@@ -188,26 +188,21 @@ uint8_t FindShuffleForcingCheck(TChessboard& node, TMove* out) {
     TSavedRecords saved(node);
     TMove checks[248];
     const uint8_t n = GenerateWhiteChecks(node, checks);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = checks[i];
-        if (!MakeWhiteMove(child, move)) continue;
+    const int found = FirstMadeWhiteMove(node, checks, n, [&](TChessboard& child, const TMove&) {
         TMove replies[248];
         const int m = GenerateBlackReplies(child, replies);
-        bool keeps = true;
-        for (int j = 0; j < m && keeps; ++j) {
+        for (int j = 0; j < m; ++j) {
             TChessboard& after = ChildOnNextRecord(child);
             TMove reply = replies[j];
             const int8_t made = MakeBlackMove(after, reply, 0);
             if (made == 0) continue;
-            keeps = made > 0 && ReplyKeepsShuffle(node, after, replies[j]);
+            if (made < 0 || !ReplyKeepsShuffle(node, after, replies[j])) return false;
         }
-        if (keeps) {
-            out[0] = checks[i];
-            return 1;
-        }
-    }
-    return 0;
+        return true;
+    });
+    if (found < 0) return 0;
+    out[0] = checks[found];
+    return 1;
 }
 
 bool IsQuietMateThreat(TChessboard& node, uint8_t form) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/movegen/drivers.h"
 #include "chess/notation/move.h"
 
 // Plays each of Black's `count` replies on the node's next stack record,
@@ -30,3 +31,26 @@ bool CanQueenWinRook(TChessboard& node, int n);
 // The same; a success reached through a move stores that move in the search
 // data's m_QueenWinMove.
 bool CanQueenWinRookFirstMove(TChessboard& node, int n);
+
+// The Black level of the queen's forcing searches, Black to move with a
+// budget of n White moves: from n > 2 on the replies are scored and sorted
+// (a reply that ends the search answers false at once), up to n = 2 a
+// refuting reply fails; every legal reply must leave `whiteLevel` (the node
+// after it) true. Mate counts, stalemate does not.
+template <class WhiteLevel> bool AllBlackRepliesLoseTo(TChessboard& node, int n, WhiteLevel whiteLevel) {
+    TMove replies[248];
+    int count = GenerateBlackReplies(node, replies);
+    if (n > 2) {
+        const uint8_t legal = ScoreBlackRepliesForOrdering(node, uint8_t(count), replies);
+        if (legal == 255) return false;
+        count = legal;
+    }
+    int made = 0;
+    const bool all = EveryMadeBlackMove(
+        node, replies, count,
+        [&](TChessboard& child, const TMove&) {
+            return !(n <= 2 && IsRefutingBlackReply(child)) && whiteLevel(child);
+        },
+        &made);
+    return all && (made > 0 || node.m_chBlackCheck != -1);
+}

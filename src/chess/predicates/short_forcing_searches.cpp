@@ -38,23 +38,8 @@ template <TrapLevel L> bool QueenTrap(TChessboard& node, int n);
 // Black's replies to the white move on `child` all lose within `budget`
 // moves of the White level; mate counts, stalemate does not.
 bool RepliesLoseToTrap(TChessboard& child, int n, int budget) {
-    TMove replies[248];
-    int count = GenerateBlackReplies(child, replies);
-    if (count == 0) return child.m_chBlackCheck != -1;
-    if (n > 2) {
-        const uint8_t legal = ScoreBlackRepliesForOrdering(child, uint8_t(count), replies);
-        if (legal == 255) return false;
-        count = legal;
-    }
-    int made = 0;
-    const bool all = EveryMadeBlackMove(
-        child, replies, count,
-        [&](TChessboard& after, const TMove&) {
-            if (n <= 2 && IsRefutingBlackReply(after)) return false;
-            return QueenTrap<TrapLevel::Reach>(after, budget);
-        },
-        &made);
-    return all && (made > 0 || child.m_chBlackCheck != -1);
+    return AllBlackRepliesLoseTo(
+        child, n, [&](TChessboard& after) { return QueenTrap<TrapLevel::Reach>(after, budget); });
 }
 
 template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
@@ -259,18 +244,15 @@ bool CanWhiteWinMaterialLeavingBlackBare(TChessboard& node, int plies, int16_t t
         });
     TMove moves[248];
     const int count = GenerateWhiteSearchMoves(node, moves);
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move)) continue;
-        const int promotion = move.Kind() ? PieceValue(uint8_t(WHITE | move.Kind())) - 1 : 0;
-        const int total = gain + TakenValue(node, moves[i]) + promotion;
-        if (total >= threshold && total - BestBlackGain(child) >= threshold && !BlackHasOfficers(child))
-            return true;
-        if (plies > 1 && CanWhiteWinMaterialLeavingBlackBare(child, plies - 1, threshold, int16_t(total)))
-            return true;
-    }
-    return false;
+    return FirstMadeWhiteMove(node, moves, count, [&](TChessboard& child, const TMove& move) {
+               const int promotion = move.Kind() ? PieceValue(uint8_t(WHITE | move.Kind())) - 1 : 0;
+               const int total = gain + TakenValue(node, move) + promotion;
+               if (total >= threshold && total - BestBlackGain(child) >= threshold &&
+                   !BlackHasOfficers(child))
+                   return true;
+               return plies > 1 &&
+                      CanWhiteWinMaterialLeavingBlackBare(child, plies - 1, threshold, int16_t(total));
+           }) >= 0;
 }
 
 bool CanWhiteWinMaterialNearEdge(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
@@ -282,27 +264,21 @@ bool CanWhiteWinMaterialNearEdge(TChessboard& node, int plies, int16_t threshold
         });
     TMove moves[248];
     const int count = GenerateWhiteSearchMoves(node, moves);
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move)) continue;
-        const int promotion = move.Kind() ? PieceValue(uint8_t(WHITE | move.Kind())) - 3 : 0;
-        const int g = TakenValue(node, moves[i]) + promotion;
-        const int total = gain + g;
-        if (total >= threshold && total - BestBlackGain(child) >= threshold && g > 1) return true;
-        if (plies > 1) {
-            const bool won =
-                g > 1 ? CanWhiteWinMaterial(child, plies - 1, threshold, int16_t(total), 0, 0, edgeLimit)
-                      : CanWhiteWinMaterialNearEdge(child, plies - 1, threshold, int16_t(total), 0, 0,
-                                                    edgeLimit);
-            if (won) return true;
-        } else if (edgeLimit > 1) {
-            const int king = child.BlackKingSquare();
-            const int far = std::max(g_aEdgeDistance[FileOf(king)], g_aEdgeDistance[RankOf(king)]);
-            if (far < edgeLimit && total >= 0 && TestBlackRepliesKeepMaterial(child)) return true;
-        }
-    }
-    return false;
+    return FirstMadeWhiteMove(node, moves, count, [&](TChessboard& child, const TMove& move) {
+               const int promotion = move.Kind() ? PieceValue(uint8_t(WHITE | move.Kind())) - 3 : 0;
+               const int g = TakenValue(node, move) + promotion;
+               const int total = gain + g;
+               if (total >= threshold && total - BestBlackGain(child) >= threshold && g > 1) return true;
+               if (plies > 1)
+                   return g > 1 ? CanWhiteWinMaterial(child, plies - 1, threshold, int16_t(total), 0, 0,
+                                                      edgeLimit)
+                                : CanWhiteWinMaterialNearEdge(child, plies - 1, threshold, int16_t(total), 0,
+                                                              0, edgeLimit);
+               if (edgeLimit <= 1) return false;
+               const int king = child.BlackKingSquare();
+               const int far = std::max(g_aEdgeDistance[FileOf(king)], g_aEdgeDistance[RankOf(king)]);
+               return far < edgeLimit && total >= 0 && TestBlackRepliesKeepMaterial(child);
+           }) >= 0;
 }
 
 uint8_t FindWhiteCuttingOffMoves(TChessboard& node, int file, TMove* out) {
