@@ -86,4 +86,13 @@ TEST(CanQueenWinRook, FirstMoveIsStored) {
     EXPECT_EQ(found.from, Sq("a1"));
 }
 
+TEST(CanQueenWinRook, NoPlyLeftForAMoveAndAReply) {
+    TStandaloneBoard root;
+    // Qa8+ would win the rook, but with one ply left Black's reply cannot be played.
+    SetRootFromFEN(root, "7k/1r6/5K2/8/8/8/8/Q7 w - - 0 1", 1);
+    EXPECT_FALSE(CanQueenWinRook(root, 2));
+    SetRootFromFEN(root, "7k/1r6/5K2/8/8/8/8/Q7 w - - 0 1", 3);
+    EXPECT_TRUE(CanQueenWinRook(root, 2));
+}
+
 } // namespace
