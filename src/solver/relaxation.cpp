@@ -11,6 +11,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/king_zone_counts.h"
 #include "chess/queries/pass_mobility.h"
+#include "chess/queries/unstoppable_pawns.h"
 #include "platform/program_log.h"
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -227,7 +228,7 @@ bool TRelaxation::AlmostStrictApplies() {
         KingDistance(node.WhiteKingSquare(), bk) == 2 && BlackKingOnEdge() &&
         BlackKingHasFlightSquare(node, kf, kr) && !CanBlackKingEscapeTwoSteps(node))
         return true;
-    const int men = CountBlackMenNextToBlackKing(node), around = NeighbourSquares(kf, kr);
+    const int men = CountBlackPiecesNextToBlackKing(node), around = NeighbourSquares(kf, kr);
     if (men == around - 1) return true;
     if (n[CNT_WQ] && CountWhiteAttackersOfKingZone(node, false) >= 2 &&
         EvaluateQueenAgainstKing(node, FirstSquareHolding(node, WQ)) >= 2)

@@ -15,6 +15,7 @@
 #include "problems/problem.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "search/analysers/cover_mobility.h"
 #include "search/heuristics/relaxation_services_interim.h"
 
 namespace {
@@ -82,7 +83,7 @@ bool SixthRankPawnPromotes(TChessboard& node, int f, bool checkTest) {
         TMove move{uint8_t(from), uint8_t(48 + tf), 0, 0};
         if (!MakeWhiteMove(child, move)) continue;
         if (IsSquareAttackedByBlack(child, tf, 7)) continue;
-        if (HasOtherBlackPieceMove(child, tf, 7)) continue;
+        if (CanOtherBlackPieceCoverSquare(child, tf, 7)) continue;
         if (checkTest && BlackHasCheckingMove(child)) continue;
         return true;
     }
@@ -150,7 +151,7 @@ bool ShouldKeepKingWithinExtEdge(TChessboard& node) {
             if (CountBlackKingFlightSquares(node) < 2 || CountBlackKingSecondRingSquares(node) < 4)
                 return true;
         }
-        if (CountBlackMenNextToBlackKing(node) >= 2) return true;
+        if (CountBlackPiecesNextToBlackKing(node) >= 2) return true;
     }
     if (1 + WhiteOfficers(node) > 3 || n[CNT_WQ] || n[CNT_WR]) return false;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;

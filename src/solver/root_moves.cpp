@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
@@ -10,11 +11,13 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/mate_in_two.h"
+#include "chess/predicates/register_probes.h"
+#include "chess/predicates/short_search_register.h"
+#include "chess/movegen/drivers.h"
 #include "chess/predicates/short_mate.h"
 #include "problems/problem.h"
 #include "search/findmate/search_interim.h"
 #include "solver/known_mate.h"
-#include "solver/solver_interim.h"
 
 uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {
     int count = 0;
@@ -126,4 +129,26 @@ bool QuickKeyMoveTest(TChessboard* child) {
         if (!QuicklyMated(grandchild, child)) return false;
     }
     return anyPlayed || child->m_chBlackCheck != -1;
+}
+
+void LookupMateInRegisters(TChessboard* node, TMove& out) {
+    out = TMove{0, 0, 0, 0};
+    TChessboard& b = *node;
+    const TSearchData* sd = b.m_pSearchData;
+    const bool extraPlies = sd && sd->m_nQuickerMateNesting && sd->m_shAdditionalMoves > 0;
+    if (b.m_nRootPlies <= 9 || !(b.m_nPlies > 2 || extraPlies) || b.m_nPlies < 2) return;
+    // The register's key is the board alone: no open en-passant capture and no
+    // castling right may lie behind it.
+    if (!IsRegisterSafeNode(b) || CastlingRights(b)) return;
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(b, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(b);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        if (AreAllRepliesMatedInRegisters(child, uint16_t(b.m_nPlies - 2)) == 1) {
+            out = MakeMove4(moves[i].from, moves[i].to, moves[i].promo);
+            return;
+        }
+    }
 }

@@ -36,6 +36,14 @@ uint8_t CountFlaggedScoredMoves(const TChessboard& node, uint8_t count, const TM
 void NoteThreadRequest(TSearchData& data, int rootMoves, int promising, int threatening, int proposed);
 void ClearThreadRequestBytes(TSearchData& data);
 
+// A White move (White to move) whose resulting position the registers prove
+// mated within the node's plies - 2 (every Black reply known mated by the
+// register probes), the first in move order; four zero bytes when none is
+// found or the node may not be looked up: a solve of 9 root plies or fewer,
+// 2 plies or fewer left (outside a quicker-mate search with additional
+// moves), an en-passant capture open, or a castling right still held.
+void LookupMateInRegisters(TChessboard* node, TMove& out);
+
 // The stop options of a problem: the solve ends once this many keys are known.
 bool StopRuleHolds(const TChessProblem& problem, size_t keyCount);
 

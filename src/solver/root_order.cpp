@@ -51,7 +51,7 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
     const bool onEdge = (node.m_nFlags114 & F114_EDGE_MASK) == 0;
     const int kings = KingDistance(node.WhiteKingSquare(), node.BlackKingSquare());
     const int pawnsNear = CountWhitePawnsNearBlackKing(node);
-    const int menNext = CountBlackMenNextToBlackKing(node);
+    const int menNext = CountBlackPiecesNextToBlackKing(node);
     const int blackMinors = n[CNT_BB] + n[CNT_BN];
     const uint8_t flights = LiftedKingFlights(node);
     if (n[CNT_WR]) {

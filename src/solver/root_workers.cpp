@@ -27,6 +27,7 @@
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
+#include "chess/predicates/register_probes.h"
 #include "search/analysers/preanalysis_services_interim.h"
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"

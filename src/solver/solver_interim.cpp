@@ -8,8 +8,6 @@ int RunFindForcedMateLogged(TChessboard*) { return 0; }
 
 bool SolveSingleQueenMate(TChessboard*, TMoveList&) { return false; }
 
-void LookupMateInRegisters(TChessboard*, TMove& out) { out = TMove{0, 0, 0, 0}; }
-
 bool IsSeaSnakeActivationMove(TChessboard*, const TMove&) { return true; }
 
 void PutSuggestedMovesFirst(TChessboard*, int, TMove*) {}

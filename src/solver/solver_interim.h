@@ -1,7 +1,7 @@
 // Services of the root drivers that later work builds: the forced-mate and
 // single-queen root searches and a few board tests of the first pass.
 // interim: each answers as its callers' plain path needs (no heuristics, no
-// forced-mate or single-queen key, no register hint).
+// forced-mate or single-queen key).
 #pragma once
 #include <cstdint>
 
@@ -16,10 +16,6 @@ int RunFindForcedMateLogged(TChessboard* root);
 
 // interim: the single-queen root search is not built: false, nothing appended.
 bool SolveSingleQueenMate(TChessboard* root, TMoveList& keys);
-
-// interim: the registers' hint of a mating White move is not asked: `out`
-// gets four zero bytes.
-void LookupMateInRegisters(TChessboard* node, TMove& out);
 
 // interim: the problem's set of sea-snake activation moves is not kept yet:
 // every move counts as one.

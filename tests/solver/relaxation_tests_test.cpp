@@ -48,7 +48,10 @@ TEST_F(RelaxationTests, InCheckOnlyTheCheckerOrAnUnstoppablePawnCounts) {
     root->m_chWhiteCheck = 16;
     EXPECT_FALSE(CanWhitePawnPromote(*root, false));
     root->m_chWhiteCheck = -1;
-    EXPECT_TRUE(CanWhitePawnPromote(*root, false)); // out of check the b6 pawn walks in
+    // Out of check the b6 pawn would walk in, but the rook comes to a8 to guard b8.
+    EXPECT_FALSE(CanWhitePawnPromote(*root, false));
+    Position("Ka1 Pg7 Pb6 kf8 rh3");
+    EXPECT_TRUE(CanWhitePawnPromote(*root, false)); // from h3 no rook move guards b8
 }
 
 TEST_F(RelaxationTests, LoneQueenEdgePosition) {

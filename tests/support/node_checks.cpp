@@ -11,6 +11,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/perft.h"
 #include "chess/notation/move.h"
+#include "support/hand_moves.h"
 
 void SetRootFromFEN(TStandaloneBoard& root, const std::string& fen, int plies) {
     bool castlingDiffers = false, enPassantGiven = false;
@@ -82,4 +83,9 @@ uint64_t WalkComparingWithRecount(TChessboard& node, int depth, int& mismatches,
         leaves += depth == 1 ? 1 : WalkComparingWithRecount(child, depth - 1, mismatches, first);
     }
     return leaves;
+}
+
+AfterMove::AfterMove(const std::string& fen, const std::string& move) {
+    SetRootFromFEN(root, fen, fen.find(" w ") != std::string::npos ? 11 : 10);
+    node = &PlayByHand(root, move);
 }

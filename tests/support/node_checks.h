@@ -30,3 +30,11 @@ MadeMove PlayBlack(TChessboard& parent, TMove move, bool search = true, uint8_t 
 // replay form, comparing every node made with the recount. Returns the leaves;
 // `mismatches` counts the nodes that differ, `first` describes the first.
 uint64_t WalkComparingWithRecount(TChessboard& node, int depth, int& mismatches, std::string& first);
+
+// A root set up from a FEN (11 plies with White to move, else 10) and the
+// node after one move played by hand from it (PlayByHand).
+struct AfterMove {
+    TStandaloneBoard root;
+    TChessboard* node;
+    AfterMove(const std::string& fen, const std::string& move);
+};

@@ -241,6 +241,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_QueenWinMove = TMove{};
     s.m_chTrapSquare = -1;
     s.m_TrapMove = TMove{};
+    s.m_nLostPieceSquare = NO_SQUARE;
 }
 
 void FreeSearchData(TChessboard& node) {

@@ -239,7 +239,7 @@ struct TSearchState {
     uint8_t m_bInRootOrdering;
     uint8_t m_nOrderingNesting;
     uint8_t m_bInDefenceOrdering;
-    TChessboard* m_pDefenceOrderingNode; // where the outermost running defence ordering started
+    TChessboard* m_pDefenceOrderingNode; // the node the outermost running defence ordering orders
     uint8_t m_nHandOverCount;
     TMove* m_pHandOverMoves;
     uint8_t m_nHandOverFlag;
@@ -277,6 +277,9 @@ struct TSearchState {
     uint8_t m_aBlackLossCodes[4];
     // Form of the timed king-route search: 0 the third, 1 the second, 2+ the first.
     uint8_t m_nKingRouteVariant;
+    // The test the material-gain search asks of the positions it reaches; the
+    // caller installs its own and puts the previous one back afterwards.
+    bool (*m_pfnGainTest)(TChessboard& node);
 
     // Members the FindMate levels keep here.
     uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
@@ -292,6 +295,9 @@ struct TSearchState {
     TMove m_QueenWinMove;  // White's first move of the last queen-against-rook success
     int8_t m_chTrapSquare; // target square of the queen-trap tests; negative when none
     TMove m_TrapMove;      // White's move found by the queen-trap searches
+
+    // Members the White-move analysers keep here.
+    uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

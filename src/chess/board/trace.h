@@ -9,3 +9,14 @@
 // a pass keeps the square, castling follows the king only, and a pawn taken en
 // passant is not seen as captured. A node without a parent gives the square back.
 uint8_t TraceRootPieceSquare(const TChessboard& node, int square);
+// The same walk leaving out the first move after the root: where the piece
+// that stood on `square` after that move stands now (255 when taken).
+uint8_t TraceSquareAfterFirstMove(const TChessboard& node, int square);
+// Another name of the same trace, by the root it leads from.
+inline uint8_t TraceSquareToRoot(const TChessboard& node, int square) {
+    return TraceSquareAfterFirstMove(node, square);
+}
+// The other way: where the piece now on `square` stood at the root, following
+// the moves of the chain back (a pass leaves the square; the root's own last
+// move is not used).
+uint8_t TraceSquareBackThroughMoves(const TChessboard& node, int square);

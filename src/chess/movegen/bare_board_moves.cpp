@@ -11,6 +11,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "chess/queries/king_zone_counts.h"
 
 using board_geometry::Abs;
 using namespace make_move_detail;

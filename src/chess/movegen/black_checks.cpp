@@ -4,6 +4,7 @@
 #include "chess/board/castling.h"
 #include "chess/board/knight_checks.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/predicates/special_generators.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -216,10 +217,10 @@ void UncoveringMoves(const KingView& v, int s, uint8_t code, Writer& out) {
     uint8_t n = 0;
     switch (code) {
     case BK:
-        n = BlackKingMovesOffLine(v.b, f, r, list);
+        n = GenerateBlackKingDiscoveringMoves(v.b, f, r, list);
         break;
     case BP:
-        n = BlackPawnMovesOffLine(v.b, f, r, list);
+        n = GenerateBlackPawnDiscoveringMoves(v.b, f, r, list);
         break;
     case BR:
         n = GenerateBlackRookLineMoves(v.b, s, list);
@@ -236,27 +237,7 @@ void UncoveringMoves(const KingView& v, int s, uint8_t code, Writer& out) {
     out.count = uint8_t(out.count + n);
 }
 
-// Keeps the moves of `list` whose target is off the line through `from` and the white king.
-uint8_t KeepMovesOffLine(const TChessboard& b, int from, TMove* list, uint8_t n) {
-    const int kf = b.m_chWhiteKingFile, kr = b.m_chWhiteKingRank;
-    const int ff = (from & 7) - kf, fr = (from >> 3) - kr;
-    uint8_t kept = 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const int tf = (list[i].to & 7) - kf, tr = (list[i].to >> 3) - kr;
-        if (tf * fr != tr * ff) list[kept++] = list[i];
-    }
-    return kept;
-}
-
 } // namespace
-
-uint8_t BlackKingMovesOffLine(const TChessboard& b, int file, int rank, TMove* out) {
-    return KeepMovesOffLine(b, rank * 8 + file, out, BlackKingMoves(b, file, rank, out));
-}
-
-uint8_t BlackPawnMovesOffLine(const TChessboard& b, int file, int rank, TMove* out) {
-    return KeepMovesOffLine(b, rank * 8 + file, out, GenerateBlackPawnMoves(b, file, rank, out));
-}
 
 uint8_t GenerateBlackCheckingMoves(const TChessboard& node, TMove* out) {
     KingView v(node);

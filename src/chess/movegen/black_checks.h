@@ -18,8 +18,3 @@
 // moves. Writes bytes 0-2 of each record and returns the count.
 uint8_t GenerateBlackCheckingMoves(const TChessboard& node, TMove* out);
 
-// The moves of the black king or pawn on (file, rank) whose target leaves the
-// line through its square and the white king (the king's castling included
-// when its target lies off that line); pseudo-legal, in the generators' order.
-uint8_t BlackKingMovesOffLine(const TChessboard& node, int file, int rank, TMove* out);
-uint8_t BlackPawnMovesOffLine(const TChessboard& node, int file, int rank, TMove* out);

@@ -14,6 +14,7 @@
 #include "chess/predicates/pass_chain.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/analysers/move_lists.h"
 #include "search/heuristics/single_queen.h"
 #include "search/heuristics/subproblem_key.h"
 

@@ -4,6 +4,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mate_in_two.h"
+#include "chess/queries/king_zone_counts.h"
 #include "search/heuristics/cutoff_predicates.h"
 
 namespace {
@@ -39,16 +40,6 @@ bool MateInTwoWithThreePlies(TChessboard& node) {
 }
 
 } // namespace
-
-int CountBlackPiecesNextToBlackKing(const TChessboard& b) {
-    int n = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            int f = b.m_chBlackKingFile + df, r = b.m_chBlackKingRank + dr;
-            if ((df || dr) && OnBoard(f, r) && IsBlackPiece(b.m_aBoard[r * 8 + f])) ++n;
-        }
-    return n;
-}
 
 bool IsBlackKingUnhemmed(const TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;

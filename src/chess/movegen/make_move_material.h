@@ -22,8 +22,6 @@ bool IsKingPawnDraw(const TChessboard& node);
 bool IsWrongBishopRookPawnDraw(const TChessboard& node);
 // A black pawn on the second to the seventh rank of the file.
 bool HasBlackPawnInFile(const TChessboard& node, int file);
-// Black pieces on the squares next to the black king.
-int CountBlackPiecesNextToBlackKing(const TChessboard& node);
 // The square of White's first bishop (the slot while the slots are complete).
 int FirstWhiteBishopSquare(const TChessboard& node);
 // Writes the first white queen, rooks, bishops and knights in square order into

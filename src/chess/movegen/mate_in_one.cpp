@@ -94,6 +94,18 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
+template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
+    static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingWhiteMove(b, from, to, kind); }
+    static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
+        return IsMatingWhiteMove(b, ff, fr, tf, tr);
+    }
+    static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Castling(TChessboard& b, int target) { return IsMatingWhiteMove(b, 4, target, 0); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
+};
+
 struct Geometry {
     TChessboard& b;
     const uint8_t* a;
@@ -409,6 +421,7 @@ template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateRecorded>(TChe
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheck>(TChessboard& b);
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheckRecorded>(TChessboard& b);
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateRecordedIndirect>(TChessboard& b);
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateByMoveMaker>(TChessboard& b);
 
 uint8_t IsMateInOne(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::Mate>(b); }
 

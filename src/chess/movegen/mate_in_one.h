@@ -28,7 +28,15 @@ bool IsMateInOneRecording(TChessboard& node);
 // test that records the move found, the mating-check test, the
 // mating-check test that records the move found, or the mate test that
 // records only the evasions, castling and the uncovering moves.
-enum class CheckCandidateTest : uint8_t { Mate, MateRecorded, MatingCheck, MatingCheckRecorded, MateRecordedIndirect };
+// MateByMoveMaker is the mate test with every candidate made by MakeWhiteMove.
+enum class CheckCandidateTest : uint8_t {
+    Mate,
+    MateRecorded,
+    MatingCheck,
+    MatingCheckRecorded,
+    MateRecordedIndirect,
+    MateByMoveMaker
+};
 template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& node);
 
 // The flight squares of the black king, counting only the attacks of the white

@@ -70,3 +70,26 @@ uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
 uint8_t GenerateCapturesOfPiece(const TChessboard& b, int square, TMove* list) {
     return PieceMoves<true, true>(b, square, list, WhiteKingCaptures, GenerateWhitePawnCaptures);
 }
+
+uint8_t GenerateWhitePawnMovesToSquare(const TChessboard& b, TMove* list, int square) {
+    const uint8_t* a = b.m_aBoard;
+    const int file = square & 7, rank = square >> 3;
+    uint8_t n = 0;
+    auto put = [&](int from) {
+        if (rank == 7) {
+            for (uint8_t kind : {PROMO_QUEEN, PROMO_KNIGHT, PROMO_ROOK, PROMO_BISHOP}) Put(list, n, from, square, kind);
+        } else {
+            Put(list, n, from, square);
+        }
+    };
+    if (rank < 2) return 0;
+    if (IsBlackPiece(a[square]) && a[square] != BK) {
+        if (file > 0 && a[square - 9] == WP) put(square - 9);
+        if (file < 7 && a[square - 7] == WP) put(square - 7);
+    }
+    if (!a[square]) {
+        if (a[square - 8] == WP) put(square - 8);
+        else if (rank == 3 && !a[square - 8] && a[square - 16] == WP) put(square - 16);
+    }
+    return n;
+}

@@ -13,8 +13,13 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/material_gain.h"
 #include "chess/predicates/mate_in_two.h"
+#include "chess/predicates/mobility_predicates.h"
 #include "chess/queries/captures.h"
+#include "chess/queries/king_neighbourhood.h"
+#include "chess/queries/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 
@@ -47,67 +52,6 @@ template <class Judge> bool EveryBlackReply(TChessboard& node, Judge judge) {
 
 } // namespace
 
-bool CanWhitePawnPromoteNow(const TChessboard& cb) {
-    TChessboard& b = const_cast<TChessboard&>(cb); // a pawn is lifted for the probe and put back
-    const uint8_t* a = b.m_aBoard;
-    const int check = b.m_chWhiteCheck, king = b.BlackKingSquare();
-    for (int from = 48; from < 56; ++from) {
-        if (a[from] != WP) continue;
-        int f = from & 7;
-        for (int side : {0, -1, 1}) {
-            if (f + side < 0 || f + side > 7) continue;
-            int to = from + 8 + side;
-            if (side == 0 ? a[to] != 0 : (!IsBlackPiece(a[to]) || a[to] == BK)) continue;
-            if (check != -1 && check != to) continue;
-            if (MoveExposesWhiteKing(b, f, 6, to & 7, 7)) continue;
-            TLiftedPiece pawn(b, from);
-            uint8_t found;
-            if (FindBlackCapturer(b, to & 7, 7, found)) continue;
-            if (KingDistance(to, king) <= 1 && !FindWhiteAttacker(b, to & 7, 7, found)) continue;
-            return true;
-        }
-    }
-    return false;
-}
-
-uint8_t AddCheckingAndThreatMoves(TChessboard& b, uint8_t count, TMove* list) {
-    TMove moves[248];
-    const int n = GenerateMovesOfSideToMove(b, moves);
-    for (int i = 0; i < n && count < 248; ++i) {
-        bool listed = false;
-        for (int j = 0; j < count && !listed; ++j)
-            listed = IsSameMove(list[j], moves[i]);
-        if (listed) continue;
-        TChessboard* child = &ChildOnNextRecord(b);
-        TMove move = moves[i];
-        if (MakeWhiteMove(*child, move) && child->m_chBlackCheck != -1) list[count++] = moves[i];
-    }
-    return count;
-}
-
-uint8_t FindWhitePieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out) {
-    if (KingDistance(node.WhiteKingSquare(), SquareOf(file, rank)) == 1) {
-        out = uint8_t(node.WhiteKingSquare());
-        return 1;
-    }
-    uint8_t found[16];
-    if (!FindPiecesReachingSquare(node, file, rank, found)) return 0;
-    out = found[0];
-    return 1;
-}
-
-uint8_t FindBlackPieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out) {
-    if (KingDistance(node.BlackKingSquare(), SquareOf(file, rank)) == 1) {
-        out = uint8_t(node.BlackKingSquare());
-        return 1;
-    }
-    return FindBlackCapturer(node, file, rank, out);
-}
-
-uint8_t ListBlackPiecesCoveringSquare(const TChessboard& node, int file, int rank, uint8_t* out) {
-    return ListBlackAttackersOfSquare2(node, file, rank, out);
-}
-
 uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int) {
     if (!IsBlackPiece(node.m_aBoard[from])) return 0;
     TMove moves[32];
@@ -118,105 +62,142 @@ uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int) {
     return FilterLegalBlackMoves(node, moves, kept) != 0;
 }
 
-uint8_t ListWhiteMovesStoppingStep(TChessboard&, int, int, int, int, TMove* out) {
-    out[0] = TMove{0, 0, 0, 0};
-    return 1;
+bool CanPieceOnSquareMove(TChessboard& node, int file, int rank) {
+    const uint8_t code = node.At(file, rank);
+    if (IsBlackPiece(code)) return CanBlackPieceMove(node, file, rank);
+    return IsWhitePiece(code) && TestWhitePieceStuck(node, file, rank) != 0;
 }
 
-bool AreKnightSquaresBlackOrOff(const TChessboard& node, int file, int rank, int flag) {
-    const int square = SquareOf(file, rank);
-    const int8_t* jumps = KnightJumps(square);
-    for (int k = 0, m = KnightJumpCount(square); k < m; ++k) {
-        const uint8_t code = node.m_aBoard[square + jumps[k]];
-        if (!IsBlackPiece(code) || (code == BK && flag != 1)) return false;
-    }
-    return true;
-}
-
-uint8_t GetCheapestWhiteCapturerCode(const TChessboard& node, int file, int rank) {
-    uint8_t found[16];
-    const uint8_t n = FindPiecesReachingSquare(node, file, rank, found);
+uint8_t GetBestBlackCaptureValue(TChessboard& node) {
     uint8_t best = 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const uint8_t code = node.m_aBoard[found[i] & FOUND_SQUARE_MASK];
-        if (!best || PieceValue(code) < PieceValue(best)) best = code;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsWhitePiece(code) || code == WK || PieceValue(code) <= best) continue;
+        uint8_t takers[kMaxMenPerSide + 1];
+        const uint8_t n = FindBlackCapturersOfSquare(node, FileOf(s), RankOf(s), takers);
+        if (!n) continue;
+        const int f = FileOf(s), r = RankOf(s);
+        const uint8_t cheapest = PickLeastValuablePiece(node, n, takers);
+        bool defended;
+        {
+            TLiftedPiece piece(node, s);
+            defended = IsSquareAttackedByWhite(node, f, r) != 0;
+        }
+        if (!defended || (cheapest != 0xFF && PieceValue(node.m_aBoard[cheapest]) < PieceValue(code)))
+            best = PieceValue(code);
     }
     return best;
 }
 
-bool IsWhiteBishopShutInByOwnPawns(TChessboard& node, int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    for (int df = -1; df <= 1; df += 2)
-        for (int dr = -1; dr <= 1; dr += 2) {
-            const int x = f + df, y = r + dr;
-            if (!OnBoard(x, y)) continue;
-            const int n = SquareOf(x, y);
-            if (IsFixedWhitePawn(node, n)) continue;
-            if ((x == 0 || x == 7) && (y == 0 || y == 7)) continue;
-            return false;
-        }
-    return true;
+uint8_t GetBestBlackPromotionGain(TChessboard& node) {
+    return GetBestBlackPromotionGainSimple(node);
 }
 
-bool IsWhiteRookShutInByOwnPawns(TChessboard& node, int square) {
-    constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& d : kSteps) {
-        const int x = FileOf(square) + d[0], y = RankOf(square) + d[1];
-        if (OnBoard(x, y) && !IsFixedWhitePawn(node, SquareOf(x, y))) return false;
+bool IsUnstoppablePassedPawn(const TChessboard& node, int file, int rank) {
+    if (rank >= 7) return true;
+    const uint8_t* n = node.m_aPieceCounts;
+    if (n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]) return false;
+    const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
+    const int fileGap = board_geometry::Abs(bf - file);
+    if (7 - rank >= std::max(board_geometry::Abs(br - 7), fileGap) && fileGap < 2) return false;
+    for (int r = rank + 1; r <= 7; ++r) {
+        const uint8_t code = node.At(file, r);
+        if (IsBlackPiece(code) || code == WP) return false;
+        for (int f = file - 1; f <= file + 1; f += 2)
+            if (f >= 0 && f <= 7 && (node.At(f, r) & ~BLOCKED_PAWN_MARK) == BP) return false;
     }
     return true;
 }
 
-uint8_t CountBlackRookSafeDirections(TChessboard& node, int square, int exDf, int exDr) {
-    constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    std::optional<TLiftedPiece> lifted;
-    if (IsBlackPiece(node.m_aBoard[square])) lifted.emplace(node, square);
-    uint8_t count = 0;
-    for (const auto& d : kSteps) {
-        if (d[0] == exDf && d[1] == exDr) continue;
-        const int x = FileOf(square) + d[0], y = RankOf(square) + d[1];
-        if (!OnBoard(x, y)) continue;
-        const int n = SquareOf(x, y);
-        const uint8_t code = node.m_aBoard[n];
-        if (IsBlackPiece(code)) continue;
-        if (code == WR || code == WQ || code == WN) {
-            ++count;
-            continue;
+uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
+    const int s = SquareOf(file, rank);
+    const uint8_t code = node.m_aBoard[s];
+    if (!IsWhitePiece(code)) return 0;
+    if (code == WK) return WhiteKingHasFlightSquare(node);
+    TMove moves[32];
+    const uint8_t n = GenerateWhitePieceMoves(node, s, moves);
+    return n && FilterLegalWhiteMoves(node, moves, n) ? 1 : 0;
+}
+
+bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank) {
+    bool covered = false;
+    for (int side = -1; side <= 1 && !covered; side += 2) {
+        const int f = file + side;
+        if (OnBoard(f, rank + 1) && (node.At(f, rank + 1) & ~BLOCKED_PAWN_MARK) == BP)
+            covered = !MoveExposesBlackKing(node, f, rank + 1, file, rank);
+        if (!covered && OnBoard(f, rank - 1) && node.At(f, rank - 1) == BB)
+            covered = !MoveExposesBlackKing(node, f, rank - 1, file, rank);
+    }
+    return covered && !CanWhitePawnCaptureOnSquare(node, file, rank);
+}
+
+uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank, uint8_t* out) {
+    return ListWhiteAttackersOfSquare2(node, file, rank, out);
+}
+
+bool AreBlackPiecesBlocked(TChessboard& node, uint8_t*) {
+    static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                         {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+    auto open = [&](int f, int r) {
+        return OnBoard(f, r) && (!IsBlackPiece(node.At(f, r)) || node.At(f, r) == BK);
+    };
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        const int f = FileOf(s), r = RankOf(s);
+        if (code == BN) {
+            const int8_t* jumps = KnightJumps(s);
+            for (int k = 0; k < KnightJumpCount(s); ++k) {
+                const int t = s + jumps[k];
+                if (open(FileOf(t), RankOf(t))) return false;
+            }
+        } else if (code == BB || code == BR || code == BQ) {
+            for (const auto& d : kSteps) {
+                const bool diagonal = d[0] != 0 && d[1] != 0;
+                if ((code == BB && !diagonal) || (code == BR && diagonal)) continue;
+                if (open(f + d[0], r + d[1])) return false;
+            }
         }
-        if (code && GuardedWhiteMan(node, n)) continue;
-        if (OnBoard(x + d[0], y + d[1]) && !IsBlackPiece(node.At(x + d[0], y + d[1]))) ++count;
+    }
+    return true;
+}
+
+uint8_t AddCapturesOfQueenOrChecker(TChessboard& node, uint8_t count, TMove* list) {
+    if (node.m_nPlies < 2) return count;
+    const int check = node.m_chWhiteCheck;
+    for (int s = 0; s < 64; ++s) {
+        if (!IsWhitePiece(node.m_aBoard[s])) continue;
+        TMove captures[32];
+        const uint8_t n = GenerateCapturesOfPiece(node, s, captures);
+        for (uint8_t i = 0; i < n && count < 248; ++i) {
+            const int to = captures[i].to;
+            if (node.m_aBoard[to] != BQ && (check < 0 || check >= 64 || to != check)) continue;
+            bool listed = false;
+            for (uint8_t j = 0; j < count && !listed; ++j)
+                listed = IsSameMove(list[j], captures[i]);
+            if (listed) continue;
+            TChessboard& child = ChildOnNextRecord(node);
+            TMove move = captures[i];
+            if (MakeWhiteMove(child, move) && child.m_chBlackCheck == -1) list[count++] = captures[i];
+        }
     }
     return count;
 }
 
-uint8_t CountBlackQueenSafeDirections(TChessboard& node, int square, int exDf, int exDr) {
-    std::optional<TLiftedPiece> lifted;
-    if (IsBlackPiece(node.m_aBoard[square])) lifted.emplace(node, square);
-    uint8_t count = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            if ((df == 0 && dr == 0) || (df == exDf && dr == exDr) || (df == -exDf && dr == -exDr)) continue;
-            int x = FileOf(square) + df, y = RankOf(square) + dr;
-            if (!OnBoard(x, y)) continue;
-            const uint8_t first = node.At(x, y);
-            if (IsBlackPiece(first)) continue;
-            if (first == WQ) {
-                ++count;
-                continue;
-            }
-            if (first && GuardedWhiteMan(node, SquareOf(x, y))) continue;
-            for (x += df, y += dr; OnBoard(x, y); x += df, y += dr) {
-                const uint8_t code = node.At(x, y);
-                if (IsBlackPiece(code)) break;
-                if (code == WQ || !IsSquareAttackedByWhite(node, x, y) ||
-                    (IsSquareAttackedByBlack2(node, x, y) && GetCheapestWhiteCapturerCode(node, x, y) == WQ)) {
-                    ++count;
-                    break;
-                }
-                if (code) break;
-            }
-        }
-    return count;
+uint8_t CountMobileBlackQueens(TChessboard&) {
+    return 0;
+}
+uint8_t CountMobileBlackRooks(TChessboard&) {
+    return 0;
+}
+uint8_t CountMobileBlackBishops(TChessboard&) {
+    return 0;
+}
+uint8_t CountMobileBlackKnights(TChessboard&) {
+    return 0;
+}
+
+bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly) {
+    return HasSafeBlackPieceMoveNotEnPrise(node, square, capturesOnly);
 }
 
 bool AreAllBlackRepliesPunished(TChessboard& node) {
@@ -282,16 +263,4 @@ bool AllBlackRepliesMatedShort(TChessboard& node) {
         if (!FindMateInTwoCached(copy)) return false;
     }
     return any || node.m_chBlackCheck != -1;
-}
-
-uint8_t FindHangingWhitePiece(TChessboard& node) {
-    constexpr uint8_t kKinds[3][2] = {{WQ, WQ}, {WR, WR}, {WB, WN}};
-    for (const auto& kinds : kKinds)
-        for (int s = 0; s < 64; ++s) {
-            const uint8_t code = node.m_aBoard[s];
-            if (code != kinds[0] && code != kinds[1]) continue;
-            const int f = FileOf(s), r = RankOf(s);
-            if (IsSquareAttackedByBlack(node, f, r) && !IsAttackedByWhite(node, f, r)) return uint8_t(s);
-        }
-    return NO_SQUARE;
 }

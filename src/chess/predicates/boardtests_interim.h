@@ -1,73 +1,68 @@
-// White-move analyser services called by the promotion and pawn tests, and
-// board-test services called by the kernel's predicates, before their owners
-// exist.
+// Services of other subsystems that the board tests and position predicates
+// call before their owners exist: the white-move analysers', the special
+// heuristics', the forced-mate core's and the blocked-figure counts.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
 
-// interim: some white pawn on the seventh rank promotes at once (push, then the
-// captures towards file - 1 and file + 1), White not in check or taking the
-// checker, not pinned, with no black piece but the king able to take on the
-// promotion square, which White must defend when it is next to the black king.
-bool CanWhitePawnPromoteNow(const TChessboard& board);
-// interim: appends (without duplicates) the white moves that the move-maker
-// accepts and that give check; the threats (mate in one or two after a black
-// pass, a single black reply, the material chances) are missing.
-uint8_t AddCheckingAndThreatMoves(TChessboard& board, uint8_t count, TMove* list);
-
-// interim: a white man can take on the square: the white king when next to
-// it, else the first man FindPiecesReachingSquare lists; its square in `out`.
-uint8_t FindWhitePieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out);
-// interim: a black man can take on the square without exposing its king: the
-// black king when next to it, else the first free capturer; no step onto an
-// empty square by a pawn is looked at. Its square in `out`.
-uint8_t FindBlackPieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out);
-// interim: the black men that reach the square, the king first when next to
-// it; pinned men are left out instead of being listed with +64, x-ray men
-// behind are listed with +128 (callers count only entries below 64).
-uint8_t ListBlackPiecesCoveringSquare(const TChessboard& node, int file, int rank, uint8_t* out);
 // interim: the black man on `from` has a legal move to `to`: looked up among
 // its generated moves with the legality filter instead of by kind.
 uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int flag);
-// interim: the black moves onto the squares a and b that the escape test
-// recurses over are not collected; one entry without a score is reported, so
-// that no white move is rejected for it.
-uint8_t ListWhiteMovesStoppingStep(TChessboard& node, int fileA, int rankA, int fileB, int rankB, TMove* out);
+// interim: the black unit on the square has a legal move (the black pieces'
+// step tests); a white piece when it is not stuck. The analysers' own test of
+// each kind replaces it.
+bool CanPieceOnSquareMove(TChessboard& node, int file, int rank);
+// interim: the largest value of a white piece other than the king that a
+// black piece can take, when no white piece defends it or a cheaper black
+// piece takes it; the exchange-aware material-gain search replaces it.
+uint8_t GetBestBlackCaptureValue(TChessboard& node);
+// interim: the promotion gain of a second-rank black pawn by the simple
+// square test (GetBestBlackPromotionGainSimple) instead of the exchange-aware one.
+uint8_t GetBestBlackPromotionGain(TChessboard& node);
 
-// ---- Piece mobility and shut-in tests of the board tests.
-// interim: complete, but owned by the mobility tests: every knight jump from
-// (file, rank) is off the board or holds a black man (the black king only
-// when `flag` is 1).
-bool AreKnightSquaresBlackOrOff(const TChessboard& node, int file, int rank, int flag);
-// interim: complete, but owned by the mobility tests: the code of the
-// cheapest white man other than the king that can take on the square
-// without leaving a pin (the first of equal value); 0 when none.
-uint8_t GetCheapestWhiteCapturerCode(const TChessboard& node, int file, int rank);
-// interim: the white bishop on `square` is shut in by its own fixed pawns
-// (a fixed pawn has a black man in front and nothing to take): each diagonal
-// neighbour is a corner or holds a fixed white pawn. The way along an edge
-// square, reflected off the edge, is not followed (such a way counts as open).
-bool IsWhiteBishopShutInByOwnPawns(TChessboard& node, int square);
-// interim: the white rook on `square` is shut in: each orthogonal neighbour
-// is off the board or holds a fixed white pawn. The walks past black pawns
-// and the covered squares are missing (such a way counts as open).
-bool IsWhiteRookShutInByOwnPawns(TChessboard& node, int square);
-// interim: the straight directions from `square` (the one given by (exDf,
-// exDr) left out) in which a black rook there could get away: the first
-// square on the board and not black; a white rook, queen or knight there
-// counts; a white king, pawn or bishop there does not when a white pawn
-// guards it or White guards it and no black man
-// can take there; otherwise the direction counts when the square beyond is
-// on the board and not black. A black man on `square` is lifted for the test.
-uint8_t CountBlackRookSafeDirections(TChessboard& node, int square, int exDf, int exDr);
-// interim: the same over the eight directions for a black queen, the given
-// direction and its reverse left out: only a white queen on the first square
-// counts at once; beyond it the walk counts a white queen, a square White
-// does not guard (a black man on `square` lifted) or one that Black guards and
-// whose cheapest white taker is the queen, goes on over empty squares and
-// ends uncounted at a black man, the edge or another white man.
-uint8_t CountBlackQueenSafeDirections(TChessboard& node, int square, int exDf, int exDr);
+
+// Services of the mate-search core.
+// interim: the white pawn on (file, rank) cannot be stopped: Black has no
+// piece besides king and pawns, the black king is outside the pawn's square
+// (or two files or more from it), and no black man or white pawn stands ahead
+// on its file and no black pawn on the files beside it. The black bishop's
+// chase and the black king's region are not looked at.
+bool IsUnstoppablePassedPawn(const TChessboard& node, int file, int rank);
+
+// Services of the special heuristics and the position predicates.
+// interim: the white piece on the square can move: the king to a flight
+// square, another piece by one of its legal moves. The rule of the
+// unblocked figures (a black pawn right above, a mobile black piece covering
+// the square in front) is not looked at. 0 when stuck.
+uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank);
+// interim: an unpinned black pawn diagonally above the square, or a black
+// bishop diagonally below it, covers the square, and no white pawn can take
+// there; the two further tests of the position analysers are not made.
+bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank);
+// interim: the white attackers of the square as ListWhiteAttackersOfSquare2
+// lists them (the king first when next to it, pinned attackers with 64 added,
+// attackers behind another one with 128): entries below 64 are free attackers.
+uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank, uint8_t* out);
+// interim: every black bishop, rook, queen and knight is immobile: each step
+// of a line piece and each jump of a knight ends off the board or on a black
+// piece other than the king. The further test of the queens is not made;
+// `work` (24 bytes, count last) is not used.
+bool AreBlackPiecesBlocked(TChessboard& node, uint8_t* work);
+// interim: with two or more plies left, appends White's captures of the
+// black queen or of the piece checking the white king that are not in the
+// list yet, that the move-maker accepts and that give no check; returns the
+// new count.
+uint8_t AddCapturesOfQueenOrChecker(TChessboard& node, uint8_t count, TMove* list);
+// interim: the mobile listed black queens, rooks, bishops and knights of the
+// unblocked-figure rule are not counted; 0.
+uint8_t CountMobileBlackQueens(TChessboard& node);
+uint8_t CountMobileBlackRooks(TChessboard& node);
+uint8_t CountMobileBlackBishops(TChessboard& node);
+uint8_t CountMobileBlackKnights(TChessboard& node);
+// interim: the safe-move test with the en-prise test
+// (HasSafeBlackPieceMoveNotEnPrise); its further test is not known.
+bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly);
 
 // ---- Tests over Black's replies of the board tests.
 // interim: every legal black reply is a king move after which White mates in
@@ -89,7 +84,3 @@ bool TestPieceOnSquareMoves(TChessboard& node, int square);
 // (the budget cut to three); without a reply true exactly when Black is in
 // check. A reply after which White can no longer win escapes.
 bool AllBlackRepliesMatedShort(TChessboard& node);
-// interim: the first white queen, then rook, then bishop or knight (square
-// order within a kind) that Black attacks and White does not defend; the
-// exchanges with gain are not weighed. 255 when none.
-uint8_t FindHangingWhitePiece(TChessboard& node);

@@ -8,8 +8,10 @@ using namespace movegen_detail;
 
 namespace {
 
-// interim: the record order (capture, push, double step, en passant) is this
-// code's own choice; no fuller description of these generators exists yet.
+// Records in the order capture of the checker, push or double step, en
+// passant. The taken pawn need not be lifted for the en-passant pin test: it
+// stands beside the capturing pawn, so it never lies between that pawn and
+// the king it checks.
 template <bool CapturesOnly> uint8_t PawnMovesInCheck(const TChessboard& b, int file, int rank, TMove* list) {
     uint8_t n = 0;
     const int check = b.m_chWhiteCheck;

@@ -48,7 +48,7 @@ bool CastlingChecks(const uint8_t* a, const TMove& move, int king) {
 
 } // namespace
 
-bool IsPromotionCheck(TChessboard& node, const TMove& move) {
+bool DoesPromotionGiveCheck(TChessboard& node, const TMove& move) {
     uint8_t* a = node.m_aBoard;
     const int king = node.BlackKingSquare();
     const int kind = (move.promo & KIND_MASK) ? (move.promo & KIND_MASK) : QUEEN;
@@ -86,7 +86,7 @@ bool IsCheckingWhiteMove(TChessboard& node, const TMove& move) {
         if (Abs(FileOf(move.to) - FileOf(move.from)) == 2) return CastlingChecks(a, move, king);
         break;
     case WP:
-        if (RankOf(move.to) == 7) return IsPromotionCheck(node, move);
+        if (RankOf(move.to) == 7) return DoesPromotionGiveCheck(node, move);
         if (RankOf(move.to) == RankOf(king) - 1 && Abs(FileOf(move.to) - FileOf(king)) == 1) return true;
         if (FileOf(move.to) != FileOf(move.from) && !a[move.to]) return IsCheckingEnPassant(node, move);
         break;

@@ -16,7 +16,7 @@ bool IsCheckingEnPassant(TChessboard& node, const TMove& move);
 // A white pawn's move onto the eighth rank gives check: the new piece (the
 // move's promotion kind, a queen when none is given) from its square, or a
 // white line piece uncovered behind the pawn's square.
-bool IsPromotionCheck(TChessboard& node, const TMove& move);
+bool DoesPromotionGiveCheck(TChessboard& node, const TMove& move);
 
 // The white king shares a line with the square (file, rank) with nothing
 // between, and a white line piece of that line's kind stands behind the king:

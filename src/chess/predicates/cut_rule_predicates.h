@@ -14,8 +14,16 @@ bool HasMoreBlackKingFlightSquares(TChessboard& node, int n);
 // A king step onto c3..f6 (files c-f, ranks 3-6) that White does not attack
 // with the black king lifted, whatever stands there: 1, else 0.
 uint8_t HasBlackKingStepIntoCentre(TChessboard& node);
-// After a White move: Black can simply win the piece that moved.
+// After a White move: Black can simply win the piece that moved (not the
+// king, not after taking something worth more): a cheaper black taker, or,
+// with one taker, the white king not next to the square and no white piece
+// (but the king, when the taker is the black king) able to take back; with
+// two or more takers no white piece able to take back.
 bool IsMovedWhitePieceEnPrise(const TChessboard& node);
+// The black twin after a Black move; an even trade never counts, the black
+// king does not defend, and a lone white king as taker wins the piece only
+// when no black piece attacks the square.
+bool IsMovedBlackPieceEnPrise(const TChessboard& node);
 // A white pawn on the seventh rank can promote, or take on the eighth rank,
 // on a square Black neither holds with the king nor attacks.
 bool HasSafeWhitePromotion(TChessboard& node);
@@ -26,12 +34,27 @@ bool MoveListContains(const uint8_t* list, const TMove& move);
 // The same for a vector of moves and a move given by its bytes.
 bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo);
 
-// interim: the mobility count of the surrounded-king rule (both forms) is not
-// built; it answers 0, so the rule never cuts on it.
+// The black king's room (its flight squares counted with the king lifted, a
+// white line piece also attacking through one white piece): the count, or
+// for CountBlackKingMovesHalvingEdges the count less half of those on the
+// border ring. Above `allowed`, four squares against three all on the edge
+// beside a held line count 3, and black pieces next to the king that nothing
+// defends and two white pieces attack are counted as gone. Still above it:
+// mode 0 returns the count; mode 1, mode -1 (when a white line piece, queen
+// or rook hems the king in) and any other mode (one or two too many with a
+// white queen close by) return 0 when every flight square is a dead end with
+// no more than `allowed` squares beyond it.
 uint8_t CountBlackKingMoves(TChessboard& node, int allowed, int mode);
 uint8_t CountBlackKingMovesHalvingEdges(TChessboard& node, int allowed, int mode);
-// interim: the recapture test next to the black king is not built; false.
-bool HasDefendedBlackNeighbour(TChessboard& node);
-// interim: the trace of a black piece back to a promotion is not built;
-// every piece counts as not promoted.
-bool IsPromotedBlackPiece(const TChessboard& node, int square);
+// A black piece next to the black king that no other black piece defends can
+// be won: two or more white attackers with a free one, or, next to the white
+// king, any white piece able to take it.
+bool HasCapturableBlackNeighbour(TChessboard& node);
+// The black piece on `square` was a black pawn earlier in the line (followed
+// back through Black's moves), unless it promoted right after White took a
+// queen, Black's move before that being a quiet move or a pass.
+bool CameFromBlackPawnNotAfterQueenLoss(const TChessboard& node, int square);
+// Another name of the same test.
+inline bool WasLastMoveEnPassantEnabling(const TChessboard& node, int square) {
+    return CameFromBlackPawnNotAfterQueenLoss(node, square);
+}

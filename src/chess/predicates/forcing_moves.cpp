@@ -10,7 +10,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/boardtests_interim.h"
-#include "chess/predicates/catalogue_interim.h"
+#include "chess/predicates/mate_by_safe_checks.h"
 #include "chess/predicates/king_route.h"
 #include "chess/predicates/move_direction.h"
 #include "chess/predicates/one_colour_play.h"
@@ -20,6 +20,7 @@
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/captures.h"
 #include "chess/queries/square_finders.h"
+#include "search/analysers/capture_tests.h"
 #include "chess/queries/unstoppable_pawns.h"
 // Calls up: the quicker-mate search, White's checks and the move-list
 // services of the searches; the single defence belongs to the special
@@ -140,19 +141,6 @@ bool DirectCheckHolds(TChessboard& node, const TMove& move) {
     return FindWhiteAttacker(node, tf, tr, guard) != 0;
 }
 
-// ---- IsWhitePawnUnstoppableInRace
-
-bool BlackKingAboveNearFile(const TChessboard& node, int file, int rank) {
-    return node.m_chBlackKingRank > rank && Abs(node.m_chBlackKingFile - file) <= 1;
-}
-
-int WhiteBishopSquare(const TChessboard& node) {
-    if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_B0];
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == WB) return s;
-    return -1;
-}
-
 } // namespace
 
 uint8_t CollectThreateningWhiteMoves(TChessboard& node, TMove* out) {
@@ -249,50 +237,6 @@ bool HasCheckLeavingOneDefence(TChessboard& node) {
         if (MakeBlackMove(after, defence, 0) == 1 && FindCheckingMate(after, budget - 2)) return true;
     }
     return false;
-}
-
-bool IsWhitePawnUnstoppableInRace(TChessboard& node, int square) {
-    const int file = FileOf(square), rank = RankOf(square);
-    const uint8_t* c = node.m_aPieceCounts;
-    const int plies = node.m_nPlies;
-    if (rank == 6) {
-        if (node.m_aBoard[square + 8] == EMPTY && !IsSquareAttackedByBlack(node, file, 7)) return true;
-        for (int side = -1; side <= 1; side += 2)
-            if (OnBoard(file + side, 7) && IsBlackPiece(node.At(file + side, 7)) &&
-                !IsSquareAttackedByBlack(node, file + side, 7))
-                return true;
-    }
-    const int freeOfficers = BlackOfficers(c) - CountMobileBlackQueens(node) - CountMobileBlackRooks(node) -
-                             CountMobileBlackBishops(node) - CountBlockedBlackKnights(node);
-    const int whiteOfficers = c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
-    const bool pawnAhead = IsBlackPawnAheadInZone(node, file, rank);
-    if (freeOfficers <= 1 && !pawnAhead) {
-        if (node.m_chBlackKingRank < rank) {
-            if ((plies + 1) / 2 >= 7 - rank) return true;
-        } else if (whiteOfficers && KingDistance(node.WhiteKingSquare(), square) < ((plies + 1) & ~1) / 3) {
-            const int v = BlackKingAboveNearFile(node, file, rank) ? (plies + 1) / 4 : (plies + 1) / 2;
-            if (v >= 7 - rank) return true;
-        }
-    }
-    if (c[CNT_BB] || c[CNT_BR] || c[CNT_BQ] || c[CNT_BN] >= 2) return false;
-    const int t = std::min((plies + 1) / 2, 127) / 2;
-    const int u = t < 8 ? 7 - t : 0;
-    const int v = BlackKingAboveNearFile(node, file, rank) ? u + 1 : u;
-    if (rank < v) return false;
-    if (!pawnAhead) return true;
-    if (whiteOfficers < 2 || BlackOfficers(c) || rank < u + 2) return false;
-    if (file >= 2 && file <= 5 && CountBlackPawnsAhead(node, file, rank) <= 1) return true;
-    const int heavyAndKnights = c[CNT_WQ] + c[CNT_WR] + c[CNT_WN];
-    if (heavyAndKnights >= 2) return true;
-    if (heavyAndKnights != 1 || !c[CNT_WB]) return false;
-    if (HasWhiteBishopsOnBothColours(node)) return true;
-    const int bishop = WhiteBishopSquare(node);
-    if (bishop < 0) return false;
-    for (int s = SquareOf(0, rank); s < 64; ++s)
-        if ((node.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP && Abs(FileOf(s) - file) <= 1 &&
-            SquareColour(s) != SquareColour(bishop))
-            return false;
-    return true;
 }
 
 uint8_t ListBlackApproachMoves(TChessboard& node, int file, int rank, TMove* out) {

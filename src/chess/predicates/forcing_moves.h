@@ -42,11 +42,6 @@ bool AllBlackRepliesPass(TChessboard& node, const TMove& move);
 // is met by a checking mate within the plies left (at most 7) less two.
 bool HasCheckLeavingOneDefence(TChessboard& node);
 
-// The white pawn on `square` cannot be stopped, as the special-heuristics
-// test weighs it. It is the safe-promotion test of the pawn predicates with a
-// looser race estimate, which tolerates one free black officer; a name of its
-// own keeps it apart from the seventh-rank test IsWhitePawnUnstoppable.
-bool IsWhitePawnUnstoppableInRace(TChessboard& node, int square);
 
 // The white king's first step on its way to the black king over the squares
 // it may use (no white man, not listed as closed in the search data, not

@@ -10,6 +10,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/predicates/move_direction.h"
+#include "chess/queries/piece_mobility.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
@@ -96,8 +97,8 @@ int WhiteTakersOf(const TChessboard& node, int square) {
 // piece could go on in another direction.
 template <bool Queen> bool GoesOnFrom(TChessboard& node, int n, int df, int dr) {
     if (IsSquareAttackedByWhite(node, FileOf(n), RankOf(n))) return false;
-    return Queen ? CountBlackQueenSafeDirections(node, n, -df, -dr) != 0
-                 : CountBlackRookSafeDirections(node, n, -df, -dr) != 0;
+    return Queen ? CountBlackQueenSafeDirections(node, n, MakeDirection(-df, -dr)) != 0
+                 : CountBlackRookSafeDirections(node, n, MakeDirection(-df, -dr)) != 0;
 }
 
 // One direction of the escape counts, with the piece lifted from `square`.
@@ -111,8 +112,8 @@ template <bool Queen> bool EscapesInDirection(TChessboard& node, int square, int
                       (IsSquareAttackedByBlack2(node, nf, nr) &&
                        (Queen ? GetCheapestWhiteCapturerCode(node, nf, nr) == WQ
                               : IsWhiteRookOrQueen(GetCheapestWhiteCapturerCode(node, nf, nr))));
-    if (safe && (Queen ? CountBlackQueenSafeDirections(node, n, -df, -dr)
-                       : CountBlackRookSafeDirections(node, n, -df, -dr)))
+    if (safe && (Queen ? CountBlackQueenSafeDirections(node, n, MakeDirection(-df, -dr))
+                       : CountBlackRookSafeDirections(node, n, MakeDirection(-df, -dr))))
         return true;
     if (Queen ? code == WQ : (code == WR || code == WQ || code == WN)) return true;
     if (code) {

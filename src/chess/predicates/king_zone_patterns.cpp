@@ -8,6 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "chess/predicates/step_stopping.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/uncovered_lines.h"

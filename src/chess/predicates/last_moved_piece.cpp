@@ -3,10 +3,10 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
+#include "search/analysers/covering_finders.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;

@@ -125,6 +125,15 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
     return {};
 }
 
+template <MateInTwoForm F> SearchOutcome SearchMateInTwo(TChessboard& node) {
+    if (node.m_nPlies >= 3) return SearchMateWithinBudget<F>(node, nullptr, nullptr);
+    // Fewer plies: the next stack records below the node would be the node
+    // itself and its parent, so the two upper levels are built here.
+    TChessboard b = node, child, reply;
+    b.m_nPlies = 3;
+    return SearchMateWithinBudget<F>(b, &child, &reply);
+}
+
 template <MateInTwoForm F> uint8_t FindMateCached(TChessboard& node) {
     using R = FormRules<F>;
     const bool longSolve = node.m_nRootPlies > 9;
@@ -135,16 +144,7 @@ template <MateInTwoForm F> uint8_t FindMateCached(TChessboard& node) {
             if (known.m_nNoMate >= R::kKnownPlies) return 0;
         }
     }
-    SearchOutcome found;
-    if (node.m_nPlies >= 3) {
-        found = SearchMateWithinBudget<F>(node, nullptr, nullptr);
-    } else {
-        // Fewer plies: the next stack records below the node would be the
-        // node itself and its parent, so the two upper levels are built here.
-        TChessboard b = node, child, reply;
-        b.m_nPlies = 3;
-        found = SearchMateWithinBudget<F>(b, &child, &reply);
-    }
+    const SearchOutcome found = SearchMateInTwo<F>(node);
     if ((found.mate || R::kStoresNoMate) && longSolve && node.m_nPlies >= 3 && MayStoreShortResult(node) &&
         IsRegisterSafeNode(node))
         StoreShortResult(node, found.continued ? 5 : 3, found.mate);
@@ -167,6 +167,10 @@ uint8_t FindMateInTwoOrThreeCached(TChessboard& node) {
 
 uint8_t FindSelectiveMateInTwoOrThreeCached(TChessboard& node) {
     return FindMateCached<MateInTwoForm::Selective>(node);
+}
+
+uint8_t IsMateInTwoByReplies(TChessboard& node) {
+    return SearchMateInTwo<MateInTwoForm::All>(node).mate ? 1 : 0;
 }
 
 uint8_t FindMateWithinThreePlies(TChessboard& node) {

@@ -16,6 +16,11 @@
 // is stored there as 3 plies unless the thread is being stopped.
 uint8_t FindMateInTwoCached(TChessboard& node);
 
+// The same search without the register: some white move (the evasions in
+// check) after which every legal black reply allows a mate in one, or Black
+// is mated; a reply that ends White's chances on material refutes the move.
+uint8_t IsMateInTwoByReplies(TChessboard& node);
+
 // Mate within three plies at most, whatever the node's budget: with one ply
 // left a mate in one, with two or three FindMateInTwoCached of the node, with
 // more FindMateInTwoCached of a copy in the node's child slot that has three

@@ -11,12 +11,15 @@ namespace {
 // Line kinds a quiet check of the piece can uncover behind its from-square.
 enum UncoverKinds { kDiagonalOnly, kOrthogonalOnly, kEither };
 
-// The move, made with the restricted move-maker in the child slot, checks and
-// leaves Black no legal move; with Store the move as made goes to m_MatingMove.
-template <bool Store> bool MakesMate(TChessboard& node, int from, int to, int kind) {
+// The move, made in the child slot with the restricted move-maker (or with
+// the search's own move-maker, filters of the special heuristics included),
+// checks and leaves Black no legal move; with Store the move as made goes to
+// m_MatingMove.
+template <bool Store, bool SearchMoveMaker = false> bool MakesMate(TChessboard& node, int from, int to, int kind) {
     TChessboard& child = ChildOnNextRecord(node);
     TMove move = MakeMove4(from, to, kind);
-    bool mate = MakeMoveWithRestrictions(child, move) && child.m_chBlackCheck >= 0 && !BlackHasLegalMove(child);
+    const uint8_t made = SearchMoveMaker ? MakeWhiteMove(child, move) : MakeMoveWithRestrictions(child, move);
+    bool mate = made && child.m_chBlackCheck >= 0 && !BlackHasLegalMove(child);
     if (Store && mate) node.m_pSearchData->m_MatingMove = move;
     return mate;
 }
@@ -83,6 +86,14 @@ bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr) {
 
 bool IsMatingCastling(TChessboard& node, int target) {
     return IsMatingMove(node, 4, target, 0);
+}
+
+bool IsMatingWhiteMove(TChessboard& node, int from, int to, int kind) {
+    return MakesMate<false, true>(node, from, to, kind);
+}
+
+bool IsMatingWhiteMove(TChessboard& node, int ff, int fr, int tf, int tr) {
+    return IsMatingWhiteMove(node, fr * 8 + ff, tr * 8 + tf, 0);
 }
 
 bool StoreIfMatingMove(TChessboard& node, int from, int to, int kind) {

@@ -22,6 +22,12 @@ bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr);
 // it is allowed and that the rook checks.
 bool IsMatingCastling(TChessboard& node, int target);
 
+// The same test with the move made by MakeWhiteMove, whose special-heuristic
+// filters then decide which moves may mate; every check is made, a quiet
+// one as well. By squares with a promotion kind, or by coordinates.
+bool IsMatingWhiteMove(TChessboard& node, int from, int to, int kind);
+bool IsMatingWhiteMove(TChessboard& node, int ff, int fr, int tf, int tr);
+
 // The storing forms: the same tests, and on a mate the move goes to the
 // search data's m_MatingMove (a move made in the child slot as it was made,
 // with byte 3 the en-passant flag; a quiet check judged in place as from, to

@@ -10,9 +10,9 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/boardtests_interim.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/move_direction.h"
+#include "search/analysers/covering_finders.h"
 #include "search/probes/white_checks.h"
 
 using board_geometry::Abs;

@@ -16,6 +16,7 @@
 // black pieces' reach belong to the special heuristics, the free-piece test
 // to the sea-snake heuristic.
 #include "search/heuristics/relaxation_services_interim.h"
+#include "search/analysers/cover_mobility.h"
 #include "search/heuristics/single_queen.h"
 #include "search/probes/white_checks.h"
 #include "search/seasnake/free_piece_moves.h"
@@ -146,7 +147,7 @@ bool SixthRankPawnStandsIn(TChessboard& node, int pawn) {
         TMove move = MakeMove4(pawn, target);
         if (!MakeWhiteMove(child, move)) continue;
         const int tf = FileOf(target);
-        if (!IsSquareAttackedByBlack(child, tf, 7) && !HasOtherBlackPieceMove(child, tf, 7) &&
+        if (!IsSquareAttackedByBlack(child, tf, 7) && !CanOtherBlackPieceCoverSquare(child, tf, 7) &&
             !BlackHasCheckingMove(child))
             return true;
     }

@@ -6,7 +6,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/mate_in_two.h"
-#include "chess/predicates/safe_black_move_interim.h"
+#include "chess/predicates/register_probes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/catalogue_interim.h"
+#include "chess/queries/white_attack_analysis.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 // Calls up: the promotion guard of a capture is the search's test.

@@ -11,8 +11,9 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/board_tests_en_passant.h"
+#include "search/analysers/move_lists.h"
+#include "search/analysers/small_tests.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ bool EveryBlackReplyAllowsPromotion(TChessboard& b) {
 
 bool HasPromotionForcingWhiteMove(TChessboard& b) {
     if (CanWhitePawnPromoteNow(b)) return true;
-    TMove candidates[kListCapacity];
+    TMove candidates[255]; // the threat moves may fill a list up to 255
     int n = 0;
     for (int s = 40; s < 48; ++s)
         if (b.m_aBoard[s] == WP) n += GenerateWhitePieceMoves(b, s, candidates + n);

@@ -14,8 +14,9 @@
 #include "chess/predicates/last_moved_piece.h"
 #include "chess/predicates/safe_checks.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "chess/queries/piece_mobility.h"
+#include "chess/queries/shut_in_pieces.h"
 #include "search/findmate/findmate_services_interim.h"
-#include "search/probes/black_unit_mobility.h"
 #include "search/probes/white_checks.h"
 
 namespace {

@@ -13,17 +13,18 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/black_reply_tests.h"
-#include "chess/predicates/catalogue_interim.h"
+#include "search/analysers/small_tests.h"
 #include "chess/predicates/control_requests.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/pass_helpers.h"
 #include "chess/predicates/queen_rook_search.h"
+#include "chess/predicates/boardtests_interim.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/captures.h"
 // Calls up: the material-gain search and the manoeuvre with the black king's
 // moves belong to the white-move analysers, the position test to the special
 // heuristics, the move ordering to the mate-search core.
-#include "search/analysers/analyser_services_interim.h"
+#include "search/findmate/forcing_needs_interim.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/ordering/sort_white_moves.h"
 

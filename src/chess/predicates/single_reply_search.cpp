@@ -9,13 +9,15 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/black_reply_tests.h"
-#include "chess/predicates/boardtests_interim.h"
+#include "chess/predicates/heavy_piece_patterns.h"
 #include "chess/predicates/remote_king_pattern.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/pass_helpers.h"
 #include "chess/queries/unstoppable_pawns.h"
+#include "search/analysers/capture_tests.h"
+#include "search/analysers/pawn_route_tests.h"
 #include "search/probes/white_checks.h"
 
 namespace {
@@ -28,19 +30,6 @@ int Material(const uint8_t* n, bool white) {
 uint8_t FlightsWithKingLifted(TChessboard& node) {
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node);
-}
-
-// White could take the black queen on `q` in the node (only the king when
-// White is in check from another man).
-bool WhiteCouldTakeQueen(TChessboard& node, int q) {
-    const int f = FileOf(q), r = RankOf(q), whiteKing = node.WhiteKingSquare();
-    if (KingDistance(whiteKing, q) == 1) {
-        TLiftedPiece king(node, whiteKing);
-        if (!IsSquareAttackedByBlack(node, f, r)) return true;
-    }
-    if (node.m_chWhiteCheck >= 0 && node.m_chWhiteCheck != q) return false;
-    uint8_t found = 0;
-    return CanWhiteCaptureOnSquare(node, f, r, found) != 0;
 }
 
 // A white pawn's double step to the fourth rank that a black pawn beside it
@@ -65,7 +54,7 @@ bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move, uint8
         return PassAndTestMateInOneIfStuck(child);
     if (PieceValue(captured) < 4 && n[CNT_BQ]) {
         for (int q = 0; q < 64; ++q)
-            if (node.m_aBoard[q] == BQ && WhiteCouldTakeQueen(node, q))
+            if (node.m_aBoard[q] == BQ && IsQuicklyTakenByWhite(node, q))
                 return PassAndTestMateInOneIfStuck(child);
     }
     const int t = move.to, tf = FileOf(t), tr = RankOf(t);
@@ -79,13 +68,16 @@ bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move, uint8
 
 // Step 4: with Black's material behind, the move leaves the black king no
 // more flights than it took, nothing of White's hangs, and Black has a piece
-// move exactly when the king has a flight.
-bool SqueezesBlack(TChessboard& child, const TMove& move, uint8_t captured) {
+// move exactly when the king has a flight. What counts as taken material is
+// a rook or queen for the single-reply search, any officer for the threat list.
+bool SqueezesBlack(TChessboard& child, const TMove& move, uint8_t captured, TForcingRules rules) {
     if (child.m_nPlies <= 2 || Material(child.m_aPieceCounts, false) >= Material(child.m_aPieceCounts, true))
         return false;
     const uint8_t flights = FlightsWithKingLifted(child);
     int k = 0;
-    if (captured && PieceValue(captured) >= 4)
+    const bool officer = rules == TForcingRules::ThreatList ? (captured & KIND_MASK) > PAWN
+                                                           : PieceValue(captured) >= 4;
+    if (captured && officer)
         k = 1;
     else if (captured && CanBlackPromoteWithThreat(child, move.to))
         k = 1;
@@ -132,11 +124,18 @@ uint8_t GenerateForcingWhiteMoves(TChessboard& node, TMove* out) {
         TMove move = moves[i];
         const uint8_t captured = node.m_aBoard[move.to];
         if (!MakeWhiteMove(child, move)) continue;
-        const bool forcing = child.m_chBlackCheck != -1 || HasSingleBlackMove(child) ||
-                             MakesThreat(node, child, move, captured) || SqueezesBlack(child, move, captured);
-        if (forcing) out[count++] = moves[i];
+        if (IsForcingWhiteMove(node, child, moves[i], captured, TForcingRules::SingleReply)) out[count++] = moves[i];
     }
     return count;
+}
+
+bool IsForcingWhiteMove(TChessboard& node, TChessboard& child, const TMove& move, uint8_t captured,
+                        TForcingRules rules) {
+    if (child.m_chBlackCheck != -1 || HasSingleBlackMove(child)) return true;
+    if (rules == TForcingRules::ThreatList && captured && node.m_aBoard[move.from] != WP &&
+        IsOnBlackKingPinLine(child, move.to))
+        return true;
+    return MakesThreat(node, child, move, captured) || SqueezesBlack(child, move, captured, rules);
 }
 
 bool FindSingleBlackReply(TChessboard& node, TMove& out) {

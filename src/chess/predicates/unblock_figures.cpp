@@ -7,6 +7,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "chess/queries/piece_mobility.h"
 #include "chess/queries/unstoppable_pawns.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/subproblem_key.h"

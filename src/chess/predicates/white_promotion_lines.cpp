@@ -10,7 +10,7 @@
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/unstoppable_pawns.h"
-#include "search/heuristics/relaxation_services_interim.h"
+#include "search/analysers/cover_mobility.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -94,7 +94,7 @@ template <bool CheckTest> bool SixthRankPawnPromotes(TChessboard& node, int p) {
         TMove move{uint8_t(p), uint8_t(t), 0, 0};
         if (!MakeWhiteMove(child, move)) continue;
         if (IsSquareAttackedByBlack(child, FileOf(promotion), 7)) continue;
-        if (HasOtherBlackPieceMove(child, FileOf(promotion), 7)) continue;
+        if (CanOtherBlackPieceCoverSquare(child, FileOf(promotion), 7)) continue;
         if (CheckTest && BlackHasCheckingMove(child)) continue;
         return true;
     }

@@ -11,6 +11,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "chess/predicates/move_direction.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/uncovered_lines.h"
@@ -390,4 +391,113 @@ bool CanWhiteCaptureLastMovedChecker(TChessboard& b) {
     if (KingDistance(check, b.WhiteKingSquare()) <= 1 && SafeForLiftedWhiteKing(b, check)) return true;
     uint8_t capturer;
     return CanWhiteCaptureOnSquare(b, check & 7, check >> 3, capturer) != 0;
+}
+
+namespace {
+
+using board_geometry::Abs;
+using board_geometry::Sign;
+
+// The white piece on j, taking towards l, uncovers a white line piece onto the
+// black king (a pawn changing file onto an empty square takes en passant).
+bool CaptureUncoversCheck(const TChessboard& b, int j, int l) {
+    const uint8_t* a = b.m_aBoard;
+    if (a[j] == WP && FileOf(j) != FileOf(l) && !a[l]) return WhiteEnPassantUncoversCheck(b, MakeMove4(j, l));
+    const int k = b.BlackKingSquare();
+    const int df = FileOf(j) - FileOf(k), dr = RankOf(j) - RankOf(k);
+    const bool straight = df == 0 || dr == 0, diagonal = !straight && Abs(df) == Abs(dr);
+    if (!straight && !diagonal) return false;
+    if (!board_geometry::LineIsClear(a, j, k)) return false;
+    const int behind = board_geometry::FirstPieceOnRay(a, j, Sign(df), Sign(dr));
+    if (behind < 0 || !(straight ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])))
+        return false;
+    // A capture along the line keeps it closed.
+    return !IsMoveOnLine(MakeMove4(j, l), Sign(df), Sign(dr));
+}
+
+} // namespace
+
+uint8_t FindWhiteCapturesOnSquare(TChessboard& b, int file, int rank, uint8_t* out) {
+    const int target = SquareOf(file, rank), wk = b.WhiteKingSquare(), bk = b.BlackKingSquare();
+    const int check = b.m_chWhiteCheck;
+    if (check != -1 && check != target) {
+        if (KingDistance(wk, target) != 1) return 0;
+        TLiftedPiece king(b, wk);
+        if (IsSquareAttackedByBlack(b, file, rank)) return 0;
+        out[0] = uint8_t(wk);
+        return 1;
+    }
+    uint8_t n = FindPiecesReachingSquare(b, file, rank, out);
+    if (KingDistance(wk, target) <= 1) {
+        TLiftedPiece king(b, wk);
+        if (!IsSquareAttackedByBlack(b, file, rank)) out[n++] = uint8_t(wk);
+    }
+    const TMove& last = b.m_LastMove;
+    if (b.m_aBoard[target] == BP && rank == 4 && b.m_pPrev && last.to == target && last.from == target + 16 &&
+        b.WhiteToMove()) {
+        for (int side = -1; side <= 1; side += 2) {
+            const int f = file + side;
+            if (f < 0 || f > 7 || b.At(f, 4) != WP) continue;
+            if (!TestWhiteMovePin(b, MakeMove4(SquareOf(f, 4), SquareOf(file, 5))))
+                out[n++] = uint8_t(SquareOf(f, 4));
+        }
+    }
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int j = out[i];
+        const bool enPassant = b.m_aBoard[j] == WP && RankOf(j) == rank;
+        const int l = enPassant ? SquareOf(file, rank + 1) : target;
+        bool keep;
+        if (CaptureUncoversCheck(b, j, l)) {
+            // Black must answer the check: only the king can take back, when
+            // it stands next to the landing square and White does not guard it.
+            TLiftedPiece piece(b, j);
+            keep = !(KingDistance(bk, l) == 1 && !IsSquareAttackedByWhite(b, FileOf(l), RankOf(l)));
+        } else {
+            TLiftedPiece piece(b, j);
+            uint8_t found = 0;
+            bool blackTakes;
+            if (enPassant) {
+                TLiftedPiece pawn(b, target);
+                blackTakes = FindBlackCapturer(b, FileOf(l), RankOf(l), found) != 0;
+            } else {
+                blackTakes = FindBlackCapturer(b, FileOf(l), RankOf(l), found) != 0;
+            }
+            // Next to the black king the piece is kept only when White guards
+            // the landing square once the taker has left its square.
+            keep =
+                !blackTakes && (KingDistance(bk, l) > 1 || IsSquareAttackedByWhite(b, FileOf(l), RankOf(l)));
+        }
+        if (keep) out[kept++] = uint8_t(j);
+    }
+    return kept;
+}
+
+uint8_t FindWhiteTakersOfSquare(TChessboard& b, int file, int rank, uint8_t& out) {
+    const int square = rank * 8 + file;
+    const int check = b.m_chWhiteCheck;
+    if (check >= 0 && check != 64 && check != square) return 0;
+    if (check != 64) {
+        uint8_t men[kMaxMenPerSide];
+        if (FindPiecesReachingSquare(b, file, rank, men)) {
+            out = men[0];
+            return 1;
+        }
+    }
+    if (KingDistance(square, b.WhiteKingSquare()) == 1 && SafeForLiftedWhiteKing(b, square)) {
+        out = uint8_t(b.WhiteKingSquare());
+        return 1;
+    }
+    const TMove& last = b.m_LastMove;
+    if (check == 64 || rank != 4 || b.m_aBoard[square] != BP || !b.m_pPrev || last.to != square ||
+        last.from != square + 16)
+        return 0;
+    for (int side : {-1, 1}) {
+        const int f = file + side;
+        if (f < 0 || f > 7 || b.m_aBoard[square + side] != WP) continue;
+        if (TestWhiteMovePin(b, MakeMove4(square + side, square + 8))) continue;
+        out = uint8_t(square + side);
+        return 1;
+    }
+    return 0;
 }

@@ -18,6 +18,17 @@ uint8_t GenerateWhiteCapturesOnSquare(const TChessboard& board, TMove* list, int
 // queen, rooks, bishops, king), so in another order; only while m_bSlotsComplete.
 uint8_t GenerateWhiteCapturesOnSquareBySlots(const TChessboard& board, TMove* list, int square);
 
+// The white pieces that can legally take the black piece on (file, rank) and
+// keep it: pieces other than the king that reach it unpinned, the king when
+// Black does not guard the square, and the pawns beside a black pawn that has
+// just made its double step (en passant); then only those after whose capture
+// Black cannot win the piece back (with a discovered check only the king
+// could, next to the landing square and unguarded; otherwise no black piece
+// but the king may take there, and next to the black king White must guard
+// the square). In check from another square only the king may take. Writes
+// their squares (no marks) and returns the count. The node is unchanged.
+uint8_t FindWhiteCapturesOnSquare(TChessboard& node, int file, int rank, uint8_t* out);
+
 // ---------------------------------------------------------------- capture tests
 // Black can take on the square next move: the king onto an unguarded
 // neighbour, a black piece that is free to capture, or en passant.
@@ -56,5 +67,11 @@ bool CanWhiteWinOnSquareAfterMove(TChessboard& node, int file, int rank, int fro
 // After the white move (played for the test with castling, promotion and en
 // passant, and the black check state recomputed) Black can take on the square.
 bool CanBlackCaptureOnAfterWhiteMove(TChessboard& node, int square, const TMove& move);
+// White can take the man on the square: a man other than the king that
+// reaches it unpinned, the king from next to it when Black does not defend
+// it, or a pawn en passant against a black pawn that has just made its
+// double step; in check only the checker may be taken (in double check only
+// by the king). `out` gets the taker's square. 1 or 0.
+uint8_t FindWhiteTakersOfSquare(TChessboard& node, int file, int rank, uint8_t& out);
 // White is in single check from the piece that just moved and can take it.
 bool CanWhiteCaptureLastMovedChecker(TChessboard& node);

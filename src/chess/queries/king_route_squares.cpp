@@ -12,7 +12,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/black_checking_moves.h"
-#include "chess/predicates/catalogue_interim.h"
+#include "search/findmate/forcing_needs_interim.h"
 #include "chess/predicates/king_route.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/sea_snake_guard.h"

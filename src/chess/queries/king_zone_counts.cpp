@@ -8,7 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/queries/square_finders.h"
 
-uint8_t CountBlackMenNextToBlackKing(const TChessboard& node) {
+uint8_t CountBlackPiecesNextToBlackKing(const TChessboard& node) {
     uint8_t men = 0;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     for (int f = kf - 1; f <= kf + 1; ++f)

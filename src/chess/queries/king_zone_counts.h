@@ -8,8 +8,9 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
-// Black men on the squares next to the black king.
-uint8_t CountBlackMenNextToBlackKing(const TChessboard& node);
+// Black pieces on the squares next to the black king (the box around the
+// king clipped to the board, the king itself not counted).
+uint8_t CountBlackPiecesNextToBlackKing(const TChessboard& node);
 
 // White pieces other than pawns (the white king included) in the square
 // window of `radius` around the black king, clipped to the board.

@@ -1,32 +1,82 @@
 #include "chess/queries/piece_mobility.h"
 
+#include "chess/board/attacks.h"
 #include "chess/board/lines.h"
+#include "chess/queries/board_tests_en_passant.h"
+#include "chess/queries/king_neighbourhood.h"
+#include "chess/queries/reach_tests.h"
+#include "chess/queries/square_finders.h"
 
 namespace {
+
+constexpr int kOrthogonalSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+constexpr int kAllSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+
+bool IsBlackPawn(uint8_t code) {
+    return (code & ~BLOCKED_PAWN_MARK) == BP;
+}
 
 bool CanStep(const TChessboard& b, int file, int rank, int tf, int tr) {
     return OnBoard(tf, tr) && !IsBlackPiece(b.At(tf, tr)) && !MoveExposesBlackKing(b, file, rank, tf, tr);
 }
 
-bool CanStepAny(const TChessboard& b, int file, int rank, const int (&steps)[4][2]) {
+template <size_t N> bool CanStepAny(const TChessboard& b, int file, int rank, const int (&steps)[N][2]) {
     for (const auto& d : steps)
         if (CanStep(b, file, rank, file + d[0], rank + d[1])) return true;
     return false;
 }
 
-constexpr int kOrthogonalSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+template <bool White> bool CanKnightJump(const TChessboard& b, int file, int rank) {
+    const int square = SquareOf(file, rank);
+    const int8_t* jumps = KnightJumps(square);
+    for (int k = 0; k < KnightJumpCount(square); ++k) {
+        const int t = square + jumps[k];
+        const uint8_t code = b.m_aBoard[t];
+        if (White ? IsWhitePiece(code) : IsBlackPiece(code)) continue;
+        const bool exposes = White ? MoveExposesWhiteKing(b, file, rank, FileOf(t), RankOf(t))
+                                   : MoveExposesBlackKing(b, file, rank, FileOf(t), RankOf(t));
+        if (!exposes) return true;
+    }
+    return false;
+}
+
+template <size_t N> uint8_t CountOpen(const TChessboard& b, int square, const int (&steps)[N][2]) {
+    const uint8_t colour = b.m_aBoard[square] & COLOUR_MASK;
+    uint8_t n = 0;
+    for (const auto& d : steps) {
+        const int f = FileOf(square) + d[0], r = RankOf(square) + d[1];
+        if (OnBoard(f, r) && !(b.At(f, r) & colour)) ++n;
+    }
+    return n;
+}
+
+// The first square of a direction holds a white king, pawn or bishop (or,
+// for the queen, any white piece but a queen): White holds it when a white
+// pawn can take there, or when White guards it with the black piece lifted
+// and no black piece could take back.
+bool WhiteHoldsFirstSquare(TChessboard& b, int square, int f, int r) {
+    if (CanWhitePawnCaptureOnSquare(b, f, r)) return true;
+    TLiftedPiece piece(b, square);
+    uint8_t found[kMaxMenPerSide + 1];
+    return IsSquareAttackedByWhite(b, f, r) && FindBlackCapturersOfSquare(b, f, r, found) == 0;
+}
+
+int8_t FileStepOf(uint16_t direction) {
+    return int8_t(direction & 0xFF);
+}
+int8_t RankStepOf(uint16_t direction) {
+    return int8_t(direction >> 8);
+}
 
 } // namespace
 
 bool CanBlackKnightMove(const TChessboard& b, int file, int rank) {
-    int square = rank * 8 + file;
-    const int8_t* jumps = KnightJumps(square);
-    for (int k = 0; k < KnightJumpCount(square); ++k) {
-        int t = square + jumps[k];
-        if (CanStep(b, file, rank, t & 7, t >> 3)) return true;
-    }
-    return false;
+    return CanKnightJump<false>(b, file, rank);
+}
+
+bool CanWhiteKnightMove(const TChessboard& b, int file, int rank) {
+    return CanKnightJump<true>(b, file, rank);
 }
 
 bool CanBlackRookMove(const TChessboard& b, int file, int rank) {
@@ -35,4 +85,137 @@ bool CanBlackRookMove(const TChessboard& b, int file, int rank) {
 
 bool CanBlackBishopMove(const TChessboard& b, int file, int rank) {
     return CanStepAny(b, file, rank, kDiagonalSteps);
+}
+
+bool CanBlackQueenMove(const TChessboard& b, int file, int rank) {
+    return CanStepAny(b, file, rank, kAllSteps);
+}
+
+bool CanBlackPawnMove(const TChessboard& b, int square) {
+    const uint8_t* a = b.m_aBoard;
+    const int f = square & 7, r = square >> 3;
+    if (r == 0) return false;
+    // A capture off the king's file exposes the king as any other move that
+    // leaves the pin line does; only moves along the line are excused.
+    auto free = [&](int tf) { return !MoveExposesBlackKing(b, f, r, tf, r - 1); };
+    if (!a[square - 8] && free(f)) return true;
+    for (int side = -1; side <= 1; side += 2) {
+        const int tf = f + side;
+        if (unsigned(tf) < 8 && IsWhitePiece(a[square - 8 + side]) && free(tf)) return true;
+    }
+    if (r == 3 && b.m_pPrev) {
+        const TMove& last = b.m_LastMove;
+        for (int side = -1; side <= 1; side += 2) {
+            const int t = square + side;
+            if (unsigned(f + side) > 7 || last.to != t || last.from != t - 16 || a[t] != WP) continue;
+            const TMove capture = MakeMove4(square, t - 8);
+            if (free(f + side) && !EnPassantExposesBlackKing(b, capture)) return true;
+        }
+    }
+    return false;
+}
+
+bool CanBlackPieceMove(TChessboard& b, int file, int rank) {
+    const uint8_t code = b.At(file, rank);
+    switch (code) {
+    case BK:
+        return BlackKingHasFlightSquare(b, file, rank) != 0;
+    case BR:
+        return CanBlackRookMove(b, file, rank);
+    case BB:
+        return CanBlackBishopMove(b, file, rank);
+    case BQ:
+        return CanBlackQueenMove(b, file, rank);
+    case BN:
+        return CanBlackKnightMove(b, file, rank);
+    default:
+        return IsBlackPawn(code) && CanBlackPawnMove(b, SquareOf(file, rank));
+    }
+}
+
+bool AreKnightSquaresBlackOrOff(const TChessboard& b, int file, int rank, int flag) {
+    const int square = SquareOf(file, rank);
+    const int8_t* jumps = KnightJumps(square);
+    for (int k = 0; k < KnightJumpCount(square); ++k) {
+        const uint8_t code = b.m_aBoard[square + jumps[k]];
+        if (!IsBlackPiece(code) || (code == BK && flag != 1)) return false;
+    }
+    return true;
+}
+
+uint8_t CountOpenOrthogonalNeighbours(const TChessboard& b, int square) {
+    return CountOpen(b, square, kOrthogonalSteps);
+}
+
+uint8_t CountOpenDiagonalNeighbours(const TChessboard& b, int square) {
+    return CountOpen(b, square, kDiagonalSteps);
+}
+
+uint8_t GetCheapestWhiteCapturerCode(const TChessboard& b, int file, int rank) {
+    uint8_t found[kMaxMenPerSide + 1];
+    const uint8_t n = FindPiecesReachingSquare(b, file, rank, found);
+    uint8_t best = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const uint8_t code = b.m_aBoard[found[i] & FOUND_SQUARE_MASK];
+        if (!best || PieceValue(code) < PieceValue(best)) best = code;
+    }
+    return best;
+}
+
+uint8_t CountBlackRookSafeDirections(TChessboard& b, int square, uint16_t excluded) {
+    const int ef = FileStepOf(excluded), er = RankStepOf(excluded);
+    uint8_t n = 0;
+    for (const auto& d : kOrthogonalSteps) {
+        if (d[0] == ef && d[1] == er) continue;
+        const int f = FileOf(square) + d[0], r = RankOf(square) + d[1];
+        if (!OnBoard(f, r)) continue;
+        const uint8_t code = b.At(f, r);
+        if (IsBlackPiece(code)) continue;
+        if (code >= WR && IsWhitePiece(code)) {
+            ++n; // a white rook, queen or knight to take
+            continue;
+        }
+        if (code && WhiteHoldsFirstSquare(b, square, f, r)) continue;
+        const int nf = f + d[0], nr = r + d[1];
+        if (OnBoard(nf, nr) && !IsBlackPiece(b.At(nf, nr))) ++n;
+    }
+    return n;
+}
+
+uint8_t CountBlackQueenSafeDirections(TChessboard& b, int square, uint16_t excluded) {
+    const int ef = FileStepOf(excluded), er = RankStepOf(excluded);
+    uint8_t n = 0;
+    for (const auto& d : kAllSteps) {
+        if ((d[0] == ef && d[1] == er) || (d[0] == -ef && d[1] == -er)) continue;
+        int f = FileOf(square) + d[0], r = RankOf(square) + d[1];
+        if (!OnBoard(f, r)) continue;
+        const uint8_t first = b.At(f, r);
+        if (IsBlackPiece(first)) continue;
+        if (first == WQ) {
+            ++n;
+            continue;
+        }
+        if (first && WhiteHoldsFirstSquare(b, square, f, r)) continue;
+        for (f += d[0], r += d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
+            const uint8_t code = b.At(f, r);
+            if (IsBlackPiece(code)) break;
+            if (code == WQ) {
+                ++n;
+                break;
+            }
+            if (code) break;
+            bool counts;
+            {
+                TLiftedPiece queen(b, square);
+                counts = !IsSquareAttackedByWhite(b, f, r);
+            }
+            if (!counts)
+                counts = IsSquareAttackedByBlack2(b, f, r) && GetCheapestWhiteCapturerCode(b, f, r) == WQ;
+            if (counts) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
 }

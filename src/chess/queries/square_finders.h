@@ -73,3 +73,10 @@ uint8_t FindFullyPinnedBlackPiece(const TChessboard& board, int square);
 inline bool PinsBlackPieceFully(const TChessboard& board, int square) {
     return FindFullyPinnedBlackPiece(board, square) != 0;
 }
+
+// The first white attacker other than the king, in the finders' order (pawns,
+// knights, diagonals, lines): 1 and its square in `out`, with FOUND_PINNED
+// added when taking on the square would leave a pin line; 0 with `out` untouched.
+inline uint8_t FindWhiteAttackerExceptKing(const TChessboard& board, int file, int rank, uint8_t& out) {
+    return FindWhiteCapturer(board, file, rank, out);
+}

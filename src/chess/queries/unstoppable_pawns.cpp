@@ -4,11 +4,15 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
+#include "chess/board/search_data.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "chess/predicates/one_colour_play.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
+#include "search/analysers/covering_finders.h"
 
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square) {
     const int f = FileOf(square), r = RankOf(square);
@@ -221,4 +225,124 @@ bool CanBlackPromoteWithThreat(TChessboard& node, int s) {
         }
     }
     return false;
+}
+
+namespace {
+
+bool IsPendulumSquare(const TChessboard& node, int square) {
+    const SeaSnakeRecord& r = node.m_pSearchData->m_SeaSnake;
+    if (r.m_chPendulumSquare1 == square || r.m_chPendulumSquare2 == square) return true;
+    if (!r.m_bPendulumSquareList) return false;
+    for (int i = 0; i < r.m_nPendulumSquares && i < 23; ++i)
+        if (r.m_aPendulumSquares[i] == square) return true;
+    return false;
+}
+
+// The black king stands above `rank` on a file at most one from `file`.
+bool BlackKingAhead(const TChessboard& node, int file, int rank) {
+    return node.m_chBlackKingRank > rank && board_geometry::Abs(node.m_chBlackKingFile - file) <= 1;
+}
+
+} // namespace
+
+uint8_t CountMobileBlackPawnsExcept(const TChessboard& node, int square) {
+    const uint8_t* a = node.m_aBoard;
+    const bool seaSnake = (node.m_nHeuristics & SH_SEASNAKE) && node.m_pSearchData;
+    uint8_t n = 0;
+    for (int s = 8; s < 64; ++s) {
+        if (s == square || (a[s] & ~BLOCKED_PAWN_MARK) != BP) continue;
+        const int f = FileOf(s), r = RankOf(s);
+        bool moves = !a[s - 8] && !MoveExposesBlackKing(node, f, r, f, r - 1) &&
+                     !(seaSnake && IsPendulumSquare(node, s - 8));
+        for (int side = -1; side <= 1 && !moves; side += 2) {
+            const int tf = f + side;
+            moves = tf >= 0 && tf <= 7 && IsWhitePiece(a[s - 8 + side]) &&
+                    !MoveExposesBlackKing(node, f, r, tf, r - 1);
+        }
+        if (moves) ++n;
+    }
+    return n;
+}
+
+namespace {
+
+// The promotion estimate of both pawn tests; `freeOfficers` is how many black
+// officers outside the mobile ones the race estimate tolerates.
+bool EstimatePawnPromotion(TChessboard& node, int square, int freeOfficers) {
+    const uint8_t* a = node.m_aBoard;
+    const uint8_t* n = node.m_aPieceCounts;
+    const int f = FileOf(square), r = RankOf(square);
+    const int plies = node.m_nPlies;
+    if (r == 6) {
+        if (!a[square + 8] && !IsSquareAttackedByBlack(node, f, 7)) return true;
+        if (f > 0 && IsBlackPiece(a[square + 7]) && !IsSquareAttackedByBlack(node, f - 1, 7)) return true;
+        if (f < 7 && IsBlackPiece(a[square + 9]) && !IsSquareAttackedByBlack(node, f + 1, 7)) return true;
+    }
+    const int blackOfficers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
+    const int whiteOfficers = n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
+    const int mobile = CountMobileBlackQueens(node) + CountMobileBlackRooks(node) +
+                       CountMobileBlackBishops(node) + CountMobileBlackKnights(node);
+    const bool kingAhead = BlackKingAhead(node, f, r);
+    if (blackOfficers - mobile <= freeOfficers && !IsBlackPawnAheadInZone(node, f, r)) {
+        if (node.m_chBlackKingRank < r) {
+            if (7 - r <= (plies + 1) / 2) return true;
+        } else if (whiteOfficers && KingDistance(node.WhiteKingSquare(), square) < ((plies + 1) & ~1) / 3) {
+            const int v = kingAhead ? (plies + 1) / 4 : (plies + 1) / 2;
+            if (7 - r <= v) return true;
+        }
+    }
+    if (n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] || n[CNT_BN] >= 2) return false;
+    const int m = std::min((plies + 1) / 2, 127);
+    const int u = std::max(7 - m / 2, 0);
+    if (r < u + (kingAhead ? 1 : 0)) return false;
+    if (!IsBlackPawnAheadInZone(node, f, r)) return true;
+    if (whiteOfficers <= 1 || blackOfficers || r < u + 2) return false;
+    if (f >= 2 && f <= 5 && CountBlackPawnsAhead(node, f, r) <= 1) return true;
+    const int w = n[CNT_WQ] + n[CNT_WR] + n[CNT_WN];
+    if (w >= 2) return true;
+    if (w == 0 || !n[CNT_WB]) return false;
+    if (n[CNT_WB] > w && HasWhiteBishopsOnBothColours(node)) return true;
+    int bishop = -1;
+    if (node.m_bSlotsComplete) bishop = node.m_aWhitePieceSquares[SLOT_B0];
+    for (int s = 0; s < 64 && (bishop < 0 || bishop > 63); ++s)
+        if (a[s] == WB) bishop = s;
+    if (bishop < 0 || bishop > 63) return false;
+    for (int s = SquareOf(0, r); s < 64; ++s)
+        if ((a[s] & ~BLOCKED_PAWN_MARK) == BP && board_geometry::Abs(FileOf(s) - f) <= 1 &&
+            SquareColour(s) != SquareColour(bishop))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CanWhitePawnPromoteSafely(TChessboard& node, int square) { return EstimatePawnPromotion(node, square, 0); }
+
+bool IsWhitePawnUnstoppableInRace(TChessboard& node, int square) { return EstimatePawnPromotion(node, square, 1); }
+
+bool CanWhitePawnPromoteInTime(TChessboard& node) {
+    if (!node.m_aPieceCounts[CNT_WP]) return false;
+    for (int s = 0; s < 64; ++s) {
+        if (node.m_aBoard[s] != WP) continue;
+        const int f = FileOf(s), r = RankOf(s);
+        if (IsUnstoppablePassedPawn(node, f, r) && node.m_nPlies / 2 + 1 >= 7 - r) return true;
+    }
+    return false;
+}
+
+bool CanWhitePawnPathReach(const TChessboard& node, int file, int rank, int target) {
+    const int tf = FileOf(target), tr = RankOf(target);
+    if (SquareOf(file, rank) == target) return true;
+    if (tr <= rank) return false;
+    if (tr == rank + 1 && board_geometry::Abs(tf - file) == 1) return true;
+    // The square below is free for the path, or is the pawn's own square.
+    const uint8_t below = node.At(tf, tr - 1);
+    const bool own = target - 8 == SquareOf(file, rank);
+    if ((own || !below || (below & ~BLOCKED_PAWN_MARK) == BP) && CanWhitePawnPathReach(node, file, rank, target - 8))
+        return true;
+    if (tf > 0 && IsWhitePiece(node.At(tf - 1, tr - 1)) &&
+        CanWhitePawnPathReach(node, file, rank, target - 9))
+        return true;
+    if (tf == 7) return false;
+    return IsWhitePiece(node.At(tf + 1, tr - 1)) && CanWhitePawnPathReach(node, file, rank, target - 7);
 }

@@ -44,3 +44,24 @@ bool CanBlackPawnAdvanceAfterKingMove(TChessboard& node, int square);
 // guards and that no black man covers, every other promotion square of that
 // pawn being guarded by White and out of Black's reach.
 bool CanBlackPromoteWithThreat(TChessboard& node, int square);
+
+// ---------------------------------------------------------------- pawn races
+// The black pawns other than the one on `square` that can push onto an empty
+// square (not onto a pendulum square of the sea-snake description under
+// SH_SEASNAKE) or take a white piece diagonally below, without leaving a pin line.
+uint8_t CountMobileBlackPawnsExcept(const TChessboard& node, int square);
+// The estimate that the white pawn on `square` promotes in the plies left:
+// at once from the seventh rank, in a race Black's pieces cannot join, or
+// with White's pieces able to escort it past the black pawns.
+bool CanWhitePawnPromoteSafely(TChessboard& node, int square);
+// The same estimate as the special-heuristics test weighs it: the race may
+// also be won with one free black officer besides the mobile ones. A name of
+// its own keeps it apart from the seventh-rank test IsWhitePawnUnstoppable.
+bool IsWhitePawnUnstoppableInRace(TChessboard& node, int square);
+// Some white pawn, scanned from a1, cannot be stopped and has enough of
+// White's moves left to reach the eighth rank (m_nPlies / 2 + 1 >= 7 - rank).
+bool CanWhitePawnPromoteInTime(TChessboard& node);
+// A white pawn on (file, rank) could get to `target` by pushes onto empty
+// squares or squares with a black pawn, and diagonal steps onto squares
+// holding a white piece.
+bool CanWhitePawnPathReach(const TChessboard& node, int file, int rank, int target);

@@ -4,9 +4,11 @@
 #include "chess/board/castling.h"
 #include "chess/board/lines.h"
 #include "chess/board/square_lists.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/move_direction.h"
-#include "chess/queries/reach_tests.h"
+#include "chess/queries/board_tests_en_passant.h"
+#include "chess/predicates/white_checking_play.h"
 #include "search/probes/square_geometry.h"
 
 using board_geometry::Abs;
@@ -19,10 +21,14 @@ constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 constexpr int kOrthogonalSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 constexpr int kAllSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
-struct TAnalysis {
+// The walk over White's pieces, for both forms: `Sink::Add` takes each move
+// found and answers whether the walk stops there. With `TargetCounts` a
+// bishop or queen move onto the square itself counts as bearing on it.
+template <class Sink, bool TargetCounts> struct TAttackWalk {
     TChessboard& b;
     const uint8_t* a;
     int t, tf, tr;
+    Sink& sink;
 
     // The white piece on s may move to q without exposing its king.
     bool Allowed(int s, int q) const {
@@ -33,19 +39,35 @@ struct TAnalysis {
     }
 
     bool SharesLine(int q, bool orthogonal, bool diagonal) const {
-        if (q == t) return false;
+        if (q == t) return TargetCounts;
         const int df = FileOf(q) - tf, dr = RankOf(q) - tr;
         return (orthogonal && (df == 0 || dr == 0)) || (diagonal && Abs(df) == Abs(dr));
     }
 
     // Walks from s by the step: a white piece ends the walk unentered, a black
-    // piece after it; 1 at the first square entered that sees T.
-    bool Walk(int s, int df, int dr, bool orthogonal, bool diagonal) const {
+    // piece after it; each square entered that sees T is a move.
+    bool Walk(int s, int df, int dr, bool orthogonal, bool diagonal) {
         for (int f = FileOf(s) + df, r = RankOf(s) + dr; OnBoard(f, r); f += df, r += dr) {
             const int q = SquareOf(f, r);
             if (IsWhitePiece(a[q])) return false;
-            if (SharesLine(q, orthogonal, diagonal) && LineIsClear(a, q, t)) return true;
+            if (SharesLine(q, orthogonal, diagonal) && (q == t || LineIsClear(a, q, t)) && sink.Add(s, q, 0))
+                return true;
             if (a[q]) return false;
+        }
+        return false;
+    }
+
+    // Every move of the piece along the steps, each ray ending at a white
+    // piece (unentered) or after a black one.
+    bool WalkAll(int s, const int (&steps)[4][2], uint8_t first) {
+        for (const auto& d : steps) {
+            if (!AllowedStep(s, d[0], d[1])) continue;
+            for (int f = FileOf(s) + d[0], r = RankOf(s) + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
+                const int q = SquareOf(f, r);
+                if (IsWhitePiece(a[q])) break;
+                if (!sink.Listed(s, q, 0, first) && sink.Add(s, q, 0)) return true;
+                if (a[q]) break;
+            }
         }
         return false;
     }
@@ -61,32 +83,39 @@ struct TAnalysis {
         return false;
     }
 
-    bool King(int s) const;
-    bool Castling(int rookSquare, int corner, int passed) const;
-    bool Pawn(int s) const;
-    bool Rook(int s) const;
-    bool Knight(int s) const;
-    bool Uncovered(int s) const;
+    bool King(int s);
+    bool Castling(int rookSquare, int corner, int passed);
+    bool Pawn(int s);
+    bool Rook(int s);
+    bool Knight(int s);
+    bool Uncovered(int s, uint8_t first);
+    bool Run();
 };
 
-bool TAnalysis::King(int s) const {
+template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::King(int s) {
     if (KingDistance(s, t) == 2) {
         SquareList23 common;
         ListCommonNeighbourSquares(s, t, common);
         for (int i = 0; i < common.Count(); ++i) {
             const int q = common[i];
-            if (!IsWhitePiece(a[q]) && !IsSquareAttackedByBlack(b, FileOf(q), RankOf(q))) return true;
+            if (!IsWhitePiece(a[q]) && !IsSquareAttackedByBlack(b, FileOf(q), RankOf(q)) && sink.Add(s, q, 0))
+                return true;
         }
     }
     if (s != 4 || b.m_chWhiteCheck != -1 || (tr != 0 && tf != 3 && tf != 5)) return false;
-    if ((tr == 0 || tf == 5) && a[7] == WR && !a[5] && !a[6] && Castling(5, 7, 6)) return true;
-    if ((tr == 0 || tf == 3) && a[0] == WR && !a[1] && !a[2] && !a[3] && Castling(3, 0, 2)) return true;
+    if ((tr == 0 || tf == 5) && a[7] == WR && !a[5] && !a[6] && Castling(5, 7, 6) && sink.Add(4, 6, 0))
+        return true;
+    if ((tr == 0 || tf == 3) && a[0] == WR && !a[1] && !a[2] && !a[3] && Castling(3, 0, 2) &&
+        sink.Add(4, 2, 0))
+        return true;
     return false;
 }
 
 // The castled rook on `rookSquare` attacks T: the right still held, the king's
-// squares not attacked, and the rook's line to T clear with e1 empty.
-bool TAnalysis::Castling(int rookSquare, int corner, int passed) const {
+// squares not attacked, and the rook's line to T clear with e1 empty and the
+// king on `passed`, its square after castling.
+template <class Sink, bool TargetCounts>
+bool TAttackWalk<Sink, TargetCounts>::Castling(int rookSquare, int corner, int passed) {
     if (!CastlingRightKept(b, 4, corner)) return false;
     if (IsSquareAttackedByBlack(b, FileOf(rookSquare), 0) || IsSquareAttackedByBlack(b, FileOf(passed), 0))
         return false;
@@ -101,25 +130,28 @@ bool TAnalysis::Castling(int rookSquare, int corner, int passed) const {
             found = true;
             break;
         }
-        if (board[q]) break;
+        // The castled king stands on `passed` and closes the rank beyond it.
+        if (board[q] || q == passed) break;
     }
     board[4] = WK;
     return found;
 }
 
-bool TAnalysis::Pawn(int s) const {
+template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::Pawn(int s) {
     const int pf = FileOf(s), pr = RankOf(s), d = tr - pr;
     if (tr >= 3 && Abs(pf - tf) <= 2) {
         if (Abs(pf - tf) == 2 && d == 2) {
             const int q = SquareOf((pf + tf) / 2, pr + 1);
-            if (IsBlackPiece(a[q]) && Allowed(s, q)) return true;
+            if (IsBlackPiece(a[q]) && Allowed(s, q) && sink.Add(s, q, 0)) return true;
         }
-        if (Abs(pf - tf) == 1 && d == 2 && !a[s + 8] && Allowed(s, s + 8)) return true;
-        if (Abs(pf - tf) == 1 && pr == 1 && d == 3 && !a[s + 8] && !a[s + 16] && Allowed(s, s + 16))
+        if (Abs(pf - tf) == 1 && d == 2 && !a[s + 8] && Allowed(s, s + 8) && sink.Add(s, s + 8, 0))
+            return true;
+        if (Abs(pf - tf) == 1 && pr == 1 && d == 3 && !a[s + 8] && !a[s + 16] && Allowed(s, s + 16) &&
+            sink.Add(s, s + 16, 0))
             return true;
         if (pf == tf && d == 2) {
-            if (pf > 0 && IsBlackPiece(a[s + 7]) && Allowed(s, s + 7)) return true;
-            if (pf < 7 && IsBlackPiece(a[s + 9]) && Allowed(s, s + 9)) return true;
+            if (pf > 0 && IsBlackPiece(a[s + 7]) && Allowed(s, s + 7) && sink.Add(s, s + 7, 0)) return true;
+            if (pf < 7 && IsBlackPiece(a[s + 9]) && Allowed(s, s + 9) && sink.Add(s, s + 9, 0)) return true;
         }
     }
     if (pr != 6) return false;
@@ -129,37 +161,41 @@ bool TAnalysis::Pawn(int s) const {
         if (qf < 0 || qf > 7) continue;
         const int q = SquareOf(qf, 7);
         if (q == t || (side == 0 ? a[q] != EMPTY : !IsBlackPiece(a[q])) || !Allowed(s, q)) continue;
-        if (IsPathClearWithSquareLifted(b, pf, pr, qf, 7, tf, tr)) return true;
+        TMove promotions[2];
+        const uint8_t n = MakePromotionsAttackingSquare(b, pf, pr, qf, 7, tf, tr, promotions);
+        for (uint8_t i = 0; i < n; ++i)
+            if (sink.Add(s, q, promotions[i].promo)) return true;
     }
     return false;
 }
 
-bool TAnalysis::Rook(int s) const {
+template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::Rook(int s) {
     const int pf = FileOf(s), pr = RankOf(s);
     if (pf != tf && pr != tr) {
         const int l1 = SquareOf(tf, pr), l2 = SquareOf(pf, tr);
         if (AllowedStep(s, Sign(tf - pf), 0) && LineIsClear(a, s, l1) && LineIsClear(a, l1, t) &&
-            !IsWhitePiece(a[l1]))
+            !IsWhitePiece(a[l1]) && sink.Add(s, l1, 0))
             return true;
         return AllowedStep(s, 0, Sign(tr - pr)) && LineIsClear(a, s, l2) && LineIsClear(a, l2, t) &&
-               !IsWhitePiece(a[l2]);
+               !IsWhitePiece(a[l2]) && sink.Add(s, l2, 0);
     }
     const int between = board_geometry::OnlyPieceBetween(a, s, t);
-    return between >= 0 && IsBlackPiece(a[between]) && Allowed(s, between);
+    return between >= 0 && IsBlackPiece(a[between]) && Allowed(s, between) && sink.Add(s, between, 0);
 }
 
-bool TAnalysis::Knight(int s) const {
+template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::Knight(int s) {
     const int8_t* jumps = KnightJumps(s);
     for (int k = 0, m = KnightJumpCount(s); k < m; ++k) {
         const int q = s + jumps[k];
         if (IsWhitePiece(a[q])) continue;
-        if (Abs(FileOf(q) - tf) * Abs(RankOf(q) - tr) == 2 && Allowed(s, q)) return true;
+        if (Abs(FileOf(q) - tf) * Abs(RankOf(q) - tr) == 2 && Allowed(s, q) && sink.Add(s, q, 0)) return true;
     }
     return false;
 }
 
-// Step 3: the piece on s screens a white line piece from T and steps off the line.
-bool TAnalysis::Uncovered(int s) const {
+// The piece on s screens a white line piece from T and leaves the line.
+template <class Sink, bool TargetCounts>
+bool TAttackWalk<Sink, TargetCounts>::Uncovered(int s, uint8_t first) {
     const uint8_t code = a[s];
     if (code == WQ) return false;
     const int df = FileOf(s) - tf, dr = RankOf(s) - tr;
@@ -175,13 +211,7 @@ bool TAnalysis::Uncovered(int s) const {
     }
     if (code == WB || code == WR) {
         if ((code == WB) != orthogonal) return false; // a bishop on a file or rank, a rook on a diagonal
-        const auto& steps = code == WB ? kDiagonalSteps : kOrthogonalSteps;
-        for (const auto& d : steps) {
-            const int qf = f + d[0], qr = r + d[1];
-            if (OnBoard(qf, qr) && !IsWhitePiece(a[SquareOf(qf, qr)]) && AllowedStep(s, d[0], d[1]))
-                return true;
-        }
-        return false;
+        return WalkAll(s, code == WB ? kDiagonalSteps : kOrthogonalSteps, first);
     }
     if (code != WK && code != WP && code != WN) return false;
     TMove moves[32];
@@ -192,51 +222,93 @@ bool TAnalysis::Uncovered(int s) const {
         // away from it, keeps the line closed).
         if (IsMoveOnLine(moves[i], sf, sr)) continue;
         if (code == WK) {
-            if (!IsSquareAttackedByBlackWithout(b, FileOf(q), RankOf(q), s)) return true;
-        } else if (Allowed(s, q)) {
-            return true;
+            if (IsSquareAttackedByBlackWithout(b, FileOf(q), RankOf(q), s)) continue;
+        } else if (TestWhiteMovePin(b, moves[i])) {
+            continue; // pinned, or an en-passant capture that opens a line on the king
         }
+        if (!sink.Listed(s, q, moves[i].promo, first) && sink.Add(s, q, moves[i].promo)) return true;
     }
     return false;
 }
 
-} // namespace
-
-uint8_t AnalyseWhiteAttackOnSquare(TChessboard& node, int file, int rank) {
-    TAnalysis x{node, node.m_aBoard, SquareOf(file, rank), file, rank};
-    const uint8_t* a = node.m_aBoard;
+template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::Run() {
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = a[s];
-        if (!IsWhitePiece(code) || s == x.t) continue;
-        if (code != WK && IsPinnedAgainstWhiteKing(node, FileOf(s), RankOf(s)) &&
-            !(code == WP && x.PinnedPawnMayGoOn(s)))
+        if (!IsWhitePiece(code) || s == t) continue;
+        if (code != WK && IsPinnedAgainstWhiteKing(b, FileOf(s), RankOf(s)) &&
+            !(code == WP && PinnedPawnMayGoOn(s)))
             continue;
-        bool found = false;
+        const uint8_t first = sink.Mark();
+        bool stop = false;
         switch (code) {
         case WK:
-            found = x.King(s);
+            stop = King(s);
             break;
         case WP:
-            found = x.Pawn(s);
+            stop = Pawn(s);
             break;
         case WB:
             for (const auto& d : kDiagonalSteps)
-                if (!found && x.AllowedStep(s, d[0], d[1])) found = x.Walk(s, d[0], d[1], false, true);
+                if (!stop && AllowedStep(s, d[0], d[1])) stop = Walk(s, d[0], d[1], false, true);
             break;
         case WQ:
             for (const auto& d : kAllSteps)
-                if (!found && x.AllowedStep(s, d[0], d[1])) found = x.Walk(s, d[0], d[1], true, true);
+                if (!stop && AllowedStep(s, d[0], d[1])) stop = Walk(s, d[0], d[1], true, true);
             break;
         case WR:
-            found = x.Rook(s);
+            stop = Rook(s);
             break;
         case WN:
-            found = x.Knight(s);
+            stop = Knight(s);
             break;
         default:
             break;
         }
-        if (found || x.Uncovered(s)) return 1;
+        if (stop || Uncovered(s, first)) return true;
     }
-    return 0;
+    return false;
+}
+
+// Stops at the first move found.
+struct TFirstMove {
+    bool Add(int, int, int) { return true; }
+    bool Listed(int, int, int, uint8_t) const { return false; }
+    uint8_t Mark() const { return 0; }
+};
+
+// Writes every move found; a move of the piece already written (a direct move
+// that also uncovers the line) is not written twice.
+struct TMoveWriter {
+    TMove* out;
+    uint8_t n = 0;
+    bool Add(int from, int to, int promo) {
+        out[n].from = uint8_t(from);
+        out[n].to = uint8_t(to);
+        out[n].promo = uint8_t(promo);
+        ++n;
+        return false;
+    }
+    bool Listed(int from, int to, int promo, uint8_t first) const {
+        const TMove m = MakeMove4(from, to, promo);
+        for (uint8_t i = first; i < n; ++i)
+            if (IsSameMove(out[i], m)) return true;
+        return false;
+    }
+    uint8_t Mark() const { return n; }
+};
+
+} // namespace
+
+uint8_t AnalyseWhiteAttackOnSquare(TChessboard& node, int file, int rank) {
+    TFirstMove sink;
+    TAttackWalk<TFirstMove, false> walk{node, node.m_aBoard, SquareOf(file, rank), file, rank, sink};
+    return walk.Run() ? 1 : 0;
+}
+
+uint8_t FindWhiteMovesAttackingSquare(TChessboard& node, int file, int rank, TMove* out) {
+    TMoveWriter sink{out};
+    TAttackWalk<TMoveWriter, true> walk{node, node.m_aBoard, SquareOf(file, rank), file, rank, sink};
+    walk.Run();
+    // The walk knows pins but not checks: in check only the legal moves stay.
+    return node.m_chWhiteCheck == -1 ? sink.n : FilterLegalWhiteMoves(node, out, sink.n);
 }

@@ -167,27 +167,3 @@ bool DetectSeaSnakeAfterPreamble(TChessboard*) {
 uint8_t GenerateSeaSnakeRootMoves(TChessboard*, TMove*) {
     return 0;
 }
-
-int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves) {
-    int passing = 0;
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = *NextStackRecord(*node);
-        child = *node;
-        child.m_pPrev = node;
-        TMove m = moves[i];
-        if (!MakeWhiteMove<false>(child, m)) continue;
-        if (child.m_chBlackCheck != -1) {
-            ++passing;
-            continue;
-        }
-        if (child.m_nPlies < 2) continue;
-        TChessboard& passed = ChildOnNextRecord(child);
-        if (!MakeBlackNullMove(passed)) continue;
-        // The mate-in-two test looks three plies deep.
-        const uint16_t plies = passed.m_nPlies;
-        if (plies >= 3) passed.m_nPlies = 3;
-        const bool mated = plies >= 3 ? FindMateInTwoCached(passed) != 0 : IsMateInOne(passed) != 0;
-        if (mated) ++passing;
-    }
-    return passing;
-}

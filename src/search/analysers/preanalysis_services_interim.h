@@ -87,8 +87,3 @@ void PrepareSeaSnakeRoot(TChessboard* node);
 bool DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* moves);
 bool DetectSeaSnakeAfterPreamble(TChessboard* node);
 uint8_t GenerateSeaSnakeRootMoves(TChessboard* node, TMove* out);
-
-// interim: the register look-ups of the pass tests are not built. The moves
-// that are legal and check, or after which Black, passing, is mated within
-// two moves (the cached mate-in-two test).
-int CountMovesPassingTest(TChessboard* node, int count, const TMove* moves);

@@ -1,14 +1,19 @@
 #include "search/defence/defence_ordering_interim.h"
 
-#include "chess/movegen/evasions.h"
-#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "search/findmate/level_support.h"
 
 template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
     TSearchData& sd = *node->m_pSearchData;
+    // The outermost ordering's node, which the register probes of the replies read.
+    TChessboard* const outerNode = sd.m_pDefenceOrderingNode;
     if (sd.m_bInDefenceOrdering == 0) sd.m_pDefenceOrderingNode = node;
     findmate::TNestingGuard nesting(sd.m_bInDefenceOrdering);
+    struct TRestoreNode {
+        TSearchData& sd;
+        TChessboard* node;
+        ~TRestoreNode() { sd.m_pDefenceOrderingNode = node; }
+    } restore{sd, outerNode};
     TChessboard* child = NextStackRecord(*node);
     int kept = 0;
     for (int i = 0; i < count; ++i) {
@@ -28,13 +33,3 @@ template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMov
 
 template int SortDefenceMoves<false>(TChessboard*, int, TMove*);
 template int SortDefenceMoves<true>(TChessboard*, int, TMove*);
-
-bool CanWhiteParryCheck(TChessboard& node) {
-    const int checker = node.m_chWhiteCheck;
-    if (checker < 0 || checker >= 64) return false;
-    TMove evasions[248];
-    const uint8_t n = FilterLegalWhiteMoves(node, evasions, GenerateWhiteEvasions(node, evasions));
-    for (uint8_t i = 0; i < n; ++i)
-        if (node.m_aBoard[evasions[i].from] != WK || evasions[i].to == checker) return true;
-    return false;
-}

@@ -11,8 +11,8 @@
 #include "chess/queries/battery_lines.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/analysers/king_zone.h"
 #include "search/findmate/level_support.h"
-#include "search/heuristics/heuristics_services_interim.h"
 
 namespace findmate {
 
@@ -195,7 +195,7 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
         TLiftedPiece king(node, node.BlackKingSquare());
         flights = CountBlackKingFlightSquares(node);
     }
-    if (m >= flights && (!n[CNT_WQ] || edge >= 2 || !HasDefendedBlackNeighbour(child) ||
+    if (m >= flights && (!n[CNT_WQ] || edge >= 2 || !HasCapturableBlackNeighbour(child) ||
                          CountBlackKingMovesHalvingEdges(child, k, r) > k))
         return SH_ASSERTBLACKKINGSURROUNDED;
     return 0;
@@ -229,11 +229,11 @@ uint32_t PromotedPieceRules(TChessboard& node, TChessboard& child) {
             if ((word & SH_DONTLETPROMOTEDQUEENMOVE) && moved == BQ && (black.promo & PROMO_KIND_MASK) == 0 &&
                 !taken) {
                 const TChessProblem* p = node.m_pProblem;
-                if (p->m_aStartMaterial[SM_BLACK_QUEENS] == 0 || IsPromotedBlackPiece(node, s))
+                if (p->m_aStartMaterial[SM_BLACK_QUEENS] == 0 || CameFromBlackPawnNotAfterQueenLoss(node, s))
                     return SH_DONTLETPROMOTEDQUEENMOVE;
             }
             if ((word & SH_DONTLETPROMOTEDFIGUREMOVE) && IsBlackOfficer(moved) && !taken &&
-                IsPromotedBlackPiece(node, s))
+                CameFromBlackPawnNotAfterQueenLoss(node, s))
                 return SH_DONTLETPROMOTEDFIGUREMOVE;
         }
     }

@@ -22,6 +22,10 @@ bool BlackCastlingAgrees(const TChessboard& a, const TChessboard& b) {
 
 } // namespace
 
+bool IsSamePosition(const TChessboard& a, const TChessboard& b) {
+    return std::memcmp(a.m_aBoard, b.m_aBoard, 64) == 0 && BlackCastlingAgrees(a, b);
+}
+
 bool IsReversible(const TChessboard& node) {
     const TMove& m = node.m_LastMove;
     if (m.IsNull()) return true;
@@ -39,8 +43,7 @@ const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
         }
         stepped += 2;
         if (stepped < 4) continue;
-        if (std::memcmp(x->m_aBoard, node.m_aBoard, 64) == 0 && BlackCastlingAgrees(*x, node) &&
-            x->m_nPlies != 0 && x->m_nPlies <= bound)
+        if (IsSamePosition(*x, node) && x->m_nPlies != 0 && x->m_nPlies <= bound)
             return x;
     }
 }

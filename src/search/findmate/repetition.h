@@ -7,6 +7,11 @@
 // other than a pawn going to an empty square.
 bool IsReversible(const TChessboard& node);
 
+// The two nodes show the same position: equal boards and, where both could
+// still castle on Black's side, equal black castling rights (each along its
+// own chain).
+bool IsSamePosition(const TChessboard& a, const TChessboard& b);
+
 // The nearest earlier occurrence of the node's position, four or more plies
 // up and reached through reversible moves only, that counts as a repetition
 // (its ply count within the problem's plies and not 0); null when none.

@@ -19,10 +19,6 @@ const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TM
     return result;
 }
 
-bool HasMoreBlackKingFlightsThan(TChessboard&, int) {
-    return false;
-}
-
 uint8_t IsOnLineToBlackKing(TChessboard& node, int ff, int fr, int tf, int tr, int liftedSquare) {
     uint8_t* a = node.m_aBoard;
     const int from = SquareOf(ff, fr), to = SquareOf(tf, tr);

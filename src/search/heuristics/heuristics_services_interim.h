@@ -15,8 +15,6 @@ uint8_t GetSuggestedQueenMoves(TChessboard& node, TMove* out);
 // (in the plain generation order) and no mate is reported. Returns `result`,
 // whose byte 0 is the count and byte 1 the mate-found flag.
 const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TMove* out);
-// interim: the flight count of the analysers is not built; false.
-bool HasMoreBlackKingFlightsThan(TChessboard& node, int n);
 
 // interim: the black move from (ff, fr) to (tf, tr), with the piece on
 // `liftedSquare` taken off for the test (the pawn taken en passant), would

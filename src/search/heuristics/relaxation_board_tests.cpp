@@ -12,7 +12,7 @@
 #include "chess/predicates/pass_helpers.h"
 #include "chess/queries/king_zone_counts.h"
 #include "chess/queries/pass_mobility.h"
-#include "search/heuristics/relaxation_services_interim.h"
+#include "chess/queries/unstoppable_pawns.h"
 
 using board_geometry::Abs;
 

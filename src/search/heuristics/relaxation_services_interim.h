@@ -9,13 +9,6 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/black_mobility.h"
 
-// interim: the per-kind reach test is not built; from Black's legal moves:
-// some black piece other than the one on (file, rank) can go there.
-bool HasOtherBlackPieceMove(TChessboard& node, int file, int rank);
-
-// interim: only the seventh-rank rule (a free or capturing promotion onto a
-// square Black does not attack); the race estimates answer false.
-bool CanWhitePawnPromoteSafely(TChessboard& node, int square);
 
 // interim: the unblock-figure exceptions are not built; the white pieces
 // (king included) with at least one legal move.

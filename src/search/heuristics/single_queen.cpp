@@ -408,6 +408,3 @@ int8_t SearchSingleQueenBlackLevel(TChessboard& b, uint8_t flag) {
     return b.m_chBlackCheck != -1 ? 1 : 0;
 }
 
-bool DetectSingleQueenMate(TChessboard&) {
-    return false;
-}

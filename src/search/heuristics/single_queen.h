@@ -52,7 +52,3 @@ uint16_t FilterSingleQueenBlackMoves(TChessboard& node, int count, TMove* moves,
 // Black's level of the queen search: 1 all replies are mated, 0 no mate, -1
 // doubtful.
 int8_t SearchSingleQueenBlackLevel(TChessboard& node, uint8_t flag);
-
-// interim: the detection of the lone queen's mating squares (the White-move
-// analysers' routine) is missing; answers false and switches nothing on.
-bool DetectSingleQueenMate(TChessboard& node);

@@ -4,7 +4,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "search/findmate/search_interim.h"
-#include "search/probes/black_unit_mobility.h"
+#include "chess/queries/piece_mobility.h"
 
 bool IsBlackStalemated(TChessboard* node) {
     TChessboard& b = *node;

@@ -10,20 +10,36 @@
 
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
+#include "chess/board/trace.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/black_checking_moves.h"
 #include "chess/predicates/checking_white_moves.h"
+#include "chess/predicates/counts.h"
 #include "chess/predicates/cut_rule_predicates.h"
+#include "chess/predicates/defence_ordering_tests.h"
 #include "chess/predicates/king_zone_patterns.h"
 #include "chess/predicates/last_moved_piece.h"
+#include "chess/predicates/material_gain.h"
+#include "chess/predicates/mobility_predicates.h"
 #include "chess/predicates/move_list_services.h"
 #include "chess/predicates/next_record_probes.h"
 #include "chess/predicates/one_colour_play.h"
+#include "chess/predicates/queen_trap_replies.h"
+#include "chess/predicates/mate_by_safe_checks.h"
+#include "chess/predicates/safe_checks.h"
+#include "chess/predicates/step_stopping.h"
+#include "chess/predicates/unblocked_figures.h"
+#include "chess/predicates/white_checking_play.h"
 #include "chess/predicates/white_promotion_lines.h"
 #include "chess/queries/battery_lines.h"
 #include "chess/queries/black_mobility.h"
+#include "chess/queries/board_scans.h"
+#include "chess/queries/captures.h"
 #include "chess/queries/king_zone_counts.h"
+#include "chess/queries/piece_mobility.h"
+#include "chess/queries/sea_snake_pawns.h"
+#include "chess/queries/shut_in_pieces.h"
 #include "chess/queries/unstoppable_pawns.h"
 #include "chess/queries/white_attack_analysis.h"
 #include "globalreg/store/register_list.h"
@@ -33,6 +49,148 @@
 #include "support/shared_data.h"
 
 namespace {
+
+bool AcceptGain(TChessboard&) {
+    return false;
+}
+
+// The exchange, mobility and catalogue predicates on one node.
+void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensive) {
+    const uint8_t* a = n.m_aBoard;
+    const bool white = n.WhiteToMove();
+    const int king = n.BlackKingSquare();
+    TMove out[256];
+    uint8_t squares[64];
+    for (int s = 0; s < 64; ++s) {
+        const int f = FileOf(s), r = RankOf(s);
+        const uint8_t code = a[s];
+        if (white) {
+            FindWhiteMovesAttackingSquare(n, f, r, out);
+            if (IsBlackPiece(code)) FindWhiteCapturesOnSquare(n, f, r, squares);
+            if (IsWhitePiece(code) && code != WK) HasSafeCheckingMove(n, s);
+        }
+        IsSquareHeldByBlackPawn(n, f, r);
+        IsSquareAttackedByWhiteWithoutKing(n, f, r);
+        ListKnightChecksOnWhiteKing(n, f, r, out);
+        HasPawnOrWhiteKingAhead(n, f, r);
+        CountOpenOrthogonalNeighbours(n, s);
+        CountOpenDiagonalNeighbours(n, s);
+        GetCheapestWhiteCapturerCode(n, f, r);
+        if (!code) {
+            uint8_t targets[16], attackers[16];
+            FindUncoveredWhiteAttacks(n, s, targets, attackers);
+            TSquarePair pairs[16];
+            ListWhitePiecesMovingToSquare(n, f, r, pairs);
+        }
+        switch (code) {
+        case WB:
+            IsWhiteBishopShutInByOwnPawns(n, s);
+            break;
+        case WR:
+            IsWhiteRookShutInByBlackPawns(n, s);
+            IsWhiteRookShutInByOwnPawns(n, s);
+            break;
+        case WQ:
+            IsWhiteQueenShutIn(n, s);
+            HasSafeWhiteQueenMove(n, s);
+            break;
+        case WN:
+            AllKnightSquaresHeldByBlackPawns(n, s);
+            CanWhiteKnightMove(n, f, r);
+            break;
+        case WP:
+            CanWhitePawnPromoteSafely(n, s);
+            CanWhitePawnPathReach(n, f, r, s + 16 < 64 ? s + 16 : s);
+            break;
+        case BR:
+            CountBlackRookSafeDirections(n, s, MakeDirection(1, 0));
+            break;
+        case BQ:
+            CountBlackQueenSafeDirections(n, s, MakeDirection(0, 1));
+            break;
+        default:
+            break;
+        }
+        if (IsBlackPiece(code)) {
+            CanBlackPieceMove2(n, f, r);
+            AreKnightSquaresBlackOrOff(n, f, r, 1);
+            ReachesBlackKingZone(n, f, r);
+            if (!white) {
+                HasSafeBlackPieceMoveNotEnPrise(n, s, false);
+                HasSafeBlackPieceMove2(n, s, true);
+            }
+            if ((code & ~BLOCKED_PAWN_MARK) == BP) {
+                CanBlackPawnRun(n, f, r);
+                IsBlackPawnConeClear(n, f, r);
+                CountMobileBlackPawnsExcept(n, s);
+                IsFileAboveSquareContested(n, f, r, -1);
+            }
+            if (code != BK && KingDistance(s, king) == 1 && white)
+                for (int t = 0; t < 64; ++t)
+                    if (t != s && KingDistance(t, king) <= 1 && !IsBlackPiece(a[t]))
+                        ListWhiteMovesStoppingStep(n, f, r, FileOf(t), RankOf(t), out);
+        }
+        for (int side = -1; side <= 1; side += 2)
+            FindWhiteDiagonalSliderOnRay(n, f, r, side, 1);
+        TraceSquareBackThroughMoves(n, s);
+        TraceSquareAfterFirstMove(n, s);
+        if (IsBlackPiece(code) && code != BK) CameFromBlackPawnNotAfterQueenLoss(n, s);
+    }
+    for (int mode : {0, 1, -1, 254}) {
+        CountBlackKingMoves(n, 2, mode);
+        CountBlackKingMovesHalvingEdges(n, 1, mode);
+    }
+    HasMoreBlackKingFlightSquares(n, 2);
+    HasBlackKingStepIntoCentre(n);
+    HasCapturableBlackNeighbour(n);
+    IsWhiteQueenLineTrap(n);
+    CountSafeSquaresAtKingDistanceTwo(n);
+    HasBlackOfficerGuardingKingZone(n);
+    CountBlackPawnsNearBlackKing(n);
+    SquareList23 zone{};
+    CollectAttackersOfBlackKingZone(n, zone);
+    NextBlackPieceSquare(n.m_aBoard, 255);
+    FindLastWhitePawnSquare(n);
+    CanSomeBlackPieceMove(n);
+    CountUnlistedBlackPieces(n);
+    AreBlackPiecesBlockedAfterCapture(n);
+    CanWhitePawnPromoteInTime(n);
+    GetBestWhiteCaptureValue(n);
+    GetBestBlackPromotionGainSimple(n);
+    if (n.m_pPrev) {
+        IsMovedWhitePieceEnPrise(n);
+        IsMovedBlackPieceEnPrise(n);
+        IsBlackQueenAttackedByLastMove(n);
+        DoesMovedBlackPawnThreatenPiece(n);
+    }
+    for (int i = 0; i < count && i < 40; ++i) {
+        if (!white) continue;
+        TestWhiteMovePinLegality(n, moves[i]);
+        CanBlackTakeMovedWhitePiece(n, moves[i]);
+        DoesWhiteMoveGuardSquare(n, moves[i], king);
+        IsSquareAttackedByBlackAfterMove(n, FileOf(king), RankOf(king), moves[i]);
+    }
+    if (white) {
+        GenerateLegalWhiteMovesFiltered(n, out);
+        CountMobileBlackPieces2(n);
+    } else {
+        AreBlackMovesLosingHeavyPieces(n);
+        TMove escape{};
+        FindOnlyBlackEscape(n, escape);
+        SquareList64 list{};
+        ListMobileWhitePieces(n, &list);
+    }
+    if (expensive) {
+        if (white)
+            IsMateBySafeChecks(n, 3);
+        else
+            AreBlackRepliesAllLost(n);
+        bool (*saved)(TChessboard&) = n.m_pSearchData->m_pfnGainTest;
+        n.m_pSearchData->m_pfnGainTest = AcceptGain;
+        if (n.m_nPlies >= 5) CanWhiteWinMaterialForCallback(n, 2, 0);
+        n.m_pSearchData->m_pfnGainTest = saved;
+    }
+}
 
 struct TKeepNode {
     int calls = 0;
@@ -149,7 +307,7 @@ struct TKeepNode {
                 CountBlackKingFlightsAfterMove(n, m);
                 if (white) {
                     IsCheckingWhiteMove(n, m);
-                    if (a[m.from] == WP && RankOf(m.to) == 7) IsPromotionCheck(n, m);
+                    if (a[m.from] == WP && RankOf(m.to) == 7) DoesPromotionGiveCheck(n, m);
                     if (a[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !a[m.to]) {
                         IsCheckingEnPassant(n, m);
                         GetEnPassantDiscoveredChecker(n, m);
@@ -166,6 +324,7 @@ struct TKeepNode {
             CountBlackMovesWhileWhitePasses(n);
             if (white || n.m_chBlackCheck == -1) HasSafeWhiteMoveAfterBlackPass(n);
         });
+        Check(n, "exchange and mobility tests", [&] { CatalogueOnNode(n, moves, count, expensive); });
         if (expensive)
             Check(n, "searches", [&] {
                 TestWhitePromotionLines(n);

@@ -4,7 +4,6 @@
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/forcing_moves.h"
-#include "search/heuristics/relaxation_services_interim.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
@@ -76,51 +75,6 @@ TEST(FindWhiteKingRouteToBlackKing, WalledInKing) {
     const uint8_t step = FindWhiteKingRouteToBlackKing(root);
     ASSERT_LT(step, 64);
     EXPECT_EQ(KingDistance(step, Sq("a1")), 1);
-}
-
-TEST(IsWhitePawnUnstoppableInRace, SeventhRankPawnWithAFreeSquare) {
-    TStandaloneBoard root;
-    SetRootFromFEN(root, "7k/2P5/8/8/8/8/7q/K7 w - - 0 1", 5);
-    EXPECT_TRUE(IsWhitePawnUnstoppableInRace(root, Sq("c7")));
-    SetRootFromFEN(root, "2r4k/2P5/8/8/8/8/8/K7 w - - 0 1", 5);
-    EXPECT_FALSE(IsWhitePawnUnstoppableInRace(root, Sq("c7")));
-}
-
-// The race estimate tolerates one free black officer where the safe-promotion
-// test of the pawn predicates tolerates none; elsewhere they agree.
-struct PawnCase {
-    const char* fen;
-    const char* pawn;
-    int plies;
-    bool race;
-    bool safe;
-};
-
-TEST(IsWhitePawnUnstoppableInRace, AgreesWithTheSafePromotionButForOneFreeOfficer) {
-    const PawnCase cases[] = {
-        {"7k/2P5/8/8/8/8/8/K7 w - - 0 1", "c7", 5, true, true},    // the free promotion square
-        {"r7/8/7K/2P5/8/8/4k3/8 w - - 0 1", "c5", 9, true, false}, // one free rook, the king behind
-        {"7k/8/8/2P5/8/8/8/Kb6 w - - 0 1", "c5", 9, false, false}, // a bishop and the king in front
-    };
-    for (const PawnCase& c : cases) {
-        TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, c.plies);
-        EXPECT_EQ(IsWhitePawnUnstoppableInRace(root, Sq(c.pawn)), c.race) << c.fen;
-        EXPECT_EQ(CanWhitePawnPromoteSafely(root, Sq(c.pawn)), c.safe) << c.fen;
-    }
-}
-
-// Needs the full safe-promotion test (its race estimate): a pure race agrees.
-TEST(IsWhitePawnUnstoppableInRace, DISABLED_AgreesInAPureRace) {
-    const PawnCase cases[] = {
-        {"8/8/7K/2P5/8/8/4k3/8 w - - 0 1", "c5", 9, true, true},
-    };
-    for (const PawnCase& c : cases) {
-        TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, c.plies);
-        EXPECT_EQ(IsWhitePawnUnstoppableInRace(root, Sq(c.pawn)), c.race) << c.fen;
-        EXPECT_EQ(CanWhitePawnPromoteSafely(root, Sq(c.pawn)), c.safe) << c.fen;
-    }
 }
 
 } // namespace

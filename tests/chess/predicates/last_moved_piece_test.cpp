@@ -10,15 +10,6 @@
 
 namespace {
 
-// The node after `move` from the FEN (plies 10 or 9 by the side to move).
-struct AfterMove {
-    TStandaloneBoard root;
-    TChessboard* node;
-    AfterMove(const std::string& fen, const std::string& move) {
-        SetRootFromFEN(root, fen, fen.find(" w ") != std::string::npos ? 11 : 10);
-        node = &PlayByHand(root, move);
-    }
-};
 
 TEST(CanLastMovedPieceBeWon, CapturesNeverCount) {
     AfterMove takes("4k3/8/8/3p4/8/8/8/3RK3 w - - 0 1", "d1:d5");

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/mate_in_two.h"
@@ -116,6 +121,98 @@ TEST(MatingMoves, StoringFormsRecordTheMateAndRestoreTheNode) {
     EXPECT_FALSE(StoreIfMatingKnightMove(root, 3, 1, 4, 3));
     EXPECT_EQ(std::memcmp(&pinned, &root, sizeof root), 0);
     EXPECT_EQ(found.AsU32(), 0u);
+}
+
+// The piece on `from` (a rook, bishop or knight) checks the black king from
+// `to` by itself, the square it leaves counted as empty.
+bool ChecksFromTarget(TChessboard& node, int from, int to) {
+    const uint8_t code = node.m_aBoard[from];
+    const int king = node.BlackKingSquare();
+    const int df = (king & 7) - (to & 7), dr = (king >> 3) - (to >> 3);
+    const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+    if (code == WN) return adf * adr == 2;
+    const bool straight = df == 0 || dr == 0, slanted = adf == adr;
+    if (!((code == WR && straight) || (code == WB && slanted)) || to == king) return false;
+    node.m_aBoard[from] = 0;
+    const bool clear = board_geometry::LineIsClear(node.m_aBoard, to, king);
+    node.m_aBoard[from] = code;
+    return clear;
+}
+
+struct StoringStats {
+    int checks = 0, mates = 0, failures = 0;
+    std::string first;
+};
+
+// At every White node (not in check) of the tree: each checking move made by
+// the restricted move-maker is a mate exactly when the storing forms say so,
+// and the node is left byte for byte as it was.
+void CompareStoringFormsOverTree(TChessboard& node, int depth, StoringStats& stats) {
+    if (node.WhiteToMove() && node.m_chWhiteCheck < 0) {
+        TMove moves[256];
+        const int n = GenerateWhiteSearchMoves(node, moves);
+        for (int i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(node);
+            TMove move = moves[i];
+            if (!MakeMoveWithRestrictions(child, move) || child.m_chBlackCheck < 0) continue;
+            const bool mate = !BlackHasLegalMove(child);
+            ++stats.checks;
+            stats.mates += mate;
+            const int from = moves[i].from, to = moves[i].to;
+            const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
+            // The general form always; the piece forms for a quiet or capturing
+            // move of the piece that checks from its target by itself.
+            enum Form { General, Rook, Bishop, Knight };
+            std::vector<Form> forms = {General};
+            const uint8_t code = node.m_aBoard[from];
+            if (moves[i].Kind() == 0 && ChecksFromTarget(node, from, to))
+                forms.push_back(code == WR ? Rook : code == WB ? Bishop : Knight);
+            for (Form form : forms) {
+                if (form != General && code != WR && code != WB && code != WN) continue;
+                const TChessboard before = node;
+                node.m_pSearchData->m_MatingMove = MakeMove4(0, 0, 0, 0);
+                bool answer = false;
+                switch (form) {
+                case General: answer = StoreIfMatingMove(node, from, to, moves[i].Kind()); break;
+                case Rook: answer = StoreIfMatingRookMove(node, ff, fr, tf, tr); break;
+                case Bishop: answer = StoreIfMatingBishopMove(node, ff, fr, tf, tr); break;
+                case Knight: answer = StoreIfMatingKnightMove(node, ff, fr, tf, tr); break;
+                }
+                const TMove found = node.m_pSearchData->m_MatingMove;
+                bool ok = answer == mate && std::memcmp(&before, &node, sizeof node) == 0;
+                if (answer) ok = ok && found.from == from && found.to == to;
+                if (!ok && stats.failures++ == 0)
+                    stats.first = "form " + std::to_string(int(form)) + " " + MoveToString(moves[i], code, false);
+            }
+        }
+    }
+    if (depth == 0) return;
+    TMove moves[256];
+    const int n = GenerateMovesOfSideToMove(node, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, move) : MakeBlackMove<false>(child, move, 0);
+        if (made > 0) CompareStoringFormsOverTree(child, depth - 1, stats);
+    }
+}
+
+TEST(MatingMoves, StoringFormsAgreeWithTheMoveMakerOnPublishedTrees) {
+    StoringStats stats;
+    int problems = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves > 2) continue;
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 9);
+        ASSERT_EQ(root.m_nHeuristics, 0u);
+        ASSERT_EQ(root.m_nColorPlay & 3, 0);
+        CompareStoringFormsOverTree(root, 2, stats);
+        EXPECT_EQ(stats.failures, 0) << p.id << ": " << stats.first;
+        ++problems;
+    }
+    EXPECT_GT(problems, 40);
+    EXPECT_GT(stats.checks, 5000);
+    EXPECT_GT(stats.mates, 100);
 }
 
 } // namespace

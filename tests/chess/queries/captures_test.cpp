@@ -12,6 +12,8 @@
 #include "chess/queries/captures.h"
 #include "chess/queries/square_finders.h"
 #include "support/board_builder.h"
+#include "support/hand_moves.h"
+#include "support/node_checks.h"
 #include "support/reference_attacks.h"
 #include "support/shared_data.h"
 
@@ -475,6 +477,62 @@ TEST(CaptureTests, WhiteCapturesTheCheckerThatJustMoved) {
         UpdateCheckStates(child);
         EXPECT_EQ(CanWhiteCaptureLastMovedChecker(child), c.expected) << c.pieces;
     }
+}
+
+} // namespace
+
+namespace {
+
+// FindWhiteCapturesOnSquare after the position is set up (White to move), as squares.
+std::vector<int> KeptCaptures(TStandaloneBoard& b, const char* target) {
+    uint8_t out[32];
+    const TChessboard before = b;
+    const int n = FindWhiteCapturesOnSquare(b, FileOf(Sq(target)), RankOf(Sq(target)), out);
+    EXPECT_EQ(std::memcmp(&before, &b, sizeof b), 0);
+    return std::vector<int>(out, out + n);
+}
+
+std::vector<int> KeptCaptures(const std::string& pieces, const char* target) {
+    TStandaloneBoard b;
+    PlacePieces(b, pieces);
+    UpdateCheckStates(b);
+    b.m_nPlies = b.m_nRootPlies = 9;
+    return KeptCaptures(b, target);
+}
+
+TEST(FindWhiteCapturesOnSquare, DefendedTargetsAreDroppedUndefendedKept) {
+    // The rook takes the knight on e5; the bishop b8 defends it.
+    EXPECT_EQ(KeptCaptures("Kh1 Re1 ne5 bb8 ka8", "e5"), (std::vector<int>{}));
+    EXPECT_EQ(KeptCaptures("Kh1 Re1 ne5 ka8", "e5"), (std::vector<int>{Sq("e1")}));
+    // Next to the black king the taker is kept only when White guards the square.
+    EXPECT_EQ(KeptCaptures("Kh1 Re1 ne5 kd6", "e5"), (std::vector<int>{}));
+    EXPECT_EQ(KeptCaptures("Kh1 Re1 Bh2 ne5 kd6", "e5"), (std::vector<int>{Sq("h2"), Sq("e1")}));
+}
+
+TEST(FindWhiteCapturesOnSquare, InCheckFromElsewhereOnlyTheKingTakes) {
+    // The knight on f3 checks the king on g1; the rook could take on d2.
+    EXPECT_EQ(KeptCaptures("Kg1 Rd1 nd2 nf3 ka8", "d2"), (std::vector<int>{}));
+    // Checked by the knight e2, the king takes the undefended bishop h2.
+    EXPECT_EQ(KeptCaptures("Kg1 Rd1 ne2 bh2 ka8", "h2"), (std::vector<int>{Sq("g1")}));
+}
+
+TEST(FindWhiteCapturesOnSquare, DiscoveredCheckKeepsThePiece) {
+    // Nd4 takes e6 and uncovers the bishop b2 onto the king g7: only the king
+    // could take back, and it stands far from e6.
+    EXPECT_EQ(KeptCaptures("Kh1 Bb2 Nd4 be6 kg7 rc8", "e6"), (std::vector<int>{Sq("d4")}));
+    // With the king next to e6 and nothing guarding e6 the king takes back.
+    EXPECT_EQ(KeptCaptures("Kh1 Bb2 Nd4 be6 kf7 pg6", "e6"), (std::vector<int>{}));
+}
+
+TEST(FindWhiteCapturesOnSquare, EnPassantCandidatesBesideTheDoubleStep) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/2p5/8/1P1P4/8/8/8/4K3 b - - 0 1", 10);
+    TChessboard& node = PlayByHand(root, "c7-c5");
+    std::vector<int> kept = KeptCaptures(static_cast<TStandaloneBoard&>(root), "c5");
+    EXPECT_TRUE(kept.empty()); // before the double step c5 is empty: nothing to take
+    uint8_t out[32];
+    const int n = FindWhiteCapturesOnSquare(node, FileOf(Sq("c5")), RankOf(Sq("c5")), out);
+    EXPECT_EQ(std::vector<int>(out, out + n), (std::vector<int>{Sq("b5"), Sq("d5")}));
 }
 
 } // namespace

@@ -69,3 +69,67 @@ TEST(CanBlackPromoteWithThreat, SinglePromotionDecides) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PawnRaces, SeventhRankPromotesWhateverTheMaterial) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 Pb7 ka5 qd1 rd2");
+    b.m_nPlies = b.m_nRootPlies = 9;
+    EXPECT_TRUE(CanWhitePawnPromoteSafely(b, Sq("b7")));
+    // b8 attacked by the rook d8: no longer at once, and Black's pieces stop the race.
+    PlacePieces(b, "Kh1 Pb7 ka5 qd1 rd8");
+    EXPECT_FALSE(CanWhitePawnPromoteSafely(b, Sq("b7")));
+}
+
+TEST(PawnRaces, PromoteInTimeCountsWhitesMoves) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 Pa5 kh8");
+    b.m_nPlies = 5; // three White moves: from rank 5 (index 4) 7 - 4 = 3
+    EXPECT_TRUE(CanWhitePawnPromoteInTime(b));
+    PlacePieces(b, "Kh1 Pa4 kh8");
+    b.m_nPlies = 5;
+    EXPECT_FALSE(CanWhitePawnPromoteInTime(b));
+}
+
+TEST(PawnRaces, PathReachAndMobileBlackPawns) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 Pc2 kh8 Nd3 pc5");
+    EXPECT_FALSE(CanWhitePawnPathReach(b, 2, 1, Sq("d2"))); // the pawn's own rank
+    EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("c3")));  // straight ahead from its own square
+    EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("c6")));  // past the black pawn c5
+    EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("d3")));  // one rank up, a file aside
+    EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("e4")));  // on through the white piece on d3
+    EXPECT_FALSE(CanWhitePawnPathReach(b, 2, 1, Sq("f4")));
+    PlacePieces(b, "Kh1 kh8 pa5 pb5 Pb4 pc6 Bc5");
+    // a5 pushes (or takes b4); b5 and c6 are blocked with nothing to take.
+    EXPECT_EQ(CountMobileBlackPawnsExcept(b, Sq("h1")), 1);
+    EXPECT_EQ(CountMobileBlackPawnsExcept(b, Sq("a5")), 0);
+}
+
+// The race estimate of the special-heuristics test tolerates one free black
+// officer where the safe-promotion test tolerates none; elsewhere they agree.
+TEST(IsWhitePawnUnstoppableInRace, AgreesWithTheSafePromotionButForOneFreeOfficer) {
+    struct Case {
+        const char* fen;
+        const char* pawn;
+        int plies;
+        bool race;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"7k/2P5/8/8/8/8/7q/K7 w - - 0 1", "c7", 5, true, true},    // the free promotion square
+        {"2r4k/2P5/8/8/8/8/8/K7 w - - 0 1", "c7", 5, false, false}, // blocked, a rook behind
+        {"8/8/7K/2P5/8/8/4k3/8 w - - 0 1", "c5", 9, true, true},    // a pure race
+        {"r7/8/7K/2P5/8/8/4k3/8 w - - 0 1", "c5", 9, true, false},  // one free rook, the king behind
+        {"7k/8/8/2P5/8/8/8/Kb6 w - - 0 1", "c5", 9, false, false},  // a bishop and the king in front
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, c.plies);
+        EXPECT_EQ(IsWhitePawnUnstoppableInRace(root, Sq(c.pawn)), c.race) << c.fen;
+        EXPECT_EQ(CanWhitePawnPromoteSafely(root, Sq(c.pawn)), c.safe) << c.fen;
+    }
+}
+
+} // namespace

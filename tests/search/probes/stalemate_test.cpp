@@ -6,7 +6,7 @@
 #include "chess/board/fen.h"
 
 #include "chess/movegen/make_move.h"
-#include "search/probes/black_unit_mobility.h"
+#include "chess/queries/piece_mobility.h"
 #include "search/probes/stalemate.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"

@@ -1,0 +1,34 @@
+// Material questions asked before a move is searched: can White win material
+// by force within a few plies, what is the best black piece White can take at
+// once, and what does a black promotion gain at once.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// Within `plies` plies White wins at least two points more than Black can win
+// back at once and reaches a position that the search data's m_pfnGainTest
+// accepts; Black's replies must all lose (a reply after which White can no
+// longer win on material refutes). `gain` is the running balance, 0 at the top.
+// Moves are played on the child slots.
+bool CanWhiteWinMaterialForCallback(TChessboard& node, int plies, int16_t gain);
+
+// The value of the best black piece White can take at once. With White in
+// check: the pieces next to the white king that Black does not guard, or the
+// checking piece when it can be taken (en passant included).
+uint8_t GetBestWhiteCaptureValue(TChessboard& node);
+
+// Whether a black pawn's step onto the first rank is safe, and what it gains.
+struct TPromotionSafety {
+    bool safe;
+    uint8_t gain; // 8 when safe
+};
+// The black pawn on (file, rank) steps to (toFile, toRank): not with Black in
+// check from a piece elsewhere or with the pawn pinned off the step; with the
+// pawn lifted, no white piece other than the king may take on the square, and
+// the white king, when next to it, only when Black guards the square.
+TPromotionSafety IsPromotionSquareSafeForBlack(TChessboard& node, int file, int rank, int toFile, int toRank);
+
+// The best gain of one black promotion next move by that square test: 8 for
+// a push, 8 plus the white piece's value for a capture.
+uint8_t GetBestBlackPromotionGainSimple(TChessboard& node);

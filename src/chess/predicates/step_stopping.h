@@ -1,0 +1,75 @@
+// White's answers to one step of a black piece next to the black king: the
+// moves that take the piece, block a pawn's push, guard the square it steps
+// to, pin it or give check, each marked by how reliable the stop is, and the
+// small tests those lists are built from. White to move; only child records
+// are written, and lifted pieces are put back before the next move is looked at.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// Marks in the fourth byte of the listed moves, in sort order.
+enum : uint8_t {
+    STOP_CLEAN = 0,    // the step is met
+    STOP_DOUBTFUL = 1, // the stopping piece can be won back, or Black still reaches the square
+    STOP_BY_CHECK = 2, // only a check
+};
+
+// White is weak enough in material for a stop to be doubtful: one piece
+// besides king and pawns, or two without rook and queen; or, under
+// SH_KEEPKINGONTHEEDGE, Black keeps a piece and three pawns on its first
+// three ranks.
+bool IsWhiteMaterialWeak(const TChessboard& node);
+
+// White's legal moves that meet the step of the black piece on (fileA, rankA)
+// to (fileB, rankB), sorted by their mark (fourth byte). The doubtful marks are
+// given only when White is weak in material (one piece besides king and pawns,
+// or two without rook and queen) or, under SH_KEEPKINGONTHEEDGE, Black keeps a
+// piece and three pawns on its first three ranks. With White in check the
+// answer is ListWhiteEvasionsStoppingStep's. Returns the count.
+uint8_t ListWhiteMovesStoppingStep(TChessboard& node, int fileA, int rankA, int fileB, int rankB, TMove* out);
+// Another name of the same list, by the black moves it answers.
+inline uint8_t CollectBlackMovesToSquare(TChessboard& node, int fileA, int rankA, int fileB, int rankB,
+                                         TMove* out) {
+    return ListWhiteMovesStoppingStep(node, fileA, rankA, fileB, rankB, out);
+}
+
+// White in check: the king's capture of the stepping piece, the king's move
+// onto its target or next to it, the captures of the checker (single check)
+// by pieces that then bear on the target, and the king steps that unmask a
+// white line piece onto the target. Promotion and score bytes 0; returns the count.
+uint8_t ListWhiteEvasionsStoppingStep(TChessboard& node, int fileA, int rankA, int fileB, int rankB,
+                                      TMove* out);
+
+// Does the white move keep the white king safe? 1 yes, 0 no (a pinned piece
+// leaving its line, a king step onto a square Black attacks), 255 for castling
+// and en passant, which the caller plays out.
+uint8_t TestWhiteMovePinLegality(const TChessboard& node, const TMove& move);
+
+// Before the white move: Black can take the moving piece at once afterwards.
+// Next to the black king it can, unless White guards the square (the king
+// never counts as guarded); elsewhere when a black piece other than the king
+// attacks the square and the move uncovers no check.
+bool CanBlackTakeMovedWhitePiece(TChessboard& node, const TMove& move);
+
+// After the white move (played on the board for the test) White attacks the
+// square: the moved piece from its destination (the king only onto a square
+// Black does not attack; a promoted pawn as its new piece), or a white line
+// piece that the move uncovers; also when a piece other than a pawn moves
+// away from the square itself.
+bool DoesWhiteMoveGuardSquare(TChessboard& node, const TMove& move, int square);
+
+// The white move puts a white line piece on, or uncovers one along, the line
+// through the black piece on `from` and the black king, so that the piece
+// may no longer step to `to`.
+bool PinsSteppingPiece(TChessboard& node, const TMove& move, int from, int to);
+
+// After the white move (played on the child slot), can the black piece on
+// `from` still step to `to`? No with 13 plies or fewer, when the step is not
+// one next to the black king, or when White is not weak in material; yes
+// when the move-maker refuses the white move.
+// interim: otherwise the answer stops at the step itself: it succeeds when
+// the black piece can still legally make it; White's answers to the step
+// after it (the next ListWhiteMovesStoppingStep) are not asked.
+bool CanBlackStepSucceed(TChessboard& node, const TMove& move, int from, int to);

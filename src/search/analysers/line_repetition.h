@@ -1,0 +1,24 @@
+// Repetitions and tempo marks along the line of an analysed White move. A move
+// can be taken back when the piece on its to-square is not a pawn and it took
+// nothing (a pass always can); two positions are the same when their boards
+// and Black's real castling rights agree.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// The node (after White's move, or after a Black reply) repeats a position
+// four or more plies up, reached through moves that can be taken back, with
+// the same side to move and its plies left within the stipulation and not 0.
+bool RepeatsEarlierPosition(const TChessboard& node);
+// The tempo mark of the position after White's move: 0 after a pawn move or
+// a capture or without history; the plies left of an identical position three,
+// five, seven or nine plies up with the other side to move (within the
+// stipulation, not 0); 1 when ten plies of such moves show no identical
+// position; otherwise 0.
+uint16_t GetChildTempoMark(const TChessboard& child);
+// The same walk from the analysed node itself: 1 when the first identical
+// position has the other side to move (within the stipulation, not 0) or the
+// walk passes nine plies; otherwise 0. A pawn move or capture below the root
+// gives 0.
+uint8_t GetNodeTempoMark(const TChessboard& node);
