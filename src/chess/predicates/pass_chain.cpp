@@ -15,7 +15,6 @@
 // Calls up: White's checks come from the search's probes; the pattern and the
 // black pieces' reach belong to the special heuristics, the free-piece test
 // to the sea-snake heuristic.
-#include "search/heuristics/relaxation_services_interim.h"
 #include "search/analysers/cover_mobility.h"
 #include "search/heuristics/single_queen.h"
 #include "search/probes/white_checks.h"
