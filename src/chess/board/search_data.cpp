@@ -241,6 +241,9 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_nExtraMajorFigures = 0;
     s.m_chMobileBlackPieceSquare = NO_SQUARE;
     s.m_pfnPositionCallback = nullptr;
+    s.m_QueenWinMove = TMove{};
+    s.m_chTrapSquare = -1;
+    s.m_TrapMove = TMove{};
     s.m_nLostPieceSquare = NO_SQUARE;
     s.m_nMovedFigure = 0;
     s.m_nUnblockListLength = 0;

@@ -296,6 +296,11 @@ struct TSearchState {
     uint8_t m_chMobileBlackPieceSquare; // the last black piece the mobility counts found able to move
     // Asked for each position the material search reaches; swapped for one call at a time.
     bool (*m_pfnPositionCallback)(TChessboard& node);
+    // Members of the short forcing searches.
+    TMove m_QueenWinMove;  // White's first move of the last queen-against-rook success
+    int8_t m_chTrapSquare; // target square of the queen-trap tests; negative when none
+    TMove m_TrapMove;      // White's move found by the queen-trap searches
+
     // Members the White-move analysers keep here.
     uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
 

@@ -29,6 +29,19 @@ uint8_t PlayWhiteEvasionsOnStack(TChessboard& node, uint8_t count, TMove* list);
 // heuristic words are off for the test and restored afterwards.
 bool CanBlackRefuteAtOnce(TChessboard& node);
 
+// Plays White's moves[0..count) one after another on the node's next stack
+// record, passing over refused ones, until `visit` (child, move) answers true
+// for a made move; returns that move's index, or -1 when none did.
+template <class Visit> int FirstMadeWhiteMove(TChessboard& node, const TMove* moves, int count, Visit visit) {
+    for (int i = 0; i < count; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        if (visit(child, moves[i])) return i;
+    }
+    return -1;
+}
+
 // Plays Black's moves[0..count) one after another on the node's next stack
 // record; a refused move is passed over. A move after which White can no
 // longer win on material ends the walk with false, and so does `judge`

@@ -34,6 +34,17 @@ inline int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKno
 // single-queen blockade of the king; no heuristic changes and no register probe.
 uint8_t MakeMoveWithRestrictions(TChessboard& node, TMove& move);
 
+// The move-makers with which the window replays a stored variant: the white
+// one is MakeMoveWithRestrictions without the root lift of the separated
+// black bishop, the single-queen blockade's hold on the king and the refusal
+// of a capture that leaves Black a bare king against bishops that cannot mate
+// (the bare-king flag is still set); the black one is the replay form of
+// MakeBlackMove (legality always tested) without the low-material verdict, so
+// it answers only 1 or 0. A black pass clears the depth mark of the ply it
+// passes from.
+uint8_t MakeWindowWhiteMove(TChessboard& node, TMove& move);
+uint8_t MakeWindowBlackMove(TChessboard& node, TMove& move);
+
 // Counts and slots after a promotion to `kind` on `to`; the board already holds the piece.
 void UpdateCountsForWhitePromotion(TChessboard& node, int to, int kind);
 void UpdateCountsForBlackPromotion(TChessboard& node, int kind);

@@ -14,14 +14,22 @@ namespace {
 using board_geometry::Abs;
 using namespace make_move_detail;
 
-template <bool bMaterialCuts> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown) {
+// Search: every cut. Replay: no cut on material grounds alone. Window: the
+// replay form without the low-material verdict after a move (its cuts, its
+// register probes and its flags), so it answers only 1 or 0.
+enum class BlackForm { Search, Replay, Window };
+
+template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown) {
+    constexpr bool bMaterialCuts = F == BlackForm::Search;
     TSearchData* sd = b.m_pSearchData;
     uint8_t* a = b.m_aBoard;
     const int from = mv.from, to = mv.to;
 
     if (from == to) {
+        // The window's pass clears the depth mark of the ply it passes from.
+        const uint16_t before = b.m_nPlies;
         --b.m_nPlies;
-        sd->m_aDepthMark[b.m_nPlies] = 0;
+        sd->m_aDepthMark[F == BlackForm::Window ? before : b.m_nPlies] = 0;
         b.m_LastMove = mv;
         b.m_chWhiteCheck = -1;
         return 1;
@@ -120,7 +128,7 @@ template <bool bMaterialCuts> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, b
         whiteMinorPromotion = whiteKind == BISHOP || whiteKind == KNIGHT;
         if (!whiteMinorPromotion && kind) ProbeGlobalRegisterAfterMove(b, TProbeVariant::Promotion);
     }
-    if (materialWatch || captured || whiteMinorPromotion) {
+    if (F != BlackForm::Window && (materialWatch || captured || whiteMinorPromotion)) {
         if constexpr (bMaterialCuts) {
             const uint8_t* n = b.m_aPieceCounts;
             if (b.m_nPlies > 2 && !n[CNT_WQ] && !n[CNT_WR] && BlackMoveLeavesWhiteMaterialHopeless(b, captured != 0))
@@ -144,7 +152,12 @@ void UpdateCountsForBlackPromotion(TChessboard& b, int kind) {
 }
 
 template <bool bMaterialCuts> int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown) {
-    return MakeBlackMoveT<bMaterialCuts>(node, move, bMaterialCuts && bLegalityKnown);
+    return MakeBlackMoveT<bMaterialCuts ? BlackForm::Search : BlackForm::Replay>(node, move,
+                                                                                  bMaterialCuts && bLegalityKnown);
+}
+
+uint8_t MakeWindowBlackMove(TChessboard& node, TMove& move) {
+    return uint8_t(MakeBlackMoveT<BlackForm::Window>(node, move, false));
 }
 template int8_t MakeBlackMove<true>(TChessboard&, TMove&, uint8_t);
 template int8_t MakeBlackMove<false>(TChessboard&, TMove&, uint8_t);

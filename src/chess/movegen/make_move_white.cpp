@@ -20,8 +20,11 @@ using namespace make_move_detail;
 // mate-in-one form, without heuristic updates, register probe or ply word.
 // BareBoard: no special-heuristic restriction or flag at all, only the board,
 // counts, slots, capture records and check states (the knights-only verdict
-// follows in MakeMoveWhite).
-enum class WhiteForm { Search, Replay, Restricted, BareBoard };
+// follows in MakeMoveWhite). Window: the restricted form for the moves the
+// window replays, which neither lifts the separated black bishop at the root,
+// nor holds the single-queen blockade's king, nor refuses a capture that
+// leaves Black a bare king against bishops that cannot mate.
+enum class WhiteForm { Search, Replay, Restricted, BareBoard, Window };
 
 void RemoveFirstBlackBishop(TChessboard& b) {
     for (int s = 0; s < 64; ++s)
@@ -39,11 +42,11 @@ template <WhiteForm F> bool RefusedByColourPlay(TChessboard& b, const TMove& mv,
     const int from = mv.from, to = mv.to;
     if (mode < 3) return SquareColour(to) != (mode == 1 ? 1 : 0) || (moving == WP && to - from == 16);
     TSearchData* sd = b.m_pSearchData;
-    if constexpr (F != WhiteForm::Replay) {
+    if constexpr (F != WhiteForm::Replay && F != WhiteForm::Window) {
         if (b.m_nPlies == b.m_nRootPlies) RemoveFirstBlackBishop(b);
     }
     if (sd->m_aBishopWallPawns.Contains(uint8_t(to)) || sd->m_aBishopRegion.Contains(uint8_t(to))) return true;
-    bool afterLineMove = F == WhiteForm::Restricted
+    bool afterLineMove = F == WhiteForm::Restricted || F == WhiteForm::Window
                              ? b.m_pPrev && b.m_pPrev->m_pPrev && sd->m_aBishopWallPawns.Count()
                              : b.m_nPlies != b.m_nRootPlies;
     if (afterLineMove && sd->m_aBishopWallPawns.Contains(b.m_LastMove.from)) return true;
@@ -258,6 +261,10 @@ template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&);
 
 uint8_t MakeMoveWithRestrictions(TChessboard& node, TMove& move) {
     return MakeWhiteMoveT<WhiteForm::Restricted>(node, move);
+}
+
+uint8_t MakeWindowWhiteMove(TChessboard& node, TMove& move) {
+    return MakeWhiteMoveT<WhiteForm::Window>(node, move);
 }
 
 uint8_t MakeMoveWhite(TChessboard& node, TMove& move) {

@@ -40,6 +40,7 @@ template <> struct CandidateTest<CheckCandidateTest::Mate> {
         return IsMatingKnightCheck(b, ff, fr, tf, tr);
     }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastling(b, target); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
@@ -55,6 +56,14 @@ template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
         return StoreIfMatingKnightMove(b, ff, fr, tf, tr);
     }
     static bool Castling(TChessboard& b, int target) { return StoreIfMatingMove(b, 4, target, 0); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
+};
+
+// The window's test: only the mates found among the evasions, by castling or
+// by a move that uncovers a line piece's check are recorded.
+template <> struct CandidateTest<CheckCandidateTest::MateRecordedIndirect> : CandidateTest<CheckCandidateTest::Mate> {
+    static bool Castling(TChessboard& b, int target) { return StoreIfMatingMove(b, 4, target, 0); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) { return StoreIfMatingMove(b, from, to, kind); }
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
@@ -64,6 +73,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastlingCheck(b, target); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
@@ -81,6 +91,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Castling(TChessboard& b, int target) { return Record(b, IsMatingCastlingCheck(b, target), 4, target, 0); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
@@ -92,6 +103,7 @@ template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Castling(TChessboard& b, int target) { return IsMatingWhiteMove(b, 4, target, 0); }
+    static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
 struct Geometry {
@@ -108,7 +120,7 @@ struct Geometry {
 
 template <class T> bool TryList(TChessboard& b, const TMove* list, int count) {
     for (int i = 0; i < count; ++i)
-        if (T::Move(b, list[i].from, list[i].to, list[i].Kind())) return true;
+        if (T::ListMove(b, list[i].from, list[i].to, list[i].Kind())) return true;
     return false;
 }
 
@@ -408,8 +420,13 @@ template uint8_t SearchCheckingCandidates<CheckCandidateTest::Mate>(TChessboard&
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateRecorded>(TChessboard& b);
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheck>(TChessboard& b);
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MatingCheckRecorded>(TChessboard& b);
+template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateRecordedIndirect>(TChessboard& b);
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateByMoveMaker>(TChessboard& b);
 
 uint8_t IsMateInOne(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::Mate>(b); }
 
 bool FindMateInOneMove(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::MateRecorded>(b) != 0; }
+
+bool IsMateInOneRecording(TChessboard& b) {
+    return SearchCheckingCandidates<CheckCandidateTest::MateRecordedIndirect>(b) != 0;
+}

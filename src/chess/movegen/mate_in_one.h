@@ -16,13 +16,27 @@ uint8_t IsMateInOne(TChessboard& node);
 // leaves it as it was.
 bool FindMateInOneMove(TChessboard& node);
 
+// IsMateInOne for the window's material verdict: a mate found among White's
+// evasions, by castling (e1 to g1 or c1) or by a move that uncovers a line
+// piece's check is written to the search data's m_MatingMove; a direct check
+// of a pawn or piece answers true without writing it.
+bool IsMateInOneRecording(TChessboard& node);
+
 // The candidate search of IsMateInOne (the evasions in check; otherwise the
 // pre-test, then each white piece's direct and discovered checks in square
 // order) with the test applied to each candidate: the mate test, the mate
-// test that records the move found, the mating-check test, or the
-// mating-check test that records the move found.
+// test that records the move found, the mating-check test, the
+// mating-check test that records the move found, or the mate test that
+// records only the evasions, castling and the uncovering moves.
 // MateByMoveMaker is the mate test with every candidate made by MakeWhiteMove.
-enum class CheckCandidateTest : uint8_t { Mate, MateRecorded, MatingCheck, MatingCheckRecorded, MateByMoveMaker };
+enum class CheckCandidateTest : uint8_t {
+    Mate,
+    MateRecorded,
+    MatingCheck,
+    MatingCheckRecorded,
+    MateRecordedIndirect,
+    MateByMoveMaker
+};
 template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard& node);
 
 // The flight squares of the black king, counting only the attacks of the white

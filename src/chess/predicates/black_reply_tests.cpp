@@ -15,6 +15,7 @@
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/next_record_probes.h"
 #include "chess/predicates/pass_helpers.h"
+#include "chess/predicates/queen_rook_search.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/black_promotions.h"
 #include "chess/queries/captures.h"
@@ -186,20 +187,6 @@ bool TestQueenAgainstRookMarkedSquare(TChessboard& node) {
 }
 
 bool AllBlackRepliesLoseWithin(TChessboard& node, int plies) {
-    TMove replies[248];
-    int n = GenerateBlackReplies(node, replies);
-    if (plies > 2) {
-        const uint8_t legal = ScoreBlackRepliesForOrdering(node, uint8_t(n), replies);
-        if (legal == 255) return false;
-        n = legal;
-    }
-    int made = 0;
-    const bool all = EveryMadeBlackMove(
-        node, replies, n,
-        [&](TChessboard& child, const TMove&) {
-            if (plies <= 2 && IsRefutingBlackReply(child)) return false;
-            return CanQueenWinRook(child, plies - 1);
-        },
-        &made);
-    return all && (made > 0 || node.m_chBlackCheck != -1);
+    return AllBlackRepliesLoseTo(node, plies,
+                                 [&](TChessboard& child) { return CanQueenWinRook(child, plies - 1); });
 }

@@ -22,7 +22,6 @@
 #include "chess/queries/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "problems/problem.h"
 
 namespace {
 
@@ -202,45 +201,6 @@ bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node) {
         uint8_t found[16];
         return FindWhiteCapturersOfSquare(child, f, r, found) >= 2;
     });
-}
-
-uint8_t ScoreBlackRepliesForOrdering(TChessboard& node, uint8_t count, TMove* moves) {
-    uint8_t legal = 0;
-    for (uint8_t i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) {
-            moves[i].SetScore(127);
-            continue;
-        }
-        if (made < 0 || IsRefutingBlackReply(child)) return 255;
-        moves[i].SetScore(0);
-        ++legal;
-    }
-    std::stable_sort(moves, moves + count,
-                     [](const TMove& a, const TMove& b) { return a.SignedScore() < b.SignedScore(); });
-    return legal;
-}
-
-bool IsRefutingBlackReply(TChessboard& node) {
-    return node.m_chWhiteCheck == 64 || node.m_aPieceCounts[CNT_WQ] == 0;
-}
-
-bool CanQueenWinRook(TChessboard& node, int n) {
-    if (node.m_aPieceCounts[CNT_WQ] == 0) return false;
-    if (TChessProblem* problem = node.m_pProblem) {
-        const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
-        if (problem->m_nControl.load(std::memory_order_relaxed) != 0 &&
-            (target == -1 || (node.m_pSearchData && target == node.m_pSearchData->m_shThreadNo)))
-            return false;
-    }
-    if (n > 1) return false;
-    if (node.m_aPieceCounts[CNT_BQ] || node.m_aPieceCounts[CNT_BR] >= 2) return false;
-    if (node.m_aPieceCounts[CNT_BR] == 0) return true;
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == BR) return CanWhiteCaptureOn(node, FileOf(s), RankOf(s)) || IsMateInOne(node);
-    return IsMateInOne(node) != 0;
 }
 
 bool TestPieceOnSquareMoves(TChessboard& node, int square) {

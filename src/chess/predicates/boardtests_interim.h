@@ -66,18 +66,6 @@ bool AreAllBlackRepliesPunished(TChessboard& node);
 // material makes it false.
 bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node);
 
-// ---- The queen-against-rook search of the board tests.
-// interim: the replies are made (a refused one scores 127, a legal one 0,
-// refused ones then sorted last) and counted; 255 when one ends White's win
-// on material or refutes. The scores of the legal replies are missing.
-uint8_t ScoreBlackRepliesForOrdering(TChessboard& node, uint8_t count, TMove* moves);
-// interim: only two of the rules: White in double check after the reply,
-// or without a queen.
-bool IsRefutingBlackReply(TChessboard& node);
-// interim: the goal test alone (one move left, or a stop for this thread);
-// with more moves left White's moves are not searched (false).
-bool CanQueenWinRook(TChessboard& node, int n);
-
 // ---- White-move analyser services.
 // interim: Black to move: some legal move of the black man on `square` is not
 // answered by a mate in one (a move after which White can no longer win

@@ -12,6 +12,7 @@
 #include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
 #include "search/analysers/covering_finders.h"
+#include "search/probes/reply_ordering_tests.h"
 
 using board_geometry::Abs;
 using board_geometry::FirstPieceOnRay;

@@ -11,6 +11,7 @@
 #include "chess/predicates/king_placement.h"
 #include "chess/predicates/king_route.h"
 #include "chess/predicates/mate_in_two.h"
+#include "search/seasnake/free_piece_moves.h"
 #include "search/probes/mate_in_four.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/analysers/covering_finders.h"

@@ -13,6 +13,7 @@
 #include "chess/predicates/black_checking_moves.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/forcing_short_mates.h"
+#include "search/seasnake/free_piece_moves.h"
 #include "search/analysers/quick_mate.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/sea_snake_guard.h"

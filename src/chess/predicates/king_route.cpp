@@ -5,7 +5,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
-#include "chess/queries/king_route_squares_interim.h"
+#include "chess/queries/king_route_squares.h"
 #include "platform/system.h"
 #include "problems/solving_control.h"
 #include "search/heuristics/sea_snake_squares.h"
@@ -239,6 +239,41 @@ int8_t FindKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, 
     return search.Walk(from, depth, best);
 }
 
+void JoinWaitingKingRouteSquares(TChessboard& node, int8_t* table, KingRouteOutputMap& waiting, uint8_t target,
+                                 KingRouteOutputMap& openedMap) {
+    uint8_t path[64];
+    for (;;) {
+        auto open = waiting.end();
+        for (auto it = waiting.begin(); it != waiting.end() && open == waiting.end(); ++it) {
+            const SquareList23& list = it->second;
+            for (int i = 0; i < list.Count() && open == waiting.end(); ++i) {
+                const int d = list[i];
+                if (target == NO_SQUARE || FindKingRoute(node, FileOf(d), RankOf(d), FileOf(target), RankOf(target),
+                                                         table, path, 0, nullptr, 0xFF) >= 0)
+                    open = it;
+            }
+        }
+        if (open == waiting.end()) break;
+        table[open->first] = KING_ROUTE_OPEN;
+        openedMap[open->first] = open->second;
+        waiting.erase(open);
+    }
+}
+
+uint8_t DeepenKingRouteStep(TChessboard& node, const TPositionCacheEntry& entry, uint8_t target) {
+    const int limit = std::min(node.m_nPlies / 2 + 1, 32);
+    SquareList64 steps;
+    uint8_t result = NO_SQUARE;
+    for (int d = 1; d < limit; ++d) {
+        steps.Clear();
+        const uint64_t start = platform::TickCount64();
+        result = FindKingRouteStep(node, d, target, &entry, steps, target);
+        const uint64_t spent = platform::TickCount64() - start;
+        if (result != NO_SQUARE || (d >= 16 && spent >= 500)) break;
+    }
+    return result;
+}
+
 template <int Form>
 TKingRouteRecord* FindKingRouteTimed(TChessboard& node, TKingRouteRecord* out, SeaSnakeRecord* route,
                                      uint8_t* flag, KingRouteOutputMap* openedMap) {
@@ -271,39 +306,13 @@ TKingRouteRecord* FindKingRouteTimed(TChessboard& node, TKingRouteRecord* out, S
             }
         }
 
-    // A waiting square opens once one of its listed squares reaches the target.
-    uint8_t path[64];
-    for (;;) {
-        auto open = waiting.end();
-        for (auto it = waiting.begin(); it != waiting.end() && open == waiting.end(); ++it) {
-            const SquareList23& list = it->second;
-            for (int i = 0; i < list.Count() && open == waiting.end(); ++i) {
-                const int d = list[i];
-                if (q2 == NO_SQUARE || FindKingRoute(node, FileOf(d), RankOf(d), FileOf(q2), RankOf(q2),
-                                                     table, path, 0, nullptr, 0xFF) >= 0)
-                    open = it;
-            }
-        }
-        if (open == waiting.end()) break;
-        table[open->first] = KING_ROUTE_OPEN;
-        (*openedMap)[open->first] = open->second;
-        waiting.erase(open);
-    }
+    JoinWaitingKingRouteSquares(node, table, waiting, q2, *openedMap);
 
     route->m_chTurnBackSquare = NO_SQUARE;
     if (TChessProblem* problem = node.m_pProblem) {
         problem->m_PositionCache.StoreIfAbsent(&node, table, q0, q1, q2, *openedMap);
-        if (TPositionCacheEntryPtr entry = FindInPositionCache(problem->m_PositionCache, &node, q0, q1)) {
-            const int limit = std::min(node.m_nPlies / 2 + 1, 32);
-            SquareList64 steps;
-            for (int d = 1; d < limit; ++d) {
-                steps.Clear();
-                const uint64_t start = platform::TickCount64();
-                route->m_chTurnBackSquare = FindKingRouteStep(node, d, q2, entry.get(), steps, q2);
-                const uint64_t spent = platform::TickCount64() - start;
-                if (route->m_chTurnBackSquare != NO_SQUARE || (d >= 16 && spent >= 500)) break;
-            }
-        }
+        if (TPositionCacheEntryPtr entry = FindInPositionCache(problem->m_PositionCache, &node, q0, q1))
+            route->m_chTurnBackSquare = DeepenKingRouteStep(node, *entry, q2);
         if (route->m_chTurnBackSquare == NO_SQUARE && !problem->m_TrackedRootSquares.empty()) {
             BuildKingRouteSquareMap<Form>(node, *route, *openedMap, out->m_aSquareMap);
             return out;

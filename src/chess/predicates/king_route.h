@@ -32,6 +32,19 @@ int8_t FindKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, 
                      const int8_t* table, uint8_t* path, int depth, const KingRouteOutputMap* successors,
                      uint8_t best);
 
+// Opens the waiting squares of a king-route table one at a time, in square
+// order, each once one of the squares listed with it reaches `target` over
+// the table (or at once when there is no target), moving its list into
+// `openedMap`; every opening starts the walk over the waiting set again.
+// Squares still waiting keep their value.
+void JoinWaitingKingRouteSquares(TChessboard& node, int8_t* table, KingRouteOutputMap& waiting, uint8_t target,
+                                 KingRouteOutputMap& openedMap);
+// The route step over a cached route analysis with iterative deepening over
+// the depths 1, 2, ... below min(plies / 2 + 1, 32): the first result other
+// than 255, or 255 when none was found (a depth from 16 on that took 500 ms
+// or more ends the deepening).
+uint8_t DeepenKingRouteStep(TChessboard& node, const TPositionCacheEntry& entry, uint8_t target);
+
 // The record the timed driver returns: its first 64 bytes are the square table.
 struct TKingRouteRecord {
     int8_t m_aSquareMap[64];

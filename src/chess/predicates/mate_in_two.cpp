@@ -140,11 +140,8 @@ template <MateInTwoForm F> SearchOutcome SearchMateInTwo(TChessboard& node) {
 
 template <MateInTwoForm F> uint8_t FindMateCached(TChessboard& node) {
     using R = FormRules<F>;
-    const TSearchData* sd = node.m_pSearchData;
     const bool longSolve = node.m_nRootPlies > 9;
-    const bool lookUp = longSolve && (node.m_nPlies >= 3 ||
-                                      (sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0));
-    if (lookUp && IsRegisterSafeNode(node)) {
+    if (IsShortRegisterGateOpen(node) && IsRegisterSafeNode(node)) {
         TShortResult known;
         if (LookUpShortResult(node, known)) {
             if (known.m_nMate >= 1 && known.m_nMate <= R::kKnownPlies) return 1;

@@ -73,6 +73,19 @@ bool LookUpShortResult(TChessboard& node, TShortResult& result) {
     return true;
 }
 
+bool IsShortRegisterGateOpen(const TChessboard& node) {
+    const TSearchData* sd = node.m_pSearchData;
+    return node.m_nRootPlies > 9 &&
+           (node.m_nPlies >= 3 || (sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0));
+}
+
+uint8_t FindInTemporaryRegister(TChessboard& node, uint16_t plies) {
+    TAggregatedTemporaryChessboardRegister* reg = RegisterOf(node);
+    if (!reg) return 0xFE;
+    TOneColourMarker marker(node);
+    return reg->Find(plies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey);
+}
+
 bool MayStoreShortResult(const TChessboard& node) {
     const TChessProblem* problem = node.m_pProblem;
     const TSearchData* sd = node.m_pSearchData;

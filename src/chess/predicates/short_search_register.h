@@ -11,6 +11,11 @@
 // on their squares) are the true ones. A node without a parent passes.
 bool IsRegisterSafeNode(const TChessboard& node);
 
+// The short searches read the register only in a solve of more than 9 plies,
+// at a node with at least 3 plies left or inside a quicker-mate look-up that
+// shortened the budget.
+bool IsShortRegisterGateOpen(const TChessboard& node);
+
 // Under one-colour play modes 1 and 2 a black bishop stands on the first empty
 // square of the mode's colour (a1 or b1, then every second square) for the
 // lifetime of the record, so that the key tells the modes apart.
@@ -34,6 +39,11 @@ struct TShortResult {
     uint16_t m_nNoMate = 0;
 };
 bool LookUpShortResult(TChessboard& node, TShortResult& result);
+
+// The register's answer for the node's board (with the marker) within
+// `plies`, under the node's heuristics and sub-problem key: 1 mate, 0 no
+// mate, 0xFF doubtful, 0xFE nothing known (also without a problem).
+uint8_t FindInTemporaryRegister(TChessboard& node, uint16_t plies);
 
 // The thread may store a result: it is not being stopped, skipped, suspended
 // or abandoned.

@@ -269,6 +269,38 @@ bool CanWhiteCaptureOn(TChessboard& b, int file, int rank) {
     return false;
 }
 
+uint8_t CanBlackInterposeOrCapture(TChessboard& b, int file, int rank, uint8_t* out) {
+    const int square = rank * 8 + file;
+    uint8_t found[24];
+    uint8_t n = 0;
+    const bool kingTakes =
+        KingDistance(square, b.WhiteKingSquare()) == 1 && SafeForLiftedWhiteKing(b, square);
+    if (b.m_chWhiteCheck != -1 && b.m_chWhiteCheck != square) {
+        if (kingTakes) found[n++] = uint8_t(b.WhiteKingSquare());
+    } else {
+        n = FindPiecesReachingSquare(b, file, rank, found);
+        if (kingTakes) found[n++] = uint8_t(b.WhiteKingSquare());
+        const TMove& last = b.m_LastMove;
+        if (rank == 4 && b.m_aBoard[square] == BP && b.m_pPrev && last.to == square && last.from == square + 16)
+            for (int side = -1; side <= 1; side += 2)
+                if (OnBoard(file + side, 4) && b.m_aBoard[square + side] == WP) found[n++] = uint8_t(square + side);
+    }
+    if (out) std::memcpy(out, found, n);
+    return n;
+}
+
+bool CanBlackTakeLandedWhitePiece(TChessboard& b, int square) {
+    const int f = square & 7, r = square >> 3;
+    const bool nextToKing = KingDistance(square, b.BlackKingSquare()) == 1;
+    const int check = b.m_chBlackCheck;
+    if (check == -1 || check == square) {
+        if (nextToKing && !IsAttackedByWhite(b, f, r)) return true;
+        uint8_t found = 0;
+        return FindBlackCapturer(b, f, r, found) != 0;
+    }
+    return nextToKing && SafeForLiftedBlackKing(b, square);
+}
+
 bool CanBlackCaptureWhitePiece(TChessboard& b) {
     return CanBlackCaptureWhitePieceExcept(b, -1);
 }

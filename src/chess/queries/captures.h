@@ -39,6 +39,20 @@ bool IsLastMovedWhitePieceEnPrise(TChessboard& node);
 // White can take on the square and Black has no adequate answer: no recapture,
 // or the capture uncovers check, or White has more than one capturer.
 bool CanWhiteCaptureOn(TChessboard& node, int file, int rank);
+// The white men that can take on the square, their squares written to `out`
+// (room for 18; may be null), and their number: with White in check from a
+// man elsewhere only the white king, when next to the square and the square
+// is unguarded with the king lifted; otherwise the men FindPiecesReachingSquare
+// lists, the white king on the same terms, and the pawns that take en passant
+// a black pawn that has just made its double step onto the square.
+uint8_t CanBlackInterposeOrCapture(TChessboard& node, int file, int rank, uint8_t* out);
+
+// After a White move that put a man on `square`, Black can take it at once:
+// the black king next to it with White not covering it, or a free black
+// capturer; when another man gives check, only the king, next to it with the
+// square unguarded by White with the king lifted.
+bool CanBlackTakeLandedWhitePiece(TChessboard& child, int square);
+
 // Some white queen, rook, bishop or knight is capturable by Black.
 bool CanBlackCaptureWhitePiece(TChessboard& node);
 // The same, the piece on `square` left out.

@@ -30,24 +30,24 @@ bool CanWhitePawnCaptureOnSquare(const TChessboard& b, int file, int rank) {
     return b.At(file + 1, rank - 1) == WP && !MoveExposesWhiteKing(b, file + 1, rank - 1, file, rank);
 }
 
+bool IsSquareCoveredByWhiteFromBelow(const TChessboard& b, int square) {
+    const int file = square & 7, rank = square >> 3;
+    if (rank == 0) return false;
+    for (int side = -1; side <= 1; side += 2) {
+        const int f = file + side;
+        if (!OnBoard(f, rank - 1)) continue;
+        const uint8_t code = b.At(f, rank - 1);
+        if (IsWhitePiece(code) && code != WK && !MoveExposesBlackKing(b, file, rank, f, rank - 1)) return true;
+    }
+    return false;
+}
+
 bool CanWhiteBishopMoveToSquare(const TChessboard& b, int file, int rank) {
     if (!b.m_aPieceCounts[CNT_WB]) return false;
     static constexpr int kRays[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     for (auto [df, dr] : kRays) {
         int s = board_geometry::FirstPieceOnRay(b.m_aBoard, rank * 8 + file, df, dr);
         if (s >= 0 && b.m_aBoard[s] == WB && !MoveExposesWhiteKing(b, s & 7, s >> 3, file, rank)) return true;
-    }
-    return false;
-}
-
-bool IsSquareCoveredByWhiteFromBelow(const TChessboard& b, int square) {
-    const int file = square & 7, rank = square >> 3;
-    if (rank == 0) return false;
-    for (int df = -1; df <= 1; df += 2) {
-        const int f = file + df;
-        if (f < 0 || f > 7) continue;
-        const uint8_t code = b.m_aBoard[(rank - 1) * 8 + f];
-        if (IsWhitePiece(code) && code != WK && !MoveExposesBlackKing(b, file, rank, f, rank - 1)) return true;
     }
     return false;
 }

@@ -98,3 +98,8 @@ uint8_t FindPinnedBlackPiece(const TChessboard& b, int square) {
     }
     return pinned < 0 ? 0 : uint8_t(pinned);
 }
+
+uint8_t FindFullyPinnedBlackPiece(const TChessboard& b, int square) {
+    const uint8_t pinned = FindPinnedBlackPiece(b, square);
+    return pinned && (b.m_aBoard[pinned] & ~BLOCKED_PAWN_MARK) == BP ? 0 : pinned;
+}

@@ -66,6 +66,13 @@ uint8_t PickLeastValuablePiece(const TChessboard& board, int count, const uint8_
 // `square` pins against the black king along a clear line, or 0. A black line
 // piece of the same line kind is not pinned (it can move along the line).
 uint8_t FindPinnedBlackPiece(const TChessboard& board, int square);
+// The same pin with the pinned man unable to move at all: a black pawn (which
+// could still take the pinner or push along the line) is not reported. 0 when
+// none.
+uint8_t FindFullyPinnedBlackPiece(const TChessboard& board, int square);
+inline bool PinsBlackPieceFully(const TChessboard& board, int square) {
+    return FindFullyPinnedBlackPiece(board, square) != 0;
+}
 
 // The first white attacker other than the king, in the finders' order (pawns,
 // knights, diagonals, lines): 1 and its square in `out`, with FOUND_PINNED

@@ -265,7 +265,11 @@ uint8_t CountMobileBlackPawnsExcept(const TChessboard& node, int square) {
     return n;
 }
 
-bool CanWhitePawnPromoteSafely(TChessboard& node, int square) {
+namespace {
+
+// The promotion estimate of both pawn tests; `freeOfficers` is how many black
+// officers outside the mobile ones the race estimate tolerates.
+bool EstimatePawnPromotion(TChessboard& node, int square, int freeOfficers) {
     const uint8_t* a = node.m_aBoard;
     const uint8_t* n = node.m_aPieceCounts;
     const int f = FileOf(square), r = RankOf(square);
@@ -280,7 +284,7 @@ bool CanWhitePawnPromoteSafely(TChessboard& node, int square) {
     const int mobile = CountMobileBlackQueens(node) + CountMobileBlackRooks(node) +
                        CountMobileBlackBishops(node) + CountMobileBlackKnights(node);
     const bool kingAhead = BlackKingAhead(node, f, r);
-    if (blackOfficers - mobile <= 0 && !IsBlackPawnAheadInZone(node, f, r)) {
+    if (blackOfficers - mobile <= freeOfficers && !IsBlackPawnAheadInZone(node, f, r)) {
         if (node.m_chBlackKingRank < r) {
             if (7 - r <= (plies + 1) / 2) return true;
         } else if (whiteOfficers && KingDistance(node.WhiteKingSquare(), square) < ((plies + 1) & ~1) / 3) {
@@ -310,6 +314,12 @@ bool CanWhitePawnPromoteSafely(TChessboard& node, int square) {
             return false;
     return true;
 }
+
+} // namespace
+
+bool CanWhitePawnPromoteSafely(TChessboard& node, int square) { return EstimatePawnPromotion(node, square, 0); }
+
+bool IsWhitePawnUnstoppableInRace(TChessboard& node, int square) { return EstimatePawnPromotion(node, square, 1); }
 
 bool CanWhitePawnPromoteInTime(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return false;

@@ -7,6 +7,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/single_reply_search.h"
+#include "chess/predicates/pass_chain.h"
 #include "search/analysers/predicates_interim.h"
 #include "search/heuristics/single_queen.h"
 #include "search/probes/square_geometry.h"

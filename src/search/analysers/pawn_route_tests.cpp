@@ -6,8 +6,11 @@
 #include "chess/predicates/king_route.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/captures.h"
+#include "chess/predicates/forcing_moves.h"
+#include "chess/predicates/pawn_races.h"
 #include "search/analysers/predicates_interim.h"
 #include "search/probes/analyser_board_tests.h"
+#include "search/probes/move_trees.h"
 #include "search/findmate/findmate_services_interim.h"
 
 namespace {

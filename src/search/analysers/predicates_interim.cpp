@@ -14,47 +14,6 @@
 #include "search/analysers/safe_white_move.h"
 #include "search/findmate/findmate_services_interim.h"
 
-bool IsQuietMateThreat(TChessboard&, int) {
-    return false;
-}
-
-uint8_t TestBlackPawnRun(TChessboard& node, int file, int rank, uint8_t*) {
-    const uint8_t* a = node.m_aBoard;
-    const int whiteKing = node.WhiteKingSquare();
-    for (int r = rank - 1; r >= 0; --r) {
-        const int s = SquareOf(file, r);
-        if (a[s]) return 0;
-        uint8_t capturer;
-        if (CanWhiteCaptureOnSquare(node, file, r, capturer)) return 0;
-        if (KingDistance(s, whiteKing) <= 1 && !IsSquareAttackedByBlack(node, file, r)) return 0;
-    }
-    return 1;
-}
-
-uint8_t ListBlackApproachMoves(TChessboard& node, int file, int rank, TMove* out) {
-    const int target = SquareOf(file, rank);
-    uint8_t count = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (s == target || !IsBlackPiece(node.m_aBoard[s]) || IsBlackPieceHeldByPin(node, s)) continue;
-        if (PieceAttacksSquare(node, target, s)) continue;
-        TMove moves[32];
-        const uint8_t n = GenerateBlackPieceMoves(node, s, moves);
-        for (int i = 0; i < n && count < 248; ++i) {
-            bool attacks;
-            {
-                TMovedPiece moved(node, moves[i].from, moves[i].to, moves[i].Kind());
-                attacks = moves[i].to == target || PieceAttacksSquare(node, target, moves[i].to);
-            }
-            if (attacks) out[count++] = moves[i];
-        }
-    }
-    return count;
-}
-
-uint8_t FindWhiteKingRouteToBlackKing(TChessboard&) {
-    return NO_SQUARE;
-}
-
 bool DoesBlackMoveLetWhitePawnPromote(TChessboard& node, const TMove& move, int pawn) {
     TMovedPiece played(node, move.from, move.to, move.Kind());
     const uint8_t* a = node.m_aBoard;

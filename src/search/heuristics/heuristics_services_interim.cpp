@@ -9,6 +9,8 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/short_mate.h"
+#include "chess/board/trace.h"
+#include "problems/problem.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/move_direction.h"
@@ -55,46 +57,6 @@ bool FindShortMateHashed(TChessboard& node) {
     return IsShortMate(node) != 0;
 }
 
-namespace {
-
-template <bool QuickMate> int8_t BlackPieceMoveWithoutMate(TChessboard& node) {
-    if (node.m_nPlies == 0) return 0;
-    if (node.WhiteToMove()) {
-        if (node.m_chWhiteCheck != -1) return 0;
-        TChessboard& child = ChildOnNextRecord(node);
-        MakeWhiteNullMove(child);
-        child.m_chWhiteCheck = -1;
-        return BlackPieceMoveWithoutMate<QuickMate>(child);
-    }
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackPiece(code) || (code & ~BLOCKED_PAWN_MARK) == BP) continue;
-        TMove moves[32];
-        const uint8_t n = GenerateBlackPieceMoves(node, s, moves);
-        for (int i = 0; i < n; ++i) {
-            TChessboard& child = ChildOnNextRecord(node);
-            TMove move = moves[i];
-            const int8_t result = MakeBlackMove(child, move, 0);
-            if (result == 0) continue;
-            if (result < 0 || child.m_nPlies == 0) return 1;
-            if (IsMateInOne(child)) continue;
-            if (QuickMate && child.m_nPlies > 1 && FindMateWithinThreePlies(child)) continue;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-} // namespace
-
-int8_t HasBlackPieceMoveWithoutMateInOne(TChessboard& node) {
-    return BlackPieceMoveWithoutMate<false>(node);
-}
-
-int8_t HasBlackPieceMoveWithoutQuickMate(TChessboard& node) {
-    return BlackPieceMoveWithoutMate<true>(node);
-}
-
 uint8_t TestSpecialHeuristics(TChessboard&, TMove*) {
     return 0;
 }
@@ -124,4 +86,12 @@ uint8_t FindOnlyBlackDefence(TChessboard& node, TMove& defence, uint8_t excluded
     if (real == 1) return 1;
     // Without a real defence Black is beaten only when in check: a stalemate is no win.
     return check != -1 ? 2 : 0;
+}
+
+void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list) {
+    if (!node.m_pProblem) return;
+    for (uint8_t root : node.m_pProblem->m_TrackedRootSquares) {
+        const uint8_t now = TraceRootPieceSquare(node, root);
+        if (now < 64 && list.Count() < 23) list.Add(now);
+    }
 }

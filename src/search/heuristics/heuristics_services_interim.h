@@ -35,14 +35,6 @@ bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int fla
 // reports is real.
 bool FindShortMateHashed(TChessboard& node);
 
-// interim: complete by their service lines, owned by the sea-snake reply
-// tests. White passes on its plies (not out of check); on Black's ply a
-// positive value as soon as a black piece other than a pawn has a legal move
-// after which White has no mate in one (the quick-mate form: nor a mate
-// within three plies); 0 otherwise.
-int8_t HasBlackPieceMoveWithoutMateInOne(TChessboard& node);
-int8_t HasBlackPieceMoveWithoutQuickMate(TChessboard& node);
-
 // interim: the special-heuristics position test is missing; every position
 // passes (0). `move` is the reply record the test may mark, or null.
 uint8_t TestSpecialHeuristics(TChessboard& node, TMove* move);
@@ -56,3 +48,8 @@ uint8_t TestSpecialHeuristics(TChessboard& node, TMove* move);
 // not looked at; a reply to a check that allows a mate in one, neither takes
 // the checker nor is a king move, is no real defence.
 uint8_t FindOnlyBlackDefence(TChessboard& node, TMove& defence, uint8_t excluded);
+// interim: the problem's sea-snake activation squares are read as the squares
+// where the problem's tracked pieces (followed from the root board) stand
+// now; appended to the list without duplicates.
+
+void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list);

@@ -1,3 +1,4 @@
+#include "search/seasnake/free_piece_moves.h"
 #include "search/probes/short_move_tests.h"
 
 #include "chess/board/finders.h"

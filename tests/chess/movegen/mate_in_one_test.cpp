@@ -197,4 +197,38 @@ TEST(FindMateInOneMove, AgreesWithIsMateInOneOnThePerftTrees) {
     EXPECT_GT(mates, 0);
 }
 
+// The window's form records the mates found among the evasions, by castling
+// and by uncovering a line; a direct check answers without a record.
+TEST(IsMateInOneRecording, RecordsOnlyIndirectMates) {
+    struct Record {
+        const char* name;
+        const char* fen;
+        const char* from; // null: nothing recorded
+        const char* to;
+    };
+    const Record cases[] = {
+        {"castling", "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", "e1", "g1"},
+        {"evasion", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", "a8", "b8"},
+        {"uncovered rook", "RN5k/6pp/8/8/8/8/8/K7 w - - 0 1", "b8", nullptr},
+        {"direct queen check", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", nullptr, nullptr},
+    };
+    for (const Record& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        TMove& found = root.m_pSearchData->m_MatingMove;
+        found = MakeMove4(0, 0, 0, 0x5A);
+        ASSERT_TRUE(IsMateInOneRecording(root)) << c.name;
+        if (!c.from) {
+            EXPECT_EQ(found.AsU32(), MakeMove4(0, 0, 0, 0x5A).AsU32()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(found.from, Sq(c.from)) << c.name;
+        if (c.to) EXPECT_EQ(found.to, Sq(c.to)) << c.name;
+        EXPECT_EQ(found.Kind(), 0) << c.name;
+    }
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/2K5/1P6/8/8/8/8/8 w - - 0 1", 9);
+    EXPECT_FALSE(IsMateInOneRecording(root));
+}
+
 } // namespace

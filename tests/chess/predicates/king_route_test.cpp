@@ -267,6 +267,8 @@ TEST(KingRouteTimed, TableOfTheDescriptionWithoutRouteStep) {
     d.m_chPendulumSquare1 = uint8_t(Sq("d6"));
     d.m_chApproachSquare = uint8_t(Sq("g7"));
     d.m_chPendulumPiece = BR;
+    // A move of the black king ends each placement test as answered.
+    fixture.data->m_SeaSnakeSquares4.Add(uint8_t(Sq("h8")));
     TKingRouteRecord record;
     KingRouteOutputMap opened;
     uint8_t flag = 0;

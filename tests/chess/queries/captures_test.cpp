@@ -191,6 +191,29 @@ TEST(SquareFinders, PinnedBlackPiece) {
     EXPECT_EQ(FindPinnedBlackPiece(b, Sq("e5")), 0); // not a line piece
     PlacePieces(b, "Kh1 Qh8 ka1 pe5 Pc3");
     EXPECT_EQ(FindPinnedBlackPiece(b, Sq("h8")), 0); // a white piece between
+    // On a file, as the mate kind asks it.
+    PlacePieces(b, "Kh1 Re1 ke8 ne5");
+    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("e1")), 36);
+    PlacePieces(b, "Kh1 Re1 ke8 re5");
+    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("e1")), 0);
+    PlacePieces(b, "Kh1 Ba1 kh8 qd4");
+    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("a1")), 0); // a queen moves along the diagonal
+}
+
+TEST(SquareFinders, FullyPinnedBlackPiece) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 Re1 ke8 re5");
+    EXPECT_EQ(FindFullyPinnedBlackPiece(b, Sq("e1")), 0); // the rook slides along the file
+    EXPECT_FALSE(PinsBlackPieceFully(b, Sq("e1")));
+    PlacePieces(b, "Kh1 Re1 ke8 ne5");
+    EXPECT_EQ(FindFullyPinnedBlackPiece(b, Sq("e1")), Sq("e5"));
+    EXPECT_TRUE(PinsBlackPieceFully(b, Sq("e1")));
+    PlacePieces(b, "Kh1 Re1 ke8 pe5");
+    EXPECT_EQ(FindFullyPinnedBlackPiece(b, Sq("e1")), 0); // a pawn can still push
+    PlacePieces(b, "Kh1 Ba1 kh8 pd4");
+    EXPECT_EQ(FindFullyPinnedBlackPiece(b, Sq("a1")), 0);
+    PlacePieces(b, "Kh1 Ba1 kh8 rd4");
+    EXPECT_EQ(FindFullyPinnedBlackPiece(b, Sq("a1")), Sq("d4"));
 }
 
 // ---------------------------------------------------------------- Black's captures

@@ -1,0 +1,57 @@
+// Small searches on the node stack that the sea-snake layer, the analysers and
+// the solving driver ask: a mate within a budget of plies with one tracked
+// black man, a single escaping reply after a check, a check without escape,
+// an escaping black reply, and whether some move of a black man passes a test.
+// Moves are played on the node's stack records only; the node is unchanged.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// White (to move) mates within `budget` plies: the temporary register (in a
+// long solve), the quicker-mate searches from a budget of 5, then every White
+// move against every black reply, each reply with the budget less two, less
+// four per check grade of the White move, at least three; a recapture of a
+// piece Black has just promoted earns six plies more. `tracked` is the square
+// of a followed black man (bit 7 set: none); its arrival on `goal` counts as
+// met for White. A stalemate never counts as mate.
+bool IsMateWithinBudget(TChessboard& node, uint16_t budget, int8_t tracked, int8_t goal);
+// The same for the lines where a white queen promotion or the recapture of a
+// piece Black has just promoted earns the six plies: a safe queen promotion
+// (Black's last move took no piece but a pawn), and a recapture only from a
+// budget of 7 after a quiet white move that promoted to a queen or left a
+// mate threat behind a black pass.
+bool IsMateWithinBudgetPromoting(TChessboard& node, uint16_t budget, int8_t tracked, int8_t goal);
+
+// Some White check mates at once, or the check from `from` to `to` leaves
+// Black exactly one legal reply that escapes a mate within three plies.
+bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to);
+
+// The white move (promotion byte 0) gives check and Black cannot get out of
+// the mating net: mate at once, or (with two plies or more) a check whose
+// checker Black cannot take after which every reply allows a mate in one.
+// On true the move is the search data's m_MatingMove.
+bool IsCheckingMoveWithoutEscape(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
+
+// Black, to move, has a reply other than the key move (from in the high byte,
+// to in the low byte) that escapes: White can no longer win, no mate within
+// three plies follows, or the reply lands elsewhere than the key move while
+// White is out of check.
+bool HasBlackReplyEscaping(TChessboard& node, uint16_t key);
+
+// Some move of the black man on `square` (with `capturesOnly`, only its
+// captures and en passant) ends White's win on material or is not answered by
+// a mate in one.
+bool TryBlackMovesFromSquare(TChessboard& node, int square, bool capturesOnly);
+// The same where a made move counts only when it gives no check, leaves
+// White no capture of the black queen, and the moved man is not en prise.
+bool TryBlackMovesFromSquareQuiet(TChessboard& node, int square, bool capturesOnly);
+
+// Black can take on the square: the black king next to it with White not
+// covering it, or a free black capturer.
+bool IsSquareReachableForWhite(TChessboard& node, int file, int rank);
+// Of Black's `count` replies to a White move, keeps in order those that are
+// made (answer 1) and after which White has no mate within three plies and no
+// short mate; returns their number.
+int FilterRepliesEscapingQuickMate(TChessboard& node, TMove* replies, int count);

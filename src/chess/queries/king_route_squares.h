@@ -1,0 +1,55 @@
+// Which squares the white king may use on its sea-snake route, and by which
+// path it can walk there: the placement test (the king put on a square, is
+// every black reply answered?), the square classification that lets a square
+// guarded only by black pawns wait until the king has taken them, and the
+// fallback map of the timed route search, stored in the problem's position
+// cache and followed by the route step.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/position_cache.h"
+#include "chess/board/square_lists.h"
+
+struct TChessboard;
+struct SeaSnakeRecord;
+
+// With the white king put on (file, rank) (the man there removed; White
+// passing first when to move), every black reply is answered: replies of the
+// guarding piece, king moves beside a pawn pair and harmless pawn moves are
+// left aside, a reply from a square of the free-piece list ends the test as
+// answered, a reply after which White can no longer win fails it, and any
+// other reply must be met by a mate in one or by White's answer (which adds
+// the king's answering squares to `list`). The node is restored.
+bool TestBlackRepliesToKingPlacement(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
+                                     SquareList23& list);
+
+// May the white king use (file, rank)? 1 when the square is free for it at
+// once (empty, a black pawn, the king's own square, or the guarding piece on
+// the second pendulum square; not attacked with the king lifted) and the
+// form's placement test passes; 0 otherwise. A square that only unpinned
+// black pawns attack, whose own squares are usable, sets `flag` (when given)
+// to the answer for the square with those pawns gone. Form 1, 2 or 3 selects
+// the placement test (each form recurses into itself).
+template <int Form>
+uint8_t ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
+                               SquareList23& list, uint8_t* flag);
+extern template uint8_t ExpandKingRouteSquares<1>(TChessboard&, int, int, const SeaSnakeRecord&,
+                                                  SquareList23&, uint8_t*);
+extern template uint8_t ExpandKingRouteSquares<2>(TChessboard&, int, int, const SeaSnakeRecord&,
+                                                  SquareList23&, uint8_t*);
+extern template uint8_t ExpandKingRouteSquares<3>(TChessboard&, int, int, const SeaSnakeRecord&,
+                                                  SquareList23&, uint8_t*);
+
+// The fallback analysis of the timed route search: every square classified
+// by the form's ExpandKingRouteSquares (the target 1, the pendulum squares 0,
+// the squares of the tracked pieces opened), the waiting squares joined, the
+// map stored in the problem's position cache under the pendulum squares and
+// the target, and the route step deepened over the cached entry into the
+// description's route result (255: none). `openedMap` receives the lists of
+// the joined squares; `squareMap` the 64-square map.
+template <int Form>
+void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRouteOutputMap& openedMap,
+                             int8_t* squareMap);
+extern template void BuildKingRouteSquareMap<1>(TChessboard&, SeaSnakeRecord&, KingRouteOutputMap&, int8_t*);
+extern template void BuildKingRouteSquareMap<2>(TChessboard&, SeaSnakeRecord&, KingRouteOutputMap&, int8_t*);
+extern template void BuildKingRouteSquareMap<3>(TChessboard&, SeaSnakeRecord&, KingRouteOutputMap&, int8_t*);

@@ -1,0 +1,47 @@
+#include "search/findmate/forcing_needs_interim.h"
+
+#include <algorithm>
+
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/black_checking_moves.h"
+#include "chess/predicates/short_forcing_searches.h"
+#include "chess/queries/king_route_squares.h"
+
+namespace {
+
+int EdgeDistanceOf(int square) {
+    return std::min(g_aEdgeDistance[FileOf(square)], g_aEdgeDistance[RankOf(square)]);
+}
+
+} // namespace
+
+bool CanWhiteWinMaterial(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
+                         int edgeLimit) {
+    return CanWhiteWinMaterialNearEdge(node, plies, threshold, gain, 0, 0, edgeLimit);
+}
+
+bool TestBlackRepliesKeepMaterial(TChessboard& node) {
+    TMove replies[248];
+    const int n = GenerateBlackReplies(node, replies);
+    for (int i = 0; i < n; ++i) {
+        const TMove& m = replies[i];
+        if (node.m_aBoard[m.from] == BK && !m.IsNull() && EdgeDistanceOf(m.to) < EdgeDistanceOf(m.from))
+            continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove reply = m;
+        const int8_t made = MakeBlackMove(child, reply, 0);
+        if (made == 0) continue;
+        if (made < 0) return false;
+        if (!m.IsNull() && node.m_aBoard[m.to] != EMPTY) return false;
+        const uint8_t* c = child.m_aPieceCounts;
+        if (!(c[CNT_BQ] | c[CNT_BR] | c[CNT_BB] | c[CNT_BN])) return false;
+    }
+    return true;
+}
+
+bool FindMateWithMoveVector(TChessboard&, int, TMoveVector&, const uint8_t*, bool) {
+    return false;
+}

@@ -1,0 +1,28 @@
+// Services that the short forcing searches call before their owners land: the
+// material-gain search and queen manoeuvre of the White-move analysers.
+// interim: each is a stand-in under its owner's name with the least behaviour
+// its callers rely on; the owners' routines replace them (and this file).
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
+#include "chess/notation/move.h"
+#include "search/probes/move_trees.h"
+
+struct SeaSnakeRecord;
+
+// ---- White-move analysers: the material-gain search and the queen manoeuvre.
+// interim: the material-gain search of the analysers is answered by the
+// near-edge search of the short forcing searches with the same arguments.
+bool CanWhiteWinMaterial(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
+                         int edgeLimit);
+// interim: every legal black reply (a king move towards the edge left out)
+// keeps Black's material: no reply after which White can no longer win, no
+// capture, and Black keeps an officer; the test of White's safe capture
+// after the reply is missing.
+bool TestBlackRepliesKeepMaterial(TChessboard& node);
+// interim: the queen manoeuvre with the black king's moves alone is not
+// built; false.
+bool FindMateWithMoveVector(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target,
+                            bool forced);

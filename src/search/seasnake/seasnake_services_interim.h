@@ -1,0 +1,20 @@
+// Services of the sea-snake heuristic that the board tests and position
+// predicates call, before their owners build them.
+// interim: each is a stand-in with the least behaviour its callers rely on;
+// the owners' routines replace them (and this file).
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// interim: the moves of the black man on `square` (legal ones only) after
+// which it attacks `target` from its new square; the moves that open the
+// line of another black line piece onto the target, and the knight
+// promotions that would attack it, are missing. Room for 32.
+uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int square, int target, TMove* out);
+
+// interim: White, to move, mates within min(plies left, budget) plies with
+// checking moves only (every black reply searched, no register, no
+// ordering). A budget below one finds nothing.
+bool FindCheckingMate(TChessboard& node, int budget);
