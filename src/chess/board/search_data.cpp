@@ -239,6 +239,10 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_chQueenHuntSquare = -1;
     s.m_bPromotedPieceTaken = 0;
     s.m_nLostPieceSquare = NO_SQUARE;
+    s.m_nAnalysisDepth = 0;
+    s.m_nBlockedFigures = 0;
+    std::memset(s.m_aBlockedFigureSquare, NO_SQUARE, sizeof(s.m_aBlockedFigureSquare));
+    s.m_aGuardedRookSquare.Clear();
 }
 
 void FreeSearchData(TChessboard& node) {

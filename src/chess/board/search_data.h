@@ -293,6 +293,12 @@ struct TSearchState {
 
     // Members the White-move analysers keep here.
     uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
+    uint16_t m_nAnalysisDepth;  // test depth of the last candidate-move analysis (9 for the nine-ply mode)
+    // The blocked black figures found at the root: every one counted, the
+    // first 16 squares kept.
+    uint8_t m_nBlockedFigures;
+    uint8_t m_aBlockedFigureSquare[16];
+    SquareList23 m_aGuardedRookSquare; // rooks that blocked figures cover
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

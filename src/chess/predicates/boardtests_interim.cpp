@@ -284,27 +284,3 @@ bool TestPieceOnSquareMoves(TChessboard& node, int square) {
     return false;
 }
 
-bool AllBlackRepliesMatedShort(TChessboard& node) {
-    TMove moves[248];
-    const int n = GenerateBlackReplies(node, moves);
-    bool any = false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) continue;
-        if (made < 0 || child.m_nPlies == 0) return false;
-        any = true;
-        if (IsMateInOne(child)) continue;
-        if (child.m_nPlies == 1) return false;
-        if (child.m_nPlies <= 3) {
-            if (!FindMateInTwoCached(child)) return false;
-            continue;
-        }
-        TChessboard& copy = *NextStackRecord(child);
-        copy = child;
-        copy.m_nPlies = 3;
-        if (!FindMateInTwoCached(copy)) return false;
-    }
-    return any || node.m_chBlackCheck != -1;
-}

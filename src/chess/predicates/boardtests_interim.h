@@ -96,7 +96,3 @@ bool CanQueenWinRook(TChessboard& node, int n);
 // answered by a mate in one (a move after which White can no longer win
 // counts); White to move: the same after White's pass (false in check).
 bool TestPieceOnSquareMoves(TChessboard& node, int square);
-// interim: every legal black reply is mated in one or within three plies
-// (the budget cut to three); without a reply true exactly when Black is in
-// check. A reply after which White can no longer win escapes.
-bool AllBlackRepliesMatedShort(TChessboard& node);

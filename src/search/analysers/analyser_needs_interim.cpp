@@ -1,0 +1,173 @@
+#include "search/analysers/analyser_needs_interim.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/mate_in_two.h"
+#include "search/analysers/predicates_interim.h"
+#include "search/findmate/findmate_levels.h"
+
+bool GenerateWhiteMovesAgainstBlackKing(TChessboard& node) {
+    return IsMateInOne(node) != 0;
+}
+
+bool GenerateWhiteMovesAgainstBlackKing2(TChessboard& node) {
+    return IsMateInOne(node) != 0;
+}
+
+bool FindMateInTwoSweepingRook(TChessboard& node) {
+    return FindMateInTwoCached(node) != 0;
+}
+
+int8_t FindMateLevelSweepingRook(TChessboard* node) {
+    return FindMateLevel<0, false>(node, true);
+}
+
+bool FindForcedMateLevel(TChessboard& node, int moves) {
+    const int budget = 2 * moves - 1;
+    const int reach = budget < int(node.m_nPlies) ? budget : int(node.m_nPlies);
+    if (IsMateInOne(node)) return true;
+    if (reach < 3) return false;
+    if (node.m_nPlies <= 3) return FindMateInTwoCached(node) != 0;
+    TChessboard& copy = *NextStackRecord(node);
+    copy = node;
+    copy.m_nPlies = 3;
+    return FindMateInTwoCached(copy) != 0;
+}
+
+bool GetLastMoveCheckKind(TChessboard& node) {
+    if (node.m_chWhiteCheck == -1 || !node.m_pPrev) return false;
+    const TMove last = node.m_LastMove;
+    const TChessboard& parent = *node.m_pPrev;
+    if (parent.m_aBoard[last.from] == BK || parent.m_aBoard[last.to] != EMPTY) return false;
+    if (node.m_chWhiteCheck == 64) return true;
+    const int c = node.m_chWhiteCheck;
+    uint8_t taker;
+    return !CanWhiteCaptureOnSquare(node, FileOf(c), RankOf(c), taker);
+}
+
+uint8_t CountBlackPiecesWithSafeMove(TChessboard& node) {
+    if (node.m_chWhiteCheck != -1) return 0;
+    TChessboard& passed = ChildOnNextRecord(node);
+    MakeWhiteNullMove(passed);
+    uint8_t count = 0;
+    for (int s = 0; s < 64 && count < 2; ++s) {
+        const uint8_t code = passed.m_aBoard[s];
+        if (!IsBlackPiece(code) || code == BK || (code & KIND_MASK) == PAWN) continue;
+        TMove moves[32];
+        const uint8_t n = GenerateBlackPieceMoves(passed, s, moves);
+        for (uint8_t i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(passed);
+            TMove m = moves[i];
+            const int8_t made = MakeBlackMove(child, m, 0);
+            if (made == 0) continue;
+            if (made < 0 || (child.m_chWhiteCheck == -1 && (child.m_nPlies == 0 || !IsMateInOne(child)))) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+uint8_t CollectWhiteRookSquares(TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    uint8_t count = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (!IsWhiteRookOrQueen(node.m_aBoard[s]) || !IsWhitePiece(node.m_aBoard[s])) continue;
+        const int f = FileOf(s), r = RankOf(s);
+        bool reaches = false;
+        // Along its file towards the king's rank, or along its rank towards the king's file.
+        if (f >= kf - 1 && f <= kf + 1 && r != kr) {
+            const int step = r < kr ? 1 : -1;
+            reaches = true;
+            for (int y = r + step; y != kr - step && y != kr; y += step)
+                if (node.At(f, y)) reaches = false;
+        }
+        if (!reaches && r >= kr - 1 && r <= kr + 1 && f != kf) {
+            const int step = f < kf ? 1 : -1;
+            reaches = true;
+            for (int x = f + step; x != kf - step && x != kf; x += step)
+                if (node.At(x, r)) reaches = false;
+        }
+        count += reaches;
+    }
+    return count;
+}
+
+uint8_t CountImmobileWhitePieces(TChessboard& node) {
+    uint8_t count = 0;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsWhitePiece(code) || code == WK || code == WP) continue;
+        TMove moves[32];
+        uint8_t n = GenerateWhitePieceMoves(node, s, moves);
+        n = FilterLegalWhiteMoves(node, moves, n);
+        count += n == 0;
+    }
+    return count;
+}
+
+bool CanBlackPieceMoveByKind(TChessboard& node, int square, int, int) {
+    const uint8_t code = node.m_aBoard[square];
+    if (!IsBlackPiece(code) || code == BK || (code & KIND_MASK) == PAWN) return false;
+    TMove moves[32];
+    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    return FilterLegalBlackMoves(node, moves, n) != 0;
+}
+
+int8_t TestSpecialHeuristics(TChessboard&) {
+    return 0;
+}
+
+uint8_t FindOnlyBlackDefence(TChessboard& node, int, TMove& out) {
+    TMove replies[256];
+    const int n = GenerateBlackReplies(node, replies);
+    int legal = 0, saving = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove m = replies[i];
+        const int8_t made = MakeBlackMove(child, m, 0);
+        if (made == 0) continue;
+        ++legal;
+        if (made < 0 || child.m_nPlies == 0 || !IsMateInOne(child)) {
+            if (++saving > 1) return 0;
+            out = replies[i];
+        }
+    }
+    if (saving == 1) return 1;
+    return legal || node.m_chBlackCheck != -1 ? 2 : 0;
+}
+
+uint8_t FindBlockedFiguresAfterBlackMove(TChessboard&, const TMove&) {
+    return 0;
+}
+
+bool IsBlackPawnRunFree(TChessboard& node, int file, int rank) {
+    uint8_t stop[4] = {};
+    return TestBlackPawnRun(node, file, rank, stop) == 1;
+}
+
+bool HasBlackPieceLegalMove(TChessboard& node, int file, int rank) {
+    const int square = rank * 8 + file;
+    if (!IsBlackPiece(node.m_aBoard[square])) return false;
+    TMove moves[32];
+    const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    return FilterLegalBlackMoves(node, moves, n) != 0;
+}
+
+uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out) {
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(node, moves);
+    uint8_t count = 0;
+    for (int i = 0; i < n; ++i)
+        if (moves[i].to == square) out[count++] = moves[i];
+    return count;
+}

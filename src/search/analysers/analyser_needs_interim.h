@@ -1,0 +1,64 @@
+// Services that the candidate-move analyser and its private searches call
+// before their owners build them: the checking mate tests, the sweeping-rook
+// twins of the short mate searches, the forced-mate level of the analysers,
+// a few counts of the special heuristics and the mate-search core, and the
+// single-defence search of the special heuristics.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// interim: the checking mate test is the mate in one; the deeper form (a check
+// that Black cannot answer by taking the checker, after which every reply is
+// mated in one) is missing.
+bool GenerateWhiteMovesAgainstBlackKing(TChessboard& node);
+// interim: the sweeping-rook twin is the plain checking mate test.
+bool GenerateWhiteMovesAgainstBlackKing2(TChessboard& node);
+// interim: the sweeping-rook twin of the mate in two is the plain one.
+bool FindMateInTwoSweepingRook(TChessboard& node);
+// interim: the sweeping-rook twin of the attacker level is the plain level.
+int8_t FindMateLevelSweepingRook(TChessboard* node);
+
+// interim: the forced-mate level of the analysers (threat mode 2) is not
+// built; only its short budgets answer: a mate in one, or with three plies
+// in reach the mate in two on a three-ply copy. Longer mates are not found.
+bool FindForcedMateLevel(TChessboard& node, int moves);
+
+// interim: judges the check of Black's last move by its plain facts: false
+// for a king move, a capture or no check; otherwise true when White cannot
+// take the checking piece. The escape test of the king is missing.
+bool GetLastMoveCheckKind(TChessboard& node);
+// interim: after a White pass, the black pieces other than pawns (up to 2)
+// with a legal move that gives no check and is not answered by a mate in one.
+uint8_t CountBlackPiecesWithSafeMove(TChessboard& node);
+// interim: White rooks and queens on the black king's file or rank, or on a
+// file or rank next to it, with nothing between them and that line's square
+// next to the king.
+uint8_t CollectWhiteRookSquares(TChessboard& node);
+// interim: White bishops, rooks, queens and knights without a legal move.
+uint8_t CountImmobileWhitePieces(TChessboard& node);
+// interim: the black bishop, rook, queen or knight on the square has a legal
+// move (the two mode arguments of the owner are not looked at).
+bool CanBlackPieceMoveByKind(TChessboard& node, int square, int a, int b);
+// interim: the position test of the special heuristics is not built; 0 (the
+// node passes).
+int8_t TestSpecialHeuristics(TChessboard& node);
+// interim: Black's saving replies are those not answered by a mate in one
+// (a reply after which White cannot win saves). 2 none (with a legal reply,
+// or mate); 1 exactly one, written to `out`; 0 several, or stalemate. The
+// excluded square of the owner is not looked at.
+uint8_t FindOnlyBlackDefence(TChessboard& node, int excludedSquare, TMove& out);
+// interim: the blocked-figure list after a black move is not built; 0.
+uint8_t FindBlockedFiguresAfterBlackMove(TChessboard& node, const TMove& move);
+
+// interim: the black pawn's run down its file as the analysers' stand-in walk
+// (TestBlackPawnRun) judges it; pins of black pieces on the way and the pawn's
+// captures are not looked at.
+bool IsBlackPawnRunFree(TChessboard& node, int file, int rank);
+// Complete, but owned by the position predicates: the black piece on the
+// square has a legal move.
+bool HasBlackPieceLegalMove(TChessboard& node, int file, int rank);
+// Complete, but owned by the sea-snake heuristic: White's moves onto the
+// square (the evasions in check), in generation order; returns the count.
+uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out);
