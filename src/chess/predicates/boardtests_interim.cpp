@@ -69,31 +69,6 @@ bool CanPieceOnSquareMove(TChessboard& node, int file, int rank) {
     return IsWhitePiece(code) && TestWhitePieceStuck(node, file, rank) != 0;
 }
 
-uint8_t GetBestBlackCaptureValue(TChessboard& node) {
-    uint8_t best = 0;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (!IsWhitePiece(code) || code == WK || PieceValue(code) <= best) continue;
-        uint8_t takers[kMaxMenPerSide + 1];
-        const uint8_t n = FindBlackCapturersOfSquare(node, FileOf(s), RankOf(s), takers);
-        if (!n) continue;
-        const int f = FileOf(s), r = RankOf(s);
-        const uint8_t cheapest = PickLeastValuablePiece(node, n, takers);
-        bool defended;
-        {
-            TLiftedPiece piece(node, s);
-            defended = IsSquareAttackedByWhite(node, f, r) != 0;
-        }
-        if (!defended || (cheapest != 0xFF && PieceValue(node.m_aBoard[cheapest]) < PieceValue(code)))
-            best = PieceValue(code);
-    }
-    return best;
-}
-
-uint8_t GetBestBlackPromotionGain(TChessboard& node) {
-    return GetBestBlackPromotionGainSimple(node);
-}
-
 bool IsUnstoppablePassedPawn(const TChessboard& node, int file, int rank) {
     if (rank >= 7) return true;
     const uint8_t* n = node.m_aPieceCounts;

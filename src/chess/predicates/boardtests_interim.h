@@ -13,13 +13,6 @@ uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int flag);
 // step tests); a white piece when it is not stuck. The analysers' own test of
 // each kind replaces it.
 bool CanPieceOnSquareMove(TChessboard& node, int file, int rank);
-// interim: the largest value of a white piece other than the king that a
-// black piece can take, when no white piece defends it or a cheaper black
-// piece takes it; the exchange-aware material-gain search replaces it.
-uint8_t GetBestBlackCaptureValue(TChessboard& node);
-// interim: the promotion gain of a second-rank black pawn by the simple
-// square test (GetBestBlackPromotionGainSimple) instead of the exchange-aware one.
-uint8_t GetBestBlackPromotionGain(TChessboard& node);
 
 // interim: after the white piece on `from` takes on `to`, every black pawn on
 // its second rank that only that piece kept from promoting stays covered:

@@ -62,3 +62,11 @@ bool HasBlackPieceLegalMove(TChessboard& node, int file, int rank);
 // Complete, but owned by the sea-snake heuristic: White's moves onto the
 // square (the evasions in check), in generation order; returns the count.
 uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out);
+// Complete, but owned by the position predicates: White can take a black
+// queen, rook, bishop or knight (under one-colour play only on the playing
+// colour's squares; a pawn reaching the eighth rank becomes a queen) after
+// which Black cannot take any white queen, rook, bishop or knight.
+bool HasSafeWhiteCaptureOfPiece(TChessboard& node);
+// Complete, but owned by the defence ordering: the black piece on the square
+// attacks a white piece other than the king and pawns.
+bool DoesBlackPieceAttackWhiteFigure(const TChessboard& node, int square);

@@ -111,7 +111,7 @@ bool SearchWhiteMovesRecursive(TChessboard& node, int excluded) {
                 for (int dx = -1; dx <= 1 && !taken; dx += 2) {
                     const int x = cf + dx;
                     if (OnBoard(x, cr) && child.At(x, cr) == BP)
-                        taken = TestBlackMovePin(child, MakeMove4(cr * 8 + x, check - 8)) != 0;
+                        taken = TestBlackMovePin(child, MakeMove4(cr * 8 + x, check - 8)) == 0;
                 }
                 if (taken) continue;
             }

@@ -194,7 +194,7 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
                 if (safe && W.m_aBoard[t] == WP && tr == 3 && w.from == t - 16) {
                     for (int dx = -1; dx <= 1 && safe; dx += 2) {
                         const int x = tf + dx;
-                        if (OnBoard(x, 3) && W.At(x, 3) == BP && TestBlackMovePin(W, MakeMove4(3 * 8 + x, t - 8)))
+                        if (OnBoard(x, 3) && W.At(x, 3) == BP && !TestBlackMovePin(W, MakeMove4(3 * 8 + x, t - 8)))
                             safe = false;
                     }
                 }
