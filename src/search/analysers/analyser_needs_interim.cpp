@@ -13,6 +13,7 @@
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/promotion_gain.h"
 #include "search/analysers/predicates_interim.h"
+#include "search/analysers/small_tests.h"
 #include "search/findmate/findmate_levels.h"
 
 bool GenerateWhiteMovesAgainstBlackKing(TChessboard& node) {
@@ -203,4 +204,46 @@ bool DoesBlackPieceAttackWhiteFigure(const TChessboard& node, int square) {
         if (IsWhitePiece(code) && code != WK && code != WP && PieceAttacksSquare(node, s, square)) return true;
     }
     return false;
+}
+
+bool DoesLastMoveAttackBlackQueen(const TChessboard& node) {
+    const TMove last = node.m_LastMove;
+    if (last.IsNull()) return false;
+    for (int s = 0; s < 64; ++s) {
+        if (node.m_aBoard[s] != BQ) continue;
+        if (PieceAttacksSquare(node, s, last.to)) return true;
+        // A line piece behind the vacated square, on a clear line through it.
+        const int df = FileOf(s) - FileOf(last.from), dr = RankOf(s) - RankOf(last.from);
+        if (!(df == 0 || dr == 0 || df == dr || df == -dr)) continue;
+        const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+        const int behind = board_geometry::FirstPieceOnRay(node.m_aBoard, last.from, -sf, -sr);
+        if (behind < 0) continue;
+        const uint8_t code = node.m_aBoard[behind];
+        const bool straight = sf == 0 || sr == 0;
+        if (IsWhitePiece(code) && (straight ? IsWhiteRookOrQueen(code) : IsWhiteBishopOrQueen(code)) &&
+            PieceAttacksSquare(node, s, behind))
+            return true;
+    }
+    return false;
+}
+
+uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out) {
+    const int kf = node.m_chBlackKingFile;
+    const uint8_t* c = node.m_aPieceCounts;
+    if (board_geometry::Abs(kf - file) <= 1 || !(c[CNT_WQ] + c[CNT_WR])) return 0;
+    const int lo = kf < file ? kf : file, hi = kf < file ? file : kf;
+    uint8_t count = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (!IsWhiteRookOrQueen(node.m_aBoard[s]) || !IsWhitePiece(node.m_aBoard[s])) continue;
+        TMove moves[32];
+        uint8_t n = GenerateWhitePieceMoves(node, s, moves);
+        n = FilterLegalWhiteMoves(node, moves, n);
+        for (uint8_t i = 0; i < n; ++i) {
+            const int t = moves[i].to;
+            if (FileOf(t) <= lo || FileOf(t) >= hi) continue;
+            if (CanBlackCaptureOnSquare(node, FileOf(t), RankOf(t), s)) continue;
+            out[count++] = moves[i];
+        }
+    }
+    return count;
 }

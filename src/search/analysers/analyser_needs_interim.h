@@ -70,3 +70,12 @@ bool HasSafeWhiteCaptureOfPiece(TChessboard& node);
 // Complete, but owned by the defence ordering: the black piece on the square
 // attacks a white piece other than the king and pawns.
 bool DoesBlackPieceAttackWhiteFigure(const TChessboard& node, int square);
+// Complete, but owned by the position predicates: White's last move attacks
+// a black queen, by the moved piece or by a white line piece behind the
+// square it left, on a clear line.
+bool DoesLastMoveAttackBlackQueen(const TChessboard& node);
+// Complete, but owned by the position predicates: with the black king more
+// than one file from `file` and White holding a queen or rook, the legal
+// moves of the white queens and rooks onto a file strictly between the two
+// whose target Black cannot take on; returns the count.
+uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out);
