@@ -299,6 +299,12 @@ struct TSearchState {
     uint8_t m_nBlockedFigures;
     uint8_t m_aBlockedFigureSquare[16];
     SquareList23 m_aGuardedRookSquare; // rooks that blocked figures cover
+    uint8_t m_bRootFiguresFound;       // the root's blocked-figure list exists
+    uint8_t m_bFiguresSecondPass;      // the list came from the second listing pass
+    uint8_t m_nInactiveQueens, m_nInactiveRooks, m_nInactiveBishops, m_nInactiveKnights;
+    uint8_t m_nUnblockedFigures;    // black officers not found blocked at the root
+    uint8_t m_nBlockedWhitePieces;  // white officers found blocked at the root
+    uint8_t m_bExtraFiguresPawnMove; // the extra list exists and a black pawn can move
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

@@ -238,24 +238,4 @@ bool CanQueenWinRook(TChessboard& node, int n) {
     return IsMateInOne(node) != 0;
 }
 
-bool TestPieceOnSquareMoves(TChessboard& node, int square) {
-    if (node.m_nPlies == 0) return false;
-    if (node.WhiteToMove()) {
-        if (node.m_chWhiteCheck != -1) return false;
-        TChessboard& child = ChildOnNextRecord(node);
-        MakeWhiteNullMove(child);
-        return TestPieceOnSquareMoves(child, square);
-    }
-    if (!IsBlackPiece(node.m_aBoard[square])) return false;
-    TMove moves[32];
-    const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made < 0) return true;
-        if (made == 1 && (child.m_nPlies == 0 || !IsMateInOne(child))) return true;
-    }
-    return false;
-}
 

@@ -84,8 +84,3 @@ bool IsRefutingBlackReply(TChessboard& node);
 // with more moves left White's moves are not searched (false).
 bool CanQueenWinRook(TChessboard& node, int n);
 
-// ---- White-move analyser services.
-// interim: Black to move: some legal move of the black man on `square` is not
-// answered by a mate in one (a move after which White can no longer win
-// counts); White to move: the same after White's pass (false in check).
-bool TestPieceOnSquareMoves(TChessboard& node, int square);

@@ -49,8 +49,6 @@ int8_t TestSpecialHeuristics(TChessboard& node);
 // or mate); 1 exactly one, written to `out`; 0 several, or stalemate. The
 // excluded square of the owner is not looked at.
 uint8_t FindOnlyBlackDefence(TChessboard& node, int excludedSquare, TMove& out);
-// interim: the blocked-figure list after a black move is not built; 0.
-uint8_t FindBlockedFiguresAfterBlackMove(TChessboard& node, const TMove& move);
 
 // interim: the black pawn's run down its file as the analysers' stand-in walk
 // (TestBlackPawnRun) judges it; pins of black pieces on the way and the pawn's
@@ -79,3 +77,35 @@ bool DoesLastMoveAttackBlackQueen(const TChessboard& node);
 // moves of the white queens and rooks onto a file strictly between the two
 // whose target Black cannot take on; returns the count.
 uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out);
+
+// ---- Mobility tests of the special heuristics and the solving driver that
+// the blocked-figure list asks.
+// interim: the black line piece on (file, rank) is active when one of its
+// legal moves takes a white bishop, rook, queen or knight or reaches a square
+// White does not attack; the owner's further tests (a square from which the
+// piece would be active, winning a piece its cheapest capturer takes, the
+// visited list and attacker record) are missing.
+bool IsBlackRookBlocked(TChessboard& node, int file, int rank);
+bool IsBlackQueenBlocked(TChessboard& node, int file, int rank);
+bool IsBlackBishopBlocked(TChessboard& node, int file, int rank);
+// interim: false when a jump reaches the black king's square or an empty or
+// white-held square that White does not attack; the owner's safe-square test
+// of the special heuristics is replaced by that attack test.
+bool IsBlackKnightTrapped(TChessboard& node, int file, int rank);
+// interim: the directions in which the black queen has a legal move to a
+// square White does not attack (a white piece taken there counts).
+uint8_t CountSafeBlackQueenSteps(TChessboard& node, int square);
+// Complete, but owned by the solving driver: a figure marked in `blocked`,
+// other than the piece on the square and worth at least as much, stands next
+// to the square and reaches it in one step (a knight a jump away).
+bool IsCoveredByBlockedFigure(const TChessboard& node, int square, const uint8_t* blocked);
+// interim: the white figure cannot move usefully: none of its legal moves
+// reaches a square that Black does not attack.
+bool IsWhiteFigureBlocked(TChessboard& node, int square);
+// Complete for a plain list, but owned by the solving driver: removes the
+// listed black knight farthest from the black king (the first of equals) and
+// returns the new count; the search data's own list is not handled.
+uint8_t ReleaseFarthestBlockedKnight(TChessboard& node, uint8_t* list, uint8_t count);
+// interim: the white piece on the square has a legal checking move; the
+// owner's tests of each check are missing.
+bool BuildPieceMoveList(TChessboard& node, int square);

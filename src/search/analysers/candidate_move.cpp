@@ -30,6 +30,7 @@
 #include "search/analysers/analyser_board_tests.h"
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/analysers/analyser_searches.h"
+#include "search/analysers/blocked_figures.h"
 #include "search/analysers/covering_finders.h"
 #include "search/analysers/heavy_piece_loss.h"
 #include "search/analysers/line_repetition.h"
