@@ -148,7 +148,6 @@ uint8_t FindOnlyBlackDefence(TChessboard& node, int, TMove& out) {
     return legal || node.m_chBlackCheck != -1 ? 2 : 0;
 }
 
-
 bool IsBlackPawnRunFree(TChessboard& node, int file, int rank) {
     uint8_t stop[4] = {};
     return TestBlackPawnRun(node, file, rank, stop) == 1;
@@ -188,7 +187,8 @@ bool HasSafeWhiteCaptureOfPiece(TChessboard& node) {
         bool loses = false;
         for (int s = 0; s < 64 && !loses; ++s) {
             const uint8_t code = child.m_aBoard[s];
-            if (IsWhitePiece(code) && code != WK && code != WP) loses = CanBlackTakeOnSquare(child, FileOf(s), RankOf(s));
+            if (IsWhitePiece(code) && code != WK && code != WP)
+                loses = CanBlackTakeOnSquare(child, FileOf(s), RankOf(s));
         }
         if (!loses) return true;
     }
@@ -198,7 +198,8 @@ bool HasSafeWhiteCaptureOfPiece(TChessboard& node) {
 bool DoesBlackPieceAttackWhiteFigure(const TChessboard& node, int square) {
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (IsWhitePiece(code) && code != WK && code != WP && PieceAttacksSquare(node, s, square)) return true;
+        if (IsWhitePiece(code) && code != WK && code != WP && PieceAttacksSquare(node, s, square))
+            return true;
     }
     return false;
 }
@@ -290,7 +291,8 @@ uint8_t CountSafeBlackQueenSteps(TChessboard& node, int square) {
     for (uint8_t i = 0; i < n; ++i) {
         const int t = moves[i].to;
         if (IsAttackedByWhite(node, FileOf(t), RankOf(t))) continue;
-        const int df = board_geometry::Sign(FileOf(t) - FileOf(square)), dr = board_geometry::Sign(RankOf(t) - RankOf(square));
+        const int df = board_geometry::Sign(FileOf(t) - FileOf(square)),
+                  dr = board_geometry::Sign(RankOf(t) - RankOf(square));
         directions |= uint16_t(1u << ((df + 1) * 3 + (dr + 1)));
     }
     uint8_t count = 0;

@@ -56,14 +56,16 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
         TLiftedPiece king(node, square);
         for (const auto& d : kLines) {
             const int x = f + d[0], y = r + d[1];
-            if (OnBoard(x, y) && IsBlackFigure(node.At(x, y)) && !IsSquareAttackedByBlack(node, x, y)) return true;
+            if (OnBoard(x, y) && IsBlackFigure(node.At(x, y)) && !IsSquareAttackedByBlack(node, x, y))
+                return true;
         }
         return false;
     }
     case WP:
         for (int dx = -1; dx <= 1; dx += 2) {
             const int x = f + dx, y = r + 1;
-            if (OnBoard(x, y) && IsBlackFigure(node.At(x, y)) && LineKeepsKingSafe(node, square, dx, 1)) return true;
+            if (OnBoard(x, y) && IsBlackFigure(node.At(x, y)) && LineKeepsKingSafe(node, square, dx, 1))
+                return true;
         }
         return false;
     case WN:
@@ -103,7 +105,8 @@ bool SearchWhiteMovesRecursive(TChessboard& node, int excluded) {
         if (check >= 0 && check < 64) {
             const int cf = FileOf(check), cr = RankOf(check);
             uint8_t taker;
-            if (KingDistance(check, child.BlackKingSquare()) == 1 && !IsAttackedByWhite(child, cf, cr)) continue;
+            if (KingDistance(check, child.BlackKingSquare()) == 1 && !IsAttackedByWhite(child, cf, cr))
+                continue;
             if (FindBlackCapturer(child, cf, cr, taker)) continue;
             // A pawn that has just made its double step, taken en passant.
             if (child.m_aBoard[check] == WP && move.to == move.from + 16) {

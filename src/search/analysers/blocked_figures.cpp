@@ -92,7 +92,7 @@ void Classify(TChessboard& node, TListing& L) {
         const uint8_t code = node.m_aBoard[s];
         if (!IsBlackOfficer(code)) continue;
         const int f = FileOf(s), r = RankOf(s);
-        const auto freeNeighbour = [&](const int (*dirs)[2], int n) {
+        const auto freeNeighbour = [&](const int(*dirs)[2], int n) {
             for (int k = 0; k < n; ++k) {
                 const int x = f + dirs[k][0], y = r + dirs[k][1];
                 if (OnBoard(x, y) && !IsBlackPiece(node.At(x, y))) return true;
@@ -116,7 +116,8 @@ void Classify(TChessboard& node, TListing& L) {
         case BQ: {
             bool active = freeNeighbour(kStraights, 4) || freeNeighbour(kDiagonals, 4);
             if (active) active = !IsBlackQueenBlocked(node, f, r);
-            if (active && !TestPieceOnSquareMoves(node, s) && CountSafeBlackQueenSteps(node, s) <= 1) active = false;
+            if (active && !TestPieceOnSquareMoves(node, s) && CountSafeBlackQueenSteps(node, s) <= 1)
+                active = false;
             if (active)
                 ++L.activeQueens;
             else
@@ -141,18 +142,21 @@ void Classify(TChessboard& node, TListing& L) {
                     callTest = true;
                     continue;
                 }
-                if (y > 1 && ((x > 0 && node.At(x - 1, y - 1) == WP) || (x < 7 && node.At(x + 1, y - 1) == WP)))
+                if (y > 1 &&
+                    ((x > 0 && node.At(x - 1, y - 1) == WP) || (x < 7 && node.At(x + 1, y - 1) == WP)))
                     continue;
                 uint8_t whites[32];
                 const uint8_t w = ListWhiteAttackersOfSquare2(node, x, y, whites);
-                if (w == 0 || (w == 1 && IsSquareAttackedByBlack(node, FileOf(whites[0] & 63), RankOf(whites[0] & 63))))
+                if (w == 0 ||
+                    (w == 1 && IsSquareAttackedByBlack(node, FileOf(whites[0] & 63), RankOf(whites[0] & 63))))
                     callTest = true;
             }
             bool active = callTest && !IsBlackBishopBlocked(node, f, r);
             if (active && IsCornerSquare(bk) && KingDistance(s, bk) == 1 &&
                 (FileOf(s) == FileOf(bk) || RankOf(s) == RankOf(bk))) {
                 TSquareList<64> targets{};
-                if (ListBlackPieceTargets(node, targets, s) == 1 && KingDistance(targets[0], bk) == 1) active = false;
+                if (ListBlackPieceTargets(node, targets, s) == 1 && KingDistance(targets[0], bk) == 1)
+                    active = false;
             }
             if (!active)
                 L.blocked[s] = 1;
@@ -173,9 +177,10 @@ void Classify(TChessboard& node, TListing& L) {
                 bool pawnOnSecond = false;
                 for (int x = 0; x < 8; ++x)
                     pawnOnSecond = pawnOnSecond || node.At(x, 1) == BP;
-                if (!pawnOnSecond &&
-                    (IsBlackKnightTrapped(node, f, r) ||
-                     HoldsAfterSomeWhiteMove(node, s, [&](TChessboard& c2) { return IsBlackKnightTrapped(c2, f, r); })))
+                if (!pawnOnSecond && (IsBlackKnightTrapped(node, f, r) ||
+                                      HoldsAfterSomeWhiteMove(node, s, [&](TChessboard& c2) {
+                                          return IsBlackKnightTrapped(c2, f, r);
+                                      })))
                     active = false;
             }
             if (!active)
@@ -210,22 +215,24 @@ void ListFigures(TChessboard& node, TListing& L, bool second) {
         case BR: {
             if (L.activeQueens && !IsGuardedByBlockedFigure(node, f, r, L.blocked)) break;
             if (L.mattersRooks) {
-                const bool screened =
-                    L.activeBishops + L.activeKnights != 0 ||
-                    (!(node.m_nFlags114 & F114_EDGE_MASK) && KingDistance(s, bk) == 1 && !BlackKingHasFlightSquare(node));
+                const bool screened = L.activeBishops + L.activeKnights != 0 ||
+                                      (!(node.m_nFlags114 & F114_EDGE_MASK) && KingDistance(s, bk) == 1 &&
+                                       !BlackKingHasFlightSquare(node));
                 if (screened) {
                     if (!IsCoveredByBlockedFigure(node, s, L.blocked)) break;
                     // The guarded-rook list holds 23 squares; further rooks are not kept.
                     if (sd.m_aGuardedRookSquare.Count() < 23) sd.m_aGuardedRookSquare.Add(uint8_t(s));
                 }
             }
-            if (L.blocked[s] || (!L.rookMatters[s] && Material(node, false) > Material(node, true) * 3 / 2)) L.List(s);
+            if (L.blocked[s] || (!L.rookMatters[s] && Material(node, false) > Material(node, true) * 3 / 2))
+                L.List(s);
             break;
         }
         default: { // bishop or knight
             if (!L.blocked[s]) break;
             if (second) {
-                if (!L.activeQueens && kingHasFlight && Material(node, true) <= Material(node, false)) L.List(s);
+                if (!L.activeQueens && kingHasFlight && Material(node, true) <= Material(node, false))
+                    L.List(s);
                 break;
             }
             const int activeMinors = L.activeBishops + L.activeKnights;
@@ -485,7 +492,8 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
         CollectExtraBlockedFigures(node, out, uint8_t(L.count));
     }
     const int whiteOfficers = c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
-    if (L.count > 5 && L.count == blackOfficers && whiteOfficers >= 4 && CanBlackOfficerMoveAfterPass(node) == 0)
+    if (L.count > 5 && L.count == blackOfficers && whiteOfficers >= 4 &&
+        CanBlackOfficerMoveAfterPass(node) == 0)
         L.count = ReleaseFarthestBlockedKnight(node, out, uint8_t(L.count));
     return uint8_t(L.count);
 }
@@ -521,7 +529,8 @@ bool HasSafeBlackPawnNearKing(TChessboard& node) {
         const int d = KingDistance(s, bk);
         if (d == 1) return true;
         if (d == 2 && RankOf(s) <= 1 &&
-            (IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) || !IsAttackedByWhite(node, FileOf(s), RankOf(s))))
+            (IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) ||
+             !IsAttackedByWhite(node, FileOf(s), RankOf(s))))
             return true;
     }
     return false;

@@ -17,8 +17,8 @@
 #include "chess/predicates/next_record_probes.h"
 #include "chess/predicates/pass_helpers.h"
 #include "chess/predicates/remote_king_pattern.h"
-#include "chess/predicates/short_search_register.h"
 #include "chess/predicates/search_predicates_interim.h"
+#include "chess/predicates/short_search_register.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/captures.h"
 #include "chess/queries/reach_tests.h"
@@ -92,13 +92,14 @@ bool IsLineOpen(const TChessboard& b, int a, int c) {
 template <TAnalyserInstance I> struct TTraits {
     static constexpr bool kSweeping =
         I == TAnalyserInstance::SweepingRookSingle || I == TAnalyserInstance::SweepingRookList;
-    static constexpr bool kList = I == TAnalyserInstance::SweepingRookList || I == TAnalyserInstance::PlainList;
+    static constexpr bool kList =
+        I == TAnalyserInstance::SweepingRookList || I == TAnalyserInstance::PlainList;
     static constexpr bool kRoot = I == TAnalyserInstance::Root;
     // The instance that the rerun after a quick run with two survivors calls.
-    static constexpr TAnalyserInstance kRerun = I == TAnalyserInstance::SweepingRookList
-                                                    ? TAnalyserInstance::SweepingRookSingle
-                                                : I == TAnalyserInstance::PlainList ? TAnalyserInstance::PlainSingle
-                                                                                    : I;
+    static constexpr TAnalyserInstance kRerun =
+        I == TAnalyserInstance::SweepingRookList ? TAnalyserInstance::SweepingRookSingle
+        : I == TAnalyserInstance::PlainList      ? TAnalyserInstance::PlainSingle
+                                                 : I;
 
     static bool CheckingMate(TChessboard& p) {
         return kSweeping ? GenerateWhiteMovesAgainstBlackKing2(p) : GenerateWhiteMovesAgainstBlackKing(p);
@@ -252,7 +253,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         const int f = FileOf(to), r = RankOf(to) + 1, front = to + 8;
         if (!IsSquareSafeFromBlack(N1, to)) return false;
         if (IsSquareAttackedByBlack2Without(N1, f, r, to)) return false;
-        if (KingDistance(front, N1.BlackKingSquare()) == 1 && !IsAttackedByWhiteWithout(N1, f, r, to)) return false;
+        if (KingDistance(front, N1.BlackKingSquare()) == 1 && !IsAttackedByWhiteWithout(N1, f, r, to))
+            return false;
         TLiftedPiece pawn(N1, to);
         return IsLineOpen(N1, front, N1.BlackKingSquare());
     };
@@ -261,8 +263,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         d = uint16_t(std::min(int(N1.m_nPlies) - 1, 7));
     } else if (N1.m_aPieceCounts[CNT_WQ] >= 4 && moveCaptured && (captured == BR || captured == BQ)) {
         d = uint16_t(std::min(int(N1.m_nPlies) - 1, 7));
-    } else if (moveCaptured && IsBlackPiece(captured) && captured > BP && kingDistance == 2 && whiteOfficers <= 2 &&
-               sd.m_aExtraUnblockSquares.m_nCount != 0 && IsExtraListedFigure(N, to) &&
+    } else if (moveCaptured && IsBlackPiece(captured) && captured > BP && kingDistance == 2 &&
+               whiteOfficers <= 2 && sd.m_aExtraUnblockSquares.m_nCount != 0 && IsExtraListedFigure(N, to) &&
                IsSquareSafeFromBlack(N1, to)) {
         d = 7;
     } else if (quick) {
@@ -372,7 +374,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             if (P.m_nPlies == 0) {
                 refuted = false;
             } else {
-                const bool first = (e == 1 && checkingFirst) || doubleStep ? T::CheckingMate(P) : T::MateInOne(P);
+                const bool first =
+                    (e == 1 && checkingFirst) || doubleStep ? T::CheckingMate(P) : T::MateInOne(P);
                 if (e == 1 || first) {
                     refuted = first;
                 } else if (e == 3 || P.m_nPlies <= 3) {
@@ -406,7 +409,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                 const TMove mate = sd.m_MatingMove;
                 const int bk = P.BlackKingSquare();
                 if (mate.from < 8 && P.m_aBoard[mate.from] == WR && FileOf(mate.from) != FileOf(bk) &&
-                    RankOf(mate.from) != RankOf(bk) && mate.to >= 8 && mate.to < 64 && P.m_aBoard[mate.to] == EMPTY)
+                    RankOf(mate.from) != RankOf(bk) && mate.to >= 8 && mate.to < 64 &&
+                    P.m_aBoard[mate.to] == EMPTY)
                     ++R.m_nRookSweepMates;
             }
             continue;
@@ -422,7 +426,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         }
         if (r.Kind()) {
             ++R.m_nPromotionReplies;
-            if (!IsAttackedByWhite(P, FileOf(t), RankOf(t)) || IsSquareAttackedByBlack(P, FileOf(t), RankOf(t)))
+            if (!IsAttackedByWhite(P, FileOf(t), RankOf(t)) ||
+                IsSquareAttackedByBlack(P, FileOf(t), RankOf(t)))
                 ++R.m_nSafePromotionDefences;
         }
         survivors[n++] = uint8_t(i);
@@ -443,7 +448,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         const uint8_t mover = P.m_aBoard[t];
         if (mover == BP) {
             ++R.m_nPawnReplies;
-            if ((N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && IsSquareCoveredByFigure(N, f)) ++R.m_nFigurePawnDefences;
+            if ((N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && IsSquareCoveredByFigure(N, f))
+                ++R.m_nFigurePawnDefences;
         } else if (mover == BK) {
             ++R.m_nKingDefences;
             if (IsEdgeSquare(t) && !IsCornerSquare(f)) ++R.m_nKingRepliesOffEdge;
@@ -461,9 +467,9 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                 }
             }
             if (T::kList || R.m_nScore == 0) {
-                if (captureValue > 1 ||
-                    (!CanWhitePawnCaptureOnSquare(P, FileOf(t), RankOf(t)) &&
-                     (!IsAttackedByWhite(P, FileOf(t), RankOf(t)) || IsSquareAttackedByBlack(P, FileOf(t), RankOf(t)))))
+                if (captureValue > 1 || (!CanWhitePawnCaptureOnSquare(P, FileOf(t), RankOf(t)) &&
+                                         (!IsAttackedByWhite(P, FileOf(t), RankOf(t)) ||
+                                          IsSquareAttackedByBlack(P, FileOf(t), RankOf(t)))))
                     ++R.m_nScore;
             }
         }
@@ -477,8 +483,9 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         }
         {
             const int q = N1.m_chBlackCheck;
-            if (q >= 0 && q < 64 && N1.m_aBoard[q] == WQ && fewOfficers && !R.m_bQueenCheckParried && t != q &&
-                P.m_aBoard[t] != BQ && PieceAttacksSquare(P, t, q) && IsSquareSafeFromBlack(N1, q)) {
+            if (q >= 0 && q < 64 && N1.m_aBoard[q] == WQ && fewOfficers && !R.m_bQueenCheckParried &&
+                t != q && P.m_aBoard[t] != BQ && PieceAttacksSquare(P, t, q) &&
+                IsSquareSafeFromBlack(N1, q)) {
                 uint8_t taker;
                 uint8_t attackers[32];
                 bool covered = FindBlackCapturer(P, FileOf(t), RankOf(t), taker) != 0;
@@ -493,7 +500,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             R.m_bCheckDefence = 1;
             if (mover != BP) {
                 R.m_bPieceCheckDefence = 1;
-                if (trackCheckKind && !R.m_bCheckKindDefence && !GetLastMoveCheckKind(P)) R.m_bCheckKindDefence = 1;
+                if (trackCheckKind && !R.m_bCheckKindDefence && !GetLastMoveCheckKind(P))
+                    R.m_bCheckKindDefence = 1;
             }
         }
         {
@@ -505,7 +513,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             if (s >= 0 && s < 64 && s != m.from) {
                 if (t == s) {
                     R.m_bMarkedPawnTaken = 1;
-                } else if (!R.m_bMarkedPawnStopped && mover == BK && s + 8 < 64 && KingDistance(t, s + 8) <= 1 &&
+                } else if (!R.m_bMarkedPawnStopped && mover == BK && s + 8 < 64 &&
+                           KingDistance(t, s + 8) <= 1 &&
                            !IsAttackedByWhite(P, FileOf(s + 8), RankOf(s + 8))) {
                     if (s < 48) {
                         R.m_bMarkedPawnStopped = 1;
@@ -543,7 +552,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             N1.m_aBoard[t] != WK) {
             materialStepRan = true;
             if (!(m.Kind() && CanWhitePawnCaptureOnSquare(N1, FileOf(t), RankOf(t)))) {
-                if (!IsEdgeSquare(t) || N.m_aBoard[s.from] != BK || !GetLossAfterKingCapture(N1, FileOf(t), RankOf(t)))
+                if (!IsEdgeSquare(t) || N.m_aBoard[s.from] != BK ||
+                    !GetLossAfterKingCapture(N1, FileOf(t), RankOf(t)))
                     R.m_bLosesMaterial = 1;
             }
         }
@@ -583,23 +593,28 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         }
         if (crowd > 1) {
             TMove pair[2] = {replies[survivors[0]], replies[survivors[1]]};
-            const auto takesFigure = [&](const TMove& s) { return N1.m_aBoard[s.to] > 0x43 && IsWhitePiece(N1.m_aBoard[s.to]); };
+            const auto takesFigure = [&](const TMove& s) {
+                return N1.m_aBoard[s.to] > 0x43 && IsWhitePiece(N1.m_aBoard[s.to]);
+            };
             if (takesFigure(pair[0]) || takesFigure(pair[1])) {
-                const int free = whiteOfficers - int(CountBlockedWhitePieces(N)) - int(HasBlackPawnPairOnSecondRank(N));
+                const int free =
+                    whiteOfficers - int(CountBlockedWhitePieces(N)) - int(HasBlackPawnPairOnSecondRank(N));
                 if (free <= 2) {
                     for (int k = 0; k < 2; ++k) {
                         const TMove s = pair[k];
                         if (!takesFigure(s)) continue;
                         TChessboard* p;
-                        if (Replay(N1, s, p) != 1 || !FindForcedMateLevel(*p, N.m_nPlies < 30 ? 6 : 8)) continue;
-                        if (atRoot && problem) problem->AddPreloadPosition(p->m_aBoard, N.m_nPlies < 30 ? 11 : 15);
+                        if (Replay(N1, s, p) != 1 || !FindForcedMateLevel(*p, N.m_nPlies < 30 ? 6 : 8))
+                            continue;
+                        if (atRoot && problem)
+                            problem->AddPreloadPosition(p->m_aBoard, N.m_nPlies < 30 ? 11 : 15);
                         --n;
                         if (n == 1 && IsSameMove(R.m_LastDefence, s)) R.m_LastDefence = pair[1 - k];
                         if (R.m_nCaptureDefences) --R.m_nCaptureDefences;
                         if (p->m_aBoard[s.to] == BP) {
                             if (R.m_nPawnReplies) --R.m_nPawnReplies;
-                            if ((N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && IsSquareCoveredByFigure(N, s.from) &&
-                                R.m_nFigurePawnDefences)
+                            if ((N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) &&
+                                IsSquareCoveredByFigure(N, s.from) && R.m_nFigurePawnDefences)
                                 --R.m_nFigurePawnDefences;
                         }
                         if (p->m_aBoard[s.to] == BK) {
@@ -661,12 +676,13 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
     return result;
 }
 
-template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookSingle>(TChessboard*, MoveAnalysis&, bool, bool,
-                                                                              bool, bool);
-template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(TChessboard*, MoveAnalysis&, bool, bool, bool,
-                                                                       bool);
-template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(TChessboard*, MoveAnalysis&, bool, bool,
-                                                                            bool, bool);
-template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainList>(TChessboard*, MoveAnalysis&, bool, bool, bool,
-                                                                     bool);
-template int16_t AnalyseCandidateMove<TAnalyserInstance::Root>(TChessboard*, MoveAnalysis&, bool, bool, bool, bool);
+template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookSingle>(TChessboard*, MoveAnalysis&,
+                                                                             bool, bool, bool, bool);
+template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(TChessboard*, MoveAnalysis&, bool, bool,
+                                                                      bool, bool);
+template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(TChessboard*, MoveAnalysis&, bool,
+                                                                           bool, bool, bool);
+template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainList>(TChessboard*, MoveAnalysis&, bool, bool,
+                                                                    bool, bool);
+template int16_t AnalyseCandidateMove<TAnalyserInstance::Root>(TChessboard*, MoveAnalysis&, bool, bool, bool,
+                                                               bool);

@@ -23,6 +23,7 @@
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/analysers/covering_finders.h"
 #include "search/analysers/quick_mate.h"
+#include "search/analysers/reply_mate_tests.h"
 
 namespace {
 
@@ -111,14 +112,16 @@ bool HasUnanswerableCheck(TChessboard& node) {
             if (!(df == 0 || dr == 0 || df == dr || df == -dr)) continue;
             const int sf = board_geometry::Sign(df), sr = board_geometry::Sign(dr);
             bool clear = true;
-            for (int x = FileOf(wk) + sf, y = RankOf(wk) + sr; x != FileOf(bk) || y != RankOf(bk); x += sf, y += sr)
+            for (int x = FileOf(wk) + sf, y = RankOf(wk) + sr; x != FileOf(bk) || y != RankOf(bk);
+                 x += sf, y += sr)
                 if (node.At(x, y)) clear = false;
             if (!clear || IsMoveOnLine(m, sf, sr)) continue;
             const int behind = board_geometry::FirstPieceOnRay(node.m_aBoard, wk, -sf, -sr);
             if (behind < 0) continue;
             const uint8_t code = node.m_aBoard[behind];
             const bool straight = sf == 0 || sr == 0;
-            if (!(straight ? IsWhiteRookOrQueen(code) : IsWhiteBishopOrQueen(code)) || !IsWhitePiece(code)) continue;
+            if (!(straight ? IsWhiteRookOrQueen(code) : IsWhiteBishopOrQueen(code)) || !IsWhitePiece(code))
+                continue;
         }
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = m;
@@ -354,19 +357,7 @@ bool AreAllRepliesMatedShortly(TChessboard& node) {
         ++legal;
         if (made < 0 || child.m_nPlies == 0) return false;
         if (IsMateInOne(child)) continue;
-        if (child.m_nPlies > 1) {
-            bool mate;
-            if (child.m_nPlies > 3) {
-                TChessboard& copy = *NextStackRecord(child);
-                copy = child;
-                copy.m_pPrev = child.m_pPrev;
-                copy.m_nPlies = 3;
-                mate = FindMateInTwoCached(copy) != 0;
-            } else {
-                mate = FindMateInTwoCached(child) != 0;
-            }
-            if (mate || FindQuickMate(child)) continue;
-        }
+        if (child.m_nPlies > 1 && (IsMatedWithinTwoMoves(child) || FindQuickMate(child))) continue;
         return false;
     }
     return legal || node.m_chBlackCheck != -1;

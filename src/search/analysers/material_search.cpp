@@ -51,7 +51,8 @@ template <class Next> bool BlackPly(TChessboard& node, int8_t cornerLimit, bool 
     int made = 0;
     for (int i = 0; i < count; ++i) {
         const TMove m = moves[i];
-        if (cornerRules && cornerLimit >= 2 && m.from == bk && !m.IsNull() && NearerEdge(m.to) <= cornerLimit - 2)
+        if (cornerRules && cornerLimit >= 2 && m.from == bk && !m.IsNull() &&
+            NearerEdge(m.to) <= cornerLimit - 2)
             continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = m;
@@ -87,8 +88,8 @@ bool WhitePly(TChessboard& node, int depth, int16_t threshold, int16_t balance, 
             if (BlackPly(child, cornerLimit, true, answer)) return true;
         } else if (cornerLimit >= 2) {
             const int bk = child.BlackKingSquare();
-            if (kEdgeDistance[FileOf(bk)] < cornerLimit && kEdgeDistance[RankOf(bk)] < cornerLimit && g >= 0 &&
-                IsBlackPieceLostAfterEveryReply(child))
+            if (kEdgeDistance[FileOf(bk)] < cornerLimit && kEdgeDistance[RankOf(bk)] < cornerLimit &&
+                g >= 0 && IsBlackPieceLostAfterEveryReply(child))
                 return true;
         }
     }
@@ -127,7 +128,8 @@ int FindWinning(TChessboard& node, int depth, int16_t threshold, int16_t balance
 
 } // namespace
 
-bool CanWhiteWinMaterial(TChessboard& node, int depth, int16_t threshold, int16_t balance, int8_t cornerLimit) {
+bool CanWhiteWinMaterial(TChessboard& node, int depth, int16_t threshold, int16_t balance,
+                         int8_t cornerLimit) {
     if (depth & 1) return WhitePly<false>(node, depth, threshold, balance, cornerLimit);
     return BlackPly(node, cornerLimit, true, [&](TChessboard& child, const TMove& reply) {
         const int16_t b = int16_t(balance - CaptureDebit(node, reply, true) - PromotionDebit(reply));
@@ -233,7 +235,8 @@ bool IsBlackPieceLostAfterEveryReply(TChessboard& node) {
         const int8_t result = MakeBlackMove(child, played, 0);
         if (result == 0) continue;
         if (result < 0) return false;
-        if ((taken && !m.IsNull()) || !HasBlackOfficer(child) || !HasSafeWhiteCaptureOfPiece(child)) return false;
+        if ((taken && !m.IsNull()) || !HasBlackOfficer(child) || !HasSafeWhiteCaptureOfPiece(child))
+            return false;
     }
     return true;
 }

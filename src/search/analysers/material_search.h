@@ -14,7 +14,8 @@
 // a corner limit of 2 or more drops black king moves towards the corner and
 // lets a cornered king's lost piece count at the last ply. A white promotion
 // credits value - 3; Black taking a pawn on the seventh rank debits 3.
-bool CanWhiteWinMaterial(TChessboard& node, int depth, int16_t threshold, int16_t balance, int8_t cornerLimit);
+bool CanWhiteWinMaterial(TChessboard& node, int depth, int16_t threshold, int16_t balance,
+                         int8_t cornerLimit);
 // The same, but a White move succeeds at once only when it gains at least 2
 // itself; the plies after such a move are searched by CanWhiteWinMaterial.
 bool CanWhiteWinMaterialWithGainingMove(TChessboard& node, int depth, int16_t threshold, int16_t balance,

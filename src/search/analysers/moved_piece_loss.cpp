@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/queries/board_tests_en_passant.h"
@@ -59,7 +60,8 @@ bool IsRookSwing(TChessboard& P, TChessboard& C, int to) {
     const int x = FileOf(pawn);
     while (y >= 0 && P.At(x, y) == EMPTY)
         --y;
-    if (y < 0 || !IsWhiteRookOrQueen(P.At(x, y)) || !IsWhitePiece(P.At(x, y)) || x == FileOf(bk)) return false;
+    if (y < 0 || !IsWhiteRookOrQueen(P.At(x, y)) || !IsWhitePiece(P.At(x, y)) || x == FileOf(bk))
+        return false;
     const int step = FileOf(bk) > x ? 1 : -1;
     for (int f = x + step; f != FileOf(bk); f += step)
         if (P.At(f, 6) != EMPTY) return false;
@@ -86,10 +88,11 @@ uint8_t ListBlackMovesToSquare(const TChessboard& N, int a, TMove* out) {
     const uint8_t* c = N.m_aPieceCounts;
     constexpr int diagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     constexpr int straights[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    const auto scan = [&](const int (*dirs)[2], uint8_t mask) {
+    const auto scan = [&](const int(*dirs)[2], uint8_t mask) {
         for (int k = 0; k < 4; ++k) {
             const int s = board_geometry::FirstPieceOnRay(N.m_aBoard, a, dirs[k][0], dirs[k][1]);
-            if (s >= 0 && (N.m_aBoard[s] & mask) == mask && IsBlackPiece(N.m_aBoard[s]) && N.m_aBoard[s] != BK)
+            if (s >= 0 && (N.m_aBoard[s] & mask) == mask && IsBlackPiece(N.m_aBoard[s]) &&
+                N.m_aBoard[s] != BK)
                 out[n++] = MakeMove4(s, a);
         }
     };
@@ -99,7 +102,8 @@ uint8_t ListBlackMovesToSquare(const TChessboard& N, int a, TMove* out) {
         const uint8_t target = N.m_aBoard[a];
         if (target == EMPTY) {
             if (N.m_aBoard[a + 8] == BP) out[n++] = MakeMove4(a + 8, a);
-            if (ar == 4 && N.m_aBoard[a + 8] == EMPTY && N.m_aBoard[a + 16] == BP) out[n++] = MakeMove4(a + 16, a);
+            if (ar == 4 && N.m_aBoard[a + 8] == EMPTY && N.m_aBoard[a + 16] == BP)
+                out[n++] = MakeMove4(a + 16, a);
             const TMove last = N.m_LastMove;
             if (ar == 2 && last.to == a + 8 && last.from == a - 8 && N.m_aBoard[a + 8] == WP) {
                 for (int dx = -1; dx <= 1; dx += 2) {
@@ -169,16 +173,10 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
     if (mobileOfficers(N) >= 2) return false;
     TMove moves[64];
     const uint8_t n = ListBlackMovesToSquare(N, a, moves);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard& B = ChildOnNextRecord(N);
-        TMove m = moves[i];
-        const int8_t made = MakeBlackMove(B, m, 0);
-        if (made == 0) continue;
-        if (made < 0) return false;
+    return EveryMadeBlackMove(N, moves, n, [&](TChessboard& B, const TMove&) {
         TMove recaptures[64];
         const uint8_t k = ListWhiteRecapturesOnSquare(B, a, recaptures);
-        bool answered = false;
-        for (uint8_t j = 0; j < k && !answered; ++j) {
+        for (uint8_t j = 0; j < k; ++j) {
             TChessboard& W = ChildOnNextRecord(B);
             TMove w = recaptures[j];
             if (!MakeWhiteMove(W, w)) continue;
@@ -194,7 +192,8 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
                 if (safe && W.m_aBoard[t] == WP && tr == 3 && w.from == t - 16) {
                     for (int dx = -1; dx <= 1 && safe; dx += 2) {
                         const int x = tf + dx;
-                        if (OnBoard(x, 3) && W.At(x, 3) == BP && !TestBlackMovePin(W, MakeMove4(3 * 8 + x, t - 8)))
+                        if (OnBoard(x, 3) && W.At(x, 3) == BP &&
+                            !TestBlackMovePin(W, MakeMove4(3 * 8 + x, t - 8)))
                             safe = false;
                     }
                 }
@@ -202,25 +201,17 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
                 TLiftedPiece king(W, W.BlackKingSquare());
                 safe = IsSquareAttackedByWhite(W, tf, tr) != 0;
             }
-            if (!safe || CountWhiteGuardsAroundBlackKing(W) < 3 || mobileOfficers(W) > 0) continue;
-            answered = true;
+            if (safe && CountWhiteGuardsAroundBlackKing(W) >= 3 && mobileOfficers(W) == 0) return true;
         }
-        if (!answered) return false;
-    }
-    return true;
+        return false;
+    });
 }
 
 bool AreCapturesMetByKingLines(TChessboard& N, int a) {
     TMove moves[64];
     const uint8_t n = ListBlackMovesToSquare(N, a, moves);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard& B = ChildOnNextRecord(N);
-        TMove m = moves[i];
-        const int8_t made = MakeBlackMove(B, m, 0);
-        if (made == 0) continue;
-        if (made < 0 || !TestWhiteKingMoveLines(B, 255, 0)) return false;
-    }
-    return true;
+    return EveryMadeBlackMove(N, moves, n,
+                              [](TChessboard& B, const TMove&) { return TestWhiteKingMoveLines(B, 255, 0); });
 }
 
 void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& moveRecord, TChessboard& C) {
@@ -241,8 +232,8 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
             const int K = list[0] & 63;
             const int kf = FileOf(K), kr = RankOf(K);
             const bool newlyAttacked = !IsAttackedByWhite(P, kf, kr) && IsAttackedByWhite(C, kf, kr);
-            if (KingDistance(K, bk) <= 3 && newlyAttacked && Material(C, true) >= 20 && Material(C, false) >= 20 &&
-                Officers(C, false) > 0) {
+            if (KingDistance(K, bk) <= 3 && newlyAttacked && Material(C, true) >= 20 &&
+                Material(C, false) >= 20 && Officers(C, false) > 0) {
                 int near = 0;
                 for (int s = 0; s < 64; ++s)
                     if (IsBlackOfficer(C.m_aBoard[s]) && Abs(FileOf(s) - FileOf(bk)) <= 3 &&
@@ -289,7 +280,8 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
                     if (IsAttackedByWhite(P, x, y)) attacked = true;
                 }
             if (attacked) {
-                if (!R.m_bSkipKingLineTest && d == 1 && CountWhiteAttackersOfKingZone(C, false) >= 5) next = kKingLine;
+                if (!R.m_bSkipKingLineTest && d == 1 && CountWhiteAttackersOfKingZone(C, false) >= 5)
+                    next = kKingLine;
             } else {
                 if (RankOf(to) == 1 && !IsBlackPawnRunFree(P, FileOf(to), RankOf(to))) {
                     int x = FileOf(to) - 1;
@@ -301,7 +293,8 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
         }
         if (next == kKingLine) {
             if (AreCapturesMetByKingLines(*R.m_pChild, capture)) SetDecoy(R);
-        } else if (next == kRecapture && R.m_bLosesMaterial && DoesRecaptureKeepBlackTied(*R.m_pChild, capture)) {
+        } else if (next == kRecapture && R.m_bLosesMaterial &&
+                   DoesRecaptureKeepBlackTied(*R.m_pChild, capture)) {
             SetDecoy(R);
         }
         return;

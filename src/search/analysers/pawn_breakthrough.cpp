@@ -64,8 +64,8 @@ bool SixthRankBreaksThrough(TChessboard& g) {
             const bool legal = PawnMoveIsLegal(g, f, 5, f, 6);
             TLiftedPiece pawn(g, p);
             uint8_t a7, a8;
-            if (legal && IsAttackedByWhite(g, f, 6) && IsAttackedByWhite(g, f, 7) && !FindBlackAttacker(g, f, 6, a7) &&
-                !FindBlackAttacker(g, f, 7, a8))
+            if (legal && IsAttackedByWhite(g, f, 6) && IsAttackedByWhite(g, f, 7) &&
+                !FindBlackAttacker(g, f, 6, a7) && !FindBlackAttacker(g, f, 7, a8))
                 return true;
             continue;
         }
@@ -80,7 +80,8 @@ bool SixthRankBreaksThrough(TChessboard& g) {
             TChessboard& w = ChildOnNextRecord(g);
             TMove move = MakeMove4(p, 6 * 8 + x);
             if (!MakeWhiteMove(w, move)) continue;
-            if (!IsSquareAttackedByBlack(w, x, 7) && !CanOtherBlackPieceCoverSquare(w, x, 7) && !BlackHasCheckingMove(w))
+            if (!IsSquareAttackedByBlack(w, x, 7) && !CanOtherBlackPieceCoverSquare(w, x, 7) &&
+                !BlackHasCheckingMove(w))
                 return true;
         }
     }

@@ -29,12 +29,14 @@ enum class TKnown : uint8_t { Mate, Escape, Undecided };
 TKnown AskTemporaryRegister(TChessboard& child, uint16_t n) {
     const TSearchData& sd = *child.m_pSearchData;
     if (!child.m_pProblem || child.m_nRootPlies <= 9) return TKnown::Undecided;
-    if (child.m_nPlies < 3 && !(sd.m_nQuickerMateNesting && sd.m_shAdditionalMoves > 0)) return TKnown::Undecided;
+    if (child.m_nPlies < 3 && !(sd.m_nQuickerMateNesting && sd.m_shAdditionalMoves > 0))
+        return TKnown::Undecided;
     if (!IsRegisterSafeNode(child)) return TKnown::Undecided;
     uint8_t answer;
     {
         TOneColourMarker marker(child);
-        answer = child.m_pProblem->m_TempRegister.Find(n, child.m_aBoard, child.m_nHeuristics, child.m_nSubproblemKey);
+        answer = child.m_pProblem->m_TempRegister.Find(n, child.m_aBoard, child.m_nHeuristics,
+                                                       child.m_nSubproblemKey);
     }
     if (answer == REG_MATE) return TKnown::Mate;
     if (answer == 254 || answer == 253) return TKnown::Undecided;
@@ -60,6 +62,16 @@ TKnown AskGlobalRegister(TChessboard& child, uint16_t n) {
 
 } // namespace
 
+bool IsMatedWithinTwoMoves(TChessboard& node) {
+    if (node.m_nPlies == 1) return IsMateInOne(node) != 0;
+    if (node.m_nPlies <= 3) return FindMateInTwoCached(node) != 0;
+    TChessboard& copy = *NextStackRecord(node);
+    copy = node;
+    copy.m_pPrev = node.m_pPrev;
+    copy.m_nPlies = 3;
+    return FindMateInTwoCached(copy) != 0;
+}
+
 bool AllBlackRepliesMatedShort(TChessboard& node) {
     TMove replies[256];
     const int count = GenerateBlackReplies(node, replies);
@@ -71,19 +83,7 @@ bool AllBlackRepliesMatedShort(TChessboard& node) {
         if (made == 0) continue;
         if (made < 0 || child.m_nPlies == 0) return false;
         anyLegal = true;
-        bool mate;
-        if (child.m_nPlies == 1) {
-            mate = IsMateInOne(child) != 0;
-        } else if (child.m_nPlies <= 3) {
-            mate = FindMateInTwoCached(child) != 0;
-        } else {
-            TChessboard& copy = *NextStackRecord(child);
-            copy = child;
-            copy.m_pPrev = child.m_pPrev;
-            copy.m_nPlies = 3;
-            mate = FindMateInTwoCached(copy) != 0;
-        }
-        if (!mate) return false;
+        if (!IsMatedWithinTwoMoves(child)) return false;
     }
     return anyLegal || node.m_chBlackCheck != -1;
 }

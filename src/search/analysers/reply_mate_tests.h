@@ -5,6 +5,9 @@
 
 #include "chess/board/board.h"
 
+// White (to move) mates within two moves: the mate in one with one ply left,
+// else the mate in two, on a copy cut to three plies when more are left.
+bool IsMatedWithinTwoMoves(TChessboard& node);
 // Every legal reply is mated within two White moves (mate in one, or mate in
 // two with the plies cut to 3); with no legal reply, true exactly in check. A
 // reply after which White can no longer win on material makes it false.

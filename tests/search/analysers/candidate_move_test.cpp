@@ -45,13 +45,15 @@ TEST_F(CandidateMove, MateStalemateAndRefusedMove) {
     Root(root, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", 5, 9);
     MoveAnalysis mate;
     InitMoveAnalysis(mate, Mv("f7", "g7"), 0, -1, 0);
-    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, mate, false, false, false, true), 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, mate, false, false, false, true),
+              0);
     EXPECT_EQ(mate.m_bMate, 1);
     EXPECT_EQ(mate.m_bGivesCheck, 1);
 
     MoveAnalysis stalemate;
     InitMoveAnalysis(stalemate, Mv("g6", "h6"), 0, -1, 0);
-    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainList>(&root, stalemate, false, false, false, true), 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainList>(&root, stalemate, false, false, false, true),
+              0);
     EXPECT_EQ(stalemate.m_bMate, 0);
     EXPECT_EQ(stalemate.m_bGivesCheck, 0);
 
@@ -70,7 +72,8 @@ TEST_F(CandidateMove, ReplyLeavingWhiteNoWinEndsTheAnalysis) {
     Root(root, "k7/p7/8/8/8/8/8/1R5K w - - 0 1", 5, 9);
     MoveAnalysis record;
     InitMoveAnalysis(record, Mv("b1", "b8"), 0, -1, 0);
-    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, record, false, false, false, true), 96);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, record, false, false, false, true),
+              96);
     EXPECT_EQ(record.m_bNoWin, 1);
     EXPECT_EQ(record.m_nReplies, 1);
 }
@@ -97,8 +100,10 @@ TEST_F(CandidateMove, QuickRunWithTwoSurvivorsEqualsTheFullRun) {
             f = AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&b, full, false, true, false, true);
             break;
         case TAnalyserInstance::SweepingRookList:
-            q = AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(&a, quick, true, false, false, true);
-            f = AnalyseCandidateMove<TAnalyserInstance::SweepingRookSingle>(&b, full, false, false, false, true);
+            q = AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(&a, quick, true, false, false,
+                                                                          true);
+            f = AnalyseCandidateMove<TAnalyserInstance::SweepingRookSingle>(&b, full, false, false, false,
+                                                                            true);
             break;
         default:
             q = AnalyseCandidateMove<TAnalyserInstance::Root>(&a, quick, true, true, false, false);

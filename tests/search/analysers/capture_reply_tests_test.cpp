@@ -58,7 +58,7 @@ TEST(SafeWinningCapture, OnlyLegalCapturesCountInCheck) {
     EXPECT_FALSE(HasSafeWhiteWinningCapture(doubleCheck));
 }
 
-TEST(CaptureTests, ListedSquaresAndHangingPieces) {
+TEST(CaptureReplyTests, ListedSquaresAndHangingPieces) {
     TStandaloneBoard node;
     SetRootFromFEN(node, "7k/8/8/8/n7/8/1P6/R3K3 w - - 0 1", 9);
     SquareList23 empty{};
