@@ -8,6 +8,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/mobility_counts.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/king_zone_counts.h"
 #include "chess/queries/pass_mobility.h"

@@ -14,6 +14,7 @@
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
 #include "search/analysers/preanalysis_services_interim.h"
+#include "search/probes/root_move_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/relaxation_services_interim.h"
 #include "search/heuristics/subproblem_key.h"

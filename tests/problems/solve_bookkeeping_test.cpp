@@ -126,6 +126,10 @@ TEST_F(SolveBookkeeping, ObservedPositionsRecordTheNodesSpent) {
     EXPECT_TRUE(m_Problem.m_mapAnalysedPositions.empty());
     m_Problem.RecordObservedPosition(board, 1, 2, 60);
     EXPECT_EQ(m_Problem.m_mapAnalysedPositions.at((uint64_t(2) << 32) | 1).at(BoardImage(board)), 40u);
+    m_Problem.m_nNodes2 = 170; // a second record of the same board replaces the first
+    m_Problem.RecordObservedPosition(board, 1, 2, 160);
+    EXPECT_EQ(m_Problem.m_mapAnalysedPositions.at((uint64_t(2) << 32) | 1).at(BoardImage(board)), 10u);
+    EXPECT_EQ(m_Problem.m_mapAnalysedPositions.size(), 1u);
     m_Problem.ClearObservedPositions();
     EXPECT_TRUE(m_Problem.m_mapAnalysedPositions.empty());
 }

@@ -99,3 +99,15 @@ uint8_t IsBishopLineFromSquare(const TChessboard& board, int file, int rank, int
 uint8_t IsWhiteRookLineFromSquare(const TChessboard& board, int file, int rank, int fileStep, int rankStep);
 // ... a white bishop or queen.
 uint8_t IsWhiteBishopLineFromSquare(const TChessboard& board, int file, int rank, int fileStep, int rankStep);
+
+// `target` lies on the line through the pinned piece on `square` and its own
+// king (on either side of the piece), so a capture there keeps the pin line.
+inline bool CanPinnedPieceCaptureAlongLine(const TChessboard& b, int square, int target) {
+    const int king = IsWhitePiece(b.m_aBoard[square]) ? b.WhiteKingSquare() : b.BlackKingSquare();
+    if (target == king || target == square) return false;
+    const int df = FileOf(square) - FileOf(king), dr = RankOf(square) - RankOf(king);
+    const int tf = FileOf(target) - FileOf(king), tr = RankOf(target) - RankOf(king);
+    if (df * tr != dr * tf) return false;
+    // On the same line through the king: the same direction from it.
+    return board_geometry::Sign(df) == board_geometry::Sign(tf) && board_geometry::Sign(dr) == board_geometry::Sign(tr);
+}

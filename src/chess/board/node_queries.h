@@ -16,3 +16,9 @@ int CountPlayedNodes();
 // The special-heuristics word shown for a node: inside a quicker-mate look-up,
 // that of the nearest ancestor of the same side to move outside it.
 uint32_t GetEffectiveHeuristics(const TChessboard& node);
+// Whether the node's last move gave check: 0 when the side to move is not in
+// check, 64 for a double check, 1 for a single check.
+inline uint8_t GetLastMoveCheckKind(const TChessboard& node) {
+    const int8_t check = node.WhiteToMove() ? node.m_chWhiteCheck : node.m_chBlackCheck;
+    return check == -1 ? 0 : check == 64 ? 64 : 1;
+}

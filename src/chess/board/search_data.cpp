@@ -238,6 +238,9 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bGeneralScoring = 0;
     s.m_chQueenHuntSquare = -1;
     s.m_bPromotedPieceTaken = 0;
+    s.m_nExtraMajorFigures = 0;
+    s.m_chMobileBlackPieceSquare = NO_SQUARE;
+    s.m_pfnPositionCallback = nullptr;
     s.m_nLostPieceSquare = NO_SQUARE;
     s.m_nAnalysisDepth = 0;
     s.m_nBlockedFigures = 0;
@@ -246,6 +249,9 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bRootFiguresFound = s.m_bFiguresSecondPass = 0;
     s.m_nInactiveQueens = s.m_nInactiveRooks = s.m_nInactiveBishops = s.m_nInactiveKnights = 0;
     s.m_nUnblockedFigures = s.m_nBlockedWhitePieces = s.m_bExtraFiguresPawnMove = 0;
+    s.m_nMovedFigure = 0;
+    s.m_nUnblockListLength = 0;
+    s.m_WatchedSquares.Clear();
 }
 
 void FreeSearchData(TChessboard& node) {

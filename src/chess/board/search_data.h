@@ -291,6 +291,11 @@ struct TSearchState {
     // moves, the count proposed); a refused request clears them.
     uint8_t m_aThreadRequest[4];
 
+    // Members of the special heuristics' predicates.
+    uint8_t m_nExtraMajorFigures;       // added to the count of listed black rooks and queens
+    uint8_t m_chMobileBlackPieceSquare; // the last black piece the mobility counts found able to move
+    // Asked for each position the material search reaches; swapped for one call at a time.
+    bool (*m_pfnPositionCallback)(TChessboard& node);
     // Members the White-move analysers keep here.
     uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
     uint16_t m_nAnalysisDepth;  // test depth of the last candidate-move analysis (9 for the nine-ply mode)
@@ -305,6 +310,11 @@ struct TSearchState {
     uint8_t m_nUnblockedFigures;    // black officers not found blocked at the root
     uint8_t m_nBlockedWhitePieces;  // white officers found blocked at the root
     uint8_t m_bExtraFiguresPawnMove; // the extra list exists and a black pawn can move
+
+    // Members the search-side position tests keep here.
+    uint8_t m_nMovedFigure;        // index of the watched black figure that Black's last move moved
+    uint8_t m_nUnblockListLength;  // entries of the fixed-figure list
+    SquareList23 m_WatchedSquares; // squares from which a Black reply ends the king-walk reply test
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

@@ -34,6 +34,11 @@ uint8_t GenerateBishopLineMoves(const TChessboard& board, int square, TMove* lis
 // Jumps in the order -17, +15, -10, +6, -15, +17, -6, +10.
 uint8_t GenerateKnightMoves(const TChessboard& board, int file, int rank, TMove* list);
 
+// The white pawn moves that end on the square, without legality test:
+// captures from square - 9 and square - 7 when it holds a black piece, the
+// push and the double step when it is empty; onto the eighth rank each as
+// four promotions, queen, knight, rook, bishop.
+uint8_t GenerateWhitePawnMovesToSquare(const TChessboard& board, TMove* list, int square);
 // Capture-only twins: the same order, only the moves onto black pieces.
 uint8_t WhiteKingCaptures(const TChessboard& board, int file, int rank, TMove* list);
 uint8_t GenerateWhitePawnCaptures(const TChessboard& board, int file, int rank, TMove* list);

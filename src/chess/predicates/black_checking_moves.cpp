@@ -6,6 +6,7 @@
 #include "chess/predicates/move_direction.h"
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/line_pin_tests.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;

@@ -69,26 +69,6 @@ bool CanPieceOnSquareMove(TChessboard& node, int file, int rank) {
     return IsWhitePiece(code) && TestWhitePieceStuck(node, file, rank) != 0;
 }
 
-bool IsUnstoppablePassedPawn(const TChessboard& node, int file, int rank) {
-    if (rank >= 7) return true;
-    const uint8_t* n = node.m_aPieceCounts;
-    if (n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]) return false;
-    const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
-    const int fileGap = board_geometry::Abs(bf - file);
-    if (7 - rank >= std::max(board_geometry::Abs(br - 7), fileGap) && fileGap < 2) return false;
-    for (int r = rank + 1; r <= 7; ++r) {
-        const uint8_t code = node.At(file, r);
-        if (IsBlackPiece(code) || code == WP) return false;
-        for (int f = file - 1; f <= file + 1; f += 2)
-            if (f >= 0 && f <= 7 && (node.At(f, r) & ~BLOCKED_PAWN_MARK) == BP) return false;
-    }
-    return true;
-}
-
-bool MoveKeepsPromotionGuard(TChessboard&, int, int) {
-    return true;
-}
-
 uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
     const int s = SquareOf(file, rank);
     const uint8_t code = node.m_aBoard[s];

@@ -14,19 +14,6 @@ uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int flag);
 // each kind replaces it.
 bool CanPieceOnSquareMove(TChessboard& node, int file, int rank);
 
-// interim: after the white piece on `from` takes on `to`, every black pawn on
-// its second rank that only that piece kept from promoting stays covered:
-// always true (no such pawn is looked for).
-bool MoveKeepsPromotionGuard(TChessboard& node, int from, int to);
-
-// Services of the mate-search core.
-// interim: the white pawn on (file, rank) cannot be stopped: Black has no
-// piece besides king and pawns, the black king is outside the pawn's square
-// (or two files or more from it), and no black man or white pawn stands ahead
-// on its file and no black pawn on the files beside it. The black bishop's
-// chase and the black king's region are not looked at.
-bool IsUnstoppablePassedPawn(const TChessboard& node, int file, int rank);
-
 // Services of the special heuristics and the position predicates.
 // interim: the white piece on the square can move: the king to a flight
 // square, another piece by one of its legal moves. The rule of the

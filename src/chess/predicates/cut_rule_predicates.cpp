@@ -95,23 +95,6 @@ bool IsMovedBlackPieceEnPrise(const TChessboard& node) {
     return IsMovedPieceEnPrise<false>(node);
 }
 
-bool HasSafeWhitePromotion(TChessboard& node) {
-    if (!node.m_aPieceCounts[CNT_WP]) return false;
-    const int bk = node.BlackKingSquare();
-    for (int s = 48; s < 56; ++s) {
-        if (node.m_aBoard[s] != WP) continue;
-        const int f = FileOf(s);
-        TLiftedPiece pawn(node, s);
-        auto safe = [&](int t) {
-            return KingDistance(t, bk) > 1 && !IsSquareAttackedByBlack2(node, FileOf(t), 7);
-        };
-        if (!node.m_aBoard[s + 8] && safe(s + 8)) return true;
-        if (f > 0 && IsBlackPiece(node.m_aBoard[s + 7]) && safe(s + 7)) return true;
-        if (f < 7 && IsBlackPiece(node.m_aBoard[s + 9]) && safe(s + 9)) return true;
-    }
-    return false;
-}
-
 bool MoveListContains(const uint8_t* list, const TMove& move) {
     if (!list) return false;
     const uint8_t count = list[1];

@@ -24,9 +24,6 @@ bool IsMovedWhitePieceEnPrise(const TChessboard& node);
 // king does not defend, and a lone white king as taker wins the piece only
 // when no black piece attacks the square.
 bool IsMovedBlackPieceEnPrise(const TChessboard& node);
-// A white pawn on the seventh rank can promote, or take on the eighth rank,
-// on a square Black neither holds with the king nor attacks.
-bool HasSafeWhitePromotion(TChessboard& node);
 // A move-list record holds the move (same from, to and promotion kind; marks
 // and score ignored). The record's second byte counts the moves, which follow
 // from its fifth byte on, four bytes each (the form of a solve slot).

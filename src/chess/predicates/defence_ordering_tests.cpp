@@ -6,6 +6,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "search/probes/reply_ordering_tests.h"
 #include "chess/predicates/step_stopping.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"

@@ -8,7 +8,7 @@
 #include "chess/queries/king_route_squares_interim.h"
 #include "platform/system.h"
 #include "problems/solving_control.h"
-#include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/sea_snake_squares.h"
 
 namespace {
 

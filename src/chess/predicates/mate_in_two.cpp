@@ -29,6 +29,8 @@ template <MateInTwoForm F> struct FormRules {
 
 constexpr int kListRoom = 248;
 
+} // namespace
+
 // The selective form's first moves: the checks; with the kings at most three
 // squares apart the king's steps to two squares from the black king; then the
 // captures of the black pieces that guard the black king's surroundings, those
@@ -49,16 +51,10 @@ int GenerateSelectiveFirstMoves(const TChessboard& b, TMove* list) {
     return n;
 }
 
-template <MateInTwoForm F> int GenerateFirstMoves(const TChessboard& b, TMove* list) {
-    if constexpr (F == MateInTwoForm::Checking) return GenerateWhiteChecks(b, list);
-    if constexpr (F == MateInTwoForm::Selective) return GenerateSelectiveFirstMoves(b, list);
-    return GenerateWhiteSearchMoves(b, list);
-}
-
 // A white check from `reply` (two plies or more left) after which Black has
 // at most two legal replies, each met by a mate in one (or none: mate). The
 // check is played in the reply's child slot.
-bool ContinuationRefutes(TChessboard& reply) {
+bool IsMetByCheckingContinuation(TChessboard& reply) {
     TMove checks[kListRoom];
     const int n = GenerateWhiteChecks(reply, checks);
     for (int i = 0; i < n; ++i) {
@@ -78,6 +74,14 @@ bool ContinuationRefutes(TChessboard& reply) {
         if (met) return true;
     }
     return false;
+}
+
+namespace {
+
+template <MateInTwoForm F> int GenerateFirstMoves(const TChessboard& b, TMove* list) {
+    if constexpr (F == MateInTwoForm::Checking) return GenerateWhiteChecks(b, list);
+    if constexpr (F == MateInTwoForm::Selective) return GenerateSelectiveFirstMoves(b, list);
+    return GenerateWhiteSearchMoves(b, list);
 }
 
 struct SearchOutcome {
@@ -114,7 +118,7 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
                 if constexpr (FormRules<F>::kContinuation) {
                     if (reply.m_nPlies > 1) {
                         continued = true;
-                        refuted = !ContinuationRefutes(reply);
+                        refuted = !IsMetByCheckingContinuation(reply);
                     }
                 }
             }

@@ -44,3 +44,14 @@ uint8_t FindMateInTwoOrThreeCached(TChessboard& node);
 // and the captures of the black pieces that guard the black king's
 // surroundings. Only mates are stored.
 uint8_t FindSelectiveMateInTwoOrThreeCached(TChessboard& node);
+
+// The first moves of the selective form: White's checks, the king's steps to
+// two squares from the black king (kings at most three squares apart), then
+// the captures of the pieces that guard the black king's surroundings not yet
+// listed. Returns the count; the list needs room for 248.
+int GenerateSelectiveFirstMoves(const TChessboard& node, TMove* list);
+
+// The continuation of the forms with one: with White to move on `reply`, some
+// white check after which Black has at most two legal replies, each allowing a
+// mate in one (none: mate). The checks are played in the reply's child slot.
+bool IsMetByCheckingContinuation(TChessboard& reply);

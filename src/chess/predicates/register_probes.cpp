@@ -20,7 +20,7 @@
 // Calls up: the analysers' quick mate, the core's four-move test and the
 // special heuristics' queen capture.
 #include "search/analysers/quick_mate.h"
-#include "search/findmate/core_predicates_interim.h"
+#include "search/probes/mate_in_four.h"
 #include "search/heuristics/capture_predicates.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/piece_mobility.h"
 #include "chess/queries/shut_in_pieces.h"
-#include "search/findmate/findmate_services_interim.h"
+#include "search/probes/analyser_board_tests.h"
 #include "search/probes/white_checks.h"
 
 namespace {

@@ -16,7 +16,7 @@
 // Calls up: the analysers' king-move test, the core's loss of the moved man
 // and the heuristics' queen capture.
 #include "search/analysers/quick_mate.h"
-#include "search/findmate/core_predicates_interim.h"
+#include "search/probes/moved_piece_loss.h"
 #include "search/heuristics/capture_predicates.h"
 
 bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {

@@ -8,6 +8,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "search/probes/pawn_race_tests.h"
 #include "chess/predicates/one_colour_play.h"
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"

@@ -44,7 +44,7 @@ bool FindForcedMateLevel(TChessboard& node, int moves) {
     return FindMateInTwoCached(copy) != 0;
 }
 
-bool GetLastMoveCheckKind(TChessboard& node) {
+bool JudgeLastMoveCheck(TChessboard& node) {
     if (node.m_chWhiteCheck == -1 || !node.m_pPrev) return false;
     const TMove last = node.m_LastMove;
     const TChessboard& parent = *node.m_pPrev;
@@ -53,30 +53,6 @@ bool GetLastMoveCheckKind(TChessboard& node) {
     const int c = node.m_chWhiteCheck;
     uint8_t taker;
     return !CanWhiteCaptureOnSquare(node, FileOf(c), RankOf(c), taker);
-}
-
-uint8_t CountBlackPiecesWithSafeMove(TChessboard& node) {
-    if (node.m_chWhiteCheck != -1) return 0;
-    TChessboard& passed = ChildOnNextRecord(node);
-    MakeWhiteNullMove(passed);
-    uint8_t count = 0;
-    for (int s = 0; s < 64 && count < 2; ++s) {
-        const uint8_t code = passed.m_aBoard[s];
-        if (!IsBlackPiece(code) || code == BK || (code & KIND_MASK) == PAWN) continue;
-        TMove moves[32];
-        const uint8_t n = GenerateBlackPieceMoves(passed, s, moves);
-        for (uint8_t i = 0; i < n; ++i) {
-            TChessboard& child = ChildOnNextRecord(passed);
-            TMove m = moves[i];
-            const int8_t made = MakeBlackMove(child, m, 0);
-            if (made == 0) continue;
-            if (made < 0 || (child.m_chWhiteCheck == -1 && (child.m_nPlies == 0 || !IsMateInOne(child)))) {
-                ++count;
-                break;
-            }
-        }
-    }
-    return count;
 }
 
 uint8_t CollectWhiteRookSquares(TChessboard& node) {
@@ -104,48 +80,12 @@ uint8_t CollectWhiteRookSquares(TChessboard& node) {
     return count;
 }
 
-uint8_t CountImmobileWhitePieces(TChessboard& node) {
-    uint8_t count = 0;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (!IsWhitePiece(code) || code == WK || code == WP) continue;
-        TMove moves[32];
-        uint8_t n = GenerateWhitePieceMoves(node, s, moves);
-        n = FilterLegalWhiteMoves(node, moves, n);
-        count += n == 0;
-    }
-    return count;
-}
-
 bool CanBlackPieceMoveByKind(TChessboard& node, int square, int, int) {
     const uint8_t code = node.m_aBoard[square];
     if (!IsBlackPiece(code) || code == BK || (code & KIND_MASK) == PAWN) return false;
     TMove moves[32];
     uint8_t n = GenerateBlackPieceMoves(node, square, moves);
     return FilterLegalBlackMoves(node, moves, n) != 0;
-}
-
-int8_t TestSpecialHeuristics(TChessboard&) {
-    return 0;
-}
-
-uint8_t FindOnlyBlackDefence(TChessboard& node, int, TMove& out) {
-    TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
-    int legal = 0, saving = 0;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove m = replies[i];
-        const int8_t made = MakeBlackMove(child, m, 0);
-        if (made == 0) continue;
-        ++legal;
-        if (made < 0 || child.m_nPlies == 0 || !IsMateInOne(child)) {
-            if (++saving > 1) return 0;
-            out = replies[i];
-        }
-    }
-    if (saving == 1) return 1;
-    return legal || node.m_chBlackCheck != -1 ? 2 : 0;
 }
 
 bool IsBlackPawnRunFree(TChessboard& node, int file, int rank) {

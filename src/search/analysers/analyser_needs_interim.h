@@ -25,30 +25,20 @@ int8_t FindMateLevelSweepingRook(TChessboard* node);
 // in reach the mate in two on a three-ply copy. Longer mates are not found.
 bool FindForcedMateLevel(TChessboard& node, int moves);
 
-// interim: judges the check of Black's last move by its plain facts: false
-// for a king move, a capture or no check; otherwise true when White cannot
-// take the checking piece. The escape test of the king is missing.
-bool GetLastMoveCheckKind(TChessboard& node);
-// interim: after a White pass, the black pieces other than pawns (up to 2)
-// with a legal move that gives no check and is not answered by a mate in one.
-uint8_t CountBlackPiecesWithSafeMove(TChessboard& node);
+// The analysers' judgement of the check that Black's last move gave (their
+// services call it GetLastMoveCheckKind; the board's routine of that name
+// only reports the check state).
+// interim: by its plain facts: false for a king move, a capture or no check;
+// otherwise true when White cannot take the checking piece. The escape test
+// of the king is missing.
+bool JudgeLastMoveCheck(TChessboard& node);
 // interim: White rooks and queens on the black king's file or rank, or on a
 // file or rank next to it, with nothing between them and that line's square
 // next to the king.
 uint8_t CollectWhiteRookSquares(TChessboard& node);
-// interim: White bishops, rooks, queens and knights without a legal move.
-uint8_t CountImmobileWhitePieces(TChessboard& node);
 // interim: the black bishop, rook, queen or knight on the square has a legal
 // move (the two mode arguments of the owner are not looked at).
 bool CanBlackPieceMoveByKind(TChessboard& node, int square, int a, int b);
-// interim: the position test of the special heuristics is not built; 0 (the
-// node passes).
-int8_t TestSpecialHeuristics(TChessboard& node);
-// interim: Black's saving replies are those not answered by a mate in one
-// (a reply after which White cannot win saves). 2 none (with a legal reply,
-// or mate); 1 exactly one, written to `out`; 0 several, or stalemate. The
-// excluded square of the owner is not looked at.
-uint8_t FindOnlyBlackDefence(TChessboard& node, int excludedSquare, TMove& out);
 
 // interim: the black pawn's run down its file as the analysers' stand-in walk
 // (TestBlackPawnRun) judges it; pins of black pieces on the way and the pawn's

@@ -37,7 +37,10 @@
 #include "search/analysers/moved_piece_loss.h"
 #include "search/analysers/small_tests.h"
 #include "search/findmate/findmate_levels.h"
+#include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/piece_freedom.h"
 #include "search/heuristics/subproblem_key.h"
+#include "search/probes/black_unit_mobility.h"
 
 void MoveAnalysis::ResetKeepingMove() {
     const TMove move = m_Move;
@@ -340,7 +343,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         }
 
         if (RepeatsEarlierPosition(*pp)) return escape();
-        if (N.m_nRelaxStage < 2 && TestSpecialHeuristics(*pp) > 0) return escape();
+        if (N.m_nRelaxStage < 2 && int8_t(TestSpecialHeuristics(*pp, nullptr)) > 0) return escape();
 
         bool refuted = false;
         if (problem && problem->m_bFromPlayedPosition && pp->m_nRootPlies > 9 &&
@@ -361,7 +364,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         if (!refuted) {
             uint16_t e = d;
             if (N.m_nPlies >= 17 && (childTempo || nodeTempo) && sd.m_nQuickerMateNesting == 0 &&
-                pp->m_aBoard[r.to] != BP && d < 7 && GetLastMoveCheckKind(*pp)) {
+                pp->m_aBoard[r.to] != BP && d < 7 && JudgeLastMoveCheck(*pp)) {
                 if (mobilePieces < 0) {
                     mobilePieces = CountBlackPiecesWithSafeMove(N1);
                     Replay(N1, r, pp);
@@ -500,7 +503,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             R.m_bCheckDefence = 1;
             if (mover != BP) {
                 R.m_bPieceCheckDefence = 1;
-                if (trackCheckKind && !R.m_bCheckKindDefence && !GetLastMoveCheckKind(P))
+                if (trackCheckKind && !R.m_bCheckKindDefence && !JudgeLastMoveCheck(P))
                     R.m_bCheckKindDefence = 1;
             }
         }

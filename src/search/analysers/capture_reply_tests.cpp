@@ -24,6 +24,7 @@
 #include "search/analysers/covering_finders.h"
 #include "search/analysers/quick_mate.h"
 #include "search/analysers/reply_mate_tests.h"
+#include "search/probes/pawn_race_tests.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/analysers/safe_white_move.h"
-#include "search/findmate/core_predicates_interim.h"
+#include "search/probes/moved_piece_loss.h"
 #include "search/probes/square_geometry.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "chess/queries/board_tests_en_passant.h"
 #include "chess/queries/captures.h"
 #include "search/analysers/predicates_interim.h"
+#include "search/probes/analyser_board_tests.h"
 #include "search/findmate/findmate_services_interim.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "search/analysers/preanalysis_services_interim.h"
 
-#include <stdexcept>
-
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
@@ -91,13 +89,6 @@ bool IsCheckingMove(TChessboard* node, const TMove& move) {
     child.m_pPrev = node;
     TMove m = move;
     return MakeWhiteMove<false>(child, m) && child.m_chBlackCheck != -1;
-}
-
-int GetAnswerCountFromMap(const TMove& move, const std::map<int, std::vector<TMove>>& buckets) {
-    for (const auto& [key, moves] : buckets)
-        for (const TMove& m : moves)
-            if (IsSameMove(m, move)) return key;
-    throw std::runtime_error("Error in GetAnswerCountFromMap!");
 }
 
 bool IsWhitePlayBlocked(TChessboard*) {

@@ -38,9 +38,6 @@ bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move);
 // The move is legal and gives check (played on the next stack record).
 bool IsCheckingMove(TChessboard* node, const TMove& move);
 
-// The key of the bucket holding the move; throws "Error in GetAnswerCountFromMap!" when absent.
-int GetAnswerCountFromMap(const TMove& move, const std::map<int, std::vector<TMove>>& buckets);
-
 // interim: the blocked-position pattern is not recognised; false.
 bool IsWhitePlayBlocked(TChessboard* node);
 // interim: the bishop tests are not built: never shut in, never reaching the zone.

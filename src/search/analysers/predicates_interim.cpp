@@ -73,24 +73,6 @@ bool DoesBlackMoveLetWhitePawnPromote(TChessboard& node, const TMove& move, int 
     return false;
 }
 
-int RemoveMovesNearSquare(TMove* moves, int count, int from, int square) {
-    int kept = 0;
-    for (int i = 0; i < count; ++i)
-        if (moves[i].from != from || KingDistance(moves[i].to, square) > 1) moves[kept++] = moves[i];
-    return kept;
-}
-
-bool HasSafeWhiteMove(TChessboard& node) {
-    TMove moves[256];
-    const int count = GenerateAllWhiteMoves(node, moves);
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (MakeWhiteMove(child, move) && !IsCapturableByBlack(child, moves[i].to)) return true;
-    }
-    return false;
-}
-
 uint8_t CountSafeWhiteMoves(TChessboard& node, int excluded, int flag) {
     if (!node.WhiteToMove()) {
         if (node.m_chBlackCheck != -1 || node.m_nPlies == 0) return 0;

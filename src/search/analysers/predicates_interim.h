@@ -38,14 +38,6 @@ uint8_t FindWhiteKingRouteToBlackKing(TChessboard& node);
 // defends when it is next to the black king.
 bool DoesBlackMoveLetWhitePawnPromote(TChessboard& node, const TMove& move, int pawn);
 
-// ---- Mate-search core (board tests of the analysers; safe-mode analyses).
-// interim: complete as its one-line description says: removes the moves of
-// the list from `from` that land within one king step of `square`.
-int RemoveMovesNearSquare(TMove* moves, int count, int from, int square);
-// interim: the candidate list of the owner is replaced by all of White's
-// moves: true when one is legal and its moved piece cannot be taken at once.
-bool HasSafeWhiteMove(TChessboard& node);
-
 // ---- Solving driver (mobility counts after a pass).
 // interim: complete, but owned by the solving driver's mobility counts:
 // White's legal moves (one-step king moves only when they open a line onto

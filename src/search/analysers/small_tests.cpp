@@ -12,6 +12,7 @@
 #include "search/analysers/predicates_interim.h"
 #include "search/analysers/safe_white_move.h"
 #include "search/ordering/ordering_stages_interim.h"
+#include "search/probes/safe_mode.h"
 
 namespace {
 

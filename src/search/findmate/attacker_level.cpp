@@ -26,6 +26,7 @@
 #include "search/heuristics/queen_rook_reference.h"
 #include "search/ordering/ordering_stages_interim.h"
 #include "search/ordering/sort_white_moves.h"
+#include "search/probes/probes_interim.h"
 #include "solver/driver_utilities.h"
 #include "solver/level_scheduler.h"
 #include "solver/moves_log.h"
@@ -47,7 +48,8 @@ template <int Variant, bool LogMoves> class TAttackerLevel {
   public:
     TAttackerLevel(TChessboard& node, bool probeRegister)
         : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_bProbe(probeRegister),
-          m_nHandOverAtEntry(sd.m_nHandOverFlag) {}
+          m_nHandOverAtEntry(sd.m_nHandOverFlag),
+          m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0) {}
 
     int8_t Run();
 
@@ -58,6 +60,14 @@ template <int Variant, bool LogMoves> class TAttackerLevel {
     const uint16_t p;
     const bool m_bProbe;
     const uint8_t m_nHandOverAtEntry;
+    // The best-defence variants: the best-defence node count at entry, and the
+    // ply pair whose level and move start counts this level keeps.
+    const uint64_t m_nEntryCount;
+    int Pair() const { return p / 2; }
+    // After a store, the analysed position and the nodes its analysis took.
+    void Record(uint32_t low, uint32_t high) {
+        if constexpr (Variant != 0) P->RecordObservedPosition(b.m_aBoard, low, high, m_nEntryCount);
+    }
 
     TMove m_aMoves[kMaxLevelMoves];
     uint8_t m_nCount = 0;
@@ -106,7 +116,11 @@ template <int Variant, bool LogMoves> class TAttackerLevel {
 template <int V, bool L> int8_t TAttackerLevel<V, L>::Run() {
     int8_t r = ProbeRegisters();
     if (r != kGoOn) return r;
-    if (p <= 3) P->m_nNodes.fetch_add(1, std::memory_order_relaxed);
+    if constexpr (V == 2) P->m_aLevelStartNodeCount[Pair()] = P->m_nNodes2.load(std::memory_order_relaxed);
+    if (p <= 3) {
+        P->m_nNodes.fetch_add(1, std::memory_order_relaxed);
+        if constexpr (V == 2) P->m_nNodes2.fetch_add(1, std::memory_order_relaxed);
+    }
     if (p == 1) return IsMateInOne(b) ? RESULT_MATE : RESULT_NO_MATE;
 
     // The strict edge-first re-run near the root.
@@ -138,9 +152,11 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::ProbeRegisters() {
     if (!m_bProbe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsRegisterIdentityFixed(b)) return kGoOn;
     int8_t r = ProbeTemporaryRegister(b, p, extended ? uint16_t(p + 2 * sd.m_shAdditionalMoves) : 0);
     if (r < REG_ANSWER_DOUBTFUL || (r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) return kGoOn;
-    if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0 &&
-        !LookupAnalysedPosition(P, &b, b.m_nHeuristics, b.m_nSubproblemKey))
-        return kGoOn;
+    if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0) {
+        const bool known = V == 0 ? LookupAnalysedPosition(P, &b, b.m_nHeuristics, b.m_nSubproblemKey)
+                                  : LookupAnalysedPositionBestDefence(P, &b, b.m_nHeuristics, b.m_nSubproblemKey);
+        if (!known) return kGoOn;
+    }
     if constexpr (L) {
         sd.m_nCutReason = r != 0 ? -1 : 0;
         LogMoveResult(b, r == REG_ANSWER_MATE_EXTENDED ? 1 : r);
@@ -303,6 +319,8 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchBatch() {
         }
         if (r != LEVEL_START_FAILED) return r;
     }
+    // The best-defence variants never hand their moves to the level scheduler.
+    if constexpr (V != 0) return SearchSerially();
     m_bSerialRest = false;
     m_pScheduler.reset();
     if (!StartScheduler()) return RESULT_NO_MATE;
@@ -429,7 +447,10 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Mate(int moveIndex) {
     const TMove& black = b.m_LastMove;
     if (b.m_pPrev && (black.promo & PROMO_KIND_MASK))
         sd.m_bPromotedPieceTaken = m_aMoves[moveIndex].to == black.to;
-    if (MayStore(b)) StoreMate(b, uint16_t(p + (sd.m_bAdditionalMovesUsed ? 2 * sd.m_shAdditionalMoves : 0)));
+    if (MayStore(b)) {
+        StoreMate(b, uint16_t(p + (sd.m_bAdditionalMovesUsed ? 2 * sd.m_shAdditionalMoves : 0)));
+        Record(0, 0);
+    }
     LogResult(b, RESULT_MATE);
     return RESULT_MATE;
 }
@@ -440,7 +461,14 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::HandleResult(int8_t r, int
         ++D;
         return kGoOn;
     }
-    if (r > 0) return Mate(moveIndex);
+    if (r > 0) {
+        if constexpr (V != 0) {
+            // Only the nodes of the mating move's search stay counted.
+            const uint64_t now = P->m_nNodes2.load(std::memory_order_relaxed);
+            P->m_nNodes2.exchange(P->m_aLevelStartNodeCount[Pair()] + (now - P->m_aMoveStartNodeCount[Pair()]));
+        }
+        return Mate(moveIndex);
+    }
     if (r == RESULT_REPETITION && StopApplies(b)) {
         OwnMark() = b.m_nRootPlies;
         return RESULT_REPETITION;
@@ -452,6 +480,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::HandleResult(int8_t r, int
 
 template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchSerially() {
     for (int i = 0; i < m_nCount; ++i) {
+        if constexpr (V == 2) P->m_aMoveStartNodeCount[Pair()] = P->m_nNodes2.load(std::memory_order_relaxed);
         TChessboard* child = nullptr;
         bool skip;
         int8_t r = PrepareMove(i, child, skip);
@@ -558,10 +587,13 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Finish() {
             }
             const uint32_t w = b.m_nHeuristics;
             if (store) {
-                if (D == 0 && (m == 0 || w == 0))
+                if (D == 0 && (m == 0 || w == 0)) {
                     StoreNoMate(b);
-                else if (w != 0)
+                    Record(0, 0);
+                } else if (w != 0) {
                     StoreDoubtful(b);
+                    Record(b.m_nHeuristics, b.m_nSubproblemKey);
+                }
             }
             const int8_t result = D == 0 && (w == 0 || m == 0) ? RESULT_NO_MATE : RESULT_DOUBTFUL;
             LogResult(b, result);
@@ -576,10 +608,13 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Finish() {
             result = RESULT_DOUBTFUL;
         }
         if (store) {
-            if (D == 0)
+            if (D == 0) {
                 StoreNoMate(b);
-            else
+                Record(0, 0);
+            } else {
                 StoreDoubtful(b);
+                Record(b.m_nHeuristics, b.m_nSubproblemKey);
+            }
         }
         if (m_bUnblockSwitched && (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
             // The ordering switched the guarded figures on for this node: search
@@ -608,10 +643,18 @@ template <int Variant, bool LogMoves> int8_t FindMateLevel(TChessboard* node, bo
 
 template int8_t FindMateLevel<0, false>(TChessboard*, bool);
 template int8_t FindMateLevel<0, true>(TChessboard*, bool);
+template int8_t FindMateLevel<1, false>(TChessboard*, bool);
+template int8_t FindMateLevel<1, true>(TChessboard*, bool);
+template int8_t FindMateLevel<2, false>(TChessboard*, bool);
+template int8_t FindMateLevel<2, true>(TChessboard*, bool);
 
 void InstallFindMateLevels() {
     SetThreadAttackerLevel(0, false, &FindMateLevel<0, false>);
     SetThreadAttackerLevel(0, true, &FindMateLevel<0, true>);
+    SetThreadAttackerLevel(1, false, &FindMateLevel<1, false>);
+    SetThreadAttackerLevel(1, true, &FindMateLevel<1, true>);
+    SetThreadAttackerLevel(2, false, &FindMateLevel<2, false>);
+    SetThreadAttackerLevel(2, true, &FindMateLevel<2, true>);
     TWorkerSearches searches;
     searches.m_pfnFindDefenceLevel[0] = &FindDefenceLevel<0, false>;
     searches.m_pfnFindDefenceLevel[1] = &FindDefenceLevel<0, true>;

@@ -13,6 +13,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "search/analysers/king_zone.h"
 #include "search/findmate/level_support.h"
+#include "search/heuristics/safe_promotion.h"
 
 namespace findmate {
 

@@ -360,3 +360,13 @@ template int8_t FindDefenceLevel<0, false>(TChessboard*);
 template int8_t FindDefenceLevel<0, true>(TChessboard*);
 template int8_t FindDefenceLevelEdgeFirst<0, false>(TChessboard*);
 template int8_t FindDefenceLevelEdgeFirst<0, true>(TChessboard*);
+// The best-defence variants' own defender levels are still to come; until
+// then the defender template serves them.
+template int8_t FindDefenceLevel<1, false>(TChessboard*);
+template int8_t FindDefenceLevel<1, true>(TChessboard*);
+template int8_t FindDefenceLevel<2, false>(TChessboard*);
+template int8_t FindDefenceLevel<2, true>(TChessboard*);
+template int8_t FindDefenceLevelEdgeFirst<1, false>(TChessboard*);
+template int8_t FindDefenceLevelEdgeFirst<1, true>(TChessboard*);
+template int8_t FindDefenceLevelEdgeFirst<2, false>(TChessboard*);
+template int8_t FindDefenceLevelEdgeFirst<2, true>(TChessboard*);

@@ -26,9 +26,10 @@ template <int Variant, bool LogMoves> int8_t FindDefenceLevelEdgeFirst(TChessboa
 // The attacker chooses the edge-first wrapper for the position after its move.
 bool TestKingEdgeCutoff(TChessboard* node);
 
-// Installs the levels of variant 0 as the searches of the multithreading
-// level's threads and of the level scheduler's workers (done at start-up;
-// again after a test installed fakes there).
+// Installs the attacker levels of every variant as the searches of the
+// multithreading level's threads, and those of variant 0 as the searches of
+// the level scheduler's workers (done at start-up; again after a test
+// installed fakes there).
 void InstallFindMateLevels();
 
 extern template int8_t FindMateLevel<0, false>(TChessboard*, bool);
@@ -37,3 +38,15 @@ extern template int8_t FindDefenceLevel<0, false>(TChessboard*);
 extern template int8_t FindDefenceLevel<0, true>(TChessboard*);
 extern template int8_t FindDefenceLevelEdgeFirst<0, false>(TChessboard*);
 extern template int8_t FindDefenceLevelEdgeFirst<0, true>(TChessboard*);
+extern template int8_t FindMateLevel<1, false>(TChessboard*, bool);
+extern template int8_t FindMateLevel<1, true>(TChessboard*, bool);
+extern template int8_t FindMateLevel<2, false>(TChessboard*, bool);
+extern template int8_t FindMateLevel<2, true>(TChessboard*, bool);
+extern template int8_t FindDefenceLevel<1, false>(TChessboard*);
+extern template int8_t FindDefenceLevel<1, true>(TChessboard*);
+extern template int8_t FindDefenceLevel<2, false>(TChessboard*);
+extern template int8_t FindDefenceLevel<2, true>(TChessboard*);
+extern template int8_t FindDefenceLevelEdgeFirst<1, false>(TChessboard*);
+extern template int8_t FindDefenceLevelEdgeFirst<1, true>(TChessboard*);
+extern template int8_t FindDefenceLevelEdgeFirst<2, false>(TChessboard*);
+extern template int8_t FindDefenceLevelEdgeFirst<2, true>(TChessboard*);

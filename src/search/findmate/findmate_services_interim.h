@@ -32,9 +32,3 @@ uint8_t LookupAnalysedPosition(TChessProblem* problem, TChessboard* node, uint32
 uint8_t PrependListedSeaSnakeMoves(TChessboard* node, TMove* moves, uint8_t count);
 // interim: 0 (no key-figure moves).
 uint8_t GenerateKeyWhiteFigureMoves(TChessboard* node, TMove* out);
-
-// interim: complete, but owned by the move analysers' board tests: `square`
-// is an empty eighth-rank square with a white pawn right below it, White
-// cannot take on it with that pawn lifted, and exactly one black man can take
-// on it.
-bool TestWhitePawnPromotionSquare(TChessboard& node, int square);

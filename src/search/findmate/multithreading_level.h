@@ -30,10 +30,9 @@ struct TFindMateThreadParams : TLevelThreadRecord {
 // The attacker level a level thread runs: (node, probe the register at entry).
 using AttackerLevelFn = int8_t (*)(TChessboard* node, bool probeRegister);
 // Installs the attacker level of a variant (0-2) with the moves log off or on.
-// The search installs its solving levels (variant 0, both moves-log forms)
-// when it is linked in (InstallFindMateLevels); the best-defence variants 1
-// and 2 are installed by the best-defence analysis. A thread whose variant has
-// no level answers 0 without searching; tests install small fakes.
+// The search installs its levels (variants 0 to 2, both moves-log forms) when
+// it is linked in (InstallFindMateLevels). A thread whose variant has no level
+// answers 0 without searching; tests install small fakes.
 void SetThreadAttackerLevel(int variant, bool logMoves, AttackerLevelFn level);
 AttackerLevelFn GetThreadAttackerLevel(int variant, bool logMoves);
 

@@ -10,6 +10,7 @@ template bool LookForQuickerMate<13>(TChessboard*);
 template bool LookForQuickerMate<15>(TChessboard*);
 template bool LookForQuickerMate<17>(TChessboard*);
 template bool LookForQuickerMate<19>(TChessboard*);
+template bool LookForQuickerMateOneBudget<>(TChessboard*);
 
 bool LookForQuickerMateByDepth(TChessboard* node, uint16_t budget) {
     static constexpr bool (*kMembers[9])(TChessboard*) = {

@@ -16,6 +16,11 @@ using TQuickerMateTrial = int8_t (*)(TChessboard* node, bool probeRegister);
 // and the problem's node count is set back to its value at entry.
 template <int N, TQuickerMateTrial Trial = nullptr> bool LookForQuickerMate(TChessboard* node);
 
+// One budget of the same search, min(plies left, 9), after the tempo
+// manoeuvre (which is not tried while the special-heuristics test runs); the
+// same bookkeeping and the same restoring of the node and the node count.
+template <TQuickerMateTrial Trial = nullptr> bool LookForQuickerMateOneBudget(TChessboard* node);
+
 // Budgets 1 to 18 enter the member whose N is the budget, or the budget less
 // one when it is even; 0 and budgets above 18 answer false without searching.
 bool LookForQuickerMateByDepth(TChessboard* node, uint16_t budget);
@@ -30,3 +35,4 @@ extern template bool LookForQuickerMate<13>(TChessboard*);
 extern template bool LookForQuickerMate<15>(TChessboard*);
 extern template bool LookForQuickerMate<17>(TChessboard*);
 extern template bool LookForQuickerMate<19>(TChessboard*);
+extern template bool LookForQuickerMateOneBudget<>(TChessboard*);

@@ -11,62 +11,111 @@
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
 
-template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* node) {
+namespace quicker_mate_detail {
+
+// The bookkeeping of one quicker-mate call: the nesting count is raised for
+// the call; the outermost call records its node and plies and starts the
+// saved and added moves at 0. Whatever ends the call (an answer or an
+// exception), the node's plies, the node count and the two move counts go
+// back to their values at entry (0 after the outermost call).
+class TQuickerMateScope {
+  public:
+    explicit TQuickerMateScope(TChessboard* node)
+        : b(*node), sd(*node->m_pSearchData), problem(node->m_pProblem), m_Nesting(sd.m_nQuickerMateNesting),
+          m_nNodes(problem->m_nNodes.load(std::memory_order_relaxed)), m_nCut(sd.m_shQuickerMateSavedMoves),
+          m_nDepth(sd.m_shAdditionalMoves), m_nPlies(node->m_nPlies), m_bOutermost(sd.m_nQuickerMateNesting == 1) {
+        if (m_bOutermost) {
+            sd.m_shQuickerMateSavedMoves = 0;
+            sd.m_shAdditionalMoves = 0;
+            sd.m_nQuickerMateRootPlies = m_nPlies;
+            sd.m_pQuickerMateRoot = node;
+        }
+    }
+    ~TQuickerMateScope() {
+        problem->m_nNodes.exchange(m_nNodes);
+        b.m_nPlies = m_nPlies;
+        sd.m_shQuickerMateSavedMoves = m_bOutermost ? 0 : m_nCut;
+        sd.m_shAdditionalMoves = m_bOutermost ? 0 : m_nDepth;
+    }
+    TQuickerMateScope(const TQuickerMateScope&) = delete;
+    TQuickerMateScope& operator=(const TQuickerMateScope&) = delete;
+
+    bool Outermost() const { return m_bOutermost; }
+    uint16_t Plies() const { return m_nPlies; }
+
+  private:
+    TChessboard& b;
+    TSearchData& sd;
+    TChessProblem* problem;
+    findmate::TNestingGuard m_Nesting;
+    const uint64_t m_nNodes;
+    const int16_t m_nCut, m_nDepth;
+    const uint16_t m_nPlies;
+    const bool m_bOutermost;
+};
+
+// The pinned-rook tempo manoeuvre may be tried from the node (plies left P).
+inline bool TempoMayRun(const TChessboard& b, uint16_t P) {
+    const TSearchData& sd = *b.m_pSearchData;
+    return !(b.m_nRelaxStage > 1 || b.m_chWhiteCheck != -1 || sd.m_bZugzwangSearchActive ||
+             P <= ((b.m_nFlags112 & F112_LONG_PROBLEM) ? 13 : 11) || (b.m_nHeuristics & SH_SWEEPINGWHITEROOK));
+}
+
+// The tempo manoeuvre at the node's full plies, one nesting level lower.
+inline bool TryTempo(TChessboard* node, uint16_t P) {
+    TSearchData& sd = *node->m_pSearchData;
+    node->m_nPlies = P;
+    --sd.m_nQuickerMateNesting;
+    struct TRaise {
+        uint8_t& n;
+        ~TRaise() { ++n; }
+    } raise{sd.m_nQuickerMateNesting};
+    return TryPinnedRookTempo(node, 0);
+}
+
+// A nested call adds the plies it saves to the added moves while they are in use.
+inline void AddToNestedDepth(TSearchData& sd, int16_t cut) {
+    sd.m_shQuickerMateSavedMoves = int16_t(sd.m_shQuickerMateSavedMoves + cut);
+    if (sd.m_shAdditionalMoves != 0) sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves + cut);
+}
+
+// The attacker search of one budget i (plies left P at the node): the depth
+// mark is carried over, the node searched with i plies and put back as it was.
+template <TQuickerMateTrial Trial> int8_t SearchBudget(TChessboard* node, uint16_t P, int i, bool outermost) {
     TChessboard& b = *node;
     TSearchData& sd = *b.m_pSearchData;
-    TChessProblem* problem = b.m_pProblem;
-    const uint16_t P = b.m_nPlies;
-    const uint8_t* n = b.m_aPieceCounts;
+    const TChessboard saved = b;
+    const int16_t cut = int16_t((P - i) / 2);
+    sd.m_aDepthMark[i + 1] = sd.m_aDepthMark[P + 1];
+    b.m_nPlies = uint16_t(i);
+    int8_t r;
+    if constexpr (Trial != nullptr)
+        r = Trial(node, true);
+    else
+        r = FindMateLevel<0, false>(node, true);
+    b = saved;
+    if (!outermost && sd.m_shAdditionalMoves != 0) sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves - cut);
+    return r;
+}
 
-    findmate::TNestingGuard nesting(sd.m_nQuickerMateNesting);
-    const uint64_t savedNodes = problem->m_nNodes.load(std::memory_order_relaxed);
-    const int16_t savedCut = sd.m_shQuickerMateSavedMoves;
-    const int16_t savedDepth = sd.m_shAdditionalMoves;
-    const bool outermost = sd.m_nQuickerMateNesting == 1;
+} // namespace quicker_mate_detail
+
+template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* node) {
+    using namespace quicker_mate_detail;
+    TChessboard& b = *node;
+    TSearchData& sd = *b.m_pSearchData;
+    const uint8_t* n = b.m_aPieceCounts;
+    TQuickerMateScope scope(node);
+    const uint16_t P = scope.Plies();
+    const bool outermost = scope.Outermost();
     const int count = std::min<int>(N, P);
-    bool tempoDone = b.m_nRelaxStage > 1 || b.m_chWhiteCheck != -1 || sd.m_bZugzwangSearchActive ||
-                     P <= ((b.m_nFlags112 & F112_LONG_PROBLEM) ? 13 : 11) ||
-                     (b.m_nHeuristics & SH_SWEEPINGWHITEROOK);
-    if (outermost) {
-        sd.m_shQuickerMateSavedMoves = 0;
-        sd.m_shAdditionalMoves = 0;
-        sd.m_nQuickerMateRootPlies = P;
-        sd.m_pQuickerMateRoot = node;
-    }
-    // Whatever ends the search (an answer or an exception), the bookkeeping
-    // and the node count go back to their values at entry.
-    struct TEnd {
-        TChessboard& b;
-        TSearchData& sd;
-        TChessProblem* problem;
-        uint64_t nodes;
-        int16_t cut, depth;
-        uint16_t plies;
-        bool outermost;
-        ~TEnd() {
-            problem->m_nNodes.exchange(nodes);
-            b.m_nPlies = plies;
-            sd.m_shQuickerMateSavedMoves = outermost ? 0 : cut;
-            sd.m_shAdditionalMoves = outermost ? 0 : depth;
-        }
-    } end{b, sd, problem, savedNodes, savedCut, savedDepth, P, outermost};
+    bool tempoDone = !TempoMayRun(b, P);
 
     for (int i = 1; i <= count; i += 2) {
         if (!tempoDone && b.m_bSlotsComplete && (i >= P / 3 || i >= count - 1)) {
-            b.m_nPlies = P;
-            bool mate;
-            {
-                --sd.m_nQuickerMateNesting;
-                struct TRaise {
-                    uint8_t& n;
-                    ~TRaise() { ++n; }
-                } raise{sd.m_nQuickerMateNesting};
-                mate = TryPinnedRookTempo(node, 0);
-            }
-            if (mate) return true;
+            if (TryTempo(node, P)) return true;
             tempoDone = true;
         }
-        const TChessboard saved = b;
         const int16_t cut = int16_t((P - i) / 2);
         if (outermost) {
             sd.m_shQuickerMateSavedMoves = cut;
@@ -82,20 +131,27 @@ template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* n
                 sd.m_shAdditionalMoves = cut;
             }
         } else {
-            sd.m_shQuickerMateSavedMoves = int16_t(sd.m_shQuickerMateSavedMoves + cut);
-            if (sd.m_shAdditionalMoves != 0) sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves + cut);
+            AddToNestedDepth(sd, cut);
         }
-        sd.m_aDepthMark[i + 1] = sd.m_aDepthMark[P + 1];
-        b.m_nPlies = uint16_t(i);
-        int8_t r;
-        if constexpr (Trial != nullptr)
-            r = Trial(node, true);
-        else
-            r = FindMateLevel<0, false>(node, true);
-        b = saved;
-        if (!outermost && sd.m_shAdditionalMoves != 0)
-            sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves - cut);
-        if (r > 0) return true;
+        if (SearchBudget<Trial>(node, P, i, outermost) > 0) return true;
     }
     return false;
+}
+
+template <TQuickerMateTrial Trial> bool LookForQuickerMateOneBudget(TChessboard* node) {
+    using namespace quicker_mate_detail;
+    TChessboard& b = *node;
+    TSearchData& sd = *b.m_pSearchData;
+    TQuickerMateScope scope(node);
+    const uint16_t P = scope.Plies();
+    const bool outermost = scope.Outermost();
+    if (TempoMayRun(b, P) && b.m_bSlotsComplete && sd.m_nHeuristicsTestNesting == 0 && TryTempo(node, P))
+        return true;
+    const int budget = std::min<int>(P, 9);
+    const int16_t cut = int16_t((P - budget) / 2);
+    if (outermost)
+        sd.m_shQuickerMateSavedMoves = cut;
+    else
+        AddToNestedDepth(sd, cut);
+    return SearchBudget<Trial>(node, P, budget, outermost) > 0;
 }

@@ -16,20 +16,11 @@ uint8_t GetSuggestedQueenMoves(TChessboard& node, TMove* out);
 // whose byte 0 is the count and byte 1 the mate-found flag.
 const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TMove* out);
 
-// interim: the black move from (ff, fr) to (tf, tr), with the piece on
-// `liftedSquare` taken off for the test (the pawn taken en passant), would
-// leave the black king attacked; decided by playing it on the board for a
-// moment instead of by the line tests.
-uint8_t IsOnLineToBlackKing(TChessboard& node, int ff, int fr, int tf, int tr, int liftedSquare);
 // interim: the black man on (file, rank) has a legal move that leaves the line
 // of direction (df, dr) through its square; found among its generated moves
 // (castling left out) with the legality filter instead of per kind.
 uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int dr);
 
-// interim: the depth-bounded step of the white king's sea-snake route over a
-// cached route analysis is not built: no route within `depth` (255).
-uint8_t FindKingRouteStep(TChessboard& node, int depth, uint8_t target, const TPositionCacheEntry* entry,
-                          SquareList64& out, uint8_t target2);
 
 // interim: the black queen, rook or bishop on (file, rank) has a one-square
 // step that is neither blocked nor illegal through a line to its king (the
@@ -38,3 +29,30 @@ uint8_t FindKingRouteStep(TChessboard& node, int depth, uint8_t target, const TP
 bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int flag);
+
+// interim: the hashed short-mate search is missing; the short mate test of
+// the node's budget (IsShortMate, at most five plies) answers, so a mate it
+// reports is real.
+bool FindShortMateHashed(TChessboard& node);
+
+// interim: complete by their service lines, owned by the sea-snake reply
+// tests. White passes on its plies (not out of check); on Black's ply a
+// positive value as soon as a black piece other than a pawn has a legal move
+// after which White has no mate in one (the quick-mate form: nor a mate
+// within three plies); 0 otherwise.
+int8_t HasBlackPieceMoveWithoutMateInOne(TChessboard& node);
+int8_t HasBlackPieceMoveWithoutQuickMate(TChessboard& node);
+
+// interim: the special-heuristics position test is missing; every position
+// passes (0). `move` is the reply record the test may mark, or null.
+uint8_t TestSpecialHeuristics(TChessboard& node, TMove* move);
+
+// interim: complete by its service line, owned by the black defence
+// counters. Black to move: 0 when the lifted black king has more flight
+// squares than allowed (1, or 2 with an excluded square), when a reply ends
+// White's win on material, or when Black has two or more real defences; 1
+// with the only real defence in `defence`; 2 when Black has none (mated, or
+// every reply to a check allows a mate in one). Replies onto `excluded` are
+// not looked at; a reply to a check that allows a mate in one, neither takes
+// the checker nor is a king move, is no real defence.
+uint8_t FindOnlyBlackDefence(TChessboard& node, TMove& defence, uint8_t excluded);

@@ -11,7 +11,11 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/move_list_services.h"
 #include "problems/problem.h"
-#include "search/heuristics/relaxation_board_tests.h"
+#include "chess/board/finders.h"
+#include "chess/movegen/make_move.h"
+#include "chess/queries/square_finders.h"
+#include "search/analysers/board_services.h"
+#include "search/seasnake/tied_pieces.h"
 #include "search/heuristics/relaxation_services_interim.h"
 #include "search/heuristics/subproblem_key.h"
 #include "solver/relaxation.h"
@@ -88,8 +92,7 @@ bool IsBlackKingNearlySurrounded(TChessboard& node) {
         }
     }
     if (n[CNT_WQ] + n[CNT_WR] >= 2 && BlackMaterial(node) < WhiteMaterial(node)) return false;
-    if ((kf == 0 || kf == 7) && (kr == 0 || kr == 7) && WhiteOfficers(node) >= 4 &&
-        IsBlackKingFlankedByHeavyPiece(node))
+    if ((kf == 0 || kf == 7) && (kr == 0 || kr == 7) && WhiteOfficers(node) >= 4 && IsWhiteMajorPieceAttacked(node))
         return false;
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node) <= 2;
@@ -171,4 +174,154 @@ THeuristicRelaxations CountHeuristicRelaxations(TChessboard* node, bool stopAtEd
         if (uint8_t(r) & 0x80) ++out.m_nMarked;
     }
     return out;
+}
+
+bool IsBlackRookSafe(const TChessboard& node) {
+    int rook = -1;
+    for (int s = 0; s < 64 && rook < 0; ++s)
+        if (node.m_aBoard[s] == BR) rook = s;
+    if (rook < 0) return false;
+    const int bk = node.BlackKingSquare(), wk = node.WhiteKingSquare();
+    const int rf = FileOf(rook), rr = RankOf(rook), kf = FileOf(bk), kr = RankOf(bk);
+    if (KingDistance(rook, bk) <= 1) return false;
+    if (IsAttackedByWhite(node, rf, rr)) return false;
+    if (board_geometry::OnSameDiagonal(rook, bk)) return false;
+    if (KingDistance(rook, bk) <= 2 && board_geometry::OnSameDiagonal(wk, bk) &&
+        board_geometry::LineIsClear(node.m_aBoard, wk, bk)) {
+        const int s = board_geometry::FirstPieceOnRay(node.m_aBoard, bk, board_geometry::Sign(kf - FileOf(wk)),
+                                                      board_geometry::Sign(kr - RankOf(wk)));
+        if (s >= 0 && (node.m_aBoard[s] & 0x84) == 0x84) return false;
+    }
+    if (node.m_aPieceCounts[CNT_WN]) {
+        const int df = Abs(rf - kf), dr = Abs(rr - kr);
+        if (rf == kf) return dr != 2 && dr != 4;
+        if (rr == kr) return df != 2 && df != 4;
+        if (df == 1) return dr != 3;
+    }
+    return true;
+}
+
+bool IsSquareNextToUnblockFigure(const TChessboard& node, int square) {
+    const TSearchData* sd = node.m_pSearchData;
+    if (!sd) return false;
+    for (int i = 0; i < sd->m_nUnblockFigures && i < 8; ++i) {
+        const int t = sd->m_aUnblockSquares[i];
+        if (t >= 64 || t == square) continue;
+        const uint8_t code = node.m_aBoard[t];
+        if (code == EMPTY) continue;
+        const int df = Abs(FileOf(t) - FileOf(square)), dr = Abs(RankOf(t) - RankOf(square));
+        if ((code & KNIGHT) && df * dr == 2) return true;
+        if (KingDistance(t, square) == 1) {
+            if (df && dr && (code & BISHOP)) return true;
+            if ((!df || !dr) && (code & ROOK)) return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// One pass over the squares around the black king: a square covered by one
+// white piece, or by several of which one alone is not yet listed, adds that
+// piece; `judge` reports the squares whose guard stays undecided.
+template <class Judge> void PassOverKingSquares(const TChessboard& node, SquareList23& guards, Judge judge) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = kf + df, r = kr + dr;
+            if ((!df && !dr) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
+            uint8_t list[32];
+            const uint8_t n = ListWhiteAttackersOfSquare2(node, f, r, list);
+            int attackers = 0, outside = 0, lastOutside = -1;
+            for (int i = 0; i < n; ++i) {
+                if (list[i] & FOUND_XRAY) continue;
+                const int s = list[i] & FOUND_SQUARE_MASK;
+                ++attackers;
+                if (!guards.Contains(uint8_t(s))) {
+                    ++outside;
+                    lastOutside = s;
+                }
+            }
+            if (attackers == 1 || outside == 1) {
+                if (lastOutside >= 0 && guards.Count() < 23) guards.Add(uint8_t(lastOutside));
+                if (attackers == 1) continue;
+            }
+            if (attackers == 0 || outside != 1) judge();
+        }
+}
+
+} // namespace
+
+bool CollectMateGuards(TChessboard& node, SquareList23& guards, const TMove& matingMove) {
+    TChessboard& child = ChildOnNextRecord(node);
+    TMove move = matingMove;
+    const bool made = MakeWhiteMove(child, move) != 0;
+    bool result = true;
+    PassOverKingSquares(node, guards, [] {});
+    PassOverKingSquares(node, guards, [&] { result = false; });
+    if (!made || child.m_chBlackCheck == 64) return result;
+    uint8_t list[32];
+    const int to = matingMove.to;
+    const uint8_t n = FindBlackAttackersOfSquare(child, FileOf(to), RankOf(to), list);
+    const int bk = child.BlackKingSquare();
+    for (int i = 0; i < n; ++i) {
+        if (!(list[i] & FOUND_PINNED) || (list[i] & FOUND_XRAY)) continue;
+        const int s = list[i] & FOUND_SQUARE_MASK;
+        const int df = board_geometry::Sign(FileOf(s) - FileOf(bk)), dr = board_geometry::Sign(RankOf(s) - RankOf(bk));
+        const int pinner = board_geometry::FirstPieceOnRay(child.m_aBoard, s, df, dr);
+        if (pinner >= 0 && guards.Count() < 23) guards.Add(uint8_t(pinner));
+    }
+    return result;
+}
+
+bool HasHemmedWhiteAttacker(TChessboard& node, int file, int rank) {
+    uint8_t list[32];
+    const uint8_t n = ListWhiteAttackersOfSquare2(node, file, rank, list);
+    for (int i = 0; i < n; ++i) {
+        if (list[i] >= 64) continue;
+        const uint8_t code = node.m_aBoard[list[i]];
+        if (code == WK || code == WP) continue;
+        if (AreSquaresAroundPieceWhite(node, list[i])) return true;
+    }
+    return false;
+}
+
+uint8_t FindUnlistedWhitePawnGuard(const TChessboard& node, int file, int rank, const SquareList23& list) {
+    if (rank < 1) return NO_SQUARE;
+    for (int df = -1; df <= 1; df += 2) {
+        const int f = file + df;
+        if (f < 0 || f > 7) continue;
+        const int s = SquareOf(f, rank - 1);
+        if (node.m_aBoard[s] == WP && !list.Contains(uint8_t(s))) return uint8_t(s);
+    }
+    return NO_SQUARE;
+}
+
+bool HasWhitePawnInArea(const TChessboard& board, int fileFrom, int rankFrom, int fileTo, int rankTo) {
+    const int pawns = board.m_aPieceCounts[CNT_WP];
+    if (pawns == 0) return false;
+    auto inside = [&](int s) {
+        return FileOf(s) >= fileFrom && FileOf(s) <= fileTo && RankOf(s) >= rankFrom && RankOf(s) <= rankTo;
+    };
+    if (pawns == 1) {
+        for (int s = 0; s < 64; ++s)
+            if (board.m_aBoard[s] == WP) return inside(s);
+        return false;
+    }
+    for (int r = rankFrom; r <= rankTo; ++r)
+        for (int f = fileFrom; f <= fileTo; ++f)
+            if (OnBoard(f, r) && board.At(f, r) == WP) return true;
+    return false;
+}
+
+bool HasBlackPawnInArea(const TChessboard& board, int fileFrom, int rankFrom, int fileTo) {
+    for (int r = rankFrom; r <= 6; ++r)
+        for (int f = fileFrom; f <= fileTo; ++f)
+            if (OnBoard(f, r) && (board.At(f, r) & ~BLOCKED_PAWN_MARK) == BP) return true;
+    return false;
+}
+
+TChessboard* GetRootNode(TChessboard* node) {
+    while (node && node->m_pPrev) node = node->m_pPrev;
+    return node;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/square_lists.h"
+#include "chess/notation/move.h"
 
 // Material of a side: queen 9, rook 5, bishop and knight 3, pawn 1.
 uint16_t WhiteMaterial(const TChessboard& node);
@@ -16,6 +18,33 @@ int BlackOfficers(const TChessboard& node);
 // SH_KEEPKINGONTHEEDGE for SH_ASSERTBLACKKINGSURROUNDED: after the material
 // and pattern exceptions, the lifted black king has at most two flight squares.
 bool IsBlackKingNearlySurrounded(TChessboard& node);
+
+// The first black rook (in square order) is safe from White's forks and
+// attacks: not next to its king, not attacked, not on a diagonal of its king,
+// not exposed to a skewer along the kings' diagonal, and out of the knight's
+// reach patterns when White has a knight.
+bool IsBlackRookSafe(const TChessboard& node);
+// A watched black figure (SH_DONTLETFIGUREUNBLOCK) other than the one on the
+// square stands next to it in its own direction (or a knight's jump away).
+bool IsSquareNextToUnblockFigure(const TChessboard& node, int square);
+// Collects in `guards` the white pieces that alone cover the black king's
+// squares before the mating move, and the pieces that pin the black men that
+// could otherwise take the mating piece after it. False when some square
+// next to the king is free of white attackers or its guard is ambiguous.
+bool CollectMateGuards(TChessboard& node, SquareList23& guards, const TMove& matingMove);
+// A white piece other than the king and pawns that attacks the square
+// directly is boxed in by its own men.
+bool HasHemmedWhiteAttacker(TChessboard& node, int file, int rank);
+// The white pawn diagonally below (left first, then right) whose square is
+// not listed; 255 when none, and always on the first rank.
+uint8_t FindUnlistedWhitePawnGuard(const TChessboard& node, int file, int rank, const SquareList23& list);
+// A white pawn stands in the rectangle (with exactly one white pawn: that
+// pawn, found first on the board).
+bool HasWhitePawnInArea(const TChessboard& board, int fileFrom, int rankFrom, int fileTo, int rankTo);
+// A black pawn stands on the files given, from `rankFrom` up to the seventh rank.
+bool HasBlackPawnInArea(const TChessboard& board, int fileFrom, int rankFrom, int fileTo);
+// The node at the top of the chain of parents.
+TChessboard* GetRootNode(TChessboard* node);
 
 // Some white queen (not the one giving check when Black is to move) has a
 // legal move that checks the black king.

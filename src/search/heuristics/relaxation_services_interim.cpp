@@ -8,17 +8,6 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 
-uint8_t CountMobileWhitePieces(TChessboard& node) {
-    uint8_t count = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (!IsWhitePiece(node.m_aBoard[s])) continue;
-        TMove moves[32];
-        const uint8_t n = GenerateWhitePieceMoves(node, s, moves);
-        if (n && FilterLegalWhiteMoves(node, moves, n)) ++count;
-    }
-    return count;
-}
-
 uint8_t EvaluateQueenAgainstKing(TChessboard&, int) {
     return 0;
 }

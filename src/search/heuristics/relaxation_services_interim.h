@@ -10,10 +10,6 @@
 #include "chess/queries/black_mobility.h"
 
 
-// interim: the unblock-figure exceptions are not built; the white pieces
-// (king included) with at least one legal move.
-uint8_t CountMobileWhitePieces(TChessboard& node);
-
 // interim: the queen-against-king evaluation is not built; 0.
 uint8_t EvaluateQueenAgainstKing(TChessboard& node, int queenSquare);
 

@@ -43,6 +43,7 @@
 #include "chess/queries/unstoppable_pawns.h"
 #include "chess/queries/white_attack_analysis.h"
 #include "globalreg/store/register_list.h"
+#include "search/heuristics/safe_promotion.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"

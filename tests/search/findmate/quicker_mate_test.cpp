@@ -121,4 +121,20 @@ TEST_F(QuickerMate, DispatcherBudgets) {
     EXPECT_EQ(f.root->m_nPlies, 5);
 }
 
+TEST_F(QuickerMate, OneBudgetSearchesAtMostNinePliesOnce) {
+    TChessboard& root = Root(15);
+    const uint64_t nodes = f.problem.m_nNodes.load();
+    EXPECT_FALSE(LookForQuickerMateOneBudget<RecordingTrial>(&root));
+    ASSERT_EQ(g_Trials.size(), 1u);
+    EXPECT_EQ(g_Trials[0].plies, 9);
+    EXPECT_EQ(g_Trials[0].cut, 3); // the three moves the budget saves
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes);
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, 0);
+    g_Trials.clear();
+    g_nMateAtPlies = 7;
+    EXPECT_TRUE(LookForQuickerMateOneBudget<RecordingTrial>(&Root(7)));
+    ASSERT_EQ(g_Trials.size(), 1u);
+    EXPECT_EQ(g_Trials[0].plies, 7);
+}
+
 } // namespace

@@ -1,0 +1,62 @@
+// The white king's placement tests of the sea-snake route search: may the
+// white king stand on a square of its route so that every black move is
+// answered? The family is one design in several forms that differ only in
+// which form they call next:
+//
+//   placement form | answer form without / with the guard's square found
+//   1              | 1 / 1
+//   2              | 1 / 2
+//   3              | 2 / 3
+//   4              | 3 / 4
+//   5              | 4 / 5
+//
+// Answer forms 1-3 have a capture stage (only form 1 asks the deep quick mate
+// after a winning capture) that may hand a black pawn's check to the approach
+// test: forms 1 and 2 to ExpandKingRouteSquares<2>, form 3 to <3>; the
+// approach test <P> runs placement form P. Forms 4 and 5 have no capture
+// stage; form 5's short mate is the mate within three plies.
+//
+// The placement test changes the node and restores all of it from a copy;
+// everything else happens on child records.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
+#include "chess/notation/move.h"
+
+struct SeaSnakeRecord;
+
+// The square (file, rank) holds nothing but the white king or a black pawn
+// (or the guard on the second pendulum square), Black does not attack it with
+// the white king lifted, and placement form P accepts it. White passes first
+// when it is to move.
+template <int P>
+bool ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
+                            SquareList23* kingTargets);
+
+// With the white king put on (file, rank) (White passing first when to move),
+// every black move is answered: a mate in one or the form's answer test; the
+// guard's own moves, king moves beside the pawn-pair pattern and pawn moves
+// that cannot lead to a check are passed over, and a move of a piece on the
+// search data's stop list ends the test with true. With `reportMode` non-zero
+// the answer goes to `resultFlag` (1 when true) and 0 is returned.
+template <int Form>
+bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
+                            SquareList23* kingTargets, uint8_t reportMode = 0, uint8_t* resultFlag = nullptr);
+
+// White (to move, after `blackMove`) answers: a short mate; a capture that
+// decides; or (unless `blackMove` captured) a move after which Black has no
+// holding reply. With `kingTargets` every king answer's arrival square is
+// collected instead of stopping at the first answer.
+template <int Form>
+bool CanWhiteAnswerBlackMove(TChessboard& node, const TMove& blackMove, SquareList23* kingTargets,
+                             const SeaSnakeRecord& record);
+
+// Black (to move, after White's move) has a reply that survives White's quick
+// mates; the reply taking back Black's previous move `previous` never counts.
+bool BlackHasHoldingReply(TChessboard& node, const TMove& previous);
+
+// After the move (and White's pass, or White's pawn capture of a checking
+// black pawn) some black piece can give check.
+bool CanBlackCheckAfterMove(TChessboard& node, const TMove& move);

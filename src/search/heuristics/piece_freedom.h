@@ -1,0 +1,30 @@
+// Whether pieces are free to move and whether a square can be taken by a
+// pawn: read-only tests that the white-move ordering and the heuristic
+// cut-offs use as hints and conditions.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// The white piece on (file, rank) can still move: not when a black pawn right
+// above it is held by a watched black figure or by a black piece that is
+// itself immobile; then the king by its flight squares, any other piece by
+// its legal moves.
+bool IsWhitePieceMobile(TChessboard& node, int file, int rank);
+// The white piece on the square is boxed in by its own men, or is a knight
+// every target of which leaves it stuck.
+bool IsWhitePieceImmobile(TChessboard& node, int square);
+// The white bishops, rooks, queens and knights that IsWhitePieceImmobile finds.
+uint8_t CountImmobileWhitePieces(TChessboard& node);
+// A black pawn above or a black bishop right below attacks the square and no
+// white pawn, bishop or knight can take there.
+bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank);
+// A white pawn stands one rank below (file, rank) with no white piece beside
+// it and no black piece diagonally in front of it, on either side.
+bool IsWhitePawnWithoutContact(const TChessboard& board, int file, int rank);
+// Every black pawn has the square in front occupied and, from the third rank
+// up, no white pawn diagonally below it; true without black pawns.
+bool AreBlackPawnsFrozen(const TChessboard& node);
+// The black piece may go from `from` to `to`: not pinned for the move, and
+// not onto a square that only White can take on.
+bool IsBlackMoveToSquareSafe(const TChessboard& node, int from, int to);

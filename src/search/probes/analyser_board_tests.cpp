@@ -1,0 +1,144 @@
+#include "search/probes/analyser_board_tests.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/queries/square_finders.h"
+#include "search/probes/probes_interim.h"
+
+using board_geometry::Abs;
+using board_geometry::OnSameDiagonal;
+using board_geometry::OnSameRankOrFile;
+using board_geometry::Sign;
+
+namespace {
+
+int EdgeDistanceOfBlackKing(const TChessboard& b) {
+    return (b.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
+}
+
+// Every square strictly between a and b (one line, a != b) is empty.
+bool Clear(const uint8_t* a, int from, int to) {
+    return from == to || board_geometry::LineIsClear(a, from, to);
+}
+
+// The corner route of a rook: both legs clear and Black does not attack the corner.
+bool CornerRoute(const TChessboard& b, int from, int corner, int target) {
+    return Clear(b.m_aBoard, from, corner) && Clear(b.m_aBoard, corner, target) &&
+           !IsSquareAttackedByBlack(b, FileOf(corner), RankOf(corner));
+}
+
+} // namespace
+
+uint8_t GetBlackKingEdgeSide(const TChessboard& b) {
+    const int f = b.m_chBlackKingFile, r = b.m_chBlackKingRank;
+    switch (EdgeDistanceOfBlackKing(b)) {
+    case 0:
+        if ((f == 0 || f == 7) && (r == 0 || r == 7)) return 255;
+        return f == 0 ? 1 : f == 7 ? 3 : r == 0 ? 0 : 2;
+    case 1:
+        if ((f == 1 || f == 6) && (r == 1 || r == 6)) return 255;
+        return f == 1 ? 1 : f == 6 ? 3 : r == 1 ? 0 : 2;
+    default:
+        return 255;
+    }
+}
+
+bool CanWhitePieceTakeOnSquare(const TChessboard& b, int file, int rank) {
+    const int s = SquareOf(file, rank);
+    const uint8_t code = b.m_aBoard[s];
+    if (!code) {
+        uint8_t found[2];
+        return FindWhitePieceAttackingSquare(b, file, rank, found);
+    }
+    if (IsWhitePiece(code)) return false;
+    if (b.m_chWhiteCheck != -1 && b.m_chWhiteCheck != s) return false;
+    uint8_t takers[kMaxMenPerSide];
+    const uint8_t n = FindPiecesReachingSquare(b, file, rank, takers);
+    for (uint8_t i = 0; i < n; ++i)
+        if (b.m_aBoard[takers[i] & FOUND_SQUARE_MASK] > WP) return true;
+    return false;
+}
+
+bool CanRookReachSquare(const TChessboard& b, int from, int targetFile, int targetRank, bool oneMove) {
+    const int target = SquareOf(targetFile, targetRank);
+    if (from == target) return true;
+    if (OnSameRankOrFile(from, target) &&
+        CanWhiteLineBeOpened(b, FileOf(from), RankOf(from), targetFile, targetRank))
+        return true;
+    if (oneMove) return false;
+    if (targetRank != RankOf(from) && CornerRoute(b, from, SquareOf(FileOf(from), targetRank), target))
+        return true;
+    if (targetFile == FileOf(from)) return false;
+    return CornerRoute(b, from, SquareOf(targetFile, RankOf(from)), target);
+}
+
+bool CanBishopReachSquare(const TChessboard& b, int from, int targetFile, int targetRank, bool oneMove) {
+    const int target = SquareOf(targetFile, targetRank);
+    if (from == target) return true;
+    if (OnSameDiagonal(from, target) &&
+        CanWhiteLineBeOpened(b, FileOf(from), RankOf(from), targetFile, targetRank))
+        return true;
+    if (oneMove) return false;
+    const uint8_t* a = b.m_aBoard;
+    for (int df = -1; df <= 1; df += 2) {
+        for (int dr = -1; dr <= 1; dr += 2) {
+            for (int f = FileOf(from) + df, r = RankOf(from) + dr; OnBoard(f, r); f += df, r += dr) {
+                const int m = SquareOf(f, r);
+                if (IsWhitePiece(a[m])) break;
+                if (m != target && OnSameDiagonal(m, target) && board_geometry::LineIsClear(a, m, target) &&
+                    !IsSquareAttackedByBlack(b, f, r))
+                    return true;
+                if (a[m]) break;
+            }
+        }
+    }
+    return false;
+}
+
+bool IsRookBatteryLine(const TChessboard& b, int fileA, int rankA, int fileB, int rankB) {
+    if (fileA != fileB && rankA != rankB) return false;
+    const int a = SquareOf(fileA, rankA), z = SquareOf(fileB, rankB);
+    if (a == z) return true;
+    const int step = Sign(rankB - rankA) * 8 + Sign(fileB - fileA);
+    const uint8_t colour = b.m_aBoard[a] & COLOUR_MASK;
+    int others = 0;
+    for (int s = a + step; s != z; s += step) {
+        const uint8_t code = b.m_aBoard[s];
+        if (!code) continue;
+        if (!(code & ROOK)) return false;
+        if ((code & COLOUR_MASK) != colour && ++others > 1) return false;
+    }
+    return true;
+}
+
+uint8_t TestWhitePawnPromotionSquare(TChessboard& node, int square) {
+    if (RankOf(square) != 7 || node.m_aBoard[square - 8] != WP || node.m_aBoard[square] != EMPTY) return 0;
+    const int f = FileOf(square);
+    {
+        TLiftedPiece pawn(node, square - 8);
+        uint8_t taker;
+        if (CanWhiteCaptureOnSquare(node, f, 7, taker)) return 0;
+        // The king counts as well, when Black does not guard the square from it.
+        const int king = node.WhiteKingSquare();
+        if (KingDistance(king, square) == 1 && !IsSquareAttackedByBlackWithout(node, f, 7, king)) return 0;
+    }
+    TLiftedPiece pawn(node, square - 8);
+    uint8_t attackers[kMaxMenPerSide + 1];
+    return FindBlackAttackersOfSquare(node, f, 7, attackers) == 1 ? 1 : 0;
+}
+
+int RemoveMovesNearSquare(TMove* moves, int count, int from, int square) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (!(moves[i].from == from && KingDistance(moves[i].to, square) <= 1)) moves[kept++] = moves[i];
+    return kept;
+}
+
+TMoveTree& AddMoveEntry(TMoveTree& tree, const TMove& move) {
+    tree.push_back(TMoveTreeEntry{move, {}});
+    return tree.back().m_Below;
+}
+
+void RemoveMoveEntry(TMoveTree& tree, const TMove& move) {
+    tree.remove_if([&](const TMoveTreeEntry& e) { return e.m_Move.from == move.from && e.m_Move.to == move.to; });
+}

@@ -1,0 +1,55 @@
+// Small board tests and list edits that the move analysers, the ordering of
+// White's moves and a few predicates share: the black king's edge, reach
+// tests of White's line pieces, rook batteries, a promotion square covered by
+// one black man, and edits of move lists and move trees.
+#pragma once
+#include <cstdint>
+#include <list>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// The edge of the board the black king stands on or next to: 0 the first
+// rank, 1 the a-file, 2 the eighth rank, 3 the h-file; 255 in a corner, on a
+// square next to a corner (b2, g2, b7, g7) or farther inside.
+uint8_t GetBlackKingEdgeSide(const TChessboard& node);
+
+// A white knight, bishop, rook or queen can take the black man on (file,
+// rank), or reach the square when it is empty. False for a white man on it,
+// and while White is in check from another square.
+bool CanWhitePieceTakeOnSquare(const TChessboard& node, int file, int rank);
+
+// The rook on `from` reaches the target in one move (its line can be used),
+// or, unless oneMove, in two over a corner square Black does not attack with
+// both legs clear.
+bool CanRookReachSquare(const TChessboard& node, int from, int targetFile, int targetRank, bool oneMove);
+// The same for a bishop, over a square of its diagonals from which a free
+// diagonal leads to the target.
+bool CanBishopReachSquare(const TChessboard& node, int from, int targetFile, int targetRank, bool oneMove);
+
+// Every man strictly between the two squares (one file or rank) is a rook or
+// a queen of either colour, at most one of them of the other colour than the
+// man on A. False when the squares share no file and no rank.
+bool IsRookBatteryLine(const TChessboard& node, int fileA, int rankA, int fileB, int rankB);
+
+// A white pawn right below the empty eighth-rank square would promote there
+// and be lost: no other white man can take on the square, and exactly one
+// black man attacks it. 1 or 0; the pawn is lifted only for the test.
+uint8_t TestWhitePawnPromotionSquare(TChessboard& node, int square);
+
+// Removes from the list the moves of the piece on `from` that land on or next
+// to `square`; the rest keep their order. Returns the new count.
+int RemoveMovesNearSquare(TMove* moves, int count, int from, int square);
+
+// A move tree: each entry a move and the tree of what follows it.
+struct TMoveTreeEntry;
+using TMoveTree = std::list<TMoveTreeEntry>;
+struct TMoveTreeEntry {
+    TMove m_Move;
+    TMoveTree m_Below;
+};
+// Appends an entry for the move and returns the tree below it.
+TMoveTree& AddMoveEntry(TMoveTree& tree, const TMove& move);
+// Removes every entry whose move has the same from and to squares, with what
+// follows it.
+void RemoveMoveEntry(TMoveTree& tree, const TMove& move);

@@ -1,0 +1,59 @@
+#include "search/probes/mate_in_four.h"
+
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/short_mate.h"
+#include "chess/predicates/short_search_register.h"
+#include "search/defence/defence_ordering_interim.h"
+
+namespace {
+
+enum class Outcome { Mates, Fails, Uncertain };
+
+// One White move: every Black reply must leave a mate within the short test's budget.
+Outcome TryWhiteMove(TChessboard& node, TMove move) {
+    TChessboard& child = ChildOnNextRecord(node);
+    if (!MakeWhiteMove(child, move)) return Outcome::Fails;
+    TMove replies[256];
+    const int count = GenerateBlackReplies(child, replies);
+    const int ordered = SortDefenceMoves<false>(&child, count, replies);
+    if (ordered < 0) return Outcome::Uncertain;
+    bool played = false;
+    for (int i = 0; i < ordered; ++i) {
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        const int8_t made = MakeBlackMove(grandchild, replies[i], 0);
+        if (made == 0) continue;
+        if (made != 1 || !IsShortMate(grandchild)) return Outcome::Fails;
+        played = true;
+    }
+    // Without a reply it is mate only when Black is in check.
+    return played || child.m_chBlackCheck != -1 ? Outcome::Mates : Outcome::Fails;
+}
+
+} // namespace
+
+uint8_t IsMateInFour(TChessboard& node) {
+    if (node.m_nPlies < 7) return IsShortMate(node);
+    const bool longSolve = node.m_nRootPlies > 9;
+    if (longSolve && IsRegisterSafeNode(node)) {
+        TShortResult known;
+        if (LookUpShortResult(node, known)) {
+            if (known.m_nMate >= 1 && known.m_nMate <= 7) return 1;
+            if (known.m_nNoMate >= 7) return 0;
+        }
+    }
+    TMove moves[256];
+    const int count = GenerateWhiteSearchMoves(node, moves);
+    bool uncertain = false, mate = false;
+    for (int i = 0; i < count && !mate; ++i) {
+        const Outcome outcome = TryWhiteMove(node, moves[i]);
+        mate = outcome == Outcome::Mates;
+        uncertain |= outcome == Outcome::Uncertain;
+    }
+    if (!mate && uncertain) return 0;
+    // A longer node is searched with the same two plies, so the answer holds for seven.
+    if (longSolve && node.m_nPlies > 2 && MayStoreShortResult(node) && IsRegisterSafeNode(node))
+        StoreShortResult(node, 7, mate);
+    return mate ? 1 : 0;
+}

@@ -1,0 +1,15 @@
+// The seven-ply member of the short mate tests.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// White, to move, mates within seven plies: White's moves and Black's replies
+// are played here and the remaining five plies of every line are left to the
+// short mate test (IsShortMate). Below seven plies the answer is the short
+// mate test's own. In a solve of more than nine plies the temporary register
+// is consulted first (a mate known within 1 to 7 plies, or no mate within 7)
+// and a proven answer is stored for seven plies; an answer that the ordering
+// of Black's replies left uncertain is not stored. 1 or 0; the node is
+// unchanged, only its child records are written.
+uint8_t IsMateInFour(TChessboard& node);

@@ -1,0 +1,127 @@
+// Services of the White-move analysers, the sea-snake heuristic, the special
+// heuristics and the position predicates that the search-side tests of this
+// folder call before those parts of the engine provide them.
+// interim: each is a stand-in with the behaviour its callers here rely on;
+// the owners' routines replace them (and this file).
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/board_snapshot.h"
+#include "chess/board/search_data.h"
+#include "chess/board/square_lists.h"
+#include "chess/notation/move.h"
+
+class TChessProblem;
+
+// ---------------------------------------------------------------- reach and line tests
+// The first white knight, queen, rook or bishop that attacks the square (the
+// knights first; no legality test); its file and rank go to out[0], out[1].
+// interim: complete, but owned by the analysers' reach and line tests.
+bool FindWhitePieceAttackingSquare(const TChessboard& node, int file, int rank, uint8_t* out);
+// A white line piece on the first square can use the line to the second: the
+// line is clear, or its one obstacle can give way (a black man that Black
+// does not guard and, next to the black king, that White attacks; the white
+// king; an unpinned white piece, a pawn only with a step off the line).
+// interim: complete, but owned by the analysers' reach and line tests.
+bool CanWhiteLineBeOpened(const TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
+
+// ---------------------------------------------------------------- losses of White
+// What a rook that has just moved to (file, rank) saves of its value by
+// escaping; subtracted from 5.
+// interim: 0 (the rook is taken as lost in full).
+uint8_t RookEscapeSteps(TChessboard& child, int file, int rank);
+
+// ---------------------------------------------------------------- squares of the white king
+// The white king may not stand on the square in one-colour play.
+// interim: no square is forbidden beyond the colour the move-maker keeps.
+bool IsSquareForbiddenForKing(const TChessboard& node, int square);
+
+// ---------------------------------------------------------------- knight against pawn
+// Whether the knight on `knight` still stands where it can stop the black pawn
+// on `pawn` (1) or not (0), from the squares alone.
+// interim: only the file distance decides: more than two files apart 0, else 1.
+uint8_t KnightCatchDistance(int unused, int knight, int pawn);
+
+// ---------------------------------------------------------------- watched black figures
+// The move of listed figure i (through the last move's from square, then its
+// listed square) opens a line or a jump for listed figure j.
+// interim: no line or jump is opened (0); the figures' freeing is not judged.
+uint8_t IsFigureFreedThrough(const TChessboard& node, int j, int i);
+
+// ---------------------------------------------------------------- bishop walks and pawn runs
+// Breadth-first bishop moves of the black piece on `square` towards the
+// squares of the first frontier (map entry 0; others negative): each square
+// reached gets the entry of the square it was reached from plus one. Always 0.
+// interim: the walk goes over empty squares and the white king's square,
+// stops after a white piece and before a black one; the squares where White
+// could take the walking piece are not left out of the frontier.
+uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList64& frontier, int square);
+
+// ---------------------------------------------------------------- the king-walk search's reply tests
+// A black pawn move matters for the king-walk search.
+// interim: every pawn move matters.
+bool IsPawnReplyRelevant(TChessboard& node, const TMove& move, void* data);
+// The king-walk search goes on after a Black reply made on `child`, with the
+// tracked piece on the board or gone.
+// interim: the continuation is not built; the reply is not answered (false).
+bool TestKingWalkReply(TChessboard& child, const SeaSnakeRecord& tracked, void* data);
+bool TestKingWalkReplyWithoutTarget(TChessboard& child, void* data);
+
+// ---------------------------------------------------------------- the set-up analyses
+// The black units with a legal move, a pawn counting only with a capture or
+// en passant (White passes first when to move); squares listed, count returned.
+// interim: every unit's generated moves filtered for legality.
+uint8_t ListMobileBlackUnits(TChessboard& node, int unused, SquareList23& out);
+// The same with every pawn move counting.
+// interim: as ListMobileBlackUnits with pawn pushes.
+uint8_t ListMovableBlackUnits(TChessboard& node, SquareList23& out);
+// As ListMobileBlackUnits, by full move generation.
+// interim: the same routine as ListMobileBlackUnits.
+uint8_t ListMobileBlackUnitsByGeneration(TChessboard& node, SquareList23& out);
+// ListMobileBlackUnitsByGeneration without the list.
+// interim: as ListMobileBlackUnitsByGeneration.
+uint8_t CountMobileBlackUnits(TChessboard& node);
+// The white units (pawns included with the flag 1) with a waiting move: a legal
+// move after which the black king gets no new flight square.
+// interim: the pawn-specific checks are not made.
+uint8_t ListWhiteWaitingUnits(TChessboard& node, int withPawns, SquareList64& out);
+// ListWhiteWaitingUnits without the pawns.
+uint8_t ListWhiteWaitingPieces(TChessboard& node, int withPawns, SquareList64& out);
+// The smallest measure of Black's mobility over White's moves that leave
+// Black out of check; non-zero vetoes a new watched figure.
+// interim: 0 (no veto).
+uint8_t MinBlackMobilityAfterWhiteMove(TChessboard& node);
+// False when a heuristic trial finds the watched figure at `index` needs no restriction.
+// interim: true (the restriction is kept).
+bool PruneUnblockFigures(TChessboard& node, int index, const TBoardSnapshot* snapshot);
+// A square where the white king loses a tempo (kings at most three apart), 255 none.
+// interim: 255.
+uint8_t FindWhiteKingTriangleSquare(TChessboard& node);
+// Fills the route record of the sea-snake analysis (its first two bytes squares).
+// interim: no route (the first two squares 0xFF).
+void TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& route, int depth);
+// The sea-snake pattern has candidates for the route.
+// interim: false.
+bool FindSeaSnakeCandidates(TChessboard& node, SeaSnakeRecord& route);
+// White's moves that MakeWhiteMove accepts and that pass the candidate filters.
+// interim: every move the move-maker accepts; no further filter.
+uint8_t ListWhiteCandidateMoves(TChessboard& node, int unused, TMove* out);
+
+// ---------------------------------------------------------------- squares near the black king
+// 0 when the square is within two king steps of the black king, else a
+// measure of the black king's route to it.
+// interim: the king distance stands for the route measure.
+uint8_t BlackKingRouteDistance(const TChessboard& node, int file, int rank);
+// The square is on a file or rank next to the black king's and close to it.
+// interim: within one file or one rank of the king and at most two steps away.
+bool IsSquareNearBlackKing(const TChessboard& node, int file, int rank);
+
+// ---------------------------------------------------------------- the best-defence analysis
+// The node's board is in the problem's analysed-positions map under
+// (key << 32 | heuristics); its stored node count is then added to both node
+// counters of the problem.
+// interim: complete, but owned by the best-defence defender levels; an
+// allocation failure answers 0 without counting it.
+uint8_t LookupAnalysedPositionBestDefence(TChessProblem* problem, TChessboard* node, uint32_t heuristics,
+                                          uint32_t key);

@@ -1,0 +1,70 @@
+#include "search/probes/rook_moves_near_king.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/register_probes.h"
+#include "search/findmate/quicker_mate.h"
+#include "search/probes/probe_helpers.h"
+#include "search/probes/probes_interim.h"
+
+using board_geometry::Abs;
+
+namespace {
+
+// Steps 3.1 to 3.3: the move goes to a line beside the king's from afar.
+bool LandsBesideKingsLines(const TChessboard& b, const TMove& m) {
+    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+    const int tf = FileOf(m.to), tr = RankOf(m.to);
+    const bool beside = (Abs(tf - kf) <= 1 && tf != FileOf(m.from)) || (Abs(tr - kr) <= 1 && tr != RankOf(m.from));
+    if (!beside) return false;
+    if (KingDistance(m.to, b.BlackKingSquare()) > 3 && BlackKingRouteDistance(b, tf, tr) > 2) return false;
+    return !IsSquareNearBlackKing(b, FileOf(m.from), RankOf(m.from));
+}
+
+// Step 4: the moved piece is safe in the child.
+bool MovedPieceSafe(TChessboard& c, int t) {
+    const int check = c.m_chBlackCheck;
+    if (check == -1 || check == t) return !probes::BlackCanTakeOn(c, t);
+    const int king = c.BlackKingSquare();
+    if (KingDistance(king, t) != 1) return true;
+    TLiftedPiece lifted(c, king);
+    return IsSquareAttackedByWhite(c, FileOf(t), RankOf(t)) != 0;
+}
+
+// Steps 6 and 7: every Black reply allows a quicker mate within nine plies.
+bool EveryReplyMated(TChessboard& child) {
+    TMove replies[256];
+    const int n = GenerateBlackReplies(child, replies);
+    bool played = false;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        const int8_t made = MakeBlackMove(grandchild, replies[i], 0);
+        if (made == 0) continue;
+        if (made < 0 || !LookForQuickerMate<9>(&grandchild)) return false;
+        played = true;
+    }
+    return played || child.m_chBlackCheck != -1;
+}
+
+} // namespace
+
+bool TryRookMovesNextToBlackKing(TChessboard& node) {
+    if (node.m_nPlies <= 10) return false;
+    TMove moves[256];
+    int count = 0;
+    for (int s = 0; s < 64; ++s)
+        if ((node.m_aBoard[s] & WR) == WR && IsWhitePiece(node.m_aBoard[s]))
+            count += GenerateWhitePieceMoves(node, s, moves + count);
+    for (int i = 0; i < count; ++i) {
+        if (!LandsBesideKingsLines(node, moves[i])) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        if (!MakeWhiteMove(child, moves[i])) continue;
+        if (!MovedPieceSafe(child, moves[i].to)) continue;
+        if (child.m_chBlackCheck == -1 && !IsMateInFourAfterBlackPass(child)) continue;
+        if (EveryReplyMated(child)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,105 @@
+// Immobility of black pieces, freedom of white pieces, and the line tests.
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "search/heuristics/black_piece_immobility.h"
+#include "search/heuristics/line_pin_tests.h"
+#include "search/heuristics/piece_freedom.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+
+namespace {
+
+TEST(BlackPieceImmobile, NeighbourStage) {
+    TChessboard queen = BoardWithPieces("Ka1 kh8 qd4 pc3 pd3 pe3 pc4 pe4 pc5 pd5 pe5");
+    EXPECT_TRUE(IsBlackPieceImmobile(queen, Sq("d4"), false, false));
+    // The rook's only free orthogonal neighbour holds its king.
+    TChessboard rook = BoardWithPieces("Ka1 kh8 rh7 ph6 pg7");
+    EXPECT_FALSE(IsBlackPieceImmobile(rook, Sq("h7"), false, false));
+    EXPECT_TRUE(IsBlackPieceImmobile(rook, Sq("h7"), true, false));
+    // A bishop next to a white pawn that a second white pawn defends.
+    TChessboard bishop = BoardWithPieces("Ka1 kh8 ba8 Pb7 Pc6");
+    EXPECT_TRUE(IsBlackPieceImmobile(bishop, Sq("a8"), true, false));
+    TChessboard loose = BoardWithPieces("Ka1 kh8 ba8 Pb7");
+    EXPECT_FALSE(IsBlackPieceImmobile(loose, Sq("a8"), true, false));
+    // A knight looks at its targets only, whatever `deep` says.
+    TChessboard knight = BoardWithPieces("Kh1 kh8 na1 pb3 pc2");
+    EXPECT_TRUE(IsBlackPieceImmobile(knight, Sq("a1"), true, true));
+    TChessboard free = BoardWithPieces("Kh1 kh8 na1 pb3");
+    EXPECT_FALSE(IsBlackPieceImmobile(free, Sq("a1"), true, true));
+}
+
+TEST(BlackPieceImmobile, LineStageWithPinsAndUnsafeSquares) {
+    TStandaloneBoard b;
+    // The rook pinned on the e-file can still go along it.
+    SetRootFromFEN(b, "4k3/4r3/8/8/8/8/8/K3R3 w - - 0 1", 9);
+    EXPECT_FALSE(IsBlackPieceImmobile(b, Sq("e7"), true, true));
+    // Without a free neighbour the line stage is not asked.
+    SetRootFromFEN(b, "6kr/7p/8/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_TRUE(IsBlackPieceImmobile(b, Sq("h8"), true, true));
+}
+
+TEST(WhitePieceFreedom, ImmobileRookAndFreeKnight) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/8/8/8/8/8/P7/RN5K w - - 0 1", 9);
+    EXPECT_TRUE(IsWhitePieceImmobile(b, Sq("a1")));
+    // The knight on a1: c2 is covered by the e4 bishop, but the b3 pawn can step away.
+    SetRootFromFEN(b, "k7/8/8/8/4b3/1P6/8/N6K w - - 0 1", 9);
+    EXPECT_FALSE(IsWhitePieceImmobile(b, Sq("a1")));
+    // With the pawn rammed the knight is stuck.
+    SetRootFromFEN(b, "k7/8/8/8/1p2b3/1P6/8/N6K w - - 0 1", 9);
+    EXPECT_TRUE(IsWhitePieceImmobile(b, Sq("a1")));
+    EXPECT_EQ(CountImmobileWhitePieces(b), 1);
+    EXPECT_TRUE(IsWhitePieceMobile(b, 7, 0)); // the king has flight squares
+}
+
+TEST(BlackPawnsFrozen, EmptyFrontAndNoPawns) {
+    EXPECT_TRUE(AreBlackPawnsFrozen(BoardWithPieces("Ka1 kh8")));
+    EXPECT_FALSE(AreBlackPawnsFrozen(BoardWithPieces("Ka1 kh8 pd5")));
+    EXPECT_TRUE(AreBlackPawnsFrozen(BoardWithPieces("Ka1 kh8 pd5 Pd4")));
+    EXPECT_FALSE(AreBlackPawnsFrozen(BoardWithPieces("Ka1 kh8 pd5 Pd4 Pe4"))); // e4 can be taken
+}
+
+TEST(WhitePawnWithoutContact, NeighboursBesideAndInFront) {
+    EXPECT_TRUE(IsWhitePawnWithoutContact(BoardWithPieces("Ka1 kh8 Pd4"), 3, 4));
+    EXPECT_FALSE(IsWhitePawnWithoutContact(BoardWithPieces("Ka1 kh8 Pd4 Pe4"), 3, 4));
+    EXPECT_FALSE(IsWhitePawnWithoutContact(BoardWithPieces("Ka1 kh8 Pd4 nc5"), 3, 4));
+    EXPECT_TRUE(IsWhitePawnWithoutContact(BoardWithPieces("Ka1 kh8 Pa4 pa5"), 0, 4));
+}
+
+TEST(HeuristicLineTests, LiftedSquareIsPutBack) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "4k3/8/8/8/4r3/8/4B3/4K3 w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(IsOnLineToWhiteKing(b, 4, 1, 3, 2, Sq("h5"))); // e2 pinned by e4
+    EXPECT_EQ(before.Differences(b), "");
+    // With the rook lifted the bishop is free.
+    EXPECT_FALSE(IsOnLineToWhiteKing(b, 4, 1, 3, 2, Sq("e4")));
+    EXPECT_EQ(before.Differences(b), "");
+    EXPECT_EQ(b.m_aBoard[Sq("e4")], BR);
+}
+
+TEST(HeuristicLineTests, LoneBlockerToTheBlackKing) {
+    // A black pawn on e4 between the c2 bishop and the king on g6.
+    EXPECT_TRUE(IsLoneBlockerToBlackKing(BoardWithPieces("Ka1 Bc2 kg6 pe4"), 4, 3, 2, 1));
+    // With e3 occupied and nothing to take, the pawn cannot leave.
+    EXPECT_FALSE(IsLoneBlockerToBlackKing(BoardWithPieces("Ka1 Bc2 Ne3 kg6 pe4"), 4, 3, 2, 1));
+    // A black rook between a white rook and the king on one rank never is.
+    EXPECT_FALSE(IsLoneBlockerToBlackKing(BoardWithPieces("Ka1 Rb5 kh5 re5"), 4, 4, 1, 4));
+    EXPECT_TRUE(IsLoneBlockerToBlackKing(BoardWithPieces("Ka1 Rb5 kh5 ne5"), 4, 4, 1, 4));
+}
+
+TEST(HeuristicLineTests, SquareHeldByBlack) {
+    SquareList23 excluded{}, record{};
+    SquareList64 ignored{};
+    // One black defender and no white attacker.
+    EXPECT_TRUE(IsSquareHeldByBlack(BoardWithPieces("Ka1 kh8 rd8"), 3, 3, excluded, record, ignored));
+    // A white knight attacking: not held, and the knight is recorded.
+    EXPECT_FALSE(IsSquareHeldByBlack(BoardWithPieces("Ka1 Nf5 kh8 rd8"), 3, 3, excluded, record, ignored));
+    EXPECT_TRUE(record.Contains(uint8_t(Sq("f5"))));
+    // Two defenders outside the lists hold it whatever attacks.
+    EXPECT_TRUE(IsSquareHeldByBlack(BoardWithPieces("Ka1 Nf5 kh8 rd8 bb6"), 3, 3, excluded, record, ignored));
+}
+
+} // namespace

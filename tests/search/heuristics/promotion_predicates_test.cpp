@@ -1,0 +1,117 @@
+// The promotion-distance, promotion-race and safe-promotion predicates.
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "search/heuristics/promotion_race.h"
+#include "search/heuristics/safe_promotion.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace {
+
+TEST(PromotionDistance, NoPawnAndBlockedPawns) {
+    EXPECT_EQ(GetWhitePromotionDistance(BoardWithPieces("Ka1 kh8 Qd1")), 0xFFFF);
+    // e4 blocked by e6 with nothing to take on the neighbouring files: 7 - 3 + 2.
+    EXPECT_EQ(GetWhitePromotionDistance(BoardWithPieces("Ka1 kh8 Pe4 pe6")), 6);
+    // A black pawn on d5 ahead on a neighbouring file: 7 - 3.
+    EXPECT_EQ(GetWhitePromotionDistance(BoardWithPieces("Ka1 kh8 Pe4 pe6 pd5")), 4);
+    // The best pawn counts; the double step is not credited.
+    EXPECT_EQ(GetWhitePromotionDistance(BoardWithPieces("Ka1 kh8 Pa2 Pg6")), 2);
+    EXPECT_EQ(GetWhitePromotionDistance(BoardWithPieces("Ka1 kh8 Pa2")), 6);
+}
+
+TEST(SafePromotionDistance, SeventhRankPawnLowPawnsAndMate) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/4P3/8/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_EQ(GetSafePromotionDistance(b, true), 1);
+    SetRootFromFEN(b, "k7/4P3/8/8/8/8/8/K7 b - - 0 1", 10);
+    EXPECT_EQ(GetSafePromotionDistance(b, true), 1); // Black passes first
+    SetRootFromFEN(b, "k7/8/8/8/4P3/8/8/K7 w - - 0 1", 9);
+    EXPECT_EQ(GetSafePromotionDistance(b, true), 0xFF); // only pawns below the fifth rank
+    SetRootFromFEN(b, "k7/8/8/8/8/8/8/K1Q5 w - - 0 1", 9);
+    EXPECT_EQ(GetSafePromotionDistance(b, true), 0xFF); // no pawn
+    SetRootFromFEN(b, "k7/8/4P3/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_EQ(GetSafePromotionDistance(b, true), 2); // a free file from the sixth rank
+    // The promotion square covered by a black rook: no safe promotion.
+    SetRootFromFEN(b, "k6r/4P3/8/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_EQ(GetSafePromotionDistance(b, false), 0xFF);
+    // Black is mated on the way.
+    SetRootFromFEN(b, "7k/6Q1/6K1/8/8/8/P7/8 b - - 0 1", 10);
+    EXPECT_EQ(GetSafePromotionDistance(b, true), 1);
+}
+
+TEST(SafeWhitePromotion, QueenWithTheMarkAndNoPawn) {
+    TChessboard b = BoardWithPieces("Ka1 Qd1 kh8");
+    EXPECT_FALSE(HasSafeWhitePromotion(b));
+    b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
+    EXPECT_TRUE(HasSafeWhitePromotion(b));
+}
+
+TEST(SafeWhitePromotion, PawnPinnedOnADiagonalDoesNotCount) {
+    TStandaloneBoard b;
+    // The c8 bishop pins d7 against the king on f5; a8 guards the capture on c8.
+    SetRootFromFEN(b, "r1b4k/3P4/8/5K2/8/8/8/8 w - - 0 1", 9);
+    EXPECT_FALSE(HasSafeWhitePromotion(b));
+    SetRootFromFEN(b, "r1b4k/3P4/8/8/8/8/8/5K2 w - - 0 1", 9);
+    EXPECT_TRUE(HasSafeWhitePromotion(b));
+    // The black king alone covers the promotion square, which White defends.
+    SetRootFromFEN(b, "8/2kPK3/8/8/8/8/8/8 w - - 0 1", 9);
+    EXPECT_TRUE(HasSafeWhitePromotion(b));
+    // In check from the eighth rank the capture of the checker is tested.
+    SetRootFromFEN(b, "3r3k/2P5/8/8/8/8/8/3K4 w - - 0 1", 9);
+    EXPECT_TRUE(HasSafeWhitePromotion(b));
+    SetRootFromFEN(b, "r6k/2P5/8/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_FALSE(HasSafeWhitePromotion(b)); // another check: the pawn does not count
+}
+
+TEST(SafeWhitePromotion, GuardedCaptureStillNeedsAnUnpinnedPawn) {
+    // a7xb8 is guarded by the c7 pawn against the one black attacker, but the
+    // a8 rook pins a7 against the king on a1: the capture is no promotion.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "rnB4k/P1P5/8/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_FALSE(HasSafeWhitePromotion(b));
+    // With the king off the a-file the same capture counts.
+    SetRootFromFEN(b, "rnB4k/P1P5/8/8/8/8/8/1K6 w - - 0 1", 9);
+    EXPECT_TRUE(HasSafeWhitePromotion(b));
+}
+
+TEST(WillWhitePawnPromote, RaceOfAPawnAgainstTheBareKing) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "8/8/8/8/8/P7/8/K6k w - - 0 1", 9);
+    EXPECT_TRUE(WillWhitePawnPromote(b)); // the black king is below the pawn
+    SetRootFromFEN(b, "8/8/1k6/8/8/P7/8/K7 w - - 0 1", 9);
+    EXPECT_FALSE(WillWhitePawnPromote(b)); // it stands in front
+    SetRootFromFEN(b, "7k/8/8/8/8/8/8/K2Q4 w - - 0 1", 9);
+    EXPECT_FALSE(WillWhitePawnPromote(b)); // no pawn
+}
+
+TEST(PromotionRace, BlackStopsTheSixthRankPawnWithItsKing) {
+    TStandaloneBoard b;
+    // The king on d8 takes the pawn once it reaches e7 or stops it on e8.
+    SetRootFromFEN(b, "3k4/8/4P3/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_TRUE(CanBlackStopSixthRankPawn(b, 44));
+    // Far away it cannot.
+    SetRootFromFEN(b, "k7/8/4P3/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_FALSE(CanBlackStopSixthRankPawn(b, 44));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CaptureIntoKnownMate, OnlyAnAnswerKnownToMateCounts) {
+    TStandaloneBoard root;
+    // Black's rook checks from g7; Qxg7 leaves Black no reply and in check.
+    SetRootFromFEN(root, "7k/r7/6K1/8/8/8/1Q6/8 b - - 0 1", 10);
+    MadeMove mate = PlayBlack(root, Mv("a7", "g7"), false);
+    ASSERT_EQ(mate.result, 1);
+    EXPECT_TRUE(CanWhiteCaptureIntoKnownMate(*mate.node));
+    // Qxd5 leaves Black legal replies whose fate no register knows: no shortcut.
+    SetRootFromFEN(root, "7k/8/8/r7/8/8/8/K2Q4 b - - 0 1", 10);
+    MadeMove open = PlayBlack(root, Mv("a5", "d5"), false);
+    ASSERT_EQ(open.result, 1);
+    EXPECT_FALSE(CanWhiteCaptureIntoKnownMate(*open.node));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// The black king's edge side, cross fire on a root move's square and the
+// answer-count lookup of the root order.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "chess/board/fen.h"
+#include "search/probes/analyser_board_tests.h"
+#include "search/probes/root_move_tests.h"
+#include "support/node_checks.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+TChessboard& Board(TStandaloneBoard& b, const char* fen) {
+    SetRootFromFEN(b, fen, 5);
+    return b;
+}
+
+TEST(BlackKingEdgeSide, CornersAndTheirNeighboursHaveNoSide) {
+    const struct {
+        const char* fen;
+        uint8_t side;
+    } cases[] = {
+        {"8/8/8/8/8/8/8/k5K1 b - - 0 1", 255},  // a1
+        {"7k/8/8/8/8/8/8/K7 b - - 0 1", 255},   // h8
+        {"8/8/8/8/8/8/1k6/6K1 b - - 0 1", 255}, // b2, next to a corner
+        {"8/8/8/1k6/8/8/8/6K1 b - - 0 1", 1},   // b5, next to the a-file
+        {"8/8/8/8/8/8/8/3k2K1 b - - 0 1", 0},   // d1, the first rank
+        {"8/4k3/8/8/8/8/8/6K1 b - - 0 1", 2},   // e7, next to the eighth rank
+        {"8/8/8/8/4k3/8/8/6K1 b - - 0 1", 255}, // e4, inside
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        EXPECT_EQ(GetBlackKingEdgeSide(Board(b, c.fen)), c.side) << c.fen;
+    }
+}
+
+TEST(CrossFire, TwoLinesCountButOneFileFromBothSidesDoesNot) {
+    TStandaloneBoard b;
+    const TMove toD4 = MoveFromUci("h4d4");
+    // A rook on the d-file and a bishop on the a7-g1 diagonal.
+    EXPECT_TRUE(IsToSquareUnderCrossFire(Board(b, "3r2k1/b7/8/8/7Q/8/8/6K1 w - - 0 1"), toD4));
+    // Two rooks on the d-file, one above and one below the square.
+    EXPECT_FALSE(IsToSquareUnderCrossFire(Board(b, "3r2k1/8/8/8/7Q/8/8/3r2K1 w - - 0 1"), toD4));
+    // A single line piece is no cross fire.
+    EXPECT_FALSE(IsToSquareUnderCrossFire(Board(b, "3r2k1/8/8/8/7Q/8/8/6K1 w - - 0 1"), toD4));
+}
+
+TEST(AnswerCountFromMap, FirstGroupHoldingTheMoveOrTheError) {
+    TMoveGroupMap groups;
+    groups[2].push_back(MoveFromUci("e2e4"));
+    groups[5].push_back(MoveFromUci("d2d4"));
+    groups[7].push_back(MoveFromUci("d2d4"));
+    EXPECT_EQ(GetAnswerCountFromMap(MoveFromUci("e2e4"), groups), 2);
+    EXPECT_EQ(GetAnswerCountFromMap(MoveFromUci("d2d4"), groups), 5);
+    try {
+        GetAnswerCountFromMap(MoveFromUci("g1f3"), groups);
+        FAIL() << "a missing move must throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Error in GetAnswerCountFromMap!");
+    }
+}
+
+} // namespace

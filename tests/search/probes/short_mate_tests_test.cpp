@@ -1,0 +1,70 @@
+// The seven-ply mate test below seven plies, and the two-ply test after a
+// watched black figure moved.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/predicates/short_mate.h"
+#include "registers/temporary_register.h"
+#include "search/probes/mate_in_four.h"
+#include "search/probes/two_ply_node_tests.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+int Sq(const char* name) {
+    return SquareOf(name[0] - 'a', name[1] - '1');
+}
+
+TEST(MateInFour, BelowSevenPliesItIsTheShortMateTest) {
+    const char* fens[] = {
+        "k7/8/1K6/8/8/8/8/7R w - - 0 1",  // mate in one
+        "k7/8/2K5/8/8/8/8/7R w - - 0 1",  // mate in two
+        "8/8/8/4k3/8/8/8/4K2R w - - 0 1", // no mate within six plies
+        "7k/8/8/8/8/8/8/K6B w - - 0 1",   // no mate at all
+    };
+    for (const char* fen : fens) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(fen, 6); // a root of nine plies or fewer
+        const TChessboard before = root;
+        const uint8_t expected = IsShortMate(root);
+        EXPECT_EQ(IsMateInFour(root), expected) << fen;
+        EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0) << fen;
+        EXPECT_EQ(f.RegisterAnswer(root, 7), REG_UNKNOWN) << fen; // nothing stored
+    }
+}
+
+struct TwoPlyTest : ::testing::Test {
+    TSearchFixture f;
+    // The black figure on `figure` is watched and is the one Black just moved.
+    TChessboard& Root(const char* fen, const char* figure) {
+        TChessboard& root = f.SetRoot(fen, 3);
+        TSearchData& sd = *f.data;
+        sd.m_nUnblockFigures = 1;
+        sd.m_aUnblockSquares[0] = uint8_t(Sq(figure));
+        sd.m_nMovedFigure = 0;
+        for (uint8_t& s : root.m_aFigureSquares)
+            s = NO_SQUARE;
+        root.m_aFigureSquares[0] = uint8_t(Sq(figure));
+        return root;
+    }
+};
+
+TEST_F(TwoPlyTest, AnyMatingMoveAnswersOne) {
+    // The mating rook move among many rook and king moves; the mating
+    // promotion after the king's moves.
+    EXPECT_EQ(TwoPlyNodeTest(Root("k7/7p/1K5P/8/8/8/8/6R1 w - - 0 1", "h7")), 1);
+    EXPECT_EQ(TwoPlyNodeTest(Root("k7/2P4p/1K5P/8/8/8/8/8 w - - 0 1", "h7")), 1);
+}
+
+TEST_F(TwoPlyTest, QuietRepliesThatKeepTheFigureHeldAnswerTwo) {
+    // The blocked pawn cannot move; Black's king steps are quiet and take nothing.
+    EXPECT_EQ(TwoPlyNodeTest(Root("8/7p/7P/8/4k3/8/8/K7 w - - 0 1", "h7")), 2);
+}
+
+TEST_F(TwoPlyTest, ACaptureOfWhitesPawnAnswersZero) {
+    // Whatever White plays, the black king takes the pawn on h6.
+    EXPECT_EQ(TwoPlyNodeTest(Root("8/7p/6kP/8/8/8/8/K7 w - - 0 1", "h7")), 0);
+}
+
+} // namespace
