@@ -13,6 +13,7 @@
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
+#include "search/analysers/candidate_move.h"
 #include "search/analysers/preanalysis_services_interim.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/subproblem_key.h"

@@ -245,6 +245,13 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_chTrapSquare = -1;
     s.m_TrapMove = TMove{};
     s.m_nLostPieceSquare = NO_SQUARE;
+    s.m_nAnalysisDepth = 0;
+    s.m_nBlockedFigures = 0;
+    std::memset(s.m_aBlockedFigureSquare, NO_SQUARE, sizeof(s.m_aBlockedFigureSquare));
+    s.m_aGuardedRookSquare.Clear();
+    s.m_bRootFiguresFound = s.m_bFiguresSecondPass = 0;
+    s.m_nInactiveQueens = s.m_nInactiveRooks = s.m_nInactiveBishops = s.m_nInactiveKnights = 0;
+    s.m_nUnblockedFigures = s.m_nBlockedWhitePieces = s.m_bExtraFiguresPawnMove = 0;
     s.m_nMovedFigure = 0;
     s.m_nUnblockListLength = 0;
     s.m_WatchedSquares.Clear();

@@ -303,6 +303,18 @@ struct TSearchState {
 
     // Members the White-move analysers keep here.
     uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
+    uint16_t m_nAnalysisDepth;  // test depth of the last candidate-move analysis (9 for the nine-ply mode)
+    // The blocked black figures found at the root: every one counted, the
+    // first 16 squares kept.
+    uint8_t m_nBlockedFigures;
+    uint8_t m_aBlockedFigureSquare[16];
+    SquareList23 m_aGuardedRookSquare; // rooks that blocked figures cover
+    uint8_t m_bRootFiguresFound;       // the root's blocked-figure list exists
+    uint8_t m_bFiguresSecondPass;      // the list came from the second listing pass
+    uint8_t m_nInactiveQueens, m_nInactiveRooks, m_nInactiveBishops, m_nInactiveKnights;
+    uint8_t m_nUnblockedFigures;    // black officers not found blocked at the root
+    uint8_t m_nBlockedWhitePieces;  // white officers found blocked at the root
+    uint8_t m_bExtraFiguresPawnMove; // the extra list exists and a black pawn can move
 
     // Members the search-side position tests keep here.
     uint8_t m_nMovedFigure;        // index of the watched black figure that Black's last move moved

@@ -68,31 +68,6 @@ bool CanPieceOnSquareMove(TChessboard& node, int file, int rank) {
     return IsWhitePiece(code) && TestWhitePieceStuck(node, file, rank) != 0;
 }
 
-uint8_t GetBestBlackCaptureValue(TChessboard& node) {
-    uint8_t best = 0;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (!IsWhitePiece(code) || code == WK || PieceValue(code) <= best) continue;
-        uint8_t takers[kMaxMenPerSide + 1];
-        const uint8_t n = FindBlackCapturersOfSquare(node, FileOf(s), RankOf(s), takers);
-        if (!n) continue;
-        const int f = FileOf(s), r = RankOf(s);
-        const uint8_t cheapest = PickLeastValuablePiece(node, n, takers);
-        bool defended;
-        {
-            TLiftedPiece piece(node, s);
-            defended = IsSquareAttackedByWhite(node, f, r) != 0;
-        }
-        if (!defended || (cheapest != 0xFF && PieceValue(node.m_aBoard[cheapest]) < PieceValue(code)))
-            best = PieceValue(code);
-    }
-    return best;
-}
-
-uint8_t GetBestBlackPromotionGain(TChessboard& node) {
-    return GetBestBlackPromotionGainSimple(node);
-}
-
 uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
     const int s = SquareOf(file, rank);
     const uint8_t code = node.m_aBoard[s];
@@ -203,48 +178,4 @@ bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node) {
     });
 }
 
-bool TestPieceOnSquareMoves(TChessboard& node, int square) {
-    if (node.m_nPlies == 0) return false;
-    if (node.WhiteToMove()) {
-        if (node.m_chWhiteCheck != -1) return false;
-        TChessboard& child = ChildOnNextRecord(node);
-        MakeWhiteNullMove(child);
-        return TestPieceOnSquareMoves(child, square);
-    }
-    if (!IsBlackPiece(node.m_aBoard[square])) return false;
-    TMove moves[32];
-    const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made < 0) return true;
-        if (made == 1 && (child.m_nPlies == 0 || !IsMateInOne(child))) return true;
-    }
-    return false;
-}
 
-bool AllBlackRepliesMatedShort(TChessboard& node) {
-    TMove moves[248];
-    const int n = GenerateBlackReplies(node, moves);
-    bool any = false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) continue;
-        if (made < 0 || child.m_nPlies == 0) return false;
-        any = true;
-        if (IsMateInOne(child)) continue;
-        if (child.m_nPlies == 1) return false;
-        if (child.m_nPlies <= 3) {
-            if (!FindMateInTwoCached(child)) return false;
-            continue;
-        }
-        TChessboard& copy = *NextStackRecord(child);
-        copy = child;
-        copy.m_nPlies = 3;
-        if (!FindMateInTwoCached(copy)) return false;
-    }
-    return any || node.m_chBlackCheck != -1;
-}

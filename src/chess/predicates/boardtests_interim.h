@@ -13,13 +13,6 @@ uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int flag);
 // step tests); a white piece when it is not stuck. The analysers' own test of
 // each kind replaces it.
 bool CanPieceOnSquareMove(TChessboard& node, int file, int rank);
-// interim: the largest value of a white piece other than the king that a
-// black piece can take, when no white piece defends it or a cheaper black
-// piece takes it; the exchange-aware material-gain search replaces it.
-uint8_t GetBestBlackCaptureValue(TChessboard& node);
-// interim: the promotion gain of a second-rank black pawn by the simple
-// square test (GetBestBlackPromotionGainSimple) instead of the exchange-aware one.
-uint8_t GetBestBlackPromotionGain(TChessboard& node);
 
 // Services of the special heuristics and the position predicates.
 // interim: the white piece on the square can move: the king to a flight
@@ -66,12 +59,3 @@ bool AreAllBlackRepliesPunished(TChessboard& node);
 // material makes it false.
 bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node);
 
-// ---- White-move analyser services.
-// interim: Black to move: some legal move of the black man on `square` is not
-// answered by a mate in one (a move after which White can no longer win
-// counts); White to move: the same after White's pass (false in check).
-bool TestPieceOnSquareMoves(TChessboard& node, int square);
-// interim: every legal black reply is mated in one or within three plies
-// (the budget cut to three); without a reply true exactly when Black is in
-// check. A reply after which White can no longer win escapes.
-bool AllBlackRepliesMatedShort(TChessboard& node);

@@ -11,7 +11,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/black_reply_tests.h"
-#include "chess/predicates/reply_tests_interim.h"
+#include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/captures.h"
 #include "problems/problem.h"
 // Calls up: the ordering's check-parry test and the heuristics' pawn capture.

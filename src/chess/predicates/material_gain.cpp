@@ -11,6 +11,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/board_tests_en_passant.h"
+#include "search/analysers/material_search.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "search/analysers/reply_mate_tests.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "search/findmate/findmate_services_interim.h"
 #include "search/probes/white_checks.h"

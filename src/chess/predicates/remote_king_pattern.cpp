@@ -10,6 +10,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/black_checking_moves.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "search/analysers/blocked_figures.h"
 #include "chess/predicates/king_route.h"
 #include "chess/predicates/last_moved_piece.h"
 #include "chess/predicates/safe_checks.h"

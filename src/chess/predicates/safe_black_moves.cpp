@@ -7,6 +7,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/boardtests_interim.h"
+#include "search/analysers/blocked_figures.h"
 #include "chess/predicates/cut_rule_predicates.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/captures.h"

@@ -13,6 +13,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/black_reply_tests.h"
+#include "search/analysers/material_search.h"
 #include "search/analysers/small_tests.h"
 #include "chess/predicates/control_requests.h"
 #include "chess/predicates/mate_in_two.h"
@@ -271,8 +272,7 @@ bool CanWhiteWinMaterialNearEdge(TChessboard& node, int plies, int16_t threshold
                const int total = gain + g;
                if (total >= threshold && total - BestBlackGain(child) >= threshold && g > 1) return true;
                if (plies > 1)
-                   return g > 1 ? CanWhiteWinMaterial(child, plies - 1, threshold, int16_t(total), 0, 0,
-                                                      edgeLimit)
+                   return g > 1 ? CanWhiteWinMaterial(child, plies - 1, threshold, int16_t(total), int8_t(edgeLimit))
                                 : CanWhiteWinMaterialNearEdge(child, plies - 1, threshold, int16_t(total), 0,
                                                               0, edgeLimit);
                if (edgeLimit <= 1) return false;

@@ -10,45 +10,6 @@
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/relaxation_predicates.h"
 
-int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool, bool, int, int) {
-    TChessboard& child = *NextStackRecord(*node);
-    child = *node;
-    child.m_pPrev = node;
-    TMove move = record.m_Move;
-    if (move.IsNull()) {
-        // White's pass: only in a position without check.
-        if (node->m_chWhiteCheck != -1) return -1;
-        MakeWhiteNullMove(child);
-    } else if (!MakeWhiteMove(child, move)) {
-        return -1;
-    }
-    record.m_pChild = &child;
-    record.m_bGivesCheck = child.m_chBlackCheck != -1;
-    record.m_bIndirectCheck =
-        child.m_chBlackCheck == 64 || (record.m_bGivesCheck && child.m_chBlackCheck != move.to);
-    TMove replies[256];
-    int count = 0;
-    if (child.m_chBlackCheck != -1) {
-        count = GenerateBlackEvasions(child, replies);
-    } else {
-        for (int s = 0; s < 64 && count < 200; ++s)
-            if (IsBlackPiece(child.m_aBoard[s])) count += GenerateBlackPieceMoves(child, s, replies + count);
-    }
-    int legal = 0;
-    for (int i = 0; i < count; ++i) {
-        TChessboard& grandchild = ChildOnNextRecord(child);
-        TMove reply = replies[i];
-        if (MakeBlackMove<false>(grandchild, reply, 0) == 0) continue;
-        ++legal;
-        if (reply.Kind()) ++record.m_nPromotionReplies;
-        if ((child.m_aBoard[reply.from] & KIND_MASK) == PAWN) ++record.m_nPawnReplies;
-    }
-    record.m_nReplies = uint8_t(legal > 255 ? 255 : legal);
-    // A stalemating move is the poorest kind of move.
-    if (legal == 0 && !record.m_bGivesCheck) return 127;
-    return int16_t(legal);
-}
-
 uint16_t InitSearchData(TChessboard* node, int, const std::map<int, std::vector<TMove>>&) {
     return node->m_nFlags112;
 }

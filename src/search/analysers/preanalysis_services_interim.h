@@ -6,41 +6,11 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "problems/problem.h"
-
-// The analyser's record of one candidate move (the fields the pre-analysis reads).
-struct MoveAnalysis {
-    TMove m_Move{};
-    TChessboard* m_pChild = nullptr; // the position after the move (the next stack record)
-    uint8_t m_bGivesCheck = 0;
-    uint8_t m_bIndirectCheck = 0; // discovered or double check
-    uint8_t m_bLosesMaterial = 0;
-    uint8_t m_nReplies = 0;
-    uint8_t m_nPromotionReplies = 0;
-    uint8_t m_nPawnReplies = 0;
-    uint8_t m_nKingRepliesOffEdge = 0;
-    uint8_t m_nCapturesOfMovedPiece = 0;
-    uint8_t m_nRemoteCapturesOfMovedPiece = 0;
-    uint8_t m_bHasFirstMoveInfo = 0;
-    uint8_t m_FirstMoveInfo[24] = {};
-    std::unique_ptr<std::vector<TBoardImage>> m_pReachedBoards;
-    uint8_t m_bKnownMate = 0;
-    int16_t m_nMinimum1 = 0x7FFF;
-    int16_t m_nMinimum2 = 0x7FFF;
-};
-
-// interim: the probes of the analyser are not built. The move is played on
-// the node's next stack record; the record gets the child, the check kind and
-// Black's replies (promotions and pawn moves counted apart); the score is the
-// number of Black's legal replies (none refuted), 127 for a stalemating move
-// and -1 for a refused move.
-int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool deeperTests, bool longProblem, int,
-                             int);
 
 // interim: the preparation of the search data (the choice of the special
 // heuristics) is not built; the node keeps its heuristics and the result is

@@ -18,10 +18,6 @@ int EdgeDistanceOf(int square) {
 
 } // namespace
 
-bool CanWhiteWinMaterial(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
-                         int edgeLimit) {
-    return CanWhiteWinMaterialNearEdge(node, plies, threshold, gain, 0, 0, edgeLimit);
-}
 
 bool TestBlackRepliesKeepMaterial(TChessboard& node) {
     TMove replies[248];

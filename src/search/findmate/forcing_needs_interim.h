@@ -12,11 +12,7 @@
 
 struct SeaSnakeRecord;
 
-// ---- White-move analysers: the material-gain search and the queen manoeuvre.
-// interim: the material-gain search of the analysers is answered by the
-// near-edge search of the short forcing searches with the same arguments.
-bool CanWhiteWinMaterial(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
-                         int edgeLimit);
+// ---- White-move analysers: the replies keeping material and the queen manoeuvre.
 // interim: every legal black reply (a king move towards the edge left out)
 // keeps Black's material: no reply after which White can no longer win, no
 // capture, and Black keeps an officer; the test of White's safe capture

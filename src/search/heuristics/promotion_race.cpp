@@ -18,7 +18,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/heuristics/heuristics_needs_interim.h"
+#include "search/analysers/reply_mate_tests.h"
 
 namespace {
 

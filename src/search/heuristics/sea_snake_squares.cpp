@@ -14,6 +14,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
+#include "search/analysers/reply_mate_tests.h"
 #include "search/heuristics/reach_finders.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/square_geometry.h"

@@ -2,6 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
+#include "chess/predicates/pawn_races.h"
 #include "search/analysers/cover_mobility.h"
 #include "search/analysers/pawn_route_tests.h"
 #include "search/probes/endgame_board_tests.h"
@@ -21,7 +22,8 @@ int BishopMovesTo(const TChessboard& b, int bishop, int target) {
     SquareList64 frontier;
     frontier.Clear();
     frontier.Add(uint8_t(target));
-    MapBlackBishopDistances(b, map, frontier, bishop);
+    TChessboard scratch = b; // the walk only reads the board
+    MapBlackBishopDistances(scratch, map, frontier, bishop);
     return map[bishop];
 }
 

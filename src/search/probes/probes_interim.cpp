@@ -131,31 +131,6 @@ uint8_t IsFigureFreedThrough(const TChessboard&, int, int) {
     return 0;
 }
 
-uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList64& frontier, int square) {
-    static constexpr int kSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    const uint8_t* a = node.m_aBoard;
-    while (frontier.Count()) {
-        SquareList64 next;
-        next.Clear();
-        for (int i = 0; i < frontier.Count(); ++i) {
-            const int d = frontier[i];
-            for (const auto& step : kSteps) {
-                for (int f = FileOf(d) + step[0], r = RankOf(d) + step[1]; OnBoard(f, r); f += step[0], r += step[1]) {
-                    const int s = SquareOf(f, r);
-                    const uint8_t code = a[s];
-                    if (IsBlackPiece(code) && s != square) break;
-                    if (map[s] < 0) {
-                        map[s] = int8_t(map[d] + 1);
-                        next.Add(uint8_t(s));
-                    }
-                    if ((code && code != WK) || s == square) break;
-                }
-            }
-        }
-        frontier = next;
-    }
-    return 0;
-}
 
 bool IsPawnReplyRelevant(TChessboard&, const TMove&, void*) {
     return true;

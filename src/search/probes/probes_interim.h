@@ -49,14 +49,6 @@ uint8_t KnightCatchDistance(int unused, int knight, int pawn);
 // interim: no line or jump is opened (0); the figures' freeing is not judged.
 uint8_t IsFigureFreedThrough(const TChessboard& node, int j, int i);
 
-// ---------------------------------------------------------------- bishop walks and pawn runs
-// Breadth-first bishop moves of the black piece on `square` towards the
-// squares of the first frontier (map entry 0; others negative): each square
-// reached gets the entry of the square it was reached from plus one. Always 0.
-// interim: the walk goes over empty squares and the white king's square,
-// stops after a white piece and before a black one; the squares where White
-// could take the walking piece are not left out of the frontier.
-uint8_t MapBlackBishopDistances(const TChessboard& node, int8_t* map, SquareList64& frontier, int square);
 
 // ---------------------------------------------------------------- the king-walk search's reply tests
 // A black pawn move matters for the king-walk search.
