@@ -200,8 +200,10 @@ bool CastlingChecks(const TChessboard& node) {
         bool free = true;
         for (int s = shortSide ? 5 : 1; s <= (shortSide ? 6 : 3); ++s)
             free = free && !node.m_aBoard[s];
-        for (int s : shortSide ? std::initializer_list<int>{5, 6} : std::initializer_list<int>{3, 2})
-            free = free && !IsSquareAttackedByBlack(node, FileOf(s), 0);
+        // The squares the king crosses and reaches: f1, g1 or d1, c1.
+        const int crossed = shortSide ? 5 : 3, reached = shortSide ? 6 : 2;
+        free =
+            free && !IsSquareAttackedByBlack(node, crossed, 0) && !IsSquareAttackedByBlack(node, reached, 0);
         if (!free) continue;
         const int rookTo = shortSide ? 5 : 3; // the rook lands on f1 or d1
         if (br == 0 && ClearBetween(node, 4, 0, bf, br)) return true;

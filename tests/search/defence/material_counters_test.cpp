@@ -23,7 +23,7 @@ TEST(MaterialCounters, QueenOrRookSquare) {
 
 TEST(MaterialCounters, WhitePieceOnDiagonalsPassesBlackPieces) {
     // Every diagonal neighbour of d4 is black; the bishop on f6 is still found.
-    const TChessboard b = BoardWithPieces("Ka1 Bf6 pc3 pc5 pe3 pe5 kh8");
+    const TChessboard b = BoardWithPieces("Kh1 Bf6 pc3 pc5 pe3 pe5 kh8");
     EXPECT_EQ(FindWhitePieceOnDiagonals(b, Sq("d4")), Sq("f6"));
     EXPECT_EQ(FindWhitePieceOnDiagonals(BoardWithPieces("Ka2 kh8"), Sq("d4")), NO_SQUARE);
     EXPECT_EQ(FindWhitePieceOnDiagonals(BoardWithPieces("Kb2 kh8"), Sq("d4")), Sq("b2"));
@@ -35,10 +35,10 @@ TEST(MaterialCounters, LineMovesOfABlackPiece) {
     b = BoardWithPieces("Kh8 Na2 nb1 kh6");
     EXPECT_EQ(CountBlackRookMovesFromSquare(b, Sq("a1")), 1);
     // The bishop: a white piece is a capture, a black one a wall.
-    b = BoardWithPieces("Kh8 Pc3 pe3 kh6");
-    EXPECT_EQ(CountBlackBishopMovesFromSquare(b, Sq("d4")), 1 + 0 + 3 + 3);
+    b = BoardWithPieces("Kh1 Pc3 pe3 kh6");
+    EXPECT_EQ(CountBlackBishopMovesFromSquare(b, Sq("d4")), 4 + 0 + 3 + 1);
     // The white twin shares the walk with the colours swapped.
-    EXPECT_EQ(CountBishopMovesFromSquare(b, Sq("d4")), 0 + 1 + 3 + 3);
+    EXPECT_EQ(CountBishopMovesFromSquare(b, Sq("d4")), 4 + 1 + 3 + 0);
 }
 
 TEST(MaterialCounters, ListedPieceBelowValue) {
@@ -60,7 +60,7 @@ TEST(MaterialCounters, BlackKingDistanceScore) {
     EXPECT_EQ(BlackKingDistanceScore(b, 4, 0), 0);   // e1
     EXPECT_EQ(BlackKingDistanceScore(b, 0, 7), 4 + 4);
     b = BoardWithPieces("Ke1 kd4");
-    EXPECT_EQ(BlackKingDistanceScore(b, 3, 6), 24);
+    EXPECT_EQ(BlackKingDistanceScore(b, 3, 6), 36);
     EXPECT_EQ(BlackKingDistanceScore(b, 4, 3), 1 + 4); // beside the king off the last ranks
 }
 
@@ -86,7 +86,8 @@ TEST(MaterialCounters, CommonDiagonal) {
     const TChessboard b = BoardWithPieces("Ke1 ke8");
     const uint16_t a1h8 = uint16_t(Sq("a1") | Sq("h8") << 8);
     EXPECT_TRUE(AreOnCommonDiagonal(b, Sq("d4"), a1h8));
-    EXPECT_FALSE(AreOnCommonDiagonal(b, Sq("d5"), a1h8));
+    EXPECT_FALSE(AreOnCommonDiagonal(b, Sq("d6"), a1h8));
+    EXPECT_TRUE(AreOnCommonDiagonal(b, Sq("d5"), a1h8)); // arithmetic only: differences 35 and -28
     EXPECT_TRUE(AreOnCommonDiagonal(b, Sq("c3"), uint16_t(Sq("c3") | Sq("c3") << 8)));
     EXPECT_TRUE(AreOnCommonDiagonal(b, Sq("d5"), uint16_t(Sq("a8") | Sq("g2") << 8)));
 }

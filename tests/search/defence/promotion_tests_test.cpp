@@ -36,10 +36,10 @@ TEST(HasSecureWhitePromotion, PushAndCaptures) {
     EXPECT_TRUE(Secure("Ka1 Pc7 kh7"));
     EXPECT_FALSE(Secure("Ka1 Pg7 kh7"));         // the king takes on g8
     EXPECT_TRUE(Secure("Ka1 Pg7 kh7 nf8"));      // but gxf8 is out of its reach
-    EXPECT_FALSE(Secure("Ka1 Pg7 kh7 nf8 rf1")); // the rook takes back on f8
+    EXPECT_FALSE(Secure("Kb3 Pg7 kh7 nf8 rf1")); // the rook takes back on f8
     // A second pawn retakes against one attacker, not against two.
-    EXPECT_TRUE(Secure("Ka1 Pc7 Pe7 kh7 rd8 ra8"));
-    EXPECT_FALSE(Secure("Ka1 Pc7 Pe7 kh7 rd8 ra8 bb6"));
+    EXPECT_TRUE(Secure("Kb3 Pc7 Pe7 kh7 rd8 ra8"));
+    EXPECT_FALSE(Secure("Kb3 Pc7 Pe7 kh7 rd8 ra8 bb6"));
     // A pawn pinned on the diagonal may not push; taking the guarded pinner fails too.
     EXPECT_FALSE(Secure("Kc5 Pe7 kh7 bf8 rh8"));
     EXPECT_TRUE(Secure("Ka1 Pe7 kh7 bf8 rh8"));
