@@ -73,34 +73,24 @@ bool CanBlackKingWalkToOpenSquare(TChessboard& node, int steps, int file, int ra
     return false;
 }
 
-uint8_t CountBlackKingStepsToCentre(TChessboard& node) {
+namespace {
+// The step search from the black king's own square (lifted), capped at 6.
+uint8_t BlackKingSteps(TChessboard& node, bool captures) {
     uint8_t attacked[64], distance[64];
     std::memset(attacked, kUnknown, sizeof attacked);
     std::memset(distance, kUnknown, sizeof distance);
     const int square = node.BlackKingSquare();
     TLiftedPiece king(node, square);
-    attacked[square] = IsAttackedByWhite(node, FileOf(square), RankOf(square)) ? 1 : 0;
-    if (InCentreBox(square)) return 0;
-    distance[square] = kOnPath;
-    int best = kUnreachable;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = FileOf(square) + df, r = RankOf(square) + dr;
-            if ((!df && !dr) || !OnBoard(f, r)) continue;
-            const int next = r * 8 + f;
-            if (distance[next] == kOnPath || node.m_aBoard[next]) continue;
-            best = std::min(best, 1 + CountKingStepsToCentre(node, next, attacked, distance, 1));
-        }
-    return uint8_t(std::min(best, 6));
+    return uint8_t(std::min<int>(StepsToCentre(node, square, attacked, distance, 0, captures), 6));
+}
+} // namespace
+
+uint8_t CountBlackKingStepsToCentre(TChessboard& node) {
+    return BlackKingSteps(node, true);
 }
 
 uint8_t CountBlackKingStepsToFreedom(TChessboard& node) {
-    uint8_t attacked[64], distance[64];
-    std::memset(attacked, kUnknown, sizeof attacked);
-    std::memset(distance, kUnknown, sizeof distance);
-    const int square = node.BlackKingSquare();
-    TLiftedPiece king(node, square);
-    return uint8_t(std::min<int>(CountKingStepsToCentreOverEmpty(node, square, attacked, distance, 0), 6));
+    return BlackKingSteps(node, false);
 }
 
 bool HasBlackPawnLostDefence(const TChessboard& node) {

@@ -1,18 +1,13 @@
 // A black pawn about to promote.
 #include <gtest/gtest.h>
 
-#include "chess/board/setup.h"
 #include "search/defence/black_promotion_tests.h"
-#include "support/board_builder.h"
-#include "support/node_snapshot.h"
+#include "search/defence/test_nodes.h"
 
 namespace {
 
 TChessboard Node(const std::string& pieces, const char* lastTo = "a1") {
-    TChessboard b = BoardWithPieces(pieces);
-    UpdateCheckStates(b);
-    b.m_LastMove = MakeMove4(Sq("a1"), Sq(lastTo));
-    return b;
+    return NodeWithPieces(pieces, "a1", lastTo);
 }
 
 TEST(CanBlackPawnPromote, KingAndCaptures) {

@@ -1,18 +1,13 @@
 // White's answers to a check given by a black reply.
 #include <gtest/gtest.h>
 
-#include "chess/board/setup.h"
 #include "search/defence/check_answers.h"
-#include "support/board_builder.h"
-#include "support/node_snapshot.h"
+#include "search/defence/test_nodes.h"
 
 namespace {
 
 TChessboard Checked(const std::string& pieces, const char* from = "a1", const char* to = "a1") {
-    TChessboard b = BoardWithPieces(pieces);
-    UpdateCheckStates(b);
-    b.m_LastMove = MakeMove4(Sq(from), Sq(to));
-    return b;
+    return NodeWithPieces(pieces, from, to);
 }
 
 bool Parries(const std::string& pieces, const char* from = "a1", const char* to = "a1") {

@@ -1,27 +1,15 @@
 // White's checking answers to a black reply.
 #include <gtest/gtest.h>
 
-#include "chess/board/setup.h"
 #include "search/defence/checking_move.h"
-#include "support/board_builder.h"
-#include "support/node_snapshot.h"
+#include "search/defence/test_nodes.h"
 #include "support/search_fixture.h"
 
 namespace {
 
-TChessboard WhiteToMove(const std::string& pieces, const char* from = "a1", const char* to = "a1") {
-    TChessboard b = BoardWithPieces(pieces);
-    UpdateCheckStates(b);
-    b.m_LastMove = MakeMove4(Sq(from), Sq(to));
-    return b;
-}
-
 bool HasCheck(const std::string& pieces, const char* from = "a1", const char* to = "a1") {
-    TChessboard b = WhiteToMove(pieces, from, to);
-    const TNodeSnapshot before(b);
-    const bool result = WhiteHasCheckingMove(b);
-    EXPECT_EQ(before.Differences(b), "") << pieces;
-    return result;
+    return AskKeepingNode(
+        NodeWithPieces(pieces, from, to), [](TChessboard& b) { return WhiteHasCheckingMove(b); }, pieces);
 }
 
 TEST(WhiteHasCheckingMove, PromotionOnB8) {

@@ -1,35 +1,23 @@
 // Captures on a square and White's promotions without loss.
 #include <gtest/gtest.h>
 
-#include "chess/board/setup.h"
 #include "search/defence/promotion_tests.h"
-#include "support/board_builder.h"
-#include "support/node_snapshot.h"
+#include "search/defence/test_nodes.h"
 
 namespace {
 
 TChessboard Node(const std::string& pieces, int plies = 9) {
-    TChessboard b = BoardWithPieces(pieces);
-    UpdateCheckStates(b);
-    b.m_nPlies = uint16_t(plies);
-    b.m_LastMove = MakeMove4(0, 0);
-    return b;
+    return NodeWithPieces(pieces, "a1", "a1", plies);
 }
 
 bool Secure(const std::string& pieces) {
-    TChessboard b = Node(pieces);
-    const TNodeSnapshot before(b);
-    const bool result = HasSecureWhitePromotion(b);
-    EXPECT_EQ(before.Differences(b), "") << pieces;
-    return result;
+    return AskKeepingNode(
+        Node(pieces), [](TChessboard& b) { return HasSecureWhitePromotion(b); }, pieces);
 }
 
 bool Checking(const std::string& pieces) {
-    TChessboard b = Node(pieces);
-    const TNodeSnapshot before(b);
-    const bool result = HasCheckingWhitePromotion(b);
-    EXPECT_EQ(before.Differences(b), "") << pieces;
-    return result;
+    return AskKeepingNode(
+        Node(pieces), [](TChessboard& b) { return HasCheckingWhitePromotion(b); }, pieces);
 }
 
 TEST(HasSecureWhitePromotion, PushAndCaptures) {
