@@ -15,7 +15,7 @@
 #include "chess/queries/captures.h"
 #include "problems/problem.h"
 // Calls up: the ordering's check-parry test and the heuristics' pawn capture.
-#include "search/defence/check_parry_interim.h"
+#include "search/defence/check_answers.h"
 #include "search/heuristics/capture_predicates.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/captures.h"
 // Calls up: the check parry belongs to the defence ordering.
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/check_answers.h"
 
 namespace {
 

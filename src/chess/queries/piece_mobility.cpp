@@ -219,3 +219,18 @@ uint8_t CountBlackQueenSafeDirections(TChessboard& b, int square, uint16_t exclu
     }
     return n;
 }
+
+uint8_t CountLineMovesFromSquare(const TChessboard& node, int square, bool diagonal, uint8_t ownColour) {
+    static constexpr int kSteps[2][4][2] = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}, {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+    uint8_t count = 0;
+    for (const auto& step : kSteps[diagonal ? 1 : 0]) {
+        int f = FileOf(square) + step[0], r = RankOf(square) + step[1];
+        for (; OnBoard(f, r); f += step[0], r += step[1]) {
+            const uint8_t code = node.m_aBoard[r * 8 + f];
+            if (code & ownColour) break;
+            ++count;
+            if (code) break;
+        }
+    }
+    return count;
+}

@@ -74,3 +74,9 @@ uint8_t CountBlackRookSafeDirections(TChessboard& node, int square, uint16_t exc
 // the walk goes on until a square White does not guard (queen lifted), a
 // white queen, or a square Black guards whose cheapest white taker is a queen.
 uint8_t CountBlackQueenSafeDirections(TChessboard& node, int square, uint16_t excluded);
+
+// The squares a line piece of the colour `ownColour` (WHITE or BLACK) standing
+// on the square could move to along its straight (or diagonal) lines: every
+// empty square, plus the first piece of the other colour met on each line.
+// What stands on the square itself is not looked at.
+uint8_t CountLineMovesFromSquare(const TChessboard& node, int square, bool diagonal, uint8_t ownColour);

@@ -7,6 +7,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/mate_in_two.h"
+#include "chess/queries/piece_mobility.h"
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/relaxation_predicates.h"
 
@@ -33,31 +34,12 @@ uint8_t CountWhiteAttacksNextToBlackKing(const TChessboard& node) {
     return uint8_t(sum > 255 ? 255 : sum);
 }
 
-namespace {
-uint8_t CountLineMoves(const TChessboard& node, int square, const int (*steps)[2]) {
-    uint8_t count = 0;
-    for (int k = 0; k < 4; ++k) {
-        int f = FileOf(square), r = RankOf(square);
-        for (;;) {
-            f += steps[k][0], r += steps[k][1];
-            if (!OnBoard(f, r)) break;
-            const uint8_t code = node.m_aBoard[r * 8 + f];
-            if (IsWhitePiece(code)) break;
-            ++count;
-            if (code) break;
-        }
-    }
-    return count;
-}
-constexpr int kRookSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-constexpr int kBishopSteps[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-} // namespace
 
 uint8_t CountRookMovesFromSquare(const TChessboard& node, int square) {
-    return CountLineMoves(node, square, kRookSteps);
+    return CountLineMovesFromSquare(node, square, false, WHITE);
 }
 uint8_t CountBishopMovesFromSquare(const TChessboard& node, int square) {
-    return CountLineMoves(node, square, kBishopSteps);
+    return CountLineMovesFromSquare(node, square, true, WHITE);
 }
 
 bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move) {

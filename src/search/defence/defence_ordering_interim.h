@@ -10,9 +10,3 @@
 // The number of replies to search, in place at the front of the list; 1 with
 // the reply that ends White's chances copied to the front.
 template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMove* moves);
-
-// interim: the check on the white king (White to move) can be met by taking
-// or blocking the checker: some legal evasion of White's other men, or the
-// king taking the checker. Double check: false. The owner's reading of the
-// checker's defence is missing.
-bool CanWhiteParryCheck(TChessboard& node);

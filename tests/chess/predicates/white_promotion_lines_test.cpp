@@ -6,6 +6,7 @@
 #include "chess/predicates/white_promotion_lines.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/node_snapshot.h"
 
 namespace {
 
@@ -39,6 +40,29 @@ TEST(TestWhitePromotionLines, SixthRankPlanNeedsMoreThanOnePly) {
     // c6-c7 and c8: nothing can stop it, but with one ply left it is not tried.
     EXPECT_TRUE(Lines("7k/8/2P5/8/8/8/8/K7 w - - 0 1", 3));
     EXPECT_FALSE(Lines("7k/8/2P5/8/8/8/8/K7 w - - 0 1", 1));
+}
+
+TEST(TestWhitePromotionLines, EveryReplyRefusedGivesNothing) {
+    // The knight a7 is pinned and the king's steps are covered: each generated
+    // reply is refused by the move-maker.
+    EXPECT_FALSE(Lines("k7/n2N4/1K6/8/8/8/7P/R7 b - - 0 1", 10));
+    EXPECT_FALSE(Lines("k7/n2N4/1K6/8/8/8/7P/R7 b - - 0 1", 4));
+}
+
+TEST(TestWhitePromotionLines, LeavesTheNodeAsItWas) {
+    const std::pair<const char*, int> cases[] = {
+        {"r2r4/2P1P3/8/7k/8/8/8/7K w - - 0 1", 9}, {"r2r4/2P1Pn2/8/7k/8/8/8/7K w - - 0 1", 9},
+        {"k4b1r/4P3/8/2K5/8/8/8/8 w - - 0 1", 9},  {"7k/8/2P5/8/8/8/8/K7 w - - 0 1", 3},
+        {"7k/8/2P5/8/8/8/8/K7 w - - 0 1", 1},      {"k7/n2N4/1K6/8/8/8/7P/R7 b - - 0 1", 10},
+        {"7k/8/2P5/8/8/8/r7/K7 b - - 0 1", 4},
+    };
+    for (const auto& [fen, plies] : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, fen, plies);
+        const TNodeSnapshot before(b);
+        TestWhitePromotionLines(b);
+        EXPECT_EQ(before.Differences(b), "") << fen;
+    }
 }
 
 TEST(CountBlackPawnsOnSecondRank, CountsOnlyTheSecondRank) {

@@ -1,0 +1,166 @@
+#include "search/defence/attack_reach.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "chess/board/attacks.h"
+#include "chess/predicates/defence_ordering_tests.h"
+
+namespace {
+constexpr int Sign(int x) {
+    return (x > 0) - (x < 0);
+}
+constexpr int kKnightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+constexpr int kStraight[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+constexpr int kDiagonal[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+
+// Whether the black piece on the square attacks a white piece that passes
+// `wanted`; line pieces see through white pieces that fail it, black pieces
+// end their lines.
+template <class Wanted> bool AttacksWhite(const TChessboard& node, int square, Wanted wanted) {
+    const uint8_t code = node.m_aBoard[square];
+    const int file = FileOf(square), rank = RankOf(square);
+    auto hit = [&](int f, int r) {
+        if (!OnBoard(f, r)) return false;
+        const uint8_t target = node.m_aBoard[r * 8 + f];
+        return IsWhitePiece(target) && wanted(target, r * 8 + f);
+    };
+    if (code == BP) return hit(file - 1, rank - 1) || hit(file + 1, rank - 1);
+    if (code == BN) {
+        for (const auto& j : kKnightSteps)
+            if (hit(file + j[0], rank + j[1])) return true;
+        return false;
+    }
+    auto rays = [&](const int(*steps)[2]) {
+        for (int k = 0; k < 4; ++k)
+            for (int f = file + steps[k][0], r = rank + steps[k][1]; OnBoard(f, r);
+                 f += steps[k][0], r += steps[k][1]) {
+                const uint8_t target = node.m_aBoard[r * 8 + f];
+                if (IsBlackPiece(target)) break;
+                if (IsWhitePiece(target) && wanted(target, r * 8 + f)) return true;
+            }
+        return false;
+    };
+    if (IsBlackRookOrQueen(code) && rays(kStraight)) return true;
+    if (IsBlackBishopOrQueen(code) && rays(kDiagonal)) return true;
+    return false;
+}
+
+// Walks from (f, r) by the step; true at the first square within king
+// distance 1 of the white king, false at an occupied square or the edge.
+bool WalkReachesWhiteKing(const TChessboard& node, int f, int r, int df, int dr, bool fileWalk) {
+    const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
+    for (f += df, r += dr; OnBoard(f, r); f += df, r += dr) {
+        if (fileWalk ? std::abs(r - wr) <= 1 : std::abs(f - wf) <= 1) return true;
+        if (node.m_aBoard[r * 8 + f]) return false;
+    }
+    return false;
+}
+} // namespace
+
+bool DoesBlackPieceAttackWhiteNearKing(const TChessboard& node, int square) {
+    const int king = node.BlackKingSquare();
+    return AttacksWhite(node, square, [&](uint8_t, int at) { return KingDistance(at, king) <= 2; });
+}
+
+bool DoesBlackPieceAttackWhiteFigure(const TChessboard& node, int square) {
+    return AttacksWhite(node, square, [](uint8_t code, int) { return code != WK && code != WP; });
+}
+
+bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank) {
+    const uint8_t p = node.m_aBoard[rank * 8 + file];
+    const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
+    const int df = std::abs(file - wf), dr = std::abs(rank - wr);
+    if (p == BK) return KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) == 2;
+    if (p <= BP) return wr <= rank && rank <= wr + 2 && df <= 2;
+    if (p == BN) return std::max(df, dr) < 4 && !(df >= 3 && dr >= 3);
+    if (p & ROOK) {
+        if (df <= 1 && dr <= 1) return true;
+        if (df <= 1 && WalkReachesWhiteKing(node, file, rank, 0, Sign(wr - rank), true)) return true;
+        if (dr <= 1 && df > 1 && WalkReachesWhiteKing(node, file, rank, Sign(wf - file), 0, false))
+            return true;
+        if ((p & BISHOP) == 0) return false;
+    }
+    if (p & BISHOP) {
+        if (file == wf) return dr <= 2;
+        if (rank == wr) return df <= 2;
+        const int sf = Sign(wf - file), sr = Sign(wr - rank);
+        for (int f = file + sf, r = rank + sr; OnBoard(f, r); f += sf, r += sr) {
+            if (std::abs(f - wf) <= 1 && std::abs(r - wr) <= 1) return true;
+            if (node.m_aBoard[r * 8 + f]) return false;
+        }
+    }
+    return false;
+}
+
+bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square) {
+    static constexpr int kRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& step : kRays)
+        for (int f = FileOf(square) + step[0], r = RankOf(square) + step[1]; OnBoard(f, r);
+             f += step[0], r += step[1]) {
+            const uint8_t code = node.m_aBoard[r * 8 + f];
+            if (!code) continue;
+            if ((code == WB || code == WN) && !IsAttackedByWhite(node, f, r)) return true;
+            break;
+        }
+    return false;
+}
+
+uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int piece) {
+    const int tf = FileOf(target), tr = RankOf(target), pf = FileOf(piece), pr = RankOf(piece);
+    const uint8_t code = node.m_aBoard[piece];
+    uint64_t seen = 0;
+    auto walk = [&](int sf, int sr) {
+        if (!sf && !sr) return;
+        for (int f = pf + sf, r = pr + sr; OnBoard(f, r); f += sf, r += sr) {
+            if (std::abs(f - tf) <= 1 && std::abs(r - tr) <= 1) seen |= uint64_t(1) << (r * 8 + f);
+            if (node.m_aBoard[r * 8 + f]) break;
+        }
+    };
+    if (code & ROOK) {
+        if (std::abs(pf - tf) <= 1) walk(0, Sign(tr - pr));
+        if (std::abs(pr - tr) <= 1) walk(Sign(tf - pf), 0);
+    }
+    if (code & BISHOP) {
+        const int df = tf - pf, dr = tr - pr;
+        if (std::abs(df - dr) <= 2) walk(df ? Sign(df) : Sign(dr), dr ? Sign(dr) : Sign(df));
+        if (std::abs(df + dr) <= 2) walk(df ? Sign(df) : -Sign(dr), dr ? Sign(dr) : -Sign(df));
+    }
+    return uint8_t(__builtin_popcountll(seen));
+}
+
+bool DoesLastMovePinWhitePiece(const TChessboard& node) {
+    const int s = node.m_LastMove.to;
+    const uint8_t p = node.m_aBoard[s];
+    const int df = node.m_chWhiteKingFile - FileOf(s), dr = node.m_chWhiteKingRank - RankOf(s);
+    const bool straight = df == 0 || dr == 0;
+    if (!straight && std::abs(df) != std::abs(dr)) return false;
+    if (straight ? !IsBlackRookOrQueen(p) : !IsBlackBishopOrQueen(p)) return false;
+    const int sf = Sign(df), sr = Sign(dr), king = node.WhiteKingSquare();
+    int f = FileOf(s) + sf, r = RankOf(s) + sr;
+    for (; r * 8 + f != king && !node.m_aBoard[r * 8 + f]; f += sf, r += sr) {
+    }
+    if (r * 8 + f == king) return false;
+    const uint8_t b = node.m_aBoard[r * 8 + f];
+    if (!IsWhitePiece(b) || b == WP || (straight ? IsWhiteRookOrQueen(b) : IsWhiteBishopOrQueen(b)))
+        return false;
+    for (f += sf, r += sr; r * 8 + f != king; f += sf, r += sr)
+        if (node.m_aBoard[r * 8 + f]) return false;
+    return true;
+}
+
+bool CanBlackKnightForkSquare(const TChessboard& node, int square) {
+    const int xf = FileOf(square), xr = RankOf(square);
+    const int sum = std::abs(xf - node.m_chWhiteKingFile) + std::abs(xr - node.m_chWhiteKingRank);
+    if (sum % 2 || sum > 6 || (node.m_aBoard[square] & KNIGHT)) return false;
+    for (int s = 0; s < 64; ++s) {
+        if (node.m_aBoard[s] != BN) continue;
+        TMove checks[8];
+        const int n = ListKnightChecksOnWhiteKing(node, FileOf(s), RankOf(s), checks);
+        for (int i = 0; i < n; ++i) {
+            const int f = FileOf(checks[i].to), r = RankOf(checks[i].to);
+            if (std::abs(f - xf) * std::abs(r - xr) == 2 && !IsAttackedByWhite(node, f, r)) return true;
+        }
+    }
+    return false;
+}

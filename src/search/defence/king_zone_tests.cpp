@@ -1,0 +1,140 @@
+#include "search/defence/king_zone_tests.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/queries/king_neighbourhood.h"
+
+namespace {
+constexpr int kKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+constexpr uint8_t kUnknown = 0xFF, kOnPath = 0xFE, kUnreachable = 64;
+
+constexpr bool InCentreBox(int square) {
+    return FileOf(square) >= 2 && FileOf(square) <= 5 && RankOf(square) >= 2 && RankOf(square) <= 5;
+}
+
+// One step search; `captures` lets the first step (depth 1) land on white pieces.
+uint8_t StepsToCentre(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance, int depth,
+                      bool captures) {
+    if (int8_t(distance[square]) >= 0) return distance[square];
+    if (attacked[square] == kUnknown)
+        attacked[square] = IsAttackedByWhite(node, FileOf(square), RankOf(square)) ? 1 : 0;
+    if (depth > 0 && attacked[square]) return kUnreachable;
+    const bool firstStep = captures && depth == 1;
+    auto open = [&](uint8_t code) { return code == EMPTY || (firstStep && IsWhitePiece(code)); };
+    if (InCentreBox(square) && open(node.m_aBoard[square])) return 0;
+    distance[square] = kOnPath;
+    int best = kUnreachable;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = FileOf(square) + df, r = RankOf(square) + dr;
+            if ((!df && !dr) || !OnBoard(f, r)) continue;
+            const int next = r * 8 + f;
+            if (distance[next] == kOnPath || !open(node.m_aBoard[next])) continue;
+            best = std::min(best, 1 + StepsToCentre(node, next, attacked, distance, depth + 1, captures));
+        }
+    distance[square] = uint8_t(std::min(best, int(kUnreachable)));
+    return distance[square];
+}
+} // namespace
+
+uint8_t CountKingStepsToCentre(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance,
+                               int depth) {
+    return StepsToCentre(node, square, attacked, distance, depth, true);
+}
+uint8_t CountKingStepsToCentreOverEmpty(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance,
+                                        int depth) {
+    return StepsToCentre(node, square, attacked, distance, depth, false);
+}
+
+uint8_t CountWhiteKingFlights(TChessboard& node) {
+    const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
+    TLiftedPiece king(node, node.WhiteKingSquare());
+    uint8_t count = 0;
+    for (const auto& s : kKingSteps) {
+        const int f = wf + s[0], r = wr + s[1];
+        if (OnBoard(f, r) && !IsWhitePiece(node.m_aBoard[r * 8 + f]) && !IsSquareAttackedByBlack(node, f, r))
+            ++count;
+    }
+    return count;
+}
+
+bool CanBlackKingWalkToOpenSquare(TChessboard& node, int steps, int file, int rank) {
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = file + df, r = rank + dr;
+            if ((!df && !dr) || !OnBoard(f, r) || IsAttackedByWhite(node, f, r)) continue;
+            if (steps <= 1 ? CountBlackKingSafeNeighbours(node, f, r) > 3
+                           : CanBlackKingWalkToOpenSquare(node, steps - 1, f, r))
+                return true;
+        }
+    return false;
+}
+
+namespace {
+// The step search from the black king's own square (lifted), capped at 6.
+uint8_t BlackKingSteps(TChessboard& node, bool captures) {
+    uint8_t attacked[64], distance[64];
+    std::memset(attacked, kUnknown, sizeof attacked);
+    std::memset(distance, kUnknown, sizeof distance);
+    const int square = node.BlackKingSquare();
+    TLiftedPiece king(node, square);
+    return uint8_t(std::min<int>(StepsToCentre(node, square, attacked, distance, 0, captures), 6));
+}
+} // namespace
+
+uint8_t CountBlackKingStepsToCentre(TChessboard& node) {
+    return BlackKingSteps(node, true);
+}
+
+uint8_t CountBlackKingStepsToFreedom(TChessboard& node) {
+    return BlackKingSteps(node, false);
+}
+
+bool HasBlackPawnLostDefence(const TChessboard& node) {
+    if (!node.m_pPrev) return false;
+    const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
+    for (int f = std::max(bf - 3, 0); f <= std::min(bf + 3, 7); ++f)
+        for (int r = std::max(br - 3, 0); r <= std::min(br + 3, 7); ++r)
+            if (node.m_aBoard[r * 8 + f] == BP && !IsSquareAttackedByBlack(node, f, r) &&
+                IsSquareAttackedByBlack(*node.m_pPrev, f, r))
+                return true;
+    return false;
+}
+
+uint16_t CountUndefendedWhitePiecesNextToBlackKing(const TChessboard& node) {
+    uint8_t pieces[8];
+    int n = 0;
+    for (const auto& s : kKingSteps) {
+        const int f = node.m_chBlackKingFile + s[0], r = node.m_chBlackKingRank + s[1];
+        if (OnBoard(f, r) && (node.m_aBoard[r * 8 + f] & 0x5C) >= 0x44) pieces[n++] = uint8_t(r * 8 + f);
+    }
+    if (n < 2) return uint16_t(n);
+    uint8_t defenders[8][32], defenderCount[8];
+    bool undefended[8] = {};
+    int size = 0;
+    uint64_t undefendedSquares = 0;
+    for (int i = 0; i < n; ++i) {
+        defenderCount[i] =
+            ListWhiteCapturersOfSquare(node, FileOf(pieces[i]), RankOf(pieces[i]), defenders[i]);
+        if (!defenderCount[i]) {
+            undefended[i] = true;
+            undefendedSquares |= uint64_t(1) << pieces[i];
+            ++size;
+        }
+    }
+    for (bool added = size > 0 && size < n; added;) {
+        added = false;
+        for (int i = 0; i < n; ++i) {
+            if (undefended[i] || defenderCount[i] != 1) continue;
+            if (undefendedSquares >> (defenders[i][0] & 0x3F) & 1) {
+                undefended[i] = added = true;
+                undefendedSquares |= uint64_t(1) << pieces[i];
+                ++size;
+            }
+        }
+    }
+    return uint16_t(size * 256 + n);
+}

@@ -1,0 +1,42 @@
+// What a black reply does to the two kings' surroundings: the white king's
+// flights, the black king's way out of a net and to the open centre, black
+// pawns that lost their king's cover, and hanging white pieces next to the
+// black king. A king lifted for a test is put back before returning.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// The neighbours of the white king without a white piece that Black does not
+// attack once the king has left its square.
+uint8_t CountWhiteKingFlights(TChessboard& node);
+
+// From (file, rank) the black king can walk `steps` squares over squares White
+// does not attack (whatever stands on them) to one with more than three safe
+// neighbours.
+bool CanBlackKingWalkToOpenSquare(TChessboard& node, int steps, int file, int rank);
+
+// The black king's step search towards the centre box (files c..f, ranks
+// 3..6) over squares White does not attack. `attacked` caches the attack
+// answers and `distance` the step counts (0xFF unknown, 0xFE on the path);
+// both start filled with 0xFF. The first form lets the first step go onto a
+// white piece (a capture) and into the box onto one; the second walks over
+// empty squares only. 64 when the box is out of reach.
+uint8_t CountKingStepsToCentre(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance,
+                               int depth);
+uint8_t CountKingStepsToCentreOverEmpty(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance,
+                                        int depth);
+
+// The black king's steps to the centre box (0 inside it, attacked or not), at most 6.
+uint8_t CountBlackKingStepsToCentre(TChessboard& node);
+// The same over empty squares only, counted from the king's own square.
+uint8_t CountBlackKingStepsToFreedom(TChessboard& node);
+
+// A black pawn near the black king that Black defended on the parent node is
+// no longer defended.
+bool HasBlackPawnLostDefence(const TChessboard& node);
+
+// The white pieces (not pawns) next to the black king: the count in the low
+// byte, and, with two or more, in the high byte those that White does not
+// defend, or defends only by one such piece.
+uint16_t CountUndefendedWhitePiecesNextToBlackKing(const TChessboard& node);

@@ -1,0 +1,45 @@
+// The simplest questions the ordering of Black's replies asks about a child
+// node: material sums, where a white queen or rook stands, the first white
+// piece on a diagonal, the room of a would-be black bishop or rook, a square's
+// score against the black king, and tests on square lists. All are pure reads.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
+
+// Queens 9, rooks 5, bishops and knights 3 each (pawns and king left out), in 8 bits.
+uint8_t GetWhiteMaterial(const TChessboard& node);
+uint8_t GetBlackMaterial(const TChessboard& node);
+
+// The square of a white queen, else of a white rook, else 255.
+uint8_t GetWhiteQueenOrRookSquare(const TChessboard& node);
+
+// The first white piece (the king included) met on the four diagonals of the
+// square; black pieces do not stop the walk. 255 when none.
+uint8_t FindWhitePieceOnDiagonals(const TChessboard& node, int square);
+
+// The squares a black bishop (rook) standing on the square could move to.
+uint8_t CountBlackBishopMovesFromSquare(const TChessboard& node, int square);
+uint8_t CountBlackRookMovesFromSquare(const TChessboard& node, int square);
+
+// One of the first `count` squares (entries of 64 or more are markers and
+// skipped) holds a piece worth less than `limit` (an empty square is worth 0).
+bool IsAnyListedPieceBelowValue(const TChessboard& node, int count, const uint8_t* squares, int limit);
+
+// The score of (file, rank) relative to the black king: 12 per rank above
+// it, 255 on the king's own square, 0 below it on its file or beside it on
+// the two last ranks, otherwise a distance measure.
+uint8_t BlackKingDistanceScore(const TChessboard& node, int file, int rank);
+
+// The running black pawns of the list (squares up to 16) whose square in
+// front lies within king distance 2 of the black king.
+uint8_t CountListedSquaresNearBlackKing(const TChessboard& node, const SquareList23& pawns);
+
+// The white king or a pawn of either colour stands on the files file-1..file+1
+// within the first `ranks` ranks.
+bool HasKingOrPawnOnNearFiles(const TChessboard& node, int file, int ranks);
+
+// The square lies on a common diagonal with both squares of the pair (low
+// and high byte). Arithmetic only: differences that are multiples of 9, or of 7.
+bool AreOnCommonDiagonal(const TChessboard& node, int square, uint16_t pair);

@@ -1,0 +1,140 @@
+#include "search/defence/promotion_tests.h"
+
+#include <cstdlib>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/queries/board_tests_en_passant.h"
+#include "chess/queries/reach_tests.h"
+#include "search/defence/check_answers.h"
+
+namespace {
+constexpr int8_t kDoubleCheck = 64;
+
+// Empties one square of the board (nothing else of the node) while alive.
+class TRawLift {
+  public:
+    TRawLift(TChessboard& node, int square) : m_rSquare(node.m_aBoard[square]), m_nCode(m_rSquare) {
+        m_rSquare = EMPTY;
+    }
+    ~TRawLift() { Restore(); }
+    void Restore() { m_rSquare = m_nCode; }
+    void Lift() { m_rSquare = EMPTY; }
+    TRawLift(const TRawLift&) = delete;
+    TRawLift& operator=(const TRawLift&) = delete;
+
+  private:
+    uint8_t& m_rSquare;
+    uint8_t m_nCode;
+};
+
+bool FreeOfPin(const TChessboard& node, int from, int to) {
+    return IsWhiteMoveFreeOfPin(node, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
+}
+
+// The square has an open line to the black king (the lifted pawn's square is empty already).
+bool SeesBlackKing(const TChessboard& node, int square) {
+    const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank, f = FileOf(square),
+              r = RankOf(square);
+    const int df = bf - f, dr = br - r;
+    if ((!df && !dr) || (df && dr && std::abs(df) != std::abs(dr))) return false;
+    const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+    for (int x = f + sf, y = r + sr; x != bf || y != br; x += sf, y += sr)
+        if (node.m_aBoard[y * 8 + x]) return false;
+    return true;
+}
+
+// The tries of one seventh-rank pawn; `checking` asks for an open line to the
+// black king first and drops the second-pawn rule.
+bool PawnPromotes(TChessboard& node, int s, bool checking) {
+    const int f = FileOf(s), q = node.m_chWhiteCheck;
+    if (q >= 0) {
+        if (q == kDoubleCheck || q < 56 || !((q == s + 7 && f != 0) || (q == s + 9 && f != 7))) return false;
+        TRawLift pawn(node, s);
+        if (checking && !SeesBlackKing(node, q)) return false;
+        if (IsWhitePieceCapturable(node, FileOf(q), RankOf(q))) return false;
+        pawn.Restore();
+        return FreeOfPin(node, s, q);
+    }
+    TRawLift pawn(node, s);
+    // One promotion square: true when it is secure (and legal), else the lift stays for the next try.
+    auto secure = [&](int u) {
+        if (checking && !SeesBlackKing(node, u)) return false;
+        if (IsWhitePieceCapturable(node, FileOf(u), RankOf(u))) return false;
+        pawn.Restore();
+        const bool free = FreeOfPin(node, s, u);
+        pawn.Lift();
+        return free;
+    };
+    if (!node.m_aBoard[s + 8] && secure(s + 8)) return true;
+    for (const int side : {-1, 1}) {
+        if (f + side < 0 || f + side > 7) continue;
+        const int u = s + 8 + side;
+        if (!IsBlackPiece(node.m_aBoard[u])) continue;
+        if (secure(u)) return true;
+        if (checking || !IsWhitePieceCapturable(node, FileOf(u), RankOf(u))) continue;
+        if (!CanWhitePawnCaptureOnSquare(node, FileOf(u), RankOf(u))) continue;
+        TRawLift second(node, s + 2 * side);
+        uint8_t attackers[64];
+        if (ListBlackAttackersOfSquare2(node, FileOf(u), RankOf(u), attackers) < 2) return true;
+    }
+    return false;
+}
+
+bool AnyPawnPromotes(TChessboard& node, bool checking) {
+    // Only the seventh rank: a pawn code on the last rank would promote off the board.
+    for (int s = 48; s < 56; ++s)
+        if (node.m_aBoard[s] == WP && PawnPromotes(node, s, checking)) return true;
+    return false;
+}
+} // namespace
+
+bool IsWhitePieceCapturable(TChessboard& node, int file, int rank) {
+    const int t = rank * 8 + file, check = node.m_chBlackCheck, king = node.BlackKingSquare();
+    if (check >= 0 && check != t)
+        return KingDistance(king, t) == 1 && !IsAttackedByWhiteWithout(node, file, rank, king);
+    if (KingDistance(king, t) <= 1 && !IsAttackedByWhite(node, file, rank)) return true;
+    uint8_t capturer;
+    if (FindBlackCapturer(node, file, rank, capturer)) return true;
+    const TMove last = node.m_LastMove;
+    if (node.m_aBoard[t] != WP || rank != 3 || last.to != t || last.from + 16 != t || node.WhiteToMove())
+        return false;
+    for (const int side : {-1, 1})
+        if (file + side >= 0 && file + side <= 7 && node.m_aBoard[t + side] == BP &&
+            !TestBlackMovePin(node, MakeMove4(t + side, t - 8)))
+            return true;
+    return false;
+}
+
+bool IsBlackPieceCapturable(TChessboard& node, int file, int rank) {
+    const int t = rank * 8 + file, check = node.m_chWhiteCheck, king = node.WhiteKingSquare();
+    const bool kingTakes = [&] {
+        if (KingDistance(king, t) > 1) return false;
+        return !IsSquareAttackedByBlackWithout(node, file, rank, king);
+    }();
+    if (check >= 0 && check != t) return KingDistance(king, t) == 1 && kingTakes;
+    if (kingTakes) return true;
+    uint8_t taker;
+    if (CanWhiteCaptureOnSquare(node, file, rank, taker)) return true;
+    const TMove last = node.m_LastMove;
+    if (node.m_aBoard[t] != BP || rank != 4 || !node.m_pPrev || last.to != t || last.from != t + 16 ||
+        !node.WhiteToMove())
+        return false;
+    for (const int side : {-1, 1})
+        if (file + side >= 0 && file + side <= 7 && node.m_aBoard[t + side] == WP &&
+            !TestWhiteMovePin(node, MakeMove4(t + side, t + 8)))
+            return true;
+    return false;
+}
+
+bool HasSecureWhitePromotion(TChessboard& node) {
+    return AnyPawnPromotes(node, false);
+}
+
+bool IsWhitePawnPromotionSecure(TChessboard& node, int square) {
+    return square >= 48 && square < 56 && node.m_aBoard[square] == WP && PawnPromotes(node, square, false);
+}
+
+bool HasCheckingWhitePromotion(TChessboard& node) {
+    return AnyPawnPromotes(node, true);
+}

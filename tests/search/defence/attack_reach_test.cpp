@@ -1,0 +1,125 @@
+// Attack and reach tests of a black piece.
+#include <gtest/gtest.h>
+
+#include "search/defence/attack_reach.h"
+#include "support/board_builder.h"
+
+namespace {
+
+TEST(DoesBlackPieceAttackWhiteFigure, LinesPassKingAndPawns) {
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteFigure(BoardWithPieces("Kh1 Na4 Pa2 kb5 ra1"), Sq("a1")));
+    EXPECT_FALSE(DoesBlackPieceAttackWhiteFigure(BoardWithPieces("Kh1 Na4 pa2 kb5 ra1"), Sq("a1")));
+    EXPECT_FALSE(DoesBlackPieceAttackWhiteFigure(BoardWithPieces("Kh1 kb5 pe4 nd3"), Sq("e4")));
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteFigure(BoardWithPieces("Kh1 Bf3 kb5 pe4"), Sq("e4")));
+    EXPECT_FALSE(DoesBlackPieceAttackWhiteFigure(BoardWithPieces("Kh1 Pf3 kb5 pe4"), Sq("e4")));
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteFigure(BoardWithPieces("Kh1 Rc4 kb8 nb6"), Sq("b6")));
+    // The king on the line is passed over too.
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteFigure(BoardWithPieces("Kc3 Ra5 kh8 qe1"), Sq("e1")));
+}
+
+TEST(DoesBlackPieceAttackWhiteNearKing, WithinTwoOfTheBlackKing) {
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteNearKing(BoardWithPieces("Ka1 Pg6 kg8 rd6"), Sq("d6")));
+    // A white pawn far from the black king is passed; the next one near it counts.
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteNearKing(BoardWithPieces("Ka1 Pb4 Pf4 kg6 bd2"), Sq("d2")));
+    EXPECT_FALSE(DoesBlackPieceAttackWhiteNearKing(BoardWithPieces("Ka1 Pb4 kg6 bd2"), Sq("d2")));
+    EXPECT_TRUE(DoesBlackPieceAttackWhiteNearKing(BoardWithPieces("Ka1 Pf6 kg8 ne4"), Sq("e4")));
+}
+
+TEST(IsBlackPieceNearWhiteKing, ByKind) {
+    struct Case {
+        const char* pieces;
+        const char* square;
+        bool near;
+    };
+    const Case cases[] = {
+        {"Ke1 kh8 nh4", "h4", false}, // (3, 3)
+        {"Ke1 kh8 nh3", "h3", true},  // (3, 2)
+        {"Ke1 kh8 na1", "a1", false}, // (4, 0)
+        {"Ke1 kh8 ng2", "g2", true},
+        {"Ke1 kc3 ph8", "c3", true}, // kings two apart
+        {"Ke1 kc4 ph8", "c4", false},
+        {"Ke4 kh8 pc6", "c6", true},  // pawn up to two ranks above, two files aside
+        {"Ke4 kh8 pc3", "c3", false}, // below the king
+        {"Ke4 kh8 pe7", "e7", false},
+        {"Ke1 kh8 rd8", "d8", true}, // walks down the d-file to the king's neighbourhood
+        {"Ke1 kh8 rd8 Nd5", "d8", false},
+        {"Ke1 kh8 ra2", "a2", true}, // along the rank
+        {"Ke1 kh8 ra3", "a3", false},
+        {"Ke1 kh8 bh4", "h4", true}, // the diagonal passes f2
+        {"Ke1 kh8 bh4 Pg3", "h4", false},
+        {"Ke1 kh8 be3", "e3", true}, // on the king's file, two ranks up
+        {"Ke1 kh8 be4", "e4", false},
+        {"Ke1 kh8 qa5", "a5", true}, // neither rook walk applies: the bishop's diagonal
+    };
+    for (const Case& c : cases) {
+        const TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(IsBlackPieceNearWhiteKing(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.near)
+            << c.pieces;
+    }
+}
+
+TEST(IsBlackPieceNearWhiteKing, KnightOffsets) {
+    // Offsets (3, 3), (3, 2) and (4, 0) from a white king on d4.
+    EXPECT_FALSE(IsBlackPieceNearWhiteKing(BoardWithPieces("Kd4 kh8 ng7"), 6, 6));
+    EXPECT_TRUE(IsBlackPieceNearWhiteKing(BoardWithPieces("Kd4 kh8 ng6"), 6, 5));
+    EXPECT_FALSE(IsBlackPieceNearWhiteKing(BoardWithPieces("Kd4 kh8 nh4"), 7, 3));
+}
+
+TEST(HasUndefendedWhiteMinorOnLines, FirstPieceOfEachLine) {
+    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), Sq("d2")));
+    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 Rd8"), Sq("d2")));
+    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7 pd5"), Sq("d2")));
+    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Ng2 pe2"), Sq("b2")));
+    EXPECT_FALSE(
+        HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Bg2"), Sq("b2"))); // the king guards it
+}
+
+TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra1"), Sq("c2"), Sq("a1")), 3);
+    // A piece ends the walk after being counted.
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra1 nc1"), Sq("c2"), Sq("a1")), 2);
+    // Down the target's file: c3, c2 and c1.
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Rc8"), Sq("c2"), Sq("c8")), 3);
+    // Bishop a1 towards c3's neighbourhood: b2, c3, d4.
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ba1"), Sq("c3"), Sq("a1")), 3);
+    // A bishop level with the target: the two walks pass it above and below (b4, b2).
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ba3"), Sq("c3"), Sq("a3")), 2);
+    // A queen makes both kinds of walk; squares met twice count once.
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Qa3"), Sq("c3"), Sq("a3")), 5);
+}
+
+TEST(DoesLastMovePinWhitePiece, ByTheScreeningPiece) {
+    struct Case {
+        const char* pieces;
+        const char* moved;
+        bool pins;
+    };
+    const Case cases[] = {
+        {"Ke1 ka8 re8", "e8", false},     // direct check
+        {"Ke1 ka8 re8 Qe4", "e8", false}, // the queen moves along the file
+        {"Ke1 ka8 re8 Pe4", "e8", false}, {"Ke1 ka8 re8 Ne4", "e8", true},
+        {"Ke1 ka8 re8 Be4", "e8", true},  {"Ke1 ka8 re8 Be4 Ne2", "e8", false}, // two pieces between
+        {"Ke1 ka8 re8 ne4", "e8", false},                                       // a black piece between
+        {"Ke1 ka8 bh4 Nf2", "h4", true},  {"Ke1 ka8 bh4 Bf2", "h4", false},
+        {"Ke1 ka8 rh4 Nf2", "h4", false}, // a rook on a diagonal
+        {"Ke1 ka8 rd8 Nd2", "d8", false}, // not on a line of the king
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        b.m_LastMove = MakeMove4(Sq("a1"), Sq(c.moved));
+        EXPECT_EQ(DoesLastMovePinWhitePiece(b), c.pins) << c.pieces;
+    }
+}
+
+TEST(CanBlackKnightForkSquare, SafeCheckingSquareNextToTheTarget) {
+    // The knight b4 checks from c2, which also attacks a3.
+    EXPECT_TRUE(CanBlackKnightForkSquare(BoardWithPieces("Ke1 Ra3 kh8 nb4"), Sq("a3")));
+    // Odd sum distance from the king: false at once.
+    EXPECT_FALSE(CanBlackKnightForkSquare(BoardWithPieces("Ke1 Ra2 kh8 nb4"), Sq("a2")));
+    // c2 defended by a white piece.
+    EXPECT_FALSE(CanBlackKnightForkSquare(BoardWithPieces("Ke1 Ra3 Qh2 kh8 nb4"), Sq("a3")));
+    // A knight on the target square never counts.
+    EXPECT_FALSE(CanBlackKnightForkSquare(BoardWithPieces("Ke1 Na3 kh8 nb4"), Sq("a3")));
+}
+
+} // namespace
