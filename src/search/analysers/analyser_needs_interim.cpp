@@ -136,15 +136,6 @@ bool HasSafeWhiteCaptureOfPiece(TChessboard& node) {
     return false;
 }
 
-bool DoesBlackPieceAttackWhiteFigure(const TChessboard& node, int square) {
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (IsWhitePiece(code) && code != WK && code != WP && PieceAttacksSquare(node, s, square))
-            return true;
-    }
-    return false;
-}
-
 bool DoesLastMoveAttackBlackQueen(const TChessboard& node) {
     const TMove last = node.m_LastMove;
     if (last.IsNull()) return false;

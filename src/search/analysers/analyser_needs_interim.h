@@ -55,9 +55,6 @@ uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out);
 // colour's squares; a pawn reaching the eighth rank becomes a queen) after
 // which Black cannot take any white queen, rook, bishop or knight.
 bool HasSafeWhiteCaptureOfPiece(TChessboard& node);
-// Complete, but owned by the defence ordering: the black piece on the square
-// attacks a white piece other than the king and pawns.
-bool DoesBlackPieceAttackWhiteFigure(const TChessboard& node, int square);
 // Complete, but owned by the position predicates: White's last move attacks
 // a black queen, by the moved piece or by a white line piece behind the
 // square it left, on a clear line.

@@ -10,6 +10,7 @@
 #include "chess/predicates/cut_rule_predicates.h"
 #include "chess/predicates/promotion_gain.h"
 #include "search/analysers/analyser_needs_interim.h"
+#include "search/defence/attack_reach.h"
 
 namespace {
 
