@@ -11,7 +11,7 @@
 #include "chess/predicates/mate_in_two.h"
 #include "chess/queries/black_promotions.h"
 #include "chess/queries/captures.h"
-#include "search/findmate/search_interim.h"
+#include "search/findmate/short_probe_levels.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ int8_t FindShortMateUpTo(TChessboard& node, int first, int last, bool mateInOneF
         if (p == 6) {
             if (FindMateWithinThreePlies(node)) break;
         }
-        result = FindMateWithPlies(&node, p);
+        result = FindShortMateLevel(node, p);
         if (result) break;
     }
     --sd.m_nShortMateNesting;

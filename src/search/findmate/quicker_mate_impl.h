@@ -112,7 +112,9 @@ template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* n
     bool tempoDone = !TempoMayRun(b, P);
 
     for (int i = 1; i <= count; i += 2) {
-        if (!tempoDone && b.m_bSlotsComplete && (i >= P / 3 || i >= count - 1)) {
+        // While the special-heuristics test runs the tempo test waits for a later budget.
+        if (!tempoDone && b.m_bSlotsComplete && (i >= P / 3 || i >= count - 1) &&
+            sd.m_nHeuristicsTestNesting == 0) {
             if (TryTempo(node, P)) return true;
             tempoDone = true;
         }

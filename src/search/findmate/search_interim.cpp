@@ -4,10 +4,6 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 
-int8_t FindMateWithPlies(TChessboard*, int) {
-    return 0;
-}
-
 int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves) {
     TMove all[248] = {};
     uint8_t n = FilterLegalWhiteMoves(*node, all, uint8_t(GenerateWhiteSearchMoves(*node, all)));

@@ -10,10 +10,6 @@
 
 struct TChessboard;
 
-// interim: the FindMate level loop with a ply budget is not wired yet; it
-// finds nothing (0).
-int8_t FindMateWithPlies(TChessboard* node, int plies);
-
 // interim: White's legal moves that end on the square, taken from the full
 // legal move list in its order (the own order of the listing, its double-check
 // shortcut and its slot walk are missing). Room for 248.

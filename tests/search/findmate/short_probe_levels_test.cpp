@@ -1,0 +1,106 @@
+// The short probe levels: verdicts of the White and the defence level at the
+// ends of the play, and the register answers they take over.
+#include "search/findmate/short_probe_levels.h"
+
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/move_list_scoring.h"
+#include "globalreg/store/global_register.h"
+#include "registers/aggregated_register.h"
+#include "support/register_store.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+constexpr uint16_t kGlobalRegisterAllowed = 0x800;
+
+class ShortProbe : public testing::Test {
+  protected:
+    TChessboard& Root(const char* fen, uint16_t plies) {
+        TChessboard& root = f.SetRoot(fen, plies);
+        root.m_nFlags112 &= uint16_t(~kGlobalRegisterAllowed);
+        return root;
+    }
+    TSearchFixture f;
+};
+
+TEST_F(ShortProbe, WhiteWithoutAMoveIsNoMate) {
+    // Ka1 is shut in by the black king and the knight, not in check.
+    TChessboard& root = Root("8/8/8/8/8/1k6/3n4/K7 w - - 0 1", 3);
+    EXPECT_EQ(FindShortMateLevel(root, 2), SHORT_PROBE_NO_MATE);
+}
+
+TEST_F(ShortProbe, BlackWithoutAMoveIsMateInCheckElseNoMate) {
+    for (int depth : {1, 3}) {
+        TChessboard& mated = f.Play(Root("k7/8/1K6/8/8/8/8/1Q6 w - - 0 1", 5), "b1b7");
+        EXPECT_EQ(FindShortMateDefenceLevel(mated, depth), SHORT_PROBE_HOLDS) << depth;
+        TChessboard& stalemated = f.Play(Root("k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 5), "c1c7");
+        EXPECT_EQ(FindShortMateDefenceLevel(stalemated, depth), SHORT_PROBE_NO_MATE) << depth;
+    }
+}
+
+TEST_F(ShortProbe, WithoutHeuristicsEveryReplyPassesTheHorizon) {
+    // No mate in one after Ra1-a2, yet Black's replies pass the heuristics test.
+    TChessboard& child = f.Play(Root("4k3/8/4K3/8/8/8/8/R7 w - - 0 1", 11), "a1a2");
+    EXPECT_EQ(FindShortMateDefenceLevel(child, 1), SHORT_PROBE_HOLDS);
+    EXPECT_EQ(FindShortMateUpTo(*f.root, 2, 10, false), 0);
+}
+
+TEST_F(ShortProbe, TemporaryRegisterDoubtfulOrNoMateIsDoubtful) {
+    TChessboard& root = Root("4k3/8/4K3/8/8/8/8/R7 w - - 0 1", 11);
+    root.m_nHeuristics = 0x4;
+    root.m_nSubproblemKey = 77;
+    f.problem.m_TempRegister.AddToSubregister(11, root.m_aBoard, root.m_nHeuristics, root.m_nSubproblemKey,
+                                              1);
+    EXPECT_EQ(FindShortMateLevel(root, 2), SHORT_PROBE_DOUBTFUL);
+    EXPECT_EQ(QuickProbeWhiteChild(root, 2), -1);
+
+    TChessboard& other = Root("4k3/8/3K4/8/8/8/8/R7 w - - 0 1", 11);
+    f.problem.m_TempRegister.Add(11, other, false);
+    EXPECT_EQ(FindShortMateLevel(other, 2), SHORT_PROBE_DOUBTFUL);
+    f.problem.m_TempRegister.Add(11, other, true);
+}
+
+TEST_F(ShortProbe, HeldMateInTheSubregisterWithinTheHorizon) {
+    TChessboard& root = Root("4k3/8/4K3/8/8/8/8/R7 w - - 0 1", 11);
+    f.problem.m_TempRegister.AddToSubregister(3, root.m_aBoard, root.m_nHeuristics, root.m_nSubproblemKey, 0);
+    EXPECT_EQ(QuickProbeWhiteChild(root, 2), 1);
+}
+
+constexpr uint64_t kWhiteQueen = 2; // the key of king and queen against king
+
+class ShortProbeGlobalRegister : public ShortProbe {
+  protected:
+    // Every position of the type mates in 2 * value - 1 plies.
+    void WriteRegister(uint8_t value) {
+        TGlobalRegister reg(kWhiteQueen);
+        WriteBytes(reg.GetRegisterFileName(0, false, false),
+                   PlainRegisterData(reg.CountPositionsOfType(), REGISTER_FLAG_PAWNS48, value));
+    }
+    TChessboard& QueenRoot() {
+        TChessboard& root = f.SetRoot("8/8/8/4k3/8/8/8/3Q3K w - - 0 1", 5);
+        root.m_nFlags112 |= kGlobalRegisterAllowed;
+        return root;
+    }
+    TRegisterFolder folder;
+};
+
+TEST_F(ShortProbeGlobalRegister, MateLongerThanThePliesIsNoMate) {
+    WriteRegister(5); // mate in 9 plies, 5 left
+    EXPECT_EQ(FindShortMateLevel(QueenRoot(), 2), SHORT_PROBE_NO_MATE);
+}
+
+TEST_F(ShortProbeGlobalRegister, MateWithinThePliesHolds) {
+    WriteRegister(2); // mate in 3 plies
+    EXPECT_EQ(FindShortMateLevel(QueenRoot(), 2), SHORT_PROBE_HOLDS);
+}
+
+TEST_F(ShortProbeGlobalRegister, BestDefenceModeLeavesTheRegisterAlone) {
+    WriteRegister(5);
+    f.problem.m_bUseAnalysedPositions = 1;
+    EXPECT_EQ(FindShortMateLevel(QueenRoot(), 2), SHORT_PROBE_HOLDS); // searched: every reply passes
+    f.problem.m_bUseAnalysedPositions = 0;
+}
+
+} // namespace
