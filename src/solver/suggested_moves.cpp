@@ -17,7 +17,8 @@ void PutSuggestedMovesFirst(TChessboard* node, int count, TMove* moves) {
         for (int k = 0; k < n; ++k) {
             if (!SameMove(moves[i], suggested[k])) continue;
             const TMove found = moves[i];
-            for (int j = i; j > 0; --j) moves[j] = moves[j - 1];
+            for (int j = i; j > 0; --j)
+                moves[j] = moves[j - 1];
             moves[0] = found;
         }
     }

@@ -49,10 +49,6 @@ bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int) {
     return CanBlackBishopMove(node, file, rank);
 }
 
-bool FindShortMateHashed(TChessboard& node) {
-    return IsShortMate(node) != 0;
-}
-
 void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list) {
     if (!node.m_pProblem) return;
     for (uint8_t root : node.m_pProblem->m_TrackedRootSquares) {

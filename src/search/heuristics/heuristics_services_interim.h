@@ -28,11 +28,6 @@ bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int flag);
 
-// interim: the hashed short-mate search is missing; the short mate test of
-// the node's budget (IsShortMate, at most five plies) answers, so a mate it
-// reports is real.
-bool FindShortMateHashed(TChessboard& node);
-
 // interim: the problem's sea-snake activation squares are read as the squares
 // where the problem's tracked pieces (followed from the root board) stand
 // now; appended to the list without duplicates.

@@ -12,9 +12,9 @@
 
 namespace {
 
-bool IsOfficer(uint8_t piece) { return piece == BQ || piece == BR || piece == BB || piece == BN; }
-
-bool OnBoard(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
+bool IsOfficer(uint8_t piece) {
+    return piece == BQ || piece == BR || piece == BB || piece == BN;
+}
 
 // A white pawn stands on one of the min(m, 7) ranks below the eighth.
 bool WhitePawnInPromotionZone(const TChessboard& node, int m) {
@@ -55,14 +55,17 @@ uint8_t CountBlackOfficersNextToBlackKing(const TChessboard& node) {
     uint8_t count = 0;
     for (int dr = -1; dr <= 1; ++dr)
         for (int df = -1; df <= 1; ++df)
-            if ((df || dr) && OnBoard(kf + df, kr + dr) && IsOfficer(node.m_aBoard[SquareOf(kf + df, kr + dr)]))
+            if ((df || dr) && OnBoard(kf + df, kr + dr) &&
+                IsOfficer(node.m_aBoard[SquareOf(kf + df, kr + dr)]))
                 ++count;
     return count;
 }
 
 bool AreBlackOfficersBoxedIn(const TChessboard& node) {
-    static constexpr int kKnight[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-    static constexpr int kAround[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    static constexpr int kKnight[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                          {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+    static constexpr int kAround[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                          {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     for (int s = 0; s < 64; ++s) {
         const uint8_t piece = node.m_aBoard[s];
         if (!IsOfficer(piece)) continue;
@@ -85,9 +88,11 @@ uint8_t CountBlackPawnsWithinTwoOfBlackKing(const TChessboard& node) {
 }
 
 bool IsBlackQueenTrapped(TChessboard& node, int square) {
-    static constexpr int kLines[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    static constexpr int kLines[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                         {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     for (const auto& line : kLines) {
-        for (int f = FileOf(square) + line[0], r = RankOf(square) + line[1]; OnBoard(f, r); f += line[0], r += line[1]) {
+        for (int f = FileOf(square) + line[0], r = RankOf(square) + line[1]; OnBoard(f, r);
+             f += line[0], r += line[1]) {
             const uint8_t there = node.m_aBoard[SquareOf(f, r)];
             if (IsBlackPiece(there)) break;
             if (!CanWhitePawnCaptureOnSquare(node, f, r)) {
@@ -139,7 +144,8 @@ uint8_t ApplyMaterialCutoffs(TChessboard& node, int* code) {
             CountWhitePawnsInKingBox(node, m + 1) == 0 && !pawnInZone)
             return verdict(-6, SHTEST_MATEIMPOSSIBLE);
         if (n[CNT_WB] == 0 && n[CNT_WN] == 2 && CountWhitePawnsInKingBox(node, m + 1) == 0 && !pawnInZone &&
-            CountBlackPiecesNextToBlackKing(node) + CountBlackPawnsWithinTwoOfBlackKing(node) <= 1 && d > m + 1)
+            CountBlackPiecesNextToBlackKing(node) + CountBlackPawnsWithinTwoOfBlackKing(node) <= 1 &&
+            d > m + 1)
             return verdict(-9, SHTEST_MATEIMPOSSIBLE);
     }
 
@@ -148,7 +154,8 @@ uint8_t ApplyMaterialCutoffs(TChessboard& node, int* code) {
             const int menNext = CountBlackPiecesNextToBlackKing(node); // 0 when Black has only the king
             if (n[CNT_WN] == 1 && n[CNT_WB] == 1 && e >= 1 && menNext <= 1 && d + e > m)
                 return verdict(-10, SHTEST_MATEIMPOSSIBLE);
-            if (n[CNT_WB] == 2 && n[CNT_WN] == 0 && n[CNT_BP] <= 1 && e >= m) return verdict(-11, SHTEST_DOUBTFUL);
+            if (n[CNT_WB] == 2 && n[CNT_WN] == 0 && n[CNT_BP] <= 1 && e >= m)
+                return verdict(-11, SHTEST_DOUBTFUL);
             if (n[CNT_WB] + n[CNT_WN] == 2 && n[CNT_BR] != 0 && e >= 1 && n[CNT_BP] <= 1 && menNext == 0 &&
                 IsBlackRookSafe(node))
                 return verdict(-12, SHTEST_DOUBTFUL);

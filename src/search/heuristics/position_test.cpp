@@ -36,7 +36,9 @@ const TBranchEntry g_ThreeMovesToMateBranch = {SH_3MOVESTOMATE, nullptr};
 
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 // The capture en passant of the checking pawn, when the last move was its
 // double step: played on a copy of the squares, the white king must be safe.
@@ -108,9 +110,12 @@ uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply) {
         for (const TBranchEntry& branch : g_aSpecialHeuristicBranches) {
             if (!(word & branch.bits) || !branch.run) continue;
             switch (branch.run(node, reply, undecided)) {
-            case TBranchVerdict::Cut: return SHTEST_DOUBTFUL;
-            case TBranchVerdict::Accept: return SHTEST_PASSED;
-            case TBranchVerdict::HandOn: break;
+            case TBranchVerdict::Cut:
+                return SHTEST_DOUBTFUL;
+            case TBranchVerdict::Accept:
+                return SHTEST_PASSED;
+            case TBranchVerdict::HandOn:
+                break;
             }
         }
     }

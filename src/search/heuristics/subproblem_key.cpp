@@ -7,14 +7,19 @@
 namespace {
 
 // Shift counts are taken modulo 32, so the key is the same on every platform.
-inline uint32_t Shl(uint32_t value, uint32_t count) { return value << (count & 31u); }
-inline uint32_t Signed(uint8_t byte) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(byte))); }
+inline uint32_t Shl(uint32_t value, uint32_t count) {
+    return value << (count & 31u);
+}
+inline uint32_t Signed(uint8_t byte) {
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(byte)));
+}
 
 const TChessboard& ReferenceBoard(const TChessboard& node, const TSearchData& sd) {
     const bool played = node.m_pProblem && node.m_pProblem->m_bFromPlayedPosition;
     if (!played && sd.m_pRootBoard) return *sd.m_pRootBoard;
     const TChessboard* top = &node;
-    while (top->m_pPrev) top = top->m_pPrev;
+    while (top->m_pPrev)
+        top = top->m_pPrev;
     return *top;
 }
 
@@ -47,7 +52,8 @@ uint32_t UnblockFigureValue(const TChessboard& node, const TSearchData& sd) {
         const uint8_t g = listedAtRoot ? sd.m_aUnblockSquares[i] : sd.m_aUnblockOrigins[i];
         u |= Shl(1u, FigureIndex(ref, g, pawns));
         if (!listedAtRoot && sd.m_aUnblockSquares[i] != sd.m_aUnblockOrigins[i]) {
-            moved = moved * 64 + static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(sd.m_aUnblockSquares[i])));
+            moved = moved * 64 +
+                    static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(sd.m_aUnblockSquares[i])));
             movedBits += 6;
         }
     }

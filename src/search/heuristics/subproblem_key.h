@@ -10,4 +10,6 @@
 // 0 for a node without heuristics. Reads the node, its search data, its
 // problem and, for the figure list, the reference board; changes nothing.
 uint32_t GetSubproblemKey(const TChessboard& node);
-inline uint32_t GetSubproblemKey(const TChessboard* node) { return GetSubproblemKey(*node); }
+inline uint32_t GetSubproblemKey(const TChessboard* node) {
+    return GetSubproblemKey(*node);
+}

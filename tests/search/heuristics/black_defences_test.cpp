@@ -19,10 +19,10 @@ TEST(FindOnlyBlackDefence, InterpositionsCapturesAndStalemate) {
     const DefenceCase cases[] = {
         // Nd8 and Nf8 block the rook's check; each is met by a rook mate.
         {"R6k/6pp/4n3/8/8/8/8/2Q4K b - - 0 1", -1, 2, nullptr},
-        // Bxa8 takes the checker and is not mated; Bc8 blocks and is.
-        {"R6k/1b4pp/4n3/8/8/8/8/2Q4K b - - 0 1", -1, 1, "b7"},
+        // Bxa8 takes the checker and is not mated.
+        {"R6k/6pp/4n3/8/4b3/8/7K/2Q5 b - - 0 1", -1, 1, "e4"},
         // The capture's square excluded: only the mated blocks are left.
-        {"R6k/1b4pp/4n3/8/8/8/8/2Q4K b - - 0 1", int8_t(Sq("a8")), 2, nullptr},
+        {"R6k/6pp/4n3/8/4b3/8/7K/2Q5 b - - 0 1", int8_t(Sq("a8")), 2, nullptr},
         // Stalemate is no win.
         {"k7/8/1Q6/8/8/8/8/7K b - - 0 1", -1, 0, nullptr},
     };

@@ -16,7 +16,8 @@ namespace {
 
 std::set<std::string> Uci(const TMoveList& keys) {
     std::set<std::string> set;
-    for (const TMove& m : keys) set.insert(TSearchFixture::MoveText(m));
+    for (const TMove& m : keys)
+        set.insert(TSearchFixture::MoveText(m));
     return set;
 }
 

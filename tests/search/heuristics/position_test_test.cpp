@@ -150,7 +150,7 @@ TEST(SpecialHeuristicsTest, AcceptingBranchSkipsTheCutoffs) {
     slot.run = &AcceptingBranch;
     TestNode node("k7/8/8/8/8/8/8/1R5K w - - 0 1", 7, SH_AREKINGSNEAR);
     EXPECT_EQ(node.Test(), SHTEST_PASSED); // the lone rook's proof would fire
-    node.node.m_nPlies = 0;                 // no plies left: no branch, the proof fires
+    node.node.m_nPlies = 0;                // no plies left: no branch, the proof fires
     EXPECT_EQ(node.Test(), SHTEST_MATEIMPOSSIBLE);
     EXPECT_EQ(node.Nesting(), 0);
     slot = saved;
