@@ -5,9 +5,13 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/move_list_scoring.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "search/heuristics/material_cutoffs.h"
 #include "search/heuristics/special_needs_interim.h"
+#include "search/heuristics/subproblem_key.h"
 
 // Branches not built yet stand here with a null routine and hand on.
 TBranchEntry g_aSpecialHeuristicBranches[20] = {
@@ -125,4 +129,26 @@ uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply) {
         if (verdict != SHTEST_PASSED) return verdict;
     }
     return undecided ? SHTEST_UNDECIDED : SHTEST_PASSED;
+}
+
+bool HasFlaggedBlackReply(TChessboard& node) {
+    const uint32_t word = node.m_nHeuristics, key = node.m_nSubproblemKey;
+    if (word & SH_FINDFORCEDMATE) {
+        node.m_nHeuristics = word & ~uint32_t(SH_FINDFORCEDMATE);
+        node.m_nSubproblemKey = GetSubproblemKey(node);
+    }
+    TMove replies[256];
+    const int n = GenerateBlackReplies(node, replies);
+    bool flagged = false;
+    for (int i = 0; i < n && !flagged; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove reply = replies[i];
+        const int8_t made = MakeBlackMove(child, reply, 0);
+        if (made == 0) continue;
+        flagged = made < 0 || TestSpecialHeuristics(child, nullptr) != SHTEST_PASSED ||
+                  FindShortMateUpTo(child, 2, 2, true) != 0;
+    }
+    node.m_nHeuristics = word;
+    node.m_nSubproblemKey = key;
+    return flagged;
 }

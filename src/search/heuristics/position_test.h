@@ -41,3 +41,8 @@ uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply);
 // the checker (keeping its king covered), block the line, or take it en
 // passant. False in double check.
 bool CanWhiteCaptureOrBlockChecker(TChessboard& node);
+
+// Black to move: some legal reply ends White's chances on material, is
+// judged by the test (any verdict but passed), or lets White mate at once.
+// SH_FINDFORCEDMATE is off for the call and put back with its key.
+bool HasFlaggedBlackReply(TChessboard& node);

@@ -156,4 +156,17 @@ TEST(SpecialHeuristicsTest, AcceptingBranchSkipsTheCutoffs) {
     slot = saved;
 }
 
+TEST(HasFlaggedBlackReply, ReplyThatMatesWhiteIsFlagged) {
+    TStandaloneBoard mating;
+    SetRootFromFEN(mating, "6k1/8/8/8/8/8/r4PPP/6K1 b - - 0 1", 4); // Ra1 mates
+    mating.m_nHeuristics = SH_FINDFORCEDMATE;
+    const uint32_t key = mating.m_nSubproblemKey = 77;
+    EXPECT_TRUE(HasFlaggedBlackReply(mating));
+    EXPECT_EQ(mating.m_nHeuristics, uint32_t(SH_FINDFORCEDMATE));
+    EXPECT_EQ(mating.m_nSubproblemKey, key);
+    TStandaloneBoard quiet;
+    SetRootFromFEN(quiet, "k7/8/8/8/8/8/8/1R4K1 b - - 0 1", 4);
+    EXPECT_FALSE(HasFlaggedBlackReply(quiet));
+}
+
 } // namespace
