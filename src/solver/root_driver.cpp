@@ -29,6 +29,7 @@
 #include "solver/relaxation.h"
 #include "solver/root_moves.h"
 #include "solver/solver_interim.h"
+#include "solver/suggested_moves.h"
 #include "solver/white_move_screening.h"
 
 namespace {

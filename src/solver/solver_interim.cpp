@@ -10,8 +10,6 @@ bool SolveSingleQueenMate(TChessboard*, TMoveList&) { return false; }
 
 bool IsSeaSnakeActivationMove(TChessboard*, const TMove&) { return true; }
 
-void PutSuggestedMovesFirst(TChessboard*, int, TMove*) {}
-
 bool CanBlackPawnReachSquare(const TChessboard&, int file, int rank, int pawnSquare) {
     const int pf = pawnSquare & 7, pr = pawnSquare >> 3;
     const int df = pf > file ? pf - file : file - pf;

@@ -21,10 +21,6 @@ bool SolveSingleQueenMate(TChessboard* root, TMoveList& keys);
 // every move counts as one.
 bool IsSeaSnakeActivationMove(TChessboard* node, const TMove& move);
 
-// interim: the suggested queen moves of the zugzwang triangle are never found,
-// so nothing is moved to the front.
-void PutSuggestedMovesFirst(TChessboard* node, int count, TMove* moves);
-
 // interim: the black pawn on `pawnSquare` can come to (file, rank) by its
 // moves: judged by geometry alone (the square lies below it within the
 // widening cone of its pushes and captures); the board is not looked at.

@@ -62,7 +62,7 @@ TEST_F(MovesLog, FileOfProblemAndThreadStartsWithDashes) {
     TChessboardId id;
     SetFromChessboard(id, a.m_aBoard);
     EXPECT_NE(log.find("\t1.e2-e4 " + ToAlphanum6(id) + " Pass "), std::string::npos) << log;
-    EXPECT_NE(log.find(" Pass 1a Heur=132 HeurParams=7 SH_KEEPKINGONTHEEDGE, SH_DONTLETFIGUREUNBLOCK\n"),
+    EXPECT_NE(log.find(" Pass 1a Heur=132 HeurParams=7 SH_DONTLETKINGMOVE, SH_DONTLETFIGUREUNBLOCK(EFF),  QuickMode\n"),
               std::string::npos)
         << log;
 

@@ -19,6 +19,7 @@ void ApplyConstructionPresets(TSearchData& d) {
     std::memset(&s, 0, sizeof s);
     std::memset(s.m_aPresetBlock, 0xFE, sizeof s.m_aPresetBlock);
     s.m_aZugzwangTriangle[3] = 0xFF;
+    s.m_bApplyDLFUDynamically = 1;
     ClearSeaSnakeRecord(s.m_SeaSnake);
     std::memset(s.m_SeaSnakeRoute.m_aMarks, 0xFE, sizeof s.m_SeaSnakeRoute.m_aMarks);
 }

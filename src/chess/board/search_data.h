@@ -125,6 +125,9 @@ struct TSearchState {
     uint8_t m_bWithinEdgeA;
     uint8_t m_bSkipDeferCheck;
     uint8_t m_bAutoDynRelax;
+    // The user lets the program switch the figure list on during a solve; a
+    // setting, so a reset keeps it (on by default). Low bit of the register key.
+    uint8_t m_bApplyDLFUDynamically;
 
     // SH_KEYWHITEFIGURE parameters
     uint8_t m_nKeyWhiteFigureSquare;

@@ -25,6 +25,7 @@
 #include "search/defence/defence_ordering_interim.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/position_test.h"
 #include "search/probes/white_checks.h"
 #include "search/seasnake/free_piece_moves.h"
 

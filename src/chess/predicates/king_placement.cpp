@@ -18,6 +18,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/sea_snake_guard.h"
 #include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/short_mate_hashed.h"
 #include "search/heuristics/sea_snake_patterns.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/seasnake/reply_tests.h"

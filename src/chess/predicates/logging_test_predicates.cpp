@@ -17,6 +17,8 @@
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/black_defences.h"
+#include "search/heuristics/position_test.h"
 #include "search/probes/white_checks.h"
 
 using board_geometry::Sign;
@@ -127,7 +129,7 @@ bool FindMateWithSingleDefences(TChessboard& node, uint16_t budget) {
         TMove move = mv;
         if (!MakeWhiteMove(child, move)) continue;
         TMove defence{};
-        const uint8_t only = FindOnlyBlackDefence(child, defence, NO_SQUARE);
+        const uint8_t only = FindOnlyBlackDefence(child, &defence, -1);
         if (only == 0) continue;
         if (only == 2) return true;
         if (defence.to == mv.to && !sacrifice) continue;

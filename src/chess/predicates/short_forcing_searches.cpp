@@ -27,6 +27,7 @@
 // heuristics, the move ordering to the mate-search core.
 #include "search/findmate/forcing_needs_interim.h"
 #include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/position_test.h"
 #include "search/ordering/sort_white_moves.h"
 
 namespace {

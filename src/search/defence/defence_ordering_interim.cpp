@@ -1,4 +1,5 @@
 #include "search/defence/defence_ordering_interim.h"
+#include "search/heuristics/position_test.h"
 
 #include "chess/movegen/make_move.h"
 #include "search/findmate/level_support.h"
@@ -25,6 +26,13 @@ template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMov
         if (r < 0) {
             moves[0] = moves[i];
             return 1;
+        }
+        // The special-heuristics test of the position after the reply: a cut or
+        // a proof ends the whole node with minus the verdict. An undecided
+        // verdict would only lower the reply's score, and nothing is scored yet.
+        if (node->m_nRelaxStage < 2) {
+            const int8_t verdict = int8_t(TestSpecialHeuristics(*child, &moves[i]));
+            if (verdict > 0) return -verdict;
         }
         moves[kept++] = moves[i];
     }

@@ -24,6 +24,7 @@
 #include "search/findmate/repetition.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/queen_rook_reference.h"
+#include "search/heuristics/zugzwang_triangle.h"
 #include "search/ordering/ordering_stages_interim.h"
 #include "search/ordering/sort_white_moves.h"
 #include "search/probes/probes_interim.h"
@@ -31,6 +32,7 @@
 #include "solver/level_scheduler.h"
 #include "solver/moves_log.h"
 #include "solver/solver_interim.h"
+#include "solver/suggested_moves.h"
 
 namespace findmate {
 

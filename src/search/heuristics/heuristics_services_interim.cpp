@@ -17,10 +17,6 @@
 #include "chess/queries/piece_mobility.h"
 #include "search/findmate/move_generation.h"
 
-uint8_t GetSuggestedQueenMoves(TChessboard&, TMove*) {
-    return 0;
-}
-
 const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TMove* out) {
     result[0] = findmate::GenerateAllWhiteMoves(node, out);
     result[1] = 0;
@@ -51,41 +47,6 @@ bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank) {
 
 bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int) {
     return CanBlackBishopMove(node, file, rank);
-}
-
-bool FindShortMateHashed(TChessboard& node) {
-    return IsShortMate(node) != 0;
-}
-
-uint8_t TestSpecialHeuristics(TChessboard&, TMove*) {
-    return 0;
-}
-
-uint8_t FindOnlyBlackDefence(TChessboard& node, TMove& defence, uint8_t excluded) {
-    if (node.m_nPlies == 0) return 0;
-    {
-        TLiftedPiece king(node, node.BlackKingSquare());
-        if (CountBlackKingFlightSquares(node) > (excluded < 64 ? 2 : 1)) return 0;
-    }
-    const int check = node.m_chBlackCheck;
-    TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
-    int real = 0;
-    for (int i = 0; i < n; ++i) {
-        const TMove& r = replies[i];
-        if (r.to == excluded) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = r;
-        const int8_t result = MakeBlackMove(child, move, 0);
-        if (result == 0) continue;
-        if (result < 0) return 0;
-        if (check != -1 && r.to != check && r.from != node.BlackKingSquare() && IsMateInOne(child)) continue;
-        if (++real > 1) return 0;
-        defence = r;
-    }
-    if (real == 1) return 1;
-    // Without a real defence Black is beaten only when in check: a stalemate is no win.
-    return check != -1 ? 2 : 0;
 }
 
 void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list) {

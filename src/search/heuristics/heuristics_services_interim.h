@@ -9,8 +9,6 @@
 #include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
 
-// interim: the queen moves of the zugzwang triangle are not built; none is suggested.
-uint8_t GetSuggestedQueenMoves(TChessboard& node, TMove* out);
 // interim: the sea-snake generator is not built; every White move is listed
 // (in the plain generation order) and no mate is reported. Returns `result`,
 // whose byte 0 is the count and byte 1 the mate-found flag.
@@ -30,24 +28,6 @@ bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank);
 bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int flag);
 
-// interim: the hashed short-mate search is missing; the short mate test of
-// the node's budget (IsShortMate, at most five plies) answers, so a mate it
-// reports is real.
-bool FindShortMateHashed(TChessboard& node);
-
-// interim: the special-heuristics position test is missing; every position
-// passes (0). `move` is the reply record the test may mark, or null.
-uint8_t TestSpecialHeuristics(TChessboard& node, TMove* move);
-
-// interim: complete by its service line, owned by the black defence
-// counters. Black to move: 0 when the lifted black king has more flight
-// squares than allowed (1, or 2 with an excluded square), when a reply ends
-// White's win on material, or when Black has two or more real defences; 1
-// with the only real defence in `defence`; 2 when Black has none (mated, or
-// every reply to a check allows a mate in one). Replies onto `excluded` are
-// not looked at; a reply to a check that allows a mate in one, neither takes
-// the checker nor is a king move, is no real defence.
-uint8_t FindOnlyBlackDefence(TChessboard& node, TMove& defence, uint8_t excluded);
 // interim: the problem's sea-snake activation squares are read as the squares
 // where the problem's tracked pieces (followed from the root board) stand
 // now; appended to the list without duplicates.

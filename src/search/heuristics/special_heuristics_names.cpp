@@ -165,14 +165,33 @@ std::string GetSpecialHeuristicParams(uint32_t bit, const TChessboard* node) {
     return text;
 }
 
+void GetSpecialHeuristicSet(uint32_t word, std::set<uint32_t>& set) {
+    set.clear();
+    for (int b = 0; b < 32; ++b)
+        if (word & (uint32_t(1) << b)) set.insert(uint32_t(1) << b);
+}
+
 std::string GetSpecialHeuristicsText(const TChessboard& node) {
-    // interim: parameter texts and solve-mode notes come with the heuristics' texts.
+    std::set<uint32_t> masks;
+    GetSpecialHeuristicSet(node.m_nHeuristics, masks);
     std::string text;
-    for (int b = 0; b < 32; ++b) {
-        uint32_t mask = uint32_t(1) << b;
-        if (!(node.m_nHeuristics & mask)) continue;
+    for (const uint32_t mask : masks) {
+        const std::string params = GetSpecialHeuristicParams(mask, &node);
+        std::string item = GetSpecialHeuristicName(mask);
+        if (!params.empty()) item += "(" + params + ")";
+        // The strict forms of the edge heuristic read better under their own names.
+        if (item == "SH_KEEPKINGONTHEEDGE(strict)" || item == "SH_KEEPKINGONTHEEDGE(STRICT)")
+            item = "SH_DONTLETKINGMOVE";
+        else if (item == "SH_KEEPKINGONTHEEDGE(ALMOST_STRICT)")
+            item = "SH_DONTLETKINGMOVE(excptns)";
         if (!text.empty()) text += ", ";
-        text += GetSpecialHeuristicName(mask);
+        text += item;
     }
+    const bool quickModeOff = node.m_pProblem && node.m_pProblem->m_bSafeMode.load(std::memory_order_relaxed);
+    if (node.m_nRelaxStage < 2 && !quickModeOff) {
+        if (!text.empty()) text += ", ";
+        text += " QuickMode";
+    }
+    if (!node.m_pSearchData || !node.m_pSearchData->m_bApplyDLFUDynamically) text += " (CannotApplyDLFUDynamically)";
     return text;
 }

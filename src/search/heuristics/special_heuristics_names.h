@@ -2,6 +2,7 @@
 // text of a node's active ones.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "chess/board/heuristic_bits.h"
@@ -21,7 +22,10 @@ std::string GetSpecialHeuristicParams(uint32_t bit, const TChessboard* node);
 // byte of 64 or more gives the alternative text (empty when none).
 std::string Square2String(uint8_t square, const char* alternative = nullptr);
 
-// The active heuristics of the node as one line of text.
-// interim: only the names of the active bits joined by ", "; the parameter
-// texts, the strict-edge renaming and the two solve-mode notes are missing.
+// The single-bit masks of a flag word, in ascending order.
+void GetSpecialHeuristicSet(uint32_t word, std::set<uint32_t>& set);
+
+// The active heuristics of the node as one line of text: each name with its
+// parameters in brackets, then the notes on quick mode and on the dynamic
+// figure list.
 std::string GetSpecialHeuristicsText(const TChessboard& node);

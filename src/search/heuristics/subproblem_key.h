@@ -1,11 +1,15 @@
-// The register key of a node's special-heuristics setting.
+// The register key of a node's special-heuristics setting: a 32-bit
+// fingerprint folded from the parameters of the active heuristics. Two nodes
+// share register entries exactly when both their flag words and their keys
+// are equal, so the fold must stay bit for bit the same.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
 
-// interim: the fold of the active heuristics' parameters is missing; the key
-// is 0 for a node without heuristics and 1 otherwise, so nodes differ in
-// their register entries only by the flag word.
+// 0 for a node without heuristics. Reads the node, its search data, its
+// problem and, for the figure list, the reference board; changes nothing.
 uint32_t GetSubproblemKey(const TChessboard& node);
-inline uint32_t GetSubproblemKey(const TChessboard* node) { return GetSubproblemKey(*node); }
+inline uint32_t GetSubproblemKey(const TChessboard* node) {
+    return GetSubproblemKey(*node);
+}

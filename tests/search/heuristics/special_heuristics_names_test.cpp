@@ -84,4 +84,33 @@ TEST_F(HeuristicParams, OtherBits) {
     EXPECT_EQ(GetSpecialHeuristicParams(SH_KEEPKINGNEARCORNER, nullptr), "");
 }
 
+TEST_F(HeuristicParams, TextOfTheActiveHeuristics) {
+    board.m_nRelaxStage = 0;
+    problem.m_bSafeMode = 0; // quick mode on
+    sd.m_bApplyDLFUDynamically = 0;
+    board.m_nHeuristics = 0;
+    EXPECT_EQ(GetSpecialHeuristicsText(board), " QuickMode (CannotApplyDLFUDynamically)");
+
+    sd.m_bApplyDLFUDynamically = 1;
+    problem.m_bSafeMode = 1;
+    sd.m_bEdgeStrict = 1;
+    sd.m_bEdgeAlmostStrict = 1;
+    board.m_nHeuristics = SH_AREKINGSNEAR | SH_KEEPKINGONTHEEDGE;
+    EXPECT_EQ(GetSpecialHeuristicsText(board), "SH_AREKINGSNEAR, SH_DONTLETKINGMOVE(excptns)");
+    problem.m_bSafeMode = 0;
+    board.m_nRelaxStage = 2;
+    EXPECT_EQ(GetSpecialHeuristicsText(board), "SH_AREKINGSNEAR, SH_DONTLETKINGMOVE(excptns)");
+
+    sd.m_bEdgeAlmostStrict = 0;
+    board.m_nHeuristics = SH_KEEPKINGONTHEEDGE;
+    EXPECT_EQ(GetSpecialHeuristicsText(board), "SH_DONTLETKINGMOVE");
+    sd.m_bEdgeInclCorner = 1;
+    EXPECT_EQ(GetSpecialHeuristicsText(board), "SH_KEEPKINGONTHEEDGE(STRICT,incl.corner)");
+
+    board.m_nHeuristics = 0x100 | SH_ZUGZWANG | SH_AREKINGSNEAR;
+    EXPECT_EQ(GetSpecialHeuristicsText(board), "SH_AREKINGSNEAR, ..., SH_ZUGZWANG");
+    board.m_nRelaxStage = 1;
+    EXPECT_EQ(GetSpecialHeuristicsText(board), "SH_AREKINGSNEAR, ..., SH_ZUGZWANG,  QuickMode");
+}
+
 } // namespace

@@ -1,0 +1,154 @@
+#include "search/heuristics/position_test.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/move_list_scoring.h"
+#include "chess/queries/king_neighbourhood.h"
+#include "search/heuristics/material_cutoffs.h"
+#include "search/heuristics/special_needs_interim.h"
+#include "search/heuristics/subproblem_key.h"
+
+// Branches not built yet stand here with a null routine and hand on.
+TBranchEntry g_aSpecialHeuristicBranches[20] = {
+    {SH_SAVEQUEENROOK, nullptr},
+    {SH_DONTLETFIGUREUNBLOCK, nullptr},
+    {SH_DONTLETPROMOTEDQUEENMOVE, nullptr},
+    {SH_DONTLETPROMOTEDFIGUREMOVE, nullptr},
+    {SH_KEYLINE, nullptr},
+    {SH_KEYDIAGONAL, nullptr},
+    {SH_DONTLETBLACKQUEENCHECKTWICE, nullptr},
+    {SH_DONTLOSEANYFIGURES, nullptr},
+    {SH_AREKINGSNEAR, nullptr},
+    {SH_KEEPKINGNEARCORNER, nullptr},
+    {SH_KEEPKINGONTHEEDGE, nullptr},
+    {SH_KEEPKINGWITHINEXTEDGE, nullptr},
+    {SH_ASSERTBLACKKINGSURROUNDED, nullptr},
+    {SH_CAPTUREKNIGHT, nullptr},
+    {SH_KEYWHITEFIGURE, nullptr},
+    {SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANGTRIANGLES, nullptr},
+    {SH_DONTLEAVEMAINDIAGONAL, nullptr},
+    {SH_SEASNAKE, nullptr},
+    {SH_SWEEPINGWHITEROOK, nullptr},
+    {SH_ONECOLORPLAYPOSSIBLE, nullptr},
+};
+const TBranchEntry g_ThreeMovesToMateBranch = {SH_3MOVESTOMATE, nullptr};
+
+namespace {
+
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+// The capture en passant of the checking pawn, when the last move was its
+// double step: played on a copy of the squares, the white king must be safe.
+bool CanWhiteTakeCheckerEnPassant(const TChessboard& node, int checker) {
+    const int file = FileOf(checker);
+    if (RankOf(checker) != 4 || node.m_aBoard[checker] != BP) return false;
+    if (node.m_LastMove.to != checker || node.m_LastMove.from != SquareOf(file, 6)) return false;
+    for (int side = -1; side <= 1; side += 2) {
+        const int f = file + side;
+        if (f < 0 || f > 7 || node.m_aBoard[SquareOf(f, 4)] != WP) continue;
+        TChessboard trial = node;
+        trial.m_aBoard[SquareOf(f, 4)] = EMPTY;
+        trial.m_aBoard[checker] = EMPTY;
+        trial.m_aBoard[SquareOf(file, 5)] = WP;
+        if (!IsSquareAttackedByBlack(trial, node.m_chWhiteKingFile, node.m_chWhiteKingRank)) return true;
+    }
+    return false;
+}
+
+// Lowers the nesting counter on every return.
+struct TNestingCount {
+    uint8_t* counter;
+    explicit TNestingCount(uint8_t* c) : counter(c) {
+        if (counter) ++*counter;
+    }
+    ~TNestingCount() {
+        if (counter) --*counter;
+    }
+};
+
+} // namespace
+
+bool CanWhiteCaptureOrBlockChecker(TChessboard& node) {
+    const int checker = node.m_chWhiteCheck;
+    if (checker < 0 || checker >= 64) return false;
+    const int cf = FileOf(checker), cr = RankOf(checker);
+    TSquarePair attackers[kMaxMenPerSide];
+    uint64_t count = 0;
+    ListWhiteAttackersOfSquare(node, cf, cr, attackers, &count);
+    for (uint64_t i = 0; i < count && i < kMaxMenPerSide; ++i)
+        if (!MoveExposesWhiteKing(node, attackers[i].file, attackers[i].rank, cf, cr)) return true;
+
+    const int kf = node.m_chWhiteKingFile, kr = node.m_chWhiteKingRank;
+    const int df = cf - kf, dr = cr - kr;
+    const bool diagonal = df != 0 && (df == dr || df == -dr);
+    const bool straight = (df == 0) != (dr == 0);
+    if (diagonal || straight) {
+        const int sf = Sign(df), sr = Sign(dr);
+        for (int f = kf + sf, r = kr + sr; f != cf || r != cr; f += sf, r += sr)
+            if (CanWhitePieceMoveToSquare(node, f, r, nullptr)) return true;
+    }
+    return CanWhiteTakeCheckerEnPassant(node, checker);
+}
+
+uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply) {
+    TNestingCount nesting(node.m_pSearchData ? &node.m_pSearchData->m_nHeuristicsTestNesting : nullptr);
+    bool undecided = false;
+
+    // The three-moves-to-mate branch runs first, whatever the plies left.
+    if ((node.m_nHeuristics & g_ThreeMovesToMateBranch.bits) && g_ThreeMovesToMateBranch.run &&
+        g_ThreeMovesToMateBranch.run(node, reply, undecided) == TBranchVerdict::Cut)
+        return SHTEST_DOUBTFUL;
+
+    if (node.m_chWhiteCheck >= 0 && !WhiteKingHasFlightSquare(node) && !CanWhiteCaptureOrBlockChecker(node))
+        return SHTEST_MATEIMPOSSIBLE;
+
+    const uint32_t word = node.m_nHeuristics;
+    if (word != 0 && node.m_nPlies != 0) {
+        for (const TBranchEntry& branch : g_aSpecialHeuristicBranches) {
+            if (!(word & branch.bits) || !branch.run) continue;
+            switch (branch.run(node, reply, undecided)) {
+            case TBranchVerdict::Cut:
+                return SHTEST_DOUBTFUL;
+            case TBranchVerdict::Accept:
+                return SHTEST_PASSED;
+            case TBranchVerdict::HandOn:
+                break;
+            }
+        }
+    }
+
+    if (word != 0 || node.m_nRootPlies >= 6) {
+        const uint8_t verdict = ApplyMaterialCutoffs(node, nullptr);
+        if (verdict != SHTEST_PASSED) return verdict;
+    }
+    return undecided ? SHTEST_UNDECIDED : SHTEST_PASSED;
+}
+
+bool HasFlaggedBlackReply(TChessboard& node) {
+    const uint32_t word = node.m_nHeuristics, key = node.m_nSubproblemKey;
+    if (word & SH_FINDFORCEDMATE) {
+        node.m_nHeuristics = word & ~uint32_t(SH_FINDFORCEDMATE);
+        node.m_nSubproblemKey = GetSubproblemKey(node);
+    }
+    TMove replies[256];
+    const int n = GenerateBlackReplies(node, replies);
+    bool flagged = false;
+    for (int i = 0; i < n && !flagged; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove reply = replies[i];
+        const int8_t made = MakeBlackMove(child, reply, 0);
+        if (made == 0) continue;
+        flagged = made < 0 || TestSpecialHeuristics(child, nullptr) != SHTEST_PASSED ||
+                  FindShortMateUpTo(child, 2, 2, true) != 0;
+    }
+    node.m_nHeuristics = word;
+    node.m_nSubproblemKey = key;
+    return flagged;
+}
