@@ -12,6 +12,7 @@
 #include "chess/queries/board_tests_en_passant.h"
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/analysers/line_repetition.h"
+#include "search/heuristics/black_defences.h"
 #include "search/heuristics/heuristics_services_interim.h"
 
 namespace {
@@ -121,7 +122,7 @@ bool SearchWhiteMovesRecursive(TChessboard& node, int excluded) {
             }
         }
         TMove defence{};
-        const uint8_t verdict = FindOnlyBlackDefence(child, defence, uint8_t(excluded));
+        const uint8_t verdict = FindOnlyBlackDefence(child, &defence, int8_t(excluded));
         if (verdict == 2) return true;
         if (verdict == 0) continue;
         TChessboard& after = ChildOnNextRecord(child);

@@ -39,6 +39,7 @@
 #include "search/findmate/findmate_levels.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/piece_freedom.h"
+#include "search/heuristics/position_test.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/black_unit_mobility.h"
 

@@ -26,6 +26,7 @@
 #include "search/findmate/register_access.h"
 #include "search/findmate/repetition.h"
 #include "search/heuristics/heuristics_services_interim.h"
+#include "search/heuristics/position_test.h"
 
 namespace {
 
