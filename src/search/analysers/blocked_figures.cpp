@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "chess/board/attacks.h"
-#include "chess/board/lines.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
@@ -18,11 +18,11 @@
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/white_promotion_lines.h"
 #include "chess/queries/king_zone_counts.h"
-#include "chess/queries/unstoppable_pawns.h"
 #include "chess/queries/pass_mobility.h"
 #include "chess/queries/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
+#include "chess/queries/unstoppable_pawns.h"
 #include "search/analysers/analyser_board_tests.h"
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/analysers/cover_mobility.h"
@@ -612,8 +612,8 @@ bool LonePawnBreaksThrough(TChessboard& node) {
         const int count = GenerateMovesOfSideToMove(node, moves);
         int made = 0;
         const bool every = EveryMadeBlackMove(
-            node, moves, count, [](TChessboard& child, const TMove&) { return TestWhitePromotionLines(child); },
-            &made);
+            node, moves, count,
+            [](TChessboard& child, const TMove&) { return TestWhitePromotionLines(child); }, &made);
         return every && made > 0;
     }
     if (HasWhitePromotionThreat(node)) return true;
@@ -631,16 +631,16 @@ bool LonePawnBreaksThrough(TChessboard& node) {
             covered = IsSquareAttackedByWhite(node, pf, 6) && IsSquareAttackedByWhite(node, pf, 7);
         }
         uint8_t attacker;
-        if (covered && !MoveExposesWhiteKing(node, pf, 5, pf, 6) && !FindBlackAttacker(node, pf, 6, attacker) &&
-            !FindBlackAttacker(node, pf, 7, attacker))
+        if (covered && !MoveExposesWhiteKing(node, pf, 5, pf, 6) &&
+            !FindBlackAttacker(node, pf, 6, attacker) && !FindBlackAttacker(node, pf, 7, attacker))
             return true;
-        return false;
     }
     const uint8_t* a = node.m_aBoard;
     for (int step : {7, 9, 8}) {
         const int to = pawn + step, tf = FileOf(to);
         if (step != 8 && (tf < 0 || tf > 7 || (step == 7 && pf == 0) || (step == 9 && pf == 7))) continue;
-        if (step == 8 ? a[to] != EMPTY || a[to + 8] != EMPTY : !IsBlackPiece(a[to]) || a[to + 8] != EMPTY) continue;
+        if (step == 8 ? a[to] != EMPTY || a[to + 8] != EMPTY : !IsBlackPiece(a[to]) || a[to + 8] != EMPTY)
+            continue;
         if (IsSquareAttackedByBlack(node, tf, 6)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move{uint8_t(pawn), uint8_t(to), 0, 0};
@@ -679,7 +679,8 @@ bool BishopReachesOpenZoneEdge(const TChessboard& node, int square, const uint8_
     const int bf = FileOf(square), br = RankOf(square);
     for (int i = 0; i < zoneCount; ++i) {
         const int z = zone[i], zf = FileOf(z), zr = RankOf(z);
-        if (!(zf == 0 || zf == 7 || zr == 0 || zr == 7) || std::abs(zf - bf) != std::abs(zr - br) || zf == bf) continue;
+        if (!(zf == 0 || zf == 7 || zr == 0 || zr == 7) || std::abs(zf - bf) != std::abs(zr - br) || zf == bf)
+            continue;
         if (IsPawnBetween(node, bf, br, zf, zr)) continue;
         bool sheltered;
         if (zf == kf) {
@@ -694,7 +695,7 @@ bool BishopReachesOpenZoneEdge(const TChessboard& node, int square, const uint8_
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_t resultCount) {
     TSearchData& sd = *node.m_pSearchData;
@@ -743,7 +744,8 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
             if (node.m_aBoard[s] == BP && KingDistance(s, bk) <= 1) ++nearPawns;
         if (nearPawns >= 2) {
             for (int s = 0; s < 64; ++s) {
-                if (!IsBlackOfficer(node.m_aBoard[s]) || inExtra(s) || InSquareList(result, resultCount, s)) continue;
+                if (!IsBlackOfficer(node.m_aBoard[s]) || inExtra(s) || InSquareList(result, resultCount, s))
+                    continue;
                 if (KingDistance(s, bk) > 2 && !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
                     !HasGuardedSafeSquare(node, s) && extra.Count() < 23)
                     extra.Add(uint8_t(s));
@@ -762,7 +764,8 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {
             const int x = FileOf(bk) + df, y = RankOf(bk) + dr;
-            if ((!df && !dr) || !OnBoard(x, y) || !OnBoard(x + df, y + dr) || node.At(x, y) != EMPTY) continue;
+            if ((!df && !dr) || !OnBoard(x, y) || !OnBoard(x + df, y + dr) || node.At(x, y) != EMPTY)
+                continue;
             zone[zoneCount++] = uint8_t(y * 8 + x);
         }
     int j = extra.Count() + sd.m_nUnblockFigures;
