@@ -1,10 +1,12 @@
 #include "search/analysers/blocked_figures.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
@@ -12,12 +14,18 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/predicates/black_checking_moves.h"
 #include "chess/predicates/mate_in_two.h"
+#include "chess/predicates/white_promotion_lines.h"
+#include "chess/queries/king_zone_counts.h"
 #include "chess/queries/pass_mobility.h"
 #include "chess/queries/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
+#include "chess/queries/unstoppable_pawns.h"
+#include "search/analysers/analyser_board_tests.h"
 #include "search/analysers/analyser_needs_interim.h"
+#include "search/analysers/cover_mobility.h"
 #include "search/analysers/line_repetition.h"
 #include "search/probes/square_geometry.h"
 
@@ -587,11 +595,109 @@ bool HasGuardedSafeSquare(TChessboard& node, int square) {
     return false;
 }
 
-// interim: only the lone white queen's stage (the rooks next to the black
-// king) and the pawn-move flag are built; the stage against a lone minor
-// piece, the gate by White's officers and the tail over the king's zone are
-// missing, so the extra list stays shorter than it should.
-void CollectExtraBlockedFigures(TChessboard& node, const uint8_t*, uint8_t) {
+namespace {
+
+bool InSquareList(const uint8_t* list, int count, int square) {
+    for (int i = 0; i < count; ++i)
+        if (list[i] == square) return true;
+    return false;
+}
+
+// White without officers and with one pawn: that pawn is close enough to
+// promotion that Black's figures do not need to stay where they are.
+bool LonePawnBreaksThrough(TChessboard& node) {
+    if (node.m_aPieceCounts[CNT_WP] != 1) return false;
+    if (!node.WhiteToMove()) {
+        TMove moves[248];
+        const int count = GenerateMovesOfSideToMove(node, moves);
+        int made = 0;
+        const bool every = EveryMadeBlackMove(
+            node, moves, count,
+            [](TChessboard& child, const TMove&) { return TestWhitePromotionLines(child); }, &made);
+        return every && made > 0;
+    }
+    if (HasWhitePromotionThreat(node)) return true;
+    if (node.m_chWhiteCheck != -1 && HasUnstoppableWhitePawn(node)) return true;
+    if (node.m_nPlies <= 1) return false;
+    int pawn = -1;
+    for (int s = 40; s < 48 && pawn < 0; ++s)
+        if (node.m_aBoard[s] == WP) pawn = s;
+    if (pawn < 0) return false;
+    const int pf = FileOf(pawn), bk = node.BlackKingSquare();
+    if (RankOf(bk) == 7 && (FileOf(bk) == pf - 1 || FileOf(bk) == pf + 1)) {
+        bool covered;
+        {
+            TLiftedPiece lifted(node, pawn);
+            covered = IsSquareAttackedByWhite(node, pf, 6) && IsSquareAttackedByWhite(node, pf, 7);
+        }
+        uint8_t attacker;
+        if (covered && !MoveExposesWhiteKing(node, pf, 5, pf, 6) &&
+            !FindBlackAttacker(node, pf, 6, attacker) && !FindBlackAttacker(node, pf, 7, attacker))
+            return true;
+    }
+    const uint8_t* a = node.m_aBoard;
+    for (int step : {7, 9, 8}) {
+        const int to = pawn + step, tf = FileOf(to);
+        if (step != 8 && (tf < 0 || tf > 7 || (step == 7 && pf == 0) || (step == 9 && pf == 7))) continue;
+        if (step == 8 ? a[to] != EMPTY || a[to + 8] != EMPTY : !IsBlackPiece(a[to]) || a[to + 8] != EMPTY)
+            continue;
+        if (IsSquareAttackedByBlack(node, tf, 6)) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move{uint8_t(pawn), uint8_t(to), 0, 0};
+        if (!MakeWhiteMove(child, move)) continue;
+        if (IsSquareAttackedByBlack(child, tf, 7) || CanOtherBlackPieceCoverSquare(child, tf, 7) ||
+            BlackHasCheckingMove(child))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// Whether White's officers leave room for releasing more black figures.
+bool ExtraFiguresGateOpens(TChessboard& node, int blackActiveMaterial) {
+    const uint8_t* c = node.m_aPieceCounts;
+    const int officers = c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
+    if (officers == 0) return LonePawnBreaksThrough(node);
+    if (officers == 1) return c[CNT_WQ] == 1 && c[CNT_WP] == 0;
+    SquareList23 defenders;
+    defenders.Clear();
+    const int limit = CollectBlackDefendersOfKingZone(node, false, defenders) > 4 ? 3 : 2;
+    if (officers > limit || c[CNT_WQ] + c[CNT_WR] < 2 || c[CNT_WQ] != 1) return false;
+    const int bk = node.BlackKingSquare();
+    if (KingDistance(bk, node.WhiteKingSquare()) < 4) return false;
+    int nearPawns = 0;
+    for (int s = 8; s < 56; ++s)
+        if (node.m_aBoard[s] == WP && std::abs(FileOf(s) - FileOf(bk)) <= 3) ++nearPawns;
+    if (nearPawns > 1) return false;
+    return blackActiveMaterial >= 5 * Material(node, true) / 3;
+}
+
+// The bishop on `square` sees an edge square of the king's zone along an
+// open diagonal, and nothing shelters the king on the way to that edge.
+bool BishopReachesOpenZoneEdge(const TChessboard& node, int square, const uint8_t* zone, int zoneCount) {
+    const int bk = node.BlackKingSquare(), kf = FileOf(bk), kr = RankOf(bk);
+    const int bf = FileOf(square), br = RankOf(square);
+    for (int i = 0; i < zoneCount; ++i) {
+        const int z = zone[i], zf = FileOf(z), zr = RankOf(z);
+        if (!(zf == 0 || zf == 7 || zr == 0 || zr == 7) || std::abs(zf - bf) != std::abs(zr - br) || zf == bf)
+            continue;
+        if (IsPawnBetween(node, bf, br, zf, zr)) continue;
+        bool sheltered;
+        if (zf == kf) {
+            sheltered = IsPawnBetween(node, kf, kr, kf, zr > kr ? 7 : 0);
+        } else {
+            // A diagonal zone square has no line to the edge from the king: the
+            // walk runs along the zone square's rank from the king's file.
+            sheltered = IsPawnBetween(node, kf, zr, zf > kf ? 7 : 0, zr);
+        }
+        if (!sheltered) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_t resultCount) {
     TSearchData& sd = *node.m_pSearchData;
     SquareList23& extra = sd.m_aExtraUnblockSquares;
     extra.Clear();
@@ -609,8 +715,12 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t*, uint8_t) {
                 if (!IsSquareAttackedByWhite(node, x, y)) ++flights;
             }
     }
+    const int blackActive = Material(node, false) - (9 * sd.m_nInactiveQueens + 5 * sd.m_nInactiveRooks +
+                                                     3 * sd.m_nInactiveBishops + 3 * sd.m_nInactiveKnights);
     const int whiteOfficers = c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
+    const int blackOfficers = c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN];
     const bool loneQueen = whiteOfficers == 1 && c[CNT_WQ] == 1;
+    const auto inExtra = [&](int s) { return extra.Contains(uint8_t(s)); };
     if (loneQueen && sd.m_nUnblockedFigures == 1 && flights <= 1) {
         int queen = -1;
         for (int s = 0; s < 64 && queen < 0; ++s)
@@ -620,14 +730,50 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t*, uint8_t) {
             const int stored = sd.m_nBlockedFigures < 16 ? sd.m_nBlockedFigures : 16;
             for (int s = 0; s < 64; ++s) {
                 if (node.m_aBoard[s] != BR || KingDistance(s, bk) != 1) continue;
-                bool blocked = false;
-                for (int i = 0; i < stored; ++i)
-                    blocked = blocked || sd.m_aBlockedFigureSquare[i] == s;
-                if (!blocked && extra.Count() < 23) extra.Add(uint8_t(s));
+                if (InSquareList(sd.m_aBlockedFigureSquare, stored, s) || inExtra(s)) continue;
+                if (extra.Count() < 23) extra.Add(uint8_t(s));
             }
         }
     }
-    if (!extra.Count()) return;
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == BP && CanBlackPawnMove(node, s)) sd.m_bExtraFiguresPawnMove = 1;
+    // A lone minor piece far from its king that has no guarded refuge is
+    // tied down by the pawns' race.
+    if (loneQueen && blackOfficers == 1 && c[CNT_BB] + c[CNT_BN] == 1 && sd.m_nUnblockedFigures == 1 &&
+        c[CNT_BP] >= c[CNT_WP] + 2 && !CanWhitePawnPromoteInTime(node)) {
+        int nearPawns = 0;
+        for (int s = 0; s < 64; ++s)
+            if (node.m_aBoard[s] == BP && KingDistance(s, bk) <= 1) ++nearPawns;
+        if (nearPawns >= 2) {
+            for (int s = 0; s < 64; ++s) {
+                if (!IsBlackOfficer(node.m_aBoard[s]) || inExtra(s) || InSquareList(result, resultCount, s))
+                    continue;
+                if (KingDistance(s, bk) > 2 && !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
+                    !HasGuardedSafeSquare(node, s) && extra.Count() < 23)
+                    extra.Add(uint8_t(s));
+                break;
+            }
+        }
+    }
+    if (extra.Count())
+        for (int s = 0; s < 64; ++s)
+            if (node.m_aBoard[s] == BP && CanBlackPawnMove(node, s)) sd.m_bExtraFiguresPawnMove = 1;
+    if (!ExtraFiguresGateOpens(node, blackActive)) return;
+    if (!HasSafeBlackPawnNearKing(node)) return;
+    if (2 * Material(node, true) >= blackActive && whiteOfficers < 2) return;
+    uint8_t zone[8];
+    int zoneCount = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int x = FileOf(bk) + df, y = RankOf(bk) + dr;
+            if ((!df && !dr) || !OnBoard(x, y) || !OnBoard(x + df, y + dr) || node.At(x, y) != EMPTY)
+                continue;
+            zone[zoneCount++] = uint8_t(y * 8 + x);
+        }
+    int j = extra.Count() + sd.m_nUnblockFigures;
+    for (uint8_t kind : {BQ, BR, BB, BN})
+        for (int s = 0; s < 64 && j < 8; ++s) {
+            if (node.m_aBoard[s] != kind || inExtra(s) || InSquareList(result, resultCount, s)) continue;
+            if (kind == BB && BishopReachesOpenZoneEdge(node, s, zone, zoneCount)) continue;
+            if (extra.Count() < 23) extra.Add(uint8_t(s));
+            ++j;
+        }
 }

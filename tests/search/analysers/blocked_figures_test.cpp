@@ -66,4 +66,52 @@ TEST(BlockedFigures, OnlyRefutationOfAShortMate) {
     EXPECT_EQ(FindOnlyRefutationOfShortMate(free, out), 0);
 }
 
+TEST(BlockedFigures, ExtraFiguresBehindTheKingsZone) {
+    // Queen and rook against a king on the h-file: the free black figures join
+    // the extra list, but a bishop that sees the open edge square h3 of the
+    // king's zone stays free unless a pawn screens it or shelters the king.
+    struct Case {
+        const char* fen;
+        int count;
+        bool bishop;
+    };
+    const Case cases[] = {
+        {"K2Q4/3R4/8/5b2/8/8/6pk/1qrr4 w - - 0 1", 3, false},
+        {"K2Q4/3R4/8/5b1p/8/8/6pk/1qrr4 w - - 0 1", 4, true},  // h5 shelters the king
+        {"K2Q4/3R4/8/5b2/6p1/8/6pk/1qrr4 w - - 0 1", 4, true}, // g4 screens h3
+        {"K2Q4/3R4/N7/5b2/8/8/6pk/1qrr4 w - - 0 1", 0, false}, // three officers: the gate closes
+        {"K2Q4/3R4/8/8/8/8/7k/1qrr3b w - - 0 1", 0, false},    // no pawn by the king, too little material
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 9);
+        TSearchData& sd = *node.m_pSearchData;
+        sd.m_nUnblockFigures = 0;
+        sd.m_nUnblockedFigures = 0;
+        sd.m_nInactiveQueens = sd.m_nInactiveRooks = sd.m_nInactiveBishops = sd.m_nInactiveKnights = 0;
+        const uint8_t none[1] = {0};
+        CollectExtraBlockedFigures(node, none, 0);
+        const SquareList23& extra = sd.m_aExtraUnblockSquares;
+        EXPECT_EQ(extra.Count(), c.count) << c.fen;
+        EXPECT_EQ(extra.Contains(uint8_t(Sq("f5"))), c.bishop) << c.fen;
+        if (c.count) EXPECT_EQ(extra[0], Sq("b1")) << c.fen; // the queen first
+    }
+}
+
+TEST(BlockedFigures, ExtraFigureLimitCountsTheFigureList) {
+    // With six figures already held only two more join.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "K2Q4/3R4/8/5b1p/8/8/6pk/1qrr4 w - - 0 1", 9);
+    TSearchData& sd = *node.m_pSearchData;
+    sd.m_nUnblockFigures = 6;
+    sd.m_nUnblockedFigures = 0;
+    sd.m_nInactiveQueens = sd.m_nInactiveRooks = sd.m_nInactiveBishops = sd.m_nInactiveKnights = 0;
+    const uint8_t listed[1] = {uint8_t(Sq("c1"))};
+    CollectExtraBlockedFigures(node, listed, 1);
+    const SquareList23& extra = sd.m_aExtraUnblockSquares;
+    ASSERT_EQ(extra.Count(), 2);
+    EXPECT_EQ(extra[0], Sq("b1"));
+    EXPECT_EQ(extra[1], Sq("d1"));
+}
+
 } // namespace
