@@ -94,32 +94,6 @@ uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank,
     return ListWhiteAttackersOfSquare2(node, file, rank, out);
 }
 
-bool AreBlackPiecesBlocked(TChessboard& node, uint8_t*) {
-    static constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                         {0, 1},   {1, -1}, {1, 0},  {1, 1}};
-    auto open = [&](int f, int r) {
-        return OnBoard(f, r) && (!IsBlackPiece(node.At(f, r)) || node.At(f, r) == BK);
-    };
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        const int f = FileOf(s), r = RankOf(s);
-        if (code == BN) {
-            const int8_t* jumps = KnightJumps(s);
-            for (int k = 0; k < KnightJumpCount(s); ++k) {
-                const int t = s + jumps[k];
-                if (open(FileOf(t), RankOf(t))) return false;
-            }
-        } else if (code == BB || code == BR || code == BQ) {
-            for (const auto& d : kSteps) {
-                const bool diagonal = d[0] != 0 && d[1] != 0;
-                if ((code == BB && !diagonal) || (code == BR && diagonal)) continue;
-                if (open(f + d[0], r + d[1])) return false;
-            }
-        }
-    }
-    return true;
-}
-
 uint8_t AddCapturesOfQueenOrChecker(TChessboard& node, uint8_t count, TMove* list) {
     if (node.m_nPlies < 2) return count;
     const int check = node.m_chWhiteCheck;

@@ -28,11 +28,6 @@ bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank);
 // lists them (the king first when next to it, pinned attackers with 64 added,
 // attackers behind another one with 128): entries below 64 are free attackers.
 uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank, uint8_t* out);
-// interim: every black bishop, rook, queen and knight is immobile: each step
-// of a line piece and each jump of a knight ends off the board or on a black
-// piece other than the king. The further test of the queens is not made;
-// `work` (24 bytes, count last) is not used.
-bool AreBlackPiecesBlocked(TChessboard& node, uint8_t* work);
 // interim: with two or more plies left, appends White's captures of the
 // black queen or of the piece checking the white king that are not in the
 // list yet, that the move-maker accepts and that give no check; returns the

@@ -1,3 +1,4 @@
+#include "chess/predicates/black_mobility_tests.h"
 #include "chess/predicates/unblocked_figures.h"
 
 #include "chess/board/heuristic_bits.h"
@@ -52,8 +53,7 @@ uint8_t AddUnblockedFigureSquare(TChessboard& node, int square) {
 bool AreBlackPiecesBlockedAfterCapture(TChessboard& node) {
     if (!node.m_pPrev || !IsBlackOfficer(node.m_pPrev->m_aBoard[node.m_LastMove.to])) return false;
     if (BlackOfficers(node) == 0) return true;
-    uint8_t work[24] = {};
-    return AreBlackPiecesBlocked(node, work);
+    return AreBlackPiecesBlocked(node);
 }
 
 bool CanSomeBlackPieceMove(TChessboard& node) {
