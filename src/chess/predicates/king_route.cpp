@@ -52,34 +52,6 @@ bool IsNonMinimalLongWalk(const uint8_t* path, int n, const KingRouteOutputMap* 
     return false;
 }
 
-// The control value of the problem as the route search obeys it: false when
-// the search must give up (a stop for this thread, or a hand-over below the
-// problem's ply bound); a pause waits in steps of 100 ms.
-bool MayGoOn(const TChessboard& node) {
-    TChessProblem* problem = node.m_pProblem;
-    if (!problem) return true;
-    const int16_t self = node.m_pSearchData ? node.m_pSearchData->m_shThreadNo : -1;
-    for (;;) {
-        const uint8_t value = problem->m_nControl.load(std::memory_order_relaxed);
-        if (value == 0) return true;
-        const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
-        if (target != -1 && target != self) return true;
-        if (value >= 3) {
-            uint8_t confirmed;
-            int16_t confirmedTarget;
-            {
-                TControlLockGuard lock(problem);
-                confirmed = problem->m_nControl.load(std::memory_order_relaxed);
-                confirmedTarget = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
-            }
-            if (confirmed >= 3 && (confirmedTarget == -1 || confirmedTarget == self)) return false;
-            continue;
-        }
-        if (value == 2) return node.m_nPlies >= problem->m_shSkipPlyBound.load(std::memory_order_relaxed);
-        platform::SleepMs(100);
-    }
-}
-
 // One route search: the fixed arguments and, for every square, the number of
 // king steps to the target over the squares the walk may use at all (not
 // closed; a square guarded by black pawns only while each of those pawns
@@ -183,7 +155,7 @@ int8_t TRouteSearch::Walk(int from, int depth, uint8_t best) {
         auto it = successors->find(uint8_t(from));
         if (it != successors->end()) allowed = &it->second;
     }
-    if (!MayGoOn(node)) return kNoRoute;
+    if (!MayKingRouteSearchGoOn(node)) return kNoRoute;
 
     // Towards the target first; the null offset is left out.
     const int fromFile = FileOf(from), fromRank = RankOf(from);
@@ -221,6 +193,31 @@ int8_t TRouteSearch::Walk(int from, int depth, uint8_t best) {
 }
 
 } // namespace
+
+bool MayKingRouteSearchGoOn(const TChessboard& node) {
+    TChessProblem* problem = node.m_pProblem;
+    if (!problem) return true;
+    const int16_t self = node.m_pSearchData ? node.m_pSearchData->m_shThreadNo : -1;
+    for (;;) {
+        const uint8_t value = problem->m_nControl.load(std::memory_order_relaxed);
+        if (value == 0) return true;
+        const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+        if (target != -1 && target != self) return true;
+        if (value >= 3) {
+            uint8_t confirmed;
+            int16_t confirmedTarget;
+            {
+                TControlLockGuard lock(problem);
+                confirmed = problem->m_nControl.load(std::memory_order_relaxed);
+                confirmedTarget = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+            }
+            if (confirmed >= 3 && (confirmedTarget == -1 || confirmedTarget == self)) return false;
+            continue;
+        }
+        if (value == 2) return node.m_nPlies >= problem->m_shSkipPlyBound.load(std::memory_order_relaxed);
+        platform::SleepMs(100);
+    }
+}
 
 int8_t FindKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
                      const int8_t* table, uint8_t* path, int depth, const KingRouteOutputMap* successors,

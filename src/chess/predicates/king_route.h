@@ -17,6 +17,12 @@ constexpr int8_t KING_ROUTE_CLOSED = 0;
 constexpr int8_t KING_ROUTE_OPEN = 1;
 constexpr int8_t KING_ROUTE_AFTER_PAWNS = -1;
 
+// The control value of the problem as a king-route search obeys it: false
+// when the search must give up (a stop for this thread, or a hand-over below
+// the problem's ply bound); a pause aimed at this thread waits in steps of
+// 100 ms.
+bool MayKingRouteSearchGoOn(const TChessboard& node);
+
 // The shortest king walk from (fromFile, fromRank) to (toFile, toRank) over
 // `table`, within the node's moves left: at most m_nPlies / 2 + 1 squares
 // (more inside a quicker-mate look-up, by the moves it saved). Returns the
