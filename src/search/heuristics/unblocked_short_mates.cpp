@@ -30,7 +30,9 @@ bool IsForcedQuietReply(const TChessboard& child, const TMove& reply) {
     return child.m_aBoard[reply.from] != BK || IsCorner(reply.to);
 }
 
-bool SearchForcedReplyMate(TChessboard& node) {
+enum class TForcedReplyMate : uint8_t { None, NoReply, MateInTwo };
+
+TForcedReplyMate SearchForcedReplyMate(TChessboard& node) {
     TMove moves[kListRoom];
     const int n = GenerateWhiteSearchMoves(node, moves);
     for (int i = 0; i < n; ++i) {
@@ -40,14 +42,15 @@ bool SearchForcedReplyMate(TChessboard& node) {
         TMove replies[kListRoom];
         const uint8_t legal =
             FilterLegalBlackMoves(child, replies, uint8_t(GenerateBlackReplies(child, replies)));
-        if (legal == 0) return true;
+        if (legal == 0) return TForcedReplyMate::NoReply;
         // Below three plies the reply and White's answer do not fit.
         if (legal != 1 || node.m_nPlies < 3 || !IsForcedQuietReply(child, replies[0])) continue;
         TChessboard& grandchild = ChildOnNextRecord(child);
         const int8_t made = MakeBlackMove(grandchild, replies[0], 0);
-        if (made > 0 ? IsMateInOne(grandchild) != 0 : made == 0 && child.m_chBlackCheck != -1) return true;
+        if (made > 0 ? IsMateInOne(grandchild) != 0 : made == 0 && child.m_chBlackCheck != -1)
+            return TForcedReplyMate::MateInTwo;
     }
-    return false;
+    return TForcedReplyMate::None;
 }
 
 // Both sacrifice searches: `mateInOneFirst` at every level below the first.
@@ -108,8 +111,11 @@ bool FindForcedReplyMateInTwo(TChessboard& node) {
             if (known.m_nNoMate > 2) return false;
         }
     }
-    if (!SearchForcedReplyMate(node)) return false;
-    if (node.m_nRootPlies > 9 && node.m_nPlies > 2 && registerSafe && MayStoreShortResult(node))
+    const TForcedReplyMate found = SearchForcedReplyMate(node);
+    if (found == TForcedReplyMate::None) return false;
+    // A move that leaves no reply is answered at once and not kept.
+    if (found == TForcedReplyMate::MateInTwo && node.m_nRootPlies > 9 && node.m_nPlies > 2 && registerSafe &&
+        MayStoreShortResult(node))
         StoreShortResult(node, 3, true);
     return true;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-TBranchVerdict Run(TChessboard& node) {
+TBranchVerdict RunBranch(TChessboard& node) {
     bool undecided = false;
     const TBranchVerdict verdict = RunThreeMovesToMateBranch(node, nullptr, undecided);
     EXPECT_FALSE(undecided);
@@ -33,20 +33,20 @@ TEST(ThreeMovesToMate, FreeKingOneStepFromTheEdgeAtThreeMoves) {
     // One rook: the king's 8 flights now and 8 before cut the line.
     AfterPawnMove rook("8/7p/1k6/4K3/8/8/8/7R b - - 0 1");
     ASSERT_EQ(rook.node->m_nPlies, 5);
-    EXPECT_EQ(Run(*rook.node), TBranchVerdict::Cut);
+    EXPECT_EQ(RunBranch(*rook.node), TBranchVerdict::Cut);
     rook.node->m_nHeuristics = SH_3MOVESTOMATE;
     EXPECT_EQ(TestSpecialHeuristics(*rook.node, nullptr), SHTEST_DOUBTFUL);
     EXPECT_EQ(rook.root.m_pSearchData->m_nHeuristicsTestNesting, 0);
     // A queen in the rook's place is not cut one step from the edge.
     AfterPawnMove queen("8/7p/1k6/4K3/8/7Q/8/8 b - - 0 1");
-    EXPECT_EQ(Run(*queen.node), TBranchVerdict::HandOn);
+    EXPECT_EQ(RunBranch(*queen.node), TBranchVerdict::HandOn);
     // A white pawn that could still promote in three moves keeps the line.
     AfterPawnMove pawn("8/7p/1k6/4K1P1/8/8/8/7R b - - 0 1");
-    EXPECT_EQ(Run(*pawn.node), TBranchVerdict::HandOn);
+    EXPECT_EQ(RunBranch(*pawn.node), TBranchVerdict::HandOn);
     // Without a parent the flights before the move are not known: no cut.
     TStandaloneBoard root;
     SetRootFromFEN(root, "8/8/1k5p/4K3/8/8/8/7R w - - 0 1", 5);
-    EXPECT_EQ(Run(root), TBranchVerdict::HandOn);
+    EXPECT_EQ(RunBranch(root), TBranchVerdict::HandOn);
 }
 
 TEST(ThreeMovesToMate, FarKingOnTheEdge) {
@@ -73,7 +73,7 @@ TEST(ThreeMovesToMate, FarKingOnTheEdge) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard node;
         SetRootFromFEN(node, c.fen, c.plies);
-        EXPECT_EQ(Run(node), c.verdict);
+        EXPECT_EQ(RunBranch(node), c.verdict);
     }
 }
 
@@ -85,9 +85,9 @@ TEST(ThreeMovesToMate, QuickerMateSearchNearTheRootKeepsTheLine) {
     parent.m_nRootPlies = 11;
     parent.m_nPlies = 9; // within five plies of the root
     node.m_pSearchData->m_pQuickerMateRoot = &start;
-    EXPECT_EQ(Run(node), TBranchVerdict::HandOn);
+    EXPECT_EQ(RunBranch(node), TBranchVerdict::HandOn);
     parent.m_nPlies = 3; // far below the root, and the kings far apart
-    EXPECT_EQ(Run(node), TBranchVerdict::Cut);
+    EXPECT_EQ(RunBranch(node), TBranchVerdict::Cut);
     node.m_pSearchData->m_pQuickerMateRoot = nullptr;
 }
 
@@ -95,11 +95,11 @@ TEST(ThreeMovesToMate, RookAndMinorPieceAgainstACentralKing) {
     // One White move left, kings four apart, the black king in the centre.
     TStandaloneBoard bare;
     SetRootFromFEN(bare, "8/8/8/3k4/8/8/8/5BRK w - - 0 1", 1);
-    EXPECT_EQ(Run(bare), TBranchVerdict::Cut);
+    EXPECT_EQ(RunBranch(bare), TBranchVerdict::Cut);
     // Two black men within two squares of the king keep the line.
     TStandaloneBoard guarded;
     SetRootFromFEN(guarded, "8/1p3p2/8/3k4/8/8/8/5BRK w - - 0 1", 1);
-    EXPECT_EQ(Run(guarded), TBranchVerdict::HandOn);
+    EXPECT_EQ(RunBranch(guarded), TBranchVerdict::HandOn);
 }
 
 TEST(ThreeMovesToMatePredicates, BoxesAndRings) {
