@@ -15,26 +15,33 @@
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-namespace {
-
-// The white line piece the move uncovers onto the black king, or -1.
-int UncoveredCheckerOf(TChessboard& node, const TMove& m) {
+uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, const TMove& m) {
+    constexpr uint8_t kNone = 0xFF;
     const uint8_t* a = node.m_aBoard;
-    if (a[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !a[m.to]) {
-        const uint8_t s = GetEnPassantDiscoveredChecker(node, m);
-        return s & 0x80 ? -1 : s;
-    }
+    if (a[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !a[m.to])
+        return GetEnPassantDiscoveredChecker(node, m);
     const int bk = node.BlackKingSquare();
     const int df = FileOf(m.from) - FileOf(bk), dr = RankOf(m.from) - RankOf(bk);
     const bool straight = df == 0 || dr == 0, diagonal = !straight && Abs(df) == Abs(dr);
-    if (!straight && !diagonal) return -1;
-    if (!board_geometry::LineIsClear(a, m.from, bk) || IsMoveOnLine(m, Sign(df), Sign(dr))) return -1;
+    if (!straight && !diagonal) return kNone;
+    if (!board_geometry::LineIsClear(a, m.from, bk) || IsMoveOnLine(m, Sign(df), Sign(dr))) return kNone;
     const int behind = board_geometry::FirstPieceOnRay(a, m.from, Sign(df), Sign(dr));
-    if (behind < 0) return -1;
-    return (straight ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])) ? behind : -1;
+    if (behind < 0) return kNone;
+    return (straight ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])) ? uint8_t(behind)
+                                                                                        : kNone;
 }
 
-} // namespace
+bool IsOfferingWhiteMove(TChessboard& node, const TMove& m) {
+    const uint8_t line = GetDiscoveredCheckerOfMove(node, m);
+    if (!(line & 0x80)) return IsSquareAttackedByBlackAfterMove(node, FileOf(line), RankOf(line), m);
+    const int to = m.to, bk = node.BlackKingSquare();
+    TLiftedPiece piece(node, m.from);
+    uint8_t found;
+    if (FindBlackCapturer(node, FileOf(to), RankOf(to), found)) return true;
+    if (KingDistance(to, bk) != 1) return false;
+    TLiftedPiece king(node, bk);
+    return !FindWhiteAttacker(node, FileOf(to), RankOf(to), found);
+}
 
 bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, const TMove& m) {
     const TChessboard saved = node;
@@ -82,26 +89,10 @@ bool IsMateBySafeChecks(TChessboard& node, int budget) {
     if (b <= 1) return false;
     TMove checks[256];
     const uint8_t n = GenerateWhiteChecks(node, checks);
-    const int bk = node.BlackKingSquare();
     for (uint8_t i = 0; i < n; ++i) {
         const TMove m = checks[i];
         const int to = m.to;
-        const int line = UncoveredCheckerOf(node, m);
-        if (line >= 0) {
-            if (IsSquareAttackedByBlackAfterMove(node, FileOf(line), RankOf(line), m)) continue;
-        } else {
-            bool unsafe;
-            {
-                TLiftedPiece piece(node, m.from);
-                uint8_t found;
-                unsafe = FindBlackCapturer(node, FileOf(to), RankOf(to), found) != 0;
-                if (!unsafe && KingDistance(to, bk) == 1) {
-                    TLiftedPiece king(node, bk);
-                    unsafe = !FindWhiteAttacker(node, FileOf(to), RankOf(to), found);
-                }
-            }
-            if (unsafe) continue;
-        }
+        if (IsOfferingWhiteMove(node, m)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
         if (!MakeWhiteMove(child, move)) continue;

@@ -17,6 +17,15 @@ inline bool IsMoveSafeForPiece(TChessboard& node, int file, int rank, const TMov
     return IsSquareAttackedByBlackAfterMove(node, file, rank, move);
 }
 
+// The white line piece that the move uncovers onto the black king (a pawn's
+// en-passant capture included), or a value with bit 7 set.
+uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, const TMove& move);
+// White's move offers material: the line piece it uncovers can be taken once
+// it is made, or, without one, a black man other than the king can take on
+// the arrival square (the mover lifted), or the arrival square touches the
+// black king and no other white man guards it.
+bool IsOfferingWhiteMove(TChessboard& node, const TMove& move);
+
 // Black to move: every legal reply is tried on the child slot. 1 when exactly
 // one reply is not met by a mate in one (written to `out`); 2 when none is
 // and Black had a reply or is in check (mated); 0 otherwise: two or more

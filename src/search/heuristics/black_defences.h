@@ -16,3 +16,20 @@
 // legal move out of check, or after a reply that ends White's win on
 // material. `out` may be written even when the answer is 0.
 uint8_t FindOnlyBlackDefence(TChessboard& node, TMove* out, int8_t excluded);
+
+// Black to move: exactly one legal reply holds, written to `out`: it is not
+// met by a mate in one, White finds no mate within three plies after it (a
+// look-up of at most five plies), and the piece it moved cannot simply be
+// won. False with none or more, and after a reply that ends White's win on
+// material.
+bool FindOnlyRealBlackDefence(TChessboard& node, TMove* out);
+
+// How many black men other than pawns (the king included) have a move that
+// is not met by a mate in one: 0, 1, or 2 for two or more. With White to move
+// White passes first, even in check; after such a pass out of check the
+// checking man counts at once and any legal move makes a man count.
+uint8_t CountBlackPiecesEscapingMateInOne(TChessboard& node);
+
+// Black to move passes and White then mates within three plies; false when
+// Black is in check or no ply is left.
+bool DoesBlackPassAllowQuickMate(TChessboard& node);

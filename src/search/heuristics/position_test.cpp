@@ -9,9 +9,11 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/move_list_scoring.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/heuristics/last_branches.h"
 #include "search/heuristics/material_cutoffs.h"
 #include "search/heuristics/special_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
+#include "search/heuristics/three_moves_to_mate.h"
 
 // Branches not built yet stand here with a null routine and hand on.
 TBranchEntry g_aSpecialHeuristicBranches[20] = {
@@ -30,13 +32,13 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_ASSERTBLACKKINGSURROUNDED, nullptr},
     {SH_CAPTUREKNIGHT, nullptr},
     {SH_KEYWHITEFIGURE, nullptr},
-    {SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANGTRIANGLES, nullptr},
-    {SH_DONTLEAVEMAINDIAGONAL, nullptr},
-    {SH_SEASNAKE, nullptr},
-    {SH_SWEEPINGWHITEROOK, nullptr},
-    {SH_ONECOLORPLAYPOSSIBLE, nullptr},
+    {SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANGTRIANGLES, &RunGlobalRegisterReductionBranch},
+    {SH_DONTLEAVEMAINDIAGONAL, &RunMainDiagonalBranch},
+    {SH_SEASNAKE, &RunSeaSnakeQueenBranch},
+    {SH_SWEEPINGWHITEROOK, &RunSweepingWhiteRookBranch},
+    {SH_ONECOLORPLAYPOSSIBLE, &RunOneColourPlayBranch},
 };
-const TBranchEntry g_ThreeMovesToMateBranch = {SH_3MOVESTOMATE, nullptr};
+const TBranchEntry g_ThreeMovesToMateBranch = {SH_3MOVESTOMATE, &RunThreeMovesToMateBranch};
 
 namespace {
 
