@@ -14,8 +14,9 @@
 uint8_t CountBlackOfficersNearKing(const TChessboard& node, int exception);
 // Black to move and not in check: `move` is Black's only king step to a
 // square White does not attack, pawn move, knight move or capture by a line
-// piece (quiet moves of line pieces are not counted).
-bool IsForcedBlackMove(const TChessboard& node, const TMove* move);
+// piece (quiet moves of line pieces are not counted). A null `move` matches
+// nothing. An en-passant capture lifts the white pawn for its pin test.
+bool IsForcedBlackMove(TChessboard& node, const TMove* move);
 // The number of distinct white pieces other than the king that can legally
 // capture on some square next to the black king.
 uint8_t CountWhitePiecesCoveringKingZone(const TChessboard& node);
