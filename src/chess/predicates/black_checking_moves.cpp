@@ -5,8 +5,8 @@
 #include "chess/board/lines.h"
 #include "chess/predicates/move_direction.h"
 #include "chess/queries/square_finders.h"
-#include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/line_pin_tests.h"
+#include "search/heuristics/piece_mobility.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -243,7 +243,7 @@ bool ManGivesCheck(TChessboard& b, int s, int king) {
     if (PieceCanCheckDirectly(b, s, king)) return true;
     if (code != BQ && ScreensBlackLinePiece(b, s, king)) {
         const int sf = Sign(FileOf(king) - f), sr = Sign(RankOf(king) - r);
-        if (HasBlackMoveOffLine(b, f, r, sf, sr)) return true;
+        if (BlackPieceHasMoveExceptDirection(b, f, r, sf, sr)) return true;
     }
     if (IsBlackPawnCode(code) && r == 3 && b.m_pPrev) {
         const int t = b.m_LastMove.to;
@@ -380,6 +380,6 @@ bool BlackEvasionGivesCheck(TChessboard& b) {
     // Single or double check: a king step off the line between the kings
     // uncovers a black line piece behind the black king.
     if (!ScreensBlackLinePiece(b, own, king)) return false;
-    return HasBlackMoveOffLine(b, FileOf(own), RankOf(own), Sign(FileOf(king) - FileOf(own)),
+    return BlackPieceHasMoveExceptDirection(b, FileOf(own), RankOf(own), Sign(FileOf(king) - FileOf(own)),
                                Sign(RankOf(king) - RankOf(own))) != 0;
 }

@@ -8,8 +8,8 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/defence/check_answers.h"
-#include "search/defence/ordering_needs_interim.h"
 #include "search/heuristics/line_pin_tests.h"
+#include "search/heuristics/piece_mobility.h"
 
 namespace {
 constexpr int Sign(int x) {

@@ -23,20 +23,6 @@ const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TM
     return result;
 }
 
-uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int dr) {
-    const int square = SquareOf(file, rank);
-    if (!IsBlackPiece(node.m_aBoard[square])) return 0;
-    TMove moves[32];
-    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    uint8_t kept = 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const TMove& m = moves[i];
-        const bool castling = node.m_aBoard[square] == BK && board_geometry::Abs(FileOf(m.to) - file) > 1;
-        if (!castling && !IsMoveOnLine(m, df, dr)) moves[kept++] = m;
-    }
-    return FilterLegalBlackMoves(node, moves, kept) != 0;
-}
-
 bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank) {
     return CanBlackRookMove(node, file, rank) || CanBlackBishopMove(node, file, rank);
 }

@@ -14,11 +14,6 @@
 // whose byte 0 is the count and byte 1 the mate-found flag.
 const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TMove* out);
 
-// interim: the black man on (file, rank) has a legal move that leaves the line
-// of direction (df, dr) through its square; found among its generated moves
-// (castling left out) with the legality filter instead of per kind.
-uint8_t HasBlackMoveOffLine(TChessboard& node, int file, int rank, int df, int dr);
-
 
 // interim: the black queen, rook or bishop on (file, rank) has a one-square
 // step that is neither blocked nor illegal through a line to its king (the

@@ -2,6 +2,8 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/queries/piece_mobility.h"
 #include "chess/predicates/sea_snake_lines.h"
 #include "chess/queries/square_finders.h"
 
@@ -87,4 +89,78 @@ bool IsWhitePieceHemmedIn(TChessboard& node, int square) {
         }
     }
     return true;
+}
+
+namespace {
+
+// One body for both colours: the pawn's direction, the pin test against the
+// mover's own king and the opponent's attack test are all that differ.
+template <bool White>
+bool PieceHasMoveExceptDirection(TChessboard& node, int file, int rank, int fileStep, int rankStep) {
+    if (!OnBoard(file, rank)) return false;
+    const int square = SquareOf(file, rank);
+    const uint8_t code = node.m_aBoard[square];
+    if (White ? !IsWhitePiece(code) : !IsBlackPiece(code)) return false;
+    auto excluded = [&](int i, int j) {
+        return (i == fileStep && j == rankStep) || (i == -fileStep && j == -rankStep);
+    };
+    auto own = [](uint8_t c) { return White ? IsWhitePiece(c) : IsBlackPiece(c); };
+    auto exposes = [&](int tf, int tr) {
+        return White ? MoveExposesWhiteKing(node, file, rank, tf, tr) : MoveExposesBlackKing(node, file, rank, tf, tr);
+    };
+
+    switch (code & KIND_MASK) {
+    case KING:
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j) {
+                if ((i == 0 && j == 0) || excluded(i, j)) continue;
+                const int f = file + i, r = rank + j;
+                if (!OnBoard(f, r) || own(node.At(f, r))) continue;
+                // The king's own body must not shield the square it steps to.
+                TLiftedPiece lifted(node, square);
+                if (!(White ? IsSquareAttackedByBlack(node, f, r) : IsSquareAttackedByWhite(node, f, r))) return true;
+            }
+        return false;
+    case PAWN: {
+        const int forward = White ? 1 : -1;
+        const int r = rank + forward;
+        if (r < 0 || r > 7) return false;
+        if (fileStep != 0 && node.At(file, r) == EMPTY && !exposes(file, r)) return true;
+        for (int side = -1; side <= 1; side += 2) {
+            const int f = file + side;
+            if (f < 0 || f > 7 || excluded(side, forward)) continue;
+            const uint8_t target = node.At(f, r);
+            if ((White ? IsBlackPiece(target) : IsWhitePiece(target)) && !exposes(f, r)) return true;
+        }
+        return false;
+    }
+    case KNIGHT:
+        return White ? CanWhiteKnightMove(node, file, rank) : CanBlackKnightMove(node, file, rank);
+    case BISHOP:
+    case ROOK:
+    case QUEEN: {
+        const bool diagonal = (code & BISHOP) != 0, straight = (code & ROOK) != 0;
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j) {
+                if (i == 0 && j == 0) continue;
+                if ((i != 0 && j != 0) ? !diagonal : !straight) continue;
+                if (excluded(i, j)) continue;
+                const int f = file + i, r = rank + j;
+                if (OnBoard(f, r) && !own(node.At(f, r)) && !exposes(f, r)) return true;
+            }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool WhitePieceHasMoveExceptDirection(TChessboard& node, int file, int rank, int fileStep, int rankStep) {
+    return PieceHasMoveExceptDirection<true>(node, file, rank, fileStep, rankStep);
+}
+
+bool BlackPieceHasMoveExceptDirection(TChessboard& node, int file, int rank, int fileStep, int rankStep) {
+    return PieceHasMoveExceptDirection<false>(node, file, rank, fileStep, rankStep);
 }

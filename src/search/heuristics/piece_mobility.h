@@ -1,7 +1,8 @@
-// Building blocks of the mobility tests of single pieces: is a square safe
-// for a black piece that moves there, can it go on from there along its
-// rank and file, and is a white piece hemmed in by its own men. The squares
-// of the white pieces that spoil a target square are collected in a list.
+// Mobility tests of single pieces, answered without generating moves: has a
+// piece a legal move other than along one line, is a square safe for a black
+// piece that moves there, can it go on from there along its rank and file,
+// and is a white piece hemmed in by its own men. The squares of the white
+// pieces that spoil a target square are collected in a list.
 #pragma once
 #include <cstdint>
 
@@ -27,3 +28,13 @@ bool CanBlackPieceGoOnAlongLines(TChessboard& node, int file, int rank, int orig
 // white men (a free diagonal edge square next to the black king that White
 // does not cover does not count for a bishop or queen); pawns and kings: true.
 bool IsWhitePieceHemmedIn(TChessboard& node, int square);
+
+// The white piece on (file, rank) has a legal move other than along the
+// direction (fileStep, rankStep) and its reverse (each step -1, 0 or 1): the
+// king a step to a square Black does not attack, a pawn a single push or a
+// capture, a knight any jump, a line piece a first step onto a square without
+// a white piece; a move that would expose the white king does not count.
+// False on an empty square or a black piece.
+bool WhitePieceHasMoveExceptDirection(TChessboard& node, int file, int rank, int fileStep, int rankStep);
+// The black twin (pawns move down the board; pins against the black king).
+bool BlackPieceHasMoveExceptDirection(TChessboard& node, int file, int rank, int fileStep, int rankStep);
