@@ -19,7 +19,3 @@ bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint
     }
     return false;
 }
-
-bool DoesTriangleQueenMoveWork(TChessboard&, const TMove&) {
-    return true;
-}

@@ -10,8 +10,3 @@
 // exposing the white king; `out` receives its square. Found among the
 // generated moves of each white man with the pin test of the white king.
 bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint8_t* out);
-
-// interim: the pattern test of the triangle's queen move (every black reply
-// keeps the pattern position, or White mates quickly with the heuristic off)
-// is missing; every move is taken to work, so the suggested order stays.
-bool DoesTriangleQueenMoveWork(TChessboard& node, const TMove& move);

@@ -4,7 +4,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "search/heuristics/special_needs_interim.h"
+#include "chess/predicates/black_reply_tests.h"
 #include "search/heuristics/subproblem_key.h"
 
 uint8_t GetSuggestedQueenMoves(TChessboard& node, TMove* out) {
@@ -35,6 +35,6 @@ uint8_t GetSuggestedQueenMoves(TChessboard& node, TMove* out) {
     uint8_t count = 0;
     if (side2 < 64) write(count++, side2);
     if (side1 < 64) write(count++, side1);
-    if (count == 2 && !DoesTriangleQueenMoveWork(node, out[0])) std::swap(out[0], out[1]);
+    if (count == 2 && !DoesWhiteMoveForceReference(node, out[0])) std::swap(out[0], out[1]);
     return count;
 }
