@@ -4,6 +4,7 @@
 #include "search/defence/king_zone_tests.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
+#include "support/search_fixture.h"
 
 namespace {
 
@@ -73,5 +74,44 @@ TEST(CountUndefendedWhitePiecesNextToBlackKing, ChainsOfSingleDefenders) {
     // Pawns are not listed.
     EXPECT_EQ(CountUndefendedWhitePiecesNextToBlackKing(BoardWithPieces("Kh1 Pd7 Pf7 ke8")), 0);
 }
+
+// The white man next to the white king, pinned and bearing on the square the
+// black piece came to, that Black wins; the nodes need their search data.
+namespace pinned_neighbours {
+
+struct Case {
+    const char* label;
+    const char* fen;
+    const char* from; // the black piece's last move
+    const char* to;
+    int plain, forCheck;
+};
+
+TEST(TestWhitePiecesNextToWhiteKing, PinnedMenThatBlackWins) {
+    const Case cases[] = {
+        // Bb2 pinned by the queen on h8, attacked by the queen, the rook b8 and
+        // the bishop that came to c1; every bishop move loses it.
+        {"bishop on the diagonal", "1r5q/8/8/7k/8/8/1B6/K1b5 w - - 0 1", "e3", "c1", 3, 3},
+        // Rb1 pinned along the first rank by the rook h1 (guarded by the king),
+        // attacked by both rooks and the knight: rook-type attackers only, so
+        // the check form does not count it (a rank neighbour wants a bishop or queen).
+        {"rook on the rank", "1r6/8/8/8/8/8/3n3k/KR5r w - - 0 1", "b6", "b8", 5, 0},
+        // Without the pinner the rook is free: nothing counts.
+        {"not pinned", "1r6/8/8/8/8/8/3n3k/KR6 w - - 0 1", "b6", "b8", 0, 0},
+        // A second white man can come to guard the bishop: it is not lost.
+        {"supported", "1r5q/8/8/7k/8/8/1B6/K1b1N3 w - - 0 1", "e3", "c1", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 9);
+        root.m_LastMove = MakeMove4(Sq(c.from), Sq(c.to));
+        const TNodeSnapshot before(root);
+        EXPECT_EQ(TestWhitePiecesNextToWhiteKing(root), c.plain) << c.label;
+        EXPECT_EQ(TestWhitePiecesNextToWhiteKingForCheck(root), c.forCheck) << c.label;
+        EXPECT_EQ(before.Differences(root), "") << c.label;
+    }
+}
+
+} // namespace pinned_neighbours
 
 } // namespace
