@@ -72,7 +72,8 @@ constexpr int kAnswerRoom = 256;
 bool IsFirstRankManLost(TChessboard& node, int file) {
     if (!IsWhiteMaterialWeak(node)) return false;
     const int s = file, above = file + 8, bk = node.BlackKingSquare();
-    if (!((KingDistance(bk, s) == 1 && !IsAttackedByWhite(node, file, 0)) || IsSquareAttackedByBlack2(node, file, 0)))
+    if (!((KingDistance(bk, s) == 1 && !IsAttackedByWhite(node, file, 0)) ||
+          IsSquareAttackedByBlack2(node, file, 0)))
         return false;
     if (!(KingDistance(bk, above) == 1 || IsSquareAttackedByBlack2(node, file, 1) ||
           !IsAttackedByWhite(node, file, 1)))
@@ -102,7 +103,8 @@ int8_t TestBlackPromotionSquare(TChessboard& node, int file, uint8_t mode) {
     if (mode != 1 || node.m_aBoard[s + 8] != BP) return 1;
 
     int targets[3], promotions = 0;
-    if (node.m_aBoard[s] == EMPTY && !MoveExposesBlackKing(node, file, 1, file, 0)) targets[promotions++] = file;
+    if (node.m_aBoard[s] == EMPTY && !MoveExposesBlackKing(node, file, 1, file, 0))
+        targets[promotions++] = file;
     for (int side : {-1, 1}) {
         const int t = file + side;
         if (t >= 0 && t <= 7 && IsWhitePiece(node.m_aBoard[t]) && !MoveExposesBlackKing(node, file, 1, t, 0))

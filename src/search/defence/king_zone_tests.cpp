@@ -180,7 +180,8 @@ template <bool ForCheck> uint8_t PiecesNextToWhiteKing(TChessboard& node) {
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {
             const int f = wf + df, r = wr + dr;
-            if ((df || dr) && OnBoard(f, r) && IsWhitePiece(node.m_aBoard[r * 8 + f])) men[n++] = uint8_t(r * 8 + f);
+            if ((df || dr) && OnBoard(f, r) && IsWhitePiece(node.m_aBoard[r * 8 + f]))
+                men[n++] = uint8_t(r * 8 + f);
         }
     uint8_t best = 0;
     for (int i = 0; i < n; ++i) {

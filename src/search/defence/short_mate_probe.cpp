@@ -36,8 +36,10 @@ bool HasLateOfficerCapture(const TChessboard& node) {
 // Pawns one step from promotion: White's on the seventh rank and Black's on its second.
 int PawnsAboutToPromote(const TChessboard& node) {
     int n = 0;
-    for (int s = 48; s < 56; ++s) n += node.m_aBoard[s] == WP;
-    for (int s = 8; s < 16; ++s) n += node.m_aBoard[s] == BP;
+    for (int s = 48; s < 56; ++s)
+        n += node.m_aBoard[s] == WP;
+    for (int s = 8; s < 16; ++s)
+        n += node.m_aBoard[s] == BP;
     return n;
 }
 
@@ -82,7 +84,8 @@ int ChooseShortMateBound(const TChessboard& child) {
     }
     const int men = [&] {
         int n = 2;
-        for (uint8_t c : child.m_aPieceCounts) n += c;
+        for (uint8_t c : child.m_aPieceCounts)
+            n += c;
         return n;
     }();
     if (m > 6 && men <= 7 && PawnsAboutToPromote(child) >= 2) m = 6;
@@ -95,7 +98,8 @@ int8_t ProbeShortMateAfterDefence(TChessboard& child) {
     if (!sd) return 0;
     const int R = child.m_nRootPlies, P = child.m_nPlies;
     if (R <= 11 || P <= 9 || sd->m_nQuickerMateNesting || sd->m_nShortMateNesting) return 0;
-    if ((child.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE) && ((child.m_nColorPlay & 3) == 1 || (child.m_nColorPlay & 3) == 2))
+    if ((child.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE) &&
+        ((child.m_nColorPlay & 3) == 1 || (child.m_nColorPlay & 3) == 2))
         return 0;
     // The table look-up takes the list's lock: asked last.
     if (IsMateInOne(child) || FindLoadedGlobalRegister(child)) return 0;

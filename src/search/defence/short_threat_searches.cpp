@@ -41,7 +41,8 @@ TChessboard* BlackPassOnCopy(TChessboard& node) {
 bool IsAnswerableAtOnce(TChessboard& child, const TMove& move) {
     const int t = move.to;
     const int8_t checker = child.m_chBlackCheck;
-    if (checker == -1 || checker == t) return probes::BlackCanTakeOn(child, t) || probes::BlackTakesEnPassant(child, t);
+    if (checker == -1 || checker == t)
+        return probes::BlackCanTakeOn(child, t) || probes::BlackTakesEnPassant(child, t);
     const int king = child.BlackKingSquare();
     if (KingDistance(king, t) != 1) return false;
     TLiftedPiece lifted(child, king);
@@ -52,7 +53,8 @@ bool IsAnswerableAtOnce(TChessboard& child, const TMove& move) {
 // or a copy after Black's pass. `Visit` is called with each move that is not
 // a king step that uncovers no check (castling is no step) and that the
 // move-maker accepts, on its child.
-template <class Visit> void ForEachPlayableWhiteMove(TChessboard& white, const TMove* moves, int n, Visit visit) {
+template <class Visit>
+void ForEachPlayableWhiteMove(TChessboard& white, const TMove* moves, int n, Visit visit) {
     for (int i = 0; i < n; ++i) {
         const TMove& move = moves[i];
         if (white.m_aBoard[move.from] == WK && KingDistance(move.from, move.to) == 1 &&
@@ -79,7 +81,8 @@ bool OnLineWith(int a, int b) {
 bool ArrivedManStays(TChessboard& child, int t) {
     uint8_t found;
     if (FindBlackCapturer(child, FileOf(t), RankOf(t), found)) return false;
-    return KingDistance(child.BlackKingSquare(), t) > 1 || FindWhiteAttacker(child, FileOf(t), RankOf(t), found);
+    return KingDistance(child.BlackKingSquare(), t) > 1 ||
+           FindWhiteAttacker(child, FileOf(t), RankOf(t), found);
 }
 
 } // namespace

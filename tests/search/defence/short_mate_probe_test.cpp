@@ -38,7 +38,8 @@ TEST(ChooseShortMateBound, ByRootLengthPliesAndMaterial) {
         {"few men, pawns about to promote", "Kh1 Rd1 Pg7 ke8 pb2", 40, 38, 6},
         {"few men, one such pawn", "Kh1 Rd1 Pg6 ke8 pb2", 40, 38, 8},
     };
-    for (const auto& c : cases) EXPECT_EQ(ChooseShortMateBound(Node(c.pieces, c.root, c.plies)), c.expected) << c.label;
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseShortMateBound(Node(c.pieces, c.root, c.plies)), c.expected) << c.label;
 
     // While the best-defence analysis runs: at most four.
     TChessProblem problem;
@@ -119,8 +120,7 @@ TEST(TestBlackKingSurroundedCut, FlightsBeforeAndAfterTheReply) {
         // Boxed between the rooks on the 4th and 6th ranks (two flights), the
         // king is let out by Ra8xa6 (five flights): no cut.
         TSearchFixture f;
-        TChessboard& child =
-            f.Play(f.Play(f.SetRoot("r7/8/R7/4k3/R7/8/8/7K w - - 0 1", 9), "h1g1"), "a8a6");
+        TChessboard& child = f.Play(f.Play(f.SetRoot("r7/8/R7/4k3/R7/8/8/7K w - - 0 1", 9), "h1g1"), "a8a6");
         child.m_nHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
         EXPECT_FALSE(TestBlackKingSurroundedCut(child, nullptr));
         EXPECT_EQ(f.data->m_nHeuristicsTestNesting, 0);

@@ -80,7 +80,8 @@ TEST(TryAllWhiteMoves, ChecksAndQuietThreats) {
 
 std::set<std::string> Texts(const TMove* moves, int n) {
     std::set<std::string> out;
-    for (int i = 0; i < n; ++i) out.insert(TSearchFixture::MoveText(moves[i]));
+    for (int i = 0; i < n; ++i)
+        out.insert(TSearchFixture::MoveText(moves[i]));
     return out;
 }
 
@@ -143,8 +144,9 @@ TEST(CanWhiteQueenReachSquareSafely, DirectMovesAndChecksOnTheWay) {
         TSearchFixture f;
         TChessboard& root = f.SetRoot(c.fen, 9);
         const int t = Sq(c.target);
-        EXPECT_EQ(Unchanged(root, [&](TChessboard& b) { return CanWhiteQueenReachSquareSafely(b, t & 7, t >> 3); }),
-                  c.expected)
+        EXPECT_EQ(
+            Unchanged(root, [&](TChessboard& b) { return CanWhiteQueenReachSquareSafely(b, t & 7, t >> 3); }),
+            c.expected)
             << c.label;
     }
     // The direct move to a5 comes before Qa7+ in White's list, so that later
@@ -155,7 +157,9 @@ TEST(CanWhiteQueenReachSquareSafely, DirectMovesAndChecksOnTheWay) {
     const int n = FilterLegalWhiteMoves(root, moves, GenerateAllWhiteMoves(root, moves));
     auto at = [&](const char* uci) {
         const TMove m = MoveFromUci(uci);
-        return std::find_if(moves, moves + n, [&](const TMove& x) { return x.from == m.from && x.to == m.to; }) - moves;
+        return std::find_if(moves, moves + n,
+                            [&](const TMove& x) { return x.from == m.from && x.to == m.to; }) -
+               moves;
     };
     ASSERT_LT(at("a1a5"), at("a1a7"));
     ASSERT_LT(at("a1a7"), n);
