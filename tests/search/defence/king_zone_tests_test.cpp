@@ -89,17 +89,19 @@ struct Case {
 
 TEST(TestWhitePiecesNextToWhiteKing, PinnedMenThatBlackWins) {
     const Case cases[] = {
-        // Bb2 pinned by the queen on h8, attacked by the queen, the rook b8 and
-        // the bishop that came to c1; every bishop move loses it.
-        {"bishop on the diagonal", "1r5q/8/8/7k/8/8/1B6/K1b5 w - - 0 1", "e3", "c1", 3, 3},
-        // Rb1 pinned along the first rank by the rook h1 (guarded by the king),
-        // attacked by both rooks and the knight: rook-type attackers only, so
-        // the check form does not count it (a rank neighbour wants a bishop or queen).
-        {"rook on the rank", "1r6/8/8/8/8/8/3n3k/KR5r w - - 0 1", "b6", "b8", 5, 0},
-        // Without the pinner the rook is free: nothing counts.
-        {"not pinned", "1r6/8/8/8/8/8/3n3k/KR6 w - - 0 1", "b6", "b8", 0, 0},
-        // A second white man can come to guard the bishop: it is not lost.
-        {"supported", "1r5q/8/8/7k/8/8/1B6/K1b1N3 w - - 0 1", "e3", "c1", 0, 0},
+        // Nb2 pinned by the queen on h8, bearing on d3 where the black bishop
+        // came, attacked by the queen and the rook b8; the knight cannot move.
+        {"knight on the diagonal", "1r5q/8/6k1/8/8/3b4/1N6/K7 w - - 0 1", "f5", "d3", 3, 3},
+        // Bb1 pinned along the first rank by the rook h1 (guarded by the
+        // king), attacked by both rooks: rook-type attackers only, so the
+        // check form does not count it (a rank neighbour wants a bishop or queen).
+        {"bishop on the rank", "1r6/8/8/8/8/3n4/7k/KB5r w - - 0 1", "e5", "d3", 3, 0},
+        // Without the pinner the bishop is free: nothing counts.
+        {"not pinned", "1r6/8/8/8/8/3n4/7k/KB6 w - - 0 1", "e5", "d3", 0, 0},
+        // A white rook can come to b4 or h2 and guard the knight.
+        {"a guard can come", "1r5q/8/6k1/8/7R/3b4/1N6/K7 w - - 0 1", "f5", "d3", 0, 0},
+        // A bishop on its pin diagonal could still move along it: not pinned.
+        {"bishop on the diagonal", "1r5q/8/8/7k/8/8/1B6/K1b5 w - - 0 1", "e3", "c1", 0, 0},
     };
     for (const Case& c : cases) {
         TSearchFixture f;

@@ -64,12 +64,12 @@ TEST(ChooseShortMateBound, LateCaptureOfAnOfficer) {
     EXPECT_EQ(ChooseShortMateBound(child), 2);
 }
 
-// A reply on a problem of 13 plies: after Ka1-a2 and Kh8-g8 White has no
-// mate within three plies.
+// A reply on a problem of 13 plies: after d2-d3 and Kh8-g8 White, its king
+// shut in and its pawns blocked, has no move: no mate.
 TEST(ProbeShortMateAfterDefence, RunsOnlyOutsideOtherShortSearches) {
     TSearchFixture f;
-    TChessboard& root = f.SetRoot("7k/pp6/8/8/8/8/6PP/KQ6 w - - 0 1", 13);
-    TChessboard& child = f.Play(f.Play(root, "a1a2"), "h8g8");
+    TChessboard& root = f.SetRoot("7k/1r6/8/8/3p4/p7/P2P4/K7 w - - 0 1", 13);
+    TChessboard& child = f.Play(f.Play(root, "d2d3"), "h8g8");
     ASSERT_EQ(child.m_nPlies, 11);
 
     f.data->m_nShortMateDepth = 99;
@@ -82,7 +82,7 @@ TEST(ProbeShortMateAfterDefence, RunsOnlyOutsideOtherShortSearches) {
     EXPECT_EQ(f.data->m_nShortMateDepth, 99); // nothing was searched
 
     const TNodeSnapshot before(child);
-    EXPECT_NE(ProbeShortMateAfterDefence(child), 0); // no quick mate: a verdict
+    EXPECT_EQ(ProbeShortMateAfterDefence(child), 2); // the verdict: no mate
     EXPECT_EQ(before.Differences(child), "");
     EXPECT_EQ(f.data->m_nShortMateNesting, 0);
 }

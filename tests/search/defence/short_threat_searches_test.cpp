@@ -131,7 +131,7 @@ TEST(CanWhiteQueenReachSquareSafely, DirectMovesAndChecksOnTheWay) {
         const char* target;
         bool expected;
     } cases[] = {
-        {"two queens", "7k/8/8/8/8/8/8/QQ5K w - - 0 1", "a4", false},
+        {"two queens", "6k1/8/8/8/8/8/8/QQ5K w - - 0 1", "a4", false},
         {"direct", "7k/8/8/8/8/8/8/3Q3K w - - 0 1", "a4", true},
         {"next to the king, unguarded", "7k/8/8/8/8/8/8/K5Q1 w - - 0 1", "g7", false},
         {"next to the king, guarded", "7k/8/7K/8/8/8/8/6Q1 w - - 0 1", "g7", true},
