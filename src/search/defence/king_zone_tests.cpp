@@ -5,7 +5,11 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/predicates/white_guard.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/analysers/covering_finders.h"
+#include "search/analysers/safe_white_move.h"
 
 namespace {
 constexpr int kKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
@@ -137,4 +141,84 @@ uint16_t CountUndefendedWhitePiecesNextToBlackKing(const TChessboard& node) {
         }
     }
     return uint16_t(size * 256 + n);
+}
+
+namespace {
+
+// A white pawn beside the king that can still step along its pin line: it is
+// not held by the pin, so it is passed over.
+bool PawnCanStepAlongPin(const TChessboard& node, int q) {
+    const int kf = node.m_chWhiteKingFile, king = node.WhiteKingSquare();
+    const int f = FileOf(q), r = RankOf(q);
+    if (f == kf) return r < 7 && node.m_aBoard[q + 8] == EMPTY;
+    auto blackAt = [&](int df) { return OnBoard(f + df, r + 1) && IsBlackPiece(node.m_aBoard[q + 8 + df]); };
+    if (kf > 0 && q == king + 7) return kf == 1 || blackAt(-1);
+    if (kf < 7 && q == king + 9) return kf == 6 || blackAt(1);
+    return false;
+}
+
+// Among the direct attackers (entries below 64) a black queen, a bishop-type
+// piece while the man is a rank or diagonal neighbour of the king (odd
+// difference), or a rook-type piece while it is a file neighbour (even).
+bool HasDirectCheckingAttacker(const uint8_t* attackers, int count, const TChessboard& node, int q) {
+    const bool odd = ((q - node.WhiteKingSquare()) & 1) != 0;
+    for (int i = 0; i < count; ++i) {
+        if (attackers[i] >= 64) continue;
+        const uint8_t code = node.m_aBoard[attackers[i]];
+        if (code == BQ || (odd ? (code & BISHOP) : (code & ROOK))) return true;
+    }
+    return false;
+}
+
+template <bool ForCheck> uint8_t PiecesNextToWhiteKing(TChessboard& node) {
+    const int s = node.m_LastMove.to;
+    if (s >= 64) return 0;
+    const int sf = FileOf(s), sr = RankOf(s);
+    const int king = node.WhiteKingSquare(), wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
+    uint8_t men[8];
+    int n = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = wf + df, r = wr + dr;
+            if ((df || dr) && OnBoard(f, r) && IsWhitePiece(node.m_aBoard[r * 8 + f]))
+                men[n++] = uint8_t(r * 8 + f);
+        }
+    uint8_t best = 0;
+    for (int i = 0; i < n; ++i) {
+        const int q = men[i], qf = FileOf(q), qr = RankOf(q);
+        const uint8_t code = node.m_aBoard[q];
+        if (code == WP && PawnCanStepAlongPin(node, q)) continue;
+        uint8_t taker;
+        if (!IsPinnedAgainstWhiteKing(node, qf, qr) || !PieceAttacksSquare(node, s, q) ||
+            CanWhiteCaptureOnSquare(node, qf, qr, taker))
+            continue;
+        uint8_t attackers[32];
+        const int count = ListBlackAttackersOfSquare2(node, qf, qr, attackers);
+        if (count < 2 || CanWhiteCaptureOnSquare(node, sf, sr, taker)) continue;
+        if (KingDistance(s, king) <= 1) {
+            uint8_t cover;
+            if (!FindBlackPieceCoveringSquare(node, sf, sr, cover)) continue;
+        }
+        if constexpr (ForCheck) {
+            if (!HasDirectCheckingAttacker(attackers, count, node, q)) continue;
+        }
+        int last = -1;
+        for (int j = count - 1; j >= 0 && last < 0; --j)
+            if ((attackers[j] & 0x3F) != s) last = attackers[j] & 0x3F;
+        if (last < 0) continue;
+        if (count <= 2 && IsAttackedByWhite(node, FileOf(last), RankOf(last))) continue;
+        if (CanWhiteGuardSquareInOneMove(node, qf, qr) || TestWhiteKingMoveLines(node, 255, 0)) continue;
+        best = std::max(best, PieceValue(code));
+    }
+    return best;
+}
+
+} // namespace
+
+uint8_t TestWhitePiecesNextToWhiteKing(TChessboard& node) {
+    return PiecesNextToWhiteKing<false>(node);
+}
+
+uint8_t TestWhitePiecesNextToWhiteKingForCheck(TChessboard& node) {
+    return PiecesNextToWhiteKing<true>(node);
 }

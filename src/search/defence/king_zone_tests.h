@@ -40,3 +40,13 @@ bool HasBlackPawnLostDefence(const TChessboard& node);
 // byte, and, with two or more, in the high byte those that White does not
 // defend, or defends only by one such piece.
 uint16_t CountUndefendedWhitePiecesNextToBlackKing(const TChessboard& node);
+
+// The white men next to the white king that the black piece which has just
+// moved can win: pinned against the king, bearing on the square the black
+// piece came to, not retaken on their own square, attacked twice, with no
+// white move to support them and no spare white move. The largest value of
+// such a man (king 10, pawn 1, bishop 3, rook 5, queen 9, knight 3), 0 when none.
+uint8_t TestWhitePiecesNextToWhiteKing(TChessboard& node);
+// The same, counting only a man that a black queen, or a black line piece
+// along the line joining man and king, attacks directly.
+uint8_t TestWhitePiecesNextToWhiteKingForCheck(TChessboard& node);

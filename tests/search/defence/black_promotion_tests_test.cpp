@@ -3,6 +3,7 @@
 
 #include "search/defence/black_promotion_tests.h"
 #include "search/defence/test_nodes.h"
+#include "support/search_fixture.h"
 
 namespace {
 
@@ -40,6 +41,51 @@ TEST(IsBlackPromotionSquareSafe, OnlyWhileWhiteIsInCheck) {
     // The king on b1's diagonal stops it.
     b = Node("Ke4 kh8 rb4 pb2", "b4");
     EXPECT_FALSE(IsBlackPromotionSquareSafe(b, Sq("b2")));
+}
+
+int Judge(TChessboard b, int file, uint8_t mode) {
+    return TestBlackPromotionSquare(b, file, mode);
+}
+
+TEST(TestBlackPromotionSquare, WhiteManOnTheFirstRank) {
+    // White's only piece on b1, the black king beside it: no other white man
+    // can come to it, so it is lost.
+    TChessboard b = Node("Kh8 Nb1 kc2");
+    const TNodeSnapshot before(b);
+    EXPECT_EQ(TestBlackPromotionSquare(b, 1, 0), -1);
+    EXPECT_EQ(before.Differences(b), "");
+    // A second knight can come to d2 and guard it.
+    EXPECT_EQ(Judge(Node("Kh8 Nb1 Nf3 kc2"), 1, 0), 1);
+    // With a rook besides the knight White is not short of material.
+    EXPECT_EQ(Judge(Node("Kh8 Nb1 Rh3 kc2"), 1, 0), 1);
+    // An empty square, or no pawn in mode 1, or no square at all: nothing to say.
+    EXPECT_EQ(Judge(Node("Kh8 kc3 pb2"), 1, 0), 1);
+    EXPECT_EQ(Judge(Node("Kh8 kc3 pb2"), 2, 1), 1);
+    EXPECT_EQ(Judge(Node("Kh8 kc3 pb2"), 8, 1), 1);
+}
+
+TEST(TestBlackPromotionSquare, WhiteAnswersToThePromotion) {
+    struct Case {
+        const char* label;
+        const char* fen;
+        int expected;
+    } cases[] = {
+        // The knight neither reaches b1 nor gives check: no answer.
+        {"no answer", "7K/8/8/k6N/8/8/1p6/8 w - - 0 1", 0},
+        // Rh1-b1 blocks the push, and Black cannot take the rook there.
+        {"clean block", "7K/8/8/k7/8/8/1p6/7R w - - 0 1", 1},
+        // Only the knight's checks answer the push.
+        {"checks only", "7N/8/7K/4k3/8/8/1p6/8 w - - 0 1", 2},
+        // Push and capture of the knight on c1: taking the pawn answers both.
+        {"common capture", "1R5K/8/8/k7/8/8/1p6/2N5 w - - 0 1", 1},
+    };
+    for (const auto& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 9);
+        const TNodeSnapshot before(root);
+        EXPECT_EQ(TestBlackPromotionSquare(root, 1, 1), c.expected) << c.label;
+        EXPECT_EQ(before.Differences(root), "") << c.label;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "search/defence/king_zone_tests.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
+#include "support/search_fixture.h"
 
 namespace {
 
@@ -73,5 +74,46 @@ TEST(CountUndefendedWhitePiecesNextToBlackKing, ChainsOfSingleDefenders) {
     // Pawns are not listed.
     EXPECT_EQ(CountUndefendedWhitePiecesNextToBlackKing(BoardWithPieces("Kh1 Pd7 Pf7 ke8")), 0);
 }
+
+// The white man next to the white king, pinned and bearing on the square the
+// black piece came to, that Black wins; the nodes need their search data.
+namespace pinned_neighbours {
+
+struct Case {
+    const char* label;
+    const char* fen;
+    const char* from; // the black piece's last move
+    const char* to;
+    int plain, forCheck;
+};
+
+TEST(TestWhitePiecesNextToWhiteKing, PinnedMenThatBlackWins) {
+    const Case cases[] = {
+        // Nb2 pinned by the queen on h8, bearing on d3 where the black bishop
+        // came, attacked by the queen and the rook b8; the knight cannot move.
+        {"knight on the diagonal", "1r5q/8/6k1/8/8/3b4/1N6/K7 w - - 0 1", "f5", "d3", 3, 3},
+        // Bb1 pinned along the first rank by the rook h1 (guarded by the
+        // king), attacked by both rooks: rook-type attackers only, so the
+        // check form does not count it (a rank neighbour wants a bishop or queen).
+        {"bishop on the rank", "1r6/8/8/8/8/3n4/7k/KB5r w - - 0 1", "e5", "d3", 3, 0},
+        // Without the pinner the bishop is free: nothing counts.
+        {"not pinned", "1r6/8/8/8/8/3n4/7k/KB6 w - - 0 1", "e5", "d3", 0, 0},
+        // A white rook can come to b4 or h2 and guard the knight.
+        {"a guard can come", "1r5q/8/6k1/8/7R/3b4/1N6/K7 w - - 0 1", "f5", "d3", 0, 0},
+        // A bishop on its pin diagonal could still move along it: not pinned.
+        {"bishop on the diagonal", "1r5q/8/8/7k/8/8/1B6/K1b5 w - - 0 1", "e3", "c1", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 9);
+        root.m_LastMove = MakeMove4(Sq(c.from), Sq(c.to));
+        const TNodeSnapshot before(root);
+        EXPECT_EQ(TestWhitePiecesNextToWhiteKing(root), c.plain) << c.label;
+        EXPECT_EQ(TestWhitePiecesNextToWhiteKingForCheck(root), c.forCheck) << c.label;
+        EXPECT_EQ(before.Differences(root), "") << c.label;
+    }
+}
+
+} // namespace pinned_neighbours
 
 } // namespace

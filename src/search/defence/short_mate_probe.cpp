@@ -1,0 +1,120 @@
+#include "search/defence/short_mate_probe.h"
+
+#include <algorithm>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/mate_in_two.h"
+#include "chess/predicates/move_list_scoring.h"
+#include "chess/queries/black_mobility.h"
+#include "globalreg/store/register_lookup.h"
+#include "problems/problem.h"
+
+namespace {
+
+constexpr int kLateMovesLooked = 9;
+
+int Officers(const TChessboard& node) {
+    const uint8_t* c = node.m_aPieceCounts;
+    return c[CNT_WQ] + c[CNT_BQ] + c[CNT_WR] + c[CNT_BR] + c[CNT_WB] + c[CNT_BB] + c[CNT_WN] + c[CNT_BN];
+}
+
+// One of the last nine moves of the line promoted or took an officer.
+bool HasLateOfficerCapture(const TChessboard& node) {
+    const TChessboard* cur = &node;
+    for (int i = 0; i < kLateMovesLooked && cur->m_pPrev; ++i) {
+        const TMove& move = cur->m_LastMove;
+        const TChessboard& parent = *cur->m_pPrev;
+        if ((move.promo & KIND_MASK) != 0) return true;
+        if (move.to < 64 && (parent.m_aBoard[move.to] & KIND_MASK) >= BISHOP) return true;
+        cur = &parent;
+    }
+    return false;
+}
+
+// Pawns one step from promotion: White's on the seventh rank and Black's on its second.
+int PawnsAboutToPromote(const TChessboard& node) {
+    int n = 0;
+    for (int s = 48; s < 56; ++s)
+        n += node.m_aBoard[s] == WP;
+    for (int s = 8; s < 16; ++s)
+        n += node.m_aBoard[s] == BP;
+    return n;
+}
+
+// The thread's special-heuristics nesting, raised for the lifetime of the record.
+class TTestNesting {
+  public:
+    explicit TTestNesting(TSearchData* sd) : m_pData(sd) {
+        if (m_pData) ++m_pData->m_nHeuristicsTestNesting;
+    }
+    ~TTestNesting() {
+        if (m_pData) --m_pData->m_nHeuristicsTestNesting;
+    }
+    TTestNesting(const TTestNesting&) = delete;
+    TTestNesting& operator=(const TTestNesting&) = delete;
+
+  private:
+    TSearchData* m_pData;
+};
+
+// Five flights or more with the black king lifted from its square; the board
+// is a copy, so the test writes nothing that another record may share.
+bool HasManyFlights(TChessboard board) {
+    board.m_aBoard[board.BlackKingSquare()] = EMPTY;
+    return CountBlackKingFlightSquares(board) >= 5;
+}
+
+} // namespace
+
+int ChooseShortMateBound(const TChessboard& child) {
+    const int R = child.m_nRootPlies, P = child.m_nPlies;
+    int k = R >= 15 ? 2 : 1;
+    const int e = R >= 21 ? std::min((R - 15) / 2, 51) : 0;
+    const int d = std::max(k, e);
+    const bool late = Officers(child) <= 1 && child.m_pPrev && HasLateOfficerCapture(child);
+    if (P < R - 2 * d && (!late || P < 7)) k = 1;
+    int m = std::min(P - 1, 2 * k);
+    if (R >= 31) {
+        if (P == R - 2)
+            m += 4;
+        else if (P >= R - 6 || late)
+            m += 2;
+    }
+    const int men = [&] {
+        int n = 2;
+        for (uint8_t c : child.m_aPieceCounts)
+            n += c;
+        return n;
+    }();
+    if (m > 6 && men <= 7 && PawnsAboutToPromote(child) >= 2) m = 6;
+    if (child.m_pProblem && child.m_pProblem->m_bUseAnalysedPositions && m > 4) m = 4;
+    return m;
+}
+
+int8_t ProbeShortMateAfterDefence(TChessboard& child) {
+    TSearchData* sd = child.m_pSearchData;
+    if (!sd) return 0;
+    const int R = child.m_nRootPlies, P = child.m_nPlies;
+    if (R <= 11 || P <= 9 || sd->m_nQuickerMateNesting || sd->m_nShortMateNesting) return 0;
+    if ((child.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE) &&
+        ((child.m_nColorPlay & 3) == 1 || (child.m_nColorPlay & 3) == 2))
+        return 0;
+    // The table look-up takes the list's lock: asked last.
+    if (IsMateInOne(child) || FindLoadedGlobalRegister(child)) return 0;
+
+    const int m = ChooseShortMateBound(child);
+    // The ordering's probe pass goes on from here; the short-mate levels
+    // write their own depths into the same field as they run.
+    sd->m_nShortMateDepth = uint16_t(m);
+    return FindShortMateUpTo(child, 2, m, false);
+}
+
+bool TestBlackKingSurroundedCut(TChessboard& node, const TMove*) {
+    TTestNesting nesting(node.m_pSearchData);
+    if (!(node.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED)) return false;
+    // Without the position before the reply there is nothing to compare with: no cut.
+    if (!node.m_pPrev || !HasManyFlights(node) || !HasManyFlights(*node.m_pPrev)) return false;
+    return !FindMateWithinThreePlies(node);
+}
