@@ -25,6 +25,7 @@
 #include "chess/board/board_snapshot.h"
 #include "chess/board/position_cache.h"
 #include "chess/board/square_lists.h"
+#include "problems/node_counter.h"
 #include "problems/sort_indications.h"
 #include "problems/variants.h"
 #include "registers/aggregated_register.h"
@@ -280,10 +281,11 @@ class TChessProblem {
     int16_t m_shSavedControlThreadNo = -1;
     std::atomic<int16_t> m_shSkipPlyBound{0};
     std::atomic<uint8_t> m_nSkipParam{0}; // 1 swap with the next move, else to the end; 0 keep
-    std::atomic<uint64_t> m_nNodes{0};
-    std::atomic<uint64_t> m_nNodes2{0};
-    // Working area of the searches: per-level and per-move node counts of the
-    // FindMate levels and two words of the root pre-analysis.
+    TNodeCounter<0> m_nNodes;
+    TNodeCounter<1> m_nNodes2;
+    // Working area of the searches: the best-defence tally of the searching
+    // thread (TNodeCounter::OwnCount) at each FindMate level's start and at
+    // the start of its current move, and two words of the root pre-analysis.
     uint64_t m_aLevelStartNodeCount[300] = {};
     uint64_t m_aMoveStartNodeCount[300] = {};
     uint16_t m_aPreanalysisWords[2] = {};

@@ -28,6 +28,7 @@
 #include "solver/preanalysis.h"
 #include "solver/relaxation.h"
 #include "solver/root_moves.h"
+#include "solver/single_queen_root.h"
 #include "solver/solver_interim.h"
 #include "solver/suggested_moves.h"
 #include "solver/white_move_screening.h"
@@ -249,7 +250,12 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
             if ((node->m_nHeuristics & p->m_nRequiredHeuristics) != p->m_nRequiredHeuristics)
                 return ROOT_REQUIRED_HEURISTICS_MISSING;
             if (preAnalysisOnly) return ROOT_PREPARED_ONLY;
-            if (SolveSingleQueenMate(node, *m_pKeys) && SingleSolution()) return 1;
+            if (SolveSingleQueenMate(node, *m_pKeys)) {
+                if (SingleSolution()) return 1;
+                if (p->m_bStopRelaxOnFirstSolution) p->m_bStopRelaxing.store(1, std::memory_order_relaxed);
+                for (const TMove& key : *m_pKeys)
+                    ReportKey(key, true);
+            }
             const uint8_t promising = CountFlaggedScoredMoves(*node, m_nCount, m_aList);
             if (plies > 13 && promising > 1 && allowThreadRequest && !sd.m_bEdgeKingFewPieces &&
                 !p->m_bThreadCountAdjusted.load(std::memory_order_relaxed)) {

@@ -44,6 +44,7 @@
 #include "solver/relaxation.h"
 #include "solver/root_driver.h"
 #include "solver/root_moves.h"
+#include "solver/single_queen_root.h"
 #include "solver/solver_interim.h"
 #include "solver/watchdog.h"
 #include "solver/white_move_screening.h"

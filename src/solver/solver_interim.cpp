@@ -6,8 +6,6 @@
 int RunFindForcedMate(TChessboard*) { return 0; }
 int RunFindForcedMateLogged(TChessboard*) { return 0; }
 
-bool SolveSingleQueenMate(TChessboard*, TMoveList&) { return false; }
-
 bool IsSeaSnakeActivationMove(TChessboard*, const TMove&) { return true; }
 
 bool CanBlackPawnReachSquare(const TChessboard&, int file, int rank, int pawnSquare) {

@@ -1,21 +1,17 @@
-// Services of the root drivers that later work builds: the forced-mate and
-// single-queen root searches and a few board tests of the first pass.
+// Services of the root drivers that later work builds: the forced-mate root
+// searches and a few board tests of the first pass.
 // interim: each answers as its callers' plain path needs (no heuristics, no
-// forced-mate or single-queen key).
+// forced-mate key).
 #pragma once
 #include <cstdint>
 
 #include "chess/notation/move.h"
 
 struct TChessboard;
-struct TMoveList;
 
 // interim: the forced-mate roots are not built: no first move is proved (0).
 int RunFindForcedMate(TChessboard* root);
 int RunFindForcedMateLogged(TChessboard* root);
-
-// interim: the single-queen root search is not built: false, nothing appended.
-bool SolveSingleQueenMate(TChessboard* root, TMoveList& keys);
 
 // interim: the problem's set of sea-snake activation moves is not kept yet:
 // every move counts as one.

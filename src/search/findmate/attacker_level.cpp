@@ -118,7 +118,7 @@ template <int Variant, bool LogMoves> class TAttackerLevel {
 template <int V, bool L> int8_t TAttackerLevel<V, L>::Run() {
     int8_t r = ProbeRegisters();
     if (r != kGoOn) return r;
-    if constexpr (V == 2) P->m_aLevelStartNodeCount[Pair()] = P->m_nNodes2.load(std::memory_order_relaxed);
+    if constexpr (V == 2) P->m_aLevelStartNodeCount[Pair()] = P->m_nNodes2.OwnCount();
     if (p <= 3) {
         P->m_nNodes.fetch_add(1, std::memory_order_relaxed);
         if constexpr (V == 2) P->m_nNodes2.fetch_add(1, std::memory_order_relaxed);
@@ -466,8 +466,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::HandleResult(int8_t r, int
     if (r > 0) {
         if constexpr (V != 0) {
             // Only the nodes of the mating move's search stay counted.
-            const uint64_t now = P->m_nNodes2.load(std::memory_order_relaxed);
-            P->m_nNodes2.exchange(P->m_aLevelStartNodeCount[Pair()] + (now - P->m_aMoveStartNodeCount[Pair()]));
+            P->m_nNodes2.DiscountOwnBetween(P->m_aLevelStartNodeCount[Pair()], P->m_aMoveStartNodeCount[Pair()]);
         }
         return Mate(moveIndex);
     }
@@ -482,7 +481,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::HandleResult(int8_t r, int
 
 template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchSerially() {
     for (int i = 0; i < m_nCount; ++i) {
-        if constexpr (V == 2) P->m_aMoveStartNodeCount[Pair()] = P->m_nNodes2.load(std::memory_order_relaxed);
+        if constexpr (V == 2) P->m_aMoveStartNodeCount[Pair()] = P->m_nNodes2.OwnCount();
         TChessboard* child = nullptr;
         bool skip;
         int8_t r = PrepareMove(i, child, skip);

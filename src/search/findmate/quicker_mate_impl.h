@@ -16,13 +16,15 @@ namespace quicker_mate_detail {
 // The bookkeeping of one quicker-mate call: the nesting count is raised for
 // the call; the outermost call records its node and plies and starts the
 // saved and added moves at 0. Whatever ends the call (an answer or an
-// exception), the node's plies, the node count and the two move counts go
-// back to their values at entry (0 after the outermost call).
+// exception), the node's plies and the two move counts go back to their
+// values at entry (0 after the outermost call), and the nodes this thread
+// counted meanwhile leave the node count (the trials never split, so they
+// are all this thread's; other threads' nodes stay counted).
 class TQuickerMateScope {
   public:
     explicit TQuickerMateScope(TChessboard* node)
         : b(*node), sd(*node->m_pSearchData), problem(node->m_pProblem), m_Nesting(sd.m_nQuickerMateNesting),
-          m_nNodes(problem->m_nNodes.load(std::memory_order_relaxed)), m_nCut(sd.m_shQuickerMateSavedMoves),
+          m_nOwnNodes(problem->m_nNodes.OwnCount()), m_nCut(sd.m_shQuickerMateSavedMoves),
           m_nDepth(sd.m_shAdditionalMoves), m_nPlies(node->m_nPlies), m_bOutermost(sd.m_nQuickerMateNesting == 1) {
         if (m_bOutermost) {
             sd.m_shQuickerMateSavedMoves = 0;
@@ -32,7 +34,7 @@ class TQuickerMateScope {
         }
     }
     ~TQuickerMateScope() {
-        problem->m_nNodes.exchange(m_nNodes);
+        problem->m_nNodes.DiscountOwnSince(m_nOwnNodes);
         b.m_nPlies = m_nPlies;
         sd.m_shQuickerMateSavedMoves = m_bOutermost ? 0 : m_nCut;
         sd.m_shAdditionalMoves = m_bOutermost ? 0 : m_nDepth;
@@ -48,7 +50,7 @@ class TQuickerMateScope {
     TSearchData& sd;
     TChessProblem* problem;
     findmate::TNestingGuard m_Nesting;
-    const uint64_t m_nNodes;
+    const uint64_t m_nOwnNodes;
     const int16_t m_nCut, m_nDepth;
     const uint16_t m_nPlies;
     const bool m_bOutermost;

@@ -11,7 +11,8 @@
 #include "chess/movegen/mate_in_one.h"
 #include "problems/problem.h"
 #include "search/findmate/repetition.h"
-#include "solver/single_queen_root_interim.h"
+// The queen search's White level lives with the root drivers that enter it.
+#include "solver/single_queen_root.h"
 
 namespace {
 

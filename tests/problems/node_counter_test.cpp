@@ -1,0 +1,96 @@
+// The problem's node counters: a search that takes its own nodes back (a
+// quicker-mate trial, the best-defence rewind) leaves the nodes that other
+// threads counted meanwhile in the count.
+#include "problems/node_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "search/findmate/quicker_mate.h"
+#include "search/findmate/quicker_mate_impl.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+// Hands one step to the other thread and waits for its answer.
+struct THandshake {
+    std::atomic<int> step{0};
+    void Signal(int s) { step.store(s); }
+    void WaitFor(int s) const {
+        while (step.load() < s)
+            std::this_thread::yield();
+    }
+};
+
+TEST(NodeCounter, OwnDiscountKeepsTheOtherThreadsNodes) {
+    TNodeCounter<0> count(40);
+    THandshake h;
+    std::thread other([&] {
+        h.WaitFor(1);
+        count.fetch_add(500);
+        h.Signal(2);
+    });
+    const uint64_t since = count.OwnCount();
+    count.fetch_add(1000);
+    h.Signal(1);
+    h.WaitFor(2);
+    count.DiscountOwnSince(since);
+    other.join();
+    EXPECT_EQ(count.load(), 540u);
+    EXPECT_EQ(count.OwnCount(), since);
+}
+
+// The best-defence rewind: of this thread's nodes only those between the two
+// readings leave the count.
+TEST(NodeCounter, RewindBetweenReadingsKeepsLaterAndForeignNodes) {
+    TNodeCounter<1> count;
+    THandshake h;
+    std::thread other([&] {
+        h.WaitFor(1);
+        count.fetch_add(100);
+        h.Signal(2);
+    });
+    const uint64_t levelStart = count.OwnCount();
+    count.fetch_add(10); // the level's own node and the moves before the mating one
+    const uint64_t moveStart = count.OwnCount();
+    h.Signal(1);
+    count.fetch_add(5); // the mating move's search
+    h.WaitFor(2);
+    count.DiscountOwnBetween(levelStart, moveStart);
+    other.join();
+    EXPECT_EQ(count.load(), 105u);
+}
+
+THandshake* g_pTrialHandshake = nullptr;
+
+// A trial that counts nodes and lets another thread count while it runs.
+int8_t CountingTrial(TChessboard* node, bool) {
+    node->m_pProblem->m_nNodes.fetch_add(1000);
+    if (g_pTrialHandshake && g_pTrialHandshake->step.load() == 0) {
+        g_pTrialHandshake->Signal(1);
+        g_pTrialHandshake->WaitFor(2);
+    }
+    return 0;
+}
+
+TEST(NodeCounter, QuickerMateTrialsLeaveOtherThreadsNodesCounted) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/7R/3K4 w - - 0 1", 5);
+    root.m_nFlags112 &= uint16_t(~0x800);
+    f.problem.m_nNodes = 7;
+    THandshake h;
+    g_pTrialHandshake = &h;
+    std::thread other([&] {
+        h.WaitFor(1);
+        f.problem.m_nNodes.fetch_add(700);
+        h.Signal(2);
+    });
+    EXPECT_FALSE((LookForQuickerMate<5, CountingTrial>(&root)));
+    other.join();
+    g_pTrialHandshake = nullptr;
+    EXPECT_EQ(f.problem.m_nNodes.load(), 707u);
+}
+
+} // namespace
