@@ -145,6 +145,15 @@ int8_t SearchWhiteMoves(TChessboard& b, TMove* moves, int count, uint8_t nearTar
         if ((P->m_nSolveMode & 1) != 0) return 1;
     }
     if (atRoot && !sd.m_vKeyMoves.empty()) return 1;
+    // A node searched whole is recorded under the single-queen word and key,
+    // where only this search reads it: doubtful in the heuristic's
+    // sub-register, else not mated within the plies left.
+    if ((!atRoot || threads == 1) && MayStore(b)) {
+        if (!doubtful)
+            StoreNoMate(b);
+        else if (b.m_nHeuristics != 0)
+            StoreDoubtful(b);
+    }
     return doubtful ? -1 : 0;
 }
 

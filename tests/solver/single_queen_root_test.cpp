@@ -11,6 +11,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/mate_in_one.h"
 #include "globalreg/engine_progress.h"
+#include "registers/temporary_register.h"
 #include "support/search_fixture.h"
 
 namespace {
@@ -154,6 +155,20 @@ TEST_F(SingleQueenRoot, SkipOrderAfterAProvenMoveSkipsNoOtherMove) {
     EXPECT_EQ(f.problem.m_nControl.load(), 0); // the order was carried out
     EXPECT_EQ(r, 1);
     EXPECT_EQ(Keys(), g_Skip.keys);
+}
+
+// A node below the root that the queen search does not mate is recorded as
+// not mated under the single-queen word; a mated one as mated.
+TEST_F(SingleQueenRoot, SearchedNodesBelowTheRootAreRecorded) {
+    TChessboard& far = Root("k7/8/8/8/8/8/8/K5Q1 w - - 0 1", 3, uint8_t(SquareOf(1, 6)));
+    far.m_nRootPlies = 13;
+    ASSERT_EQ(f.RegisterAnswer(far, 3), REG_UNKNOWN);
+    EXPECT_EQ(SearchRootMove(&far, 0), 0);
+    EXPECT_EQ(f.RegisterAnswer(far, 3), REG_NO_MATE);
+    TChessboard& hemmed = Root(kHemmedKing, 3, uint8_t(SquareOf(1, 7)));
+    hemmed.m_nRootPlies = 13;
+    EXPECT_EQ(SearchRootMove(&hemmed, 0), 1);
+    EXPECT_EQ(f.RegisterAnswer(hemmed, 3), REG_MATE);
 }
 
 } // namespace
