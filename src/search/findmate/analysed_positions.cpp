@@ -4,8 +4,8 @@
 
 #include "problems/problem.h"
 
-bool LookupAnalysedPosition(TChessProblem* problem, const TChessboard* node, uint32_t heuristics, uint32_t key,
-                            bool counting) {
+bool LookupAnalysedPosition(TChessProblem* problem, const TChessboard* node, uint32_t heuristics,
+                            uint32_t key, bool counting) {
     uint64_t nodes = 0;
     {
         std::scoped_lock lock(problem->m_csAnalysedPositions);

@@ -13,5 +13,5 @@ class TChessProblem;
 // problem's node counter and, in the counting form (`counting`, the
 // best-defence variants), to the analysis counter as well. False when it is
 // not there; nothing is counted then.
-bool LookupAnalysedPosition(TChessProblem* problem, const TChessboard* node, uint32_t heuristics, uint32_t key,
-                            bool counting);
+bool LookupAnalysedPosition(TChessProblem* problem, const TChessboard* node, uint32_t heuristics,
+                            uint32_t key, bool counting);

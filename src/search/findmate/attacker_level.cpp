@@ -389,7 +389,8 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::StartScheduler() 
     return true;
 }
 
-template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& skip) {
+template <int V, bool L, bool M>
+int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& skip) {
     skip = false;
     switch (HandleControl(b, m_aMoves, m_nCount, i, false)) {
     case TControlOutcome::ReturnNoMate:

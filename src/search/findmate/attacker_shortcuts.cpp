@@ -94,7 +94,8 @@ template <int Variant, bool LogMoves> bool TestOneColourPlayBishops(TChessboard*
         PutPiece(b, square, BB);
         const int wk = b.WhiteKingSquare();
         // The bishop may stand in the line of a check on the white king.
-        if (b.m_chWhiteCheck != -1 && !IsSquareAttackedByBlack2(b, FileOf(wk), RankOf(wk))) b.m_chWhiteCheck = -1;
+        if (b.m_chWhiteCheck != -1 && !IsSquareAttackedByBlack2(b, FileOf(wk), RankOf(wk)))
+            b.m_chWhiteCheck = -1;
         const bool mated = (b.m_nPlies > 2 && !(b.m_nHeuristics & SH_ZUGZWANGTRIANGLES) &&
                             QuickerMateOfPlacement<Variant>(b)) ||
                            FindMateLevel<Variant, LogMoves>(&b, true) > 0;
@@ -113,7 +114,8 @@ uint8_t PrependListedSeaSnakeMoves(TChessboard& node, TMove* moves, uint8_t coun
     TMove legal[256];
     const uint8_t n = GenerateAllWhiteMoves(node, legal);
     auto same = [](const TMove& m, const TMoveKey3& key) {
-        return m.from == key[0] && m.to == key[1] && (m.promo & PROMO_KIND_MASK) == (key[2] & PROMO_KIND_MASK);
+        return m.from == key[0] && m.to == key[1] &&
+               (m.promo & PROMO_KIND_MASK) == (key[2] & PROMO_KIND_MASK);
     };
     for (const TMoveKey3& key : followUps) {
         bool listed = false;

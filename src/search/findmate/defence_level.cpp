@@ -11,11 +11,11 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/notation/move.h"
 #include "chess/predicates/heavy_piece_patterns.h"
 #include "chess/predicates/one_colour_play.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/king_neighbourhood.h"
-#include "chess/notation/move.h"
 #include "platform/system.h"
 #include "search/defence/defence_ordering_interim.h"
 #include "search/findmate/analysed_positions.h"
@@ -248,7 +248,8 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
 template <int V, bool L> int8_t TDefenderLevel<V, L>::KnownVerdict(const TMove& reply) const {
     const std::vector<TMove>& moves = P->m_vBestDefences;
     for (size_t i = 0; i < moves.size(); ++i)
-        if (IsSameMove(moves[i], reply)) return i < P->m_vBestDefenceBits.size() && P->m_vBestDefenceBits[i] ? 1 : 0;
+        if (IsSameMove(moves[i], reply))
+            return i < P->m_vBestDefenceBits.size() && P->m_vBestDefenceBits[i] ? 1 : 0;
     return -1;
 }
 

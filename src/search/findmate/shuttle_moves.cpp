@@ -33,9 +33,10 @@ uint8_t GenerateKeyWhiteFigureMoves(TChessboard& node, TMove* out) {
         if (!MakeWhiteMove(child, move)) continue;
         TMove replies[256];
         const int n = GenerateBlackReplies(child, replies);
-        const bool shuttles = EveryMadeBlackMove(child, replies, n, [&](TChessboard& after, const TMove& reply) {
-            return KeepsShuttling(after, reply, last);
-        });
+        const bool shuttles =
+            EveryMadeBlackMove(child, replies, n, [&](TChessboard& after, const TMove& reply) {
+                return KeepsShuttling(after, reply, last);
+            });
         if (shuttles) out[kept++] = moves[i];
     }
     return kept;

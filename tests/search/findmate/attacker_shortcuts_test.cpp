@@ -69,7 +69,8 @@ TEST(StrictEdgeRerun, RestoresWordKeyAndStrictFlagAndPassesOnlyAMate) {
 }
 
 // Every square of a1's colour is taken.
-constexpr const char* kDarkSquaresFull = "1n1k1b1r/p1p1p1p1/1p1p1p1p/r1b1q1n1/1R1Q1B1N/P1P1P1P1/1P1P1P1P/R1B1K1N1 w - - 0 1";
+constexpr const char* kDarkSquaresFull =
+    "1n1k1b1r/p1p1p1p1/1p1p1p1p/r1b1q1n1/1R1Q1B1N/P1P1P1P1/1P1P1P1P/R1B1K1N1 w - - 0 1";
 
 TEST(OneColourBishops, EverySquareTakenIsProvenWithoutASearch) {
     TSearchFixture f;
@@ -116,7 +117,8 @@ TEST(SeaSnakeFollowUps, LegalKeysMissingFromTheListGoInFrontGreatestFirst) {
 }
 
 TEST(MatingMoveLevel, LeavesTheNodesOwnMatingMove) {
-    for (auto level : {&FindMateLevel<0, false, true>, &FindMateLevel<1, false, true>, &FindMateLevel<2, false, true>}) {
+    for (auto level :
+         {&FindMateLevel<0, false, true>, &FindMateLevel<1, false, true>, &FindMateLevel<2, false, true>}) {
         TSearchFixture f;
         TChessboard& root = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 1);
         f.data->m_MatingMove = TMove{};
