@@ -112,6 +112,18 @@ TEST(BestDefenceTopLevel, TheMarkedDefenceIsAnalysedAgainInALaterRun) {
     EXPECT_EQ(a.Marked(), 1);
 }
 
+TEST(BestDefenceTopLevel, ARegisterNoMateEndsTheLevelAtOnceAndRanksWhatWasMeasured) {
+    // ...a6 and ...a5 are searched and mated; the register knows ...Kh7 as not mated.
+    TAnalysis a("7k/p4K2/8/8/8/8/8/6R1 b - - 0 1", 4);
+    a.node->m_nRootPlies = 11;
+    a.f.problem.m_TempRegister.Add(3, a.f.Play(*a.node, "h8h7"), false);
+    EXPECT_EQ(a.Run(), 0);
+    EXPECT_TRUE(g_vReported.empty());
+    ASSERT_EQ(a.f.problem.m_vBestDefences.size(), 1u);
+    EXPECT_EQ(a.Marked(), 1);
+    EXPECT_EQ(a.f.problem.m_mapDefenceNodeCounts.size(), 2u); // ...Kh7 cost nothing
+}
+
 TEST(BestDefenceTopLevel, NoLegalReplyRanksNothing) {
     for (const auto& [fen, expected] : {std::pair<const char*, int>{"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 0},
                                         std::pair<const char*, int>{"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 1}}) {
