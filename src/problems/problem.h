@@ -346,6 +346,9 @@ class TChessProblem {
     TPreanalysisCallback m_pfnOnPreanalysis = nullptr;
     TBoardRebuiltCallback m_pfnOnBoardRebuilt = nullptr;
     TAnalysedPositions m_mapAnalysedPositions;
+    // Guards m_mapAnalysedPositions: the White levels record into it from the
+    // threads of a split while the defender levels look positions up.
+    std::mutex m_csAnalysedPositions;
     // Set by the White-move ordering: the scheduler searches the first move of its levels alone.
     std::atomic<uint8_t> m_bSerialFirstMove{0};
     // First moves whose threads stop themselves, as a move-list record (the count in

@@ -198,6 +198,7 @@ void TChessProblem::RecordObservedPosition(const uint8_t* board, uint32_t a, uin
     const uint64_t now = m_nNodes2.load(std::memory_order_relaxed);
     if (now == nodes2AtStart) return;
     try {
+        std::scoped_lock lock(m_csAnalysedPositions);
         auto& inner = m_mapAnalysedPositions[(uint64_t(b) << 32) | a];
         inner[BoardImage(board)] = now - nodes2AtStart;
     } catch (const std::bad_alloc&) {
@@ -207,6 +208,7 @@ void TChessProblem::RecordObservedPosition(const uint8_t* board, uint32_t a, uin
 }
 
 void TChessProblem::ClearObservedPositions() {
+    std::scoped_lock lock(m_csAnalysedPositions);
     m_mapAnalysedPositions.clear();
 }
 

@@ -29,10 +29,6 @@ bool FindMateInTwoSweepingRook(TChessboard& node) {
     return FindMateInTwoCached(node) != 0;
 }
 
-int8_t FindMateLevelSweepingRook(TChessboard* node) {
-    return FindMateLevel<0, false>(node, true);
-}
-
 bool FindForcedMateLevel(TChessboard& node, int moves) {
     const int budget = 2 * moves - 1;
     const int reach = budget < int(node.m_nPlies) ? budget : int(node.m_nPlies);

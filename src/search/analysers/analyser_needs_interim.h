@@ -17,8 +17,6 @@ bool GenerateWhiteMovesAgainstBlackKing(TChessboard& node);
 bool GenerateWhiteMovesAgainstBlackKing2(TChessboard& node);
 // interim: the sweeping-rook twin of the mate in two is the plain one.
 bool FindMateInTwoSweepingRook(TChessboard& node);
-// interim: the sweeping-rook twin of the attacker level is the plain level.
-int8_t FindMateLevelSweepingRook(TChessboard* node);
 
 // interim: the forced-mate level of the analysers (threat mode 2) is not
 // built; only its short budgets answer: a mate in one, or with three plies

@@ -113,7 +113,7 @@ template <TAnalyserInstance I> struct TTraits {
         return kSweeping ? FindMateInTwoSweepingRook(p) : FindMateInTwoCached(p) != 0;
     }
     static bool DeeperMate(TChessboard& p) {
-        return (kSweeping ? FindMateLevelSweepingRook(&p) : FindMateLevel<0, false>(&p, true)) == 1;
+        return (kSweeping ? FindMateLevel<0, false, true>(&p, true) : FindMateLevel<0, false>(&p, true)) == 1;
     }
 };
 

@@ -14,20 +14,21 @@
 #include "chess/predicates/unblock_figures.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
+#include "search/findmate/analysed_positions.h"
+#include "search/findmate/attacker_shortcuts.h"
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/move_generation.h"
 #include "search/findmate/multithreading_level.h"
 #include "search/findmate/register_access.h"
 #include "search/findmate/repetition.h"
+#include "search/findmate/shuttle_moves.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/queen_rook_reference.h"
 #include "search/heuristics/zugzwang_triangle.h"
 #include "search/ordering/ordering_stages_interim.h"
 #include "search/ordering/sort_white_moves.h"
-#include "search/probes/probes_interim.h"
 #include "solver/driver_utilities.h"
 #include "solver/level_scheduler.h"
 #include "solver/moves_log.h"
@@ -46,7 +47,12 @@ constexpr int8_t kGoOn = 100;
 constexpr uint32_t kConfiningHeuristics =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
 
-template <int Variant, bool LogMoves> class TAttackerLevel {
+// ReturnMatingMove: the entry level of a sub-search whose caller must learn
+// the mating move. It makes no entry probes (a known position is searched
+// again), answers one ply by the mate-in-one finder, skips the bishop
+// placements of one-colour play, and leaves its own mating move in the search
+// data's m_MatingMove. The levels below it are the ordinary ones.
+template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLevel {
   public:
     TAttackerLevel(TChessboard& node, bool probeRegister)
         : b(node), P(node.m_pProblem), sd(*node.m_pSearchData), p(node.m_nPlies), m_bProbe(probeRegister),
@@ -115,7 +121,7 @@ template <int Variant, bool LogMoves> class TAttackerLevel {
     }
 };
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::Run() {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Run() {
     int8_t r = ProbeRegisters();
     if (r != kGoOn) return r;
     if constexpr (V == 2) P->m_aLevelStartNodeCount[Pair()] = P->m_nNodes2.OwnCount();
@@ -123,17 +129,20 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Run() {
         P->m_nNodes.fetch_add(1, std::memory_order_relaxed);
         if constexpr (V == 2) P->m_nNodes2.fetch_add(1, std::memory_order_relaxed);
     }
+    if constexpr (M) {
+        if (p == 1) return FindMateInOneMove(b) ? RESULT_MATE : RESULT_NO_MATE;
+    }
     if (p == 1) return IsMateInOne(b) ? RESULT_MATE : RESULT_NO_MATE;
 
     // The strict edge-first re-run near the root.
     if (p > 16 && int(b.m_nRootPlies) - int(p) <= 9 &&
         !((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) && BlackKingEdgeDistance(b) == 0 &&
-        IsKingDrivenToEdge(&b)) {
+        IsKingDrivenToEdge(b)) {
         r = FindMateLevelEdgeFirst<V, L>(&b);
         if (r > 0) return r;
     }
     if ((r = ReportProgressAndListedMoves()) != kGoOn) return r;
-    if (OneColourMode(b) && b.m_aPieceCounts[CNT_WN] && !CanWhiteKnightReachBlackKing(b) &&
+    if (!M && OneColourMode(b) && b.m_aPieceCounts[CNT_WN] && !CanWhiteKnightReachBlackKing(b) &&
         TestOneColourPlayBishops<V, L>(&b))
         return RESULT_MATE;
 
@@ -144,7 +153,8 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Run() {
     }
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::ProbeRegisters() {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::ProbeRegisters() {
+    if constexpr (M) return kGoOn;
     if ((b.m_nFlags112 & F112_GLOBAL_REGISTER) && !P->m_bUseAnalysedPositions &&
         HasNoCastlingOrEnPassant(b)) {
         int8_t r = ProbeGlobalRegisterAtAttacker(b);
@@ -155,9 +165,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::ProbeRegisters() {
     int8_t r = ProbeTemporaryRegister(b, p, extended ? uint16_t(p + 2 * sd.m_shAdditionalMoves) : 0);
     if (r < REG_ANSWER_DOUBTFUL || (r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) return kGoOn;
     if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0) {
-        const bool known = V == 0 ? LookupAnalysedPosition(P, &b, b.m_nHeuristics, b.m_nSubproblemKey)
-                                  : LookupAnalysedPositionBestDefence(P, &b, b.m_nHeuristics, b.m_nSubproblemKey);
-        if (!known) return kGoOn;
+        if (!LookupAnalysedPosition(P, &b, b.m_nHeuristics, b.m_nSubproblemKey, V != 0)) return kGoOn;
     }
     if constexpr (L) {
         sd.m_nCutReason = r != 0 ? -1 : 0;
@@ -170,7 +178,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::ProbeRegisters() {
     return r;
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::ReportProgressAndListedMoves() {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::ReportProgressAndListedMoves() {
     if (p % 16 == 9 && (p == 9 || int(b.m_nRootPlies) - int(p) > 8)) {
         if (EngineProgressCallback progress = GetEngineProgressCallback()) progress(&b, nullptr);
     }
@@ -185,7 +193,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::ReportProgressAndListedMov
     return kGoOn;
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Generate(bool first) {
     if (!first) {
         m_nCount = 0;
         m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
@@ -226,7 +234,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
             m_nCount = result[0];
             if (p == b.m_nRootPlies - 2 && !P->m_SeaSnakeOnlyAfter.empty() &&
                 !P->m_SeaSnakeSecondMoves.empty())
-                m_nCount = PrependListedSeaSnakeMoves(&b, m_aMoves, m_nCount);
+                m_nCount = PrependListedSeaSnakeMoves(b, m_aMoves, m_nCount, P->m_SeaSnakeSecondMoves);
             D = 1;
             return kGoOn;
         }
@@ -251,7 +259,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
             uint8_t figure[2];
             FindKeyWhiteFigure(b, figure);
             if (figure[0] != 0xFF) {
-                m_nCount = GenerateKeyWhiteFigureMoves(&b, m_aMoves);
+                m_nCount = GenerateKeyWhiteFigureMoves(b, m_aMoves);
                 return kGoOn;
             }
         }
@@ -261,7 +269,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Generate(bool first) {
     return GeneratePlain() ? int8_t(RESULT_MATE) : kGoOn;
 }
 
-template <int V, bool L> bool TAttackerLevel<V, L>::GeneratePlain() {
+template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::GeneratePlain() {
     const uint8_t* n = b.m_aPieceCounts;
     const uint32_t w = b.m_nHeuristics;
     const bool manyQueensAtSeven = p == 7 && n[CNT_WQ] > 2;
@@ -305,7 +313,7 @@ template <int V, bool L> bool TAttackerLevel<V, L>::GeneratePlain() {
     return false;
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchBatch() {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchBatch() {
     // The multithreading level near the root.
     const int played = int(b.m_nRootPlies) - int(p);
     const int levels = P->m_nMultithreadingLevels;
@@ -337,7 +345,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchBatch() {
 
 // The scheduler gate and its wait; true when the level may go on (with or
 // without a scheduler object), false when it must return 0.
-template <int V, bool L> bool TAttackerLevel<V, L>::StartScheduler() {
+template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::StartScheduler() {
     const int below = int(b.m_nRootPlies) - int(p);
     const int levels = P->m_nMultithreadingLevels, scheduled = P->m_nSchedulerLevels;
     if (scheduled == 0 || !(p > 16 || (p > 14 && !(b.m_nFlags112 & F112_LONG_PROBLEM)))) return true;
@@ -381,7 +389,8 @@ template <int V, bool L> bool TAttackerLevel<V, L>::StartScheduler() {
     return true;
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::PrepareMove(int& i, TChessboard*& child, bool& skip) {
+template <int V, bool L, bool M>
+int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& skip) {
     skip = false;
     switch (HandleControl(b, m_aMoves, m_nCount, i, false)) {
     case TControlOutcome::ReturnNoMate:
@@ -437,7 +446,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::PrepareMove(int& i, TChess
     return kGoOn;
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchChild(TChessboard* child) {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchChild(TChessboard* child) {
     if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 9 &&
         !((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) &&
         BlackKingEdgeDistance(*child) == 0 && TestKingEdgeCutoff(child))
@@ -445,7 +454,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchChild(TChessboard* c
     return FindDefenceLevel<V, L>(child);
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::Mate(int moveIndex) {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Mate(int moveIndex) {
     const TMove& black = b.m_LastMove;
     if (b.m_pPrev && (black.promo & PROMO_KIND_MASK))
         sd.m_bPromotedPieceTaken = m_aMoves[moveIndex].to == black.to;
@@ -454,10 +463,11 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Mate(int moveIndex) {
         Record(0, 0);
     }
     LogResult(b, RESULT_MATE);
+    if constexpr (M) sd.m_MatingMove = m_aMoves[moveIndex];
     return RESULT_MATE;
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::HandleResult(int8_t r, int moveIndex) {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::HandleResult(int8_t r, int moveIndex) {
     if (r == RESULT_NO_MATE || r == RESULT_ABANDONED) return kGoOn;
     if (r == RESULT_DOUBTFUL) {
         ++D;
@@ -479,7 +489,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::HandleResult(int8_t r, int
     return kGoOn;
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchSerially() {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchSerially() {
     for (int i = 0; i < m_nCount; ++i) {
         if constexpr (V == 2) P->m_aMoveStartNodeCount[Pair()] = P->m_nNodes2.OwnCount();
         TChessboard* child = nullptr;
@@ -496,7 +506,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchSerially() {
 
 // Waits for the slots still open, picking them as the scheduler says: `more`
 // while a further move may be started instead.
-template <int V, bool L> int8_t TAttackerLevel<V, L>::CollectSlots(bool more) {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::CollectSlots(bool more) {
     TMultithreadingLevel* level = m_pScheduler.get();
     for (;;) {
         int16_t s = PickNextRootMove(level, more && !m_bFailedStartPending);
@@ -516,7 +526,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::CollectSlots(bool more) {
     }
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchWithScheduler() {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchWithScheduler() {
     TMultithreadingLevel* level = m_pScheduler.get();
     for (int i = 0; i < m_nCount; ++i) {
         TChessboard* child = nullptr;
@@ -570,7 +580,7 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::SearchWithScheduler() {
     return CollectSlots(false);
 }
 
-template <int V, bool L> int8_t TAttackerLevel<V, L>::Finish() {
+template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Finish() {
     for (;;) {
         if (Abandoned(sd)) return RESULT_NO_MATE;
         if (P->m_nControl.load(std::memory_order_relaxed) >= 2) {
@@ -637,8 +647,9 @@ template <int V, bool L> int8_t TAttackerLevel<V, L>::Finish() {
 
 } // namespace findmate
 
-template <int Variant, bool LogMoves> int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
-    findmate::TAttackerLevel<Variant, LogMoves> level(*node, probeRegister);
+template <int Variant, bool LogMoves, bool ReturnMatingMove>
+int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
+    findmate::TAttackerLevel<Variant, LogMoves, ReturnMatingMove> level(*node, probeRegister);
     return level.Run();
 }
 
@@ -648,6 +659,9 @@ template int8_t FindMateLevel<1, false>(TChessboard*, bool);
 template int8_t FindMateLevel<1, true>(TChessboard*, bool);
 template int8_t FindMateLevel<2, false>(TChessboard*, bool);
 template int8_t FindMateLevel<2, true>(TChessboard*, bool);
+template int8_t FindMateLevel<0, false, true>(TChessboard*, bool);
+template int8_t FindMateLevel<1, false, true>(TChessboard*, bool);
+template int8_t FindMateLevel<2, false, true>(TChessboard*, bool);
 
 void InstallFindMateLevels() {
     SetThreadAttackerLevel(0, false, &FindMateLevel<0, false>);

@@ -1,5 +1,7 @@
 // The defender level of the FindMate search (Black to move), its edge-first
 // wrapper and the test by which the attacker chooses that wrapper.
+#include <vector>
+
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
 #include "chess/board/finders.h"
@@ -9,12 +11,15 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/notation/move.h"
 #include "chess/predicates/heavy_piece_patterns.h"
 #include "chess/predicates/one_colour_play.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "platform/system.h"
 #include "search/defence/defence_ordering_interim.h"
+#include "search/findmate/analysed_positions.h"
+#include "search/findmate/best_defence_needs_interim.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
@@ -40,6 +45,19 @@ void LastBishopSquares(const TChessboard& c, int& whiteBishop, int& blackBishop)
     }
 }
 
+// The result bytes of the best-defence top level for a doubtful reply and a
+// repetition.
+constexpr int8_t kTopDoubtful = int8_t(255), kTopRepetition = int8_t(253);
+
+// Variant 0 is the solving search. Variants 1 and 2 serve the best-defence
+// analysis of a played position: they accept a register mate only for a
+// position whose analysis is on record (the analysis measures every reply),
+// probe the bounded quicker mate instead of the one with additional moves,
+// and search each reply with the variant-2 White level without its register
+// probe. Variant 1 at the analysed position (the top level) also measures
+// each reply, reports and keeps the refutations in the problem, skips the
+// replies already known to refute, and ranks the measures to mark Black's
+// best defence.
 template <int Variant, bool LogMoves> class TDefenderLevel {
   public:
     explicit TDefenderLevel(TChessboard& node)
@@ -48,6 +66,11 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     int8_t Run();
 
   private:
+    static constexpr bool kMeasures = Variant == 1;
+    // The White level that searches a reply, and whether it probes the register on entry.
+    static constexpr int kWhiteVariant = Variant == 0 ? 0 : 2;
+    static constexpr bool kWhiteProbes = Variant == 0;
+
     TChessboard& b;
     TChessProblem* P;
     TSearchData& sd;
@@ -57,6 +80,47 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     uint8_t m_nCount = 0;
     bool m_bLegalReplyMade = false; // for the whole call, over every batch
     uint8_t m_nScan = 0;
+    // SearchReply answered from the temporary register, not by a search.
+    bool m_bRegisterAnswer = false;
+
+    // Variant 1: the measures of the replies (the problem ranks them when the
+    // level ends) and what the top level remembers over its replies.
+    bool m_bTop = false;
+    std::vector<TDefenceRecord> m_Stats;
+    struct TMeasure {
+        TMove move;
+        uint64_t nodes;
+        uint32_t tick;
+        uint8_t quick;
+        bool open;
+    } m_Measure{};
+    bool m_bRefuted = false, m_bDoubtful = false, m_bRepeated = false;
+
+    int8_t RunReplies(bool inCheck);
+    void StartMeasure(const TMove& reply) {
+        m_Measure = {reply, P->m_nNodes2.load(std::memory_order_relaxed), platform::TickCount(), 0, true};
+    }
+    // Ends the open measure of the reply with its statistic.
+    void RecordStat() {
+        if constexpr (kMeasures) {
+            if (!m_Measure.open) return;
+            m_Measure.open = false;
+            const uint64_t nodes = P->m_nNodes2.load(std::memory_order_relaxed) - m_Measure.nodes;
+            const int32_t ms = int32_t(platform::TickCount() - m_Measure.tick);
+            m_Stats.push_back({m_Measure.move, nodes, ms, m_Measure.quick});
+        }
+    }
+    // A refutation empties the list: with a refutation on record nothing is ranked.
+    void DropStats() {
+        m_Stats.clear();
+        m_Measure.open = false;
+    }
+    void ReportRefutation(const TMove& reply);
+    // Steps after a reply's search that did not prove mate (variant 1): kGoOn
+    // to go on with the next reply, else the level's result.
+    int8_t AfterUnmatedReply(const TMove& reply, int8_t r);
+    int8_t KnownVerdict(const TMove& reply) const;
+    bool AcceptRegisterMate(TChessboard& child);
 
     // One batch of replies; false when no further batch follows.
     bool GenerateBatch(bool first, int8_t& verdict);
@@ -81,38 +145,153 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::Run() {
     }
     const bool inCheck = b.m_chBlackCheck != -1;
     if (p == 0) return inCheck && !BlackHasLegalMove(b) ? RESULT_MATE : RESULT_NO_MATE;
+    if constexpr (!kMeasures) {
+        return RunReplies(inCheck);
+    } else {
+        m_bTop = p == uint16_t(sd.m_shBestDefenceRootPlies);
+        const int8_t r = RunReplies(inCheck);
+        if (!m_Stats.empty()) P->PickBestDefence(m_Stats);
+        return r;
+    }
+}
 
+template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
     for (bool first = true;; first = false) {
         int8_t verdict = kGoOn;
         const bool more = GenerateBatch(first, verdict);
-        if (verdict != kGoOn) return verdict;
+        if (verdict != kGoOn) {
+            DropStats();
+            return verdict;
+        }
         if (first && OneColourMode(b) && !inCheck) {
             const uint8_t king = uint8_t(b.BlackKingSquare());
             m_aMoves[m_nCount++] = TMove{king, king, 0, 0};
         }
         Publish();
         for (int k = 0; k < m_nCount; ++k) {
-            if (HandleControl(b, m_aMoves, m_nCount, k, true) != TControlOutcome::Go) return RESULT_NO_MATE;
+            if (HandleControl(b, m_aMoves, m_nCount, k, true) != TControlOutcome::Go) {
+                DropStats();
+                return RESULT_NO_MATE;
+            }
             Publish();
             TChessboard* child = &ChildOnNextRecord(b);
             TMove reply = m_aMoves[k];
+            if constexpr (kMeasures) {
+                if (m_bTop && !P->m_vBestDefences.empty()) {
+                    const int8_t known = KnownVerdict(reply);
+                    if (known == 0) {
+                        m_bRefuted = true; // refutes since an earlier run: not searched again
+                        continue;
+                    }
+                    if (known == 1) P->RemoveFlaggedMove(reply);
+                }
+            }
             const int8_t made = MakeBlackMove(*child, reply, p > 3 ? 1 : 0);
             if (made == 0) continue;
-            if (made < 0) return RESULT_NO_MATE; // White can no longer win in this line
+            if constexpr (kMeasures) StartMeasure(m_aMoves[k]);
+            if (made < 0) {
+                // White can no longer win in this line.
+                if constexpr (!kMeasures) {
+                    return RESULT_NO_MATE;
+                } else {
+                    P->SetMoveFlag(m_aMoves[k], false);
+                    DropStats();
+                    if (!m_bTop) return RESULT_NO_MATE;
+                    // The top level reports it after its search, with the other refutations.
+                    m_bRefuted = true;
+                }
+            }
             m_bLegalReplyMade = true;
             sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(k);
             if constexpr (L) LogMoveLine(*child, reply, true);
+            m_bRegisterAnswer = false;
             const int8_t r = SearchReply(*child);
-            if (r == kGoOn) continue;
-            if (r != RESULT_MATE) return r;
-            PassOverPromotionSiblings(k);
+            if (r == kGoOn) {
+                RecordStat();
+                continue;
+            }
+            if (r == RESULT_MATE) {
+                PassOverPromotionSiblings(k);
+                RecordStat();
+                continue;
+            }
+            if constexpr (kMeasures) {
+                if (m_bRegisterAnswer) {
+                    // Known from the register: the level ends at once, without a report.
+                    RecordStat();
+                    return r;
+                }
+                const int8_t v = AfterUnmatedReply(m_aMoves[k], r);
+                if (v == kGoOn) continue;
+                return v;
+            }
+            return r;
         }
         int last = m_nCount;
-        if (HandleControl(b, m_aMoves, m_nCount, last, true) != TControlOutcome::Go) return RESULT_NO_MATE;
+        if (HandleControl(b, m_aMoves, m_nCount, last, true) != TControlOutcome::Go) {
+            DropStats();
+            return RESULT_NO_MATE;
+        }
         if (!more) break;
+    }
+    if constexpr (kMeasures) {
+        if (m_bTop) {
+            if (m_bRefuted) return RESULT_NO_MATE;
+            if (m_bDoubtful) return kTopDoubtful;
+            if (m_bRepeated) return kTopRepetition;
+        }
     }
     // Every reply mated, or checkmate; no legal reply out of check is stalemate.
     return m_bLegalReplyMade || inCheck ? RESULT_MATE : RESULT_NO_MATE;
+}
+
+template <int V, bool L> int8_t TDefenderLevel<V, L>::KnownVerdict(const TMove& reply) const {
+    const std::vector<TMove>& moves = P->m_vBestDefences;
+    for (size_t i = 0; i < moves.size(); ++i)
+        if (IsSameMove(moves[i], reply))
+            return i < P->m_vBestDefenceBits.size() && P->m_vBestDefenceBits[i] ? 1 : 0;
+    return -1;
+}
+
+template <int V, bool L> void TDefenderLevel<V, L>::ReportRefutation(const TMove& reply) {
+    TKeyMoveCallback report = P->m_pfnOnRefutationsFound;
+    if (!report) return;
+    char text[8] = {};
+    MoveToText(reply, text, b.m_aBoard[reply.from & 63], b.m_aBoard[reply.to & 63] != EMPTY);
+    report(reply.AsU32(), text, P->m_nId, P->m_sDescription.c_str());
+}
+
+template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TMove& reply, int8_t r) {
+    if (r == RESULT_NO_MATE) {
+        // A stop or pause for everybody cuts searches short: no refutation then.
+        bool pending = false;
+        if (P->m_nControl.load(std::memory_order_relaxed) != 0) {
+            const TControlReading c = ReadControl(P);
+            pending = c.value != 0 && c.target == -1;
+        }
+        if (!pending) {
+            P->SetMoveFlag(reply, false);
+            DropStats();
+            ReportRefutation(reply);
+            m_bRefuted = true;
+        }
+        if (!m_bTop) {
+            RecordStat();
+            return RESULT_NO_MATE;
+        }
+        return kGoOn;
+    }
+    if (b.m_nRelaxStage >= 2 || b.m_nHeuristics == 0) {
+        // Without heuristics nothing was cut: Black holds.
+        P->SetMoveFlag(reply, false);
+        ReportRefutation(reply);
+    }
+    DropStats();
+    if (r == RESULT_REPETITION)
+        m_bRepeated = true;
+    else
+        m_bDoubtful = true;
+    return m_bTop ? kGoOn : r;
 }
 
 template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, int8_t& verdict) {
@@ -232,11 +411,10 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
                     sd.m_nCutReason = r != 0 ? -1 : 0;
                     LogMoveResult(child, r);
                 }
+                m_bRegisterAnswer = true;
                 return r;
             }
-            knownMateToVerify =
-                P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0 &&
-                !LookupAnalysedPosition(P, &child, child.m_nHeuristics, child.m_nSubproblemKey);
+            knownMateToVerify = !AcceptRegisterMate(child);
             if (!knownMateToVerify) {
                 if constexpr (L) LogText(child, "Mate found (pos.in temp.reg.)");
                 return kGoOn;
@@ -244,10 +422,19 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         }
     }
 
-    if (!knownMateToVerify && !(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES)) {
+    if (!(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && (V != 0 || !knownMateToVerify)) {
         const bool covered = (child.m_nFlags112 & F112_GLOBAL_REGISTER) && HasNoCastlingOrEnPassant(child) &&
                              HasGlobalRegister(child);
-        if (!covered && LookForQuickerMateWithAdditionalMoves(&child)) {
+        bool quicker = false;
+        if (!covered) {
+            if constexpr (V == 0) {
+                quicker = LookForQuickerMateWithAdditionalMoves(&child);
+            } else {
+                quicker = LookForBoundedQuickerMate<V>(&child);
+                if (quicker) m_Measure.quick = 1;
+            }
+        }
+        if (quicker) {
             if constexpr (L) {
                 if (sd.m_bAdditionalMovesUsed)
                     LogText(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
@@ -265,13 +452,13 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         THeuristicsRestore restore(child);
         child.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
         RecomputeSubproblemKey(child);
-        r = FindMateLevel<V, L>(&child, true);
+        r = FindMateLevel<kWhiteVariant, L>(&child, kWhiteProbes);
         if (r <= 0) {
             restore.Restore();
-            r = FindMateLevel<V, L>(&child, true);
+            r = FindMateLevel<kWhiteVariant, L>(&child, kWhiteProbes);
         }
     } else {
-        r = FindMateLevel<V, L>(&child, true);
+        r = FindMateLevel<kWhiteVariant, L>(&child, kWhiteProbes);
     }
     if (r > 0) return RESULT_MATE;
     if (r == RESULT_NO_MATE || r == RESULT_DOUBTFUL || r == RESULT_ABANDONED) {
@@ -282,6 +469,32 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
     if (mark <= p) return b.m_nRelaxStage == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE;
     sd.m_aDepthMark[p + 1] = mark;
     return r;
+}
+
+// A register mate for the child stands as it is, or (false) the child is
+// searched after all. The best-defence analysis measures every reply: a
+// mate stands only for a position whose analysis is on record, whose cost
+// the lookup then counts.
+template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboard& child) {
+    if (!P->m_bUseAnalysedPositions) return true;
+    if constexpr (V == 1) {
+        const uint16_t cp = child.m_nPlies;
+        int length = cp;
+        if (cp > 1) {
+            TOneColourMarker marker(child);
+            const int16_t shortest = P->m_TempRegister.FindShortestKnownMate(
+                uint16_t(cp - 2), child.m_aBoard, child.m_nHeuristics, child.m_nSubproblemKey);
+            if (shortest > 0) length = shortest;
+        }
+        if (length <= ((b.m_nFlags112 & F112_SPLIT_FROM_11_PLIES) ? 13 : 11)) {
+            m_Measure.quick = 1;
+        } else if (!(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !(child.m_nColorPlay & 3) &&
+                   LookForBoundedQuickerMate<V>(&child)) {
+            return false; // the quicker-mate gate proves it and marks it quick
+        }
+    }
+    if (sd.m_nQuickerMateNesting != 0) return true;
+    return LookupAnalysedPosition(P, &child, child.m_nHeuristics, child.m_nSubproblemKey, V != 0);
 }
 
 // A promotion mated by taking the new piece: the other promotions of the same
@@ -360,8 +573,6 @@ template int8_t FindDefenceLevel<0, false>(TChessboard*);
 template int8_t FindDefenceLevel<0, true>(TChessboard*);
 template int8_t FindDefenceLevelEdgeFirst<0, false>(TChessboard*);
 template int8_t FindDefenceLevelEdgeFirst<0, true>(TChessboard*);
-// The best-defence variants' own defender levels are still to come; until
-// then the defender template serves them.
 template int8_t FindDefenceLevel<1, false>(TChessboard*);
 template int8_t FindDefenceLevel<1, true>(TChessboard*);
 template int8_t FindDefenceLevel<2, false>(TChessboard*);

@@ -10,8 +10,11 @@
 // White mates within the node's plies left (odd): 1 mate, 0 no mate, -1
 // doubtful (a heuristic cut moves, or a level below was doubtful), -3 a
 // repetition with an ancestor above the node. With probeRegister the level
-// may answer from the temporary register on entry.
-template <int Variant, bool LogMoves> int8_t FindMateLevel(TChessboard* node, bool probeRegister);
+// may answer from the temporary register on entry. With ReturnMatingMove
+// (moves log off only) the level makes no entry probe and, when one of the
+// node's own moves mates, leaves it in the search data's m_MatingMove.
+template <int Variant, bool LogMoves, bool ReturnMatingMove = false>
+int8_t FindMateLevel(TChessboard* node, bool probeRegister);
 
 // Every Black reply of the node (plies left even) is mated within the plies
 // left: 1 mate (or checkmate), 0 a reply refutes (or stalemate), -1
@@ -50,3 +53,6 @@ extern template int8_t FindDefenceLevelEdgeFirst<1, false>(TChessboard*);
 extern template int8_t FindDefenceLevelEdgeFirst<1, true>(TChessboard*);
 extern template int8_t FindDefenceLevelEdgeFirst<2, false>(TChessboard*);
 extern template int8_t FindDefenceLevelEdgeFirst<2, true>(TChessboard*);
+extern template int8_t FindMateLevel<0, false, true>(TChessboard*, bool);
+extern template int8_t FindMateLevel<1, false, true>(TChessboard*, bool);
+extern template int8_t FindMateLevel<2, false, true>(TChessboard*, bool);

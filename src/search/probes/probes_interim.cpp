@@ -263,17 +263,3 @@ bool IsSquareNearBlackKing(const TChessboard& node, int file, int rank) {
     const int df = Abs(file - node.m_chBlackKingFile), dr = Abs(rank - node.m_chBlackKingRank);
     return (df <= 1 || dr <= 1) && (df > dr ? df : dr) <= 2;
 }
-
-uint8_t LookupAnalysedPositionBestDefence(TChessProblem* problem, TChessboard* node, uint32_t heuristics,
-                                          uint32_t key) {
-    try {
-        const auto& inner = problem->m_mapAnalysedPositions[(uint64_t(key) << 32) | heuristics];
-        const auto found = inner.find(BoardImage(node->m_aBoard));
-        if (found == inner.end()) return 0;
-        problem->m_nNodes.fetch_add(found->second, std::memory_order_relaxed);
-        problem->m_nNodes2.fetch_add(found->second, std::memory_order_relaxed);
-        return 1;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-}

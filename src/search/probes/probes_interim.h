@@ -108,12 +108,3 @@ uint8_t BlackKingRouteDistance(const TChessboard& node, int file, int rank);
 // The square is on a file or rank next to the black king's and close to it.
 // interim: within one file or one rank of the king and at most two steps away.
 bool IsSquareNearBlackKing(const TChessboard& node, int file, int rank);
-
-// ---------------------------------------------------------------- the best-defence analysis
-// The node's board is in the problem's analysed-positions map under
-// (key << 32 | heuristics); its stored node count is then added to both node
-// counters of the problem.
-// interim: complete, but owned by the best-defence defender levels; an
-// allocation failure answers 0 without counting it.
-uint8_t LookupAnalysedPositionBestDefence(TChessProblem* problem, TChessboard* node, uint32_t heuristics,
-                                          uint32_t key);

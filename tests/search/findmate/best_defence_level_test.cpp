@@ -2,7 +2,14 @@
 // what it records of the positions it analysed.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "chess/movegen/mate_in_one.h"
+#include "search/findmate/analysed_positions.h"
 #include "search/findmate/findmate_levels.h"
 #include "support/search_fixture.h"
 
@@ -34,6 +41,132 @@ TEST(BestDefenceLevel, TheSolvingVariantLeavesTheSecondCounter) {
     const uint64_t nodes2 = f.problem.m_nNodes2.load();
     EXPECT_GT(Attack(&root, false), 0);
     EXPECT_EQ(f.problem.m_nNodes2.load(), nodes2);
+}
+
+// The refutations the top level reported, as UCI texts.
+std::vector<std::string> g_vReported;
+void OnRefutation(uint32_t move, const char* text, uint32_t, const wchar_t*) {
+    g_vReported.push_back(TSearchFixture::MoveText(TMove::FromU32(move)) + " " + text);
+}
+
+// The top level of an analysis of the played position (Black to move).
+struct TAnalysis {
+    TSearchFixture f;
+    TChessboard* node;
+    explicit TAnalysis(const char* fen, uint16_t plies) {
+        node = &f.SetRoot(fen, plies);
+        f.problem.m_bUseAnalysedPositions = 1;
+        f.problem.m_pfnOnRefutationsFound = &OnRefutation;
+        f.data->m_shBestDefenceRootPlies = int16_t(plies);
+        g_vReported.clear();
+    }
+    int Run() { return FindDefenceLevel<1, false>(node); }
+    int Marked() const {
+        int n = 0;
+        for (bool bit : f.problem.m_vBestDefenceBits)
+            n += bit;
+        return n;
+    }
+};
+
+TEST(BestDefenceTopLevel, EveryReplyMatedMarksOneBestDefence) {
+    // ...Kh7 2.Rh1#, ...a6 or ...a5 2.Rh1#.
+    TAnalysis a("7k/p4K2/8/8/8/8/8/6R1 b - - 0 1", 2);
+    ASSERT_TRUE(a.f.problem.m_vBestDefences.empty());
+    EXPECT_EQ(a.Run(), 1);
+    ASSERT_EQ(a.f.problem.m_vBestDefences.size(), 1u);
+    EXPECT_EQ(a.Marked(), 1);
+    EXPECT_TRUE(g_vReported.empty());
+    // Every reply's search was counted for the ranking.
+    EXPECT_EQ(a.f.problem.m_mapDefenceNodeCounts.size(), 3u);
+}
+
+TEST(BestDefenceTopLevel, EveryRefutationIsReportedAndASecondRunSkipsThem) {
+    // ...Kg8 and ...Kh7 both escape a mate in one.
+    TAnalysis a("7k/8/5K2/8/8/8/8/R7 b - - 0 1", 2);
+    EXPECT_EQ(a.Run(), 0);
+    ASSERT_EQ(g_vReported.size(), 2u);
+    EXPECT_EQ(a.f.problem.m_vBestDefences.size(), 2u);
+    EXPECT_EQ(a.Marked(), 0);
+    std::set<std::string> reported;
+    for (const std::string& line : g_vReported) {
+        EXPECT_GT(line.size(), 5u) << "the move's text goes with it";
+        reported.insert(line.substr(0, 4));
+    }
+    EXPECT_EQ(reported, (std::set<std::string>{"h8g8", "h8h7"}));
+
+    const uint64_t nodes2 = a.f.problem.m_nNodes2.load();
+    g_vReported.clear();
+    EXPECT_EQ(a.Run(), 0);
+    EXPECT_TRUE(g_vReported.empty()); // known refutations are not searched again
+    EXPECT_EQ(a.f.problem.m_nNodes2.load(), nodes2);
+    EXPECT_EQ(a.f.problem.m_vBestDefences.size(), 2u);
+}
+
+TEST(BestDefenceTopLevel, TheMarkedDefenceIsAnalysedAgainInALaterRun) {
+    TAnalysis a("7k/p4K2/8/8/8/8/8/6R1 b - - 0 1", 2);
+    ASSERT_EQ(a.Run(), 1);
+    const uint64_t nodes2 = a.f.problem.m_nNodes2.load();
+    EXPECT_EQ(a.Run(), 1);
+    EXPECT_GT(a.f.problem.m_nNodes2.load(), nodes2); // every reply searched again
+    EXPECT_EQ(a.Marked(), 1);
+}
+
+TEST(BestDefenceTopLevel, ARegisterNoMateEndsTheLevelAtOnceAndRanksWhatWasMeasured) {
+    // ...a6 and ...a5 are searched and mated; the register knows ...Kh7 as not mated.
+    TAnalysis a("7k/p4K2/8/8/8/8/8/6R1 b - - 0 1", 4);
+    a.node->m_nRootPlies = 11;
+    a.f.problem.m_TempRegister.Add(3, a.f.Play(*a.node, "h8h7"), false);
+    EXPECT_EQ(a.Run(), 0);
+    EXPECT_TRUE(g_vReported.empty());
+    ASSERT_EQ(a.f.problem.m_vBestDefences.size(), 1u);
+    EXPECT_EQ(a.Marked(), 1);
+    EXPECT_EQ(a.f.problem.m_mapDefenceNodeCounts.size(), 2u); // ...Kh7 cost nothing
+}
+
+TEST(BestDefenceTopLevel, NoLegalReplyRanksNothing) {
+    for (const auto& [fen, expected] : {std::pair<const char*, int>{"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 0},
+                                        std::pair<const char*, int>{"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 1}}) {
+        TAnalysis a(fen, 2);
+        EXPECT_EQ(a.Run(), expected) << fen;
+        EXPECT_TRUE(a.f.problem.m_vBestDefences.empty()) << fen;
+    }
+}
+
+TEST(AnalysedPositions, TheLookupAddsTheStoredCostAndTheCountingFormBothCounters) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
+    EXPECT_FALSE(LookupAnalysedPosition(&f.problem, &root, 5, 7, true)); // nothing on record
+    f.problem.m_nNodes2.store(100);
+    f.problem.RecordObservedPosition(root.m_aBoard, 5, 7, 60); // 40 nodes under word 5, key 7
+    const uint64_t nodes = f.problem.m_nNodes.load();
+    EXPECT_FALSE(LookupAnalysedPosition(&f.problem, &root, 7, 5, true)); // word and key swapped
+    EXPECT_TRUE(LookupAnalysedPosition(&f.problem, &root, 5, 7, false));
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes + 40);
+    EXPECT_EQ(f.problem.m_nNodes2.load(), 100u);
+    EXPECT_TRUE(LookupAnalysedPosition(&f.problem, &root, 5, 7, true));
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes + 80);
+    EXPECT_EQ(f.problem.m_nNodes2.load(), 140u);
+}
+
+TEST(AnalysedPositions, ThreadsRecordAndLookUpTogether) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
+    f.problem.m_nNodes2.store(1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            uint8_t board[64];
+            std::memcpy(board, root.m_aBoard, 64);
+            for (int i = 0; i < 200; ++i) {
+                board[16 + (i % 40)] = uint8_t(i & 1 ? WP : EMPTY);
+                f.problem.RecordObservedPosition(board, uint32_t(t), uint32_t(i % 7), 0);
+                LookupAnalysedPosition(&f.problem, &root, uint32_t(t), uint32_t(i % 7), true);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(f.problem.m_mapAnalysedPositions.size(), 28u);
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#include "search/findmate/shuttle_moves.h"
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_white.h"
+#include "search/findmate/repetition.h"
+#include "search/seasnake/free_piece_moves.h"
+
+namespace {
+
+// Black's reply, made on `after`, keeps Black shuttling between the two
+// squares of its last move `last`.
+bool KeepsShuttling(TChessboard& after, const TMove& reply, const TMove& last) {
+    if (reply.from == last.to && reply.to == last.from) return FindEarlierOccurrence(after) == nullptr;
+    if (reply.to != last.from || after.m_nPlies <= 1) return false;
+    const int free = (after.m_nHeuristics & SH_SEASNAKE) ? HasBlackPieceMoveWithoutQuickMate(after)
+                                                         : HasBlackPieceMoveWithoutMateInOne(after);
+    return free <= 0;
+}
+
+} // namespace
+
+uint8_t GenerateKeyWhiteFigureMoves(TChessboard& node, TMove* out) {
+    TMove moves[256];
+    const uint8_t count = GenerateAllWhiteMoves(node, moves);
+    const TMove last = node.m_LastMove;
+    uint8_t kept = 0;
+    for (int i = 0; i < count; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        TMove replies[256];
+        const int n = GenerateBlackReplies(child, replies);
+        const bool shuttles =
+            EveryMadeBlackMove(child, replies, n, [&](TChessboard& after, const TMove& reply) {
+                return KeepsShuttling(after, reply, last);
+            });
+        if (shuttles) out[kept++] = moves[i];
+    }
+    return kept;
+}
