@@ -137,7 +137,7 @@ TEST(AnalysedPositions, TheLookupAddsTheStoredCostAndTheCountingFormBothCounters
     TSearchFixture f;
     TChessboard& root = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
     EXPECT_FALSE(LookupAnalysedPosition(&f.problem, &root, 5, 7, true)); // nothing on record
-    f.problem.m_nNodes2.store(100);
+    f.problem.m_nNodes2 = 100;
     f.problem.RecordObservedPosition(root.m_aBoard, 5, 7, 60); // 40 nodes under word 5, key 7
     const uint64_t nodes = f.problem.m_nNodes.load();
     EXPECT_FALSE(LookupAnalysedPosition(&f.problem, &root, 7, 5, true)); // word and key swapped
@@ -152,7 +152,7 @@ TEST(AnalysedPositions, TheLookupAddsTheStoredCostAndTheCountingFormBothCounters
 TEST(AnalysedPositions, ThreadsRecordAndLookUpTogether) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
-    f.problem.m_nNodes2.store(1);
+    f.problem.m_nNodes2 = 1;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
