@@ -16,7 +16,7 @@
 
 namespace {
 
-class BlockedFigures : public ::testing::Test {
+class BlockedFigureTests : public ::testing::Test {
   protected:
     TStandaloneBoard root;
     TSearchData& sd() { return *root.m_pSearchData; }
@@ -44,7 +44,7 @@ class BlockedFigures : public ::testing::Test {
     }
 };
 
-TEST_F(BlockedFigures, LookupsNeedTheHeuristic) {
+TEST_F(BlockedFigureTests, LookupsNeedTheHeuristic) {
     SetUp("rn2k3/p7/8/8/8/8/8/4K3 b - - 0 1");
     Figures({"a8", "b8"});
     root.m_LastMove = MakeMove4(Sq("c6"), Sq("b8"));
@@ -79,7 +79,7 @@ TEST(CountFreeRunsFromSquare, HemmedInOrFree) {
     EXPECT_EQ(CountFreeRunsFromSquare(b, Sq("d4"), 8), 0); // pawns are not counted
 }
 
-TEST_F(BlockedFigures, MovedPieceContinues) {
+TEST_F(BlockedFigureTests, MovedPieceContinues) {
     struct Case {
         const char* fen;
         const char* move;
@@ -109,7 +109,7 @@ TEST_F(BlockedFigures, MovedPieceContinues) {
     }
 }
 
-TEST_F(BlockedFigures, VacatedSquareFreesATrackedPiece) {
+TEST_F(BlockedFigureTests, VacatedSquareFreesATrackedPiece) {
     // The rook on a8 is hemmed in by its knight and pawn; the knight leaves b8.
     SetUp("rn2k3/p7/8/8/8/8/8/4K3 b - - 0 1");
     Tracked({"a8"});
@@ -142,7 +142,7 @@ TEST_F(BlockedFigures, VacatedSquareFreesATrackedPiece) {
     EXPECT_EQ(ScoreUnblockByVacatedSquare(root, Sq("c8"), Sq("b8")), 0);
 }
 
-TEST_F(BlockedFigures, FigureBehindTheMovedPiece) {
+TEST_F(BlockedFigureTests, FigureBehindTheMovedPiece) {
     SetUp("r1n1k3/p7/8/8/8/8/8/4K3 b - - 0 1");
     root.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
     Figures({"a8"});

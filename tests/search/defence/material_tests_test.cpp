@@ -78,10 +78,10 @@ TEST(FindWinnableBlackPieceAttackedFrom, CheaperTakerOrNoRetake) {
     EXPECT_EQ(Winnable("7k/8/8/4n3/r3R3/8/8/6K1 w - - 0 1", "e4"), Sq("a4"));
     // Next to its king: a second white attacker wins it, but under the
     // sweeping rook only white rooks count as attackers.
-    const char* twoAttackers = "8/4k3/8/4n3/2NB4/8/8/6K1 w - - 0 1";
+    const char* twoAttackers = "8/8/5k2/4n3/2NB4/8/8/6K1 w - - 0 1";
     EXPECT_EQ(Winnable(twoAttackers, "d4"), Sq("e5"));
     EXPECT_EQ(Winnable(twoAttackers, "d4", SH_SWEEPINGWHITEROOK), NO_SQUARE);
-    EXPECT_EQ(Winnable("8/4k3/8/4n3/3B4/8/8/6K1 w - - 0 1", "d4"), NO_SQUARE);
+    EXPECT_EQ(Winnable("8/8/5k2/4n3/3B4/8/8/6K1 w - - 0 1", "d4"), NO_SQUARE);
 }
 
 uint8_t BestCapture(const std::string& fen, std::initializer_list<TMove> moves, int extra) {
@@ -137,7 +137,7 @@ TEST(ScoreAttackedPiecesInList, WonAgainstGuarded) {
     EXPECT_EQ(Score("4k3/8/8/4q3/8/8/8/4RK2 w - - 0 1", {"e5"}, {1}), 5);
     EXPECT_EQ(Score("4k3/8/8/4q3/8/8/8/5K2 w - - 0 1", {"e5"}, {1}), 0);
     // More guarded than won: the difference.
-    EXPECT_EQ(Score("r3k3/8/5p2/4q3/8/6n1/8/R3K3 w - - 0 1", {"e5", "g3"}, {0, 0}), 2 - 4);
+    EXPECT_EQ(Score("r3k3/8/4p3/3q4/8/7n/8/R3K3 w - - 0 1", {"d5", "h3"}, {0, 0}), 2 - 4);
 }
 
 TEST(ScoreAttackedPiecesInList, InCheckOnlyTheKingsNeighbours) {
