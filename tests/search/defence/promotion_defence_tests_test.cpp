@@ -31,6 +31,7 @@ TEST(FindPromotingBlackPawn, SecondRankPawns) {
         {"K7/8/8/8/8/8/p1p4k/8 b - - 0 1", "a2", "the lower pawn first"},
         {"7K/8/8/1k6/8/8/p7/1R6 b - - 0 1", "a2", "in check: taking the checker on b1 promotes"},
         {"7K/8/8/1k6/8/8/p7/1R5R b - - 0 1", nullptr, "in check: the other rook takes back"},
+        {"K7/8/8/8/1k6/2P5/6p1/8 b - - 0 1", "g2", "in check by a pawn: the pawn White cannot stop"},
     };
     for (const Case& c : cases) {
         const uint8_t expected = c.expected ? uint8_t(Sq(c.expected)) : NO_SQUARE;
