@@ -234,3 +234,27 @@ uint8_t CountLineMovesFromSquare(const TChessboard& node, int square, bool diago
     }
     return count;
 }
+
+uint8_t CountFreeRunsFromSquare(const TChessboard& node, int square, int limit) {
+    const uint8_t* a = node.m_aBoard;
+    const uint8_t kind = a[square] & KIND_MASK;
+    int n = 0;
+    if (kind == KNIGHT) {
+        const int8_t* jumps = KnightJumps(square);
+        for (int k = 0, m = KnightJumpCount(square); k < m && n < limit; ++k)
+            if (!IsBlackPiece(a[square + jumps[k]])) ++n;
+        return uint8_t(n);
+    }
+    const bool diagonal = kind == BISHOP || kind == QUEEN, orthogonal = kind == ROOK || kind == QUEEN;
+    for (const auto& d : kAllSteps) {
+        if (n >= limit) break;
+        if ((d[0] && d[1]) ? !diagonal : !orthogonal) continue;
+        bool free = true;
+        for (int k = 1; k <= 2 && free; ++k) {
+            const int f = FileOf(square) + k * d[0], r = RankOf(square) + k * d[1];
+            free = OnBoard(f, r) && !a[SquareOf(f, r)];
+        }
+        if (free) ++n;
+    }
+    return uint8_t(n);
+}

@@ -80,3 +80,10 @@ uint8_t CountBlackQueenSafeDirections(TChessboard& node, int square, uint16_t ex
 // empty square, plus the first piece of the other colour met on each line.
 // What stands on the square itself is not looked at.
 uint8_t CountLineMovesFromSquare(const TChessboard& node, int square, bool diagonal, uint8_t ownColour);
+
+// How free the piece on the square is, counted up to `limit`: a knight's
+// jumps onto squares without a black piece; for a bishop, rook or queen the
+// directions of its kind whose next two squares are on the board and empty.
+// Other codes (pawns, kings, an empty square) count 0. Two or more means the
+// piece is no longer hemmed in.
+uint8_t CountFreeRunsFromSquare(const TChessboard& node, int square, int limit);

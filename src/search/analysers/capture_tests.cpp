@@ -3,6 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
+#include "chess/queries/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 
@@ -46,36 +47,6 @@ bool IsWonByBlack(TChessboard& node, int s, uint8_t piece) {
         if (!defended) return true;
     }
     return false;
-}
-
-// Free squares in the direction: the next two squares on the board and empty.
-bool TwoFreeSquares(const uint8_t* a, int s, int df, int dr) {
-    for (int k = 1; k <= 2; ++k) {
-        const int f = FileOf(s) + k * df, r = RankOf(s) + k * dr;
-        if (!OnBoard(f, r) || a[SquareOf(f, r)]) return false;
-    }
-    return true;
-}
-
-// How free the listed figure on `s` is: open directions, or knight jumps
-// onto squares without a black piece; 0 for other pieces.
-int Freedom(const uint8_t* a, int s) {
-    const uint8_t kind = Kind(a[s]);
-    int n = 0;
-    if (kind == KNIGHT) {
-        const int8_t* jumps = KnightJumps(s);
-        for (int k = 0, m = KnightJumpCount(s); k < m; ++k)
-            if (!IsBlackPiece(a[s + jumps[k]])) ++n;
-        return n;
-    }
-    const bool diagonal = kind == BISHOP || kind == QUEEN, orthogonal = kind == ROOK || kind == QUEEN;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            if (!df && !dr) continue;
-            if ((df && dr) ? !diagonal : !orthogonal) continue;
-            if (TwoFreeSquares(a, s, df, dr)) ++n;
-        }
-    return n;
 }
 
 // The figure of this kind moves from `from` along the line to `to` (a neighbour,
@@ -148,7 +119,7 @@ uint8_t HasUnblockFigureBeenFreed(const TChessboard& node, int vacated, int dest
         if (P > 63 || L > 63 || P == A) continue;
         const uint8_t kind = Kind(a[P]);
         const bool figure = kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-        if (figure && Freedom(a, P) >= 2) continue;
+        if (figure && CountFreeRunsFromSquare(node, P, 2) >= 2) continue;
         if (kind == KNIGHT) {
             if (Abs(FileOf(A) - FileOf(L)) * Abs(RankOf(A) - RankOf(L)) == 2) return 2;
             continue;

@@ -8,6 +8,13 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
+// The weight of a piece for the ordering's material judgements, by the low
+// five bits of its code: king 5, pawn 1, bishop 2, rook 3, queen 4, knight 2.
+inline uint8_t PieceWeight(uint8_t code) {
+    static constexpr uint8_t kWeight[17] = {0, 5, 1, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 2};
+    return (code & 0x1F) <= 16 ? kWeight[code & 0x1F] : 0;
+}
+
 // Queens 9, rooks 5, bishops and knights 3 each (pawns and king left out), in 8 bits.
 uint8_t GetWhiteMaterial(const TChessboard& node);
 uint8_t GetBlackMaterial(const TChessboard& node);
