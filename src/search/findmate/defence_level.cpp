@@ -15,6 +15,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "platform/system.h"
 #include "search/defence/defence_ordering_interim.h"
+#include "search/findmate/additional_moves.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
