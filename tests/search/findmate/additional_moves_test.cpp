@@ -72,6 +72,7 @@ TEST(AdditionalMoves, RealSearchFindsAShortMateAndLeavesTheNode) {
     // 1.Kb6 Kb8 2.Rh8#: within the budget the position allows (4 of 5 plies).
     TSearchFixture f;
     TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 5, 1);
+    root.m_nFlags114 &= uint16_t(~0x4); // not a new board: the solve's cap does not apply
     const TChessboard before = root;
     const uint64_t nodes = f.problem.m_nNodes.load();
     EXPECT_TRUE(LookForQuickerMateWithAdditionalMoves(&root));
@@ -80,6 +81,7 @@ TEST(AdditionalMoves, RealSearchFindsAShortMateAndLeavesTheNode) {
     EXPECT_EQ(f.data->m_nQuickerMateNesting, 0);
     // Three plies leave a budget of two: the mate in two is out of reach.
     f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 3, 1);
+    f.root->m_nFlags114 &= uint16_t(~0x4);
     EXPECT_FALSE(LookForQuickerMateWithAdditionalMoves(f.root));
 }
 

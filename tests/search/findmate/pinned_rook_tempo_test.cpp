@@ -60,9 +60,10 @@ struct PinnedRookTempo : ::testing::Test {
         g_nLostAt = g_nDirectAt = 0;
         g_nFinal = 0;
     }
-    // The queen on e5 pins the rook on g7 against the king on h8.
+    // The queen on e5 pins the rook on g7 against the king on h8; from b8 it
+    // would take every flight (the h-pawn closes h7).
     TChessboard& Pinned(uint16_t plies, uint32_t heuristics = SH_REDUCTIONTOGLOBREGPOS) {
-        TChessboard& root = f.SetRoot("7k/6r1/8/4Q3/8/K7/8/8 w - - 0 1", plies, 1, heuristics);
+        TChessboard& root = f.SetRoot("7k/6rp/8/4Q3/8/K7/8/8 w - - 0 1", plies, 1, heuristics);
         root.m_nSubproblemKey = GetSubproblemKey(root);
         return root;
     }

@@ -29,14 +29,14 @@ TEST(QuickerMateBudget, ByPliesHeuristicsAndMaterial) {
         {"k7/8/8/8/8/8/7Q/3K4 w - - 0 1", 21, 31, SH_AREKINGSNEAR, 11},
         {"k7/8/2K5/8/8/8/7Q/8 w - - 0 1", 21, 31, SH_AREKINGSNEAR, 13},
         // Two queens and a third officer: 11.
-        {"k7/8/8/8/8/8/6QQ/3K3R w - - 0 1", 21, 31, SH_KEEPKINGONTHEEDGE, 11},
+        {"k7/8/8/8/8/8/5Q1Q/3K3R w - - 0 1", 21, 31, SH_KEEPKINGONTHEEDGE, 11},
         // One-colour play halves the budget.
         {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 31, SH_ONECOLORPLAYPOSSIBLE | SH_KEEPKINGONTHEEDGE, 7},
         // The zugzwang heuristic alone caps at 11.
         {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 21, SH_ZUGZWANG, 11},
         {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 21, SH_ZUGZWANG | SH_KEEPKINGONTHEEDGE, 13},
         // Three queens among few men: 9.
-        {"k7/8/8/8/8/8/5QQQ/3K4 w - - 0 1", 21, 21, SH_KEEPKINGONTHEEDGE, 9},
+        {"k7/8/8/8/8/8/3Q1Q1Q/3K4 w - - 0 1", 21, 21, SH_KEEPKINGONTHEEDGE, 9},
     };
     for (const TBudgetCase& c : cases) {
         TSearchFixture f;
@@ -69,9 +69,9 @@ TEST(QuickerMateBudget, FlagsOfTheNodeCapTheBudget) {
 TEST(QuickerMateBudget, CaptureOfTheBlackQueenExtendsTheBudget) {
     // 1.Qxd5: White's queen and rook against the bare king, edge heuristics.
     TSearchFixture f;
-    TChessboard& root = f.SetRoot("k7/p7/8/3q4/8/8/3Q3R/3K4 w - - 0 1", 27, 1, SH_KEEPKINGONTHEEDGE);
+    TChessboard& root = f.SetRoot("k6r/p7/8/3q4/8/8/3Q3R/3K4 w - - 0 1", 27, 1, SH_KEEPKINGONTHEEDGE);
     TChessboard& afterCapture = f.Play(root, "d2d5");
-    TChessboard& node = f.Play(afterCapture, "a7a6");
+    TChessboard& node = f.Play(afterCapture, "a8b8");
     node.m_nFlags114 &= uint16_t(~0x204);
     node.m_nFlags112 &= uint16_t(~0xA0);
     ASSERT_EQ(node.m_nPlies, 25);
@@ -79,8 +79,8 @@ TEST(QuickerMateBudget, CaptureOfTheBlackQueenExtendsTheBudget) {
     EXPECT_EQ(GetQuickerMateBudget(node).plies, 19);
     // Without the capture the ordinary budget holds.
     TSearchFixture g;
-    TChessboard& root2 = g.SetRoot("k7/p7/8/3q4/8/8/3Q3R/3K4 w - - 0 1", 27, 1, SH_KEEPKINGONTHEEDGE);
-    TChessboard& quiet = g.Play(g.Play(root2, "h2h3"), "a7a6");
+    TChessboard& root2 = g.SetRoot("k6r/p7/8/3q4/8/8/3Q3R/3K4 w - - 0 1", 27, 1, SH_KEEPKINGONTHEEDGE);
+    TChessboard& quiet = g.Play(g.Play(root2, "h2h3"), "a8b8");
     quiet.m_nFlags114 &= uint16_t(~0x204);
     quiet.m_nFlags112 &= uint16_t(~0xA0);
     EXPECT_EQ(GetQuickerMateBudget(quiet).plies, 13);

@@ -230,6 +230,7 @@ TEST_F(QuickerMate, BoundedProbeTriesUpToTwoPliesLessAndRestoresBothCounters) {
     // With the quick setting the position's budget holds: no heuristics cap it at 11.
     g_Trials.clear();
     f.problem.m_bQuickBestDefence = 1;
+    root.m_nFlags114 &= uint16_t(~0x4); // not a new board: the solve's cap does not apply
     EXPECT_FALSE((LookForBoundedQuickerMateWith<2, RecordingTrial, NoTempo>(&root)));
     ASSERT_FALSE(g_Trials.empty());
     EXPECT_EQ(g_Trials.back().plies, 11);
