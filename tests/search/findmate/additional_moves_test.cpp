@@ -85,4 +85,17 @@ TEST(AdditionalMoves, RealSearchFindsAShortMateAndLeavesTheNode) {
     EXPECT_FALSE(LookForQuickerMateWithAdditionalMoves(f.root));
 }
 
+TEST(AdditionalMoves, QueenMoveIntoTheOppositionIsTried) {
+    // The kings stand two apart on the e-file; 1.Qe7 (the square between
+    // them, held by the king) mates.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("4k3/Q7/4K3/8/8/8/8/8 w - - 0 1", 17, 1);
+    const TChessboard before = root;
+    EXPECT_TRUE(TAdditionalMoveStages::Opposition(root));
+    EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0);
+    // Three squares apart: no opposition stage.
+    f.SetRoot("4k3/Q7/8/4K3/8/8/8/8 w - - 0 1", 17, 1);
+    EXPECT_FALSE(TAdditionalMoveStages::Opposition(*f.root));
+}
+
 } // namespace
