@@ -16,7 +16,7 @@
 #include "problems/solving_control.h"
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/findmate/findmate_services_interim.h"
+#include "search/findmate/pinned_rook_tempo.h"
 #include "search/findmate/search_interim.h"
 #include "search/heuristics/queen_rook_reference.h"
 #include "search/heuristics/relaxation_predicates.h"
@@ -269,7 +269,8 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
             sd.m_nPassHeuristics = node->m_nHeuristics;
             SwitchToPreliminaryEdgeHeuristics(*node);
             sd.m_dwTempoKeyMove.from = sd.m_dwTempoKeyMove.to = 0;
-            if (node->m_nPlies >= 21 && TryPinnedRookTempo(node, 0) && sd.m_dwTempoKeyMove.from != 0) {
+            if (node->m_nPlies >= 21 && TryPinnedRookTempo<0>(node, &sd.m_dwTempoKeyMove) &&
+                sd.m_dwTempoKeyMove.from != sd.m_dwTempoKeyMove.to) {
                 const TMove tempo = sd.m_dwTempoKeyMove;
                 AddMoveIfMissing(*m_pKeys, tempo);
                 if (SingleSolution()) return 1;

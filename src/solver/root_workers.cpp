@@ -31,7 +31,7 @@
 #include "search/analysers/preanalysis_services_interim.h"
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/findmate/findmate_services_interim.h"
+#include "search/findmate/pinned_rook_tempo.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/subproblem_key.h"
 #include "solver/driver_utilities.h"
@@ -717,7 +717,9 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
         }
         if (root.m_nPlies > 20) {
             sd.m_dwTempoKeyMove = TMove{};
-            if (TryPinnedRookTempo(&root, 0)) {
+            // A proof whose key move is not known is no key.
+            if (TryPinnedRookTempo<0>(&root, &sd.m_dwTempoKeyMove) &&
+                sd.m_dwTempoKeyMove.from != sd.m_dwTempoKeyMove.to) {
                 AddMoveIfMissing(m_Keys, sd.m_dwTempoKeyMove);
                 if (!AllSolutions(p)) return 1;
                 m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, m_Keys);

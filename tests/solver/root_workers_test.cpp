@@ -277,8 +277,12 @@ TEST_F(RootWorkers, GrantedRequestRerunsWithRootWorkers) {
     EXPECT_EQ(solver->m_shThreadCount, problem.m_nBoardThreads);
     ASSERT_EQ(found.size(), 1u);
     const std::string key = TSearchFixture::MoveText(found[0]);
-    // Three queen moves to the eighth rank mate at once; whichever worker ends first gives the key.
-    EXPECT_TRUE(key == "d6b8" || key == "d6d8" || key == "d6f8") << key;
+    // Three queen moves to the eighth rank mate at once, and many quiet moves
+    // mate next move; whichever worker ends first gives the key, so the key
+    // is proved on its own: every Black defence after it is mated in time.
+    TSearchFixture check;
+    check.SetRoot("7k/R7/3Q4/7p/8/8/PP6/2K5 w - - 0 1", 15);
+    EXPECT_EQ(Defend(&check.Play(*check.root, key)), 1) << key;
     EXPECT_NE(LastResultLine().find(std::to_string(problem.m_nBoardThreads) + "thrd(s)"), std::string::npos)
         << LastResultLine();
 }

@@ -12,7 +12,7 @@
 #include "chess/predicates/boardtests_interim.h"
 #include "search/analysers/reply_mate_tests.h"
 #include "chess/queries/king_neighbourhood.h"
-#include "search/findmate/findmate_services_interim.h"
+#include "search/findmate/additional_moves.h"
 #include "search/probes/white_checks.h"
 #include "solver/solver_interim.h"
 

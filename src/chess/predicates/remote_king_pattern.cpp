@@ -10,13 +10,13 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/black_checking_moves.h"
 #include "chess/predicates/boardtests_interim.h"
-#include "search/analysers/blocked_figures.h"
 #include "chess/predicates/king_route.h"
 #include "chess/predicates/last_moved_piece.h"
 #include "chess/predicates/safe_checks.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/piece_mobility.h"
 #include "chess/queries/shut_in_pieces.h"
+#include "search/analysers/blocked_figures.h"
 #include "search/probes/analyser_board_tests.h"
 #include "search/probes/white_checks.h"
 
@@ -24,16 +24,6 @@ namespace {
 
 bool IsBlackPawnCode(uint8_t code) {
     return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
-// Step 5: some listed figure still on the board can move.
-bool ListedFigureCanMove(TChessboard& node) {
-    const TSearchData& sd = *node.m_pSearchData;
-    for (int i = 0; i < sd.m_nUnblockFigures && i < 8; ++i) {
-        const uint8_t s = node.m_aFigureSquares[i];
-        if (s < 64 && CanBlackPieceMove(node, FileOf(s), RankOf(s))) return true;
-    }
-    return false;
 }
 
 // Step 8: the white king's table for the walk to the black king.
@@ -122,7 +112,7 @@ bool TestRemoteBlackKingPattern(TChessboard& node, uint8_t flag) {
     if (KingDistance(whiteKing, blackKing) <= 3) return false;
     if (!BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank)) return false;
     if (!HasSafeWhiteCheck(node)) return false;
-    if (unblock && !ListedFigureCanMove(node)) return false;
+    if (unblock && !IsTrackedBlackPieceFree(node)) return false;
     int blocked = CountBlockedWhitePieces(node);
     if (blocked == 0) blocked = HasBlackPawnPairOnSecondRank(node) ? 1 : 0;
     if (n[CNT_WN] + n[CNT_WB] + n[CNT_WR] + n[CNT_WQ] - blocked > 2) return false;
@@ -224,4 +214,13 @@ uint8_t CountMobileBlackOfficers(TChessboard& node) {
         if (s == checker || OfficerHasGoodMove(node, s)) ++count;
     }
     return count;
+}
+
+bool IsTrackedBlackPieceFree(TChessboard& node) {
+    const TSearchData& sd = *node.m_pSearchData;
+    for (int i = 0; i < sd.m_nUnblockFigures && i < 8; ++i) {
+        const uint8_t s = node.m_aFigureSquares[i];
+        if (s < 64 && CanBlackPieceMove(node, FileOf(s), RankOf(s))) return true;
+    }
+    return false;
 }

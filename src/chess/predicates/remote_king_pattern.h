@@ -34,3 +34,8 @@ uint8_t CountMobileBlackOfficers(TChessboard& node);
 
 // A white pawn with a black man right in front of it and nothing to take.
 bool IsFixedWhitePawn(const TChessboard& node, int square);
+
+// One of the black figures watched under SH_DONTLETFIGUREUNBLOCK (the node's
+// list, as many as the search data counts) still stands on the board and has
+// a legal move.
+bool IsTrackedBlackPieceFree(TChessboard& node);

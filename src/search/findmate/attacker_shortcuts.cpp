@@ -6,7 +6,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/counts.h"
 #include "chess/queries/king_neighbourhood.h"
-#include "search/findmate/best_defence_needs_interim.h"
+#include "search/findmate/quicker_mate.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"

@@ -1,17 +1,11 @@
-// Services of the FindMate levels that later work builds (the searches with
-// additional moves, the tempo manoeuvre), as the levels call them.
-// interim: each answers as if its manoeuvre never applied; the levels then
-// search the plain way.
+// Services of the FindMate levels that later work builds, as the levels call
+// them.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
-#include "chess/notation/move.h"
 
-class TChessProblem;
-
-// interim: false (no quicker mate with additional moves is looked for).
-bool LookForQuickerMateWithAdditionalMoves(TChessboard* node);
-// interim: false (no tempo manoeuvre).
-bool TryPinnedRookTempo(TChessboard* node, int mode);
-
+// The square of a black pawn on the first four ranks that can advance or
+// capture without exposing its king; 255 when there is none.
+// interim: built on the pawn's own legal-move test, lowest square first.
+uint8_t FindMobileBlackPawn(const TChessboard& node);

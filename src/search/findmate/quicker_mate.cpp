@@ -11,6 +11,22 @@ template bool LookForQuickerMate<15>(TChessboard*);
 template bool LookForQuickerMate<17>(TChessboard*);
 template bool LookForQuickerMate<19>(TChessboard*);
 template bool LookForQuickerMateOneBudget<>(TChessboard*);
+template bool LookForQuickerMateWithinBudgetRule<>(TChessboard*, int*);
+
+namespace {
+template <int Variant> int8_t AnalysisAttacker(TChessboard* node, bool probeRegister) {
+    return FindMateLevel<Variant, false>(node, probeRegister);
+}
+template <int Variant> bool AnalysisTempo(TChessboard* node) {
+    return TryPinnedRookTempo<Variant>(node);
+}
+} // namespace
+
+template <int Variant> bool LookForBoundedQuickerMate(TChessboard* node) {
+    return LookForBoundedQuickerMateWith<Variant, AnalysisAttacker<Variant>, AnalysisTempo<Variant>>(node);
+}
+template bool LookForBoundedQuickerMate<1>(TChessboard*);
+template bool LookForBoundedQuickerMate<2>(TChessboard*);
 
 bool LookForQuickerMateByDepth(TChessboard* node, uint16_t budget) {
     static constexpr bool (*kMembers[9])(TChessboard*) = {

@@ -9,7 +9,9 @@
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
+#include "search/findmate/pinned_rook_tempo.h"
 #include "search/findmate/quicker_mate.h"
+#include "search/findmate/quicker_mate_budget.h"
 
 namespace quicker_mate_detail {
 
@@ -22,10 +24,13 @@ namespace quicker_mate_detail {
 // are all this thread's; other threads' nodes stay counted).
 class TQuickerMateScope {
   public:
-    explicit TQuickerMateScope(TChessboard* node)
+    // With restoreAnalysisCount the problem's second node counter (the
+    // best-defence analysis') is put back too.
+    explicit TQuickerMateScope(TChessboard* node, bool restoreAnalysisCount = false)
         : b(*node), sd(*node->m_pSearchData), problem(node->m_pProblem), m_Nesting(sd.m_nQuickerMateNesting),
-          m_nOwnNodes(problem->m_nNodes.OwnCount()), m_nCut(sd.m_shQuickerMateSavedMoves),
-          m_nDepth(sd.m_shAdditionalMoves), m_nPlies(node->m_nPlies), m_bOutermost(sd.m_nQuickerMateNesting == 1) {
+          m_nOwnNodes(problem->m_nNodes.OwnCount()), m_nOwnNodes2(problem->m_nNodes2.OwnCount()),
+          m_nCut(sd.m_shQuickerMateSavedMoves), m_nDepth(sd.m_shAdditionalMoves), m_nPlies(node->m_nPlies),
+          m_bOutermost(sd.m_nQuickerMateNesting == 1), m_bRestoreNodes2(restoreAnalysisCount) {
         if (m_bOutermost) {
             sd.m_shQuickerMateSavedMoves = 0;
             sd.m_shAdditionalMoves = 0;
@@ -35,6 +40,7 @@ class TQuickerMateScope {
     }
     ~TQuickerMateScope() {
         problem->m_nNodes.DiscountOwnSince(m_nOwnNodes);
+        if (m_bRestoreNodes2) problem->m_nNodes2.DiscountOwnSince(m_nOwnNodes2);
         b.m_nPlies = m_nPlies;
         sd.m_shQuickerMateSavedMoves = m_bOutermost ? 0 : m_nCut;
         sd.m_shAdditionalMoves = m_bOutermost ? 0 : m_nDepth;
@@ -50,21 +56,22 @@ class TQuickerMateScope {
     TSearchData& sd;
     TChessProblem* problem;
     findmate::TNestingGuard m_Nesting;
-    const uint64_t m_nOwnNodes;
+    const uint64_t m_nOwnNodes, m_nOwnNodes2;
     const int16_t m_nCut, m_nDepth;
     const uint16_t m_nPlies;
-    const bool m_bOutermost;
+    const bool m_bOutermost, m_bRestoreNodes2;
 };
 
 // The pinned-rook tempo manoeuvre may be tried from the node (plies left P).
 inline bool TempoMayRun(const TChessboard& b, uint16_t P) {
     const TSearchData& sd = *b.m_pSearchData;
     return !(b.m_nRelaxStage > 1 || b.m_chWhiteCheck != -1 || sd.m_bZugzwangSearchActive ||
-             P <= ((b.m_nFlags112 & F112_LONG_PROBLEM) ? 13 : 11) || (b.m_nHeuristics & SH_SWEEPINGWHITEROOK));
+             P <= ((b.m_nFlags112 & F112_LONG_PROBLEM) ? 13 : 11) ||
+             (b.m_nHeuristics & SH_SWEEPINGWHITEROOK));
 }
 
 // The tempo manoeuvre at the node's full plies, one nesting level lower.
-inline bool TryTempo(TChessboard* node, uint16_t P) {
+template <TQuickerMateTempo Tempo> bool TryTempo(TChessboard* node, uint16_t P) {
     TSearchData& sd = *node->m_pSearchData;
     node->m_nPlies = P;
     --sd.m_nQuickerMateNesting;
@@ -72,7 +79,10 @@ inline bool TryTempo(TChessboard* node, uint16_t P) {
         uint8_t& n;
         ~TRaise() { ++n; }
     } raise{sd.m_nQuickerMateNesting};
-    return TryPinnedRookTempo(node, 0);
+    if constexpr (Tempo != nullptr)
+        return Tempo(node);
+    else
+        return TryPinnedRookTempo<0>(node);
 }
 
 // A nested call adds the plies it saves to the added moves while they are in use.
@@ -96,28 +106,31 @@ template <TQuickerMateTrial Trial> int8_t SearchBudget(TChessboard* node, uint16
     else
         r = FindMateLevel<0, false>(node, true);
     b = saved;
-    if (!outermost && sd.m_shAdditionalMoves != 0) sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves - cut);
+    if (!outermost && sd.m_shAdditionalMoves != 0)
+        sd.m_shAdditionalMoves = int16_t(sd.m_shAdditionalMoves - cut);
     return r;
 }
 
 } // namespace quicker_mate_detail
 
-template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* node) {
-    using namespace quicker_mate_detail;
+namespace quicker_mate_detail {
+
+// The odd budgets 1, 3, ... up to `count` on the node, the tempo manoeuvre
+// once on the way; true at the first mate.
+template <TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
+bool SearchBudgets(TChessboard* node, const TQuickerMateScope& scope, int count) {
     TChessboard& b = *node;
     TSearchData& sd = *b.m_pSearchData;
     const uint8_t* n = b.m_aPieceCounts;
-    TQuickerMateScope scope(node);
     const uint16_t P = scope.Plies();
     const bool outermost = scope.Outermost();
-    const int count = std::min<int>(N, P);
     bool tempoDone = !TempoMayRun(b, P);
 
     for (int i = 1; i <= count; i += 2) {
         // While the special-heuristics test runs the tempo test waits for a later budget.
         if (!tempoDone && b.m_bSlotsComplete && (i >= P / 3 || i >= count - 1) &&
             sd.m_nHeuristicsTestNesting == 0) {
-            if (TryTempo(node, P)) return true;
+            if (TryTempo<Tempo>(node, P)) return true;
             tempoDone = true;
         }
         const int16_t cut = int16_t((P - i) / 2);
@@ -142,6 +155,40 @@ template <int N, TQuickerMateTrial Trial> bool LookForQuickerMate(TChessboard* n
     return false;
 }
 
+} // namespace quicker_mate_detail
+
+template <int N, TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
+bool LookForQuickerMate(TChessboard* node) {
+    using namespace quicker_mate_detail;
+    TQuickerMateScope scope(node);
+    return SearchBudgets<Trial, Tempo>(node, scope, std::min<int>(N, scope.Plies()));
+}
+
+template <TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
+bool LookForQuickerMateWithinBudgetRule(TChessboard* node, int* budget) {
+    using namespace quicker_mate_detail;
+    TQuickerMateScope scope(node);
+    const TQuickerMateBudget rule = GetQuickerMateBudget(*node);
+    const int count = std::min<int>(scope.Plies(), rule.plies);
+    if (budget) *budget = count;
+    if (rule.giveUp) return false;
+    return SearchBudgets<Trial, Tempo>(node, scope, count);
+}
+
+template <int Variant, TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
+bool LookForBoundedQuickerMateWith(TChessboard* node) {
+    using namespace quicker_mate_detail;
+    if (node->m_pSearchData->m_nShortMateNesting != 0) return false;
+    TQuickerMateScope scope(node, Variant == 2);
+    uint16_t B = uint16_t(scope.Plies() - 2);
+    if (node->m_pProblem->m_bQuickBestDefence) {
+        const TQuickerMateBudget rule = GetQuickerMateBudget(*node);
+        if (rule.giveUp) return false;
+        B = rule.plies;
+    }
+    return SearchBudgets<Trial, Tempo>(node, scope, std::min<int>(scope.Plies(), B));
+}
+
 template <TQuickerMateTrial Trial> bool LookForQuickerMateOneBudget(TChessboard* node) {
     using namespace quicker_mate_detail;
     TChessboard& b = *node;
@@ -149,7 +196,8 @@ template <TQuickerMateTrial Trial> bool LookForQuickerMateOneBudget(TChessboard*
     TQuickerMateScope scope(node);
     const uint16_t P = scope.Plies();
     const bool outermost = scope.Outermost();
-    if (TempoMayRun(b, P) && b.m_bSlotsComplete && sd.m_nHeuristicsTestNesting == 0 && TryTempo(node, P))
+    if (TempoMayRun(b, P) && b.m_bSlotsComplete && sd.m_nHeuristicsTestNesting == 0 &&
+        TryTempo<nullptr>(node, P))
         return true;
     const int budget = std::min<int>(P, 9);
     const int16_t cut = int16_t((P - budget) / 2);

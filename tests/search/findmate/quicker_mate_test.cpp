@@ -16,7 +16,9 @@ struct TTrialRecord {
     uint8_t nesting;
 };
 std::vector<TTrialRecord> g_Trials;
-int g_nMateAtPlies = 0; // the trial with this budget answers mate
+int g_nMateAtPlies = 0;        // the trial with this budget answers mate
+std::vector<size_t> g_TempoAt; // trials made before each tempo test
+int g_nClearTestNestingAt = 0; // the trial with this budget ends the heuristics test
 
 int8_t RecordingTrial(TChessboard* node, bool) {
     TSearchData& sd = *node->m_pSearchData;
@@ -24,14 +26,30 @@ int8_t RecordingTrial(TChessboard* node, bool) {
         {node->m_nPlies, sd.m_shQuickerMateSavedMoves, sd.m_shAdditionalMoves, sd.m_nQuickerMateNesting});
     node->m_pProblem->m_nNodes.fetch_add(1000); // the trials' nodes are discounted afterwards
     node->m_nHeuristics ^= 0x1;                 // a trial may change the node; it is restored
+    node->m_pProblem->m_nNodes2.fetch_add(10);
+    if (node->m_nPlies == g_nClearTestNestingAt) sd.m_nHeuristicsTestNesting = 0;
     return node->m_nPlies == g_nMateAtPlies ? 1 : 0;
+}
+
+bool RecordingTempo(TChessboard* node) {
+    g_TempoAt.push_back(g_Trials.size());
+    EXPECT_EQ(node->m_nPlies, node->m_nRootPlies); // tried at the node's full plies
+    return false;
+}
+
+// The real attacker level, its budgets recorded.
+int8_t RealTrial(TChessboard* node, bool probe) {
+    g_Trials.push_back({node->m_nPlies, 0, 0, 0});
+    return FindMateLevel<0, false>(node, probe);
 }
 
 struct QuickerMate : ::testing::Test {
     TSearchFixture f;
     void SetUp() override {
         g_Trials.clear();
+        g_TempoAt.clear();
         g_nMateAtPlies = 0;
+        g_nClearTestNestingAt = 0;
         f.data->m_bGeneralScoring = 0;
     }
     TChessboard& Root(uint16_t plies) {
@@ -135,6 +153,104 @@ TEST_F(QuickerMate, OneBudgetSearchesAtMostNinePliesOnce) {
     EXPECT_TRUE(LookForQuickerMateOneBudget<RecordingTrial>(&Root(7)));
     ASSERT_EQ(g_Trials.size(), 1u);
     EXPECT_EQ(g_Trials[0].plies, 7);
+}
+
+TEST_F(QuickerMate, OnePlyNodeTriesOnlyTheFirstBudget) {
+    TChessboard& root = Root(1);
+    EXPECT_FALSE((LookForQuickerMate<19, RecordingTrial>(&root)));
+    ASSERT_EQ(g_Trials.size(), 1u);
+    EXPECT_EQ(g_Trials[0].plies, 1);
+}
+
+TEST_F(QuickerMate, MateInTwoInAnElevenPlyNodeIsFoundAtTheSecondBudget) {
+    // 1.Kb6 Kb8 2.Rh8#.
+    TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 11);
+    const uint64_t nodes = f.problem.m_nNodes.load();
+    EXPECT_TRUE((LookForQuickerMate<11, RealTrial>(&root)));
+    ASSERT_EQ(g_Trials.size(), 2u);
+    EXPECT_EQ(g_Trials[1].plies, 3);
+    EXPECT_EQ(root.m_nPlies, 11);
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes);
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, 0);
+}
+
+TEST_F(QuickerMate, TempoTestWaitsWhileTheHeuristicsTestRuns) {
+    // Pass 1, White not in check, the slots complete: the tempo test is due
+    // from budget 11 (a third of the 31 plies) on.
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/7R/3K4 w - - 0 1", 31, 1);
+    root.m_nFlags112 &= uint16_t(~0x800);
+    ASSERT_TRUE(root.m_bSlotsComplete);
+    EXPECT_FALSE((LookForQuickerMate<19, RecordingTrial, RecordingTempo>(&root)));
+    ASSERT_EQ(g_TempoAt.size(), 1u);
+    EXPECT_EQ(g_TempoAt[0], 5u); // after the budgets 1 to 9
+
+    g_Trials.clear();
+    g_TempoAt.clear();
+    f.data->m_nHeuristicsTestNesting = 1;
+    g_nClearTestNestingAt = 11; // the test ends during budget 11
+    EXPECT_FALSE((LookForQuickerMate<19, RecordingTrial, RecordingTempo>(&root)));
+    ASSERT_EQ(g_TempoAt.size(), 1u);
+    EXPECT_EQ(g_TempoAt[0], 6u); // tried before budget 13 instead
+
+    // Never while the test runs; and never in pass 2.
+    g_Trials.clear();
+    g_TempoAt.clear();
+    f.data->m_nHeuristicsTestNesting = 1;
+    g_nClearTestNestingAt = 0;
+    EXPECT_FALSE((LookForQuickerMate<19, RecordingTrial, RecordingTempo>(&root)));
+    EXPECT_TRUE(g_TempoAt.empty());
+    f.data->m_nHeuristicsTestNesting = 0;
+    root.m_nRelaxStage = 2;
+    EXPECT_FALSE((LookForQuickerMate<19, RecordingTrial, RecordingTempo>(&root)));
+    EXPECT_TRUE(g_TempoAt.empty());
+}
+
+bool NoTempo(TChessboard*) {
+    return false;
+}
+
+TEST_F(QuickerMate, BoundedProbeTriesUpToTwoPliesLessAndRestoresBothCounters) {
+    TChessboard& root = Root(15);
+    f.problem.m_bQuickBestDefence = 0;
+    const uint64_t nodes = f.problem.m_nNodes.load(), nodes2 = f.problem.m_nNodes2.load();
+    EXPECT_FALSE((LookForBoundedQuickerMateWith<2, RecordingTrial, NoTempo>(&root)));
+    ASSERT_EQ(g_Trials.size(), 7u);
+    for (size_t k = 0; k < g_Trials.size(); ++k)
+        EXPECT_EQ(g_Trials[k].plies, 2 * k + 1);
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes);
+    EXPECT_EQ(f.problem.m_nNodes2.load(), nodes2);
+    EXPECT_EQ(root.m_nPlies, 15);
+
+    // The top level of the analysis puts back only the solve's counter.
+    g_Trials.clear();
+    EXPECT_FALSE((LookForBoundedQuickerMateWith<1, RecordingTrial, NoTempo>(&root)));
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes);
+    EXPECT_EQ(f.problem.m_nNodes2.load(), nodes2 + 70);
+
+    // With the quick setting the position's budget holds: no heuristics cap it at 11.
+    g_Trials.clear();
+    f.problem.m_bQuickBestDefence = 1;
+    root.m_nFlags114 &= uint16_t(~0x4); // not a new board: the solve's cap does not apply
+    EXPECT_FALSE((LookForBoundedQuickerMateWith<2, RecordingTrial, NoTempo>(&root)));
+    ASSERT_FALSE(g_Trials.empty());
+    EXPECT_EQ(g_Trials.back().plies, 11);
+}
+
+TEST_F(QuickerMate, BoundedProbeGivesUpWhileAShortMateProbeRuns) {
+    TChessboard& root = Root(15);
+    f.data->m_nShortMateNesting = 1;
+    EXPECT_FALSE((LookForBoundedQuickerMateWith<2, RecordingTrial, NoTempo>(&root)));
+    EXPECT_FALSE(LookForBoundedQuickerMate<2>(&root));
+    EXPECT_TRUE(g_Trials.empty());
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, 0);
+    f.data->m_nShortMateNesting = 0;
+}
+
+TEST_F(QuickerMate, BoundedProbeOfTheAnalysisFindsARealMate) {
+    f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 5);
+    f.problem.m_bQuickBestDefence = 0;
+    EXPECT_TRUE(LookForBoundedQuickerMate<2>(f.root));
+    EXPECT_EQ(f.root->m_nPlies, 5);
 }
 
 } // namespace

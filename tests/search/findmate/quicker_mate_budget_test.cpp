@@ -1,0 +1,89 @@
+// The largest budget of the quicker-mate searches that ask the position.
+#include <gtest/gtest.h>
+
+#include "chess/board/heuristic_bits.h"
+#include "search/findmate/quicker_mate_budget.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+struct TBudgetCase {
+    const char* fen;
+    uint16_t plies, rootPlies;
+    uint32_t heuristics;
+    uint16_t budget;
+};
+
+TEST(QuickerMateBudget, ByPliesHeuristicsAndMaterial) {
+    const TBudgetCase cases[] = {
+        // Short nodes: one ply less than the node, but 11 at most without heuristics.
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 9, 9, 0, 8},
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 15, 15, 0, 11},
+        // An edge heuristic keeps 13.
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 31, SH_KEEPKINGONTHEEDGE, 13},
+        // Any heuristic near the root keeps 13, and without edge heuristics a
+        // queen takes two off when the node is not much longer.
+        {"k7/8/8/8/8/8/7Q/3K4 w - - 0 1", 17, 19, SH_AREKINGSNEAR, 11},
+        {"k7/8/8/8/8/8/7Q/3K4 w - - 0 1", 19, 19, SH_AREKINGSNEAR, 13},
+        // Far from the root a lone queen needs the kings close.
+        {"k7/8/8/8/8/8/7Q/3K4 w - - 0 1", 21, 31, SH_AREKINGSNEAR, 11},
+        {"k7/8/2K5/8/8/8/7Q/8 w - - 0 1", 21, 31, SH_AREKINGSNEAR, 13},
+        // Two queens and a third officer: 11.
+        {"k7/8/8/8/8/8/5Q1Q/3K3R w - - 0 1", 21, 31, SH_KEEPKINGONTHEEDGE, 11},
+        // One-colour play halves the budget.
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 31, SH_ONECOLORPLAYPOSSIBLE | SH_KEEPKINGONTHEEDGE, 7},
+        // The zugzwang heuristic alone caps at 11.
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 21, SH_ZUGZWANG, 11},
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 21, SH_ZUGZWANG | SH_KEEPKINGONTHEEDGE, 13},
+        // Three queens among few men: 9.
+        {"k7/8/8/8/8/8/3Q1Q1Q/3K4 w - - 0 1", 21, 21, SH_KEEPKINGONTHEEDGE, 9},
+    };
+    for (const TBudgetCase& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, c.rootPlies, 1, c.heuristics);
+        root.m_nPlies = c.plies;
+        root.m_nFlags114 &= uint16_t(~0x204);
+        root.m_nFlags112 &= uint16_t(~0xA0);
+        const TQuickerMateBudget b = GetQuickerMateBudget(root);
+        EXPECT_FALSE(b.giveUp) << c.fen << " " << c.plies;
+        EXPECT_EQ(b.plies, c.budget) << c.fen << " plies " << c.plies << " heuristics " << c.heuristics;
+    }
+}
+
+TEST(QuickerMateBudget, FlagsOfTheNodeCapTheBudget) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 1, SH_KEEPKINGONTHEEDGE);
+    root.m_nFlags114 &= uint16_t(~0x204);
+    root.m_nFlags112 &= uint16_t(~0xA0);
+    EXPECT_EQ(GetQuickerMateBudget(root).plies, 13);
+    root.m_nFlags112 |= 0x20; // split from 11 plies
+    EXPECT_EQ(GetQuickerMateBudget(root).plies, 11);
+    root.m_nFlags112 &= uint16_t(~0x20);
+    root.m_nFlags114 |= 0x200;
+    EXPECT_EQ(GetQuickerMateBudget(root).plies, 11);
+    root.m_nFlags114 = uint16_t((root.m_nFlags114 & ~0x200) | 0x4); // a new board: the solve's cap
+    f.data->m_nQuickerMateCap = 5;
+    EXPECT_EQ(GetQuickerMateBudget(root).plies, 5);
+}
+
+TEST(QuickerMateBudget, CaptureOfTheBlackQueenExtendsTheBudget) {
+    // 1.Qxd5: White's queen and rook against the bare king, edge heuristics.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k6r/p7/8/3q4/8/8/3Q3R/3K4 w - - 0 1", 27, 1, SH_KEEPKINGONTHEEDGE);
+    TChessboard& afterCapture = f.Play(root, "d2d5");
+    TChessboard& node = f.Play(afterCapture, "a8b8");
+    node.m_nFlags114 &= uint16_t(~0x204);
+    node.m_nFlags112 &= uint16_t(~0xA0);
+    ASSERT_EQ(node.m_nPlies, 25);
+    // 13 + 6 = 19 <= 25 plies when 25 + 1 >= 2 x 13.
+    EXPECT_EQ(GetQuickerMateBudget(node).plies, 19);
+    // Without the capture the ordinary budget holds.
+    TSearchFixture g;
+    TChessboard& root2 = g.SetRoot("k6r/p7/8/3q4/8/8/3Q3R/3K4 w - - 0 1", 27, 1, SH_KEEPKINGONTHEEDGE);
+    TChessboard& quiet = g.Play(g.Play(root2, "h2h3"), "a8b8");
+    quiet.m_nFlags114 &= uint16_t(~0x204);
+    quiet.m_nFlags112 &= uint16_t(~0xA0);
+    EXPECT_EQ(GetQuickerMateBudget(quiet).plies, 13);
+}
+
+} // namespace
