@@ -112,16 +112,17 @@ TEST(BestDefenceTopLevel, TheMarkedDefenceIsAnalysedAgainInALaterRun) {
     EXPECT_EQ(a.Marked(), 1);
 }
 
-TEST(BestDefenceTopLevel, ARegisterNoMateEndsTheLevelAtOnceAndRanksWhatWasMeasured) {
-    // ...a6 and ...a5 are searched and mated; the register knows ...Kh7 as not mated.
+TEST(BestDefenceTopLevel, ARegisterNoMateEndsTheLevelAndQuickProofsRankNothing) {
+    // ...a6 and ...a5 are proven by the bounded quicker mate (2.Rh1#), whose
+    // nodes do not count as analysis; the register knows ...Kh7 as not mated.
     TAnalysis a("7k/p4K2/8/8/8/8/8/6R1 b - - 0 1", 4);
     a.node->m_nRootPlies = 11;
     a.f.problem.m_TempRegister.Add(3, a.f.Play(*a.node, "h8h7"), false);
     EXPECT_EQ(a.Run(), 0);
     EXPECT_TRUE(g_vReported.empty());
-    ASSERT_EQ(a.f.problem.m_vBestDefences.size(), 1u);
-    EXPECT_EQ(a.Marked(), 1);
-    EXPECT_EQ(a.f.problem.m_mapDefenceNodeCounts.size(), 2u); // ...Kh7 cost nothing
+    // No reply cost analysis nodes: nothing is marked, no count is kept.
+    EXPECT_EQ(a.Marked(), 0);
+    EXPECT_TRUE(a.f.problem.m_mapDefenceNodeCounts.empty());
 }
 
 TEST(BestDefenceTopLevel, NoLegalReplyRanksNothing) {
