@@ -234,6 +234,24 @@ class TLiftedPiece {
     uint8_t m_nSquare;
 };
 
+// Empties one square of the board array alone (counts and slots stay) while
+// alive, for tests that look through the man standing there.
+class TRawSquareLift {
+  public:
+    TRawSquareLift(TChessboard& board, int square) : m_rSquare(board.m_aBoard[square]), m_nCode(m_rSquare) {
+        m_rSquare = EMPTY;
+    }
+    ~TRawSquareLift() { Restore(); }
+    void Restore() { m_rSquare = m_nCode; }
+    void Lift() { m_rSquare = EMPTY; }
+    TRawSquareLift(const TRawSquareLift&) = delete;
+    TRawSquareLift& operator=(const TRawSquareLift&) = delete;
+
+  private:
+    uint8_t& m_rSquare;
+    uint8_t m_nCode;
+};
+
 // Plays one piece move on the board (no castling rook, no en-passant pawn)
 // for the lifetime of the record and takes it back exactly.
 class TMovedPiece {

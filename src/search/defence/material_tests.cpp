@@ -23,21 +23,6 @@ namespace {
 // Room of a generated move list.
 constexpr int kMoveRoom = 256;
 
-// Empties one square of the board (nothing else of the node) while alive.
-class TSquareLift {
-  public:
-    TSquareLift(TChessboard& node, int square) : m_rSquare(node.m_aBoard[square]), m_nCode(m_rSquare) {
-        m_rSquare = EMPTY;
-    }
-    ~TSquareLift() { m_rSquare = m_nCode; }
-    TSquareLift(const TSquareLift&) = delete;
-    TSquareLift& operator=(const TSquareLift&) = delete;
-
-  private:
-    uint8_t& m_rSquare;
-    uint8_t m_nCode;
-};
-
 // A bishop or knight weighs as much as a rook once no rook or queen is left.
 bool MinorPiecesWeighMore(const TChessboard& node, int extra) {
     const uint8_t* c = node.m_aPieceCounts;
@@ -208,7 +193,7 @@ int8_t ScoreAttackedPiecesInList(TChessboard& node, int count, const uint8_t* sq
             uint8_t covering[32];
             int n;
             {
-                TSquareLift lifted(node, king);
+                TRawSquareLift lifted(node, king);
                 n = ListBlackPiecesCoveringSquare(node, f, r, covering);
             }
             bool covered = false;

@@ -14,23 +14,8 @@ namespace {
 
 constexpr int kDoubleCheck = 64;
 
-// Empties one square of the board (nothing else of the node) while alive.
-class TSquareLift {
-  public:
-    TSquareLift(TChessboard& node, int square) : m_rSquare(node.m_aBoard[square]), m_nCode(m_rSquare) {
-        m_rSquare = EMPTY;
-    }
-    ~TSquareLift() { m_rSquare = m_nCode; }
-    TSquareLift(const TSquareLift&) = delete;
-    TSquareLift& operator=(const TSquareLift&) = delete;
-
-  private:
-    uint8_t& m_rSquare;
-    uint8_t m_nCode;
-};
-
 bool WhiteTakesOn(TChessboard& node, int square, int pawn) {
-    TSquareLift lifted(node, pawn);
+    TRawSquareLift lifted(node, pawn);
     return IsBlackPieceCapturable(node, FileOf(square), RankOf(square));
 }
 
@@ -66,7 +51,7 @@ bool PushesPastKing(TChessboard& node, int s) {
     if (node.m_chWhiteKingRank != 0 || board_geometry::Abs(node.m_chWhiteKingFile - f) != 1) return false;
     // The push needs its square.
     if (node.m_aBoard[stop]) return false;
-    TSquareLift pawn(node, s);
+    TRawSquareLift pawn(node, s);
     uint8_t taker;
     return IsSquareAttackedByBlack(node, f, 1) && IsSquareAttackedByBlack(node, f, 0) &&
            !BlackPawnPinned(node, s, stop) && !FindWhiteCapturer(node, f, 1, taker) &&

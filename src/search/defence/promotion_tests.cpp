@@ -11,23 +11,6 @@
 namespace {
 constexpr int8_t kDoubleCheck = 64;
 
-// Empties one square of the board (nothing else of the node) while alive.
-class TRawLift {
-  public:
-    TRawLift(TChessboard& node, int square) : m_rSquare(node.m_aBoard[square]), m_nCode(m_rSquare) {
-        m_rSquare = EMPTY;
-    }
-    ~TRawLift() { Restore(); }
-    void Restore() { m_rSquare = m_nCode; }
-    void Lift() { m_rSquare = EMPTY; }
-    TRawLift(const TRawLift&) = delete;
-    TRawLift& operator=(const TRawLift&) = delete;
-
-  private:
-    uint8_t& m_rSquare;
-    uint8_t m_nCode;
-};
-
 bool FreeOfPin(const TChessboard& node, int from, int to) {
     return IsWhiteMoveFreeOfPin(node, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
 }
@@ -50,13 +33,13 @@ bool PawnPromotes(TChessboard& node, int s, bool checking) {
     const int f = FileOf(s), q = node.m_chWhiteCheck;
     if (q >= 0) {
         if (q == kDoubleCheck || q < 56 || !((q == s + 7 && f != 0) || (q == s + 9 && f != 7))) return false;
-        TRawLift pawn(node, s);
+        TRawSquareLift pawn(node, s);
         if (checking && !SeesBlackKing(node, q)) return false;
         if (IsWhitePieceCapturable(node, FileOf(q), RankOf(q))) return false;
         pawn.Restore();
         return FreeOfPin(node, s, q);
     }
-    TRawLift pawn(node, s);
+    TRawSquareLift pawn(node, s);
     // One promotion square: true when it is secure (and legal), else the lift stays for the next try.
     auto secure = [&](int u) {
         if (checking && !SeesBlackKing(node, u)) return false;
@@ -74,7 +57,7 @@ bool PawnPromotes(TChessboard& node, int s, bool checking) {
         if (secure(u)) return true;
         if (checking || !IsWhitePieceCapturable(node, FileOf(u), RankOf(u))) continue;
         if (!CanWhitePawnCaptureOnSquare(node, FileOf(u), RankOf(u))) continue;
-        TRawLift second(node, s + 2 * side);
+        TRawSquareLift second(node, s + 2 * side);
         uint8_t attackers[64];
         if (ListBlackAttackersOfSquare2(node, FileOf(u), RankOf(u), attackers) < 2) return true;
     }
