@@ -50,34 +50,49 @@ bool MapTablebaseMovesByValue(const TLiChessResult* answer, TTablebaseValueMap& 
     return true;
 }
 
-int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
-                              int count) {
-    auto winning = [&](int16_t value) {
-        return (value > 0 && (value == TB_WON_UNKNOWN || value <= int(node.m_nPlies))) ||
-               value == TB_UNDECIDED;
-    };
-    // The answer's byte of a qualifying entry for the move, or -1.
-    auto find = [&](const TMove& move) -> int {
-        for (const auto& [value, entries] : map) {
-            if (!winning(value)) continue;
-            for (const TMove& entry : entries)
-                if (IsSameMove(entry, move)) return entry.score;
-        }
-        return -1;
-    };
-    int kept = 0;
+namespace {
+
+// The moves of the qualifying values, by from, to and promotion kind, each
+// with the answer's byte of its first (lowest) qualifying value.
+std::map<TMoveKey3, uint8_t> GatherTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node) {
+    std::map<TMoveKey3, uint8_t> gathered;
+    for (const auto& [value, entries] : map) {
+        if (!((value > 0 && (value == TB_WON_UNKNOWN || value <= int(node.m_nPlies))) || value == TB_UNDECIDED))
+            continue;
+        for (const TMove& entry : entries)
+            gathered.emplace(MoveKey3(entry), entry.score);
+    }
+    return gathered;
+}
+
+// Answers are outside data: only the list's own moves are kept, and a list
+// with none of them qualifying stays as it is.
+int KeepGatheredMoves(const std::map<TMoveKey3, uint8_t>& gathered, TMove* moves, int count, bool setScore) {
+    if (gathered.empty()) return count;
     bool any = false;
     for (int i = 0; i < count && !any; ++i)
-        any = find(moves[i]) >= 0;
+        any = gathered.count(MoveKey3(moves[i])) != 0;
     if (!any) return count;
+    int kept = 0;
     for (int i = 0; i < count; ++i) {
-        int byte = find(moves[i]);
-        if (byte < 0) continue;
+        const auto it = gathered.find(MoveKey3(moves[i]));
+        if (it == gathered.end()) continue;
         moves[kept] = moves[i];
-        moves[kept].score = uint8_t(byte);
+        if (setScore) moves[kept].score = it->second;
         ++kept;
     }
     return kept;
+}
+
+} // namespace
+
+int KeepTablebaseRootMoves(const TChessboard& node, TMove* moves, int count, const TTablebaseValueMap& map) {
+    return KeepGatheredMoves(GatherTablebaseWinningMoves(map, node), moves, count, false);
+}
+
+int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
+                              int count) {
+    return KeepGatheredMoves(GatherTablebaseWinningMoves(map, node), moves, count, true);
 }
 
 bool HasDecidedTablebaseEntry(const TTablebaseValueMap& map) {

@@ -28,9 +28,12 @@ using TTablebaseValueMap = std::map<int16_t, std::vector<TMove>>;
 bool MapTablebaseMovesByValue(const TLiChessResult* answer, TTablebaseValueMap& map, const TChessboard& node);
 
 // Keeps the moves whose value is positive and either TB_WON_UNKNOWN or at
-// most the node's plies, or TB_UNDECIDED, writing the answer's per-move byte
-// into byte 3; when at least one move qualifies the others are removed (the
-// rest keep their order). Returns the new count.
+// most the node's plies, or TB_UNDECIDED; when none of the listed moves
+// qualifies (moves the answer names that are not in the list do not count)
+// the list is left as it was, else the others are removed (the rest keep
+// their order). Returns the new count.
+int KeepTablebaseRootMoves(const TChessboard& node, TMove* moves, int count, const TTablebaseValueMap& map);
+// The same, and each kept move gets the answer's per-move byte in byte 3.
 int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
                               int count);
 
