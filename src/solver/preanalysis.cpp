@@ -15,6 +15,7 @@
 #include "problems/sort_indications.h"
 #include "search/analysers/candidate_move.h"
 #include "search/analysers/preanalysis_services_interim.h"
+#include "search/analysers/root_preanalysis.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/subproblem_key.h"
 #include "solver/driver_utilities.h"
@@ -110,7 +111,7 @@ void TPreanalysis::Survey() {
     TChessboard& node = *m_pNode;
     m_bPromotionFlag = HasSeventhRankPromotion(node);
     m_nZoneDefences = KingZoneDefences(node);
-    m_nRootAttacks = CountWhiteAttacksNextToBlackKing(node);
+    m_nRootAttacks = CountWhiteReachesNearBlackKing(node);
     m_nHeavy = node.m_aPieceCounts[CNT_WR] + node.m_aPieceCounts[CNT_WQ];
     const int played = std::max(0, int(m_Problem.m_nPlies) - int(node.m_nPlies));
     m_nMoveNumber = int16_t(played / 2 + 1);
@@ -153,7 +154,7 @@ int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
     const TChessboard* child = rec.m_pChild;
     const uint8_t piece = node.m_aBoard[move.from];
     if (s >= 2 && (piece == WR) && RankOf(move.to) == 6 && node.m_chBlackKingRank == 7) --s;
-    if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteAttacksNextToBlackKing(*child) > m_nRootAttacks)
+    if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteReachesNearBlackKing(*child) > m_nRootAttacks)
         --s;
     if (s >= 2 && piece == WN && child && child->m_chBlackCheck != -1 && !rec.m_bIndirectCheck &&
         (FileOf(move.to) == 0 || FileOf(move.to) == 7 || RankOf(move.to) == 0 || RankOf(move.to) == 7))

@@ -14,6 +14,7 @@
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
 #include "search/analysers/preanalysis_services_interim.h"
+#include "search/analysers/root_preanalysis.h"
 #include "search/probes/root_move_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/relaxation_services_interim.h"
@@ -78,8 +79,8 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
     if (n[CNT_BR] || n[CNT_BQ]) return false;
     const int bishop = FirstSquareHolding(node, WB);
     if (!IsWhiteBishopShutIn(&node, bishop) &&
-        CanReachZoneAlongDiagonal(&node, bishop, node.BlackKingSquare()) &&
-        CanBishopReachBlackKingZone(&node, bishop))
+        CanReachZoneAlongDiagonal(node.m_aBoard, bishop, node.BlackKingSquare()) &&
+        HasUsefulBishopStep(node, bishop))
         return false;
     const int queen = FirstSquareHolding(node, WQ);
     const int threshold =
@@ -88,7 +89,7 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
     return flights >= threshold;
 }
 
-bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected) {
+bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected, const TMove* rootMoves, int rootCount) {
     const uint8_t* n = node.m_aPieceCounts;
     const TSearchData& d = *node.m_pSearchData;
     const uint32_t word = node.m_nHeuristics;
@@ -109,7 +110,7 @@ bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected) {
         if (!(node.m_nFlags112 & (0x20 | 0x1))) return !edgeRuleHolds;
         if ((word & SH_ASSERTBLACKKINGSURROUNDED) &&
             BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank) &&
-            CountQuietNonCheckingMoves(&node) == 0)
+            CountQuietMateThreats(node, rootCount, rootMoves) == 0)
             return !edgeRuleHolds;
     }
     return false;
@@ -238,7 +239,7 @@ int FallbackOrder(const TRootOrderStage& stage) {
 
 int SeaSnakeOrder(const TRootOrderStage& stage) {
     TChessboard& node = *stage.m_pNode;
-    PrepareSeaSnakeRoot(&node);
+    PrepareSeaSnakeRootData(node);
     const std::vector<TMove> copy(stage.m_pMoves, stage.m_pMoves + stage.m_nCount);
     TMove generated[256];
     const int produced = GenerateSeaSnakeRootMoves(&node, generated);
@@ -274,7 +275,7 @@ TRootOrderKind ChooseRootOrderKind(const TRootOrderStage& stage) {
     if (men < 4 || (word & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT))) return TRootOrderKind::Fallback;
     if (WhiteOfficers(node) == 0 && !PawnEndingGoesOn(node, stage.m_bPromotionFlag))
         return TRootOrderKind::Fallback;
-    return EndgameTestsFallBack(node, stage.m_bSeaSnakeDetected) ? TRootOrderKind::Fallback
+    return EndgameTestsFallBack(node, stage.m_bSeaSnakeDetected, stage.m_pMoves, stage.m_nCount) ? TRootOrderKind::Fallback
                                                                  : TRootOrderKind::Own;
 }
 

@@ -21,27 +21,6 @@ uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t*, int) {
     return 0;
 }
 
-uint8_t CountWhiteAttacksNextToBlackKing(const TChessboard& node) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    unsigned sum = 0;
-    for (int f = kf - 1; f <= kf + 1; ++f)
-        for (int r = kr - 1; r <= kr + 1; ++r) {
-            if ((f == kf && r == kr) || !OnBoard(f, r)) continue;
-            uint8_t found[32];
-            sum += FindPiecesReachingSquare(node, f, r, found);
-            if (KingDistance(node.WhiteKingSquare(), r * 8 + f) == 1) ++sum;
-        }
-    return uint8_t(sum > 255 ? 255 : sum);
-}
-
-
-uint8_t CountRookMovesFromSquare(const TChessboard& node, int square) {
-    return CountLineMovesFromSquare(node, square, false, WHITE);
-}
-uint8_t CountBishopMovesFromSquare(const TChessboard& node, int square) {
-    return CountLineMovesFromSquare(node, square, true, WHITE);
-}
-
 bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move) {
     const int to = move.to;
     if (IsBlackPiece(node.m_aBoard[to])) return false;
@@ -79,19 +58,9 @@ bool IsWhitePlayBlocked(TChessboard*) {
 bool IsWhiteBishopShutIn(TChessboard*, int) {
     return false;
 }
-bool CanReachZoneAlongDiagonal(TChessboard*, int, int) {
-    return false;
-}
-bool CanBishopReachBlackKingZone(TChessboard*, int) {
-    return false;
-}
 bool IsSameColourBishopsAgainstRookPawns(TChessboard*) {
     return false;
 }
-uint8_t CountQuietNonCheckingMoves(TChessboard*) {
-    return 0;
-}
-void PrepareSeaSnakeRoot(TChessboard*) {}
 bool DetectSeaSnakeAfterMoves(TChessboard*, int, const TMove*) {
     return false;
 }

@@ -21,16 +21,6 @@ uint16_t InitSearchData(TChessboard* node, int count, const std::map<int, std::v
 // at the root every black officer is taken as the reference count.
 uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t* squares, int flag);
 
-// interim: the white pieces (and the king when next to the square) that can
-// reach each square next to the black king, summed; the king's own safety
-// is not tested.
-uint8_t CountWhiteAttacksNextToBlackKing(const TChessboard& node);
-
-// The squares a rook (bishop) on the square reaches along its lines: empty
-// squares plus the first man that is not white.
-uint8_t CountRookMovesFromSquare(const TChessboard& node, int square);
-uint8_t CountBishopMovesFromSquare(const TChessboard& node, int square);
-
 // The move's destination (not holding a black man) lies on the open lines of
 // two or more black line pieces on different lines.
 bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move);
@@ -40,17 +30,12 @@ bool IsCheckingMove(TChessboard* node, const TMove& move);
 
 // interim: the blocked-position pattern is not recognised; false.
 bool IsWhitePlayBlocked(TChessboard* node);
-// interim: the bishop tests are not built: never shut in, never reaching the zone.
+// interim: the bishop test is not built: never shut in.
 bool IsWhiteBishopShutIn(TChessboard* node, int square);
-bool CanReachZoneAlongDiagonal(TChessboard* node, int bishopSquare, int kingSquare);
-bool CanBishopReachBlackKingZone(TChessboard* node, int bishopSquare);
 // interim: the drawn bishops-against-rook-pawns material is not recognised; false.
 bool IsSameColourBishopsAgainstRookPawns(TChessboard* node);
-// interim: the quiet-move tests are not built; 0.
-uint8_t CountQuietNonCheckingMoves(TChessboard* node);
-// interim: the sea-snake set-up and detectors are not built: nothing is
-// prepared, no manoeuvre is found and the generator lists no move.
-void PrepareSeaSnakeRoot(TChessboard* node);
+// interim: the sea-snake detectors are not built: no manoeuvre is found and
+// the generator lists no move.
 bool DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* moves);
 bool DetectSeaSnakeAfterPreamble(TChessboard* node);
 uint8_t GenerateSeaSnakeRootMoves(TChessboard* node, TMove* out);

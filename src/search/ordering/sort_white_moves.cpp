@@ -81,7 +81,7 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
         }
         node.m_nFlags112 &= uint16_t(~findmate::F112_GLOBAL_REGISTER);
     }
-    StartOnlineLookupOfPosition(node, 0);
+    LookUpPositionOnline(node);
     const TLiChessResult* answer = FindKnownPositionByFen(node);
     if (!answer) return -1;
     TTablebaseValueMap map;

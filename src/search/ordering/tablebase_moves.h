@@ -18,14 +18,22 @@ constexpr int16_t TB_UNDECIDED = -0x8000;
 // Value -> the moves with it; byte 3 of each move holds the answer's per-move byte.
 using TTablebaseValueMap = std::map<int16_t, std::vector<TMove>>;
 
-// interim: the conversion of the answer's entries is not built; the map is
-// left empty and the answer counts as missing (false).
+// Adds the answer's moves to the map under their value from White's side:
+// with White to move a mate in d plies of Black (d from the answer, rounded up
+// to White's odd plies), with Black to move the answer's distance itself; a
+// missing distance becomes won / drawn / lost / undecided by the result byte.
+// A move already listed under its value is not added again. Byte 3 of each
+// stored move holds the answer's distance to zeroing. False (the map left as
+// it was) for a null answer or one without a move list.
 bool MapTablebaseMovesByValue(const TLiChessResult* answer, TTablebaseValueMap& map, const TChessboard& node);
 
 // Keeps the moves whose value is positive and either TB_WON_UNKNOWN or at
-// most the node's plies, or TB_UNDECIDED, writing the answer's per-move byte
-// into byte 3; when at least one move qualifies the others are removed (the
-// rest keep their order). Returns the new count.
+// most the node's plies, or TB_UNDECIDED; when none of the listed moves
+// qualifies (moves the answer names that are not in the list do not count)
+// the list is left as it was, else the others are removed (the rest keep
+// their order). Returns the new count.
+int KeepTablebaseRootMoves(const TChessboard& node, TMove* moves, int count, const TTablebaseValueMap& map);
+// The same, and each kept move gets the answer's per-move byte in byte 3.
 int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
                               int count);
 
@@ -33,5 +41,9 @@ int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& 
 // distance, lost and undecided.
 bool HasDecidedTablebaseEntry(const TTablebaseValueMap& map);
 
-// interim: the online client does not exist; no lookup is started.
-void StartOnlineLookupOfPosition(TChessboard& node, int mode);
+// Asks the online tablebase about the node's position (at most seven men, and
+// only where the global or the problem's online levels allow it), in the
+// calling thread, once the single lookup slot is free. 0 when nothing was
+// asked or the lookup has ended; 255 when it was given up after about 1.5 s
+// of a busy slot.
+uint8_t LookUpPositionOnline(TChessboard& node);
