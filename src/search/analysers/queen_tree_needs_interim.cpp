@@ -5,7 +5,12 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/predicates/analyser_predicates.h"
+#include "search/analysers/mobility_counts.h"
+#include "search/probes/probe_helpers.h"
 
 uint8_t GetRouteDistance(const TChessboard& node, uint8_t* distanceMap, int start, int target) {
     std::memset(distanceMap, 255, 64);
@@ -90,4 +95,36 @@ bool DoesCaptureSecureKeySquare(TChessboard& node, int keySquare, const TMove& c
     if (KingDistance(t, child.BlackKingSquare()) == 1 && !IsAttackedByWhite(child, FileOf(t), RankOf(t)))
         return false;
     return true;
+}
+
+bool HasUsefulBlackPieceMove(TChessboard& node, int square, bool pawnFlag) {
+    if (square < 0 || square > 63) return false;
+    if (pawnFlag && (node.m_aBoard[square] & ~BLOCKED_PAWN_MARK) == BP) {
+        TMove moves[32];
+        uint8_t n = GenerateBlackPieceMoves(node, square, moves), kept = 0;
+        for (uint8_t i = 0; i < n; ++i)
+            if (node.m_aBoard[moves[i].to] != EMPTY || FileOf(moves[i].from) != FileOf(moves[i].to))
+                moves[kept++] = moves[i];
+        if (FilterLegalBlackMoves(node, moves, kept) == 0) return false;
+    }
+    return HasUsefulBlackPieceMove(node, square);
+}
+
+bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawnFlag) {
+    return HasUsefulBlackPieceMove(node, square, pawnFlag);
+}
+
+uint8_t CountUsefullyMobileBlackPieces(TChessboard& node) { return CountBlackPiecesWithUsefulMove(node, nullptr); }
+
+uint8_t CountMobileWhiteFigures(TChessboard& node, uint8_t* list) { return CountWhiteFiguresWithSafeMove(node, list); }
+
+bool IsEnPassantReplyPossible(const TChessboard& node) {
+    return probes::BlackTakesEnPassant(node, node.m_LastMove.to);
+}
+
+bool HasBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank) {
+    for (int dr = -1; dr <= 1; dr += 2)
+        for (int df = -1; df <= 1; df += 2)
+            if (OnBoard(file + df, rank + dr) && node.At(file + df, rank + dr) == BB) return true;
+    return false;
 }

@@ -26,3 +26,24 @@ bool SearchWhiteKingRoute(TChessboard& node, int pathLength, const uint8_t* path
 // square, the capturing piece cannot be taken and, next to the black king,
 // stands defended; the owner's loop over Black's answers is missing.
 bool DoesCaptureSecureKeySquare(TChessboard& node, int keySquare, const TMove& capture);
+
+// interim: with the pawn flag set a black pawn needs a legal capture or
+// diagonal move first; the answer is then the analysers' own useful-move
+// test of the piece (HasUsefulBlackPieceMove (node, square)); the owner's
+// per-move rules for pawns are missing.
+bool HasUsefulBlackPieceMove(TChessboard& node, int square, bool pawnFlag);
+// interim: the same test as above; the owner's form without the en-prise
+// test is missing.
+bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawnFlag);
+// interim: Black's pieces with a useful move, counted by the mobility counts'
+// useful-move count (pass first on a White-to-move node); the owner's own
+// per-piece test is missing.
+uint8_t CountUsefullyMobileBlackPieces(TChessboard& node);
+// interim: the mobility counts' white-figure count (list: 64 squares and a
+// count at index 64); the owner's form without the in-check branch is missing.
+uint8_t CountMobileWhiteFigures(TChessboard& node, uint8_t* list);
+// interim: after a white pawn's double step (the node's last move), a black
+// pawn beside it can take en passant without exposing its king.
+bool IsEnPassantReplyPossible(const TChessboard& node);
+// interim: a black bishop stands diagonally next to (file, rank).
+bool HasBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank);
