@@ -14,6 +14,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/black_reply_tests.h"
 #include "search/analysers/material_search.h"
+#include "search/analysers/queen_manoeuvre.h"
 #include "search/analysers/small_tests.h"
 #include "chess/predicates/control_requests.h"
 #include "chess/predicates/mate_in_two.h"

@@ -38,6 +38,3 @@ bool TestBlackRepliesKeepMaterial(TChessboard& node) {
     return true;
 }
 
-bool FindMateWithMoveVector(TChessboard&, int, TMoveVector&, const uint8_t*, bool) {
-    return false;
-}

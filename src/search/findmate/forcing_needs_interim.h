@@ -1,5 +1,5 @@
 // Services that the short forcing searches call before their owners land: the
-// material-gain search and queen manoeuvre of the White-move analysers.
+// material-gain search of the White-move analysers.
 // interim: each is a stand-in under its owner's name with the least behaviour
 // its callers rely on; the owners' routines replace them (and this file).
 #pragma once
@@ -12,13 +12,9 @@
 
 struct SeaSnakeRecord;
 
-// ---- White-move analysers: the replies keeping material and the queen manoeuvre.
+// ---- White-move analysers: the replies keeping material.
 // interim: every legal black reply (a king move towards the edge left out)
 // keeps Black's material: no reply after which White can no longer win, no
 // capture, and Black keeps an officer; the test of White's safe capture
 // after the reply is missing.
 bool TestBlackRepliesKeepMaterial(TChessboard& node);
-// interim: the queen manoeuvre with the black king's moves alone is not
-// built; false.
-bool FindMateWithMoveVector(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target,
-                            bool forced);
