@@ -14,6 +14,7 @@
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
 #include "search/analysers/preanalysis_services_interim.h"
+#include "search/analysers/small_patterns.h"
 #include "search/probes/root_move_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/relaxation_services_interim.h"
@@ -100,7 +101,7 @@ bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected) {
     if (heavy == 1 && minors < 2 && HeavyPieceEndingFallsBack(node)) return true;
     if (heavy == 0 && minors < 2 && LiftedKingFlights(node) > 2) return true;
     if ((node.m_nFlags114 & 0x4000) || (node.m_pProblem && node.m_pProblem->m_bFromPlayedPosition) ||
-        d.m_bBlackPawnBlockade || IsSameColourBishopsAgainstRookPawns(&node))
+        d.m_bBlackPawnBlockade || IsSameColourBishopsAgainstRookPawns(node))
         return true;
     if ((node.m_nFlags112 & ~0x100) && !seaSnakeDetected) {
         const bool corner = InCorner(node.m_chBlackKingFile, node.m_chBlackKingRank);

@@ -85,9 +85,6 @@ bool CanReachZoneAlongDiagonal(TChessboard*, int, int) {
 bool CanBishopReachBlackKingZone(TChessboard*, int) {
     return false;
 }
-bool IsSameColourBishopsAgainstRookPawns(TChessboard*) {
-    return false;
-}
 uint8_t CountQuietNonCheckingMoves(TChessboard*) {
     return 0;
 }

@@ -44,8 +44,6 @@ bool IsWhitePlayBlocked(TChessboard* node);
 bool IsWhiteBishopShutIn(TChessboard* node, int square);
 bool CanReachZoneAlongDiagonal(TChessboard* node, int bishopSquare, int kingSquare);
 bool CanBishopReachBlackKingZone(TChessboard* node, int bishopSquare);
-// interim: the drawn bishops-against-rook-pawns material is not recognised; false.
-bool IsSameColourBishopsAgainstRookPawns(TChessboard* node);
 // interim: the quiet-move tests are not built; 0.
 uint8_t CountQuietNonCheckingMoves(TChessboard* node);
 // interim: the sea-snake set-up and detectors are not built: nothing is
