@@ -21,6 +21,7 @@
 #include "search/heuristics/subproblem_key.h"
 #include "search/ordering/sort_white_moves.h"
 #include "solver/relaxation_tests.h"
+#include "search/analysers/shut_in_pieces.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
     if (onEdge && kings < 4) return false;
     if (n[CNT_BR] || n[CNT_BQ]) return false;
     const int bishop = FirstSquareHolding(node, WB);
-    if (!IsWhiteBishopShutIn(&node, bishop) &&
+    if (!IsWhiteBishopShutIn(node, bishop) &&
         CanReachZoneAlongDiagonal(&node, bishop, node.BlackKingSquare()) &&
         CanBishopReachBlackKingZone(&node, bishop))
         return false;

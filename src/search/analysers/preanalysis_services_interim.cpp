@@ -76,9 +76,6 @@ bool IsCheckingMove(TChessboard* node, const TMove& move) {
 bool IsWhitePlayBlocked(TChessboard*) {
     return false;
 }
-bool IsWhiteBishopShutIn(TChessboard*, int) {
-    return false;
-}
 bool CanReachZoneAlongDiagonal(TChessboard*, int, int) {
     return false;
 }

@@ -40,8 +40,7 @@ bool IsCheckingMove(TChessboard* node, const TMove& move);
 
 // interim: the blocked-position pattern is not recognised; false.
 bool IsWhitePlayBlocked(TChessboard* node);
-// interim: the bishop tests are not built: never shut in, never reaching the zone.
-bool IsWhiteBishopShutIn(TChessboard* node, int square);
+// interim: the bishop tests are not built: never reaching the zone.
 bool CanReachZoneAlongDiagonal(TChessboard* node, int bishopSquare, int kingSquare);
 bool CanBishopReachBlackKingZone(TChessboard* node, int bishopSquare);
 // interim: the quiet-move tests are not built; 0.
