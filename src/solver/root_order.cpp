@@ -15,12 +15,14 @@
 #include "problems/sort_indications.h"
 #include "search/analysers/preanalysis_services_interim.h"
 #include "search/analysers/root_preanalysis.h"
+#include "search/analysers/small_patterns.h"
 #include "search/probes/root_move_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/relaxation_services_interim.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/ordering/sort_white_moves.h"
 #include "solver/relaxation_tests.h"
+#include "search/analysers/shut_in_pieces.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
     if (onEdge && kings < 4) return false;
     if (n[CNT_BR] || n[CNT_BQ]) return false;
     const int bishop = FirstSquareHolding(node, WB);
-    if (!IsWhiteBishopShutIn(&node, bishop) &&
+    if (!IsWhiteBishopShutIn(node, bishop) &&
         CanReachZoneAlongDiagonal(node.m_aBoard, bishop, node.BlackKingSquare()) &&
         HasUsefulBishopStep(node, bishop))
         return false;
@@ -101,7 +103,7 @@ bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected, const TMove*
     if (heavy == 1 && minors < 2 && HeavyPieceEndingFallsBack(node)) return true;
     if (heavy == 0 && minors < 2 && LiftedKingFlights(node) > 2) return true;
     if ((node.m_nFlags114 & 0x4000) || (node.m_pProblem && node.m_pProblem->m_bFromPlayedPosition) ||
-        d.m_bBlackPawnBlockade || IsSameColourBishopsAgainstRookPawns(&node))
+        d.m_bBlackPawnBlockade || IsSameColourBishopsAgainstRookPawns(node))
         return true;
     if ((node.m_nFlags112 & ~0x100) && !seaSnakeDetected) {
         const bool corner = InCorner(node.m_chBlackKingFile, node.m_chBlackKingRank);

@@ -17,6 +17,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/preanalysis_services_interim.h"
 #include "search/heuristics/capture_predicates.h"
+#include "search/analysers/shut_in_pieces.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;
@@ -74,7 +75,7 @@ bool WatchesFile(const TChessboard& b, int s, int f, int r) {
 bool IsShutIn(TChessboard& b, int s) {
     switch (b.m_aBoard[s]) {
     case WB:
-        return IsWhiteBishopShutIn(&b, s);
+        return IsWhiteBishopShutIn(b, s);
     case WR:
         return IsWhiteRookShutInByBlackPawns(b, s);
     case WQ:

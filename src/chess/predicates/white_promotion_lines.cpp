@@ -125,18 +125,7 @@ template <bool CheckTest> bool PromotionLines(TChessboard& node) {
     if (!node.WhiteToMove()) return PromotionLinesAfterEveryReply<CheckTest>(node);
     uint8_t* a = node.m_aBoard;
     const int check = node.m_chWhiteCheck;
-    for (int p = 48; p < 56; ++p) {
-        if (a[p] != WP) continue;
-        if (check == -1) {
-            if (SeventhRankPawnPromotes(node, p)) return true;
-            continue;
-        }
-        // In check only the capture of a checker on the last rank counts.
-        if (check == 64 || RankOf(check) != 7 || Abs(FileOf(check) - FileOf(p)) != 1) continue;
-        if (!WhitePawnMoveLegal(node, p, check)) continue;
-        TLiftedPiece pawn(node, p);
-        if (SafeForNewPiece(node, check)) return true;
-    }
+    if (CanWhitePromoteAtOnce(node)) return true;
     if (check != -1) return HasUnstoppableWhitePawn(node);
     if (node.m_nPlies == 1) return false;
     for (int p = 40; p < 48; ++p)
@@ -153,6 +142,24 @@ int SeventhRankPawns(const TChessboard& node, int* out) {
 }
 
 } // namespace
+
+bool CanWhitePromoteAtOnce(TChessboard& node) {
+    uint8_t* a = node.m_aBoard;
+    const int check = node.m_chWhiteCheck;
+    for (int p = 48; p < 56; ++p) {
+        if (a[p] != WP) continue;
+        if (check == -1) {
+            if (SeventhRankPawnPromotes(node, p)) return true;
+            continue;
+        }
+        // In check only the capture of a checker on the last rank counts.
+        if (check == 64 || RankOf(check) != 7 || Abs(FileOf(check) - FileOf(p)) != 1) continue;
+        if (!WhitePawnMoveLegal(node, p, check)) continue;
+        TLiftedPiece pawn(node, p);
+        if (SafeForNewPiece(node, check)) return true;
+    }
+    return false;
+}
 
 bool TestWhitePromotionLines(TChessboard& node) {
     return PromotionLines<true>(node);

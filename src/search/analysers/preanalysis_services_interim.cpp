@@ -55,12 +55,6 @@ bool IsCheckingMove(TChessboard* node, const TMove& move) {
 bool IsWhitePlayBlocked(TChessboard*) {
     return false;
 }
-bool IsWhiteBishopShutIn(TChessboard*, int) {
-    return false;
-}
-bool IsSameColourBishopsAgainstRookPawns(TChessboard*) {
-    return false;
-}
 bool DetectSeaSnakeAfterMoves(TChessboard*, int, const TMove*) {
     return false;
 }

@@ -30,10 +30,6 @@ bool IsCheckingMove(TChessboard* node, const TMove& move);
 
 // interim: the blocked-position pattern is not recognised; false.
 bool IsWhitePlayBlocked(TChessboard* node);
-// interim: the bishop test is not built: never shut in.
-bool IsWhiteBishopShutIn(TChessboard* node, int square);
-// interim: the drawn bishops-against-rook-pawns material is not recognised; false.
-bool IsSameColourBishopsAgainstRookPawns(TChessboard* node);
 // interim: the sea-snake detectors are not built: no manoeuvre is found and
 // the generator lists no move.
 bool DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* moves);

@@ -10,6 +10,7 @@
 #include "search/analysers/preanalysis_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "solver/first_move_replies.h"
+#include "search/analysers/shut_in_pieces.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int CountStuckWhiteOfficers(TChessboard& b) {
     for (int s = 0; s < 64; ++s) {
         switch (b.m_aBoard[s]) {
         case WB:
-            stuck += IsWhiteBishopShutIn(&b, s) ? 1 : 0;
+            stuck += IsWhiteBishopShutIn(b, s) ? 1 : 0;
             break;
         case WR:
             stuck += IsWhiteRookShutInByBlackPawns(b, s) ? 1 : 0;
