@@ -6,6 +6,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/counts.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/findmate/additional_moves.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/findmate_services_interim.h"
