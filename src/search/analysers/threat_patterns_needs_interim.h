@@ -1,0 +1,16 @@
+// Board services that the pawn, promotion and threat pattern tests of the
+// move ordering call before their owners build them.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// interim: the material search that must also leave Black without an officer
+// is not built; it never finds such a win (false).
+bool CanWhiteWinMaterialLeavingBlackNoPiece(TChessboard& node, int depth, int16_t threshold, int16_t balance);
+// interim: the black piece's attack on a white seventh-rank pawn is not
+// analysed; every piece is taken to attack one (true), so no check passes as harmless.
+bool DoesBlackPieceAttackSeventhRankPawn(TChessboard& node, int square);
+// interim: the block of a promotion square is not analysed; every black
+// piece is taken to reach one (true).
+bool CanBlackPieceBlockPromotionSquare(TChessboard& node, int square);
