@@ -6,3 +6,20 @@ bool CanWhiteWinMaterialLeavingBlackNoPiece(TChessboard&, int, int16_t, int16_t)
 bool DoesBlackPieceAttackSeventhRankPawn(TChessboard&, int) { return true; }
 // interim: taken as blocking, so the caller keeps searching.
 bool CanBlackPieceBlockPromotionSquare(TChessboard&, int) { return true; }
+
+// interim: stands in for the mate-search core's own line test.
+bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, int rankB) {
+    if (!OnBoard(fileA, rankA) || !OnBoard(fileB, rankB)) return false;
+    if (fileA != fileB && rankA != rankB) return false;
+    const int df = (fileB > fileA) - (fileB < fileA), dr = (rankB > rankA) - (rankB < rankA);
+    const uint8_t colour = node.At(fileA, rankA) & COLOUR_MASK;
+    int others = 0;
+    for (int f = fileA + df, r = rankA + dr; f != fileB || r != rankB; f += df, r += dr) {
+        const uint8_t code = node.At(f, r);
+        if (!code) continue;
+        const uint8_t kind = code & KIND_MASK;
+        if (kind != ROOK && kind != QUEEN) return false;
+        if ((code & COLOUR_MASK) != colour && ++others > 1) return false;
+    }
+    return true;
+}

@@ -14,3 +14,9 @@ bool DoesBlackPieceAttackSeventhRankPawn(TChessboard& node, int square);
 // interim: the block of a promotion square is not analysed; every black
 // piece is taken to reach one (true).
 bool CanBlackPieceBlockPromotionSquare(TChessboard& node, int square);
+
+// interim: the mate-search core's line test is not built; this is its whole
+// rule. The squares share a file or a rank and every piece strictly between
+// them is a rook or a queen, at most one of them of the other colour than the
+// piece on the first square.
+bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, int rankB);
