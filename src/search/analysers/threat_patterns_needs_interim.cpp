@@ -23,3 +23,8 @@ bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, in
     }
     return true;
 }
+
+// interim: taken as safe, the cautious answer for the mating test.
+bool CanBlackApproachSquareSafely(TChessboard&, int) { return true; }
+// interim: taken as present, so the caller goes on to its full test.
+bool HasSupportedBlackPawnNearPromotion(TChessboard&, int) { return true; }

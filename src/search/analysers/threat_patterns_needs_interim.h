@@ -20,3 +20,12 @@ bool CanBlackPieceBlockPromotionSquare(TChessboard& node, int square);
 // them is a rook or a queen, at most one of them of the other colour than the
 // piece on the first square.
 bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, int rankB);
+
+// interim: the mate-search core's test of a black approach to a square is not
+// built; Black is taken to approach it safely (true), so no rook capture is
+// called mating on that ground.
+bool CanBlackApproachSquareSafely(TChessboard& node, int square);
+// interim: the mate-search core's test of a supported black pawn near its
+// promotion beside a file is not built; one is taken to exist (true), so the
+// final placement test always runs.
+bool HasSupportedBlackPawnNearPromotion(TChessboard& node, int file);
