@@ -106,18 +106,11 @@ template <bool CheckTest> bool PromotionLines(TChessboard& node);
 template <bool CheckTest> bool PromotionLinesAfterEveryReply(TChessboard& node) {
     if (node.m_nPlies == 0) return false; // no reply can be played
     TMove replies[256];
-    const int count = GenerateBlackReplies(node, replies);
-    bool played = false;
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const int8_t result = MakeBlackMove(child, reply, 0);
-        if (result == 0) continue;
-        if (result < 0) return false;
-        played = true;
-        if (!PromotionLines<CheckTest>(child)) return false;
-    }
-    return played;
+    int made = 0;
+    const bool all = EveryMadeBlackMove(
+        node, replies, GenerateBlackReplies(node, replies),
+        [](TChessboard& child, const TMove&) { return PromotionLines<CheckTest>(child); }, &made);
+    return all && made > 0;
 }
 
 template <bool CheckTest> bool PromotionLines(TChessboard& node) {

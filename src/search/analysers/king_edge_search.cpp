@@ -92,24 +92,15 @@ bool HoldKingOnEdgeAfterCheck(TChessboard& node, uint8_t depth, uint8_t flag) {
     const bool inCheck = node.m_chBlackCheck != -1;
     if (node.m_nPlies == 0) return false;
     TMove replies[256];
-    const int count = GenerateBlackReplies(node, replies);
-    bool played = false;
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const int8_t result = MakeBlackMove(child, reply, 0);
-        if (result == 0) continue;
-        if (result < 0) return false;
-        played = true;
-        if (HeldOnEdge(child, flag)) continue;
-        if (depth > 1) {
-            if (!CanWhiteHoldKingOnEdge(child, uint8_t(depth - 1), flag)) return false;
-            continue;
-        }
-        if (child.m_nPlies > 0 && IsMateInOne(child)) continue;
-        if (TestWhitePromotionLines(child)) continue;
-        if (QueenTest(child)) continue;
-        return false;
-    }
-    return played || inCheck;
+    int made = 0;
+    const bool all = EveryMadeBlackMove(
+        node, replies, GenerateBlackReplies(node, replies),
+        [&](TChessboard& child, const TMove&) {
+            if (HeldOnEdge(child, flag)) return true;
+            if (depth > 1) return CanWhiteHoldKingOnEdge(child, uint8_t(depth - 1), flag);
+            if (child.m_nPlies > 0 && IsMateInOne(child)) return true;
+            return TestWhitePromotionLines(child) || QueenTest(child);
+        },
+        &made);
+    return all && (made > 0 || inCheck);
 }
