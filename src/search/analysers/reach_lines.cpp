@@ -1,6 +1,8 @@
 #include "search/analysers/reach_lines.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
 #include "search/probes/square_geometry.h"
 
@@ -10,12 +12,6 @@ using board_geometry::OnSameDiagonal;
 using board_geometry::OnSameRankOrFile;
 
 namespace {
-
-bool SlotLineClear(const uint8_t* a, int from, int to, bool straight, bool diagonal) {
-    if (from > 63 || from == to) return false;
-    const bool line = (straight && OnSameRankOrFile(from, to)) || (diagonal && OnSameDiagonal(from, to));
-    return line && LineIsClear(a, from, to);
-}
 
 // The white king stands next to the square and, lifted, leaves it unattacked by Black.
 bool KingMayStepTo(TChessboard& b, int square) {
@@ -37,7 +33,97 @@ void AddPawnMove(TMove* moves, int& n, int from, int to) {
     }
 }
 
+bool WriteSquare(int square, uint8_t* out) {
+    out[0] = uint8_t(square & 7);
+    out[1] = uint8_t(square >> 3);
+    return true;
+}
+
+bool KnightJumpApart(int a, int b) {
+    if (a > 63 || b > 63) return false;
+    return Abs(FileOf(a) - FileOf(b)) * Abs(RankOf(a) - RankOf(b)) == 2;
+}
+
+bool OnLineClear(const uint8_t* a, int from, int to, bool straight, bool diagonal) {
+    if (from > 63 || from == to) return false;
+    const bool line = (straight && OnSameRankOrFile(from, to)) || (diagonal && OnSameDiagonal(from, to));
+    return line && LineIsClear(a, from, to);
+}
+
+// A white pawn on `square` can step off a line that runs (df, dr) through it.
+bool WhitePawnLeavesLine(const TChessboard& b, int square, int df, int dr) {
+    const int f = FileOf(square), r = RankOf(square);
+    if (r >= 7) return false;
+    auto blackAt = [&](int ff) { return ff >= 0 && ff < 8 && IsBlackPiece(b.m_aBoard[SquareOf(ff, r + 1)]); };
+    const bool push = !b.m_aBoard[square + 8];
+    if (df == 0) return blackAt(f - 1) || blackAt(f + 1);     // a file: only a capture
+    if (dr == 0) return push || blackAt(f - 1) || blackAt(f + 1); // a rank
+    // A diagonal: the push, or the capture on the other diagonal.
+    int away = (dr > 0) == (df > 0) ? f - 1 : f + 1;
+    return push || blackAt(away);
+}
+
 } // namespace
+
+bool FindWhitePieceAttackingSquare(const TChessboard& b, int file, int rank, uint8_t* out) {
+    const int t = SquareOf(file, rank);
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    if (b.m_bSlotsComplete) {
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        for (int i = 0; i < n[CNT_WN] && i < 2; ++i)
+            if (KnightJumpApart(slot[SLOT_N0 + i], t)) return WriteSquare(slot[SLOT_N0 + i], out);
+        if (n[CNT_WQ] && OnLineClear(a, slot[SLOT_Q], t, true, true)) return WriteSquare(slot[SLOT_Q], out);
+        for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
+            if (OnLineClear(a, slot[SLOT_R0 + i], t, true, false)) return WriteSquare(slot[SLOT_R0 + i], out);
+        for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
+            if (OnLineClear(a, slot[SLOT_B0 + i], t, false, true)) return WriteSquare(slot[SLOT_B0 + i], out);
+        return false;
+    }
+    if (n[CNT_WN]) {
+        const int8_t* jumps = KnightJumps(t);
+        for (int k = 0; k < KnightJumpCount(t); ++k)
+            if (a[t + jumps[k]] == WN) return WriteSquare(t + jumps[k], out);
+    }
+    static constexpr int kDiagonal[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    static constexpr int kStraight[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    for (const auto& d : kDiagonal) {
+        int s = board_geometry::FirstPieceOnRay(a, t, d[0], d[1]);
+        if (s >= 0 && IsWhiteBishopOrQueen(a[s])) return WriteSquare(s, out);
+    }
+    for (const auto& d : kStraight) {
+        int s = board_geometry::FirstPieceOnRay(a, t, d[0], d[1]);
+        if (s >= 0 && IsWhiteRookOrQueen(a[s])) return WriteSquare(s, out);
+    }
+    return false;
+}
+
+bool CanWhiteLineBeOpened(const TChessboard& b, int fromFile, int fromRank, int toFile, int toRank) {
+    const int df = board_geometry::Sign(toFile - fromFile), dr = board_geometry::Sign(toRank - fromRank);
+    if (df == 0 && dr == 0) return true;
+    const uint8_t* a = b.m_aBoard;
+    bool obstacle = false;
+    int f = fromFile + df, r = fromRank + dr;
+    for (; OnBoard(f, r) && (f != toFile || r != toRank); f += df, r += dr) {
+        const int s = SquareOf(f, r);
+        const uint8_t code = a[s];
+        if (!code) continue;
+        if (obstacle) return false;
+        obstacle = true;
+        if (IsBlackPiece(code)) {
+            if (IsSquareAttackedByBlack2(b, f, r)) return false;
+            if (KingDistance(s, b.BlackKingSquare()) == 1) {
+                uint8_t list[35];
+                if (ListWhiteAttackersOfSquare2(b, f, r, list) == 0) return false;
+            }
+        } else if (code != WK) {
+            if (IsPinnedAgainstWhiteKing(b, f, r)) return false;
+            if (code == WP && !WhitePawnLeavesLine(b, s, df, dr)) return false;
+        }
+    }
+    return OnBoard(f, r);
+}
+
 
 int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves) {
     if (!node || square < 0 || square > 63) return 0;
@@ -68,13 +154,13 @@ int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves) {
 
     if (b.m_bSlotsComplete) {
         const uint8_t* slot = b.m_aWhitePieceSquares;
-        if (cnt[CNT_WQ] && SlotLineClear(a, slot[SLOT_Q], square, true, true))
+        if (cnt[CNT_WQ] && OnLineClear(a, slot[SLOT_Q], square, true, true))
             moves[n++] = TMove{slot[SLOT_Q], uint8_t(square), PROMO_NONE, 0};
         for (int i = 0; i < cnt[CNT_WB] && i < 2; ++i)
-            if (SlotLineClear(a, slot[SLOT_B0 + i], square, false, true))
+            if (OnLineClear(a, slot[SLOT_B0 + i], square, false, true))
                 moves[n++] = TMove{slot[SLOT_B0 + i], uint8_t(square), PROMO_NONE, 0};
         for (int i = 0; i < cnt[CNT_WR] && i < 2; ++i)
-            if (SlotLineClear(a, slot[SLOT_R0 + i], square, true, false))
+            if (OnLineClear(a, slot[SLOT_R0 + i], square, true, false))
                 moves[n++] = TMove{slot[SLOT_R0 + i], uint8_t(square), PROMO_NONE, 0};
     } else {
         static constexpr int kDiagonal[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};

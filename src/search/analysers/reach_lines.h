@@ -3,6 +3,8 @@
 #pragma once
 
 #include "chess/board/board.h"
+#include <cstdint>
+
 #include "chess/notation/move.h"
 
 // Every legal White move that ends on the square, written to `moves` (room for
@@ -12,3 +14,15 @@
 // rook, bishop, knight), the king. A square above 63 or holding a white man
 // gives 0.
 int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves);
+
+// The first white knight, queen, rook or bishop that attacks the square (no
+// legality test); its file and rank go to out[0], out[1]. With the piece slots
+// the knights, the queen, the rooks, the bishops; else the knights, then the
+// diagonals, files and ranks by ray scans from the square.
+bool FindWhitePieceAttackingSquare(const TChessboard& node, int file, int rank, uint8_t* out);
+
+// A white line piece on the first square can use the line to the second: the
+// line is clear, or its one obstacle can give way (a black man that Black
+// does not guard and, next to the black king, that White attacks; the white
+// king; an unpinned white piece, a pawn only with a step off the line).
+bool CanWhiteLineBeOpened(const TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);

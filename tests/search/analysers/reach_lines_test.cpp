@@ -124,4 +124,62 @@ TEST(ListWhiteMovesToSquare, AgreesWithTheLegalMoveGeneratorOnPublishedProblems)
     }
 }
 
+TEST(FindWhitePieceAttackingSquare, KnightsFirstThenSlotOrderOrRayOrder) {
+    TStandaloneBoard b;
+    uint8_t out[2] = {255, 255};
+    FromFen(b, "k7/7B/8/8/8/8/5N2/4R1K1 w - - 0 1");
+    for (const bool slots : {true, false}) {
+        b.m_bSlotsComplete = slots;
+        ASSERT_TRUE(FindWhitePieceAttackingSquare(b, 4, 3, out));
+        EXPECT_EQ(out[0] * 10 + out[1], 51) << "knight f2, slots " << slots;
+    }
+    // Without the knight the slots try the rooks before the bishops, the ray
+    // scans the diagonals before the files.
+    FromFen(b, "k7/7B/8/8/8/8/8/4R1K1 w - - 0 1");
+    ASSERT_TRUE(b.m_bSlotsComplete);
+    ASSERT_TRUE(FindWhitePieceAttackingSquare(b, 4, 3, out));
+    EXPECT_EQ(out[0] * 10 + out[1], 40);
+    b.m_bSlotsComplete = false;
+    ASSERT_TRUE(FindWhitePieceAttackingSquare(b, 4, 3, out));
+    EXPECT_EQ(out[0] * 10 + out[1], 76);
+    // A blocked line and the king do not count.
+    FromFen(b, "k7/8/8/8/8/4p3/8/4R1K1 w - - 0 1");
+    EXPECT_FALSE(FindWhitePieceAttackingSquare(b, 4, 3, out));
+    EXPECT_FALSE(FindWhitePieceAttackingSquare(b, 5, 2, out));
+}
+
+TEST(CanWhiteLineBeOpened, ObstaclesThatGiveWayAndThoseThatDoNot) {
+    struct LineCase {
+        const char* fen;
+        const char* from;
+        const char* to;
+        bool expected;
+    };
+    const LineCase cases[] = {
+        {"4k3/8/8/8/8/8/8/R6K w - - 0 1", "a1", "g1", true},
+        // One white knight gives way; two pieces never do.
+        {"4k3/8/8/8/8/8/8/R1N4K w - - 0 1", "a1", "g1", true},
+        {"4k3/8/8/8/8/8/8/R1N1N2K w - - 0 1", "a1", "g1", false},
+        // A black man that Black guards blocks; unguarded it gives way.
+        {"4k3/8/8/8/8/8/4p3/R2n3K w - - 0 1", "a1", "g1", false},
+        {"4k3/8/8/8/8/8/8/R2n3K w - - 0 1", "a1", "g1", true},
+        // A white pawn on a file leaves it only by a capture.
+        {"k7/8/8/8/8/P7/8/R6K w - - 0 1", "a1", "a7", false},
+        {"k7/8/8/8/1n6/P7/8/R6K w - - 0 1", "a1", "a7", true},
+        // On a rank the push is enough.
+        {"k7/8/8/8/8/8/2P5/R6K w - - 0 1", "a2", "g2", true},
+        // A pinned white piece stays.
+        {"k3r3/8/8/8/8/8/4N3/R3K3 w - - 0 1", "a2", "g2", false},
+        // Off a line the walk leaves the board.
+        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "b3", false},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.from + "-" + c.to);
+        TStandaloneBoard b;
+        FromFen(b, c.fen);
+        const int from = Sq(c.from), to = Sq(c.to);
+        EXPECT_EQ(CanWhiteLineBeOpened(b, from & 7, from >> 3, to & 7, to >> 3), c.expected);
+    }
+}
+
 } // namespace
