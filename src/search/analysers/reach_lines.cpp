@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
+#include "search/analysers/reach_needs_interim.h"
 #include "search/probes/square_geometry.h"
 
 using board_geometry::Abs;
@@ -197,4 +198,86 @@ int ListWhiteMovesToSquare(TChessboard* node, int square, TMove* moves) {
         moves[n++] = TMove{uint8_t(king), uint8_t(square), PROMO_NONE, 0};
 
     return FilterLegalWhiteMoves(b, moves, uint8_t(n));
+}
+
+namespace {
+
+bool KnightAttacks(int knight, int square) {
+    return KnightJumpApart(knight, square);
+}
+
+} // namespace
+
+bool CanWhitePieceReachPawnPath(TChessboard& b, int square) {
+    if (square < 0 || square > 63) return false;
+    const uint8_t* n = b.m_aPieceCounts;
+    if (n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] == 0) return false;
+    uint8_t* a = b.m_aBoard;
+    const int d = square & 7, top = square >> 3;
+    for (int p = 0; p < 64; ++p) {
+        const uint8_t code = a[p];
+        if (code == WB || code == WR) {
+            for (int j = 0; j <= top; ++j) {
+                const bool reach = code == WB ? CanWhiteBishopReachSquare(b, p, d, top - j, j + 1)
+                                              : CanWhiteRookReachSquare(b, p, d, top - j, j + 1);
+                if (reach) return true;
+            }
+        } else if (code == WQ) {
+            if (!IsSquareAttackedByBlack(b, d, top) &&
+                (p == square || ((OnSameRankOrFile(p, square) || OnSameDiagonal(p, square)) &&
+                                 CanWhiteLineBeOpened(b, p & 7, p >> 3, d, top))))
+                return true;
+            for (int j = 1; j <= top; ++j)
+                if (!IsSquareAttackedByBlack(b, d, top - j)) return true;
+        } else if (code == WN) {
+            for (int j = 0; j <= top; ++j) {
+                const int s = SquareOf(d, top - j);
+                if (p == s || KnightAttacks(p, s)) return true;
+                if (j == 0) continue;
+                const int8_t* jumps = KnightJumps(p);
+                for (int k = 0; k < KnightJumpCount(p); ++k) {
+                    const int t = p + jumps[k];
+                    if (IsWhitePiece(a[t]) || IsSquareAttackedByBlack(b, t & 7, t >> 3)) continue;
+                    if (KnightAttacks(t, s)) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool CanBlackKnightStopPawn(TChessboard& b, int knight, int pawnFile, int pawnRank) {
+    if (knight < 0 || knight > 63 || pawnFile < 0 || pawnFile > 7 || pawnRank < 0 || pawnRank > 7) return false;
+    const int pawn = SquareOf(pawnFile, pawnRank);
+    if (knight == pawn) return false;
+    uint8_t* a = b.m_aBoard;
+    const int8_t* jumps = KnightJumps(knight);
+    for (int k = 0; k < KnightJumpCount(knight); ++k) {
+        const int j = knight + jumps[k];
+        if (IsBlackPiece(a[j])) continue;
+        if (KingDistance(j, pawn) > KingDistance(knight, pawn)) continue;
+        bool safe = !IsAttackedByWhite(b, j & 7, j >> 3);
+        if (!safe) {
+            const uint8_t code = a[knight];
+            a[knight] = 0;
+            safe = IsSquareAttackedByBlack(b, j & 7, j >> 3) != 0;
+            a[knight] = code;
+        }
+        if (!safe) continue;
+        const int w = Abs(pawnFile - (j & 7)), r = j >> 3, bRank = pawnRank;
+        bool stops = false;
+        if (w == 0) {
+            stops = r >= bRank;
+        } else if (w == 1) {
+            if (bRank == 4) stops = r == 3 || r == 4 || r == 7;
+            else if (bRank == 5) stops = j >= 32 && j <= 47;
+            else if (bRank == 6) stops = r == 5;
+            else stops = r >= bRank - 1 && r != bRank + 1;
+        } else if (w == 2) {
+            stops = bRank == 6 ? r == 6 : r >= bRank;
+        }
+        if (stops) return true;
+        if (bRank < 7 && CanBlackKnightStopPawnStep(b, j, knight, pawnFile, bRank + 1)) return true;
+    }
+    return false;
 }

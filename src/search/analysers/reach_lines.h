@@ -26,3 +26,16 @@ bool FindWhitePieceAttackingSquare(const TChessboard& node, int file, int rank, 
 // does not guard and, next to the black king, that White attacks; the white
 // king; an unpinned white piece, a pawn only with a step off the line).
 bool CanWhiteLineBeOpened(const TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
+
+// Some white queen, rook, bishop or knight reaches the path of the black pawn
+// on the square (the square and those below it on its file) in time: the
+// bishops and rooks within j + 1 moves of the square j ranks down, the queen
+// on the square itself by an open line or on any lower square Black does not
+// attack, a knight on or against a path square or one safe jump from it.
+bool CanWhitePieceReachPawnPath(TChessboard& node, int square);
+
+// The black knight on `knight` catches the white pawn on (pawnFile, pawnRank),
+// ranks counted 0..7, before it promotes: some safe jump that keeps or
+// shortens the distance to the pawn lands where the pawn cannot pass, or the
+// race goes on from there.
+bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int pawnRank);

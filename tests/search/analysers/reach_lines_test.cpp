@@ -182,4 +182,42 @@ TEST(CanWhiteLineBeOpened, ObstaclesThatGiveWayAndThoseThatDoNot) {
     }
 }
 
+TEST(CanWhitePieceReachPawnPath, OfficersAgainstThePathOfABlackPawn) {
+    struct PathCase {
+        const char* fen;
+        const char* pawn;
+        bool expected;
+    };
+    const PathCase cases[] = {
+        {"k7/8/8/3p4/8/8/8/4K3 w - - 0 1", "d5", false},   // no officer
+        {"k7/8/8/3p4/8/8/8/4K2Q w - - 0 1", "d5", true},   // a queen: any unattacked square below
+        {"k7/8/8/3p4/8/8/8/3RK3 w - - 0 1", "d5", true},   // a rook on the file
+        {"k7/p7/8/8/8/8/8/4K2N w - - 0 1", "a7", false},   // a knight far off
+        {"k7/8/8/3p4/8/4N3/8/4K3 w - - 0 1", "d5", true},  // a knight attacking the pawn
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TStandaloneBoard b;
+        FromFen(b, c.fen);
+        TNodeSnapshot before(b);
+        EXPECT_EQ(CanWhitePieceReachPawnPath(b, Sq(c.pawn)), c.expected);
+        EXPECT_EQ(before.Differences(b), "");
+    }
+}
+
+TEST(CanBlackKnightStopPawn, KnightOnThePawnsFileAheadCatchesIt) {
+    TStandaloneBoard b;
+    FromFen(b, "k4n2/8/8/8/4P3/8/8/K7 w - - 0 1");
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(CanBlackKnightStopPawn(b, Sq("f8"), 4, 3));
+    EXPECT_EQ(before.Differences(b), "");
+    // A knight on the pawn's own square, and one too far off.
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("e4"), 4, 3));
+    FromFen(b, "n6k/8/7P/8/8/8/8/K7 w - - 0 1");
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("a8"), 7, 5));
+    // A square above 63 is none.
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, 200, 7, 5));
+    EXPECT_FALSE(CanWhitePieceReachPawnPath(b, 200));
+}
+
 } // namespace
