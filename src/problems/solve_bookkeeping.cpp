@@ -16,7 +16,7 @@
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
-#include "search/findmate/search_interim.h"
+#include "search/heuristics/subproblem_key.h"
 #include "search/ordering/sort_white_moves.h"
 #include "solver/options.h"
 

@@ -5,7 +5,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/one_colour_play.h"
 #include "problems/problem.h"
-#include "search/findmate/search_interim.h"
+#include "search/heuristics/subproblem_key.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/pinned_rook_tempo.h"
-#include "search/findmate/search_interim.h"
+#include "search/heuristics/subproblem_key.h"
 #include "search/heuristics/queen_rook_reference.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/sort_white_moves.h"

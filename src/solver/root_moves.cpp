@@ -16,7 +16,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/predicates/short_mate.h"
 #include "problems/problem.h"
-#include "search/findmate/search_interim.h"
+#include "search/heuristics/subproblem_key.h"
 #include "solver/known_mate.h"
 
 uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {

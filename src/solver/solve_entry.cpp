@@ -22,7 +22,7 @@
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
-#include "search/findmate/search_interim.h"
+#include "search/heuristics/subproblem_key.h"
 #include "solver/driver_utilities.h"
 #include "solver/global_root_probe.h"
 #include "solver/options.h"

@@ -1,7 +1,7 @@
 #include "solver/solver_interim.h"
 
 #include "chess/board/board.h"
-#include "search/findmate/search_interim.h"
+#include "search/heuristics/subproblem_key.h"
 
 int RunFindForcedMate(TChessboard*) { return 0; }
 int RunFindForcedMateLogged(TChessboard*) { return 0; }

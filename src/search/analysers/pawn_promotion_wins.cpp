@@ -13,7 +13,7 @@
 #include "search/analysers/small_tests.h"
 #include "search/analysers/threat_patterns_needs_interim.h"
 #include "search/defence/king_zone_tests.h"
-#include "search/findmate/search_interim.h"
+#include "search/analysers/reach_lines.h"
 #include "search/heuristics/black_pieces_to_square.h"
 
 namespace {

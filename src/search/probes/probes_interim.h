@@ -14,18 +14,6 @@
 
 class TChessProblem;
 
-// ---------------------------------------------------------------- reach and line tests
-// The first white knight, queen, rook or bishop that attacks the square (the
-// knights first; no legality test); its file and rank go to out[0], out[1].
-// interim: complete, but owned by the analysers' reach and line tests.
-bool FindWhitePieceAttackingSquare(const TChessboard& node, int file, int rank, uint8_t* out);
-// A white line piece on the first square can use the line to the second: the
-// line is clear, or its one obstacle can give way (a black man that Black
-// does not guard and, next to the black king, that White attacks; the white
-// king; an unpinned white piece, a pawn only with a step off the line).
-// interim: complete, but owned by the analysers' reach and line tests.
-bool CanWhiteLineBeOpened(const TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
-
 // ---------------------------------------------------------------- losses of White
 // What a rook that has just moved to (file, rank) saves of its value by
 // escaping; subtracted from 5.

@@ -3,7 +3,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/queries/king_neighbourhood.h"
-#include "search/findmate/search_interim.h"
+#include "search/analysers/reach_lines.h"
 #include "chess/queries/piece_mobility.h"
 
 bool IsBlackStalemated(TChessboard* node) {
