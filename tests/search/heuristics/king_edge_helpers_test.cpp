@@ -174,4 +174,51 @@ TEST(WhiteTookBlackOfficer, CapturedOfficerAndWhatIsLeft) {
     EXPECT_FALSE(WhiteJustTookBlackOfficer(root)); // no parent
 }
 
+TEST(TempoMoveForcingReturn, OnlyTheKingsWayBackIsLeft) {
+    // After Ka8-b8 every quiet rook move leaves Black only Kb8-a8.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/8/1PK1B3/8/8/8/8/7R b - - 0 1", 10);
+    MadeMove b1 = PlayBlack(root, Mv("a8", "b8"), false);
+    ASSERT_EQ(b1.result, 1);
+    TMove found[1];
+    ASSERT_EQ(FindTempoMoveForcingReturn(*b1.node, found), 1);
+    EXPECT_EQ(found[0].from, Sq("h1"));
+    // Without the pawn a7 stays open to the king except after Rh7, which
+    // covers the whole seventh rank.
+    TStandaloneBoard root2;
+    SetRootFromFEN(root2, "k7/8/2K1B3/8/8/8/8/7R b - - 0 1", 10);
+    MadeMove b2 = PlayBlack(root2, Mv("a8", "b8"), false);
+    ASSERT_EQ(b2.result, 1);
+    ASSERT_EQ(FindTempoMoveForcingReturn(*b2.node, found), 1);
+    EXPECT_EQ(found[0].from, Sq("h1"));
+    EXPECT_EQ(found[0].to, Sq("h7"));
+    // No last move to take back at the root.
+    TStandaloneBoard start;
+    SetRootFromFEN(start, "1k6/8/1PK1B3/8/8/8/8/7R w - - 0 1", 9);
+    EXPECT_EQ(FindTempoMoveForcingReturn(start, found), 0);
+}
+
+TEST(BlackPawnPushTolerated, StoppedAheadOrCaughtByTheKing) {
+    const struct {
+        const char* fen;
+        const char* from;
+        const char* to;
+        bool expected;
+    } cases[] = {
+        {"4k3/8/3p4/8/3p4/8/8/4K3 b - - 0 1", "d6", "d5", true},   // its own pawn stands ahead
+        {"3k4/3p4/8/8/8/8/8/K7 b - - 0 1", "d7", "d6", true},      // the king reaches d1 in time
+        {"3k3K/3p4/8/8/8/8/8/8 b - - 0 1", "d7", "d6", false},     // nothing stops it
+        {"3k4/3p4/8/8/8/2P5/8/7K b - - 0 1", "d7", "d6", true},    // c3 takes on d4
+        {"3k4/3p4/8/8/8/3N4/8/7K b - - 0 1", "d7", "d6", true},    // the knight blocks d3
+        {"3k3K/8/8/8/8/8/8/r7 b - - 0 1", "a1", "a2", false},      // not a pawn
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 10);
+        MadeMove b = PlayBlack(root, Mv(c.from, c.to), false);
+        ASSERT_EQ(b.result, 1) << c.fen;
+        EXPECT_EQ(IsBlackPawnPushTolerated(*b.node), c.expected) << c.fen;
+    }
+}
+
 } // namespace
