@@ -35,11 +35,12 @@ class TNodeGuard {
     const TChessboard m_Saved;
 };
 
-// The king on `square` has a route to the approach square after the black
-// pawn move, as far as the route cache can tell; false only when a route
-// record exists and its walk finds no way.
+// The black pawn move cuts the king on `square` off from the approach
+// square: true only when the route cache has a record for the position after
+// the move and its walk from `square` finds no way.
 bool PawnMoveCutsKingOff(TChessboard& node, int square, const TMove& pawnMove) {
     TSearchData* sd = node.m_pSearchData;
+    if (!sd || !node.m_pProblem) return false;
     TChessboard* base = &node;
     if (node.WhiteToMove()) {
         TChessboard& pass = ChildOnNextRecord(node);
@@ -53,7 +54,6 @@ bool PawnMoveCutsKingOff(TChessboard& node, int square, const TMove& pawnMove) {
     TChessboard& child = ChildOnNextRecord(*base);
     TMove move = pawnMove;
     if (MakeBlackMove(child, move, 0) <= 0) return false;
-    if (!node.m_pProblem) return false;
     const SeaSnakeRecord& record = sd->m_SeaSnake;
     const TPositionCacheEntryPtr entry =
         node.m_pProblem->m_PositionCache.FindOrInsert(&child, record.m_chPendulumSquare2, record.m_chPendulumSquare1);
