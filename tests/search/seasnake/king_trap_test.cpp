@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace {
 
@@ -105,6 +107,40 @@ TEST(NearestCapturablePawn, NoRouteRecordFindsNothing) {
     const TCapturablePawn found = FindNearestCapturableBlackPawn(b, 4, 0);
     EXPECT_EQ(found.m_chSquare, NO_SQUARE);
     EXPECT_EQ(found.m_nSteps, 127);
+}
+
+TEST(NearestCapturablePawn, NearestRingFirstOverAStoredRouteMap) {
+    const struct {
+        const char* fen;
+        const char* square;
+        int minSteps, maxSteps;
+        const char* barred;
+    } cases[] = {
+        {"k7/8/8/8/8/8/4p3/4K3 w - - 0 1", "e2", 1, 1, nullptr},     // next to the king, the king below it
+        {"k7/8/8/8/3p4/8/8/4K3 w - - 0 1", "d4", 2, 8, nullptr},     // three rings out, walked to
+        {"k7/8/8/8/3p4/8/4p3/4K3 w - - 0 1", "e2", 1, 1, nullptr},   // the nearer ring wins
+        {"k7/8/8/8/3p4/8/4p3/4K3 w - - 0 1", "d4", 2, 8, "e2"},      // ... unless off the route map
+        {"k7/8/8/8/3p4/3N4/8/4K3 w - - 0 1", nullptr, 0, 0, nullptr}, // a white man below it
+        {"k7/4p3/8/8/8/8/8/4K3 w - - 0 1", nullptr, 0, 0, nullptr},   // six rings out: never found
+    };
+    for (const auto& c : cases) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot(c.fen, 11);
+        ClearSeaSnakeRecord(fx.data->m_SeaSnake);
+        int8_t usable[64];
+        std::memset(usable, 1, sizeof(usable));
+        if (c.barred) usable[Sq(c.barred)] = 0;
+        fx.problem.m_PositionCache.Store(&root, usable, NO_SQUARE, NO_SQUARE, NO_SQUARE, KingRouteOutputMap{});
+        const TCapturablePawn found = FindNearestCapturableBlackPawn(root, 4, 0);
+        if (!c.square) {
+            EXPECT_EQ(found.m_chSquare, NO_SQUARE) << c.fen;
+            EXPECT_EQ(found.m_nSteps, 127) << c.fen;
+            continue;
+        }
+        EXPECT_EQ(found.m_chSquare, Sq(c.square)) << c.fen;
+        EXPECT_GE(found.m_nSteps, c.minSteps) << c.fen;
+        EXPECT_LE(found.m_nSteps, c.maxSteps) << c.fen;
+    }
 }
 
 } // namespace
