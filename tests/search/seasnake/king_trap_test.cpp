@@ -143,4 +143,39 @@ TEST(NearestCapturablePawn, NearestRingFirstOverAStoredRouteMap) {
     }
 }
 
+// The route map after a pawn push: every square usable, or f5 walled in.
+void StoreRouteAfterPush(TChessProblem& problem, const char* fen, bool walled) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, fen, 19);
+    int8_t map[64];
+    std::memset(map, 1, sizeof(map));
+    if (walled)
+        for (int s = 0; s < 64; ++s)
+            if (KingDistance(s, Sq("f5")) == 1) map[s] = 0;
+    problem.m_PositionCache.Store(&b, map, NO_SQUARE, NO_SQUARE, uint8_t(Sq("f5")), KingRouteOutputMap{});
+}
+
+TEST(KingIsland, APawnPushThatCutsTheRouteTraps) {
+    const struct {
+        bool singleWalled, doubleWalled, expected;
+    } cases[] = {
+        {false, false, false}, // the king walks from d3 to f5 after either push
+        {true, false, true},   // d7-d6 leaves no route
+        {false, true, true},   // d7-d5 is tried as well
+    };
+    for (const auto& c : cases) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot("k7/3p4/8/8/8/8/8/4K3 w - - 0 1", 21);
+        SeaSnakeRecord& r = fx.data->m_SeaSnake;
+        ClearSeaSnakeRecord(r);
+        r.m_chApproachSquare = uint8_t(Sq("f5"));
+        StoreRouteAfterPush(fx.problem, "k7/8/3p4/8/8/8/8/4K3 w - - 0 1", c.singleWalled);
+        StoreRouteAfterPush(fx.problem, "k7/8/8/3p4/8/8/8/4K3 w - - 0 1", c.doubleWalled);
+        const TChessboard before = root;
+        EXPECT_EQ(CanWhiteKingBeCaughtOnAnIsland(root, 3, 2), c.expected)
+            << c.singleWalled << c.doubleWalled;
+        EXPECT_EQ(std::memcmp(&before, &root, sizeof(TChessboard)), 0);
+    }
+}
+
 } // namespace
