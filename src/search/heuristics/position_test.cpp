@@ -9,6 +9,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/move_list_scoring.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/heuristics/king_edge_branches.h"
 #include "search/heuristics/last_branches.h"
 #include "search/heuristics/material_cutoffs.h"
 #include "search/heuristics/special_needs_interim.h"
@@ -26,8 +27,8 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_DONTLETBLACKQUEENCHECKTWICE, nullptr},
     {SH_DONTLOSEANYFIGURES, nullptr},
     {SH_AREKINGSNEAR, nullptr},
-    {SH_KEEPKINGNEARCORNER, nullptr},
-    {SH_KEEPKINGONTHEEDGE, nullptr},
+    {SH_KEEPKINGNEARCORNER, &RunNearCornerBranch},
+    {SH_KEEPKINGONTHEEDGE, &RunKingOnEdgeBranch},
     {SH_KEEPKINGWITHINEXTEDGE, nullptr},
     {SH_ASSERTBLACKKINGSURROUNDED, nullptr},
     {SH_CAPTUREKNIGHT, nullptr},

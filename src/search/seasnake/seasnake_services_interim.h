@@ -18,3 +18,10 @@ uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int square, int target
 // checking moves only (every black reply searched, no register, no
 // ordering). A budget below one finds nothing.
 bool FindCheckingMate(TChessboard& node, int budget);
+
+// interim: the position predicates' own form is missing. After a black pawn
+// move: 1 when the pawn on the move's target attacks a white bishop, rook,
+// queen or knight, or can step once more (square ahead empty, not from its
+// second rank, and the white king cannot take it there unguarded) and would
+// then attack one; 0 otherwise, also when no black pawn stands on the target.
+uint8_t IsBlackPawnMoveThreatening(TChessboard& node);
