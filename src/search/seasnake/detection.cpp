@@ -40,9 +40,9 @@ bool OnOpenLine(const TChessboard& node, int a, int b) {
     return board_geometry::LineIsClear(node.m_aBoard, a, b);
 }
 
-// The black king's flight squares each have few safe neighbours: at most one
-// (none when Black is in check).
-bool BlackKingFlightsAreNarrow(TChessboard& node) {
+} // namespace
+
+bool AreBlackKingFlightsNarrow(TChessboard& node) {
     uint8_t flights[8];
     uint8_t n;
     {
@@ -62,6 +62,8 @@ bool BlackKingFlightsAreNarrow(TChessboard& node) {
     }
     return true;
 }
+
+namespace {
 
 // The bishop's region on its colour around the two pendulum squares; false
 // when it spreads over three files and three ranks.
@@ -116,7 +118,7 @@ bool IsSeaSnakeCandidatePosition(TChessboard& node) {
     if (n[CNT_WB] + n[CNT_BB] + n[CNT_WN] + n[CNT_BN] + n[CNT_WP] + n[CNT_BP] == 0) return false;
     if (!node.m_pSearchData) return false;
     if (CountWhiteKingFlights(node) == 0) return false;
-    if (!node.WhiteToMove() && !BlackKingFlightsAreNarrow(node)) return false;
+    if (!node.WhiteToMove() && !AreBlackKingFlightsNarrow(node)) return false;
     if (HasRunningBlackPawn(node)) return false;
     const uint8_t movable = CountMobileBlackPiecesUpToTwo(node);
     if (movable == 0) return false;

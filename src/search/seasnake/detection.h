@@ -19,6 +19,9 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
 // The cheap precondition of the detector (plies, material, king flights,
 // Black's mobility); makes no trial move before its plies and material tests.
 bool IsSeaSnakeCandidatePosition(TChessboard& node);
+// Black's king test of the precondition: with the king lifted, each of its
+// flight squares has at most one safe neighbour (none when Black is in check).
+bool AreBlackKingFlightsNarrow(TChessboard& node);
 // With the kings at most three apart: a square for the white king to lose a
 // tempo on (empty, unattacked, at least 4 from the black king, with two
 // adjacent unattacked neighbours), preferring one no black piece can reach;

@@ -6,54 +6,15 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
+#include "search/findmate/quicker_mate.h"
 #include "search/heuristics/sea_snake_patterns.h"
 #include "search/seasnake/tied_pieces.h"
 
-namespace {
-
-// White to move on `node`; `plies` at most the node's own.
-bool PlainMate(TChessboard& node, int plies) {
-    if (plies < 1 || node.m_nPlies == 0) return false;
-    if (plies < 3) return IsMateInOne(node) != 0;
-    TMove moves[256];
-    const int n = GenerateWhiteSearchMoves(node, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move)) continue;
-        if (child.m_nPlies == 0) continue;
-        TMove replies[256];
-        const int m = GenerateBlackReplies(child, replies);
-        int made = 0;
-        const bool all = EveryMadeBlackMove(
-            child, replies, m,
-            [&](TChessboard& grandchild, const TMove&) { return PlainMate(grandchild, plies - 2); }, &made);
-        if (!all) continue;
-        if (made > 0 || child.m_chBlackCheck != -1) return true;
-    }
-    return false;
-}
-
-bool MateOnShortCopy(TChessboard& node, int plies) {
-    if (node.m_nPlies <= plies) return PlainMate(node, node.m_nPlies);
-    TChessboard& copy = ChildOnNextRecord(node);
-    copy.m_pPrev = node.m_pPrev;
-    copy.m_nPlies = uint16_t(plies);
-    return PlainMate(copy, plies);
-}
-
-} // namespace
-
-bool IsPlainMateWithin(TChessboard& node, int plies) {
-    if (!node.WhiteToMove()) return false;
-    return PlainMate(node, plies < node.m_nPlies ? plies : node.m_nPlies);
-}
-
 bool FindMateWithinFivePlies(TChessboard& node) {
-    return node.WhiteToMove() && MateOnShortCopy(node, 5);
+    return node.WhiteToMove() && LookForQuickerMate<5>(&node);
 }
 bool FindMateWithinNinePlies(TChessboard& node) {
-    return node.WhiteToMove() && MateOnShortCopy(node, 9);
+    return node.WhiteToMove() && LookForQuickerMate<9>(&node);
 }
 
 bool ListBishopPendulumSquares(TChessboard& node, int file, int rank, SquareList23& squares,

@@ -20,13 +20,9 @@ template <int N> bool AddSquareBounded(TSquareList<N>& list, uint8_t square) {
     return true;
 }
 
-// interim: a plain full-width search (every White move against every black
-// reply, no register, no ordering): White, to move, mates within `plies`
-// plies (odd counts; an even count is searched as the next lower odd one).
-bool IsPlainMateWithin(TChessboard& node, int plies);
-// White mates within 5 / 9 plies, searched on a copy of the node with at most
-// that many plies (on the node itself when it has no more plies left).
-// interim: the plain search above.
+// White mates within 5 / 9 plies (or the node's plies when fewer are left).
+// interim: the quicker-mate search of the solving attacker level with that
+// maximum budget stands for the owners' own searches.
 bool FindMateWithinFivePlies(TChessboard& node);
 bool FindMateWithinNinePlies(TChessboard& node);
 

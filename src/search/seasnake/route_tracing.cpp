@@ -242,7 +242,8 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
                 AddSquareBounded(lists.m_PawnGuard, refutation.to);
             cls = 0;
         } else if (child.m_nPlies > 1 && FindMateWithinFivePlies(child)) {
-            refutation = data->m_MatingMove;
+            // The longer mate names no single refuting move.
+            refutation = MakeMove4(NO_SQUARE, NO_SQUARE);
             cls = 1;
         } else if (FindRefutingCapture(child, refutation)) {
             data->m_MatingMove = refutation;
@@ -256,7 +257,7 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
             frozen = false;
             continue;
         }
-        if (cls != 1 && refutation.from < 64) AddSquareBounded(refuters, refutation.from);
+        if (refutation.from < 64) AddSquareBounded(refuters, refutation.from);
         k = std::max(k, cls);
     }
     if (!frozen) {
