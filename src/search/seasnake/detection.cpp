@@ -63,11 +63,7 @@ bool AreBlackKingFlightsNarrow(TChessboard& node) {
     return true;
 }
 
-namespace {
-
-// The bishop's region on its colour around the two pendulum squares; false
-// when it spreads over three files and three ranks.
-bool FillBishopRegion(TChessboard& node, SeaSnakeRecord& record) {
+bool FillPendulumBishopRegion(TChessboard& node, SeaSnakeRecord& record) {
     const uint8_t p2 = record.m_chPendulumSquare2, p1 = record.m_chPendulumSquare1;
     SquareList23 region{}, work{};
     uint8_t files = 0, ranks = 0; // bit sets
@@ -109,8 +105,6 @@ bool FillBishopRegion(TChessboard& node, SeaSnakeRecord& record) {
     record.m_bPendulumSquareList = region.Count() > 3;
     return true;
 }
-
-} // namespace
 
 bool IsSeaSnakeCandidatePosition(TChessboard& node) {
     if (node.m_nPlies <= 14) return false;
@@ -386,7 +380,7 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
     if (present < 64) record.m_bPendulumStopsMate = IsQuickMateWithoutPiece(node, present) > 0;
     record.m_bPawnPairPattern = IsPawnPairBesideBlackKingPattern(node);
     record.m_bPendulumSquareList = 0;
-    if (piece == BB && !record.m_bPendulumStopsMate && !FillBishopRegion(node, record)) {
+    if (piece == BB && !record.m_bPendulumStopsMate && !FillPendulumBishopRegion(node, record)) {
         record.m_bPendulumSquareList = 0;
         record.m_nPendulumSquares = 0;
     }

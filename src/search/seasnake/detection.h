@@ -38,6 +38,13 @@ void FindSeaSnakeApproachRoute(TChessboard& node, KingRouteMap& map, SeaSnakeRec
 // unless the route search was cut short (`complete` false); true when stored.
 bool RegisterSeaSnakeRoute(TChessboard& node, const KingRouteMap& route, const SeaSnakeRecord& record,
                            const KingRouteOutputMap& routeSet, bool complete);
+// The pendulum bishop's region: the squares of its colour reached from the
+// two pendulum squares by diagonal steps over squares without black pieces
+// and white pawn captures (near a turn-back square only where Black still
+// covers them with the bishop lifted). Stored in the record, the list flag
+// set above 3 squares; false, nothing stored, once it spreads over three
+// files and three ranks.
+bool FillPendulumBishopRegion(TChessboard& node, SeaSnakeRecord& record);
 // 1 when White mates within 3 plies (1 with one ply left) with the piece on
 // the square lifted, 0 when not or when the piece shields the white king, -1
 // when Black is in check or the piece is pinned.

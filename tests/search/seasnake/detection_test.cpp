@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "chess/board/search_data.h"
@@ -130,6 +131,44 @@ TEST_F(SeaSnakeDetection, StoppedRouteSearchIsNotStored) {
         EXPECT_EQ(fixture.problem.m_PositionCache.Size(), stop ? 0u : 1u);
     }
     fixture.problem.m_nControl.store(0);
+}
+
+TEST_F(SeaSnakeDetection, PendulumBishopRegion) {
+    struct Case {
+        const char* fen;
+        const char* bishop; // pendulum square 2
+        const char* second; // pendulum square 1
+        bool stored;
+        std::set<int> region;
+        uint8_t listFlag;
+    } cases[] = {
+        // Walled in by its own pawns: three squares, no list.
+        {"2b4k/3p4/p1p5/8/8/8/8/7K w - - 0 1", "c8", "b7", true, {Sq("c8"), Sq("b7"), Sq("a8")}, 0},
+        // Five squares on two ranks: the bishop is looked for in the list.
+        {"7k/1b3p2/p1p1p3/8/8/8/8/7K w - - 0 1",
+         "b7",
+         "a8",
+         true,
+         {Sq("b7"), Sq("a8"), Sq("c8"), Sq("d7"), Sq("e8")},
+         1},
+        // Open board: the region spreads over three files and three ranks.
+        {"2b4k/8/8/8/8/8/8/7K w - - 0 1", "c8", "d7", false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TChessboard& node = Root(c.fen, 21);
+        SeaSnakeRecord record;
+        ClearSeaSnakeRecord(record);
+        record.m_chPendulumSquare2 = uint8_t(Sq(c.bishop));
+        record.m_chPendulumSquare1 = uint8_t(Sq(c.second));
+        record.m_chPendulumPiece = BB;
+        EXPECT_EQ(FillPendulumBishopRegion(node, record), c.stored);
+        EXPECT_EQ(record.m_bPendulumSquareList, c.listFlag);
+        EXPECT_EQ(record.m_nPendulumSquares, c.region.size());
+        const std::set<int> region(record.m_aPendulumSquares,
+                                   record.m_aPendulumSquares + record.m_nPendulumSquares);
+        EXPECT_EQ(region, c.region);
+    }
 }
 
 } // namespace
