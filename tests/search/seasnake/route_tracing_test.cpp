@@ -148,4 +148,37 @@ TEST_F(RouteTracing, ListsStayWithinTheirCapacity) {
     EXPECT_EQ(full.Count(), 23);
 }
 
+// With squares typed by hand the tracing starts from them and never gives
+// up: a knight that is not frozen and a pawn whose run nothing stops go to
+// the free list, which ends in the search data.
+TEST_F(RouteTracing, ManualModeCollectsFreePieces) {
+    TChessboard& node = Root("7k/5K1p/8/8/8/2n5/8/8 w - - 0 1", 21);
+    TSearchData& data = *fixture.data;
+    data.m_bSeaSnakeManual = 1;
+    ClearSeaSnakeRecord(data.m_SeaSnake);
+    data.m_SeaSnake.m_chApproachSquare = uint8_t(Sq("e6"));
+    data.m_SeaSnakeSquares4.Clear();
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    TraceSeaSnakeRoute(node, record, 9, lists, 0);
+    data.m_bSeaSnakeManual = 0;
+    EXPECT_EQ(record.m_chApproachSquare, Sq("e6"));
+    EXPECT_EQ(record.m_chPendulumSquare2, 255);
+    ASSERT_EQ(data.m_SeaSnakeSquares4.Count(), 2);
+    EXPECT_EQ(data.m_SeaSnakeSquares4[0], Sq("c3"));
+    EXPECT_EQ(data.m_SeaSnakeSquares4[1], Sq("h7"));
+    EXPECT_FALSE(lists.m_Frozen.Contains(uint8_t(Sq("c3"))));
+
+    // Without typed squares the knight that is not frozen ends the tracing at
+    // once: no pendulum, the free list of the search data left alone.
+    ClearSeaSnakeTraceLists(lists);
+    data.m_SeaSnakeSquares4.Clear();
+    AddSquareBounded(data.m_SeaSnakeSquares4, uint8_t(Sq("a1")));
+    TraceSeaSnakeRoute(node, record, 9, lists, 0);
+    EXPECT_EQ(record.m_chPendulumSquare2, 255);
+    EXPECT_EQ(record.m_chApproachSquare, 255);
+    ASSERT_EQ(data.m_SeaSnakeSquares4.Count(), 1);
+    EXPECT_EQ(data.m_SeaSnakeSquares4[0], Sq("a1"));
+}
+
 } // namespace
