@@ -168,7 +168,8 @@ int8_t IsQuickMateWithoutPiece(TChessboard& node, int square) {
                                       : IsRookLineFromSquare(node, FileOf(square), RankOf(square), df, dr);
         if (shields) return 0;
     }
-    if (node.m_aBoard[square] == EMPTY || node.m_aBoard[square] == BK || node.m_aBoard[square] == WK)
+    if (node.m_aBoard[square] == EMPTY || node.m_aBoard[square] == BK || node.m_aBoard[square] == WK ||
+        !node.m_pSearchData)
         return 0;
     const uint32_t heuristics = node.m_nHeuristics, key = node.m_nSubproblemKey;
     uint8_t mate = 0;

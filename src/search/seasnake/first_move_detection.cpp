@@ -168,7 +168,7 @@ bool HasBishopKnightOrPawn(const TChessboard& node) {
 } // namespace
 
 uint8_t FindOnlyEscapingBlackMove(TChessboard& node, TMove& out) {
-    if (node.WhiteToMove() || node.m_nPlies == 0) return 0;
+    if (node.WhiteToMove() || node.m_nPlies == 0 || !node.m_pSearchData) return 0;
     TMove moves[256];
     const int n = GenerateBlackReplies(node, moves);
     int escapes = 0;

@@ -211,7 +211,7 @@ void ClearSeaSnakeTraceLists(TSeaSnakeTraceLists& lists) {
 }
 
 uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTraceLists& lists) {
-    if (square < 0 || square >= 64 || node.m_nPlies == 0) return 0;
+    if (square < 0 || square >= 64 || node.m_nPlies == 0 || !node.m_pSearchData) return 0;
     if (node.WhiteToMove()) {
         if (node.m_chWhiteCheck != -1) return 0;
         TChessboard& child = ChildOnNextRecord(node);
