@@ -15,6 +15,7 @@
 #include "problems/sort_indications.h"
 #include "search/analysers/candidate_move.h"
 #include "search/analysers/preanalysis_services_interim.h"
+#include "search/seasnake/first_move_detection.h"
 #include "search/analysers/root_preanalysis.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/subproblem_key.h"
@@ -264,7 +265,7 @@ int TPreanalysis::Run() {
 
     bool seaSnakeDetected = false;
     if (!(node.m_nHeuristics & SH_SEASNAKE) && d.m_bSeaSnakeProbeMoves && node.m_nPlies >= 15 &&
-        (DetectSeaSnakeAfterMoves(m_pNode, m_nCount, m_pMoves) || DetectSeaSnakeAfterPreamble(m_pNode))) {
+        (DetectSeaSnakeAfterMoves(m_pNode, m_nCount, m_pMoves) || DetectSeaSnakeAfterReply(m_pNode))) {
         node.m_nHeuristics = (node.m_nHeuristics | SH_SEASNAKE) & ~(SH_KEYWHITEFIGURE | SH_FINDFORCEDMATE);
         node.m_nSubproblemKey = GetSubproblemKey(node);
         seaSnakeDetected = true;

@@ -30,6 +30,7 @@
 #include "solver/root_moves.h"
 #include "solver/single_queen_root.h"
 #include "solver/solver_interim.h"
+#include "search/seasnake/first_move_detection.h"
 #include "solver/suggested_moves.h"
 #include "solver/white_move_screening.h"
 
@@ -360,7 +361,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                     }
                     if (child->m_nHeuristics & SH_SEASNAKE) {
                         ClearAutoHeuristicsBeforeSolving(child);
-                        if (!IsSeaSnakeActivationMove(child, move)) {
+                        if (!IsSeaSnakeActivationMove(child, move.AsU32())) {
                             ++m_nMovesLeft;
                             if (stage > kStageQuick) p->UpdateProgressPercent();
                             continue;

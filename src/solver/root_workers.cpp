@@ -46,6 +46,7 @@
 #include "solver/root_moves.h"
 #include "solver/single_queen_root.h"
 #include "solver/solver_interim.h"
+#include "search/seasnake/first_move_detection.h"
 #include "solver/watchdog.h"
 #include "solver/white_move_screening.h"
 
@@ -401,7 +402,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
         }
         if (child.m_nHeuristics & SH_SEASNAKE) {
             ClearAutoHeuristicsBeforeSolving(&child);
-            if (!IsSeaSnakeActivationMove(&child, move)) {
+            if (!IsSeaSnakeActivationMove(&child, move.AsU32())) {
                 Settle(index);
                 continue;
             }

@@ -13,10 +13,6 @@ struct TChessboard;
 int RunFindForcedMate(TChessboard* root);
 int RunFindForcedMateLogged(TChessboard* root);
 
-// interim: the problem's set of sea-snake activation moves is not kept yet:
-// every move counts as one.
-bool IsSeaSnakeActivationMove(TChessboard* node, const TMove& move);
-
 // interim: the black pawn on `pawnSquare` can come to (file, rank) by its
 // moves: judged by geometry alone (the square lies below it within the
 // widening cone of its pushes and captures); the board is not looked at.

@@ -55,12 +55,6 @@ bool IsCheckingMove(TChessboard* node, const TMove& move) {
 bool IsWhitePlayBlocked(TChessboard*) {
     return false;
 }
-bool DetectSeaSnakeAfterMoves(TChessboard*, int, const TMove*) {
-    return false;
-}
-bool DetectSeaSnakeAfterPreamble(TChessboard*) {
-    return false;
-}
 uint8_t GenerateSeaSnakeRootMoves(TChessboard*, TMove*) {
     return 0;
 }

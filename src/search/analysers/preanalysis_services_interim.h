@@ -30,8 +30,5 @@ bool IsCheckingMove(TChessboard* node, const TMove& move);
 
 // interim: the blocked-position pattern is not recognised; false.
 bool IsWhitePlayBlocked(TChessboard* node);
-// interim: the sea-snake detectors are not built: no manoeuvre is found and
-// the generator lists no move.
-bool DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* moves);
-bool DetectSeaSnakeAfterPreamble(TChessboard* node);
+// interim: the sea-snake root-move generator is not built: it lists no move.
 uint8_t GenerateSeaSnakeRootMoves(TChessboard* node, TMove* out);

@@ -17,6 +17,7 @@
 #include "search/analysers/root_lookup_needs_interim.h"
 #include "search/heuristics/sea_snake_patterns.h"
 #include "search/probes/probes_interim.h"
+#include "search/seasnake/detection.h"
 
 uint8_t CountRookMovesFromSquare(const TChessboard& node, int square) {
     return CountLineMovesFromSquare(node, square, false, WHITE);

@@ -21,7 +21,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/sea_snake_guard.h"
 #include "problems/problem.h"
-#include "search/analysers/preanalysis_services_interim.h"
+#include "search/seasnake/first_move_detection.h"
 #include "search/heuristics/line_pin_tests.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/stalemate.h"

@@ -139,10 +139,6 @@ bool PruneUnblockFigures(TChessboard&, int, const TBoardSnapshot*) {
     return true;
 }
 
-uint8_t FindWhiteKingTriangleSquare(TChessboard&) {
-    return 255;
-}
-
 void TraceSeaSnakeRoute(TChessboard&, SeaSnakeRecord& route, int) {
     ClearSeaSnakeRecord(route);
 }

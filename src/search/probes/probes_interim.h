@@ -75,9 +75,6 @@ uint8_t MinBlackMobilityAfterWhiteMove(TChessboard& node);
 // False when a heuristic trial finds the watched figure at `index` needs no restriction.
 // interim: true (the restriction is kept).
 bool PruneUnblockFigures(TChessboard& node, int index, const TBoardSnapshot* snapshot);
-// A square where the white king loses a tempo (kings at most three apart), 255 none.
-// interim: 255.
-uint8_t FindWhiteKingTriangleSquare(TChessboard& node);
 // Fills the route record of the sea-snake analysis (its first two bytes squares).
 // interim: no route (the first two squares 0xFF).
 void TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& route, int depth);

@@ -24,6 +24,7 @@
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/sea_snake_patterns.h"
 #include "search/probes/probes_interim.h"
+#include "search/seasnake/detection.h"
 
 using board_geometry::Abs;
 

@@ -1,0 +1,301 @@
+#include "search/seasnake/first_move_detection.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/trace.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/mobility_counts.h"
+#include "chess/predicates/pass_helpers.h"
+#include "chess/predicates/sea_snake_lines.h"
+#include "problems/problem.h"
+#include "problems/solving_control.h"
+#include "search/analysers/blocked_figures.h"
+#include "search/heuristics/sea_snake_patterns.h"
+#include "search/heuristics/subproblem_key.h"
+#include "search/probes/mate_in_four.h"
+#include "search/seasnake/detection.h"
+#include "search/seasnake/detection_services_interim.h"
+
+namespace {
+
+using TGuardMap = std::map<uint8_t, std::map<uint8_t, SquareList23>>;
+
+bool SameList(const SquareList23& a, const SquareList23& b) {
+    return a.m_nCount == b.m_nCount && std::memcmp(a.m_aSquares, b.m_aSquares, a.m_nCount) == 0;
+}
+
+bool SameGuardMap(const TGuardMap& a, const TGuardMap& b) {
+    if (a.size() != b.size()) return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i->first != j->first || i->second.size() != j->second.size()) return false;
+        for (auto k = i->second.begin(), l = j->second.begin(); k != i->second.end(); ++k, ++l)
+            if (k->first != l->first || !SameList(k->second, l->second)) return false;
+    }
+    return true;
+}
+
+// The problem asks every thread, or this one, to stop.
+bool IsStopAsked(const TChessboard& node) {
+    TChessProblem* problem = node.m_pProblem;
+    if (!problem) return false;
+    const int16_t self = node.m_pSearchData ? node.m_pSearchData->m_shThreadNo : -1;
+    TControlLockGuard lock(problem);
+    const uint8_t value = problem->m_nControl.load(std::memory_order_relaxed);
+    const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+    return value >= 3 && (target == -1 || target == self);
+}
+
+// The move takes White's previous move back while neither that move nor
+// Black's reply took anything. Without the position before White's previous
+// move nothing is known of its capture, and the move is tried.
+bool TakesBackQuietMove(const TChessboard& node, const TMove& move) {
+    const TChessboard* parent = node.m_pPrev;
+    if (!parent || !parent->m_pPrev || move.Kind() != 0) return false;
+    const TMove& previous = parent->m_LastMove;
+    if (previous.IsNull() || move.from != previous.to || move.to != previous.from) return false;
+    const TMove& reply = node.m_LastMove;
+    const bool replyTook = !reply.IsNull() && reply.to < 64 && parent->m_aBoard[reply.to] != EMPTY;
+    const bool previousTook = previous.to < 64 && parent->m_pPrev->m_aBoard[previous.to] != EMPTY;
+    return !replyTook && !previousTook;
+}
+
+// The number of leading walk entries whose square lists are empty or hold
+// the square (the walk's size when all do).
+int LeadingWalkEntries(const std::vector<SeaSnakeWalkItem>& walk, uint8_t square) {
+    int i = 0;
+    for (; i < int(walk.size()); ++i) {
+        const SquareList23& squares = walk[i].m_Squares;
+        if (squares.Count() > 0 && !squares.Contains(square)) break;
+    }
+    return i;
+}
+
+// The free piece's square of a pinned-rook record, followed from the first
+// move to the node it was found on; 255 when lost.
+uint8_t FollowFreePiece(const TChessboard& found, const SeaSnakeRecord& record) {
+    const int square = record.m_chFreePieceSquare;
+    if (square < 0 || square >= 64) return NO_SQUARE;
+    if (found.m_nPlies == found.m_nRootPlies) return uint8_t(square);
+    return TraceSquareAfterFirstMove(found, square);
+}
+
+struct TFirstMoveCollector {
+    TChessboard& root;
+    TSearchData& data;
+    TChessProblem* problem;
+    uint8_t result = 0;
+    int walked = 0; // g: the count noted for the last taken pinned-rook record
+    SquareList64 frozen{};
+    SquareList23 tied{}, scanned{}, guarded{};
+    TGuardMap guardMap;
+
+    void Take(const TChessboard& found, const TMove& move, const SeaSnakeRecord& record,
+              const std::vector<SeaSnakeWalkItem>& walk) {
+        if (problem) problem->m_SeaSnakeOnlyAfter.insert(MoveKey3(move));
+        data.m_SeaSnake = record;
+        data.m_vSeaSnakeItems = walk;
+        frozen = data.m_aSeaSnakeFrozenPieces;
+        tied = data.m_SeaSnakeSquares1;
+        scanned = data.m_SeaSnakeSquares2;
+        guarded = data.m_SeaSnakeSquares3;
+        if (problem) guardMap = problem->m_SeaSnakeGuardMap;
+        result = 1;
+        if (record.m_chPinnedRookSquare >= 0) {
+            const uint8_t square = FollowFreePiece(found, record);
+            walked = square < 64 ? LeadingWalkEntries(walk, square) : 0;
+        }
+    }
+
+    bool SameAsTaken() const {
+        const SquareList64& now = data.m_aSeaSnakeFrozenPieces;
+        if (now.m_nCount != frozen.m_nCount) return false;
+        for (int i = 0; i < frozen.Count(); ++i)
+            if (!now.Contains(frozen[i])) return false;
+        if (std::memcmp(&data.m_SeaSnakeSquares1, &tied, sizeof tied) != 0) return false;
+        return !problem || SameGuardMap(problem->m_SeaSnakeGuardMap, guardMap);
+    }
+
+    void Found(const TChessboard& found, const TMove& move, const SeaSnakeRecord& record,
+               const std::vector<SeaSnakeWalkItem>& walk) {
+        if (result == 0) {
+            Take(found, move, record, walk);
+            return;
+        }
+        if (record.m_chPinnedRookSquare < 0) {
+            if (SameAsTaken()) {
+                Take(found, move, record, walk);
+                return;
+            }
+            if (!problem || problem->m_SeaSnakeOnlyAfter.empty()) return;
+            const int king = root.WhiteKingSquare();
+            const uint8_t firstTo = (*problem->m_SeaSnakeOnlyAfter.begin())[1];
+            if (firstTo < 64 && move.to < 64 && KingDistance(king, move.to) >= KingDistance(king, firstTo)) {
+                problem->m_SeaSnakeOnlyAfter.clear();
+                Take(found, move, record, walk);
+            }
+            return;
+        }
+        const uint8_t square = FollowFreePiece(found, record);
+        if (square >= 64) return;
+        if (LeadingWalkEntries(walk, square) > walked) {
+            if (problem) problem->m_SeaSnakeOnlyAfter.clear();
+            Take(found, move, record, walk);
+        }
+    }
+
+    void WriteBack() {
+        data.m_aSeaSnakeFrozenPieces = frozen;
+        data.m_SeaSnakeSquares1 = tied;
+        data.m_SeaSnakeSquares2 = scanned;
+        data.m_SeaSnakeSquares3 = guarded;
+        if (problem) problem->m_SeaSnakeGuardMap = guardMap;
+        ListImmuredBishopPawns(root);
+    }
+};
+
+bool HasBishopKnightOrPawn(const TChessboard& node) {
+    const uint8_t* n = node.m_aPieceCounts;
+    return n[CNT_WB] + n[CNT_BB] + n[CNT_WN] + n[CNT_BN] + n[CNT_WP] + n[CNT_BP] != 0;
+}
+
+} // namespace
+
+uint8_t FindOnlyEscapingBlackMove(TChessboard& node, TMove& out) {
+    if (node.WhiteToMove() || node.m_nPlies == 0 || !node.m_pSearchData) return 0;
+    TMove moves[256];
+    const int n = GenerateBlackReplies(node, moves);
+    int escapes = 0;
+    bool legal = false;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const int8_t made = MakeBlackMove(child, move, 0);
+        if (made == 0) continue;
+        if (made < 0) return 0;
+        legal = true;
+        bool mated = false;
+        if (child.m_nPlies > 0) {
+            mated = IsMateInOne(child) != 0;
+            if (!mated && child.m_nPlies > 1) mated = FindMateWithinFivePlies(child);
+            if (!mated && child.m_nPlies > 1) mated = IsMateInFour(child) != 0;
+            if (!mated && child.m_nPlies > 1) mated = HasQuietWhiteMoveKeepingBind(child, 7);
+        }
+        if (mated) continue;
+        if (++escapes > 1) return 0;
+        out = moves[i];
+    }
+    if (escapes == 1) return 1;
+    return node.m_chBlackCheck != -1 || legal ? 2 : 0;
+}
+
+uint8_t DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* moves) {
+    if (!node || !node->m_pSearchData) return 0;
+    TChessboard& root = *node;
+    if (root.m_nPlies <= 14 || !HasBishopKnightOrPawn(root)) return 0;
+    if (!root.WhiteToMove() && !AreBlackKingFlightsNarrow(root)) return 0;
+    if (HasRunningBlackPawn(root) || CountMovableBlackPieces(root) == 0) return 0;
+    if (DoAllWhiteKingMovesLeaveBlackAMove(root)) return 0;
+
+    const uint32_t heuristics = root.m_nHeuristics, key = root.m_nSubproblemKey;
+    root.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
+    root.m_nSubproblemKey = GetSubproblemKey(root);
+
+    TFirstMoveCollector collector{root, *root.m_pSearchData, root.m_pProblem};
+    for (int i = 0; i < count; ++i) {
+        if (IsStopAsked(root)) break;
+        if (TakesBackQuietMove(root, moves[i])) continue;
+        TChessboard& child = ChildOnNextRecord(root);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move) || BlackHasMatingReply(child)) continue;
+        std::vector<SeaSnakeWalkItem> walk;
+        SeaSnakeRecord record;
+        if (child.m_chBlackCheck == -1) {
+            DetectSeaSnake(child, record, collector.data.m_SeaSnakeRoute, walk);
+            if (record.m_chPendulumSquare2 < 64) {
+                collector.Found(child, moves[i], record, walk);
+                continue;
+            }
+            if (!PassAndTestMateInOne(child)) continue;
+        }
+        TMove reply{};
+        const uint8_t only = child.m_nPlies < 16 ? FindOnlyRefutationOfShortMate(child, reply)
+                                                 : FindOnlyEscapingBlackMove(child, reply);
+        if (only != 1) continue;
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        if (MakeBlackMove(grandchild, reply, 0) != 1) continue;
+        walk.clear();
+        DetectSeaSnake(grandchild, record, collector.data.m_SeaSnakeRoute, walk);
+        if (record.m_chPendulumSquare2 < 64) collector.Found(grandchild, moves[i], record, walk);
+    }
+    if (collector.result) collector.WriteBack();
+    root.m_nHeuristics = heuristics;
+    root.m_nSubproblemKey = key;
+    return collector.result;
+}
+
+uint8_t DetectSeaSnakeAfterReply(TChessboard* node) {
+    if (!node || !node->m_pSearchData || !node->WhiteToMove() || node->m_nPlies < 3) return 0;
+    TChessProblem* problem = node->m_pProblem;
+    if (!problem) return 0;
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(*node, moves);
+    for (int i = 0; i < n; ++i) {
+        if (IsStopAsked(*node)) break;
+        TChessboard& child = ChildOnNextRecord(*node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move) || child.m_nPlies == 0) continue;
+        TMove reply{};
+        const uint8_t only = child.m_nPlies < 16 ? FindOnlyRefutationOfShortMate(child, reply)
+                                                 : FindOnlyEscapingBlackMove(child, reply);
+        if (only != 1) continue;
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        if (MakeBlackMove(grandchild, reply, 0) != 1) continue;
+        TMove second[256];
+        const int m = GenerateWhiteSearchMoves(grandchild, second);
+        const std::set<TMoveKey3> saved = problem->m_SeaSnakeOnlyAfter;
+        problem->m_SeaSnakeOnlyAfter.clear();
+        if (!DetectSeaSnakeAfterMoves(&grandchild, m, second)) {
+            problem->m_SeaSnakeOnlyAfter = saved;
+            continue;
+        }
+        problem->m_SeaSnakeSecondMoves = problem->m_SeaSnakeOnlyAfter;
+        problem->m_SeaSnakeOnlyAfter.clear();
+        problem->m_SeaSnakeOnlyAfter.insert(MoveKey3(moves[i]));
+        return 1;
+    }
+    return 0;
+}
+
+bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key) {
+    const TChessProblem* problem = node ? node->m_pProblem : nullptr;
+    if (!problem || problem->m_SeaSnakeOnlyAfter.empty()) return true;
+    const TMoveKey3 k{uint8_t(key), uint8_t(key >> 8), uint8_t((key >> 16) & PROMO_KIND_MASK)};
+    return problem->m_SeaSnakeOnlyAfter.count(k) != 0;
+}
+
+int8_t ProposeSeaSnakeFromDialog(TChessboard* root) {
+    if (!root || !root->m_pProblem || !root->m_pSearchData) return 0;
+    TChessProblem& problem = *root->m_pProblem;
+    // Claim the problem as a solve start does; a running solve keeps it.
+    uint8_t idle = 1;
+    if (!problem.m_bIdle.compare_exchange_strong(idle, 0, std::memory_order_acq_rel)) return -1;
+    int8_t result = 0;
+    if (!(root->m_nHeuristics & SH_SEASNAKE) && root->WhiteToMove()) {
+        TMove moves[256];
+        const int n = GenerateWhiteSearchMoves(*root, moves);
+        if (DetectSeaSnakeAfterMoves(root, n, moves) && !problem.m_SeaSnakeOnlyAfter.empty()) {
+            root->m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
+            root->m_nSubproblemKey = GetSubproblemKey(*root);
+            result = 1;
+        }
+    }
+    problem.m_bIdle.store(1, std::memory_order_release);
+    return result;
+}

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "search/seasnake/first_move_detection.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+class FirstMoveDetection : public ::testing::Test {
+  protected:
+    TSearchFixture fixture;
+    TChessboard& Root(const char* fen, uint16_t plies) { return fixture.SetRoot(fen, plies); }
+    std::set<TMoveKey3>& OnlyAfter() { return fixture.problem.m_SeaSnakeOnlyAfter; }
+};
+
+// Too few plies, or only kings, queens and rooks: 0 before any trial move,
+// the "only after" set as it was.
+TEST_F(FirstMoveDetection, GateMakesNoTrialMove) {
+    struct Case {
+        const char* fen;
+        uint16_t plies;
+    } cases[] = {
+        {"k7/8/8/8/8/8/P7/K7 w - - 0 1", 13},
+        {"k7/8/8/8/8/8/1R6/K2Q4 w - - 0 1", 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TChessboard& node = Root(c.fen, c.plies);
+        OnlyAfter() = {TMoveKey3{1, 2, 0}};
+        TMove moves[256];
+        const int n = GenerateWhiteSearchMoves(node, moves);
+        ASSERT_GT(n, 0);
+        TChessboard* next = NextStackRecord(node);
+        std::memset(static_cast<void*>(next), 0x5A, sizeof *next);
+        TChessboard sentinel;
+        std::memcpy(static_cast<void*>(&sentinel), next, sizeof sentinel);
+        EXPECT_EQ(DetectSeaSnakeAfterMoves(&node, n, moves), 0);
+        EXPECT_EQ(std::memcmp(&sentinel, next, sizeof sentinel), 0);
+        EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{TMoveKey3{1, 2, 0}}));
+    }
+}
+
+TEST_F(FirstMoveDetection, ActivationMoveAgainstTheSet) {
+    TChessboard& node = Root("k7/4P3/8/8/8/8/8/K7 w - - 0 1", 21);
+    const TMove queen = MakeMove4(Sq("e7"), Sq("e8"), PROMO_QUEEN);
+    const TMove marked = MakeMove4(Sq("e7"), Sq("e8"), PROMO_QUEEN | MOVE_MARK_80, 0x55);
+    const TMove rook = MakeMove4(Sq("e7"), Sq("e8"), PROMO_ROOK);
+    const TMove king = MakeMove4(Sq("a1"), Sq("b1"));
+    OnlyAfter().clear();
+    for (const TMove& m : {queen, marked, rook, king})
+        EXPECT_TRUE(IsSeaSnakeActivationMove(&node, m.AsU32()));
+    OnlyAfter().insert(MoveKey3(queen));
+    EXPECT_TRUE(IsSeaSnakeActivationMove(&node, queen.AsU32()));
+    EXPECT_TRUE(IsSeaSnakeActivationMove(&node, marked.AsU32())); // marks and score are not compared
+    EXPECT_FALSE(IsSeaSnakeActivationMove(&node, rook.AsU32()));
+    EXPECT_FALSE(IsSeaSnakeActivationMove(&node, king.AsU32()));
+}
+
+TEST_F(FirstMoveDetection, OnlyEscapingBlackMove) {
+    struct Case {
+        const char* fen;
+        uint8_t expected;
+    } cases[] = {
+        {"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 0}, // stalemate
+        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", 2},  // Kb8 is met by Rh8 mate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TChessboard& node = Root(c.fen, 20);
+        TMove out = MakeMove4(7, 7);
+        EXPECT_EQ(FindOnlyEscapingBlackMove(node, out), c.expected);
+        EXPECT_EQ(out.from, 7);
+    }
+}
+
+// The dialog's detection is refused while a solve runs: nothing it could
+// write is touched. When the problem is idle it runs and gives the problem back.
+TEST_F(FirstMoveDetection, DialogDetectionOnlyWhileNoSolveRuns) {
+    TChessboard& node = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 21);
+    node.m_nHeuristics = SH_FINDFORCEDMATE;
+    OnlyAfter() = {TMoveKey3{1, 2, 0}};
+    fixture.problem.m_SeaSnakeGuardMap[3][4].Clear();
+    std::memset(&fixture.data->m_SeaSnake, 0x44, sizeof fixture.data->m_SeaSnake);
+    const SeaSnakeRecord record = fixture.data->m_SeaSnake;
+
+    fixture.problem.m_bIdle.store(0);
+    EXPECT_EQ(ProposeSeaSnakeFromDialog(&node), -1);
+    EXPECT_EQ(fixture.problem.m_bIdle.load(), 0);
+    EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{TMoveKey3{1, 2, 0}}));
+    EXPECT_EQ(fixture.problem.m_SeaSnakeGuardMap.size(), 1u);
+    EXPECT_EQ(std::memcmp(&record, &fixture.data->m_SeaSnake, sizeof record), 0);
+    EXPECT_EQ(node.m_nHeuristics, uint32_t(SH_FINDFORCEDMATE));
+
+    fixture.problem.m_bIdle.store(1);
+    EXPECT_EQ(ProposeSeaSnakeFromDialog(&node), 0);
+    EXPECT_EQ(fixture.problem.m_bIdle.load(), 1);
+    EXPECT_EQ(node.m_nHeuristics, uint32_t(SH_FINDFORCEDMATE));
+}
+
+// Nothing found after any first move and forced reply: both sets stay as they were.
+TEST_F(FirstMoveDetection, AfterReplyWithoutPatternKeepsTheSets) {
+    TChessboard& node = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 5);
+    OnlyAfter() = {TMoveKey3{1, 2, 0}};
+    fixture.problem.m_SeaSnakeSecondMoves = {TMoveKey3{3, 4, 0}};
+    EXPECT_EQ(DetectSeaSnakeAfterReply(&node), 0);
+    EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{TMoveKey3{1, 2, 0}}));
+    EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves, (std::set<TMoveKey3>{TMoveKey3{3, 4, 0}}));
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "chess/board/search_data.h"
+#include "search/seasnake/detection_services_interim.h"
+#include "search/seasnake/route_tracing.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+class RouteTracing : public ::testing::Test {
+  protected:
+    TSearchFixture fixture;
+    TSeaSnakeTraceLists lists{};
+    void SetUp() override { ClearSeaSnakeTraceLists(lists); }
+    TChessboard& Root(const char* fen, uint16_t plies) { return fixture.SetRoot(fen, plies); }
+};
+
+TEST_F(RouteTracing, BlackToMoveInCheckHasNoPendulum) {
+    TChessboard& node = Root("k7/8/8/8/8/8/8/R6K b - - 0 1", 20);
+    SeaSnakeRecord record;
+    std::memset(&record, 0x11, sizeof record);
+    TraceSeaSnakeRoute(node, record, 9, lists, 0);
+    EXPECT_EQ(record.m_chPendulumSquare2, 255);
+    EXPECT_EQ(record.m_chPendulumSquare1, 255);
+    EXPECT_EQ(record.m_chPinnedRookSquare, -1);
+}
+
+// A bishop pinned on the e-file has no move: frozen, and its pinner is tied.
+// Unpinned, its first move escapes: not frozen, the tied list as it was.
+TEST_F(RouteTracing, FrozenPiece) {
+    struct Case {
+        const char* fen;
+        uint8_t frozen;
+    } cases[] = {
+        {"4k3/4b3/8/8/8/8/8/4R1K1 b - - 0 1", 1},
+        {"4k3/4b3/8/8/8/8/8/3R2K1 b - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ClearSeaSnakeTraceLists(lists);
+        AddSquareBounded(lists.m_Tied, uint8_t(Sq("a8")));
+        TChessboard& node = Root(c.fen, 20);
+        const TChessboard before = node;
+        EXPECT_EQ(IsBlackPieceFrozen(node, Sq("e7"), 9, lists), c.frozen);
+        EXPECT_EQ(std::memcmp(&before, &node, sizeof node), 0);
+        EXPECT_EQ(lists.m_Tied.Contains(uint8_t(Sq("e1"))), c.frozen == 1);
+        EXPECT_EQ(lists.m_Tied.Count(), c.frozen ? 2 : 1);
+        EXPECT_EQ(lists.m_nRefutationDepth, 0);
+    }
+    // With White to move, White passes first.
+    ClearSeaSnakeTraceLists(lists);
+    TChessboard& white = Root("4k3/4b3/8/8/8/8/8/4R1K1 w - - 0 1", 21);
+    EXPECT_EQ(IsBlackPieceFrozen(white, Sq("e7"), 9, lists), 1);
+}
+
+TEST_F(RouteTracing, PawnRunScan) {
+    struct Case {
+        const char* fen;
+        const char* pawn;
+        bool stopped;
+        const char* recorded; // square expected in the scan list, or nullptr
+    } cases[] = {
+        {"k7/8/8/4p3/8/4P3/8/K7 w - - 0 1", "e5", true, "e3"},     // white pawn on the path
+        {"k7/8/8/4p3/4N3/8/8/K7 w - - 0 1", "e5", true, nullptr},  // blocked by a piece
+        {"k7/8/8/4p3/3N4/8/8/K7 w - - 0 1", "e5", false, nullptr}, // could take the knight
+        {"k7/8/8/8/8/8/p7/7K w - - 0 1", "a2", false, nullptr},    // free run
+        {"k7/8/8/8/8/8/8/7K w - - 0 1", "a1", false, nullptr},     // nowhere to go
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TChessboard& node = Root(c.fen, 21);
+        SquareList23 tied{}, scanned{};
+        uint8_t guard = 0;
+        const int p = Sq(c.pawn);
+        EXPECT_EQ(ScanSquareNeighbourhood(node, FileOf(p), RankOf(p), tied, scanned, guard, 255, 0),
+                  c.stopped);
+        EXPECT_EQ(guard, 255);
+        if (c.recorded) EXPECT_TRUE(scanned.Contains(uint8_t(Sq(c.recorded))));
+    }
+}
+
+TEST_F(RouteTracing, CandidateTestOfWhiteSide) {
+    struct Case {
+        const char* fen;
+        const char* tiedSquare; // put on the tied list, or nullptr
+        const char* freeBlack;  // the free black piece, or nullptr
+        bool fits;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/R5K1 w - - 0 1", nullptr, nullptr, false},  // one free rook, no pinned rook
+        {"4k3/8/8/8/8/8/8/RR4K1 w - - 0 1", nullptr, nullptr, false}, // two free rooks
+        {"4k3/8/8/8/8/8/8/R5K1 w - - 0 1", "a1", nullptr, true},      // the rook is tied
+        {"4k3/8/8/8/8/8/8/R2b2K1 w - - 0 1", nullptr, "d1", true}, // alone guards a4 against the free bishop
+        {"4k3/8/8/8/8/8/8/RR4K1 w - - 0 1", "a1", nullptr, false}, // one of two tied, the other free
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TChessboard& node = Root(c.fen, 21);
+        SeaSnakeRecord record;
+        ClearSeaSnakeRecord(record);
+        SquareList23 tied{}, known{}, untied{}, freeList{};
+        if (c.tiedSquare) AddSquareBounded(tied, uint8_t(Sq(c.tiedSquare)));
+        if (c.freeBlack) AddSquareBounded(freeList, uint8_t(Sq(c.freeBlack)));
+        TSeaSnakeCandidateMap candidates;
+        std::vector<SeaSnakeWalkItem> walk(3);
+        EXPECT_EQ(FindSeaSnakeCandidates(node, record, tied, known, untied, freeList, candidates, walk),
+                  c.fits);
+        EXPECT_TRUE(walk.empty());
+        EXPECT_EQ(record.m_chFreePieceSquare, -1);
+    }
+}
+
+// A white piece that the free black piece attacks counts as tied, with an
+// empty map; otherwise the squares it alone guards against that piece are listed.
+TEST_F(RouteTracing, SinglyGuardedSquares) {
+    TChessboard& node = Root("4k3/8/8/8/8/8/2b5/R5K1 w - - 0 1", 21);
+    SquareList23 freeList{};
+    AddSquareBounded(freeList, uint8_t(Sq("c2")));
+    std::map<uint8_t, SquareList23> map;
+    map[7].Clear();
+    EXPECT_TRUE(CollectSinglyGuardedSquares(node, Sq("a1"), freeList, map));
+    ASSERT_EQ(map.count(uint8_t(Sq("c2"))), 1u);
+    // b1 and d1: attacked by the bishop, guarded by the rook alone (g1's king covers neither).
+    EXPECT_TRUE(map[uint8_t(Sq("c2"))].Contains(uint8_t(Sq("b1"))));
+    EXPECT_TRUE(map[uint8_t(Sq("c2"))].Contains(uint8_t(Sq("d1"))));
+
+    TChessboard& hit = Root("4k3/8/8/8/8/8/1b6/R5K1 w - - 0 1", 21);
+    std::map<uint8_t, SquareList23> cleared;
+    cleared[7].Clear();
+    SquareList23 bishop{};
+    AddSquareBounded(bishop, uint8_t(Sq("b2")));
+    EXPECT_TRUE(CollectSinglyGuardedSquares(hit, Sq("a1"), bishop, cleared));
+    EXPECT_TRUE(cleared.empty());
+}
+
+// The lists hold 23 squares; a queen in the middle of an open board attacks 27.
+TEST_F(RouteTracing, ListsStayWithinTheirCapacity) {
+    TChessboard& node = Root("k7/8/8/8/3Q4/8/8/7K w - - 0 1", 21);
+    SquareList23 attacked{};
+    ListAttackedSquares(node, Sq("d4"), attacked);
+    EXPECT_EQ(attacked.Count(), 23);
+    SquareList23 full = attacked;
+    EXPECT_FALSE(AddSquareBounded(full, uint8_t(Sq("h8"))));
+    EXPECT_TRUE(AddSquareBounded(full, attacked[0]));
+    EXPECT_EQ(full.Count(), 23);
+}
+
+// With squares typed by hand the tracing starts from them and never gives
+// up: a knight that is not frozen and a pawn whose run nothing stops go to
+// the free list, which ends in the search data.
+TEST_F(RouteTracing, ManualModeCollectsFreePieces) {
+    TChessboard& node = Root("7k/5K1p/8/8/8/2n5/8/8 w - - 0 1", 21);
+    TSearchData& data = *fixture.data;
+    data.m_bSeaSnakeManual = 1;
+    ClearSeaSnakeRecord(data.m_SeaSnake);
+    data.m_SeaSnake.m_chApproachSquare = uint8_t(Sq("e6"));
+    data.m_SeaSnakeSquares4.Clear();
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    TraceSeaSnakeRoute(node, record, 9, lists, 0);
+    data.m_bSeaSnakeManual = 0;
+    EXPECT_EQ(record.m_chApproachSquare, Sq("e6"));
+    EXPECT_EQ(record.m_chPendulumSquare2, 255);
+    ASSERT_EQ(data.m_SeaSnakeSquares4.Count(), 2);
+    EXPECT_EQ(data.m_SeaSnakeSquares4[0], Sq("c3"));
+    EXPECT_EQ(data.m_SeaSnakeSquares4[1], Sq("h7"));
+    EXPECT_FALSE(lists.m_Frozen.Contains(uint8_t(Sq("c3"))));
+
+    // Without typed squares the knight that is not frozen ends the tracing at
+    // once: no pendulum, the free list of the search data left alone.
+    ClearSeaSnakeTraceLists(lists);
+    data.m_SeaSnakeSquares4.Clear();
+    AddSquareBounded(data.m_SeaSnakeSquares4, uint8_t(Sq("a1")));
+    TraceSeaSnakeRoute(node, record, 9, lists, 0);
+    EXPECT_EQ(record.m_chPendulumSquare2, 255);
+    EXPECT_EQ(record.m_chApproachSquare, 255);
+    ASSERT_EQ(data.m_SeaSnakeSquares4.Count(), 1);
+    EXPECT_EQ(data.m_SeaSnakeSquares4[0], Sq("a1"));
+}
+
+} // namespace
