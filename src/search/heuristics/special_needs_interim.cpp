@@ -1,6 +1,11 @@
 #include "search/heuristics/special_needs_interim.h"
 
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/mate_in_two.h"
 #include "chess/movegen/movegen_white.h"
 
 bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint8_t* out) {
@@ -18,4 +23,31 @@ bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint
         }
     }
     return false;
+}
+
+bool IsForcedMateInThreePlies(TChessboard& node) { return FindMateWithinThreePlies(node) != 0; }
+
+bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank) {
+    if (!OnBoard(file, rank)) return false;
+    const int square = SquareOf(file, rank);
+    const uint8_t code = node.m_aBoard[square];
+    if (IsWhitePiece(code)) return false;
+    uint8_t found = 0;
+    if (code == EMPTY ? CanWhitePieceMoveToSquare(node, file, rank, &found)
+                      : CanWhiteCaptureOnSquare(node, file, rank, found) != 0)
+        return true;
+    const int king = node.WhiteKingSquare();
+    return KingDistance(king, square) == 1 && !IsSquareAttackedByBlackWithout(node, file, rank, king);
+}
+
+bool IsQuickMateAfterWhiteMove(TChessboard& node) {
+    if (node.m_nPlies == 0) return false;
+    TMove replies[256];
+    const int n = GenerateBlackReplies(node, replies);
+    int made = 0;
+    const bool all = EveryMadeBlackMove(
+        node, replies, n, [](TChessboard& child, const TMove&) { return child.m_nPlies >= 1 && IsMateInOne(child); },
+        &made);
+    if (made == 0) return node.m_chBlackCheck != -1;
+    return all;
 }
