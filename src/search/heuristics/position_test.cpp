@@ -13,6 +13,7 @@
 #include "search/heuristics/material_cutoffs.h"
 #include "search/heuristics/special_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
+#include "search/heuristics/surrounded_king.h"
 #include "search/heuristics/three_moves_to_mate.h"
 
 // Branches not built yet stand here with a null routine and hand on.
@@ -29,7 +30,7 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_KEEPKINGNEARCORNER, nullptr},
     {SH_KEEPKINGONTHEEDGE, nullptr},
     {SH_KEEPKINGWITHINEXTEDGE, nullptr},
-    {SH_ASSERTBLACKKINGSURROUNDED, nullptr},
+    {SH_ASSERTBLACKKINGSURROUNDED, &RunSurroundedKingBranch},
     {SH_CAPTUREKNIGHT, nullptr},
     {SH_KEYWHITEFIGURE, nullptr},
     {SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANGTRIANGLES, &RunGlobalRegisterReductionBranch},
