@@ -11,6 +11,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "search/heuristics/last_branches.h"
 #include "search/heuristics/material_cutoffs.h"
+#include "search/heuristics/promoted_pieces.h"
 #include "search/heuristics/special_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/heuristics/surrounded_king.h"
@@ -20,8 +21,8 @@
 TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_SAVEQUEENROOK, nullptr},
     {SH_DONTLETFIGUREUNBLOCK, nullptr},
-    {SH_DONTLETPROMOTEDQUEENMOVE, nullptr},
-    {SH_DONTLETPROMOTEDFIGUREMOVE, nullptr},
+    {SH_DONTLETPROMOTEDQUEENMOVE, &RunPromotedQueenBranch},
+    {SH_DONTLETPROMOTEDFIGUREMOVE, &RunPromotedFigureBranch},
     {SH_KEYLINE, nullptr},
     {SH_KEYDIAGONAL, nullptr},
     {SH_DONTLETBLACKQUEENCHECKTWICE, nullptr},
