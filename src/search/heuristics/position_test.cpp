@@ -10,6 +10,7 @@
 #include "chess/predicates/move_list_scoring.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "search/heuristics/last_branches.h"
+#include "search/heuristics/lines_checks_losses.h"
 #include "search/heuristics/material_cutoffs.h"
 #include "search/heuristics/promoted_pieces.h"
 #include "search/heuristics/special_needs_interim.h"
@@ -23,10 +24,10 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_DONTLETFIGUREUNBLOCK, nullptr},
     {SH_DONTLETPROMOTEDQUEENMOVE, &RunPromotedQueenBranch},
     {SH_DONTLETPROMOTEDFIGUREMOVE, &RunPromotedFigureBranch},
-    {SH_KEYLINE, nullptr},
-    {SH_KEYDIAGONAL, nullptr},
-    {SH_DONTLETBLACKQUEENCHECKTWICE, nullptr},
-    {SH_DONTLOSEANYFIGURES, nullptr},
+    {SH_KEYLINE, &RunKeyLineBranch},
+    {SH_KEYDIAGONAL, &RunKeyDiagonalBranch},
+    {SH_DONTLETBLACKQUEENCHECKTWICE, &RunQueenCheckTwiceBranch},
+    {SH_DONTLOSEANYFIGURES, &RunDontLoseFiguresBranch},
     {SH_AREKINGSNEAR, nullptr},
     {SH_KEEPKINGNEARCORNER, nullptr},
     {SH_KEEPKINGONTHEEDGE, nullptr},
