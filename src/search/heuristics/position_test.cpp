@@ -11,26 +11,29 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "search/heuristics/king_edge_branches.h"
 #include "search/heuristics/last_branches.h"
+#include "search/heuristics/lines_checks_losses.h"
 #include "search/heuristics/material_cutoffs.h"
+#include "search/heuristics/promoted_pieces.h"
 #include "search/heuristics/special_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
+#include "search/heuristics/surrounded_king.h"
 #include "search/heuristics/three_moves_to_mate.h"
 
 // Branches not built yet stand here with a null routine and hand on.
 TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_SAVEQUEENROOK, nullptr},
     {SH_DONTLETFIGUREUNBLOCK, nullptr},
-    {SH_DONTLETPROMOTEDQUEENMOVE, nullptr},
-    {SH_DONTLETPROMOTEDFIGUREMOVE, nullptr},
-    {SH_KEYLINE, nullptr},
-    {SH_KEYDIAGONAL, nullptr},
-    {SH_DONTLETBLACKQUEENCHECKTWICE, nullptr},
-    {SH_DONTLOSEANYFIGURES, nullptr},
+    {SH_DONTLETPROMOTEDQUEENMOVE, &RunPromotedQueenBranch},
+    {SH_DONTLETPROMOTEDFIGUREMOVE, &RunPromotedFigureBranch},
+    {SH_KEYLINE, &RunKeyLineBranch},
+    {SH_KEYDIAGONAL, &RunKeyDiagonalBranch},
+    {SH_DONTLETBLACKQUEENCHECKTWICE, &RunQueenCheckTwiceBranch},
+    {SH_DONTLOSEANYFIGURES, &RunDontLoseFiguresBranch},
     {SH_AREKINGSNEAR, nullptr},
     {SH_KEEPKINGNEARCORNER, &RunNearCornerBranch},
     {SH_KEEPKINGONTHEEDGE, &RunKingOnEdgeBranch},
     {SH_KEEPKINGWITHINEXTEDGE, nullptr},
-    {SH_ASSERTBLACKKINGSURROUNDED, nullptr},
+    {SH_ASSERTBLACKKINGSURROUNDED, &RunSurroundedKingBranch},
     {SH_CAPTUREKNIGHT, nullptr},
     {SH_KEYWHITEFIGURE, nullptr},
     {SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANGTRIANGLES, &RunGlobalRegisterReductionBranch},
