@@ -22,7 +22,6 @@ template <class Snap, class State, class F> void ForEachSetting(Snap& snap, Stat
     x(snap.m_nKeyWhiteFigureSquare, sd.m_nKeyWhiteFigureSquare);
     x(snap.m_nWithinEdgeD, sd.m_nWithinEdgeD);
     x(snap.m_nUnblockPlies, sd.m_nUnblockPlies);
-    x(snap.m_shEdgeLeaveBase, sd.m_shEdgeLeaveBase);
     x(snap.m_bUnblockEff, sd.m_bUnblockEff);
     x(snap.m_bWithinEdgeStrict, sd.m_bWithinEdgeStrict);
     x(snap.m_nWithinEdgeC, sd.m_nWithinEdgeC);

@@ -21,7 +21,6 @@ struct TBoardSnapshot {
     int8_t m_chKeyLineFile;
     int16_t m_shKeyDiagonal;
     uint16_t m_nWithinEdgeD, m_nUnblockPlies;
-    int16_t m_shEdgeLeaveBase;
     uint8_t m_bUnblockEff;
     uint8_t m_bWithinEdgeStrict, m_nWithinEdgeC, m_bWithinEdgeCPlain, m_bWithinEdgeNoParams, m_bWithinEdgeA,
         m_bSkipDeferCheck;

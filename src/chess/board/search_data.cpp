@@ -195,7 +195,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_nMarkedSquare = 0xFF;
     s.m_nMarkedSquarePlies = 0;
     s.m_nWithinEdgeD = 0;
-    s.m_bEdgeInclCorner = s.m_nDontLoseFiguresMode = s.m_bQueenEndangered = s.m_nCaptureKnightState = 0;
+    s.m_bEdgeInclCorner = s.m_nDontLoseFiguresMode = s.m_nFiguresAllowedToLose = s.m_bQueenEndangered = s.m_nCaptureKnightState = 0;
     ClearSeaSnakeRecord(s.m_SeaSnake);
     s.m_bSeaSnakeProbeMoves = 1;
     s.m_bSeaSnakeNotFound = 0;

@@ -176,6 +176,7 @@ struct TSearchState {
     uint16_t m_nWithinEdgeD;
     uint8_t m_bEdgeInclCorner;
     uint8_t m_nDontLoseFiguresMode;
+    uint8_t m_nFiguresAllowedToLose; // officers White may lose before mode 0 applies
     uint8_t m_bQueenEndangered;
     uint8_t m_nCaptureKnightState;
 
@@ -271,7 +272,6 @@ struct TSearchState {
     uint8_t m_aBlackKingFlights[8];
     SquareList23 m_aExtraUnblockSquares;
     int16_t m_shHeavyLossMarkSelect;
-    int16_t m_shEdgeLeaveBase;
     int16_t m_shEdgeLeavePly;
     uint8_t m_bKeyFigureTestBusy;
     uint8_t m_aWhiteLossSquares[4];

@@ -196,7 +196,8 @@ void MarkEdgeLeaveAfterBlackKingMove(TChessboard& b, const TMove& move) {
     if ((b.m_nHeuristics & SH_KEEPKINGWITHINEXTEDGE) && edge >= 2) b.m_nFlags114 |= 0x100;
     if (b.m_nFlags114 & 0x100) {
         b.m_nSubproblemKey = GetSubproblemKey(b);
-        sd->m_shEdgeLeavePly = int16_t(std::max(1, int(b.m_nPlies) - 2 * sd->m_shEdgeLeaveBase));
+        // The departure was granted for D moves (the edge heuristics' deferral).
+        sd->m_shEdgeLeavePly = int16_t(std::max(1, int(b.m_nPlies) - 2 * int(sd->m_nWithinEdgeD)));
     }
 }
 

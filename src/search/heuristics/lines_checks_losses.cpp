@@ -11,7 +11,6 @@
 #include "search/defence/material_counters.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/king_edge_helpers.h"
-#include "search/heuristics/lost_figures_interim.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/heuristic_patterns.h"
@@ -156,7 +155,7 @@ TBranchVerdict RunDontLoseFiguresBranch(TChessboard& node, TMove* reply, bool&) 
     bool counts;
     if (mode == 0) {
         const int start = node.m_pProblem ? node.m_pProblem->m_aStartMaterial[SM_WHITE_OFFICERS] : 0;
-        const int allowed = FiguresAllowedToLose(node);
+        const int allowed = data ? data->m_nFiguresAllowedToLose : 0;
         counts = !pawn && WhiteOfficers(node) < start - allowed - 1;
     } else if (mode == 1) {
         counts = true;

@@ -6,6 +6,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/last_moved_piece.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/queries/black_mobility.h"
 #include "search/heuristics/double_check.h"
@@ -112,7 +113,7 @@ TBranchVerdict NormalMode(TChessboard& node) {
     if (free <= threshold) return TBranchVerdict::HandOn;
 
     // 3-4: the piece Black just moved hangs; White has just won material.
-    if (IsLastMovedPieceHanging(node)) return TBranchVerdict::HandOn;
+    if (node.m_pPrev && !node.m_LastMove.IsNull() && CanLastMovedPieceBeWon(node)) return TBranchVerdict::HandOn;
     const bool loneQueen = wOff == 1 && n[CNT_WQ] == 1;
     if (!(node.m_nFlags112 & 0x20) && bOff <= 3 && !loneQueen) {
         if (whiteTook & ROOK) return TBranchVerdict::HandOn;

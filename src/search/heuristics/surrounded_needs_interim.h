@@ -9,11 +9,3 @@
 // by the black king on an undefended neighbour, or, with White not in check,
 // by another black piece.
 bool CanBlackTakeOtherWhiteHeavyPiece(TChessboard& node, int square);
-
-// interim: the kernel's own form is missing. 1 when the piece that has just
-// moved (not a king, not by a capture) can be taken for nothing: after a
-// black move, White takes it and Black cannot take back (in double check, or
-// with the mover giving check or no check at all; a checker elsewhere is
-// judged instead); after a white move, Black attacks it and White does not
-// defend it. Otherwise 0.
-uint8_t IsLastMovedPieceHanging(TChessboard& node);

@@ -171,7 +171,7 @@ TEST(MakeMoveHeuristics, MarkedKingMoveLeavesTheEdgeZone) {
     SetRootFromFEN(root, "6k1/8/8/8/8/8/8/R3K3 b - - 0 1", 10);
     TSearchData* sd = root.m_pSearchData;
     root.m_nHeuristics = SH_KEEPKINGONTHEEDGE;
-    sd->m_shEdgeLeaveBase = 2;
+    sd->m_nWithinEdgeD = 2; // the departure is granted for two moves
     sd->m_bEdgeStrict = 0;
     MadeMove edge = PlayBlack(root, Mv("g8", "f8", MOVE_MARK_20));
     EXPECT_FALSE(edge.node->m_nFlags114 & F114_EDGE_LEFT);

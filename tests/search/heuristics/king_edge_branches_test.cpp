@@ -178,13 +178,11 @@ TEST(KingOnEdgeBranch, StrictFormKingMoves) {
 
 TEST(KingOnEdgeBranch, PlayedMarkedReplyStartsTheDeferredCheck) {
     // Kh8-g7 carries the granted departure: the child is marked and its limit
-    // leaves about D = 2 moves (the move-maker reckons from the ply count it
-    // sees and reads the moves from its own base field), after which the
-    // branch cuts.
+    // leaves D = 2 moves (the move-maker reckons from the ply count it sees),
+    // after which the branch cuts. Nothing but the deferral D sets the limit.
     TStandaloneBoard root;
     SetRootFromFEN(root, "r6k/8/8/8/8/8/8/R3K3 b - - 0 1", 10);
     SetDeferral(root, 1, 2, false);
-    root.m_pSearchData->m_shEdgeLeaveBase = 2;
     MadeMove b1 = PlayBlack(root, Mv("h8", "g7", MOVE_MARK_20));
     ASSERT_EQ(b1.result, 1);
     EXPECT_NE(b1.node->m_nFlags114 & F114_EDGE_LEFT, 0);

@@ -92,18 +92,22 @@ TEST(LostFigures, OfficersLostSinceTheStart) {
     // knights, so no rescue search runs, and the king has flights: a counted
     // loss is cut.
     struct Case {
-        int start; // white non-pawn pieces at the start, the king included
+        int start;   // white non-pawn pieces at the start, the king included
+        int allowed; // officers White may lose before the heuristic applies
         TBranchVerdict expected;
     } cases[] = {
-        {3, TBranchVerdict::Cut},    // the first officer White lost
-        {4, TBranchVerdict::Cut},    // the second
-        {2, TBranchVerdict::HandOn}, // a start count that is no higher than now
+        {3, 0, TBranchVerdict::Cut},    // the first officer White lost
+        {4, 0, TBranchVerdict::Cut},    // the second
+        {2, 0, TBranchVerdict::HandOn}, // a start count that is no higher than now
+        {3, 1, TBranchVerdict::HandOn}, // one loss allowed: the first is free
+        {4, 1, TBranchVerdict::Cut},    // but not the second
     };
     for (const Case& c : cases) {
         Line line("1n2k1n1/3p4/2R5/8/8/8/8/Q6K b - - 0 1", 6);
         line.problem.m_aStartMaterial[SM_WHITE_OFFICERS] = uint8_t(c.start);
+        line.Data().m_nFiguresAllowedToLose = uint8_t(c.allowed);
         line.Play("d7", "c6");
-        EXPECT_EQ(RunBranch(&RunDontLoseFiguresBranch, *line.node), c.expected) << c.start;
+        EXPECT_EQ(RunBranch(&RunDontLoseFiguresBranch, *line.node), c.expected) << c.start << ' ' << c.allowed;
     }
 }
 
