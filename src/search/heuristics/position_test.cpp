@@ -10,6 +10,7 @@
 #include "chess/predicates/move_list_scoring.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "search/heuristics/king_edge_branches.h"
+#include "search/heuristics/kings_near.h"
 #include "search/heuristics/last_branches.h"
 #include "search/heuristics/material_cutoffs.h"
 #include "search/heuristics/special_needs_interim.h"
@@ -26,7 +27,7 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_KEYDIAGONAL, nullptr},
     {SH_DONTLETBLACKQUEENCHECKTWICE, nullptr},
     {SH_DONTLOSEANYFIGURES, nullptr},
-    {SH_AREKINGSNEAR, nullptr},
+    {SH_AREKINGSNEAR, &RunKingsNearBranch},
     {SH_KEEPKINGNEARCORNER, &RunNearCornerBranch},
     {SH_KEEPKINGONTHEEDGE, &RunKingOnEdgeBranch},
     {SH_KEEPKINGWITHINEXTEDGE, nullptr},
