@@ -9,6 +9,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/move_list_scoring.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/heuristics/extended_edge.h"
 #include "search/heuristics/king_edge_branches.h"
 #include "search/heuristics/kings_near.h"
 #include "search/heuristics/last_branches.h"
@@ -30,7 +31,7 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_AREKINGSNEAR, &RunKingsNearBranch},
     {SH_KEEPKINGNEARCORNER, &RunNearCornerBranch},
     {SH_KEEPKINGONTHEEDGE, &RunKingOnEdgeBranch},
-    {SH_KEEPKINGWITHINEXTEDGE, nullptr},
+    {SH_KEEPKINGWITHINEXTEDGE, &RunExtendedEdgeBranch},
     {SH_ASSERTBLACKKINGSURROUNDED, nullptr},
     {SH_CAPTUREKNIGHT, nullptr},
     {SH_KEYWHITEFIGURE, nullptr},
