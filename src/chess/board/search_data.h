@@ -40,6 +40,9 @@ struct SeaSnakeRecord {
 };
 static_assert(sizeof(SeaSnakeRecord) == 37);
 void ClearSeaSnakeRecord(SeaSnakeRecord& r);
+// Adds a square to the pendulum bishop's region unless it is listed already
+// or the region is full; false when the square is not in the list afterwards.
+bool AddPendulumSquare(SeaSnakeRecord& r, uint8_t square);
 
 // The route map of the king-route searches.
 struct KingRouteMap {
@@ -49,6 +52,8 @@ struct KingRouteMap {
     uint8_t m_nListed;
     uint8_t m_aListed[8];
 };
+// The map lists at most 8 squares: a longer list keeps its first 8.
+void SetKingRouteListedSquares(KingRouteMap& map, const SquareList23& squares);
 
 // One entry of the white king's walk of the sea-snake candidate test.
 struct SeaSnakeWalkItem {

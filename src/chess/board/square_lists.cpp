@@ -8,8 +8,8 @@ void SquareList23::Merge(const SquareList23& source) {
         *this = source;
         return;
     }
-    for (int i = 0; i < source.m_nCount; ++i)
-        if (!Contains(source.m_aSquares[i])) m_aSquares[m_nCount++] = source.m_aSquares[i];
+    for (int i = 0; i < source.m_nCount && i < 23; ++i)
+        Add(source.m_aSquares[i]);
 }
 
 bool SquareList23::Equals(const SquareList23& other) const {

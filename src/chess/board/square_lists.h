@@ -11,12 +11,16 @@ template <int N> struct TSquareList {
     uint8_t m_nCount;
 
     // Place of the square in the list, appending it first when missing.
+    // A full list stays as it is and answers -1 for a square it lacks: the
+    // callers fill these lists from board scans that can outgrow them.
     int Add(uint8_t square) {
         for (int i = 0; i < m_nCount; ++i)
             if (m_aSquares[i] == square) return i;
+        if (m_nCount >= N) return -1;
         m_aSquares[m_nCount] = square;
         return m_nCount++;
     }
+    bool IsFull() const { return m_nCount >= N; }
     bool Contains(uint8_t square) const {
         for (int i = 0; i < m_nCount; ++i)
             if (m_aSquares[i] == square) return true;
@@ -29,7 +33,7 @@ template <int N> struct TSquareList {
 
 struct SquareList23 : TSquareList<23> {
     // An empty target becomes a copy of the source; otherwise the missing
-    // squares of the source are appended in its order.
+    // squares of the source are appended in its order while room lasts.
     void Merge(const SquareList23& source);
     // Same count and every square of one in the other.
     bool Equals(const SquareList23& other) const;

@@ -9,7 +9,9 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/move_list_scoring.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/heuristics/extended_edge.h"
 #include "search/heuristics/king_edge_branches.h"
+#include "search/heuristics/kings_near.h"
 #include "search/heuristics/last_branches.h"
 #include "search/heuristics/lines_checks_losses.h"
 #include "search/heuristics/material_cutoffs.h"
@@ -29,10 +31,10 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_KEYDIAGONAL, &RunKeyDiagonalBranch},
     {SH_DONTLETBLACKQUEENCHECKTWICE, &RunQueenCheckTwiceBranch},
     {SH_DONTLOSEANYFIGURES, &RunDontLoseFiguresBranch},
-    {SH_AREKINGSNEAR, nullptr},
+    {SH_AREKINGSNEAR, &RunKingsNearBranch},
     {SH_KEEPKINGNEARCORNER, &RunNearCornerBranch},
     {SH_KEEPKINGONTHEEDGE, &RunKingOnEdgeBranch},
-    {SH_KEEPKINGWITHINEXTEDGE, nullptr},
+    {SH_KEEPKINGWITHINEXTEDGE, &RunExtendedEdgeBranch},
     {SH_ASSERTBLACKKINGSURROUNDED, &RunSurroundedKingBranch},
     {SH_CAPTUREKNIGHT, nullptr},
     {SH_KEYWHITEFIGURE, nullptr},

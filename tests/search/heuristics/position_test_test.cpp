@@ -68,8 +68,9 @@ TEST(SpecialHeuristicsTest, LoneRookAgainstAnEdgeKing) {
         const int m = (plies + 1) / 2;
         EXPECT_EQ(node.Test(), 7 - 2 > m ? SHTEST_MATEIMPOSSIBLE : SHTEST_PASSED) << plies;
     }
-    // With 5 plies at the root a heuristic bit lets the cut-offs run.
-    TestNode withBit("k7/8/8/8/8/8/8/1R5K w - - 0 1", 5, SH_AREKINGSNEAR);
+    // With 5 plies at the root a heuristic bit lets the cut-offs run (one
+    // without a branch of its own: the kings-near branch would cut first).
+    TestNode withBit("k7/8/8/8/8/8/8/1R5K w - - 0 1", 5, SH_FINDFORCEDMATE);
     EXPECT_EQ(withBit.Test(), SHTEST_MATEIMPOSSIBLE);
     // Kings close together: nothing fires, White has a rook.
     TestNode close("k7/8/1K6/8/8/8/8/7R w - - 0 1", 7);
