@@ -9,15 +9,17 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/move_list_scoring.h"
 #include "chess/queries/king_neighbourhood.h"
+#include "search/heuristics/knight_and_key_figure_branches.h"
 #include "search/heuristics/last_branches.h"
 #include "search/heuristics/material_cutoffs.h"
+#include "search/heuristics/save_queen_branch.h"
 #include "search/heuristics/special_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/heuristics/three_moves_to_mate.h"
 
 // Branches not built yet stand here with a null routine and hand on.
 TBranchEntry g_aSpecialHeuristicBranches[20] = {
-    {SH_SAVEQUEENROOK, nullptr},
+    {SH_SAVEQUEENROOK, &RunSaveQueenRookBranch},
     {SH_DONTLETFIGUREUNBLOCK, nullptr},
     {SH_DONTLETPROMOTEDQUEENMOVE, nullptr},
     {SH_DONTLETPROMOTEDFIGUREMOVE, nullptr},
@@ -30,8 +32,8 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_KEEPKINGONTHEEDGE, nullptr},
     {SH_KEEPKINGWITHINEXTEDGE, nullptr},
     {SH_ASSERTBLACKKINGSURROUNDED, nullptr},
-    {SH_CAPTUREKNIGHT, nullptr},
-    {SH_KEYWHITEFIGURE, nullptr},
+    {SH_CAPTUREKNIGHT, &RunCaptureKnightBranch},
+    {SH_KEYWHITEFIGURE, &RunKeyWhiteFigureBranch},
     {SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANGTRIANGLES, &RunGlobalRegisterReductionBranch},
     {SH_DONTLEAVEMAINDIAGONAL, &RunMainDiagonalBranch},
     {SH_SEASNAKE, &RunSeaSnakeQueenBranch},

@@ -57,6 +57,7 @@ struct TVerdictWalk {
         TChessboard savedParent{};
         if (parent) savedParent = *parent;
         const TMove savedReply = reply;
+        const int16_t savedDeadline = sd.m_shHeavyLossMarkSelect;
 
         sd.m_nCutReason = kUntouched;
         const uint8_t plain = TestSpecialHeuristics<false>(node, &reply);
@@ -64,16 +65,20 @@ struct TVerdictWalk {
         const TNodeMarks plainNode(node);
         const TNodeMarks plainParent(parent ? *parent : node);
         const TMove plainReply = reply;
+        const int16_t plainDeadline = sd.m_shHeavyLossMarkSelect;
 
         node = savedNode;
         if (parent) *parent = savedParent;
         reply = savedReply;
+        sd.m_shHeavyLossMarkSelect = savedDeadline;
         const uint8_t logged = TestSpecialHeuristics<true>(node, &reply);
         if (logged != plain) Fail(node, "verdicts differ");
         if (!(TNodeMarks(node) == plainNode)) Fail(node, "node effects differ");
         if (parent && !(TNodeMarks(*parent) == plainParent)) Fail(node, "parent effects differ");
         if (std::memcmp(&reply, &plainReply, sizeof reply) != 0) Fail(node, "reply marks differ");
         if (sd.m_nHeuristicsTestNesting != 0) Fail(node, "nesting left raised");
+        if (sd.m_shHeavyLossMarkSelect != plainDeadline)
+            Fail(node, "search data effects differ");
 
         const int32_t reason = sd.m_nCutReason;
         if (logged == SHTEST_PASSED || logged == SHTEST_UNDECIDED) {
@@ -98,6 +103,7 @@ struct TVerdictWalk {
         node = savedNode;
         if (parent) *parent = savedParent;
         reply = savedReply;
+        sd.m_shHeavyLossMarkSelect = savedDeadline;
     }
 
     void Walk(TChessboard& node, int depth) {
@@ -146,6 +152,7 @@ TEST(LoggedSpecialHeuristicsTest, SameVerdictsAsThePlainTestOverSmallTrees) {
             TStandaloneBoard root;
             SetRootFromFEN(root, fen, 7);
             root.m_nHeuristics = word;
+            root.m_pSearchData->m_bSaveQueenParam = 1; // the deadline form of SH_SAVEQUEEN/ROOK
             TMove none{};
             walk.Compare(root, none);
             walk.Walk(root, 3);
