@@ -117,6 +117,30 @@ TEST_F(MovesLog, ResultLines) {
     EXPECT_EQ(mates, 1u);
 }
 
+// The reason word as the logged position test leaves it: a doubtful
+// material code reads as "impossible" too, a heuristic by its name, and a
+// value that names no heuristic as "...".
+TEST_F(MovesLog, DoubtfulReasonsOfThePositionTest) {
+    TChessboard& a = Child(*root, MakeMove4(12, 28));
+    LogMoveLine(a, TMove{}, true);
+    const struct {
+        int32_t reason;
+        const char* line;
+    } kCases[] = {
+        {-11, "\n\t1.doubtful/impossible (-11)\n"},
+        {-32, "\n\t1.doubtful/impossible (-32)\n"},
+        {-1, "\n\t1.doubtful (-1 (temp.reg.))\n"},
+        {int32_t(SH_SAVEQUEENROOK), "\n\t1.doubtful (SH_SAVEQUEEN/ROOK)\n"},
+        {-33, "\n\t1.doubtful (...)\n"},
+    };
+    for (const auto& c : kCases) {
+        data->m_nCutReason = c.reason;
+        LogMoveResult(a, -1);
+        const std::string log = LogOf(3);
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.reason << log;
+    }
+}
+
 TEST_F(MovesLog, CloneWithNewOrdinalOpensItsOwnFile) {
     TChessboard& a = Child(*root, MakeMove4(12, 28));
     LogMoveLine(a, TMove{}, true);

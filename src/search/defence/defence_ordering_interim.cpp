@@ -31,7 +31,7 @@ template <bool LogMoves> int SortDefenceMoves(TChessboard* node, int count, TMov
         // a proof ends the whole node with minus the verdict. An undecided
         // verdict would only lower the reply's score, and nothing is scored yet.
         if (node->m_nRelaxStage < 2) {
-            const int8_t verdict = int8_t(TestSpecialHeuristics(*child, &moves[i]));
+            const int8_t verdict = int8_t(TestSpecialHeuristics<LogMoves>(*child, &moves[i]));
             if (verdict > 0) return -verdict;
         }
         moves[kept++] = moves[i];

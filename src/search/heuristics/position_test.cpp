@@ -12,10 +12,12 @@
 #include "search/heuristics/extended_edge.h"
 #include "search/heuristics/king_edge_branches.h"
 #include "search/heuristics/kings_near.h"
+#include "search/heuristics/knight_and_key_figure_branches.h"
 #include "search/heuristics/last_branches.h"
 #include "search/heuristics/lines_checks_losses.h"
 #include "search/heuristics/material_cutoffs.h"
 #include "search/heuristics/promoted_pieces.h"
+#include "search/heuristics/save_queen_branch.h"
 #include "search/heuristics/special_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/heuristics/surrounded_king.h"
@@ -23,7 +25,7 @@
 
 // Branches not built yet stand here with a null routine and hand on.
 TBranchEntry g_aSpecialHeuristicBranches[20] = {
-    {SH_SAVEQUEENROOK, nullptr},
+    {SH_SAVEQUEENROOK, &RunSaveQueenRookBranch},
     {SH_DONTLETFIGUREUNBLOCK, nullptr},
     {SH_DONTLETPROMOTEDQUEENMOVE, &RunPromotedQueenBranch},
     {SH_DONTLETPROMOTEDFIGUREMOVE, &RunPromotedFigureBranch},
@@ -36,8 +38,8 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_KEEPKINGONTHEEDGE, &RunKingOnEdgeBranch},
     {SH_KEEPKINGWITHINEXTEDGE, &RunExtendedEdgeBranch},
     {SH_ASSERTBLACKKINGSURROUNDED, &RunSurroundedKingBranch},
-    {SH_CAPTUREKNIGHT, nullptr},
-    {SH_KEYWHITEFIGURE, nullptr},
+    {SH_CAPTUREKNIGHT, &RunCaptureKnightBranch},
+    {SH_KEYWHITEFIGURE, &RunKeyWhiteFigureBranch},
     {SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANGTRIANGLES, &RunGlobalRegisterReductionBranch},
     {SH_DONTLEAVEMAINDIAGONAL, &RunMainDiagonalBranch},
     {SH_SEASNAKE, &RunSeaSnakeQueenBranch},
@@ -105,15 +107,33 @@ bool CanWhiteCaptureOrBlockChecker(TChessboard& node) {
     return CanWhiteTakeCheckerEnPassant(node, checker);
 }
 
-uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply) {
-    TNestingCount nesting(node.m_pSearchData ? &node.m_pSearchData->m_nHeuristicsTestNesting : nullptr);
+int32_t CutReasonOfBranch(uint32_t bits) {
+    if (bits & SH_REDUCTIONTOGLOBREGPOS) return int32_t(SH_REDUCTIONTOGLOBREGPOS);
+    return int32_t(bits);
+}
+
+template <bool LogReason> uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply) {
+    TSearchData* const sd = node.m_pSearchData;
+    TNestingCount nesting(sd ? &sd->m_nHeuristicsTestNesting : nullptr);
     bool undecided = false;
+    // The logged form keeps the last reason until the next cut writes anew.
+    const auto note = [sd](int32_t reason) {
+        if constexpr (LogReason) {
+            if (sd) sd->m_nCutReason = reason;
+        } else {
+            (void)sd;
+            (void)reason;
+        }
+    };
 
     // The three-moves-to-mate branch runs first, whatever the plies left.
     if ((node.m_nHeuristics & g_ThreeMovesToMateBranch.bits) && g_ThreeMovesToMateBranch.run &&
-        g_ThreeMovesToMateBranch.run(node, reply, undecided) == TBranchVerdict::Cut)
+        g_ThreeMovesToMateBranch.run(node, reply, undecided) == TBranchVerdict::Cut) {
+        note(CutReasonOfBranch(g_ThreeMovesToMateBranch.bits));
         return SHTEST_DOUBTFUL;
+    }
 
+    // A checkmated White is a proof that leaves the reason as it was.
     if (node.m_chWhiteCheck >= 0 && !WhiteKingHasFlightSquare(node) && !CanWhiteCaptureOrBlockChecker(node))
         return SHTEST_MATEIMPOSSIBLE;
 
@@ -123,6 +143,7 @@ uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply) {
             if (!(word & branch.bits) || !branch.run) continue;
             switch (branch.run(node, reply, undecided)) {
             case TBranchVerdict::Cut:
+                note(CutReasonOfBranch(branch.bits));
                 return SHTEST_DOUBTFUL;
             case TBranchVerdict::Accept:
                 return SHTEST_PASSED;
@@ -133,11 +154,18 @@ uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply) {
     }
 
     if (word != 0 || node.m_nRootPlies >= 6) {
-        const uint8_t verdict = ApplyMaterialCutoffs(node, nullptr);
-        if (verdict != SHTEST_PASSED) return verdict;
+        int code = 0;
+        const uint8_t verdict = ApplyMaterialCutoffs(node, LogReason ? &code : nullptr);
+        if (verdict != SHTEST_PASSED) {
+            note(int32_t(code));
+            return verdict;
+        }
     }
     return undecided ? SHTEST_UNDECIDED : SHTEST_PASSED;
 }
+
+template uint8_t TestSpecialHeuristics<false>(TChessboard& node, TMove* reply);
+template uint8_t TestSpecialHeuristics<true>(TChessboard& node, TMove* reply);
 
 bool HasFlaggedBlackReply(TChessboard& node) {
     const uint32_t word = node.m_nHeuristics, key = node.m_nSubproblemKey;

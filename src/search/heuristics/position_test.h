@@ -35,7 +35,18 @@ extern const TBranchEntry g_ThreeMovesToMateBranch;
 // White to move. `reply` is the caller's move record, which branches may
 // mark, or null. The search data's nesting counter is raised for the call
 // and is back at its entry value on return.
-uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply);
+// The logged form (LogReason true, for the orderings that run with the moves
+// log on) gives the same verdicts and, just before each cut or proof other
+// than a checkmated White, writes why into the search data's cut reason: the
+// bit of the cutting heuristic (SH_REDUCTIONTOGLOBREGPOS for the reduction
+// branch, whichever of its bits is on) or the material cut-off's code.
+template <bool LogReason = false> uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply);
+extern template uint8_t TestSpecialHeuristics<false>(TChessboard& node, TMove* reply);
+extern template uint8_t TestSpecialHeuristics<true>(TChessboard& node, TMove* reply);
+
+// The cut reason a branch's cut writes: its bit, or SH_REDUCTIONTOGLOBREGPOS
+// for the branch that either of two bits runs.
+int32_t CutReasonOfBranch(uint32_t bits);
 
 // White is in single check and some white man other than the king can take
 // the checker (keeping its king covered), block the line, or take it en

@@ -6,7 +6,10 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mate_in_two.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/queries/king_neighbourhood.h"
 
 bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint8_t* out) {
     const int target = SquareOf(file, rank);
@@ -50,4 +53,28 @@ bool IsQuickMateAfterWhiteMove(TChessboard& node) {
         &made);
     if (made == 0) return node.m_chBlackCheck != -1;
     return all;
+}
+
+uint8_t GetBlackMoveShortage(TChessboard& node) {
+    TMove moves[256];
+    const int generated = GenerateMovesOfSideToMove(node, moves);
+    const uint8_t n = FilterLegalBlackMoves(node, moves, uint8_t(generated));
+    const bool inCheck = node.m_chBlackCheck != -1;
+    if (n == 1 || (n == 0 && inCheck)) return 1;
+    if (n != 2) return 0;
+    for (int i = 0; i < 2; ++i)
+        if ((node.m_aBoard[moves[i].from] & KIND_MASK) != PAWN) return 0;
+    if ((node.m_nFlags114 & F114_EDGE_MASK) != 0) return 0;
+    return BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank) ? 0 : 2;
+}
+
+bool HasOtherBlackPieceMove(TChessboard& node, int square) {
+    TMove moves[32];
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t piece = node.m_aBoard[s];
+        if (!IsBlackPiece(piece) || piece == BK || s == square) continue;
+        const uint8_t n = GenerateBlackPieceMoves(node, s, moves);
+        if (n && FilterLegalBlackMoves(node, moves, n)) return true;
+    }
+    return false;
 }

@@ -23,3 +23,12 @@ bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank);
 // move (Black to move): Black is mated, or Black has a legal reply and every
 // legal reply allows a mate in one.
 bool IsQuickMateAfterWhiteMove(TChessboard& node);
+// interim: complete, but the position predicates own it. Black to move: 1
+// with exactly one legal move, or none while in check; 2 with exactly two,
+// both pawn moves, the black king on the edge and without a flight square;
+// else 0.
+uint8_t GetBlackMoveShortage(TChessboard& node);
+// interim: the white-move analysers own it; found by generating each black
+// man's moves. Some black man other than the king and the man on `square`
+// has a legal move.
+bool HasOtherBlackPieceMove(TChessboard& node, int square);
