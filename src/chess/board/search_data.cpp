@@ -245,6 +245,8 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_QueenWinMove = TMove{};
     s.m_chTrapSquare = -1;
     s.m_TrapMove = TMove{};
+    s.m_chTargetSquare = -1;
+    s.m_TargetWinMove = TMove{};
     s.m_nLostPieceSquare = NO_SQUARE;
     s.m_nAnalysisDepth = 0;
     s.m_nBlockedFigures = 0;
