@@ -263,6 +263,11 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_QueenWinMove = TMove{};
     s.m_chTrapSquare = -1;
     s.m_TrapMove = TMove{};
+    s.m_chTargetSquare = -1;
+    s.m_TargetWinMove = TMove{};
+    s.m_bCaptureKnightGate = 0;
+    s.m_nCaptureKnightBase = s.m_nCaptureKnightDepth = 0;
+    s.m_bWindowPreanalysis = 0;
     s.m_nLostPieceSquare = NO_SQUARE;
     s.m_nAnalysisDepth = 0;
     s.m_nBlockedFigures = 0;

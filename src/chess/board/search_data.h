@@ -308,6 +308,13 @@ struct TSearchState {
     TMove m_QueenWinMove;  // White's first move of the last queen-against-rook success
     int8_t m_chTrapSquare; // target square of the queen-trap tests; negative when none
     TMove m_TrapMove;      // White's move found by the queen-trap searches
+    int8_t m_chTargetSquare; // target square of the target-win searches; negative when none
+    TMove m_TargetWinMove;   // White's first move of the last successful target-win search
+    // The capture-knight pre-search of the root ordering.
+    uint8_t m_bCaptureKnightGate;   // non-zero keeps the pre-search from running
+    uint16_t m_nCaptureKnightBase;  // root plies minus the budget of the running step
+    uint16_t m_nCaptureKnightDepth; // budget of the running step, 0 between steps
+    uint8_t m_bWindowPreanalysis;   // the window side's pre-analysis is running
 
     // Members the White-move analysers keep here.
     uint8_t m_nLostPieceSquare; // the white piece Black wins after White's move, 255 none
