@@ -22,4 +22,6 @@ uint8_t KeyFigureExchangeFails(TChessboard& node, int key, int target, int defen
 // and the line ends in mate.
 bool HasForcingLineWithSingleDefences(TChessboard& node, int moves);
 // The same, after a mate in one is looked for first, with the budget given.
-bool FindMateWithSingleDefences(TChessboard& node, int budget);
+// (Not the logging predicates' search of the same kind, which tries only
+// checks and sacrifices.)
+bool FindForcingMateWithSingleDefences(TChessboard& node, int budget);
