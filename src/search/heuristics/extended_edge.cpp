@@ -23,6 +23,7 @@
 #include "search/analysers/move_lists.h"
 #include "search/heuristics/king_edge_helpers.h"
 #include "search/heuristics/king_edge_predicates.h"
+#include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "search/heuristics/safe_promotion.h"
 #include "search/heuristics/unblocked_short_mates.h"
 #include "search/probes/square_geometry.h"
@@ -31,14 +32,6 @@ namespace {
 
 using V = TBranchVerdict;
 
-int WhiteOfficers(const TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-int BlackOfficers(const TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 int KingEdgeDistance(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;

@@ -15,6 +15,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/black_pieces_to_square.h"
 #include "search/heuristics/material_cutoffs.h"
+#include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "search/heuristics/special_needs_interim.h"
 #include "search/seasnake/free_piece_moves.h"
 #include "search/seasnake/king_trap.h"
@@ -33,10 +34,6 @@ bool IsOfficerKind(uint8_t code) {
     return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
 }
 
-int BlackOfficers(const TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 // The black king's flight squares with the king lifted (a line through its
 // square does not shelter it): on the board, no black man, not attacked by

@@ -20,6 +20,7 @@
 #include "chess/queries/unstoppable_pawns.h"
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/heuristics/promotion_race.h"
+#include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "search/heuristics/special_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
 
@@ -33,10 +34,6 @@ uint8_t FlightsWithKingLifted(TChessboard& node) {
     return CountBlackKingFlightSquares(node);
 }
 
-int BlackOfficers(const TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 // The white piece Black's last move took, 0 when it took nothing (or the
 // parent is not known).

@@ -8,6 +8,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/small_tests.h"
+#include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "search/heuristics/surrounded_needs_interim.h"
 
 namespace {
@@ -21,15 +22,7 @@ bool OnEdgeSquare(int s) {
     return f == 0 || f == 7 || r == 0 || r == 7;
 }
 
-int WhiteOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
 
-int BlackOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 int EdgeDistanceOfBlackKing(const TChessboard& b) {
     return (b.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
