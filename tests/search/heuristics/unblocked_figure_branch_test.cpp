@@ -86,6 +86,17 @@ TEST(UnblockedFigureBranch, KingAndPawnsOnlyCutByTheMostAdvancedPawn) {
     }
 }
 
+// Held black pawns: with fewer than two black officers and at most one
+// flight the branch does nothing, not even the king-and-pawns cut.
+TEST(UnblockedFigureBranch, HeldPawnsAndAFewFlightsEndTheBranch) {
+    const char* fen = "7k/5K1p/8/8/4P3/8/8/8 b - - 0 1"; // after h7-h6 only h7 is free
+    for (int held = 0; held <= 1; ++held) {
+        TLine line(fen, nullptr, false, {{"h7", "h6"}});
+        line.root.m_pSearchData->m_bBlackPawnBlockade = uint8_t(held);
+        EXPECT_EQ(line.Run(), held ? kOn : kCut) << held;
+    }
+}
+
 // King, knight and rook against king and rook: no mate soon, so a figure
 // departure is judged on the square it reaches.
 const char* const kRookFigure = "r6k/8/8/8/8/8/8/1NK5 b - - 0 1";
