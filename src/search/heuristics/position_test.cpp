@@ -22,11 +22,12 @@
 #include "search/heuristics/subproblem_key.h"
 #include "search/heuristics/surrounded_king.h"
 #include "search/heuristics/three_moves_to_mate.h"
+#include "search/heuristics/unblocked_figure_branch.h"
 
 // Branches not built yet stand here with a null routine and hand on.
 TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_SAVEQUEENROOK, &RunSaveQueenRookBranch},
-    {SH_DONTLETFIGUREUNBLOCK, nullptr},
+    {SH_DONTLETFIGUREUNBLOCK, &RunUnblockedFigureBranch},
     {SH_DONTLETPROMOTEDQUEENMOVE, &RunPromotedQueenBranch},
     {SH_DONTLETPROMOTEDFIGUREMOVE, &RunPromotedFigureBranch},
     {SH_KEYLINE, &RunKeyLineBranch},
