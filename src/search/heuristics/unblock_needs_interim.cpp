@@ -14,4 +14,3 @@ const uint8_t* DefenderSquares(const TChessboard&) {
     return none;
 }
 bool DefenderSquaresConfirmed(const TChessboard&) { return false; }
-uint8_t KeyBlockerSquare(const TChessboard&) { return NO_SQUARE; }

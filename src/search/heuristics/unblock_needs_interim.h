@@ -25,6 +25,3 @@ bool HasWhiteMoveToUnattackedSquare(TChessboard& node, int exceptSquare, int mod
 uint8_t DefenderSquareCount(const TChessboard& node);
 const uint8_t* DefenderSquares(const TChessboard& node);
 bool DefenderSquaresConfirmed(const TChessboard& node);
-// interim: the search data keeps no key-blocker square of SH_KEYWHITEFIGURE
-// yet; none (255).
-uint8_t KeyBlockerSquare(const TChessboard& node);

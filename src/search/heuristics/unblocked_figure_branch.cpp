@@ -249,7 +249,8 @@ bool KeepsKeyLine(TChessboard& node, const TMoveFacts& mv) {
     if (!parent) return false;
     uint8_t key[2];
     FindKeyWhiteFigure(node, key);
-    const uint8_t k = key[0], b = KeyBlockerSquare(node);
+    // The key figure's blocker square is the second square of its set-up.
+    const uint8_t k = key[0], b = node.m_pSearchData ? node.m_pSearchData->m_nKeyWhiteFigureSquare2 : uint8_t(NO_SQUARE);
     if (k > 63 || b > 63 || !IsBlackPiece(node.m_aBoard[b])) return false;
     const int bk = node.BlackKingSquare();
     uint8_t guards[16];
