@@ -24,7 +24,8 @@
 #include "search/heuristics/three_moves_to_mate.h"
 #include "search/heuristics/unblocked_figure_branch.h"
 
-// Branches not built yet stand here with a null routine and hand on.
+// The branch of each heuristic bit, in the order the test runs them; a null
+// routine would hand on.
 TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_SAVEQUEENROOK, &RunSaveQueenRookBranch},
     {SH_DONTLETFIGUREUNBLOCK, &RunUnblockedFigureBranch},
