@@ -187,29 +187,8 @@ int FourAgainstThree(TChessboard& b, const TFlights& fl) {
 // defends and two or more white pieces attack do not block the king.
 void RecountWithoutLooseDefenders(TChessboard& b, TFlights& fl) {
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    uint8_t lifted[8], codes[8];
-    int n = 0;
-    b.m_chBlackKingFile = 15; // the king defends nothing for the test
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = kf + df, r = kr + dr;
-            if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-            const uint8_t code = b.At(f, r);
-            if (!IsBlackPiece(code) || code == BK || IsSquareAttackedByBlack(b, f, r)) continue;
-            uint8_t attackers[2 * kMaxMenPerSide];
-            if (ListWhiteAttackersOfSquare2(b, f, r, attackers) > 1) {
-                lifted[n] = uint8_t(SquareOf(f, r));
-                codes[n++] = code;
-            }
-        }
-    b.m_chBlackKingFile = int8_t(kf);
-    for (int i = 0; i < n; ++i) {
-        b.m_aBoard[lifted[i]] = EMPTY;
-        RemoveFromCounts(b, lifted[i], codes[i]);
-    }
+    TLooseBlackGuardsLift lift(b);
     fl.List(b, kf, kr);
-    for (int i = n - 1; i >= 0; --i)
-        PutPiece(b, lifted[i], codes[i]);
 }
 
 // Mode -1: the king may be hemmed in by a queen-and-rook line, a queen close
@@ -405,4 +384,32 @@ bool CameFromBlackPawnNotAfterQueenLoss(const TChessboard& node, int square) {
     if (!q->m_pPrev) return true;
     const TMove& black = q->m_LastMove;
     return !(black.IsNull() || q->m_pPrev->m_aBoard[black.to] == EMPTY);
+}
+
+TLooseBlackGuardsLift::TLooseBlackGuardsLift(TChessboard& node) : m_Node(node) {
+    TChessboard& b = node;
+    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+    b.m_chBlackKingFile = 15; // the king defends nothing for the test
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = kf + df, r = kr + dr;
+            if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+            const uint8_t code = b.At(f, r);
+            if (!IsBlackPiece(code) || code == BK || IsSquareAttackedByBlack(b, f, r)) continue;
+            uint8_t attackers[2 * kMaxMenPerSide];
+            if (ListWhiteAttackersOfSquare2(b, f, r, attackers) > 1) {
+                m_aSquares[m_nCount] = uint8_t(SquareOf(f, r));
+                m_aCodes[m_nCount++] = code;
+            }
+        }
+    b.m_chBlackKingFile = int8_t(kf);
+    for (int i = 0; i < m_nCount; ++i) {
+        b.m_aBoard[m_aSquares[i]] = EMPTY;
+        RemoveFromCounts(b, m_aSquares[i], m_aCodes[i]);
+    }
+}
+
+TLooseBlackGuardsLift::~TLooseBlackGuardsLift() {
+    for (int i = m_nCount - 1; i >= 0; --i)
+        PutPiece(m_Node, m_aSquares[i], m_aCodes[i]);
 }

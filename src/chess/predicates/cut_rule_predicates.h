@@ -43,6 +43,21 @@ bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8
 // no more than `allowed` squares beyond it.
 uint8_t CountBlackKingMoves(TChessboard& node, int allowed, int mode);
 uint8_t CountBlackKingMovesHalvingEdges(TChessboard& node, int allowed, int mode);
+// For its lifetime, takes off the board the black pieces next to the black
+// king that no black piece defends (the king itself defending nothing for the
+// test) and that two or more white pieces attack; puts them back after.
+class TLooseBlackGuardsLift {
+public:
+    explicit TLooseBlackGuardsLift(TChessboard& node);
+    ~TLooseBlackGuardsLift();
+    TLooseBlackGuardsLift(const TLooseBlackGuardsLift&) = delete;
+    TLooseBlackGuardsLift& operator=(const TLooseBlackGuardsLift&) = delete;
+
+private:
+    TChessboard& m_Node;
+    uint8_t m_aSquares[8], m_aCodes[8];
+    int m_nCount = 0;
+};
 // A black piece next to the black king that no other black piece defends can
 // be won: two or more white attackers with a free one, or, next to the white
 // king, any white piece able to take it.

@@ -223,7 +223,7 @@ TBranchVerdict RunPromotedFigureBranch(TChessboard& node, TMove* reply, bool&) {
     if (!BlackPromotedOnLine(node)) return TBranchVerdict::HandOn;
     const TMove last = node.m_LastMove;
     const uint8_t code = node.m_aBoard[last.to];
-    const uint8_t mover = last.from < 64 ? node.m_pPrev->m_aBoard[last.from] : EMPTY;
+    const uint8_t mover = last.from < 64 && node.m_pPrev ? node.m_pPrev->m_aBoard[last.from] : uint8_t(EMPTY);
     if (!IsBlackPiece(code) || mover == BK || IsBlackPawnCode(mover)) return TBranchVerdict::HandOn;
     if (!IsPromotedPieceOnSquare(node, last.to)) return TBranchVerdict::HandOn;
     if (KingDistance(last.to, node.BlackKingSquare()) == 1 && WhiteOfficers(node) >= 2) return TBranchVerdict::HandOn;

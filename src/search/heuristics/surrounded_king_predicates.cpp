@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/predicates/black_checking_moves.h"
+#include "chess/predicates/cut_rule_predicates.h"
 #include "chess/queries/black_mobility.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/square_finders.h"
@@ -85,10 +86,29 @@ bool CanRookCloseLine(TChessboard& b, int rook, bool onFile, int line, int cross
 }
 
 // Step 2.1 of the count: four free squares against a threshold of three.
+// The first white rook, then queen (by slots when they are complete: the
+// queen first, then the rooks) that can close the line, or -1.
+template <class QueenCloses, class RookCloses>
+int FindLineCloser(const TChessboard& b, QueenCloses queenCloses, RookCloses rookCloses) {
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    if (!b.m_bSlotsComplete) {
+        for (int s = 0; s < 64; ++s)
+            if (a[s] == WR && rookCloses(s)) return s;
+        for (int s = 0; s < 64; ++s)
+            if (a[s] == WQ && queenCloses(s)) return s;
+        return -1;
+    }
+    const uint8_t* slot = b.m_aWhitePieceSquares;
+    if (n[CNT_WQ] && slot[SLOT_Q] < 64 && queenCloses(slot[SLOT_Q])) return slot[SLOT_Q];
+    for (int i = 0; i < 2 && i < n[CNT_WR]; ++i)
+        if (slot[SLOT_R0 + i] < 64 && rookCloses(slot[SLOT_R0 + i])) return slot[SLOT_R0 + i];
+    return -1;
+}
+
 // Returns 3 when the king counts as surrounded, else -1.
 int FourAgainstThree(TChessboard& b, const uint8_t* squares, int count) {
     const uint8_t* n = b.m_aPieceCounts;
-    const uint8_t* a = b.m_aBoard;
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, bk = b.BlackKingSquare();
     if (n[CNT_WQ] && HasCornerFlightPattern(b, squares, count)) return 3;
     int lineFile = -1, lineRank = -1;
@@ -111,37 +131,17 @@ int FourAgainstThree(TChessboard& b, const uint8_t* squares, int count) {
         for (int i = 0; i < count && allOuter; ++i)
             allOuter = OnEdgeSquare(squares[i]);
         if (allOuter) return 3;
-        int closer = -1;
+        int closer;
         if (onFile) {
             if (IsFileSeenByWhiteRookOrQueen(b, kf + 2 * Sign(d))) return 3;
-            auto queenCloses = [&](int q) { return CanQueenCloseFile(b, lineFile, kr, q); };
-            auto rookCloses = [&](int r) { return CanRookCloseLine(b, r, true, lineFile, kr); };
-            if (!b.m_bSlotsComplete) {
-                for (int s = 0; s < 64 && closer < 0; ++s)
-                    if (a[s] == WR && rookCloses(s)) closer = s;
-                for (int s = 0; s < 64 && closer < 0; ++s)
-                    if (a[s] == WQ && queenCloses(s)) closer = s;
-            } else {
-                const uint8_t* slot = b.m_aWhitePieceSquares;
-                if (n[CNT_WQ] && slot[SLOT_Q] < 64 && queenCloses(slot[SLOT_Q])) closer = slot[SLOT_Q];
-                for (int i = 0; i < 2 && i < n[CNT_WR] && closer < 0; ++i)
-                    if (slot[SLOT_R0 + i] < 64 && rookCloses(slot[SLOT_R0 + i])) closer = slot[SLOT_R0 + i];
-            }
+            closer = FindLineCloser(
+                b, [&](int q) { return CanQueenCloseFile(b, lineFile, kr, q); },
+                [&](int r) { return CanRookCloseLine(b, r, true, lineFile, kr); });
         } else {
             if (IsRankSeenByWhiteRookOrQueen(b, kr + 2 * Sign(d))) return 3;
-            auto queenCloses = [&](int q) { return CanQueenCloseRank(b, kf, lineRank, q); };
-            auto rookCloses = [&](int r) { return CanRookCloseLine(b, r, false, lineRank, kf); };
-            if (!b.m_bSlotsComplete) {
-                for (int s = 0; s < 64 && closer < 0; ++s)
-                    if (a[s] == WR && rookCloses(s)) closer = s;
-                for (int s = 0; s < 64 && closer < 0; ++s)
-                    if (a[s] == WQ && queenCloses(s)) closer = s;
-            } else {
-                const uint8_t* slot = b.m_aWhitePieceSquares;
-                if (n[CNT_WQ] && slot[SLOT_Q] < 64 && queenCloses(slot[SLOT_Q])) closer = slot[SLOT_Q];
-                for (int i = 0; i < 2 && i < n[CNT_WR] && closer < 0; ++i)
-                    if (slot[SLOT_R0 + i] < 64 && rookCloses(slot[SLOT_R0 + i])) closer = slot[SLOT_R0 + i];
-            }
+            closer = FindLineCloser(
+                b, [&](int q) { return CanQueenCloseRank(b, kf, lineRank, q); },
+                [&](int r) { return CanRookCloseLine(b, r, false, lineRank, kf); });
         }
         if (closer >= 0 && !CanBlackTakeOtherWhiteHeavyPiece(b, closer)) return 3;
     }
@@ -152,30 +152,8 @@ int FourAgainstThree(TChessboard& b, const uint8_t* squares, int count) {
 // Step 2.2: black pieces next to the king that Black does not defend and two
 // or more white pieces attack do not block the king.
 void RecountWithoutLooseGuards(TChessboard& b, TFreeSquares& fl) {
-    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    uint8_t lifted[8], codes[8];
-    int n = 0;
-    b.m_chBlackKingFile = 15; // the king defends nothing for the test
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = kf + df, r = kr + dr;
-            if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-            const uint8_t code = b.At(f, r);
-            if (!IsBlackPiece(code) || code == BK || IsSquareAttackedByBlack(b, f, r)) continue;
-            uint8_t attackers[2 * kMaxMenPerSide];
-            if (ListWhiteAttackersOfSquare2(b, f, r, attackers) > 1) {
-                lifted[n] = uint8_t(SquareOf(f, r));
-                codes[n++] = code;
-            }
-        }
-    b.m_chBlackKingFile = int8_t(kf);
-    for (int i = 0; i < n; ++i) {
-        b.m_aBoard[lifted[i]] = EMPTY;
-        RemoveFromCounts(b, lifted[i], codes[i]);
-    }
+    TLooseBlackGuardsLift lift(b);
     fl.List(b);
-    for (int i = n - 1; i >= 0; --i)
-        PutPiece(b, lifted[i], codes[i]);
 }
 
 // Step 4, mode -1: signs that the net is tight enough for the dead-end test.
