@@ -8,10 +8,6 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 
-uint8_t EvaluateQueenAgainstKing(TChessboard&, int) {
-    return 0;
-}
-
 uint16_t SuggestFindForcedMateMode(TChessboard&, int16_t, int16_t, uint8_t) {
     return 0;
 }

@@ -10,9 +10,6 @@
 #include "chess/queries/black_mobility.h"
 
 
-// interim: the queen-against-king evaluation is not built; 0.
-uint8_t EvaluateQueenAgainstKing(TChessboard& node, int queenSquare);
-
 // interim: the forced-mate mode suggestion is not built; 0 (no suggestion).
 uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int16_t blackMaterial,
                                    uint8_t flights);
