@@ -4,13 +4,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
-
-// The squares the black king could wander to: up to 64 squares and a count,
-// which the caller sets to 0 first.
-struct TKingRegion {
-    uint8_t m_aSquares[64];
-    uint8_t m_nCount;
-};
+#include "chess/board/square_lists.h"
 
 // The mode suggestion for a node with White to move: 0 for no forced-mate
 // search; otherwise the low byte is the relaxation code and the high byte is
@@ -32,10 +26,11 @@ int16_t AdjustBlackMaterialForPromotions(const TChessboard& node, int16_t materi
 // queen is endangered.
 int16_t AdjustWhiteMaterialForPromotions(TChessboard& node, int16_t material);
 
-// Adds to the region every square the black king could reach from `start`
-// over squares that hold no black man and that White does not attack (with
-// the king lifted). Recursive; the king's own square never enters.
-void CollectBlackKingRegion(TChessboard& node, int start, TKingRegion& region);
+// Adds to the region (whose count the caller sets to 0 first) every square
+// the black king could reach from `start` over squares that hold no black man
+// and that White does not attack (with the king lifted). Recursive; the
+// king's own square never enters.
+void CollectBlackKingRegion(TChessboard& node, int start, SquareList64& region);
 
 // The men in the box of the given radius around the black king, the king
 // itself left out.
