@@ -8,7 +8,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/move_direction.h"
 #include "chess/queries/board_tests_en_passant.h"
-#include "search/analysers/forced_mate/forced_mate_needs_interim.h"
+#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "chess/predicates/white_promotion_lines.h"
 #include "chess/queries/king_zone_counts.h"
 #include "chess/queries/shut_in_pieces.h"
-#include "search/analysers/forced_mate/forced_mate_needs_interim.h"
+#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 #include "search/analysers/shut_in_pieces.h"
 #include "search/analysers/small_tests.h"
 #include "search/probes/heuristic_patterns.h"

@@ -13,7 +13,7 @@
 #include "chess/queries/king_zone_counts.h"
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/analysers/forced_mate/checking_moves.h"
-#include "search/analysers/forced_mate/forced_mate_needs_interim.h"
+#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 #include "search/analysers/forced_mate/mate_patterns.h"
 #include "search/analysers/forced_mate/material_grade.h"
 #include "search/analysers/small_tests.h"

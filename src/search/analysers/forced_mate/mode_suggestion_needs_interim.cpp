@@ -1,4 +1,4 @@
-#include "search/analysers/forced_mate/forced_mate_needs_interim.h"
+#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
