@@ -73,6 +73,8 @@ TEST(SuggestFindForcedMateMode, SuggestionsAndTheNodeStaysAsItWas) {
         {"r5k1/8/8/8/8/8/ppp5/4K1NR w - - 0 1", 8, 8, 1, 3, "the pawn pattern's 1 plus two"},
         {"6k1/8/8/8/8/8/8/R1B1K3 w - - 0 1", 8, 0, 3, 0, "White ahead with no queen: no suggestion"},
         {"6k1/8/8/8/8/8/8/3BKB2 w - - 0 1", 6, 0, 0, 0, "two bishops on an empty board: too few men"},
+        {"rnbq1bnr/8/4k3/8/8/8/8/RNBQKBNR w - - 0 1", 31, 31, 1, 1,
+         "a fully armed Black that can move (the board turned over): the fallback's grade 0 plus one"},
     };
     for (const SuggestCase& c : cases) {
         TStandaloneBoard b;
