@@ -7,6 +7,7 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
+#include "support/shared_data.h"
 
 namespace {
 
@@ -97,6 +98,32 @@ TEST(CountPieceCheckingMoves, BlackToMovePassesFirstAndBadSquaresCountNothing) {
     EXPECT_EQ(CountPieceCheckingMoves(b, 64), 0);
     EXPECT_EQ(CountPieceCheckingMoves(b, 255), 0);
     EXPECT_EQ(CountPieceCheckingMoves(b, Sq("h8")), 0); // a black piece
+}
+
+TEST(CountPieceCheckingMoves, NeverCountsACheckThatAReplyCanTakeOnPublishedProblems) {
+    const std::vector<PublishedProblem> problems = ReadPublishedDirectmates();
+    ASSERT_FALSE(problems.empty());
+    int pieces = 0, fewer = 0;
+    for (const PublishedProblem& p : problems) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, p.fen, 9);
+        for (int s = 0; s < 64; ++s) {
+            if (!IsWhitePiece(b.m_aBoard[s])) continue;
+            const TNodeSnapshot before(b);
+            const int count = CountPieceCheckingMoves(b, s);
+            const int reference = CountSafeChecksByReplies(b, s);
+            EXPECT_LE(count, reference) << p.id << " square " << s;
+            EXPECT_EQ(before.Differences(b), "") << p.id << " square " << s;
+            ++pieces;
+            if (count < reference) ++fewer;
+        }
+    }
+    // The count's candidates leave out two kinds of check on purpose: castling
+    // that checks along the first rank, and a capturing promotion whose line
+    // to the king runs back through the pawn's own square. Everything else
+    // agrees.
+    EXPECT_GT(pieces, 900);
+    EXPECT_LE(fewer, 2);
 }
 
 } // namespace
