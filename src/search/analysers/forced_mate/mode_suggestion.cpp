@@ -166,21 +166,31 @@ bool IsWhiteRookOutOfPlay(TChessboard& node, int square) {
     if (square < 0 || square > 63) return false;
     if (ClassifyRookLineToBlackKingZone(node, square)) return false;
     const int k = node.BlackKingSquare();
-    TLiftedPiece rook(node, square);
-    static constexpr int kDirs[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-    for (const auto& d : kDirs)
-        for (int f = FileOf(square) + d[0], r = RankOf(square) + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
-            const int s = SquareOf(f, r);
-            const uint8_t code = node.m_aBoard[s];
-            if (IsWhitePiece(code)) break;
-            uint8_t capturer = 0;
-            if (!FindBlackCapturer(node, f, r, capturer) &&
-                (KingDistance(s, k) > 1 || IsAttackedByWhite(node, f, r)) &&
-                ClassifyRookLineToBlackKingZone(node, s))
-                return false;
-            if (code) break;
+    // Lifting a rook and putting it back may swap the two rook slots: the
+    // node is put back from a copy so that it is left byte for byte as it was.
+    const TChessboard saved = node;
+    bool outOfPlay = true;
+    {
+        TLiftedPiece rook(node, square);
+        static constexpr int kDirs[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+        for (const auto& d : kDirs) {
+            for (int f = FileOf(square) + d[0], r = RankOf(square) + d[1]; outOfPlay && OnBoard(f, r);
+                 f += d[0], r += d[1]) {
+                const int s = SquareOf(f, r);
+                const uint8_t code = node.m_aBoard[s];
+                if (IsWhitePiece(code)) break;
+                uint8_t capturer = 0;
+                if (!FindBlackCapturer(node, f, r, capturer) &&
+                    (KingDistance(s, k) > 1 || IsAttackedByWhite(node, f, r)) &&
+                    ClassifyRookLineToBlackKingZone(node, s))
+                    outOfPlay = false;
+                if (code) break;
+            }
+            if (!outOfPlay) break;
         }
-    return true;
+    }
+    node = saved;
+    return outOfPlay;
 }
 
 bool IsWhiteRookOfLittleUse(TChessboard& node, int square) {

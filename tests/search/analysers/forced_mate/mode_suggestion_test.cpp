@@ -8,6 +8,10 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
+#include "support/shared_data.h"
+#include "search/analysers/forced_mate/activity_balance.h"
+#include "search/analysers/forced_mate/mate_patterns.h"
+#include "search/analysers/forced_mate/material_grade.h"
 
 namespace {
 
@@ -129,6 +133,38 @@ TEST(WhiteRookUse, OutOfPlayAndLittleUse) {
     EXPECT_EQ(before.Differences(b), "");
     EXPECT_EQ(CountMenNearBlackKing(b, 7), 4);
     EXPECT_EQ(CountMenNearBlackKing(b, 1), 0);
+}
+
+int Material(const TChessboard& node, bool white) {
+    const uint8_t* n = node.m_aPieceCounts;
+    const int o = white ? 0 : 1;
+    return 9 * n[CNT_WQ + o] + 5 * n[CNT_WR + o] + 3 * (n[CNT_WB + o] + n[CNT_WN + o]) + n[CNT_WP + o];
+}
+
+TEST(SuggestFindForcedMateMode, PublishedProblemsKeepTheirNodesAndGetSoundSuggestions) {
+    const std::vector<PublishedProblem> problems = ReadPublishedDirectmates();
+    ASSERT_FALSE(problems.empty());
+    for (const PublishedProblem& p : problems) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, p.fen, 2 * p.moves + 9);
+        const int16_t W = int16_t(Material(b, true)), B = int16_t(Material(b, false));
+        for (uint8_t flights : {0, 1, 3}) {
+            TChessboard before;
+            std::memcpy(&before, static_cast<TChessboard*>(&b), sizeof(TChessboard));
+            const uint16_t suggestion = SuggestFindForcedMateMode(b, W, B, flights);
+            const uint16_t pattern = MatchForcedMatePatterns(b, W, B, flights);
+            EXPECT_EQ(std::memcmp(&before, static_cast<TChessboard*>(&b), sizeof(TChessboard)), 0) << p.id;
+            // A suggestion is 0, 1 to 5, or the queen race's start five modes up.
+            EXPECT_TRUE(suggestion <= 5 || suggestion == 0x502) << p.id << " " << suggestion;
+            if (pattern) {
+                EXPECT_EQ(suggestion, pattern < 256 ? pattern + 2 : pattern + 512) << p.id;
+            }
+            EXPECT_LE(GradeForcedMateByMaterial(b, W, B, 0), 4) << p.id;
+            IsWhiteForceDominant(b);
+            RateBlackActivity(b);
+            EXPECT_EQ(std::memcmp(&before, static_cast<TChessboard*>(&b), sizeof(TChessboard)), 0) << p.id;
+        }
+    }
 }
 
 } // namespace
