@@ -62,12 +62,23 @@ uint16_t RateWhiteActivity(const TChessboard& node) {
     for (int s = 0; s < 64; ++s) {
         const int f = FileOf(s), r = RankOf(s);
         switch (node.m_aBoard[s]) {
-        case WK: score += 7 - KingDistance(s, node.BlackKingSquare()); break;
-        case WB: score += RateWhiteBishopLines(node, f, r); break;
-        case WR: score += RateWhiteRookLines(node, f, r); break;
-        case WQ: score += RateWhiteBishopLines(node, f, r) + RateWhiteRookLines(node, f, r); break;
-        case WN: score += RateKnightJumps(node, s, WHITE); break;
-        default: break;
+        case WK:
+            score += 7 - KingDistance(s, node.BlackKingSquare());
+            break;
+        case WB:
+            score += RateWhiteBishopLines(node, f, r);
+            break;
+        case WR:
+            score += RateWhiteRookLines(node, f, r);
+            break;
+        case WQ:
+            score += RateWhiteBishopLines(node, f, r) + RateWhiteRookLines(node, f, r);
+            break;
+        case WN:
+            score += RateKnightJumps(node, s, WHITE);
+            break;
+        default:
+            break;
         }
     }
     return uint16_t(score);
@@ -84,11 +95,20 @@ uint16_t RateBlackActivity(TChessboard& node) {
                 score += CountBlackKingFlightSquares(node);
             }
             break;
-        case BB: score += RateBlackBishopLines(node, f, r); break;
-        case BR: score += RateBlackRookLines(node, f, r); break;
-        case BQ: score += RateBlackBishopLines(node, f, r) + RateBlackRookLines(node, f, r); break;
-        case BN: score += RateKnightJumps(node, s, BLACK); break;
-        default: break;
+        case BB:
+            score += RateBlackBishopLines(node, f, r);
+            break;
+        case BR:
+            score += RateBlackRookLines(node, f, r);
+            break;
+        case BQ:
+            score += RateBlackBishopLines(node, f, r) + RateBlackRookLines(node, f, r);
+            break;
+        case BN:
+            score += RateKnightJumps(node, s, BLACK);
+            break;
+        default:
+            break;
         }
     }
     return uint16_t(score);

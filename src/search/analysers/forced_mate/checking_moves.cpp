@@ -32,7 +32,9 @@ struct TCandidates {
     }
 };
 
-bool OnOneLine(int a, int b) { return a != b && (OnSameRankOrFile(a, b) || OnSameDiagonal(a, b)); }
+bool OnOneLine(int a, int b) {
+    return a != b && (OnSameRankOrFile(a, b) || OnSameDiagonal(a, b));
+}
 
 // The square of the first piece from `from` towards `to` (exclusive of both
 // ends' own squares up to `to`), or -1 when the way is empty.
@@ -70,7 +72,8 @@ bool IsMoveChainClearOf(const TChessboard& node, int a, int b) {
 
 const TChessboard& RootOf(const TChessboard& node) {
     const TChessboard* n = &node;
-    while (n->m_pPrev) n = n->m_pPrev;
+    while (n->m_pPrev)
+        n = n->m_pPrev;
     return *n;
 }
 
@@ -84,11 +87,13 @@ void AddCheckingCastling(const TChessboard& node, TCandidates& c, int k) {
     if (root.m_aBoard[4] != WK) return;
     // Short: the rook lands on f1.
     if (b[7] == WR && root.m_aBoard[7] == WR && !b[5] && !b[6] && FileOf(k) == 5 && LineIsClear(b, 5, k) &&
-        IsMoveChainClearOf(node, 4, 7) && !IsSquareAttackedByBlack(node, 6, 0) && !IsSquareAttackedByBlack(node, 5, 0))
+        IsMoveChainClearOf(node, 4, 7) && !IsSquareAttackedByBlack(node, 6, 0) &&
+        !IsSquareAttackedByBlack(node, 5, 0))
         c.Add(4, 6);
     // Long: the rook lands on d1.
-    if (b[0] == WR && root.m_aBoard[0] == WR && !b[1] && !b[2] && !b[3] && FileOf(k) == 3 && LineIsClear(b, 3, k) &&
-        IsMoveChainClearOf(node, 4, 0) && !IsSquareAttackedByBlack(node, 2, 0) && !IsSquareAttackedByBlack(node, 3, 0))
+    if (b[0] == WR && root.m_aBoard[0] == WR && !b[1] && !b[2] && !b[3] && FileOf(k) == 3 &&
+        LineIsClear(b, 3, k) && IsMoveChainClearOf(node, 4, 0) && !IsSquareAttackedByBlack(node, 2, 0) &&
+        !IsSquareAttackedByBlack(node, 3, 0))
         c.Add(4, 2);
 }
 
@@ -246,7 +251,8 @@ bool MasksLineToKing(const TChessboard& node, int p, int k) {
     if (straight && kind == ROOK) return false;
     if (!LineIsClear(node.m_aBoard, p, k)) return false;
     const int behind = FirstPieceBeyond(node.m_aBoard, k, p);
-    return behind >= 0 && MovesAlong(node.m_aBoard[behind], Sign(FileOf(p) - FileOf(k)), Sign(RankOf(p) - RankOf(k)));
+    return behind >= 0 &&
+           MovesAlong(node.m_aBoard[behind], Sign(FileOf(p) - FileOf(k)), Sign(RankOf(p) - RankOf(k)));
 }
 
 void AddDiscoveredCandidates(const TChessboard& node, TCandidates& c, int p, int k) {
@@ -254,14 +260,26 @@ void AddDiscoveredCandidates(const TChessboard& node, TCandidates& c, int p, int
     TMove moves[32];
     uint8_t n = 0;
     switch (node.m_aBoard[p] & KIND_MASK) {
-    case KING: n = GenerateWhiteKingStepsOffLine(node, FileOf(p), RankOf(p), moves); break;
-    case PAWN: n = GenerateWhitePawnMovesNearKing(node, FileOf(p), RankOf(p), moves); break;
-    case ROOK: n = GenerateRookLineMoves(node, p, moves); break;
-    case BISHOP: n = GenerateBishopLineMoves(node, p, moves); break;
-    case KNIGHT: n = GenerateKnightMoves(node, FileOf(p), RankOf(p), moves); break;
-    default: break;
+    case KING:
+        n = GenerateWhiteKingStepsOffLine(node, FileOf(p), RankOf(p), moves);
+        break;
+    case PAWN:
+        n = GenerateWhitePawnMovesNearKing(node, FileOf(p), RankOf(p), moves);
+        break;
+    case ROOK:
+        n = GenerateRookLineMoves(node, p, moves);
+        break;
+    case BISHOP:
+        n = GenerateBishopLineMoves(node, p, moves);
+        break;
+    case KNIGHT:
+        n = GenerateKnightMoves(node, FileOf(p), RankOf(p), moves);
+        break;
+    default:
+        break;
     }
-    for (int i = 0; i < n; ++i) c.Add(moves[i].from, moves[i].to, moves[i].promo & PROMO_KIND_MASK);
+    for (int i = 0; i < n; ++i)
+        c.Add(moves[i].from, moves[i].to, moves[i].promo & PROMO_KIND_MASK);
 }
 
 // A king step checks only by uncovering a white line piece behind the king.
@@ -288,7 +306,8 @@ bool IsCheckingPieceSafe(TChessboard& child, int t, int k) {
             for (int side : {-1, 1}) {
                 if (tf + side < 0 || tf + side > 7) continue;
                 const int s = t + side;
-                if ((child.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP && !TestBlackMovePin(child, MakeMove4(s, t - 8)))
+                if ((child.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP &&
+                    !TestBlackMovePin(child, MakeMove4(s, t - 8)))
                     return false;
             }
         }
@@ -314,13 +333,26 @@ uint8_t CountPieceCheckingMoves(TChessboard& node, int square) {
     const int k = node.BlackKingSquare();
     TCandidates c;
     switch (code & KIND_MASK) {
-    case KING: AddCheckingCastling(node, c, k); break;
-    case PAWN: AddPawnCandidates(node, c, square, k); break;
-    case BISHOP: AddBishopCandidates(node, c, square, k); break;
-    case ROOK: AddRookCandidates(node, c, square, k); break;
-    case QUEEN: AddQueenCandidates(node, c, square, k); break;
-    case KNIGHT: AddKnightCandidates(node, c, square, k); break;
-    default: return 0;
+    case KING:
+        AddCheckingCastling(node, c, k);
+        break;
+    case PAWN:
+        AddPawnCandidates(node, c, square, k);
+        break;
+    case BISHOP:
+        AddBishopCandidates(node, c, square, k);
+        break;
+    case ROOK:
+        AddRookCandidates(node, c, square, k);
+        break;
+    case QUEEN:
+        AddQueenCandidates(node, c, square, k);
+        break;
+    case KNIGHT:
+        AddKnightCandidates(node, c, square, k);
+        break;
+    default:
+        return 0;
     }
     AddDiscoveredCandidates(node, c, square, k);
 

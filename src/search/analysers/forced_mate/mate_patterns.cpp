@@ -15,8 +15,12 @@ namespace {
 
 enum : uint16_t { NO_PATTERN = 0, QUEEN_RACE = 0x302 };
 
-int WhiteOfficers(const uint8_t* n) { return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN]; }
-int BlackOfficers(const uint8_t* n) { return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]; }
+int WhiteOfficers(const uint8_t* n) {
+    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
+}
+int BlackOfficers(const uint8_t* n) {
+    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
+}
 
 bool InCorner(int square) {
     const int f = FileOf(square), r = RankOf(square);
@@ -61,17 +65,28 @@ bool HasFreeOfficersAway(TChessboard& node) {
     for (int s = 0; s < 64; ++s)
         if (node.m_aBoard[s] == WR && IsWhiteRookShutInByBlackPawns(node, s)) ++shutRooks;
     int whiteMen = 1;
-    for (int i = CNT_WQ; i <= CNT_WP; i += 2) whiteMen += n[i];
-    if (n[CNT_WQ] + n[CNT_WR] - shutRooks != 1 || CountWhitePiecesNearBlackKing(node, 3) >= 3 || whiteMen <= 3)
+    for (int i = CNT_WQ; i <= CNT_WP; i += 2)
+        whiteMen += n[i];
+    if (n[CNT_WQ] + n[CNT_WR] - shutRooks != 1 || CountWhitePiecesNearBlackKing(node, 3) >= 3 ||
+        whiteMen <= 3)
         return false;
     int shut = 0;
     for (int s = 0; s < 64; ++s) {
         switch (node.m_aBoard[s]) {
-        case WB: shut += IsWhiteBishopShutIn(node, s) ? 1 : 0; break;
-        case WR: shut += IsWhiteRookShutInByBlackPawns(node, s) ? 1 : 0; break;
-        case WQ: shut += IsWhiteQueenShutIn(node, s) ? 1 : 0; break;
-        case WN: shut += AllKnightSquaresHeldByBlackPawns(node, s) ? 1 : 0; break;
-        default: break;
+        case WB:
+            shut += IsWhiteBishopShutIn(node, s) ? 1 : 0;
+            break;
+        case WR:
+            shut += IsWhiteRookShutInByBlackPawns(node, s) ? 1 : 0;
+            break;
+        case WQ:
+            shut += IsWhiteQueenShutIn(node, s) ? 1 : 0;
+            break;
+        case WN:
+            shut += AllKnightSquaresHeldByBlackPawns(node, s) ? 1 : 0;
+            break;
+        default:
+            break;
         }
     }
     return WhiteOfficers(n) - shut > 1;
@@ -106,23 +121,28 @@ uint16_t WalledKingOrQueenRace(TChessboard& node) {
     if (CountBlackMenAroundKing(node, 1) > 2 && CountBlackMenAroundKing(node, 2) > 6) return 1;
     if (ScoreWhitePressureOnKingZone(node) >= 5 && CountBlackPawnsAroundKing(node, 1) >= 1 &&
         CountBlackPawnsAroundKing(node, 2) > 1 && officers + BlackOfficers(n) > 8 &&
-        n[CNT_WQ] + n[CNT_WR] + n[CNT_BQ] + n[CNT_BR] > 4 && CountWhiteAttackersOfKingZone(node, false) >= 3) {
+        n[CNT_WQ] + n[CNT_WR] + n[CNT_BQ] + n[CNT_BR] > 4 &&
+        CountWhiteAttackersOfKingZone(node, false) >= 3) {
         SquareList23 defenders{};
-        if (CollectBlackDefendersOfKingZone(node, true, defenders) >= 3 && !HasUnattackedWhiteMove(node)) return 3;
+        if (CollectBlackDefendersOfKingZone(node, true, defenders) >= 3 && !HasUnattackedWhiteMove(node))
+            return 3;
     }
     const int wk = node.WhiteKingSquare();
     if (FileOf(wk) > 5 || RankOf(wk) > 5 || !n[CNT_WQ] || !n[CNT_BQ] || BlackOfficers(n) < 5 || officers > 3)
         return NO_PATTERN;
     if (CountBlackPawnsOnSecondRank(node) < 2) return NO_PATTERN;
     bool seventhRankPawn = false;
-    for (int s = 48; s < 64 && !seventhRankPawn; ++s) seventhRankPawn = node.m_aBoard[s] == WP;
-    if (!seventhRankPawn || !CanBlackMoveWhileWhitePasses(node) || HasUnattackedWhiteMove(node)) return NO_PATTERN;
+    for (int s = 48; s < 64 && !seventhRankPawn; ++s)
+        seventhRankPawn = node.m_aBoard[s] == WP;
+    if (!seventhRankPawn || !CanBlackMoveWhileWhitePasses(node) || HasUnattackedWhiteMove(node))
+        return NO_PATTERN;
     return QUEEN_RACE;
 }
 
 } // namespace
 
-uint16_t MatchForcedMatePatterns(TChessboard& node, int16_t whiteMaterial, int16_t blackMaterial, uint8_t flights) {
+uint16_t MatchForcedMatePatterns(TChessboard& node, int16_t whiteMaterial, int16_t blackMaterial,
+                                 uint8_t flights) {
     const uint8_t* n = node.m_aPieceCounts;
     const int W = whiteMaterial, B = blackMaterial;
     const int officers = WhiteOfficers(n);
@@ -155,15 +175,16 @@ uint16_t MatchForcedMatePatterns(TChessboard& node, int16_t whiteMaterial, int16
 
     if (InCorner(k)) {
         const int defenders = 1 + CountInBox(node, -3, 3, -3, 3, [](int, uint8_t c) {
-            return IsBlackPiece(c) && (c & ~BLOCKED_PAWN_MARK) != BP;
-        });
+                                  return IsBlackPiece(c) && (c & ~BLOCKED_PAWN_MARK) != BP;
+                              });
         return defenders == 1 && officers > 3 ? 1 : 0;
     }
 
     bool fortress = true;
     if (flights == 0) {
         int men = 2;
-        for (int i = 0; i < 10; ++i) men += n[i];
+        for (int i = 0; i < 10; ++i)
+            men += n[i];
         if (W <= B && officers >= 4 && !n[CNT_BQ] && men >= 22) return 1;
         fortress = false;
     } else if (flights >= 2 && HasFreeOfficersAway(node)) {

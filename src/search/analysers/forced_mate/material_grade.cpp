@@ -25,10 +25,16 @@ bool InCorner(int square) {
     return (f == 0 || f == 7) && (r == 0 || r == 7);
 }
 
-int WhiteOfficers(const uint8_t* n) { return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN]; }
-int BlackOfficers(const uint8_t* n) { return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]; }
+int WhiteOfficers(const uint8_t* n) {
+    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
+}
+int BlackOfficers(const uint8_t* n) {
+    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
+}
 
-uint8_t SquareOrNone(int file, int rank) { return OnBoard(file, rank) ? uint8_t(SquareOf(file, rank)) : kNone; }
+uint8_t SquareOrNone(int file, int rank) {
+    return OnBoard(file, rank) ? uint8_t(SquareOf(file, rank)) : kNone;
+}
 
 uint8_t BishopApproach(const TChessboard& node, int pf, int pr, int qf, int qr) {
     const int df = qf - pf, dr = qr - pr, sf = Sign(df), sr = Sign(dr);
@@ -134,7 +140,8 @@ uint8_t GetDefenderApproachSquare(const TChessboard& node, int from, int target)
     const int sf = Sign(qf - pf), sr = Sign(qr - pr);
     const uint8_t code = node.m_aBoard[from];
     switch (code & KIND_MASK) {
-    case KING: return uint8_t(SquareOf(pf + sf, pr + sr));
+    case KING:
+        return uint8_t(SquareOf(pf + sf, pr + sr));
     case PAWN:
         if (IsBlackPiece(code)) {
             if (qr < pr - 2 || qr > pr || Abs(qf - pf) > 1 || pr == 0) return kNone;
@@ -144,14 +151,18 @@ uint8_t GetDefenderApproachSquare(const TChessboard& node, int from, int target)
         if (qr < pr || qr > pr + 2 || Abs(qf - pf) > 1 || pr == 7) return kNone;
         if (qf != pf) return uint8_t(SquareOf(pf + sf, pr + 1));
         return uint8_t(pf == 0 ? from + 9 : from + 7);
-    case BISHOP: return BishopApproach(node, pf, pr, qf, qr);
-    case ROOK: return RookApproach(node, pf, pr, qf, qr);
+    case BISHOP:
+        return BishopApproach(node, pf, pr, qf, qr);
+    case ROOK:
+        return RookApproach(node, pf, pr, qf, qr);
     case QUEEN: {
         const uint8_t rook = RookApproach(node, pf, pr, qf, qr);
         return rook != kNone ? rook : BishopApproach(node, pf, pr, qf, qr);
     }
-    case KNIGHT: return KnightApproach(pf, pr, qf, qr);
-    default: return kNone;
+    case KNIGHT:
+        return KnightApproach(pf, pr, qf, qr);
+    default:
+        return kNone;
     }
 }
 

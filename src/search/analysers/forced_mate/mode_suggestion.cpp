@@ -13,21 +13,26 @@
 #include "chess/queries/king_zone_counts.h"
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/analysers/forced_mate/checking_moves.h"
-#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 #include "search/analysers/forced_mate/mate_patterns.h"
 #include "search/analysers/forced_mate/material_grade.h"
+#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 #include "search/analysers/small_tests.h"
 #include "search/heuristics/colour_flip.h"
 #include "search/heuristics/relaxation_predicates.h"
 
 namespace {
 
-int WhiteOfficers(const uint8_t* n) { return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN]; }
-int BlackOfficers(const uint8_t* n) { return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]; }
+int WhiteOfficers(const uint8_t* n) {
+    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
+}
+int BlackOfficers(const uint8_t* n) {
+    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
+}
 
 int MenOnBoard(const uint8_t* n) {
     int men = 2;
-    for (int i = 0; i < 10; ++i) men += n[i];
+    for (int i = 0; i < 10; ++i)
+        men += n[i];
     return men;
 }
 
@@ -75,7 +80,8 @@ int WhiteRookSquares(const TChessboard& node, int (&rooks)[2]) {
 }
 
 int WhiteQueenSquare(const TChessboard& node) {
-    if (node.m_bSlotsComplete && node.m_aWhitePieceSquares[SLOT_Q] < 64) return node.m_aWhitePieceSquares[SLOT_Q];
+    if (node.m_bSlotsComplete && node.m_aWhitePieceSquares[SLOT_Q] < 64)
+        return node.m_aWhitePieceSquares[SLOT_Q];
     return FirstSquareHolding(node, WQ);
 }
 
@@ -120,7 +126,8 @@ void CollectRegionFrom(TChessboard& node, int start, int king, SquareList64& reg
             if (region.Add(uint8_t(s)) < 0) continue;
             added[count++] = s;
         }
-    for (int i = 0; i < count; ++i) CollectRegionFrom(node, added[i], king, region);
+    for (int i = 0; i < count; ++i)
+        CollectRegionFrom(node, added[i], king, region);
 }
 
 } // namespace
@@ -214,7 +221,8 @@ bool IsBlackKingZoneOverrun(TChessboard& node) {
     return false;
 }
 
-uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int16_t blackMaterial, uint8_t flights) {
+uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int16_t blackMaterial,
+                                   uint8_t flights) {
     const uint8_t* n = node.m_aPieceCounts;
     const int W = whiteMaterial, B = blackMaterial;
     const int k = node.BlackKingSquare();
@@ -229,8 +237,8 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
         const bool noHeavy = !n[CNT_WQ] && !n[CNT_WR];
         if ((noHeavy || (t == 1 && B - ValueOfBlockedPiecesNextToSquare(node, k) >= W)) &&
             n[CNT_WB] + n[CNT_WN] + t >= 3 && MenOnBoard(n) >= 10) {
-            const uint8_t r = GradeForcedMateByMaterial(node, whiteMaterial,
-                                                        AdjustBlackMaterialForPromotions(node, blackMaterial), t);
+            const uint8_t r = GradeForcedMateByMaterial(
+                node, whiteMaterial, AdjustBlackMaterialForPromotions(node, blackMaterial), t);
             return uint16_t(r + 1);
         }
     }
@@ -238,7 +246,8 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
     if (n[CNT_WQ]) {
         if (!n[CNT_WR] && !n[CNT_WN] && !n[CNT_WP] && n[CNT_BB] && officers == 2 && B >= (3 * W) / 2) {
             SquareList23 defenders{};
-            if (CollectBlackDefendersOfKingZone(node, true, defenders) == 0 && CountBlackPiecesNearBlackKing(node) == 0)
+            if (CollectBlackDefendersOfKingZone(node, true, defenders) == 0 &&
+                CountBlackPiecesNearBlackKing(node) == 0)
                 return 3;
         }
         const int nextToKing = BlackMenNearKing(node, 1);
@@ -256,7 +265,8 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
         if (BlackMenNearKing(node, 2) == 0 && officers <= 2) return 0;
         if (nextToKing >= 4 && W < (4 * B) / 3 && LiftedKingFlights(node) <= 1) {
             SquareList23 defenders{};
-            if (CollectBlackDefendersOfKingZone(node, true, defenders) > CountWhiteAttackersOfKingZone(node, true))
+            if (CollectBlackDefendersOfKingZone(node, true, defenders) >
+                CountWhiteAttackersOfKingZone(node, true))
                 return 2;
         }
     }
@@ -270,8 +280,10 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
     ListPinnedWhitePieces(node, pinned);
     for (int i = 0; i < pinned.Count(); ++i) {
         const uint8_t code = node.m_aBoard[pinned[i] & 63];
-        if (code == WR) w -= 4;
-        else if (code == WB || code == WN) w -= 2;
+        if (code == WR)
+            w -= 4;
+        else if (code == WB || code == WN)
+            w -= 2;
     }
 
     if (!n[CNT_WQ]) {

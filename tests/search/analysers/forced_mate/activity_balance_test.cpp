@@ -25,7 +25,8 @@ TEST(ActivityBalance, ScoresOfBothSides) {
         {"k7/8/8/8/8/8/8/KR6 w - - 0 1", 15, 1, "rook lines: b7 and b8 next to the king score twice"},
         {"4k3/4P3/8/8/8/8/8/K7 w - - 0 1", 1, 0, "a king on the eighth rank over a white pawn scores 0"},
         {"8/4k3/8/8/8/8/8/K7 w - - 0 1", 1, 8, "the black king's flights"},
-        {"k7/8/8/8/8/8/8/K1r5 w - - 0 1", 0, 17, "a black rook's lines: the white king on a1 is scored and ends the walk"},
+        {"k7/8/8/8/8/8/8/K1r5 w - - 0 1", 0, 17,
+         "a black rook's lines: the white king on a1 is scored and ends the walk"},
     };
     for (const ActivityCase& c : cases) {
         TStandaloneBoard b;

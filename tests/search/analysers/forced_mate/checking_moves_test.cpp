@@ -46,7 +46,8 @@ struct CheckCase {
 TEST(CountPieceCheckingMoves, AgreesWithTheRepliesThatTakeTheChecker) {
     const CheckCase cases[] = {
         {"7k/8/8/8/8/8/8/K2Q4 w - - 0 1", "d1", 4, "queen in the open: d4, d8, h5, h1"},
-        {"7k/8/8/8/8/8/8/K5Q1 w - - 0 1", "g1", 3, "h1, h2 and d4; g7 and g8 stand next to the king undefended"},
+        {"7k/8/8/8/8/8/8/K5Q1 w - - 0 1", "g1", 3,
+         "h1, h2 and d4; g7 and g8 stand next to the king undefended"},
         {"3k4/1P6/8/8/8/8/8/K7 w - - 0 1", "b7", 2, "promotion on the eighth rank: queen and rook"},
         {"8/1P6/3k4/8/8/8/8/K7 w - - 0 1", "b7", 2, "promotion on the diagonal: queen and bishop"},
         {"7k/8/8/8/3R4/8/1B6/K7 w - - 0 1", "d4", 14, "a rook masking the bishop's diagonal"},
@@ -55,7 +56,8 @@ TEST(CountPieceCheckingMoves, AgreesWithTheRepliesThatTakeTheChecker) {
         {"8/8/8/3k4/1p6/N7/2P5/K7 w - - 0 1", "c2", 0, "the double step taken en passant"},
         {"8/8/8/3k4/1p6/8/B1P5/K7 w - - 0 1", "c2", 1, "taking en passant would open the a2 bishop's line"},
         {"k7/8/8/8/8/8/8/KB6 w - - 0 1", "b1", 1, "the bishop's one check on e4"},
-        {"k7/8/8/2n5/8/8/8/KB6 w - - 0 1", "b1", 0, "the bishop's only check lands on a square the knight guards"},
+        {"k7/8/8/2n5/8/8/8/KB6 w - - 0 1", "b1", 0,
+         "the bishop's only check lands on a square the knight guards"},
         {"6k1/8/8/8/8/5N2/8/K7 w - - 0 1", "f3", 0, "a knight two jumps away"},
         {"6k1/8/8/5N2/8/8/8/K7 w - - 0 1", "f5", 2, "a knight's checks on e7 and h6"},
     };

@@ -27,7 +27,8 @@ TEST(GradeForcedMateByMaterial, GradesByMaterialAndKingSurroundings) {
         {"6k1/8/8/8/8/8/8/RB1NK3 w - - 0 1", 11, 40, 2, "a rook with two minor pieces gives 2"},
         {"6k1/8/8/8/8/8/P7/Q3K3 w - - 0 1", 10, 25, 2, "2u < t with a queen"},
         {"6k1/8/8/8/8/8/P7/R3K3 w - - 0 1", 6, 13, 3, "2u < t without a queen"},
-        {"6k1/8/8/8/8/8/P7/Q3K3 w - - 0 1", 20, 36, 1, "t = 36: only two white attacks around the black king"},
+        {"6k1/8/8/8/8/8/P7/Q3K3 w - - 0 1", 20, 36, 1,
+         "t = 36: only two white attacks around the black king"},
         {"6k1/8/8/8/8/8/P7/Q3K3 w - - 0 1", 20, 34, 0, "a queen well ahead"},
         {"6k1/8/8/8/8/8/P7/Q3K3 w - - 0 1", 10, 19, 1, "nothing decides: 1"},
     };

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
+#include "search/analysers/forced_mate/activity_balance.h"
+#include "search/analysers/forced_mate/mate_patterns.h"
+#include "search/analysers/forced_mate/material_grade.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/shared_data.h"
-#include "search/analysers/forced_mate/activity_balance.h"
-#include "search/analysers/forced_mate/mate_patterns.h"
-#include "search/analysers/forced_mate/material_grade.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ constexpr const char* kHeld = "7k/6p1/8/8/8/8/8/Q3K3 w - - 0 1";
 
 TEST(ApplyFindForcedMateMode, StartModeAndRelaxations) {
     const ApplyCase cases[] = {
-        {1, false, 2, 0}, {1, true, 2, 0},     {2, false, 2, 1},     {2, true, 3, 1},     {3, false, 2, 3},
-        {4, false, 2, 4}, {4, true, 3, 3},     {5, false, 2, 5},     {5, true, 3, 5},     {0x502, false, 7, 2},
-        {0x502, true, 8, 1},
+        {1, false, 2, 0}, {1, true, 2, 0},      {2, false, 2, 1},    {2, true, 3, 1},
+        {3, false, 2, 3}, {4, false, 2, 4},     {4, true, 3, 3},     {5, false, 2, 5},
+        {5, true, 3, 5},  {0x502, false, 7, 2}, {0x502, true, 8, 1},
     };
     for (const ApplyCase& c : cases) {
         TStandaloneBoard b;
@@ -85,7 +85,8 @@ TEST(SuggestFindForcedMateMode, SuggestionsAndTheNodeStaysAsItWas) {
         SetRootFromFEN(b, c.fen, 9);
         TChessboard before;
         std::memcpy(&before, static_cast<TChessboard*>(&b), sizeof(TChessboard));
-        EXPECT_EQ(SuggestFindForcedMateMode(b, int16_t(c.W), int16_t(c.B), uint8_t(c.F)), c.expected) << c.what;
+        EXPECT_EQ(SuggestFindForcedMateMode(b, int16_t(c.W), int16_t(c.B), uint8_t(c.F)), c.expected)
+            << c.what;
         EXPECT_EQ(std::memcmp(&before, static_cast<TChessboard*>(&b), sizeof(TChessboard)), 0) << c.what;
     }
 }
