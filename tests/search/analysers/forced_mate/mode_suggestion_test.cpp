@@ -49,6 +49,24 @@ TEST(ApplyFindForcedMateMode, StartModeAndRelaxations) {
     }
 }
 
+TEST(ApplyFindForcedMateMode, ZoneOverrunByFourPiecesWithARook) {
+    struct Case {
+        const char* fen;
+        bool expected;
+    } const cases[] = {
+        {kOverrun, true},                             // a queen and no black man near the king
+        {kHeld, false},                               // a pawn next to the king, one white piece near
+        {"5B1k/5Rp1/5NK1/8/8/8/8/8 w - - 0 1", true}, // king, knight, rook and bishop within two
+        {"5B1k/6p1/5NKN/8/8/8/8/8 w - - 0 1", false}, // four pieces but no rook or queen
+        {"5B1k/5Rp1/6K1/8/8/8/8/8 w - - 0 1", false}, // a rook among only three
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        EXPECT_EQ(IsBlackKingZoneOverrun(b), c.expected) << c.fen;
+    }
+}
+
 TEST(ApplyFindForcedMateMode, StartPlusRelaxationsNeverAboveNine) {
     for (const char* fen : {kOverrun, kHeld}) {
         TStandaloneBoard b;
