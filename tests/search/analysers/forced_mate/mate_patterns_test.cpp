@@ -39,4 +39,15 @@ TEST(MatchForcedMatePatterns, PatternsInTheirOrder) {
     }
 }
 
+TEST(MatchForcedMatePatterns, FortressOnlyWhenBlackIsWellAhead) {
+    // Protected pawns on d5, e5 and f5 in front of the king and the protected
+    // knight on d7 next to it: Black's fortress.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "2b5/3n4/4k1b1/r2ppp2/8/8/7R/Q6K w - - 0 1", 9);
+    EXPECT_NE(MatchForcedMatePatterns(b, 14, 19, 1), 0);
+    // With B <= W + W/3 the fortress is not looked at, and a king off the
+    // edge is no walled king either.
+    EXPECT_EQ(MatchForcedMatePatterns(b, 14, 18, 1), 0);
+}
+
 } // namespace
