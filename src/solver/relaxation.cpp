@@ -16,9 +16,12 @@
 #include "platform/program_log.h"
 #include "platform/system.h"
 #include "problems/problem.h"
+#include "search/analysers/forced_mate/checking_moves.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
-#include "search/heuristics/relaxation_services_interim.h"
+#include "chess/predicates/search_predicates_interim.h"
+#include "chess/queries/black_mobility.h"
+#include "search/analysers/forced_mate/mode_suggestion.h"
 #include "search/heuristics/subproblem_key.h"
 #include "solver/relaxation_log.h"
 #include "solver/relaxation_tests.h"
@@ -232,7 +235,7 @@ bool TRelaxation::AlmostStrictApplies() {
     const int men = CountBlackPiecesNextToBlackKing(node), around = NeighbourSquares(kf, kr);
     if (men == around - 1) return true;
     if (n[CNT_WQ] && CountWhiteAttackersOfKingZone(node, false) >= 2 &&
-        EvaluateQueenAgainstKing(node, FirstSquareHolding(node, WQ)) >= 2)
+        CountPieceCheckingMoves(node, FirstSquareHolding(node, WQ)) >= 2)
         return true;
     if (WhiteOfficers() + BlackOfficers(node) <= 3 && men == around - 2) return true;
     SquareList23 mobile{};

@@ -16,7 +16,8 @@
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/analysers/cover_mobility.h"
-#include "search/heuristics/relaxation_services_interim.h"
+#include "chess/predicates/search_predicates_interim.h"
+#include "chess/queries/black_mobility.h"
 
 namespace {
 

@@ -263,3 +263,44 @@ TEST_F(Relaxation, LogOffCreatesNoFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Relaxation, ForcedMateSuggestionIsAskedOnceThenTheStepEnds) {
+    // A lone white pawn against queen and rooks with many checks in hand: the
+    // suggestion 4 restarts the forced-mate search at mode 2 with four
+    // relaxations and uses the verification up.
+    Position("Ka1 Ph2 ka8 qe6 rg8 rh8", 15);
+    ForcedMateAtTheTimeRule(SH_KEYSQUARE);
+    d->m_nVerifyHeuristics = 1;
+    EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+    EXPECT_TRUE(root->m_nHeuristics & SH_FINDFORCEDMATE);
+    EXPECT_EQ(d->m_nFFMMode, 2);
+    EXPECT_EQ(d->m_nFFMInitialMode, 2);
+    EXPECT_EQ(d->m_nFFMRelaxations, 4);
+    EXPECT_EQ(d->m_nVerifyHeuristics, -1);
+    EXPECT_EQ(d->m_bFFMAddCapturesNearBlackKing, 1);
+    // The new budget is used up and no suggestion is asked again: White has
+    // fewer than two officers, so the step ends.
+    d->m_nFFMMode = 6;
+    g_nFakeNow = kPassStart + 5000;
+    EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+    EXPECT_FALSE(root->m_nHeuristics & SH_FINDFORCEDMATE);
+    EXPECT_TRUE(root->m_nHeuristics & SH_KEYSQUARE);
+}
+
+TEST_F(Relaxation, EndingACustomForcedMateRunGoesBackToItsInitialMode) {
+    Position("Ka1 Ph2 ka8 qe6 rg8 rh8", 15);
+    ForcedMateAtTheTimeRule(0);
+    d->m_bFFMCustom = 1;
+    d->m_nFFMCustomRelaxations = 0;
+    d->m_nFFMInitialMode = 2;
+    d->m_nFFMMode = 4;
+    g_nFakeNow = kPassStart + 5000;
+    EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+    EXPECT_TRUE(root->m_nHeuristics & SH_FINDFORCEDMATE);
+    EXPECT_EQ(d->m_bFFMCustom, 0);
+    EXPECT_EQ(d->m_nFFMMode, 2);
+}
+
+} // namespace

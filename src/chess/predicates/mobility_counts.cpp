@@ -140,7 +140,11 @@ uint8_t CountMobileWhitePieces(TChessboard& node) {
         for (int i = 0; i < n; ++i) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove move = moves[i];
-            if (MakeWhiteMove(child, move)) return CountAfterBlackPass(child);
+            if (!MakeWhiteMove(child, move)) continue;
+            // A king step that uncovers a check leaves Black no pass to make:
+            // such a step is passed over like a refused one.
+            if (child.m_chBlackCheck != -1) continue;
+            return CountAfterBlackPass(child);
         }
     }
     return CountWhitePiecesThatMove(node);

@@ -10,8 +10,10 @@
 
 // The white pieces, the king included, with a legal move. With Black to move
 // Black passes first; Black in check cannot pass and the count is taken on
-// the node as it stands. With White in check the first legal king move is
-// played and the pieces are counted after Black's pass. A piece whose only
+// the node as it stands. With White in check the first legal king move that
+// does not itself give check is played and the pieces are counted after
+// Black's pass; when there is none (but some legal king move), the pieces are
+// counted on the node itself. A piece whose only
 // move goes onto a helpless watched black figure that Black defends, and one
 // held by a black pawn next to a watched figure, do not count.
 uint8_t CountMobileWhitePieces(TChessboard& node);

@@ -16,7 +16,8 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/board_services.h"
 #include "search/seasnake/tied_pieces.h"
-#include "search/heuristics/relaxation_services_interim.h"
+#include "chess/predicates/search_predicates_interim.h"
+#include "chess/queries/black_mobility.h"
 #include "search/heuristics/subproblem_key.h"
 #include "solver/relaxation.h"
 

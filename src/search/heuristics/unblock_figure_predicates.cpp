@@ -8,7 +8,8 @@
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/predicates/mating_checks.h"
 #include "chess/predicates/move_list_services.h"
-#include "search/heuristics/relaxation_services_interim.h"
+#include "chess/predicates/search_predicates_interim.h"
+#include "chess/queries/black_mobility.h"
 #include "search/analysers/small_tests.h"
 #include "chess/queries/unstoppable_pawns.h"
 

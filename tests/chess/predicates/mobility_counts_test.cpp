@@ -84,3 +84,22 @@ TEST(MateWithSingleDefences, BudgetOfOneWithoutMateInOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MobileWhitePieces, KingStepsThatUncoverCheckArePassedOver) {
+    TStandaloneBoard b;
+    // The rook on d1 checks the king on d4, whose legal steps c4, e3 and e4
+    // all open the a1 bishop's diagonal onto h8: Black could not pass after
+    // any of them, so the count is taken as the node stands, where only the
+    // king can move.
+    SetRootFromFEN(b, "7k/8/3p4/8/1p1K4/8/8/B2r4 w - - 0 1", 9);
+    EXPECT_EQ(CountMobileWhitePieces(b), 1);
+    // With a quiet step available (b5 stays off the diagonal, the d6 pawn
+    // moved), the count is taken after that step and Black's pass: the king
+    // and the now free bishop.
+    SetRootFromFEN(b, "7k/8/8/8/1p1K4/8/8/B2r4 w - - 0 1", 9);
+    EXPECT_EQ(CountMobileWhitePieces(b), 2);
+}
+
+} // namespace

@@ -102,3 +102,26 @@ TEST_F(RelaxationBoardTests, QueenCheckAndNearlySurroundedKing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RelaxationBoardTests, QueenPawnLockOnlyWithEveryPieceOfTheLock) {
+    // The b4 king behind its blocked b3 pawn, two more pawns beside it, the
+    // white king held by the g2 pawn that h3 protects, no black officer.
+    Position("Qh8 Pb2 Kg1 kb4 pb3 pa5 pc5 pg2 ph3");
+    EXPECT_EQ(IsQueenPawnLockZugzwang(*root), 255);
+    // One rank higher the lock answers 1.
+    Position("Qh8 Pb3 Kg1 kb5 pb4 pa6 pc6 pg2 ph3");
+    EXPECT_EQ(IsQueenPawnLockZugzwang(*root), 1);
+    // Without the pawn that protects g2 there is no lock.
+    Position("Qh8 Pb2 Kg1 kb4 pb3 pa5 pc5 pg2");
+    EXPECT_EQ(IsQueenPawnLockZugzwang(*root), 0);
+    // A white rook beside the queen breaks the first rule.
+    Position("Qh8 Ra1 Pb2 Kg1 kb4 pb3 pa5 pc5 pg2 ph3");
+    EXPECT_EQ(IsQueenPawnLockZugzwang(*root), 0);
+    // A black knight that can move after White's pass breaks it too.
+    Position("Qh8 Pb2 Kg1 kb4 pb3 pa5 pc5 pg2 ph3 ne8");
+    EXPECT_EQ(IsQueenPawnLockZugzwang(*root), 0);
+}
+
+} // namespace
