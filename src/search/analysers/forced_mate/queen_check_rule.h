@@ -14,3 +14,6 @@ uint8_t IsQueenCheckTwiceRuleNeeded(TChessboard& node);
 // 1 when White mates within the node's plies under the node's heuristics;
 // 0 otherwise, also when the search was told to stop.
 uint8_t PresolveMate(TChessboard& node);
+// The plies of the pre-solve: 15 with at most six men on the board (both
+// kings counted), else 13.
+uint8_t GetPresolvePlies(const TChessboard& node);
