@@ -16,6 +16,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
 #include "search/defence/defence_ordering_interim.h"
+#include "search/probes/heuristic_patterns.h"
 #include "search/heuristics/subproblem_key.h"
 
 namespace {
@@ -54,6 +55,35 @@ void Store(TChessboard& node, bool isMate) {
 }
 
 uint8_t BlackLevel(TChessboard& node);
+
+// The position was reached by a black queen move that checks the white king.
+bool IsBlackQueenCheck(const TChessboard& p) {
+    return p.m_pPrev && p.m_chWhiteCheck >= 0 && p.m_aBoard[p.m_LastMove.to] == BQ;
+}
+
+// The black queen's checking reply on the child, after a queen check the ply
+// before, is no defence worth searching: a check that only repeats the
+// pattern of checks White can walk away from.
+bool IsIdleQueenCheck(const TChessboard& node, const TChessboard& child) {
+    const int from = child.m_LastMove.from, to = child.m_LastMove.to;
+    const int wk = child.WhiteKingSquare();
+    const uint8_t* n = child.m_aPieceCounts;
+    const TChessboard* fourUp = node.m_pPrev && node.m_pPrev->m_pPrev ? node.m_pPrev->m_pPrev->m_pPrev : nullptr;
+    const bool walkAway = (n[CNT_WQ] <= 1 && KingDistance(wk, child.BlackKingSquare()) > 2) ||
+                          (fourUp && fourUp->m_chWhiteCheck >= 0);
+    const int tf = FileOf(to), tr = RankOf(to);
+    const bool offEdgeOrFar = (tf != 0 && tf != 7 && tr != 0 && tr != 7) || KingDistance(from, to) > 1;
+    uint8_t taker = 0;
+    const bool safe = !IsLastMovedPieceEnPrise(child) && (n[CNT_WQ] < 2 || !CanWhiteCaptureOnSquare(child, tf, tr, taker));
+    if (!walkAway || !offEdgeOrFar || !safe) return false;
+    if (IsQueenPawnSeventhRankPattern(child) && child.m_chWhiteCheck >= 0) {
+        // Only the fourth queen check in a row is passed over there.
+        const TChessboard* p3 = node.m_pPrev && node.m_pPrev->m_pPrev ? node.m_pPrev->m_pPrev->m_pPrev : nullptr;
+        const TChessboard* p5 = p3 && p3->m_pPrev && p3->m_pPrev->m_pPrev ? p3->m_pPrev->m_pPrev : nullptr;
+        return IsBlackQueenCheck(*node.m_pPrev) && p3 && IsBlackQueenCheck(*p3) && p5 && IsBlackQueenCheck(*p5);
+    }
+    return true;
+}
 
 uint8_t WhiteLevel(TChessboard& node) {
     if (node.m_nPlies <= 1) return IsMateInOne(node) ? 1 : 0;
@@ -104,13 +134,16 @@ uint8_t BlackLevel(TChessboard& node) {
         if (count < 0) return 0;
         ordered = true;
     }
+    const bool afterQueenCheck = node.m_pPrev && IsBlackQueenCheck(*node.m_pPrev);
     int legal = 0;
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
+        const bool queenReply = afterQueenCheck && node.m_aBoard[replies[i].from] == BQ;
         const int8_t made = MakeBlackMove(child, replies[i], ordered ? 1 : 0);
-        if (made < 0) return 0;
-        if (made == 0) continue;
+        if (made < 0 && !queenReply) return 0;
+        if (made <= 0) continue;
         ++legal;
+        if (queenReply && child.m_chWhiteCheck == replies[i].to && IsIdleQueenCheck(node, child)) continue;
         const int known = Probe(child, child.m_nPlies);
         if (known == 1) continue;
         if (known == 0) return 0;
