@@ -191,4 +191,38 @@ TEST(IsLinePieceAimedThroughBlackPiece, OnlyPiecesThatCannotRunAlongTheLine) {
     }
 }
 
+TEST(IsSweepingWhiteRookPosition, LoneRookBehindImmobileBlackPawns) {
+    struct Case {
+        const char* fen;
+        int plies;
+        bool expected;
+    } cases[] = {
+        {"7k/1p6/1P6/8/8/8/7K/R7 w - - 0 1", 21, true},
+        {"7k/1p6/1P6/8/8/8/7K/R7 w - - 0 1", 13, false}, // too short a solve
+        {"7k/1p6/1P6/8/8/8/8/R6K w - - 0 1", 21, false}, // the white king on the first rank
+        {"7k/8/8/8/8/8/7K/R7 w - - 0 1", 21, false},     // no black pawns
+        {"7k/1p6/1P6/8/8/8/7K/R1B5 w - - 0 1", 21, false}, // a second line piece aimed at nothing
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, uint16_t(c.plies));
+        EXPECT_EQ(IsSweepingWhiteRookPosition(root), c.expected) << c.fen << " " << c.plies;
+    }
+}
+
+// At the root an edge trial keeps the key-figure bit unless the sweeping rook takes over.
+TEST(TryHeuristicSetting, EdgeTrialDropsTheKeyFigureOnlyForTheSweepingRook) {
+    for (int plies : {21, 13}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/1p6/1P6/8/8/8/7K/R7 w - - 0 1", uint16_t(plies), 2, SH_KEYWHITEFIGURE);
+        THeuristicTrialCache cache;
+        TryHeuristicSetting(root, SH_KEEPKINGONTHEEDGE, &cache, 2);
+        ASSERT_EQ(cache.size(), 1u);
+        const uint32_t expected = plies == 21 ? uint32_t(SH_KEEPKINGONTHEEDGE)
+                                              : uint32_t(SH_KEEPKINGONTHEEDGE | SH_KEYWHITEFIGURE);
+        EXPECT_EQ(cache.begin()->first.first, expected) << plies;
+        EXPECT_EQ(root.m_nHeuristics, uint32_t(SH_KEYWHITEFIGURE));
+    }
+}
+
 } // namespace
