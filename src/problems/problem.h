@@ -305,6 +305,8 @@ class TChessProblem {
     uint8_t m_bCustomScheduler = 0;
     uint8_t m_bUseAnalysedPositions = 0;
     uint8_t m_bFromPlayedPosition = 0;
+    // Set while the set-up of a pass runs a short trial search of a heuristic setting.
+    uint8_t m_bTrialSearch = 0;
     // Bytes of the solve-from-played-position thread.
     uint8_t m_bPlayedPreanalysis = 0;
     uint8_t m_bNoProgressWhilePlayed = 0;

@@ -1,0 +1,120 @@
+#include "search/analysers/forced_mate/setup_services_needs_interim.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/queries/pass_mobility.h"
+#include "chess/queries/square_finders.h"
+
+namespace {
+
+bool HasLegalMove(TChessboard& node, int square) {
+    TMove moves[32];
+    uint8_t n = IsWhitePiece(node.m_aBoard[square]) ? GenerateWhitePieceMoves(node, square, moves)
+                                                     : GenerateBlackPieceMoves(node, square, moves);
+    n = IsWhitePiece(node.m_aBoard[square]) ? FilterLegalWhiteMoves(node, moves, n)
+                                             : FilterLegalBlackMoves(node, moves, n);
+    return n != 0;
+}
+
+void ListFreeOfficers(TChessboard& node, SquareList64& list, uint8_t colour) {
+    list.Clear();
+    for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) {
+        for (int s = 0; s < 64; ++s)
+            if (node.m_aBoard[s] == (colour | kind) && HasLegalMove(node, s)) list.Add(uint8_t(s));
+        if (list.Count()) return;
+    }
+}
+
+// With Black to move: the black officers with a move after which White has
+// no mate in one (a move that leaves White unable to win counts too).
+uint8_t CountEscapingOfficers(TChessboard& node, bool firstOnly) {
+    uint8_t count = 0;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (code != BQ && code != BR && code != BB && code != BN) continue;
+        TMove moves[32];
+        const uint8_t n = GenerateBlackPieceMoves(node, s, moves);
+        for (uint8_t i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(node);
+            const int8_t made = MakeBlackMove(child, moves[i], 0);
+            if (made == 0) continue;
+            if (made < 0 || !IsMateInOne(child)) {
+                ++count;
+                break;
+            }
+        }
+        if (firstOnly && count) return count;
+        if (count >= 127) return 127;
+    }
+    return count;
+}
+
+uint8_t EscapingOfficersOf(TChessboard& node, bool firstOnly) {
+    if (!node.WhiteToMove()) return CountEscapingOfficers(node, firstOnly);
+    TChessboard& child = ChildOnNextRecord(node);
+    MakeWhiteNullMove(child);
+    return CountEscapingOfficers(child, firstOnly);
+}
+
+} // namespace
+
+bool HasMobileBlackNonKingPiece(TChessboard& node) {
+    SquareList23 squares{};
+    squares.Clear();
+    CountMobileBlackPiecesAfterPass(node, &squares);
+    for (int i = 0; i < squares.Count(); ++i)
+        if ((squares[i] & 63) != node.BlackKingSquare()) return true;
+    return false;
+}
+
+void ListFreeBlackOfficers(TChessboard& node, SquareList64& list) { ListFreeOfficers(node, list, BLACK); }
+
+void ListFreeWhiteOfficers(TChessboard& node, SquareList64& list) { ListFreeOfficers(node, list, WHITE); }
+
+uint8_t ListBlackAttackersOfSquareMarked(const TChessboard& node, int file, int rank, uint8_t* out) {
+    return FindBlackAttackersOfSquare(node, file, rank, out);
+}
+
+uint8_t CountBlackOfficersEscapingMateInOne(TChessboard& node) { return EscapingOfficersOf(node, false); }
+
+bool HasBlackOfficerEscapingMateInOne(TChessboard& node) { return EscapingOfficersOf(node, true) != 0; }
+
+uint8_t CountFreeWhitePawns(const TChessboard& node) {
+    uint8_t count = 0;
+    for (int s = 8; s < 56; ++s) {
+        if (node.m_aBoard[s] != WP) continue;
+        const int f = FileOf(s);
+        const uint8_t ahead = node.m_aBoard[s + 8] & ~BLOCKED_PAWN_MARK;
+        const bool takes = (f > 0 && IsBlackPiece(node.m_aBoard[s + 7])) || (f < 7 && IsBlackPiece(node.m_aBoard[s + 9]));
+        if ((ahead != WP && ahead != BP) || takes) ++count;
+    }
+    return count;
+}
+
+uint8_t CountSafeBlackRookSteps(TChessboard& node, int square) {
+    TMove moves[32];
+    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    n = FilterLegalBlackMoves(node, moves, n);
+    uint8_t directions = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int t = moves[i].to;
+        if (IsAttackedByWhite(node, FileOf(t), RankOf(t))) continue;
+        const int df = FileOf(t) - FileOf(square), dr = RankOf(t) - RankOf(square);
+        directions |= df < 0 ? 1 : df > 0 ? 2 : dr < 0 ? 4 : 8;
+    }
+    return g_aBitCount[directions];
+}
+
+bool IsWhiteRookShutIn(TChessboard& node, int square) {
+    TMove moves[32];
+    const uint8_t n = GenerateWhitePieceMoves(node, square, moves);
+    for (uint8_t i = 0; i < n; ++i)
+        if (!IsSquareAttackedByBlack(node, FileOf(moves[i].to), RankOf(moves[i].to))) return false;
+    return true;
+}

@@ -1,0 +1,26 @@
+// Services of the solving driver that the forced-mate set-up analysers call
+// and that no module provides yet.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
+
+// interim: the driver's HasMobileBlackNonKingPiece (with White to move White passes; then a black piece other than the king has a legal move)
+bool HasMobileBlackNonKingPiece(TChessboard& node);
+// interim: the driver's ListFreeBlackOfficers (unblocked black queens; without one the rooks, then bishops, then knights)
+void ListFreeBlackOfficers(TChessboard& node, SquareList64& list);
+// interim: the driver's ListFreeWhiteOfficers (the white twin, queens first)
+void ListFreeWhiteOfficers(TChessboard& node, SquareList64& list);
+// interim: the driver's ListBlackAttackersOfSquareMarked (black attackers, pinned plus 64, behind another plus 128)
+uint8_t ListBlackAttackersOfSquareMarked(const TChessboard& node, int file, int rank, uint8_t* out);
+// interim: the driver's CountBlackOfficersEscapingMateInOne (officers with a move after which White has no mate in one)
+uint8_t CountBlackOfficersEscapingMateInOne(TChessboard& node);
+// interim: the driver's HasBlackOfficerEscapingMateInOne
+bool HasBlackOfficerEscapingMateInOne(TChessboard& node);
+// interim: the board tests' CountFreeWhitePawns (white pawns whose square in front holds no pawn, or with a black man diagonally in front)
+uint8_t CountFreeWhitePawns(const TChessboard& node);
+// interim: the board tests' CountSafeBlackRookSteps (orthogonal directions with a move where White cannot win the rook)
+uint8_t CountSafeBlackRookSteps(TChessboard& node, int square);
+// interim: the board tests' IsWhiteRookShutIn (each of the rook's four lines closed)
+bool IsWhiteRookShutIn(TChessboard& node, int square);

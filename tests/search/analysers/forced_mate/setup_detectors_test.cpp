@@ -1,0 +1,232 @@
+// The small predicates of the set-up of a pass: material and placement tests,
+// the black king's surroundings and the utilities, each left the node as it was.
+#include <gtest/gtest.h>
+
+#include "chess/board/fen.h"
+#include "chess/board/search_data.h"
+#include "search/analysers/forced_mate/setup_detectors.h"
+#include "support/board_builder.h"
+#include "support/node_snapshot.h"
+
+namespace {
+
+TChessboard& FromFen(TStandaloneBoard& b, const char* fen) {
+    bool castling = false, enPassant = false;
+    EXPECT_TRUE(SetFromFEN(b, fen, castling, enPassant)) << fen;
+    b.m_nPlies = 21;
+    return b;
+}
+
+TEST(GetNearCornerParameter, FromTheBlackKingsEdgeDistances) {
+    struct Case {
+        const char* fen;
+        int expected;
+    } cases[] = {
+        {"8/1k6/8/8/8/8/p7/B3K3 w - - 0 1", 3}, // sum 2
+        {"8/2k5/8/8/8/8/p7/B3K3 w - - 0 1", 3}, // c7: sum 3
+        {"8/8/2k5/8/8/8/p7/B3K3 w - - 0 1", 5}, // c6: sum 4
+        {"8/8/8/3k4/8/8/p7/B3K3 w - - 0 1", 7}, // d5: sum 6
+        {"k7/8/8/8/8/8/p7/B3K3 w - - 0 1", 1},  // a8: in the corner
+        {"8/1k6/8/8/8/8/p7/B2NK3 w - - 0 1", 0}, // a knight spoils the drawn material
+        {"8/1k6/8/8/8/8/p6p/B3K3 w - - 0 1", 0}, // pawns on two files
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        FromFen(b, c.fen);
+        const TNodeSnapshot snapshot(b);
+        EXPECT_EQ(GetNearCornerParameter(b), c.expected) << c.fen;
+        EXPECT_EQ(snapshot.Differences(b), "") << c.fen;
+    }
+}
+
+TEST(IsCornerXSquareFree, KingNearACornerWithAFreeXSquare) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Kh8 kb1", true},      // b2 empty and unguarded
+        {"Kh8 kc1", true},      // c1: two files from the a-file
+        {"Kh8 kd1", false},     // d1: three from every edge file
+        {"Ka1 ke8", false},     // e8 likewise
+        {"Kh8 kg7", false},     // off the edge
+        {"Kh8 Bd4 kb1", false}, // the bishop guards b2
+        {"Kh8 kb1 nb2", false}, // b2 occupied
+        {"Ka1 kh6", true},      // h6: g7 is the X-square of its quadrant
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(IsCornerXSquareFree(b), c.expected) << c.pieces;
+    }
+}
+
+// The flag was meant for the lone bishop: the caller counts White's officers
+// (the king left out), so a count of 1 can set it.
+TEST(SetWrongBishopFlag, LoneBishopOfTheWrongColourForTheRookPawns) {
+    struct Case {
+        const char* pieces;
+        int officers;
+        bool expected;
+    } cases[] = {
+        {"Ke1 Ba1 Pa4 kh8", 1, true},      // a8 is light, the bishop dark
+        {"Ke1 Bb1 Pa4 kh8", 1, false},     // light bishop controls a8
+        {"Ke1 Bb1 Ph4 kh8", 1, true},      // h8 is dark, the bishop light
+        {"Ke1 Ba1 Ph4 kh8", 1, false},     // dark bishop controls h8
+        {"Ke1 Ba1 Pa4 Pa3 kh8", 1, true},  // several pawns on the a-file
+        {"Ke1 Ba1 Pa4 Pb3 kh8", 1, false}, // not all on one rook file
+        {"Ke1 Ba1 Pa4 kh8", 2, false},     // the king counted: never set
+        {"Ke1 Ba1 Nb1 Pa4 kh8", 2, false}, // a second white officer
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        b.m_nFlags114 |= F114_WRONG_BISHOP; // a stale bit must be cleared
+        if (!c.expected) {
+            SetWrongBishopFlag(b, uint8_t(c.officers));
+            EXPECT_EQ(b.m_nFlags114 & F114_WRONG_BISHOP, 0) << c.pieces;
+            continue;
+        }
+        b.m_nFlags114 &= uint16_t(~F114_WRONG_BISHOP);
+        const uint16_t others = b.m_nFlags114;
+        SetWrongBishopFlag(b, uint8_t(c.officers));
+        EXPECT_EQ(b.m_nFlags114, others | F114_WRONG_BISHOP) << c.pieces;
+    }
+}
+
+TEST(IsBlackKingWalledIn, FrozenNeighboursOnThreeSidesButNotAll) {
+    TStandaloneBoard b;
+    // Five frozen neighbours: the d-file, e6 and e4; the f-file is open.
+    PlacePieces(b, "Ka1 ke5 nd4 nd5 nd6 ne6 ne4");
+    TSearchData& sd = *b.m_pSearchData;
+    const int frozen[] = {Sq("d4"), Sq("d5"), Sq("d6"), Sq("e6"), Sq("e4")};
+    sd.m_nBlockedFigures = 0;
+    for (int s : frozen) sd.m_aBlockedFigureSquare[sd.m_nBlockedFigures++] = uint8_t(s);
+    EXPECT_TRUE(IsBlackKingWalledIn(b));
+
+    // All eight frozen: no side holds 8 - 8 = 0 frozen squares.
+    PlacePieces(b, "Ka1 ke5 nd4 nd5 nd6 ne6 ne4 nf4 nf5 nf6");
+    const int all[] = {Sq("d4"), Sq("d5"), Sq("d6"), Sq("e6"), Sq("e4"), Sq("f4"), Sq("f5"), Sq("f6")};
+    sd.m_nBlockedFigures = 0;
+    for (int s : all) sd.m_aBlockedFigureSquare[sd.m_nBlockedFigures++] = uint8_t(s);
+    EXPECT_FALSE(IsBlackKingWalledIn(b));
+
+    // On the edge never.
+    PlacePieces(b, "Ka1 ke8 nd8 nd7 ne7 nf7 nf8");
+    EXPECT_FALSE(IsBlackKingWalledIn(b));
+}
+
+TEST(IsBlackPieceFrozen, ColumnsOfBlackPawnsDownToTheKingOrABlockedFigure) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 ke3 pe4 pe5 nh5 ph6");
+    b.m_pSearchData->m_nBlockedFigures = 0;
+    EXPECT_TRUE(IsBlackPieceFrozen(b, Sq("e5")));  // e5 on e4 on the king
+    EXPECT_FALSE(IsBlackPieceFrozen(b, Sq("h6"))); // the knight below is not blocked
+    EXPECT_FALSE(IsBlackPieceFrozen(b, Sq("a1")));  // a white piece
+    EXPECT_FALSE(IsBlackPieceFrozen(b, 200));       // no square
+    b.m_pSearchData->m_aBlockedFigureSquare[0] = uint8_t(Sq("h5"));
+    b.m_pSearchData->m_nBlockedFigures = 1;
+    EXPECT_TRUE(IsBlackPieceFrozen(b, Sq("h6")));
+    PlacePieces(b, "Ka1 Nd3 ke3 pe4 pe5");
+    EXPECT_FALSE(IsBlackPieceFrozen(b, Sq("e5"))); // e4 may take on d3
+}
+
+TEST(IsBlackKingUncrowded, NeighboursAllowedByPlace) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Ka1 kh8", true},
+        {"Ka1 kh8 pg7", false}, // cornered with one black piece beside
+        {"Ka1 ke8 pd7", true},
+        {"Ka1 ke8 pd7 pf7", false},
+        {"Ka1 ke5 pd4 pe4 pf4", true},
+        {"Ka1 ke5 pd4 pe4 pf4 pd6", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(IsBlackKingUncrowded(b), c.expected) << c.pieces;
+    }
+}
+
+TEST(SuitsReductionToGlobalRegister, QueenAgainstRookPawnsAndAMinorPiece) {
+    struct Case {
+        const char* pieces;
+        int plies;
+        int expected;
+    } cases[] = {
+        {"Ka1 Qd1 kh8 rg8 bf8 pa7", 21, 1},
+        {"Ka1 Qd1 kg7 rg8 bf8 pa7", 21, 0},     // king off the edge
+        {"Ka1 Qd1 Pb2 kh8 rg8 bf8 pa7", 21, 0}, // White has a pawn
+        {"Ka1 Qd1 kh8 rg8 ng7 nf8 pa7", 51, 1}, // two knights, long enough
+        {"Ka1 Qd1 kh8 rg8 ng7 nf8 pa7", 49, 0},
+        {"Ka1 Qd1 kh8 bf8 pa7", 21, 0},         // no rook
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        b.m_nPlies = uint16_t(c.plies);
+        EXPECT_EQ(SuitsReductionToGlobalRegister(b), c.expected) << c.pieces;
+    }
+}
+
+TEST(LiftWhiteQueen, LiftsAndNamesTheSquare) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 Qd4 kh8");
+    EXPECT_EQ(LiftWhiteQueen(b, 0), Sq("d4"));
+    EXPECT_EQ(b.m_aBoard[Sq("d4")], EMPTY);
+    EXPECT_EQ(b.m_aPieceCounts[CNT_WQ], 0);
+    PlacePieces(b, "Ka1 kh8");
+    const TNodeSnapshot snapshot(b);
+    EXPECT_EQ(LiftWhiteQueen(b, 0), NO_SQUARE);
+    EXPECT_EQ(snapshot.Differences(b), "");
+    PlacePieces(b, "Ka1 Qd4 Qb7 kh8");
+    EXPECT_EQ(LiftWhiteQueen(b, 0), Sq("d4")); // the first in square order
+}
+
+TEST(IsSquareStrictlyInsideBox, EitherOrderOfTheCorners) {
+    EXPECT_TRUE(IsSquareStrictlyInsideBox(3, 3, 1, 1, 5, 5));
+    EXPECT_TRUE(IsSquareStrictlyInsideBox(3, 3, 5, 5, 1, 1));
+    EXPECT_FALSE(IsSquareStrictlyInsideBox(1, 3, 1, 1, 5, 5)); // on the border
+    EXPECT_FALSE(IsSquareStrictlyInsideBox(3, 5, 5, 5, 1, 1));
+    EXPECT_FALSE(IsSquareStrictlyInsideBox(6, 3, 1, 1, 5, 5));
+}
+
+TEST(TraceSeparatedBlackBishop, BishopBehindAPawnChain) {
+    TStandaloneBoard b;
+    // The black bishop on a8 shut in by its own pawn on b7, which a white pawn blocks.
+    PlacePieces(b, "Kh1 kh8 ba8 pb7 Pb6");
+    uint8_t path[64] = {};
+    SquareList23 pawns{};
+    pawns.Clear();
+    SquareList64 visited{};
+    visited.Clear();
+    EXPECT_TRUE(TraceSeparatedBlackBishop(b, 0, 7, path, 0, pawns, visited));
+    EXPECT_EQ(pawns.Count(), 1);
+    EXPECT_TRUE(pawns.Contains(uint8_t(Sq("b7"))));
+    // A white piece in the way fails the trace.
+    PlacePieces(b, "Kh1 kh8 ba8 Nb7");
+    visited.Clear();
+    pawns.Clear();
+    EXPECT_FALSE(TraceSeparatedBlackBishop(b, 0, 7, path, 0, pawns, visited));
+}
+
+TEST(IsLightWhiteForce, ByTheWhiteOfficers) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Ka1 Qd1 Pa2 kh8 pa7", true},
+        {"Ka1 Bc1 Bf1 Pa2 kh8 pa7", true},
+        {"Ka1 Rd1 Bf1 kh8", true},           // two officers, no pawns
+        {"Ka1 Rd1 Bf1 Pa2 kh8 pa7", false},
+        {"Ka1 Rd1 Re1 Qf1 kh8", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(IsLightWhiteForce(b), c.expected) << c.pieces;
+    }
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// The forced two-ply exchange of the set-up: no line where the position does
+// not force one, and the root's flag word and key as they were.
+#include <gtest/gtest.h>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "search/analysers/forced_mate/threat_line.h"
+#include "search/heuristics/subproblem_key.h"
+#include "support/board_builder.h"
+#include "support/node_snapshot.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+TEST(FindThreatLine, NoLineLeavesTheRootAsItWas) {
+    const char* fens[] = {
+        "k7/8/8/3q4/8/8/8/3RK3 w - - 0 1",      // White has safe moves to spare
+        "k7/8/8/3q4/4q3/8/8/3RK3 w - - 0 1",    // two free black queens
+        "k7/8/8/8/8/8/8/4K3 w - - 0 1",         // no officers
+        "k7/8/8/3q4/8/8/4r3/3RK3 w - - 0 1",    // White in check from e2
+    };
+    for (const char* fen : fens) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(fen, 21, 2, SH_KEEPKINGONTHEEDGE);
+        root.m_nSubproblemKey = GetSubproblemKey(root);
+        const TNodeSnapshot snapshot(root);
+        EXPECT_EQ(FindThreatLine(root), nullptr) << fen;
+        EXPECT_EQ(CountFlightsAfterThreatLine(root), 255) << fen;
+        EXPECT_EQ(snapshot.Differences(root), "") << fen;
+    }
+    TSearchFixture f;
+    TChessboard& last = f.SetRoot("k7/8/8/3q4/8/8/8/3RK3 w - - 0 1", 1);
+    EXPECT_EQ(FindThreatLine(last), nullptr); // one ply left
+}
+
+TEST(FindThreatLine, KnightTakesTheQueenAndIsTakenBack) {
+    TSearchFixture f;
+    // Every knight move loses the knight; Nxd5 is the only capture of the queen,
+    // and the knight on b6 takes back. The blocked pawns keep White from a bare king.
+    TChessboard& root = f.SetRoot("8/1p2k3/1n6/3q4/1Np4p/1p5P/7K/8 w - - 0 1", 21);
+    const TNodeSnapshot snapshot(root);
+    TChessboard* line = FindThreatLine(root);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->m_aBoard[Sq("d5")], BN);
+    EXPECT_EQ(line->m_aBoard[Sq("b6")], EMPTY);
+    EXPECT_EQ(line->m_aPieceCounts[CNT_BQ], 0);
+    EXPECT_EQ(line->m_aPieceCounts[CNT_WN], 0);
+    EXPECT_EQ(snapshot.Differences(root), "");
+    EXPECT_NE(CountFlightsAfterThreatLine(root), 255);
+}
+
+} // namespace
