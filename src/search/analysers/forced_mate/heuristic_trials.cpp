@@ -7,6 +7,7 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "chess/queries/piece_mobility.h"
 #include "problems/problem.h"
+#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 #include "search/analysers/forced_mate/setup_services_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/black_unit_mobility.h"

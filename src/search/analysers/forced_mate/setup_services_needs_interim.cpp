@@ -85,18 +85,6 @@ uint8_t CountBlackOfficersEscapingMateInOne(TChessboard& node) { return Escaping
 
 bool HasBlackOfficerEscapingMateInOne(TChessboard& node) { return EscapingOfficersOf(node, true) != 0; }
 
-uint8_t CountFreeWhitePawns(const TChessboard& node) {
-    uint8_t count = 0;
-    for (int s = 8; s < 56; ++s) {
-        if (node.m_aBoard[s] != WP) continue;
-        const int f = FileOf(s);
-        const uint8_t ahead = node.m_aBoard[s + 8] & ~BLOCKED_PAWN_MARK;
-        const bool takes = (f > 0 && IsBlackPiece(node.m_aBoard[s + 7])) || (f < 7 && IsBlackPiece(node.m_aBoard[s + 9]));
-        if ((ahead != WP && ahead != BP) || takes) ++count;
-    }
-    return count;
-}
-
 uint8_t CountSafeBlackRookSteps(TChessboard& node, int square) {
     TMove moves[32];
     uint8_t n = GenerateBlackPieceMoves(node, square, moves);

@@ -18,8 +18,6 @@ uint8_t ListBlackAttackersOfSquareMarked(const TChessboard& node, int file, int 
 uint8_t CountBlackOfficersEscapingMateInOne(TChessboard& node);
 // interim: the driver's HasBlackOfficerEscapingMateInOne
 bool HasBlackOfficerEscapingMateInOne(TChessboard& node);
-// interim: the board tests' CountFreeWhitePawns (white pawns whose square in front holds no pawn, or with a black man diagonally in front)
-uint8_t CountFreeWhitePawns(const TChessboard& node);
 // interim: the board tests' CountSafeBlackRookSteps (orthogonal directions with a move where White cannot win the rook)
 uint8_t CountSafeBlackRookSteps(TChessboard& node, int square);
 // interim: the board tests' IsWhiteRookShutIn (each of the rook's four lines closed)
