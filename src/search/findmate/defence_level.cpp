@@ -17,7 +17,7 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "platform/system.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/additional_moves.h"
 #include "search/findmate/analysed_positions.h"
 #include "search/findmate/findmate_levels.h"
@@ -311,7 +311,11 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
         return m_nScan < 64;
     }
     m_nCount = GenerateAllBlackMoves(b, m_aMoves);
-    const int r = SortDefenceMoves<L>(&b, m_nCount, m_aMoves);
+    // Variant 0 orders with the FindMate members, the top level of the
+    // best-defence analysis (1) with the BestDefence members, its lower levels
+    // (2) with the small FindMate members.
+    constexpr EDefenceKind kind = V == 1 ? EDefenceKind::BestDefence : EDefenceKind::FindMate;
+    const int r = SortDefenceMoves<kind, V == 2, L>(&b, m_nCount, m_aMoves);
     if (r < 0) {
         verdict = OrderingVerdict(r);
         return false;

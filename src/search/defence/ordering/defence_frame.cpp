@@ -1,6 +1,7 @@
 #include "search/defence/ordering/defence_frame.h"
 
 #include "chess/board/heuristic_bits.h"
+#include "problems/problem.h"
 #include "search/defence/blocked_figures_tests.h"
 #include "search/defence/short_mate_probe.h"
 
@@ -42,4 +43,17 @@ int8_t RunSurroundedKingCut(const TDefenceFrame& frame, TChessboard& child, cons
     child.m_nHeuristics = SH_FINDFORCEDMATE;
     child.m_nSubproblemKey = narrowedKey;
     return cut ? 1 : 0;
+}
+
+EReplyStep NoteRepetition(TDefenceFrame& frame, uint16_t depth) {
+    const TChessboard& node = *frame.m_pNode;
+    const bool quick = node.m_nRelaxStage < 2 && !(node.m_pProblem && node.m_pProblem->m_bSafeMode.load());
+    if (quick) {
+        RaiseRepetitionDepth(*frame.m_pSearchData, node.m_nPlies, depth);
+        frame.m_nResult = -3;
+        return EReplyStep::EndCall;
+    }
+    frame.m_bRepetitionSeen = 1;
+    if (depth < frame.m_nRepetitionDepth) frame.m_nRepetitionDepth = depth;
+    return EReplyStep::NextReply;
 }

@@ -1,0 +1,66 @@
+// The steps of the ordering that run around its frame: the node analysis
+// before the replies, the head of each reply (repetitions, early verdicts, the
+// special-heuristics test or the surrounded-king cut), and the probe pass
+// after the cut. The frame holds one TDefenceSteps for its call and asks it in
+// the order of the frame.
+#pragma once
+#include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/notation/move.h"
+#include "search/defence/ordering/defence_frame.h"
+#include "search/defence/ordering/sort_defence_moves.h"
+#include "search/heuristics/position_test.h"
+
+template <EDefenceKind Kind, bool bSmall, bool bLogMoves> class TDefenceSteps {
+  public:
+    explicit TDefenceSteps(TDefenceFrame& frame) : m_Frame(frame) {}
+
+    // Once per call, before the first pass.
+    void AnalyseNode() {
+        // interim: the node analysis is not built; only the depth flag the frame reads is set.
+        const TChessboard& node = *m_Frame.m_pNode;
+        const TSearchData& sd = *m_Frame.m_pSearchData;
+        m_bLightAnalysis = bSmall || node.m_nPlies <= 13 || sd.m_nShortMateNesting != 0 || sd.m_nOrderingNesting != 0;
+    }
+    // At the start of each pass.
+    void StartPass() {}
+
+    // The head of a reply made on `child` (MakeBlackMove answered positive).
+    EReplyStep RunReplyHead(TChessboard& child, TMove& slot) {
+        // interim: the repetition tests and the early verdicts are not built;
+        // only the special-heuristics test (or, in the ForcedMate kind, the
+        // surrounded-king cut) judges the position after the reply.
+        const TChessboard& node = *m_Frame.m_pNode;
+        if constexpr (Kind == EDefenceKind::ForcedMate) {
+            if (RunSurroundedKingCut(m_Frame, child, &slot)) {
+                m_Frame.m_nResult = -1;
+                return EReplyStep::EndCall;
+            }
+            return EReplyStep::GoOn;
+        } else {
+            if (node.m_nRelaxStage >= 2) return EReplyStep::GoOn;
+            const int8_t r = int8_t(TestSpecialHeuristics<bLogMoves>(child, &slot));
+            if (r > 0 && Kind == EDefenceKind::FindMate) {
+                m_Frame.m_nResult = VerdictResult(m_Frame, r);
+                return EReplyStep::EndCall;
+            }
+            if (r < 0) m_Frame.m_shCoarse = m_Frame.m_shFine = -2;
+            return EReplyStep::GoOn;
+        }
+    }
+
+    // After the cut, with k kept replies: the node's result.
+    int RunProbePass(int k) {
+        // interim: the probe pass is not built.
+        return k;
+    }
+
+    bool LightAnalysis() const { return m_bLightAnalysis; }
+    int BlackKingFlights() const { return m_nBlackKingFlights; }
+
+  private:
+    TDefenceFrame& m_Frame;
+    bool m_bLightAnalysis = true;
+    int m_nBlackKingFlights = 0;
+};
