@@ -178,7 +178,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             TChessboard* child = &ChildOnNextRecord(b);
             TMove reply = m_aMoves[k];
             if constexpr (kMeasures) {
-                if (m_bTop && !P->m_vBestDefences.empty()) {
+                if (m_bTop && P->HasBestDefences()) {
                     const int8_t known = KnownVerdict(reply);
                     if (known == 0) {
                         m_bRefuted = true; // refutes since an earlier run: not searched again
@@ -247,11 +247,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
 }
 
 template <int V, bool L> int8_t TDefenderLevel<V, L>::KnownVerdict(const TMove& reply) const {
-    const std::vector<TMove>& moves = P->m_vBestDefences;
-    for (size_t i = 0; i < moves.size(); ++i)
-        if (IsSameMove(moves[i], reply))
-            return i < P->m_vBestDefenceBits.size() && P->m_vBestDefenceBits[i] ? 1 : 0;
-    return -1;
+    return P->GetMoveFlag(reply);
 }
 
 template <int V, bool L> void TDefenderLevel<V, L>::ReportRefutation(const TMove& reply) {
