@@ -17,6 +17,14 @@ constexpr int kLowestReplyScore = -128;
 // The deferred repetition depth of a pass that has seen no repetition.
 constexpr uint16_t kNoRepetitionDepth = 599;
 
+// What a step of a reply (its head, its early verdicts, a scoring stage)
+// tells the frame.
+enum class EReplyStep : uint8_t {
+    GoOn,      // the reply goes on to the next step
+    NextReply, // the reply's score byte is settled (or left as it is): next reply
+    EndCall,   // the call ends with TDefenceFrame::m_nResult
+};
+
 struct TDefenceFrame {
     TChessboard* m_pNode = nullptr; // the defender node, Black to move
     TSearchData* m_pSearchData = nullptr;
@@ -42,6 +50,9 @@ struct TDefenceFrame {
     int16_t m_shCoarse = 0;
     int16_t m_shFine = 0;
 
+    // The result of the call once a step answered EReplyStep::EndCall.
+    int m_nResult = 0;
+
     // ForcedMate kind: the node's heuristics word and key on entry.
     uint32_t m_nSavedHeuristics = 0;
     uint32_t m_nSavedSubproblemKey = 0;
@@ -54,13 +65,17 @@ int8_t ComposeReplyScore(int16_t coarse, int16_t fine);
 // Raises the repetition depth mark of `plies` to `depth` (never lowers it).
 void RaiseRepetitionDepth(TSearchData& sd, uint16_t plies, uint16_t depth);
 
+// A repetition found for the current reply at an ancestor with `depth` plies
+// left. Outside a heuristic context (relaxation stage below 2, no safe mode)
+// the node answers at once: the depth mark of its plies is raised to `depth`
+// and m_nResult becomes -3 (EndCall). Otherwise the repetition is deferred to
+// the end of the pass (m_bRepetitionSeen, the smallest depth kept) and the
+// reply goes no further (NextReply).
+EReplyStep NoteRepetition(TDefenceFrame& frame, uint16_t depth);
+
 // A verdict of a reply or a probe (r = 1, 2 or 3): with r = 3 the depth mark
 // of the node's plies is copied one entry up. Returns -r, the node's result.
 int VerdictResult(TDefenceFrame& frame, int r);
-
-// The register key of a node whose only heuristic is SH_FINDFORCEDMATE,
-// from the thread's forced-mate settings.
-uint32_t ReducedForcedMateKey(const TSearchData& sd);
 
 // The surrounded-king cut that the ForcedMate kind puts where the other
 // kinds ask the special-heuristics test about the position after a reply.
