@@ -1,10 +1,10 @@
-// The head of the per-reply loop of the ordering of Black's replies: the
-// reply is made on the node's child record, the facts the scoring stages
-// read are taken, and the reply is judged before any score is given: a
+// The head of the per-reply loop of the ordering of Black's replies: once the
+// frame has made the reply on the node's child record, the facts the scoring
+// stages read are taken, and the reply is judged before any score is given: a
 // repetition of an earlier position of the line, a check that mates White or
 // leaves White in a mating net, and the special heuristics (the
-// surrounded-king cut in the ForcedMate kind). Each judgement can drop the
-// reply, leave it unscored, or end the whole call.
+// surrounded-king cut in the ForcedMate kind). Each judgement can settle the
+// reply's score, leave it unscored, or end the whole call.
 #pragma once
 #include <cstdint>
 
@@ -25,22 +25,23 @@ struct TDefenceReplyInfo {
     uint8_t m_chHeuristicsVerdict = 0;
 };
 
-// The head of reply `i` of the frame's list; `lightAnalysis` is the node's
-// flag of at most 13 plies left or a nested search (the check tests need a
-// deep node). Answers:
+// The head of a reply that the frame has made on `child` (MakeBlackMove
+// answered positive); `slot` is its record in the frame's list, and
+// `lightAnalysis` the node's flag of at most 13 plies left or a nested search
+// (the check tests need a deep node). Answers:
 //   GoOn       score the reply: the frame's accumulators hold their start
 //              values (-2 each after an undecided heuristics answer, else 0);
-//   NextReply  the reply is dropped (127), given -128 (a repetition five or
-//              more plies back in safe mode), or left unscored (a repetition
-//              deferred to the end of the pass, or one deferred earlier);
-//   EndCall    frame.m_nResult holds the call's answer: 1 (the reply was
-//              copied over the first record: White can no longer win after
-//              it), -3 (a repetition in quick mode, the depth mark raised),
-//              -2 (the reply mates White or nets White's king), -1 or -2 (the
-//              special heuristics; -1 from the surrounded-king cut).
+//   NextReply  the reply is given -128 (a repetition five or more plies back
+//              in safe mode), or left unscored (a repetition deferred to the
+//              end of the pass, or one deferred earlier);
+//   EndCall    frame.m_nResult holds the call's answer: -3 (a repetition in
+//              quick mode, the depth mark raised), -2 (the reply mates White
+//              or nets White's king), -1 or -2 (the special heuristics; -1
+//              from the surrounded-king cut).
 // BestDefence reports decisive replies and goes on.
 template <EDefenceKind Kind, bool bSmall, bool bLogMoves>
-EReplyStep RunReplyHead(TDefenceFrame& frame, TDefenceReplyInfo& reply, int i, bool lightAnalysis);
+EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, TDefenceReplyInfo& reply,
+                        bool lightAnalysis);
 
 // The earlier position of the line that the child repeats and that counts
 // for the ordering: the nearest equal position four or more plies up through
