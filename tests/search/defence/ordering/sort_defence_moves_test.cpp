@@ -274,3 +274,53 @@ TEST(SortDefenceMovesForcedMate, NodeWithoutTheForcedMateBitKeepsItsWord) {
 }
 
 } // namespace
+
+namespace {
+
+// A verdict 3 copies the depth mark of the node's plies one entry up; on the
+// top record of the stack there is no entry above, and nothing beyond the
+// table is written.
+TEST(DefenceVerdict, RepetitionVerdictCopiesTheDepthMarkOnlyInsideTheTable) {
+    TSearchFixture f;
+    TSearchData& sd = *f.data;
+    TChessboard node = *f.root;
+    TDefenceFrame frame;
+    frame.m_pNode = &node;
+    frame.m_pSearchData = &sd;
+
+    node.m_nPlies = 20;
+    sd.m_aDepthMark[20] = 31;
+    sd.m_aDepthMark[21] = 5;
+    EXPECT_EQ(VerdictResult(frame, 3), -3);
+    EXPECT_EQ(sd.m_aDepthMark[21], 31);
+    sd.m_aDepthMark[21] = 5;
+    EXPECT_EQ(VerdictResult(frame, 1), -1);
+    EXPECT_EQ(VerdictResult(frame, 2), -2);
+    EXPECT_EQ(sd.m_aDepthMark[21], 5);
+
+    // The two bytes that follow the table would take a copy one past its end.
+    node.m_nPlies = kStackRecords - 1;
+    sd.m_aDepthMark[kStackRecords - 1] = 0x1234;
+    sd.m_bLetRelaxHeuristics = 0x5A;
+    sd.m_bHeuristicFallback = 0xA5;
+    EXPECT_EQ(VerdictResult(frame, 3), -3);
+    EXPECT_EQ(sd.m_bLetRelaxHeuristics, 0x5A);
+    EXPECT_EQ(sd.m_bHeuristicFallback, 0xA5);
+}
+
+TEST(DefenceVerdict, RepetitionDepthMarkIsOnlyRaised) {
+    TSearchFixture f;
+    TSearchData& sd = *f.data;
+    sd.m_aDepthMark[12] = 20;
+    RaiseRepetitionDepth(sd, 12, 15);
+    EXPECT_EQ(sd.m_aDepthMark[12], 20);
+    RaiseRepetitionDepth(sd, 12, 25);
+    EXPECT_EQ(sd.m_aDepthMark[12], 25);
+    sd.m_bLetRelaxHeuristics = 0x5A;
+    sd.m_bHeuristicFallback = 0xA5;
+    RaiseRepetitionDepth(sd, kStackRecords, 0x4040);
+    EXPECT_EQ(sd.m_bLetRelaxHeuristics, 0x5A);
+    EXPECT_EQ(sd.m_bHeuristicFallback, 0xA5);
+}
+
+} // namespace
