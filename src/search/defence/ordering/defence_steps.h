@@ -10,6 +10,7 @@
 #include "chess/notation/move.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
+#include "search/defence/ordering/probe_pass.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/heuristics/position_test.h"
 
@@ -47,10 +48,7 @@ template <EDefenceKind Kind, bool bSmall, bool bLogMoves> class TDefenceSteps {
     }
 
     // After the cut, with k kept replies: the node's result.
-    int RunProbePass(int k) {
-        // interim: the probe pass is not built.
-        return k;
-    }
+    int RunProbePass(int k) { return RunDefenceProbePass<Kind, bLogMoves>(m_Frame, m_Facts.m_bLightAnalysis, k); }
 
     bool LightAnalysis() const { return m_Facts.m_bLightAnalysis; }
     int BlackKingFlights() const { return m_Facts.m_nBlackKingFlights; }
