@@ -324,3 +324,47 @@ TEST(DefenceVerdict, RepetitionDepthMarkIsOnlyRaised) {
 }
 
 } // namespace
+
+namespace {
+
+// The surrounded-king cut of the ForcedMate kind: a black king in the open
+// with many flights before and after the reply, and no quick white mate, ends
+// the node as doubtful when VerifyHeuristics is "partially" in stage 0 or 1
+// of a search that is not custom; the node's word and key come back.
+TEST(SortDefenceMovesForcedMate, SurroundedKingCutEndsTheNodeOnlyWhereItApplies) {
+    const uint32_t word = SH_FINDFORCEDMATE | SH_ASSERTBLACKKINGSURROUNDED;
+    struct Case {
+        const char* label;
+        uint8_t relaxStage;
+        int8_t verify;
+        uint8_t custom;
+        uint32_t heuristics;
+        int expected;
+    } cases[] = {
+        {"partially", 1, -1, 0, word, -1},
+        {"stage 0", 0, -1, 0, word, -1},
+        {"verification no", 1, 0, 0, word, 2},
+        {"custom", 1, -1, 1, word, 2},
+        {"stage 2", 2, -1, 0, word, 2},
+        {"no surround heuristic", 1, -1, 0, SH_FINDFORCEDMATE, 2},
+    };
+    for (Member fn : {Member(SortDefenceMoves<EDefenceKind::ForcedMate, false, false>),
+                      Member(SortDefenceMoves<EDefenceKind::ForcedMate, true, false>)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            TSearchFixture f;
+            TChessboard& root = f.SetRoot("8/8/8/4k3/8/8/8/R6K w - - 0 1", 9, c.relaxStage, c.heuristics);
+            f.data->m_nVerifyHeuristics = c.verify;
+            f.data->m_bFFMCustom = c.custom;
+            TChessboard& node = f.Play(root, "h1g1");
+            node.m_nHeuristics = c.heuristics;
+            node.m_nSubproblemKey = 4321;
+            std::vector<TMove> moves = Moves({"e5e6", "e5d5"});
+            EXPECT_EQ(fn(&node, 2, moves.data()), c.expected);
+            EXPECT_EQ(node.m_nHeuristics, c.heuristics);
+            EXPECT_EQ(node.m_nSubproblemKey, 4321u);
+        }
+    }
+}
+
+} // namespace
