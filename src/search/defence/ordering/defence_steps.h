@@ -9,6 +9,8 @@
 #include "chess/board/search_data.h"
 #include "chess/notation/move.h"
 #include "search/defence/ordering/defence_frame.h"
+#include "search/defence/ordering/node_analysis.h"
+#include "search/defence/ordering/probe_pass.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/heuristics/position_test.h"
 
@@ -17,14 +19,9 @@ template <EDefenceKind Kind, bool bSmall, bool bLogMoves> class TDefenceSteps {
     explicit TDefenceSteps(TDefenceFrame& frame) : m_Frame(frame) {}
 
     // Once per call, before the first pass.
-    void AnalyseNode() {
-        // interim: the node analysis is not built; only the depth flag the frame reads is set.
-        const TChessboard& node = *m_Frame.m_pNode;
-        const TSearchData& sd = *m_Frame.m_pSearchData;
-        m_bLightAnalysis = bSmall || node.m_nPlies <= 13 || sd.m_nShortMateNesting != 0 || sd.m_nOrderingNesting != 0;
-    }
+    void AnalyseNode() { AnalyseDefenceNode<bSmall>(m_Frame, m_Facts); }
     // At the start of each pass.
-    void StartPass() {}
+    void StartPass() { AnalyseDefencePass<bSmall>(m_Frame, m_Facts); }
 
     // The head of a reply made on `child` (MakeBlackMove answered positive).
     EReplyStep RunReplyHead(TChessboard& child, TMove& slot) {
@@ -51,16 +48,13 @@ template <EDefenceKind Kind, bool bSmall, bool bLogMoves> class TDefenceSteps {
     }
 
     // After the cut, with k kept replies: the node's result.
-    int RunProbePass(int k) {
-        // interim: the probe pass is not built.
-        return k;
-    }
+    int RunProbePass(int k) { return RunDefenceProbePass<Kind, bLogMoves>(m_Frame, m_Facts.m_bLightAnalysis, k); }
 
-    bool LightAnalysis() const { return m_bLightAnalysis; }
-    int BlackKingFlights() const { return m_nBlackKingFlights; }
+    bool LightAnalysis() const { return m_Facts.m_bLightAnalysis; }
+    int BlackKingFlights() const { return m_Facts.m_nBlackKingFlights; }
+    const TDefenceNodeFacts& Facts() const { return m_Facts; }
 
   private:
     TDefenceFrame& m_Frame;
-    bool m_bLightAnalysis = true;
-    int m_nBlackKingFlights = 0;
+    TDefenceNodeFacts m_Facts;
 };

@@ -171,7 +171,9 @@ cut:
     while (k > 0 && moves[k - 1].SignedScore() == kDroppedReplyScore)
         --k;
     if (k <= 0) return 0;
-    if constexpr (!bSmall) return steps.RunProbePass(k);
+    // The probe pass belongs to the large verifying members; the ForcedMate
+    // kind answers as soon as the dropped replies are cut.
+    if constexpr (!bSmall && Kind != EDefenceKind::ForcedMate) return steps.RunProbePass(k);
     return k;
 }
 

@@ -274,3 +274,97 @@ TEST(SortDefenceMovesForcedMate, NodeWithoutTheForcedMateBitKeepsItsWord) {
 }
 
 } // namespace
+
+namespace {
+
+// A verdict 3 copies the depth mark of the node's plies one entry up; on the
+// top record of the stack there is no entry above, and nothing beyond the
+// table is written.
+TEST(DefenceVerdict, RepetitionVerdictCopiesTheDepthMarkOnlyInsideTheTable) {
+    TSearchFixture f;
+    TSearchData& sd = *f.data;
+    TChessboard node = *f.root;
+    TDefenceFrame frame;
+    frame.m_pNode = &node;
+    frame.m_pSearchData = &sd;
+
+    node.m_nPlies = 20;
+    sd.m_aDepthMark[20] = 31;
+    sd.m_aDepthMark[21] = 5;
+    EXPECT_EQ(VerdictResult(frame, 3), -3);
+    EXPECT_EQ(sd.m_aDepthMark[21], 31);
+    sd.m_aDepthMark[21] = 5;
+    EXPECT_EQ(VerdictResult(frame, 1), -1);
+    EXPECT_EQ(VerdictResult(frame, 2), -2);
+    EXPECT_EQ(sd.m_aDepthMark[21], 5);
+
+    // The two bytes that follow the table would take a copy one past its end.
+    node.m_nPlies = kStackRecords - 1;
+    sd.m_aDepthMark[kStackRecords - 1] = 0x1234;
+    sd.m_bLetRelaxHeuristics = 0x5A;
+    sd.m_bHeuristicFallback = 0xA5;
+    EXPECT_EQ(VerdictResult(frame, 3), -3);
+    EXPECT_EQ(sd.m_bLetRelaxHeuristics, 0x5A);
+    EXPECT_EQ(sd.m_bHeuristicFallback, 0xA5);
+}
+
+TEST(DefenceVerdict, RepetitionDepthMarkIsOnlyRaised) {
+    TSearchFixture f;
+    TSearchData& sd = *f.data;
+    sd.m_aDepthMark[12] = 20;
+    RaiseRepetitionDepth(sd, 12, 15);
+    EXPECT_EQ(sd.m_aDepthMark[12], 20);
+    RaiseRepetitionDepth(sd, 12, 25);
+    EXPECT_EQ(sd.m_aDepthMark[12], 25);
+    sd.m_bLetRelaxHeuristics = 0x5A;
+    sd.m_bHeuristicFallback = 0xA5;
+    RaiseRepetitionDepth(sd, kStackRecords, 0x4040);
+    EXPECT_EQ(sd.m_bLetRelaxHeuristics, 0x5A);
+    EXPECT_EQ(sd.m_bHeuristicFallback, 0xA5);
+}
+
+} // namespace
+
+namespace {
+
+// The surrounded-king cut of the ForcedMate kind: a black king in the open
+// with many flights before and after the reply, and no quick white mate, ends
+// the node as doubtful when VerifyHeuristics is "partially" in stage 0 or 1
+// of a search that is not custom; the node's word and key come back.
+TEST(SortDefenceMovesForcedMate, SurroundedKingCutEndsTheNodeOnlyWhereItApplies) {
+    const uint32_t word = SH_FINDFORCEDMATE | SH_ASSERTBLACKKINGSURROUNDED;
+    struct Case {
+        const char* label;
+        uint8_t relaxStage;
+        int8_t verify;
+        uint8_t custom;
+        uint32_t heuristics;
+        int expected;
+    } cases[] = {
+        {"partially", 1, -1, 0, word, -1},
+        {"stage 0", 0, -1, 0, word, -1},
+        {"verification no", 1, 0, 0, word, 2},
+        {"custom", 1, -1, 1, word, 2},
+        {"stage 2", 2, -1, 0, word, 2},
+        {"no surround heuristic", 1, -1, 0, SH_FINDFORCEDMATE, 2},
+    };
+    for (Member fn : {Member(SortDefenceMoves<EDefenceKind::ForcedMate, false, false>),
+                      Member(SortDefenceMoves<EDefenceKind::ForcedMate, true, false>)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            TSearchFixture f;
+            TChessboard& root = f.SetRoot("8/8/8/4k3/8/8/8/R6K w - - 0 1", 9, c.relaxStage, c.heuristics);
+            f.data->m_nVerifyHeuristics = c.verify;
+            f.data->m_bFFMCustom = c.custom;
+            TChessboard& node = f.Play(root, "h1g1");
+            node.m_nHeuristics = c.heuristics;
+            node.m_nSubproblemKey = 4321;
+            std::vector<TMove> moves = Moves({"e5e6", "e5d5"});
+            EXPECT_EQ(fn(&node, 2, moves.data()), c.expected);
+            EXPECT_EQ(node.m_nHeuristics, c.heuristics);
+            EXPECT_EQ(node.m_nSubproblemKey, 4321u);
+        }
+    }
+}
+
+} // namespace
