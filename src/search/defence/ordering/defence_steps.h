@@ -11,6 +11,7 @@
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/probe_pass.h"
+#include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/heuristics/position_test.h"
 
@@ -23,29 +24,13 @@ template <EDefenceKind Kind, bool bSmall, bool bLogMoves> class TDefenceSteps {
     // At the start of each pass.
     void StartPass() { AnalyseDefencePass<bSmall>(m_Frame, m_Facts); }
 
-    // The head of a reply made on `child` (MakeBlackMove answered positive).
+    // The head of a reply made on `child` (MakeBlackMove answered positive):
+    // repetitions, checks that mate White, the special heuristics or the
+    // surrounded-king cut, and the start values of the accumulators.
     EReplyStep RunReplyHead(TChessboard& child, TMove& slot) {
-        // interim: the repetition tests and the early verdicts are not built;
-        // only the special-heuristics test (or, in the ForcedMate kind, the
-        // surrounded-king cut) judges the position after the reply.
-        const TChessboard& node = *m_Frame.m_pNode;
-        if constexpr (Kind == EDefenceKind::ForcedMate) {
-            if (RunSurroundedKingCut(m_Frame, child, &slot)) {
-                m_Frame.m_nResult = -1;
-                return EReplyStep::EndCall;
-            }
-            return EReplyStep::GoOn;
-        } else {
-            if (node.m_nRelaxStage >= 2) return EReplyStep::GoOn;
-            const int8_t r = int8_t(TestSpecialHeuristics<bLogMoves>(child, &slot));
-            if (r > 0 && Kind == EDefenceKind::FindMate) {
-                m_Frame.m_nResult = VerdictResult(m_Frame, r);
-                return EReplyStep::EndCall;
-            }
-            if (r < 0) m_Frame.m_shCoarse = m_Frame.m_shFine = -2;
-            return EReplyStep::GoOn;
-        }
+        return ::RunReplyHead<Kind, bSmall, bLogMoves>(m_Frame, child, slot, m_Reply, m_Facts.m_bLightAnalysis);
     }
+    const TDefenceReplyInfo& Reply() const { return m_Reply; }
 
     // After the cut, with k kept replies: the node's result.
     int RunProbePass(int k) { return RunDefenceProbePass<Kind, bLogMoves>(m_Frame, m_Facts.m_bLightAnalysis, k); }
@@ -57,4 +42,5 @@ template <EDefenceKind Kind, bool bSmall, bool bLogMoves> class TDefenceSteps {
   private:
     TDefenceFrame& m_Frame;
     TDefenceNodeFacts m_Facts;
+    TDefenceReplyInfo m_Reply;
 };
