@@ -9,9 +9,14 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "search/defence/ordering/defence_frame.h"
+#include "search/defence/ordering/node_analysis.h"
+#include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
+// `facts` are the node's facts of the call and the pass, `reply` the facts of
+// the reply made on reply.m_pChild, `slot` its record in the list.
 template <EDefenceKind Kind, bool bSmall>
-inline EReplyStep RunDefenceScoringStages(TDefenceFrame& /*frame*/, TChessboard& /*child*/, const TMove& /*reply*/) {
+inline EReplyStep RunDefenceScoringStages(TDefenceFrame& /*frame*/, const TDefenceNodeFacts& /*facts*/,
+                                          const TDefenceReplyInfo& /*reply*/, TMove& /*slot*/) {
     return EReplyStep::GoOn;
 }

@@ -131,7 +131,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
             if (step == EReplyStep::EndCall) return f.m_nResult;
             if (step == EReplyStep::NextReply) continue;
             if (f.m_bRepetitionSeen) continue; // scored no further: the pass ends in a repetition
-            step = RunDefenceScoringStages<Kind, bSmall>(f, child, moves[i]);
+            step = RunDefenceScoringStages<Kind, bSmall>(f, steps.Facts(), steps.Reply(), moves[i]);
             if (step == EReplyStep::EndCall) return f.m_nResult;
             if (step == EReplyStep::NextReply) continue;
             moves[i].SetScore(ComposeReplyScore(f.m_shCoarse, f.m_shFine));

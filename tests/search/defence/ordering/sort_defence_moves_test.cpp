@@ -368,3 +368,33 @@ TEST(SortDefenceMovesForcedMate, SurroundedKingCutEndsTheNodeOnlyWhereItApplies)
 }
 
 } // namespace
+
+namespace {
+
+// A knight out and back with the black king stepping back to h8: the reply
+// repeats the root position four plies up. In quick mode the node answers -3
+// with the depth mark of its plies raised to the root's, and the ForcedMate
+// members still give the node its own heuristics word and key back.
+TEST(SortDefenceMovesForcedMate, RepetitionAnswerRestoresTheNodesWordAndKey) {
+    const uint32_t word = SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE;
+    for (Member fn : {Member(SortDefenceMoves<EDefenceKind::ForcedMate, false, false>),
+                      Member(SortDefenceMoves<EDefenceKind::ForcedMate, true, false>),
+                      Member(SortDefenceMoves<EDefenceKind::ForcedMate, false, true>)}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/8/8/8/8/8/8/1N5K w - - 0 1", 9, 1, word);
+        TChessboard& a = f.Play(root, "b1c3");
+        TChessboard& b = f.Play(a, "h8g8");
+        TChessboard& node = f.Play(b, "c3b1");
+        node.m_nHeuristics = word;
+        node.m_nSubproblemKey = 777;
+        f.data->m_aDepthMark[node.m_nPlies] = 0;
+        std::vector<TMove> moves = Moves({"g8f8", "g8h8"});
+        EXPECT_EQ(fn(&node, 2, moves.data()), -3);
+        EXPECT_EQ(f.data->m_aDepthMark[node.m_nPlies], root.m_nPlies);
+        EXPECT_EQ(node.m_nHeuristics, word);
+        EXPECT_EQ(node.m_nSubproblemKey, 777u);
+        EXPECT_EQ(f.data->m_bInDefenceOrdering, 0);
+    }
+}
+
+} // namespace
