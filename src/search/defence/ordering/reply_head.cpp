@@ -21,6 +21,8 @@ constexpr int8_t kRepeatedReplyScore = -128;
 // The ply count of an earlier position counts for a repetition: not the
 // root's 0, within the problem's plies, and with the same side to move.
 bool RepetitionCounts(const TChessboard& earlier, const TChessboard& later) {
+    // A node outside a problem has no line bound: nothing counts.
+    if (!later.m_pProblem) return false;
     const uint16_t p = earlier.m_nPlies;
     return p != 0 && p <= later.m_pProblem->m_nPliesCopy && ((p ^ later.m_nPlies) & 1) == 0;
 }
@@ -96,7 +98,7 @@ EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, T
                         bool lightAnalysis) {
     TChessboard& node = *frame.m_pNode;
     TSearchData& sd = *frame.m_pSearchData;
-    TChessProblem& problem = *node.m_pProblem;
+    const TChessProblem* problem = node.m_pProblem;
 
     reply.m_pSlot = &slot;
     reply.m_Move = slot;
@@ -108,7 +110,7 @@ EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, T
 
     // Repetitions. In safe mode and in the pass without heuristics shallow
     // nodes are not looked at.
-    const bool quiet = node.m_nRelaxStage >= 2 || problem.m_bSafeMode.load(std::memory_order_relaxed) != 0;
+    const bool quiet = node.m_nRelaxStage >= 2 || (problem && problem->m_bSafeMode.load(std::memory_order_relaxed) != 0);
     if (!quiet || node.m_nPlies >= 14) {
         if (const TChessboard* earlier = FindRepeatedAncestor(child)) {
             const uint16_t pa = earlier->m_nPlies;

@@ -97,6 +97,11 @@ TEST(RunReplyHead, RepeatedPositionBeyondTheProblemsPliesIsIgnored) {
     TKnightShuffle line(25, false);
     line.fx.problem.m_nPliesCopy = 24;
     EXPECT_EQ(Head(*line.node, "f6g8").step, EReplyStep::GoOn);
+    // A node outside any problem (the short mate tests of free-standing
+    // boards) has no bound for its line: no repetition is judged.
+    TKnightShuffle free(25, false);
+    free.node->m_pProblem = nullptr;
+    EXPECT_EQ(Head(*free.node, "f6g8").step, EReplyStep::GoOn);
 }
 
 // Both kings walk a triangle: the child repeats the root six plies up.
