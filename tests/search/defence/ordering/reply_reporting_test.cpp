@@ -9,6 +9,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "search/defence/ordering/reply_reporting.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 #include "solver/moves_log.h"
 #include "support/search_fixture.h"
 #include "support/temp_dir.h"
@@ -68,6 +69,30 @@ TEST(ReplyReporting, BestDefenceReportsAMatingReplyOnceAndGoesOn) {
     EXPECT_EQ(g_vReported[0].text, "Ra2-a1");
     EXPECT_EQ(g_vReported[0].move, d.slot.AsU32());
     EXPECT_EQ(g_vReported[0].problemId, d.f.problem.GetProblemId());
+}
+
+TEST(ReplyReporting, BestDefenceOrderingReportsTheMateOfWhiteAndScoresOn) {
+    // The whole ordering: the mating reply passes the mating-reply, the
+    // mating-net and the heuristics sites, yet the list holds it once.
+    for (uint16_t plies : {uint16_t(15), uint16_t(19)}) {
+        g_vReported.clear();
+        TSearchFixture f;
+        f.problem.m_pfnOnRefutationsFound = RecordRefutation;
+        TChessboard& node = f.Play(f.SetRoot(kBackRank, plies, 0, 0), "b8c6");
+        std::vector<TMove> moves;
+        for (const char* m : {"g8h8", "a2a1", "g8f7", "a2b2"}) moves.push_back(MoveFromUci(m));
+        const int n = SortDefenceMoves<EDefenceKind::BestDefence, false, false>(&node, int(moves.size()), moves.data());
+        EXPECT_GE(n, 1) << plies; // no verdict ends the node
+        bool kept = false;
+        for (int i = 0; i < n; ++i) kept = kept || IsSameMove(moves[size_t(i)], MoveFromUci("a2a1"));
+        EXPECT_TRUE(kept) << plies;
+        const std::vector<TMove> defences = f.problem.GetBestDefences();
+        ASSERT_EQ(defences.size(), 1u) << plies;
+        EXPECT_TRUE(IsSameMove(defences[0], MoveFromUci("a2a1")));
+        EXPECT_EQ(f.problem.GetMoveFlag(defences[0]), 0);
+        ASSERT_FALSE(g_vReported.empty());
+        EXPECT_EQ(g_vReported[0].text, "Ra2-a1");
+    }
 }
 
 TEST(ReplyReporting, CaptureSignFollowsTheTargetSquare) {
