@@ -153,7 +153,13 @@ class TChessProblem {
     std::wstring* GetDescription() { return &m_sDescription; }
     uint32_t GetProblemId() const { return m_nId; }
     std::map<uint32_t, uint64_t>* GetDefenceNodeCounts() { return &m_mapDefenceNodeCounts; }
-    std::vector<TMove>* GetBestDefences() { return &m_vBestDefences; }
+    // A copy of the defence list, taken under its lock.
+    std::vector<TMove> GetBestDefences() const;
+    // Whether the defence list holds anything (under its lock).
+    bool HasBestDefences() const;
+    // The bit of `move` in the defence list: -1 when the move is not listed,
+    // else 0 or 1 (under the lock).
+    int8_t GetMoveFlag(const TMove& move) const;
     TRootMoveSolver* RootSolver() const;
     // The root board's search data (its node stack and working state, about
     // 100 KB) is needed by a solve; a loaded problem that is not being solved
@@ -246,8 +252,11 @@ class TChessProblem {
     uint8_t m_nRequestedSolveMode = 0;
     uint8_t m_nRequestedThreads = 0;
     std::atomic<uint8_t> m_bStopRelaxing{0};
+    // The defence list and its bits: the best-defence thread writes them while
+    // the window reads them, so every access takes m_csBestDefences.
     std::vector<TMove> m_vBestDefences;
     std::vector<bool> m_vBestDefenceBits;
+    mutable std::mutex m_csBestDefences;
     std::map<uint32_t, uint64_t> m_mapDefenceNodeCounts;
     uint16_t m_shGuiCheckDepth = 1;
     TMoveList m_vKeyMoves;

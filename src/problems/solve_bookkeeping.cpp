@@ -333,6 +333,7 @@ void TChessProblem::CheckExpectedSortWhiteMoves(const TMove* ordered, int count,
 }
 
 void TChessProblem::SetMoveFlag(const TMove& move, bool flag) {
+    std::lock_guard<std::mutex> lock(m_csBestDefences);
     for (size_t i = 0; i < m_vBestDefences.size(); ++i)
         if (IsSameMove(m_vBestDefences[i], move)) {
             if (!flag && i < m_vBestDefenceBits.size() && m_vBestDefenceBits[i])
@@ -345,6 +346,7 @@ void TChessProblem::SetMoveFlag(const TMove& move, bool flag) {
 }
 
 bool TChessProblem::RemoveFlaggedMove(const TMove& move) {
+    std::lock_guard<std::mutex> lock(m_csBestDefences);
     for (size_t i = 0; i < m_vBestDefences.size(); ++i)
         if (IsSameMove(m_vBestDefences[i], move)) {
             if (i >= m_vBestDefenceBits.size() || !m_vBestDefenceBits[i]) return false;
@@ -355,8 +357,26 @@ bool TChessProblem::RemoveFlaggedMove(const TMove& move) {
     return false;
 }
 
+std::vector<TMove> TChessProblem::GetBestDefences() const {
+    std::lock_guard<std::mutex> lock(m_csBestDefences);
+    return m_vBestDefences;
+}
+
+bool TChessProblem::HasBestDefences() const {
+    std::lock_guard<std::mutex> lock(m_csBestDefences);
+    return !m_vBestDefences.empty();
+}
+
+int8_t TChessProblem::GetMoveFlag(const TMove& move) const {
+    std::lock_guard<std::mutex> lock(m_csBestDefences);
+    for (size_t i = 0; i < m_vBestDefences.size(); ++i)
+        if (IsSameMove(m_vBestDefences[i], move))
+            return i < m_vBestDefenceBits.size() && m_vBestDefenceBits[i] ? 1 : 0;
+    return -1;
+}
+
 void TChessProblem::PickBestDefence(const std::vector<TDefenceRecord>& records) {
-    if (records.empty() || !m_vBestDefences.empty()) return;
+    if (records.empty() || HasBestDefences()) return;
     m_mapDefenceNodeCounts.clear();
     for (const TDefenceRecord& r : records)
         if (r.m_nNodes != 0) m_mapDefenceNodeCounts[r.m_Move.AsU32() & 0xFFFFFF] = r.m_nNodes;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <barrier>
 #include <cstring>
 #include <thread>
@@ -192,6 +193,30 @@ TEST_F(SolveBookkeeping, DefenceFlags) {
     EXPECT_EQ(m_Problem.m_vBestDefences.size(), 1u);
     EXPECT_EQ(m_Problem.m_vBestDefenceBits.size(), 1u);
     EXPECT_FALSE(m_Problem.RemoveFlaggedMove(a));
+}
+
+TEST_F(SolveBookkeeping, DefenceListReadWhileTheSearchAppends) {
+    // The best-defence search appends refutations while the window reads the
+    // list: readers must never see a vector in the middle of growing.
+    constexpr int kMoves = 3000;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < kMoves; ++i) m_Problem.SetMoveFlag(MakeMove4(uint8_t(i % 64), uint8_t(i / 64)), i % 3 == 0);
+        done = true;
+    });
+    size_t seen = 0;
+    while (!done) {
+        const std::vector<TMove> copy = m_Problem.GetBestDefences();
+        EXPECT_GE(copy.size(), seen);
+        seen = copy.size();
+        if (!copy.empty()) EXPECT_GE(m_Problem.GetMoveFlag(copy.back()), 0);
+        (void)m_Problem.HasBestDefences();
+    }
+    writer.join();
+    EXPECT_EQ(m_Problem.GetBestDefences().size(), size_t(kMoves));
+    EXPECT_EQ(m_Problem.GetMoveFlag(MakeMove4(3, 0)), 1);
+    EXPECT_EQ(m_Problem.GetMoveFlag(MakeMove4(1, 0)), 0);
+    EXPECT_EQ(m_Problem.GetMoveFlag(MakeMove4(1, 63)), -1);
 }
 
 TEST_F(SolveBookkeeping, PickBestDefence) {

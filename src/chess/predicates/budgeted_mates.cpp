@@ -22,7 +22,7 @@
 // Calls up: the quicker-mate searches and the ordering of Black's replies
 // belong to the searches, White's checks to their probes, the position test
 // to the special heuristics, the free-piece tests to the sea-snake heuristic.
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/position_test.h"
@@ -82,7 +82,7 @@ template <bool Promoting> bool MateWithinBudget(TChessboard& node, int budget, i
             continue;
         }
         if (budget >= 5) {
-            m = SortDefenceMoves<false>(&child, m, replies);
+            m = SortDefenceMoves<EDefenceKind::FindMate, true, false>(&child, m, replies);
             if (m < 0) continue;
         }
         int made = 0;

@@ -6,7 +6,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/short_search_register.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ WhiteMoveOutcome TryWhiteMove(TChessboard& node, TMove move) {
     if (!MakeWhiteMove(child, move)) return WhiteMoveOutcome::Fails;
     TMove replies[248];
     int count = GenerateBlackReplies(child, replies);
-    int examined = SortDefenceMoves<false>(&child, count, replies);
+    int examined = SortDefenceMoves<EDefenceKind::ForcedMate, true, false>(&child, count, replies);
     if (examined < 0) return WhiteMoveOutcome::Cut;
     bool played = false;
     for (int i = 0; i < examined; ++i) {

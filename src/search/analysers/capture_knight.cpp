@@ -19,7 +19,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
 #include "search/analysers/covering_finders.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 // Calls up: the pre-search copies the frame of the FindMate levels, proves
 // the mate after a capture with their defender level and orders the root
 // moves with the mate-search core's ordering.
@@ -163,7 +163,7 @@ bool CaptureKnightDefenderLevel(TChessboard* node, uint16_t budget, uint8_t flag
     TMove replies[256];
     int count = GenerateBlackReplies(b, replies);
     if (flag && count > 0) {
-        count = SortDefenceMoves<false>(&b, count, replies);
+        count = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&b, count, replies);
         if (count < 0) return fail();
     }
     if (count == 0) return b.m_chBlackCheck != -1 ? true : fail();

@@ -7,7 +7,7 @@
 #include "chess/predicates/short_search_register.h"
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ enum class TVerdict : uint8_t { Mates, Fails, Doubtful };
 template <uint16_t Depth> TVerdict JudgeWhiteMove(TChessboard& child) {
     TMove replies[256];
     int count = GenerateBlackReplies(child, replies);
-    count = SortDefenceMoves<false>(&child, count, replies);
+    count = SortDefenceMoves<EDefenceKind::FindMate, true, false>(&child, count, replies);
     if (count < 0) return TVerdict::Doubtful;
     bool anyReply = false;
     for (int i = 0; i < count; ++i) {

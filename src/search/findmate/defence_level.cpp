@@ -17,7 +17,7 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/king_neighbourhood.h"
 #include "platform/system.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/additional_moves.h"
 #include "search/findmate/analysed_positions.h"
 #include "search/findmate/findmate_levels.h"
@@ -178,7 +178,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             TChessboard* child = &ChildOnNextRecord(b);
             TMove reply = m_aMoves[k];
             if constexpr (kMeasures) {
-                if (m_bTop && !P->m_vBestDefences.empty()) {
+                if (m_bTop && P->HasBestDefences()) {
                     const int8_t known = KnownVerdict(reply);
                     if (known == 0) {
                         m_bRefuted = true; // refutes since an earlier run: not searched again
@@ -247,11 +247,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
 }
 
 template <int V, bool L> int8_t TDefenderLevel<V, L>::KnownVerdict(const TMove& reply) const {
-    const std::vector<TMove>& moves = P->m_vBestDefences;
-    for (size_t i = 0; i < moves.size(); ++i)
-        if (IsSameMove(moves[i], reply))
-            return i < P->m_vBestDefenceBits.size() && P->m_vBestDefenceBits[i] ? 1 : 0;
-    return -1;
+    return P->GetMoveFlag(reply);
 }
 
 template <int V, bool L> void TDefenderLevel<V, L>::ReportRefutation(const TMove& reply) {
@@ -311,7 +307,11 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
         return m_nScan < 64;
     }
     m_nCount = GenerateAllBlackMoves(b, m_aMoves);
-    const int r = SortDefenceMoves<L>(&b, m_nCount, m_aMoves);
+    // Variant 0 orders with the FindMate members, the top level of the
+    // best-defence analysis (1) with the BestDefence members, its lower levels
+    // (2) with the small FindMate members.
+    constexpr EDefenceKind kind = V == 1 ? EDefenceKind::BestDefence : EDefenceKind::FindMate;
+    const int r = SortDefenceMoves<kind, V == 2, L>(&b, m_nCount, m_aMoves);
     if (r < 0) {
         verdict = OrderingVerdict(r);
         return false;

@@ -33,8 +33,12 @@ bool IsReversible(const TChessboard& node) {
     return !IsPawnCode(parent.m_aBoard[m.from]) && parent.m_aBoard[m.to] == EMPTY;
 }
 
-const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
-    const uint16_t bound = node.m_pProblem->m_nPliesCopy;
+namespace {
+
+// Walks up two plies at a time from four plies above the node, through
+// reversible moves only, to the first equal position that `counts` accepts.
+template <typename Accept>
+const TChessboard* WalkToEarlierPosition(const TChessboard& node, Accept counts) {
     const TChessboard* x = &node;
     for (int stepped = 0;;) {
         for (int k = 0; k < 2; ++k) {
@@ -43,7 +47,17 @@ const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
         }
         stepped += 2;
         if (stepped < 4) continue;
-        if (IsSamePosition(*x, node) && x->m_nPlies != 0 && x->m_nPlies <= bound)
-            return x;
+        if (IsSamePosition(*x, node) && counts(*x)) return x;
     }
+}
+
+} // namespace
+
+const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
+    const uint16_t bound = node.m_pProblem->m_nPliesCopy;
+    return WalkToEarlierPosition(node, [bound](const TChessboard& x) { return x.m_nPlies != 0 && x.m_nPlies <= bound; });
+}
+
+const TChessboard* FindNearestEarlierPosition(const TChessboard& node) {
+    return WalkToEarlierPosition(node, [](const TChessboard&) { return true; });
 }

@@ -16,3 +16,9 @@ bool IsSamePosition(const TChessboard& a, const TChessboard& b);
 // up and reached through reversible moves only, that counts as a repetition
 // (its ply count within the problem's plies and not 0); null when none.
 const TChessboard* FindEarlierOccurrence(const TChessboard& node);
+
+// The nearest earlier position equal to the node's, four or more plies up
+// through reversible moves only, whatever its ply count; null when none.
+// The defence ordering judges only this one position: when its ply count
+// does not count, there is no repetition.
+const TChessboard* FindNearestEarlierPosition(const TChessboard& node);

@@ -19,7 +19,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/move_generation.h"
@@ -195,7 +195,7 @@ int8_t FindShortMateDefenceLevel(TChessboard& b, int d) {
         moves[count++] = TMove{king, king, 0, 0};
     }
     if (d >= 2 && count > 0) {
-        const int r = SortDefenceMoves<false>(&b, count, moves);
+        const int r = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&b, count, moves);
         if (r < 0) {
             if (r != RESULT_REPETITION) return SHORT_PROBE_DOUBTFUL;
             if (sd.m_aDepthMark[p] > p) {

@@ -5,7 +5,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/short_mate.h"
 #include "chess/predicates/short_search_register.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ Outcome TryWhiteMove(TChessboard& node, TMove move) {
     if (!MakeWhiteMove(child, move)) return Outcome::Fails;
     TMove replies[256];
     const int count = GenerateBlackReplies(child, replies);
-    const int ordered = SortDefenceMoves<false>(&child, count, replies);
+    const int ordered = SortDefenceMoves<EDefenceKind::ForcedMate, true, false>(&child, count, replies);
     if (ordered < 0) return Outcome::Uncertain;
     bool played = false;
     for (int i = 0; i < ordered; ++i) {

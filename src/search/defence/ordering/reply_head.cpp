@@ -1,0 +1,198 @@
+#include "search/defence/ordering/reply_head.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/queries/board_tests_en_passant.h"
+#include "problems/problem.h"
+#include "search/defence/check_answers.h"
+#include "search/defence/king_zone_tests.h"
+#include "search/defence/ordering/reply_reporting.h"
+#include "search/defence/short_threat_searches.h"
+#include "search/findmate/repetition.h"
+#include "search/heuristics/position_test.h"
+#include "solver/moves_log.h"
+
+namespace {
+
+constexpr int8_t kRepeatedReplyScore = -128;
+
+// The ply count of an earlier position counts for a repetition: not the
+// root's 0, within the problem's plies, and with the same side to move.
+bool RepetitionCounts(const TChessboard& earlier, const TChessboard& later) {
+    // A node outside a problem has no line bound: nothing counts.
+    if (!later.m_pProblem) return false;
+    const uint16_t p = earlier.m_nPlies;
+    return p != 0 && p <= later.m_pProblem->m_nPliesCopy && ((p ^ later.m_nPlies) & 1) == 0;
+}
+
+// The distance of the repetition: plies between the child and the earlier
+// position, or inside a quicker-mate search (where the ply counts of the
+// line need not step by one) the parent steps from the child up to the
+// first node with the earlier position's plies; -1 when there is none.
+int RepetitionDistance(const TChessboard& child, uint16_t earlierPlies) {
+    if (child.m_pSearchData->m_nQuickerMateNesting == 0) return int(earlierPlies) - int(child.m_nPlies);
+    int steps = 0;
+    for (const TChessboard* x = &child; x; x = x->m_pPrev, ++steps)
+        if (x->m_nPlies == earlierPlies) return steps;
+    return -1;
+}
+
+} // namespace
+
+// The checking reply is worth the mating-net searches: a double check; or a
+// single check by a black queen close to the white king, or with the white
+// king short of flights, that does not leave the checker to be taken (a
+// checking capture is never excused that way).
+static bool MatingNetApplies(TChessboard& node, TChessboard& child, const TDefenceReplyInfo& reply) {
+    const int q = child.m_chWhiteCheck;
+    if (q == 64) return true;
+    const bool closeQueen = child.m_aBoard[q] == BQ && KingDistance(node.WhiteKingSquare(), q) <= 2;
+    if (!closeQueen && CountWhiteKingFlights(node) > 3) return false;
+    if (reply.m_chCapturedKind == 0 && CanWhiteTakeOnSquare(child, q)) return false;
+    return true;
+}
+
+bool CanWhiteTakeOnSquare(TChessboard& child, int square) {
+    if (square < 0 || square > 63) return false;
+    const int f = FileOf(square), r = RankOf(square);
+    const int wk = child.WhiteKingSquare();
+    const bool kingTakes = KingDistance(wk, square) == 1 && !IsSquareAttackedByBlackWithout(child, f, r, wk);
+    if (child.m_chWhiteCheck != -1 && child.m_chWhiteCheck != square) return kingTakes;
+    if (kingTakes) return true;
+    uint8_t taker = 0;
+    if (CanWhiteCaptureOnSquare(child, f, r, taker)) return true;
+    // En passant: a black pawn that has just come from two ranks up.
+    if (child.m_aBoard[square] != BP || r != 4 || !child.m_pPrev || (child.m_nPlies & 1) == 0) return false;
+    if (child.m_LastMove.to != square || child.m_LastMove.from != square + 16) return false;
+    for (int side : {-1, 1}) {
+        const int pf = f + side;
+        if (pf < 0 || pf > 7 || child.m_aBoard[square + side] != WP) continue;
+        TMove capture{};
+        capture.from = uint8_t(square + side);
+        capture.to = uint8_t(square + 8);
+        if (!TestWhiteMovePin(child, capture)) return true;
+    }
+    return false;
+}
+
+const TChessboard* FindRepeatedAncestor(const TChessboard& child) {
+    const TChessboard* earlier = FindNearestEarlierPosition(child);
+    return earlier && RepetitionCounts(*earlier, child) ? earlier : nullptr;
+}
+
+const TChessboard* FindLineNodeWithPlies(const TChessboard& node, uint16_t plies) {
+    const TSearchData& sd = *node.m_pSearchData;
+    // The stack record above holds the node of that ply count when the line
+    // runs on the stack; its index is bounded by the stack.
+    if (plies >= 14 && plies + 1 < kStackRecords && sd.m_pStack && sd.m_pStack[plies + 1].m_nPlies == plies)
+        return &sd.m_pStack[plies + 1];
+    for (const TChessboard* x = &node; x; x = x->m_pPrev)
+        if (x->m_nPlies == plies) return x;
+    return nullptr;
+}
+
+template <EDefenceKind Kind, bool bSmall, bool bLogMoves>
+EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, TDefenceReplyInfo& reply,
+                        bool lightAnalysis) {
+    TChessboard& node = *frame.m_pNode;
+    TSearchData& sd = *frame.m_pSearchData;
+    const TChessProblem* problem = node.m_pProblem;
+
+    reply.m_pSlot = &slot;
+    reply.m_Move = slot;
+    reply.m_pChild = frame.m_pChild = &child;
+    reply.m_chHeuristicsVerdict = 0;
+    const TMove& m = reply.m_Move;
+    reply.m_chMovedPiece = node.m_aBoard[m.from];
+    reply.m_chCapturedKind = m.from == m.to ? 0 : uint8_t(node.m_aBoard[m.to] & KIND_MASK);
+
+    // Repetitions. In safe mode and in the pass without heuristics shallow
+    // nodes are not looked at.
+    const bool quiet = node.m_nRelaxStage >= 2 || (problem && problem->m_bSafeMode.load(std::memory_order_relaxed) != 0);
+    if (!quiet || node.m_nPlies >= 14) {
+        if (const TChessboard* earlier = FindRepeatedAncestor(child)) {
+            const uint16_t pa = earlier->m_nPlies;
+            const int distance = RepetitionDistance(child, pa);
+            bool counts = true;
+            if (quiet && (distance >= 5 || sd.m_nQuickerMateNesting != 0) && node.m_nPlies < 16) {
+                // Far back, or inside a quicker-mate search: only a third occurrence counts.
+                const TChessboard* again = FindLineNodeWithPlies(node, pa);
+                counts = again && FindRepeatedAncestor(*again) != nullptr;
+            }
+            if (counts) {
+                if (quiet && distance >= 5) {
+                    // Searched first, and not scored.
+                    slot.score = uint8_t(kRepeatedReplyScore);
+                    return EReplyStep::NextReply;
+                }
+                OnRepeatingReply<Kind>(frame, slot, !quiet, distance);
+                return NoteRepetition(frame, pa);
+            }
+        }
+    }
+
+    // A check that White cannot meet, or that leaves White's king in a mating net.
+    if constexpr (!bSmall) {
+        if (child.m_chWhiteCheck != -1 && !lightAnalysis) {
+            if (!CanWhiteParryCheck(child)) {
+                // The reporting leaves the FindMate kind's line to the head.
+                if constexpr (bLogMoves && Kind == EDefenceKind::FindMate) LogMoveLine(child, slot, true);
+                if (int result = OnMatingReply<Kind, bLogMoves>(frame, slot)) {
+                    frame.m_nResult = result;
+                    return EReplyStep::EndCall;
+                }
+            }
+            if (node.m_nPlies >= 17 && MatingNetApplies(node, child, reply)) {
+                bool net = !HasWhiteMoveSafeFromChecks(child);
+                if (!net && node.m_nPlies >= 29 && CountWhiteKingFlights(node) < 3)
+                    net = !HasWhiteMoveAgainstBlackMate(child);
+                if (net) {
+                    if constexpr (bLogMoves && Kind == EDefenceKind::FindMate) LogMoveLine(child, slot, true);
+                    if (int result = OnMatingReply<Kind, bLogMoves>(frame, slot)) {
+                        frame.m_nResult = result;
+                        return EReplyStep::EndCall;
+                    }
+                }
+            }
+        }
+    }
+
+    // The special heuristics, or in the ForcedMate kind the surrounded-king cut.
+    uint8_t r = 0;
+    if constexpr (Kind == EDefenceKind::ForcedMate) {
+        r = uint8_t(RunSurroundedKingCut(frame, child, &slot));
+    } else {
+        if (node.m_nRelaxStage < 2) r = TestSpecialHeuristics<bLogMoves>(child, &slot);
+    }
+    if (r != 0) {
+        if (int result = OnHeuristicsVerdict<Kind, bLogMoves>(frame, slot, r)) {
+            frame.m_nResult = result;
+            return EReplyStep::EndCall;
+        }
+    }
+    if constexpr (Kind != EDefenceKind::ForcedMate) reply.m_chHeuristicsVerdict = r == 255 ? 255 : 0;
+
+    // A repetition deferred by an earlier reply: the rest of the pass is only judged.
+    if (frame.m_bRepetitionSeen) return EReplyStep::NextReply;
+
+    reply.m_chFromFile = uint8_t(FileOf(m.from));
+    reply.m_chFromRank = uint8_t(RankOf(m.from));
+    reply.m_chToFile = uint8_t(FileOf(m.to));
+    reply.m_chToRank = uint8_t(RankOf(m.to));
+    const int16_t start = reply.m_chHeuristicsVerdict == 255 ? -2 : 0;
+    frame.m_shCoarse = start;
+    frame.m_shFine = start;
+    return EReplyStep::GoOn;
+}
+
+template EReplyStep RunReplyHead<EDefenceKind::FindMate, false, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep RunReplyHead<EDefenceKind::FindMate, false, true>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep RunReplyHead<EDefenceKind::ForcedMate, false, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep RunReplyHead<EDefenceKind::ForcedMate, false, true>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep RunReplyHead<EDefenceKind::BestDefence, false, true>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep RunReplyHead<EDefenceKind::BestDefence, false, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep RunReplyHead<EDefenceKind::FindMate, true, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep RunReplyHead<EDefenceKind::FindMate, true, true>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
+template EReplyStep RunReplyHead<EDefenceKind::ForcedMate, true, false>(TDefenceFrame&, TChessboard&, TMove&, TDefenceReplyInfo&, bool);
