@@ -80,8 +80,13 @@ struct TDefenceNodeFacts {
     // Black replies that win White's only officer within three plies.
     uint8_t m_nBlackWinningMoves = 0;
     TMove m_aBlackWinningMoves[kWinningMovesListSize];
-    // The highest white pawn and the black king's distance score to it.
+    // The highest white pawn, its file and rank, and the black king's
+    // distance score to it. Without a white pawn the square is 255 and the
+    // file and rank are the 7 and -1 that the byte 255 splits into; the score
+    // is still taken with them.
     uint8_t m_chTrackedPawnSquare = NO_SQUARE;
+    int8_t m_chTrackedPawnFile = -1;
+    int8_t m_chTrackedPawnRank = -1;
     int8_t m_nTrackedPawnDistance = 0;
 };
 
@@ -98,3 +103,25 @@ template <bool bSmall> void AnalyseDefenceNode(TDefenceFrame& frame, TDefenceNod
 // black replies that win White's only officer and the tracked white pawn.
 // The small shape counts no flights and lists no winning replies.
 template <bool bSmall> void AnalyseDefencePass(TDefenceFrame& frame, TDefenceNodeFacts& facts);
+
+// Black's only officer (the first rook in square order, else the first
+// bishop, knight or queen) in `square`, and its danger: 1 when White can take
+// it, 2 when it is also undefended and either away from its king or covered by
+// two white pieces, or when only the white king stands next to it, undefended
+// and away from its king. 0 and square 255 when Black has not exactly one officer.
+uint8_t AssessLoneBlackOfficer(TChessboard& node, uint8_t& square);
+// What the black king's place is worth: 1 - d off the edge (d its distance
+// from the edge); on the edge 3/1 (bit 0x8 of m_nFlags112), 20/12 (bit 0x2),
+// else 8/4, the larger value in a corner.
+int8_t BlackKingEdgeValue(const TChessboard& node);
+// Black's material (Q9 R5 B3 N3 P1) is at least twice White's less two, or
+// bit 0x100 of m_nFlags112 says so.
+bool HasNoWhiteMaterialEdge(const TChessboard& node);
+// The reply is one of the pass's black replies that win White's only officer
+// (same from, to and promotion kind).
+bool IsBlackWinningMove(const TDefenceNodeFacts& facts, const TMove& reply);
+
+extern template void AnalyseDefenceNode<false>(TDefenceFrame&, TDefenceNodeFacts&);
+extern template void AnalyseDefenceNode<true>(TDefenceFrame&, TDefenceNodeFacts&);
+extern template void AnalyseDefencePass<false>(TDefenceFrame&, TDefenceNodeFacts&);
+extern template void AnalyseDefencePass<true>(TDefenceFrame&, TDefenceNodeFacts&);
