@@ -15,7 +15,7 @@
 #include "chess/queries/king_zone_counts.h"
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 #include "search/probes/heuristic_patterns.h"
 #include "search/heuristics/subproblem_key.h"
 
@@ -130,7 +130,7 @@ uint8_t BlackLevel(TChessboard& node) {
     }
     bool ordered = false;
     if (count >= 3 && node.m_nPlies >= 4) {
-        count = SortDefenceMoves<false>(&node, count, replies);
+        count = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&node, count, replies);
         if (count < 0) return 0;
         ordered = true;
     }
