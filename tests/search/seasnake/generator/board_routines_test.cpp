@@ -223,7 +223,7 @@ TEST(HasNoFixedWhiteGuardBelow, KingsPawnsAndHeldPieces) {
 
 TEST(TestWhiteKingOnSquare, RefusesOccupiedAndAttackedSquares) {
     TStandaloneBoard b;
-    SetRootFromFEN(b, "7k/8/8/3n4/8/1n6/8/K6R w - - 0 1", 11);
+    SetRootFromFEN(b, "7k/8/8/3n4/8/1n6/8/K5R1 w - - 0 1", 11);
     SeaSnakeRecord record;
     ClearSeaSnakeRecord(record);
     record.m_chPendulumPiece = BN;
@@ -233,7 +233,7 @@ TEST(TestWhiteKingOnSquare, RefusesOccupiedAndAttackedSquares) {
     // A square the knight on d5 guards.
     EXPECT_EQ(TestWhiteKingOnSquare(b, FileOf(Sq("c3")), RankOf(Sq("c3")), record, nullptr), 0);
     // A white piece on the square.
-    EXPECT_EQ(TestWhiteKingOnSquare(b, FileOf(Sq("h1")), RankOf(Sq("h1")), record, nullptr), 0);
+    EXPECT_EQ(TestWhiteKingOnSquare(b, FileOf(Sq("g1")), RankOf(Sq("g1")), record, nullptr), 0);
     EXPECT_EQ(b.m_nPlies, 11);
 }
 
