@@ -23,7 +23,7 @@
 #include "search/heuristics/sea_snake_patterns.h"
 #include "search/ordering/sort_white_moves.h"
 #include "search/seasnake/free_piece_moves.h"
-#include "search/seasnake/generator/generator_needs_interim.h"
+#include "search/seasnake/generator/route_stage_needs_interim.h"
 #include "search/seasnake/generator/king_route_stage.h"
 #include "search/seasnake/generator/board_routines.h"
 #include "search/seasnake/generator/forcing_filters.h"

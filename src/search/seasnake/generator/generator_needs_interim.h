@@ -1,27 +1,30 @@
-// Board and route services the sea-snake generator needs whose owners have
-// not built them yet.
+// Services of the position predicates that the sea-snake generator's tests
+// call before their owners build them.
+// interim: each is a stand-in with the least behaviour its callers rely on;
+// the owners' routines replace them (and this file).
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
-#include "chess/board/position_cache.h"
-#include "chess/notation/move.h"
 
-// interim: the dedicated generator of White's moves onto a square (pawn
-// moves first, its slot-based form) is missing; this lists the same
-// pseudo-legal moves (every white piece's moves, square order a1 to h8,
-// that end on `square`). Returns the count.
-uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& node, TMove* out, int square);
+// interim: the owner's routine is missing. White to move: 1 when some White
+// move leaves Black no legal reply while in check, or exactly one surviving
+// reply and that is the move from `a` to `b`; a reply survives when it is
+// played and White then has neither a mate within three plies nor the short
+// mate (a reply that ends White's win always survives).
+uint8_t CanWhiteForcePieceBack(TChessboard& node, uint8_t a, uint8_t b);
 
-// interim: the pawn-run test of the position predicates is missing; this
-// is its plain rule. 1 when, above `rank` on `file`, a black piece stands
-// (the square directly above not counted) or a square is attacked by a black
-// piece that is neither frozen (m_aSeaSnakeFrozenPieces) nor on `ignore`.
-uint8_t IsPawnRunContested(const TChessboard& node, int file, int rank, int ignore);
+// interim: the owner's routine is missing; the budgeted tracked-piece mate of
+// the position predicates (mate in one, register, quicker mate by the depth,
+// then the budgeted search) stands in with `depth` as its budget.
+uint8_t FindTrackedPieceMateWithDepth(TChessboard& node, int depth, uint8_t tracked, uint8_t goal);
 
-// interim: the route-state reader of the special heuristics is missing: no
-// shortcut and no push licence are given; the next square is the record's
-// next step from the white king's square (255 without a record). 0 also on a
-// stop request aimed at the thread.
-uint8_t FindRouteNextSquare(TChessboard& node, const TPositionCacheEntry* record, uint8_t pendulum,
-                            uint8_t& pushFlag, uint8_t& nextSquare);
+// interim: the owner's routine is missing; the same budgeted search serves
+// as the recursive body of the tracked-piece mate.
+uint8_t ContinueTrackedPieceMate(TChessboard& node, int budget, uint8_t tracked, uint8_t goal);
+
+// interim: only the form with Black to move (White moved last) is built: 1
+// when the white piece that moved, neither king nor a capturer, stands on a
+// square Black attacks and White does not defend; 0 otherwise (also with
+// White to move).
+uint8_t IsLastMovedPieceHanging(TChessboard& node);

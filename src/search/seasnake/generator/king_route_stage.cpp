@@ -16,7 +16,7 @@
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/seasnake/free_piece_moves.h"
-#include "search/seasnake/generator/generator_needs_interim.h"
+#include "search/seasnake/generator/route_stage_needs_interim.h"
 #include "search/seasnake/generator/board_routines.h"
 #include "search/seasnake/generator/forcing_filters.h"
 #include "search/seasnake/generator/king_move_order.h"
