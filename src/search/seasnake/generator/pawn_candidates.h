@@ -8,7 +8,7 @@
 #include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
 
-struct KingRouteMap;
+struct TPositionCacheEntry;
 
 // Is the capture by the white pawn on (pawnFile, pawnRank) onto (toFile,
 // toRank) worth offering: 0 refuse, 1 offer, -1 offer as a strong capture.
@@ -19,16 +19,16 @@ int8_t PawnCaptureVerdict(const TChessboard& node, int pawnFile, int pawnRank, i
 // (64 or more: none) answer with a check from a usable square? `usable` is
 // set to 1 when such a check exists (and m_bSeaSnakeCheckSeen with it); the
 // result is true when one comes from a square diagonally in front of the
-// pawn's start square. `route` may be null; its marks name the white king's
-// route squares.
+// pawn's start square. `route` (the position cache's entry, may be null)
+// names the white king's route squares: those its square map rates usable.
 bool PendulumCheckAfterPawnMove(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank, int pendulum,
-                                uint8_t& usable, const KingRouteMap* route, uint8_t pendulumSquare1);
+                                uint8_t& usable, const TPositionCacheEntry* route, uint8_t pendulumSquare1);
 
 // The pushes of the tracked pawns in `tracked` that are safe to spend as tempo
 // moves, written to `list` (at most four records per pawn plus one double
 // step: room for 5 * 23). Returns the number of records written.
 uint8_t GeneratePawnTempoMoves(TChessboard& node, const SquareList23& tracked, int pendulum, TMove* list,
-                               const KingRouteMap* route, uint8_t pendulumSquare1);
+                               const TPositionCacheEntry* route, uint8_t pendulumSquare1);
 
 // Orders the moves so that the most useful pawn captures come first; byte 3
 // of each move is overwritten with its score (127 for a refused move).
