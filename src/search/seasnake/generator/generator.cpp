@@ -464,10 +464,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                 AddPawnIfRunPossible(node, Z, FileOf(T - 7), RankOf(T - 7));
         }
         TPositionCacheEntryPtr entry = cache ? FindInPositionCache(*cache, &node, ps2, ps1) : nullptr;
-        // The pawn routines read the record's route marks only.
-        KingRouteMap marks;
-        if (entry) std::memcpy(marks.m_aMarks, entry->m_aSquareMap, sizeof marks.m_aMarks);
-        const KingRouteMap* R = entry ? &marks : nullptr;
+        const TPositionCacheEntry* R = entry.get();
 
         // 9.4 Captures by the tracked pawns.
         int n = 0, strong = 0;
