@@ -101,7 +101,7 @@ TEST(SeaSnakeGenerator, QueenPromotionOnAFreePendulumSquare) {
 
 TEST(SeaSnakeKingRouteStage, StopRequestAimedAtAllThreadsGivesNoMoves) {
     TSearchFixture fx;
-    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/8/4K2R w - - 0 1", 21, 2, SH_SEASNAKE);
+    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/7R/4K3 w - - 0 1", 21, 2, SH_SEASNAKE);
     SetRecord(fx, "h5", "h6", 0, 0);
     fx.problem.m_shControlThreadNo.store(-1);
     fx.problem.m_nControl.store(2);
@@ -115,7 +115,7 @@ TEST(SeaSnakeKingRouteStage, StopRequestAimedAtAllThreadsGivesNoMoves) {
 TEST(SeaSnakeKingRouteStage, GivingUpBelowFourteenPliesListsAllMoves) {
     // No route record, not in check, no special case: the heuristic is given up.
     TSearchFixture fx;
-    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/8/4K2R w - - 0 1", 13, 2, SH_SEASNAKE);
+    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/7R/4K3 w - - 0 1", 13, 2, SH_SEASNAKE);
     SetRecord(fx, "h5", "h6", 0, 0);
     TChessboard& parent = fx.Play(root, "e1d2");
     TChessboard& node = fx.Play(parent, "a8b8");
@@ -149,11 +149,13 @@ TEST(SeaSnakeKingRouteStage, GiveUpDepthFollowsTheBlackPawnsFreeSteps) {
         // The black king is stuck: three pawns with two free steps each.
         {"k7/P7/1K6/8/2ppp3/8/8/2NNN3 w - - 0 1", 15},
         // The same pawns while the black king can still walk.
-        {"k7/8/8/8/2ppp3/8/8/2NNN3 w - - 0 1", 13},
+        {"k7/8/8/8/2ppp3/8/8/2NNN2K w - - 0 1", 13},
         // Two pawns: four steps.
         {"k7/P7/1K6/8/2pp4/8/8/2NN4 w - - 0 1", 13},
-        // Seven steps: a pawn stops on the one below it.
-        {"k7/P7/1K6/2p5/2p1p3/8/8/2N1N3 w - - 0 1", 17},
+        // Pawns move in square order: c4 goes first and c5 follows it to c3.
+        {"k7/P7/1K6/2p5/2p1p3/8/8/2N1N3 w - - 0 1", 15},
+        // Seven steps.
+        {"k7/P7/1K6/4p3/2pp4/8/8/2NNN3 w - - 0 1", 17},
         // Nine steps.
         {"k7/P7/1K6/8/2pppp2/8/8/2NNNN2 w - - 0 1", 19},
     };
@@ -172,7 +174,7 @@ TEST(SeaSnakeKingRouteStage, ReleaseBitWithoutRouteRecordReadsNoRecord) {
     // The release bit on a node whose position has no route record: the king
     // route list is built with no record bytes to read.
     TSearchFixture fx;
-    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/8/4K2R w - - 0 1", 21, 2, SH_SEASNAKE);
+    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/7R/4K3 w - - 0 1", 21, 2, SH_SEASNAKE);
     SetRecord(fx, "h5", "h6", 0, 0);
     root.m_nFlags112 |= kSeaSnakeReleaseTracking;
     TMove moves[256];
