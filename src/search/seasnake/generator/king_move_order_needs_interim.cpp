@@ -6,7 +6,9 @@
 #include "chess/movegen/make_move.h"
 #include "chess/queries/sea_snake_guard.h"
 
-bool IsKingSquareSafeFromPendulum(TChessboard& node, int file, int rank) {
+// Weak, so that the owner's routine replaces it at link time as soon as it
+// lands beside it, before this file is removed.
+[[gnu::weak]] bool IsKingSquareSafeFromPendulum(TChessboard& node, int file, int rank) {
     if (!node.m_pSearchData || file < 0 || file > 7 || rank < 0 || rank > 7) return true;
     const SeaSnakeRecord& r = node.m_pSearchData->m_SeaSnake;
     const uint8_t p2 = r.m_chPendulumSquare2, p1 = r.m_chPendulumSquare1;
