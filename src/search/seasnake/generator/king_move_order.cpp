@@ -11,7 +11,7 @@
 #include "chess/predicates/king_route.h"
 #include "problems/problem.h"
 #include "search/heuristics/sea_snake_squares.h"
-#include "search/seasnake/generator/king_move_order_needs_interim.h"
+#include "search/seasnake/generator/pendulum_approach.h"
 #include "search/seasnake/king_trap.h"
 
 namespace {

@@ -235,6 +235,14 @@ TEST(TestWhiteKingOnSquare, RefusesOccupiedAndAttackedSquares) {
     // A white piece on the square.
     EXPECT_EQ(TestWhiteKingOnSquare(b, FileOf(Sq("g1")), RankOf(Sq("g1")), record, nullptr), 0);
     EXPECT_EQ(b.m_nPlies, 11);
+    // The pendulum knight on pendulum square 1 passes the gate (d5 is not
+    // guarded), and the reply test answers: a black king move starts on a
+    // released square.
+    record.m_chPendulumSquare1 = uint8_t(Sq("d5"));
+    b.m_pSearchData->m_SeaSnakeSquares4.Clear();
+    b.m_pSearchData->m_SeaSnakeSquares4.Add(uint8_t(Sq("h8")));
+    EXPECT_EQ(TestWhiteKingOnSquare(b, FileOf(Sq("d5")), RankOf(Sq("d5")), record, nullptr), 1);
+    EXPECT_EQ(b.m_aBoard[Sq("d5")], BN);
 }
 
 } // namespace

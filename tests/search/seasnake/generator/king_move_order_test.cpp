@@ -83,6 +83,28 @@ TEST(SeaSnakeKingMoveOrder, PawnCaptures) {
               (std::vector<TScored>{{"a1a7", 26}, {"e1e2", 27}, {"c1d2", 36}}));
 }
 
+TEST(SeaSnakeKingMoveOrder, PendulumCaptureAndReleasedPawns) {
+    TSearchFixture fx;
+    const int8_t none[64] = {};
+    // The rook takes the pendulum bishop on pendulum square 2: 80 off its distance score (45).
+    TChessboard& rook = SeaSnakeRoot(fx, "7k/8/8/3b4/8/8/8/3RK3 w - - 0 1", uint8_t(Sq("d5")), uint8_t(Sq("d6")));
+    for (Order order : {Order(OrderSeaSnakeKingMoves), Order(OrderSeaSnakeKingMovesSimple)})
+        EXPECT_EQ(Ordered(order, rook, {"d1d5"}, NO_SQUARE, NO_SQUARE, NO_SQUARE, none)[0], (TScored{"d1d5", -35}));
+    // Once tracking is released, a king capture counts only diagonally in
+    // front of the reference square; otherwise it is an ordinary step (45 - 20).
+    TChessboard& king = SeaSnakeRoot(fx, "7k/8/8/4p3/4K3/8/8/8 w - - 0 1");
+    king.m_nFlags112 |= 0x1000;
+    int8_t map[64] = {};
+    map[Sq("e5")] = 1;
+    EXPECT_EQ(Ordered(OrderSeaSnakeKingMoves, king, {"e4e5"}, NO_SQUARE, NO_SQUARE, NO_SQUARE, map)[0],
+              (TScored{"e4e5", 25}));
+    EXPECT_EQ(Ordered(OrderSeaSnakeKingMovesSimple, king, {"e4e5"}, NO_SQUARE, NO_SQUARE, NO_SQUARE, map)[0],
+              (TScored{"e4e5", 25}));
+    const uint8_t d4 = uint8_t(Sq("d4"));
+    EXPECT_EQ(Ordered(OrderSeaSnakeKingMoves, king, {"e4e5"}, NO_SQUARE, d4, NO_SQUARE, map)[0].score, -127);
+    EXPECT_EQ(Ordered(OrderSeaSnakeKingMovesSimple, king, {"e4e5"}, NO_SQUARE, d4, NO_SQUARE, map)[0].score, -128);
+}
+
 TEST(SeaSnakeKingMoveOrder, EqualLeadersThatAllowACheckGoBehind) {
     // Kd1 and Kf1 score alike; after Kf1 the pawn checks on g2.
     TSearchFixture fx;

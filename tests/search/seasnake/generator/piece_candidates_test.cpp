@@ -203,6 +203,17 @@ TEST(GuardMoveVerdict, ShortBudgetsAskTheMateSearches) {
         TChessboard& root = f.SetRoot(c.fen, uint16_t(c.plies));
         EXPECT_EQ(GuardMoveVerdict(root), c.expected) << c.fen << " " << c.plies;
     }
+    // With a longer budget White is in check: a checking piece that neither
+    // was freed from a pin nor is pinned now lets nothing through.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/3r4/8/8/8/8/7P/1K2Q3 w - - 0 1", 15);
+    const MadeMove quiet = PlayWhite(b, Mv("h2", "h3"), false);
+    ASSERT_TRUE(quiet.result);
+    const MadeMove check = PlayBlack(*quiet.node, Mv("d7", "b7"), false);
+    ASSERT_GT(check.result, 0);
+    TChessboard& checked = *check.node;
+    ASSERT_NE(checked.m_chWhiteCheck, -1);
+    EXPECT_FALSE(GuardMoveVerdict(checked));
 }
 
 } // namespace

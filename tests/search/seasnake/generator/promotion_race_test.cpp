@@ -29,6 +29,16 @@ TEST(QueenPromotionRace, BlackLevelEndsAndRaces) {
     }
 }
 
+TEST(QueenPromotionRace, OneColourPlayNullMoveIsAReply) {
+    // Stalemate, but under one-colour play the black king may pass, and
+    // White (moving to light squares only) mates by Qb7.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/8/1QK5/8/8/8/8/8 b - - 0 1", 10);
+    EXPECT_FALSE(AllBlackMovesMeetQueenPromotion(b));
+    b.m_nColorPlay = 1;
+    EXPECT_TRUE(AllBlackMovesMeetQueenPromotion(b));
+}
+
 TEST(QueenPromotionRace, WhiteLevelDepth) {
     // a7 then a8=Q wins in two White moves: it needs three plies at the first
     // White level, and no White level descends with one ply or at the fourth turn.
