@@ -110,6 +110,22 @@ TEST(IsKingSquareSafeFromPendulum, SwingsThatCannotHappenAndDirectAttacks) {
         SetPendulum(b, "d5", "f7", c.piece);
         EXPECT_EQ(IsKingSquareSafeFromPendulum(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.expected) << c.fen;
     }
+    // The king on e3 goes for the pawn on e4 while the bishop swings h5-f7.
+    // From f7 its only way towards e4 takes the pawn on d5 (with check), and
+    // White has no answer to a capture; with that way shut nothing threatens.
+    const struct {
+        const char* fen;
+        bool expected;
+    } approaches[] = {
+        {"7k/8/8/3P1N1b/4p3/4K3/8/R7 b - - 0 1", false},
+        {"7k/8/4p3/5N1b/4p3/4K3/8/R7 b - - 0 1", true},
+    };
+    for (const auto& c : approaches) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 10);
+        SetPendulum(b, "h5", "f7", BB);
+        EXPECT_EQ(IsKingSquareSafeFromPendulum(b, FileOf(Sq("e4")), RankOf(Sq("e4"))), c.expected) << c.fen;
+    }
 }
 
 TEST(WhiteAnswersApproachMove, QuickMateFirstThenCaptures) {
