@@ -17,6 +17,7 @@
 #include "search/analysers/root_preanalysis.h"
 #include "search/analysers/small_patterns.h"
 #include "search/probes/root_move_tests.h"
+#include "search/seasnake/generator/generator.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/black_mobility.h"
@@ -245,7 +246,7 @@ int SeaSnakeOrder(const TRootOrderStage& stage) {
     PrepareSeaSnakeRootData(node);
     const std::vector<TMove> copy(stage.m_pMoves, stage.m_pMoves + stage.m_nCount);
     TMove generated[256];
-    const int produced = GenerateSeaSnakeRootMoves(&node, generated);
+    const int produced = GenerateSeaSnakeWhiteMoves(node, generated).m_nCount;
     int written = 0;
     for (int i = 0; i < produced && written < stage.m_nCount; ++i) {
         TMove m = generated[i];

@@ -270,8 +270,9 @@ TPositionCacheEntryPtr TPositionCache::FindOrInsert(TChessboard* node, uint8_t a
     TKingRouteRecord record;
     KingRouteOutputMap outputMap;
     uint8_t flag = 0;
-    FindKingRouteTimed(KingRouteFormOfMode(sd->m_nKingRouteVariant), *node, &record, &d, &flag, &outputMap);
-    if (d.m_chTurnBackSquare == 255) return nullptr;
+    FindKingRouteTimed(KingRouteFormOfMode(sd->m_nSeaSnakeRefutationDepth), *node, &record, &d, &flag, &outputMap);
+    // A search that a stop or hand-over cut short found no route of the position.
+    if (d.m_chTurnBackSquare == 255 || !MayKingRouteSearchGoOn(*node)) return nullptr;
     StoreIfAbsent(node, record.m_aSquareMap, d.m_chPendulumSquare2, d.m_chPendulumSquare1,
                   d.m_chApproachSquare, outputMap);
     return FindInPositionCache(*this, node, d.m_chPendulumSquare2, d.m_chPendulumSquare1);

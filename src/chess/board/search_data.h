@@ -195,6 +195,9 @@ struct TSearchState {
     SquareList23 m_aSeaSnakeBishopPawns;
     SquareList23 m_SeaSnakeSquares4;
     SquareList23 m_aSeaSnakeReleased;
+    // Per White move number (plies / 2): the square the sea-snake king-route
+    // step of that node aims at; read two plies further down.
+    uint8_t m_aSeaSnakeKingTargets[300];
     uint8_t m_bSeaSnakeRequested;
     uint8_t m_bSeaSnakeManual;
     uint8_t m_bSeaSnakeCheckSeen;

@@ -32,6 +32,7 @@
 #include "search/probes/analyser_board_tests.h"
 #include "search/probes/move_trees.h"
 #include "search/probes/white_checks.h"
+#include "search/seasnake/generator/pendulum_approach.h"
 #include "search/seasnake/seasnake_services_interim.h"
 
 namespace {

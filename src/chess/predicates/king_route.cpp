@@ -306,6 +306,12 @@ TKingRouteRecord* FindKingRouteTimed(TChessboard& node, TKingRouteRecord* out, S
     JoinWaitingKingRouteSquares(node, table, waiting, q2, *openedMap);
 
     route->m_chTurnBackSquare = NO_SQUARE;
+    // A table cut short by a stop or hand-over is not the position's route:
+    // it is neither stored nor used.
+    if (!MayKingRouteSearchGoOn(node)) {
+        std::memcpy(out->m_aSquareMap, table, sizeof table);
+        return out;
+    }
     if (TChessProblem* problem = node.m_pProblem) {
         problem->m_PositionCache.StoreIfAbsent(&node, table, q0, q1, q2, *openedMap);
         if (TPositionCacheEntryPtr entry = FindInPositionCache(problem->m_PositionCache, &node, q0, q1))

@@ -55,6 +55,3 @@ bool IsCheckingMove(TChessboard* node, const TMove& move) {
 bool IsWhitePlayBlocked(TChessboard*) {
     return false;
 }
-uint8_t GenerateSeaSnakeRootMoves(TChessboard*, TMove*) {
-    return 0;
-}

@@ -30,5 +30,3 @@ bool IsCheckingMove(TChessboard* node, const TMove& move);
 
 // interim: the blocked-position pattern is not recognised; false.
 bool IsWhitePlayBlocked(TChessboard* node);
-// interim: the sea-snake root-move generator is not built: it lists no move.
-uint8_t GenerateSeaSnakeRootMoves(TChessboard* node, TMove* out);

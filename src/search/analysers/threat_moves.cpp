@@ -17,7 +17,7 @@
 #include "chess/queries/unstoppable_pawns.h"
 #include "search/analysers/capture_tests.h"
 #include "search/analysers/threat_patterns_needs_interim.h"
-#include "search/seasnake/seasnake_services_interim.h"
+#include "search/seasnake/generator/pendulum_approach.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ bool CanBlackReplyGuardSquare(TChessboard& node, int mateSquare, int kingSquare)
         if (FindBlackCapturer(child, FileOf(mateSquare), RankOf(mateSquare), taker)) return true;
         TChessboard& passed = ChildOnNextRecord(child);
         MakeWhiteNullMove(passed);
-        TMove toward[32];
+        TMove toward[kTowardMovesRoom];
         if (GenerateBlackMovesTowardSquare(passed, replies[i].to, mateSquare, toward)) return true;
     }
     return false;

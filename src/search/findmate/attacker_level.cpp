@@ -26,6 +26,7 @@
 #include "search/findmate/shuttle_moves.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/queen_rook_reference.h"
+#include "search/seasnake/generator/generator.h"
 #include "search/heuristics/zugzwang_triangle.h"
 #include "search/ordering/ordering_stages_interim.h"
 #include "search/ordering/sort_white_moves.h"
@@ -228,10 +229,9 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Generate(bool f
             }
         }
         if (!release) {
-            uint8_t result[2];
-            GenerateSeaSnakeWhiteMoves(b, result, m_aMoves);
-            if (result[1]) return RESULT_MATE;
-            m_nCount = result[0];
+            const SeaSnakeMoves result = GenerateSeaSnakeWhiteMoves(b, m_aMoves);
+            if (result.m_bMate) return RESULT_MATE;
+            m_nCount = result.m_nCount;
             if (p == b.m_nRootPlies - 2 && !P->m_SeaSnakeOnlyAfter.empty() &&
                 !P->m_SeaSnakeSecondMoves.empty())
                 m_nCount = PrependListedSeaSnakeMoves(b, m_aMoves, m_nCount, P->m_SeaSnakeSecondMoves);

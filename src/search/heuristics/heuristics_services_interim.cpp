@@ -17,12 +17,6 @@
 #include "chess/queries/piece_mobility.h"
 #include "search/findmate/move_generation.h"
 
-const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TMove* out) {
-    result[0] = findmate::GenerateAllWhiteMoves(node, out);
-    result[1] = 0;
-    return result;
-}
-
 bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank) {
     return CanBlackRookMove(node, file, rank) || CanBlackBishopMove(node, file, rank);
 }

@@ -9,11 +9,6 @@
 #include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
 
-// interim: the sea-snake generator is not built; every White move is listed
-// (in the plain generation order) and no mate is reported. Returns `result`,
-// whose byte 0 is the count and byte 1 the mate-found flag.
-const uint8_t* GenerateSeaSnakeWhiteMoves(TChessboard& node, uint8_t* result, TMove* out);
-
 
 // interim: the black queen, rook or bishop on (file, rank) has a one-square
 // step that is neither blocked nor illegal through a line to its king (the

@@ -9,22 +9,6 @@
 #include "chess/movegen/movegen_black.h"
 #include "search/probes/white_checks.h"
 
-uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int square, int target, TMove* out) {
-    TMove moves[32];
-    const uint8_t n = FilterLegalBlackMoves(node, moves, GenerateBlackPieceMoves(node, square, moves));
-    uint8_t kept = 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const TMove& m = moves[i];
-        if (m.to == target) {
-            out[kept++] = m;
-            continue;
-        }
-        TMovedPiece moved(node, m.from, m.to, m.Kind());
-        if (PieceAttacksSquare(node, target, m.to)) out[kept++] = m;
-    }
-    return kept;
-}
-
 bool FindCheckingMate(TChessboard& node, int budget) {
     const int plies = node.m_nPlies < budget ? node.m_nPlies : budget;
     if (plies < 1) return false;

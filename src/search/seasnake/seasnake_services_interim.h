@@ -8,12 +8,6 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
-// interim: the moves of the black man on `square` (legal ones only) after
-// which it attacks `target` from its new square; the moves that open the
-// line of another black line piece onto the target, and the knight
-// promotions that would attack it, are missing. Room for 32.
-uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int square, int target, TMove* out);
-
 // interim: White, to move, mates within min(plies left, budget) plies with
 // checking moves only (every black reply searched, no register, no
 // ordering). A budget below one finds nothing.

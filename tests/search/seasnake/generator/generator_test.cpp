@@ -1,0 +1,212 @@
+#include "search/seasnake/generator/generator.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/position_cache.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/king_route.h"
+#include "search/seasnake/generator/king_route_stage.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+// A sea-snake description whose pendulum piece (a black bishop) is nowhere
+// on the board, so that only the steps under test can fire.
+void SetRecord(TSearchFixture& fx, const char* square2, const char* square1, uint8_t guardMove,
+               int8_t refutationDepth) {
+    SeaSnakeRecord& r = fx.data->m_SeaSnake;
+    ClearSeaSnakeRecord(r);
+    r.m_chPendulumSquare2 = uint8_t(Sq(square2));
+    r.m_chPendulumSquare1 = uint8_t(Sq(square1));
+    r.m_chApproachSquare = NO_SQUARE;
+    r.m_chTurnBackSquare = NO_SQUARE;
+    r.m_chPendulumPiece = BB;
+    r.m_chPinnedRookSquare = -1;
+    r.m_chGuardSquare = -1;
+    r.m_bGuardMove = guardMove;
+    fx.data->m_nSeaSnakeRefutationDepth = uint8_t(refutationDepth);
+}
+
+int AllWhiteMoveCount(const TChessboard& node) {
+    TMove list[256];
+    return GenerateAllWhiteMoves(node, list);
+}
+
+// Rxa8+ took a knight with check; the black king steps aside.
+TChessboard& CheckingCaptureAnsweredByKing(TSearchFixture& fx, uint16_t nodePlies, uint32_t extra = 0) {
+    TChessboard& root = fx.SetRoot("n3k3/8/8/8/8/8/8/R3K3 w - - 0 1", uint16_t(nodePlies + 2), 2,
+                                   SH_SEASNAKE | extra);
+    SetRecord(fx, "h5", "h6", 1, 0);
+    TChessboard& parent = fx.Play(root, "a1a8");
+    return fx.Play(parent, "e8e7");
+}
+
+TEST(SeaSnakeGenerator, EndOfManoeuvreExitAndReturnOfCheckingPiece) {
+    // Guard move 1, refutation depth 0: 7 plies cannot hold the manoeuvre.
+    {
+        TSearchFixture fx;
+        TChessboard& node = CheckingCaptureAnsweredByKing(fx, 7);
+        TMove moves[256];
+        const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(node, moves);
+        EXPECT_EQ(r.m_bMate, 0);
+        EXPECT_EQ(r.m_nCount, AllWhiteMoveCount(node));
+        EXPECT_TRUE(node.m_nHeuristics & SH_SEASNAKE);
+    }
+    // With 9 plies the same node gets the rook's return alone.
+    {
+        TSearchFixture fx;
+        TChessboard& node = CheckingCaptureAnsweredByKing(fx, 9);
+        node.m_nFlags112 |= kSeaSnakeReturnMove; // cleared first, then set again
+        TMove moves[256];
+        const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(node, moves);
+        ASSERT_EQ(r.m_nCount, 1);
+        EXPECT_EQ(r.m_bMate, 0);
+        EXPECT_EQ(Tuples(moves, 1), std::vector<MoveTuple>{M("a8", "a1")});
+        EXPECT_EQ(moves[0].score, 1);
+        EXPECT_TRUE(node.m_nFlags112 & kSeaSnakeReturnMove);
+        EXPECT_FALSE(node.m_nFlags114 & kSeaSnakeEdgeStrictSuspended);
+        EXPECT_TRUE(node.m_nHeuristics & SH_SEASNAKE);
+    }
+    // Under the strict edge rule the line below the return is exempt from it.
+    {
+        TSearchFixture fx;
+        TChessboard& node = CheckingCaptureAnsweredByKing(fx, 11, SH_KEEPKINGONTHEEDGE);
+        fx.data->m_bEdgeStrict = 1;
+        TMove moves[256];
+        const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(node, moves);
+        ASSERT_EQ(r.m_nCount, 1);
+        EXPECT_TRUE(node.m_nFlags114 & kSeaSnakeEdgeStrictSuspended);
+    }
+}
+
+TEST(SeaSnakeGenerator, QueenPromotionOnAFreePendulumSquare) {
+    // e8 is a pendulum square, free, not attacked, with a white pawn below;
+    // the pendulum bishop stands on neither square. A negative refutation
+    // depth keeps the end-of-manoeuvre rule out of the way at 3 plies.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k7/4P3/8/8/8/8/8/7K w - - 0 1", 3, 2, SH_SEASNAKE);
+    SetRecord(fx, "e8", "d8", 0, -2);
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(root, moves);
+    ASSERT_EQ(r.m_nCount, 1);
+    EXPECT_EQ(r.m_bMate, 0);
+    EXPECT_EQ(Tuples(moves, 1), std::vector<MoveTuple>{M("e7", "e8", QUEEN)});
+    EXPECT_FALSE(root.m_nHeuristics & SH_SEASNAKE);
+}
+
+TEST(SeaSnakeKingRouteStage, StopRequestAimedAtAllThreadsGivesNoMoves) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/7R/4K3 w - - 0 1", 21, 2, SH_SEASNAKE);
+    SetRecord(fx, "h5", "h6", 0, 0);
+    fx.problem.m_shControlThreadNo.store(-1);
+    fx.problem.m_nControl.store(2);
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(root, moves);
+    fx.problem.m_nControl.store(0);
+    EXPECT_EQ(r.m_nCount, 0);
+    EXPECT_EQ(r.m_bMate, 0);
+}
+
+TEST(SeaSnakeKingRouteStage, GivingUpBelowFourteenPliesListsAllMoves) {
+    // No route record, not in check, no special case: the heuristic is given up.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/7R/4K3 w - - 0 1", 13, 2, SH_SEASNAKE);
+    SetRecord(fx, "h5", "h6", 0, 0);
+    TChessboard& parent = fx.Play(root, "e1d2");
+    TChessboard& node = fx.Play(parent, "a8b8");
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(node, moves);
+    EXPECT_EQ(r.m_bMate, 0);
+    EXPECT_EQ(r.m_nCount, AllWhiteMoveCount(node));
+    EXPECT_FALSE(node.m_nHeuristics & SH_SEASNAKE);
+}
+
+TEST(SeaSnakeKingRouteStage, GivingUpFromFourteenPliesAnswersMateOnly) {
+    // The same walk-off with a mate in one on the board: only the verdict.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 17, 2, SH_SEASNAKE);
+    SetRecord(fx, "h5", "h6", 0, 0);
+    TChessboard& parent = fx.Play(root, "c6b6");
+    TChessboard& node = fx.Play(parent, "a8b8");
+    ASSERT_GE(node.m_nPlies, 14);
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(node, moves);
+    EXPECT_EQ(r.m_nCount, 0);
+    EXPECT_EQ(r.m_bMate, 1);
+    EXPECT_FALSE(node.m_nHeuristics & SH_SEASNAKE);
+}
+
+TEST(SeaSnakeKingRouteStage, GiveUpDepthFollowsTheBlackPawnsFreeSteps) {
+    const struct {
+        const char* fen;
+        int depth;
+    } cases[] = {
+        // The black king is stuck: three pawns with two free steps each.
+        {"k7/P7/1K6/8/2ppp3/8/8/2NNN3 w - - 0 1", 15},
+        // The same pawns while the black king can still walk.
+        {"k7/8/8/8/2ppp3/8/8/2NNN2K w - - 0 1", 13},
+        // Two pawns: four steps.
+        {"k7/P7/1K6/8/2pp4/8/8/2NN4 w - - 0 1", 13},
+        // Pawns move in square order: c4 goes first and c5 follows it to c3.
+        {"k7/P7/1K6/2p5/2p1p3/8/8/2N1N3 w - - 0 1", 15},
+        // Seven steps.
+        {"k7/P7/1K6/4p3/2pp4/8/8/2NNN3 w - - 0 1", 17},
+        // Nine steps.
+        {"k7/P7/1K6/8/2pppp2/8/8/2NNNN2 w - - 0 1", 19},
+    };
+    for (const auto& c : cases) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot(c.fen, 15, 2, SH_SEASNAKE);
+        SetRecord(fx, "h5", "h6", 0, 0);
+        uint8_t before[64];
+        std::copy(root.m_aBoard, root.m_aBoard + 64, before);
+        EXPECT_EQ(SeaSnakeGiveUpMateDepth(root), c.depth) << c.fen;
+        EXPECT_TRUE(std::equal(before, before + 64, root.m_aBoard)) << c.fen;
+    }
+}
+
+TEST(SeaSnakeKingRouteStage, ReleaseBitWithoutRouteRecordReadsNoRecord) {
+    // The release bit on a node whose position has no route record: the king
+    // route list is built with no record bytes to read.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/7R/4K3 w - - 0 1", 21, 2, SH_SEASNAKE);
+    SetRecord(fx, "h5", "h6", 0, 0);
+    root.m_nFlags112 |= kSeaSnakeReleaseTracking;
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(root, moves);
+    EXPECT_EQ(r.m_bMate, 0);
+    std::vector<MoveTuple> got = Tuples(moves, r.m_nCount);
+    std::sort(got.begin(), got.end());
+    std::vector<MoveTuple> king{M("e1", "d1"), M("e1", "f1"), M("e1", "d2"), M("e1", "e2"), M("e1", "f2")};
+    std::sort(king.begin(), king.end());
+    EXPECT_EQ(got, king);
+}
+
+TEST(SeaSnakeKingRoute, SearchCutShortByStopIsNotStored) {
+    for (const int control : {0, 3}) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot("8/8/8/1k6/p7/P7/8/4K3 w - - 0 1", 21, 2, SH_SEASNAKE);
+        SetRecord(fx, "b5", "b6", 0, 0);
+        fx.data->m_SeaSnake.m_chApproachSquare = uint8_t(Sq("c3"));
+        fx.problem.m_shControlThreadNo.store(-1);
+        fx.problem.m_nControl.store(uint8_t(control));
+        TKingRouteRecord route;
+        KingRouteOutputMap opened;
+        FindKingRouteTimed(3, root, &route, &fx.data->m_SeaSnake, nullptr, &opened);
+        const bool inserted = fx.problem.m_PositionCache.FindOrInsert(&root, Sq("b5"), Sq("b6")) != nullptr;
+        fx.problem.m_nControl.store(0);
+        if (control == 3) {
+            EXPECT_EQ(fx.problem.m_PositionCache.Size(), 0u);
+            EXPECT_FALSE(inserted);
+        } else {
+            EXPECT_EQ(fx.problem.m_PositionCache.Size(), 1u);
+        }
+    }
+}
+
+} // namespace
