@@ -9,7 +9,7 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/predicates/short_mate.h"
 #include "chess/predicates/short_search_register.h"
-#include "search/defence/defence_ordering_interim.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/position_test.h"
 #include "search/seasnake/generator/generator_needs_interim.h"
@@ -27,7 +27,7 @@ WhiteMoveOutcome TrySevenPlyMove(TChessboard& node, const TMove& w) {
     if (!MakeWhiteMove(child, move)) return WhiteMoveOutcome::Fails;
     TMove replies[248];
     const int count = GenerateBlackReplies(child, replies);
-    const int examined = SortDefenceMoves<false>(&child, count, replies);
+    const int examined = SortDefenceMoves<EDefenceKind::FindMate, true, false>(&child, count, replies);
     if (examined < 0) return WhiteMoveOutcome::Doubtful;
     bool played = false;
     for (int i = 0; i < examined; ++i) {
@@ -89,7 +89,7 @@ uint8_t IsMateWithTrackedPiece(TChessboard& node, uint8_t tracked, uint8_t goal)
         const int budget = std::max(7 + bonus - (IsLastMovedPieceHanging(child) ? 4 : 0), 3);
         TMove replies[248];
         const int count = GenerateBlackReplies(child, replies);
-        const int examined = SortDefenceMoves<false>(&child, count, replies);
+        const int examined = SortDefenceMoves<EDefenceKind::FindMate, true, false>(&child, count, replies);
         if (examined < 0) continue;
         bool played = false, refuted = false;
         for (int j = 0; j < examined && !refuted; ++j) {
