@@ -1,4 +1,5 @@
 #include "chess/predicates/cut_rule_predicates.h"
+#include "chess/board/officer_counts.h"
 
 #include <cstring>
 
@@ -135,16 +136,6 @@ struct TFlights {
     }
     int Count(bool halving) const { return halving ? count - border / 2 : count; }
 };
-
-int WhiteOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-
-int BlackOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 bool Inner(int s) {
     return !OnBorderRing(FileOf(s), RankOf(s));

@@ -1,4 +1,5 @@
 #include "chess/predicates/defence_ordering_tests.h"
+#include "chess/board/officer_counts.h"
 
 #include <algorithm>
 
@@ -26,11 +27,6 @@ constexpr int kStraightRays[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 bool IsBlackPawnCode(uint8_t code) {
     return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
-int WhiteOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
 }
 
 // The white line piece on `from` may move along its line onto `to`.

@@ -1,4 +1,5 @@
 #include "chess/predicates/forcing_moves.h"
+#include "chess/board/officer_counts.h"
 
 #include <algorithm>
 
@@ -44,10 +45,6 @@ int MaterialOf(const uint8_t* counts, bool white) {
     const int o = white ? 0 : 1;
     return 9 * counts[CNT_WQ + o] + 5 * counts[CNT_WR + o] + 3 * (counts[CNT_WB + o] + counts[CNT_WN + o]) +
            counts[CNT_WP + o];
-}
-
-int BlackOfficers(const uint8_t* counts) {
-    return counts[CNT_BQ] + counts[CNT_BR] + counts[CNT_BB] + counts[CNT_BN];
 }
 
 // White could take the black queen in the node.

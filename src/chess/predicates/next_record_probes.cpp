@@ -71,6 +71,9 @@ uint8_t BlackMovesWhileWhitePasses(TChessboard& node, bool count) {
     return found;
 }
 
+
+} // namespace
+
 // The white king's step uncovers a white line piece on the black king.
 bool KingStepUncovers(const TChessboard& node, const TMove& move) {
     const uint8_t* a = node.m_aBoard;
@@ -84,8 +87,6 @@ bool KingStepUncovers(const TChessboard& node, const TMove& move) {
     if (q < 0) return false;
     return (sf == 0 || sr == 0) ? IsWhiteRookOrQueen(a[q]) : IsWhiteBishopOrQueen(a[q]);
 }
-
-} // namespace
 
 bool AllBlackRepliesLoseQuickly(TChessboard& node) {
     TMove replies[256];

@@ -1,4 +1,5 @@
 #include "chess/predicates/black_mobility_tests.h"
+#include "chess/board/officer_counts.h"
 #include "chess/predicates/unblocked_figures.h"
 
 #include "chess/board/heuristic_bits.h"
@@ -13,11 +14,6 @@ constexpr int kMaxFigures = 8;
 
 bool IsBlackOfficer(uint8_t code) {
     return code == BB || code == BR || code == BQ || code == BN;
-}
-
-int BlackOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
 }
 
 } // namespace

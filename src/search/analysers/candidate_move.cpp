@@ -1,4 +1,5 @@
 #include "search/analysers/candidate_move.h"
+#include "chess/board/officer_counts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,14 +71,6 @@ bool IsEdgeSquare(int s) {
 }
 bool IsCornerSquare(int s) {
     return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7);
-}
-int WhiteOfficers(const TChessboard& b) {
-    const uint8_t* c = b.m_aPieceCounts;
-    return c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
-}
-int BlackOfficerCount(const TChessboard& b) {
-    const uint8_t* c = b.m_aPieceCounts;
-    return c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN];
 }
 // The board alone identifies the position for the global register.
 bool HasNoSpecialRights(const TChessboard& b) {
@@ -262,7 +255,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         TLiftedPiece pawn(N1, to);
         return IsLineOpen(N1, front, N1.BlackKingSquare());
     };
-    const int allOfficers = whiteOfficers + BlackOfficerCount(N);
+    const int allOfficers = whiteOfficers + BlackOfficers(N);
     if (pawnRule()) {
         d = uint16_t(std::min(int(N1.m_nPlies) - 1, 7));
     } else if (N1.m_aPieceCounts[CNT_WQ] >= 4 && moveCaptured && (captured == BR || captured == BQ)) {

@@ -1,4 +1,5 @@
 #include "search/heuristics/relaxation_predicates.h"
+#include "chess/board/officer_counts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,15 +32,6 @@ uint16_t BlackMaterial(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     return uint16_t(9 * n[CNT_BQ] + 5 * n[CNT_BR] + 3 * n[CNT_BB] + 3 * n[CNT_BN] + n[CNT_BP]);
 }
-int WhiteOfficers(const TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-int BlackOfficers(const TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
-
 namespace {
 
 bool BlackKingOnEdge(const TChessboard& node) {

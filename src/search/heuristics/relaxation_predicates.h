@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/officer_counts.h"
 #include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
 
@@ -11,8 +12,6 @@
 uint16_t WhiteMaterial(const TChessboard& node);
 uint16_t BlackMaterial(const TChessboard& node);
 // White's (Black's) queens, rooks, bishops and knights.
-int WhiteOfficers(const TChessboard& node);
-int BlackOfficers(const TChessboard& node);
 
 // The net around the black king is close enough to exchange
 // SH_KEEPKINGONTHEEDGE for SH_ASSERTBLACKKINGSURROUNDED: after the material

@@ -1,4 +1,5 @@
 #include "search/heuristics/unblocked_figure_branch.h"
+#include "chess/board/officer_counts.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
@@ -31,13 +32,6 @@ namespace {
 bool Near(int a, int b) { return KingDistance(a, b) <= 1; }
 bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
 bool IsCornerSquare(int s) { return s == 0 || s == 7 || s == 56 || s == 63; }
-
-int WhiteOfficers(const TChessboard& n) {
-    return n.m_aPieceCounts[CNT_WQ] + n.m_aPieceCounts[CNT_WR] + n.m_aPieceCounts[CNT_WB] + n.m_aPieceCounts[CNT_WN];
-}
-int BlackOfficers(const TChessboard& n) {
-    return n.m_aPieceCounts[CNT_BQ] + n.m_aPieceCounts[CNT_BR] + n.m_aPieceCounts[CNT_BB] + n.m_aPieceCounts[CNT_BN];
-}
 
 // Black officers lost less White's since the start, as the 8-bit value the
 // score steps read (promotions count).

@@ -1,4 +1,5 @@
 #include "search/analysers/forced_mate/mate_patterns.h"
+#include "chess/board/officer_counts.h"
 
 #include "chess/board/finders.h"
 #include "chess/board/square_lists.h"
@@ -14,13 +15,6 @@
 namespace {
 
 enum : uint16_t { NO_PATTERN = 0, QUEEN_RACE = 0x302 };
-
-int WhiteOfficers(const uint8_t* n) {
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-int BlackOfficers(const uint8_t* n) {
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 bool InCorner(int square) {
     const int f = FileOf(square), r = RankOf(square);

@@ -1,4 +1,5 @@
 #include "search/analysers/forced_mate/material_grade.h"
+#include "chess/board/officer_counts.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
@@ -23,13 +24,6 @@ constexpr uint8_t kNone = NO_SQUARE;
 bool InCorner(int square) {
     const int f = FileOf(square), r = RankOf(square);
     return (f == 0 || f == 7) && (r == 0 || r == 7);
-}
-
-int WhiteOfficers(const uint8_t* n) {
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-int BlackOfficers(const uint8_t* n) {
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
 }
 
 uint8_t SquareOrNone(int file, int rank) {

@@ -1,4 +1,5 @@
 #include "search/analysers/forced_mate/mode_suggestion.h"
+#include "chess/board/officer_counts.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -21,13 +22,6 @@
 #include "search/heuristics/relaxation_predicates.h"
 
 namespace {
-
-int WhiteOfficers(const uint8_t* n) {
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-int BlackOfficers(const uint8_t* n) {
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 int MenOnBoard(const uint8_t* n) {
     int men = 2;

@@ -9,6 +9,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/move_direction.h"
+#include "chess/predicates/next_record_probes.h"
 #include "search/analysers/covering_finders.h"
 
 using board_geometry::Abs;
@@ -16,19 +17,6 @@ using board_geometry::Sign;
 
 namespace {
 
-// The white king's step uncovers a white line piece on the black king.
-bool KingStepUncovers(const TChessboard& node, const TMove& move) {
-    const uint8_t* a = node.m_aBoard;
-    const int w = move.from, k = node.BlackKingSquare();
-    const int df = FileOf(w) - FileOf(k), dr = RankOf(w) - RankOf(k);
-    if (df != 0 && dr != 0 && Abs(df) != Abs(dr)) return false;
-    if (!board_geometry::LineIsClear(a, w, k)) return false;
-    const int sf = Sign(df), sr = Sign(dr);
-    if (IsMoveOnLine(move, sf, sr)) return false;
-    const int q = board_geometry::FirstPieceOnRay(a, w, sf, sr);
-    if (q < 0) return false;
-    return (sf == 0 || sr == 0) ? IsWhiteRookOrQueen(a[q]) : IsWhiteBishopOrQueen(a[q]);
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "search/analysers/forced_mate/setup_detectors.h"
+#include "chess/board/officer_counts.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -24,14 +25,6 @@ constexpr uint8_t Plain(uint8_t code) { return uint8_t(code & ~BLOCKED_PAWN_MARK
 bool IsBlackPawnCode(uint8_t code) { return Plain(code) == BP; }
 bool IsBlackOfficerCode(uint8_t code) { return code == BQ || code == BR || code == BB || code == BN; }
 
-int WhiteOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-int BlackOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 bool BlackKingOnEdge(const TChessboard& b) { return (b.m_nFlags114 & F114_EDGE_MASK) == 0; }
 int BlackKingEdgeDistance(const TChessboard& b) { return (b.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
 

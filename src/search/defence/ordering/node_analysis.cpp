@@ -1,4 +1,5 @@
 #include "search/defence/ordering/node_analysis.h"
+#include "chess/board/officer_counts.h"
 
 #include <cstring>
 
@@ -21,16 +22,6 @@
 #include "search/ordering/ordering_stages_interim.h"
 
 namespace {
-
-int WhiteOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-
-int BlackOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 // Black takes a white piece on `t` at once. When Black is in check from
 // elsewhere only the king may do it, and only if `t` is not covered once the

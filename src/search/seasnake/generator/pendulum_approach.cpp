@@ -218,6 +218,9 @@ void AddDiscoveryMoves(TChessboard& node, int q, int t, TTowardList& list) {
     }
 }
 
+
+} // namespace
+
 // The pendulum piece's square: on pendulum square 2, on square 1, or where
 // the guard search finds it; 255 when it is nowhere.
 uint8_t PendulumSquareOf(const TChessboard& node) {
@@ -229,8 +232,6 @@ uint8_t PendulumSquareOf(const TChessboard& node) {
     const uint8_t s = FindSquareOfGuard(&node, r);
     return s < 64 ? s : NO_SQUARE;
 }
-
-} // namespace
 
 uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int q, int t, TMove* out) {
     if (q < 0 || q > 63 || t < 0 || t > 63 || q == t || !IsBlackPiece(node.m_aBoard[q])) return 0;

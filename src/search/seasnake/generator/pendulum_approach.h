@@ -24,3 +24,7 @@ uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int square, int target
 // answer and each answering white king move's destination is listed; `pair`
 // is handed to AllBlackMovesAllowQuickMate (may be null).
 uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move, SquareList23* answers, const uint8_t* pair);
+
+// The pendulum piece's square: on pendulum square 2, on square 1, or where
+// the guard search finds it; 255 when it is nowhere.
+uint8_t PendulumSquareOf(const TChessboard& node);

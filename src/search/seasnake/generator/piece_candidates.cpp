@@ -22,6 +22,7 @@
 #include "search/heuristics/subproblem_key.h"
 #include "search/seasnake/generator/board_routines.h"
 #include "search/seasnake/generator/evasion_escapes.h"
+#include "search/seasnake/generator/pendulum_approach.h"
 #include "search/seasnake/reply_tests.h"
 
 namespace {
@@ -35,17 +36,6 @@ constexpr uint16_t kReleaseTracking = 0x1000;
 
 bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 
-// The square of the pendulum piece: on pendulum square 2, on square 1, or
-// where the guard search finds it; 255 when it is nowhere.
-uint8_t PendulumSquareOf(const TChessboard& node) {
-    const SeaSnakeRecord& r = node.m_pSearchData->m_SeaSnake;
-    if (r.m_chPendulumSquare2 < 64 && node.m_aBoard[r.m_chPendulumSquare2] == r.m_chPendulumPiece)
-        return r.m_chPendulumSquare2;
-    if (r.m_chPendulumSquare1 < 64 && node.m_aBoard[r.m_chPendulumSquare1] == r.m_chPendulumPiece)
-        return r.m_chPendulumSquare1;
-    const uint8_t s = FindSquareOfGuard(&node, r);
-    return s < 64 ? s : NO_SQUARE;
-}
 
 // Where the piece of the root square stands now (from the first move on
 // when the problem asks for it).
