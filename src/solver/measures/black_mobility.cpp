@@ -70,6 +70,8 @@ template <Member M> uint8_t CountBlack(TChessboard& node, int cap, SquareList23*
     if (node.WhiteToMove()) {
         TChessboard& passed = ChildOnNextRecord(node);
         MakeWhiteNullMove(passed);
+        // The pass starts a fresh line below the node: its depth word goes too.
+        if (passed.m_nPlies + 1 < kStackRecords) node.m_pSearchData->m_aDepthMark[passed.m_nPlies + 1] = 0;
         return CountBlack<M>(passed, cap, mobile);
     }
     const int checker = CheckBeforeWhitePass(node);

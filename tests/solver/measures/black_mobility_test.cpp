@@ -51,6 +51,12 @@ TEST(BlackMobility, WhiteToMovePassesFirst) {
     EXPECT_EQ(CountFreeBlackPiecesWithoutMateInOne(b), 1);
     EXPECT_EQ(HasBlackOfficerWithoutMateInFour(b), 0);
     EXPECT_EQ(b.m_nPlies, 11);
+    // The pass record (10 plies) clears the depth words of its own line.
+    b.m_pSearchData->m_aDepthMark[11] = 5;
+    b.m_pSearchData->m_aDepthMark[10] = 5;
+    HasFreeBlackOfficerMove(b);
+    EXPECT_EQ(b.m_pSearchData->m_aDepthMark[11], 0);
+    EXPECT_EQ(b.m_pSearchData->m_aDepthMark[10], 0);
 
     // White in check passes: the checking bishop counts, and so does every
     // other man with a legal move, the knight and the d-pawn included.

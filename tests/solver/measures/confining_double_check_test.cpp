@@ -41,4 +41,15 @@ TEST(ConfiningDoubleCheck, BatteriesAndFlightSquares) {
     }
 }
 
+TEST(ConfiningDoubleCheck, EnPassantCaptureRightAfterTheDoubleStep) {
+    // exd6 e.p. checks with the pawn and opens the e-file; the king keeps d7
+    // and d6, and from d7 only c8 and d6.
+    AfterMove doubleStep("3q1b2/3pkp2/8/N3P3/6N1/8/8/4R2K b - - 0 1", "d7-d5");
+    EXPECT_TRUE(HasConfiningDoubleCheck(*doubleStep.node));
+    // The same placement without the double step just played: no capture.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "3q1b2/4kp2/8/N2pP3/6N1/8/8/4R2K w - - 0 1", 11);
+    EXPECT_FALSE(HasConfiningDoubleCheck(b));
+}
+
 } // namespace
