@@ -30,6 +30,14 @@ TEST(SafePromotingWhitePawn, NearAndFarFromTheBlackKing) {
     SetRootFromFEN(b, "8/1P6/8/3k4/8/8/8/K7 w - - 0 1", 11);
     EXPECT_EQ(HasSafePromotingWhitePawn(b, &far), 1);
     EXPECT_EQ(far, 0);
+    // Level with the king two files away below the seventh rank: far only when
+    // two white men guard the square midway above (d7: the pawn and the rook).
+    SetRootFromFEN(b, "8/8/2P1k3/8/8/8/8/K2R4 w - - 0 1", 11);
+    EXPECT_EQ(HasSafePromotingWhitePawn(b, &far), 1);
+    EXPECT_EQ(far, 0);
+    SetRootFromFEN(b, "8/8/2P1k3/8/8/8/8/K7 w - - 0 1", 11);
+    EXPECT_EQ(HasSafePromotingWhitePawn(b, &far), 1);
+    EXPECT_EQ(far, 1);
     // A blocked pawn does not count.
     SetRootFromFEN(b, "r7/P7/8/8/8/3k4/8/K7 w - - 0 1", 11);
     far = 7;
