@@ -89,19 +89,21 @@ TEST(BlackMobility, OfficersThatCanOnlyCheckAreDoubtful) {
     struct Case {
         const char* fen;
         int freeOfficer;
+        int freeWithoutMateInOne; // the king's quiet moves count as well
     };
     // Every move of the a1 knight (and of the a5 knight, hemmed in by its own
     // pawns) checks the king on d4.
     const Case cases[] = {
-        {"7k/8/8/8/3K4/8/8/n4Q2 b - - 0 1", 0},        // one doubtful officer is forgiven
-        {"7k/1p6/8/n7/2pK4/8/8/n4Q2 b - - 0 1", 1},    // a second one counts
-        {"7k/8/8/8/3K4/8/8/n4Q1r b - - 0 1", 1},       // a rook with quiet moves
-        {"7k/8/8/8/3K4/8/8/5Q2 b - - 0 1", 0},         // no officer at all
+        {"7k/8/8/8/3K4/8/8/n4Q2 b - - 0 1", 0, 1},     // one doubtful officer is forgiven
+        {"7k/1p6/8/n7/2pK4/8/8/n4Q2 b - - 0 1", 1, 2}, // a second one counts
+        {"7k/8/8/8/3K4/8/8/n4Q1r b - - 0 1", 1, 2},    // a rook with quiet moves
+        {"7k/8/8/8/3K4/8/8/5Q2 b - - 0 1", 0, 1},      // no officer at all
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
         SetRootFromFEN(b, c.fen, 10);
         EXPECT_EQ(HasFreeBlackOfficerMove(b), c.freeOfficer) << c.fen;
+        EXPECT_EQ(CountFreeBlackPiecesWithoutMateInOne(b), c.freeWithoutMateInOne) << c.fen;
     }
 }
 
