@@ -75,7 +75,9 @@ bool HasShortMatingAttack(TChessboard& node) {
 }
 
 bool HasWhiteOfficerMoveWithoutEscape(TChessboard& node) {
-    if (node.m_nPlies < 1) return false;
+    // Black's replies and White's answers need three plies; with fewer the
+    // replies would be made on nodes without plies.
+    if (node.m_nPlies < 3) return false;
     int keySquare = NO_SQUARE;
     if (node.m_nHeuristics & SH_KEYWHITEFIGURE) {
         uint8_t key[2] = {NO_SQUARE, 0};

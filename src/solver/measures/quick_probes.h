@@ -17,5 +17,5 @@ bool HasQuietBoxingMateThreat(TChessboard& node);
 bool HasShortMatingAttack(TChessboard& node);
 // Some white bishop, rook, queen or knight, other than the key figure of
 // SH_KEYWHITEFIGURE while that heuristic is on, has a legal move after which
-// Black has no escaping reply.
+// Black has no escaping reply. False when fewer than three plies are left.
 bool HasWhiteOfficerMoveWithoutEscape(TChessboard& node);

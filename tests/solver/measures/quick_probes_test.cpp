@@ -91,6 +91,9 @@ TEST_F(QuickProbes, OfficerMoveWithoutEscape) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Ask(c.fen, 5, HasWhiteOfficerMoveWithoutEscape)) << c.fen;
+    // With one ply Black's replies lie beyond the horizon: not asked, and no
+    // node without plies is made.
+    EXPECT_FALSE(Ask(kBackRankMate, 1, HasWhiteOfficerMoveWithoutEscape));
 }
 
 } // namespace
