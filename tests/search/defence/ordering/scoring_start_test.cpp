@@ -274,6 +274,15 @@ TEST(ScoringStart, HookSkipsMinimalNodesAndSmallMembers) {
         EXPECT_EQ(t.frame.m_shFine, 0) << variant;
         EXPECT_EQ(t.frame.m_shCoarse, 0) << variant;
     }
+    // Not even the promoting-pawn terms run in a node of minimal analysis.
+    for (const bool minimal : {false, true}) {
+        TReplySetup b("4k3/8/8/8/8/2n5/1p6/7K w - - 0 1", "h1h2", "c3b1");
+        b.facts.m_bLightAnalysis = true;
+        b.facts.m_bMinimalAnalysis = minimal;
+        b.facts.m_chPromotingBlackPawn = uint8_t(Sq("b2"));
+        RunDefenceScoringStages<EDefenceKind::ForcedMate, false>(b.frame, b.facts, b.reply, b.reply.m_Move);
+        EXPECT_EQ(b.frame.m_shCoarse, minimal ? 0 : 1) << minimal;
+    }
 }
 
 } // namespace
