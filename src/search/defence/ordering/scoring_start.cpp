@@ -1,0 +1,119 @@
+#include "search/defence/ordering/scoring_start.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/predicates/next_record_probes.h"
+#include "chess/queries/king_area.h"
+#include "chess/queries/reach_tests.h"
+#include "chess/queries/square_finders.h"
+#include "search/analysers/safe_white_move.h"
+#include "search/defence/attack_reach.h"
+#include "search/defence/material_counters.h"
+#include "search/defence/ordering/scoring_needs_interim.h"
+
+namespace {
+
+bool OnEdge(int file, int rank) { return file == 0 || file == 7 || rank == 0 || rank == 7; }
+
+bool InCheck(const TChessboard& child) { return child.m_chWhiteCheck != -1; }
+
+// The weight of the moved piece; a bishop or knight weighs 3 when neither side
+// has a queen or rook and Black threatens no promotion.
+int EscapeWeight(const TChessboard& node, const TDefenceNodeFacts& facts, uint8_t piece) {
+    const uint8_t kind = piece & 0x1F;
+    const uint8_t* n = node.m_aPieceCounts;
+    if ((kind == 4 || kind == 16) && n[CNT_WQ] + n[CNT_BQ] + n[CNT_WR] + n[CNT_BR] == 0 &&
+        !facts.m_bBlackPromotionThreat)
+        return 3;
+    return PieceWeight(piece);
+}
+
+} // namespace
+
+void ScoreMovedPieceSafety(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    if (facts.m_bLightAnalysis) return;
+    const TChessboard& node = *frame.m_pNode;
+    if (!OnEdge(node.m_chWhiteKingFile, node.m_chWhiteKingRank)) return;
+    TChessboard& child = *reply.m_pChild;
+    if (!IsBlackPieceNearWhiteKing(child, reply.m_chToFile, reply.m_chToRank)) return;
+    if (CountWhiteKingFlightSquares(child) > 1) return;
+    // A question about unguarded squares next to the white king could stand
+    // here; as the king covers all its neighbours it never answers yes.
+    if (CanWhiteTakeOnSquare(child, SquareOf(reply.m_chToFile, reply.m_chToRank))) return;
+    if (!InCheck(child) && !CanBlackMoveWhileWhitePasses(child)) return;
+    if (TestWhiteKingApproachRecursive(child, 255, 0)) return;
+    frame.m_shFine -= 1;
+}
+
+void ScorePromotingPawn(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    const int p = facts.m_chPromotingBlackPawn;
+    if (p > 63 || reply.m_Move.from == p) return;
+    TChessboard& node = *frame.m_pNode;
+    TChessboard& child = *reply.m_pChild;
+    const int pf = FileOf(p), pr = RankOf(p);
+
+    if (CanWhiteTakeOnSquare(child, p)) {
+        if (InCheck(child)) {
+            const int wk = node.WhiteKingSquare();
+            if (KingDistance(wk, p) == 1 && !IsSquareAttackedByBlackWithout(node, pf, pr, wk)) frame.m_shCoarse += 4;
+        } else if (!CanWhitePawnCaptureOnSquare(child, pf, pr) && IsSquareAttackedByBlack(child, pf, pr)) {
+            frame.m_shCoarse += 1;
+        } else {
+            frame.m_shCoarse += 4;
+        }
+    }
+
+    if (!facts.m_bLightAnalysis && facts.m_nBlackKingFlights >= 2 && !TestWhiteKingMoveLines(child, 255, 0)) {
+        frame.m_shCoarse -= 1;
+        frame.m_bKingLinePenaltyGiven = 1;
+    }
+
+    if (p >= 8 && reply.m_Move.to == p - 8) {
+        const uint8_t* a = node.m_aBoard;
+        const bool leftCapture = pf != 0 && (a[p - 9] & 0x40);
+        const bool rightCapture = pf != 7 && (a[p - 7] & 0x40);
+        if (!leftCapture && !rightCapture) frame.m_shCoarse += 1;
+    }
+}
+
+bool IsBlackPieceEnPrise(const TChessboard& board, int square) {
+    const int f = FileOf(square), r = RankOf(square);
+    uint8_t list[64];
+    uint8_t n = ListWhiteAttackersOfSquare2(board, f, r, list);
+    if (board.m_nHeuristics & SH_SWEEPINGWHITEROOK) KeepWhiteRookSquares(board, list, &n);
+    if (n == 0) return false;
+    const uint8_t cheapest = PickLeastValuablePiece(board, n, list);
+    if (cheapest > 63) return false;
+    if (PieceValue(board.m_aBoard[square]) > PieceValue(board.m_aBoard[cheapest])) return true;
+    uint8_t defender = 0;
+    if (FindBlackCapturer(board, f, r, defender)) return false;
+    if (n == 1 && KingDistance(board.BlackKingSquare(), square) <= 1) return false;
+    return true;
+}
+
+bool RunEscapeStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    if (reply.m_chMovedPiece <= 0x82) return false;
+    const TChessboard& node = *frame.m_pNode;
+    const uint8_t from = reply.m_Move.from;
+    if (frame.m_chCachedFromSquare != from) {
+        frame.m_bCachedPieceLost = IsBlackPieceEnPrise(node, from);
+        frame.m_chCachedFromSquare = from;
+    }
+    const bool enPrise = frame.m_bCachedPieceLost != 0;
+
+    const TChessboard& child = *reply.m_pChild;
+    const int to = reply.m_Move.to;
+    // A discovered or double check: the arrival is not what matters.
+    if (InCheck(child) && child.m_chWhiteCheck != to) return enPrise;
+    if (!enPrise || frame.m_bSecondPass || (node.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED)) return enPrise;
+    if (!IsBlackPieceEnPrise(child, to)) frame.m_shFine -= EscapeWeight(node, facts, reply.m_chMovedPiece);
+    return enPrise;
+}
+
+void RunScoringStart(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    if (facts.m_bMinimalAnalysis) return;
+    ScoreMovedPieceSafety(frame, facts, reply);
+    ScorePromotingPawn(frame, facts, reply);
+    RunEscapeStage(frame, facts, reply);
+}
