@@ -48,7 +48,7 @@ TMove Capture(const TChessboard& node, int from, int to, int lastRank) {
 }
 
 uint8_t BlackAttackerMarks(const TChessboard& node, int attacker, int target) {
-    return LeavesShieldingLine<false>(node, attacker, target) ? ATTACKER_PINNED : 0;
+    return LeavesShieldingLine<false>(node, attacker, target) ? FOUND_PINNED : 0;
 }
 
 bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
@@ -160,7 +160,7 @@ uint8_t ListBlackAttackersWithXray(const TChessboard& node, int file, int rank, 
                 const uint8_t code = board[SquareOf(bf, br)];
                 if (code == EMPTY) continue;
                 if (code != BB && code != BQ) break;
-                add(SquareOf(bf, br), ATTACKER_XRAY);
+                add(SquareOf(bf, br), FOUND_XRAY);
             }
         }
     }
@@ -177,7 +177,7 @@ uint8_t ListBlackAttackersWithXray(const TChessboard& node, int file, int rank, 
             if (code == EMPTY) continue;
             if (code != lineMover && code != BQ) return;
             add(SquareOf(f, r), mark);
-            mark = ATTACKER_XRAY;
+            mark = FOUND_XRAY;
         }
     };
     if (diagonalPieces)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/finders.h"
 #include "chess/board/square_lists.h"
 
 // Black's queens that cannot move (from a1 upward); without one, the rooks
@@ -25,13 +26,10 @@ void ListFreeWhitePieces(TChessboard& node, SquareList64& list);
 uint8_t ListLegalBlackCapturesOn(const TChessboard& node, int square, TMove* out);
 uint8_t ListLegalWhiteCapturesOn(TChessboard& node, int square, TMove* out);
 
-// Marks of the entries of ListBlackAttackersWithXray.
-enum : uint8_t {
-    ATTACKER_PINNED = 64, // pinned against its king on another line
-    ATTACKER_XRAY = 128,  // another man stands between it and the target
-};
-// Black's attackers of (file, rank), one byte each (square plus marks), the
-// king never: pawns (with the bishops and queens behind them on the same
+// Black's attackers of (file, rank), one byte each: the square, plus
+// FOUND_XRAY when another man stands between it and the target, plus
+// FOUND_PINNED when it is pinned against its king on another line. The king
+// is never listed: pawns (with the bishops and queens behind them on the same
 // diagonal), knights, bishops and queens on the diagonals, then rooks and
 // queens on the rank and file. Room for 16 is enough.
 uint8_t ListBlackAttackersWithXray(const TChessboard& node, int file, int rank, uint8_t* out);

@@ -46,10 +46,6 @@ void ListFreeBlackOfficers(TChessboard& node, SquareList64& list) { ListFreeOffi
 
 void ListFreeWhiteOfficers(TChessboard& node, SquareList64& list) { ListFreeOfficers(node, list, WHITE); }
 
-uint8_t ListBlackAttackersOfSquareMarked(const TChessboard& node, int file, int rank, uint8_t* out) {
-    return FindBlackAttackersOfSquare(node, file, rank, out);
-}
-
 uint8_t CountSafeBlackRookSteps(TChessboard& node, int square) {
     TMove moves[32];
     uint8_t n = GenerateBlackPieceMoves(node, square, moves);
