@@ -7,6 +7,7 @@
 #include "chess/board/trace.h"
 #include "chess/predicates/boardtests_interim.h"
 #include "chess/queries/board_tests_en_passant.h"
+#include "search/heuristics/subproblem_key.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ uint8_t AddUnblockedFigureSquare(TChessboard& node, int square) {
     sd.m_aUnblockSquares[i] = uint8_t(square);
     sd.m_aUnblockOrigins[i] = TraceSquareBackThroughMoves(node, square);
     node.m_aFigureSquares[i] = uint8_t(square);
+    // The key names the listed figures: a node with a longer list is another sub-problem.
+    node.m_nSubproblemKey = GetSubproblemKey(node);
     return i;
 }
 

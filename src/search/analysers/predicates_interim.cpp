@@ -31,23 +31,3 @@ bool DoesBlackMoveLetWhitePawnPromote(TChessboard& node, const TMove& move, int 
     }
     return false;
 }
-
-uint8_t CountSafeWhiteMoves(TChessboard& node, int excluded, int flag) {
-    if (!node.WhiteToMove()) {
-        if (node.m_chBlackCheck != -1 || node.m_nPlies == 0) return 0;
-        TChessboard& child = ChildOnNextRecord(node);
-        MakeBlackNullMove(child);
-        return CountSafeWhiteMoves(child, excluded, flag);
-    }
-    TMove moves[256];
-    const uint8_t count = FilterLegalWhiteMoves(node, moves, GenerateAllWhiteMoves(node, moves));
-    uint8_t safe = 0;
-    for (int i = 0; i < count; ++i) {
-        const TMove& move = moves[i];
-        const bool kingStep = node.m_aBoard[move.from] == WK && KingDistance(move.from, move.to) == 1;
-        if (kingStep && !KingStepUnmasksLine(node, move)) continue;
-        TLiftedPiece mover(node, move.from);
-        if (!IsSquareAttackedByBlack(node, FileOf(move.to), RankOf(move.to))) ++safe;
-    }
-    return safe;
-}

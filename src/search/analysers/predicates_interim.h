@@ -17,9 +17,3 @@
 // defends when it is next to the black king.
 bool DoesBlackMoveLetWhitePawnPromote(TChessboard& node, const TMove& move, int pawn);
 
-// ---- Solving driver (mobility counts after a pass).
-// interim: complete, but owned by the solving driver's mobility counts:
-// White's legal moves (one-step king moves only when they open a line onto
-// the black king) whose destination Black does not attack with the mover
-// lifted; with Black to move after a Black pass (0 when Black is in check).
-uint8_t CountSafeWhiteMoves(TChessboard& node, int excluded, int flag);

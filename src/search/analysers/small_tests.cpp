@@ -9,6 +9,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/capture_tests.h"
 #include "search/analysers/covering_finders.h"
+#include "solver/measures/mobility_after_pass.h"
 #include "search/analysers/predicates_interim.h"
 #include "search/analysers/safe_white_move.h"
 #include "search/ordering/ordering_stages_interim.h"
@@ -50,7 +51,7 @@ bool IsSquareCoveredByFigure(const TChessboard& node, int square) {
 }
 
 int16_t ScoreWhitePressureOnKingZone(TChessboard& node) {
-    int score = CountSafeWhiteMoves(node, 255, 0);
+    int score = CountSafeWhiteMoves(node);
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     for (int f = kf - 2; f <= kf + 2; ++f)
         for (int r = kr - 2; r <= kr + 2; ++r) {

@@ -11,6 +11,7 @@
 #include "search/analysers/forced_mate/setup_services_needs_interim.h"
 #include "search/heuristics/subproblem_key.h"
 #include "search/probes/black_unit_mobility.h"
+#include "solver/measures/mobility_after_pass.h"
 
 namespace {
 

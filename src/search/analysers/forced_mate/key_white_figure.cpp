@@ -7,6 +7,7 @@
 #include "chess/predicates/next_record_probes.h"
 #include "search/analysers/blocked_figures.h"
 #include "search/analysers/forced_mate/setup_services_needs_interim.h"
+#include "solver/measures/piece_lists.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ bool ConfirmKeyWhiteFigure(TChessboard& node, int pieceSquare, int blockerSquare
             const int r = alongRank ? RankOf(pieceSquare) + d : node.m_chBlackKingRank;
             if (!OnBoard(f, r)) continue;
             uint8_t attackers[kMaxMenPerSide];
-            const uint8_t count = ListBlackAttackersOfSquareMarked(node, f, r, attackers);
+            const uint8_t count = ListBlackAttackersWithXray(node, f, r, attackers);
             bool outright = false, examine = count == 0;
             for (uint8_t i = 0; i < count; ++i) {
                 const uint8_t e = attackers[i], s = e & FOUND_SQUARE_MASK;

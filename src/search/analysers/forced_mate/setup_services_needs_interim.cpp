@@ -31,37 +31,6 @@ void ListFreeOfficers(TChessboard& node, SquareList64& list, uint8_t colour) {
     }
 }
 
-// With Black to move: the black officers with a move after which White has
-// no mate in one (a move that leaves White unable to win counts too).
-uint8_t CountEscapingOfficers(TChessboard& node, bool firstOnly) {
-    uint8_t count = 0;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (code != BQ && code != BR && code != BB && code != BN) continue;
-        TMove moves[32];
-        const uint8_t n = GenerateBlackPieceMoves(node, s, moves);
-        for (uint8_t i = 0; i < n; ++i) {
-            TChessboard& child = ChildOnNextRecord(node);
-            const int8_t made = MakeBlackMove(child, moves[i], 0);
-            if (made == 0) continue;
-            if (made < 0 || !IsMateInOne(child)) {
-                ++count;
-                break;
-            }
-        }
-        if (firstOnly && count) return count;
-        if (count >= 127) return 127;
-    }
-    return count;
-}
-
-uint8_t EscapingOfficersOf(TChessboard& node, bool firstOnly) {
-    if (!node.WhiteToMove()) return CountEscapingOfficers(node, firstOnly);
-    TChessboard& child = ChildOnNextRecord(node);
-    MakeWhiteNullMove(child);
-    return CountEscapingOfficers(child, firstOnly);
-}
-
 } // namespace
 
 bool HasMobileBlackNonKingPiece(TChessboard& node) {
@@ -76,14 +45,6 @@ bool HasMobileBlackNonKingPiece(TChessboard& node) {
 void ListFreeBlackOfficers(TChessboard& node, SquareList64& list) { ListFreeOfficers(node, list, BLACK); }
 
 void ListFreeWhiteOfficers(TChessboard& node, SquareList64& list) { ListFreeOfficers(node, list, WHITE); }
-
-uint8_t ListBlackAttackersOfSquareMarked(const TChessboard& node, int file, int rank, uint8_t* out) {
-    return FindBlackAttackersOfSquare(node, file, rank, out);
-}
-
-uint8_t CountBlackOfficersEscapingMateInOne(TChessboard& node) { return EscapingOfficersOf(node, false); }
-
-bool HasBlackOfficerEscapingMateInOne(TChessboard& node) { return EscapingOfficersOf(node, true) != 0; }
 
 uint8_t CountSafeBlackRookSteps(TChessboard& node, int square) {
     TMove moves[32];

@@ -12,12 +12,6 @@ bool HasMobileBlackNonKingPiece(TChessboard& node);
 void ListFreeBlackOfficers(TChessboard& node, SquareList64& list);
 // interim: the driver's ListFreeWhiteOfficers (the white twin, queens first)
 void ListFreeWhiteOfficers(TChessboard& node, SquareList64& list);
-// interim: the driver's ListBlackAttackersOfSquareMarked (black attackers, pinned plus 64, behind another plus 128)
-uint8_t ListBlackAttackersOfSquareMarked(const TChessboard& node, int file, int rank, uint8_t* out);
-// interim: the driver's CountBlackOfficersEscapingMateInOne (officers with a move after which White has no mate in one)
-uint8_t CountBlackOfficersEscapingMateInOne(TChessboard& node);
-// interim: the driver's HasBlackOfficerEscapingMateInOne
-bool HasBlackOfficerEscapingMateInOne(TChessboard& node);
 // interim: the board tests' CountSafeBlackRookSteps (orthogonal directions with a move where White cannot win the rook)
 uint8_t CountSafeBlackRookSteps(TChessboard& node, int square);
 // interim: the board tests' IsWhiteRookShutIn (each of the rook's four lines closed)

@@ -1,0 +1,40 @@
+// Lists of pieces found on the board: Black's stuck officers, White's free
+// ones, the legal captures on a square for either side, the black attackers
+// of a square with x-ray and pin marks, and White's officers that can move.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/finders.h"
+#include "chess/board/square_lists.h"
+
+// Black's queens that cannot move (from a1 upward); without one, the rooks
+// that cannot move; without one, the stuck bishops followed by the knights
+// whose every jump is blocked by black men. The list is cleared first.
+void ListStuckBlackPieces(TChessboard& node, SquareList64& list);
+// The white twin, by what frees each kind: queens not shut in, else rooks not
+// shut in by black pawns, else bishops not shut in followed by knights whose
+// jump squares black pawns do not all hold. The list is cleared first.
+void ListFreeWhitePieces(TChessboard& node, SquareList64& list);
+
+// The legal captures of the side on `square` as moves {from, to, 16 for a
+// pawn taking onto its last rank else 0, 0}: none when that side is in check
+// from another square or in double check; men that would leave a line to
+// their own king that shields it from an enemy line piece are left out. The
+// white king takes when next to the square and the square is not covered.
+// Returns the count (at most 16).
+uint8_t ListLegalBlackCapturesOn(const TChessboard& node, int square, TMove* out);
+uint8_t ListLegalWhiteCapturesOn(TChessboard& node, int square, TMove* out);
+
+// Black's attackers of (file, rank), one byte each: the square, plus
+// FOUND_XRAY when another man stands between it and the target, plus
+// FOUND_PINNED when it is pinned against its king on another line. The king
+// is never listed: pawns (with the bishops and queens behind them on the same
+// diagonal), knights, bishops and queens on the diagonals, then rooks and
+// queens on the rank and file. Room for 16 is enough.
+uint8_t ListBlackAttackersWithXray(const TChessboard& node, int file, int rank, uint8_t* out);
+
+// Appends to `officers` (23 squares followed by their count) every white
+// bishop, rook, queen or knight with a move that is not listed yet; a full
+// list takes no more. Returns the new count.
+uint8_t CollectWhiteDefendersOfKingZone(TChessboard& node, uint8_t* officers);
