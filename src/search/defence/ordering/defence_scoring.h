@@ -2,21 +2,22 @@
 // verdicts and before its score is composed. They add to the frame's coarse
 // and fine accumulators, may settle the reply's score byte themselves
 // (NextReply) or end the call (EndCall with the frame's result).
-//
-// No stage is written yet: every reply keeps the start values of its
-// accumulators, so the list is ordered by the early verdicts alone.
 #pragma once
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
+#include "search/defence/ordering/scoring_checks.h"
+#include "search/defence/ordering/scoring_heuristic_word.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
 // `facts` are the node's facts of the call and the pass, `reply` the facts of
 // the reply made on reply.m_pChild, `slot` its record in the list.
 template <EDefenceKind Kind, bool bSmall>
-inline EReplyStep RunDefenceScoringStages(TDefenceFrame& /*frame*/, const TDefenceNodeFacts& /*facts*/,
-                                          const TDefenceReplyInfo& /*reply*/, TMove& /*slot*/) {
+inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
+                                          const TDefenceReplyInfo& reply, TMove& /*slot*/) {
+    ScoreCheckingReply(frame, facts, reply);
+    ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
     return EReplyStep::GoOn;
 }
