@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "search/defence/ordering/sort_defence_moves.h"
 
 #include "scoring_stage_fixture.h"
 
@@ -127,6 +130,42 @@ TEST(OrderingCheckingReplies, PinOfAWhitePieceCountsWhenBlackIsStrong) {
     TScoringStageRun hit("7k/8/8/8/r7/3PN3/7P/4K3 w - - 0 1", 20, "h2h3");
     hit.facts.m_bNoWhiteMaterialEdge = true;
     EXPECT_EQ(Score(hit, "a4e4"), (TStageResult{0, 0, 0}));
+}
+
+TEST(OrderingCheckingReplies, PairedMembersGiveTheSameLists) {
+    // No reply decides the node: the members that differ only in their kind's
+    // reporting or in the moves log order the replies alike.
+    using Member = int (*)(TChessboard*, int, TMove*);
+    struct Pair {
+        const char* name;
+        Member a, b;
+    } pairs[] = {
+        {"FindMate / BestDefence", SortDefenceMoves<EDefenceKind::FindMate, false, false>,
+         SortDefenceMoves<EDefenceKind::BestDefence, false, false>},
+        {"ForcedMate / with log", SortDefenceMoves<EDefenceKind::ForcedMate, false, false>,
+         SortDefenceMoves<EDefenceKind::ForcedMate, false, true>},
+        {"FindMate small / with log", SortDefenceMoves<EDefenceKind::FindMate, true, false>,
+         SortDefenceMoves<EDefenceKind::FindMate, true, true>},
+    };
+    const std::vector<const char*> replies = {"a8a7", "a8a2", "b8b4", "f2f1n", "f2f1q", "h8g8"};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        std::vector<TMove> lists[2];
+        int results[2];
+        for (int side = 0; side < 2; ++side) {
+            TScoringStageRun run(kChecks, 20, "h2h3");
+            for (const char* r : replies)
+                lists[side].push_back(MoveFromUci(r));
+            results[side] = (side ? p.b : p.a)(run.node, int(lists[side].size()), lists[side].data());
+        }
+        EXPECT_EQ(results[0], results[1]);
+        ASSERT_EQ(results[0], int(replies.size()));
+        for (size_t i = 0; i < replies.size(); ++i) {
+            EXPECT_EQ(lists[0][i].AsU32(), lists[1][i].AsU32()) << i;
+        }
+        // The checks come first.
+        EXPECT_LT(lists[0][0].SignedScore(), 0);
+    }
 }
 
 } // namespace
