@@ -105,6 +105,32 @@ TEST(OrderingHeuristicWord, ForcedMateFollowsTheFigureOfTheNarrowedWord) {
     }
 }
 
+TEST(OrderingHeuristicWord, KeySquareTermsOnDeepNodes) {
+    // Under SH_KEYSQUARE a king reply is brought forward (fine -6) while the
+    // node's m_nFlags114 bit 0x4000 is set and the analysis is not light.
+    struct Case {
+        uint16_t flags114;
+        bool light;
+        const char* reply;
+        int fine;
+    } cases[] = {
+        {0x4000, false, "h8g8", -6},
+        {0x4000, true, "h8g8", 0},
+        {0, false, "h8g8", 0},
+        // A pawn far from its king gets nothing.
+        {0x4000, false, "b6b5", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reply) + (c.light ? " light" : ""));
+        TScoringStageRun run(kHemmedKnights, 20, "h2h3", SH_DONTLETFIGUREUNBLOCK | SH_KEYSQUARE);
+        ListFigures(run);
+        run.node->m_nFlags114 = c.flags114;
+        run.facts.m_bLightAnalysis = c.light;
+        const std::pair<int, int> got = Score(run, c.reply);
+        EXPECT_EQ(got.second, c.fine);
+    }
+}
+
 TEST(OrderingHeuristicWord, SurroundedKingFlights) {
     struct Case {
         const char* fen;
