@@ -49,6 +49,12 @@ struct TDefenceFrame {
     // The accumulators of the reply being scored: score = 4 x coarse + fine.
     int16_t m_shCoarse = 0;
     int16_t m_shFine = 0;
+    // Marks of the reply being scored that later stages read: the reply
+    // checks by discovery (the moved piece cannot simply be taken by the
+    // king), the king stage has run, and the blocked-figures term (signed).
+    uint8_t m_bDiscoveredCheck = 0;
+    uint8_t m_bKingStageDone = 0;
+    int8_t m_nUnblockScore = 0;
 
     // The result of the call once a step answered EReplyStep::EndCall.
     int m_nResult = 0;

@@ -5,13 +5,15 @@
 //
 // The stages run in this order: the first terms (moved-piece safety, the
 // promoting black pawn, the escape of a piece that stood en prise; large
-// shapes only), then the later terms.
+// shapes only), then the checking reply and the heuristic-word terms.
 #pragma once
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
+#include "search/defence/ordering/scoring_checks.h"
+#include "search/defence/ordering/scoring_heuristic_word.h"
 #include "search/defence/ordering/scoring_start.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
@@ -21,5 +23,7 @@ template <EDefenceKind Kind, bool bSmall>
 inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
                                           const TDefenceReplyInfo& reply, TMove& /*slot*/) {
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
+    ScoreCheckingReply(frame, facts, reply);
+    ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
     return EReplyStep::GoOn;
 }

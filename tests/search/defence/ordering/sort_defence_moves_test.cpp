@@ -141,15 +141,18 @@ TEST(SortDefenceMovesFrame, RookRepliesNextToTheWhiteKingComeFirstFromTwelvePlie
         TChessboard& node = f.Play(root, "a2a3");
         std::vector<TMove> moves = Moves({"h2h3", "h2g2", "h2d2", "h2h1"});
         const int k = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&node, 4, moves.data());
-        int lowered = 0;
-        for (int i = 0; i < k; ++i)
-            if (moves[i].SignedScore() < 0) ++lowered;
         if (plies == 13) {
-            EXPECT_GT(lowered, 0);
             EXPECT_LT(moves[0].SignedScore(), 0);
             EXPECT_EQ(TSearchFixture::MoveText(moves[0]), "h2d2");
         } else {
-            EXPECT_EQ(lowered, 0);
+            // Below twelve plies the rook next to the king is not preferred:
+            // it scores no lower than the other check, h2h1.
+            int d2 = 0, h1 = 0;
+            for (int i = 0; i < k; ++i) {
+                if (TSearchFixture::MoveText(moves[i]) == "h2d2") d2 = moves[i].SignedScore();
+                if (TSearchFixture::MoveText(moves[i]) == "h2h1") h1 = moves[i].SignedScore();
+            }
+            EXPECT_GE(d2, h1);
         }
     }
 }
