@@ -1,4 +1,5 @@
 #include "search/analysers/pawn_patterns.h"
+#include "chess/board/officer_counts.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -36,16 +37,6 @@ class TExactLift {
     const TChessboard m_Saved;
 };
 
-int CountWhiteOfficers(const TChessboard& node) {
-    const uint8_t* c = node.m_aPieceCounts;
-    return c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
-}
-
-int CountBlackOfficers(const TChessboard& node) {
-    const uint8_t* c = node.m_aPieceCounts;
-    return c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN];
-}
-
 // A black pawn on `square` is defended by a black pawn diagonally behind it
 // that may legally take there.
 bool IsDefendedByBlackPawnFromBehind(const TChessboard& node, int square) {
@@ -60,9 +51,9 @@ bool IsDefendedByBlackPawnFromBehind(const TChessboard& node, int square) {
 }
 
 uint8_t RateReach(TChessboard& node, const SquareList23& pawns, uint8_t (*routes)[kBlackKingRouteBytes]) {
-    if (CountBlackOfficers(node) != 0 || CountWhiteOfficers(node) > 1) return 0;
+    if (BlackOfficers(node) != 0 || WhiteOfficers(node) > 1) return 0;
     int officer = -1;
-    if (CountWhiteOfficers(node) == 1)
+    if (WhiteOfficers(node) == 1)
         for (int s = 0; s < 64 && officer < 0; ++s) {
             const uint8_t code = node.m_aBoard[s];
             if (IsWhitePiece(code) && code != WK && code != WP) officer = s;

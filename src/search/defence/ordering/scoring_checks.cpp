@@ -21,17 +21,12 @@ bool HasNoHeavyPieces(const TChessboard& node) {
     return c[CNT_WQ] == 0 && c[CNT_BQ] == 0 && c[CNT_WR] == 0 && c[CNT_BR] == 0;
 }
 
-int CountWhiteOfficers(const TChessboard& node) {
-    const uint8_t* c = node.m_aPieceCounts;
-    return c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
-}
-
 namespace {
 
 // The checker cannot simply be won back: one coarse point, two against a
 // White left with at most two officers.
 void CheckerSafeTerm(TDefenceFrame& f, const TChessboard& child) {
-    f.m_shCoarse = int16_t(f.m_shCoarse - (CountWhiteOfficers(child) <= 2 ? 2 : 1));
+    f.m_shCoarse = int16_t(f.m_shCoarse - (WhiteOfficers(child) <= 2 ? 2 : 1));
 }
 
 // A black piece on `square` of the child that White may not take with
@@ -75,7 +70,7 @@ void SkewerTerm(TDefenceFrame& f, TChessboard& node, TChessboard& child, int x, 
     TMove take = MakeMove4(wk, x, 0);
     MakeWhiteMove(copy, take);
     if (CanBlackKnightForkSquare(copy, skewered)) {
-        f.m_shCoarse = int16_t(f.m_shCoarse - (CountWhiteOfficers(child) <= 2 ? 2 : 1));
+        f.m_shCoarse = int16_t(f.m_shCoarse - (WhiteOfficers(child) <= 2 ? 2 : 1));
         f.m_shCoarse = int16_t(f.m_shCoarse - OrderingWeight(child.m_aBoard[x], HasNoHeavyPieces(node) &&
                                                                                   !facts.m_bBlackPromotionThreat));
     }

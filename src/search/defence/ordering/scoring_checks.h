@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/officer_counts.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
@@ -18,8 +19,6 @@
 uint8_t OrderingWeight(uint8_t code, bool minorsCountThree);
 // The node has no queen and no rook of either colour.
 bool HasNoHeavyPieces(const TChessboard& node);
-// White queens, rooks, bishops and knights of the position.
-int CountWhiteOfficers(const TChessboard& node);
 
 // Adds the stage's terms to frame.m_shCoarse / m_shFine and sets
 // frame.m_bDiscoveredCheck. The skewer and attack terms need a node without

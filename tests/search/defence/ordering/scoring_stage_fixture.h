@@ -29,7 +29,7 @@ struct TScoringStageRun {
         node->m_nHeuristics = heuristics;
         frame.m_pNode = node;
         frame.m_pSearchData = node->m_pSearchData;
-        facts.m_nWhiteOfficers = uint8_t(CountWhiteOfficers(*node));
+        facts.m_nWhiteOfficers = uint8_t(WhiteOfficers(*node));
     }
 
     // Makes the reply on the node's child and fills the reply facts as the
