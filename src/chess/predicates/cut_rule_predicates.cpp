@@ -210,21 +210,8 @@ bool SeeDeadEnds(TChessboard& b) {
             if (a[s] == WR && cutsOff(s)) return true;
     }
     if (edge != 1 || n[CNT_WQ] + n[CNT_WR] == 0 || officers < 2) return false;
-    auto rookOrQueenOn = [&](bool onFile, int line) {
-        if (b.m_bSlotsComplete) {
-            const uint8_t* slot = b.m_aWhitePieceSquares;
-            auto on = [&](int s) { return s < 64 && (onFile ? FileOf(s) : RankOf(s)) == line; };
-            if (n[CNT_WQ] && on(slot[SLOT_Q])) return true;
-            for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
-                if (on(slot[SLOT_R0 + i])) return true;
-            return false;
-        }
-        for (int i = 0; i < 8; ++i)
-            if (IsWhiteRookOrQueen(a[onFile ? SquareOf(line, i) : SquareOf(i, line)])) return true;
-        return false;
-    };
-    if ((kf == 1 && rookOrQueenOn(true, 3)) || (kf == 6 && rookOrQueenOn(true, 4))) return true;
-    return (kr == 1 && rookOrQueenOn(false, 3)) || (kr == 6 && rookOrQueenOn(false, 4));
+    if ((kf == 1 && HasWhiteRookOrQueenOnLine(b, true, 3)) || (kf == 6 && HasWhiteRookOrQueenOnLine(b, true, 4))) return true;
+    return (kr == 1 && HasWhiteRookOrQueenOnLine(b, false, 3)) || (kr == 6 && HasWhiteRookOrQueenOnLine(b, false, 4));
 }
 
 // Any other mode: one or two flight squares too many, and a white queen close
@@ -403,4 +390,20 @@ TLooseBlackGuardsLift::TLooseBlackGuardsLift(TChessboard& node) : m_Node(node) {
 TLooseBlackGuardsLift::~TLooseBlackGuardsLift() {
     for (int i = m_nCount - 1; i >= 0; --i)
         PutPiece(m_Node, m_aSquares[i], m_aCodes[i]);
+}
+
+bool HasWhiteRookOrQueenOnLine(const TChessboard& b, bool onFile, int line) {
+    const uint8_t* n = b.m_aPieceCounts;
+    if (b.m_bSlotsComplete) {
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        auto on = [&](int s) { return s < 64 && (onFile ? FileOf(s) : RankOf(s)) == line; };
+        if (n[CNT_WQ] && on(slot[SLOT_Q])) return true;
+        for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
+            if (on(slot[SLOT_R0 + i])) return true;
+        return false;
+    }
+    const uint8_t* a = b.m_aBoard;
+    for (int i = 0; i < 8; ++i)
+        if (IsWhiteRookOrQueen(a[onFile ? SquareOf(line, i) : SquareOf(i, line)])) return true;
+    return false;
 }

@@ -70,3 +70,6 @@ bool CameFromBlackPawnNotAfterQueenLoss(const TChessboard& node, int square);
 inline bool WasLastMoveEnPassantEnabling(const TChessboard& node, int square) {
     return CameFromBlackPawnNotAfterQueenLoss(node, square);
 }
+// A white rook or queen stands on file `line` (onFile) or on rank `line`;
+// read from the piece slots when they are complete.
+bool HasWhiteRookOrQueenOnLine(const TChessboard& b, bool onFile, int line);

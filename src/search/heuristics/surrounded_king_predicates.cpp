@@ -183,21 +183,8 @@ bool NetLooksTight(TChessboard& b) {
             if (a[s] == WR && checksSafely(s)) return true;
     }
     if (edge == 1 && n[CNT_WQ] + n[CNT_WR] && officers >= 2) {
-        auto heavyOn = [&](bool onFile, int line) {
-            if (b.m_bSlotsComplete) {
-                const uint8_t* slot = b.m_aWhitePieceSquares;
-                auto on = [&](int s) { return s < 64 && (onFile ? FileOf(s) : RankOf(s)) == line; };
-                if (n[CNT_WQ] && on(slot[SLOT_Q])) return true;
-                for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
-                    if (on(slot[SLOT_R0 + i])) return true;
-                return false;
-            }
-            for (int i = 0; i < 8; ++i)
-                if (IsWhiteRookOrQueen(a[onFile ? SquareOf(line, i) : SquareOf(i, line)])) return true;
-            return false;
-        };
-        if ((kf == 1 && heavyOn(true, 3)) || (kf == 6 && heavyOn(true, 4))) return true;
-        if ((kr == 1 && heavyOn(false, 3)) || (kr == 6 && heavyOn(false, 4))) return true;
+        if ((kf == 1 && HasWhiteRookOrQueenOnLine(b, true, 3)) || (kf == 6 && HasWhiteRookOrQueenOnLine(b, true, 4))) return true;
+        if ((kr == 1 && HasWhiteRookOrQueenOnLine(b, false, 3)) || (kr == 6 && HasWhiteRookOrQueenOnLine(b, false, 4))) return true;
     }
     // White's last move checked and Black interposed.
     const TChessboard* parent = b.m_pPrev;
