@@ -7,6 +7,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/predicates/unblocked_figures.h"
+#include "search/heuristics/subproblem_key.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
@@ -87,6 +88,19 @@ TEST(UnblockedFigures, BorderOfficersAreNeverCountedAndCaptures) {
     SetRootFromFEN(root, "k7/8/8/8/3n4/8/8/3R3K w - - 0 1", 9);
     EXPECT_TRUE(AreBlackPiecesBlockedAfterCapture(PlayByHand(root, "Rd1:d4")));
     EXPECT_FALSE(CanSomeBlackPieceMove(PlayByHand(root, "Rd1:d4")));
+}
+
+TEST(AddUnblockedFigureSquare, NewFigureRenewsTheSubproblemKey) {
+    TStandaloneBoard b;
+    Root(b, "Kh1 ka8 nb2 bd4");
+    b.m_nSubproblemKey = 0;
+    ASSERT_EQ(AddUnblockedFigureSquare(b, Sq("b2")), 0);
+    const uint32_t first = b.m_nSubproblemKey;
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(first, GetSubproblemKey(b));
+    ASSERT_EQ(AddUnblockedFigureSquare(b, Sq("d4")), 1);
+    EXPECT_EQ(b.m_nSubproblemKey, GetSubproblemKey(b));
+    EXPECT_NE(b.m_nSubproblemKey, first); // the longer list is another sub-problem
 }
 
 } // namespace

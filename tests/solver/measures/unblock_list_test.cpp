@@ -10,7 +10,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/unblocked_figures.h"
-#include "search/heuristics/subproblem_key.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
@@ -26,19 +25,6 @@ void Root(TStandaloneBoard& b, const std::string& pieces) {
     sd.m_nUnblockFigures = 0;
     sd.m_nUnblockReleased = 0;
     sd.m_bUnblockAtRoot = 1;
-}
-
-TEST(AddUnblockedFigureSquare, NewFigureRenewsTheSubproblemKey) {
-    TStandaloneBoard b;
-    Root(b, "Kh1 ka8 nb2 bd4");
-    b.m_nSubproblemKey = 0;
-    ASSERT_EQ(AddUnblockedFigureSquare(b, Sq("b2")), 0);
-    const uint32_t first = b.m_nSubproblemKey;
-    EXPECT_NE(first, 0u);
-    EXPECT_EQ(first, GetSubproblemKey(b));
-    ASSERT_EQ(AddUnblockedFigureSquare(b, Sq("d4")), 1);
-    EXPECT_EQ(b.m_nSubproblemKey, GetSubproblemKey(b));
-    EXPECT_NE(b.m_nSubproblemKey, first); // the longer list is another sub-problem
 }
 
 TEST(DropFarthestBlackKnight, FarthestKnightLeavesEveryParallelList) {
