@@ -2,6 +2,7 @@
 // without heuristics): time and node count to prove the published three-,
 // four- and five-movers of shared/testdata/directmates.tsv. The five-movers
 // reach the ordering of White's moves, which runs from nine plies left.
+// Rows with "ordered" 0 search Black's replies in generated order.
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +27,11 @@ std::vector<PublishedProblem> ReadRows(int moves) {
 }
 
 // Proves every row of n moves; the nodes are the leaves the levels count.
+// The second argument 0 leaves Black's replies in generated order, to show
+// what the reply ordering saves.
 void ProveDirectmates(benchmark::State& state) {
     const int moves = int(state.range(0));
+    SetPlainDefenceOrder(state.range(1) == 0);
     const std::vector<PublishedProblem> rows = ReadRows(moves);
     uint64_t nodes = 0, proved = 0;
     for (auto _ : state) {
@@ -53,6 +57,7 @@ void ProveDirectmates(benchmark::State& state) {
             nodes += problem.m_nNodes.load();
         }
     }
+    SetPlainDefenceOrder(false);
     state.counters["problems"] = double(rows.size());
     state.counters["proved"] = double(proved);
     state.counters["nodes"] = double(nodes);
@@ -60,7 +65,16 @@ void ProveDirectmates(benchmark::State& state) {
         benchmark::Counter(double(nodes), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(ProveDirectmates)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ProveDirectmates)
+    ->ArgNames({"moves", "ordered"})
+    ->Args({3, 1})
+    ->Args({3, 0})
+    ->Args({4, 1})
+    ->Args({4, 0})
+    ->Args({5, 1})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

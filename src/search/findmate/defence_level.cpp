@@ -1,5 +1,6 @@
 // The defender level of the FindMate search (Black to move), its edge-first
 // wrapper and the test by which the attacker chooses that wrapper.
+#include <atomic>
 #include <vector>
 
 #include "chess/board/attacks.h"
@@ -34,6 +35,9 @@ namespace findmate {
 namespace {
 
 constexpr int8_t kGoOn = 100;
+
+// Measurement switch: replies in generated order (see SetPlainDefenceOrder).
+std::atomic<bool> g_bPlainDefenceOrder{false};
 
 // The squares of the last white and the last black bishop on the board, -1 where there is none.
 void LastBishopSquares(const TChessboard& c, int& whiteBishop, int& blackBishop) {
@@ -187,7 +191,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                     if (known == 1) P->RemoveFlaggedMove(reply);
                 }
             }
-            const int8_t made = MakeBlackMove(*child, reply, p > 3 ? 1 : 0);
+            // The ordering made every reply it kept once: their legality is known.
+            const bool vouched = p > 3 && !g_bPlainDefenceOrder.load(std::memory_order_relaxed);
+            const int8_t made = MakeBlackMove(*child, reply, vouched ? 1 : 0);
             if (made == 0) continue;
             if constexpr (kMeasures) StartMeasure(m_aMoves[k]);
             if (made < 0) {
@@ -307,6 +313,10 @@ template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, in
         return m_nScan < 64;
     }
     m_nCount = GenerateAllBlackMoves(b, m_aMoves);
+    if (g_bPlainDefenceOrder.load(std::memory_order_relaxed)) {
+        if (p == b.m_nRootPlies - 1) RecordQueenHunt();
+        return false;
+    }
     // Variant 0 orders with the FindMate members, the top level of the
     // best-defence analysis (1) with the BestDefence members, its lower levels
     // (2) with the small FindMate members.
@@ -520,6 +530,8 @@ template <int V, bool L> void TDefenderLevel<V, L>::PassOverPromotionSiblings(in
 } // namespace
 
 } // namespace findmate
+
+void SetPlainDefenceOrder(bool plain) { findmate::g_bPlainDefenceOrder.store(plain); }
 
 template <int Variant, bool LogMoves> int8_t FindDefenceLevel(TChessboard* node) {
     findmate::TDefenderLevel<Variant, LogMoves> level(*node);

@@ -35,6 +35,12 @@ bool TestKingEdgeCutoff(TChessboard* node);
 // installed fakes there).
 void InstallFindMateLevels();
 
+// For measurement only: while set, the defender levels search Black's replies
+// in generated order instead of ordering them (the levels still drop refused
+// replies and stop on a reply after which White can no longer win). Set it
+// before a search starts, never during one.
+void SetPlainDefenceOrder(bool plain);
+
 extern template int8_t FindMateLevel<0, false>(TChessboard*, bool);
 extern template int8_t FindMateLevel<0, true>(TChessboard*, bool);
 extern template int8_t FindDefenceLevel<0, false>(TChessboard*);

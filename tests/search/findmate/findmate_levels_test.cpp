@@ -12,6 +12,7 @@
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/move_generation.h"
 #include "support/search_fixture.h"
+#include "support/shared_data.h"
 
 namespace {
 
@@ -234,3 +235,24 @@ TEST_F(SkipWorstMoves, MovesLeftOutByTheTrimMakeAFailureDoubtful) {
 }
 
 } // namespace
+
+// The measurement switch that leaves Black's replies in generated order must
+// not change what is proved: the defender then tests each reply's legality
+// itself, since no ordering has made the replies before.
+TEST(DefenderLevel, RepliesInGeneratedOrderProveThePublishedThreeMovers) {
+    int proved = 0, rows = 0;
+    SetPlainDefenceOrder(true);
+    for (const PublishedProblem& row : ReadPublishedDirectmates()) {
+        if (row.moves != 3 || rows == 12) continue;
+        ++rows;
+        TSearchFixture f;
+        f.SetRoot(row.fen, 5);
+        if (Attack(f.root) != 1) continue;
+        ++proved;
+        for (const std::string& key : f.ProvenKeys())
+            EXPECT_NE(row.keys.find(key), std::string::npos) << row.id << " " << key;
+    }
+    SetPlainDefenceOrder(false);
+    ASSERT_EQ(rows, 12);
+    EXPECT_EQ(proved, rows);
+}
