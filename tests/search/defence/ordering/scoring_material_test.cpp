@@ -67,6 +67,9 @@ TEST(OrderingMaterial, LoneOfficerRescue) {
         // both weigh 3 without queens and rooks, 2 with a white rook on a1.
         {"7k/1p6/2n5/8/B7/8/8/4K3 w - - 0 1", "c6", "h8g8", -3},
         {"7k/1p6/2n5/8/B7/8/8/R3K3 w - - 0 1", "c6", "h8g8", -2},
+        // The b7 pawn is pinned on the b-file and cannot take back: nothing.
+        {"1k6/1p5p/2n5/8/B7/8/8/1R2K3 w - - 0 1", "c6", "h7h6", 0},
+        {"1k6/1p5p/2n5/8/B7/8/8/R3K3 w - - 0 1", "c6", "h7h6", -2}, // no pin
         // Attacked by a pawn: nothing, whatever defends it.
         {"7k/1p6/2n5/1P6/8/8/8/4K3 w - - 0 1", "c6", "h8g8", 0},
         // Undefended and attacked by the bishop: lost for nothing.
