@@ -181,4 +181,29 @@ TEST(OrderingClosing, WinningRepliesCountOnce) {
     EXPECT_EQ(Scores(run), std::make_pair(0, 0));
 }
 
+TEST(OrderingClosing, ReplyWhiteCannotAnswerInTheFirstModes) {
+    // White's pawn is blocked: White has no spare move and no check (coarse
+    // -1 in every case). The knight's new square is out of White's reach.
+    const char* fen = "1n5k/8/8/8/p7/P7/8/7K w - - 0 1";
+    struct Case {
+        int plies, mode;
+        const char* reply;
+        int fine;
+    } cases[] = {
+        {20, 2, "b8c6", -14},
+        {20, 0, "b8c6", -14},
+        {20, 3, "b8c6", 0}, // mode 3 and above
+        {20, 2, "h8g8", 0}, // a king move
+        {19, 2, "b8c6", 0}, // fewer than 20 plies
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.plies) + " mode " + std::to_string(c.mode) + " " + c.reply);
+        TScoringStageRun run(fen, uint16_t(c.plies), "h1g1", SH_FINDFORCEDMATE);
+        run.node->m_pSearchData->m_nFFMMode = uint8_t(c.mode);
+        run.Make(c.reply);
+        RunClosingTerms(run.frame, run.facts, run.reply);
+        EXPECT_EQ(Scores(run), std::make_pair(-1, c.fine));
+    }
+}
+
 } // namespace
