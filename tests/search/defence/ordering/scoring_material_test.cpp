@@ -181,6 +181,32 @@ TEST(OrderingClosing, WinningRepliesCountOnce) {
     EXPECT_EQ(Scores(run), std::make_pair(0, 0));
 }
 
+TEST(OrderingClosing, PinnedWhiteManNextToTheKing) {
+    // The white king steps into a1; the black reply attacks a pinned white
+    // man next to it.
+    struct Case {
+        const char* fen;
+        const char* reply;
+        std::pair<int, int> score;
+    } cases[] = {
+        // Nb2, pinned by the h8 queen, attacked by the queen and the b8 rook:
+        // both tests count the knight (3).
+        {"1r5q/8/6k1/5b2/8/8/KN6/8 w - - 0 1", "f5d3", {-2, 0}},
+        // Bb1, pinned along the rank by the h1 rook: only rook-type attackers,
+        // so only the plain test counts it.
+        {"1r6/8/8/4n3/8/8/K6k/1B5r w - - 0 1", "e5d3", {0, -2}},
+        // Without the pinner nothing counts.
+        {"1r6/8/8/4n3/8/8/K6k/1B6 w - - 0 1", "e5d3", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TScoringStageRun run(c.fen, 16, "a2a1");
+        run.Make(c.reply);
+        RunClosingTerms(run.frame, run.facts, run.reply);
+        EXPECT_EQ(Scores(run), c.score);
+    }
+}
+
 TEST(OrderingClosing, ReplyWhiteCannotAnswerInTheFirstModes) {
     // White's pawn is blocked: White has no spare move and no check (coarse
     // -1 in every case). The knight's new square is out of White's reach.
