@@ -123,6 +123,14 @@ TEST(OrderingMaterial, ExposedRookFarFromTheEnd) {
         RunMaterialStage(run.frame, run.facts, run.reply);
         EXPECT_EQ(Scores(run), std::make_pair(c.coarse, 0));
     }
+    // A lone officer in danger takes the other branch: the bishop's rescue
+    // (no white piece reaches b5) is weighed, the exposed rook is not.
+    TScoringStageRun lone(fen, 34, "e1f2");
+    lone.facts.m_nLoneBlackOfficerDanger = 2;
+    lone.facts.m_chLoneBlackOfficer = uint8_t(Sq("a4"));
+    lone.Make("a4b5");
+    RunMaterialStage(lone.frame, lone.facts, lone.reply);
+    EXPECT_EQ(Scores(lone), std::make_pair(-2, 0));
 }
 
 TEST(OrderingClosing, ForcedMateProspects) {
