@@ -14,6 +14,8 @@
 #include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
+#include "search/defence/ordering/scoring_material.h"
+#include "search/defence/ordering/scoring_promotion.h"
 #include "search/defence/ordering/scoring_start.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
@@ -25,5 +27,14 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
     ScoreCheckingReply(frame, facts, reply);
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
+    ScoreEdgeFlightsAndAdjacency(frame, facts, reply);
+    if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
+    const bool kingStageDue = PassKingMoveGate(frame, reply); // the king-move stage runs when this holds
+    (void)kingStageDue;
+    RunKingEdgeStage(frame, reply);
+    if constexpr (!bSmall) {
+        RunMaterialStage(frame, facts, reply);
+        RunClosingTerms(frame, facts, reply);
+    }
     return EReplyStep::GoOn;
 }
