@@ -5,7 +5,8 @@
 //
 // The stages run in this order: the first terms (moved-piece safety, the
 // promoting black pawn, the escape of a piece that stood en prise; large
-// shapes only), then the checking reply and the heuristic-word terms.
+// shapes only), then the checking reply and the heuristic-word terms, the
+// king-move stage of a king reply and the running black pawns.
 #pragma once
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
@@ -14,6 +15,8 @@
 #include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
+#include "search/defence/ordering/scoring_king_moves.h"
+#include "search/defence/ordering/scoring_running_pawns.h"
 #include "search/defence/ordering/scoring_start.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
@@ -25,5 +28,7 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
     ScoreCheckingReply(frame, facts, reply);
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
+    if (reply.m_chMovedPiece == BK && !frame.m_bKingStageDone) ScoreKingMoveStage<bSmall>(frame, facts, reply);
+    ScoreRunningPawnsStage(frame, facts, reply);
     return EReplyStep::GoOn;
 }

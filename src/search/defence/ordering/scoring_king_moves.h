@@ -31,11 +31,35 @@ int8_t BlackKingEdgeValueWith(uint16_t flags112, uint16_t flags114, int kingFile
 // entries with FOUND_XRAY up to the first one without).
 int CountEffectiveAttackers(const uint8_t* list, int count);
 
+// The parts of the stage, in their order; each adds to frame.m_shCoarse /
+// m_shFine. `edgeGain` is what the edge-value term added to the fine score
+// (0 when it added nothing); the neighbourhood survey takes it back for a
+// pawn the king abandons.
+//
+// The tracked white pawn, the edge heuristics, the flights under
+// SH_ASSERTBLACKKINGSURROUNDED (large shapes), the lone white pawn and the
+// edge value. Answers whether the neighbourhood survey follows.
+template <bool bSmall>
+bool ScoreKingEdgeTerms(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
+                        int8_t& edgeGain);
+// The squares around the new king square (undefended white pieces, black
+// pawns) and around the old one (black officers left behind).
+void ScoreKingNeighbourhood(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
+                            int8_t& edgeGain);
+// The king's race to the listed black pawns (White with light material).
+void ScoreKingPawnDistances(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
+// SH_SAVEQUEEN/ROOK and SH_FINDFORCEDMATE: whether White keeps a way to go on.
+void ScoreKingRescueTerms(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
+
 // Adds the king-move terms of the reply (a black king move) to
 // frame.m_shCoarse / m_shFine. Under SH_FINDFORCEDMATE it uses the search
 // data's hand-over list for White's checks and restores it before it returns.
 template <bool bSmall>
 void ScoreKingMoveStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
 
+extern template bool ScoreKingEdgeTerms<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&,
+                                               int8_t&);
+extern template bool ScoreKingEdgeTerms<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&,
+                                              int8_t&);
 extern template void ScoreKingMoveStage<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 extern template void ScoreKingMoveStage<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -1,0 +1,183 @@
+// The king-move stage of the defence ordering on single replies: the edge
+// heuristics, the edge value, the flights, the lone white pawn, what the king
+// finds around its new square and leaves around its old one, its race to the
+// black pawns, and whether White keeps a way to go on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "scoring_stage_fixture.h"
+#include "search/defence/ordering/scoring_king_moves.h"
+
+namespace {
+
+using Scores = std::pair<int, int>; // coarse, fine
+
+// The edge terms alone: a shallow node (no survey, no closing terms), the
+// node's edge value taken as the node analysis takes it.
+template <bool bSmall = false>
+Scores EdgeTerms(TScoringStageRun& run, const std::string& uci, int8_t* gain = nullptr) {
+    run.facts.m_bMinimalAnalysis = run.facts.m_bLightAnalysis = true;
+    run.facts.m_nBlackKingEdgeValue = BlackKingEdgeValue(*run.node);
+    run.Make(uci);
+    int8_t g = 0;
+    ScoreKingEdgeTerms<bSmall>(run.frame, run.facts, run.reply, g);
+    if (gain) *gain = g;
+    return {run.frame.m_shCoarse, run.frame.m_shFine};
+}
+
+// White's last move h2h3 leaves the black king where the FEN puts it.
+TEST(OrderingKingMoves, KeepKingOnTheEdgeChargesLeavingTheEdge) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        int charge; // fine points the heuristic adds
+    } cases[] = {
+        {"k7/8/8/8/8/8/7P/7K w - - 0 1", "a8b7", -4}, // from a corner: 4 + 0 + 0
+        {"8/8/8/8/8/8/7P/1k5K w - - 0 1", "b1b2", -5}, // from b1: 4 + 1 + 0
+        {"8/8/8/8/8/8/7P/1k5K w - - 0 1", "b1c1", 0},  // along the edge: nothing
+        {"8/8/8/8/3k4/8/7P/7K w - - 0 1", "d4e5", -10}, // inner to inner: 4 + 3 + 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TScoringStageRun plain(c.fen, 20, "h2h3");
+        TScoringStageRun held(c.fen, 20, "h2h3", SH_KEEPKINGONTHEEDGE);
+        const Scores a = EdgeTerms(plain, c.reply), b = EdgeTerms(held, c.reply);
+        EXPECT_EQ(b.first, a.first);
+        EXPECT_EQ(b.second - a.second, c.charge);
+    }
+}
+
+TEST(OrderingKingMoves, KeepKingWithinExtendedEdgeChargesOnlyMovesAwayFromIt) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        int charge;
+    } cases[] = {
+        {"8/8/8/8/8/8/1k5P/7K w - - 0 1", "b2c3", -4}, // edge distance 1 -> 2: 2 + 1 + 1
+        {"8/8/8/8/8/8/1k5P/7K w - - 0 1", "b2b1", 0},  // towards the edge
+        {"8/8/8/8/8/8/1k5P/7K w - - 0 1", "b2c2", 0},  // along it (min stays 1)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TScoringStageRun plain(c.fen, 20, "h2h3");
+        TScoringStageRun held(c.fen, 20, "h2h3", SH_KEEPKINGWITHINEXTEDGE);
+        EXPECT_EQ(EdgeTerms(held, c.reply).second - EdgeTerms(plain, c.reply).second, c.charge);
+    }
+}
+
+// The edge value: 1 - d inside, 4/8 on the edge and in a corner; in the
+// long-problem mode 12/20, and a change of 4 or more is stretched by 8.
+TEST(OrderingKingMoves, EdgeValueChange) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        bool longProblem;
+        int captureValue;
+        Scores expected;
+    } cases[] = {
+        {"k7/8/8/8/8/8/7P/7K w - - 0 1", "a8b7", false, 0, {0, -8}},    // 8 -> 0
+        {"4k3/8/8/8/8/8/7P/7K w - - 0 1", "e8e7", false, 0, {0, -4}},   // 4 -> 0
+        {"8/8/3k4/8/8/8/7P/7K w - - 0 1", "d6d7", false, 0, {0, 1}},    // -1 -> 0
+        {"4k3/8/8/8/8/8/7P/7K w - - 0 1", "e8e7", true, 0, {0, -20}},   // -12 - 8
+        {"k7/8/8/8/8/8/7P/7K w - - 0 1", "a8b7", true, 0, {0, -28}},    // -20 - 8
+        {"4k3/8/8/8/8/8/7P/7K w - - 0 1", "e8d8", true, 0, {-2, 0}},    // along the edge
+        {"8/4k3/8/8/8/8/7P/7K w - - 0 1", "e7e8", true, 0, {0, 20}},    // 12 + 8
+        {"8/4k3/8/8/8/8/7P/7K w - - 0 1", "e7e8", true, 2, {0, 0}},     // a capture keeps no gain
+        {"8/8/3k4/8/8/8/7P/7K w - - 0 1", "d6d7", true, 0, {0, 1}},     // small changes stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reply) + (c.longProblem ? " long" : ""));
+        TScoringStageRun run(c.fen, 20, "h2h3");
+        if (c.longProblem) run.node->m_nFlags112 |= F112_LONG_PROBLEM;
+        run.frame.m_nCaptureValue = uint8_t(c.captureValue);
+        int8_t gain = 0;
+        EXPECT_EQ(EdgeTerms(run, c.reply, &gain), c.expected);
+        EXPECT_EQ(gain, c.expected.second);
+    }
+}
+
+TEST(OrderingKingMoves, EdgeValueAlongTheEdgeWithTwoHeavyPiecesCostsNothing) {
+    TScoringStageRun run("4k3/8/8/8/8/8/R6P/R6K w - - 0 1", 20, "h2h3");
+    run.node->m_nFlags112 |= F112_LONG_PROBLEM;
+    EXPECT_EQ(EdgeTerms(run, "e8d8"), Scores(0, 0));
+}
+
+// Under SH_ASSERTBLACKKINGSURROUNDED a rise of the edge value counts only on
+// an edge square; a fall always counts.
+TEST(OrderingKingMoves, SurroundedKingKeepsOnlyEdgeGains) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        int fine;
+    } cases[] = {
+        {"8/8/2k5/8/8/8/7P/7K w - - 0 1", "c6b7", 0},  // -1 -> 0 on an inner square: not added
+        {"8/1k6/8/8/8/8/7P/7K w - - 0 1", "b7a8", 8},  // 0 -> 8 in the corner: added
+        {"4k3/8/8/8/8/8/7P/7K w - - 0 1", "e8e7", -4}, // a fall: added
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TScoringStageRun run(c.fen, 20, "h2h3", SH_ASSERTBLACKKINGSURROUNDED);
+        int8_t gain = 0;
+        EXPECT_EQ(EdgeTerms(run, c.reply, &gain), Scores(0, c.fine));
+        EXPECT_EQ(gain, c.fine);
+    }
+}
+
+// The flight term under SH_ASSERTBLACKKINGSURROUNDED (large shapes only): the
+// king on h8 has three flights (g8, g7, h7) after the move.
+TEST(OrderingKingMoves, FlightTermUnderSurroundedKing) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        int nodeFlights;
+        int fine;
+    } cases[] = {
+        {"8/6k1/8/8/8/8/P7/K7 w - - 0 1", "g7h8", 4, 2},   // quiet, one flight lost: +2
+        {"7N/6k1/8/8/8/8/P7/K7 w - - 0 1", "g7h8", 4, 0},  // a capture losing a flight: nothing
+        {"8/6k1/8/8/8/8/P7/K7 w - - 0 1", "g7h8", 2, -2},  // a flight gained: -2
+        {"7N/6k1/8/8/8/8/P7/K7 w - - 0 1", "g7h8", 3, 0},  // as many as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + std::to_string(c.nodeFlights));
+        TScoringStageRun large(c.fen, 20, "a2a3", SH_ASSERTBLACKKINGSURROUNDED);
+        TScoringStageRun small(c.fen, 20, "a2a3", SH_ASSERTBLACKKINGSURROUNDED);
+        for (TScoringStageRun* run : {&large, &small}) {
+            run->facts.m_bLightAnalysis = true;
+            run->facts.m_nBlackKingFlights = uint8_t(c.nodeFlights);
+            run->facts.m_nBlackKingEdgeValue = BlackKingEdgeValue(*run->node);
+            run->Make(c.reply);
+        }
+        int8_t g = 0;
+        ScoreKingEdgeTerms<false>(large.frame, large.facts, large.reply, g);
+        ScoreKingEdgeTerms<true>(small.frame, small.facts, small.reply, g);
+        EXPECT_EQ(large.frame.m_shCoarse, small.frame.m_shCoarse);
+        EXPECT_EQ(large.frame.m_shFine - small.frame.m_shFine, c.fine);
+    }
+}
+
+// An ending with one white pawn (on e4) and no rook or queen: the king
+// heads for e5, the square in front of it.
+TEST(OrderingKingMoves, LonePawnEnding) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        Scores expected;
+    } cases[] = {
+        {"8/4k3/8/8/4P3/8/8/N6K w - - 0 1", "e7e6", {0, -2}}, // g(e6) 2 - g(e7) 4
+        {"8/8/3k4/8/4P3/8/8/N6K w - - 0 1", "d6e6", {0, -1}}, // 2 - 3
+        {"8/8/8/8/4P3/3k4/8/B5NK w - - 0 1", "d3e4", {-1, 0}}, // takes it, two minor pieces left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.reply);
+        TScoringStageRun run(c.fen, 20, "h1h2");
+        run.node->m_nFlags112 |= 0x400;
+        EXPECT_EQ(EdgeTerms(run, c.reply), c.expected);
+    }
+}
+
+} // namespace
