@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
@@ -178,6 +179,176 @@ TEST(OrderingKingMoves, LonePawnEnding) {
         run.node->m_nFlags112 |= 0x400;
         EXPECT_EQ(EdgeTerms(run, c.reply), c.expected);
     }
+}
+
+// The survey around the new square (and the old one) on a node where it runs.
+Scores Survey(TScoringStageRun& run, const std::string& uci, int8_t* gain = nullptr) {
+    run.Make(uci);
+    int8_t g = gain ? *gain : 0;
+    ScoreKingNeighbourhood(run.frame, run.facts, run.reply, g);
+    if (gain) *gain = g;
+    return {run.frame.m_shCoarse, run.frame.m_shFine};
+}
+
+TEST(OrderingKingMoves, UndefendedWhitePieceNextToTheNewSquare) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        bool listPawn;
+        Scores expected;
+    } cases[] = {
+        {"8/4k3/8/2N5/8/8/7P/7K w - - 0 1", "e7d6", false, {-1, 0}}, // knight c5, undefended
+        {"8/4k3/8/2N5/1P6/8/7P/7K w - - 0 1", "e7d6", false, {0, 0}}, // defended by b4
+        {"3N4/4k3/8/8/8/8/7P/7K w - - 0 1", "e7d7", false, {0, 0}},  // d8 was next to e7 already
+        {"8/1p2k3/2P5/8/8/8/7P/7K w - - 0 1", "e7d6", true, {0, -1}}, // a pawn, pawns ahead, a listed pawn
+        {"8/1p2k3/2P5/8/8/8/7P/7K w - - 0 1", "e7d6", false, {-1, 0}}, // no pawn listed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.reply);
+        TScoringStageRun run(c.fen, 20, "h2h3");
+        if (c.listPawn) run.facts.m_aOtherBlackPawns.Add(uint8_t(Sq("b7")));
+        EXPECT_EQ(Survey(run, c.reply), c.expected);
+    }
+}
+
+// A running black pawn that White can stop (d4, taken by the e3 pawn) next
+// to the king: brought back, more so against minor pieces only.
+TEST(OrderingKingMoves, StoppableRunningPawnNextToTheKing) {
+    struct Case {
+        const char* fen;
+        int fine;
+    } cases[] = {
+        {"8/8/4k3/8/3p4/4P3/7P/N6K w - - 0 1", 4},
+        {"8/8/4k3/8/3p4/4P3/7P/R6K w - - 0 1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TScoringStageRun run(c.fen, 20, "h2h3");
+        run.facts.m_aRunningBlackPawns.Add(uint8_t(Sq("d4")));
+        EXPECT_EQ(Survey(run, "e6e5"), Scores(0, c.fine));
+    }
+}
+
+// A black rook on d7 left behind by e7f6, attacked by the rook d1 and the
+// bishop b5, defended by the knight f8.
+TEST(OrderingKingMoves, OfficerLeftBehind) {
+    struct Case {
+        const char* fen;
+        int captureValue;
+        int coarse;
+    } cases[] = {
+        {"5n2/3rk3/8/1B6/8/8/7P/3R3K w - - 0 1", 0, 3},  // two attackers, one defender: + rook weight
+        {"5n2/3rk3/8/1B6/8/8/7P/3R3K w - - 0 1", 3, 0},  // a king capture of a rook skips the term
+        {"5n2/3rk3/K7/1B6/2b5/8/7P/3R4 w - - 0 1", 0, 0}, // the bishop is pinned to its king: 1 against 1
+        {"5n2/3rk3/8/8/8/8/7P/3R3K w - - 0 1", 0, 0},   // one attacker, one defender
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + std::to_string(c.captureValue));
+        TScoringStageRun run(c.fen, 20, "h2h3");
+        run.frame.m_nCaptureValue = uint8_t(c.captureValue);
+        EXPECT_EQ(Survey(run, "e7f6").first, c.coarse);
+    }
+}
+
+TEST(OrderingKingMoves, EffectiveAttackerCount) {
+    const uint8_t p = FOUND_PINNED, x = FOUND_XRAY;
+    struct Case {
+        std::vector<uint8_t> list;
+        int count;
+    } cases[] = {
+        {{}, 0},
+        {{10}, 1},
+        {{uint8_t(10 | p)}, 0},                                   // pinned
+        {{uint8_t(10 | p), uint8_t(20 | x)}, 1},                  // behind a pinned front piece: counts
+        {{5, uint8_t(10 | p | x), uint8_t(20 | x), 30}, 2},       // behind a pinned x-ray piece: not
+        {{uint8_t(10 | p | x), uint8_t(20 | x), uint8_t(30 | x), 40, uint8_t(50 | x)}, 2},
+        {{uint8_t(10 | p | x), 20, uint8_t(30 | p)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list.size());
+        EXPECT_EQ(CountEffectiveAttackers(c.list.data(), int(c.list.size())), c.count);
+    }
+}
+
+// The pawn d2 stood between the king e2 and the rook a2. Freed, it is
+// brought forward, more when the king also covers its road. With the king
+// on e1 White's single officer cannot hold d1 any more: one coarse point, and
+// one more with the king's gain at the edge taken back; with the king on e3
+// the rook still answers the promotion.
+TEST(OrderingKingMoves, KingMoveUnpinsASecondRankPawn) {
+    struct Case {
+        const char* reply;
+        Scores expected;
+        int gainLeft;
+    } cases[] = {
+        {"e2e3", {0, -2}, 3},      // d1 not next to e3: k = 0
+        {"e2e1", {-2, -4 - 3}, 0}, // d1 next to e1 and nothing below: k = 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TScoringStageRun run("6K1/8/8/8/8/8/R2pk3/8 w - - 0 1", 20, "g8f8");
+        run.facts.m_aRunningBlackPawns.Add(uint8_t(Sq("d2")));
+        int8_t gain = 3;
+        EXPECT_EQ(Survey(run, c.reply, &gain), c.expected);
+        EXPECT_EQ(gain, c.gainLeft);
+    }
+}
+
+// The king's race to the black pawn b2 (weight 8): d2c2 brings it next to
+// the pawn and to b1 in front of it.
+TEST(OrderingKingMoves, PawnDistances) {
+    struct Case {
+        const char* fen;
+        bool running;
+        int fine;
+    } cases[] = {
+        {"6K1/8/8/8/8/8/1p1k4/7R w - - 0 1", false, -10}, // -8/4 - 8/2 - 8/2
+        {"6K1/8/8/8/8/8/1p1k4/7R w - - 0 1", true, -5},   // with a rook: -8/8 - 8/4 - 8/4
+        {"6K1/8/8/8/8/8/1p1k4/7N w - - 0 1", true, -2},   // minor pieces only: -8/16 - 8/8 - 8/8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + (c.running ? " running" : " other"));
+        TScoringStageRun run(c.fen, 20, "g8f8");
+        (c.running ? run.facts.m_aRunningBlackPawns : run.facts.m_aOtherBlackPawns).Add(uint8_t(Sq("b2")));
+        run.Make("d2c2");
+        ScoreKingPawnDistances(run.frame, run.facts, run.reply);
+        EXPECT_EQ(run.frame.m_shCoarse, 0);
+        EXPECT_EQ(run.frame.m_shFine, c.fine);
+    }
+}
+
+// SH_SAVEQUEEN/ROOK: White (king and a blocked pawn) has no spare move.
+TEST(OrderingKingMoves, SaveQueenRookWithoutASpareWhiteMove) {
+    struct Case {
+        const char* fen;
+        Scores expected;
+    } cases[] = {
+        {"8/8/8/p3k3/P7/8/8/K7 w - - 0 1", {0, -3}},
+        {"7q/8/8/p3k3/P7/8/8/K7 w - - 0 1", {-2, 0}}, // Black keeps a queen
+        {"8/8/8/p3k3/P7/8/8/K6R w - - 0 1", {0, 0}},  // the rook has spare moves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TScoringStageRun run(c.fen, 20, "a1b1", SH_SAVEQUEENROOK);
+        run.Make("e5e6");
+        ScoreKingRescueTerms(run.frame, run.facts, run.reply);
+        EXPECT_EQ(Scores(run.frame.m_shCoarse, run.frame.m_shFine), c.expected);
+    }
+}
+
+// SH_FINDFORCEDMATE: after the king move White has no check at all. The
+// search data's hand-over list is White's own again afterwards.
+TEST(OrderingKingMoves, ForcedMateWithoutWhiteChecks) {
+    TScoringStageRun run("8/8/8/p3k3/P7/8/8/K7 w - - 0 1", 20, "a1b1", SH_FINDFORCEDMATE);
+    TSearchData& sd = *run.node->m_pSearchData;
+    TMove dealt[2] = {};
+    sd.m_pHandOverMoves = dealt;
+    sd.m_nHandOverCount = 2;
+    run.Make("e5e6");
+    ScoreKingRescueTerms(run.frame, run.facts, run.reply);
+    EXPECT_EQ(Scores(run.frame.m_shCoarse, run.frame.m_shFine), Scores(-3, 0));
+    EXPECT_EQ(sd.m_pHandOverMoves, dealt);
+    EXPECT_EQ(sd.m_nHandOverCount, 2);
 }
 
 } // namespace
