@@ -12,6 +12,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "scoring_stage_fixture.h"
+#include "search/defence/material_counters.h"
 #include "search/defence/ordering/scoring_king_moves.h"
 
 namespace {
@@ -68,6 +69,32 @@ TEST(OrderingKingMoves, KeepKingWithinExtendedEdgeChargesOnlyMovesAwayFromIt) {
         TScoringStageRun plain(c.fen, 20, "h2h3");
         TScoringStageRun held(c.fen, 20, "h2h3", SH_KEEPKINGWITHINEXTEDGE);
         EXPECT_EQ(EdgeTerms(held, c.reply).second - EdgeTerms(plain, c.reply).second, c.charge);
+    }
+}
+
+// The tracked white pawn e4 (bit 0x800 of the node's m_nFlags114): a king
+// that steps in front of it on its file is brought forward, one that steps
+// off the file is sent back, one that stays in front changes nothing.
+TEST(OrderingKingMoves, TrackedWhitePawn) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        int sign;
+    } cases[] = {
+        {"8/8/4k3/8/4P3/8/7P/7K w - - 0 1", "e6e5", 0},
+        {"8/8/3k4/8/4P3/8/7P/7K w - - 0 1", "d6e6", -1},
+        {"8/8/4k3/8/4P3/8/7P/7K w - - 0 1", "e6d6", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TScoringStageRun run(c.fen, 20, "h2h3");
+        run.node->m_nFlags114 |= 0x800;
+        run.facts.m_chTrackedPawnSquare = uint8_t(Sq("e4"));
+        run.facts.m_chTrackedPawnFile = 4;
+        run.facts.m_chTrackedPawnRank = 3;
+        run.facts.m_nTrackedPawnDistance = int8_t(BlackKingDistanceScore(*run.node, 4, 3));
+        const int coarse = EdgeTerms(run, c.reply).first;
+        EXPECT_EQ((coarse > 0) - (coarse < 0), c.sign) << coarse;
     }
 }
 
@@ -349,6 +376,60 @@ TEST(OrderingKingMoves, ForcedMateWithoutWhiteChecks) {
     EXPECT_EQ(Scores(run.frame.m_shCoarse, run.frame.m_shFine), Scores(-3, 0));
     EXPECT_EQ(sd.m_pHandOverMoves, dealt);
     EXPECT_EQ(sd.m_nHandOverCount, 2);
+}
+
+// SH_FINDFORCEDMATE with checks left: the rook a1 checks on a6 and e1, and
+// the black king can take neither checker.
+TEST(OrderingKingMoves, ForcedMateCountsWhiteChecks) {
+    TScoringStageRun run("8/8/8/4k3/8/8/8/R6K w - - 0 1", 20, "h1h2", SH_FINDFORCEDMATE);
+    run.Make("e5e6");
+    ScoreKingRescueTerms(run.frame, run.facts, run.reply);
+    EXPECT_EQ(Scores(run.frame.m_shCoarse, run.frame.m_shFine), Scores(2, 0));
+}
+
+// SH_FINDFORCEDMATE when the king move uncovers a check (rook e8 on the
+// king e1): White's moves that keep their piece are counted (king steps
+// that uncover nothing are not), here the rook a8 taking on e8.
+TEST(OrderingKingMoves, ForcedMateAfterADiscoveredCheck) {
+    TScoringStageRun run("R3r3/8/8/4k3/8/8/7P/4K3 w - - 0 1", 20, "h2h3", SH_FINDFORCEDMATE);
+    TSearchData& sd = *run.node->m_pSearchData;
+    TMove dealt[1] = {};
+    sd.m_pHandOverMoves = dealt;
+    sd.m_nHandOverCount = 1;
+    run.Make("e5d5");
+    ASSERT_NE(run.reply.m_pChild->m_chWhiteCheck, -1);
+    ScoreKingRescueTerms(run.frame, run.facts, run.reply);
+    EXPECT_EQ(Scores(run.frame.m_shCoarse, run.frame.m_shFine), Scores(1, 0));
+    EXPECT_EQ(sd.m_pHandOverMoves, dealt);
+    EXPECT_EQ(sd.m_nHandOverCount, 1);
+}
+
+// The whole stage: the closing terms run only on a deep node of a large
+// shape. Under SH_SAVEQUEEN/ROOK White (king and a blocked pawn) has no
+// spare move: fine -3; e5e6 comes nearer the edge (edge value -2 -> -1): +1.
+TEST(OrderingKingMoves, ClosingTermsNeedADeepNodeOfALargeShape) {
+    struct Case {
+        bool small;
+        bool light;
+        int fine;
+    } cases[] = {
+        {false, false, 1 - 3},
+        {false, true, 1},
+        {true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.small) + std::to_string(c.light));
+        TScoringStageRun run("8/8/8/p3k3/P7/8/8/K7 w - - 0 1", 20, "a1b1", SH_SAVEQUEENROOK);
+        run.facts.m_bLightAnalysis = c.light;
+        run.facts.m_nBlackKingFlights = 8;
+        run.facts.m_nBlackKingEdgeValue = BlackKingEdgeValue(*run.node);
+        run.Make("e5e6");
+        if (c.small)
+            ScoreKingMoveStage<true>(run.frame, run.facts, run.reply);
+        else
+            ScoreKingMoveStage<false>(run.frame, run.facts, run.reply);
+        EXPECT_EQ(Scores(run.frame.m_shCoarse, run.frame.m_shFine), Scores(0, c.fine));
+    }
 }
 
 } // namespace
