@@ -55,9 +55,8 @@ struct TDefenceFrame {
     uint8_t m_bDiscoveredCheck = 0;
     uint8_t m_bKingStageDone = 0;
     int8_t m_nUnblockScore = 0;
-    // The capture stage's short value of the white piece the reply takes
-    // (pawn 1, bishop 2, knight 2, rook 3, queen 4; a minor piece 3 with no
-    // rook or queen on the board), 0 for none.
+    // The value the capture stage gave the piece the reply takes (0: the
+    // reply takes nothing); the capture terms after that stage read it.
     uint8_t m_nCaptureValue = 0;
 
     // The result of the call once a step answered EReplyStep::EndCall.
