@@ -5,7 +5,8 @@
 //
 // The stages run in this order: the first terms (moved-piece safety, the
 // promoting black pawn, the escape of a piece that stood en prise; large
-// shapes only), then the checking reply and the heuristic-word terms.
+// shapes only), then the checking reply and the heuristic-word terms, the
+// king-move stage of a king reply and the running black pawns.
 #pragma once
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
@@ -14,8 +15,10 @@
 #include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
+#include "search/defence/ordering/scoring_king_moves.h"
 #include "search/defence/ordering/scoring_material.h"
 #include "search/defence/ordering/scoring_promotion.h"
+#include "search/defence/ordering/scoring_running_pawns.h"
 #include "search/defence/ordering/scoring_start.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
@@ -29,8 +32,8 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
     ScoreEdgeFlightsAndAdjacency(frame, facts, reply);
     if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
-    const bool kingStageDue = PassKingMoveGate(frame, reply); // the king-move stage runs when this holds
-    (void)kingStageDue;
+    if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
+    ScoreRunningPawnsStage(frame, facts, reply);
     RunKingEdgeStage(frame, reply);
     if constexpr (!bSmall) {
         RunMaterialStage(frame, facts, reply);
