@@ -14,7 +14,9 @@
 #include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
+#include "search/defence/ordering/scoring_queen_attack.h"
 #include "search/defence/ordering/scoring_start.h"
+#include "search/defence/ordering/scoring_white_pawns.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
 // `facts` are the node's facts of the call and the pass, `reply` the facts of
@@ -25,5 +27,8 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
     ScoreCheckingReply(frame, facts, reply);
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
+    ScoreQueenAttackStage<bSmall>(frame, facts, reply);
+    ScoreFreeWhitePawnStage(frame, facts, reply);
+    ScoreLostPromotionStage(frame, facts, reply);
     return EReplyStep::GoOn;
 }
