@@ -132,6 +132,25 @@ TEST(OrderingQueenAttack, BishopAndPawnAttackers) {
     EXPECT_EQ(Score(ep, "e4d3"), (TScores{0, -2}));
 }
 
+TEST(OrderingQueenAttack, NoRowForTheQueenOrAPromotingPawn) {
+    // Shallow nodes ask no guard, so a misplaced row would show at once.
+    struct Case {
+        const char* fen;
+        const char* reply;
+    } cases[] = {
+        // The black queen lands on the white queen's rank.
+        {"k7/q7/8/8/3Q4/8/P7/7K w - - 0 1", "a7a4"},
+        // A pawn promotes to a rook on the queen's rank: the moved piece is a pawn.
+        {"k7/8/8/8/8/8/Pp6/4Q2K w - - 0 1", "b2b1r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.reply);
+        TScoringStageRun run(c.fen, 20, "a2a3");
+        run.facts.m_bMinimalAnalysis = true;
+        EXPECT_EQ(Score(run, c.reply), (TScores{0, 0}));
+    }
+}
+
 // White: king f1, queen h1 behind the pawn g2; the black knight on h4 shuts
 // the h-file of the rook on h8, which the bishop on f6 protects; the knight
 // on f3 covers g1, so the queen has no safe square once the file is open.
