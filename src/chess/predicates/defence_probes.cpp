@@ -83,7 +83,8 @@ bool LinePieceUses(const TChessboard& b, int e, int t, uint8_t kind) {
 
 uint8_t FindUncoveredLinePiece(TChessboard& b, int file, int rank) {
     const int from = b.m_LastMove.from;
-    const int sf = Sign(file - (from & 7)), sr = Sign(rank - (from >> 3));
+    // The uncovered piece stands beyond the from-square, seen from (file, rank).
+    const int sf = Sign((from & 7) - file), sr = Sign((from >> 3) - rank);
     if (sf == 0 && sr == 0) return NO_SQUARE;
     const int p = board_geometry::FirstPieceOnRay(b.m_aBoard, from, sf, sr);
     if (p < 0) return NO_SQUARE;

@@ -7,10 +7,12 @@
 #include "chess/board/board.h"
 
 // The line piece of the side that made the last move which that move
-// uncovered on the line from its from-square towards (file, rank) (a square
-// other than the from-square): its square when it is safe (not pinned for a
-// move back to the from-square, and covered by another man of its side, or,
-// near its own king, attacked by at most one enemy man); 0xFF otherwise.
+// uncovered against (file, rank), a square other than the from-square on a
+// line through it: the first piece beyond the from-square, seen from
+// (file, rank), when it moves along that line. Its square when it is safe
+// (not pinned for a move back to the from-square, and, with the piece on
+// (file, rank) lifted, covered by another man of its side, or, near its own
+// king, attacked by at most one enemy man); 0xFF otherwise.
 uint8_t FindUncoveredLinePiece(TChessboard& node, int file, int rank);
 // 1 when a figure of the SH_DONTLETFIGUREUNBLOCK list that can hardly move
 // (fewer than two free directions) and whose listed square is within two

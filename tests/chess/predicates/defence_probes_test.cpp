@@ -19,19 +19,19 @@ TEST(FindUncoveredLinePiece, DefendedOrNearItsKing) {
     // which the knight on b3 defends.
     SetRootFromFEN(root, "7k/8/8/8/b7/1n6/8/r3K3 b - - 0 1", 10);
     TChessboard& node = PlayByHand(root, "a4-b5");
-    EXPECT_EQ(FindUncoveredLinePiece(node, 0, 1), Sq("a1"));
+    EXPECT_EQ(FindUncoveredLinePiece(node, 0, 7), Sq("a1"));
     SetRootFromFEN(root, "7k/8/8/8/b7/8/8/r3K3 b - - 0 1", 10);
     TChessboard& alone = PlayByHand(root, "a4-b5");
-    EXPECT_EQ(FindUncoveredLinePiece(alone, 0, 1), 0xFF); // undefended, far from its king
+    EXPECT_EQ(FindUncoveredLinePiece(alone, 0, 7), 0xFF); // undefended, far from its king
     // A white bishop uncovered by a pawn move but pinned on another diagonal.
     SetRootFromFEN(root, "7k/8/8/4b3/8/2B5/3P4/KN6 w - - 0 1", 9);
     TChessboard& pinned = PlayByHand(root, "d2-d3");
     const TChessboard before = pinned;
-    EXPECT_EQ(FindUncoveredLinePiece(pinned, 0, 4), 0xFF);
+    EXPECT_EQ(FindUncoveredLinePiece(pinned, 4, 0), 0xFF);
     EXPECT_EQ(std::memcmp(&before, &pinned, sizeof before), 0);
     SetRootFromFEN(root, "7k/8/8/8/8/2B5/3P4/KN6 w - - 0 1", 9);
     TChessboard& free = PlayByHand(root, "d2-d3");
-    EXPECT_EQ(FindUncoveredLinePiece(free, 0, 4), Sq("c3")); // the knight on b1 covers it
+    EXPECT_EQ(FindUncoveredLinePiece(free, 4, 0), Sq("c3")); // the knight on b1 covers it
 }
 
 TEST(CanBlockedFigureUseSquare, FigureListAndNeighbours) {

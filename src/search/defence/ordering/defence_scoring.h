@@ -18,8 +18,10 @@
 #include "search/defence/ordering/scoring_king_moves.h"
 #include "search/defence/ordering/scoring_material.h"
 #include "search/defence/ordering/scoring_promotion.h"
+#include "search/defence/ordering/scoring_queen_attack.h"
 #include "search/defence/ordering/scoring_running_pawns.h"
 #include "search/defence/ordering/scoring_start.h"
+#include "search/defence/ordering/scoring_white_pawns.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
 // `facts` are the node's facts of the call and the pass, `reply` the facts of
@@ -34,6 +36,9 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
     if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
     ScoreRunningPawnsStage(frame, facts, reply);
+    ScoreQueenAttackStage<bSmall>(frame, facts, reply);
+    ScoreFreeWhitePawnStage(frame, facts, reply);
+    ScoreLostPromotionStage(frame, facts, reply);
     RunKingEdgeStage(frame, reply);
     if constexpr (!bSmall) {
         RunMaterialStage(frame, facts, reply);

@@ -1,0 +1,108 @@
+#include "search/defence/ordering/scoring_queen_attack.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/officer_counts.h"
+#include "chess/predicates/defence_ordering_tests.h"
+#include "chess/predicates/defence_probes.h"
+#include "chess/predicates/white_promotion_lines.h"
+
+namespace {
+
+using board_geometry::Abs;
+
+bool IsLineClear(const TChessboard& b, int from, int to) {
+    return board_geometry::LineIsClear(b.m_aBoard, from, to);
+}
+
+// The attacker keeps the queen under fire: a coarse point in long-problem
+// mode, else two fine points; then the queen-loss test.
+void QueenAttackTerms(TDefenceFrame& f, const TChessboard& node, TChessboard& child, int queen) {
+    if (node.m_nFlags112 & 0x2)
+        f.m_shCoarse = int16_t(f.m_shCoarse - 1);
+    else
+        f.m_shFine = int16_t(f.m_shFine - 2);
+    if (IsWhiteQueenLost(child, queen)) f.m_shCoarse = int16_t(f.m_shCoarse - 7);
+}
+
+// A checking rook or knight on the queen's line: `points` coarse, one more
+// against a White left with at most two officers.
+void CheckTerm(TDefenceFrame& f, const TChessboard& child, int points) {
+    if (child.m_chWhiteCheck < 0) return;
+    if (WhiteOfficers(child) <= 2) ++points;
+    f.m_shCoarse = int16_t(f.m_shCoarse - points);
+}
+
+// The reply's piece attacks the queen from its new square.
+template <bool bSmall>
+void DirectAttack(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply,
+                  TChessboard& child, int queen) {
+    const TChessboard& node = *f.m_pNode;
+    // Shallow nodes and the small shapes take the attacker as protected and
+    // the knight's square as safe.
+    const bool askGuard = !bSmall && !facts.m_bMinimalAnalysis;
+    const int tf = reply.m_chToFile, tr = reply.m_chToRank, to = SquareOf(tf, tr);
+    const int qf = FileOf(queen), qr = RankOf(queen);
+    switch (reply.m_chMovedPiece) {
+    case BR:
+        if (tf != qf && tr != qr) return;
+        // A rook on the queen's line that checks counts even when it is
+        // blocked or unprotected.
+        if (IsLineClear(child, to, queen) && (!askGuard || IsSquareAttackedByBlack(child, tf, tr)))
+            QueenAttackTerms(f, node, child, queen);
+        CheckTerm(f, child, 2);
+        return;
+    case BB:
+        if (Abs(tf - qf) != Abs(tr - qr) || !IsLineClear(child, to, queen)) return;
+        if (askGuard && !IsSquareAttackedByBlack(child, tf, tr)) return;
+        QueenAttackTerms(f, node, child, queen);
+        return;
+    case BN:
+        if (askGuard && IsAttackedByWhite(child, tf, tr)) return;
+        if (Abs(qr - tr) * Abs(qf - tf) != 2) return;
+        QueenAttackTerms(f, node, child, queen);
+        CheckTerm(f, child, 3);
+        return;
+    case BP:
+        if (askGuard && !IsSquareAttackedByBlack(child, tf, tr)) return;
+        if (tr != qr + 1 || Abs(tf - qf) != 1) return;
+        QueenAttackTerms(f, node, child, queen);
+        return;
+    default:
+        return; // the king and the queen attack nothing here
+    }
+}
+
+// The reply opened the line of a black line piece behind its from-square
+// onto the queen.
+void DiscoveredAttack(TDefenceFrame& f, TChessboard& child, int queen) {
+    const int from = child.m_LastMove.from;
+    if (from > 63 || from == queen) return;
+    const int df = FileOf(from) - FileOf(queen), dr = RankOf(from) - RankOf(queen);
+    if (df && dr && Abs(df) != Abs(dr)) return;
+    if (!IsLineClear(child, queen, from)) return;
+    if (FindUncoveredLinePiece(child, FileOf(queen), RankOf(queen)) > 63) return;
+    if (IsWhiteQueenLost(child, queen)) f.m_shCoarse = int16_t(f.m_shCoarse - 7);
+}
+
+} // namespace
+
+bool IsWhiteQueenLost(TChessboard& child, int queen) {
+    const uint8_t* n = child.m_aPieceCounts;
+    if (n[CNT_WR] != 0 || n[CNT_WB] + n[CNT_WN] > 1) return false;
+    if (HasSafeWhiteQueenMove(child, queen)) return false;
+    return !TestWhitePromotionLines(child);
+}
+
+template <bool bSmall>
+void ScoreQueenAttackStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    TChessboard& child = *reply.m_pChild;
+    // Complete slots hold at most one white queen, and its square.
+    if (!(frame.m_pNode->m_bSlotsComplete & child.m_aPieceCounts[CNT_WQ])) return;
+    const int queen = child.m_aWhitePieceSquares[SLOT_Q];
+    if (queen > 63) return;
+    DirectAttack<bSmall>(frame, facts, reply, child, queen);
+    DiscoveredAttack(frame, child, queen);
+}
+
+template void ScoreQueenAttackStage<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+template void ScoreQueenAttackStage<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
