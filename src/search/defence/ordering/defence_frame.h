@@ -55,6 +55,9 @@ struct TDefenceFrame {
     uint8_t m_bDiscoveredCheck = 0;
     uint8_t m_bKingStageDone = 0;
     int8_t m_nUnblockScore = 0;
+    // The weight of the white piece the reply takes (0 without a capture),
+    // set by the capture stage for every reply and read by later stages.
+    uint8_t m_nCaptureValue = 0;
 
     // The result of the call once a step answered EReplyStep::EndCall.
     int m_nResult = 0;
