@@ -55,8 +55,8 @@ struct TDefenceFrame {
     uint8_t m_bDiscoveredCheck = 0;
     uint8_t m_bKingStageDone = 0;
     int8_t m_nUnblockScore = 0;
-    // The weight of the white piece the reply takes (0 without a capture),
-    // set by the capture stage for every reply and read by later stages.
+    // The value the capture stage gave the piece the reply takes (0: the
+    // reply takes nothing); the capture terms after that stage read it.
     uint8_t m_nCaptureValue = 0;
 
     // The result of the call once a step answered EReplyStep::EndCall.

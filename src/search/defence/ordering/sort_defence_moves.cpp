@@ -127,6 +127,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
                 continue;
             }
             f.m_shCoarse = f.m_shFine = 0;
+            f.m_nCaptureValue = 0;
             EReplyStep step = steps.RunReplyHead(child, moves[i]);
             if (step == EReplyStep::EndCall) return f.m_nResult;
             if (step == EReplyStep::NextReply) continue;
