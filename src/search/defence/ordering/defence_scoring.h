@@ -5,7 +5,8 @@
 //
 // The stages run in this order: the first terms (moved-piece safety, the
 // promoting black pawn, the escape of a piece that stood en prise; large
-// shapes only), then the checking reply and the heuristic-word terms.
+// shapes only), then the checking reply and the heuristic-word terms and the
+// king-zone and line terms.
 #pragma once
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
@@ -14,6 +15,7 @@
 #include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
+#include "search/defence/ordering/scoring_king_zone.h"
 #include "search/defence/ordering/scoring_start.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
@@ -25,5 +27,6 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
     ScoreCheckingReply(frame, facts, reply);
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
+    ScoreKingZoneAndLineStage<bSmall>(frame, facts, reply);
     return EReplyStep::GoOn;
 }
