@@ -16,6 +16,8 @@
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
 #include "search/defence/ordering/scoring_king_zone.h"
+#include "search/defence/ordering/scoring_material.h"
+#include "search/defence/ordering/scoring_promotion.h"
 #include "search/defence/ordering/scoring_start.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
@@ -28,5 +30,14 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     ScoreCheckingReply(frame, facts, reply);
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
     ScoreKingZoneAndLineStage<bSmall>(frame, facts, reply);
+    ScoreEdgeFlightsAndAdjacency(frame, facts, reply);
+    if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
+    const bool kingStageDue = PassKingMoveGate(frame, reply); // the king-move stage runs when this holds
+    (void)kingStageDue;
+    RunKingEdgeStage(frame, reply);
+    if constexpr (!bSmall) {
+        RunMaterialStage(frame, facts, reply);
+        RunClosingTerms(frame, facts, reply);
+    }
     return EReplyStep::GoOn;
 }

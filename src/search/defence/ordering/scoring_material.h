@@ -30,5 +30,10 @@ void RunKingEdgeStage(TDefenceFrame& frame, const TDefenceReplyInfo& reply);
 // the capturable black pieces after the reply and the pieces it exposes.
 void RunMaterialStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
 
+// How branch B joins the two material terms: `a` (what White can still win
+// after the reply, or minus what the reply protected) and `best` (the best
+// black piece the reply exposes, > 0). The change of the coarse score.
+int JoinMaterialTerms(int a, int best);
+
 // The closing terms; none under m_bLightAnalysis.
 void RunClosingTerms(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);

@@ -1,0 +1,117 @@
+#include "search/defence/ordering/scoring_promotion.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/predicates/move_list_scoring.h"
+#include "chess/queries/black_mobility.h"
+#include "chess/queries/captures.h"
+#include "chess/queries/king_area.h"
+#include "search/defence/ordering/reply_reporting.h"
+#include "search/defence/ordering/scoring_checks.h"
+
+namespace {
+int EdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3; }
+
+void AddCoarse(TDefenceFrame& f, int d) { f.m_shCoarse = int16_t(f.m_shCoarse + d); }
+void AddFine(TDefenceFrame& f, int d) { f.m_shFine = int16_t(f.m_shFine + d); }
+} // namespace
+
+void ScoreEdgeFlightsAndAdjacency(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    const TChessboard& node = *f.m_pNode;
+    TChessboard& child = *reply.m_pChild;
+
+    // A long problem with the black king on the edge before and after the
+    // capture: room to run and no white recapture make it a likely refutation.
+    if (f.m_nCaptureValue > 0 && !facts.m_bLightAnalysis && (node.m_nFlags112 & 0x2) &&
+        EdgeDistanceBits(node) == 0 && EdgeDistanceBits(child) == 0 &&
+        (child.m_aPieceCounts[CNT_WR] + child.m_aPieceCounts[CNT_WQ] == 0 || f.m_nCaptureValue >= 3)) {
+        uint8_t flights;
+        {
+            TRawSquareLift king(child, child.BlackKingSquare());
+            flights = CountBlackKingFlightSquares(child);
+        }
+        if (flights >= 3 && !CanWhiteCaptureOn(child, reply.m_chToFile, reply.m_chToRank)) AddCoarse(f, -3);
+    }
+
+    // A piece that crowds its own king from farther away.
+    if (reply.m_chMovedPiece != BK) {
+        const int king = node.BlackKingSquare();
+        if (KingDistance(reply.m_Move.to, king) <= 1 && KingDistance(reply.m_Move.from, king) >= 2) AddFine(f, 1);
+    }
+}
+
+template <EDefenceKind Kind, bool bSmall>
+EReplyStep RunPromotionStage(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    const uint8_t k = reply.m_Move.Kind();
+    if (k == PROMO_NONE) return EReplyStep::GoOn;
+    TChessboard& node = *f.m_pNode;
+    TChessboard& child = *reply.m_pChild;
+    const int tf = reply.m_chToFile, tr = reply.m_chToRank;
+
+    AddFine(f, -2);
+
+    // Loss test: the new piece hangs when White attacks it and Black does not
+    // defend it; nothing more is said of such a promotion.
+    int attacked = -1; // not asked
+    if constexpr (!bSmall) {
+        if (!facts.m_bLightAnalysis) {
+            attacked = IsAttackedByWhite(child, tf, tr) ? 1 : 0;
+            if (attacked == 1 && !IsSquareAttackedByBlack(child, tf, tr)) {
+                if (k == PROMO_QUEEN) AddFine(f, -1);
+                return EReplyStep::GoOn;
+            }
+        }
+    }
+
+    const uint32_t h = node.m_nHeuristics;
+    if (k != PROMO_QUEEN) {
+        const bool minorsCountThree = HasNoHeavyPieces(node) && !facts.m_bBlackPromotionThreat;
+        const uint8_t code = k == PROMO_ROOK ? BR : k == PROMO_BISHOP ? BB : BN;
+        AddCoarse(f, -int(OrderingWeight(code, minorsCountThree)));
+        if ((h & SH_DONTLETPROMOTEDFIGUREMOVE) && attacked < 1) AddFine(f, -2);
+    } else {
+        int d = -4;
+        if ((node.m_nFlags112 & 0x2) || facts.m_nWhiteOfficers < 2) d -= 2;
+        if (node.m_nPlies >= 19) AddFine(f, -2);
+        if ((h & (SH_DONTLETPROMOTEDQUEENMOVE | SH_DONTLETPROMOTEDFIGUREMOVE)) && attacked < 1) {
+            d -= 1;
+            if (facts.m_nWhiteOfficers < 3) d -= 2;
+        }
+        if (h & SH_SAVEQUEENROOK) d -= 7;
+        AddCoarse(f, d);
+    }
+
+    // A checking promotion against a king with few flights: when White has no
+    // quick mate after it, the reply refutes.
+    if (child.m_chWhiteCheck != -1 && node.m_nPlies >= 13 && CountWhiteKingFlightSquares(child) <= 2) {
+        if constexpr (Kind != EDefenceKind::ForcedMate) {
+            if (node.m_nRelaxStage < 2) {
+                const int r = FindShortMateUpTo(child, 2, 2, true);
+                if (r != 0) {
+                    const int result = OnShortMateVerdict<Kind>(f, reply.m_pSlot ? *reply.m_pSlot : reply.m_Move, r);
+                    if (result != 0) {
+                        f.m_nResult = result;
+                        return EReplyStep::EndCall;
+                    }
+                }
+            }
+        }
+        AddFine(f, -2);
+    }
+    return EReplyStep::GoOn;
+}
+
+bool PassKingMoveGate(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
+    if (reply.m_chMovedPiece != BK) return false;
+    ++f.m_nKingReplies;
+    return !f.m_bKingStageDone;
+}
+
+#define PROMOTION_STAGE_MEMBER(K, S)                                                                                \
+    template EReplyStep RunPromotionStage<K, S>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+PROMOTION_STAGE_MEMBER(EDefenceKind::FindMate, false)
+PROMOTION_STAGE_MEMBER(EDefenceKind::FindMate, true)
+PROMOTION_STAGE_MEMBER(EDefenceKind::BestDefence, false)
+PROMOTION_STAGE_MEMBER(EDefenceKind::BestDefence, true)
+PROMOTION_STAGE_MEMBER(EDefenceKind::ForcedMate, false)
+PROMOTION_STAGE_MEMBER(EDefenceKind::ForcedMate, true)
