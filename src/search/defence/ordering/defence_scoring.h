@@ -5,14 +5,15 @@
 //
 // The stages run in this order: the first terms (moved-piece safety, the
 // promoting black pawn, the escape of a piece that stood en prise; large
-// shapes only), then the checking reply and the heuristic-word terms and the
-// king-zone and line terms.
+// shapes only), then the checking reply and the heuristic-word terms, the
+// king-zone and line terms and the capture terms.
 #pragma once
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
+#include "search/defence/ordering/scoring_captures.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
 #include "search/defence/ordering/scoring_king_zone.h"
@@ -30,6 +31,7 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     ScoreCheckingReply(frame, facts, reply);
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
     ScoreKingZoneAndLineStage<bSmall>(frame, facts, reply);
+    ScoreCaptureStage<bSmall>(frame, facts, reply);
     ScoreEdgeFlightsAndAdjacency(frame, facts, reply);
     if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
     const bool kingStageDue = PassKingMoveGate(frame, reply); // the king-move stage runs when this holds
