@@ -86,7 +86,8 @@ void SweepingRookTerm(TDefenceFrame& frame, const TDefenceReplyInfo& reply) {
     TChessboard& child = *reply.m_pChild;
     const int from = reply.m_Move.from, to = reply.m_Move.to;
     int16_t& coarse = frame.m_shCoarse;
-    if (reply.m_chMovedPiece == BP) {
+    // A pawn marked as blocked is still a pawn.
+    if ((reply.m_chMovedPiece & ~BLOCKED_PAWN_MARK) == BP) {
         if (child.m_chWhiteCheck >= 0 || reply.m_chCapturedKind) return;
         if (from - to == 16) {
             coarse = int16_t(coarse + 7);

@@ -65,6 +65,13 @@ TEST(OrderingKingZone, SweepingRookJudgesPawnMovesAndLineBlocks) {
         TScoringStageRun small(c.fen, 20, c.white, SH_SWEEPINGWHITEROOK);
         EXPECT_EQ(Score<true>(small, c.reply), std::make_pair(c.coarse, 0));
     }
+    // A pawn marked as blocked that takes onto the king's file is judged as a
+    // pawn (a capture: nothing), not as a piece blocking the line.
+    {
+        TScoringStageRun run("4k3/8/8/3p4/3PP3/8/8/7K w - - 0 1", 20, "h1g1", SH_SWEEPINGWHITEROOK);
+        run.node->m_aBoard[Sq("d5")] = uint8_t(BP | BLOCKED_PAWN_MARK);
+        EXPECT_EQ(Score(run, "d5e4"), std::make_pair(0, 0));
+    }
     // Without the heuristic no line term.
     TScoringStageRun off("4k3/8/8/8/8/r7/8/7K w - - 0 1", 20, "h1g1");
     EXPECT_EQ(Score(off, "a3e3"), std::make_pair(0, 0));
