@@ -6,16 +6,22 @@
 // The stages run in this order: the first terms (moved-piece safety, the
 // promoting black pawn, the escape of a piece that stood en prise; large
 // shapes only), then the checking reply and the heuristic-word terms, the
-// king-move stage of a king reply and the running black pawns.
+// king-zone and line terms, the captures, the edge flights, the promotion
+// stage (which may end the call), the king-move stage of a king reply, the
+// running black pawns, the piece stage of the moved piece, the attack on the
+// white queen, the free and lost white pawns, the king edge and, in the large
+// shapes, the material and closing terms.
 #pragma once
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
+#include "search/defence/ordering/scoring_captures.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
 #include "search/defence/ordering/scoring_king_moves.h"
+#include "search/defence/ordering/scoring_king_zone.h"
 #include "search/defence/ordering/scoring_material.h"
 #include "search/defence/ordering/scoring_promotion.h"
 #include "search/defence/ordering/scoring_queen_attack.h"
@@ -32,6 +38,8 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
     ScoreCheckingReply(frame, facts, reply);
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
+    ScoreKingZoneAndLineStage<bSmall>(frame, facts, reply);
+    ScoreCaptureStage<bSmall>(frame, facts, reply);
     ScoreEdgeFlightsAndAdjacency(frame, facts, reply);
     if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
     if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
