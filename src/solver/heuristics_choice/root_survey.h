@@ -9,6 +9,7 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
+#include "solver/heuristics_choice/root_rules_state.h"
 
 // Quantities measured once at the root; the later rules refer to them by
 // these names.
@@ -37,19 +38,19 @@ struct TRootSurvey {
 
 using TRootEstimates = std::map<int, std::vector<TMove>>;
 
-// State of one preparation call, handed to every rule group.
+// State of one preparation call, handed to every rule group. The rule
+// groups read the survey through `m_Rules`, which the survey fills.
 struct TRootPreparation {
     TRootSurvey m_Survey;
     THeuristicTrialCache m_TrialCache;
-    // Memo bytes of the edge probes, 0xFF while untried: strict alone, strict
-    // with almost-strict (also almost-strict alone), neither, and the
-    // KEEPKINGWITHINEXTEDGE probe of the closing rules.
-    uint8_t m_nMemo10 = 0xFF, m_nMemo11 = 0xFF, m_nMemo00 = 0xFF, m_nMemoW = 0xFF;
+    TRootRulesState m_Rules;   // its cache pointer is m_TrialCache
     uint16_t m_nRootFlags = 0; // the word being built
     uint16_t m_nKept800 = 0;   // bit 0x800 of the caller's m_nFlags112
     TRootEstimates* m_pEstimates = nullptr;
-    uint8_t m_bSeaSnakeProbe = 0; // the probe after White's moves found a sea snake
-    uint8_t m_bSingleQueen = 0;   // the single-queen flag of the piece patterns
+
+    TRootPreparation() { m_Rules.pCache = &m_TrialCache; }
+    TRootPreparation(const TRootPreparation&) = delete;
+    TRootPreparation& operator=(const TRootPreparation&) = delete;
 };
 
 enum : uint16_t {
@@ -71,8 +72,11 @@ void SurveyRootPosition(TChessboard& node, TRootPreparation& prep);
 // Second half, after the first piece-pattern rules: the materials, the white
 // pawns on the seventh rank, SH_3MOVESTOMATE and the lone-bishop root flag.
 void FinishRootSurvey(TChessboard& node, TRootPreparation& prep);
-// Main path: the small-position probe (when the position is small), then the
-// root flags 0x8, 0x20, 0x100 and 0x400.
+// Main path: the position is small enough for the probe of the material
+// rules (few men, few White or few officers on either side).
+bool NeedsSmallPositionProbe(const TRootSurvey& survey);
+// Main path, after the probe (when it ran, `prep.m_Survey.m_bSmallProbe` is
+// set): the corner flag K and the root flags 0x8, 0x20, 0x100 and 0x400.
 void GatherRootFlags(TChessboard& node, TRootPreparation& prep);
 // Bit 0x1: removes the entry -1 from the estimate map, then sets the bit when
 // some move's estimate is at most a fifth of the largest one, or Black's
