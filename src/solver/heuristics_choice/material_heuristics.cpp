@@ -247,7 +247,7 @@ void ChooseKingsNear(TChessboard& node, const TMaterial& m, THeuristicTrialCache
             return;
     }
     if (m.edge == 0 && m.W > 2 && m.Bo == 0 && CountBlackPiecesWithinTwoOfBlackKing(node) > 0 &&
-        TryKeepKingOnEdge(node, 0, 0, 0, cache))
+        node.WhiteToMove() && TryKeepKingOnEdge(node, 0, 0, 0, cache))
         return;
     node.m_nHeuristics |= SH_AREKINGSNEAR;
 }
@@ -495,6 +495,9 @@ void ListOfficersAgainstTwoKnights(TChessboard& node) {
 // A long problem keeps SH_KEEPKINGONTHEEDGE only in the strictest form that
 // short probes do not refute, falling back to SH_KEEPKINGWITHINEXTEDGE.
 void VerifyEdgeByProbes(TChessboard& node, THeuristicTrialCache* cache) {
+    // The probe searches start with a White move; on Black's move they would
+    // let White take the king.
+    if (!node.WhiteToMove()) return;
     TSearchData& sd = *node.m_pSearchData;
     const uint8_t withQueen = (node.m_nHeuristics & SH_DONTLETPROMOTEDQUEENMOVE) ? 1 : 0;
     if (TryKeepKingOnEdge(node, sd.m_bEdgeStrict, sd.m_bEdgeAlmostStrict, withQueen, cache)) return;

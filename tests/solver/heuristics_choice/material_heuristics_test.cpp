@@ -17,6 +17,8 @@ constexpr const char* kTwoKnightsAgainstNine = "4k1r1/8/1nbrrnb1/2q4q/8/8/8/K1NN
 // Two white bishops, the black king in the a8 corner and the d5 bishop on
 // the long diagonal through it (Black to move, in check).
 constexpr const char* kTwoBishopsCorner = "k7/8/8/3B4/8/8/8/K1B5 b - - 0 1";
+// White to move, a black pawn on b7 closing the diagonal.
+constexpr const char* kTwoBishopsCornerWhiteToMove = "k7/1p6/8/3B4/8/8/8/K1B5 w - - 0 1";
 // The same with the bishop on d4, off the diagonals through a8.
 constexpr const char* kTwoBishopsOffDiagonal = "k7/8/8/8/3B4/8/8/K1B5 b - - 0 1";
 // Rook against knight, the black king on the edge with flight squares.
@@ -31,6 +33,10 @@ class ChooseSpecialHeuristicsTest : public ::testing::Test {
   protected:
     TChessboard& Root(const char* fen, int plies) {
         SetRootFromFEN(m_Root, fen, plies);
+        ResetSearchData(*m_Root.m_pSearchData, true);
+        // The preparation of a solve clears these before the choice.
+        Data().m_bEdgeStrictRefuted = 0;
+        Data().m_bEdgeAlmostStrict = 0;
         m_Root.m_pProblem = &m_Problem;
         m_Root.m_nHeuristics = 0;
         return m_Root;
@@ -175,6 +181,41 @@ TEST_F(ChooseSpecialHeuristicsTest, LeavesTheBoardAsItFoundIt) {
         Choose(true);
         EXPECT_EQ(0, std::memcmp(before, m_Root.m_aBoard, sizeof before)) << fen;
         EXPECT_EQ("", CompareWithRecount(m_Root)) << fen;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A longer problem verifies SH_KEEPKINGONTHEEDGE by short probes; up to 23
+// root plies it is kept untried, and on Black's move (the probes search from
+// a White move) it is never tried.
+TEST_F(ChooseSpecialHeuristicsTest, EdgeProbesOnlyPastTwentyThreeRootPliesOnWhitesMove) {
+    struct Case {
+        const char* fen;
+        int plies;
+        bool probed;
+    };
+    const Case cases[] = {
+        {kTwoBishopsCornerWhiteToMove, 21, false},
+        {kTwoBishopsCornerWhiteToMove, 23, false},
+        {kTwoBishopsCornerWhiteToMove, 25, true},
+        {kTwoBishopsCornerWhiteToMove, 27, true},
+        {kTwoBishopsCorner, 24, false},
+        {kTwoBishopsCorner, 26, false},
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, c.plies);
+        m_Cache.clear();
+        Choose();
+        EXPECT_EQ(c.probed, !m_Cache.empty()) << c.fen << " plies " << c.plies;
+        EXPECT_TRUE(Has(SH_DONTLEAVEMAINDIAGONAL)) << c.fen << " plies " << c.plies;
+        if (!c.probed) {
+            EXPECT_TRUE(Has(SH_KEEPKINGONTHEEDGE)) << c.fen << " plies " << c.plies;
+            EXPECT_EQ(1, Data().m_bEdgeStrict) << c.fen << " plies " << c.plies;
+            EXPECT_EQ(0, Data().m_bEdgeStrictRefuted) << c.fen << " plies " << c.plies;
+        }
     }
 }
 

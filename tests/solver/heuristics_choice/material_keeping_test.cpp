@@ -20,6 +20,7 @@ class MaterialKeeping : public ::testing::Test {
   protected:
     TChessboard& Root(const char* fen, int plies, uint32_t heuristics = 0) {
         SetRootFromFEN(m_Root, fen, plies);
+        ResetSearchData(*m_Root.m_pSearchData, true);
         m_Root.m_pProblem = &m_Problem;
         m_Root.m_nHeuristics = heuristics;
         std::memset(m_Root.m_pSearchData->m_aMobileUnblockFigures, 0,
