@@ -219,4 +219,80 @@ TEST_F(ChooseSpecialHeuristicsTest, EdgeProbesOnlyPastTwentyThreeRootPliesOnWhit
     }
 }
 
+// A white queen about to be lost counts neither as a queen nor as an
+// officer: without pawns and with fewer than three officers the kings are to
+// come near.
+TEST_F(ChooseSpecialHeuristicsTest, QueenAboutToBeLostDoesNotCount) {
+    // In check from the d3 knight, the queen on h5 attacked by the h8 rook.
+    Root("3k3r/8/8/7Q/8/3n4/8/R3K3 w - - 0 1", 9);
+    Choose();
+    EXPECT_TRUE(Has(SH_AREKINGSNEAR));
+    // The queen on b5 is not attacked.
+    Root("3k3r/8/8/1Q6/8/3n4/8/R3K3 w - - 0 1", 9);
+    Choose();
+    EXPECT_FALSE(Has(SH_AREKINGSNEAR));
+}
+
+TEST_F(ChooseSpecialHeuristicsTest, FreeBlackPawnPairOnAdjacentFiles) {
+    struct Case {
+        const char* fen;
+        int plies;
+        int file; // -1: no pair
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/pp6/8/4K1B1 w - - 0 1", 9, 0},    {"4k3/8/8/8/8/6pp/8/B3K3 w - - 0 1", 9, 6},
+        {"4k3/8/8/8/8/pp6/3P4/4K1B1 w - - 0 1", 9, 0},  // a pawn on d2 is too far off
+        {"4k3/8/8/8/8/pp6/2P5/4K1B1 w - - 0 1", 9, -1}, // a pawn on c2 can come in
+        {"4k3/8/8/8/8/pp6/8/1B2K3 w - - 0 1", 9, -1},   // a white man below the b-pawn
+        {"4k3/8/8/8/8/pp6/8/4K1B1 w - - 0 1", 5, -1},   // too slow
+        {"4k3/8/8/8/8/pp6/8/4KR2 w - - 0 1", 9, -1},    // a white rook
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, c.plies);
+        const uint16_t hints = Choose();
+        EXPECT_EQ(c.file >= 0, (hints & MH_BLACK_PASSER_PAIR) != 0) << c.fen << " plies " << c.plies;
+        EXPECT_EQ(c.file >= 0 ? c.file : 0xFF, Data().m_chBlackPasserFile) << c.fen << " plies " << c.plies;
+    }
+}
+
+TEST_F(ChooseSpecialHeuristicsTest, LoneQueenIsSavedInSmallPositions) {
+    struct Case {
+        const char* fen;
+        int plies;
+        bool fewPieces, expected;
+    };
+    const Case cases[] = {
+        {"8/8/8/4k3/8/8/8/3QK3 w - - 0 1", 5, true, true},
+        {"8/8/8/4k3/8/8/8/3QK3 w - - 0 1", 5, false, false},  // only for few pieces
+        {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 5, true, true},    // the queen alone on the edge
+        {"4k3/8/8/8/8/8/8/1NNQK3 w - - 0 1", 5, true, false}, // three officers on the edge
+        // Two officers on the edge: a pawn that promotes within the moves left
+        // takes the work over.
+        {"4k3/8/8/8/8/8/P7/2NQK3 w - - 0 1", 11, true, false},
+        {"4k3/8/8/8/8/8/P7/2NQK3 w - - 0 1", 3, true, true},
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, c.plies);
+        Choose(c.fewPieces);
+        EXPECT_EQ(c.expected, Has(SH_SAVEQUEENROOK))
+            << c.fen << " plies " << c.plies << " few " << c.fewPieces;
+    }
+}
+
+TEST_F(ChooseSpecialHeuristicsTest, HeavyPieceChaseHint) {
+    struct Case {
+        const char* fen;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"8/8/8/8/1k6/8/8/R3K3 w - - 0 1", true},    // the king off the centre
+        {"8/8/8/8/3k4/8/8/R3K3 w - - 0 1", false},   // in the centre
+        {"8/8/8/8/1k6/8/8/R1B1K3 w - - 0 1", false}, // with a bishop
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, 5);
+        EXPECT_EQ(c.expected, (Choose() & MH_CORNER_OR_ESCAPE) != 0) << c.fen;
+    }
+}
+
 } // namespace
