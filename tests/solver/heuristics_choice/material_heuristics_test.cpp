@@ -295,4 +295,26 @@ TEST_F(ChooseSpecialHeuristicsTest, HeavyPieceChaseHint) {
     }
 }
 
+// Two knights surround the black king (one flight square, c1) only with a
+// pawn that promotes: at once from h7, while from h6 Black keeps knight and
+// pawn moves.
+TEST_F(ChooseSpecialHeuristicsTest, TwoKnightsSurroundWithAPromotingPawn) {
+    struct Case {
+        const char* fen;
+        int plies;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"8/7P/8/8/8/pppK4/pkp5/rn4NN w - - 0 1", 9, true},
+        {"8/8/7P/8/8/pppK4/pkp5/rn4NN w - - 0 1", 9, false},
+        // A black rook on a8 watches the promotion square.
+        {"r7/7P/8/8/8/pppK4/pkp5/1n4NN w - - 0 1", 9, false},
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, c.plies);
+        Choose();
+        EXPECT_EQ(c.expected, Has(SH_ASSERTBLACKKINGSURROUNDED)) << c.fen;
+    }
+}
+
 } // namespace

@@ -183,4 +183,49 @@ TEST_F(MaterialKeeping, PromotedPieceClosingRules) {
     EXPECT_EQ(1, Data().m_bPromotedQueenWinning);
 }
 
+// Promoted-piece heuristics that both came on: the figure rule is probed and
+// the queen rule never survives. Nothing is probed without either bit.
+TEST_F(MaterialKeeping, PromotedPieceTrialKeepsOnlyTheFigureRule) {
+    constexpr const char* kRunner = "8/8/8/3k4/8/p7/8/K1B5 w - - 0 1";
+    THeuristicTrialCache cache;
+    Root(kRunner, 11, SH_DONTLETPROMOTEDQUEENMOVE | SH_DONTLETPROMOTEDFIGUREMOVE | SH_3MOVESTOMATE);
+    TryPromotedPieceHeuristics(&m_Root, &cache);
+    EXPECT_FALSE(m_Root.m_nHeuristics & SH_DONTLETPROMOTEDQUEENMOVE);
+    EXPECT_TRUE(m_Root.m_nHeuristics & SH_3MOVESTOMATE);
+    EXPECT_FALSE(cache.empty());
+    EXPECT_EQ("", CompareWithRecount(m_Root));
+
+    cache.clear();
+    Root(kRunner, 11, SH_3MOVESTOMATE | SH_KEEPKINGONTHEEDGE);
+    TryPromotedPieceHeuristics(&m_Root, &cache);
+    EXPECT_EQ(SH_3MOVESTOMATE | SH_KEEPKINGONTHEEDGE, m_Root.m_nHeuristics);
+    EXPECT_TRUE(cache.empty());
+}
+
+// After the key-figure rule only a newly gained SH_KEEPKINGONTHEEDGE next to
+// a promoted-piece bit is probed.
+TEST_F(MaterialKeeping, RecheckProbesOnlyANewEdgeBit) {
+    constexpr const char* kRunner = "8/8/8/3k4/8/p7/8/K1B5 w - - 0 1";
+    struct Case {
+        uint32_t before, now;
+        bool probed;
+    };
+    const Case cases[] = {
+        {0, SH_KEEPKINGONTHEEDGE | SH_DONTLETPROMOTEDQUEENMOVE, true},
+        {0, SH_KEEPKINGONTHEEDGE | SH_DONTLETPROMOTEDFIGUREMOVE, true},
+        {SH_KEEPKINGONTHEEDGE, SH_KEEPKINGONTHEEDGE | SH_DONTLETPROMOTEDQUEENMOVE, false},
+        {0, SH_DONTLETPROMOTEDQUEENMOVE, false},
+        {0, SH_KEEPKINGONTHEEDGE, false},
+    };
+    for (const auto& c : cases) {
+        THeuristicTrialCache cache;
+        Root(kRunner, 11, c.now);
+        RecheckPromotedPieceHeuristics(&m_Root, c.before, &cache);
+        EXPECT_EQ(c.probed, !cache.empty()) << std::hex << c.before << " " << c.now;
+        if (!c.probed) EXPECT_EQ(c.now, m_Root.m_nHeuristics) << std::hex << c.before << " " << c.now;
+        // A refused pair drops both promoted-piece bits, the edge bit stays.
+        EXPECT_TRUE(m_Root.m_nHeuristics & SH_KEEPKINGONTHEEDGE || !(c.now & SH_KEEPKINGONTHEEDGE));
+    }
+}
+
 } // namespace
