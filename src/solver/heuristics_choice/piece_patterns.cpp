@@ -47,8 +47,8 @@ bool FirstMoveMapHasEntries(const TChessboard& node) {
 }
 
 // Both branches of a rule of two: few heavy white pieces, or Black clearly ahead.
-bool FewWhiteMajorsOrBlackAhead(const TRootRulesState& st) {
-    return st.wR + st.nQc < 3 || 2 * st.nWm / 3 < st.nBm;
+bool FewWhiteMajorsOrBlackAhead(const TRootSurvey& sv) {
+    return sv.m_nWR + sv.m_nQueens < 3 || 2 * sv.m_nWhiteMaterial / 3 < sv.m_nBlackMaterial;
 }
 
 } // namespace
@@ -59,18 +59,18 @@ bool IsBetweenOnDiagonal(int sf, int sr, int kf, int kr, int bf, int br) {
     return fileBetween && rankBetween;
 }
 
-void ApplyMainDiagonalRule(TChessboard& node, TRootRulesState& state) {
+void ApplyMainDiagonalRule(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
-    state.bOneMobileBlackMan = 0;
-    state.nOneMobileBlackSquare = NO_SQUARE;
+    prep.m_bOneMobileBlackMan = 0;
+    prep.m_nOneMobileBlackSquare = NO_SQUARE;
     if (sd.m_nMobileBlackPieces >= 4) return;
     SquareList23 mobile{};
     const uint8_t count = CountMobileBlackMen(node, mobile);
-    state.bOneMobileBlackMan = count == 1 ? 1 : 0;
+    prep.m_bOneMobileBlackMan = count == 1 ? 1 : 0;
     if (count != 1 || mobile.Count() != 1) return;
     const int s = mobile[0];
     if (s >= 64) return;
-    state.nOneMobileBlackSquare = uint8_t(s);
+    prep.m_nOneMobileBlackSquare = uint8_t(s);
     const uint8_t code = node.m_aBoard[s];
     if (!IsBlackPiece(code) || !(code & BISHOP)) return;
     const int sf = FileOf(s), sr = RankOf(s);
@@ -111,32 +111,35 @@ void DetectRootSeaSnake(TChessboard& node) {
     sd.m_SeaSnake = record;
 }
 
-void ApplySingleQueenRules(TChessboard& node, TRootRulesState& state) {
+void ApplySingleQueenRules(TChessboard& node, TRootPreparation& prep) {
+    const TRootSurvey& sv = prep.m_Survey;
     TSearchData& sd = *node.m_pSearchData;
     if (DetectSingleQueenMate(node)) SplitPiecesForBlockade(node, sd.m_aBlockadeSquares, sd.m_aBlockadeSquares2);
-    const bool onlyPawns = state.bQ + state.bR + state.bB + state.bN == 0 && state.bP > 0;
-    const bool lonePiece = (state.nO == 1 && state.nQc == 1) || (state.nO == 0 && sd.m_bWhitePromotionLine);
-    state.bSingleQueenFlag =
+    const bool onlyPawns = sv.m_nBQ + sv.m_nBR + sv.m_nBB + sv.m_nBN == 0 && sv.m_nBP > 0;
+    const bool lonePiece = (sv.m_nOfficers == 1 && sv.m_nQueens == 1) || (sv.m_nOfficers == 0 && sd.m_bWhitePromotionLine);
+    prep.m_bSingleQueen =
         onlyPawns && lonePiece && HasFarSingleQueenSquare(node, FindSingleQueenMateSquares(node)) ? 1 : 0;
 }
 
-void PrelistBlockedFigures(TChessboard& node, const TRootRulesState& state) {
+void PrelistBlockedFigures(TChessboard& node, TRootPreparation& prep) {
+    const TRootSurvey& sv = prep.m_Survey;
     const TSearchData& sd = *node.m_pSearchData;
     if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) return;
-    if (state.nP < 7 || !FewWhiteMajorsOrBlackAhead(state)) return;
+    if (sv.m_nPlies < 7 || !FewWhiteMajorsOrBlackAhead(prep.m_Survey)) return;
     if (sd.m_nUnblockFigures >= 1 || sd.m_bFiguresSecondPass) SetDontLetFigureUnblockSquares(&node);
 }
 
-void ListKeyFigureDefenders(TChessboard& node, const TRootRulesState& state) {
+void ListKeyFigureDefenders(TChessboard& node, TRootPreparation& prep) {
     if (!(node.m_nHeuristics & SH_KEYWHITEFIGURE)) return;
     uint8_t squares[8];
     const uint8_t count = FindActiveBlackDefenders(&node, squares, 0);
-    if (count && FewWhiteMajorsOrBlackAhead(state)) SetDontLetFigureUnblock(node, count > 8 ? 8 : count, squares);
+    if (count && FewWhiteMajorsOrBlackAhead(prep.m_Survey)) SetDontLetFigureUnblock(node, count > 8 ? 8 : count, squares);
 }
 
-void ApplySeaSnakeClosingRules(TChessboard& node, TRootRulesState& state) {
+void ApplySeaSnakeClosingRules(TChessboard& node, TRootPreparation& prep) {
+    const TRootSurvey& sv = prep.m_Survey;
     TSearchData& sd = *node.m_pSearchData;
-    if (!(node.m_nHeuristics & SH_SEASNAKE) && sd.m_bSeaSnakeProbeMoves && state.nP >= 17) {
+    if (!(node.m_nHeuristics & SH_SEASNAKE) && sd.m_bSeaSnakeProbeMoves && sv.m_nPlies >= 17) {
         TMove moves[256];
         int count = 0;
         if (node.m_chWhiteCheck != -1) {
@@ -145,11 +148,11 @@ void ApplySeaSnakeClosingRules(TChessboard& node, TRootRulesState& state) {
             for (int s = 0; s < 64 && count <= 256 - 32; ++s)
                 if (IsWhitePiece(node.m_aBoard[s])) count += GenerateWhitePieceMoves(node, s, moves + count);
         }
-        state.bSeaSnakeProbeFound = DetectSeaSnakeAfterMoves(&node, count, moves) ? 1 : 0;
-        if (!state.bSeaSnakeProbeFound) state.bSeaSnakeProbeFound = DetectSeaSnakeAfterPreamble(node) ? 1 : 0;
+        prep.m_bSeaSnakeProbe = DetectSeaSnakeAfterMoves(&node, count, moves) ? 1 : 0;
+        if (!prep.m_bSeaSnakeProbe) prep.m_bSeaSnakeProbe = DetectSeaSnakeAfterPreamble(node) ? 1 : 0;
     }
-    if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) PruneUnblockFigures(node, 255, state.pCache);
-    if (!(node.m_nHeuristics & SH_SEASNAKE) && !state.bSeaSnakeProbeFound) return;
+    if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) PruneUnblockFigures(node, 255, &prep.m_TrialCache);
+    if (!(node.m_nHeuristics & SH_SEASNAKE) && !prep.m_bSeaSnakeProbe) return;
     node.m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
     const uint32_t w = node.m_nHeuristics;
     const bool restricted = (w & (SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE)) ||
@@ -162,14 +165,15 @@ void ApplySeaSnakeClosingRules(TChessboard& node, TRootRulesState& state) {
     }
 }
 
-void ApplyZugzwangAndUnblockRules(TChessboard& node, const TRootRulesState& state) {
+void ApplyZugzwangAndUnblockRules(TChessboard& node, TRootPreparation& prep) {
+    const TRootSurvey& sv = prep.m_Survey;
     TSearchData& sd = *node.m_pSearchData;
     if (FirstMoveMapHasEntries(node)) node.m_nHeuristics |= SH_ZUGZWANG;
     const uint32_t w = node.m_nHeuristics;
     if (!(w & SH_DONTLETFIGUREUNBLOCK) || RateQueenAgainstKingPawns(node) != 0) return;
     const bool held = (w & SH_ASSERTBLACKKINGSURROUNDED) ||
                       ((w & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict && sd.m_bEdgeStrictWithFlights);
-    if ((state.nO > 1 && held) || state.nBm < state.nWm) sd.m_bUnblockListAdded = 1;
+    if ((sv.m_nOfficers > 1 && held) || sv.m_nBlackMaterial < sv.m_nWhiteMaterial) sd.m_bUnblockListAdded = 1;
 }
 
 void ApplyMainDiagonalKeyFigureConflict(TChessboard& node) {
@@ -181,21 +185,23 @@ void ApplyMainDiagonalKeyFigureConflict(TChessboard& node) {
         node.m_nHeuristics &= ~uint32_t(SH_KEYWHITEFIGURE);
 }
 
-void ApplyRemoteKingAndSweepingRook(TChessboard& node, const TRootRulesState& state) {
+void ApplyRemoteKingAndSweepingRook(TChessboard& node, TRootPreparation& prep) {
+    const TRootSurvey& sv = prep.m_Survey;
     if (TestRemoteBlackKingPattern(node, 1) || FindWhiteMoveWithSingleReply(node, 1))
         node.m_nFlags114 |= F114_KEYSQUARE_COMPANION;
     if (!IsSweepingWhiteRookPosition(node)) return;
     node.m_nHeuristics |= SH_SWEEPINGWHITEROOK;
     const int key = node.m_pSearchData->m_nKeyWhiteFigureSquare;
     if (!(node.m_nHeuristics & SH_KEYWHITEFIGURE) || key >= 64 || node.m_aBoard[key] != WR) return;
-    if (state.wR != 1 && RankOf(key) != 0) return;
+    if (sv.m_nWR != 1 && RankOf(key) != 0) return;
     if (KeyRookPrefersSweep(node))
         node.m_nHeuristics &= ~uint32_t(SH_KEYWHITEFIGURE);
     else
         node.m_nHeuristics &= ~uint32_t(SH_SWEEPINGWHITEROOK);
 }
 
-void ApplyFinalPiecePatternRules(TChessboard& node, TRootRulesState& state) {
+void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
+    const TRootSurvey& sv = prep.m_Survey;
     TSearchData& sd = *node.m_pSearchData;
 
     sd.m_bBlackPawnBlockade = IsBlackPawnBlockade(node) ? 1 : 0;
@@ -209,7 +215,7 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootRulesState& state) {
     if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
         if (CountListedBlackPawns(node)) sd.m_nUnblockReleased = 1;
         sd.m_bUnblockAtRoot = 1;
-        sd.m_nUnblockPlies = state.nP;
+        sd.m_nUnblockPlies = sv.m_nPlies;
     }
 
     if (TChessboard* child = FindKeyFigureChild(node)) {
@@ -233,14 +239,14 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootRulesState& state) {
     const uint32_t w = node.m_nHeuristics;
     if ((w & (SH_SEASNAKE | SH_KEYWHITEFIGURE | SH_DONTLETFIGUREUNBLOCK)) ==
             (SH_KEYWHITEFIGURE | SH_DONTLETFIGUREUNBLOCK) &&
-        !state.bSeaSnakeProbeFound && state.wQ + state.wR + state.wB + state.wN >= 2 &&
+        !prep.m_bSeaSnakeProbe && sv.m_nWQ + sv.m_nWR + sv.m_nWB + sv.m_nWN >= 2 &&
         !HasWhiteOfficerMoveWithoutEscape(node) && CountMobileBlackNonPawns(node) >= 2) {
         ListBlackOfficersAsFigures(node);
-        PruneUnblockFigures(node, 255, state.pCache);
+        PruneUnblockFigures(node, 255, &prep.m_TrialCache);
         SetProbeFlag(node);
     }
 
-    const bool seaSnake = (node.m_nHeuristics & SH_SEASNAKE) || state.bSeaSnakeProbeFound;
+    const bool seaSnake = (node.m_nHeuristics & SH_SEASNAKE) || prep.m_bSeaSnakeProbe;
     if ((node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && seaSnake && sd.m_SeaSnake.m_bPendulumStopsMate)
         RemoveSeaSnakeUnblockFigures(node, &sd.m_SeaSnake);
 

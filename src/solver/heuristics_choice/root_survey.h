@@ -50,6 +50,13 @@ struct TRootPreparation {
     TRootEstimates* m_pEstimates = nullptr;
     uint8_t m_bSeaSnakeProbe = 0; // the probe after White's moves found a sea snake
     uint8_t m_bSingleQueen = 0;   // the single-queen flag of the piece patterns
+    // Bytes one edge or piece-pattern rule leaves for a later one.
+    uint8_t m_nSurroundCandidate = 1;         // the edge rules' surround candidate
+    uint8_t m_bCageClosed = 0;                // the cage test, made before the second edge block
+    uint8_t m_bDontLoseFired = 0;             // the edge loop's SH_DONTLOSEANYFIGURES rule fired (this iteration)
+    uint8_t m_bOneMobileBlackMan = 0;         // the main-diagonal count found exactly one mobile black man
+    uint8_t m_nOneMobileBlackSquare = 0xFF;   // that man's square
+    uint8_t m_nEdgeLoopIterations = 0;        // iterations the edge loop ran (at most 2)
 };
 
 enum : uint16_t {

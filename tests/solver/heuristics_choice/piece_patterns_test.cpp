@@ -10,6 +10,7 @@
 #include "solver/heuristics_choice/piece_patterns.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
+#include "support/root_survey_fill.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ class PiecePatternRules : public ::testing::Test {
     TChessboard& Root(const std::string& fen, uint16_t plies, uint32_t heuristics = 0) {
         TChessboard& root = fixture.SetRoot(fen, plies, 1, heuristics);
         root.m_nRootPlies = plies;
-        FillRootRulesCounts(root, false, state);
+        FillSurveyForTest(root, prep);
         return root;
     }
     TSearchFixture fixture;
-    TRootRulesState state;
+    TRootPreparation prep;
 };
 
 TEST_F(PiecePatternRules, MainDiagonalNeedsEveryCaptureToStalemate) {
@@ -50,10 +51,10 @@ TEST_F(PiecePatternRules, MainDiagonalNeedsEveryCaptureToStalemate) {
         root.m_pSearchData->m_nMainDiagonalSquare = NO_SQUARE;
         fixture.problem.m_bRegisterProbeFlag = 0;
         const TChessboard before = root;
-        ApplyMainDiagonalRule(root, state);
+        ApplyMainDiagonalRule(root, prep);
         EXPECT_EQ(c.expected, (root.m_nHeuristics & SH_DONTLEAVEMAINDIAGONAL) != 0) << c.why;
         EXPECT_EQ(0, std::memcmp(before.m_aBoard, root.m_aBoard, 64)) << c.why;
-        EXPECT_EQ(c.oneMobile, state.bOneMobileBlackMan == 1) << c.why;
+        EXPECT_EQ(c.oneMobile, prep.m_bOneMobileBlackMan == 1) << c.why;
         if (c.expected) {
             const int s = std::string(c.why).find("d4") != std::string::npos ? Sq("d4") : Sq("e5");
             EXPECT_EQ(s, root.m_pSearchData->m_nMainDiagonalSquare) << c.why;
@@ -86,12 +87,12 @@ TEST_F(PiecePatternRules, FirstMoveMapAloneSwitchesZugzwangOn) {
     const char* fens[] = {"7k/5Kp1/6P1/4b3/8/8/8/B7 w - - 0 1", "4k3/8/4K3/8/8/8/8/7R w - - 0 1"};
     for (const char* fen : fens) {
         TChessboard& root = Root(fen, 3);
-        ApplyZugzwangAndUnblockRules(root, state);
+        ApplyZugzwangAndUnblockRules(root, prep);
         EXPECT_FALSE(root.m_nHeuristics & SH_ZUGZWANG) << fen;
         uint8_t data[24] = {};
         fixture.problem.AddFirstMoveEntry(&root, TMove{uint8_t(root.WhiteKingSquare()), uint8_t(root.WhiteKingSquare()), 0, 0},
                                           data);
-        ApplyZugzwangAndUnblockRules(root, state);
+        ApplyZugzwangAndUnblockRules(root, prep);
         EXPECT_TRUE(root.m_nHeuristics & SH_ZUGZWANG) << fen;
         fixture.problem.m_pFirstMoveMap.reset();
     }
@@ -125,7 +126,7 @@ TEST_F(PiecePatternRules, BlockedListMayGrowWhenTheKingIsHeld) {
         sd.m_bEdgeStrict = c.strict;
         sd.m_bEdgeStrictWithFlights = c.withFlights;
         sd.m_bUnblockListAdded = 0;
-        ApplyZugzwangAndUnblockRules(root, state);
+        ApplyZugzwangAndUnblockRules(root, prep);
         EXPECT_EQ(c.expected, sd.m_bUnblockListAdded == 1) << c.fen << " word " << std::hex << c.word;
     }
 }
@@ -186,7 +187,7 @@ TEST_F(PiecePatternRules, SeaSnakeAtTheRootDropsForcedMate) {
         TSearchData& sd = *root.m_pSearchData;
         sd.m_bEdgeStrict = c.strict;
         sd.m_bEdgeAlmostStrict = c.almost;
-        ApplySeaSnakeClosingRules(root, state);
+        ApplySeaSnakeClosingRules(root, prep);
         EXPECT_FALSE(root.m_nHeuristics & SH_FINDFORCEDMATE) << c.fen;
         EXPECT_TRUE(root.m_nHeuristics & SH_SEASNAKE) << c.fen;
         EXPECT_EQ(c.expectedEdgeBits, root.m_nHeuristics & (edge | within | surround)) << c.fen << " " << c.word;
@@ -196,7 +197,7 @@ TEST_F(PiecePatternRules, SeaSnakeAtTheRootDropsForcedMate) {
     // Without a sea snake the forced-mate bit stays.
     TChessboard& root = Root(noFlight, 19, SH_FINDFORCEDMATE);
     root.m_pSearchData->m_bSeaSnakeProbeMoves = 0;
-    ApplySeaSnakeClosingRules(root, state);
+    ApplySeaSnakeClosingRules(root, prep);
     EXPECT_TRUE(root.m_nHeuristics & SH_FINDFORCEDMATE);
 }
 
@@ -227,7 +228,7 @@ TEST_F(PiecePatternRules, PrelistingInstallsTheKnownFigures) {
         sd.m_aUnblockSquares[0] = uint8_t(Sq("g7"));
         sd.m_bFiguresSecondPass = c.secondPass;
         const uint32_t key = root.m_nSubproblemKey;
-        PrelistBlockedFigures(root, state);
+        PrelistBlockedFigures(root, prep);
         EXPECT_EQ(c.expected, (root.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0) << c.fen << " " << c.plies;
         if (c.expected && !c.word && c.figures) {
             EXPECT_EQ(Sq("g7"), root.m_aFigureSquares[0]) << c.fen;
@@ -244,7 +245,7 @@ TEST_F(PiecePatternRules, FinalRulesMarkTheListAtTheRoot) {
     sd.m_nUnblockReleased = 0;
     sd.m_bUnblockAtRoot = 0;
     sd.m_nUnblockPlies = 0;
-    ApplyFinalPiecePatternRules(root, state);
+    ApplyFinalPiecePatternRules(root, prep);
     EXPECT_EQ(1, sd.m_nUnblockReleased); // a listed pawn
     EXPECT_EQ(1, sd.m_bUnblockAtRoot);
     EXPECT_EQ(9, sd.m_nUnblockPlies);
@@ -254,7 +255,7 @@ TEST_F(PiecePatternRules, FinalRulesMarkTheListAtTheRoot) {
     other.m_pSearchData->m_nUnblockFigures = 1;
     other.m_pSearchData->m_aUnblockSquares[0] = uint8_t(Sq("g7"));
     other.m_pSearchData->m_nUnblockReleased = 0;
-    ApplyFinalPiecePatternRules(other, state);
+    ApplyFinalPiecePatternRules(other, prep);
     EXPECT_EQ(0, other.m_pSearchData->m_nUnblockReleased);
     EXPECT_EQ(1, other.m_pSearchData->m_bUnblockAtRoot);
 }
@@ -265,7 +266,7 @@ TEST_F(PiecePatternRules, SeaSnakePawnPairDropsTheEdgeBits) {
                                  SH_SEASNAKE | SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
         root.m_pSearchData->m_SeaSnake.m_bPawnPairPattern = pawnPair;
         root.m_pSearchData->m_SeaSnake.m_bPendulumStopsMate = 0;
-        ApplyFinalPiecePatternRules(root, state);
+        ApplyFinalPiecePatternRules(root, prep);
         EXPECT_EQ(pawnPair ? 0u : uint32_t(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE),
                   root.m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE));
         EXPECT_TRUE(root.m_nHeuristics & SH_SEASNAKE);
@@ -285,9 +286,9 @@ TEST_F(PiecePatternRules, SingleQueenFlagNeedsBlackPawnsOnly) {
     };
     for (const auto& c : cases) {
         TChessboard& root = Root(c.fen, 9);
-        state.bSingleQueenFlag = 0;
-        ApplySingleQueenRules(root, state);
-        EXPECT_EQ(c.expected, state.bSingleQueenFlag == 1) << c.fen;
+        prep.m_bSingleQueen = 0;
+        ApplySingleQueenRules(root, prep);
+        EXPECT_EQ(c.expected, prep.m_bSingleQueen == 1) << c.fen;
     }
 }
 
