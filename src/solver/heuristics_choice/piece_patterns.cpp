@@ -23,7 +23,7 @@
 #include "search/seasnake/detection.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/seasnake/generator/board_routines.h"
-#include "solver/heuristics_choice/heuristics_choice_needs_interim.h"
+#include "solver/heuristics_choice/patterns_needs_interim.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/quick_probes.h"
 #include "solver/measures/sea_snake_unblock.h"
