@@ -68,7 +68,7 @@ void ChooseForcedMateSettings(TChessboard& node, TRootPreparation& prep) {
 
 void AdjustForcedMateSettings(TChessboard& node, TRootPreparation& prep) {
     TSearchData& d = *node.m_pSearchData;
-    if ((node.m_nHeuristics & SH_SEASNAKE) || prep.m_Rules.bSeaSnakeProbeFound)
+    if ((node.m_nHeuristics & SH_SEASNAKE) || prep.m_bSeaSnakeProbe)
         node.m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
     if ((node.m_nHeuristics & SH_SINGLEQUEENMATE) && (node.m_nHeuristics & SH_FINDFORCEDMATE))
         node.m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);

@@ -20,17 +20,6 @@ uint8_t LiftedBlackKingFlights(TChessboard& node) {
     return CountBlackKingFlightSquares(node);
 }
 
-// The rule groups read the survey through their shared state.
-void CopyIntoRulesState(const TRootSurvey& s, TRootRulesState& r) {
-    r.wQ = s.m_nWQ, r.wR = s.m_nWR, r.wB = s.m_nWB, r.wN = s.m_nWN, r.wP = s.m_nWP;
-    r.bQ = s.m_nBQ, r.bR = s.m_nBR, r.bB = s.m_nBB, r.bN = s.m_nBN, r.bP = s.m_nBP;
-    r.nO = s.m_nOfficers, r.nQc = s.m_nQueens, r.nMc = s.m_nMajors;
-    r.nF = s.m_nFlights, r.nE = s.m_nEdge, r.nD = s.m_nKingDistance;
-    r.bK = s.m_bCorner, r.bS = s.m_bSmallProbe;
-    r.nWm = s.m_nWhiteMaterial, r.nBm = s.m_nBlackMaterial;
-    r.nP = s.m_nPlies;
-}
-
 } // namespace
 
 void SurveyRootPosition(TChessboard& node, TRootPreparation& prep) {
@@ -70,7 +59,6 @@ void SurveyRootPosition(TChessboard& node, TRootPreparation& prep) {
 
     s.m_nEdge = uint8_t((node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT);
     s.m_nKingDistance = uint8_t(KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()));
-    CopyIntoRulesState(s, prep.m_Rules);
 }
 
 void FinishRootSurvey(TChessboard& node, TRootPreparation& prep) {
@@ -87,7 +75,6 @@ void FinishRootSurvey(TChessboard& node, TRootPreparation& prep) {
     d.m_nWhitePawnsOn7th = onSeventh;
     node.m_nHeuristics |= SH_3MOVESTOMATE;
     if (s.m_nWB + s.m_nWN + s.m_nWQ + s.m_nWR + s.m_nWP == 1 && s.m_nWB == 1) prep.m_nRootFlags |= ROOT_LONE_BISHOP;
-    CopyIntoRulesState(s, prep.m_Rules);
 }
 
 bool NeedsSmallPositionProbe(const TRootSurvey& s) {
@@ -104,7 +91,6 @@ void GatherRootFlags(TChessboard& node, TRootPreparation& prep) {
     if (s.m_nAllOfficers >= 12) prep.m_nRootFlags |= ROOT_MANY_OFFICERS;
     if (IsLightWhiteForce(node)) prep.m_nRootFlags |= ROOT_WEAK_WHITE;
     if (!s.m_nBQ && !s.m_nBR && !s.m_nBB && !s.m_nBN && !s.m_nBP) prep.m_nRootFlags |= ROOT_BARE_BLACK_KING;
-    CopyIntoRulesState(s, prep.m_Rules);
 }
 
 void ApplyEstimateRootFlag(TRootPreparation& prep) {

@@ -9,7 +9,6 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
-#include "solver/heuristics_choice/root_rules_state.h"
 
 // Quantities measured once at the root; the later rules refer to them by
 // these names.
@@ -38,19 +37,26 @@ struct TRootSurvey {
 
 using TRootEstimates = std::map<int, std::vector<TMove>>;
 
-// State of one preparation call, handed to every rule group. The rule
-// groups read the survey through `m_Rules`, which the survey fills.
+// State of one preparation call, handed to every rule group.
 struct TRootPreparation {
     TRootSurvey m_Survey;
     THeuristicTrialCache m_TrialCache;
-    TRootRulesState m_Rules;   // its cache pointer is m_TrialCache
+    // Memo bytes of the edge probes, 0xFF while untried: strict alone, strict
+    // with almost-strict (also almost-strict alone), neither, and the
+    // KEEPKINGWITHINEXTEDGE probe of the closing rules.
+    uint8_t m_nMemo10 = 0xFF, m_nMemo11 = 0xFF, m_nMemo00 = 0xFF, m_nMemoW = 0xFF;
     uint16_t m_nRootFlags = 0; // the word being built
     uint16_t m_nKept800 = 0;   // bit 0x800 of the caller's m_nFlags112
     TRootEstimates* m_pEstimates = nullptr;
-
-    TRootPreparation() { m_Rules.pCache = &m_TrialCache; }
-    TRootPreparation(const TRootPreparation&) = delete;
-    TRootPreparation& operator=(const TRootPreparation&) = delete;
+    uint8_t m_bSeaSnakeProbe = 0; // the probe after White's moves found a sea snake
+    uint8_t m_bSingleQueen = 0;   // the single-queen flag of the piece patterns
+    // Bytes one edge or piece-pattern rule leaves for a later one.
+    uint8_t m_nSurroundCandidate = 1;         // the edge rules' surround candidate
+    uint8_t m_bCageClosed = 0;                // the cage test, made before the second edge block
+    uint8_t m_bDontLoseFired = 0;             // the edge loop's SH_DONTLOSEANYFIGURES rule fired (this iteration)
+    uint8_t m_bOneMobileBlackMan = 0;         // the main-diagonal count found exactly one mobile black man
+    uint8_t m_nOneMobileBlackSquare = 0xFF;   // that man's square
+    uint8_t m_nEdgeLoopIterations = 0;        // iterations the edge loop ran (at most 2)
 };
 
 enum : uint16_t {

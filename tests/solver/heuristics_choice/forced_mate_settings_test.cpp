@@ -103,7 +103,7 @@ TEST(ForcedMateSettings, LateAdjustmentGivesWayToSeaSnakeAndSingleQueen) {
         ChooseForcedMateSettings(*s.f.root, s.prep);
         ASSERT_TRUE(s.f.root->m_nHeuristics & SH_FINDFORCEDMATE);
         s.f.root->m_nHeuristics |= c.extra;
-        s.prep.m_Rules.bSeaSnakeProbeFound = c.probeFoundSeaSnake ? 1 : 0;
+        s.prep.m_bSeaSnakeProbe = c.probeFoundSeaSnake ? 1 : 0;
         AdjustForcedMateSettings(*s.f.root, s.prep);
         EXPECT_EQ((s.f.root->m_nHeuristics & SH_FINDFORCEDMATE) != 0, c.kept) << std::hex << c.extra;
         EXPECT_EQ(s.f.root->m_nHeuristics & c.extra, c.extra); // the other bit stays

@@ -73,10 +73,7 @@ TEST(RootSurvey, CountsMaterialAndResetsTheWord) {
     EXPECT_EQ(s.f.data->m_nBlackMajors, 1);
     // The caller's bits are gone; only SH_3MOVESTOMATE is set by the survey.
     EXPECT_EQ(s.f.root->m_nHeuristics, uint32_t(SH_3MOVESTOMATE));
-    // The rule groups see the same numbers.
-    EXPECT_EQ(s.prep.m_Rules.nWm, v.m_nWhiteMaterial);
-    EXPECT_EQ(s.prep.m_Rules.nBm, v.m_nBlackMaterial);
-    EXPECT_EQ(s.prep.m_Rules.nP, 21);
+    EXPECT_EQ(v.m_nPlies, 21);
 }
 
 TEST(RootSurvey, EndangeredQueenLowersTheCountedOfficersOnly) {
@@ -151,7 +148,7 @@ TEST(RootSurvey, MainPathFlagsAndTheSmallProbe) {
     corner.prep.m_Survey.m_bSmallProbe = 1;
     GatherRootFlags(*corner.f.root, corner.prep);
     EXPECT_TRUE(corner.prep.m_nRootFlags & ROOT_CORNERED_KING);
-    EXPECT_EQ(corner.prep.m_Rules.bK, 1);
+    EXPECT_EQ(corner.prep.m_Survey.m_bCorner, 1);
 }
 
 TEST(RootSurvey, ImmobileBlackRootFlag) {
