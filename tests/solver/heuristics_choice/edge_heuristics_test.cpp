@@ -241,6 +241,34 @@ TEST_F(EdgeRules, CentralKingAgainstFewOfficersKeepsWhiteFigures) {
     }
 }
 
+TEST_F(EdgeRules, WithinEdgeCounterForAnImmobileBlackQueen) {
+    struct Case {
+        const char* fen;
+        bool expected;
+    };
+    // The black queen on a8 is shut in by her own men; the bishop on b8 can
+    // still move.
+    const Case cases[] = {
+        {"qb6/pp6/8/4k3/8/8/8/K1BN4 w - - 0 1", true},
+        {"qb6/pp6/1N6/4k3/8/8/8/K1B5 w - - 0 1", false}, // Nb6 attacks the queen
+        {"qb6/ppp5/8/4k3/8/8/8/K1BN4 w - - 0 1", false}, // the bishop is shut in too
+        {"qb6/pp6/8/4k3/8/8/8/KRBN4 w - - 0 1", false},  // a white rook
+        {"q7/p7/8/4k3/8/8/8/K1BN4 w - - 0 1", false},    // the queen can move
+    };
+    for (const auto& c : cases) {
+        TChessboard& root = Root(c.fen, 7, SH_KEEPKINGWITHINEXTEDGE);
+        TSearchData& sd = *root.m_pSearchData;
+        sd.m_nWithinEdgeC = 77;
+        sd.m_nWithinEdgeD = 5;
+        sd.m_bWithinEdgeNoParams = 1;
+        sd.m_bWhitePromotionLine = 0;
+        ApplyEdgeClosingRules(root, prep);
+        EXPECT_EQ(c.expected ? 1 : 77, sd.m_nWithinEdgeC) << c.fen;
+        EXPECT_EQ(c.expected ? 0 : 5, sd.m_nWithinEdgeD) << c.fen;
+        EXPECT_EQ(c.expected ? 0 : 1, sd.m_bWithinEdgeNoParams) << c.fen;
+    }
+}
+
 // The edge rules on real problems: the board comes back unchanged, the loop
 // runs once or twice, and the bits that exclude each other do so.
 TEST_F(EdgeRules, PublishedProblemsKeepTheBoardAndTheLoopBound) {
