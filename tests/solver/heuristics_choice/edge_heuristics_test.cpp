@@ -269,6 +269,25 @@ TEST_F(EdgeRules, WithinEdgeCounterForAnImmobileBlackQueen) {
     }
 }
 
+TEST_F(EdgeRules, TwoQueensHoldAFlightlessCentralKingStrictly) {
+    // Qd3 and Qf7 take every square next to the black king on e5.
+    TChessboard& root = Root("8/5Q2/8/4k3/8/3Q4/8/K7 w - - 0 1", 7, SH_ASSERTBLACKKINGSURROUNDED);
+    ASSERT_EQ(0, prep.m_Survey.m_nFlights);
+    ASSERT_EQ(3, prep.m_Survey.m_nEdge);
+    root.m_pSearchData->m_bEdgeStrict = 0;
+    ApplyEdgeHeuristics(root, prep);
+    EXPECT_TRUE(root.m_nHeuristics & SH_KEEPKINGONTHEEDGE);
+    EXPECT_FALSE(root.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED);
+    EXPECT_EQ(1, root.m_pSearchData->m_bEdgeStrict);
+    EXPECT_EQ(0, prep.m_nSurroundCandidate);
+
+    // One queen and a rook leave him flights: no strict edge from this rule.
+    TChessboard& other = Root("8/8/8/4k3/8/8/8/KQ5R w - - 0 1", 7);
+    other.m_pSearchData->m_bEdgeStrict = 0;
+    ApplyEdgeHeuristics(other, prep);
+    EXPECT_FALSE(other.m_nHeuristics & SH_KEEPKINGONTHEEDGE);
+}
+
 // The edge rules on real problems: the board comes back unchanged, the loop
 // runs once or twice, and the bits that exclude each other do so.
 TEST_F(EdgeRules, PublishedProblemsKeepTheBoardAndTheLoopBound) {
