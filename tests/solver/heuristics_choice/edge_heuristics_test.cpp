@@ -288,6 +288,20 @@ TEST_F(EdgeRules, TwoQueensHoldAFlightlessCentralKingStrictly) {
     EXPECT_FALSE(other.m_nHeuristics & SH_KEEPKINGONTHEEDGE);
 }
 
+TEST_F(EdgeRules, EdgeKingWithFreeBlackOfficersIsHeldLoosely) {
+    // The black king on e8 with three free officers against king, bishop and
+    // knight: the edge bit goes on without STRICT (no trial is needed), and
+    // the extended-edge and surround bits go off.
+    TChessboard& root = Root("4k2b/8/8/n6n/8/8/8/KB1N4 w - - 0 1", 7,
+                             SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED);
+    ASSERT_EQ(0, prep.m_Survey.m_nEdge);
+    ApplyEdgeHeuristics(root, prep);
+    EXPECT_TRUE(root.m_nHeuristics & SH_KEEPKINGONTHEEDGE);
+    EXPECT_FALSE(root.m_nHeuristics & (SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED));
+    EXPECT_EQ(0, root.m_pSearchData->m_bEdgeStrict);
+    EXPECT_TRUE(prep.m_nMemo10 == 0xFF && prep.m_nMemo11 == 0xFF && prep.m_nMemo00 == 0xFF);
+}
+
 // The edge rules on real problems: the board comes back unchanged, the loop
 // runs once or twice, and the bits that exclude each other do so.
 TEST_F(EdgeRules, PublishedProblemsKeepTheBoardAndTheLoopBound) {
