@@ -241,6 +241,67 @@ TEST_F(EdgeRules, CentralKingAgainstFewOfficersKeepsWhiteFigures) {
     }
 }
 
+TEST_F(EdgeRules, WithinEdgeCounterForAnImmobileBlackQueen) {
+    struct Case {
+        const char* fen;
+        bool expected;
+    };
+    // The black queen on a8 is shut in by her own men; the bishop on b8 can
+    // still move.
+    const Case cases[] = {
+        {"qb6/pp6/8/4k3/8/8/8/K1BN4 w - - 0 1", true},
+        {"qb6/pp6/1N6/4k3/8/8/8/K1B5 w - - 0 1", false}, // Nb6 attacks the queen
+        {"qb6/ppp5/8/4k3/8/8/8/K1BN4 w - - 0 1", false}, // the bishop is shut in too
+        {"qb6/pp6/8/4k3/8/8/8/KRBN4 w - - 0 1", false},  // a white rook
+        {"q7/p7/8/4k3/8/8/8/K1BN4 w - - 0 1", false},    // the queen can move
+    };
+    for (const auto& c : cases) {
+        TChessboard& root = Root(c.fen, 7, SH_KEEPKINGWITHINEXTEDGE);
+        TSearchData& sd = *root.m_pSearchData;
+        sd.m_nWithinEdgeC = 77;
+        sd.m_nWithinEdgeD = 5;
+        sd.m_bWithinEdgeNoParams = 1;
+        sd.m_bWhitePromotionLine = 0;
+        ApplyEdgeClosingRules(root, prep);
+        EXPECT_EQ(c.expected ? 1 : 77, sd.m_nWithinEdgeC) << c.fen;
+        EXPECT_EQ(c.expected ? 0 : 5, sd.m_nWithinEdgeD) << c.fen;
+        EXPECT_EQ(c.expected ? 0 : 1, sd.m_bWithinEdgeNoParams) << c.fen;
+    }
+}
+
+TEST_F(EdgeRules, TwoQueensHoldAFlightlessCentralKingStrictly) {
+    // Qd3 and Qf7 take every square next to the black king on e5.
+    TChessboard& root = Root("8/5Q2/8/4k3/8/3Q4/8/K7 w - - 0 1", 7, SH_ASSERTBLACKKINGSURROUNDED);
+    ASSERT_EQ(0, prep.m_Survey.m_nFlights);
+    ASSERT_EQ(3, prep.m_Survey.m_nEdge);
+    root.m_pSearchData->m_bEdgeStrict = 0;
+    ApplyEdgeHeuristics(root, prep);
+    EXPECT_TRUE(root.m_nHeuristics & SH_KEEPKINGONTHEEDGE);
+    EXPECT_FALSE(root.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED);
+    EXPECT_EQ(1, root.m_pSearchData->m_bEdgeStrict);
+    EXPECT_EQ(0, prep.m_nSurroundCandidate);
+
+    // One queen and a rook leave him flights: no strict edge from this rule.
+    TChessboard& other = Root("8/8/8/4k3/8/8/8/KQ5R w - - 0 1", 7);
+    other.m_pSearchData->m_bEdgeStrict = 0;
+    ApplyEdgeHeuristics(other, prep);
+    EXPECT_FALSE(other.m_nHeuristics & SH_KEEPKINGONTHEEDGE);
+}
+
+TEST_F(EdgeRules, EdgeKingWithFreeBlackOfficersIsHeldLoosely) {
+    // The black king on e8 with three free officers against king, bishop and
+    // knight: the edge bit goes on without STRICT (no trial is needed), and
+    // the extended-edge and surround bits go off.
+    TChessboard& root = Root("4k2b/8/8/n6n/8/8/8/KB1N4 w - - 0 1", 7,
+                             SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED);
+    ASSERT_EQ(0, prep.m_Survey.m_nEdge);
+    ApplyEdgeHeuristics(root, prep);
+    EXPECT_TRUE(root.m_nHeuristics & SH_KEEPKINGONTHEEDGE);
+    EXPECT_FALSE(root.m_nHeuristics & (SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED));
+    EXPECT_EQ(0, root.m_pSearchData->m_bEdgeStrict);
+    EXPECT_TRUE(prep.m_nMemo10 == 0xFF && prep.m_nMemo11 == 0xFF && prep.m_nMemo00 == 0xFF);
+}
+
 // The edge rules on real problems: the board comes back unchanged, the loop
 // runs once or twice, and the bits that exclude each other do so.
 TEST_F(EdgeRules, PublishedProblemsKeepTheBoardAndTheLoopBound) {
