@@ -23,6 +23,7 @@
 #include "solver/options.h"
 #include "solver/relaxation_tests.h"
 #include "solver/root_order.h"
+#include "solver/search_preparation.h"
 
 namespace {
 

@@ -107,8 +107,9 @@ struct RootWorkers : ::testing::Test {
 };
 
 TEST_F(RootWorkers, ThreadRequestOfTheMoveCount) {
-    // Seven first moves, four threads, more than 13 plies.
-    Problem(4, "Kh1 Pa2 Pb2 kh8 ph7", 15, false, false);
+    // Seven first moves, four threads, more than 13 plies; the black king off
+    // the edge, so the few-pieces edge flag of the preparation stays clear.
+    Problem(4, "Kh1 Pa2 Pb2 ke5 ph7", 15, false, false);
     root->m_shProcessorCount = 8;
     EXPECT_EQ(Solve(true), -7); // 4 < 7 <= 8 and 16 cores' worth above 4
     EXPECT_EQ(problem.m_bThreadCountAdjusted.load(), 1);
@@ -131,7 +132,7 @@ int VetoThreadRequests(TChessboard* node, int, TMove*) {
 }
 
 TEST_F(RootWorkers, VetoByteKeepsTheThreadCount) {
-    Problem(4, "Kh1 Pa2 Pb2 kh8 ph7", 15, false, false);
+    Problem(4, "Kh1 Pa2 Pb2 ke5 ph7", 15, false, false);
     root->m_shProcessorCount = 8;
     const uint8_t savedPrompt = PromptHeuristics.exchange(1);
     problem.m_pfnOnPreanalysis = VetoThreadRequests;

@@ -11,10 +11,6 @@
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/relaxation_predicates.h"
 
-uint16_t InitSearchData(TChessboard* node, int, const std::map<int, std::vector<TMove>>&) {
-    return node->m_nFlags112;
-}
-
 uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t*, int) {
     if (node->m_nPlies == node->m_nRootPlies)
         node->m_pSearchData->m_nBlackOfficersRef = uint8_t(BlackOfficers(*node));

@@ -12,11 +12,6 @@
 #include "chess/notation/move.h"
 #include "problems/problem.h"
 
-// interim: the preparation of the search data (the choice of the special
-// heuristics) is not built; the node keeps its heuristics and the result is
-// its m_nFlags112 as it stands.
-uint16_t InitSearchData(TChessboard* node, int count, const std::map<int, std::vector<TMove>>& estimates);
-
 // interim: the defender analysis is not built; no figure is listed (0), and
 // at the root every black officer is taken as the reference count.
 uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t* squares, int flag);

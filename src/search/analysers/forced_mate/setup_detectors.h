@@ -6,6 +6,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
+#include "chess/movegen/make_move.h" // F114_WRONG_BISHOP
 
 // ---------------------------------------------------------------- material and placement
 // 1 when the ending suits a reduction to a global-register position type
@@ -20,7 +21,6 @@ uint8_t GetNearCornerParameter(TChessboard& node);
 // number of White's pieces other than the king and the pawns: the flag can
 // only be set when it is 1, the bishop being White's only officer.
 void SetWrongBishopFlag(TChessboard& node, uint8_t whiteOfficers);
-enum : uint16_t { F114_WRONG_BISHOP = 0x800 };
 bool HasBlackPawnBackedAgainstWhiteMinor(TChessboard& node);
 // A lone black pawn on the second rank is all that keeps a short mate off.
 bool IsLonePawnBlockingShortMate(TChessboard& node);
