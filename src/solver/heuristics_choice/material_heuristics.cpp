@@ -552,7 +552,7 @@ uint16_t ChooseSpecialHeuristics(TChessboard* node, bool fewPieces, bool addCall
     if (!node || !node->m_pSearchData) return uint16_t(MH_ALWAYS | callerFlag);
     TChessboard& b = *node;
     TSearchData& sd = *b.m_pSearchData;
-    if (fewPieces) b.m_nFlags112 |= F112_LONG_PROBLEM;
+    if (fewPieces) b.m_nFlags112 |= F112_LONG_PROBLEM; // bit 0x2 marks the few-pieces path
     const TMaterial m = Measure(b);
     uint16_t hints = uint16_t((IsWhiteMaterialWeak(b) ? MH_WEAK_WHITE : 0) | MH_ALWAYS);
     if (m.bo + m.bP == 0) hints |= MH_BARE_BLACK_KING;

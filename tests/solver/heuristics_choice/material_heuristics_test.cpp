@@ -317,4 +317,24 @@ TEST_F(ChooseSpecialHeuristicsTest, TwoKnightsSurroundWithAPromotingPawn) {
     }
 }
 
+// Two minor pieces against one black officer: the black king chase is
+// worth steering, and White keeps every figure unless the officer is won.
+TEST_F(ChooseSpecialHeuristicsTest, TwoMinorPiecesKeepTheirFiguresUnlessAnOfficerIsWon) {
+    struct Case {
+        const char* fen;
+        bool dontLose;
+    };
+    const Case cases[] = {
+        {"8/4N3/2b5/4k3/8/8/8/K6N w - - 0 1", false},  // the knights win the hanging bishop
+        {"8/1p2N3/2b5/4k3/8/8/8/K6N w - - 0 1", true}, // the b7 pawn guards it
+        {"8/8/2n5/4k3/8/8/8/K4BB1 w - - 0 1", true},   // two bishops always keep theirs
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, 9);
+        const uint16_t hints = Choose();
+        EXPECT_TRUE(hints & MH_CORNER_OR_ESCAPE) << c.fen;
+        EXPECT_EQ(c.dontLose, Has(SH_DONTLOSEANYFIGURES)) << c.fen;
+    }
+}
+
 } // namespace
