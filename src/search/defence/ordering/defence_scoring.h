@@ -14,6 +14,7 @@
 #include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
+#include "search/defence/ordering/scoring_piece_replies.h"
 #include "search/defence/ordering/scoring_start.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
@@ -25,5 +26,6 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
     ScoreCheckingReply(frame, facts, reply);
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
+    RunPieceReplyStage<bSmall>(frame, facts, reply); // after the running-pawn stage
     return EReplyStep::GoOn;
 }
