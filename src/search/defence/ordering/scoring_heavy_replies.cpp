@@ -119,14 +119,16 @@ bool QueenLossTest(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
 
 } // namespace
 
-int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts,
+                        const TDefenceReplyInfo& reply) {
     const TChessboard& node = *f.m_pNode;
     const TChessboard& child = *reply.m_pChild;
     const int from = reply.m_Move.from, to = reply.m_Move.to;
     uint8_t before = CachedLineCount(facts.m_aWhiteKingLineCache, node, node.WhiteKingSquare(), from);
     uint8_t after = CountLineSquaresNextToSquare(child, child.WhiteKingSquare(), to);
     if (facts.m_nWhiteLinePieces > 2) {
-        before = uint8_t(before + CachedLineCount(facts.m_aBlackKingLineCache, node, node.BlackKingSquare(), from));
+        before = uint8_t(before + CachedLineCount(facts.m_aBlackKingLineCache, node, node.BlackKingSquare(),
+                                                  from));
         after = uint8_t(after + CountLineSquaresNextToSquare(child, child.BlackKingSquare(), to));
     }
     return int(before) - int(after);
@@ -150,7 +152,8 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
         AddCoarse(f, Sign(b - a));
         return;
     }
-    if ((node.m_nHeuristics & SH_KEYLINE) && node.m_pProblem && FileOf(to) == node.m_pProblem->m_chKeyLineFile) {
+    if ((node.m_nHeuristics & SH_KEYLINE) && node.m_pProblem &&
+        FileOf(to) == node.m_pProblem->m_chKeyLineFile) {
         AddCoarse(f, -3);
         return;
     }
@@ -174,8 +177,10 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     }
 
     if (reply.m_chCapturedKind == 0) {
-        const int a = uint8_t(CountBlackBishopMovesFromSquare(node, from) + CountBlackRookMovesFromSquare(node, from));
-        const int b = uint8_t(CountBlackBishopMovesFromSquare(child, to) + CountBlackRookMovesFromSquare(child, to));
+        const int a = uint8_t(CountBlackBishopMovesFromSquare(node, from) +
+                              CountBlackRookMovesFromSquare(node, from));
+        const int b = uint8_t(CountBlackBishopMovesFromSquare(child, to) +
+                              CountBlackRookMovesFromSquare(child, to));
         const int q = a <= 3 ? (b - a) / 4 : (b - a) / 6;
         if (q != 0)
             AddCoarse(f, -q);

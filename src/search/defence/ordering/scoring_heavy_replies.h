@@ -26,7 +26,8 @@ void ScoreQueenReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const
 // black king) that the piece's lines reach from its from-square in the node
 // (cached per from-square for the pass in the facts) less those it reaches
 // from its to-square in the child. Positive when the piece sees fewer.
-int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
+int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& facts,
+                        const TDefenceReplyInfo& reply);
 
 extern template void ScoreRookReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
 extern template void ScoreRookReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -93,7 +93,8 @@ void ScoreBishopReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TD
     if (knights > 0) {
         if (node.m_bSlotsComplete) {
             for (int slot = SLOT_N0; slot <= SLOT_N1; ++slot)
-                if (node.m_aWhitePieceSquares[slot] < 64) CornerKnightTerm(f, node.m_aWhitePieceSquares[slot], from, to);
+                if (node.m_aWhitePieceSquares[slot] < 64)
+                    CornerKnightTerm(f, node.m_aWhitePieceSquares[slot], from, to);
         } else {
             int found = 0;
             for (int s = 0; s < 64 && found < knights; ++s)

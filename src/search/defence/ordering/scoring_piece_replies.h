@@ -8,7 +8,8 @@
 #include "search/defence/ordering/scoring_pawn_replies.h"
 
 template <bool bSmall>
-inline void RunPieceReplyStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+inline void RunPieceReplyStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
+                               const TDefenceReplyInfo& reply) {
     switch (uint8_t(reply.m_chMovedPiece & ~BLOCKED_PAWN_MARK)) {
     case BB: ScoreBishopReply<bSmall>(frame, facts, reply); break;
     case BN: ScoreKnightReply<bSmall>(frame, facts, reply); break;

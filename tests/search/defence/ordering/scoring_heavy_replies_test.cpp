@@ -3,6 +3,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "scoring_piece_replies_fixture.h"
+#include "search/defence/ordering/sort_defence_moves.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ TEST(OrderingRookReply, LostWhenOutnumbered) {
         {"minimal analysis", kRookOutnumberedCheck, "a4g4", {0, -1}, minimal},
         {"discovered check", kRookOutnumberedCheck, "a4g4", {0, -1}, discovered},
         {"small shape", kRookOutnumberedCheck, "a4g4", {0, -1}, nullptr, true},
+        {"last relaxation stage", kRookOutnumberedCheck, "a4g4", {6, 0},
+         [](TScoringStageRun& r) { r.node->m_nRelaxStage = 2; }},
     };
     RunCases(std::begin(cases), std::end(cases), 20, "a2a3");
     // Below 12 plies the check adds 2, not 3.
@@ -138,7 +141,8 @@ TEST(OrderingQueenReply, LostQueen) {
     auto minimal = [](TScoringStageRun& r) { r.facts.m_bMinimalAnalysis = true; };
     const TPieceCase cases[] = {
         {"takes the queen", takesQueen, "a4d4", {4, 0}},
-        {"takes the queen, forced-mate search", takesQueen, "a4d4", {1, 0}, nullptr, false, SH_FINDFORCEDMATE},
+        {"takes the queen, forced-mate search", takesQueen, "a4d4", {1, 0}, nullptr, false,
+         SH_FINDFORCEDMATE},
         {"takes the queen with check", takesQueenCheck, "a4d4", {4, 6}},
         {"takes the queen with check, long-problem mode", takesQueenCheck, "a4d4", {8, 0}, longMode},
         {"a cheaper attacker", cheapAttacker, "a4c4", {5, 0}},
@@ -148,6 +152,22 @@ TEST(OrderingQueenReply, LostQueen) {
         {"small shape", takesQueen, "a4d4", {0, -1}, nullptr, true},
     };
     RunCases(std::begin(cases), std::end(cases), 20, "a2a3");
+}
+
+TEST(OrderingQueenReply, TheOrderingSearchesALostQueenLast) {
+    // The queen a4 can go to c4, where the pawn b3 takes it, or to a5. In
+    // the ordering of a node with 20 plies left the lost queen comes last.
+    for (bool lostFirst : {true, false}) {
+        SCOPED_TRACE(lostFirst);
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/8/4b3/8/q7/1P6/P7/7K w - - 0 1", 21);
+        TChessboard& node = f.Play(root, "a2a3");
+        TMove moves[2] = {MoveFromUci(lostFirst ? "a4c4" : "a4a5"), MoveFromUci(lostFirst ? "a4a5" : "a4c4")};
+        ASSERT_EQ((SortDefenceMoves<EDefenceKind::FindMate, false, false>(&node, 2, moves)), 2);
+        EXPECT_EQ(TSearchFixture::MoveText(moves[0]), "a4a5");
+        EXPECT_EQ(TSearchFixture::MoveText(moves[1]), "a4c4");
+        EXPECT_GE(moves[1].SignedScore() - moves[0].SignedScore(), 4 * 5 - 8);
+    }
 }
 
 } // namespace

@@ -22,6 +22,9 @@ TEST(OrderingBishopReply, HangingBishop) {
         {"discovered check", kBishopAndRook, "b4d2", {0, 0},
          [](TScoringStageRun& r) { r.frame.m_bDiscoveredCheck = 1; }},
         {"small shape", kBishopAndRook, "b4d2", {0, 0}, nullptr, true},
+        // The gate reads the discovered check, not the relaxation stage.
+        {"last relaxation stage", kBishopAndRook, "b4d2", {2, 0},
+         [](TScoringStageRun& r) { r.node->m_nRelaxStage = 2; }},
     };
     RunCases(std::begin(cases), std::end(cases));
 }

@@ -35,7 +35,8 @@ struct TPieceCase {
     uint32_t heuristics = 0;
 };
 
-inline void RunCases(const TPieceCase* begin, const TPieceCase* end, uint16_t plies = 20, const char* whiteMove = "h2h3") {
+inline void RunCases(const TPieceCase* begin, const TPieceCase* end, uint16_t plies = 20,
+                     const char* whiteMove = "h2h3") {
     for (const TPieceCase* c = begin; c != end; ++c) {
         SCOPED_TRACE(c->name);
         TScoringStageRun run(c->fen, plies, whiteMove, c->heuristics);
