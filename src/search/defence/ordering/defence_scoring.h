@@ -23,6 +23,7 @@
 #include "search/defence/ordering/scoring_king_moves.h"
 #include "search/defence/ordering/scoring_king_zone.h"
 #include "search/defence/ordering/scoring_material.h"
+#include "search/defence/ordering/scoring_piece_replies.h"
 #include "search/defence/ordering/scoring_promotion.h"
 #include "search/defence/ordering/scoring_queen_attack.h"
 #include "search/defence/ordering/scoring_running_pawns.h"
@@ -44,6 +45,7 @@ inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNo
     if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
     if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
     ScoreRunningPawnsStage(frame, facts, reply);
+    RunPieceReplyStage<bSmall>(frame, facts, reply);
     ScoreQueenAttackStage<bSmall>(frame, facts, reply);
     ScoreFreeWhitePawnStage(frame, facts, reply);
     ScoreLostPromotionStage(frame, facts, reply);

@@ -66,9 +66,10 @@ struct TDefenceNodeFacts {
     int8_t m_nBlackKingEdgeValue = 0;
     // White queens, rooks and bishops.
     uint8_t m_nWhiteLinePieces = 0;
-    // Per-from-square caches of two scoring stages, 255 = not yet computed.
-    uint8_t m_aBlackKingLineCache[64];
-    uint8_t m_aWhiteKingLineCache[64];
+    // Per-from-square caches of the rook and queen stages, 255 = not yet
+    // computed; the stages fill them while the facts are otherwise read-only.
+    mutable uint8_t m_aBlackKingLineCache[64];
+    mutable uint8_t m_aWhiteKingLineCache[64];
     // A white pawn on the seventh rank promotes safely.
     bool m_bWhitePawnPromotes = false;
     // Black's material is about White's or more.

@@ -133,12 +133,13 @@ TEST(SortDefenceMovesFrame, DroppedRepliesAreSortedBehindAndCut) {
 
 // All replies by one black rook that stands away from its king: the pass
 // runs again, and on a node with 12 plies or more the rook's replies that
-// land next to the white king are brought forward.
+// land next to the white king are brought forward. The knight f3 guards d2
+// (a rook the king could simply take would be sent back by the rook stage).
 TEST(SortDefenceMovesFrame, RookRepliesNextToTheWhiteKingComeFirstFromTwelvePlies) {
     for (uint16_t plies : {uint16_t(13), uint16_t(11)}) {
         SCOPED_TRACE(plies);
         TSearchFixture f;
-        TChessboard& root = f.SetRoot("7k/8/8/8/8/8/P6r/3K4 w - - 0 1", plies);
+        TChessboard& root = f.SetRoot("7k/8/8/8/8/5n2/P6r/3K4 w - - 0 1", plies);
         TChessboard& node = f.Play(root, "a2a3");
         std::vector<TMove> moves = Moves({"h2h3", "h2g2", "h2d2", "h2h1"});
         const int k = SortDefenceMoves<EDefenceKind::FindMate, false, false>(&node, 4, moves.data());

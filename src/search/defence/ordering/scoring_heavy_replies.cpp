@@ -1,0 +1,196 @@
+#include "search/defence/ordering/scoring_heavy_replies.h"
+
+#include <algorithm>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/queries/square_finders.h"
+#include "problems/problem.h"
+#include "search/defence/attack_reach.h"
+#include "search/defence/black_promotion_tests.h"
+#include "search/defence/material_counters.h"
+
+namespace {
+
+// Room for an attacker list of one square (every finder stays within 16).
+constexpr int kAttackerListSize = 32;
+
+void AddCoarse(TDefenceFrame& f, int v) { f.m_shCoarse = int16_t(f.m_shCoarse + v); }
+void AddFine(TDefenceFrame& f, int v) { f.m_shFine = int16_t(f.m_shFine + v); }
+
+constexpr int Sign(int v) { return (v > 0) - (v < 0); }
+
+// The node-side count of a king line, computed once per from-square and pass.
+uint8_t CachedLineCount(uint8_t* cache, const TChessboard& node, int king, int from) {
+    if (cache[from] == 0xFF) cache[from] = CountLineSquaresNextToSquare(node, king, from);
+    return cache[from];
+}
+
+// Whether White wins the rook on its to-square; true ends the rook stage
+// (its terms added), false goes on with the position terms.
+bool RookLossTest(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    const TChessboard& node = *f.m_pNode;
+    TChessboard& child = *reply.m_pChild;
+    const int from = reply.m_Move.from, to = reply.m_Move.to;
+    const int tf = FileOf(to), tr = RankOf(to);
+    const bool whiteInCheck = child.m_chWhiteCheck >= 0;
+
+    uint8_t white[kAttackerListSize];
+    const int n = ListWhiteAttackersOfSquare2(child, tf, tr, white);
+    if (n == 0) return false;
+    // A capture that checks while a black pawn is about to promote: the white
+    // king taking the rook lets the pawn through.
+    if (reply.m_chCapturedKind != 0 && facts.m_bBlackPromotionThreat && n == 1 &&
+        white[0] == node.WhiteKingSquare() && whiteInCheck && facts.m_chPromotingBlackPawn < 64 &&
+        IsBlackPromotionSquareSafe(child, facts.m_chPromotingBlackPawn))
+        return false;
+
+    uint8_t black[kAttackerListSize];
+    const int b = FindBlackAttackersOfSquare(child, tf, tr, black);
+    if (b < n) {
+        AddCoarse(f, 3);
+        if (whiteInCheck) {
+            AddCoarse(f, 2);
+            if (node.m_nPlies >= 12) AddCoarse(f, 1);
+        }
+        return true;
+    }
+    const uint8_t s = PickLeastValuablePiece(node, n, white);
+    if (s > 63) return false;
+    const uint8_t cheapest = node.m_aBoard[s];
+    if (cheapest == WP) {
+        AddCoarse(f, 3);
+        return true;
+    }
+    if (cheapest != WB && cheapest != WN) return false;
+    // A minor piece takes it: the exchange costs Black, a little.
+    if (reply.m_chCapturedKind == 0)
+        AddFine(f, 2);
+    else if (KingDistance(to, node.BlackKingSquare()) <= 1)
+        AddFine(f, -1);
+    if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+        for (uint8_t square : node.m_aFigureSquares)
+            if (square == from) {
+                AddCoarse(f, 1);
+                break;
+            }
+    }
+    return true;
+}
+
+// Whether the queen is lost on its to-square; true ends the queen stage.
+bool QueenLossTest(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
+    const TChessboard& node = *f.m_pNode;
+    const TChessboard& child = *reply.m_pChild;
+    const int to = reply.m_Move.to;
+    const int tf = FileOf(to), tr = RankOf(to);
+
+    uint8_t white[kAttackerListSize];
+    const int n = FindWhiteAttackersOfSquare(child, tf, tr, white);
+    if (n == 0) return false;
+    uint8_t black[kAttackerListSize];
+    const int listed = FindBlackAttackersOfSquare(child, tf, tr, black);
+    int m = 0;
+    for (int i = 0; i < listed; ++i)
+        if (black[i] < 64) ++m;
+
+    bool cheaperAttacker = false;
+    if (m == 0 || (m == 1 && n >= 2 && KingDistance(to, node.BlackKingSquare()) == 1)) {
+        // Undefended, or only the king defends against two attackers.
+    } else if (IsAnyListedPieceBelowValue(child, n, white, 8)) {
+        cheaperAttacker = true;
+    } else {
+        return false;
+    }
+
+    if (reply.m_chCapturedKind == QUEEN)
+        AddCoarse(f, (node.m_nHeuristics & SH_FINDFORCEDMATE) ? 1 : 4);
+    else
+        AddCoarse(f, 5);
+    if (!cheaperAttacker && child.m_chWhiteCheck >= 0) {
+        if (node.m_nFlags112 & 0x2)
+            AddCoarse(f, 4);
+        else
+            AddFine(f, 6);
+    }
+    return true;
+}
+
+} // namespace
+
+int KingLineSquaresTerm(const TDefenceFrame& f, const TDefenceNodeFacts& facts,
+                        const TDefenceReplyInfo& reply) {
+    const TChessboard& node = *f.m_pNode;
+    const TChessboard& child = *reply.m_pChild;
+    const int from = reply.m_Move.from, to = reply.m_Move.to;
+    uint8_t before = CachedLineCount(facts.m_aWhiteKingLineCache, node, node.WhiteKingSquare(), from);
+    uint8_t after = CountLineSquaresNextToSquare(child, child.WhiteKingSquare(), to);
+    if (facts.m_nWhiteLinePieces > 2) {
+        before = uint8_t(before + CachedLineCount(facts.m_aBlackKingLineCache, node, node.BlackKingSquare(),
+                                                  from));
+        after = uint8_t(after + CountLineSquaresNextToSquare(child, child.BlackKingSquare(), to));
+    }
+    return int(before) - int(after);
+}
+
+template <bool bSmall>
+void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    const TChessboard& node = *f.m_pNode;
+    const TChessboard& child = *reply.m_pChild;
+    const int from = reply.m_Move.from, to = reply.m_Move.to;
+
+    if constexpr (!bSmall) {
+        // A discovered check is left alone: White must answer it first.
+        if (!facts.m_bMinimalAnalysis && !f.m_bDiscoveredCheck && RookLossTest(f, facts, reply)) return;
+    }
+
+    if (node.m_nFlags112 & 0x2) {
+        // Long-problem mode: the rook should stay near its own king.
+        const int bk = node.BlackKingSquare();
+        const int a = std::min(KingDistance(from, bk), 3), b = std::min(KingDistance(to, bk), 3);
+        AddCoarse(f, Sign(b - a));
+        return;
+    }
+    if ((node.m_nHeuristics & SH_KEYLINE) && node.m_pProblem &&
+        FileOf(to) == node.m_pProblem->m_chKeyLineFile) {
+        AddCoarse(f, -3);
+        return;
+    }
+    const int a = CountBlackRookMovesFromSquare(node, from), b = CountBlackRookMovesFromSquare(child, to);
+    const int wkf = node.m_chWhiteKingFile, wkr = node.m_chWhiteKingRank;
+    const int x = (FileOf(from) == wkf || RankOf(from) == wkr) ? 1 : 0;
+    const int y = (FileOf(to) == wkf || RankOf(to) == wkr) ? 1 : 0;
+    AddFine(f, x - y - (b - a) / 4);
+    if (HasUndefendedWhiteMinorOnLines(child, to)) AddFine(f, -1);
+    if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm(f, facts, reply));
+}
+
+template <bool bSmall>
+void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+    const TChessboard& node = *f.m_pNode;
+    const TChessboard& child = *reply.m_pChild;
+    const int from = reply.m_Move.from, to = reply.m_Move.to;
+
+    if constexpr (!bSmall) {
+        if (!facts.m_bMinimalAnalysis && QueenLossTest(f, reply)) return;
+    }
+
+    if (reply.m_chCapturedKind == 0) {
+        const int a = uint8_t(CountBlackBishopMovesFromSquare(node, from) +
+                              CountBlackRookMovesFromSquare(node, from));
+        const int b = uint8_t(CountBlackBishopMovesFromSquare(child, to) +
+                              CountBlackRookMovesFromSquare(child, to));
+        const int q = a <= 3 ? (b - a) / 4 : (b - a) / 6;
+        if (q != 0)
+            AddCoarse(f, -q);
+        else if (b > 2 * a && a < 5)
+            AddCoarse(f, -1);
+    }
+    AddFine(f, KingLineSquaresTerm(f, facts, reply));
+}
+
+template void ScoreRookReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+template void ScoreRookReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -1,0 +1,35 @@
+// The piece stage of a black rook or queen reply in the ordering of Black's
+// replies. Both pieces are first tested for landing where White wins them
+// (sent back); a piece that stays safe is judged by its room to move and by
+// how many squares next to the kings its lines reach, the rook also by the
+// key line, by the white king's lines and, in the long-problem mode, by its
+// distance to its own king.
+#pragma once
+#include <cstdint>
+
+#include "search/defence/ordering/defence_frame.h"
+#include "search/defence/ordering/node_analysis.h"
+#include "search/defence/ordering/reply_head.h"
+
+// Rook reply: adds its terms to frame.m_shCoarse / m_shFine. The small shapes
+// leave out the loss test.
+template <bool bSmall>
+void ScoreRookReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
+
+// Queen reply: adds its terms to frame.m_shCoarse / m_shFine. The small
+// shapes leave out the loss test.
+template <bool bSmall>
+void ScoreQueenReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
+
+// The lines of the moved rook or queen near the kings: the squares next to
+// the white king (and, with three or more white line pieces, next to the
+// black king) that the piece's lines reach from its from-square in the node
+// (cached per from-square for the pass in the facts) less those it reaches
+// from its to-square in the child. Positive when the piece sees fewer.
+int KingLineSquaresTerm(const TDefenceFrame& frame, const TDefenceNodeFacts& facts,
+                        const TDefenceReplyInfo& reply);
+
+extern template void ScoreRookReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+extern template void ScoreRookReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+extern template void ScoreQueenReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+extern template void ScoreQueenReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

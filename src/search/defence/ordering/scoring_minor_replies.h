@@ -1,0 +1,33 @@
+// The piece stage of a black bishop or knight reply in the ordering of
+// Black's replies. A bishop that White wins where it lands is sent back; one
+// that reaches the key diagonal, newly sees a white piece or shuts in a white
+// knight in a corner is brought forward. A knight is judged by how much it
+// centralises (and, in the long-problem mode, how it nears its own king) and
+// by the white line pieces it forks.
+#pragma once
+#include "search/defence/ordering/defence_frame.h"
+#include "search/defence/ordering/node_analysis.h"
+#include "search/defence/ordering/reply_head.h"
+
+// Bishop reply: adds its terms to frame.m_shCoarse / m_shFine. The small
+// shapes leave out the hanging-bishop test (so the key-diagonal test always
+// applies).
+template <bool bSmall>
+void ScoreBishopReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
+
+// Knight reply: the centralisation term (quiet replies and pawn captures that
+// give no check, when the knight did not stand en prise) and fine -1 for each
+// white bishop, rook or queen it attacks from its new square when White has
+// at most two officers and Black at least two.
+template <bool bSmall>
+void ScoreKnightReply(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply);
+
+// The guard squares of a white knight in a corner: the two squares of the
+// diagonal that covers both of the knight's exits. False for a knight on any
+// other square.
+bool CornerKnightGuardSquares(int knight, uint8_t& first, uint8_t& second);
+
+extern template void ScoreBishopReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+extern template void ScoreBishopReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+extern template void ScoreKnightReply<false>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);
+extern template void ScoreKnightReply<true>(TDefenceFrame&, const TDefenceNodeFacts&, const TDefenceReplyInfo&);

@@ -1,0 +1,49 @@
+// Runs the piece stage of one black reply on its own (see
+// scoring_stage_fixture.h) and answers its (coarse, fine) contribution.
+#pragma once
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "scoring_stage_fixture.h"
+#include "search/defence/ordering/scoring_piece_replies.h"
+#include <gtest/gtest.h>
+
+// The per-pass caches start empty, as the pass start leaves them.
+inline void ClearLineCaches(TScoringStageRun& run) {
+    std::memset(run.facts.m_aWhiteKingLineCache, 0xFF, sizeof run.facts.m_aWhiteKingLineCache);
+    std::memset(run.facts.m_aBlackKingLineCache, 0xFF, sizeof run.facts.m_aBlackKingLineCache);
+}
+
+template <bool bSmall = false>
+std::pair<int, int> PieceStage(TScoringStageRun& run, const std::string& uci) {
+    run.Make(uci);
+    RunPieceReplyStage<bSmall>(run.frame, run.facts, run.reply);
+    return {run.frame.m_shCoarse, run.frame.m_shFine};
+}
+
+using TScorePair = std::pair<int, int>;
+
+struct TPieceCase {
+    const char* name;
+    const char* fen;
+    const char* reply;
+    TScorePair expected;
+    std::function<void(TScoringStageRun&)> setup = nullptr;
+    bool small = false;
+    uint32_t heuristics = 0;
+};
+
+inline void RunCases(const TPieceCase* begin, const TPieceCase* end, uint16_t plies = 20,
+                     const char* whiteMove = "h2h3") {
+    for (const TPieceCase* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->name);
+        TScoringStageRun run(c->fen, plies, whiteMove, c->heuristics);
+        ClearLineCaches(run);
+        if (c->setup) c->setup(run);
+        const TScorePair got = c->small ? PieceStage<true>(run, c->reply) : PieceStage<false>(run, c->reply);
+        EXPECT_EQ(got, c->expected);
+    }
+}
+
