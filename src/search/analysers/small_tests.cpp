@@ -12,7 +12,7 @@
 #include "solver/measures/mobility_after_pass.h"
 #include "search/analysers/predicates_interim.h"
 #include "search/analysers/safe_white_move.h"
-#include "search/ordering/ordering_stages_interim.h"
+#include "search/ordering/frame_board_tests.h"
 #include "search/probes/safe_mode.h"
 
 namespace {

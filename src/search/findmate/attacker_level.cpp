@@ -28,7 +28,7 @@
 #include "search/heuristics/queen_rook_reference.h"
 #include "search/seasnake/generator/generator.h"
 #include "search/heuristics/zugzwang_triangle.h"
-#include "search/ordering/ordering_stages_interim.h"
+#include "search/ordering/frame_board_tests.h"
 #include "search/ordering/sort_white_moves.h"
 #include "solver/driver_utilities.h"
 #include "solver/level_scheduler.h"

@@ -14,7 +14,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/analyser_needs_interim.h"
 #include "search/heuristics/black_defences.h"
-#include "search/ordering/ordering_stages_interim.h"
+#include "search/ordering/frame_board_tests.h"
 #include "search/probes/square_geometry.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "search/heuristics/promotion_resource.h"
 #include "search/heuristics/unblock_needs_interim.h"
 #include "search/heuristics/unblocked_short_mates.h"
-#include "search/ordering/ordering_stages_interim.h"
+#include "search/ordering/frame_board_tests.h"
 #include "search/probes/square_geometry.h"
 #include "search/probes/two_ply_node_tests.h"
 #include "search/seasnake/detection_services_interim.h"

@@ -3,8 +3,6 @@
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
 
-void PromotionRacePreTest(TChessboard&) {}
-
 TWhiteMoveScorer SetUpWhiteMoveSort(TChessboard& node, WhiteMoveSortFacts& facts, bool, uint8_t*) {
     const uint8_t* n = node.m_aPieceCounts;
     facts.bSafeMode =
@@ -27,14 +25,4 @@ int ScoreWhiteMovesEndgame(TChessboard&, int count, TMove* moves, WhiteMoveSortF
     for (int i = 0; i < count; ++i)
         moves[i].score = 0;
     return count;
-}
-
-void FindKeyWhiteFigure(const TChessboard&, uint8_t* out) {
-    out[0] = 0xFF;
-    out[1] = 0;
-}
-
-TTablebaseAnswerCount AnswerCountFromTablebase(const TChessboard&, TMove*, int count,
-                                               const TTablebaseValueMap&) {
-    return {count, 0};
 }

@@ -1,6 +1,6 @@
 // The stages of the White-move ordering behind its frame, and the board tests
 // of the frame, until the scorers exist.
-// interim: the promotion-race pre-test, the set-up and choice of scorer, the
+// interim: the set-up and choice of scorer, the
 // general scorer, the endgame facts and the endgame scorer are not built; the
 // stand-ins leave the moves in the order they were generated and drop none.
 #pragma once
@@ -13,8 +13,6 @@
 
 enum class TWhiteMoveScorer : uint8_t { General, Endgame };
 
-// interim: never sets the long-problem bit (no promotion race is ruled out).
-void PromotionRacePreTest(TChessboard& node);
 // interim: fills the frame's own facts (safe mode, move number, material) and
 // chooses the general scorer; switches no heuristic and leaves
 // m_bGeneralScoring as it is.
@@ -28,14 +26,3 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
 void CollectEndgameFacts(TChessboard& node, WhiteMoveSortFacts& facts);
 // interim: writes score 0 into byte 3 of every move; returns the count.
 int ScoreWhiteMovesEndgame(TChessboard& node, int count, TMove* moves, WhiteMoveSortFacts& facts);
-
-// interim: the key figure of SH_KEYWHITEFIGURE is never found ({0xFF, 0}).
-void FindKeyWhiteFigure(const TChessboard& node, uint8_t* out);
-
-struct TTablebaseAnswerCount {
-    int nCount;       // moves left in the list
-    int nMatingCount; // moves that mate within the plies left
-};
-// interim: removes nothing and counts no mating move.
-TTablebaseAnswerCount AnswerCountFromTablebase(const TChessboard& node, TMove* moves, int count,
-                                               const TTablebaseValueMap& answer);

@@ -11,7 +11,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/step_stopping.h"
 #include "chess/queries/king_neighbourhood.h"
-#include "search/ordering/ordering_stages_interim.h"
+#include "search/ordering/frame_board_tests.h"
 #include "solver/measures/quick_probes_needs_interim.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "search/defence/ordering/node_analysis_needs_interim.h"
 #include "search/defence/promotion_defence_tests.h"
 #include "search/defence/promotion_tests.h"
-#include "search/ordering/ordering_stages_interim.h"
+#include "search/ordering/frame_board_tests.h"
 
 namespace {
 
