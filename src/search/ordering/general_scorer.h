@@ -18,6 +18,11 @@ enum : uint8_t {
 // can tie with the useless (254) or dropped (255) moves.
 uint8_t FinalScoreByte(int16_t score, bool hintScoring, int tablebaseByte);
 
+// The hint decrement for a call in which no move matched a hint: every score
+// of a kept move is lowered by one, but never below 0, so that a best move
+// does not wrap round to the dropped value; dropped moves keep 255.
+void LowerUnmatchedHintScores(TMove* moves, int count, const bool* dropped);
+
 // Sorts the moves by byte 3 (unsigned, ascending) with the dropped ones
 // (flagged in `dropped`, per move index) last, and returns how many are kept.
 // The flags, not the score bytes, decide which moves are cut.

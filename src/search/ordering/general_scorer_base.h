@@ -23,33 +23,35 @@ struct TBaseScoreTerms {
     uint8_t nKingTerm = 0;
     uint8_t nWeight = 0;
     uint8_t bGivesCheck = 0;
-    // Facts of the node and the move.
-    bool bPromotion = false;
-    bool bCapture = false;
-    bool bSafePromotionPawn = false; // chSafePromotionPawn is a square
-    uint8_t nWhitePieces = 0;        // queens + rooks + bishops + knights
-    uint8_t nBlackPieces = 0;
+    // Facts of the node.
+    bool bSafePromotionPawn = false; // White has a pawn with a safe promotion
     uint8_t nKingZoneScore = 0;
     uint8_t nBlackKingFlights = 0;
 };
 
 struct TBaseScore {
     int16_t nScore = 0;
-    int16_t nSub = 0;        // the value after the delay correction, read by the later rules
-    uint8_t nDelay = 0;      // the analysis term as written back
+    int16_t nSub = 0;   // the value after the delay correction, read by the later rules
+    uint8_t nDelay = 0; // the analysis term as written back
     bool bSpecialMate = false;
     bool bRich = false;
 };
 
-// The base score of the move in `terms` at `node` (child: the position after
-// the move, for the special-mate test and the queen-approach rule).
-TBaseScore ComputeBaseScore(const TChessboard& node, const TChessboard* child, const TMove& move,
-                            TBaseScoreTerms terms);
+// The base score of `move` at `node` from the analysis terms; `child` is the
+// position after the move (for the special-mate test and the queen-approach
+// rule). Material and piece counts are read from the node.
+TBaseScore ComputeBaseScore(TChessboard& node, TChessboard& child, const TMove& move,
+                            const TBaseScoreTerms& terms);
 
-// Steps 5 and 6 alone (delay correction and the cap), exposed for their
-// byte arithmetic: returns {nSub, nDelay}.
+// The delay correction and the cap alone, for their byte arithmetic:
+// {nSub, nDelay} from the score after the reductions.
 struct TSubDelay {
     int16_t nSub;
     uint8_t nDelay;
 };
 TSubDelay CorrectDelay(int16_t score, const TBaseScoreTerms& terms, bool capApplies);
+
+// The queen-approach factor: a quiet, non-checking queen move that keeps a
+// line next to the black king and pins a black piece raises a score by a
+// third. Returns the score, raised or not.
+int16_t ApplyQueenApproach(TChessboard& node, TChessboard& child, const TMove& move, int16_t score);
