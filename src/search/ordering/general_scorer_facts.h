@@ -36,3 +36,23 @@ uint32_t FindWhiteRookShuffle(const TChessboard& node);
 // How well White's minor piece covers the cut file and rank of a two-rooks
 // net: 0, 1 or 2.
 int MeasureTwoRooksNet(const TChessboard& node, uint8_t cutFile, uint8_t cutRank);
+
+// The first white pawn on the seventh rank (in square order) that can promote
+// without Black taking the new piece and without exposing the white king:
+// its square, 0xFF when none can. With White in check only the capture of a
+// checker on the eighth rank counts; in double check no pawn can.
+uint8_t FindSafePromotionPawn(TChessboard& node);
+
+// The rank (0 or 7) that a white rook can close off beside a black king near
+// that edge, the rank of a black minor piece standing on the king's rank, or
+// 0xFF. `rookSquare` is the rook already chosen (0xFF none): it is passed
+// over, and a newly chosen rook is written there.
+uint8_t FindRookCutRank(const TChessboard& node, uint8_t& rookSquare);
+// The same with files and ranks exchanged (the a- and h-files).
+uint8_t FindRookCutFile(const TChessboard& node, uint8_t& rookSquare);
+
+// The lowest black pawn (the next one when the lowest stands on `file`) is on
+// the first three ranks, and for some file a black pawn on the third rank
+// beside it goes with a black piece that can take on that file's first-rank
+// square.
+bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file);

@@ -121,3 +121,81 @@ TEST(MeasureTwoRooksNet, MinorPieceCoverOfTheCutLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FindSafePromotionPawn, FirstSeventhRankPawnThatPromotesSafely) {
+    struct Case {
+        const char* pieces;
+        const char* checker; // White in check from this square, or null
+        int expected;        // square, or 0xFF
+    } cases[] = {
+        {"Ka1 Pc6 ke5", nullptr, 0xFF},                     // no pawn on the seventh rank
+        {"Ka1 Pc7 ke5 rh1", nullptr, Sq("c7")},             // free push
+        {"Ka1 Pc7 ke5 rh8", nullptr, 0xFF},                 // the rook takes on c8
+        {"Ka1 Pc7 Pf7 kd7", nullptr, Sq("f7")},             // the king guards c8, not f8
+        {"Ka1 Pc7 bc8 rd8 ke5", nullptr, Sq("c7")},         // blocked, but takes the rook safely
+        {"Ka1 Pc7 bc8 rd8 nf7 ke5", nullptr, 0xFF},         // the knight guards d8
+        {"Ka1 Pc7 Pe7 bc8 rd8 nf7 kh5", nullptr, Sq("c7")}, // a second pawn also covers d8
+        {"Ka7 Pc7 rh7 ke1", nullptr, 0xFF},                 // pinned along the seventh rank
+        {"Kf6 Pc7 bd8 ka1", "d8", Sq("c7")},                // in check: takes the checker
+        {"Kf6 Pc7 bd8 ka1 rd1", "d8", 0xFF},                // the checker's square is guarded
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        if (c.checker) b.m_chWhiteCheck = int8_t(Sq(c.checker));
+        EXPECT_EQ(FindSafePromotionPawn(b), c.expected) << c.pieces;
+    }
+    // Double check leaves no pawn.
+    TChessboard b = BoardWithPieces("Ka1 Pc7 ke5 rh1");
+    b.m_chWhiteCheck = 64;
+    EXPECT_EQ(FindSafePromotionPawn(b), 0xFF);
+}
+
+TEST(FindRookCut, RanksAndFilesNextToAnEdgeKing) {
+    struct Case {
+        const char* pieces;
+        bool byRank;
+        int chosenBefore; // 0xFF none
+        int expected, chosenAfter;
+    } cases[] = {
+        {"kb1 Re2 Kh8", true, 0xFF, 0, Sq("e2")},
+        {"kb1 Re2 Kh8", true, Sq("e2"), 0xFF, Sq("e2")}, // the chosen rook is passed over
+        {"kb1 Rc2 Kh8", true, 0xFF, 0, Sq("c2")},        // the king's own guard does not count
+        {"kb1 Rc2 nb3 Kh8", true, 0xFF, 0xFF, 0xFF},     // c1 is guarded by the knight
+        {"kb1 Re2 Pc1 Kh8", true, 0xFF, 0xFF, 0xFF},     // the first rank is blocked
+        {"kb2 Re1 Kh8", true, 0xFF, 0, 0xFF},            // a rook on the edge rank
+        {"kb2 nd2 Re7 Kh8", true, 0xFF, 1, 0xFF},        // a minor piece on the king's rank
+        {"kg7 Re6 Ka1", true, 0xFF, 7, Sq("e6")},
+        {"kd4 Re3 Ka1", true, 0xFF, 0xFF, 0xFF}, // the king is not near an edge
+        {"kb7 Rc5 Kh1", false, 0xFF, 0, Sq("c5")},
+        {"kb7 Rd5 Kh1", false, 0xFF, 0xFF, 0xFF}, // two files away
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        uint8_t chosen = uint8_t(c.chosenBefore);
+        const uint8_t result = c.byRank ? FindRookCutRank(b, chosen) : FindRookCutFile(b, chosen);
+        EXPECT_EQ(result, c.expected) << c.pieces;
+        EXPECT_EQ(chosen, c.chosenAfter) << c.pieces;
+    }
+}
+
+TEST(CanBlackPawnBeTakenNearPromotion, LowPawnBesideACoveredFirstRankSquare) {
+    struct Case {
+        const char* pieces;
+        int file;
+        bool expected;
+    } cases[] = {
+        {"Kh8 kd5 pb3 rh1", 5, true},      // b3 beside a1, which the rook covers
+        {"Kh8 kd5 pb3", 5, false},         // nothing covers a1 or c1
+        {"Kh8 kd5 pb5 rh1", 5, false},     // the lowest pawn is too high
+        {"Kh8 kd5 pb3 pc6 rh1", 1, false}, // the lowest stands on the file: c6 decides
+        {"Kh8 kd5 pb3 pc6 rh1", 5, true},
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(CanBlackPawnBeTakenNearPromotion(b, c.file), c.expected) << c.pieces << " " << c.file;
+    }
+}
+
+} // namespace

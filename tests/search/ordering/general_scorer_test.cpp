@@ -15,15 +15,20 @@ TEST(FinalScoreByte, ClampsComputedScoresBelowTheUselessAndDroppedValues) {
         int tablebase;
         int expected;
     } cases[] = {
-        {7, false, -1, 7},      {7, true, -1, 8},   // hint scoring adds one (taken back later when no hint
-                                                    // matched)
-        {300, false, -1, 253},                      // capped
-        {253, true, -1, 253},   {-5, false, -1, 0}, // a negative score is the best value, not the low byte
-                                                    // 251
-        {-1, true, -1, 0},      {0, false, -1, 0},  {10, false, 11, 30}, // times (11 + 1) >> 2 = 3
-        {10, false, 2, 0},                                               // times (2 + 1) >> 2 = 0
-        {10, false, 255, 10},                                            // 255: no tablebase value
-        {100, false, 254, 253}, {-3, false, 40, 0},
+        {7, false, -1, 7},
+        {7, true, -1, 8},      // hint scoring adds one (taken back later when no hint
+                               // matched)
+        {300, false, -1, 253}, // capped
+        {253, true, -1, 253},
+        {-5, false, -1, 0}, // a negative score is the best value, not the low byte
+                            // 251
+        {-1, true, -1, 0},
+        {0, false, -1, 0},
+        {10, false, 11, 30},  // times (11 + 1) >> 2 = 3
+        {10, false, 2, 0},    // times (2 + 1) >> 2 = 0
+        {10, false, 255, 10}, // 255: no tablebase value
+        {100, false, 254, 253},
+        {-3, false, 40, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FinalScoreByte(int16_t(c.score), c.hint, c.tablebase), c.expected)
