@@ -3,3 +3,7 @@
 bool CanBlackSurviveAfter(TChessboard&) {
     return true;
 }
+
+bool IsPromotionEffective(TChessboard&, int) {
+    return false;
+}

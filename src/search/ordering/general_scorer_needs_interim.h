@@ -6,3 +6,7 @@
 // interim: the survival test of Black's replies is not built; Black is taken
 // to survive (no special mate is recognised).
 bool CanBlackSurviveAfter(TChessboard& child);
+
+// interim: the promotion effect test of the analysers is not built; a
+// promotion counts as effective only when it checks (tested by the caller).
+bool IsPromotionEffective(TChessboard& child, int square);
