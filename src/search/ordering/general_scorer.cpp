@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "search/ordering/general_scorer_facts.h"
+
 uint8_t FinalScoreByte(int16_t score, bool hintScoring, int tablebaseByte) {
     int32_t final = int16_t(score + (hintScoring ? 1 : 0));
     if (tablebaseByte >= 0 && tablebaseByte != 255) final *= (tablebaseByte + 1) >> 2;
@@ -31,4 +33,29 @@ int SortAndCutDroppedMoves(TMove* moves, int count, const bool* dropped) {
     for (int i = 0; i < n; ++i)
         moves[i] = copy[keys[i] & 0xFF];
     return kept;
+}
+
+void PutRememberedMoveFirst(TMove* moves, int kept, const TMove& remembered) {
+    if (kept < 2 || moves[1].score != 0) return;
+    for (int i = 1; i < kept && moves[i].score == 0; ++i)
+        if (IsSameMove(moves[i], remembered)) {
+            std::swap(moves[0], moves[i]);
+            return;
+        }
+}
+
+int CountTiesToRescore(const TMove* moves, int kept) {
+    if (kept < 6 || moves[0].score < 5) return 0;
+    const int ties = CountLeadingEqualScores(moves, kept);
+    return ties >= 6 ? ties : 0;
+}
+
+bool ShouldHandOverToEndgameScorer(TChessboard* node, const TMove* moves, int kept) {
+    if (node->m_nPlies != node->m_nRootPlies || kept < 16) return false;
+    const uint8_t* n = node->m_aPieceCounts;
+    int pieces = 0;
+    for (int i = CNT_WQ; i <= CNT_BN; ++i)
+        pieces += n[i];
+    return pieces <= 3 && LongestEqualScoreRun(moves, kept) > 7 * kept / 10 &&
+           !IsCheckingMove(node, moves[0]);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "chess/board/board.h"
 #include "chess/notation/move.h"
 
 // Byte 3 values with a fixed meaning in the general scorer.
@@ -27,3 +28,20 @@ void LowerUnmatchedHintScores(TMove* moves, int count, const bool* dropped);
 // (flagged in `dropped`, per move index) last, and returns how many are kept.
 // The flags, not the score bytes, decide which moves are cut.
 int SortAndCutDroppedMoves(TMove* moves, int count, const bool* dropped);
+
+// After the sort, a move the analysis asked to remember goes first when the
+// second move also scores 0: the first move equal to it (from, to and
+// promotion kind) among the leading zero scores from the second move on is
+// swapped with the first move.
+void PutRememberedMoveFirst(TMove* moves, int kept, const TMove& remembered);
+
+// The number of leading moves to re-score with the list analyser: a run of
+// six or more equal leading scores of 5 or more among six or more kept
+// moves; 0 otherwise.
+int CountTiesToRescore(const TMove* moves, int kept);
+
+// At the root, a long run of equal scores among 16 or more kept moves (more
+// than seven tenths of them) with at most three pieces besides kings and
+// pawns, and a first move that gives no check: the general order says too
+// little and the endgame scorer takes the list over.
+bool ShouldHandOverToEndgameScorer(TChessboard* node, const TMove* moves, int kept);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "search/ordering/general_scorer.h"
+#include "support/search_fixture.h"
 
 namespace {
 
@@ -65,6 +66,93 @@ TEST(SortAndCutDroppedMoves, EmptyAndAllDropped) {
     EXPECT_EQ(SortAndCutDroppedMoves(moves.data(), 2, dropped), 0);
     EXPECT_EQ(moves[0].score, 255);
     EXPECT_EQ(moves[1].score, 255);
+}
+
+std::vector<TMove> Scored(std::initializer_list<int> scores) {
+    std::vector<TMove> moves;
+    int i = 0;
+    for (int s : scores) {
+        moves.push_back(MakeMove4(i, i + 16, 0, s));
+        ++i;
+    }
+    return moves;
+}
+
+TEST(PutRememberedMoveFirst, OnlyAmongLeadingZeroScores) {
+    const TMove remembered = MakeMove4(2, 18);
+    std::vector<TMove> moves = Scored({0, 0, 0, 4});
+    PutRememberedMoveFirst(moves.data(), 4, remembered);
+    EXPECT_EQ(moves[0].from, 2);
+    EXPECT_EQ(moves[2].from, 0);
+    // The remembered move behind a non-zero score is not brought forward.
+    moves = Scored({0, 0, 3, 0});
+    const TMove late = MakeMove4(3, 19);
+    PutRememberedMoveFirst(moves.data(), 4, late);
+    EXPECT_EQ(moves[0].from, 0);
+    // A second move that scores more than 0: nothing moves.
+    moves = Scored({0, 1, 0});
+    PutRememberedMoveFirst(moves.data(), 3, remembered);
+    EXPECT_EQ(moves[0].from, 0);
+    // The promotion kind is part of the move.
+    moves = {MakeMove4(50, 58, PROMO_QUEEN, 0), MakeMove4(50, 58, PROMO_KNIGHT, 0)};
+    PutRememberedMoveFirst(moves.data(), 2, MakeMove4(50, 58, PROMO_KNIGHT));
+    EXPECT_EQ(moves[0].Kind(), PROMO_KNIGHT);
+}
+
+TEST(CountTiesToRescore, NeedsSixEqualLeadingScoresOfFiveOrMore) {
+    struct Case {
+        std::vector<int> scores;
+        int kept, ties;
+    } cases[] = {
+        {{5, 5, 5, 5, 5, 5, 9}, 7, 6},    {{5, 5, 5, 5, 5, 5}, 6, 6},
+        {{5, 5, 5, 5, 5, 5}, 5, 0},    // fewer than six kept
+        {{4, 4, 4, 4, 4, 4, 4}, 7, 0}, // first score below 5
+        {{7, 7, 7, 7, 7, 8, 8}, 7, 0}, // only five ties
+        {{9, 9, 9, 9, 9, 9, 9, 9}, 8, 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<TMove> moves;
+        for (size_t i = 0; i < c.scores.size(); ++i)
+            moves.push_back(MakeMove4(int(i), int(i) + 8, 0, c.scores[i]));
+        EXPECT_EQ(CountTiesToRescore(moves.data(), c.kept), c.ties) << c.kept;
+    }
+}
+
+// Sixteen kept moves whose first `run` share one score; the first move is
+// `first`, the others are never played.
+std::vector<TMove> RootList(const std::string& first, int run) {
+    std::vector<TMove> moves;
+    for (int i = 0; i < 16; ++i) {
+        TMove m = i == 0 ? MoveFromUci(first) : MakeMove4(i, i + 40);
+        m.score = uint8_t(i < run ? 5 : 10 + i);
+        moves.push_back(m);
+    }
+    return moves;
+}
+
+TEST(ShouldHandOverToEndgameScorer, LongRunsOfEqualScoresAtTheRoot) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/6RR w - - 0 1", 5); // two pieces
+    std::vector<TMove> moves = RootList("c6b6", 12);
+    EXPECT_TRUE(ShouldHandOverToEndgameScorer(&root, moves.data(), 16)); // 12 > 11
+    moves = RootList("c6b6", 11);
+    EXPECT_FALSE(ShouldHandOverToEndgameScorer(&root, moves.data(), 16));
+    moves = RootList("g1g8", 12); // the first move checks
+    EXPECT_FALSE(ShouldHandOverToEndgameScorer(&root, moves.data(), 16));
+    moves = RootList("c6b6", 15);
+    EXPECT_FALSE(ShouldHandOverToEndgameScorer(&root, moves.data(), 15)); // fewer than 16 kept
+
+    TChessboard& child = f.Play(f.Play(root, "c6b6"), "a8b8");
+    moves = RootList("b6c6", 12);
+    EXPECT_FALSE(ShouldHandOverToEndgameScorer(&child, moves.data(), 16)); // below the root
+
+    TSearchFixture g;
+    TChessboard& four = g.SetRoot("k7/8/2K5/8/8/8/1n6/4BBRR w - - 0 1", 5); // four pieces
+    moves = RootList("c6b6", 16);
+    EXPECT_FALSE(ShouldHandOverToEndgameScorer(&four, moves.data(), 16));
+    TSearchFixture h;
+    TChessboard& three = h.SetRoot("k7/8/2K5/8/8/8/1n6/6RR w - - 0 1", 5); // three pieces
+    EXPECT_TRUE(ShouldHandOverToEndgameScorer(&three, moves.data(), 16));
 }
 
 } // namespace
