@@ -1,5 +1,10 @@
 #include "search/ordering/general_scorer_rules.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "chess/movegen/make_move_filters.h"
 #include "search/ordering/general_scorer_facts.h"
 #include "search/ordering/general_scorer_needs_interim.h"
@@ -35,4 +40,60 @@ int16_t ApplyMainDiagonalRule(const TChessboard& child, const TMove& move, uint8
         return kingSide ? int16_t(8) : score;
     }
     return score >= 236 ? int16_t(244) : int16_t(score + 9);
+}
+
+bool ApplyLoneQueenRule(const TChessboard& node, const TMove& move, uint8_t loneQueenMode, int16_t score,
+                        uint8_t& byte3) {
+    if (loneQueenMode == 0 || move.to > 63 || node.m_aBoard[move.to] == EMPTY) return false;
+    const bool strictEdge = (node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_pSearchData &&
+                            node.m_pSearchData->m_bEdgeStrict;
+    if (!(node.m_nHeuristics & SH_SAVEQUEENROOK) && !strictEdge) return false;
+    const int16_t limit = (node.m_aBoard[move.to] & ~BLOCKED_PAWN_MARK) == BP ? 2 : 1;
+    byte3 = uint8_t(std::clamp<int16_t>(score, 0, limit));
+    return true;
+}
+
+int16_t ApplyTwoRooksNetRule(const TChessboard& node, const TChessboard& child, const TMove& move,
+                             uint8_t cutFile, uint8_t cutRank, int netMeasure, bool discoveredCheck,
+                             bool losesMaterial, int16_t score) {
+    const int m = MeasureTwoRooksNet(child, cutFile, cutRank);
+    const int d = m - netMeasure;
+    auto onCut = [&](int s) { return FileOf(s) == cutFile || RankOf(s) == cutRank; };
+    const bool bishopOnCut =
+        discoveredCheck && node.m_aBoard[move.from] == WB && onCut(move.from) && onCut(move.to);
+    if (d == -2) {
+        score = int16_t(3 * score);
+    } else if (d == -1) {
+        score = int16_t(3 * score / 2);
+    } else if (d == 1 || d == 2 || (d == 0 && m == 2 && bishopOnCut)) {
+        // More cover comes forward, but a score of 1 or less stays as it is.
+        const int w = d == 2 ? score / 3 : 2 * score / 3;
+        score = int16_t(std::max<int>(w, std::min<int>(score, 1)));
+    }
+    if (losesMaterial) score = int16_t(16 * score);
+    return score;
+}
+
+int16_t ApplyPawnDoubleStepRule(const TChessboard& node, const TMove& move, bool marked, bool givesCheck,
+                                const TMove& bestReply, int16_t score) {
+    if (!marked || givesCheck || move.from > 63 || node.m_aBoard[move.from] != WP ||
+        move.to != move.from + 16)
+        return score;
+    const int r = bestReply.from;
+    if (r > 63 || std::abs(int(move.to) - r) != 1) return score;
+    const int file = FileOf(move.from) + int(move.to) - r;
+    if (file < 0 || file > 7) return score;
+    const int s = move.from + int(move.to) - r;
+    if (node.m_aBoard[s] != WP || s + 16 > 63 || node.m_aBoard[s + 8] != EMPTY ||
+        node.m_aBoard[s + 16] != EMPTY)
+        return score;
+    return int16_t(score / 2);
+}
+
+int16_t ApplyLateAdditionRule(TChessboard& child, const TMove& move, uint8_t lateAdd, bool keepPromotion,
+                              int16_t score) {
+    score = int16_t(score + lateAdd);
+    if (!keepPromotion && move.Kind() != PROMO_NONE && !CanBlackCaptureOn(child, move.to))
+        score = int16_t(score / 2);
+    return score;
 }

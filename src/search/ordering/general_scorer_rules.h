@@ -22,3 +22,32 @@ int16_t ApplyPromotionRule(TChessboard& child, const TMove& move, int16_t score)
 // most 244).
 int16_t ApplyMainDiagonalRule(const TChessboard& child, const TMove& move, uint8_t diagonalSquare,
                               int diagonalFree, int16_t score);
+
+// The lone-queen rule: with a lone-queen mode and the queen (or rook) to be
+// kept, a capture goes to the very front: byte 3 becomes min(score, 2) for a
+// pawn taken, else min(score, 1), and at least 0 (a negative working score
+// must not wrap to the dropped value). Returns false when the rule does not
+// apply and the move goes on to the later rules.
+bool ApplyLoneQueenRule(const TChessboard& node, const TMove& move, uint8_t loneQueenMode, int16_t score,
+                        uint8_t& byte3);
+
+// The two-rooks net with the net on: the minor piece's cover of the cut lines
+// after the move (`MeasureTwoRooksNet` of the child) against `netMeasure`
+// before it; a move that gives cover up is put back, one that adds cover comes
+// forward (never below min(score, 1)); a move that loses material goes far back.
+int16_t ApplyTwoRooksNetRule(const TChessboard& node, const TChessboard& child, const TMove& move,
+                             uint8_t cutFile, uint8_t cutRank, int netMeasure, bool discoveredCheck,
+                             bool losesMaterial, int16_t score);
+
+// A marked quiet double step of a white pawn, met by a black pawn beside its
+// arrival square (the best reply's from-square): when a second white pawn
+// stands where the reply would let it advance freely two squares, the score
+// is halved.
+int16_t ApplyPawnDoubleStepRule(const TChessboard& node, const TMove& move, bool marked, bool givesCheck,
+                                const TMove& bestReply, int16_t score);
+
+// The last addition of the analysis, then a promotion that Black cannot take
+// on the child halves its score unless the analysis keeps promotions as they
+// are.
+int16_t ApplyLateAdditionRule(TChessboard& child, const TMove& move, uint8_t lateAdd, bool keepPromotion,
+                              int16_t score);

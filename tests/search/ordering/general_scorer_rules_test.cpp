@@ -2,6 +2,7 @@
 // diagonal.
 #include <gtest/gtest.h>
 
+#include "chess/board/heuristic_bits.h"
 #include "search/ordering/general_scorer_rules.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
@@ -66,6 +67,127 @@ TEST(ApplyMainDiagonalRule, OpeningClosingAndRookMoves) {
     }
     TChessboard child = BoardWithPieces("Bd4 kh8 Kh1");
     EXPECT_EQ(ApplyMainDiagonalRule(child, MoveFromUci("h1g1"), 0xFF, 0, 30), 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ApplyLoneQueenRule, CapturesGoFirstWhenTheQueenIsToBeKept) {
+    TChessboard b = BoardWithPieces("Ka1 Qd4 pd5 ne4 kh8");
+    b.m_nHeuristics = SH_SAVEQUEENROOK;
+    struct Case {
+        const char* move;
+        uint8_t mode;
+        int score;
+        bool applies;
+        int byte3;
+    } cases[] = {
+        {"d4d5", 1, 5, true, 2}, // a pawn taken
+        {"d4e4", 1, 5, true, 1}, // a piece taken
+        {"d4e4", 1, 0, true, 0},
+        {"d4d5", 1, -3, true, 0},  // a negative score stays at the front, never 253 and up
+        {"d4c4", 1, 5, false, 99}, // no capture
+        {"d4d5", 0, 5, false, 99}, // no lone-queen mode
+    };
+    for (const Case& c : cases) {
+        uint8_t byte3 = 99;
+        EXPECT_EQ(ApplyLoneQueenRule(b, MoveFromUci(c.move), c.mode, int16_t(c.score), byte3), c.applies)
+            << c.move << " " << c.score;
+        EXPECT_EQ(byte3, c.byte3) << c.move << " " << c.score;
+    }
+    b.m_nHeuristics = 0;
+    uint8_t byte3 = 99;
+    EXPECT_FALSE(ApplyLoneQueenRule(b, MoveFromUci("d4d5"), 1, 5, byte3));
+
+    // With the king-on-edge heuristic only under its strict switch.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("8/7k/8/3p4/3Q4/8/8/K7 w - - 0 1", 5, 2, SH_KEEPKINGONTHEEDGE);
+    f.data->m_bEdgeStrict = 0;
+    EXPECT_FALSE(ApplyLoneQueenRule(root, MoveFromUci("d4d5"), 1, 5, byte3));
+    f.data->m_bEdgeStrict = 1;
+    EXPECT_TRUE(ApplyLoneQueenRule(root, MoveFromUci("d4d5"), 1, 5, byte3));
+    EXPECT_EQ(byte3, 2);
+}
+
+TEST(ApplyTwoRooksNetRule, CoverOfTheCutLinesAfterTheMove) {
+    // After the move the bishop on c1 covers the a-file (a3) but not the
+    // eighth rank: measure 1 with the cut lines (a, 8).
+    TChessboard node = BoardWithPieces("ka8 Ka1 Bd2");
+    TChessboard child = BoardWithPieces("ka8 Ka1 Bc1");
+    const TMove move = MoveFromUci("d2c1");
+    struct Case {
+        int before, score;
+        bool loses;
+        int expected;
+    } cases[] = {
+        {3, 30, false, 90},                      // two less cover: three times
+        {2, 30, false, 45},                      // one less: one and a half
+        {1, 30, false, 30},                      // unchanged
+        {0, 30, false, 20},                      // one more: two thirds
+        {-1, 30, false, 10},                     // two more: a third
+        {-1, 1, false, 1},                       // never below min(score, 1)
+        {-1, 2, false, 1},   {1, 30, true, 480}, // material lost
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplyTwoRooksNetRule(node, child, move, 0, 7, c.before, false, c.loses, int16_t(c.score)),
+                  c.expected)
+            << c.before << " " << c.score;
+    // Unchanged full cover: a discovered check by a bishop moving from one cut
+    // line to the other comes forward as well.
+    TChessboard from = BoardWithPieces("ka8 Ka1 Ba3");
+    const TMove along = MoveFromUci("a3c1");
+    EXPECT_EQ(ApplyTwoRooksNetRule(from, child, along, 0, 0, 2, true, false, 30), 20);
+    EXPECT_EQ(ApplyTwoRooksNetRule(from, child, along, 0, 0, 2, false, false, 30), 30);
+}
+
+TEST(ApplyPawnDoubleStepRule, SecondPawnBesideTheReply) {
+    struct Case {
+        const char* pieces;
+        const char* move;
+        const char* reply;
+        bool marked, check;
+        int expected;
+    } cases[] = {
+        {"Ka1 Pe2 Pf2 pd4 kh8", "e2e4", "d4e3", true, false, 15},     // f2 free to run
+        {"Ka1 Pe2 Pf2 pd4 pf3 kh8", "e2e4", "d4e3", true, false, 30}, // f3 blocked
+        {"Ka1 Pe2 Pf2 pd4 kh8", "e2e4", "d4e3", false, false, 30},    // not marked
+        {"Ka1 Pe2 Pf2 pd4 kh8", "e2e4", "d4e3", true, true, 30},      // a check
+        {"Ka1 Pe2 Pf2 pf4 kh8", "e2e4", "f4e3", true, false, 30},     // d2 holds no pawn
+        {"Ka1 Pe2 Pd2 pf4 kh8", "e2e4", "f4e3", true, false, 15},
+        {"Ka1 Pe2 Pf2 pd4 kh8", "e2e3", "d4e3", true, false, 30}, // a single step
+        // On the a-file the square beside would lie off the board (not on h1).
+        {"Kc1 Pa2 Ph1 pb4 kh8", "a2a4", "b4a3", true, false, 30},
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(
+            ApplyPawnDoubleStepRule(b, MoveFromUci(c.move), c.marked, c.check, MoveFromUci(c.reply), 30),
+            c.expected)
+            << c.pieces;
+    }
+}
+
+TEST(ApplyLateAdditionRule, AddsThenHalvesSafePromotions) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int late;
+        bool keep;
+        int expected;
+    } cases[] = {
+        {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8q", 4, false, 13}, // (22 + 4) / 2
+        {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8q", 4, true, 26},
+        {"8/2Pk4/8/8/8/8/8/K7 w - - 0 1", "c7c8q", 4, false, 26}, // the king takes on c8
+        {"k7/8/8/8/8/8/2P5/K7 w - - 0 1", "c2c3", 4, false, 26},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 5);
+        TChessboard& child = f.Play(root, c.move);
+        EXPECT_EQ(ApplyLateAdditionRule(child, MoveFromUci(c.move), uint8_t(c.late), c.keep, 22), c.expected)
+            << c.fen << " " << c.move;
+    }
 }
 
 } // namespace
