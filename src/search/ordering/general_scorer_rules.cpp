@@ -97,3 +97,46 @@ int16_t ApplyLateAdditionRule(TChessboard& child, const TMove& move, uint8_t lat
         score = int16_t(score / 2);
     return score;
 }
+
+int16_t ApplyKeyFigureRule(const TMove& move, uint8_t keyFigureSquare, bool keyFigureAttacked, bool fixed,
+                           int16_t score) {
+    if (keyFigureSquare > 63 || move.from != keyFigureSquare) return score;
+    if (!keyFigureAttacked) return int16_t(score + 4 + (fixed ? 18 : 0));
+    return fixed ? score : int16_t(std::max<int>(0, score - 4));
+}
+
+int16_t ApplyKingAndColourPlayRule(const TChessboard& node, const TMove& move, int16_t score) {
+    if (move.from > 63 || move.to > 63) return score;
+    if (node.m_aBoard[move.from] != WK) {
+        if ((node.m_nColorPlay & 3) && node.m_aBoard[move.to] == EMPTY) score = int16_t(score + 10);
+        return score;
+    }
+    const TChessboard* parent = node.m_pPrev;
+    if (score < 2 || !parent || !parent->m_pPrev) return score;
+    const TMove previous = parent->m_LastMove;
+    if (previous.to != move.from || previous.from > 63 || KingDistance(move.to, previous.from) != 1)
+        return score;
+    return int16_t(std::max<int>(1, score - 1));
+}
+
+int16_t ApplyMarkedDiscoveredCheckRule(const TChessboard& node, const TMove& move, bool discoveredCheck,
+                                       int16_t score) {
+    if (!(move.promo & MOVE_MARK_80) || !discoveredCheck || move.from > 63 || move.to > 63) return score;
+    const uint8_t mover = node.m_aBoard[move.from];
+    if (mover == WN) {
+        const int d = KingDistance(move.to, node.BlackKingSquare());
+        return d > 3 ? int16_t(score + (d - 2) / 2) : score;
+    }
+    const TChessboard* parent = node.m_pPrev;
+    if (mover != WB || !parent || !parent->m_pPrev || parent->m_chBlackCheck != int8_t(move.from))
+        return score;
+    const TMove previous = parent->m_LastMove;
+    if (previous.to > 63 || parent->m_pPrev->m_aBoard[previous.to] != EMPTY) return score;
+    const bool capture = node.m_aBoard[move.to] != EMPTY;
+    const int king = parent->BlackKingSquare();
+    const int df = std::abs(FileOf(move.to) - FileOf(king)), dr = std::abs(RankOf(move.to) - RankOf(king));
+    if (!(df == dr && df != 0) && !capture) return score;
+    int s = score - 1;
+    if (KingDistance(move.to, node.BlackKingSquare()) >= 3 || capture) --s;
+    return int16_t(std::max(0, s));
+}

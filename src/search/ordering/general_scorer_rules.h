@@ -51,3 +51,21 @@ int16_t ApplyPawnDoubleStepRule(const TChessboard& node, const TMove& move, bool
 // are.
 int16_t ApplyLateAdditionRule(TChessboard& child, const TMove& move, uint8_t lateAdd, bool keepPromotion,
                               int16_t score);
+
+// The key figure of SH_KEYWHITEFIGURE moving: kept back by 4 while Black does
+// not attack it (22 when the analysis fixed the move), brought forward by 4
+// (not below 0) when Black attacks it and the move is not fixed.
+int16_t ApplyKeyFigureRule(const TMove& move, uint8_t keyFigureSquare, bool keyFigureAttacked, bool fixed,
+                           int16_t score);
+
+// One-colour play puts quiet moves of pieces other than the king back by 10;
+// a white king stepping back next to where it came from on White's previous
+// move comes forward by 1 (not below 1).
+int16_t ApplyKingAndColourPlayRule(const TChessboard& node, const TMove& move, int16_t score);
+
+// Marked discovered checks (mark 0x80 of byte 2 with the analysis's
+// discovered-check flag): a knight far from the black king goes back; a
+// bishop that gave check with White's previous move, quiet then, and now
+// moves along a diagonal of the king or captures comes forward.
+int16_t ApplyMarkedDiscoveredCheckRule(const TChessboard& node, const TMove& move, bool discoveredCheck,
+                                       int16_t score);

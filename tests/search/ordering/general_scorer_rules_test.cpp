@@ -191,3 +191,73 @@ TEST(ApplyLateAdditionRule, AddsThenHalvesSafePromotions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApplyKeyFigureRule, KeptBackUnlessAttacked) {
+    const TMove move = MoveFromUci("d4d5");
+    const uint8_t key = uint8_t(Sq("d4"));
+    struct Case {
+        uint8_t keySquare;
+        bool attacked, fixed;
+        int score, expected;
+    } cases[] = {
+        {key, false, false, 10, 14},  {key, false, true, 10, 32}, // + 22 in all
+        {key, true, false, 10, 6},    {key, true, false, 3, 0},
+        {key, true, true, 10, 10},    {uint8_t(Sq("e4")), false, true, 10, 10},
+        {0xFF, false, false, 10, 10},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplyKeyFigureRule(move, c.keySquare, c.attacked, c.fixed, int16_t(c.score)), c.expected)
+            << int(c.keySquare) << " " << c.attacked << " " << c.fixed;
+}
+
+TEST(ApplyKingAndColourPlayRule, ColourPlayAndKingSteppingBack) {
+    TChessboard b = BoardWithPieces("Ka1 Rh1 ph5 kh8");
+    EXPECT_EQ(ApplyKingAndColourPlayRule(b, MoveFromUci("h1h2"), 5), 5);
+    b.m_nColorPlay = 2;
+    EXPECT_EQ(ApplyKingAndColourPlayRule(b, MoveFromUci("h1h2"), 5), 15);
+    EXPECT_EQ(ApplyKingAndColourPlayRule(b, MoveFromUci("h1h5"), 5), 5); // a capture
+    EXPECT_EQ(ApplyKingAndColourPlayRule(b, MoveFromUci("a1b1"), 5), 5); // the king, with no ancestors
+
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/8/K6R w - - 0 1", 7);
+    TChessboard& node = f.Play(f.Play(root, "a1b2"), "a8b8");
+    EXPECT_EQ(ApplyKingAndColourPlayRule(node, MoveFromUci("b2a2"), 5), 4); // next to a1
+    EXPECT_EQ(ApplyKingAndColourPlayRule(node, MoveFromUci("b2c3"), 5), 5);
+    EXPECT_EQ(ApplyKingAndColourPlayRule(node, MoveFromUci("b2a2"), 1), 1);
+    EXPECT_EQ(ApplyKingAndColourPlayRule(node, MoveFromUci("h1h2"), 5), 5);
+}
+
+TEST(ApplyMarkedDiscoveredCheckRule, FarKnightsAndReturningBishops) {
+    TChessboard b = BoardWithPieces("Ka1 Nc3 Ng6 kh8");
+    TMove far = MoveFromUci("c3b1");
+    far.promo |= MOVE_MARK_80;
+    EXPECT_EQ(ApplyMarkedDiscoveredCheckRule(b, far, true, 10), 12); // 7 steps: + (7 - 2) / 2
+    EXPECT_EQ(ApplyMarkedDiscoveredCheckRule(b, far, false, 10), 10);
+    EXPECT_EQ(ApplyMarkedDiscoveredCheckRule(b, MoveFromUci("c3b1"), true, 10), 10); // no mark
+    TMove near = MoveFromUci("g6e5");
+    near.promo |= MOVE_MARK_80;
+    EXPECT_EQ(ApplyMarkedDiscoveredCheckRule(b, near, true, 10), 10); // 3 steps
+
+    struct Case {
+        const char* fen;
+        const char* move;
+        int expected;
+    } cases[] = {
+        {"6k1/8/8/8/8/8/R7/K4B2 w - - 0 1", "c4d5", 28},   // on the king's diagonal, far from h8
+        {"6k1/8/8/8/8/8/R7/K4B2 w - - 0 1", "c4f7", 29},   // on it, near h8
+        {"6k1/8/8/8/8/8/R7/K4B2 w - - 0 1", "c4e2", 30},   // off it
+        {"6k1/8/8/8/2p5/8/R7/K4B2 w - - 0 1", "c4d5", 30}, // the checking move was a capture
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 7);
+        TChessboard& node = f.Play(f.Play(root, "f1c4"), "g8h8");
+        TMove move = MoveFromUci(c.move);
+        move.promo |= MOVE_MARK_80;
+        EXPECT_EQ(ApplyMarkedDiscoveredCheckRule(node, move, true, 30), c.expected) << c.fen << " " << c.move;
+    }
+}
+
+} // namespace
