@@ -140,3 +140,31 @@ int16_t ApplyMarkedDiscoveredCheckRule(const TChessboard& node, const TMove& mov
     if (KingDistance(move.to, node.BlackKingSquare()) >= 3 || capture) --s;
     return int16_t(std::max(0, s));
 }
+
+int16_t ApplyEdgeKnightCheckRule(const TChessboard& node, const TMove& move, bool givesCheck,
+                                 bool discoveredCheck, int16_t score) {
+    if (score < 2 || !givesCheck || discoveredCheck || move.from > 63 || move.to > 63) return score;
+    const int f = FileOf(move.to), r = RankOf(move.to);
+    const bool edge = f == 0 || f == 7 || r == 0 || r == 7;
+    return node.m_aBoard[move.from] == WN && edge ? int16_t(score + 1) : score;
+}
+
+int16_t ApplyLoneRookAgainstPawnsRule(const TChessboard& node, const TMove& move, uint8_t delay,
+                                      uint8_t firstBlackPawn, uint8_t firstBlackPawnRank, int16_t score) {
+    const uint8_t* n = node.m_aPieceCounts;
+    const bool loneRook = n[CNT_WP] == 0 && n[CNT_WR] == 1 && n[CNT_WQ] + n[CNT_WB] + n[CNT_WN] == 0;
+    if (!loneRook || n[CNT_BP] == 0 || delay == 0) return score;
+    if (RankOf(move.to) >= firstBlackPawnRank && move.to != firstBlackPawn) return int16_t(score + 4);
+    return score;
+}
+
+int16_t ApplyLooseLastMoverRule(const TChessboard& node, const TMove& move, int16_t score) {
+    const TChessboard* parent = node.m_pPrev;
+    if (parent && move.to == node.m_LastMove.to && move.from == parent->m_LastMove.to) return 1;
+    return int16_t(score + 1);
+}
+
+int16_t ApplyPinnedPiecesRule(uint8_t pinnedBefore, uint8_t pinnedAfter, int16_t score) {
+    if (pinnedBefore == 0 || pinnedAfter >= pinnedBefore) return score;
+    return int16_t(std::max(0, score - (pinnedBefore - pinnedAfter)));
+}

@@ -69,3 +69,22 @@ int16_t ApplyKingAndColourPlayRule(const TChessboard& node, const TMove& move, i
 // moves along a diagonal of the king or captures comes forward.
 int16_t ApplyMarkedDiscoveredCheckRule(const TChessboard& node, const TMove& move, bool discoveredCheck,
                                        int16_t score);
+
+// A knight check from an edge square that is not a discovered check: one
+// more (scores of 2 and up).
+int16_t ApplyEdgeKnightCheckRule(const TChessboard& node, const TMove& move, bool givesCheck,
+                                 bool discoveredCheck, int16_t score);
+
+// A lone white rook (no pawn, no other piece) against black pawns, with a
+// delay term: a move to the rank of the first black pawn or above, other than
+// onto that pawn, goes back by 4.
+int16_t ApplyLoneRookAgainstPawnsRule(const TChessboard& node, const TMove& move, uint8_t delay,
+                                      uint8_t firstBlackPawn, uint8_t firstBlackPawnRank, int16_t score);
+
+// With Black's last mover loose: taking it with the piece that made White's
+// previous move scores 1, every other move one more.
+int16_t ApplyLooseLastMoverRule(const TChessboard& node, const TMove& move, int16_t score);
+
+// A move that frees pinned white pieces comes forward by their number (not
+// below 0).
+int16_t ApplyPinnedPiecesRule(uint8_t pinnedBefore, uint8_t pinnedAfter, int16_t score);

@@ -261,3 +261,64 @@ TEST(ApplyMarkedDiscoveredCheckRule, FarKnightsAndReturningBishops) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApplyEdgeKnightCheckRule, OnlyDirectKnightChecksFromTheEdge) {
+    TChessboard b = BoardWithPieces("Ka1 Nf6 Nc6 kg8");
+    struct Case {
+        const char* move;
+        bool check, discovered;
+        int score, expected;
+    } cases[] = {
+        {"f6h7", true, false, 5, 6},  // h7 is on the edge
+        {"c6e7", true, false, 5, 5},  // e7 is not
+        {"f6h7", true, true, 5, 5},   // a discovered check
+        {"f6h7", false, false, 5, 5}, // no check
+        {"f6h7", true, false, 1, 1},  // scores below 2 stay
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplyEdgeKnightCheckRule(b, MoveFromUci(c.move), c.check, c.discovered, int16_t(c.score)),
+                  c.expected)
+            << c.move;
+}
+
+TEST(ApplyLoneRookAgainstPawnsRule, MovesAtOrAboveTheFirstPawnGoBack) {
+    TChessboard b = BoardWithPieces("Ka1 Rh1 pc3 pf5 kh8");
+    const uint8_t first = uint8_t(Sq("c3"));
+    EXPECT_EQ(ApplyLoneRookAgainstPawnsRule(b, MoveFromUci("h1h3"), 1, first, 2, 10), 14);
+    EXPECT_EQ(ApplyLoneRookAgainstPawnsRule(b, MoveFromUci("h1h2"), 1, first, 2, 10), 10); // below its rank
+    EXPECT_EQ(ApplyLoneRookAgainstPawnsRule(b, MoveFromUci("h1h3"), 0, first, 2, 10), 10); // no delay
+    TChessboard c = BoardWithPieces("Ka1 Rc1 pc3 pf5 kh8");
+    EXPECT_EQ(ApplyLoneRookAgainstPawnsRule(c, MoveFromUci("c1c3"), 1, first, 2, 10), 10); // onto the pawn
+    TChessboard d = BoardWithPieces("Ka1 Rh1 Pa2 pc3 kh8");
+    EXPECT_EQ(ApplyLoneRookAgainstPawnsRule(d, MoveFromUci("h1h3"), 1, first, 2, 10), 10); // a white pawn
+    TChessboard e = BoardWithPieces("Ka1 Rh1 Bb1 pc3 kh8");
+    EXPECT_EQ(ApplyLoneRookAgainstPawnsRule(e, MoveFromUci("h1h3"), 1, first, 2, 10), 10); // a second piece
+}
+
+TEST(ApplyLooseLastMoverRule, TakingItWithThePreviousMover) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/8/K6R w - - 0 1", 7);
+    TChessboard& rook = f.Play(root, "h1h5");
+    TChessboard& node = f.Play(rook, "a8b8");
+    EXPECT_EQ(ApplyLooseLastMoverRule(node, MoveFromUci("h5b5"), 10), 11);
+    // A black piece that just moved, taken by the rook that moved before.
+    TSearchFixture g;
+    TChessboard& r2 = g.SetRoot("k5n1/8/8/8/8/8/8/K6R w - - 0 1", 7);
+    TChessboard& n2 = g.Play(g.Play(r2, "h1h5"), "g8f6");
+    EXPECT_EQ(ApplyLooseLastMoverRule(n2, MoveFromUci("h5f5"), 10), 11); // not its square
+    TChessboard& n3 = g.Play(g.Play(r2, "h1h6"), "g8f6");
+    EXPECT_EQ(ApplyLooseLastMoverRule(n3, MoveFromUci("h6f6"), 10), 1);
+    EXPECT_EQ(ApplyLooseLastMoverRule(r2, MoveFromUci("h1h6"), 10), 11); // no parent
+}
+
+TEST(ApplyPinnedPiecesRule, FreedPiecesComeForward) {
+    EXPECT_EQ(ApplyPinnedPiecesRule(2, 0, 10), 8);
+    EXPECT_EQ(ApplyPinnedPiecesRule(2, 1, 1), 0);
+    EXPECT_EQ(ApplyPinnedPiecesRule(1, 1, 10), 10);
+    EXPECT_EQ(ApplyPinnedPiecesRule(0, 0, 10), 10);
+    EXPECT_EQ(ApplyPinnedPiecesRule(1, 2, 10), 10);
+}
+
+} // namespace
