@@ -277,3 +277,33 @@ bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file) {
     }
     return false;
 }
+
+bool LastMoveTookMarked(const TChessboard& node) {
+    const TChessboard* parent = node.m_pPrev;
+    if (!parent) return false;
+    const TMove previous = parent->m_LastMove;
+    return (previous.promo & 0x40) && node.m_LastMove.to == previous.to;
+}
+
+bool IsLastMoverLoose(const TChessboard& node) {
+    const TChessboard* parent = node.m_pPrev;
+    if (!parent || node.m_nPlies >= node.m_nRootPlies || !(parent->m_LastMove.promo & MOVE_MARK_80))
+        return false;
+    const int square = node.m_LastMove.to;
+    if (square > 63) return false;
+    const uint8_t code = node.m_aBoard[square] & ~BLOCKED_PAWN_MARK;
+    if (!IsBlackPiece(code) || code == BK || code == BP) return false;
+    return !IsSquareAttackedByBlack(node, FileOf(square), RankOf(square));
+}
+
+bool HasWhiteCaptureInCheck(TChessboard& node, const TMove* moves, int count) {
+    if (node.m_chWhiteCheck == -1) return false;
+    for (int i = 0; i < count; ++i) {
+        const TMove& m = moves[i];
+        if (m.IsNull() || m.to > 63 || node.m_aBoard[m.to] == EMPTY) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove played = m;
+        if (MakeWhiteMove(child, played)) return true;
+    }
+    return false;
+}

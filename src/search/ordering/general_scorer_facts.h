@@ -56,3 +56,13 @@ uint8_t FindRookCutFile(const TChessboard& node, uint8_t& rookSquare);
 // beside it goes with a black piece that can take on that file's first-rank
 // square.
 bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file);
+
+// Black's last move ended where White's previous move, marked 0x40, arrived.
+bool LastMoveTookMarked(const TChessboard& node);
+
+// Below the root: White's previous move carries mark 0x80 and the piece that
+// made Black's last move (neither king nor pawn) stands undefended.
+bool IsLastMoverLoose(const TChessboard& node);
+
+// White is in check and one of the listed captures is legal.
+bool HasWhiteCaptureInCheck(TChessboard& node, const TMove* moves, int count);

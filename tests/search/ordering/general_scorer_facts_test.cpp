@@ -199,3 +199,49 @@ TEST(CanBlackPawnBeTakenNearPromotion, LowPawnBesideACoveredFirstRankSquare) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LastMoveFacts, MarkedArrivalTakenAndLooseLastMover) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k5n1/8/8/8/8/8/8/KQ5R w - - 0 1", 7);
+    TChessboard& white = f.Play(root, "h1h6");
+    TChessboard& node = f.Play(white, "g8h6"); // the knight takes the rook
+    EXPECT_FALSE(LastMoveTookMarked(node));
+    white.m_LastMove.promo |= 0x40;
+    EXPECT_TRUE(LastMoveTookMarked(node));
+    EXPECT_FALSE(LastMoveTookMarked(root)); // no parent
+
+    // The knight on h6 is undefended; the mark 0x80 on White's move is needed.
+    EXPECT_FALSE(IsLastMoverLoose(node));
+    white.m_LastMove.promo |= MOVE_MARK_80;
+    EXPECT_TRUE(IsLastMoverLoose(node));
+    TChessboard& white2 = f.Play(root, "h1h5");
+    TChessboard& king = f.Play(white2, "a8a7");
+    white2.m_LastMove.promo |= MOVE_MARK_80;
+    EXPECT_FALSE(IsLastMoverLoose(king)); // the king moved
+    // Guarded by the pawn on g7, the knight is not loose.
+    TSearchFixture g;
+    TChessboard& r2 = g.SetRoot("k5n1/6p1/8/8/8/8/8/KQ5R w - - 0 1", 7);
+    TChessboard& w2 = g.Play(r2, "h1h6");
+    TChessboard& guarded = g.Play(w2, "g8h6");
+    w2.m_LastMove.promo |= MOVE_MARK_80;
+    EXPECT_FALSE(IsLastMoverLoose(guarded));
+}
+
+TEST(HasWhiteCaptureInCheck, OnlyLegalCapturesWhileInCheck) {
+    TSearchFixture f;
+    // The rook on e8 checks the king on e1; the bishop on d2 may not take on
+    // a5 (it must answer the check), the rook on h8 can take e8.
+    TChessboard& root = f.SetRoot("k3r2R/8/8/p7/8/8/3B4/4K3 w - - 0 1", 5);
+    const TMove legal[] = {MoveFromUci("h8e8")};
+    const TMove illegal[] = {MoveFromUci("d2a5"), MoveFromUci("e1d1")};
+    EXPECT_TRUE(HasWhiteCaptureInCheck(root, legal, 1));
+    EXPECT_FALSE(HasWhiteCaptureInCheck(root, illegal, 2));
+    TSearchFixture g;
+    TChessboard& quiet = g.SetRoot("k7/8/8/p7/8/8/3B4/4K2R w - - 0 1", 5);
+    const TMove capture[] = {MoveFromUci("d2a5")};
+    EXPECT_FALSE(HasWhiteCaptureInCheck(quiet, capture, 1)); // not in check
+}
+
+} // namespace
