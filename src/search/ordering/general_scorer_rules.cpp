@@ -168,3 +168,24 @@ int16_t ApplyPinnedPiecesRule(uint8_t pinnedBefore, uint8_t pinnedAfter, int16_t
     if (pinnedBefore == 0 || pinnedAfter >= pinnedBefore) return score;
     return int16_t(std::max(0, score - (pinnedBefore - pinnedAfter)));
 }
+
+int16_t ApplyQueenOnEighthRule(const TChessboard& node, const TMove& move, bool pinnedBishopPattern,
+                               int16_t score) {
+    if (!pinnedBishopPattern || move.from > 63 || move.to > 63) return score;
+    const uint8_t queen = node.m_aWhitePieceSquares[SLOT_Q];
+    const bool onEighth = queen < 64 && node.m_aBoard[queen] == WQ && RankOf(queen) == 7;
+    if (!onEighth)
+        return RankOf(move.to) == 7 && FileOf(move.to) == FileOf(move.from) ? int16_t(score / 16) : score;
+    // a1-h8 when the queen stands on h8, else h1-a8, in square order.
+    const bool mainDiagonal = FileOf(queen) == RankOf(queen);
+    int first = -1;
+    for (int i = 0; i < 8 && first < 0; ++i) {
+        const int s = mainDiagonal ? 9 * i : 7 + 7 * i;
+        if (IsBlackPiece(node.m_aBoard[s])) first = s;
+    }
+    if (first >= 0) return move.to == first ? int16_t(score / 16) : score;
+    const int df = std::abs(FileOf(move.to) - FileOf(move.from)),
+              dr = std::abs(RankOf(move.to) - RankOf(move.from));
+    if (move.from == queen && df == dr && df != 0 && df < 3) return int16_t(score / 16);
+    return score;
+}

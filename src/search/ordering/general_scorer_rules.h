@@ -88,3 +88,11 @@ int16_t ApplyLooseLastMoverRule(const TChessboard& node, const TMove& move, int1
 // A move that frees pinned white pieces comes forward by their number (not
 // below 0).
 int16_t ApplyPinnedPiecesRule(uint8_t pinnedBefore, uint8_t pinnedAfter, int16_t score);
+
+// The pinned-bishop pattern: with the white queen on the eighth rank, a move
+// onto the first black piece of the long diagonal (a1-h8 when the queen
+// stands on h8, else h1-a8), or with none there a short diagonal queen move,
+// comes far forward (a sixteenth); with the queen elsewhere, a move to the
+// eighth-rank square of its own from-file does.
+int16_t ApplyQueenOnEighthRule(const TChessboard& node, const TMove& move, bool pinnedBishopPattern,
+                               int16_t score);

@@ -322,3 +322,34 @@ TEST(ApplyPinnedPiecesRule, FreedPiecesComeForward) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApplyQueenOnEighthRule, LongDiagonalTargetsAndShortQueenMoves) {
+    struct Case {
+        const char* pieces;
+        const char* move;
+        bool pattern;
+        int expected; // from 64
+    } cases[] = {
+        {"Qh8 Ka1 bc3 ke7", "h8c3", true, 4},   // onto the first black piece of a1-h8
+        {"Qh8 Ka1 bc3 ke7", "h8d4", true, 64},  // another square
+        {"Qh8 Ka1 bc3 ke7", "h8c3", false, 64}, // the pattern is off
+        {"Qg8 Ka1 bc4 kd6", "g8f7", true, 4},   // c4 is off h1-a8: a short queen move
+        {"Qg8 Ka1 kd6", "g8f7", true, 4},       // a short diagonal queen move
+        {"Qg8 Ka1 kd6", "g8d5", true, 64},      // three steps
+        {"Qh8 Ka1 kb2", "h8c3", true, 64},      // the black king is the first black piece: b2
+        {"Qg8 Ka1 kd6", "g8g4", true, 64},      // not diagonal
+        {"Qg8 Ka1 bf3 kd6", "a1b2", true, 64},  // f3 on h1-a8, but another target
+        {"Qg8 Ka1 bf3 kd6", "g8f7", true, 64},
+        {"Qd4 Ra2 Ka1 kh5", "a2a8", true, 4}, // queen off the eighth rank: up its own file
+        {"Qd4 Ra2 Ka1 kh5", "a2b2", true, 64},
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(ApplyQueenOnEighthRule(b, MoveFromUci(c.move), c.pattern, 64), c.expected)
+            << c.pieces << " " << c.move;
+    }
+}
+
+} // namespace
