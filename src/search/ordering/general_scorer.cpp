@@ -18,20 +18,21 @@ void LowerUnmatchedHintScores(TMove* moves, int count, const bool* dropped) {
 }
 
 int SortAndCutDroppedMoves(TMove* moves, int count, const bool* dropped) {
-    // The flag travels with its move through the sort: packed into a key of
-    // its own, so that only flagged moves land behind the kept ones.
-    uint32_t keys[256];
-    TMove copy[256];
+    // The kept moves go to the front by their flags, then each part is
+    // sorted by byte 3; a kept move scored 255 still stays before the cut.
+    bool flags[256];
     const int n = std::min(count, 256);
+    std::copy(dropped, dropped + n, flags);
     int kept = 0;
-    for (int i = 0; i < n; ++i) {
-        keys[i] = (uint32_t(dropped[i]) << 16) | (uint32_t(moves[i].score) << 8) | uint32_t(i);
-        copy[i] = moves[i];
-        kept += !dropped[i];
-    }
-    std::sort(keys, keys + n);
     for (int i = 0; i < n; ++i)
-        moves[i] = copy[keys[i] & 0xFF];
+        if (!flags[i]) {
+            std::swap(moves[kept], moves[i]);
+            std::swap(flags[kept], flags[i]);
+            ++kept;
+        }
+    auto byScore = [](const TMove& a, const TMove& b) { return a.score < b.score; };
+    std::sort(moves, moves + kept, byScore);
+    std::sort(moves + kept, moves + n, byScore);
     return kept;
 }
 
