@@ -15,6 +15,7 @@
 #include "problems/sort_indications.h"
 #include "search/analysers/candidate_move.h"
 #include "search/analysers/preanalysis_services_interim.h"
+#include "search/ordering/general_scorer_hints.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/analysers/root_preanalysis.h"
 #include "search/heuristics/relaxation_predicates.h"
@@ -54,25 +55,6 @@ int KingZoneDefences(const TChessboard& node) {
             sum += ListBlackCapturersOfSquare(node, f, r, capturers);
         }
     return sum;
-}
-
-// The sort indication that a root move matches: 1 plain, -1 '~', 0 none.
-int MatchRootIndication(const TChessboard& node, const TSortIndicationMap& map, int16_t moveNumber,
-                        const TMove& m, const TChessboard* child) {
-    const uint8_t piece = node.m_aBoard[m.from];
-    const bool capture = node.m_aBoard[m.to] != EMPTY;
-    const uint8_t check = child ? CheckKindOf(child->m_chBlackCheck) : 0;
-    for (int16_t number : {moveNumber, int16_t(0)}) {
-        const auto it = map.find(number);
-        if (it == map.end()) continue;
-        for (const TSortIndication& h : it->second) {
-            if (!MatchesSortIndication(h, m, piece, capture, check)) continue;
-            if (h.fromText && child && !FindByShortKey(map, moveNumber, child)) continue;
-            return h.worst ? -1 : 1;
-        }
-        if (number == 0) break;
-    }
-    return 0;
 }
 
 class TPreanalysis {
@@ -129,7 +111,7 @@ int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
     int s = s16;
     int indication = 0;
     if (m_bIndicationsApply) {
-        indication = MatchRootIndication(node, m_Problem.m_mapMainVariantSortIndications, m_nMoveNumber, move,
+        indication = MatchSortIndication(node, m_Problem.m_mapMainVariantSortIndications, m_nMoveNumber, move,
                                          rec.m_pChild);
         if (indication > 0) {
             s = 0;

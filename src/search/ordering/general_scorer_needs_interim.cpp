@@ -1,0 +1,9 @@
+#include "search/ordering/general_scorer_needs_interim.h"
+
+bool CanBlackSurviveAfter(TChessboard&) {
+    return true;
+}
+
+bool IsPromotionEffective(TChessboard&, int) {
+    return false;
+}
