@@ -18,3 +18,9 @@ enum class TWhiteMoveScorer : uint8_t { General, Endgame };
 // switched on for the node and stays on (never cleared here).
 TWhiteMoveScorer SetUpWhiteMoveSort(TChessboard& node, WhiteMoveSortFacts& facts, bool shallowDepth,
                                     uint8_t* unblockSwitchedOn);
+
+// After the general scorer at the root: the list is handed to the endgame path
+// when it holds `kept` >= 16 moves, at most 3 pieces other than kings and pawns
+// stand on the board, the longest run of equal scores (`longestRun`) exceeds
+// seven tenths of the list and the first move `first` gives no check.
+bool IsRootEndgameHandOver(TChessboard& node, int kept, int longestRun, const TMove& first);
