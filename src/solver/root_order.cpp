@@ -22,6 +22,7 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/black_mobility.h"
 #include "search/heuristics/subproblem_key.h"
+#include "search/ordering/general_scorer_facts.h"
 #include "search/ordering/sort_white_moves.h"
 #include "solver/relaxation_tests.h"
 #include "search/analysers/shut_in_pieces.h"
@@ -286,12 +287,7 @@ TRootOrderKind ChooseRootOrderKind(const TRootOrderStage& stage) {
 bool IsOwnOrderTooFlat(TChessboard* node, const TMove* moves, int written) {
     if (node->m_nPlies <= 12 || written <= 15) return false;
     if (WhiteOfficers(*node) + BlackOfficers(*node) >= 4) return false;
-    int longest = 1, run = 1;
-    for (int i = 1; i < written; ++i) {
-        run = moves[i].score == moves[i - 1].score ? run + 1 : 1;
-        longest = std::max(longest, run);
-    }
-    return longest > 7 * written / 10 && !IsCheckingMove(node, moves[0]);
+    return LongestEqualScoreRun(moves, written) > 7 * written / 10 && !IsCheckingMove(node, moves[0]);
 }
 
 int PutRootMovesInFinalOrder(const TRootOrderStage& stage) {

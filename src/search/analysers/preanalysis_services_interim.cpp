@@ -44,14 +44,6 @@ bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move) {
     return lines >= 2;
 }
 
-bool IsCheckingMove(TChessboard* node, const TMove& move) {
-    TChessboard& child = *NextStackRecord(*node);
-    child = *node;
-    child.m_pPrev = node;
-    TMove m = move;
-    return MakeWhiteMove<false>(child, m) && child.m_chBlackCheck != -1;
-}
-
 bool IsWhitePlayBlocked(TChessboard*) {
     return false;
 }

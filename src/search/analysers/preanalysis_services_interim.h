@@ -25,8 +25,5 @@ uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t* squares, int flag);
 // two or more black line pieces on different lines.
 bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move);
 
-// The move is legal and gives check (played on the next stack record).
-bool IsCheckingMove(TChessboard* node, const TMove& move);
-
 // interim: the blocked-position pattern is not recognised; false.
 bool IsWhitePlayBlocked(TChessboard* node);
