@@ -256,6 +256,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_pMovesLog = nullptr;
     s.m_bOwnsControlRequest = 0;
     s.m_bGeneralScoring = 0;
+    s.m_bUnblockSwitchedDynamically = 0;
     s.m_chQueenHuntSquare = -1;
     s.m_bPromotedPieceTaken = 0;
     s.m_nExtraMajorFigures = 0;

@@ -297,6 +297,7 @@ struct TSearchState {
 
     // Members the FindMate levels keep here.
     uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
+    uint8_t m_bUnblockSwitchedDynamically; // the White-move ordering switched SH_DONTLETFIGUREUNBLOCK on
     int8_t m_chQueenHuntSquare;    // -1, or the white queen pinning a lone black rook (first defender level)
     uint8_t m_bPromotedPieceTaken; // the last mating move took the piece Black had just promoted
 

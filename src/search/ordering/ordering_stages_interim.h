@@ -1,23 +1,17 @@
 // The stages of the White-move ordering behind its frame, and the board tests
 // of the frame, until the scorers exist.
-// interim: the set-up and choice of scorer, the
-// general scorer, the endgame facts and the endgame scorer are not built; the
-// stand-ins leave the moves in the order they were generated and drop none.
+// interim: the general scorer, the endgame facts and the endgame scorer are
+// not built; the stand-ins leave the moves in the order they were generated
+// and drop none.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "search/ordering/tablebase_moves.h"
+#include "search/ordering/white_move_setup.h"
 #include "search/ordering/white_move_sort_facts.h"
 
-enum class TWhiteMoveScorer : uint8_t { General, Endgame };
-
-// interim: fills the frame's own facts (safe mode, move number, material) and
-// chooses the general scorer; switches no heuristic and leaves
-// m_bGeneralScoring as it is.
-TWhiteMoveScorer SetUpWhiteMoveSort(TChessboard& node, WhiteMoveSortFacts& facts, bool shallowDepth,
-                                    uint8_t* unblockSwitchedOn);
 // interim: scores nothing, keeps every move in its place; returns the count.
 // `endgameHandOver` is never set.
 int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMoveSortFacts& facts,

@@ -1,7 +1,6 @@
 #include "search/ordering/sort_white_moves.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -16,14 +15,10 @@
 #include "search/ordering/ordering_stages_interim.h"
 #include "search/ordering/promotion_race_pretest.h"
 #include "search/ordering/tablebase_moves.h"
+#include "search/ordering/white_move_setup.h"
 #include "solver/options.h"
 
 namespace {
-
-int CompareSignedScore(const void* a, const void* b) {
-    return int(static_cast<const TMove*>(a)->SignedScore()) -
-           int(static_cast<const TMove*>(b)->SignedScore());
-}
 
 // With a lone white piece just promoted to a queen that Black can neither
 // take nor escape from easily, the queen is to be kept: SH_SAVEQUEEN/ROOK.
@@ -107,6 +102,31 @@ int TrimWorstWhiteMoves(uint32_t heuristics, int count) {
     return std::max(25, 4 * count / 5);
 }
 
+// A counting sort over the 256 score values: stable, and no allocation.
+void SortBySignedScoreStably(TMove* moves, int count) {
+    constexpr int kMaxMoves = 256;
+    if (count < 2) return;
+    if (count > kMaxMoves) { // longer than any move list: insertion sort in place
+        for (int i = 1; i < count; ++i) {
+            const TMove m = moves[i];
+            int j = i;
+            for (; j > 0 && moves[j - 1].SignedScore() > m.SignedScore(); --j)
+                moves[j] = moves[j - 1];
+            moves[j] = m;
+        }
+        return;
+    }
+    int start[257] = {};
+    for (int i = 0; i < count; ++i)
+        ++start[moves[i].SignedScore() + 129];
+    for (int v = 1; v <= 256; ++v)
+        start[v] += start[v - 1];
+    TMove sorted[kMaxMoves];
+    for (int i = 0; i < count; ++i)
+        sorted[start[moves[i].SignedScore() + 128]++] = moves[i];
+    std::copy(sorted, sorted + count, moves);
+}
+
 int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount, uint8_t& hintCounter,
                    bool shallowDepth, uint8_t* unblockSwitchedOn) {
     TChessboard& b = *node;
@@ -122,11 +142,12 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
         int kept = ScoreWhiteMovesGeneral(b, count, moves, facts, hintCounter, endgameHandOver);
         if (!endgameHandOver) return TrimWorstWhiteMoves(b.m_nHeuristics, kept);
     }
+    b.m_pSearchData->m_bGeneralScoring = 0;
     CollectEndgameFacts(b, facts);
     count = ScoreWhiteMovesEndgame(b, count, moves, facts);
     if (facts.bHintScoring && !facts.bHintMatched)
         for (int i = 0; i < count; ++i)
             moves[i].score = uint8_t(moves[i].score - 1);
-    std::qsort(moves, size_t(count), sizeof(TMove), CompareSignedScore);
+    SortBySignedScoreStably(moves, count);
     return TrimWorstWhiteMoves(b.m_nHeuristics, count);
 }

@@ -21,3 +21,8 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
 // The skip-worst trim under SH_SKIPWORSTWHITEMOVES: from 25 moves on, the
 // best four fifths are kept, never fewer than 25.
 int TrimWorstWhiteMoves(uint32_t heuristics, int count);
+
+// The endgame order: byte 3 read as a signed value, ascending; moves of equal
+// score keep the order they came in (the generated order, or the general
+// scorer's on a hand-over).
+void SortBySignedScoreStably(TMove* moves, int count);
