@@ -1,5 +1,5 @@
-// The stages of the White-move ordering behind its frame, and the board tests
-// of the frame, until the scorers exist.
+// The scoring stages of the White-move ordering behind its frame, until the
+// scorers exist.
 // interim: the general scorer, the endgame facts and the endgame scorer are
 // not built; the stand-ins leave the moves in the order they were generated
 // and drop none.
