@@ -259,6 +259,13 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bUnblockSwitchedDynamically = 0;
     s.m_chQueenHuntSquare = -1;
     s.m_bPromotedPieceTaken = 0;
+    s.m_chQueenHuntDefender = -1;
+    s.m_chLineTarget = -1;
+    s.m_nForcedMateDepth = 0;
+    s.m_bOppositionRules = 0;
+    s.m_bNoRootProbe = 0;
+    s.m_bRootProbeActive = 0;
+    s.m_shProbeBase = s.m_shProbeBudget = 0;
     s.m_nExtraMajorFigures = 0;
     s.m_chMobileBlackPieceSquare = NO_SQUARE;
     s.m_pfnPositionCallback = nullptr;

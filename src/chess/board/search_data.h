@@ -300,6 +300,14 @@ struct TSearchState {
     uint8_t m_bUnblockSwitchedDynamically; // the White-move ordering switched SH_DONTLETFIGUREUNBLOCK on
     int8_t m_chQueenHuntSquare;    // -1, or the white queen pinning a lone black rook (first defender level)
     uint8_t m_bPromotedPieceTaken; // the last mating move took the piece Black had just promoted
+    int8_t m_chQueenHuntDefender;  // a lone black pawn that defends against the queen hunt, -1 none
+    int8_t m_chLineTarget;         // a marked line target square of the general White-move scorer, -1 none
+    uint8_t m_nForcedMateDepth;    // the forced-mate depth setting of SH_FINDFORCEDMATE
+    uint8_t m_bOppositionRules;    // the White-move scorers apply the opposition rules
+    uint8_t m_bNoRootProbe;        // the endgame path's root probe is not to run
+    uint8_t m_bRootProbeActive;    // the endgame path's root probe is running
+    uint16_t m_shProbeBase;        // the root probe's base and budget
+    uint16_t m_shProbeBudget;
 
     // The four thread-request bytes: the figures behind the thread count the
     // root drivers last proposed (root moves, promising moves, threatening
