@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "search/ordering/general_scorer_facts.h"
+#include "search/ordering/white_move_setup.h"
 
 uint8_t FinalScoreByte(int16_t score, bool hintScoring, int tablebaseByte) {
     int32_t final = int16_t(score + (hintScoring ? 1 : 0));
@@ -52,11 +53,6 @@ int CountTiesToRescore(const TMove* moves, int kept) {
 }
 
 bool ShouldHandOverToEndgameScorer(TChessboard* node, const TMove* moves, int kept) {
-    if (node->m_nPlies != node->m_nRootPlies || kept < 16) return false;
-    const uint8_t* n = node->m_aPieceCounts;
-    int pieces = 0;
-    for (int i = CNT_WQ; i <= CNT_BN; ++i)
-        pieces += n[i];
-    return pieces <= 3 && LongestEqualScoreRun(moves, kept) > 7 * kept / 10 &&
-           !IsCheckingMove(node, moves[0]);
+    if (kept < 1) return false;
+    return IsRootEndgameHandOver(*node, kept, LongestEqualScoreRun(moves, kept), moves[0]);
 }

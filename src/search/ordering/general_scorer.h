@@ -5,6 +5,9 @@
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
+#include "search/analysers/move_analysis.h"
+#include "search/ordering/general_scorer_state.h"
+#include "search/ordering/white_move_sort_facts.h"
 
 // Byte 3 values with a fixed meaning in the general scorer.
 enum : uint8_t {
@@ -45,3 +48,28 @@ int CountTiesToRescore(const TMove* moves, int kept);
 // pawns, and a first move that gives no check: the general order says too
 // little and the endgame scorer takes the list over.
 bool ShouldHandOverToEndgameScorer(TChessboard* node, const TMove* moves, int kept);
+
+
+// The scorer's reading of the candidate-move analyser's record: each term is
+// the record's field at the term's place.
+TGeneralScorerTerms ReadScorerTerms(const MoveAnalysis& analysis);
+
+// The capture values of a move on the scales of the scorer: the mover on
+// K10 P1 B3 R5 Q9 N3, the captured piece on K5 P1 B2 R3 Q4 N2 (a 2 becomes 3
+// when neither side has a queen or a rook), 0 for none.
+uint8_t ScorerMoverValue(uint8_t code);
+uint8_t ScorerCaptureValue(const TChessboard& node, uint8_t code);
+
+// The general scorer: analyses every move, writes its score into byte 3
+// (lower is tried earlier), sorts the list, cuts the moves the analysis
+// refused and returns how many are kept. At the root it may hand the list to
+// the endgame path instead (`endgameHandOver`; the scores stay in byte 3).
+// `hintCounter` counts the moves it marks with 0x80.
+int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMoveSortFacts& facts,
+                           uint8_t& hintCounter, bool& endgameHandOver);
+
+// Walking from (file, rank) in steps of (df, dr), starting one step away and
+// while on the board: the squares that no black piece can go to, or that
+// only black pawns can go to which no other black piece defends. 0 when the
+// first step leaves the board.
+int EvaluateQueenApproach(const TChessboard& node, int file, int rank, int df, int dr);

@@ -7,3 +7,11 @@ bool CanBlackSurviveAfter(TChessboard&) {
 bool IsPromotionEffective(TChessboard&, int) {
     return false;
 }
+
+bool IsQueenMateSquare(TChessboard&, int, const TMove&) {
+    return false;
+}
+
+bool CanPawnRaceSucceed(TChessboard&, const TMove&) {
+    return true;
+}

@@ -3,12 +3,6 @@
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
 
-int ScoreWhiteMovesGeneral(TChessboard&, int count, TMove*, WhiteMoveSortFacts&, uint8_t&,
-                           bool& endgameHandOver) {
-    endgameHandOver = false;
-    return count;
-}
-
 void CollectEndgameFacts(TChessboard&, WhiteMoveSortFacts&) {}
 
 int ScoreWhiteMovesEndgame(TChessboard&, int count, TMove* moves, WhiteMoveSortFacts&) {

@@ -1,8 +1,7 @@
 // The scoring stages of the White-move ordering behind its frame, until the
 // scorers exist.
-// interim: the general scorer, the endgame facts and the endgame scorer are
-// not built; the stand-ins leave the moves in the order they were generated
-// and drop none.
+// interim: the endgame facts and the endgame scorer are not built; the
+// stand-ins leave the moves in the order they were generated and drop none.
 #pragma once
 #include <cstdint>
 
@@ -12,10 +11,6 @@
 #include "search/ordering/white_move_setup.h"
 #include "search/ordering/white_move_sort_facts.h"
 
-// interim: scores nothing, keeps every move in its place; returns the count.
-// `endgameHandOver` is never set.
-int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMoveSortFacts& facts,
-                           uint8_t& hintCounter, bool& endgameHandOver);
 // interim: no endgame facts.
 void CollectEndgameFacts(TChessboard& node, WhiteMoveSortFacts& facts);
 // interim: writes score 0 into byte 3 of every move; returns the count.

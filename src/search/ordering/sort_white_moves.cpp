@@ -12,6 +12,7 @@
 #include "search/findmate/level_support.h"
 #include "search/heuristics/black_pieces_to_square.h"
 #include "search/ordering/frame_board_tests.h"
+#include "search/ordering/general_scorer.h"
 #include "search/ordering/ordering_stages_interim.h"
 #include "search/ordering/promotion_race_pretest.h"
 #include "search/ordering/tablebase_moves.h"
