@@ -6,6 +6,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_filters.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate_move.h"
@@ -15,6 +16,7 @@
 #include "search/ordering/general_scorer_base.h"
 #include "search/ordering/general_scorer_facts.h"
 #include "search/ordering/general_scorer_hints.h"
+#include "search/ordering/general_scorer_needs_interim.h"
 #include "search/ordering/general_scorer_stages.h"
 #include "search/ordering/white_move_setup.h"
 
