@@ -84,13 +84,14 @@ TEST_F(RootOrder, FlatOwnOrderFallsBackToTheListAsItCame) {
         const int count = PutRootMovesInFinalOrder(Stage(moves));
         moves.resize(size_t(count));
         if (run == 12) {
-            // The general ordering gets the whole list back, the unscored move included.
+            // The general ordering gets the whole list back, the unscored move
+            // included; it writes its own scores and marks.
             ASSERT_EQ(count, 17);
             std::vector<TMove> a = moves, b = input;
             auto less = TMoveKeyLess{};
             std::sort(a.begin(), a.end(), less);
             std::sort(b.begin(), b.end(), less);
-            EXPECT_TRUE(Same(a, b));
+            EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(), IsSameMove));
             EXPECT_EQ(keyCount, 0);
         } else {
             ASSERT_EQ(count, 16);

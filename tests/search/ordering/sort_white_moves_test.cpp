@@ -2,9 +2,12 @@
 // counter, and the promoted-queen rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "search/ordering/sort_white_moves.h"
 #include "support/search_fixture.h"
 
@@ -27,15 +30,19 @@ TEST(SkipWorstWhiteMoves, KeepsFourFifthsFromTwentyFiveMovesOn) {
 
 TEST(SortWhiteMoves, TrimsTheListAndRestoresTheNestingCounter) {
     TSearchFixture f;
-    f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 3, 1, SH_SKIPWORSTWHITEMOVES);
+    f.SetRoot("k7/8/8/8/3Q4/8/8/K1Q5 w - - 0 1", 3, 1, SH_SKIPWORSTWHITEMOVES);
     f.data->m_nOrderingNesting = 2;
+    TMove legal[256];
+    const int legalCount = FilterLegalWhiteMoves(*f.root, legal, uint8_t(GenerateMovesOfSideToMove(*f.root, legal)));
+    ASSERT_GE(legalCount, 40);
     for (auto [n, kept] : {std::pair{24, 24}, {25, 25}, {26, 25}, {40, 32}}) {
-        std::vector<TMove> moves = SomeMoves(n);
+        std::vector<TMove> moves(legal, legal + n);
         int answers = 7;
         uint8_t hints = 7;
         EXPECT_EQ(SortWhiteMoves(f.root, n, moves.data(), answers, hints), kept) << n;
         EXPECT_EQ(answers, 0);
-        EXPECT_EQ(hints, 0);
+        // The counter starts afresh and counts the moves the scorer marked.
+        EXPECT_EQ(hints, std::count_if(moves.begin(), moves.end(), [](const TMove& m) { return m.promo & 0x80; }));
         EXPECT_EQ(f.data->m_nOrderingNesting, 2);
     }
 }
