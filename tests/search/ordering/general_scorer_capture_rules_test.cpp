@@ -2,6 +2,7 @@
 // board tests that serve only it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -327,6 +328,46 @@ TEST(ApplyCapturePieceLineRules, KeySquareRemoteKingAndMarkedCapture) {
             r.g.bLastMoveTookMarked = true;
             EXPECT_EQ(r.Run(), expected) << move;
         }
+    }
+}
+
+// Lists black figures under SH_DONTLETFIGUREUNBLOCK on the node and its child.
+void ListFigures(StageRun& r, std::initializer_list<const char*> squares) {
+    int k = 0;
+    for (TChessboard* b : {r.node, r.m.pChild}) {
+        b->m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+        std::fill(b->m_aFigureSquares, b->m_aFigureSquares + 8, uint8_t(0xFF));
+        k = 0;
+        for (const char* s : squares)
+            b->m_aFigureSquares[k++] = uint8_t(Sq(s));
+    }
+    r.f.data->m_nUnblockFigures = uint8_t(k);
+}
+
+TEST(ApplyCapturePieceLineRules, ListedFigures) {
+    {
+        // The white queen takes the checking bishop, a listed figure still on
+        // its square from the root; with every black piece held nothing
+        // changes, else the capture in check comes forward to 2.
+        for (const auto& [fen, expected] : {std::pair{"8/7k/8/8/8/2b5/8/K1Q5 w - - 0 1", 10},
+                                            std::pair{"6n1/7k/8/8/8/2b5/8/K1Q5 w - - 0 1", 2}}) {
+            StageRun r(fen, "c1c3", 10, 0);
+            ListFigures(r, {"c3"});
+            EXPECT_EQ(r.Run(), expected) << fen;
+        }
+    }
+    {
+        // Remote-king mode: a knight check under a black pawn next to a listed
+        // figure (the bishop on g8) comes forward by a quarter.
+        const char* fen = "4k1b1/5p2/8/8/6N1/8/8/K7 w - - 0 1";
+        StageRun r(fen, "g4f6", 20);
+        r.facts.bRemoteKingMode = true;
+        ListFigures(r, {"g8"});
+        EXPECT_EQ(r.Run(), 15);
+        StageRun unlisted(fen, "g4f6", 20);
+        unlisted.facts.bRemoteKingMode = true;
+        ListFigures(unlisted, {"a8"});
+        EXPECT_EQ(unlisted.Run(), 20);
     }
 }
 
