@@ -3,6 +3,7 @@
 // king's walk to the black king and the sweeping rook's target.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,25 @@ TEST(FindSweepingRookTarget, TakesAnUncoveredPawnOnItsFile) {
         TChessboard b = BoardWithPieces(c.pieces);
         EXPECT_EQ(FindSweepingRookTarget(b), c.expected) << c.pieces;
     }
+}
+
+TEST(FindSweepingRookTarget, ACoveredPawnGoesWhenTheRookInItsPlaceMates) {
+    // d7 is covered (the e3 pawn, guarded by f4, stands beside it), but the
+    // rook on d7 would mate: g8 is the white king's, h8 the bishop's.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("5K2/3p3k/6pp/8/5p2/4p3/8/B2R4 w - - 0 1", 9, 1);
+    EXPECT_TRUE(IsSweepTargetPawnCovered(root, Sq("d7")));
+    const TChessboard before = root;
+    EXPECT_EQ(FindSweepingRookTarget(root), -Sq("d7"));
+    // The trial placement puts pawn, rook, slot and counts back.
+    EXPECT_EQ(std::memcmp(before.m_aBoard, root.m_aBoard, 64), 0);
+    EXPECT_EQ(std::memcmp(before.m_aPieceCounts, root.m_aPieceCounts, 10), 0);
+    EXPECT_EQ(std::memcmp(before.m_aWhitePieceSquares, root.m_aWhitePieceSquares, 7), 0);
+
+    // Without the bishop the king escapes to h8: the pawn stays.
+    TSearchFixture g;
+    TChessboard& free = g.SetRoot("5K2/3p3k/6pp/8/5p2/4p3/8/3R4 w - - 0 1", 9, 1);
+    EXPECT_NE(FindSweepingRookTarget(free), -Sq("d7"));
 }
 
 TEST(CanBlackAttackSquareAfterMove, ABlackMoveThatBearsOnTheSquare) {
