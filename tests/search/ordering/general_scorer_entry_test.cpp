@@ -109,7 +109,7 @@ TEST(CollectGeneralScorerFacts, MaterialAndSafeMode) {
     }
 }
 
-TEST(CollectGeneralScorerFacts, MainDiagonalPieceAndKingRoute) {
+TEST(CollectGeneralScorerFacts, MainDiagonalPiece) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("7k/6p1/8/8/8/8/1B6/K7 w - - 0 1", 9, 1, SH_DONTLEAVEMAINDIAGONAL);
     f.data->m_nMainDiagonalSquare = uint8_t(Sq("b2"));
@@ -126,6 +126,11 @@ TEST(CollectGeneralScorerFacts, MainDiagonalPieceAndKingRoute) {
     CollectGeneralScorerFacts(root, 1, moves.data(), WhiteMoveSortFacts{}, g);
     EXPECT_EQ(g.chDiagonalSquare, 0xFF);
     EXPECT_EQ(g.nDiagonalFree, 0);
+
+    // No square stored: nothing is traced.
+    f.data->m_nMainDiagonalSquare = 0xFF;
+    CollectGeneralScorerFacts(root, 1, moves.data(), WhiteMoveSortFacts{}, g);
+    EXPECT_EQ(g.chDiagonalSquare, 0xFF);
 }
 
 TEST(CollectGeneralScorerFacts, SweepingRookAndQueenHunt) {
