@@ -18,7 +18,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/forced_mate/king_zone_reach.h"
 #include "search/analysers/king_zone.h"
-#include "search/analysers/king_zone_patterns.h"
+#include "search/analysers/king_zone_services.h"
 #include "search/analysers/move_lists.h"
 #include "search/analysers/quick_mate.h"
 #include "search/analysers/rook_lines.h"
@@ -190,7 +190,7 @@ int16_t ApplyKingRingRule(TChessboard& node, TChessboard& child, const WhiteMove
                           const TGeneralScorerFacts& g, const TMove& mv, int16_t score) {
     if ((node.m_nHeuristics & SH_FINDFORCEDMATE) && node.m_chWhiteCheck == -1) return score;
     if (child.m_chBlackCheck != -1 || facts.nWhitePieces < 4 || g.nWR5 + g.nWQ9 == 0) return score;
-    const int d = int(CountWhiteCoverOfBlackKingZone(child)) - int(g.nKingRingDefence);
+    const int d = int(CountKingRingDefenders(child)) - int(g.nKingRingDefence);
     if (d == 0) return score;
     const int f = FileOf(mv.to), r = RankOf(mv.to);
     const bool exposed = IsSquareAttackedByBlack2(child, f, r) ||

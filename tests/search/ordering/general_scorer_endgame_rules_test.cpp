@@ -7,7 +7,8 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "search/analysers/king_zone_patterns.h"
+#include "search/analysers/king_zone_services.h"
+#include "search/ordering/general_scorer_entry.h"
 #include "search/ordering/general_scorer_endgame_rules.h"
 #include "search/ordering/general_scorer_stages.h"
 #include "support/board_builder.h"
@@ -242,6 +243,44 @@ TEST(ApplyEndgameRulesAndFactors, BishopOntoTheLongDiagonal) {
     }
 }
 
+TEST(ApplyEndgameRulesAndFactors, WhiteKingRouteAgainstTheNodes) {
+    // Four times first; then the child's route (s, its steps less one)
+    // against the node's (r): a shorter route divides by r - s + 1, a longer
+    // or equal one multiplies by s - r + 1; without a route at the node, a
+    // quarter.
+    constexpr uint32_t kNear = SH_AREKINGSNEAR | SH_ONECOLORPLAYPOSSIBLE;
+    const char* open = "7k/8/2p5/5K2/3N4/8/P7/8 w - - 0 1";
+    struct Case {
+        int below; // r - s, or 100: no route at the node
+        int expected;
+    } cases[] = {{2, 40}, {4, 24}, {0, 120}, {-1, 240}, {100, 30}};
+    for (const Case& c : cases) {
+        StageRun run(open, "f5f6", 30, 5, kNear);
+        const int s = FindWhiteKingRouteToNet(*run.child).nSteps;
+        ASSERT_NE(s, 0xFF);
+        ASSERT_GE(s, 1);
+        run.g.chRouteSteps = int8_t(c.below == 100 ? -1 : s + c.below);
+        EXPECT_EQ(run.Score(), c.expected) << c.below;
+    }
+    // A capture halves the four times.
+    StageRun capture(open, "d4c6", 30, 5, kNear);
+    capture.g.chRouteSteps = 3;
+    EXPECT_EQ(capture.Score(), 60);
+    // The white king walled in by its own men: four times again when the
+    // node had a route of two steps or more.
+    const char* walled = "7k/8/8/8/3N4/8/6PP/5BRK w - - 0 1";
+    for (int r : {-1, 0, 1, 3}) {
+        StageRun run(walled, "d4e6", 30, 5, kNear);
+        ASSERT_EQ(FindWhiteKingRouteToNet(*run.child).nSteps, 0xFF);
+        run.g.chRouteSteps = int8_t(r);
+        EXPECT_EQ(run.Score(), r >= 1 ? 480 : 120) << r;
+    }
+    // Only with both heuristics.
+    StageRun plain(open, "f5f6", 30, 5, SH_AREKINGSNEAR);
+    plain.g.chRouteSteps = 5;
+    EXPECT_EQ(plain.Score(), 30);
+}
+
 TEST(ApplyEndgameRulesAndFactors, KingRingDefenceChange) {
     // The rook on a7 and the queen cover the black king's ring; d is the
     // change of that cover by the move (set through the count before it).
@@ -265,7 +304,7 @@ TEST(ApplyEndgameRulesAndFactors, KingRingDefenceChange) {
         StageRun run(fen, c.move, c.score);
         run.facts.nWhitePieces = 4;
         run.g.nWR5 = 10;
-        const int cover = CountWhiteCoverOfBlackKingZone(*run.child);
+        const int cover = CountKingRingDefenders(*run.child);
         ASSERT_GE(cover, c.d);
         run.g.nKingRingDefence = uint8_t(cover - c.d);
         EXPECT_EQ(run.Score(), c.expected) << c.move << " " << c.d;
@@ -275,7 +314,7 @@ TEST(ApplyEndgameRulesAndFactors, KingRingDefenceChange) {
         StageRun run(fen, "h1h2", 40, 5, heuristics);
         run.facts.nWhitePieces = heuristics ? 4 : 3;
         run.g.nWR5 = 10;
-        run.g.nKingRingDefence = uint8_t(CountWhiteCoverOfBlackKingZone(*run.child) - 2);
+        run.g.nKingRingDefence = uint8_t(CountKingRingDefenders(*run.child) - 2);
         EXPECT_EQ(run.Score(), 40) << heuristics;
     }
 }
