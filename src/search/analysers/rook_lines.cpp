@@ -6,6 +6,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "search/analysers/threat_patterns_needs_interim.h"
+#include "search/probes/analyser_board_tests.h"
 
 namespace {
 
@@ -144,4 +145,39 @@ uint8_t RateFile(TChessboard& node, int file, int rank) {
 uint8_t RateRookLines(TChessboard& node, int file, int rank) {
     if (!OnBoard(file, rank)) return 0;
     return RateRank(node, file, rank) | RateFile(node, file, rank);
+}
+
+uint8_t RookKingLineDistance(const TChessboard& node, int square, int limit) {
+    const uint8_t side = GetBlackKingEdgeSide(node);
+    if (side == 255 || unsigned(square) > 63) return 255;
+    // Sides 1 and 3 are the a- and h-files: the rook cuts along a file, so
+    // its rank distance counts; sides 0 and 2 (first and eighth rank) the file distance.
+    const int d = side == 1 || side == 3 ? std::abs(RankOf(square) - node.m_chBlackKingRank)
+                                         : std::abs(FileOf(square) - node.m_chBlackKingFile);
+    return d > limit ? 1 : 0;
+}
+
+bool RookFirstRankTest(const TChessboard& node, int square) {
+    if (unsigned(square) > 63) return false;
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    const int f = FileOf(square), r0 = RankOf(square);
+    if (std::abs(f - kf) <= 1 || r0 == kr) return false;
+    const int up = kr > r0 ? 1 : -1;
+    for (int r = r0 + up;; r += up) {
+        const int s = SquareOf(f, r);
+        if (std::abs(r - kr) <= 1 && !IsWhitePiece(node.m_aBoard[s])) {
+            uint8_t capturer = 0;
+            if (FindBlackCapturer(node, f, r, capturer) == 0) {
+                const int side = kf > f ? 1 : -1;
+                for (int x = f + side; x >= 0 && x <= 7; x += side) {
+                    const uint8_t code = node.m_aBoard[SquareOf(x, r)];
+                    if (code == EMPTY) continue;
+                    const uint8_t kind = code & KIND_MASK;
+                    if (std::abs(x - kf) <= 1 && IsBlackPiece(code) && kind != KING && kind != PAWN) return true;
+                    break;
+                }
+            }
+        }
+        if (node.m_aBoard[s] != EMPTY || r == kr) return false;
+    }
 }

@@ -67,3 +67,14 @@ uint8_t FindUnattackedSquareInBox(const TChessboard& board, int a, int b) {
 MoveScorePair MakeMoveScorePair(const TMove& move, uint8_t score) {
     return MoveScorePair{move, score};
 }
+
+bool IsWhitePawnBelowIsolated(const TChessboard& board, int file, int rank) {
+    if (file < 0 || file > 7 || rank < 1 || rank > 7) return false;
+    const uint8_t* a = board.m_aBoard;
+    if (a[SquareOf(file, rank - 1)] != WP) return false;
+    for (int x = file - 1; x <= file + 1; x += 2) {
+        if (x < 0 || x > 7) continue;
+        if (IsWhitePiece(a[SquareOf(x, rank - 1)]) || IsBlackPiece(a[SquareOf(x, rank)])) return false;
+    }
+    return true;
+}

@@ -29,3 +29,6 @@ bool HasBlackPawnInFrontSpan(const TChessboard& board, int file, int rank);
 // 255 when none.
 uint8_t FindUnattackedSquareInBox(const TChessboard& board, int a, int b);
 MoveScorePair MakeMoveScorePair(const TMove& move, uint8_t score);
+// A white pawn stands right below (file, rank), no white man stands beside
+// that pawn on its rank, and no black man beside (file, rank) on its rank.
+bool IsWhitePawnBelowIsolated(const TChessboard& board, int file, int rank);

@@ -65,4 +65,48 @@ TEST(RookLines, OpenLineAllowsHeavyPiecesBetween) {
     EXPECT_FALSE(IsRookLineOpen(node, 0, 2, 7, 2));  // a knight closes it
 }
 
+TEST(RookKingLineDistance, RankOrFileDistanceByTheKingsEdge) {
+    struct DistanceCase {
+        const char* pieces;
+        const char* square;
+        int limit, expected;
+    } cases[] = {
+        {"kh5 Kb1", "a1", 1, 1},   // king on the h-file: ranks count
+        {"kh5 Kb1", "a4", 1, 0},
+        {"kh5 Kb1", "a2", 2, 1},
+        {"kh5 Kb1", "a6", 2, 0},
+        {"kg5 Kb1", "a2", 2, 1},   // next to the edge counts as the edge band
+        {"ke1 Ka8", "b5", 2, 1},   // king on the first rank: files count
+        {"ke1 Ka8", "d7", 1, 0},
+        {"kh8 Kb1", "a1", 1, 255}, // a corner
+        {"kb2 Kh8", "a1", 1, 255}, // next to a corner
+        {"kd4 Kh8", "a1", 1, 255}, // inside
+    };
+    for (const DistanceCase& c : cases) {
+        const TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(RookKingLineDistance(b, Sq(c.square), c.limit), c.expected) << c.pieces << " " << c.square;
+    }
+    EXPECT_EQ(RookKingLineDistance(BoardWithPieces("kh5 Kb1"), 64, 1), 255);
+}
+
+TEST(RookFirstRankTest, BlackPieceBesideTheKingOnAFreeRank) {
+    struct FirstRankCase {
+        const char* pieces;
+        bool expected;
+        const char* why;
+    } cases[] = {
+        {"ke6 nd5 Ra1 Kh1", true, "a5 is free and looks at the knight on d5"},
+        {"ke6 pd5 Ra1 Kh1", false, "a pawn there"},
+        {"ke6 nb5 Ra1 Kh1", false, "the first man met is too far from the king"},
+        {"ke6 nd5 Ra1 Pa3 Kh1", false, "the file walk stops at a3"},
+        {"ke6 nd5 ra8 Ra1 Kh1", false, "Black covers a5 and a6"},
+        {"ke6 nd5 Rd1 Kh1", false, "the rook's file is next to the king"},
+    };
+    for (const FirstRankCase& c : cases) {
+        const TChessboard b = BoardWithPieces(c.pieces);
+        const int rook = std::strstr(c.pieces, "Rd1") ? Sq("d1") : Sq("a1");
+        EXPECT_EQ(RookFirstRankTest(b, rook), c.expected) << c.why;
+    }
+}
+
 } // namespace

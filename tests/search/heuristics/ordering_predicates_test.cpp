@@ -60,4 +60,25 @@ TEST(MoveScorePairRecord, HoldsMoveAndScore) {
     EXPECT_EQ(pair.score, 200);
 }
 
+TEST(WhitePawnBelowIsolated, PawnRightBelowWithNobodyBeside) {
+    struct IsolatedCase {
+        const char* pieces;
+        const char* square;
+        bool expected;
+    } cases[] = {
+        {"ka8 Pe4 Kh1", "e5", true},
+        {"ka8 Pe4 Nd4 Kh1", "e5", false}, // a white man beside the pawn
+        {"ka8 Pe4 nd4 Kh1", "e5", true},  // a black one there does not count
+        {"ka8 Pe4 bf5 Kh1", "e5", false}, // a black man beside the square
+        {"ka8 Pe3 Kh1", "e5", false},     // the pawn not right below
+        {"ka8 Pa4 Kh1", "a5", true},      // edge file: one neighbour
+        {"ka8 Kh1", "e1", false},         // nothing below the first rank
+    };
+    for (const IsolatedCase& c : cases) {
+        const TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(IsWhitePawnBelowIsolated(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.expected)
+            << c.pieces << " " << c.square;
+    }
+}
+
 } // namespace
