@@ -21,6 +21,7 @@
 #include "search/analysers/rook_lines.h"
 #include "search/heuristics/ordering_predicates.h"
 #include "search/heuristics/three_moves_to_mate.h"
+#include "search/ordering/general_scorer_entry_needs_interim.h"
 #include "search/ordering/general_scorer_material_rules_needs_interim.h"
 #include "search/ordering/general_scorer_rules.h"
 #include "search/ordering/general_scorer_stages.h"

@@ -12,10 +12,6 @@ bool IsBlackPieceFree(const TChessboard&, int, int) {
     return false;
 }
 
-uint8_t RookMoveValue(TChessboard&, int) {
-    return 0;
-}
-
 int RateBlackPawnMoves(TChessboard&) {
     return 0;
 }

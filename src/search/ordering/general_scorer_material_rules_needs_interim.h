@@ -16,9 +16,6 @@ bool IsNextToListedUnblockSquare(const TChessboard& node, int square);
 // not built; no piece counts as free.
 bool IsBlackPieceFree(const TChessboard& node, int file, int rank);
 
-// interim: the sweeping rook's square value is not built; 0 (no value).
-uint8_t RookMoveValue(TChessboard& node, int square);
-
 // interim: the rating of Black's pawn moves is not built; 0.
 int RateBlackPawnMoves(TChessboard& child);
 
