@@ -24,9 +24,59 @@ struct TEndgamePathFacts {
     // endgame_facts: further fields
 };
 
+// A map from a square to a square, held as a table: no allocation in the
+// ordering. 0xFF marks a square without an entry.
+struct TSquareStepMap {
+    uint8_t m_aTo[64];
+    TSquareStepMap() { Clear(); }
+    void Clear() {
+        for (uint8_t& to : m_aTo)
+            to = 0xFF;
+    }
+    void Set(uint8_t from, uint8_t to) {
+        if (from < 64) m_aTo[from] = to;
+    }
+    // The square stored for `from`, 0xFF none.
+    uint8_t Find(uint8_t from) const { return from < 64 ? m_aTo[from] : 0xFF; }
+    bool Contains(uint8_t from) const { return Find(from) != 0xFF; }
+};
+
 // The facts of the scoring pass, computed once per call.
 struct TEndgamePassFacts {
-    // endgame_pass_facts (first group): further fields
+    // endgame_pass_facts (first group): pawns and promotion.
+    bool bPromotionRace = false;         // White wins the promotion race
+    bool bPromotionRaceOrBishop = false; // the race, or with a lone queen the race without the black bishop
+    bool bPawnEnding = false;            // neither side has a piece besides king and pawns
+    bool bPawnEndingQueens = false;      // pawn ending where a white pawn queens safely
+    int8_t nLooseBlackPawnDistance = 127;     // pawn ending: white-king distance code to the nearest loose black pawn
+    int8_t nLooseBlackPawnKingDistance = 127; // the black king's distance code to that pawn
+    int8_t nLooseWhitePawnDistance = -1;      // pawn ending: largest white-king distance code to a loose white pawn
+    SquareList64 aLooseBlackPawns{};
+    SquareList64 aLooseWhitePawns{};
+    int8_t chFreePawnRank = -1; // rank and file of the free white pawn, -1 none
+    int8_t chFreePawnFile = -1;
+    bool bOtherPawnMoves = false;            // another white pawn has a safe move
+    bool bPromotionSquareContested = false;  // free pawn on the seventh: Black reaches its promotion square
+    uint8_t chPromotionSquareAttacker = 0xFF; // only when contested: the first black attacker's square
+    bool bPromotionSquareGuarded = false;    // only when contested: White guards the promotion square
+    bool bFreePawnGuarded = false;
+    bool bFreePawnAttacked = false;
+    bool bFreePawnBlocked = false;           // a white man stands in front of the free pawn
+    bool bBlackKingLonely = false;
+    bool bRookPatternFound = false;          // one white rook against black pawns: the rook pattern holds
+    uint8_t aRookPatternFiles[2] = {0, 0};
+    SquareList23 aRunningBlackPawns{};       // the passing and the failing black pawns together
+    SquareList23 aDangerousBlackPawns{};
+    uint8_t aCatchablePawns[64] = {};        // per square: White's single piece catches the black pawn there
+    bool bBlackPawnsFar = false;
+    uint8_t chRookMiddleFile = 0;            // middle file of two far-advanced black pawns, 0 none
+    SquareList23 aStoppableBlackPawns{};
+    SquareList23 aFreeRunningBlackPawns{};
+    SquareList23 aGuardedPawnColumns{};
+    // Per black-pawn square: the first step of the white king's route to it,
+    // and of the route around a black man on that step.
+    TSquareStepMap mapKingRouteFirstStep;
+    TSquareStepMap mapKingRouteFirstStep2;
 
     // endgame_pass_facts2 (second group): further fields
     bool bRescore = false; // the pass restarts once with this flag set
