@@ -19,7 +19,8 @@ int ScoreWhiteMovesEndgamePass(TChessboard& node, int count, TMove* moves, White
 
 // The facts of the pass: the first group (endgame_pass_facts.cpp) and the
 // second group (endgame_pass_facts2.cpp), in this order.
-void CollectEndgamePassFacts(TChessboard& node, const TMove* moves, int count, const WhiteMoveSortFacts& facts,
+// The first group may raise the frame's bTwoPawnCatch.
+void CollectEndgamePassFacts(TChessboard& node, const TMove* moves, int count, WhiteMoveSortFacts& facts,
                              const TEndgamePathFacts& e, TEndgamePassFacts& p);
 void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, const WhiteMoveSortFacts& facts,
                               const TEndgamePathFacts& e, TEndgamePassFacts& p);
