@@ -9,10 +9,3 @@ int ScoreWhiteMovesGeneral(TChessboard&, int count, TMove*, WhiteMoveSortFacts&,
     return count;
 }
 
-void CollectEndgameFacts(TChessboard&, WhiteMoveSortFacts&) {}
-
-int ScoreWhiteMovesEndgame(TChessboard&, int count, TMove* moves, WhiteMoveSortFacts&) {
-    for (int i = 0; i < count; ++i)
-        moves[i].score = 0;
-    return count;
-}

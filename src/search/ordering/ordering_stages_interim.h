@@ -1,8 +1,7 @@
 // The scoring stages of the White-move ordering behind its frame, until the
 // scorers exist.
-// interim: the general scorer, the endgame facts and the endgame scorer are
-// not built; the stand-ins leave the moves in the order they were generated
-// and drop none.
+// interim: the general scorer is not built; its stand-in leaves the moves in
+// the order they were generated and drops none.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +15,3 @@
 // `endgameHandOver` is never set.
 int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMoveSortFacts& facts,
                            uint8_t& hintCounter, bool& endgameHandOver);
-// interim: no endgame facts.
-void CollectEndgameFacts(TChessboard& node, WhiteMoveSortFacts& facts);
-// interim: writes score 0 into byte 3 of every move; returns the count.
-int ScoreWhiteMovesEndgame(TChessboard& node, int count, TMove* moves, WhiteMoveSortFacts& facts);
