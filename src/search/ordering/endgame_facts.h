@@ -10,6 +10,12 @@
 #include "search/ordering/endgame_pass_state.h"
 #include "search/ordering/white_move_sort_facts.h"
 
+// The facts of the advanced black pawn e.chAdvancedBlackPawn (-1 none):
+// whether it outruns the white king, whether a white piece can reach its
+// path, its file and rank, the white men that take on its promotion square
+// from the 2nd rank, whether it can be stopped and whether White attacks it.
+void CollectAdvancedBlackPawnFacts(TChessboard& node, TEndgamePathFacts& e);
+
 // The mate search of one budget of the root probe: nonzero when White mates
 // the node within `plies` plies (odd), the first move written to `move`.
 using TRootProbeSearch = uint8_t (*)(TChessboard& node, int plies, TMove& move);
