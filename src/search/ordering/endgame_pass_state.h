@@ -22,6 +22,23 @@ struct TEndgamePathFacts {
     SquareList23 aBlackPawnsFailing;
     bool bBlackPawnOutruns = false;
     // endgame_facts: further fields
+    // The lone queen's ending: the runaway black pawn and the black minor piece.
+    uint8_t chBlockSquare = 0xFF;       // the square in front of the runaway black pawn, 0xFF none
+    bool bRunnerUndefended = false;     // Black does not defend the runaway pawn
+    bool bRunnerWinnable = false;       // White can win the runaway pawn
+    bool bBlackMinorUndefended = false; // chBlackMinorSquare holds a man Black does not defend
+    bool bBlackKingInCorner = false;
+    uint8_t nEdgeBand = 0;              // the black king's distance band from the edge, 0 on the edge
+    bool bTwoKnightsMode = false;       // two white knights alone against a bare black army of pawns
+    bool bBlackPawnUnstoppable = false; // no white piece reaches the advanced black pawn's path in time
+    int8_t chAdvancedPawnFile = 7;      // file and rank of chAdvancedBlackPawn (7 and -1 none)
+    int8_t chAdvancedPawnRank = -1;
+    SquareList23 aAdvancedPawnStoppers{}; // white men taking on the promotion square of a pawn on the 2nd rank
+    bool bAdvancedPawnStoppable = false;
+    bool bAdvancedPawnAttacked = false; // White attacks the advanced black pawn
+    // The root probe (RunEndgameRootProbe): a short mate it found and its first move.
+    bool bRootProbeMove = false;
+    TMove mvRootProbe{};
 };
 
 // A map from a square to a square, held as a table: no allocation in the
