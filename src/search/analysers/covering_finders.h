@@ -30,6 +30,6 @@ uint8_t FindWhitePieceCoveringSquare(const TChessboard& node, int file, int rank
 // marked +128.
 uint8_t ListWhitePiecesCoveringSquareWithBatteries(const TChessboard& node, int file, int rank, uint8_t* out);
 
-// Besides a piece on `from`, White attacks (file, rank): two or more white men
+// Besides a piece on `from`, White attacks `square`: two or more white men
 // attack it, or one that does not stand on `from` (the king counts).
 bool HasOtherWhiteAttacker(const TChessboard& node, int square, int from);
