@@ -93,8 +93,14 @@ void CollectWinningMoveLists(TChessboard& node, TEndgamePassFacts& p) {
     const bool oneColour = InOneColourPlay(node);
     const int blackPieces = c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN];
     p.nWinningMoves = 0;
-    if (node.m_nPlies >= 15 && !oneColour)
-        p.nWinningMoves = uint8_t(std::min(kMoveListRoom, FindPawnPromotionWinningMoves(node, 9, p.aWinningMoves, 0)));
+    if (node.m_nPlies >= 15 && !oneColour) {
+        // The search may list a move more than once, beyond the room of the
+        // stored list; the rules only ask whether a move is listed.
+        TMove found[kPawnPromotionCandidateRoom];
+        const int n = std::min(kMoveListRoom, FindPawnPromotionWinningMoves(node, 9, found, 0));
+        std::copy(found, found + n, p.aWinningMoves);
+        p.nWinningMoves = uint8_t(n);
+    }
     p.nMaterialMoves = 0;
     const bool blackHasTargets = blackPieces >= 2 || c[CNT_BQ] + c[CNT_BR] != 0;
     if (node.m_nPlies >= 13 && !oneColour && blackHasTargets)

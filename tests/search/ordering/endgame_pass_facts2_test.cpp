@@ -141,6 +141,27 @@ TEST(EndgamePassFacts2, PlyGatesOfTheSearchesAndWalks) {
     }
 }
 
+TEST(EndgamePassFacts2, PromotionWinsReplaceThePromotionGuard) {
+    // The rook on c8 alone guards b8; taking it with promotion wins. From 15
+    // plies the winning moves are listed and the guard is no longer asked.
+    struct Case {
+        int plies;
+        bool winning;
+        int guard;
+    } cases[] = {{15, true, -1}, {13, false, Sq("c8")}};
+    for (const Case& c : cases) {
+        TFactsRun run;
+        TChessboard& node = run.Root("2rk4/1P6/8/8/8/8/7R/K7 w - - 0 1", uint16_t(c.plies));
+        run.Collect(node);
+        EXPECT_EQ(run.p.nWinningMoves != 0, c.winning) << c.plies;
+        bool queenOnC8 = false;
+        for (int i = 0; i < run.p.nWinningMoves; ++i)
+            queenOnC8 |= IsSameMove(run.p.aWinningMoves[i], MoveFromUci("b7c8q"));
+        EXPECT_EQ(queenOnC8, c.winning) << c.plies;
+        EXPECT_EQ(run.p.chPromotionGuard, c.guard) << c.plies;
+    }
+}
+
 TEST(EndgamePassFacts2, MaterialAfterAFreshQueen) {
     // The new piece gives check along the eighth rank; after the king steps
     // away a queen takes the loose rook on d5, a rook does not reach it.
@@ -207,6 +228,46 @@ TEST(EndgamePassFacts2, LoosePawnTakenUnderTheLoneQueenRules) {
         ASSERT_TRUE(run.p.listLooseBlackPawns.Contains(uint8_t(Sq("d4")))) << c.what;
         ASSERT_TRUE(run.p.bLoneQueenRules) << c.what;
         EXPECT_EQ(run.p.bLooseBlackPawnTaken, c.taken) << c.what;
+    }
+}
+
+TEST(EndgamePassFacts2, KnightAgainstTheAdvancedPawn) {
+    // The knight on b1 watches the pawn on a3; with a white rook on the board
+    // the knight facts are not asked.
+    struct Case {
+        const char* fen;
+        bool caught;
+    } cases[] = {{"7k/8/8/8/8/p7/8/1N5K w - - 0 1", true}, {"7k/8/8/8/8/p7/8/1N4RK w - - 0 1", false}};
+    for (const Case& c : cases) {
+        TFactsRun run;
+        TChessboard& node = run.Root(c.fen, 19);
+        run.e.chAdvancedBlackPawn = int8_t(Sq("a3"));
+        run.e.bBlackPawnOutruns = true;
+        run.Collect(node);
+        EXPECT_EQ(run.p.aKnightCatch[Sq("b1")] != 0, c.caught) << c.fen;
+        EXPECT_EQ(run.e.bBlackPawnOutruns, !c.caught) << c.fen;
+    }
+}
+
+TEST(EndgamePassFacts2, SeventhRankPromotionAndColourPlayCapture) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        uint8_t colourBits;
+        bool seventh, colourCapture;
+    } cases[] = {
+        {"free pawn on the seventh", "7k/P7/8/8/8/8/8/K7 w - - 0 1", 0, true, false},
+        {"pawn on the sixth", "7k/8/P7/8/8/8/8/K7 w - - 0 1", 0, false, false},
+        {"rook takes a knight in colour play", "7k/8/8/8/8/8/6n1/K5R1 w - - 0 1", 3, false, true},
+        {"nothing to take in colour play", "7k/8/8/8/8/8/6n1/K4R2 w - - 0 1", 3, false, false},
+    };
+    for (const Case& c : cases) {
+        TFactsRun run;
+        TChessboard& node = run.Root(c.fen, 19);
+        node.m_nColorPlay = c.colourBits;
+        run.Collect(node);
+        EXPECT_EQ(run.p.bSeventhRankPromotion, c.seventh) << c.what;
+        EXPECT_EQ(run.p.bColourPlayTest, c.colourCapture) << c.what;
     }
 }
 
