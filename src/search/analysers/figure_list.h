@@ -15,3 +15,6 @@ void SetDontLetFigureUnblock(TChessboard& node, uint8_t count, const uint8_t* sq
 void KeepOnlyFigureOn(TChessboard& node, uint8_t square);
 // With the heuristic on, a listed figure stands on the square or next to it.
 bool IsNextToListedFigure(const TChessboard& node, int square);
+// With the heuristic on, the square is one of the search data's listed figure
+// squares: a piece the heuristic keeps blocked, not one to go for.
+bool IsListedUnblockedFigureSquare(const TChessboard& node, int square);

@@ -132,7 +132,7 @@ struct TEndgamePassFacts {
     TMove aPawnGainMoves[248];
     uint8_t nAfterQueenPromotion = 3; // 1 when a fresh queen promotion wins material
     int8_t chPromotionGuard = -1;     // the lone black guard of a promotion square, -1 none
-    SquareList23 listLooseBlackPawns;
+    SquareList23 listLooseBlackPawns{};
     uint8_t nShutInWhitePieces = 0;
     uint8_t nBlackKingToBishop = 255;
     uint8_t nKingWalk = 255;
