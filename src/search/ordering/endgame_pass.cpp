@@ -10,7 +10,7 @@
 #include "problems/problem.h"
 #include "search/analysers/reply_mate_tests.h"
 #include "search/findmate/repetition.h"
-#include "search/ordering/endgame_pass_needs_interim.h"
+#include "search/ordering/endgame_pass_facts2_needs_interim.h"
 #include "search/ordering/endgame_pass_stages.h"
 #include "search/ordering/general_scorer_hints.h"
 #include "search/probes/endgame_board_tests.h"
