@@ -47,6 +47,7 @@ TEST(EndgamePass, RefusedMovesAreDroppedWithByte127) {
         TChessboard& root = f.SetRoot("8/8/8/8/8/8/P4k2/7K w - - 0 1", 9, 1);
         if (hintScoring) root.m_nFlags112 |= kPreferredMovesOn;
         std::vector<TMove> moves = Moves({"h1g1", "h1g2"});
+        moves.push_back(MakeMove4(64 + 7, 6)); // a from-square off the board is never played
         EXPECT_EQ(SortOnEndgamePath(root, moves), 0) << hintScoring;
         for (const TMove& m : moves) // no hint matched: every byte one lower
             EXPECT_EQ(m.SignedScore(), hintScoring ? 126 : 127) << hintScoring;
