@@ -20,7 +20,7 @@ namespace {
 
 // The lead White must reach against a Black side reduced to king and pawns.
 constexpr int kGoal = 4;
-constexpr int kRoom = 320;
+constexpr int kRoom = kPawnPromotionCandidateRoom;
 
 bool IsBlackPieceless(const TChessboard& b) {
     const uint8_t* c = b.m_aPieceCounts;

@@ -12,4 +12,7 @@
 // With a list (White to move): the winning White moves are appended and
 // their number returned; an immediate promotion gives an empty list. Without
 // a list: 1 when White wins from here, else 0. The node is only read.
+// A list given to it must have room for this many moves: the candidates are
+// not freed of duplicates.
+constexpr int kPawnPromotionCandidateRoom = 320;
 int FindPawnPromotionWinningMoves(TChessboard& node, int depth, TMove* list, int16_t balance);

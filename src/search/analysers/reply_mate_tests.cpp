@@ -5,6 +5,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/checkmate.h"
 #include "chess/predicates/mate_in_two.h"
 #include "chess/predicates/short_search_register.h"
 #include "globalreg/store/global_register.h"
@@ -89,6 +90,8 @@ bool AllBlackRepliesMatedShort(TChessboard& node) {
 }
 
 int8_t AreAllBlackRepliesKnownMates(TChessboard& node) {
+    // With no ply left no reply can be played within the line: only a mate counts.
+    if (node.m_nPlies == 0) return IsCheckmate(&node, false) ? 1 : 0;
     const uint16_t n = uint16_t(node.m_nPlies - 1);
     TMove replies[256];
     const int count = GenerateBlackReplies(node, replies);

@@ -19,10 +19,13 @@ int ScoreWhiteMovesEndgamePass(TChessboard& node, int count, TMove* moves, White
 
 // The facts of the pass: the first group (endgame_pass_facts.cpp) and the
 // second group (endgame_pass_facts2.cpp), in this order.
-void CollectEndgamePassFacts(TChessboard& node, const TMove* moves, int count, const WhiteMoveSortFacts& facts,
+// The first group may raise the frame's bTwoPawnCatch.
+void CollectEndgamePassFacts(TChessboard& node, const TMove* moves, int count, WhiteMoveSortFacts& facts,
                              const TEndgamePathFacts& e, TEndgamePassFacts& p);
+// The second group clears the path's bBlackPawnOutruns when a knight catches
+// the black pawns.
 void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, const WhiteMoveSortFacts& facts,
-                              const TEndgamePathFacts& e, TEndgamePassFacts& p);
+                              TEndgamePathFacts& e, TEndgamePassFacts& p);
 
 // The rules every move passes through: the capture rules
 // (endgame_capture_rules.cpp), then the balance, check and threat rules

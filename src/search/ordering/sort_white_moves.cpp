@@ -11,9 +11,9 @@
 #include "problems/problem.h"
 #include "search/findmate/level_support.h"
 #include "search/heuristics/black_pieces_to_square.h"
+#include "search/ordering/endgame_pass_stages.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general_scorer.h"
-#include "search/ordering/ordering_stages_interim.h"
 #include "search/ordering/promotion_race_pretest.h"
 #include "search/ordering/tablebase_moves.h"
 #include "search/ordering/white_move_setup.h"
@@ -96,6 +96,15 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
     return count;
 }
 
+// The endgame path: its facts and its scoring pass. Kept out of line so that
+// its working state stays off the stack of the general path, which runs at
+// most nodes (and may nest through the analysers' searches).
+[[gnu::noinline]] int RunEndgamePath(TChessboard& node, int count, TMove* moves, WhiteMoveSortFacts& facts) {
+    TEndgamePathFacts e;
+    CollectEndgamePathFacts(node, facts, e);
+    return ScoreWhiteMovesEndgamePass(node, count, moves, facts, e);
+}
+
 } // namespace
 
 int TrimWorstWhiteMoves(uint32_t heuristics, int count) {
@@ -144,11 +153,12 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
         if (!endgameHandOver) return TrimWorstWhiteMoves(b.m_nHeuristics, kept);
     }
     b.m_pSearchData->m_bGeneralScoring = 0;
-    CollectEndgameFacts(b, facts);
-    count = ScoreWhiteMovesEndgame(b, count, moves, facts);
+    const int kept = RunEndgamePath(b, count, moves, facts);
     if (facts.bHintScoring && !facts.bHintMatched)
         for (int i = 0; i < count; ++i)
             moves[i].score = uint8_t(moves[i].score - 1);
+    // The refused moves (127, or 126 after the decrement) sort behind every
+    // legal one, so the first `kept` moves are the legal ones.
     SortBySignedScoreStably(moves, count);
-    return TrimWorstWhiteMoves(b.m_nHeuristics, count);
+    return TrimWorstWhiteMoves(b.m_nHeuristics, kept);
 }

@@ -229,6 +229,14 @@ uint8_t RookBetweenTwoPawnsFile(const TChessboard& b, const SquareList23& list) 
     return uint8_t((d + e) / 2);
 }
 
+uint8_t FindFirstWhiteFigure(const TChessboard& node) {
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (IsWhitePiece(code) && (code & KIND_MASK) >= BISHOP) return uint8_t(s);
+    }
+    return NO_SQUARE;
+}
+
 uint8_t FindFirstBlackPiece(const TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;
     const uint8_t code = n[CNT_BB] ? BB : n[CNT_BN] ? BN : n[CNT_BR] ? BR : BQ;

@@ -28,6 +28,9 @@ void CollectDangerousBlackPawns(const TChessboard& node, const SquareList23& sou
 // blocked); 0 when the pattern does not hold.
 uint8_t RookBetweenTwoPawnsFile(const TChessboard& node, const SquareList23& list);
 
+// The first square from a1 holding a white bishop, rook, queen or knight; 255 none.
+uint8_t FindFirstWhiteFigure(const TChessboard& node);
+
 // The first black bishop (from a1), else knight, else rook, else queen; 255 none.
 uint8_t FindFirstBlackPiece(const TChessboard& node);
 

@@ -2,6 +2,8 @@
 // cannot decide among replies known to be mated.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "chess/board/search_data.h"
 #include "chess/predicates/short_search_register.h"
 #include "problems/problem.h"
@@ -19,6 +21,21 @@ TEST(ReplyMateTests, CheckmateAndStalemate) {
     EXPECT_EQ(AreAllBlackRepliesKnownMates(mated), 1);
     EXPECT_FALSE(AllBlackRepliesMatedShort(stalemated));
     EXPECT_EQ(AreAllBlackRepliesKnownMates(stalemated), 0);
+}
+
+// With no ply left nothing is played: a mate is 1, any other position 0.
+TEST(ReplyMateTests, NoPlyLeftAnswersFromThePositionAlone) {
+    const std::pair<const char*, int> cases[] = {
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1}, // mated
+        {"7k/5Q2/7K/8/8/8/8/8 b - - 0 1", 0},  // stalemated
+        {"7k/8/7K/5Q2/8/8/8/8 b - - 0 1", 0},  // free to move
+    };
+    for (const auto& [fen, known] : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, fen, 0);
+        node.m_nPlies = 0;
+        EXPECT_EQ(AreAllBlackRepliesKnownMates(node), known) << fen;
+    }
 }
 
 TEST(ReplyMateTests, EveryReplyMatedInTwo) {

@@ -16,10 +16,10 @@
 #include "search/defence/king_zone_tests.h"
 #include "search/defence/material_counters.h"
 #include "search/defence/material_tests.h"
-#include "search/defence/ordering/node_analysis_needs_interim.h"
 #include "search/defence/promotion_defence_tests.h"
 #include "search/defence/promotion_tests.h"
 #include "search/ordering/frame_board_tests.h"
+#include "search/probes/endgame_board_tests.h"
 
 namespace {
 

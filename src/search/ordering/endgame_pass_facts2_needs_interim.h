@@ -1,0 +1,26 @@
+// Board tests of the move analysers that the endgame pass's second group of
+// facts asks before they are built.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// interim: the analysers' own walk is not built; this one counts bishop moves
+// over empty squares.
+// With the white queen on `queenSquare` lifted, the fewest moves the black
+// bishop on `bishopSquare` needs to reach a square of its colour next to the
+// black king (0 when it stands there); 255 none.
+uint8_t BlackKingStepsToBishop(const TChessboard& node, int bishopSquare, int queenSquare);
+
+// interim: the analysers' own test is not built; this one takes the short
+// description: in check only the king's captures count.
+// White wins a black bishop, rook, queen or knight at once: the white king
+// takes one next to it that Black does not defend (White in check), or a
+// capturer cheaper than the piece, or any capturer of an undefended piece.
+bool WhiteCanWinPieceNow(const TChessboard& node);
+
+// interim: the general scorer's king route to the black king
+// (FindWhiteKingRouteToNet) is not built yet; answers -1 (no route).
+// The white king's route to the black king: its number of steps less one,
+// -1 when there is none.
+int8_t WhiteKingRouteSteps(TChessboard& node);
