@@ -10,6 +10,7 @@
 #include "problems/problem.h"
 #include "search/analysers/reply_mate_tests.h"
 #include "search/findmate/repetition.h"
+#include "search/ordering/endgame_facts.h"
 #include "search/ordering/endgame_pass_facts2_needs_interim.h"
 #include "search/ordering/endgame_pass_stages.h"
 #include "search/ordering/general_scorer_hints.h"
@@ -139,6 +140,9 @@ int ScoreWhiteMovesEndgamePass(TChessboard& node, int count, TMove* moves, White
                                TEndgamePathFacts& e) {
     TEndgamePassFacts p;
     CollectEndgamePassFacts(node, moves, count, facts, e, p);
+    // The root probe runs once the pawn facts are known, before the facts
+    // about pieces and kings.
+    RunEndgameRootProbe(node, facts, e);
     CollectEndgamePassFacts2(node, moves, count, facts, e, p);
     for (;;) {
         int kept = count;

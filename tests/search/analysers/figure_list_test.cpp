@@ -82,6 +82,8 @@ TEST_F(FigureList, BlackPiecesAllHeld) {
     EXPECT_FALSE(AreBlackPiecesAllHeld(b));
     PlacePieces(b, "Kh1 ka8 pa7 rb7");
     EXPECT_TRUE(AreBlackPiecesAllHeld(b));
+}
+
 TEST_F(FigureList, ListedSquareOnlyWhileTheHeuristicIsOn) {
     const uint8_t squares[2] = {uint8_t(Sq("c8")), uint8_t(Sq("h8"))};
     EXPECT_FALSE(IsListedUnblockedFigureSquare(b, Sq("c8"))); // heuristic off, empty list
