@@ -8,6 +8,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "search/ordering/general_scorer.h"
 #include "search/ordering/general_scorer_capture_rules.h"
 #include "search/ordering/general_scorer_stages.h"
 #include "support/board_builder.h"
@@ -109,25 +110,6 @@ TEST(IsLineOpenToBlackSlider, TheSliderBeyondTheSquare) {
     }
 }
 
-// The values the scorer's loop notes for a move before its stages run.
-int MoverValue(uint8_t code) {
-    switch (code & KIND_MASK) {
-    case KING: return 10;
-    case PAWN: return 1;
-    case BISHOP: return 3;
-    case ROOK: return 5;
-    case QUEEN: return 9;
-    case KNIGHT: return 3;
-    default: return 0;
-    }
-}
-int CaptureValue(const TChessboard& node, uint8_t code) {
-    static const int kValue[17] = {0, 5, 1, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 2};
-    const int v = code ? kValue[code & KIND_MASK] : 0;
-    const uint8_t* n = node.m_aPieceCounts;
-    return v == 2 && n[CNT_WQ] + n[CNT_BQ] + n[CNT_WR] + n[CNT_BR] == 0 ? 3 : v;
-}
-
 // One move of a position (White to move) ready for the stage: the child
 // played, the noted values filled in, the piece counts and the first black
 // pawn taken from the board.
@@ -137,8 +119,8 @@ struct StageRun {
         m.move = MoveFromUci(uci);
         m.chMover = node->m_aBoard[m.move.from];
         m.chCaptured = node->m_aBoard[m.move.to];
-        m.nMoverValue = uint8_t(MoverValue(m.chMover));
-        m.nCaptureValue = uint8_t(CaptureValue(*node, m.chCaptured));
+        m.nMoverValue = ScorerMoverValue(m.chMover);
+        m.nCaptureValue = ScorerCaptureValue(*node, m.chCaptured);
         m.pChild = &f.Play(*node, uci);
         m.nScore = int16_t(score);
         m.nSub = int16_t(sub);
