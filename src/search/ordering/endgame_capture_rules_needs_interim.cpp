@@ -5,6 +5,3 @@ bool PawnWinsAfterEveryReply(TChessboard&) { return false; }
 
 // interim: the seventh-rank promotion test after every Black reply is not built.
 bool PromotionSurvivesReplies(TChessboard&) { return false; }
-
-// interim: the rescue test is not built; no saving reply is ever found.
-bool CanBlackRescuePiece(TChessboard&, int) { return false; }

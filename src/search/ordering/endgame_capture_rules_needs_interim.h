@@ -9,7 +9,3 @@ bool PawnWinsAfterEveryReply(TChessboard& child);
 // interim: the seventh-rank promotion test after every Black reply is not
 // built; answers false.
 bool PromotionSurvivesReplies(TChessboard& child);
-// interim: the rescue test is not built; answers false (no reply is found
-// that saves the man).
-// Black, to move, has a reply after which its man on `square` is no longer lost.
-bool CanBlackRescuePiece(TChessboard& node, int square);

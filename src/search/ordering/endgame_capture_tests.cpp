@@ -8,6 +8,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/covering_finders.h"
+#include "search/analysers/small_patterns.h"
 #include "search/ordering/endgame_capture_rules_needs_interim.h"
 #include "search/probes/pawn_race_tests.h"
 
@@ -112,7 +113,7 @@ bool LonePieceCaptureCheck(TChessboard& node, const TMove& move) {
         uint8_t cover;
         const bool held = KingDistance(t, position.BlackKingSquare()) > 3 ||
                           FindWhitePieceCoveringSquare(position, tf, RankOf(t), cover) != 0;
-        if (held && !CanBlackRescuePiece(position, t)) return true;
+        if (held && !CanBlackSavePiece(position, FileOf(t), RankOf(t))) return true;
     }
     return false;
 }

@@ -18,8 +18,8 @@ struct TEndgamePathFacts {
     int8_t chBlackMinorSquare = -1;     // the first black knight's (or bishop's) square, -1 none
     uint8_t chFreeWhitePawn = 0xFF;     // the most advanced free white pawn, 0xFF none
     int8_t chAdvancedBlackPawn = -1;
-    SquareList23 aBlackPawnsPassing;
-    SquareList23 aBlackPawnsFailing;
+    SquareList23 aBlackPawnsPassing{};
+    SquareList23 aBlackPawnsFailing{};
     bool bBlackPawnOutruns = false;
     // endgame_facts: further fields
     // The lone queen's ending: the runaway black pawn and the black minor piece.

@@ -13,7 +13,7 @@
 struct TGeneralScorerFacts {
     // Computed first on entry.
     uint8_t nPinnedWhitePieces = 0;   // white rooks, bishops, knights pinned against the white king
-    SquareList23 aPinnedWhitePieces;  // their squares
+    SquareList23 aPinnedWhitePieces{};  // their squares
     uint8_t chFirstBlackPawn = 0xFF;  // first square in square order with a black pawn
     uint8_t chFirstBlackPawnRank = 8; // its rank, 8 none
     bool bSafeMode = false;           // relaxation stage 2 or more, or the problem's safe mode
