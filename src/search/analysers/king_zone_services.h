@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "search/analysers/forced_mate/king_zone_reach.h"
 
 // Over the squares next to the black king, the sum of the white pieces that
 // can go there (FindWhiteDefendersOfSquare).
@@ -27,3 +28,9 @@ bool HasWhitePawnOnSeventhNearBlackKing(const TChessboard& node);
 // The square of the only black defender of `square` when it is a black pawn
 // that Black does not defend in turn; 0 otherwise.
 uint8_t FindLoneDefendingPawn(const TChessboard& node, int square);
+
+// One move of the white piece on (file, rank) brings its attack onto a square
+// next to the black king (the zone-reach test of the analysers).
+inline bool CanPieceReachBlackKingZone(TChessboard& node, int file, int rank) {
+    return OnBoard(file, rank) && CanPieceReachKingZone(node, SquareOf(file, rank));
+}

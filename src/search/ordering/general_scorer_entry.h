@@ -22,15 +22,18 @@ struct TWhiteKingRoute {
 };
 TWhiteKingRoute FindWhiteKingRouteToNet(TChessboard& node);
 
-// Two white rooks with one minor piece against a lone black minor piece, the
-// black king near a corner, neither side in check, and the rooks able to
-// close the net.
+// Two white rooks with one minor piece and no queen against a lone black
+// minor piece (no black rook or queen), the black king on an edge within one
+// line of a corner, neither side in check.
+bool HasTwoRooksCornerNetShape(const TChessboard& node);
+// That shape, with the rooks able to close the net.
 bool IsTwoRooksCornerNet(TChessboard& node);
 
-// The two-rooks net of the node as the scorer keeps it: sets or clears bit
-// 0x200 of m_nFlags114 and fills bTwoRooksNet, chCutRank, chCutFile and
-// nNetMeasure of `g`.
-void SetUpTwoRooksNet(TChessboard& node, TGeneralScorerFacts& g);
+// The two-rooks net of the node as the scorer keeps it, given the answer of
+// IsTwoRooksCornerNet: sets or clears bit 0x200 of m_nFlags114 and fills
+// bTwoRooksNet, chCutRank, chCutFile and nNetMeasure of `g`. The net is on
+// only when both cut lines run along an edge.
+void SetUpTwoRooksNet(TChessboard& node, TGeneralScorerFacts& g, bool cornerNet);
 
 // SH_SWEEPINGWHITEROOK: what the white rook should go for. Minus the square
 // of a black pawn it can take, a positive value of a rook square that aims at
@@ -51,3 +54,13 @@ bool CanBlackAttackSquareAfterMove(TChessboard& node, int square);
 // The slow-mate mode of the analyser, from the material and
 // chSafePromotionPawn already in `g`.
 bool ComputeSlowMateMode(const TChessboard& node, const TGeneralScorerFacts& g);
+
+// The move limit of the queen's winning line against a rook: half of what
+// the plies left allow beyond 11, less 4 plies for each black pawn in excess,
+// kept within 0..9.
+int QueenLineLimit(int pliesLeft, int blackPawns, int whitePawns);
+
+// The sweeping rook leaves the black pawn on `pawn` alone for now: a lower
+// black pawn is about to promote, a neighbouring third-rank pawn is held, or
+// Black can take back near the promotion square.
+bool IsSweepTargetPawnCovered(const TChessboard& node, int pawn);

@@ -15,11 +15,6 @@ bool CanRookPairCloseNet(TChessboard&) {
     return false;
 }
 
-// interim: no piece is taken to reach the zone.
-bool CanPieceReachBlackKingZone(TChessboard&, int, int) {
-    return false;
-}
-
 // interim: no rook square has a value.
 uint8_t RookMoveValue(TChessboard&, int) {
     return 0;

@@ -5,6 +5,7 @@
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
+#include "search/analysers/king_zone_services.h" // CanPieceReachBlackKingZone
 
 // interim: the material test of Black's pieces is not built; Black is taken
 // to win nothing.
@@ -17,10 +18,6 @@ int16_t RateBlackKingZone(TChessboard& node);
 // interim: the rooks' closing test of the two-rooks net is not built; the
 // net is never taken as closable.
 bool CanRookPairCloseNet(TChessboard& node);
-
-// interim: the zone-reach test of a white bishop or knight is not built; the
-// piece is taken not to reach the black king's zone.
-bool CanPieceReachBlackKingZone(TChessboard& node, int file, int rank);
 
 // interim: the value of a rook square for the sweeping rook is not built; 0.
 uint8_t RookMoveValue(TChessboard& node, int square);
