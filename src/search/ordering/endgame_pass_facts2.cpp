@@ -17,6 +17,7 @@
 #include "search/analysers/small_patterns.h"
 #include "search/ordering/endgame_pass_facts2_needs_interim.h"
 #include "search/ordering/endgame_pass_stages.h"
+#include "search/ordering/general_scorer_entry.h"
 #include "search/probes/endgame_board_tests.h"
 
 namespace {
@@ -158,7 +159,8 @@ void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, 
     p.nKingsSteps = -1;
     const uint32_t kingsNear = SH_AREKINGSNEAR | SH_ONECOLORPLAYPOSSIBLE;
     if ((node.m_nHeuristics & kingsNear) == kingsNear) {
-        p.nKingsSteps = WhiteKingRouteSteps(node);
+        const TWhiteKingRoute route = FindWhiteKingRouteToNet(node);
+        p.nKingsSteps = route.nSteps == 0xFF ? int8_t(-1) : int8_t(route.nSteps);
     }
 
     if (facts.nPawnCatchMode != 0) CollectPawnAttackCounts(node, e, p);

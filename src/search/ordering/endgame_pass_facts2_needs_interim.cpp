@@ -59,8 +59,3 @@ bool WhiteCanWinPieceNow(const TChessboard& node) {
     }
     return false;
 }
-
-int8_t WhiteKingRouteSteps(TChessboard& node) {
-    (void)node;
-    return -1;
-}

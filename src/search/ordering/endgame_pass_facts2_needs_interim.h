@@ -18,9 +18,3 @@ uint8_t BlackKingStepsToBishop(const TChessboard& node, int bishopSquare, int qu
 // takes one next to it that Black does not defend (White in check), or a
 // capturer cheaper than the piece, or any capturer of an undefended piece.
 bool WhiteCanWinPieceNow(const TChessboard& node);
-
-// interim: the general scorer's king route to the black king
-// (FindWhiteKingRouteToNet) is not built yet; answers -1 (no route).
-// The white king's route to the black king: its number of steps less one,
-// -1 when there is none.
-int8_t WhiteKingRouteSteps(TChessboard& node);

@@ -111,6 +111,27 @@ TEST(EndgamePassFacts2, CheckerHangingPieceAndKings) {
     }
 }
 
+TEST(EndgamePassFacts2, KingsRouteOnlyWithBothKingHeuristics) {
+    struct Case {
+        uint32_t heuristics;
+        bool route;
+    } cases[] = {
+        {SH_AREKINGSNEAR | SH_ONECOLORPLAYPOSSIBLE, true},
+        {SH_AREKINGSNEAR, false},
+        {SH_ONECOLORPLAYPOSSIBLE, false},
+    };
+    for (const Case& c : cases) {
+        TFactsRun run;
+        TChessboard& node = run.Root("k7/8/8/8/8/8/8/6RK w - - 0 1", 19);
+        node.m_nHeuristics = c.heuristics;
+        run.Collect(node);
+        EXPECT_EQ(run.p.nKingsSteps >= 0, c.route) << c.heuristics;
+        if (c.route) {
+            EXPECT_GE(run.p.nKingsSteps, 5) << c.heuristics; // h1 is seven king steps from a8
+        }
+    }
+}
+
 TEST(EndgamePassFacts2, PlyGatesOfTheSearchesAndWalks) {
     // The white king can take the loose pawn on d5 (the h-pawn keeps White
     // winning material); the kings stand apart.
