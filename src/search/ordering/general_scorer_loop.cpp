@@ -112,7 +112,8 @@ void RescoreTies(TChessboard& node, TMove* moves, int ties, const TGeneralScorer
         high = std::max(high, moves[i].score);
     }
     if (low != high)
-        std::stable_sort(moves, moves + ties, [](const TMove& a, const TMove& b) { return a.score < b.score; });
+        std::sort(moves, moves + ties, // no temporary buffer: this runs inside the search
+                  [](const TMove& a, const TMove& b) { return a.score < b.score; });
 }
 
 } // namespace
