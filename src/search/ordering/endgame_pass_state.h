@@ -3,8 +3,7 @@
 // that its rules read and change. Locals of one call of the ordering, kept out
 // of the general path's frame; never shared between threads.
 //
-// Each block belongs to one group of rules; a block's owner adds its fields
-// there.
+// Each block is filled by one group of facts or rules, named above it.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +20,7 @@ struct TEndgamePathFacts {
     SquareList23 aBlackPawnsPassing{};
     SquareList23 aBlackPawnsFailing{};
     bool bBlackPawnOutruns = false;
-    // endgame_facts: further fields
+    // The rest of the path's facts (endgame_facts.cpp).
     // The lone queen's ending: the runaway black pawn and the black minor piece.
     uint8_t chBlockSquare = 0xFF;       // the square in front of the runaway black pawn, 0xFF none
     bool bRunnerUndefended = false;     // Black does not defend the runaway pawn
@@ -95,7 +94,7 @@ struct TEndgamePassFacts {
     TSquareStepMap mapKingRouteFirstStep;
     TSquareStepMap mapKingRouteFirstStep2;
 
-    // endgame_pass_facts2 (second group): further fields
+    // The second group: pieces and kings (endgame_pass_facts2.cpp).
     bool bRescore = false; // the pass restarts once with this flag set
     // A lone black piece away from its king that White may go for.
     bool bGuardSquareRule = false;
@@ -163,5 +162,4 @@ struct TEndgameMoveScore {
     uint8_t chCapturedPiece = 0;
     uint8_t nGain = 0;
     bool bDeepPawnCapture = false;
-    // endgame rules: further per-move fields
 };
