@@ -144,6 +144,7 @@ int ScoreWhiteMovesEndgamePass(TChessboard& node, int count, TMove* moves, White
     // about pieces and kings.
     RunEndgameRootProbe(node, facts, e);
     CollectEndgamePassFacts2(node, moves, count, facts, e, p);
+    CollectKnightHuntFacts(node, p);
     for (;;) {
         int kept = count;
         bool restart = false;

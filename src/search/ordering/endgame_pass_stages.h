@@ -35,8 +35,37 @@ void ApplyEndgameCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts
 void ApplyEndgameBalanceRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
                               TEndgamePassFacts& p, TEndgameMoveScore& m);
 
-// The later rule groups (endgame_rule_groups.cpp). Returns true when the
-// pass must restart (bRescore was 0 and a rule asked for it).
+// The knight-hunt facts (endgame_common_rules.cpp), collected once per call
+// with the second group of pass facts.
+void CollectKnightHuntFacts(TChessboard& node, TEndgamePassFacts& p);
+
+// The later rule groups, run in this order by ApplyEndgameRuleGroups
+// (endgame_rule_groups.cpp) for every move that the capture and balance rules
+// did not end.
+// The common rules and the rook and queen rules (endgame_common_rules.cpp).
+void ApplyEndgameCommonRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
+                             TEndgamePassFacts& p, TEndgameMoveScore& m);
+// The rules chosen by the moving piece (endgame_piece_rules.cpp).
+void ApplyEndgamePieceRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
+                            TEndgamePassFacts& p, TEndgameMoveScore& m);
+
+// How the pass goes on after the pawn-race, lone-queen and black-pawn rules.
+enum class EEndgameRuleFlow : uint8_t {
+    Continue,             // the race, reply, stored-move and rook-file rules all run
+    FromBlackReplyRule,   // no advanced black pawn and no black-pawn list: they start at the black pawn's next step
+    Restart,              // a rule asks once per call for the whole pass to start again (bRescore was clear)
+};
+// The pawn-race, lone-queen and black-pawn rules (endgame_pawn_race_rules.cpp).
+EEndgameRuleFlow ApplyEndgamePawnRaceRules(TChessboard& node, const WhiteMoveSortFacts& facts,
+                                           const TEndgamePathFacts& e, TEndgamePassFacts& p, TEndgameMoveScore& m);
+// The race, reply, stored-move and rook-file rules (endgame_late_rules.cpp);
+// `fromBlackReplyRule` skips the race average and the king's routes.
+void ApplyEndgameLateRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
+                           TEndgamePassFacts& p, TEndgameMoveScore& m, bool fromBlackReplyRule);
+
+// All the later groups in order. Returns true when the pass must restart
+// (bRescore was clear and a rule asked for it); the rest of the move's rules
+// are then left out.
 bool ApplyEndgameRuleGroups(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
                             TEndgamePassFacts& p, TEndgameMoveScore& m);
 

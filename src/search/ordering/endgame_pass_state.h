@@ -142,6 +142,12 @@ struct TEndgamePassFacts {
     bool bWhiteWinsPiece = false;
     bool bSeventhRankPromotion = false;
     bool bColourPlayTest = false; // set only in one-colour play
+
+    // The knight hunt (CollectKnightHuntFacts), defined only when the node
+    // hunts a black knight that the search data does not block.
+    int8_t chHuntedKnight = -1;          // the first black knight's square, -1 none
+    bool bHuntedKnightDefended = false;  // Black defends it
+    uint8_t chRookApproachSquare = 0xFF; // where White's first rook goes to hunt it, 0xFF none
 };
 
 // The working values of one move of the pass.
@@ -162,4 +168,8 @@ struct TEndgameMoveScore {
     uint8_t chCapturedPiece = 0;
     uint8_t nGain = 0;
     bool bDeepPawnCapture = false;
+    // The common rules: the free white pawn is in danger after the move and
+    // no other white pawn can move, so the pawn's own move is not weighed
+    // again by the pawn rules.
+    bool bFreePawnLostAlone = false;
 };
