@@ -45,9 +45,20 @@ void CollectKnightHuntFacts(TChessboard& node, TEndgamePassFacts& p);
 // The common rules and the rook and queen rules (endgame_common_rules.cpp).
 void ApplyEndgameCommonRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
                              TEndgamePassFacts& p, TEndgameMoveScore& m);
-// The rules chosen by the moving piece (endgame_piece_rules.cpp).
+// The rules chosen by the moving piece (endgame_piece_rules.cpp): one group
+// for bishop and queen moves, knight moves, pawn moves or king moves; rook
+// moves have none. The groups: endgame_minor_piece_rules.cpp (bishop and
+// queen, knight) and endgame_pawn_king_rules.cpp (pawn, king).
 void ApplyEndgamePieceRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
                             TEndgamePassFacts& p, TEndgameMoveScore& m);
+void ApplyEndgameBishopQueenRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
+                                  TEndgamePassFacts& p, TEndgameMoveScore& m);
+void ApplyEndgameKnightRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
+                             TEndgamePassFacts& p, TEndgameMoveScore& m);
+void ApplyEndgamePawnRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
+                           TEndgamePassFacts& p, TEndgameMoveScore& m);
+void ApplyEndgameKingRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
+                           TEndgamePassFacts& p, TEndgameMoveScore& m);
 
 // How the pass goes on after the pawn-race, lone-queen and black-pawn rules.
 enum class EEndgameRuleFlow : uint8_t {

@@ -1,7 +1,23 @@
-// The rules of the endgame pass chosen by the moving piece: bishop and queen,
-// knight, pawn and king moves.
+// The rules of the endgame pass chosen by the moving piece.
 #include "search/ordering/endgame_pass_stages.h"
 
-// interim: the rules by moving piece are not built; they add nothing.
-void ApplyEndgamePieceRules(TChessboard&, const WhiteMoveSortFacts&, const TEndgamePathFacts&, TEndgamePassFacts&,
-                            TEndgameMoveScore&) {}
+void ApplyEndgamePieceRules(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
+                            TEndgamePassFacts& p, TEndgameMoveScore& m) {
+    switch (m.chMovingPiece) {
+    case WB:
+    case WQ:
+        ApplyEndgameBishopQueenRules(node, facts, e, p, m);
+        break;
+    case WN:
+        ApplyEndgameKnightRules(node, facts, e, p, m);
+        break;
+    case WP:
+        ApplyEndgamePawnRules(node, facts, e, p, m);
+        break;
+    case WK:
+        ApplyEndgameKingRules(node, facts, e, p, m);
+        break;
+    default: // rook moves have no group of their own
+        break;
+    }
+}
