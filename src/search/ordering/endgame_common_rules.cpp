@@ -292,8 +292,8 @@ bool IsUnstoppablePawnBelow(const TChessboard& node, int file, int rank) {
 
 bool CanBlackWinWhitePiece(TChessboard& node, int square, int plies) {
     if (square < 0 || square > 63) return false;
-    // A node without two plies left cannot play Black's move and White's reply.
-    if (plies <= 1 || node.m_nPlies < 2) return BlackTakesAtOnce(node, square);
+    // Black's move and White's reply need two plies left and the node stack.
+    if (plies <= 1 || node.m_nPlies < 2 || !node.m_pSearchData) return BlackTakesAtOnce(node, square);
     TMove moves[248];
     const int n = GenerateBlackReplies(node, moves);
     for (int i = 0; i < n; ++i) {

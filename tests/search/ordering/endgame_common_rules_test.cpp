@@ -142,6 +142,14 @@ TEST(EndgameCommonRules, BlackWinsWhitePiece) {
     }
 }
 
+// A record off the node stack cannot play moves: only an at-once capture counts.
+TEST(EndgameCommonRules, BlackWinsWhitePieceOffTheStack) {
+    TChessboard loose = BoardWithPieces("Kh1 Rb2 kc3");
+    EXPECT_TRUE(CanBlackWinWhitePiece(loose, Sq("b2"), 3));
+    TChessboard guarded = BoardWithPieces("Kc1 Rb2 kc3");
+    EXPECT_FALSE(CanBlackWinWhitePiece(guarded, Sq("b2"), 3));
+}
+
 TEST(EndgameCommonRules, LoosePawnCaptures) {
     struct Case {
         const char* what;
