@@ -76,10 +76,12 @@ void ApplyKnightHuntRule(TChessboard& node, const TEndgamePassFacts& p, TEndgame
     if (ThreeAlongLine(from, knight)) AddFine(m, HuntSquareWeight(from));
 }
 
+// The hunt runs under the same conditions as the common rules' knight hunt,
+// with the black king away from the edge.
 bool IsKnightHunt(const TChessboard& node, const TEndgamePathFacts& e) {
     const TSearchData* sd = node.m_pSearchData;
-    return (node.m_nHeuristics & SH_CAPTUREKNIGHT) && node.m_aPieceCounts[CNT_BN] != 0 &&
-           (!sd || sd->m_nCaptureKnightState == 0) && e.nEdgeBand >= 2;
+    return (node.m_nHeuristics & SH_CAPTUREKNIGHT) && node.m_aPieceCounts[CNT_BN] != 0 && sd &&
+           sd->m_bCaptureKnightGate == 0 && e.nEdgeBand >= 2;
 }
 
 // A bishop that could not yet reach the black king's zone or step inside and

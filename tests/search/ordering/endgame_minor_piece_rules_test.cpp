@@ -28,10 +28,10 @@ struct RuleInput {
 // the facts that `prepare` sets (every pass fact at its start value).
 TEndgameMoveScore RunPieceRules(const char* fen, const char* move,
                                 const std::function<void(RuleInput&)>& prepare, uint32_t heuristics = 0,
-                                uint8_t knightState = 0) {
+                                uint8_t knightGate = 0) {
     TSearchFixture f;
     TChessboard& node = f.SetRoot(fen, 19, 2, heuristics);
-    f.data->m_nCaptureKnightState = knightState;
+    f.data->m_bCaptureKnightGate = knightGate;
     auto s = std::make_unique<RuleInput>();
     std::fill(std::begin(s->p.aSquareMarks), std::end(s->p.aSquareMarks), uint8_t(0xFF));
     s->facts.nLockedPosition = 0;
@@ -53,12 +53,12 @@ struct Case {
     std::function<void(RuleInput&)> prepare;
     int coarse, fine;
     uint32_t heuristics = 0;
-    uint8_t knightState = 0;
+    uint8_t knightGate = 0;
 };
 
 void RunCases(const Case* begin, const Case* end) {
     for (const Case* c = begin; c != end; ++c) {
-        const TEndgameMoveScore m = RunPieceRules(c->fen, c->move, c->prepare, c->heuristics, c->knightState);
+        const TEndgameMoveScore m = RunPieceRules(c->fen, c->move, c->prepare, c->heuristics, c->knightGate);
         EXPECT_EQ(m.nCoarseScore, c->coarse) << c->what;
         EXPECT_EQ(m.nFineScore, c->fine) << c->what;
     }
@@ -97,8 +97,8 @@ TEST(EndgameBishopQueenRules, KnightHunt) {
 TEST(EndgameBishopQueenRules, KnightHuntNeedsItsConditions) {
     // The same capture of the knight without the hunt gets no -2.
     const Case cases[] = {
-        {"hunt switched off in the search data", "8/8/8/3k4/8/2n5/8/Q3K3 w - - 0 1", "a1c3", Hunt("c3", 3, 0),
-         0, 0, SH_CAPTUREKNIGHT, 1},
+        {"hunt gated off in the search data", "8/8/8/3k4/8/2n5/8/Q3K3 w - - 0 1", "a1c3", Hunt("c3", 3, 0), 0,
+         0, SH_CAPTUREKNIGHT, 1},
         {"no hunt heuristic", "8/8/8/3k4/8/2n5/8/Q3K3 w - - 0 1", "a1c3", Hunt("c3", 3, 0), 0, 0},
         {"king near the edge", "8/8/8/3k4/8/2n5/8/Q3K3 w - - 0 1", "a1c3",
          [](RuleInput& s) {
@@ -108,7 +108,7 @@ TEST(EndgameBishopQueenRules, KnightHuntNeedsItsConditions) {
          0, 0, SH_CAPTUREKNIGHT},
     };
     for (const Case& c : cases) {
-        const TEndgameMoveScore m = RunPieceRules(c.fen, c.move, c.prepare, c.heuristics, c.knightState);
+        const TEndgameMoveScore m = RunPieceRules(c.fen, c.move, c.prepare, c.heuristics, c.knightGate);
         EXPECT_EQ(m.nCoarseScore, c.coarse) << c.what;
     }
 }
