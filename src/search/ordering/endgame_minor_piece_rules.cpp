@@ -97,7 +97,8 @@ void ApplyBishopReachRule(TChessboard& node, TEndgameMoveScore& m) {
         if (!CanBlackCaptureOn(child, to)) AddCoarse(m, -1);
         return;
     }
-    // A discovered check: only the black king can answer by taking the bishop.
+    // The check comes from another piece (discovered or double): only the
+    // black king can still take the bishop.
     const int childKing = child.BlackKingSquare();
     const bool kingTakes = KingDistance(to, childKing) == 1 &&
                            !IsAttackedByWhiteWithout(child, FileOf(to), RankOf(to), childKing);
