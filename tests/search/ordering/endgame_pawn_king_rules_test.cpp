@@ -149,6 +149,13 @@ TEST(EndgamePawnRules, PawnMoves) {
          2},
         // White wins a piece anyway: the runner is only a fine term, (2 - 20) / 4.
         {"runner, piece won", "8/8/8/7k/8/8/P7/K7 w - - 0 1", 19, "a2a4", "", false, 0, true, 0, 0, 0, -4},
+        // From the sixth rank the piece won does not matter; the king two
+        // steps and more short costs the pawn 2 (u = 6 - 5 - 2).
+        {"runner on the sixth, piece won", "8/8/8/P7/8/8/8/K6k w - - 0 1", 19, "a5a6", "", false, 0, true, 0,
+         0, -5, -1},
+        // A black pawn running home on the far edge file.
+        {"runner against a black runner", "8/7p/8/7k/8/8/P7/K7 w - - 0 1", 19, "a2a4", "", false, 0, false, 0,
+         0, -6, 2},
         // Too few moves left for the pawn to count.
         {"too few plies", "8/8/8/7k/8/8/P7/K7 w - - 0 1", 5, "a2a4", "", false, 0, false, 0, 0, 0, 0},
         // Pawns that do not run through: -1 low, -2 high, and +1 for the
