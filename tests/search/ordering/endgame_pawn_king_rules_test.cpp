@@ -51,8 +51,8 @@ TEST(EndgamePawnTests, UnstoppablePawnAfterMove) {
         // The rule of the square: after a2-a4 the square is a4-e8.
         {"king outside the square", "8/8/8/7k/8/8/P7/K7 w - - 0 1", "a2a4", true},
         {"king inside the square, on the diagonal", "8/8/8/3k4/8/8/P7/K7 w - - 0 1", "a2a4", false},
-        // Inside the square off the diagonal, a lone rook does not help a pawn
-        // three files from the king, and nothing helps without a rook or queen.
+        // Inside the square off the diagonal the pawn counts as caught unless
+        // White has a queen, or a rook with the king three files or more away.
         {"inside, no rook or queen", "8/8/4k3/8/8/1P6/8/K7 w - - 0 1", "b3b4", false},
         {"inside, a rook and three files", "8/8/4k3/8/8/1P6/8/K6R w - - 0 1", "b3b4", true},
         {"inside, a rook and two files", "8/8/8/3k4/8/1P6/8/K6R w - - 0 1", "b3b4", false},
