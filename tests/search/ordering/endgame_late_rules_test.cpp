@@ -474,6 +474,11 @@ TEST(EndgameLateRules, RookFilePatterns) {
         // The rook comes to d1 with the black king on the white king's file
         // two ranks above it: -3.
         {"rook to the middle file under the kings' file", "8/8/8/5k2/8/5K2/8/R7 w - - 0 1", "a1d1", {-3, 0}},
+        // The rook comes to d1 with both kings on the middle file: +1 while a
+        // black pawn can still move, else -5; then -2 with no rook on d1
+        // before and -2 with the black king on the white king's file.
+        {"rook home, a black pawn can move", "8/8/8/3k3p/8/3K4/8/R7 w - - 0 1", "a1d1", {-3, 0}},
+        {"rook home, every black pawn stuck", "8/8/8/3k3p/7P/3K4/8/R7 w - - 0 1", "a1d1", {-9, 0}},
     };
     for (const Case& c : cases) {
         LateRun run(c.fen, c.move);
