@@ -261,7 +261,8 @@ void ApplyPawnCatchRule(TChessboard& node, const WhiteMoveSortFacts& facts, cons
         e.aBlackPawnsFailing.Count() != 0 && node.m_aPieceCounts[CNT_WQ] != 0 ? &p.aRunningBlackPawns : nullptr;
     uint8_t counts[7] = {};
     int attackers = BlackPawnAttackCounts(child, counts, list);
-    int attacked = counts[0], takeable = counts[1], attackedAdvanced = counts[2], takeableAdvanced = counts[3];
+    // counts[0] (the attacked pawns) is not weighed here.
+    int takeable = counts[1], attackedAdvanced = counts[2], takeableAdvanced = counts[3];
     int unguarded = counts[4], distance = counts[5], distance2 = counts[6];
     const int to = m.move.to;
     if (m.chMovingPiece == WK) {
@@ -270,13 +271,12 @@ void ApplyPawnCatchRule(TChessboard& node, const WhiteMoveSortFacts& facts, cons
             const uint8_t s = p.aDangerousBlackPawns[i];
             if (s > 63 || KingDistance(to, s) != 1 || p.aCatchablePawns[s] != 0) continue;
             if (!CanCatchBlackPawn(child, s, figure, 2)) continue;
-            --attacked, --takeable, --attackers;
+            --takeable, --attackers;
             distance = std::max<int>(distance, p.nPawnKingDistance);
             distance2 = std::max<int>(distance2, p.nPawnKingDistance2);
             break;
         }
     }
-    (void)attacked;
     const int d = int(child.m_aPieceCounts[CNT_BP]) - int(node.m_aPieceCounts[CNT_BP]);
     const int nAttackers = d + p.nPawnAttackers >= 4 ? 3 - d : p.nPawnAttackers;
     const int nTakeable = d + p.nTakeableBlackPawns >= 3 ? 2 - d : p.nTakeableBlackPawns;

@@ -342,6 +342,7 @@ TEST(EndgameLateRules, KingRoutesInALockedPosition) {
         if (*c.step1) run.p.mapKingRouteFirstStep.Set(uint8_t(Sq("h5")), uint8_t(Sq(c.step1)));
         if (*c.step2) run.p.mapKingRouteFirstStep2.Set(uint8_t(Sq("h5")), uint8_t(Sq(c.step2)));
         EXPECT_EQ(run.Apply(), c.expected) << c.what;
+        EXPECT_EQ(run.Apply(true), Scores(0, 0)) << c.what; // the jump from the pawn-race rules
         run.facts.nLockedPosition = 0; // the routes count only in a locked position
         run.e.chAdvancedBlackPawn = int8_t(Sq("h5"));
         run.p.aRunningBlackPawns.Clear();
