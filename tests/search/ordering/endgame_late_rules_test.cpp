@@ -449,6 +449,46 @@ TEST(EndgameLateRules, PawnCatchBalance) {
     }
 }
 
+TEST(EndgameLateRules, PawnCatchBalanceSums) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        const char* move;
+        // The node's counts: attackers, takeable, pawn-king distances (two),
+        // takeable advanced, unguarded takeable, attacked advanced.
+        int attackers, takeable, distance, distance2, advancedTakeable, unguarded, advancedAttacked;
+        Scores expected;
+    };
+    // After the move no white man attacks a black pawn; the white king's
+    // distance to the loose pawn is 4 (a5) or 6 (c7, next to its king, so
+    // only the second distance counts and the first stays 8).
+    const Case cases[] = {
+        // 2 x (4 - 0) + (4 - 0) = 12.
+        {"quiet, nothing in the node", "k7/8/8/p7/8/8/8/4K2R w - - 0 1", "e1e2", 0, 0, 0, 0, 0, 0, 0, {0, 12}},
+        // 5 x 1 + 3 x 3 (five attackers count as three), + 2 x (4 - 3) +
+        // (4 - 2), + 2 x 1 + 8 x 1 + 2.
+        {"quiet, the node's counts", "k7/8/8/p7/8/8/8/4K2R w - - 0 1", "e1e2", 5, 1, 3, 2, 1, 1, 2, {0, 30}},
+        // The rook takes a5, in neither pawn list: weighed as a quiet move
+        // (3 x -1 coarse); 8 x -1 + 2 x (8 - 0) + (6 - 0) fine.
+        {"a capture", "1k6/2p5/8/p6R/8/8/8/4K3 w - - 0 1", "h5a5", 0, 0, 0, 0, 0, 0, 0, {-3, 14}},
+        // The to-square three steps from the black king, as the node's first
+        // distance: that term stays out.
+        {"a capture at the pawn distance", "1k6/2p5/8/p6R/8/8/8/4K3 w - - 0 1", "h5a5", 0, 0, 3, 0, 0, 0, 0, {-3, -2}},
+    };
+    for (const Case& c : cases) {
+        LateRun run(c.fen, c.move);
+        run.facts.nPawnCatchMode = 1;
+        run.p.nPawnAttackers = uint8_t(c.attackers);
+        run.p.nTakeableBlackPawns = uint8_t(c.takeable);
+        run.p.nPawnKingDistance = uint8_t(c.distance);
+        run.p.nPawnKingDistance2 = uint8_t(c.distance2);
+        run.p.nTakeableAdvancedPawns = uint8_t(c.advancedTakeable);
+        run.p.nUnguardedTakeablePawns = uint8_t(c.unguarded);
+        run.p.nAttackedAdvancedPawns = uint8_t(c.advancedAttacked);
+        EXPECT_EQ(run.Apply(), c.expected) << c.what;
+    }
+}
+
 TEST(EndgameLateRules, RookFilePatterns) {
     struct Case {
         const char* what;
