@@ -45,7 +45,8 @@ bool InOneColourPlay(const TChessboard& node) {
 }
 
 int BlackOfficerCount(const TChessboard& b) {
-    return b.m_aPieceCounts[CNT_BQ] + b.m_aPieceCounts[CNT_BR] + b.m_aPieceCounts[CNT_BB] + b.m_aPieceCounts[CNT_BN];
+    return b.m_aPieceCounts[CNT_BQ] + b.m_aPieceCounts[CNT_BR] + b.m_aPieceCounts[CNT_BB] +
+           b.m_aPieceCounts[CNT_BN];
 }
 
 void AddCoarse(TEndgameMoveScore& m, int delta) {
@@ -257,8 +258,9 @@ void ApplyPawnCatchRule(TChessboard& node, const WhiteMoveSortFacts& facts, cons
         AddCoarse(m, -4);
         return;
     }
-    const SquareList23* list =
-        e.aBlackPawnsFailing.Count() != 0 && node.m_aPieceCounts[CNT_WQ] != 0 ? &p.aRunningBlackPawns : nullptr;
+    const SquareList23* list = e.aBlackPawnsFailing.Count() != 0 && node.m_aPieceCounts[CNT_WQ] != 0
+                                   ? &p.aRunningBlackPawns
+                                   : nullptr;
     uint8_t counts[7] = {};
     int attackers = BlackPawnAttackCounts(child, counts, list);
     // counts[0] (the attacked pawns) is not weighed here.
@@ -286,7 +288,8 @@ void ApplyPawnCatchRule(TChessboard& node, const WhiteMoveSortFacts& facts, cons
     int bonus = 0, base = 0;
     bool quiet = !capture || to >= 40;
     if (!quiet) {
-        if (!e.aBlackPawnsFailing.Contains(uint8_t(to)) && !e.aBlackPawnsPassing.Contains(uint8_t(to)) && to >= 16) {
+        if (!e.aBlackPawnsFailing.Contains(uint8_t(to)) && !e.aBlackPawnsPassing.Contains(uint8_t(to)) &&
+            to >= 16) {
             quiet = true;
         } else {
             bonus = 4 * d;
@@ -295,7 +298,8 @@ void ApplyPawnCatchRule(TChessboard& node, const WhiteMoveSortFacts& facts, cons
         }
     }
     if (quiet) {
-        const SquareList23& pawns = e.aBlackPawnsFailing.Count() != 0 ? e.aBlackPawnsFailing : e.aBlackPawnsPassing;
+        const SquareList23& pawns =
+            e.aBlackPawnsFailing.Count() != 0 ? e.aBlackPawnsFailing : e.aBlackPawnsPassing;
         if (node.WhiteKingSquare() == to - 8 && HasSquareBelowRank(pawns, RankOf(to))) {
             base = 6 * d;
         } else {
@@ -311,8 +315,8 @@ void ApplyPawnCatchRule(TChessboard& node, const WhiteMoveSortFacts& facts, cons
     if (p.chRookMiddleFile == 0) {
         const bool takesRunner = capture && (m.chCapturedPiece & ~BLOCKED_PAWN_MARK) == BP && to < 24 &&
                                  p.aRunningBlackPawns.Contains(uint8_t(to));
-        fineTerm = 2 * p.nTakeableAdvancedPawns + 8 * p.nUnguardedTakeablePawns + p.nAttackedAdvancedPawns + value -
-                   (takesRunner ? 11 : 0) - 2 * takeableAdvanced - 8 * unguarded - attackedAdvanced;
+        fineTerm = 2 * p.nTakeableAdvancedPawns + 8 * p.nUnguardedTakeablePawns + p.nAttackedAdvancedPawns +
+                   value - (takesRunner ? 11 : 0) - 2 * takeableAdvanced - 8 * unguarded - attackedAdvanced;
     }
     const bool takesPawn = capture && (m.chCapturedPiece & ~BLOCKED_PAWN_MARK) == BP;
     int c2 = facts.nWhitePieces == 1 && child.m_aPieceCounts[CNT_BP] >= 2 &&
@@ -343,8 +347,7 @@ void ApplyRookFileRule(TChessboard& node, const TEndgamePassFacts& p, TEndgameMo
     const bool kingMove = m.chMovingPiece == WK, rookMove = m.chMovingPiece == WR;
     const bool bkBesideF0 = std::abs(bkF - f0) == 1;
     // The king steps right below the black king on F0, or onto its file beside F0.
-    const bool kingFacesBlackKing =
-        kingMove && ((bkF == f0 && toR == bkR - 2) || (bkBesideF0 && toF == bkF));
+    const bool kingFacesBlackKing = kingMove && ((bkF == f0 && toR == bkR - 2) || (bkBesideF0 && toF == bkF));
 
     if (wkR == 4) {
         if (takesNothing && bkR == 7) {
@@ -371,12 +374,14 @@ void ApplyRookFileRule(TChessboard& node, const TEndgamePassFacts& p, TEndgameMo
             if (nkR == 1) {
                 if (bkR == 3 || bkR == 4) AddCoarse(m, 5);
             } else if (wkF != f0) {
-                if (kingMove && toF == f0 && bkBesideF0 && !rookOnR0Child) AddCoarse(m, nkR == bkR - 2 ? -12 : -5);
+                if (kingMove && toF == f0 && bkBesideF0 && !rookOnR0Child)
+                    AddCoarse(m, nkR == bkR - 2 ? -12 : -5);
             } else if (bkF == f0 && bkR == 4 && rookMove && to == r0) {
                 AddCoarse(m, HasBlackPawnSafeMove(*m.pChild) ? 1 : -5);
             } else if (bkF == f0 && bkR == 5 && rookOnR0Child && kingMove && to == SquareOf(f0, 3)) {
                 AddCoarse(m, -5);
-            } else if (bkBesideF0 && (bkR == 4 || bkR == 5) && rookOnR0Child && kingMove && toF == bkF && toR <= 2) {
+            } else if (bkBesideF0 && (bkR == 4 || bkR == 5) && rookOnR0Child && kingMove && toF == bkF &&
+                       toR <= 2) {
                 AddCoarse(m, -5);
             }
         }
@@ -424,7 +429,8 @@ void ApplySweepingRookRule(TChessboard& node, TEndgameMoveScore& m) {
     if (to < 8 || to >= 56 || !IsBlackPawnAt(node, to - 8) || !IsBlackPawnAt(node, to + 8)) return;
     const TChessboard& child = *m.pChild;
     const int f = FileOf(to);
-    if (IsSquareAttackedByBlack(child, f, RankOf(to) - 1) || IsSquareAttackedByBlack(child, f, RankOf(to) + 1))
+    if (IsSquareAttackedByBlack(child, f, RankOf(to) - 1) ||
+        IsSquareAttackedByBlack(child, f, RankOf(to) + 1))
         return;
     AddCoarse(m, 3);
 }

@@ -14,7 +14,8 @@ uint8_t PawnRaceVerdict(TChessboard& board, const SquareList23& pawns, TBlackKin
     for (int i = 0; i < pawns.Count() && i < 23; ++i) {
         if (routes[i][0] > 63) continue;
         int length = 1;
-        while (length < kBlackKingRouteBytes && routes[i][length] != pawns[i]) ++length;
+        while (length < kBlackKingRouteBytes && routes[i][length] != pawns[i])
+            ++length;
         if (length >= kBlackKingRouteBytes) continue;
         if (length > longest) {
             longest = length;

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // ---------------------------------------------------------------- board tests
 
 TEST(BlackKingCanApproach, NearOrThroughAFreeSquare) {
@@ -47,7 +46,7 @@ TEST(BlackKingCanApproach, NearOrThroughAFreeSquare) {
         EXPECT_EQ(0, std::memcmp(&before, &b, sizeof(TChessboard))) << c.what;
     }
     TStandaloneBoard b;
-        SetUpFen(b, "8/8/8/4k3/8/8/8/K7 b - - 0 1");
+    SetUpFen(b, "8/8/8/4k3/8/8/8/K7 b - - 0 1");
     EXPECT_FALSE(BlackKingCanApproach(b, 200));
 }
 
@@ -102,19 +101,19 @@ TEST(HasBlackPieceNextTo, OnlyKnightsBishopsRooksAndQueensCount) {
     }
     // A pawn with the blocked mark has a code above the pieces': still a pawn.
     TStandaloneBoard b;
-        SetUpFen(b, "7k/8/8/8/3p4/4K3/8/8 w - - 0 1");
+    SetUpFen(b, "7k/8/8/8/3p4/4K3/8/8 w - - 0 1");
     b.m_aBoard[Sq("d4")] = BP | BLOCKED_PAWN_MARK;
     EXPECT_EQ(HasBlackPieceNextTo(b, FileOf(Sq("e3")), RankOf(Sq("e3"))), -1);
 }
 
 TEST(AllEmptyBelow, TheFileUnderTheSquare) {
     TStandaloneBoard b;
-        SetUpFen(b, "7k/8/8/4p3/8/8/4P3/K7 w - - 0 1");
-    EXPECT_FALSE(AllEmptyBelow(b, Sq("e5")));  // the white pawn on e2
+    SetUpFen(b, "7k/8/8/4p3/8/8/4P3/K7 w - - 0 1");
+    EXPECT_FALSE(AllEmptyBelow(b, Sq("e5"))); // the white pawn on e2
     EXPECT_TRUE(AllEmptyBelow(b, Sq("d5")));
-    EXPECT_TRUE(AllEmptyBelow(b, Sq("e2")));   // e1 is empty
-    EXPECT_TRUE(AllEmptyBelow(b, Sq("a1")));   // nothing below the first rank
-    EXPECT_FALSE(AllEmptyBelow(b, Sq("a2")));  // the white king on a1
+    EXPECT_TRUE(AllEmptyBelow(b, Sq("e2")));  // e1 is empty
+    EXPECT_TRUE(AllEmptyBelow(b, Sq("a1")));  // nothing below the first rank
+    EXPECT_FALSE(AllEmptyBelow(b, Sq("a2"))); // the white king on a1
     EXPECT_FALSE(AllEmptyBelow(b, 200));
 }
 
@@ -172,7 +171,7 @@ TEST(BlackCanTakeWhitePiece, InAndOutOfCheck) {
 
 TEST(PawnRaceVerdict, RatesTheRoutesAndWritesTheLongestRoutesFirstStep) {
     TStandaloneBoard b;
-        SetUpFen(b, "7k/8/8/8/8/8/p7/4K3 b - - 0 1");
+    SetUpFen(b, "7k/8/8/8/8/8/p7/4K3 b - - 0 1");
     SquareList23 pawns{};
     pawns.Add(uint8_t(Sq("a2")));
     TBlackKingStep step;
@@ -181,7 +180,7 @@ TEST(PawnRaceVerdict, RatesTheRoutesAndWritesTheLongestRoutesFirstStep) {
     EXPECT_EQ(KingDistance(step.to, Sq("h8")), 1);
     // Black with a piece: no verdict and no step.
     TStandaloneBoard withPiece;
-        SetUpFen(withPiece, "6nk/8/8/8/8/8/p7/4K3 b - - 0 1");
+    SetUpFen(withPiece, "6nk/8/8/8/8/8/p7/4K3 b - - 0 1");
     EXPECT_EQ(PawnRaceVerdict(withPiece, pawns, step), 0);
     EXPECT_EQ(step.from, 0xFF);
 }
@@ -254,7 +253,7 @@ TEST(EndgameLateRules, RaceAverage) {
         const char* what;
         const char* fen;
         const char* move;
-        bool far;  // bBlackPawnsFar of the node
+        bool far; // bBlackPawnsFar of the node
         Scores expected;
     };
     const Case cases[] = {
@@ -275,7 +274,11 @@ TEST(EndgameLateRules, RaceAverage) {
         {"near stays near", "8/8/8/8/8/1k6/p7/7K w - - 0 1", "h1h2", false, {0, 0}},
         // The white king takes far from where the black king could follow
         // it: the race still counts as far, nothing changes...
-        {"the king takes out of the black king's reach", "8/8/8/6Kp/8/1k6/p7/8 w - - 0 1", "g5h5", true, {0, 0}},
+        {"the king takes out of the black king's reach",
+         "8/8/8/6Kp/8/1k6/p7/8 w - - 0 1",
+         "g5h5",
+         true,
+         {0, 0}},
         // ...where the same king's quiet step lets the race turn near.
         {"the same king steps without taking", "8/8/8/6Kp/8/1k6/p7/8 w - - 0 1", "g5g6", true, {8, 0}},
         // The black king can reach e5, the square the king left, and the
@@ -313,9 +316,9 @@ TEST(EndgameLateRules, KingRoutesInALockedPosition) {
     struct Case {
         const char* what;
         const char* move;
-        const char* step1;  // first step of the route to h5, "" none
-        const char* step2;  // first step of the route around, "" none
-        bool guarded;       // h5 and a second listed pawn in the guarded columns
+        const char* step1; // first step of the route to h5, "" none
+        const char* step2; // first step of the route around, "" none
+        bool guarded;      // h5 and a second listed pawn in the guarded columns
         Scores expected;
     };
     const char* fen = "k7/8/8/7p/8/8/8/4K3 w - - 0 1";
@@ -343,7 +346,7 @@ TEST(EndgameLateRules, KingRoutesInALockedPosition) {
         if (*c.step2) run.p.mapKingRouteFirstStep2.Set(uint8_t(Sq("h5")), uint8_t(Sq(c.step2)));
         EXPECT_EQ(run.Apply(), c.expected) << c.what;
         EXPECT_EQ(run.Apply(true), Scores(0, 0)) << c.what; // the jump from the pawn-race rules
-        run.facts.nLockedPosition = 0; // the routes count only in a locked position
+        run.facts.nLockedPosition = 0;                      // the routes count only in a locked position
         run.e.chAdvancedBlackPawn = int8_t(Sq("h5"));
         run.p.aRunningBlackPawns.Clear();
         EXPECT_EQ(run.Apply().first, 0) << c.what;
@@ -464,7 +467,17 @@ TEST(EndgameLateRules, PawnCatchBalanceSums) {
     // only the second distance counts and the first stays 8).
     const Case cases[] = {
         // 2 x (4 - 0) + (4 - 0) = 12.
-        {"quiet, nothing in the node", "k7/8/8/p7/8/8/8/4K2R w - - 0 1", "e1e2", 0, 0, 0, 0, 0, 0, 0, {0, 12}},
+        {"quiet, nothing in the node",
+         "k7/8/8/p7/8/8/8/4K2R w - - 0 1",
+         "e1e2",
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {0, 12}},
         // 5 x 1 + 3 x 3 (five attackers count as three), + 2 x (4 - 3) +
         // (4 - 2), + 2 x 1 + 8 x 1 + 2.
         {"quiet, the node's counts", "k7/8/8/p7/8/8/8/4K2R w - - 0 1", "e1e2", 5, 1, 3, 2, 1, 1, 2, {0, 30}},
@@ -473,7 +486,17 @@ TEST(EndgameLateRules, PawnCatchBalanceSums) {
         {"a capture", "1k6/2p5/8/p6R/8/8/8/4K3 w - - 0 1", "h5a5", 0, 0, 0, 0, 0, 0, 0, {-3, 14}},
         // The to-square three steps from the black king, as the node's first
         // distance: that term stays out.
-        {"a capture at the pawn distance", "1k6/2p5/8/p6R/8/8/8/4K3 w - - 0 1", "h5a5", 0, 0, 3, 0, 0, 0, 0, {-3, -2}},
+        {"a capture at the pawn distance",
+         "1k6/2p5/8/p6R/8/8/8/4K3 w - - 0 1",
+         "h5a5",
+         0,
+         0,
+         3,
+         0,
+         0,
+         0,
+         0,
+         {-3, -2}},
     };
     for (const Case& c : cases) {
         LateRun run(c.fen, c.move);
@@ -503,7 +526,10 @@ TEST(EndgameLateRules, RookFilePatterns) {
         {"king back with the black king on the fourth", "8/8/8/8/7k/5K2/8/3R4 w - - 0 1", "f3f2", {5, 8}},
         // King onto the middle file two ranks below the black king beside it,
         // no rook on d1: -12, and -2 for the file; 4 x 1 file.
-        {"king onto the middle file below the black king", "8/8/8/2k5/8/4K3/8/R7 w - - 0 1", "e3d3", {-14, 4}},
+        {"king onto the middle file below the black king",
+         "8/8/8/2k5/8/4K3/8/R7 w - - 0 1",
+         "e3d3",
+         {-14, 4}},
         // From d5 with the rook on d1, the king steps two ranks below the
         // black king on d8: -5.
         {"king under the black king on the middle file", "3k4/8/8/3K4/8/8/8/3R4 w - - 0 1", "d5d6", {-5, 0}},
