@@ -512,6 +512,16 @@ TEST(EndgameLateRules, PawnCatchBalanceSums) {
     }
 }
 
+TEST(EndgameLateRules, PawnCatchWithoutAWhitePieceCatchesNothing) {
+    // The king steps next to a dangerous pawn, but White has no piece to
+    // catch it with: the king's catch is not tried.
+    LateRun run("k7/8/8/8/8/4p3/7P/4K3 w - - 0 1", "e1e2");
+    run.facts.nPawnCatchMode = 1;
+    const Scores plain = run.Apply();
+    run.p.aDangerousBlackPawns.Add(uint8_t(Sq("e3")));
+    EXPECT_EQ(run.Apply(), plain);
+}
+
 TEST(EndgameLateRules, RookFilePatterns) {
     struct Case {
         const char* what;
