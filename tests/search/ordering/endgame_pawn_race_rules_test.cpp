@@ -1,0 +1,276 @@
+// The pawn-race, lone-queen and black-pawn rules of the endgame pass, each
+// driven on one move with the facts it reads given by the case.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "chess/board/search_data.h"
+#include "search/ordering/endgame_pass_stages.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace {
+
+struct RuleRun {
+    TSearchFixture f;
+    TChessboard* node = nullptr;
+    WhiteMoveSortFacts facts;
+    TEndgamePathFacts e;
+    TEndgamePassFacts p;
+    TEndgameMoveScore m;
+    EEndgameRuleFlow flow = EEndgameRuleFlow::Continue;
+
+    RuleRun() { facts.nLockedPosition = 1; } // the black-pawn rules stay off unless a case wants them
+
+    // Sets the root, lets `setUp` adjust the node and the facts, plays the
+    // move and runs the rules.
+    void Run(const char* fen, const char* uci, uint16_t plies, const std::function<void(RuleRun&)>& setUp) {
+        node = &f.SetRoot(fen, plies);
+        if (setUp) setUp(*this);
+        Score(uci);
+    }
+    void Score(const char* uci) {
+        m = TEndgameMoveScore{};
+        m.move = MoveFromUci(uci);
+        m.chMovingPiece = node->m_aBoard[m.move.from];
+        m.chFromFile = uint8_t(FileOf(m.move.from));
+        m.chFromRank = uint8_t(RankOf(m.move.from));
+        m.chToFile = uint8_t(FileOf(m.move.to));
+        m.chToRank = uint8_t(RankOf(m.move.to));
+        m.pChild = &f.Play(*node, uci);
+        m.nNetLoss = nNetLoss;
+        flow = ApplyEndgamePawnRaceRules(*node, facts, e, p, m);
+    }
+    int8_t nNetLoss = 0;
+};
+
+struct Case {
+    const char* what;
+    const char* fen;
+    const char* move;
+    int coarse, fine;
+};
+
+void RunTable(const Case* begin, const Case* end, uint16_t plies, const std::function<void(RuleRun&)>& setUp) {
+    for (const Case* c = begin; c != end; ++c) {
+        RuleRun r;
+        r.Run(c->fen, c->move, plies, setUp);
+        EXPECT_EQ(r.m.nCoarseScore, c->coarse) << c->what;
+        EXPECT_EQ(r.m.nFineScore, c->fine) << c->what;
+        EXPECT_EQ(r.flow, EEndgameRuleFlow::Continue) << c->what;
+    }
+}
+
+// Against a lone black bishop on b8 (a dark square), moves onto dark squares
+// come first; a white bishop's move is never held back.
+TEST(EndgamePawnRaceRules, BlackBishopColour) {
+    const char* fen = "kb6/8/8/8/2p5/8/2P5/K4B2 w - - 0 1";
+    const Case cases[] = {
+        {"bishop onto a light square", fen, "f1e2", 0, 0},
+        {"king onto a light square", fen, "a1b1", -2, 0},
+        {"king onto a dark square", fen, "a1b2", 1, 0},
+        {"pawn onto a dark square below a man", fen, "c2c3", 4, 0},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9, [](RuleRun& r) { r.node->m_nFlags112 |= 0x10; });
+    // Without the node flag nothing changes.
+    RuleRun r;
+    r.Run(fen, "a1b1", 9, nullptr);
+    EXPECT_EQ(r.m.nCoarseScore, 0);
+}
+
+// The watched pair of black pawns on the f- and g-files: a move onto those
+// files below both pawns comes first, unless it already stood below them.
+TEST(EndgamePawnRaceRules, PawnPair) {
+    const Case cases[] = {
+        {"king below the pair", "8/8/8/8/5pp1/8/4K3/k7 w - - 0 1", "e2f2", 0, -22},
+        {"king off the pair's files", "8/8/8/8/5pp1/8/4K3/k7 w - - 0 1", "e2d2", 0, 0},
+        {"king already below the pair", "8/8/8/8/5pp1/8/5K2/k7 w - - 0 1", "f2g2", 0, 0},
+        // On rank 7 only rank 7 counts: pawns there, or none.
+        {"rook takes on rank 7", "8/5ppR/8/8/8/8/8/k3K3 w - - 0 1", "h7g7", 0, -22},
+        {"rook to rank 7 above the pawns", "8/7R/5pp1/8/8/8/8/k3K3 w - - 0 1", "h7g7", 0, 0},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9, [](RuleRun& r) {
+        r.node->m_nFlags112 |= 0x40;
+        r.node->m_pSearchData->m_chBlackPasserFile = 5;
+    });
+}
+
+// The free pawn on b7 is blocked by the rook on b8: the rook leaving with a
+// check costs at least 5 more when it may be lost.
+TEST(EndgamePawnRaceRules, BlockedFreePawnOnTheSeventh) {
+    struct LossCase {
+        const char* move;
+        int netLoss;
+        int coarse;
+    } cases[] = {
+        {"b8h8", 0, -2}, {"b8h8", 2, -7}, {"b8h8", 7, -9}, {"b8c8", 2, -1}, {"a1a2", 2, 0},
+    };
+    for (const LossCase& c : cases) {
+        RuleRun r;
+        r.nNetLoss = int8_t(c.netLoss);
+        r.Run("1R6/1P6/8/7k/8/8/8/K7 w - - 0 1", c.move, 9, [](RuleRun& run) {
+            run.p.chFreePawnRank = 6;
+            run.p.chFreePawnFile = 1;
+            run.p.bFreePawnBlocked = true;
+            run.e.chFreeWhitePawn = uint8_t(Sq("b7"));
+        });
+        EXPECT_EQ(r.m.nCoarseScore, c.coarse) << c.move << " loss " << c.netLoss;
+    }
+}
+
+// The black rook on h8 contests b8, the promotion square of the pawn on b7.
+TEST(EndgamePawnRaceRules, ContestedPromotionSquare) {
+    const char* fen = "7r/1P6/8/4k3/8/8/8/K6R w - - 0 1";
+    const Case cases[] = {
+        // The rook takes the contesting rook: White now sees b8 (-1) and
+        // Black no longer does (-2).
+        {"rook takes the contester", fen, "h1h8", -3, 0},
+        // The rook now sees b8 and shuts the black rook out of it.
+        {"rook between", "7r/1P6/8/4k3/8/8/8/K5R1 w - - 0 1", "g1g8", -1, 0},
+        {"king move", fen, "a1a2", 0, 0},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9, [](RuleRun& r) {
+        r.p.chFreePawnRank = 6;
+        r.p.chFreePawnFile = 1;
+        r.p.bPromotionSquareContested = true;
+        r.p.chPromotionSquareAttacker = uint8_t(Sq("h8"));
+        r.e.chFreeWhitePawn = uint8_t(Sq("b7"));
+    });
+}
+
+// The lone white pawn on c3, attacked and not guarded, against a lone king.
+TEST(EndgamePawnRaceRules, LoneFreePawn) {
+    const Case cases[] = {
+        // The pawn steps to c4, which the rook guards and the king does not reach.
+        {"pawn to a safe guarded square", "8/8/8/4k3/8/2P5/8/K1R5 w - - 0 1", "c3c4", -7, 0},
+        {"pawn to a guarded square the king reaches", "8/8/8/3k4/8/2P5/8/K1R5 w - - 0 1", "c3c4", -3, 0},
+        // Another man moves: the pawn's own square is weighed.
+        {"rook keeps guarding the pawn", "8/8/8/4k3/8/2P5/8/K1R5 w - - 0 1", "c1c2", -4, 0},
+        {"rook leaves the pawn", "8/8/8/8/2k5/2P5/8/K1R5 w - - 0 1", "c1h1", 0, 0},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9, [](RuleRun& r) {
+        r.p.bBlackKingLonely = true;
+        r.p.bFreePawnAttacked = true;
+        r.e.chFreeWhitePawn = uint8_t(Sq("c3"));
+    });
+}
+
+// A lone queen against the runaway pawn on a2 (block square a1).
+TEST(EndgamePawnRaceRules, LoneQueenAndTheRunawayPawn) {
+    const Case cases[] = {
+        // The queen leaves the block square.
+        {"queen leaves a1", "8/8/8/3k4/8/8/p7/Q3K3 w - - 0 1", "a1b1", 1, 0},
+        // Taking the pawn next to the black king without support: no bonus.
+        {"queen takes next to the king", "8/8/8/8/8/k7/p7/1Q2K3 w - - 0 1", "b1a2", 0, 0},
+        {"queen takes far from the king", "8/8/8/8/5k2/8/p7/1Q2K3 w - - 0 1", "b1a2", -5, 0},
+        // Onto the block square, or onto a clear line with it.
+        {"queen to the block square", "8/8/8/8/5k2/8/p7/1Q2K3 w - - 0 1", "b1a1", -3, 0},
+        {"queen onto a clear line with a1", "8/8/8/8/5k2/8/p7/1Q2K3 w - - 0 1", "b1b2", -2, 0},
+        // The queen's own square b1 stands between c1 and a1 in the node.
+        {"queen along the rank it leaves", "8/8/8/8/5k2/8/p7/1Q2K3 w - - 0 1", "b1c1", 0, 0},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9, [](RuleRun& r) {
+        r.facts.nLoneQueenMode = 1;
+        r.e.chBlockSquare = uint8_t(Sq("a1"));
+        r.e.bRunnerUndefended = true;
+        r.e.bRunnerWinnable = true;
+    });
+}
+
+// A lone queen against an undefended black knight on h8.
+TEST(EndgamePawnRaceRules, LoneQueenAndTheBlackKnight) {
+    const Case cases[] = {
+        {"queen takes the knight", "7n/8/8/8/3k4/8/8/K6Q w - - 0 1", "h1h8", -7, 0},
+        // A check on the knight's diagonal that Black cannot meet by taking
+        // the queen or saving the knight.
+        {"check that forks", "7n/8/8/2k5/8/8/8/K3Q3 w - - 0 1", "e1e5", -5, 0},
+        {"forking check the king answers by taking", "7n/8/8/3k4/8/8/8/K3Q3 w - - 0 1", "e1e5", 0, 0},
+        {"quiet queen move", "7n/8/8/8/3k4/8/8/K6Q w - - 0 1", "h1h2", 0, 0},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9, [](RuleRun& r) {
+        r.facts.nLoneQueenMode = 1;
+        r.e.chBlackMinorSquare = int8_t(Sq("h8"));
+        r.e.bBlackMinorUndefended = true;
+    });
+}
+
+// Rule 9 with no advanced pawn and no running black pawn hands over to the
+// black-reply rule, unless the position is locked.
+TEST(EndgamePawnRaceRules, NoBlackPawnJumpsToTheReplyRule) {
+    RuleRun r;
+    r.Run("8/8/8/8/3k4/8/8/K6Q w - - 0 1", "h1h2", 9, [](RuleRun& run) { run.facts.nLockedPosition = 0; });
+    EXPECT_EQ(r.flow, EEndgameRuleFlow::FromBlackReplyRule);
+    RuleRun locked;
+    locked.Run("8/8/8/8/3k4/8/8/K6Q w - - 0 1", "h1h2", 9, nullptr);
+    EXPECT_EQ(locked.flow, EEndgameRuleFlow::Continue);
+}
+
+// The pawn on h2: the knight on g3 holds h1, and putting it there stalemates
+// Black (the white king takes a2 and b2, the knight on d2 b1). The first find
+// asks for a restart; with the rescore flag set the promotion counts as not
+// held (Y = 0).
+TEST(EndgamePawnRaceRules, StalemateBlockadeRestartsOnce) {
+    const char* fen = "8/8/8/8/4P3/1K4N1/3N3p/k7 w - - 0 1";
+    auto setUp = [](RuleRun& r) {
+        r.facts.nLockedPosition = 0;
+        r.facts.nWhitePieces = 2;
+        r.e.chAdvancedBlackPawn = int8_t(Sq("h2"));
+        r.e.chAdvancedPawnFile = 7;
+        r.e.chAdvancedPawnRank = 1;
+    };
+    RuleRun first;
+    first.Run(fen, "e4e5", 9, setUp);
+    EXPECT_EQ(first.flow, EEndgameRuleFlow::Restart);
+    EXPECT_FALSE(first.p.bRescore) << "the pass sets the flag, not the rule";
+
+    RuleRun again;
+    again.Run(fen, "e4e5", 9, [&](RuleRun& r) {
+        setUp(r);
+        r.p.bRescore = true;
+    });
+    EXPECT_EQ(again.flow, EEndgameRuleFlow::Continue);
+    EXPECT_EQ(again.m.nCoarseScore, 0);
+    EXPECT_EQ(again.m.nFineScore, 0);
+
+    // Without the knight on d2 Black keeps b1: White holds the promotion
+    // (Y = 1), one coarse unit and six fine ones against a bare black army.
+    RuleRun held;
+    held.Run("8/8/8/8/4P3/1K4N1/7p/k7 w - - 0 1", "e4e5", 9, setUp);
+    EXPECT_EQ(held.flow, EEndgameRuleFlow::Continue);
+    EXPECT_EQ(held.m.nCoarseScore, -1);
+    EXPECT_EQ(held.m.nFineScore, -6);
+}
+
+// A pawn on the third rank (h3) gets no promotion term, even when it counts
+// as stoppable, but the white king's way to the failing pawn on a5 still
+// counts, halved when a black pawn guards it.
+TEST(EndgamePawnRaceRules, KingWalkToFailingPawns) {
+    struct WalkCase {
+        const char* what;
+        const char* fen;
+        const char* move;
+        int fine;
+    } cases[] = {
+        {"one step nearer", "k7/8/8/p7/8/7p/7B/6K1 w - - 0 1", "g1f1", -1},
+        {"two steps nearer", "k7/8/8/p7/8/7p/7B/6K1 w - - 0 1", "g1f2", -2},
+        {"two steps nearer, guarded", "k7/8/1p6/p7/8/7p/7B/6K1 w - - 0 1", "g1f2", -1},
+        {"one step nearer, guarded", "k7/8/1p6/p7/8/7p/7B/6K1 w - - 0 1", "g1f1", 0},
+        {"one step away", "k7/8/8/p7/8/7p/7B/6K1 w - - 0 1", "g1h1", 1},
+    };
+    for (const WalkCase& c : cases) {
+        RuleRun r;
+        r.Run(c.fen, c.move, 9, [](RuleRun& run) {
+            run.facts.nLockedPosition = 0;
+            run.e.chAdvancedBlackPawn = int8_t(Sq("h3"));
+            run.e.chAdvancedPawnFile = 7;
+            run.e.chAdvancedPawnRank = 2;
+            run.e.bAdvancedPawnStoppable = true;
+            run.e.aBlackPawnsFailing.Add(uint8_t(Sq("a5")));
+        });
+        EXPECT_EQ(r.m.nCoarseScore, 0) << c.what;
+        EXPECT_EQ(r.m.nFineScore, c.fine) << c.what;
+    }
+}
+
+} // namespace
