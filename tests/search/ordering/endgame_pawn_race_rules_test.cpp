@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "chess/board/search_data.h"
 #include "search/ordering/endgame_pass_stages.h"
@@ -274,3 +275,32 @@ TEST(EndgamePawnRaceRules, KingWalkToFailingPawns) {
 }
 
 } // namespace
+
+// Through the whole pass: the knight going to g3 sets the stalemating
+// blockade in front of h2 (the white king holds a2 and b2, the knight on d2
+// b1). The pass restarts once and scores every move again with the rescore
+// flag, under which a check costs three coarse units more; the blockade is
+// then only not counted as holding the promotion, and the pass ends.
+TEST(EndgamePawnRaceRules, StalemateBlockadeRestartsThePassOnce) {
+    const char* fen = "3Q2R1/8/8/8/8/1K6/3NN2p/k7 w - - 0 1";
+    auto score = [&](std::vector<TMove> moves, std::vector<int8_t>& bytes) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(fen, 9);
+        WhiteMoveSortFacts facts;
+        TEndgamePathFacts e;
+        CollectEndgamePathFacts(root, facts, e);
+        EXPECT_EQ(e.chAdvancedBlackPawn, Sq("h2"));
+        const int kept = ScoreWhiteMovesEndgamePass(root, int(moves.size()), moves.data(), facts, e);
+        bytes.clear();
+        for (const TMove& m : moves)
+            bytes.push_back(m.SignedScore());
+        return kept;
+    };
+    std::vector<int8_t> alone, withBlockade;
+    EXPECT_EQ(score({MoveFromUci("g8g1")}, alone), 1);
+    EXPECT_EQ(score({MoveFromUci("g8g1"), MoveFromUci("e2g3")}, withBlockade), 2);
+    EXPECT_EQ(withBlockade[0], alone[0] - 12) << "the check was scored again while rescoring";
+    std::vector<int8_t> blockadeAlone;
+    EXPECT_EQ(score({MoveFromUci("e2g3")}, blockadeAlone), 1);
+    EXPECT_EQ(blockadeAlone[0], withBlockade[1]);
+}
