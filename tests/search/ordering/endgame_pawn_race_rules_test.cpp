@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "search/ordering/endgame_pass_stages.h"
+#include "search/probes/endgame_board_tests.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
@@ -41,9 +43,14 @@ struct RuleRun {
         m.chToRank = uint8_t(RankOf(m.move.to));
         m.pChild = &f.Play(*node, uci);
         m.nNetLoss = nNetLoss;
+        m.nBlackKingWalk = nBlackKingWalk;
+        m.nBlackKingToBishopSteps = nBlackKingToBishopSteps;
         flow = ApplyEndgamePawnRaceRules(*node, facts, e, p, m);
     }
+    // Per-move values the pass sets before the rules.
     int8_t nNetLoss = 0;
+    uint8_t nBlackKingWalk = 255;
+    uint8_t nBlackKingToBishopSteps = 255;
 };
 
 struct Case {
@@ -303,4 +310,158 @@ TEST(EndgamePawnRaceRules, StalemateBlockadeRestartsThePassOnce) {
     std::vector<int8_t> blockadeAlone;
     EXPECT_EQ(score({MoveFromUci("e2g3")}, blockadeAlone), 1);
     EXPECT_EQ(blockadeAlone[0], withBlockade[1]);
+}
+
+// In one-colour play the black king's walk to the white king (none here:
+// 255) against White's king walk of 5 weighs 6 coarse and 12 fine units; the
+// coarse part is left out while a knight races two failing pawns elsewhere.
+TEST(EndgamePawnRaceRules, OneColourPlayWalk) {
+    struct WalkCase {
+        const char* what;
+        const char* move;
+        bool racing;
+        int coarse, fine;
+    } cases[] = {
+        {"rook move", "h1h3", false, 6, 12},
+        {"king move", "a1b1", false, 0, 0},
+        {"rook move during the race", "h1h3", true, 0, 12},
+    };
+    for (const WalkCase& c : cases) {
+        RuleRun r;
+        r.Run("8/8/p7/8/3k4/p7/8/K6R w - - 0 1", c.move, 9, [&](RuleRun& run) {
+            run.node->m_nColorPlay |= 1;
+            run.p.bColourTechnique = true;
+            run.p.nKingWalk = 5;
+            if (c.racing) {
+                run.facts.nPawnCatchMode = 1;
+                run.e.chAdvancedBlackPawn = int8_t(Sq("a3"));
+                run.e.aBlackPawnsFailing.Add(uint8_t(Sq("a3")));
+                run.e.aBlackPawnsFailing.Add(uint8_t(Sq("a6")));
+            }
+        });
+        EXPECT_EQ(r.m.nCoarseScore, c.coarse) << c.what;
+        EXPECT_EQ(r.m.nFineScore, c.fine) << c.what;
+    }
+}
+
+// Two rooks keeping the king on the h-file within the next edge: closing a
+// line between the rooks goes back, bringing a rook near the king's rank
+// comes first.
+TEST(EndgamePawnRaceRules, TwoRooksAtTheEdge) {
+    const Case cases[] = {
+        {"rooks join on the first rank", "8/8/8/7k/8/8/1R6/R3K3 w - - 0 1", "b2b1", -4, 0},
+        {"rook near the king's rank", "8/8/8/7k/8/8/1R6/R3K3 w - - 0 1", "b2b6", 4, 0},
+        {"king move", "8/8/8/7k/8/8/1R6/R3K3 w - - 0 1", "e1d1", 0, 0},
+        {"king in the middle", "8/8/8/4k3/8/8/1R6/R3K3 w - - 0 1", "b2b1", 0, 0},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9,
+             [](RuleRun& r) { r.node->m_nHeuristics |= SH_KEEPKINGWITHINEXTEDGE; });
+}
+
+// The lone queen against a black bishop on h7 far from its king, with long
+// play left: a move after which the king is still more than four steps from
+// the bishop comes later.
+TEST(EndgamePawnRaceRules, LoneQueenAndTheFarBishop) {
+    struct BishopCase {
+        const char* what;
+        const char* move;
+        int steps;
+        int fine;
+    } cases[] = {
+        {"king stays far from the bishop", "a1a2", 4, 18},
+        {"king gets near enough", "a1a2", 5, 0},
+        {"queen takes the bishop", "h1h7", 255, 0},
+    };
+    for (const BishopCase& c : cases) {
+        RuleRun r;
+        r.nBlackKingToBishopSteps = uint8_t(c.steps);
+        r.Run("8/7b/8/8/2k5/8/8/K6Q w - - 0 1", c.move, 17, [](RuleRun& run) {
+            run.facts.nLoneQueenMode = 1;
+            run.e.chBlackMinorSquare = int8_t(Sq("h7"));
+            run.p.nBlackKingToBishop = 9;
+        });
+        EXPECT_EQ(r.m.nFineScore, c.fine) << c.what;
+        EXPECT_EQ(r.m.nCoarseScore, 0) << c.what;
+    }
+}
+
+// The black king's room with the lone queen and long play left: its change
+// goes to the coarse score, or to the fine one under the colour technique;
+// a move that takes a piece is left alone.
+TEST(EndgamePawnRaceRules, BlackKingRoom) {
+    const char* fen = "8/7n/8/4k3/8/8/8/K6Q w - - 0 1";
+    struct RoomCase {
+        const char* what;
+        const char* move;
+        bool colourTechnique;
+        bool coarse; // where the change goes; none for a capture
+        bool none;
+    } cases[] = {
+        {"queen cuts the king off", "h1h4", false, true, false},
+        {"queen cuts, colour technique", "h1h4", true, false, false},
+        {"queen takes the knight", "h1h7", false, false, true},
+    };
+    for (const RoomCase& c : cases) {
+        RuleRun r;
+        int before = 0;
+        r.Run(fen, c.move, 17, [&](RuleRun& run) {
+            run.facts.nLoneQueenMode = 1;
+            run.p.nKingWalk = 10;
+            run.p.bColourTechnique = c.colourTechnique;
+            before = BlackKingRoom(*run.node);
+            run.p.nBlackKingRoom = uint8_t(before);
+        });
+        const int d = int(BlackKingRoom(*r.m.pChild)) - before;
+        if (!c.none) EXPECT_NE(d, 0) << c.what << ": the queen move changes the room";
+        EXPECT_EQ(r.m.nCoarseScore, c.none || !c.coarse ? 0 : d) << c.what;
+        EXPECT_EQ(r.m.nFineScore, c.none || c.coarse ? 0 : d) << c.what;
+    }
+}
+
+// The danger of the advanced black pawn's next step, and the unstoppable
+// pawn's square in front held by the white king.
+TEST(EndgamePawnRaceRules, AdvancedBlackPawnStep) {
+    struct StepCase {
+        const char* what;
+        const char* fen;
+        const char* move;
+        const char* pawn;
+        bool unstoppable;
+        int coarse, fine;
+    } cases[] = {
+        // A free pawn on the second rank: danger 3 on the coarse score and two
+        // fine units more.
+        {"free pawn on c2", "k7/8/8/8/8/8/2p5/7K w - - 0 1", "h1g1", "c2", false, 3, 2},
+        // On the fourth rank the danger (2) weighs twice on the fine score.
+        {"free pawn on c4", "7k/8/8/8/2p5/8/4K3/8 w - - 0 1", "e2e1", "c4", false, 0, 4},
+        // The white king next to c3, the square in front, stops the runner.
+        {"king in front of the runner", "7k/8/8/8/2p5/8/4K3/8 w - - 0 1", "e2d2", "c4", true, -3, 0},
+    };
+    for (const StepCase& c : cases) {
+        RuleRun r;
+        r.Run(c.fen, c.move, 9, [&](RuleRun& run) {
+            run.facts.nLockedPosition = 0;
+            run.e.chAdvancedBlackPawn = int8_t(Sq(c.pawn));
+            run.e.bBlackPawnUnstoppable = c.unstoppable;
+        });
+        EXPECT_EQ(r.m.nCoarseScore, c.coarse) << c.what;
+        EXPECT_EQ(r.m.nFineScore, c.fine) << c.what;
+    }
+}
+
+// A check while the unstoppable pawn on c2 is one step from promotion: one
+// fine unit when Black cannot take the checker, and four coarse units when
+// the checker also watches c1 and Black has no piece.
+TEST(EndgamePawnRaceRules, CheckAgainstTheRunner) {
+    const Case cases[] = {
+        {"rook on the pawn's file", "2k5/8/8/7R/8/8/2p5/7K w - - 0 1", "h5c5", -4, -1},
+        {"knight watching c1", "8/8/8/N7/3k4/8/2p5/7K w - - 0 1", "a5b3", -4, -1},
+        {"king takes the rook", "2k5/7R/8/8/8/8/2p5/7K w - - 0 1", "h7c7", 0, 0},
+        {"rook off the pawn's file", "8/8/8/7R/2k5/8/2p5/7K w - - 0 1", "h5h4", 0, -1},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9, [](RuleRun& r) {
+        r.facts.nLockedPosition = 0;
+        r.e.chAdvancedBlackPawn = int8_t(Sq("c2"));
+        r.e.bBlackPawnUnstoppable = true;
+    });
 }
