@@ -326,7 +326,7 @@ bool ApplySecondRankPawn(const TEndgamePathFacts& e, TEndgamePassFacts& p, const
                          TEndgameMoveScore& m, int f, int r) {
     TChessboard& child = *m.pChild;
     const int pawn = SquareOf(f, r), s = pawn - 8;
-    uint8_t attackers[16];
+    uint8_t attackers[32];
     int n;
     {
         TLiftedPiece lifted(child, pawn);

@@ -279,9 +279,18 @@ TEST(EndgamePawnRaceRules, KingWalkToFailingPawns) {
         EXPECT_EQ(r.m.nCoarseScore, 0) << c.what;
         EXPECT_EQ(r.m.nFineScore, c.fine) << c.what;
     }
+    // No advanced pawn but a failing one: the pawn's own terms have no square
+    // to read; the king's way still counts and the later rules run in full.
+    RuleRun r;
+    r.Run("k7/8/8/p7/8/7p/7B/6K1 w - - 0 1", "g1f2", 9, [](RuleRun& run) {
+        run.facts.nLockedPosition = 0;
+        run.e.aBlackPawnsFailing.Add(uint8_t(Sq("a5")));
+    });
+    EXPECT_EQ(r.flow, EEndgameRuleFlow::Continue);
+    EXPECT_EQ(r.m.nCoarseScore, 0);
+    EXPECT_EQ(r.m.nFineScore, -2);
 }
 
-} // namespace
 
 // Through the whole pass: the knight going to g3 sets the stalemating
 // blockade in front of h2 (the white king holds a2 and b2, the knight on d2
@@ -465,3 +474,5 @@ TEST(EndgamePawnRaceRules, CheckAgainstTheRunner) {
         r.e.bBlackPawnUnstoppable = true;
     });
 }
+
+} // namespace
