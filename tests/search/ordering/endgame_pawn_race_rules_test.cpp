@@ -421,7 +421,9 @@ TEST(EndgamePawnRaceRules, BlackKingRoom) {
             run.p.nBlackKingRoom = uint8_t(before);
         });
         const int d = int(BlackKingRoom(*r.m.pChild)) - before;
-        if (!c.none) EXPECT_NE(d, 0) << c.what << ": the queen move changes the room";
+        if (!c.none) {
+            EXPECT_NE(d, 0) << c.what << ": the queen move changes the room";
+        }
         EXPECT_EQ(r.m.nCoarseScore, c.none || !c.coarse ? 0 : d) << c.what;
         EXPECT_EQ(r.m.nFineScore, c.none || c.coarse ? 0 : d) << c.what;
     }
