@@ -477,4 +477,20 @@ TEST(EndgamePawnRaceRules, CheckAgainstTheRunner) {
     });
 }
 
+// The pawn on c2 counts as stoppable but is not attacked in the node. The
+// rook taking its file attacks it where Black cannot defend it (two coarse
+// units); a king move leaves c1 to the pawn: Y = 0 against the stoppable
+// fact (one unit later), and the free step's danger 3 on top.
+TEST(EndgamePawnRaceRules, StoppablePawnOnTheSecondRank) {
+    const Case cases[] = {
+        {"rook attacks the pawn", "7k/8/8/6R1/8/8/2p5/4K3 w - - 0 1", "g5c5", -2, 0},
+        {"king move", "7k/8/8/6R1/8/8/2p5/4K3 w - - 0 1", "e1f1", 4, 2},
+    };
+    RunTable(std::begin(cases), std::end(cases), 9, [](RuleRun& r) {
+        r.facts.nLockedPosition = 0;
+        r.e.chAdvancedBlackPawn = int8_t(Sq("c2"));
+        r.e.bAdvancedPawnStoppable = true;
+    });
+}
+
 } // namespace
