@@ -493,4 +493,34 @@ TEST(EndgamePawnRaceRules, StoppablePawnOnTheSecondRank) {
     });
 }
 
+// The runaway pawn on a2 that White cannot simply win: a queen check from
+// a6, on the pawn's file, that Black must answer with the king comes first,
+// and more so with three failing pawns; a check whose line to the pawn is
+// blocked does not.
+TEST(EndgamePawnRaceRules, LoneQueenCheckOnTheRunawayPawnsLine) {
+    struct CheckCase {
+        const char* what;
+        const char* fen;
+        const char* move;
+        int failing;
+        int coarse;
+    } cases[] = {
+        {"check on the pawn's file", "Q7/8/4k3/8/8/8/p7/7K w - - 0 1", "a8a6", 0, -4},
+        {"the same with three failing pawns", "Q7/8/4k3/8/8/8/p7/7K w - - 0 1", "a8a6", 3, -6},
+        {"a man between the queen and the pawn", "Q7/8/4k3/8/8/P7/p7/7K w - - 0 1", "a8a6", 0, 0},
+    };
+    for (const CheckCase& c : cases) {
+        RuleRun r;
+        r.Run(c.fen, c.move, 9, [&](RuleRun& run) {
+            run.facts.nLoneQueenMode = 1;
+            run.e.chBlockSquare = uint8_t(Sq("a1"));
+            run.e.bRunnerUndefended = true;
+            for (const char* sq : {"h7", "g7", "f7"})
+                if (run.e.aBlackPawnsFailing.Count() < c.failing) run.e.aBlackPawnsFailing.Add(uint8_t(Sq(sq)));
+        });
+        EXPECT_EQ(r.m.nCoarseScore, c.coarse) << c.what;
+        EXPECT_EQ(r.m.nFineScore, 0) << c.what;
+    }
+}
+
 } // namespace
