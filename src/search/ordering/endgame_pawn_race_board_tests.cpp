@@ -43,7 +43,8 @@ bool WouldBlockStalemate(TChessboard& b, int file, int rank, const uint8_t* squa
     if (mover > 63 || b.m_aBoard[front] != EMPTY || !IsWhitePiece(b.m_aBoard[mover])) return false;
     if (c[CNT_BP] > 1) {
         for (int q = 8; q < 64; ++q)
-            if (q != pawn && IsBlackPawnCode(b.m_aBoard[q]) && !OtherPawnStaysStuck(b, q, mover, n)) return false;
+            if (q != pawn && IsBlackPawnCode(b.m_aBoard[q]) && !OtherPawnStaysStuck(b, q, mover, n))
+                return false;
     }
 
     // Lift the pawn, put the man in front of it, ask for a flight square,

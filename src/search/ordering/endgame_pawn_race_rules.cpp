@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr uint16_t F112_OPPOSITE_BISHOPS = 0x10;   // a lone black bishop: play on its colour
-constexpr uint16_t F112_BLACK_PASSER_PAIR = 0x40;  // two free black pawns side by side
+constexpr uint16_t F112_OPPOSITE_BISHOPS = 0x10;  // a lone black bishop: play on its colour
+constexpr uint16_t F112_BLACK_PASSER_PAIR = 0x40; // two free black pawns side by side
 constexpr uint8_t kSquareMask = 0x3F;
 
 void AddCoarse(TEndgameMoveScore& m, int v) {
@@ -76,12 +76,12 @@ int Manhattan(int a, int b) {
 // Rule 1: in one-colour play the black king's walk against the white king's.
 void ApplyColourPlayWalk(TChessboard& node, const WhiteMoveSortFacts& facts, const TEndgamePathFacts& e,
                          const TEndgamePassFacts& p, TEndgameMoveScore& m) {
-    if ((node.m_nColorPlay & 3) == 0 || IsKind(m.chMovingPiece, KING) || !p.bColourTechnique || p.bColourPlayTest ||
-        m.nGain != 0)
+    if ((node.m_nColorPlay & 3) == 0 || IsKind(m.chMovingPiece, KING) || !p.bColourTechnique ||
+        p.bColourPlayTest || m.nGain != 0)
         return;
     const int w = WalkDifference(m.nBlackKingWalk, p.nKingWalk);
-    const bool racing = facts.nPawnCatchMode != 0 && e.chAdvancedBlackPawn >= 0 && e.aBlackPawnsFailing.Count() >= 2 &&
-                        !e.aBlackPawnsFailing.Contains(m.move.to);
+    const bool racing = facts.nPawnCatchMode != 0 && e.chAdvancedBlackPawn >= 0 &&
+                        e.aBlackPawnsFailing.Count() >= 2 && !e.aBlackPawnsFailing.Contains(m.move.to);
     if (!racing) AddCoarse(m, w);
     AddFine(m, 2 * w);
 }
@@ -126,7 +126,9 @@ void ApplyPawnPair(TChessboard& node, TEndgameMoveScore& m) {
     if (f < 0 || f > 6) return;
     const int tf = m.chToFile, tr = m.chToRank, ff = m.chFromFile, fr = m.chFromRank;
     if ((tf != f && tf != f + 1) || tr >= 7) return;
-    auto pairAbove = [&](int rank) { return BlackPawnOnFileFrom(node, f, rank) && BlackPawnOnFileFrom(node, f + 1, rank); };
+    auto pairAbove = [&](int rank) {
+        return BlackPawnOnFileFrom(node, f, rank) && BlackPawnOnFileFrom(node, f + 1, rank);
+    };
     if (!pairAbove(tr == 6 ? 6 : tr + 1)) return;
     if ((ff == f || ff == f + 1) && pairAbove(fr == 7 ? 7 : fr + 1)) return;
     AddFine(m, -22);
@@ -166,7 +168,8 @@ void ApplyFreePawnOnSeventh(const TEndgamePathFacts& e, const TEndgamePassFacts&
 // Rule 6: the only white pawn, attacked and not guarded, against a lone king.
 void ApplyLoneFreePawn(TChessboard& node, const TEndgamePathFacts& e, const TEndgamePassFacts& p,
                        TEndgameMoveScore& m) {
-    if (node.m_aPieceCounts[CNT_WP] != 1 || !p.bBlackKingLonely || !p.bFreePawnAttacked || p.bFreePawnGuarded) return;
+    if (node.m_aPieceCounts[CNT_WP] != 1 || !p.bBlackKingLonely || !p.bFreePawnAttacked || p.bFreePawnGuarded)
+        return;
     if (e.chFreeWhitePawn > 63) return;
     const TChessboard& child = *m.pChild;
     if (m.move.from == e.chFreeWhitePawn) {
@@ -189,13 +192,15 @@ void ApplyRunawayPawnRules(TChessboard& node, const TEndgamePathFacts& e, TEndga
     if (from == b && to != a) {
         AddCoarse(m, 1);
     } else if (to == a) {
-        if (e.bRunnerUndefended && (KingDistance(bk, a) != 1 || Attacked(child, a)) && !BlackPiecesAttack(child, a))
+        if (e.bRunnerUndefended && (KingDistance(bk, a) != 1 || Attacked(child, a)) &&
+            !BlackPiecesAttack(child, a))
             AddCoarse(m, -5);
     } else if (!e.bRunnerWinnable && e.bRunnerUndefended) {
         const bool kingHolds = KingDistance(bk, a) == 1 && !Attacked(child, a);
         if (!kingHolds && child.m_chBlackCheck == to && OnClearLine(node.m_aBoard, to, a) &&
             !BlackPiecesAttack(child, a) && !BlackPiecesAttack(child, to) &&
-            (KingDistance(to, bk) != 1 || Attacked(child, to)) && !CanBlackSavePiece(child, FileOf(a), RankOf(a))) {
+            (KingDistance(to, bk) != 1 || Attacked(child, to)) &&
+            !CanBlackSavePiece(child, FileOf(a), RankOf(a))) {
             AddCoarse(m, -4);
             if (e.aBlackPawnsFailing.Count() >= 3) AddCoarse(m, -2);
         }
@@ -231,7 +236,8 @@ void ApplyBlackMinorRules(TChessboard& node, const TEndgamePathFacts& e, const T
                         safe = !CanBlackCaptureOn(child, q);
                     } else {
                         const int bk = child.BlackKingSquare();
-                        safe = KingDistance(q, bk) != 1 || IsAttackedByWhiteWithout(child, FileOf(q), RankOf(q), bk);
+                        safe = KingDistance(q, bk) != 1 ||
+                               IsAttackedByWhiteWithout(child, FileOf(q), RankOf(q), bk);
                     }
                     if (safe && !CanBlackSavePiece(child, FileOf(minor), RankOf(minor))) AddCoarse(m, -5);
                 }
@@ -242,8 +248,8 @@ void ApplyBlackMinorRules(TChessboard& node, const TEndgamePathFacts& e, const T
     if (bishop && KingDistance(child.WhiteKingSquare(), child.BlackKingSquare()) < 4 && node.m_nPlies >= 19 &&
         CheckDrivesKingToEdge(child))
         AddFine(m, -2);
-    if (node.m_nPlies >= 17 && p.nBlackKingToBishop >= 8 && to != minor && bishop && m.nBlackKingToBishopSteps < 5 &&
-        (!p.bColourTechnique || m.nBlackKingWalk >= p.nKingWalk))
+    if (node.m_nPlies >= 17 && p.nBlackKingToBishop >= 8 && to != minor && bishop &&
+        m.nBlackKingToBishopSteps < 5 && (!p.bColourTechnique || m.nBlackKingWalk >= p.nKingWalk))
         AddFine(m, 18);
 }
 
@@ -296,23 +302,28 @@ void ApplyPawnStepDanger(TChessboard& node, const TEndgamePathFacts& e, TEndgame
             return IsWhitePiece(child.m_aBoard[t]) && !IsBlackPawnCapturePinned(child, pawn, t);
         };
         if (takes(f - 1)) {
-            if (IsBlackPawnPathClear(child, f - 1, r - 1) && !WhiteControlsPathBelow(child, f - 1, 0, f - 1, r - 1, pawn))
+            if (IsBlackPawnPathClear(child, f - 1, r - 1) &&
+                !WhiteControlsPathBelow(child, f - 1, 0, f - 1, r - 1, pawn))
                 d = r < 2 ? 4 : 3;
         } else if (takes(f + 1)) {
-            if (IsBlackPawnPathClear(child, f + 1, r - 1) && !WhiteControlsPathBelow(child, f + 1, 0, f + 1, r - 1, pawn))
+            if (IsBlackPawnPathClear(child, f + 1, r - 1) &&
+                !WhiteControlsPathBelow(child, f + 1, 0, f + 1, r - 1, pawn))
                 d = r <= 1 ? 3 : 2;
         } else if (child.m_aBoard[s] == EMPTY) {
-            if (IsBlackPawnPathClear(child, f, r - 1) && !WhiteControlsRegionBelow(child, f, 0, f, r - 1, pawn))
+            if (IsBlackPawnPathClear(child, f, r - 1) &&
+                !WhiteControlsRegionBelow(child, f, 0, f, r - 1, pawn))
                 d = r <= 1 ? 3 : 2;
         }
     }
     if (d == 0) return;
     if (d >= 3 && !InCheck(child) && pawn < 16) {
         AddFine(m, 2);
-        if (m.move.Kind() == QUEEN && HasFreePromotingPawn(node) && TestBlackPromotionSquare(node, f, uint8_t(r)) >= 1)
+        if (m.move.Kind() == QUEEN && HasFreePromotingPawn(node) &&
+            TestBlackPromotionSquare(node, f, uint8_t(r)) >= 1)
             d += 3;
     }
-    if (InCheck(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) && !HasOtherBlackPieceMove(child, pawn))
+    if (InCheck(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
+        !HasOtherBlackPieceMove(child, pawn))
         return;
     if (r < 3)
         AddCoarse(m, d);
@@ -349,11 +360,12 @@ bool ApplySecondRankPawn(const TEndgamePathFacts& e, TEndgamePassFacts& p, const
     }
 
     const int ev = y - (e.bAdvancedPawnStoppable ? 1 : 0);
-    const bool pawnFalls =
-        InCheck(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) && !HasOtherBlackPieceMove(child, pawn);
+    const bool pawnFalls = InCheck(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
+                           !HasOtherBlackPieceMove(child, pawn);
     if (!(ev < 0 && pawnFalls)) {
         AddCoarse(m, -ev);
-        if (!HasBlackOfficer(child) && (facts.nWhitePieces >= 2 || e.chFreeWhitePawn < 64)) AddFine(m, -6 * ev);
+        if (!HasBlackOfficer(child) && (facts.nWhitePieces >= 2 || e.chFreeWhitePawn < 64))
+            AddFine(m, -6 * ev);
     }
 
     if (e.bAdvancedPawnStoppable && !e.bAdvancedPawnAttacked) {
@@ -406,7 +418,8 @@ void ApplyCheckAgainstRunner(TChessboard& node, TEndgameMoveScore& m, int f, int
     const uint8_t code = child.m_aBoard[checker];
     bool covers = false, lineNeeded = false;
     if (code == WB) {
-        covers = lineNeeded = checker != s && std::abs(FileOf(checker) - f) == std::abs(RankOf(checker) - RankOf(s));
+        covers = lineNeeded =
+            checker != s && std::abs(FileOf(checker) - f) == std::abs(RankOf(checker) - RankOf(s));
     } else if (code == WR || code == WQ) {
         covers = FileOf(checker) == f || RankOf(checker) == r + 1;
         lineNeeded = true;
@@ -429,7 +442,8 @@ void ApplyCheckAgainstRunner(TChessboard& node, TEndgameMoveScore& m, int f, int
 
 // Rule 9: the advanced black pawn. Returns the flow of the rules after it.
 EEndgameRuleFlow ApplyAdvancedBlackPawn(TChessboard& node, const WhiteMoveSortFacts& facts,
-                                        const TEndgamePathFacts& e, TEndgamePassFacts& p, TEndgameMoveScore& m) {
+                                        const TEndgamePathFacts& e, TEndgamePassFacts& p,
+                                        TEndgameMoveScore& m) {
     if (facts.nLockedPosition != 0) return EEndgameRuleFlow::Continue;
     const int pawn = e.chAdvancedBlackPawn;
     const bool hasPawn = pawn >= 8 && pawn < 64;
@@ -451,7 +465,8 @@ EEndgameRuleFlow ApplyAdvancedBlackPawn(TChessboard& node, const WhiteMoveSortFa
             if (pawn < 16 && ApplySecondRankPawn(e, p, facts, m, f, r)) return EEndgameRuleFlow::Restart;
         }
         ApplyKingToFailingPawns(node, e, m);
-    } else if (hasPawn && InCheck(child) && facts.nPawnCatchMode == 0 && e.bBlackPawnUnstoppable && pawn < 16) {
+    } else if (hasPawn && InCheck(child) && facts.nPawnCatchMode == 0 && e.bBlackPawnUnstoppable &&
+               pawn < 16) {
         ApplyCheckAgainstRunner(node, m, f, r);
     }
     return EEndgameRuleFlow::Continue;
@@ -460,7 +475,8 @@ EEndgameRuleFlow ApplyAdvancedBlackPawn(TChessboard& node, const WhiteMoveSortFa
 } // namespace
 
 EEndgameRuleFlow ApplyEndgamePawnRaceRules(TChessboard& node, const WhiteMoveSortFacts& facts,
-                                           const TEndgamePathFacts& e, TEndgamePassFacts& p, TEndgameMoveScore& m) {
+                                           const TEndgamePathFacts& e, TEndgamePassFacts& p,
+                                           TEndgameMoveScore& m) {
     if (m.pChild == nullptr) return EEndgameRuleFlow::Continue;
     ApplyColourPlayWalk(node, facts, e, p, m);
     ApplyHangingPawn(node, facts, p, m);

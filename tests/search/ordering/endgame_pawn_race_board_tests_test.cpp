@@ -59,10 +59,9 @@ TEST(EndgamePawnRaceBoardTests, FindWhiteChecker) {
         const char* pieces;
         const char* checker; // "" none
     } cases[] = {
-        {"Ka1 ke5 Pd4", "d4"},     {"Ka1 ke5 Pf4", "f4"},         {"Ka1 ke5 Bh8", "h8"},
-        {"Ka1 ke5 Bh8 pg7", ""},   {"Ka1 ke5 Re1", "e1"},         {"Ka1 ke5 Be1", ""},
-        {"Ka1 ke5 Qb8", "b8"},     {"Ka1 ke5 Nf3", "f3"},         {"Ka1 ke5 Rh5 ng5", ""},
-        {"Ka1 ke5 Pe4 Nc3", ""},   {"Ka1 ke5 Rd4", ""},           {"Ka1 ke5 Qe8", "e8"},
+        {"Ka1 ke5 Pd4", "d4"},   {"Ka1 ke5 Pf4", "f4"},   {"Ka1 ke5 Bh8", "h8"}, {"Ka1 ke5 Bh8 pg7", ""},
+        {"Ka1 ke5 Re1", "e1"},   {"Ka1 ke5 Be1", ""},     {"Ka1 ke5 Qb8", "b8"}, {"Ka1 ke5 Nf3", "f3"},
+        {"Ka1 ke5 Rh5 ng5", ""}, {"Ka1 ke5 Pe4 Nc3", ""}, {"Ka1 ke5 Rd4", ""},   {"Ka1 ke5 Qe8", "e8"},
     };
     for (const Case& c : cases) {
         const TChessboard b = BoardWithPieces(c.pieces);
@@ -111,11 +110,10 @@ TEST(EndgamePawnRaceBoardTests, HasFreePromotingPawn) {
         const char* pieces;
         bool expected;
     } cases[] = {
-        {"Ka1 kh8 Pb7", true},
-        {"Ka1 kc8 Pb7", false},     // the king guards b8
-        {"Ka1 kh8 Pb7 nb8", false}, // the square in front is taken
-        {"Ka1 kh8 Pb7 pa5", false}, // Black has another move
-        {"Ka1 kh8 Pb6", false},     // not on the seventh rank
+        {"Ka1 kh8 Pb7", true},      {"Ka1 kc8 Pb7", false}, // the king guards b8
+        {"Ka1 kh8 Pb7 nb8", false},                         // the square in front is taken
+        {"Ka1 kh8 Pb7 pa5", false},                         // Black has another move
+        {"Ka1 kh8 Pb6", false},                             // not on the seventh rank
     };
     for (const Case& c : cases) {
         TChessboard b = BoardWithPieces(c.pieces);

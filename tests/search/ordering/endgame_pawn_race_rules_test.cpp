@@ -60,7 +60,8 @@ struct Case {
     int coarse, fine;
 };
 
-void RunTable(const Case* begin, const Case* end, uint16_t plies, const std::function<void(RuleRun&)>& setUp) {
+void RunTable(const Case* begin, const Case* end, uint16_t plies,
+              const std::function<void(RuleRun&)>& setUp) {
     for (const Case* c = begin; c != end; ++c) {
         RuleRun r;
         r.Run(c->fen, c->move, plies, setUp);
@@ -291,7 +292,6 @@ TEST(EndgamePawnRaceRules, KingWalkToFailingPawns) {
     EXPECT_EQ(r.m.nFineScore, -2);
 }
 
-
 // Through the whole pass: the knight going to g3 sets the stalemating
 // blockade in front of h2 (the white king holds a2 and b2, the knight on d2
 // b1). The pass restarts once and scores every move again with the rescore
@@ -516,7 +516,8 @@ TEST(EndgamePawnRaceRules, LoneQueenCheckOnTheRunawayPawnsLine) {
             run.e.chBlockSquare = uint8_t(Sq("a1"));
             run.e.bRunnerUndefended = true;
             for (const char* sq : {"h7", "g7", "f7"})
-                if (run.e.aBlackPawnsFailing.Count() < c.failing) run.e.aBlackPawnsFailing.Add(uint8_t(Sq(sq)));
+                if (run.e.aBlackPawnsFailing.Count() < c.failing)
+                    run.e.aBlackPawnsFailing.Add(uint8_t(Sq(sq)));
         });
         EXPECT_EQ(r.m.nCoarseScore, c.coarse) << c.what;
         EXPECT_EQ(r.m.nFineScore, 0) << c.what;
