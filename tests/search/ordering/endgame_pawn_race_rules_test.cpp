@@ -146,6 +146,20 @@ TEST(EndgamePawnRaceRules, ContestedPromotionSquare) {
         r.p.chPromotionSquareAttacker = uint8_t(Sq("h8"));
         r.e.chFreeWhitePawn = uint8_t(Sq("b7"));
     });
+    // When White guarded b8 in the node, a move after which White no longer
+    // sees it goes back; one after which it still does is not held back.
+    const Case guardedCases[] = {
+        {"guard given up", "7r/1P6/8/4k3/8/8/8/KR6 w - - 0 1", "b1c1", 1, 0},
+        {"guard kept", "7r/1P6/8/4k3/8/8/8/K5R1 w - - 0 1", "g1g8", 0, 0},
+    };
+    RunTable(std::begin(guardedCases), std::end(guardedCases), 9, [](RuleRun& r) {
+        r.p.chFreePawnRank = 6;
+        r.p.chFreePawnFile = 1;
+        r.p.bPromotionSquareContested = true;
+        r.p.bPromotionSquareGuarded = true;
+        r.p.chPromotionSquareAttacker = uint8_t(Sq("h8"));
+        r.e.chFreeWhitePawn = uint8_t(Sq("b7"));
+    });
 }
 
 // The lone white pawn on c3, attacked and not guarded, against a lone king.
