@@ -15,7 +15,7 @@
 #include "problems/sort_indications.h"
 #include "search/analysers/candidate_move.h"
 #include "search/analysers/preanalysis_services_interim.h"
-#include "search/ordering/general_scorer_hints.h"
+#include "search/ordering/general/general_scorer_hints.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/analysers/root_preanalysis.h"
 #include "search/heuristics/relaxation_predicates.h"

@@ -22,7 +22,7 @@
 #include "chess/predicates/search_predicates_interim.h"
 #include "chess/queries/black_mobility.h"
 #include "search/heuristics/subproblem_key.h"
-#include "search/ordering/general_scorer_facts.h"
+#include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/sort_white_moves.h"
 #include "solver/relaxation_tests.h"
 #include "search/analysers/shut_in_pieces.h"

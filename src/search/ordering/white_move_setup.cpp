@@ -20,7 +20,7 @@
 #include "search/analysers/shut_in_pieces.h"
 #include "search/findmate/level_support.h"
 #include "search/ordering/frame_board_tests.h"
-#include "search/ordering/general_scorer_facts.h"
+#include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/white_move_setup_needs_interim.h"
 
 namespace {

@@ -1,0 +1,62 @@
+// The bishop's step into the inner squares and the white heavy piece that
+// Black wins, as the endgame pass's minor-piece rules ask them.
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+
+#include "search/ordering/endgame/endgame_minor_piece_tests.h"
+#include "support/board_builder.h"
+
+namespace {
+
+TEST(BishopCanStepInside, FreeUnpinnedStepIntoTheInnerSquares) {
+    struct Case {
+        const char* what;
+        const char* pieces;
+        const char* bishop;
+        bool expected;
+    } const cases[] = {
+        {"corner bishop, b2 free", "Kh1 Ba1 ka8", "a1", true},
+        {"corner bishop, own pawn on b2", "Kh1 Ba1 Pb2 ka8", "a1", false},
+        {"corner bishop, black man on b2", "Kh1 Ba1 ka8 pb2", "a1", true},
+        // a2 is outside the inner squares and c2 holds a white pawn.
+        {"edge bishop, only an outer step", "Kh1 Bb1 Pc2 ka8", "b1", false},
+        // The rook on c8 pins the bishop against the king on c1: every step exposes.
+        {"pinned on a file", "Kc1 Bc3 kh8 rc8", "c3", false},
+        // Steps along the pin line stay legal.
+        {"pinned on its own diagonal", "Ke1 Bc3 kh8 ba5", "c3", true},
+        {"black bishop onto a white man", "Kh1 Pg2 ka8 bh1", "h1", true},
+        {"empty square", "Kh1 ka8", "d4", false},
+    };
+    for (const Case& c : cases) {
+        const TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(BishopCanStepInside(b, Sq(c.bishop)), c.expected) << c.what;
+    }
+    const TChessboard b = BoardWithPieces("Kh1 Ba1 ka8");
+    EXPECT_FALSE(BishopCanStepInside(b, 64));
+    EXPECT_FALSE(BishopCanStepInside(b, -1));
+}
+
+TEST(FindAttackedWhitePiece, QueenFirstThenRookNeverAMinorPiece) {
+    struct Case {
+        const char* what;
+        const char* pieces;
+        const char* expected; // "" none
+    } const cases[] = {
+        {"a rook takes the queen", "Kh1 Qd4 Rd1 ka8 rd8", "d4"},
+        {"queen for queen, defended", "Kh1 Qd4 Rd1 ka8 qb6", ""},
+        {"a bishop wins the rook", "Kh1 Re5 ka8 bc7", "e5"},
+        {"the king takes a lone rook", "Kh1 Re2 kd2", "e2"},
+        {"queen before rook", "Kh1 Rb1 Ra2 Qh4 ka8 bg5 pc2 pb3", "h4"},
+        // Only a knight hangs: no heavy piece is won.
+        {"knight only", "Kh1 Nd4 Rh2 ka8 pe5", ""},
+        {"nothing hangs", "Kh1 Qd1 Ra1 ka8", ""},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(FindAttackedWhitePiece(b), *c.expected ? Sq(c.expected) : NO_SQUARE) << c.what;
+    }
+}
+
+} // namespace
