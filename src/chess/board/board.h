@@ -66,6 +66,11 @@ constexpr int KingDistance(int a, int b) {
     dr = dr < 0 ? -dr : dr;
     return df > dr ? df : dr;
 }
+// The file difference plus the rank difference of two squares.
+constexpr int ManhattanDistance(int a, int b) {
+    int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
+    return (df < 0 ? -df : df) + (dr < 0 ? -dr : dr);
+}
 constexpr uint8_t NO_SQUARE = 0xFF;
 
 // ---------------------------------------------------------------- the record

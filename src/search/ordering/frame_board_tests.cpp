@@ -29,7 +29,7 @@
 
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 int WhitePieces(const TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;

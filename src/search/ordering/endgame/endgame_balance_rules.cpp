@@ -19,12 +19,6 @@ namespace {
 
 constexpr uint8_t kSquareMask = 0x3F; // finders mark pinned and x-ray entries in the top bits
 
-void AddCoarse(TEndgameMoveScore& m, int v) {
-    m.nCoarseScore = int8_t(m.nCoarseScore + v);
-}
-void AddFine(TEndgameMoveScore& m, int v) {
-    m.nFineScore = int8_t(m.nFineScore + v);
-}
 
 bool IsBlackOfficer(uint8_t code) {
     return IsBlackPiece(code) && code != BK && (code & KIND_MASK) != PAWN;

@@ -25,20 +25,9 @@
 
 namespace {
 
-void AddCoarse(TEndgameMoveScore& m, int v) {
-    m.nCoarseScore = int8_t(m.nCoarseScore + v);
-}
-void AddFine(TEndgameMoveScore& m, int v) {
-    m.nFineScore = int8_t(m.nFineScore + v);
-}
 
-int Sign(int v) {
-    return (v > 0) - (v < 0);
-}
+using board_geometry::Sign;
 
-int Manhattan(int a, int b) {
-    return std::abs(FileOf(a) - FileOf(b)) + std::abs(RankOf(a) - RankOf(b));
-}
 
 int EdgeDistance(int square) {
     return std::min(g_aEdgeDistance[FileOf(square)], g_aEdgeDistance[RankOf(square)]);
@@ -80,11 +69,6 @@ bool WhiteReplySavesPiece(TChessboard& position, int s, int plies) {
         if (!CanBlackWinWhitePiece(next, followed, plies)) return true;
     }
     return false;
-}
-
-bool IsKnightHuntOn(const TChessboard& node) {
-    return (node.m_nHeuristics & SH_CAPTUREKNIGHT) && node.m_aPieceCounts[CNT_BN] != 0 &&
-           node.m_pSearchData && node.m_pSearchData->m_bCaptureKnightGate == 0;
 }
 
 int FirstWhiteRookSquare(const TChessboard& node) {
@@ -214,7 +198,7 @@ void ApplyApproachRule(const TChessboard& node, TChessboard& child, const WhiteM
                        const TEndgamePathFacts& e, TEndgameMoveScore& m) {
     if (facts.bNoMoveTableSwitch || facts.nPawnCatchMode != 0) return;
     const int bk = node.BlackKingSquare();
-    int a = Manhattan(m.move.from, bk) - Manhattan(m.move.to, bk);
+    int a = ManhattanDistance(m.move.from, bk) - ManhattanDistance(m.move.to, bk);
     if (m.chMovingPiece == WR) {
         bool doubled = e.chAdvancedBlackPawn < 0;
         if (!doubled && child.m_chBlackCheck == m.move.to) {
@@ -271,6 +255,11 @@ void ApplyKingsWalkRule(const TChessboard& node, TChessboard& child, const TEndg
 }
 
 } // namespace
+
+bool IsKnightHuntOn(const TChessboard& node) {
+    return (node.m_nHeuristics & SH_CAPTUREKNIGHT) && node.m_aPieceCounts[CNT_BN] != 0 &&
+           node.m_pSearchData && node.m_pSearchData->m_bCaptureKnightGate == 0;
+}
 
 bool BlackKingCanLeaveEdge(const TChessboard& child) {
     return KingHasSafeNeighbourInside(child, 1);

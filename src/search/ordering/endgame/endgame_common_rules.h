@@ -4,6 +4,10 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
+// The node hunts a black knight: the heuristic is on, Black has a knight and
+// the search data does not block the hunt.
+bool IsKnightHuntOn(const TChessboard& node);
+
 // A square next to the black king inside the inner 6 x 6 squares (files b-g,
 // ranks 2-7) that White does not attack; the square may hold a man.
 bool BlackKingCanLeaveEdge(const TChessboard& child);

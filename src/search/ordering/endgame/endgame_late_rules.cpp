@@ -49,12 +49,6 @@ int BlackOfficerCount(const TChessboard& b) {
            b.m_aPieceCounts[CNT_BN];
 }
 
-void AddCoarse(TEndgameMoveScore& m, int delta) {
-    m.nCoarseScore = int8_t(m.nCoarseScore + delta);
-}
-void AddFine(TEndgameMoveScore& m, int delta) {
-    m.nFineScore = int8_t(m.nFineScore + delta);
-}
 
 template <int N> bool HasSquareBelowRank(const TSquareList<N>& list, int rank) {
     for (int i = 0; i < list.Count(); ++i)

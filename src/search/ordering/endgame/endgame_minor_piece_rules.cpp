@@ -8,6 +8,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "search/analysers/root_preanalysis.h"
 #include "search/ordering/endgame/endgame_minor_piece_tests.h"
+#include "search/ordering/endgame/endgame_common_rules.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
@@ -18,12 +19,6 @@ using board_geometry::OnSameDiagonal;
 using board_geometry::Sign;
 
 // The scores are signed bytes that wrap.
-void AddCoarse(TEndgameMoveScore& m, int v) {
-    m.nCoarseScore = int8_t(m.nCoarseScore + v);
-}
-void AddFine(TEndgameMoveScore& m, int v) {
-    m.nFineScore = int8_t(m.nFineScore + v);
-}
 
 int FloorHalf(int v) {
     return v >= 0 ? v / 2 : -((1 - v) / 2);
@@ -79,9 +74,7 @@ void ApplyKnightHuntRule(TChessboard& node, const TEndgamePassFacts& p, TEndgame
 // The hunt runs under the same conditions as the common rules' knight hunt,
 // with the black king away from the edge.
 bool IsKnightHunt(const TChessboard& node, const TEndgamePathFacts& e) {
-    const TSearchData* sd = node.m_pSearchData;
-    return (node.m_nHeuristics & SH_CAPTUREKNIGHT) && node.m_aPieceCounts[CNT_BN] != 0 && sd &&
-           sd->m_bCaptureKnightGate == 0 && e.nEdgeBand >= 2;
+    return IsKnightHuntOn(node) && e.nEdgeBand >= 2;
 }
 
 // A bishop that could not yet reach the black king's zone or step inside and

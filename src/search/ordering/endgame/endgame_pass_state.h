@@ -173,3 +173,11 @@ struct TEndgameMoveScore {
     // again by the pawn rules.
     bool bFreePawnLostAlone = false;
 };
+
+// The rules add to the two scores in 8 bits, wrapping as signed bytes.
+inline void AddCoarse(TEndgameMoveScore& m, int v) {
+    m.nCoarseScore = int8_t(m.nCoarseScore + v);
+}
+inline void AddFine(TEndgameMoveScore& m, int v) {
+    m.nFineScore = int8_t(m.nFineScore + v);
+}

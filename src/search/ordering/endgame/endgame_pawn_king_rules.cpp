@@ -26,12 +26,6 @@ using board_geometry::Sign;
 
 namespace {
 
-void AddCoarse(TEndgameMoveScore& m, int v) {
-    m.nCoarseScore = int8_t(m.nCoarseScore + v);
-}
-void AddFine(TEndgameMoveScore& m, int v) {
-    m.nFineScore = int8_t(m.nFineScore + v);
-}
 
 bool IsBlackPawnAt(const TChessboard& b, int square) {
     return (b.m_aBoard[square] & ~BLOCKED_PAWN_MARK) == BP;

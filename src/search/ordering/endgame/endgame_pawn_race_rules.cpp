@@ -30,12 +30,6 @@ constexpr uint16_t F112_OPPOSITE_BISHOPS = 0x10;  // a lone black bishop: play o
 constexpr uint16_t F112_BLACK_PASSER_PAIR = 0x40; // two free black pawns side by side
 constexpr uint8_t kSquareMask = 0x3F;
 
-void AddCoarse(TEndgameMoveScore& m, int v) {
-    m.nCoarseScore = int8_t(m.nCoarseScore + v);
-}
-void AddFine(TEndgameMoveScore& m, int v) {
-    m.nFineScore = int8_t(m.nFineScore + v);
-}
 
 bool IsBlackPawnCode(uint8_t code) {
     return (code & ~BLOCKED_PAWN_MARK) == BP;
@@ -68,9 +62,6 @@ bool OnOneLine(int a, int b) {
 // On one line with nothing between them on `board`.
 bool OnClearLine(const uint8_t* board, int a, int b) {
     return OnOneLine(a, b) && board_geometry::LineIsClear(board, a, b);
-}
-int Manhattan(int a, int b) {
-    return std::abs(FileOf(a) - FileOf(b)) + std::abs(RankOf(a) - RankOf(b));
 }
 
 // Rule 1: in one-colour play the black king's walk against the white king's.
@@ -386,7 +377,7 @@ void ApplyKingToFailingPawns(TChessboard& node, const TEndgamePathFacts& e, TEnd
     for (int i = 0; i < e.aBlackPawnsFailing.Count(); ++i) {
         const int q = e.aBlackPawnsFailing[i];
         if (q > 63) continue;
-        const int m0 = Manhattan(k0, q), m1 = Manhattan(k1, q);
+        const int m0 = ManhattanDistance(k0, q), m1 = ManhattanDistance(k1, q);
         bool defended = false;
         if (q < 48 && child.m_aPieceCounts[CNT_BP] != 0) {
             for (int df : {-1, 1}) {

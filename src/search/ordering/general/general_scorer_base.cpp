@@ -27,9 +27,7 @@ int Officers(const TChessboard& node, bool white) {
     return n[CNT_WQ + o] + n[CNT_WR + o] + n[CNT_WB + o] + n[CNT_WN + o];
 }
 
-int Sign(int v) {
-    return (v > 0) - (v < 0);
-}
+using board_geometry::Sign;
 
 // The square holds a line next to the black king: its file (or rank) lies
 // beside the king's, and the squares of that file between it and the nearest

@@ -47,9 +47,7 @@ bool HasWhiteBatteryOnBlackKingRay(const TChessboard& node, int dx, int dy) {
 
 namespace {
 
-int Sign(int v) {
-    return (v > 0) - (v < 0);
-}
+using board_geometry::Sign;
 
 int CountEmptyFrom(const TChessboard& node, int file, int rank, int df, int dr) {
     int count = 0;

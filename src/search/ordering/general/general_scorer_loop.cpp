@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
@@ -28,7 +29,7 @@ constexpr int kMaxMoves = 256;
 
 bool IsRootNode(const TChessboard& node) { return node.m_nPlies == node.m_nRootPlies; }
 bool WhiteInCheck(const TChessboard& node) { return node.m_chWhiteCheck >= 0; }
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 // The key figure stands on a line with the black king (files and ranks when
 // the search data says so, else diagonals) and the move leaves that line;

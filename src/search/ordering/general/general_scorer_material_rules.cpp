@@ -46,9 +46,7 @@ bool IsBlackOfficer(uint8_t code) {
     return IsBlackPiece(code) && kind != KING && kind != PAWN;
 }
 
-int Sign(int v) {
-    return (v > 0) - (v < 0);
-}
+using board_geometry::Sign;
 
 bool EdgeBitsZero(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
