@@ -108,6 +108,20 @@ struct TChessboard {
 
 static_assert(std::is_trivially_copyable_v<TChessboard>);
 static_assert(std::is_standard_layout_v<TChessboard>);
+
+// One side's material by the piece counts: queen 9, rook 5, bishop and knight
+// 3, pawn 1.
+inline int SideMaterial(const TChessboard& b, bool white) {
+    const uint8_t* n = b.m_aPieceCounts;
+    const int o = white ? 0 : 1;
+    return 9 * n[CNT_WQ + o] + 5 * n[CNT_WR + o] + 3 * (n[CNT_WB + o] + n[CNT_WN + o]) + n[CNT_WP + o];
+}
+// One side's queens, rooks, bishops and knights.
+inline int SideOfficers(const TChessboard& b, bool white) {
+    const uint8_t* n = b.m_aPieceCounts;
+    const int o = white ? 0 : 1;
+    return n[CNT_WQ + o] + n[CNT_WR + o] + n[CNT_WB + o] + n[CNT_WN + o];
+}
 static_assert(sizeof(TChessboard) == 144);
 static_assert(offsetof(TChessboard, m_LastMove) == 96);
 static_assert(offsetof(TChessboard, m_nFlags112) == 112);

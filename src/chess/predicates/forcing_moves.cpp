@@ -41,12 +41,6 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-int MaterialOf(const uint8_t* counts, bool white) {
-    const int o = white ? 0 : 1;
-    return 9 * counts[CNT_WQ + o] + 5 * counts[CNT_WR + o] + 3 * (counts[CNT_WB + o] + counts[CNT_WN + o]) +
-           counts[CNT_WP + o];
-}
-
 // White could take the black queen in the node.
 bool WhiteCouldTakeBlackQueen(TChessboard& node) {
     int queen = 0;
@@ -91,7 +85,7 @@ bool ThreatensMate(TChessboard& node, TChessboard& child, const TMove& move) {
 // white piece, and Black a free piece move exactly when the king can move.
 bool SqueezesBlack(TChessboard& node, TChessboard& child, const TMove& move) {
     if (node.m_nPlies <= 2) return false;
-    if (MaterialOf(child.m_aPieceCounts, false) >= MaterialOf(child.m_aPieceCounts, true)) return false;
+    if (SideMaterial(child, false) >= SideMaterial(child, true)) return false;
     uint8_t flights;
     {
         TLiftedPiece king(child, child.BlackKingSquare());

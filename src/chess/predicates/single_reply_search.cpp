@@ -22,11 +22,6 @@
 
 namespace {
 
-int Material(const uint8_t* n, bool white) {
-    const int w = white ? 0 : 1;
-    return 9 * n[CNT_WQ + w] + 5 * n[CNT_WR + w] + 3 * (n[CNT_WB + w] + n[CNT_WN + w]) + n[CNT_WP + w];
-}
-
 uint8_t FlightsWithKingLifted(TChessboard& node) {
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node);
@@ -71,7 +66,7 @@ bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move, uint8
 // move exactly when the king has a flight. What counts as taken material is
 // a rook or queen for the single-reply search, any officer for the threat list.
 bool SqueezesBlack(TChessboard& child, const TMove& move, uint8_t captured, TForcingRules rules) {
-    if (child.m_nPlies <= 2 || Material(child.m_aPieceCounts, false) >= Material(child.m_aPieceCounts, true))
+    if (child.m_nPlies <= 2 || SideMaterial(child, false) >= SideMaterial(child, true))
         return false;
     const uint8_t flights = FlightsWithKingLifted(child);
     int k = 0;

@@ -38,11 +38,6 @@ constexpr int kStraights[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 bool IsBlackOfficer(uint8_t code) {
     return IsBlackPiece(code) && code > BP;
 }
-int Material(const TChessboard& b, bool white) {
-    const uint8_t* c = b.m_aPieceCounts;
-    const int o = white ? 0 : 1;
-    return 9 * c[CNT_WQ + o] + 5 * c[CNT_WR + o] + 3 * c[CNT_WB + o] + 3 * c[CNT_WN + o] + c[CNT_WP + o];
-}
 bool IsCornerSquare(int s) {
     return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7);
 }
@@ -232,14 +227,14 @@ void ListFigures(TChessboard& node, TListing& L, bool second) {
                     if (sd.m_aGuardedRookSquare.Count() < 23) sd.m_aGuardedRookSquare.Add(uint8_t(s));
                 }
             }
-            if (L.blocked[s] || (!L.rookMatters[s] && Material(node, false) > Material(node, true) * 3 / 2))
+            if (L.blocked[s] || (!L.rookMatters[s] && SideMaterial(node, false) > SideMaterial(node, true) * 3 / 2))
                 L.List(s);
             break;
         }
         default: { // bishop or knight
             if (!L.blocked[s]) break;
             if (second) {
-                if (!L.activeQueens && kingHasFlight && Material(node, true) <= Material(node, false))
+                if (!L.activeQueens && kingHasFlight && SideMaterial(node, true) <= SideMaterial(node, false))
                     L.List(s);
                 break;
             }
@@ -669,7 +664,7 @@ bool ExtraFiguresGateOpens(TChessboard& node, int blackActiveMaterial) {
     for (int s = 8; s < 56; ++s)
         if (node.m_aBoard[s] == WP && std::abs(FileOf(s) - FileOf(bk)) <= 3) ++nearPawns;
     if (nearPawns > 1) return false;
-    return blackActiveMaterial >= 5 * Material(node, true) / 3;
+    return blackActiveMaterial >= 5 * SideMaterial(node, true) / 3;
 }
 
 // The bishop on `square` sees an edge square of the king's zone along an
@@ -715,7 +710,7 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
                 if (!IsSquareAttackedByWhite(node, x, y)) ++flights;
             }
     }
-    const int blackActive = Material(node, false) - (9 * sd.m_nInactiveQueens + 5 * sd.m_nInactiveRooks +
+    const int blackActive = SideMaterial(node, false) - (9 * sd.m_nInactiveQueens + 5 * sd.m_nInactiveRooks +
                                                      3 * sd.m_nInactiveBishops + 3 * sd.m_nInactiveKnights);
     const int whiteOfficers = c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
     const int blackOfficers = c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN];
@@ -758,7 +753,7 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
             if (node.m_aBoard[s] == BP && CanBlackPawnMove(node, s)) sd.m_bExtraFiguresPawnMove = 1;
     if (!ExtraFiguresGateOpens(node, blackActive)) return;
     if (!HasSafeBlackPawnNearKing(node)) return;
-    if (2 * Material(node, true) >= blackActive && whiteOfficers < 2) return;
+    if (2 * SideMaterial(node, true) >= blackActive && whiteOfficers < 2) return;
     uint8_t zone[8];
     int zoneCount = 0;
     for (int df = -1; df <= 1; ++df)

@@ -20,16 +20,6 @@ namespace {
 int Abs(int v) {
     return v < 0 ? -v : v;
 }
-int Material(const TChessboard& b, bool white) {
-    const uint8_t* c = b.m_aPieceCounts;
-    const int o = white ? 0 : 1;
-    return 9 * c[CNT_WQ + o] + 5 * c[CNT_WR + o] + 3 * c[CNT_WB + o] + 3 * c[CNT_WN + o] + c[CNT_WP + o];
-}
-int Officers(const TChessboard& b, bool white) {
-    const uint8_t* c = b.m_aPieceCounts;
-    const int o = white ? 0 : 1;
-    return c[CNT_WQ + o] + c[CNT_WR + o] + c[CNT_WB + o] + c[CNT_WN + o];
-}
 void SetDecoy(MoveAnalysis& r) {
     r.m_bLosesMaterial = 0;
     r.m_bDecoySacrifice = 1;
@@ -41,7 +31,7 @@ bool IsBlackOfficer(uint8_t code) {
 // The rook-swing pattern of a near sacrifice three or four squares from the king.
 bool IsRookSwing(TChessboard& P, TChessboard& C, int to) {
     const int bk = C.BlackKingSquare();
-    if (RankOf(bk) != 7 || RankOf(to) >= 6 || !C.m_aPieceCounts[CNT_WR] || Officers(C, true) < 3 ||
+    if (RankOf(bk) != 7 || RankOf(to) >= 6 || !C.m_aPieceCounts[CNT_WR] || SideOfficers(C, true) < 3 ||
         !C.m_aPieceCounts[CNT_BP])
         return false;
     int pawn = -1;
@@ -161,7 +151,7 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
     const uint8_t* c = N.m_aPieceCounts;
     const uint8_t onA = N.m_aBoard[a];
     const int eighth = RankOf(a) == 7 ? 1 : 0;
-    const int officers = Officers(N, true) - (onA >= 0x44 && IsWhitePiece(onA) ? 1 : 0) + eighth;
+    const int officers = SideOfficers(N, true) - (onA >= 0x44 && IsWhitePiece(onA) ? 1 : 0) + eighth;
     const int heavy = c[CNT_WQ] + c[CNT_WR] - (onA >= 0x48 && IsWhitePiece(onA) ? 1 : 0) + eighth;
     if (officers < 4 || heavy == 0) return false;
     const auto mobileOfficers = [](TChessboard& b) {
@@ -181,7 +171,7 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
             TMove w = recaptures[j];
             if (!MakeWhiteMove(W, w)) continue;
             const uint8_t* wc = W.m_aPieceCounts;
-            if (!(wc[CNT_WQ] + wc[CNT_WR]) || Officers(W, true) < 4) continue;
+            if (!(wc[CNT_WQ] + wc[CNT_WR]) || SideOfficers(W, true) < 4) continue;
             const int t = w.to, tf = FileOf(t), tr = RankOf(t);
             const int check = W.m_chBlackCheck;
             bool safe = true;
@@ -232,8 +222,8 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
             const int K = list[0] & 63;
             const int kf = FileOf(K), kr = RankOf(K);
             const bool newlyAttacked = !IsAttackedByWhite(P, kf, kr) && IsAttackedByWhite(C, kf, kr);
-            if (KingDistance(K, bk) <= 3 && newlyAttacked && Material(C, true) >= 20 &&
-                Material(C, false) >= 20 && Officers(C, false) > 0) {
+            if (KingDistance(K, bk) <= 3 && newlyAttacked && SideMaterial(C, true) >= 20 &&
+                SideMaterial(C, false) >= 20 && SideOfficers(C, false) > 0) {
                 int near = 0;
                 for (int s = 0; s < 64; ++s)
                     if (IsBlackOfficer(C.m_aBoard[s]) && Abs(FileOf(s) - FileOf(bk)) <= 3 &&
@@ -270,7 +260,7 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
         const uint8_t* c = C.m_aPieceCounts;
         const bool soleQueen = C.m_aBoard[to] == WQ && c[CNT_WQ] < 2;
         enum { kNone, kKingLine, kRecapture } next = kRecapture;
-        if (c[CNT_WQ] && !soleQueen && Officers(C, true) >= 4) {
+        if (c[CNT_WQ] && !soleQueen && SideOfficers(C, true) >= 4) {
             bool attacked = false;
             for (int df = -1; df <= 1 && !attacked; ++df)
                 for (int dr = -1; dr <= 1 && !attacked; ++dr) {

@@ -26,15 +26,6 @@ bool IsOfficerKind(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT;
 }
-int WhiteMaterial(const TChessboard& b) {
-    const uint8_t* c = b.m_aPieceCounts;
-    return 9 * c[CNT_WQ] + 5 * c[CNT_WR] + 3 * (c[CNT_WB] + c[CNT_WN]) + c[CNT_WP];
-}
-int BlackMaterial(const TChessboard& b) {
-    const uint8_t* c = b.m_aPieceCounts;
-    return 9 * c[CNT_BQ] + 5 * c[CNT_BR] + 3 * (c[CNT_BB] + c[CNT_BN]) + c[CNT_BP];
-}
-
 // The white king next to the square takes there when Black does not guard it
 // once the king has left.
 bool KingTakesUnguarded(TChessboard& node, int q) {
@@ -85,7 +76,7 @@ bool ThreatensMate(TChessboard& node, TChessboard& child, const TMove& m) {
 }
 
 bool SqueezesKing(TChessboard& node, TChessboard& child, const TMove& m) {
-    if (child.m_nPlies <= 2 || WhiteMaterial(child) <= BlackMaterial(child)) return false;
+    if (child.m_nPlies <= 2 || SideMaterial(child, true) <= SideMaterial(child, false)) return false;
     int flights;
     {
         TLiftedPiece king(child, child.BlackKingSquare());

@@ -17,24 +17,13 @@ namespace {
 
 enum class TTrialOutcome { Accepted, Refused, Interrupted };
 
-int Officers(const TChessboard& b, bool white) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return white ? n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] : n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
-
-int Material(const TChessboard& b, bool white) {
-    const uint8_t* n = b.m_aPieceCounts;
-    const int o = white ? 0 : 1;
-    return 9 * n[CNT_WQ + o] + 5 * n[CNT_WR + o] + 3 * n[CNT_WB + o] + 3 * n[CNT_WN + o] + n[CNT_WP + o];
-}
-
 uint8_t AutomaticDepth(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     const int plies = node.m_nPlies;
     const TSearchData& sd = *node.m_pSearchData;
     int men = 2;
     for (int i = 0; i < 10; ++i) men += n[i];
-    const int whiteOfficers = Officers(node, true), blackOfficers = Officers(node, false);
+    const int whiteOfficers = SideOfficers(node, true), blackOfficers = SideOfficers(node, false);
     if (men <= 7) {
         int pressing = 0;
         for (int f = 0; f < 8; ++f) {
@@ -206,7 +195,7 @@ bool IsRedundantExtraRook(TChessboard& node, int d) {
     if (square > 63 || sd.m_aExtraUnblockSquares.Count() != 1 || !sd.m_aExtraUnblockSquares.Contains(square))
         return false;
     if (node.m_aBoard[square] != BR || sd.m_nUnblockFigures <= 1) return false;
-    if (sd.m_nUnblockFigures != Officers(node, false)) return false;
+    if (sd.m_nUnblockFigures != SideOfficers(node, false)) return false;
     if (!(node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) || !sd.m_bEdgeStrict) return false;
     return FlightsAllOffEdge(node);
 }
@@ -268,8 +257,8 @@ uint8_t PruneUnblockFigures(TChessboard& node, uint8_t figureIndex, THeuristicTr
     TSearchData& sd = *node.m_pSearchData;
     const uint8_t* n = node.m_aPieceCounts;
     uint32_t word = SH_DONTLETFIGUREUNBLOCK;
-    if (Material(node, false) > 2 * Material(node, true) && (node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) &&
-        sd.m_bEdgeStrict && Officers(node, true) <= 2 && !n[CNT_WQ] && !n[CNT_WR])
+    if (SideMaterial(node, false) > 2 * SideMaterial(node, true) && (node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) &&
+        sd.m_bEdgeStrict && SideOfficers(node, true) <= 2 && !n[CNT_WQ] && !n[CNT_WR])
         word |= SH_KEEPKINGONTHEEDGE;
     uint8_t removed = 0;
     const bool every = figureIndex == 255;
@@ -336,7 +325,7 @@ bool IsSweepingWhiteRookPosition(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (node.m_nRootPlies <= 13) return false;
     if (n[CNT_WP] && CountFreeWhitePawns(node)) return false;
-    const bool loneRook = Officers(node, true) == 1 && n[CNT_WR] == 1;
+    const bool loneRook = SideOfficers(node, true) == 1 && n[CNT_WR] == 1;
     if (!loneRook) {
         if (!n[CNT_WR]) return false;
         int unaimed = 0, piece = -1;

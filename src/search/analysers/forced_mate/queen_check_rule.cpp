@@ -23,12 +23,6 @@ namespace {
 
 enum : uint8_t { kRegMate = 1, kRegNoMate = 0, kRegDoubtful = 0xFF };
 
-int Material(const TChessboard& b, bool white) {
-    const uint8_t* n = b.m_aPieceCounts;
-    const int o = white ? 0 : 1;
-    return 9 * n[CNT_WQ + o] + 5 * n[CNT_WR + o] + 3 * n[CNT_WB + o] + 3 * n[CNT_WN + o] + n[CNT_WP + o];
-}
-
 bool SharesLine(int a, int b) {
     return a != b && (board_geometry::OnSameRankOrFile(a, b) || board_geometry::OnSameDiagonal(a, b));
 }
@@ -170,7 +164,7 @@ uint8_t IsQueenCheckTwiceRuleNeeded(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (!n[CNT_BQ]) return 0;
     const int blackOfficers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-    if (blackOfficers >= 2 && Material(node, true) > 2 * (Material(node, false) - 9)) return 0;
+    if (blackOfficers >= 2 && SideMaterial(node, true) > 2 * (SideMaterial(node, false) - 9)) return 0;
     if (node.m_nPlies <= 16) return 1;
 
     int queen = -1;

@@ -22,11 +22,6 @@ uint8_t FlightsWithKingLifted(TChessboard& b) {
     return CountBlackKingFlightSquares(b);
 }
 
-int Officers(const TChessboard& b, bool white) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return white ? n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] : n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
-
 // The white king may take on `m`: next to it, and Black does not guard the
 // square once the king has left its own.
 bool KingCanTake(TChessboard& node, int m) {
@@ -146,7 +141,7 @@ TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
 } // namespace
 
 TChessboard* FindThreatLine(TChessboard& node) {
-    if (node.m_nPlies == 1 || !Officers(node, false) || !Officers(node, true)) return nullptr;
+    if (node.m_nPlies == 1 || !SideOfficers(node, false) || !SideOfficers(node, true)) return nullptr;
     if (HasSafeUnrepeatedWhiteMove(node, 255, 0)) return nullptr;
     const uint32_t heuristics = node.m_nHeuristics, key = node.m_nSubproblemKey;
     node.m_nHeuristics = 0;

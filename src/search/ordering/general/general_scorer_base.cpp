@@ -15,18 +15,6 @@ namespace {
 constexpr uint16_t F112_MATE_SOON_OFF = 0x20;
 constexpr uint16_t F112_QUADRUPLE_SCORE = 0x4000;
 
-int Material(const TChessboard& node, bool white) {
-    const uint8_t* n = node.m_aPieceCounts;
-    const int o = white ? 0 : 1;
-    return 9 * n[CNT_WQ + o] + 5 * n[CNT_WR + o] + 3 * n[CNT_WB + o] + 3 * n[CNT_WN + o] + n[CNT_WP + o];
-}
-
-int Officers(const TChessboard& node, bool white) {
-    const uint8_t* n = node.m_aPieceCounts;
-    const int o = white ? 0 : 1;
-    return n[CNT_WQ + o] + n[CNT_WR + o] + n[CNT_WB + o] + n[CNT_WN + o];
-}
-
 using board_geometry::Sign;
 
 // The square holds a line next to the black king: its file (or rank) lies
@@ -89,11 +77,11 @@ int16_t ApplyQueenApproach(TChessboard& node, TChessboard& child, const TMove& m
 TBaseScore ComputeBaseScore(TChessboard& node, TChessboard& child, const TMove& move,
                             const TBaseScoreTerms& terms) {
     const uint8_t* n = node.m_aPieceCounts;
-    const int whitePieces = Officers(node, true);
+    const int whitePieces = SideOfficers(node, true);
     TBaseScore out;
     int16_t score = int16_t(terms.nValue + terms.nBonus);
     if (score == 1 && terms.bMateSoon && !(node.m_nFlags112 & F112_MATE_SOON_OFF) &&
-        n[CNT_WQ] + n[CNT_WR] <= 1 && whitePieces < Officers(node, false) + 2)
+        n[CNT_WQ] + n[CNT_WR] <= 1 && whitePieces < SideOfficers(node, false) + 2)
         score = move.Kind() != PROMO_NONE ? 2 : 3;
     if (terms.bSafePromotionPawn) {
         const bool few = whitePieces <= 1;
@@ -121,7 +109,7 @@ TBaseScore ComputeBaseScore(TChessboard& node, TChessboard& child, const TMove& 
     }
     const bool capture = node.m_aBoard[move.to] != EMPTY && !move.IsNull();
     out.bRich = (terms.bGivesCheck && capture) || terms.nKingZoneScore >= 8 || terms.nBlackKingFlights == 0 ||
-                (Material(node, true) + 1 >= 2 * Material(node, false) && whitePieces >= 5);
+                (SideMaterial(node, true) + 1 >= 2 * SideMaterial(node, false) && whitePieces >= 5);
     if (out.bRich) {
         out.nScore = int16_t(4 * weight + 4 * sub + delay - king);
         return out;
