@@ -108,6 +108,13 @@ struct TChessboard {
 
 static_assert(std::is_trivially_copyable_v<TChessboard>);
 static_assert(std::is_standard_layout_v<TChessboard>);
+static_assert(sizeof(TChessboard) == 144);
+static_assert(offsetof(TChessboard, m_LastMove) == 96);
+static_assert(offsetof(TChessboard, m_nFlags112) == 112);
+static_assert(offsetof(TChessboard, m_nFlags114) == 114);
+static_assert(offsetof(TChessboard, m_nRelaxStage) == 117);
+static_assert(offsetof(TChessboard, m_aPieceCounts) == 124);
+static_assert(offsetof(TChessboard, m_bSlotsComplete) == 141);
 
 // One side's material by the piece counts: queen 9, rook 5, bishop and knight
 // 3, pawn 1.
@@ -122,13 +129,6 @@ inline int SideOfficers(const TChessboard& b, bool white) {
     const int o = white ? 0 : 1;
     return n[CNT_WQ + o] + n[CNT_WR + o] + n[CNT_WB + o] + n[CNT_WN + o];
 }
-static_assert(sizeof(TChessboard) == 144);
-static_assert(offsetof(TChessboard, m_LastMove) == 96);
-static_assert(offsetof(TChessboard, m_nFlags112) == 112);
-static_assert(offsetof(TChessboard, m_nFlags114) == 114);
-static_assert(offsetof(TChessboard, m_nRelaxStage) == 117);
-static_assert(offsetof(TChessboard, m_aPieceCounts) == 124);
-static_assert(offsetof(TChessboard, m_bSlotsComplete) == 141);
 
 // m_nFlags112 and m_nFlags114 bits named by the kernel.
 enum : uint16_t {

@@ -66,8 +66,7 @@ bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move, uint8
 // move exactly when the king has a flight. What counts as taken material is
 // a rook or queen for the single-reply search, any officer for the threat list.
 bool SqueezesBlack(TChessboard& child, const TMove& move, uint8_t captured, TForcingRules rules) {
-    if (child.m_nPlies <= 2 || SideMaterial(child, false) >= SideMaterial(child, true))
-        return false;
+    if (child.m_nPlies <= 2 || SideMaterial(child, false) >= SideMaterial(child, true)) return false;
     const uint8_t flights = FlightsWithKingLifted(child);
     int k = 0;
     const bool officer = rules == TForcingRules::ThreatList ? (captured & KIND_MASK) > PAWN

@@ -227,7 +227,8 @@ void ListFigures(TChessboard& node, TListing& L, bool second) {
                     if (sd.m_aGuardedRookSquare.Count() < 23) sd.m_aGuardedRookSquare.Add(uint8_t(s));
                 }
             }
-            if (L.blocked[s] || (!L.rookMatters[s] && SideMaterial(node, false) > SideMaterial(node, true) * 3 / 2))
+            if (L.blocked[s] ||
+                (!L.rookMatters[s] && SideMaterial(node, false) > SideMaterial(node, true) * 3 / 2))
                 L.List(s);
             break;
         }
@@ -710,8 +711,9 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
                 if (!IsSquareAttackedByWhite(node, x, y)) ++flights;
             }
     }
-    const int blackActive = SideMaterial(node, false) - (9 * sd.m_nInactiveQueens + 5 * sd.m_nInactiveRooks +
-                                                     3 * sd.m_nInactiveBishops + 3 * sd.m_nInactiveKnights);
+    const int blackActive =
+        SideMaterial(node, false) - (9 * sd.m_nInactiveQueens + 5 * sd.m_nInactiveRooks +
+                                     3 * sd.m_nInactiveBishops + 3 * sd.m_nInactiveKnights);
     const int whiteOfficers = c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
     const int blackOfficers = c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN];
     const bool loneQueen = whiteOfficers == 1 && c[CNT_WQ] == 1;

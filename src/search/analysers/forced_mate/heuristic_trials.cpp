@@ -257,8 +257,9 @@ uint8_t PruneUnblockFigures(TChessboard& node, uint8_t figureIndex, THeuristicTr
     TSearchData& sd = *node.m_pSearchData;
     const uint8_t* n = node.m_aPieceCounts;
     uint32_t word = SH_DONTLETFIGUREUNBLOCK;
-    if (SideMaterial(node, false) > 2 * SideMaterial(node, true) && (node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) &&
-        sd.m_bEdgeStrict && SideOfficers(node, true) <= 2 && !n[CNT_WQ] && !n[CNT_WR])
+    if (SideMaterial(node, false) > 2 * SideMaterial(node, true) &&
+        (node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict && SideOfficers(node, true) <= 2 &&
+        !n[CNT_WQ] && !n[CNT_WR])
         word |= SH_KEEPKINGONTHEEDGE;
     uint8_t removed = 0;
     const bool every = figureIndex == 255;
