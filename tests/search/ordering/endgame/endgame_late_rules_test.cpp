@@ -18,16 +18,29 @@
 
 namespace {
 
+// A board test of one square, answered from the FEN's position, that must put
+// the board back as it found it.
+struct SquareCase {
+    const char* what;
+    const char* fen;
+    const char* square;
+    bool expected;
+};
+
+template <size_t N, class Test> void CheckSquareCases(const SquareCase (&cases)[N], Test test) {
+    for (const SquareCase& c : cases) {
+        TStandaloneBoard b;
+        SetUpFen(b, c.fen);
+        const TChessboard before = b;
+        EXPECT_EQ(test(b, Sq(c.square)), c.expected) << c.what;
+        EXPECT_EQ(0, std::memcmp(&before, &b, sizeof(TChessboard))) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------- board tests
 
 TEST(BlackKingCanApproach, NearOrThroughAFreeSquare) {
-    struct Case {
-        const char* what;
-        const char* fen;
-        const char* square;
-        bool expected;
-    };
-    const Case cases[] = {
+    const SquareCase cases[] = {
         {"its own square", "8/8/8/4k3/8/8/8/K7 b - - 0 1", "e5", true},
         {"next to it", "8/8/8/4k3/8/8/8/K7 b - - 0 1", "f6", true},
         {"two steps, free way", "8/8/8/4k3/8/8/8/K7 b - - 0 1", "e7", true},
@@ -38,13 +51,7 @@ TEST(BlackKingCanApproach, NearOrThroughAFreeSquare) {
         {"the king's own square hides the rook", "8/8/3N2kR/8/8/8/8/K7 b - - 0 1", "e6", false},
         {"the free way beside the covered one", "8/8/6kR/8/8/8/8/K7 b - - 0 1", "e6", true},
     };
-    for (const Case& c : cases) {
-        TStandaloneBoard b;
-        SetUpFen(b, c.fen);
-        const TChessboard before = b;
-        EXPECT_EQ(BlackKingCanApproach(b, Sq(c.square)), c.expected) << c.what;
-        EXPECT_EQ(0, std::memcmp(&before, &b, sizeof(TChessboard))) << c.what;
-    }
+    CheckSquareCases(cases, [](TChessboard& b, int s) { return BlackKingCanApproach(b, s); });
     TStandaloneBoard b;
     SetUpFen(b, "8/8/8/4k3/8/8/8/K7 b - - 0 1");
     EXPECT_FALSE(BlackKingCanApproach(b, 200));
@@ -118,26 +125,14 @@ TEST(AllEmptyBelow, TheFileUnderTheSquare) {
 }
 
 TEST(WhiteAttacksBelow, WithTheManOnTheSquareLifted) {
-    struct Case {
-        const char* what;
-        const char* fen;
-        const char* square;
-        bool expected;
-    };
-    const Case cases[] = {
+    const SquareCase cases[] = {
         {"the rook above sees through the lifted pawn", "k3R3/8/8/4p3/8/8/8/K7 w - - 0 1", "e5", true},
         {"nothing covers the file below", "k7/8/8/4p3/8/8/8/K7 w - - 0 1", "e5", false},
         {"the lifted rook no longer covers its own file", "k7/8/8/4R3/8/8/8/K7 w - - 0 1", "e5", false},
         {"a bishop covers a square below", "k7/8/8/4p3/8/8/8/K1B5 w - - 0 1", "e5", true},
         {"nothing is below the first rank", "k7/8/8/8/8/8/8/K3R3 w - - 0 1", "e1", false},
     };
-    for (const Case& c : cases) {
-        TStandaloneBoard b;
-        SetUpFen(b, c.fen);
-        const TChessboard before = b;
-        EXPECT_EQ(WhiteAttacksBelow(b, Sq(c.square)), c.expected) << c.what;
-        EXPECT_EQ(0, std::memcmp(&before, &b, sizeof(TChessboard))) << c.what;
-    }
+    CheckSquareCases(cases, [](TChessboard& b, int s) { return WhiteAttacksBelow(b, s); });
 }
 
 TEST(BlackCanTakeWhitePiece, InAndOutOfCheck) {
