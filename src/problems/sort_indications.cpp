@@ -5,10 +5,10 @@
 
 namespace {
 
-bool IsAsciiLetter(char c) {
+bool IsLatinLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool IsAsciiDigit(char c) {
+bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -62,7 +62,7 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
     size_t dot = text.find('.');
     if (dot != std::string::npos) {
         int number = 0;
-        for (size_t i = 0; i < dot && IsAsciiDigit(text[i]); ++i) {
+        for (size_t i = 0; i < dot && IsDecimalDigit(text[i]); ++i) {
             number = number * 10 + (text[i] - '0');
             if (number > 32767) ThrowInvalidItem(item); // a move number must fit its 16 bits
         }
@@ -73,8 +73,8 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
         ++pos;
 
     hint.piece = 0;
-    if (pos < text.size() && IsAsciiLetter(text[pos]) &&
-        !(pos + 1 < text.size() && IsAsciiDigit(text[pos + 1]))) {
+    if (pos < text.size() && IsLatinLetter(text[pos]) &&
+        !(pos + 1 < text.size() && IsDecimalDigit(text[pos + 1]))) {
         hint.piece = uint8_t(FigureFromLetter(text[pos]) | WHITE);
         ++pos;
     }
@@ -94,7 +94,7 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
     }
 
     hint.from = 255;
-    if (text.size() - pos >= 2 && IsAsciiLetter(text[pos]) &&
+    if (text.size() - pos >= 2 && IsLatinLetter(text[pos]) &&
         text.find_first_of(":>-", pos) != std::string::npos) {
         hint.from = SquareOfChars(text[pos], text[pos + 1]);
         pos += 2;
@@ -109,11 +109,11 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
         hint.capture = 255;
         if (pos < text.size() && text[pos] == '-') ++pos;
     }
-    if (text.size() - pos < 2 || !IsAsciiLetter(text[pos])) ThrowInvalidItem(item);
+    if (text.size() - pos < 2 || !IsLatinLetter(text[pos])) ThrowInvalidItem(item);
     hint.to = SquareOfChars(text[pos], text[pos + 1]);
     pos += 2;
     hint.promotion = 0;
-    if (pos < text.size() && IsAsciiLetter(text[pos])) {
+    if (pos < text.size() && IsLatinLetter(text[pos])) {
         hint.promotion = FigureFromLetter(text[pos]);
         ++pos;
     }

@@ -17,7 +17,7 @@ uint8_t ProbeKnownMateInRegister(TChessboard* node, bool anyRoot) {
     TMateCounts counts{};
     bool found;
     {
-        findmate::TOneColourMarker marker(*node);
+        TOneColourMarker marker(*node);
         found = node->m_pProblem->m_TempRegister.GetCounts(node->m_aBoard, counts);
     }
     if (!found) return KNOWN_UNKNOWN;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <vector>
+#include "chess/board/attacks.h"
 
 int16_t g_aQueenLineIndex[4096];
 const uint8_t* g_pQueenLineSquares = nullptr;
@@ -11,7 +12,7 @@ uint32_t g_nQueenLineSquaresSize = 0;
 
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 bool SharesLine(int a, int b) {
     int df = (a & 7) - (b & 7), dr = (a >> 3) - (b >> 3);

@@ -29,7 +29,7 @@
 
 namespace {
 
-bool InCorner(int f, int r) {
+bool IsCornerAt(int f, int r) {
     return (f == 0 || f == 7) && (r == 0 || r == 7);
 }
 
@@ -38,7 +38,7 @@ uint8_t LiftedKingFlights(TChessboard& node) {
     return CountBlackKingFlightSquares(node);
 }
 
-int FirstSquareHolding(const TChessboard& node, uint8_t code) {
+int FirstSquareOfCode(const TChessboard& node, uint8_t code) {
     for (int s = 0; s < 64; ++s)
         if (node.m_aBoard[s] == code) return s;
     return -1;
@@ -82,12 +82,12 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
     if (n[CNT_WB] != 1) return false;
     if (onEdge && kings < 4) return false;
     if (n[CNT_BR] || n[CNT_BQ]) return false;
-    const int bishop = FirstSquareHolding(node, WB);
+    const int bishop = FirstSquareOfCode(node, WB);
     if (!IsWhiteBishopShutIn(node, bishop) &&
         CanReachZoneAlongDiagonal(node.m_aBoard, bishop, node.BlackKingSquare()) &&
         HasUsefulBishopStep(node, bishop))
         return false;
-    const int queen = FirstSquareHolding(node, WQ);
+    const int queen = FirstSquareOfCode(node, WQ);
     const int threshold =
         queen >= 0 && KingDistance(queen, node.BlackKingSquare()) == 2 && menNext == 0 ? 1 : 2;
     (void)kf, (void)kr;
@@ -109,7 +109,7 @@ bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected, const TMove*
         d.m_bBlackPawnBlockade || IsSameColourBishopsAgainstRookPawns(node))
         return true;
     if ((node.m_nFlags112 & ~0x100) && !seaSnakeDetected) {
-        const bool corner = InCorner(node.m_chBlackKingFile, node.m_chBlackKingRank);
+        const bool corner = IsCornerAt(node.m_chBlackKingFile, node.m_chBlackKingRank);
         const bool edgeRuleHolds =
             (((word & SH_KEEPKINGONTHEEDGE) && d.m_bEdgeStrict) || d.m_bEdgeStrictRefuted) && !corner;
         if (!(node.m_nFlags112 & (0x20 | 0x1))) return !edgeRuleHolds;

@@ -7,6 +7,8 @@
 
 #include "support/temp_dir.h"
 
+namespace app_console_runner_slowtest {
+
 namespace {
 
 // Every mate in one, two and three of the sample collection, in regression
@@ -28,3 +30,5 @@ TEST(ConsoleRunnerSlow, SampleCollectionUpToThreeMoves) {
 }
 
 } // namespace
+
+}  // namespace app_console_runner_slowtest

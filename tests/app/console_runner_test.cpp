@@ -10,6 +10,8 @@
 
 #include "support/temp_dir.h"
 
+namespace app_console_runner_test {
+
 namespace {
 
 // Runs the program (built beside the tests) in `folder` with the redirection
@@ -180,3 +182,5 @@ TEST(ConsoleRunner, BadCommandLinesAreRefused) {
 }
 
 } // namespace
+
+}  // namespace app_console_runner_test

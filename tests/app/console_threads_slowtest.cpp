@@ -8,6 +8,8 @@
 
 #include "support/temp_dir.h"
 
+namespace app_console_threads_slowtest {
+
 namespace {
 
 // The verdict of each problem in a regression log: id -> "ok" or the line.
@@ -58,3 +60,5 @@ TEST(ConsoleThreadsSlow, SameKeysOnOneTwoAndFourThreads) {
 }
 
 } // namespace
+
+}  // namespace app_console_threads_slowtest

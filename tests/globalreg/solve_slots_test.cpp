@@ -8,6 +8,8 @@
 #include "chess/board/board.h"
 #include "globalreg/solve_slots.h"
 
+namespace globalreg_solve_slots_test {
+
 namespace {
 
 TEST(SolveSlots, FourAtATimeAndReleasedSlotsAreReused) {
@@ -57,3 +59,5 @@ TEST(SolveSlots, NoSlotIsHeldTwiceUnderContention) {
 }
 
 } // namespace
+
+}  // namespace globalreg_solve_slots_test

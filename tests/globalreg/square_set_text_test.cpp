@@ -3,6 +3,8 @@
 #include "chess/board/board.h"
 #include "globalreg/square_set_text.h"
 
+namespace globalreg_square_set_text_test {
+
 namespace {
 
 TEST(SquareSetText, ReadsSquaresOnce) {
@@ -31,3 +33,5 @@ TEST(SquareSetText, BadTextsFailWithTheText) {
 }
 
 } // namespace
+
+}  // namespace globalreg_square_set_text_test

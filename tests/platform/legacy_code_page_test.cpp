@@ -3,6 +3,8 @@
 
 #include "platform/legacy_code_page.h"
 
+namespace platform_legacy_code_page_test {
+
 TEST(LegacyCodePage, EveryByteMapsAndBack) {
     const int saved = platform::LegacyCodePage();
     for (int codePage : {1250, 1251, 1252}) {
@@ -24,3 +26,5 @@ TEST(LegacyCodePage, EveryByteMapsAndBack) {
     EXPECT_EQ(platform::LegacyCodePage(), 1251);
     platform::SetLegacyCodePage(saved);
 }
+
+}  // namespace platform_legacy_code_page_test

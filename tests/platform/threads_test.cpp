@@ -5,6 +5,8 @@
 
 #include "platform/threads.h"
 
+namespace platform_threads_test {
+
 namespace {
 
 using platform::Event;
@@ -157,3 +159,5 @@ TEST(Events, ManualAndAutoReset) {
 }
 
 } // namespace
+
+}  // namespace platform_threads_test

@@ -11,6 +11,8 @@
 #include "problems/text_helpers.h"
 #include "support/collection_helpers.h"
 
+namespace problems_clipboard_text_test {
+
 namespace {
 
 constexpr const char* kPlacement = "4k3/8/8/8/8/8/4P3/4K3";
@@ -155,3 +157,5 @@ TEST(ClipboardText, AFailedPasteChangesNothing) {
         EXPECT_EQ(p.m_nPlies, 5) << c.text;
     }
 }
+
+}  // namespace problems_clipboard_text_test

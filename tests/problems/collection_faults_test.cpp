@@ -15,6 +15,8 @@
 #include "support/collection_helpers.h"
 #include "support/temp_dir.h"
 
+namespace problems_collection_faults_test {
+
 namespace {
 
 const TChessProblem& Problem(const TProblemCollection& collection, uint32_t id) {
@@ -291,3 +293,5 @@ TEST(CollectionFaults, WriterFormsOfMoves) {
     EXPECT_EQ(FileMoveText(MakeMove4(0, 64), board, true), "");
     EXPECT_EQ(FileMoveText(MakeMove4(12, 20, 3), board, true), "");
 }
+
+}  // namespace problems_collection_faults_test

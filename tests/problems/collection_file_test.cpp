@@ -14,6 +14,8 @@
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
+namespace problems_collection_file_test {
+
 namespace {
 
 void WriteFile(const std::string& path, const std::string& text) {
@@ -481,3 +483,5 @@ TEST(CollectionFile, CompatibilityModeWritesTwoFiles) {
     EXPECT_TRUE(std::filesystem::exists(path + "x.BAK"));
     ExpectSameCollection(c, again);
 }
+
+}  // namespace problems_collection_file_test

@@ -11,6 +11,8 @@
 #include "problems/text_helpers.h"
 #include "support/collection_helpers.h"
 
+namespace problems_collection_fuzz_test {
+
 namespace {
 
 // Loads the text as a file's text would be; when it loads, the saved form must
@@ -113,3 +115,5 @@ TEST(CollectionFuzz, RandomByteChanges) {
     }
     EXPECT_GT(loaded, 0);
 }
+
+}  // namespace problems_collection_fuzz_test

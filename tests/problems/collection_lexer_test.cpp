@@ -5,6 +5,8 @@
 #include "problems/collection_lexer.h"
 #include "problems/entry_parser.h"
 
+namespace problems_collection_lexer_test {
+
 namespace {
 
 std::vector<std::string> Tokens(const char* text, bool specialLines = false) {
@@ -182,3 +184,5 @@ TEST(CollectionLexer, FileMovesAndVariantMoves) {
     size_t start = 0;
     EXPECT_FALSE(ReadVariantMove(L" -\ne2-e4", start, move, comment)); // a line feed ends the list
 }
+
+}  // namespace problems_collection_lexer_test

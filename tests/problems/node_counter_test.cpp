@@ -12,6 +12,8 @@
 #include "search/findmate/quicker_mate_impl.h"
 #include "support/search_fixture.h"
 
+namespace problems_node_counter_test {
+
 namespace {
 
 // Hands one step to the other thread and waits for its answer.
@@ -94,3 +96,5 @@ TEST(NodeCounter, QuickerMateTrialsLeaveOtherThreadsNodesCounted) {
 }
 
 } // namespace
+
+}  // namespace problems_node_counter_test

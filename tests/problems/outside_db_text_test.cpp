@@ -7,6 +7,8 @@
 #include "problems/text_helpers.h"
 #include "support/collection_helpers.h"
 
+namespace problems_outside_db_text_test {
+
 TEST(OutsideDatabaseText, References) {
     EXPECT_EQ(ExtractFirstLineReference(L"Problem database P1000123"), L"P1000123");
     EXPECT_EQ(ExtractFirstLineReference(L"yacpdb 123456"), L"Y123456");
@@ -95,3 +97,5 @@ TEST(OutsideDatabaseText, FindingsGoToTheNodeAndProblem) {
         EXPECT_EQ(problem.m_nPlies, 5);
     }
 }
+
+}  // namespace problems_outside_db_text_test

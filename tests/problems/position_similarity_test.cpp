@@ -5,6 +5,8 @@
 #include "problems/position_similarity.h"
 #include "support/board_builder.h"
 
+namespace problems_position_similarity_test {
+
 namespace {
 
 uint8_t Distance(const char* board, const std::string& placement, bool transformations) {
@@ -59,3 +61,5 @@ TEST(PositionSimilarity, ShiftsAndDecoding) {
     EXPECT_LE(Distance("Kc1 ke8", "", true), 2);
     EXPECT_LE(Distance("Kc1 ke8", "kkkkkkkkkkkkkkkkkkkk/99/x", true), 255);
 }
+
+}  // namespace problems_position_similarity_test

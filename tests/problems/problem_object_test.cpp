@@ -5,6 +5,8 @@
 #include "problems/root_move_solver.h"
 #include "support/problem_test_helpers.h"
 
+namespace problems_problem_object_test {
+
 namespace {
 
 TEST(ProblemObject, OneProcessorGivesPlainBoardOneThreadModeOne) {
@@ -179,3 +181,5 @@ TEST(ProblemObject, RootMoveWorkerOwnsACloneOfTheRoot) {
 }
 
 } // namespace
+
+}  // namespace problems_problem_object_test

@@ -10,6 +10,8 @@
 #include "support/shared_data.h"
 #include "support/temp_dir.h"
 
+namespace problems_sample_collection_test {
+
 namespace {
 
 std::string SamplePath() {
@@ -56,3 +58,5 @@ TEST(SampleCollection, LoadsAndAgreesWithThePublishedTable) {
     // The file is in the writer's own layout.
     EXPECT_EQ(CollectionFileText(collection, true), ReadWholeFile(SamplePath()));
 }
+
+}  // namespace problems_sample_collection_test

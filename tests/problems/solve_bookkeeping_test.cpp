@@ -12,6 +12,8 @@
 #include "problems/problem.h"
 #include "support/problem_test_helpers.h"
 
+namespace problems_solve_bookkeeping_test {
+
 namespace {
 
 class SolveBookkeeping : public ::testing::Test {
@@ -361,3 +363,5 @@ TEST_F(SolveBookkeeping, PrepareSolveSchedulerLevels) {
 }
 
 } // namespace
+
+}  // namespace problems_solve_bookkeeping_test

@@ -6,6 +6,8 @@
 #include "problems/solving_control.h"
 #include "support/problem_test_helpers.h"
 
+namespace problems_solving_control_test {
+
 namespace {
 
 struct Control {
@@ -130,3 +132,5 @@ TEST_F(SolvingControl, SpinLockKeepsConcurrentRaisesConsistent) {
 }
 
 } // namespace
+
+}  // namespace problems_solving_control_test

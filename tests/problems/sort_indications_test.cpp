@@ -4,6 +4,8 @@
 #include "chess/board/texts.h"
 #include "problems/sort_indications.h"
 
+namespace problems_sort_indications_test {
+
 namespace {
 
 TSortIndication Parse(const std::string& text) {
@@ -137,3 +139,5 @@ TEST(SortIndications, MatchRule) {
 }
 
 } // namespace
+
+}  // namespace problems_sort_indications_test

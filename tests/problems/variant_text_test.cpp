@@ -10,6 +10,8 @@
 #include "support/collection_helpers.h"
 #include "support/node_checks.h"
 
+namespace problems_variant_text_test {
+
 namespace {
 
 TProblemVariant Variant(const std::wstring& text) {
@@ -149,3 +151,5 @@ TEST(ThemeNames, MainVariantTakesTheCurrentLanguage) {
     ParseVariantText(v, L"{Main variant} e2-e4", true);
     EXPECT_EQ(v.m_sName, L"Wariant główny");
 }
+
+}  // namespace problems_variant_text_test

@@ -5,6 +5,8 @@
 #include "problems/problem.h"
 #include "support/problem_test_helpers.h"
 
+namespace problems_variants_test {
+
 namespace {
 
 TVariantMove VM(TMove m, const char* text) {
@@ -141,3 +143,5 @@ TEST_F(Variants, MainVariantShownOnlyWhenTheWholeLineIsPlayed) {
 }
 
 } // namespace
+
+}  // namespace problems_variants_test

@@ -8,6 +8,8 @@
 #include "registers/aggregated_register.h"
 #include "registers/register_boards.h"
 
+namespace registers_aggregated_register_test {
+
 namespace {
 
 constexpr uint32_t LO = 0x1234, HI = 7;
@@ -193,3 +195,5 @@ TEST(AggregatedConcurrency, NoEntryIsLostAndNoAnswerIsForAnotherBoard) {
 }
 
 } // namespace
+
+}  // namespace registers_aggregated_register_test

@@ -6,6 +6,8 @@
 
 #include "registers/block_compressor.h"
 
+namespace registers_block_compressor_slowtest {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -48,3 +50,5 @@ TEST(BlockCompressorSlow, MegabytesRoundTripInEveryForm) {
 }
 
 } // namespace
+
+}  // namespace registers_block_compressor_slowtest

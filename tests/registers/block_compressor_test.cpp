@@ -8,6 +8,8 @@
 #include "registers/block_compressor.h"
 #include "registers/lz4_reference.h"
 
+namespace registers_block_compressor_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -342,3 +344,5 @@ TEST(BlockDecoder, RefusesDamagedContainers) {
 }
 
 } // namespace
+
+}  // namespace registers_block_compressor_test

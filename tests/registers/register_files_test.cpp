@@ -12,6 +12,8 @@
 #include "registers/register_files.h"
 #include "support/temp_dir.h"
 
+namespace registers_register_files_test {
+
 namespace {
 
 constexpr uint32_t LO = 0x00010002, HI = 0x00000003;
@@ -210,3 +212,5 @@ TEST_F(RegisterFiles, FailedSaveLeavesNoPartialFile) {
 }
 
 } // namespace
+
+}  // namespace registers_register_files_test

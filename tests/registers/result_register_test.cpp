@@ -9,6 +9,8 @@
 #include "registers/register_boards.h"
 #include "support/temp_dir.h"
 
+namespace registers_result_register_test {
+
 namespace {
 
 const uint8_t* Board(uint32_t seed) {
@@ -317,3 +319,5 @@ TEST(MoveSets, SameMovesInAnyOrder) {
 }
 
 } // namespace
+
+}  // namespace registers_result_register_test

@@ -6,6 +6,8 @@
 
 #include "registers/spin_lock.h"
 
+namespace registers_spin_lock_test {
+
 namespace {
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
@@ -100,3 +102,5 @@ TEST(SpinLock, CountsStayExactUnderContention) {
 }
 
 } // namespace
+
+}  // namespace registers_spin_lock_test

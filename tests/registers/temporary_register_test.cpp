@@ -6,6 +6,8 @@
 #include "registers/register_boards.h"
 #include "support/recording_prompt.h"
 
+namespace registers_temporary_register_test {
+
 namespace {
 
 struct MainStore : ::testing::Test {
@@ -186,3 +188,5 @@ TEST(HashBucketStore, ResizeDropsEntriesOnlyWhenAsked) {
 }
 
 } // namespace
+
+}  // namespace registers_temporary_register_test

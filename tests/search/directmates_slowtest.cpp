@@ -6,6 +6,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace search_directmates_slowtest {
+
 namespace {
 
 TEST(PublishedDirectmates, MateInFourKeys) {
@@ -26,3 +28,5 @@ TEST(PublishedDirectmates, MateInFourKeys) {
 }
 
 } // namespace
+
+}  // namespace search_directmates_slowtest

@@ -7,6 +7,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace search_directmates_test {
+
 namespace {
 
 void CheckProblems(int moves) {
@@ -37,3 +39,5 @@ TEST(PublishedDirectmates, MateInThreeKeys) {
 }
 
 } // namespace
+
+}  // namespace search_directmates_test

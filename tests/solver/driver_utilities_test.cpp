@@ -4,6 +4,8 @@
 #include "problems/problem.h"
 #include "solver/driver_utilities.h"
 
+namespace solver_driver_utilities_test {
+
 namespace {
 
 TEST(DriverUtilities, SolutionModeText) {
@@ -123,3 +125,5 @@ TEST_F(ProgressLines, ConsoleProgressOnlyWhenAsked) {
 }
 
 } // namespace
+
+}  // namespace solver_driver_utilities_test

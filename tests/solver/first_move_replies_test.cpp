@@ -3,6 +3,8 @@
 #include "problems/problem.h"
 #include "solver/first_move_replies.h"
 
+namespace solver_first_move_replies_test {
+
 namespace {
 
 TEST(FirstMoveReplies, ListedReplySquares) {
@@ -30,3 +32,5 @@ TEST(FirstMoveReplies, ListedReplySquares) {
 }
 
 } // namespace
+
+}  // namespace solver_first_move_replies_test

@@ -8,6 +8,8 @@
 #include "search/findmate/multithreading_level.h"
 #include "solver/forced_mate_thread.h"
 
+namespace solver_forced_mate_thread_test {
+
 namespace {
 
 std::atomic<TChessboard*> g_pSearched{nullptr};
@@ -111,3 +113,5 @@ TEST_F(ForcedMateThread, LevelSplitsWithForcedMateRecords) {
 }
 
 } // namespace
+
+}  // namespace solver_forced_mate_thread_test

@@ -3,6 +3,8 @@
 #include "solver/known_mate.h"
 #include "support/search_fixture.h"
 
+namespace solver_known_mate_test {
+
 namespace {
 
 // A position the register knows: mate count 7, no-mate count 0.
@@ -48,3 +50,5 @@ TEST_F(KnownMate, AnEnPassantChanceHidesTheEntry) {
 }
 
 } // namespace
+
+}  // namespace solver_known_mate_test

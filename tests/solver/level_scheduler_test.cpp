@@ -10,6 +10,8 @@
 #include "problems/problem.h"
 #include "solver/level_scheduler.h"
 
+namespace solver_level_scheduler_test {
+
 namespace {
 
 std::atomic<uint64_t> g_nFakeNow{0};
@@ -339,3 +341,5 @@ TEST(SchedulerPriority, LoweredOneStepAtATime) {
 }
 
 } // namespace
+
+}  // namespace solver_level_scheduler_test

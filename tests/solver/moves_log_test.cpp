@@ -9,6 +9,8 @@
 #include "solver/moves_log.h"
 #include "support/temp_dir.h"
 
+namespace solver_moves_log_test {
+
 namespace {
 
 const std::string kDashes52(52, '-');
@@ -189,3 +191,5 @@ TEST(MoveTree, WritesMovesAndTheRegisterMarker) {
 }
 
 } // namespace
+
+}  // namespace solver_moves_log_test

@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace solver_one_colour_test {
+
 namespace {
 
 struct OneColour : ::testing::Test {
@@ -86,3 +88,5 @@ TEST(RootProbe, BareKingsAndShortRootsAreAnsweredByNoRegister) {
 }
 
 } // namespace
+
+}  // namespace solver_one_colour_test

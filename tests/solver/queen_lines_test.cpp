@@ -4,6 +4,8 @@
 
 #include "solver/queen_lines.h"
 
+namespace solver_queen_lines_test {
+
 namespace {
 
 constexpr int kA1 = 0, kG1 = 6, kH1 = 7, kA2 = 8, kD4 = 27, kE5 = 36, kG7 = 54, kA8 = 56, kG8 = 62, kH8 = 63;
@@ -40,3 +42,5 @@ TEST(QueenLineTable, SizeAndLongestList) {
 }
 
 } // namespace
+
+}  // namespace solver_queen_lines_test

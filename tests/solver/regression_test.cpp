@@ -8,6 +8,8 @@
 #include "support/problem_test_helpers.h"
 #include "support/temp_dir.h"
 
+namespace solver_regression_test {
+
 namespace {
 
 const TMove A1A8 = MakeMove4(0, 56);
@@ -174,3 +176,5 @@ TEST_F(RegressionLog, OpenFailureIsReportedOnce) {
 }
 
 } // namespace
+
+}  // namespace solver_regression_test

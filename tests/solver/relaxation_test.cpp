@@ -19,6 +19,8 @@
 #include "support/board_builder.h"
 #include "support/temp_dir.h"
 
+namespace solver_relaxation_test {
+
 namespace {
 
 uint64_t g_nFakeNow = 0;
@@ -304,3 +306,5 @@ TEST_F(Relaxation, EndingACustomForcedMateRunGoesBackToItsInitialMode) {
 }
 
 } // namespace
+
+}  // namespace solver_relaxation_test

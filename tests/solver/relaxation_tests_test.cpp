@@ -7,6 +7,8 @@
 #include "solver/relaxation_tests.h"
 #include "support/board_builder.h"
 
+namespace solver_relaxation_tests_test {
+
 namespace {
 
 struct RelaxationTests : ::testing::Test {
@@ -126,3 +128,5 @@ TEST_F(RelaxationTests, WithinEdgeWithAQueenAgainstNoQueen) {
 }
 
 } // namespace
+
+}  // namespace solver_relaxation_tests_test

@@ -12,6 +12,8 @@
 #include "support/shared_data.h"
 #include "support/temp_dir.h"
 
+namespace solver_root_driver_test {
+
 namespace {
 
 std::set<std::string> Uci(const TMoveList& keys) {
@@ -140,3 +142,5 @@ TEST(RootMoves, KnownKeysAndMarkedMoves) {
 }
 
 } // namespace
+
+}  // namespace solver_root_driver_test

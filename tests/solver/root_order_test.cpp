@@ -14,6 +14,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace solver_root_order_test {
+
 namespace {
 
 struct RootOrder : ::testing::Test {
@@ -221,3 +223,5 @@ TEST_F(RootOrder, PreanalysisOrdersEveryMoveOnce) {
 }
 
 } // namespace
+
+}  // namespace solver_root_order_test

@@ -21,6 +21,8 @@
 #include "support/problem_test_helpers.h"
 #include "support/search_fixture.h"
 
+namespace solver_root_workers_test {
+
 namespace {
 
 std::atomic<int> g_nStarted{0};
@@ -289,3 +291,5 @@ TEST_F(RootWorkers, GrantedRequestRerunsWithRootWorkers) {
 }
 
 } // namespace
+
+}  // namespace solver_root_workers_test

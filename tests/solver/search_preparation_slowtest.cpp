@@ -10,6 +10,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace solver_search_preparation_slowtest {
+
 namespace {
 
 TEST(SearchPreparationOnTheSolvingRoad, FirstKeysAreTrueKeysOfMatesInFourAndFive) {
@@ -34,3 +36,5 @@ TEST(SearchPreparationOnTheSolvingRoad, FirstKeysAreTrueKeysOfMatesInFourAndFive
 }
 
 } // namespace
+
+}  // namespace solver_search_preparation_slowtest

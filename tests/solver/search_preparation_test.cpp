@@ -9,6 +9,8 @@
 #include "search/heuristics/subproblem_key.h"
 #include "support/search_fixture.h"
 
+namespace solver_search_preparation_test {
+
 namespace {
 
 // Rooks against the king behind his pawns: 7 men, and 8 with one more pawn.
@@ -138,3 +140,5 @@ TEST(SearchPreparation, LoneWhiteUnitSolvesInSafeMode) {
 }
 
 } // namespace
+
+}  // namespace solver_search_preparation_test

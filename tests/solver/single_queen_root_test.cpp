@@ -14,6 +14,8 @@
 #include "registers/temporary_register.h"
 #include "support/search_fixture.h"
 
+namespace solver_single_queen_root_test {
+
 namespace {
 
 // Black: king a8 and a pawn a7 walled in by a6, so Black has king moves
@@ -172,3 +174,5 @@ TEST_F(SingleQueenRoot, SearchedNodesBelowTheRootAreRecorded) {
 }
 
 } // namespace
+
+}  // namespace solver_single_queen_root_test

@@ -17,6 +17,8 @@
 #include "support/recording_prompt.h"
 #include "support/search_fixture.h"
 
+namespace solver_solve_entry_test {
+
 namespace {
 
 // A problem of one thread, its result register kept off the disk.
@@ -247,3 +249,5 @@ TEST_F(SolveEntry, SchedulerLevelsFollowTheRootDepth) {
 }
 
 } // namespace
+
+}  // namespace solver_solve_entry_test

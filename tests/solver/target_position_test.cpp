@@ -13,6 +13,8 @@
 #include "support/problem_test_helpers.h"
 #include "support/search_fixture.h"
 
+namespace solver_target_position_test {
+
 namespace {
 
 struct TargetPosition : ::testing::Test {
@@ -106,3 +108,5 @@ TEST(TargetMoveSet, OrderedAndEachMoveOnce) {
 }
 
 } // namespace
+
+}  // namespace solver_target_position_test

@@ -11,6 +11,8 @@
 #include "solver/watchdog.h"
 #include "support/problem_test_helpers.h"
 
+namespace solver_watchdog_test {
+
 namespace {
 
 // Puts the process-wide limit back after a test.
@@ -142,3 +144,5 @@ TEST_F(WatchdogTest, ExceptionFromTheDriverJoinsTheWatchdog) {
 }
 
 } // namespace
+
+}  // namespace solver_watchdog_test

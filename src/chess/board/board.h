@@ -37,6 +37,8 @@ enum : uint8_t {
 
 constexpr bool IsWhitePiece(uint8_t code) { return (code & WHITE) != 0; }
 constexpr bool IsBlackPiece(uint8_t code) { return (code & BLACK) != 0; }
+// A black pawn, blocked or not.
+constexpr bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 constexpr bool IsLinePiece(uint8_t code) { return (code & 0x0C) != 0; }
 constexpr bool IsBlackBishopOrQueen(uint8_t code) { return (code & 0x84) == 0x84; }
 constexpr bool IsBlackRookOrQueen(uint8_t code) { return (code & 0x88) == 0x88; }

@@ -6,7 +6,6 @@ namespace {
 
 constexpr int E1 = 4, A1 = 0, H1 = 7, E8 = 60, A8 = 56, H8 = 63;
 
-bool IsBlackPawn(uint8_t code) { return (code & BP) == BP; }
 
 // One walk up the chain: bit k of the result is set when a chain move ended on
 // square k of the six castling squares.
@@ -69,7 +68,7 @@ uint8_t DoubleStepPassedSquare(const TChessboard& node) {
     const TMove& m = node.m_LastMove;
     if (m.to > 63 || (m.from & 7) != (m.to & 7)) return NO_SQUARE;
     if (node.WhiteToMove()) { // Black has just moved
-        if (RankOf(m.from) == 6 && RankOf(m.to) == 4 && IsBlackPawn(node.m_aBoard[m.to])) return uint8_t(m.to + 8);
+        if (RankOf(m.from) == 6 && RankOf(m.to) == 4 && IsBlackPawnCode(node.m_aBoard[m.to])) return uint8_t(m.to + 8);
     } else if (RankOf(m.from) == 1 && RankOf(m.to) == 3 && node.m_aBoard[m.to] == WP) {
         return uint8_t(m.to - 8);
     }
@@ -81,7 +80,7 @@ uint8_t EnPassantTargetSquare(const TChessboard& node) {
     if (passed == NO_SQUARE) return NO_SQUARE;
     int to = node.m_LastMove.to, file = to & 7;
     bool white = node.WhiteToMove();
-    auto ours = [&](uint8_t code) { return white ? code == WP : IsBlackPawn(code); };
+    auto ours = [&](uint8_t code) { return white ? code == WP : IsBlackPawnCode(code); };
     if ((file > 0 && ours(node.m_aBoard[to - 1])) || (file < 7 && ours(node.m_aBoard[to + 1]))) return passed;
     return NO_SQUARE;
 }
@@ -95,13 +94,13 @@ bool HasNoCastlingOrEnPassant(const TChessboard& b) {
     const uint8_t* a = b.m_aBoard;
     int to = m.to, file = to & 7;
     if (b.WhiteToMove()) {
-        if (RankOf(to) == 4 && m.from == to + 16 && IsBlackPawn(a[to]) &&
+        if (RankOf(to) == 4 && m.from == to + 16 && IsBlackPawnCode(a[to]) &&
             (b.m_chWhiteCheck == -1 || b.m_chWhiteCheck == to) &&
             ((file > 0 && a[to - 1] == WP) || (file < 7 && a[to + 1] == WP)))
             return false;
     } else if (RankOf(to) == 3 && m.from + 16 == to && a[to] == WP &&
                (b.m_chBlackCheck == -1 || b.m_chBlackCheck == to) &&
-               ((file > 0 && IsBlackPawn(a[to - 1])) || (file < 7 && IsBlackPawn(a[to + 1])))) {
+               ((file > 0 && IsBlackPawnCode(a[to - 1])) || (file < 7 && IsBlackPawnCode(a[to + 1])))) {
         return false;
     }
     return true;

@@ -18,10 +18,6 @@ std::recursive_mutex& CacheLock() {
     return lock;
 }
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // The target of the node's sea-snake description (255 none).
 uint8_t DescriptionTarget(const TChessboard* node) {
     return node->m_pSearchData ? node->m_pSearchData->m_SeaSnake.m_chApproachSquare : NO_SQUARE;

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int E8 = 60, A8 = 56, H8 = 63;
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // s and t share a rank, file or diagonal (and differ).
 bool OnLine(int s, int t) {
     if (s == t) return false;

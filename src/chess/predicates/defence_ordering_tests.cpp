@@ -25,10 +25,6 @@ namespace {
 constexpr int kDiagonalRays[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr int kStraightRays[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // The white line piece on `from` may move along its line onto `to`.
 bool FreeToMove(const TChessboard& b, int from, int to) {
     return !MoveExposesWhiteKing(b, FileOf(from), RankOf(from), FileOf(to), RankOf(to));

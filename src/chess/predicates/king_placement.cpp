@@ -25,7 +25,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 bool IsOfficer(uint8_t code) { return (code & KIND_MASK) >= BISHOP && (code & KIND_MASK) != KING; }
 
 // White passes on the node's child: the check state of White cleared.

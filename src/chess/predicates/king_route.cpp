@@ -18,10 +18,6 @@ int SignOrPlus(int v) {
     return v < 0 ? -1 : 1;
 }
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 bool OnPath(const uint8_t* path, int n, int square) {
     for (int i = 0; i < n; ++i)
         if (path[i] == square) return true;

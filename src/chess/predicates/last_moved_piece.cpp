@@ -14,10 +14,6 @@ using board_geometry::Sign;
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 int CountPlain(const uint8_t* list, int n) {
     int plain = 0;
     for (int i = 0; i < n; ++i)

@@ -24,10 +24,6 @@ using board_geometry::Sign;
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 template <bool EnPriseTest> bool HasSafeMove(TChessboard& node, int square, bool capturesOnly) {
     if (node.m_nPlies == 0) return false;
     const uint8_t piece = node.m_aBoard[square];

@@ -14,10 +14,6 @@ namespace {
 
 using board_geometry::Abs;
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // ---- MapBlackBishopDistances
 
 // White could take the walking piece (from `walker`) on `square`.

@@ -18,10 +18,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // Officers the reference has more of than the node (negative counts as 0).
 uint8_t MissingOfficers(const TChessboard& node, const TChessboard& reference, bool white) {
     const int side = white ? 0 : 1;

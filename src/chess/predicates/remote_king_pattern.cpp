@@ -22,10 +22,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // Step 8: the white king's table for the walk to the black king.
 void BuildWalkTable(TChessboard& node, int8_t* table) {
     const SquareList64& excluded = node.m_pSearchData->m_RouteExcludedSquares;

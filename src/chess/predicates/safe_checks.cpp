@@ -18,10 +18,6 @@ using board_geometry::Sign;
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // Black's castling rights as the repetition test weighs them: 2 for the a8
 // rook, 1 for the h8 rook, each still on its corner there and on the root
 // board with no move of the chain ending on the corner.

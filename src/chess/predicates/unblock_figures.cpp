@@ -16,10 +16,6 @@ using board_geometry::Abs;
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 bool IsRoot(const TChessboard& node) {
     return node.m_nPlies == node.m_nRootPlies;
 }

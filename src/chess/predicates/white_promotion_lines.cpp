@@ -17,10 +17,6 @@ using board_geometry::LineIsClear;
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 bool WhitePawnMoveLegal(const TChessboard& node, int from, int to) {
     return !MoveExposesWhiteKing(node, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
 }

@@ -25,10 +25,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // White passes on the node's child record even in check, and is then taken
 // out of check.
 TChessboard& PassForWhite(TChessboard& node) {

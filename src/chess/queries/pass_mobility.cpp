@@ -8,7 +8,7 @@
 namespace {
 
 // The node after a White pass on its next stack record.
-TChessboard& PassForWhite(TChessboard& node) {
+TChessboard& PassWhiteTurn(TChessboard& node) {
     TChessboard& child = ChildOnNextRecord(node);
     MakeWhiteNullMove(child);
     return child;
@@ -22,21 +22,21 @@ int CheckingSquareAfterPass(const TChessboard& node) {
     return check >= 0 && check < 64 ? check : -1;
 }
 
-bool HasLegalBlackMove(TChessboard& node, int square) {
+bool HasLegalMoveFrom(TChessboard& node, int square) {
     TMove list[64];
     uint8_t n = GenerateBlackPieceMoves(node, square, list);
     return n != 0 && FilterLegalBlackMoves(node, list, n) != 0;
 }
 
 template <bool Count> uint8_t BlackMobility(TChessboard& node, SquareList23* squares) {
-    if (node.WhiteToMove()) return BlackMobility<Count>(PassForWhite(node), squares);
+    if (node.WhiteToMove()) return BlackMobility<Count>(PassWhiteTurn(node), squares);
     const int checker = CheckingSquareAfterPass(node);
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
         if (!IsBlackPiece(code)) continue;
         if (!Count && (code == BK || (code & KIND_MASK) == PAWN)) continue;
-        if (s != checker && !HasLegalBlackMove(node, s)) continue;
+        if (s != checker && !HasLegalMoveFrom(node, s)) continue;
         if (!Count) return 1;
         ++count;
         if (squares && squares->m_nCount < 23) squares->Add(uint8_t(s));

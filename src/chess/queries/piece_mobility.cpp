@@ -13,9 +13,6 @@ constexpr int kOrthogonalSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 constexpr int kAllSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
-bool IsBlackPawn(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
 
 bool CanStep(const TChessboard& b, int file, int rank, int tf, int tr) {
     return OnBoard(tf, tr) && !IsBlackPiece(b.At(tf, tr)) && !MoveExposesBlackKing(b, file, rank, tf, tr);
@@ -129,7 +126,7 @@ bool CanBlackPieceMove(TChessboard& b, int file, int rank) {
     case BN:
         return CanBlackKnightMove(b, file, rank);
     default:
-        return IsBlackPawn(code) && CanBlackPawnMove(b, SquareOf(file, rank));
+        return IsBlackPawnCode(code) && CanBlackPawnMove(b, SquareOf(file, rank));
     }
 }
 

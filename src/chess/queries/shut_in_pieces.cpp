@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kRookDirections[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 bool IsBlackOfficer(uint8_t code) {
     return code == BB || code == BR || code == BQ || code == BN;
 }

@@ -32,10 +32,6 @@ bool HasUnstoppableWhitePawn(const TChessboard& node) {
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // The black pawn on `from` may move to `to` without exposing its king.
 bool PawnMoveAllowed(const TChessboard& node, int from, int to) {
     return !MoveExposesBlackKing(node, FileOf(from), RankOf(from), FileOf(to), RankOf(to));

@@ -16,9 +16,6 @@ constexpr uint8_t kKeyOrder[10] = {CNT_WQ, CNT_WR, CNT_WB, CNT_WN, CNT_WP,
                                    CNT_BQ, CNT_BR, CNT_BB, CNT_BN, CNT_BP};
 
 // A square byte of a black pawn, with or without its blocked mark.
-bool IsBlackPawn(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
 
 uint8_t MenBesideKings(const TChessboard& b) {
     uint8_t men = 0;
@@ -57,7 +54,7 @@ uint64_t CustomDigit(uint8_t code) {
 }
 
 bool SameMan(uint8_t onBoard, uint8_t code) {
-    return code == BP ? IsBlackPawn(onBoard) : onBoard == code;
+    return code == BP ? IsBlackPawnCode(onBoard) : onBoard == code;
 }
 
 void AppendPiecesToCustomKey(const TChessboard& b, uint8_t code, uint64_t& k, const SquareList64& fixed,
@@ -82,7 +79,7 @@ void AppendPiecesToCustomKey(const TChessboard& b, uint8_t code, uint64_t& k, co
 template <class F> void ForEachBlackPawnInWalkOrder(const TChessboard& b, F&& visit) {
     for (int f = 0; f < 8; ++f)
         for (int r = 7; r >= 0; --r)
-            if (IsBlackPawn(b.m_aBoard[r * 8 + f])) visit(uint8_t(r * 8 + f));
+            if (IsBlackPawnCode(b.m_aBoard[r * 8 + f])) visit(uint8_t(r * 8 + f));
 }
 
 void AppendSquareText(std::string& text, int square) {
@@ -260,14 +257,14 @@ uint64_t GetPromotionPosTypeKey(const TChessboard& b) {
                 continue;
             }
         }
-        if (IsBlackPawn(c)) {
+        if (IsBlackPawnCode(c)) {
             if (RankOf(s) == 7) throw ChessException("Black pawn cannot be located on 8th line");
             if (RankOf(s) == 0) {
                 ++blackPromoting;
                 continue;
             }
         }
-        const int index = CountIndexOf(IsBlackPawn(c) ? uint8_t(BP) : c);
+        const int index = CountIndexOf(IsBlackPawnCode(c) ? uint8_t(BP) : c);
         if (index >= 0) ++counts[index];
     }
     if (whitePromoting + blackPromoting != 1)

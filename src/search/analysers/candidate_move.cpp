@@ -69,7 +69,7 @@ constexpr uint16_t kNinePly = 255;
 bool IsEdgeSquare(int s) {
     return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7;
 }
-bool IsCornerSquare(int s) {
+bool IsCorner64(int s) {
     return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7);
 }
 // The board alone identifies the position for the global register.
@@ -449,7 +449,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                 ++R.m_nFigurePawnDefences;
         } else if (mover == BK) {
             ++R.m_nKingDefences;
-            if (IsEdgeSquare(t) && !IsCornerSquare(f)) ++R.m_nKingRepliesOffEdge;
+            if (IsEdgeSquare(t) && !IsCorner64(f)) ++R.m_nKingRepliesOffEdge;
         } else {
             if (sweeping && t < 8 && N.m_aBoard[f] != BP) {
                 int rook = -1;
@@ -616,7 +616,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                         }
                         if (p->m_aBoard[s.to] == BK) {
                             if (R.m_nKingDefences) --R.m_nKingDefences;
-                            if (IsEdgeSquare(s.to) && !IsCornerSquare(s.from) && R.m_nKingRepliesOffEdge)
+                            if (IsEdgeSquare(s.to) && !IsCorner64(s.from) && R.m_nKingRepliesOffEdge)
                                 --R.m_nKingRepliesOffEdge;
                         }
                     }

@@ -36,12 +36,12 @@ using namespace findmate;
 constexpr int8_t kGoOn = -2;
 
 // The board alone identifies the position for the global register.
-bool HasNoSpecialRights(const TChessboard& b) { return (b.m_nColorPlay & 3) == 0 && HasNoCastlingOrEnPassant(b); }
+bool HasNoRightsOrColourPlay(const TChessboard& b) { return (b.m_nColorPlay & 3) == 0 && HasNoCastlingOrEnPassant(b); }
 
 // The registers' answer for a node below the root: 1, 0, -1, or kGoOn.
 int8_t ProbeRegisters(TChessboard& b, TMoveTreeNode* tree) {
     TSearchData& sd = *b.m_pSearchData;
-    if ((b.m_nFlags112 & F112_GLOBAL_REGISTER) && !b.m_pProblem->m_bUseAnalysedPositions && HasNoSpecialRights(b)) {
+    if ((b.m_nFlags112 & F112_GLOBAL_REGISTER) && !b.m_pProblem->m_bUseAnalysedPositions && HasNoRightsOrColourPlay(b)) {
         if (TGlobalRegister* reg = GetGlobalRegisterForPosition(b)) {
             const uint16_t v = reg->IsMateByIndex(b);
             GlobalRegisterList().TouchPosType(reg);
@@ -216,7 +216,7 @@ int8_t RunCaptureKnightPreSearch(TChessboard& root, TMove& out) {
     if (!(root.m_nHeuristics & SH_CAPTUREKNIGHT) || c[CNT_BN] == 0 || sd->m_bCaptureKnightGate != 0 ||
         c[CNT_BP] != 0 || c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN] != 1 || sd->m_bWindowPreanalysis != 0)
         return 0;
-    if ((root.m_nFlags112 & F112_GLOBAL_REGISTER) && HasNoSpecialRights(root)) {
+    if ((root.m_nFlags112 & F112_GLOBAL_REGISTER) && HasNoRightsOrColourPlay(root)) {
         if (TGlobalRegister* reg = GetGlobalRegisterForPosition(root)) {
             const uint16_t v = reg->IsMateByIndex(root);
             GlobalRegisterList().TouchPosType(reg);

@@ -20,12 +20,8 @@ using board_geometry::OnSameRankOrFile;
 using board_geometry::Sign;
 
 constexpr int E8 = 60, A8 = 56, H8 = 63;
-constexpr int kDiagonals[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+constexpr int kDiagonalRays[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
 
 bool BlackMayGo(const TChessboard& node, int from, int to) {
     return PinAllowsMove(node, false, from, to);
@@ -59,7 +55,7 @@ bool SliderCanCover(const TChessboard& node, int p, int t, bool orthogonal, bool
         }
         return false;
     };
-    return (diagonal && walk(kDiagonals)) || (orthogonal && walk(kOrthogonals));
+    return (diagonal && walk(kDiagonalRays)) || (orthogonal && walk(kOrthogonals));
 }
 
 // The rook (queen excluded) on `p`, not on T's lines: over one corner square.
@@ -184,7 +180,7 @@ bool UncoversCover(TChessboard& node, int p, int t) {
     if (kind == QUEEN) return false;
     // A slider of the other kind steps off the line to any free neighbour.
     if ((kind == ROOK && !orthogonal) || (kind == BISHOP && orthogonal)) {
-        const int(*dirs)[2] = kind == ROOK ? kOrthogonals : kDiagonals;
+        const int(*dirs)[2] = kind == ROOK ? kOrthogonals : kDiagonalRays;
         for (int k = 0; k < 4; ++k) {
             const int f = FileOf(p) + dirs[k][0], r = RankOf(p) + dirs[k][1];
             if (OnBoard(f, r) && !IsBlackPiece(a[SquareOf(f, r)]) && BlackMayGo(node, p, SquareOf(f, r)))
@@ -344,11 +340,11 @@ uint8_t CanPieceOnSquareMove(const TChessboard& cnode, int file, int rank) {
         return BlackKingHasFlightSquare(node, file, rank) ? 1 : 0;
     }
     case BB:
-        return anyStep(kDiagonals) ? 1 : 0;
+        return anyStep(kDiagonalRays) ? 1 : 0;
     case BR:
         return anyStep(kOrthogonals) ? 1 : 0;
     case BQ:
-        return anyStep(kDiagonals) || anyStep(kOrthogonals) ? 1 : 0;
+        return anyStep(kDiagonalRays) || anyStep(kOrthogonals) ? 1 : 0;
     case BN: {
         const int8_t* jumps = KnightJumps(s);
         for (int k = 0, n = KnightJumpCount(s); k < n; ++k)

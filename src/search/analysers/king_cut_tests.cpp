@@ -12,7 +12,7 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 
 // The squares after `from` up to and including `to` on one line are empty,
 // the two ignored squares counting as empty.

@@ -26,7 +26,7 @@ bool IsOfficer(uint8_t code) {
     return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT;
 }
 
-int WhiteQueenSquare(const TChessboard& node) {
+int FindWhiteQueen(const TChessboard& node) {
     if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_Q];
     for (int s = 0; s < 64; ++s)
         if (node.m_aBoard[s] == WQ) return s;
@@ -36,7 +36,7 @@ int WhiteQueenSquare(const TChessboard& node) {
 // After a White capture of a black officer: the white queen stands safe.
 bool QueenSafeAfterGain(const TChessboard& child) {
     if (!child.m_aPieceCounts[CNT_WQ]) return false;
-    const int q = WhiteQueenSquare(child);
+    const int q = FindWhiteQueen(child);
     if (q < 0 || q > 63 || child.m_aBoard[q] != WQ) return false;
     uint8_t found = 0;
     if (FindBlackCapturer(child, FileOf(q), RankOf(q), found)) return false;

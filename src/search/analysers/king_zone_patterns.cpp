@@ -21,7 +21,7 @@
 namespace {
 
 constexpr bool ValidSquare(int square) { return square >= 0 && square < 64; }
-constexpr int Abs(int v) { return v < 0 ? -v : v; }
+using board_geometry::Abs;
 
 // Lifts the piece on the square, if any, for the lifetime of the guard.
 class TOptionalLift {

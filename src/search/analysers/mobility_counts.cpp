@@ -29,8 +29,6 @@ void AddToList(uint8_t* list, int capacity, int square) {
     if (count < capacity) list[count++] = uint8_t(square);
 }
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 enum class TBlackTest : uint8_t { LegalCaptures, LegalAll, Useful, UsefulAllowingLoss };
 
 bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {

@@ -17,9 +17,7 @@
 
 namespace {
 
-int Abs(int v) {
-    return v < 0 ? -v : v;
-}
+using board_geometry::Abs;
 void SetDecoy(MoveAnalysis& r) {
     r.m_bLosesMaterial = 0;
     r.m_bDecoySacrifice = 1;

@@ -17,7 +17,6 @@ namespace {
 
 using board_geometry::Abs;
 
-bool IsBlackPawn(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 
 // Takes the piece on a square off the board (counts and slots too) and puts
 // the whole record back exactly when it goes, slot order included.
@@ -45,7 +44,7 @@ bool IsDefendedByBlackPawnFromBehind(const TChessboard& node, int square) {
     for (int side = -1; side <= 1; side += 2) {
         if (!OnBoard(f + side, r + 1)) continue;
         const int d = SquareOf(f + side, r + 1);
-        if (IsBlackPawn(node.m_aBoard[d]) && PinAllowsMove(node, false, d, square)) return true;
+        if (IsBlackPawnCode(node.m_aBoard[d]) && PinAllowsMove(node, false, d, square)) return true;
     }
     return false;
 }
@@ -70,7 +69,7 @@ uint8_t RateReach(TChessboard& node, const SquareList23& pawns, uint8_t (*routes
     bool unreachable = false;
     for (int i = 0; i < pawns.Count() && i < 23 && !unreachable; ++i) {
         const int s = pawns[i];
-        if (s > 63 || !IsBlackPawn(node.m_aBoard[s])) continue;
+        if (s > 63 || !IsBlackPawnCode(node.m_aBoard[s])) continue;
         const uint8_t steps = FindBlackKingRouteToSquare(node, start, s, routes ? routes[i] : nullptr);
         if (steps == 255) {
             unreachable = true;
@@ -107,7 +106,7 @@ bool HasFreeSeventhRankPawnNearBlackKing(const TChessboard& node) {
 bool HasBlackPawnSafeMove(TChessboard& node) {
     const int kf = node.m_chBlackKingFile;
     for (int s = 8; s < 64; ++s) {
-        if (!IsBlackPawn(node.m_aBoard[s])) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
         const int f = FileOf(s), r = RankOf(s);
         const int t = s - 8;
         if (node.m_aBoard[t] == EMPTY && (f == kf || !IsDiscoveredCheckLine(node, f, r)) &&
@@ -160,7 +159,7 @@ uint8_t RateNearestLooseBlackPawn(const TChessboard& node, SquareList64& list, u
     uint8_t nearest = 127;
     const int wk = node.WhiteKingSquare(), bk = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s) {
-        if (!IsBlackPawn(node.m_aBoard[s]) || KingDistance(s, bk) == 1) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[s]) || KingDistance(s, bk) == 1) continue;
         if (IsDefendedByBlackPawnFromBehind(node, s)) continue;
         list.Add(uint8_t(s));
         const uint8_t d = PackedSquareDistance(wk, s);
@@ -272,7 +271,7 @@ bool CanKingSidePawnPromote(TChessboard& child) {
 bool HasSafeBlackPawnMoveNearKing(TChessboard& node) {
     const int bk = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s)
-        if (IsBlackPawn(node.m_aBoard[s]) && KingDistance(s, bk) == 1 && HasSafeBlackPawnMove(node, s)) return true;
+        if (IsBlackPawnCode(node.m_aBoard[s]) && KingDistance(s, bk) == 1 && HasSafeBlackPawnMove(node, s)) return true;
     return false;
 }
 
@@ -287,7 +286,7 @@ bool IsRecentlyPromotedBlackPiece(const TChessboard& node, int square) {
         const TMove& move = n->m_LastMove;
         if (move.to == s && move.from != move.to && move.from < 64) {
             const uint8_t moved = parent->m_aBoard[move.from];
-            if (IsBlackPawn(moved)) return true;
+            if (IsBlackPawnCode(moved)) return true;
             if (!IsBlackPiece(moved)) return false;
             s = move.from;
         }

@@ -15,10 +15,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // Step 5: a legal capture (2) or only the quick tests (1).
 uint8_t LegalCaptureStatus(TChessboard& node, int square) {
     return CanWhiteCaptureOn(node, FileOf(square), RankOf(square)) ? RUNNER_TAKEN : RUNNER_QUICK_ONLY;

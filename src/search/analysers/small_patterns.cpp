@@ -17,14 +17,13 @@
 
 namespace {
 
-bool IsBlackPawn(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 
 bool IsOfficer(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT;
 }
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 // Black cannot take a white piece on t at once.
 bool BlackCannotTakeOn(TChessboard& node, int t) {
@@ -62,11 +61,11 @@ uint8_t CountBlackPawnMoves(TChessboard& node) {
         TMove list[256];
         const uint8_t n = FilterLegalBlackMoves(node, list, GenerateBlackEvasions(node, list));
         for (int i = 0; i < n; ++i)
-            if (IsBlackPawn(node.m_aBoard[list[i].from])) ++count;
+            if (IsBlackPawnCode(node.m_aBoard[list[i].from])) ++count;
         return uint8_t(count);
     }
     for (int s = 8; s < 64; ++s)
-        if (IsBlackPawn(node.m_aBoard[s])) count += CountBlackPawnMovesFrom(node, FileOf(s), RankOf(s));
+        if (IsBlackPawnCode(node.m_aBoard[s])) count += CountBlackPawnMovesFrom(node, FileOf(s), RankOf(s));
     return uint8_t(count > 255 ? 255 : count);
 }
 
@@ -101,7 +100,7 @@ bool IsSameColourBishopsAgainstRookPawns(const TChessboard& node) {
     if (!n[CNT_BP]) return false;
     bool onA = true, onH = true;
     for (int s = 0; s < 64; ++s) {
-        if (!IsBlackPawn(a[s])) continue;
+        if (!IsBlackPawnCode(a[s])) continue;
         onA = onA && FileOf(s) == 0;
         onH = onH && FileOf(s) == 7;
     }
@@ -121,7 +120,7 @@ uint8_t GetLoneUnprotectedPawnAttacker(const TChessboard& node, int square) {
     uint8_t list[32];
     if (ListBlackAttackersOfSquare2(node, FileOf(square), RankOf(square), list) != 1) return 0;
     const int pawn = list[0] & 63;
-    if (!IsBlackPawn(node.m_aBoard[pawn])) return 0;
+    if (!IsBlackPawnCode(node.m_aBoard[pawn])) return 0;
     return IsSquareAttackedByBlack(node, FileOf(pawn), RankOf(pawn)) ? 0 : uint8_t(pawn);
 }
 
@@ -249,7 +248,7 @@ void ListLoneBlockingBlackPawns(TChessboard& node, SquareList23& out) {
     out.Clear();
     const uint8_t* a = node.m_aBoard;
     for (int b = 16; b < 64; ++b) {
-        if (!IsBlackPawn(a[b])) continue;
+        if (!IsBlackPawnCode(a[b])) continue;
         int white = -1;
         if (a[b - 8] == WP) white = b - 8;
         else if (a[b - 8] == EMPTY && a[b - 16] == WP) white = b - 16;

@@ -21,7 +21,6 @@
 
 namespace {
 
-bool IsBlackPawn(uint8_t code) { return (code & (COLOUR_MASK | KIND_MASK)) == BP; }
 bool IsOfficerKind(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT;
@@ -55,7 +54,7 @@ bool CanBlackTakeMovedPiece(TChessboard& child, const TMove& m) {
         for (const int side : {-1, 1}) {
             if (!OnBoard(f + side, r)) continue;
             const int beside = t + side;
-            if (IsBlackPawn(child.m_aBoard[beside]) && !TestBlackMovePin(child, MakeMove4(beside, t - 8)))
+            if (IsBlackPawnCode(child.m_aBoard[beside]) && !TestBlackMovePin(child, MakeMove4(beside, t - 8)))
                 return true;
         }
     }
@@ -233,7 +232,7 @@ int CollectBlackMovesTowardSquare(TChessboard& node, int file, int rank, TMove* 
         if (!IsBlackPiece(code) || s == excluded || s == target) continue;
         if (s != bk && IsPinnedAgainstBlackKing(node, FileOf(s), RankOf(s))) {
             bool excused = false;
-            if (IsBlackPawn(code)) {
+            if (IsBlackPawnCode(code)) {
                 if (FileOf(s) == kf) {
                     excused = s >= 8 && node.m_aBoard[s - 8] == 0;
                 } else if (RankOf(s) + 1 == RankOf(bk) && (FileOf(s) + 1 == kf || FileOf(s) == kf + 1)) {
@@ -259,13 +258,13 @@ uint8_t FindMatingRookCaptureOnFile(TChessboard& node, int square) {
             a = q;
             break;
         }
-    if (a < 0 || !IsBlackPawn(node.m_aBoard[a]) || node.m_aPieceCounts[CNT_WR] == 0 ||
+    if (a < 0 || !IsBlackPawnCode(node.m_aBoard[a]) || node.m_aPieceCounts[CNT_WR] == 0 ||
         IsSquareAttackedByBlack(node, FileOf(a), RankOf(a)))
         return 0;
     bool finalTest = false;
     int p2 = -1;
     for (int q = 0; q < 64; ++q)
-        if (q != a && IsBlackPawn(node.m_aBoard[q])) {
+        if (q != a && IsBlackPawnCode(node.m_aBoard[q])) {
             p2 = q;
             break;
         }
@@ -273,10 +272,10 @@ uint8_t FindMatingRookCaptureOnFile(TChessboard& node, int square) {
     const int f = FileOf(a);
     for (const int g : {f - 1, f + 1}) {
         if (finalTest || g < 0 || g > 7) continue;
-        if (!IsBlackPawn(node.m_aBoard[16 + g]) || IsWhitePiece(node.m_aBoard[8 + g])) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[16 + g]) || IsWhitePiece(node.m_aBoard[8 + g])) continue;
         if (IsSquareAttackedByBlack(node, g, 2)) finalTest = true;
         for (int q = p2 + 1; p2 >= 0 && q < 24 && !finalTest; ++q)
-            if (q != a && IsBlackPawn(node.m_aBoard[q])) finalTest = true;
+            if (q != a && IsBlackPawnCode(node.m_aBoard[q])) finalTest = true;
     }
     if (!finalTest) {
         const int kf = node.m_chBlackKingFile;

@@ -7,9 +7,7 @@
 #include "chess/predicates/defence_ordering_tests.h"
 
 namespace {
-constexpr int Sign(int x) {
-    return (x > 0) - (x < 0);
-}
+using board_geometry::Sign;
 constexpr int kKnightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
 constexpr int kStraight[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 constexpr int kDiagonal[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};

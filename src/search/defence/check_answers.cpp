@@ -7,9 +7,7 @@
 #include "chess/predicates/interposer.h"
 
 namespace {
-constexpr int Sign(int x) {
-    return (x > 0) - (x < 0);
-}
+using board_geometry::Sign;
 constexpr int8_t kDoubleCheck = 64;
 
 // Walks from the white king towards the checker (exclusive) and asks for an

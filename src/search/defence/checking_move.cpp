@@ -12,9 +12,7 @@
 #include "search/heuristics/piece_mobility.h"
 
 namespace {
-constexpr int Sign(int x) {
-    return (x > 0) - (x < 0);
-}
+using board_geometry::Sign;
 constexpr int kKnightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
 
 bool IsKnightJump(int f1, int r1, int f2, int r2) {

@@ -9,7 +9,7 @@
 #include "search/defence/check_answers.h"
 
 namespace {
-constexpr int8_t kDoubleCheck = 64;
+constexpr int8_t kDoubleCheckKind = 64;
 
 bool FreeOfPin(const TChessboard& node, int from, int to) {
     return IsWhiteMoveFreeOfPin(node, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
@@ -32,7 +32,7 @@ bool SeesBlackKing(const TChessboard& node, int square) {
 bool PawnPromotes(TChessboard& node, int s, bool checking) {
     const int f = FileOf(s), q = node.m_chWhiteCheck;
     if (q >= 0) {
-        if (q == kDoubleCheck || q < 56 || !((q == s + 7 && f != 0) || (q == s + 9 && f != 7))) return false;
+        if (q == kDoubleCheckKind || q < 56 || !((q == s + 7 && f != 0) || (q == s + 9 && f != 7))) return false;
         TRawSquareLift pawn(node, s);
         if (checking && !SeesBlackKing(node, q)) return false;
         if (IsWhitePieceCapturable(node, FileOf(q), RankOf(q))) return false;

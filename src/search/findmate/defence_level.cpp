@@ -34,7 +34,7 @@ namespace findmate {
 
 namespace {
 
-constexpr int8_t kGoOn = 100;
+constexpr int8_t kLevelGoOn = 100;
 
 // Measurement switch: replies in generated order (see SetPlainDefenceOrder).
 std::atomic<bool> g_bPlainDefenceOrder{false};
@@ -121,7 +121,7 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
         m_Measure.open = false;
     }
     void ReportRefutation(const TMove& reply);
-    // Steps after a reply's search that did not prove mate (variant 1): kGoOn
+    // Steps after a reply's search that did not prove mate (variant 1): kLevelGoOn
     // to go on with the next reply, else the level's result.
     int8_t AfterUnmatedReply(const TMove& reply, int8_t r);
     int8_t KnownVerdict(const TMove& reply) const;
@@ -162,9 +162,9 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::Run() {
 
 template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
     for (bool first = true;; first = false) {
-        int8_t verdict = kGoOn;
+        int8_t verdict = kLevelGoOn;
         const bool more = GenerateBatch(first, verdict);
-        if (verdict != kGoOn) {
+        if (verdict != kLevelGoOn) {
             DropStats();
             return verdict;
         }
@@ -213,7 +213,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             if constexpr (L) LogMoveLine(*child, reply, true);
             m_bRegisterAnswer = false;
             const int8_t r = SearchReply(*child);
-            if (r == kGoOn) {
+            if (r == kLevelGoOn) {
                 RecordStat();
                 continue;
             }
@@ -229,7 +229,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                     return r;
                 }
                 const int8_t v = AfterUnmatedReply(m_aMoves[k], r);
-                if (v == kGoOn) continue;
+                if (v == kLevelGoOn) continue;
                 return v;
             }
             return r;
@@ -282,7 +282,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
             RecordStat();
             return RESULT_NO_MATE;
         }
-        return kGoOn;
+        return kLevelGoOn;
     }
     if (b.m_nRelaxStage >= 2 || b.m_nHeuristics == 0) {
         // Without heuristics nothing was cut: Black holds.
@@ -294,7 +294,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
         m_bRepeated = true;
     else
         m_bDoubtful = true;
-    return m_bTop ? kGoOn : r;
+    return m_bTop ? kLevelGoOn : r;
 }
 
 template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, int8_t& verdict) {
@@ -401,7 +401,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlay(TChess
     RecomputeSubproblemKey(c);
 }
 
-// Steps 4.3 to 4.7 for one reply made on the child: kGoOn when the reply is
+// Steps 4.3 to 4.7 for one reply made on the child: kLevelGoOn when the reply is
 // known mated without a search (go on with the next one), RESULT_MATE when
 // it was proven mated here, else the level's result.
 template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& child) {
@@ -428,7 +428,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
             knownMateToVerify = !AcceptRegisterMate(child);
             if (!knownMateToVerify) {
                 if constexpr (L) LogText(child, "Mate found (pos.in temp.reg.)");
-                return kGoOn;
+                return kLevelGoOn;
             }
         }
     }

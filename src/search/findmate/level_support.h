@@ -8,6 +8,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/short_search_register.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "search/heuristics/subproblem_key.h"
@@ -78,32 +79,6 @@ class THeuristicsRestore {
     TChessboard& m_Node;
     uint32_t m_nHeuristics, m_nKey;
     uint8_t m_bEdgeStrict;
-};
-
-// In one-colour play mode 1 or 2 a black bishop stands on the first empty
-// square of the played colour while the temporary register is read or
-// written, so that the two modes never share a register key.
-class TOneColourMarker {
-  public:
-    explicit TOneColourMarker(TChessboard& node) : m_Node(node) {
-        uint8_t mode = OneColourMode(node);
-        if (!mode) return;
-        for (int s = mode == 1 ? 1 : 0; s < 64; s += 2)
-            if (!node.m_aBoard[s]) {
-                node.m_aBoard[s] = BB;
-                m_nSquare = uint8_t(s);
-                return;
-            }
-    }
-    ~TOneColourMarker() {
-        if (m_nSquare != NO_SQUARE) m_Node.m_aBoard[m_nSquare] = EMPTY;
-    }
-    TOneColourMarker(const TOneColourMarker&) = delete;
-    TOneColourMarker& operator=(const TOneColourMarker&) = delete;
-
-  private:
-    TChessboard& m_Node;
-    uint8_t m_nSquare = NO_SQUARE;
 };
 
 // ---------------------------------------------------------------- control

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int kOrthogonal[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kDiagonal[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 constexpr int kKnight[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
 
 bool IsBlackLineOrKnight(uint8_t code) {
@@ -57,7 +57,7 @@ bool IsBlackPieceBlocked(const TChessboard& node, int file, int rank) {
     }
     if (!IsBlackPiece(code) || code == BK) return true;
     if ((code & ROOK) && !WalledIn(node, file, rank, kOrthogonal)) return false;
-    if ((code & BISHOP) && !WalledIn(node, file, rank, kDiagonal)) return false;
+    if ((code & BISHOP) && !WalledIn(node, file, rank, kDiagonalSteps)) return false;
     return true;
 }
 
@@ -66,12 +66,12 @@ bool HasBlackPieceFreeNeighbour(const TChessboard& node, int square) {
     const int file = square & 7, rank = square >> 3;
     if (!IsBlackLineOrKnight(code)) return false;
     if (code == BN) return HasFreeTarget(node, file, rank, kKnight);
-    if ((code & BISHOP) && HasFreeTarget(node, file, rank, kDiagonal)) return true;
+    if ((code & BISHOP) && HasFreeTarget(node, file, rank, kDiagonalSteps)) return true;
     return (code & ROOK) && HasFreeTarget(node, file, rank, kOrthogonal);
 }
 
 bool IsBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank) {
-    for (const auto& d : kDiagonal) {
+    for (const auto& d : kDiagonalSteps) {
         int f = file + d[0], r = rank + d[1];
         if (OnBoard(f, r) && node.m_aBoard[r * 8 + f] == BB) return true;
     }
@@ -98,11 +98,11 @@ bool CanBlackPieceStep(TChessboard& node, int square) {
         return false;
     }
     case BB:
-        return HasUnpinnedFreeStep(node, file, rank, kDiagonal);
+        return HasUnpinnedFreeStep(node, file, rank, kDiagonalSteps);
     case BR:
         return HasUnpinnedFreeStep(node, file, rank, kOrthogonal);
     case BQ:
-        return HasUnpinnedFreeStep(node, file, rank, kDiagonal) ||
+        return HasUnpinnedFreeStep(node, file, rank, kDiagonalSteps) ||
                HasUnpinnedFreeStep(node, file, rank, kOrthogonal);
     case BN:
         // A knight's step always leaves its line, so one pinned never moves.
@@ -126,6 +126,6 @@ bool HasMovableBlackBlocker(TChessboard& node, int square) {
         return false;
     };
     if (code == BN) return tryDirs(kKnight, false);
-    if ((code & BISHOP) && tryDirs(kDiagonal, true)) return true;
+    if ((code & BISHOP) && tryDirs(kDiagonalSteps, true)) return true;
     return (code & ROOK) && tryDirs(kOrthogonal, true);
 }

@@ -24,8 +24,6 @@ uint8_t CountInBox(const TChessboard& b, const TKingBox& box, uint8_t code) {
     return uint8_t(n);
 }
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 } // namespace
 
 bool HasBlackPieceNearBlackKing(const TChessboard& b, int radius) {

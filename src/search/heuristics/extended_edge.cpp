@@ -54,10 +54,6 @@ bool ShareALine(int a, int b) {
     return a != b && (df == 0 || dr == 0 || df == dr || df == -dr);
 }
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // White's move into the parent took a black man, and that man was not a
 // black pawn that already stood there four plies before the node (so an
 // exchange on that square counts once).

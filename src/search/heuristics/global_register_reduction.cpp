@@ -25,8 +25,6 @@ namespace {
 
 constexpr uint16_t kAnsweredByGlobalRegister = 0x800;
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // The first piece beyond `square`, seen from `from` along their line.
 uint8_t FirstPieceBehind(const TChessboard& node, int from, int square) {
     const int df = Sign(FileOf(square) - FileOf(from)), dr = Sign(RankOf(square) - RankOf(from));

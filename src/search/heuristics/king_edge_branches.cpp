@@ -38,8 +38,6 @@ bool IsInnerCorner(int square) {
     return (f == 1 || f == 6) && (r == 1 || r == 6);
 }
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // What White's last move (the parent's) took, read from the grandparent; 0
 // when there is no such move.
 uint8_t PieceTakenByWhite(const TChessboard& node) {

@@ -27,8 +27,6 @@ using board_geometry::Abs;
 using board_geometry::OnSameDiagonal;
 using board_geometry::Sign;
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 bool IsOfficerKind(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;

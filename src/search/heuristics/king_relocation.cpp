@@ -62,10 +62,6 @@ bool MoveWhiteKingFromSquare(TChessboard& node, int file, int rank, int distance
     return true;
 }
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // A black pawn on the rank above, one file to either side.
 bool BlackPawnAttacks(const TChessboard& node, int file, int rank) {
     if (rank == 7) return false;

@@ -10,8 +10,6 @@ namespace {
 
 using board_geometry::Abs;
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // A black bishop, rook, queen or knight (a pawn with the blocked mark is no officer).
 bool IsBlackOfficer(uint8_t code) {
     return IsBlackPiece(code) && (code & KIND_MASK) >= BISHOP;

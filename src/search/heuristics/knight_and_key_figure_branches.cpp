@@ -21,11 +21,9 @@ namespace {
 
 constexpr int kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 
-int Abs(int v) {
-    return v < 0 ? -v : v;
-}
+using board_geometry::Abs;
 
-bool IsCorner(int file, int rank) {
+bool IsCornerFileRank(int file, int rank) {
     return (file == 0 || file == 7) && (rank == 0 || rank == 7);
 }
 
@@ -42,7 +40,7 @@ TBranchVerdict FreeKnightForm(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BP] != 0) return TBranchVerdict::HandOn;
     const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
-    if (IsCorner(bf, br)) return TBranchVerdict::HandOn;
+    if (IsCornerFileRank(bf, br)) return TBranchVerdict::HandOn;
     const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
     const bool opposed = (bf == wf && Abs(br - wr) == 2) || (br == wr && Abs(bf - wf) == 2);
     if (std::min(kEdgeDistance[bf], kEdgeDistance[br]) == 0 && opposed) return TBranchVerdict::HandOn;

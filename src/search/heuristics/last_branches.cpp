@@ -26,10 +26,6 @@ TBranchVerdict MateInOneVerdict(TChessboard& node) {
     return IsMateInOne(node) ? TBranchVerdict::Accept : TBranchVerdict::Cut;
 }
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // The arrival square of the move that led to the node, or -1 for none.
 int ArrivalSquare(const TChessboard& node) {
     return node.m_LastMove.to < 64 ? node.m_LastMove.to : -1;

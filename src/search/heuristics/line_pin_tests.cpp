@@ -11,8 +11,6 @@ using board_geometry::Sign;
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // A white piece stands diagonally in front of the black pawn on (a, b).
 bool BlackPawnCanTake(const TChessboard& node, int a, int b) {
     if (b == 0) return false;

@@ -2,11 +2,6 @@
 
 #include "chess/board/attacks.h"
 
-namespace {
-
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
-} // namespace
 
 bool IsPawnPathAttackedByBlack(const TChessboard& board, int file, int rank) {
     if (file < 0 || file > 7) return false;

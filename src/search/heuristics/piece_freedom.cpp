@@ -15,8 +15,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // A black pawn diagonally above the square could take there without leaving
 // a pin (only below the seventh rank, and only when Black has pawns).
 bool BlackPawnTakesFromAbove(const TChessboard& node, int file, int rank) {

@@ -52,9 +52,7 @@ const TBranchEntry g_ThreeMovesToMateBranch = {SH_3MOVESTOMATE, &RunThreeMovesTo
 
 namespace {
 
-int Sign(int v) {
-    return (v > 0) - (v < 0);
-}
+using board_geometry::Sign;
 
 // The capture en passant of the checking pawn, when the last move was its
 // double step: played on a copy of the squares, the white king must be safe.

@@ -23,10 +23,6 @@ namespace {
 
 using board_geometry::Sign;
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 bool IsCorner(int s) {
     return s == 0 || s == 7 || s == 56 || s == 63;
 }

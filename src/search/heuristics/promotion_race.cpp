@@ -22,8 +22,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 bool HasBlackPawnOnFile(const TChessboard& node, int file, int fromRank) {
     if (file < 0 || file > 7) return false;
     for (int r = fromRank; r <= 6; ++r)

@@ -4,10 +4,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & 0xDF) == BP;
-}
-
 // One board holds `piece` on the square and the other has it empty.
 bool PieceAgainstEmpty(uint8_t a, uint8_t b, uint8_t piece) {
     return (a == piece && b == EMPTY) || (a == EMPTY && b == piece);

@@ -12,8 +12,6 @@ namespace {
 
 using board_geometry::Abs;
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}; // up-right, down-right, up-left, down-left
 constexpr int kStraights[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};   // down, up, left, right
 

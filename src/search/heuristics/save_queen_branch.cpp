@@ -44,7 +44,7 @@ uint8_t CapturedPiece(const TChessboard& node) {
     return parent->m_aBoard[last.to];
 }
 
-void MarkReply(TMove* reply) {
+void MarkReplyMove(TMove* reply) {
     if (reply) reply->promo |= MOVE_MARK_20;
 }
 
@@ -93,7 +93,7 @@ TBranchVerdict Bookkeeping(TChessboard& node, TMove* reply, uint8_t captured) {
         SetHeuristicsAndKey(parent, parent.m_nHeuristics & ~uint32_t(SH_SAVEQUEENROOK));
     } else if (IsBlackShortOfMoves(node) != 0) {
         if (!(node.m_nFlags114 & kDeadlineExempt)) {
-            MarkReply(reply);
+            MarkReplyMove(reply);
             sd.m_shHeavyLossMarkSelect = 0;
         }
     } else {
@@ -101,7 +101,7 @@ TBranchVerdict Bookkeeping(TChessboard& node, TMove* reply, uint8_t captured) {
         uint8_t k = GetSafePromotionDistance(node, plies > 3);
         if (k == 255) k = GetPromotionDistanceAfterKingRecapture(node, node.m_LastMove.to);
         if (k == 255) return TBranchVerdict::Cut;
-        MarkReply(reply);
+        MarkReplyMove(reply);
         const int deadline = plies > 2 * k ? plies - 2 * k : 1;
         sd.m_shHeavyLossMarkSelect = int16_t(deadline | (captured == WR ? kSaveQueenLostRookBit : 0));
     }

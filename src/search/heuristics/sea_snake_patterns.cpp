@@ -29,8 +29,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 constexpr int kDiagonal[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 bool IsImmuredBishop(const TChessboard& node, int square) {

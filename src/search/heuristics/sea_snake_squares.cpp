@@ -21,8 +21,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // A stop (control value 3 or more) aimed at every thread or at this one.
 bool StopRequested(const TChessboard& node) {
     const TChessProblem* problem = node.m_pProblem;
@@ -63,7 +61,7 @@ int CompanionSquare(const TPositionCacheEntry& entry, int from, int to) {
 
 // The white king on the node next to the square takes there: Black does not
 // defend it with the king lifted.
-bool WhiteKingTakes(TChessboard& node, int square) {
+bool WhiteKingCanTake(TChessboard& node, int square) {
     if (KingDistance(square, node.WhiteKingSquare()) != 1) return false;
     TLiftedPiece king(node, node.WhiteKingSquare());
     return !IsSquareAttackedByBlack(node, FileOf(square), RankOf(square));
@@ -87,14 +85,14 @@ int EnPassantTakers(const TChessboard& node, int square, int* out) {
 bool WhiteCanTakeOn(TChessboard& node, int square) {
     uint8_t scratch;
     int ep[2];
-    return WhiteKingTakes(node, square) || CanWhiteCaptureOnSquare(node, FileOf(square), RankOf(square), scratch) ||
+    return WhiteKingCanTake(node, square) || CanWhiteCaptureOnSquare(node, FileOf(square), RankOf(square), scratch) ||
            EnPassantTakers(node, square, ep) > 0;
 }
 
 // The white moves onto the square: the king's, the pieces that reach it, en passant.
 int WhiteMovesOnto(TChessboard& node, int square, TMove* out) {
     int n = 0;
-    if (WhiteKingTakes(node, square)) out[n++] = MakeMove4(node.WhiteKingSquare(), square);
+    if (WhiteKingCanTake(node, square)) out[n++] = MakeMove4(node.WhiteKingSquare(), square);
     uint8_t pieces[32];
     const uint8_t count = FindPiecesReachingSquare(node, FileOf(square), RankOf(square), pieces);
     for (int i = 0; i < count; ++i) {

@@ -13,16 +13,12 @@
 #include "search/findmate/repetition.h"
 // The queen search's White level lives with the root drivers that enter it.
 #include "solver/single_queen_root.h"
+#include "chess/board/attacks.h"
 
 namespace {
 
-bool IsBlackPawn(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
 
-int Sign(int v) {
-    return (v > 0) - (v < 0);
-}
+using board_geometry::Sign;
 
 // White reaches the square (the king included, pinned men too).
 bool WhiteAttacks(const TChessboard& b, int file, int rank) {
@@ -63,7 +59,7 @@ bool BlackDefends(const TChessboard& b, int file, int rank, int depth) {
     const uint8_t n = ListBlackCapturersOfSquare(b, file, rank, capturers);
     for (uint8_t i = 0; i < n; ++i) {
         const int s = capturers[i] & 63;
-        if (!IsBlackPawn(b.m_aBoard[s])) return true;
+        if (!IsBlackPawnCode(b.m_aBoard[s])) return true;
         // A pawn stands on a higher rank than the square it covers, so the
         // chain ends at the eighth rank.
         if (depth < 8 && BlackDefends(b, FileOf(s), RankOf(s), depth + 1)) return true;
@@ -82,7 +78,7 @@ bool IsOpen(const TChessboard& b, int file, int rank, int queen) {
     return n == 0 || (n == 1 && (attackers[0] & 63) == queen);
 }
 
-bool IsCorner(int square) {
+bool IsCornerSq(int square) {
     return square == 0 || square == 7 || square == 56 || square == 63;
 }
 
@@ -110,7 +106,7 @@ int ChooseSingleQueenCorner(TChessboard& b) {
         if (FindBlackCapturer(b, f, r, taker)) return true;
         if (b.m_aBoard[q] == WP && passed < 64 && passed + 8 == q) {
             for (int side = -1; side <= 1; side += 2)
-                if (OnBoard(f + side, r) && IsBlackPawn(b.m_aBoard[q + side])) return true;
+                if (OnBoard(f + side, r) && IsBlackPawnCode(b.m_aBoard[q + side])) return true;
         }
         return false;
     };
@@ -146,7 +142,7 @@ bool IsSingleQueenMatePattern(const TChessboard& b) {
     for (int s = 0; s < 64; ++s) {
         const uint8_t c = b.m_aBoard[s];
         if (!IsWhitePiece(c) || c == WQ || (c == WP && !hasQueen)) continue;
-        if (RankOf(s) > 5 || !IsBlackPawn(b.m_aBoard[s + 8])) return false;
+        if (RankOf(s) > 5 || !IsBlackPawnCode(b.m_aBoard[s + 8])) return false;
         if (!IsSquareReallyDefendedByBlack(b, FileOf(s), RankOf(s) + 1)) return false;
     }
     return true;
@@ -163,7 +159,7 @@ void SplitPiecesForBlockade(const TChessboard& b, SquareList64& fixed, SquareLis
             continue;
         }
         if (c == BK) continue;
-        if (!IsBlackPawn(c)) {
+        if (!IsBlackPawnCode(c)) {
             fixed.Add(uint8_t(s));
             continue;
         }
@@ -177,7 +173,7 @@ void SplitPiecesForBlockade(const TChessboard& b, SquareList64& fixed, SquareLis
         if (!walled) continue;
         fixed.Add(uint8_t(s));
         if (IsSquareReallyDefendedByBlack(b, f, r)) continue;
-        if (r < 7 && IsBlackPawn(b.m_aBoard[s + 8]) && IsCoveredByBlackOfficer(b, s + 8)) continue;
+        if (r < 7 && IsBlackPawnCode(b.m_aBoard[s + 8]) && IsCoveredByBlackOfficer(b, s + 8)) continue;
         held.Add(uint8_t(s));
     }
 }
@@ -234,7 +230,7 @@ uint32_t FindSingleQueenMateSquares(const TChessboard& b) {
             if (IsSingleQueenMateSquare(b, f, r)) squares[n++] = r * 8 + f;
     // Equal squares keep the collection order, so a position always gives the same list.
     std::stable_sort(squares, squares + n, [](int x, int y) {
-        if (IsCorner(x) != IsCorner(y)) return IsCorner(y);
+        if (IsCornerSq(x) != IsCornerSq(y)) return IsCornerSq(y);
         return EdgeDistance(x) > EdgeDistance(y);
     });
     uint32_t packed = kNoSingleQueenSquares;
@@ -362,7 +358,7 @@ uint16_t FilterSingleQueenBlackMoves(TChessboard& b, int count, TMove* moves, ui
             continue;
         }
         if (FindEarlierOccurrence(child)) return 0xFFFF;
-        if (!kingMove && !(alternative && IsBlackPawn(b.m_aBoard[m.from]))) return 0xFFFF;
+        if (!kingMove && !(alternative && IsBlackPawnCode(b.m_aBoard[m.from]))) return 0xFFFF;
         int score;
         if (target < 64) {
             const int df = std::abs(FileOf(m.to) - FileOf(target)),

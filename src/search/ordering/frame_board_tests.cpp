@@ -41,7 +41,6 @@ int BlackPieces(const TChessboard& b) {
     return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
 }
 
-bool IsBlackPawn(uint8_t code) { return IsBlackPiece(code) && (code & KIND_MASK) == PAWN; }
 
 bool IsBlackOfficer(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
@@ -206,12 +205,12 @@ bool IsRookAgainstSplitPawns(const TChessboard& node) {
             if (node.m_aBoard[sq] == WR) rook = uint8_t(sq);
     if (rook > 63 || RankOf(rook) != 0) return false;
     for (int f = FileOf(rook) - 1; f <= FileOf(rook) + 1; f += 2)
-        if (OnBoard(f, 1) && IsBlackPawn(node.At(f, 1)) && !IsDiscoveredCheckLine(node, f, 1)) return false;
+        if (OnBoard(f, 1) && IsBlackPawnCode(node.At(f, 1)) && !IsDiscoveredCheckLine(node, f, 1)) return false;
     if (KingDistance(rook, node.BlackKingSquare()) <= 1) return false;
     int advanced = 0, low = 0;
     bool files[8] = {};
     for (int sq = 0; sq < 64; ++sq) {
-        if (!IsBlackPawn(node.m_aBoard[sq])) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[sq])) continue;
         files[FileOf(sq)] = true;
         if (RankOf(sq) >= 1 && RankOf(sq) <= 6) {
             ++advanced;
@@ -229,7 +228,7 @@ bool AreBlackPawnsHarmless(TChessboard& node) {
     bool seen[8] = {}, accepted[8] = {};
     for (int sq = 8; sq < 56; ++sq) {
         const int f = FileOf(sq), r = RankOf(sq);
-        if (!IsBlackPawn(node.m_aBoard[sq]) || seen[f]) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[sq]) || seen[f]) continue;
         seen[f] = true;
         if ((f > 0 && accepted[f - 1]) || (f < 7 && accepted[f + 1])) return false;
         const uint8_t front = node.m_aBoard[sq - 8];
@@ -249,7 +248,7 @@ bool IsLockedPosition(const TChessboard& node) {
         for (int rr = r + 1; rr < 8; ++rr) {
             const uint8_t c = node.At(f, rr);
             if (c == EMPTY || c == WK) continue;
-            return IsBlackPawn(c);
+            return IsBlackPawnCode(c);
         }
         return false;
     };
@@ -314,7 +313,7 @@ bool IsLockedPosition(const TChessboard& node) {
 uint8_t FindAdvancedBlackPawn(const TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     for (int sq = 8; sq < 32; ++sq) {
-        if (!IsBlackPawn(node.m_aBoard[sq])) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[sq])) continue;
         const int f = FileOf(sq), r = RankOf(sq);
         const bool onKingLine = r == kr || std::abs(f - kf) == std::abs(r - kr);
         if (f >= 1 && f <= 6 && f != kf && onKingLine && IsDiscoveredCheckLine(node, f, r)) continue;
@@ -331,7 +330,7 @@ uint8_t FindAdvancedBlackPawn(const TChessboard& node) {
 uint8_t FindRunawayBlackPawn(const TChessboard& node) {
     uint8_t candidate = NO_SQUARE;
     for (int sq = 8; sq < 32; ++sq) {
-        if (!IsBlackPawn(node.m_aBoard[sq])) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[sq])) continue;
         const int f = FileOf(sq), r = RankOf(sq);
         const uint8_t front = node.m_aBoard[sq - 8];
         if (front == WQ) return NO_SQUARE;
@@ -412,7 +411,7 @@ void CollectRemoteKingLineSquares(TChessboard& position, const TMoveVector& leve
                 const int jf = FileOf(j), jr = RankOf(j);
                 // A black man that may come: anything but a pawn, or a pawn near its king.
                 auto mayCome = [&](int from) {
-                    return !IsBlackPawn(next.m_aBoard[from]) || KingDistance(from, bk) <= 2;
+                    return !IsBlackPawnCode(next.m_aBoard[from]) || KingDistance(from, bk) <= 2;
                 };
                 bool listed = false;
                 uint8_t pieces[16];

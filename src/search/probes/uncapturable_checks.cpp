@@ -18,7 +18,7 @@ using board_geometry::Sign;
 
 namespace {
 
-constexpr int kListRoom = 256;
+constexpr int kCheckListRoom = 256;
 
 bool IsEnPassant(const TChessboard& b, const TMove& m) {
     return b.m_aBoard[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !b.m_aBoard[m.to];
@@ -67,7 +67,7 @@ bool AttacksKingFrom(const TChessboard& b, const TMove& m) {
 }
 
 uint8_t CollectOutOfCheck(TChessboard& node, TMove* out) {
-    TMove moves[kListRoom];
+    TMove moves[kCheckListRoom];
     const int n = GenerateWhiteEvasions(node, moves);
     uint8_t count = 0;
     for (int i = 0; i < n && count < 2; ++i) {
@@ -92,7 +92,7 @@ uint8_t CollectOutOfCheck(TChessboard& node, TMove* out) {
 
 uint8_t CollectSafeWhiteChecks(TChessboard& node, TMove* out) {
     if (node.m_chWhiteCheck != -1) return CollectOutOfCheck(node, out);
-    TMove moves[kListRoom];
+    TMove moves[kCheckListRoom];
     const int n = GenerateWhiteChecks(node, moves);
     uint8_t count = 0;
     for (int i = 0; i < n && count < 2; ++i) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 bool IsBlackOfficerCode(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return IsBlackPiece(code) && (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT);

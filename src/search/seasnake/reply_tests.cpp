@@ -15,8 +15,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // A white man stands below `square` on its file.
 bool WhiteManBelow(const TChessboard& node, int square) {
     for (int s = square - 8; s >= 0; s -= 8)

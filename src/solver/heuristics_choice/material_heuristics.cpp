@@ -49,11 +49,7 @@ struct TMaterial {
     int kingDistance, edge;
 };
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & (COLOUR_MASK | KIND_MASK)) == BP;
-}
-
-bool IsBlackOfficerCode(uint8_t code) {
+bool IsBlackOfficerPiece(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return IsBlackPiece(code) && kind != KING && kind != PAWN;
 }
@@ -98,7 +94,7 @@ bool HasWinnableBlackOfficer(TChessboard& node) {
     const int bk = node.BlackKingSquare();
     uint8_t defenders[64], attackers[64];
     for (int s = 0; s < 64; ++s) {
-        if (!IsBlackOfficerCode(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficerPiece(node.m_aBoard[s])) continue;
         const int f = FileOf(s), r = RankOf(s);
         const int d = FindBlackAttackersOfSquare(node, f, r, defenders);
         if (d >= 2) continue;
@@ -480,7 +476,7 @@ void ListOfficersAgainstTwoKnights(TChessboard& node) {
             s = NO_SQUARE;
     }
     for (int s = 0; s < 64 && sd.m_nUnblockFigures < 8; ++s) {
-        if (!IsBlackOfficerCode(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficerPiece(node.m_aBoard[s])) continue;
         const bool wasOn = (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0;
         if (AddUnblockedFigureSquare(node, s) == 255) continue;
         sd.m_bUnblockListAdded = 1;

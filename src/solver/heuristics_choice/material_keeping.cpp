@@ -42,7 +42,7 @@ int BlackMaterial(const uint8_t* n) {
     return 9 * n[CNT_BQ] + 5 * n[CNT_BR] + 3 * (n[CNT_BB] + n[CNT_BN]) + n[CNT_BP];
 }
 
-uint8_t FlightsWithBlackKingLifted(TChessboard& node) {
+uint8_t FlightsAroundLiftedKing(TChessboard& node) {
     TRawSquareLift king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node);
 }
@@ -56,7 +56,7 @@ int FirstSquareHolding(const TChessboard& node, uint8_t code) {
 // The black king's flight squares with the white queen off the board too.
 uint8_t FlightsWithoutWhiteQueen(TChessboard& node) {
     const uint8_t queen = LiftWhiteQueen(node, 0);
-    const uint8_t flights = FlightsWithBlackKingLifted(node);
+    const uint8_t flights = FlightsAroundLiftedKing(node);
     if (queen < 64) {
         node.m_aBoard[queen] = WQ;
         ++node.m_aPieceCounts[CNT_WQ];
@@ -82,7 +82,7 @@ bool ShouldSaveLoneQueen(TChessboard& node) {
         if (bkr != 0 || n[CNT_WN] != 0 || n[CNT_WB] != 1) return false;
         const int bishop = FirstSquareHolding(node, WB);
         const bool otherColour = bishop >= 0 && SquareColour(bishop) != SquareColour(node.BlackKingSquare());
-        if (!otherColour && FlightsWithBlackKingLifted(node) == 0) return false;
+        if (!otherColour && FlightsAroundLiftedKing(node) == 0) return false;
     }
     if (CanWhitePromoteAtOnce(node)) return false;
     const int flights = FlightsWithoutWhiteQueen(node);

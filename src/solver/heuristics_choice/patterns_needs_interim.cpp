@@ -4,11 +4,6 @@
 #include "chess/board/search_data.h"
 #include "chess/predicates/unblocked_figures.h"
 
-namespace {
-
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
-} // namespace
 
 bool HasFarSingleQueenSquare(const TChessboard& node, uint32_t packed) {
     const int king = node.BlackKingSquare();

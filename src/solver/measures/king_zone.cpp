@@ -16,7 +16,6 @@ using board_geometry::Sign;
 constexpr int kStepFile[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 constexpr int kStepRank[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 
-bool IsBlackPawn(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 
 // Calls visit(square) for each on-board neighbour of (file, rank) in the order above.
 template <class Visit> void ForEachNeighbour(int file, int rank, Visit visit) {
@@ -160,7 +159,7 @@ int CountFreeSecondRingSquaresUnlifted(const TChessboard& node) {
 int CountBlackPawnsNextToBlackKing(const TChessboard& node) {
     int n = 0;
     ForEachNeighbour(node.m_chBlackKingFile, node.m_chBlackKingRank,
-                     [&](int s) { n += IsBlackPawn(node.m_aBoard[s]); });
+                     [&](int s) { n += IsBlackPawnCode(node.m_aBoard[s]); });
     return n;
 }
 

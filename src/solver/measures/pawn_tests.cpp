@@ -26,8 +26,6 @@ bool IsFarFromBlackKing(const TChessboard& node, int pawn) {
 }
 
 bool IsPawnCode(uint8_t code) { return code == WP || (code & ~BLOCKED_PAWN_MARK) == BP; }
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // The check and pin conditions shared by both step tests.
 bool StepKeepsWhiteKingSafe(const TChessboard& node, int ff, int fr, int tf, int tr) {
     const int check = node.m_chWhiteCheck;

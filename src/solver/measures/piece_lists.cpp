@@ -15,7 +15,7 @@ namespace {
 constexpr int kOfficerListSize = 23;
 constexpr uint8_t kLastRankCapture = 16;
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 // The piece on `piece` stands on a rank, file or diagonal with `king`; the
 // direction from the king, or false.
@@ -50,8 +50,6 @@ TMove Capture(const TChessboard& node, int from, int to, int lastRank) {
 uint8_t BlackAttackerMarks(const TChessboard& node, int attacker, int target) {
     return LeavesShieldingLine<false>(node, attacker, target) ? FOUND_PINNED : 0;
 }
-
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/reference_attacks.h"
 
+namespace chess_board_attacks_test {
+
 namespace {
 
 // Every twin of the attack family against the slow reference, on random
@@ -150,3 +152,5 @@ TEST(AttackTests, PieceAttacksSquare) {
 }
 
 } // namespace
+
+}  // namespace chess_board_attacks_test

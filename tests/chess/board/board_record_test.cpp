@@ -3,6 +3,8 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 
+namespace chess_board_board_record_test {
+
 namespace {
 
 TEST(BoardRecord, NewFreeStandingBoard) {
@@ -99,3 +101,5 @@ TEST(BoardRecord, MovedPawnPromotesAndRestores) {
 }
 
 } // namespace
+
+}  // namespace chess_board_board_record_test

@@ -9,6 +9,8 @@
 #include "chess/board/search_data.h"
 #include "support/hand_moves.h"
 
+namespace chess_board_castling_test {
+
 namespace {
 
 // A free-standing root board from FEN, White to move with `plies` left.
@@ -137,3 +139,5 @@ TEST(NullMoves, PassAndCheck) {
 }
 
 } // namespace
+
+}  // namespace chess_board_castling_test

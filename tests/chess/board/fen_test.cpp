@@ -10,6 +10,8 @@
 #include "chess/board/setup.h"
 #include "support/shared_data.h"
 
+namespace chess_board_fen_test {
+
 namespace {
 
 std::string Placement(const std::string& fen) {
@@ -169,3 +171,5 @@ TEST(Fen, CountPlacementPieces) {
 }
 
 } // namespace
+
+}  // namespace chess_board_fen_test

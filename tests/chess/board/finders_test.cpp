@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/reference_attacks.h"
 
+namespace chess_board_finders_test {
+
 namespace {
 
 std::vector<int> Bytes(const uint8_t* out, int n) {
@@ -208,3 +210,5 @@ TEST(Finders, FindBlackCapturerWithoutRestoresTheSquare) {
 }
 
 } // namespace
+
+}  // namespace chess_board_finders_test

@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/reference_attacks.h"
 
+namespace chess_board_lines_test {
+
 namespace {
 
 TEST(LineTests, DiscoveredCheckLine) {
@@ -121,3 +123,5 @@ TEST(PinLines, RayWalks) {
 }
 
 } // namespace
+
+}  // namespace chess_board_lines_test

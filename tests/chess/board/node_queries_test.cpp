@@ -9,6 +9,8 @@
 #include "chess/board/search_data.h"
 #include "chess/board/unsaved_changes.h"
 
+namespace chess_board_node_queries_test {
+
 namespace {
 
 TEST(NodeQueries, ClampSchedulerLevelsToDepth) {
@@ -89,3 +91,5 @@ TEST(UnsavedChanges, SortIndicationsAndVariantMoves) {
 }
 
 } // namespace
+
+}  // namespace chess_board_node_queries_test

@@ -7,6 +7,8 @@
 #include "chess/queries/sea_snake_guard.h"
 #include "support/problem_test_helpers.h"
 
+namespace chess_board_position_cache_test {
+
 namespace {
 
 // Sea-snake description: a black rook guarding between d5 (A) and d6 (B), target h8.
@@ -192,3 +194,5 @@ TEST(PositionCacheTriangles, ThreeSquaresOfABlockAreMarked) {
 }
 
 } // namespace
+
+}  // namespace chess_board_position_cache_test

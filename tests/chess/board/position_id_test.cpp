@@ -9,6 +9,8 @@
 #include "chess/board/setup.h"
 #include "support/reference_attacks.h"
 
+namespace chess_board_position_id_test {
+
 namespace {
 
 std::string ErrorOf(const std::function<void()>& f) {
@@ -111,3 +113,5 @@ TEST(PositionId, Errors) {
 }
 
 } // namespace
+
+}  // namespace chess_board_position_id_test

@@ -13,6 +13,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace chess_board_register_moves_test {
+
 namespace {
 
 class RegisterMoves : public ::testing::Test {
@@ -93,3 +95,5 @@ TEST_F(RegisterMoves, OpenEnPassantIsNeverLookedUp) {
 }
 
 } // namespace
+
+}  // namespace chess_board_register_moves_test

@@ -6,6 +6,8 @@
 
 #include "chess/board/search_data.h"
 
+namespace chess_board_search_data_test {
+
 namespace {
 
 TMultithreadingLevel* FakeLevel(uintptr_t n) { return reinterpret_cast<TMultithreadingLevel*>(n * 64); }
@@ -148,3 +150,5 @@ TEST(SearchData, SnapshotHoldsPrivateRootVectors) {
 }
 
 } // namespace
+
+}  // namespace chess_board_search_data_test

@@ -8,6 +8,8 @@
 #include "problems/problem.h"
 #include "support/board_builder.h"
 
+namespace chess_board_setup_test {
+
 namespace {
 
 std::string SetupError(TChessboard& b) {
@@ -167,3 +169,5 @@ TEST(SetupCheck, StartPositionOfATask) {
 }
 
 } // namespace
+
+}  // namespace chess_board_setup_test

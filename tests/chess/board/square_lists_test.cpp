@@ -5,6 +5,8 @@
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
 
+namespace chess_board_square_lists_test {
+
 namespace {
 
 SquareList23 ListOfFirst(int n) {
@@ -80,3 +82,5 @@ TEST(SquareLists, EmptySeaSnakeRecordAndItsBoundedRegion) {
 }
 
 } // namespace
+
+}  // namespace chess_board_square_lists_test

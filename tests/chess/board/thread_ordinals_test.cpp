@@ -5,6 +5,8 @@
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 
+namespace chess_board_thread_ordinals_test {
+
 namespace {
 
 struct ThreadOrdinals : ::testing::Test {
@@ -90,3 +92,5 @@ TEST(SplitThreadNumbers, FitTheSixteenBitThreadNumber) {
 }
 
 } // namespace
+
+}  // namespace chess_board_thread_ordinals_test

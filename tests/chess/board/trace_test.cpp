@@ -6,6 +6,8 @@
 #include "chess/board/trace.h"
 #include "support/hand_moves.h"
 
+namespace chess_board_trace_test {
+
 namespace {
 
 TEST(TraceRootPiece, FollowsMovesAndCaptures) {
@@ -57,3 +59,5 @@ TEST(TraceSquare, AfterTheFirstMoveAndBackToTheRoot) {
 }
 
 } // namespace
+
+}  // namespace chess_board_trace_test

@@ -10,6 +10,8 @@
 #include "search/heuristics/colour_flip.h"
 #include "support/board_builder.h"
 
+namespace chess_board_transforms_test {
+
 namespace {
 
 std::vector<uint8_t> Squares(const TChessboard& b) {
@@ -182,3 +184,5 @@ TEST(Transforms, FlipTwiceGivesTheSquaresBack) {
 }
 
 } // namespace
+
+}  // namespace chess_board_transforms_test

@@ -7,6 +7,8 @@
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
+namespace chess_board_window_mate_tests_test {
+
 namespace {
 
 TEST(IsMateInTwoByMoves, StalemateDoesNotCountMateDoes) {
@@ -31,3 +33,5 @@ TEST(IsMateInTwoByMoves, AgreesWithTheCachedMateInTwoOnPublishedProblems) {
 }
 
 } // namespace
+
+}  // namespace chess_board_window_mate_tests_test

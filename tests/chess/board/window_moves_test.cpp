@@ -7,6 +7,8 @@
 #include "online/tablebase_answer.h"
 #include "support/problem_test_helpers.h"
 
+namespace chess_board_window_moves_test {
+
 namespace {
 
 TEST(WindowMoves, RecordsCompareByMoveAndMarkNotText) {
@@ -157,3 +159,5 @@ TEST_F(ShortKey, LineShorterThanTheHintsIsNotWalkedOffTheRoot) {
 }
 
 } // namespace
+
+}  // namespace chess_board_window_moves_test

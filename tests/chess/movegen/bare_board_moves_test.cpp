@@ -13,6 +13,8 @@
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 
+namespace chess_movegen_bare_board_moves_test {
+
 namespace {
 
 // The move played on the node's next stack record by the bare-board makers.
@@ -157,3 +159,5 @@ TEST(BareBoardMoves, TwoKnightsAgainstARookLookForAMateOnACopy) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_bare_board_moves_test

@@ -15,6 +15,8 @@
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 
+namespace chess_movegen_black_checks_test {
+
 namespace {
 
 std::vector<MoveTuple> Checks(const TChessboard& node) {
@@ -165,3 +167,5 @@ TEST(BlackCheckingMoves, AgreeWithEveryMoveOnThePerftTrees) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_black_checks_test

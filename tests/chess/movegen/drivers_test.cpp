@@ -5,6 +5,8 @@
 #include "solver/safe_promotion.h"
 #include "support/node_checks.h"
 
+namespace chess_movegen_drivers_test {
+
 namespace {
 
 TEST(Drivers, EvasionsThatKeepTheAttack) {
@@ -61,3 +63,5 @@ TEST(Drivers, SafeCheckingPromotion) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_drivers_test

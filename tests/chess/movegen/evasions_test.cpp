@@ -18,6 +18,8 @@
 #include "support/movegen_reference.h"
 #include "support/reference_attacks.h"
 
+namespace chess_movegen_evasions_test {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -146,3 +148,5 @@ TEST(Evasions, BlockerListsMatchTheGenerators) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_evasions_test

@@ -19,6 +19,8 @@
 #include "support/movegen_reference.h"
 #include "support/reference_attacks.h"
 
+namespace chess_movegen_legality_test {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -198,3 +200,5 @@ TEST(Legality, FiltersAgreeWithPlayingTheMove) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_legality_test

@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 
+namespace chess_movegen_make_move_perft_slowtest {
+
 namespace {
 
 TEST(MoveMakerPerftDeep, DeepestPublishedCounts) {
@@ -45,3 +47,5 @@ TEST(MoveMakerPerftDeep, MateInOneAgreesFourPliesDown) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_make_move_perft_slowtest

@@ -8,6 +8,8 @@
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 
+namespace chess_movegen_make_move_perft_test {
+
 namespace {
 
 TEST(MoveMakerPerft, PublishedCountsAndDerivedFields) {
@@ -30,3 +32,5 @@ TEST(MoveMakerPerft, EndgameToDepthFour) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_make_move_perft_test

@@ -18,6 +18,8 @@
 #include "solver/options.h"
 #include "support/node_checks.h"
 
+namespace chess_movegen_make_move_rules_test {
+
 namespace {
 
 TEST(MakeMoveMaterial, TwoKnightsAgainstABareKing) {
@@ -292,3 +294,5 @@ TEST(MakeMoveProbe, BareKingsClearTheBit) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_make_move_rules_test

@@ -10,6 +10,8 @@
 #include "chess/movegen/make_move.h"
 #include "support/node_checks.h"
 
+namespace chess_movegen_make_move_test {
+
 namespace {
 
 TEST(MakeMove, CastlingNeedsTheCornerUntouchedAlongTheLine) {
@@ -260,3 +262,5 @@ TEST(MakeMove, CheckStateAfterTheMove) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_make_move_test

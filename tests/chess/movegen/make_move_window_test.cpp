@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_movegen_make_move_window_test {
+
 namespace {
 
 TEST(MakeWindowBlackMove, NoLowMaterialVerdict) {
@@ -51,3 +53,5 @@ TEST(MakeWindowWhiteMove, LoneBishopMayLeaveABareKing) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_make_move_window_test

@@ -15,6 +15,8 @@
 #include "support/perft_positions.h"
 #include "support/shared_data.h"
 
+namespace chess_movegen_mate_in_one_test {
+
 namespace {
 
 struct Case {
@@ -232,3 +234,5 @@ TEST(IsMateInOneRecording, RecordsOnlyIndirectMates) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_mate_in_one_test

@@ -8,6 +8,8 @@
 #include "support/perft_positions.h"
 #include "support/replay_perft.h"
 
+namespace chess_movegen_movegen_make_move_perft_slowtest {
+
 namespace {
 
 TEST(MovegenMakeMovePerftSlow, DeepestPublishedCounts) {
@@ -20,3 +22,5 @@ TEST(MovegenMakeMovePerftSlow, DeepestPublishedCounts) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_movegen_make_move_perft_slowtest

@@ -8,6 +8,8 @@
 #include "support/perft_positions.h"
 #include "support/replay_perft.h"
 
+namespace chess_movegen_movegen_make_move_perft_test {
+
 namespace {
 
 TEST(MovegenMakeMovePerft, PublishedCountsToDepthThree) {
@@ -20,3 +22,5 @@ TEST(MovegenMakeMovePerft, PublishedCountsToDepthThree) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_movegen_make_move_perft_test

@@ -11,6 +11,8 @@
 #include "support/hand_moves.h"
 #include "support/movegen_reference.h"
 
+namespace chess_movegen_movegen_order_test {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -146,3 +148,5 @@ TEST(MovegenOrder, PawnNearTheBlackKingKeepsTheLineClosed) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_movegen_order_test

@@ -13,6 +13,8 @@
 #include "support/movegen_reference.h"
 #include "support/perft_positions.h"
 
+namespace chess_movegen_movegen_perft_test {
+
 namespace {
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
@@ -53,12 +55,12 @@ std::vector<TMove> LegalMovesChecked(TChessboard& node) {
     return filtered;
 }
 
-uint64_t Perft(TChessboard& node, int depth) {
+uint64_t CheckedPerft(TChessboard& node, int depth) {
     std::vector<TMove> moves = LegalMovesChecked(node);
     if (depth == 1 || ::testing::Test::HasFailure()) return moves.size();
     uint64_t total = 0;
     for (const TMove& m : moves)
-        total += Perft(PlayReference(node, m), depth - 1);
+        total += CheckedPerft(PlayReference(node, m), depth - 1);
     return total;
 }
 
@@ -67,8 +69,10 @@ TEST(MovegenPerft, PublishedCountsWithCheckedLegality) {
         TStandaloneBoard root;
         SetUpFen(root, p.fen);
         for (int depth = 1; depth <= 3; ++depth)
-            EXPECT_EQ(Perft(root, depth), p.counts[depth - 1]) << p.name;
+            EXPECT_EQ(CheckedPerft(root, depth), p.counts[depth - 1]) << p.name;
     }
 }
 
 } // namespace
+
+}  // namespace chess_movegen_movegen_perft_test

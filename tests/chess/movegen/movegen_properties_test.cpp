@@ -13,6 +13,8 @@
 #include "support/movegen_reference.h"
 #include "support/reference_attacks.h"
 
+namespace chess_movegen_movegen_properties_test {
+
 #if defined(BRENVOLT_SANITIZED)
 // Part of the sanitizer runtime's common interface.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
@@ -99,3 +101,5 @@ TEST(MovegenProperties, NothingAllocated) {
 }
 
 } // namespace
+
+}  // namespace chess_movegen_movegen_properties_test

@@ -10,6 +10,8 @@
 #include "chess/predicates/mate_kind.h"
 #include "support/node_checks.h"
 
+namespace chess_notation_last_move_text_test {
+
 namespace {
 
 struct NotationCase {
@@ -129,3 +131,5 @@ TEST(IsCheckmate, EitherSideAndTheMateKind) {
 }
 
 } // namespace
+
+}  // namespace chess_notation_last_move_text_test

@@ -6,6 +6,8 @@
 #include "chess/notation/move.h"
 #include "support/hand_moves.h"
 
+namespace chess_notation_move_notation_test {
+
 namespace {
 
 struct TextCase {
@@ -108,3 +110,5 @@ TEST(Texts, PickTextFallsBackToEnglish) {
 }
 
 } // namespace
+
+}  // namespace chess_notation_move_notation_test

@@ -13,6 +13,8 @@
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
 
+namespace chess_notation_move_text_test {
+
 namespace {
 
 // The message ParseMoveText throws, or "" when it returns.
@@ -251,3 +253,5 @@ TEST(IsPlausibleVariantMove, PieceLettersPinsAndPaths) {
 }
 
 } // namespace
+
+}  // namespace chess_notation_move_text_test

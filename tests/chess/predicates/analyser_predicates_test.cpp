@@ -8,6 +8,8 @@
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_analyser_predicates_test {
+
 namespace {
 
 TEST(NonBlackNeighbour, CornerQueenBoxedIn) {
@@ -70,3 +72,5 @@ TEST(UsefulBlackPieceMove, PieceWithoutMovesAndCheckingMoves) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_analyser_predicates_test

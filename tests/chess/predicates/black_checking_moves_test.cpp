@@ -16,6 +16,8 @@
 #include "support/perft_positions.h"
 #include "support/reference_attacks.h"
 
+namespace chess_predicates_black_checking_moves_test {
+
 namespace {
 
 int KingOf(const TChessboard& b, uint8_t code) {
@@ -206,3 +208,5 @@ TEST(BlackPieceCanGiveCheck, EdgePieceIsFreeUnlessItsKingSharesTheEdge) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_black_checking_moves_test

@@ -8,6 +8,8 @@
 
 #include "support/board_builder.h"
 
+namespace chess_predicates_black_king_neighbourhood_test {
+
 namespace {
 
 bool Pattern(std::vector<const char*> names) {
@@ -75,3 +77,5 @@ TEST(CountFreeSquaresAroundWeighted, EdgeSquaresCountHalf) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_black_king_neighbourhood_test

@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_black_mobility_tests_test {
+
 namespace {
 
 TEST(AreBlackPiecesBlocked, OfficersWalledIn) {
@@ -68,3 +70,5 @@ TEST(EvaluateBlackPromotion2, SoundStepsOnly) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_black_mobility_tests_test

@@ -6,6 +6,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_black_reply_tests_test {
+
 namespace {
 
 bool SingleMove(const char* fen) {
@@ -81,3 +83,5 @@ TEST(AllBlackRepliesLoseWithin, MateAndStalemate) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_black_reply_tests_test

@@ -49,6 +49,8 @@
 #include "support/perft_positions.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_board_predicates_keep_node_test {
+
 namespace {
 
 bool AcceptGain(TChessboard&) {
@@ -365,3 +367,5 @@ TEST(BoardPredicates, LeaveTheNodeAsTheyFoundIt) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_board_predicates_keep_node_test

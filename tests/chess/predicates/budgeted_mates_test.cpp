@@ -7,6 +7,8 @@
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_budgeted_mates_test {
+
 namespace {
 
 constexpr int8_t kNone = -1;
@@ -101,3 +103,5 @@ TEST(TryBlackMovesFromSquare, EmptySquareAndMatedMoves) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_budgeted_mates_test

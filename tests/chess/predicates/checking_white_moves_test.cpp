@@ -9,6 +9,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_checking_white_moves_test {
+
 namespace {
 
 bool Checks(const std::string& fen, const char* from, const char* to, int promo = 0) {
@@ -68,3 +70,5 @@ TEST(ListWhiteKingUnmaskingMoves, StepsOffTheLineOnlyWithALinePieceBehind) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_checking_white_moves_test

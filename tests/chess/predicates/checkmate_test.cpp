@@ -8,6 +8,8 @@
 #include "chess/predicates/mate_in_two.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_checkmate_test {
+
 namespace {
 
 struct VerdictCase {
@@ -86,3 +88,5 @@ TEST(IsMateInTwoByReplies, AnswersWithoutTheRegister) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_checkmate_test

@@ -16,6 +16,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace chess_predicates_cut_rule_predicates_test {
+
 namespace {
 
 TEST(MoveLists, MembershipIgnoresMarksAndScore) {
@@ -159,3 +161,5 @@ TEST(CameFromBlackPawnNotAfterQueenLoss, NotRightAfterWhiteTookTheQueen) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_cut_rule_predicates_test

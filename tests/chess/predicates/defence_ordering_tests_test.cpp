@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 
+namespace chess_predicates_defence_ordering_tests_test {
+
 namespace {
 
 void Place(TStandaloneBoard& b, const std::string& pieces, uint16_t plies = 9) {
@@ -120,3 +122,5 @@ TEST(HasSafeWhiteQueenMove, TakesTheQueenOrFindsASafeSquare) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_defence_ordering_tests_test

@@ -11,6 +11,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_defence_probes_test {
+
 namespace {
 
 TEST(FindUncoveredLinePiece, DefendedOrNearItsKing) {
@@ -103,3 +105,5 @@ TEST(TestBlackKingSurroundedLogged, FlightsNowAndOnePlyEarlier) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_defence_probes_test

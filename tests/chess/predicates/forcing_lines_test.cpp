@@ -12,6 +12,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace chess_predicates_forcing_lines_test {
+
 namespace {
 
 TEST(TryForcingLine, NeedsAMarkedSquareAndNoStop) {
@@ -91,3 +93,5 @@ TEST(IsRefutingReply, RepetitionAfterAQuietCycle) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_forcing_lines_test

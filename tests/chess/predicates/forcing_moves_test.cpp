@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_forcing_moves_test {
+
 namespace {
 
 bool Listed(const TMove* list, int n, const char* from, const char* to) {
@@ -78,3 +80,5 @@ TEST(FindWhiteKingRouteToBlackKing, WalledInKing) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_forcing_moves_test

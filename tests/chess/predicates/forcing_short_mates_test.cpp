@@ -13,6 +13,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace chess_predicates_forcing_short_mates_test {
+
 namespace {
 
 // White mates in two: 1.Kf7 Kh7 2.Rh1.
@@ -116,3 +118,5 @@ TEST(IsMateInOneOrByCapture, CaptureExtensions) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_forcing_short_mates_test

@@ -8,6 +8,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_heavy_piece_patterns_test {
+
 namespace {
 
 struct Node {
@@ -157,3 +159,5 @@ TEST(TestListedPiecesNextToLastMoveSquare, StopsAtTheFirstFigureThatLeft) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_heavy_piece_patterns_test

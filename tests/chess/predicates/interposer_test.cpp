@@ -5,6 +5,8 @@
 
 #include "support/board_builder.h"
 
+namespace chess_predicates_interposer_test {
+
 namespace {
 
 std::string Interposer(const char* pieces, const char* square) {
@@ -34,3 +36,5 @@ TEST(FindWhiteInterposer, OrderOfKindsAndPins) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_interposer_test

@@ -10,6 +10,8 @@
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_king_placement_test {
+
 namespace {
 
 SeaSnakeRecord Pendulum(int first, int second, uint8_t piece) {
@@ -101,3 +103,5 @@ TEST(BlackCheckAfterMove, PawnCheckThatAWhitePawnTakes) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_king_placement_test

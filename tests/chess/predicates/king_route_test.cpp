@@ -12,6 +12,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace chess_predicates_king_route_test {
+
 namespace {
 
 class KingRoute : public ::testing::Test {
@@ -284,3 +286,5 @@ TEST(KingRouteTimed, TableOfTheDescriptionWithoutRouteStep) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_king_route_test

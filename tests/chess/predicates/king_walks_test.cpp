@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace chess_predicates_king_walks_test {
+
 namespace {
 
 struct Caches {
@@ -96,3 +98,5 @@ TEST(SpreadLineMoveDistances, BreadthFirstOverLines) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_king_walks_test

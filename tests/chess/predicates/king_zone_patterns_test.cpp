@@ -5,6 +5,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_king_zone_patterns_test {
+
 namespace {
 
 TEST(GetSquareGuardInfo, KnightsAndLinePiecesNearTheKing) {
@@ -61,3 +63,5 @@ TEST(TestWhiteMoveAgainstKingEscape, ThirteenPliesLeftPlaysNothing) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_king_zone_patterns_test

@@ -8,6 +8,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_last_moved_piece_test {
+
 namespace {
 
 
@@ -50,3 +52,5 @@ TEST(ListEnPassantCapturers, PawnsBesideTheTargetLeftFirst) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_last_moved_piece_test

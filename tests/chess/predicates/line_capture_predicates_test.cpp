@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_line_capture_predicates_test {
+
 namespace {
 
 TEST(ListInteriorSquaresOfPiece, BlockB2ToG7WithoutDuplicates) {
@@ -66,3 +68,5 @@ TEST(DoesMoveAbandonPromotionSquare, RookOnTheEighthRank) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_line_capture_predicates_test

@@ -5,6 +5,8 @@
 
 #include "support/board_builder.h"
 
+namespace chess_predicates_line_piece_mobility_test {
+
 namespace {
 
 TEST(BlackLinePieceMobility, FirstStepAndContinuation) {
@@ -33,3 +35,5 @@ TEST(BlackLinePieceMobility, FirstStepAndContinuation) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_line_piece_mobility_test

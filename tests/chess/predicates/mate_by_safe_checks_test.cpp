@@ -14,6 +14,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace chess_predicates_mate_by_safe_checks_test {
+
 namespace {
 
 TEST(FindOnlyBlackEscape, StalemateMateAndOneEscape) {
@@ -96,3 +98,5 @@ TEST(GenerateWhiteKingMovesOffLine, StepsThatLeaveTheLine) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_mate_by_safe_checks_test

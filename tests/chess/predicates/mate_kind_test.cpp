@@ -7,6 +7,8 @@
 #include "chess/predicates/mate_kind.h"
 #include "support/board_builder.h"
 
+namespace chess_predicates_mate_kind_test {
+
 namespace {
 
 TEST(MateKind, KindsOfFinalPositions) {
@@ -37,3 +39,5 @@ TEST(MateKind, KindsOfFinalPositions) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_mate_kind_test

@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace chess_predicates_material_gain_test {
+
 namespace {
 
 bool Accept(TChessboard&) {
@@ -88,3 +90,5 @@ TEST(BlackPromotionGain, PushCaptureAndPin) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_material_gain_test

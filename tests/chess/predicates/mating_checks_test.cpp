@@ -13,6 +13,8 @@
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_mating_checks_test {
+
 namespace {
 
 TMove RecordedMove(const TChessboard& node) {
@@ -152,3 +154,5 @@ TEST(MatingChecks, TheNodeStaysAsItWas) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_mating_checks_test

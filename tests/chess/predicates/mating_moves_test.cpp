@@ -17,6 +17,8 @@
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_mating_moves_test {
+
 namespace {
 
 TEST(MatingMoves, OneColourPlayAndTheInPlaceTest) {
@@ -216,3 +218,5 @@ TEST(MatingMoves, StoringFormsAgreeWithTheMoveMakerOnPublishedTrees) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_mating_moves_test

@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_mobility_counts_test {
+
 namespace {
 
 TEST(MobileBlackPieces, TwoRooksCountTwoAndTheSecondIsNoted) {
@@ -103,3 +105,5 @@ TEST(MobileWhitePieces, KingStepsThatUncoverCheckArePassedOver) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_mobility_counts_test

@@ -11,6 +11,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace chess_predicates_mobility_predicates_test {
+
 namespace {
 
 TEST(MobilityPredicates, EnPassantFreesABlockedPawn) {
@@ -91,3 +93,5 @@ TEST(MobilityPredicates, AttacksWithoutTheKingAndOnTheQueen) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_mobility_predicates_test

@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_move_effects_test {
+
 namespace {
 
 bool Attacks(const char* fen, const char* from, const char* to, const char* square, int promo = 0) {
@@ -66,3 +68,5 @@ TEST(RemoveBlackMovesLosingQuickly, KeepsTheSoundReplies) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_move_effects_test

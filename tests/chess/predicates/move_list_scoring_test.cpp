@@ -8,6 +8,8 @@
 #include "chess/predicates/move_list_scoring.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_move_list_scoring_test {
+
 namespace {
 
 int ScoreOf(const std::vector<TMove>& moves, const TMove& move) {
@@ -116,3 +118,5 @@ TEST(FindShortMateUpTo, NestingAndGuards) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_move_list_scoring_test

@@ -9,6 +9,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_move_list_services_test {
+
 namespace {
 
 TEST(ListWhiteCapturesOnSquare, PawnTakingOnTheLastRankIsOneKnightPromotion) {
@@ -94,3 +96,5 @@ TEST(SwitchToPreliminaryEdgeHeuristics, OnlyWithTheForcedMateBitAndThePreliminar
 }
 
 } // namespace
+
+}  // namespace chess_predicates_move_list_services_test

@@ -7,6 +7,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace chess_predicates_next_record_probes_test {
+
 namespace {
 
 struct Node {
@@ -62,3 +64,5 @@ TEST(HasSafeWhiteMoveAfterBlackPass, KingStepCountsOnlyWhenItUncovers) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_next_record_probes_test

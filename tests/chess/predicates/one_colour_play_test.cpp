@@ -8,6 +8,8 @@
 #include "chess/predicates/one_colour_play.h"
 #include "support/board_builder.h"
 
+namespace chess_predicates_one_colour_play_test {
+
 namespace {
 
 std::set<std::pair<int, int>> Squares(const TKnightSquaresNextToKing& r) {
@@ -104,3 +106,5 @@ TEST(IsBishopDetachable, FarFromItsKingOrAttackedOnTheOtherColour) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_one_colour_play_test

@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_pass_chain_test {
+
 namespace {
 
 TEST(FindShuffleForcingCheck, MatingChecksQualify) {
@@ -67,3 +69,5 @@ TEST(IsQuietMateThreat, ShortLinesAndSingleOfficersNever) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_pass_chain_test

@@ -9,6 +9,8 @@
 #include "chess/predicates/pass_helpers.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_pass_helpers_test {
+
 namespace {
 
 constexpr const char* kTwoMoverBlackToMove = "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 b - - 0 1";
@@ -100,3 +102,5 @@ TEST(PassHelpers, HarmlessBlackPieceMoves) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_pass_helpers_test

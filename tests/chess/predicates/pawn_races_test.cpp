@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_pawn_races_test {
+
 namespace {
 
 TEST(TestBlackPawnRun, WhiteToMoveTakesThePawn) {
@@ -64,3 +66,5 @@ TEST(MapBlackBishopDistances, MovesAlongTheDiagonals) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_pawn_races_test

@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_promotion_gain_test {
+
 namespace {
 
 TPromotionGain White(const char* fen, const char* from, const char* to) {
@@ -82,3 +84,5 @@ TEST(CanBlackTakeOnSquare, KingNeedsAnUnguardedSquare) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_promotion_gain_test

@@ -8,6 +8,8 @@
 #include "chess/predicates/promotions.h"
 #include "support/board_builder.h"
 
+namespace chess_predicates_promotions_test {
+
 namespace {
 
 // The position with its check states, White to move.
@@ -177,3 +179,5 @@ TEST(PromotionForcing, WhiteMoveThatForcesIt) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_promotions_test

@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_queen_rook_search_test {
+
 namespace {
 
 TEST(ScoreBlackRepliesForOrdering, ReplyEndingWhitesWinEndsTheScoring) {
@@ -96,3 +98,5 @@ TEST(CanQueenWinRook, NoPlyLeftForAMoveAndAReply) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_queen_rook_search_test

@@ -7,6 +7,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace chess_predicates_queen_trap_replies_test {
+
 namespace {
 
 TEST(QueenTrapReplies, EveryMoveLosesTheRook) {
@@ -28,3 +30,5 @@ TEST(QueenTrapReplies, EveryMoveLosesTheRook) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_queen_trap_replies_test

@@ -6,6 +6,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_reference_steering_test {
+
 namespace {
 
 SquareList23 Squares(std::initializer_list<const char*> names) {
@@ -94,3 +96,5 @@ TEST(CanWhiteForceReferencePosition, BlackCaptureBreaksTheWay) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_reference_steering_test

@@ -16,6 +16,8 @@
 #include "support/recording_prompt.h"
 #include "support/register_store.h"
 
+namespace chess_predicates_register_probes_test {
+
 namespace {
 
 constexpr uint64_t kQueenType = 2; // king and queen against the king
@@ -164,3 +166,5 @@ TEST(ApproachObstacles, PathsTowardsTheKingZone) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_register_probes_test

@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_remote_king_pattern_test {
+
 namespace {
 
 // Black: Kd5 in the open, Rh8 and Bg8 shut in by their own pawns f7 and h7.
@@ -95,3 +97,5 @@ TEST(CountMobileBlackOfficers, CountedAfterAWhitePass) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_remote_king_pattern_test

@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_safe_black_moves_test {
+
 namespace {
 
 TEST(HasGoodBlackMoveFromSquare, PawnPushesAndRefutations) {
@@ -40,3 +42,5 @@ TEST(AllWhiteMovesLeaveKingEscape, StrongAnswers) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_safe_black_moves_test

@@ -6,6 +6,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace chess_predicates_safe_checks_test {
+
 namespace {
 
 uint8_t SafeCheck(const char* fen, const char* square) {
@@ -95,3 +97,5 @@ TEST(CountBlackPiecesNearBlackKing, KingAloneAndNeighbours) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_safe_checks_test

@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_sea_snake_lines_test {
+
 namespace {
 
 TEST(SquaresAttackedByPiece, CornerRookOnAnEmptyBoard) {
@@ -74,3 +76,5 @@ TEST(QuietMoveDecisive, BlackLeftWithPawnMovesOnly) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_sea_snake_lines_test

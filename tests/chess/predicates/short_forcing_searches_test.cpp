@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_short_forcing_searches_test {
+
 namespace {
 
 TEST(FindQueenTrapMove, NothingWithoutATrapSquare) {
@@ -77,3 +79,5 @@ TEST(SearchQueenManoeuvre, ACheckWithASingleReplyReachesTheTarget) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_short_forcing_searches_test

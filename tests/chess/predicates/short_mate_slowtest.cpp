@@ -6,6 +6,8 @@
 #include "support/mate_checks.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_short_mate_slowtest {
+
 namespace {
 
 TEST(ShortMateSlow, WhiteNodesBelowTwoMovers) {
@@ -23,3 +25,5 @@ TEST(ShortMateSlow, WhiteNodesBelowTwoMovers) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_short_mate_slowtest

@@ -15,6 +15,8 @@
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_short_mate_test {
+
 namespace {
 
 // How far IsShortMate looks for a budget.
@@ -422,3 +424,5 @@ TEST_F(ShortMateRegister, SelectiveFormOnPublishedProblems) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_short_mate_test

@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_single_reply_search_test {
+
 namespace {
 
 TEST(FindWhiteMoveWithSingleReply, ThreePliesOrFewerAreNotSearched) {
@@ -61,3 +63,5 @@ TEST(GenerateForcingWhiteMoves, ChecksAreForcingQuietKingMovesAreNot) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_single_reply_search_test

@@ -9,6 +9,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_special_generators_test {
+
 namespace {
 
 std::vector<MoveTuple> PawnInCheck(const char* fen, const char* pawn) {
@@ -133,3 +135,5 @@ TEST(GenerateBlackPawnDiscoveringMoves, PushesCapturesAndEnPassant) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_special_generators_test

@@ -16,6 +16,8 @@
 #include "support/node_snapshot.h"
 #include "support/shared_data.h"
 
+namespace chess_predicates_step_stopping_test {
+
 namespace {
 
 struct TListed {
@@ -154,3 +156,5 @@ TEST(ListWhiteMovesStoppingStep, ListsOnlyLegalMoves) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_step_stopping_test

@@ -8,6 +8,8 @@
 #include "chess/predicates/target_position.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_target_position_test {
+
 namespace {
 
 SquareList23 Squares(std::initializer_list<const char*> names) {
@@ -84,3 +86,5 @@ TEST_F(TargetTests, ForcedLineAndScoring) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_target_position_test

@@ -11,6 +11,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_unblock_figures_test {
+
 namespace {
 
 // Lists the squares as the figures of SH_DONTLETFIGUREUNBLOCK.
@@ -200,3 +202,5 @@ TEST(CanMoveOnFromUnblockSquare, BishopRookAndQueen) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_unblock_figures_test

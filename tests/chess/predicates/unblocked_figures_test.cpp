@@ -12,6 +12,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_predicates_unblocked_figures_test {
+
 namespace {
 
 // A root with the heuristic off and an empty list.
@@ -104,3 +106,5 @@ TEST(AddUnblockedFigureSquare, NewFigureRenewsTheSubproblemKey) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_unblocked_figures_test

@@ -18,6 +18,8 @@
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"
 
+namespace chess_predicates_white_checking_play_test {
+
 namespace {
 
 std::vector<MoveTuple> ChecksFrom(TChessboard& b, const char* from) {
@@ -117,3 +119,5 @@ TEST(AimsAtBlackKingThroughOnePiece, OnlyAPieceThatCannotMoveAlongTheLine) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_white_checking_play_test

@@ -7,6 +7,8 @@
 
 #include "support/board_builder.h"
 
+namespace chess_predicates_white_guard_test {
+
 namespace {
 
 int Guard(const char* pieces, const char* square) {
@@ -48,3 +50,5 @@ TEST(PromotionAttacksSquare, QueenLinesThroughThePawnSquare) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_white_guard_test

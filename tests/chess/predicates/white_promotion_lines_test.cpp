@@ -8,6 +8,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace chess_predicates_white_promotion_lines_test {
+
 namespace {
 
 bool Lines(const std::string& fen, int plies) {
@@ -72,3 +74,5 @@ TEST(CountBlackPawnsOnSecondRank, CountsOnlyTheSecondRank) {
 }
 
 } // namespace
+
+}  // namespace chess_predicates_white_promotion_lines_test

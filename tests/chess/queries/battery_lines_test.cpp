@@ -8,6 +8,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_queries_battery_lines_test {
+
 namespace {
 
 TEST(AddBatteryRearPieceMoves, AttackedRookBehindAKnightMovesAlongItsFile) {
@@ -52,3 +54,5 @@ TEST(SeesOwnKingAndSquare, BothLinesMustBeFree) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_battery_lines_test

@@ -6,6 +6,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace chess_queries_black_mobility_test {
+
 namespace {
 
 TEST(BlackKingFlightSquares, CornerAndAnUndefendedWhitePiece) {
@@ -61,3 +63,5 @@ TEST(TestSquareWithPieceLifted, SafeNeighboursWithAPieceTakenAway) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_black_mobility_test

@@ -10,6 +10,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_queries_board_scans_test {
+
 namespace {
 
 TEST(BoardScans, SliderOnARayAndTheLastPawn) {
@@ -46,3 +48,5 @@ TEST(SeaSnakePawns, MovedPawnThreatsAndContestedFiles) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_board_scans_test

@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 
+namespace chess_queries_board_tests_en_passant_test {
+
 namespace {
 
 TMove Mv(const char* from, const char* to) {
@@ -115,3 +117,5 @@ TEST(EnPassantTests, BlackPieceTracedBackToAPawn) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_board_tests_en_passant_test

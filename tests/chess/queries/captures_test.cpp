@@ -17,6 +17,8 @@
 #include "support/reference_attacks.h"
 #include "support/shared_data.h"
 
+namespace chess_queries_captures_test {
+
 namespace {
 
 // The published problems as boards, White to move, derived fields built.
@@ -536,3 +538,5 @@ TEST(FindWhiteCapturesOnSquare, EnPassantCandidatesBesideTheDoubleStep) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_captures_test

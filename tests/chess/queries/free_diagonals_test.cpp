@@ -4,6 +4,8 @@
 
 #include "chess/queries/free_diagonals.h"
 
+namespace chess_queries_free_diagonals_test {
+
 namespace {
 
 TEST(FreeDiagonals, CountsSquaresAfterTheStart) {
@@ -33,3 +35,5 @@ TEST(FreeDiagonals, OtherDirections) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_free_diagonals_test

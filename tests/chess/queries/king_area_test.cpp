@@ -4,6 +4,8 @@
 #include "chess/queries/king_area.h"
 #include "support/board_builder.h"
 
+namespace chess_queries_king_area_test {
+
 namespace {
 
 TEST(KingArea, FlightsWithTheKingOnAndOff) {
@@ -57,3 +59,5 @@ TEST(KingArea, PawnWindowInFrontOfTheBlackKing) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_king_area_test

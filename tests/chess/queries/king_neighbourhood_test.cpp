@@ -8,6 +8,8 @@
 #include "chess/queries/king_neighbourhood.h"
 #include "support/board_builder.h"
 
+namespace chess_queries_king_neighbourhood_test {
+
 namespace {
 
 bool Same(const TChessboard& a, const TChessboard& b) {
@@ -100,3 +102,5 @@ TEST(KingNeighbourhood, BlackMovesOntoASquare) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_king_neighbourhood_test

@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_queries_king_paths_test {
+
 namespace {
 
 class KingPaths : public ::testing::Test {
@@ -72,3 +74,5 @@ TEST_F(KingPaths, AttackedSquaresAreAvoided) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_king_paths_test

@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace chess_queries_king_route_squares_test {
+
 namespace {
 
 SeaSnakeRecord Route(const char* a, const char* b, const char* target) {
@@ -89,3 +91,5 @@ TEST(BuildKingRouteSquareMap, PawnGuardedSquareIsUndecided) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_king_route_squares_test

@@ -6,6 +6,8 @@
 #include "chess/queries/king_zone_counts.h"
 #include "support/board_builder.h"
 
+namespace chess_queries_king_zone_counts_test {
+
 namespace {
 
 bool HoldsCentre(const std::string& pieces) {
@@ -80,3 +82,5 @@ TEST(CountBlackOfficersBeyondActiveDefenders, WrapsAsAByte) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_king_zone_counts_test

@@ -8,6 +8,8 @@
 #include "chess/queries/pass_mobility.h"
 #include "support/node_checks.h"
 
+namespace chess_queries_pass_mobility_test {
+
 namespace {
 
 TEST(PassMobility, OfficersOnlyCountForTheOfficerTest) {
@@ -43,3 +45,5 @@ TEST(PassMobility, SingleQueenPositionGate) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_pass_mobility_test

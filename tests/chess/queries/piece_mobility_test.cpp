@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 
+namespace chess_queries_piece_mobility_test {
+
 namespace {
 
 TEST(PieceMobility, BoxedRookAndEdgePins) {
@@ -108,3 +110,5 @@ TEST(ShutInPieces, QueenInTheCornerAndBishopBehindItsPawns) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_piece_mobility_test

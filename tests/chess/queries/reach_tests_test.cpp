@@ -7,6 +7,8 @@
 #include "chess/queries/reach_tests.h"
 #include "support/board_builder.h"
 
+namespace chess_queries_reach_tests_test {
+
 namespace {
 
 TEST(ReachTests, WhitePawnCaptureKeepsToThePinDiagonal) {
@@ -115,3 +117,5 @@ TEST(ReachTests, KeepWhiteRookSquares) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_reach_tests_test

@@ -14,6 +14,8 @@
 #include "support/board_builder.h"
 #include "support/reference_attacks.h"
 
+namespace chess_queries_square_finders_test {
+
 namespace {
 
 std::vector<int> Bytes(const uint8_t* out, int n) {
@@ -202,3 +204,5 @@ TEST(SquareFinders, AgreeWithReferenceOnRandomPositions) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_square_finders_test

@@ -8,6 +8,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace chess_queries_unstoppable_pawns_test {
+
 namespace {
 
 TEST(IsWhitePawnUnstoppable, KingNearOrOfficersThatCover) {
@@ -133,3 +135,5 @@ TEST(IsWhitePawnUnstoppableInRace, AgreesWithTheSafePromotionButForOneFreeOffice
 }
 
 } // namespace
+
+}  // namespace chess_queries_unstoppable_pawns_test

@@ -17,6 +17,8 @@
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"
 
+namespace chess_queries_white_attack_analysis_test {
+
 namespace {
 
 // White to move; the answer for the target square, with the node unchanged.
@@ -211,3 +213,5 @@ TEST(FindWhiteMovesAttackingSquare, EveryListedMoveBearsOnTheSquare) {
 }
 
 } // namespace
+
+}  // namespace chess_queries_white_attack_analysis_test

@@ -9,6 +9,8 @@
 #include "registers/block_compressor.h"
 #include "support/temp_dir.h"
 
+namespace globalreg_files_bucket_file_test {
+
 using namespace RandomAccessLZWBuffer;
 
 namespace {
@@ -104,3 +106,5 @@ TEST_F(BucketFile, ShortSourceLeavesNoFile) {
 }
 
 } // namespace
+
+}  // namespace globalreg_files_bucket_file_test

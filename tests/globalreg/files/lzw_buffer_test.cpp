@@ -11,6 +11,8 @@
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
+namespace globalreg_files_lzw_buffer_test {
+
 using namespace RandomAccessLZWBuffer;
 
 namespace {
@@ -300,3 +302,5 @@ TEST(LZWBuffer, DamagedFilesAreRefusedOrReported) {
 }
 
 } // namespace
+
+}  // namespace globalreg_files_lzw_buffer_test

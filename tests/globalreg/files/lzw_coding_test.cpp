@@ -6,6 +6,8 @@
 
 #include "globalreg/files/lzw_coding.h"
 
+namespace globalreg_files_lzw_coding_test {
+
 using namespace RandomAccessLZWBuffer;
 
 namespace {
@@ -154,3 +156,5 @@ TEST(LZWCoding, DecodingStopsEarlyAndRefusesDamage) {
 }
 
 } // namespace
+
+}  // namespace globalreg_files_lzw_coding_test

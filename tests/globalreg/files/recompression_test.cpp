@@ -8,6 +8,8 @@
 #include "support/recording_prompt.h"
 #include "support/register_store.h"
 
+namespace globalreg_files_recompression_test {
+
 namespace {
 
 TEST(Recompression, RunCodedFileRoundTrip) {
@@ -57,3 +59,5 @@ TEST(Recompression, RatioOfEqualDataAndEntriesThatCannotBeCoded) {
 }
 
 } // namespace
+
+}  // namespace globalreg_files_recompression_test

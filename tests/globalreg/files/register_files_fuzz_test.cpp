@@ -21,6 +21,8 @@
 #include "support/recording_prompt.h"
 #include "support/register_store.h"
 
+namespace globalreg_files_register_files_fuzz_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -200,3 +202,5 @@ TEST_F(RegisterFileFuzz, FlippedBits) {
 }
 
 } // namespace
+
+}  // namespace globalreg_files_register_files_fuzz_test

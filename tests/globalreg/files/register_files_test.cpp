@@ -8,6 +8,8 @@
 #include "solver/options.h"
 #include "support/register_store.h"
 
+namespace globalreg_files_register_files_test {
+
 namespace {
 
 TEST(RegisterFileNames, BaseNames) {
@@ -102,3 +104,5 @@ TEST(RunCodedForm, EveryEntryReadsBack) {
 }
 
 } // namespace
+
+}  // namespace globalreg_files_register_files_test

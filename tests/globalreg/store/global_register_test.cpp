@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/register_store.h"
 
+namespace globalreg_store_global_register_test {
+
 namespace {
 
 class RegisterValues : public testing::Test {
@@ -141,3 +143,5 @@ TEST(GlobalRegisterValueFile, FullQueueIsWrittenBeforeTheNextPair) {
 }
 
 } // namespace
+
+}  // namespace globalreg_store_global_register_test

@@ -13,6 +13,8 @@
 #include "support/board_builder.h"
 #include "support/register_store.h"
 
+namespace globalreg_store_max_mate_test {
+
 namespace {
 
 TEST(MaxMate, NextCombination) {
@@ -139,3 +141,5 @@ TEST(MaxMate, LongestMateOverTheSuccessorTypes) {
 }
 
 } // namespace
+
+}  // namespace globalreg_store_max_mate_test

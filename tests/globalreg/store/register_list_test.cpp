@@ -13,6 +13,8 @@
 #include "support/board_builder.h"
 #include "support/register_store.h"
 
+namespace globalreg_store_register_list_test {
+
 namespace {
 
 class RegisterList : public testing::Test {
@@ -126,3 +128,5 @@ TEST_F(RegisterList, LookUpFindsOnlyListedRegistersWithoutTakingUses) {
 }
 
 } // namespace
+
+}  // namespace globalreg_store_register_list_test

@@ -20,6 +20,8 @@
 #include "support/recording_prompt.h"
 #include "support/register_store.h"
 
+namespace globalreg_store_register_loading_test {
+
 namespace {
 
 constexpr uint64_t kQ = 2, kR = 4, kB = 6, kN = 8, kq = 12, kP = 10;
@@ -321,3 +323,5 @@ TEST_F(RegisterLoading, RequirementCheckGivesItsUseBack) {
 }
 
 } // namespace
+
+}  // namespace globalreg_store_register_loading_test

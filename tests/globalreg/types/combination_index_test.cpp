@@ -4,6 +4,8 @@
 
 #include "support/board_builder.h"
 
+namespace globalreg_types_combination_index_test {
+
 namespace {
 
 TEST(CombinationIndex, PairsAtTheEndsOfTheRange) {
@@ -60,3 +62,5 @@ TEST(CombinationIndex, SquaresOutOfOrderOrOutOfRangeHaveNoRank) {
 }
 
 } // namespace
+
+}  // namespace globalreg_types_combination_index_test

@@ -7,6 +7,8 @@
 #include "globalreg/types/position_types.h"
 #include "support/board_builder.h"
 
+namespace globalreg_types_index_schemes_test {
+
 namespace {
 
 uint64_t IndexOf(const TGlobalRegister& reg, const std::string& pieces) {
@@ -143,3 +145,5 @@ TEST(IndexSchemes, CustomTypePawnRadixStopsAtAFixedSquare) {
 }
 
 } // namespace
+
+}  // namespace globalreg_types_index_schemes_test

@@ -8,6 +8,8 @@
 #include "globalreg/store/global_register.h"
 #include "support/board_builder.h"
 
+namespace globalreg_types_position_types_test {
+
 namespace {
 
 SquareList64 List(std::initializer_list<const char*> squares) {
@@ -135,3 +137,5 @@ TEST(PositionTypes, SingleQueenFormGivesTheCustomKeyBelowTheRoot) {
 }
 
 } // namespace
+
+}  // namespace globalreg_types_position_types_test

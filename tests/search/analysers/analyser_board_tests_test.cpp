@@ -10,6 +10,8 @@
 #include "support/hand_moves.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_analyser_board_tests_test {
+
 namespace {
 
 TEST(AnalyserBoardTests, SafeFromBlack) {
@@ -109,3 +111,5 @@ TEST(AnalyserBoardTests, FigureSlots) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_analyser_board_tests_test

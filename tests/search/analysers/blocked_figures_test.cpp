@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_blocked_figures_test {
+
 namespace {
 
 TEST(BlockedFigures, NoBlackOfficer) {
@@ -115,3 +117,5 @@ TEST(BlockedFigures, ExtraFigureLimitCountsTheFigureList) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_blocked_figures_test

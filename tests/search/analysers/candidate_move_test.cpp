@@ -10,6 +10,8 @@
 #include "search/analysers/candidate_move.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_candidate_move_test {
+
 namespace {
 
 // Every field after the pointers agrees, byte for byte.
@@ -129,3 +131,5 @@ TEST_F(CandidateMove, NinePlyModeIsRecordedAsNine) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_candidate_move_test

@@ -10,6 +10,8 @@
 #include "solver/moves_log.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_capture_knight_test {
+
 namespace {
 
 TEST(CaptureKnightAttackerLevel, OnePlyTakesTheKnightOnlyWhereItEndsTheLine) {
@@ -110,3 +112,5 @@ TEST(RunCaptureKnightPreSearch, FindsTheWinAndClosesItsPass) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_capture_knight_test

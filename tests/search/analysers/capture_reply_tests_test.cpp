@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_capture_reply_tests_test {
+
 namespace {
 
 // Runs HasUnanswerableCheck over the given moves as the node's hand-over list.
@@ -122,3 +124,5 @@ TEST(FindWhiteCaptureOf, KingPinsAndChecks) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_capture_reply_tests_test

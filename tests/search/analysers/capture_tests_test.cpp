@@ -6,6 +6,8 @@
 #include "search/analysers/capture_tests.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_capture_tests_test {
+
 namespace {
 
 TEST(FindHangingWhitePiece, ByKindAndDefence) {
@@ -71,3 +73,5 @@ TEST(HasUnblockFigureBeenFreed, KnightJumpFromTheListedSquare) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_capture_tests_test

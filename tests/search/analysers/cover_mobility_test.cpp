@@ -12,6 +12,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_cover_mobility_test {
+
 namespace {
 
 TChessboard& FromFen(TStandaloneBoard& b, const char* fen) {
@@ -125,3 +127,5 @@ TEST(MobileBlackPieces, PawnFlagAndTheCheckerOfAPass) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_cover_mobility_test

@@ -10,6 +10,8 @@
 #include "search/analysers/covering_finders.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_covering_finders_test {
+
 namespace {
 
 std::vector<int> Bytes(const uint8_t* out, int n) {
@@ -111,3 +113,5 @@ TEST(HasOtherWhiteAttacker, AnotherManThanTheMover) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_covering_finders_test

@@ -7,6 +7,8 @@
 #include "search/analysers/exchange.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_exchange_test {
+
 namespace {
 
 TExchangeLists ListsOf(TChessboard& b, int square) {
@@ -66,3 +68,5 @@ TEST(Exchange, CaptureTestsByKind) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_exchange_test

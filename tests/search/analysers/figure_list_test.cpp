@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_figure_list_test {
+
 namespace {
 
 class FigureList : public ::testing::Test {
@@ -97,3 +99,5 @@ TEST_F(FigureList, ListedSquareOnlyWhileTheHeuristicIsOn) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_figure_list_test

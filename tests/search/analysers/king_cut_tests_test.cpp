@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_king_cut_tests_test {
+
 namespace {
 
 TEST(KingCutTests, RooksCuttingTheKing) {
@@ -80,3 +82,5 @@ TEST(KingCutTests, PieceBearingOnKingZone) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_king_cut_tests_test

@@ -8,6 +8,8 @@
 #include "search/analysers/king_edge_search.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_king_edge_search_test {
+
 namespace {
 
 TChessboard& FromFen(TStandaloneBoard& b, const char* fen, int plies) {
@@ -56,3 +58,5 @@ TEST(HoldKingOnEdgeAfterCheck, NoReplyAnswersWhetherBlackIsInCheck) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_king_edge_search_test

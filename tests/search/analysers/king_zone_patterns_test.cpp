@@ -8,6 +8,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_king_zone_patterns_test {
+
 namespace {
 
 TEST(KingZonePatterns, CoverAndAttacksOfTheKingZoneInTheCorner) {
@@ -184,3 +186,5 @@ TEST(KingZonePatterns, DistanceFromTheKingZoneKeepsTheBoard) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_king_zone_patterns_test

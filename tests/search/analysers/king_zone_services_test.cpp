@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_king_zone_services_test {
+
 namespace {
 
 TEST(KingRingCounts, DefendersAndAttackersOfTheSquaresNextToTheBlackKing) {
@@ -100,3 +102,5 @@ TEST(CanPieceReachBlackKingZone, SquaresOffTheBoardReachNothing) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_king_zone_services_test

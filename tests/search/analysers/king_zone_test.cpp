@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_king_zone_test {
+
 namespace {
 
 TEST(KingZone, FlightsWithTheKingOnItsSquareOrLifted) {
@@ -37,3 +39,5 @@ TEST(KingZone, PiecesNextToTheKingAndBlockedKnightSquares) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_king_zone_test

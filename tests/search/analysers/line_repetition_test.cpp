@@ -9,6 +9,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_line_repetition_test {
+
 namespace {
 
 // Plays the moves one after another from `node`; returns the last node.
@@ -102,3 +104,5 @@ TEST(KingStepUnmasksLine, OnlyOffTheLineWithALinePieceBehind) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_line_repetition_test

@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_material_search_test {
+
 namespace {
 
 TEST(MaterialSearch, RookWinsTheLooseBishop) {
@@ -75,3 +77,5 @@ TEST(MaterialSearch, EnPassantCaptureOfTheDoubleStepper) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_material_search_test

@@ -11,6 +11,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_mobility_counts_test {
+
 namespace {
 
 struct TBlackList {
@@ -115,3 +117,5 @@ TEST(MobilityCounts, LeastBlackMobilityAfterQuietMove) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_mobility_counts_test

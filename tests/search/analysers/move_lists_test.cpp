@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_move_lists_test {
+
 namespace {
 
 bool Listed(const TMove* list, int n, const char* uci) {
@@ -84,3 +86,5 @@ TEST(CopyMoveScorePair, FirstAndFifthBytes) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_move_lists_test

@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_pawn_breakthrough_test {
+
 namespace {
 
 TEST(PawnBreakthrough, NoCaptureOfThePawn) {
@@ -33,3 +35,5 @@ TEST(PawnBreakthrough, CaptureEndingWhitesWin) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_pawn_breakthrough_test

@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 
+namespace search_analysers_pawn_patterns_test {
+
 namespace {
 
 bool SameRecord(const TChessboard& a, const TChessboard& b) { return std::memcmp(&a, &b, sizeof(TChessboard)) == 0; }
@@ -279,3 +281,5 @@ TEST(IsRecentlyPromotedBlackPiece, APieceThatWasNoPawn) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_pawn_patterns_test

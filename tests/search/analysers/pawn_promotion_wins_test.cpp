@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_pawn_promotion_wins_test {
+
 namespace {
 
 TEST(PawnPromotionWins, ImmediatePromotionGivesAnEmptyListButWinsBelow) {
@@ -71,3 +73,5 @@ TEST(PawnPromotionWins, DoublyGuardedPromotionSquareAddsNothing) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_pawn_promotion_wins_test

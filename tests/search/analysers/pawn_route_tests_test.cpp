@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_pawn_route_tests_test {
+
 namespace {
 
 TEST(ClassifyRunningBlackPawns, CaptureStatusOfTheRunners) {
@@ -76,3 +78,5 @@ TEST(FindWhiteKingRouteStepWithPromotions, FirstStepTowardsTheBlackKing) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_pawn_route_tests_test

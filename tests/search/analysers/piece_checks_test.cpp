@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_piece_checks_test {
+
 namespace {
 
 struct Case {
@@ -48,3 +50,5 @@ TEST(PieceChecks, SquareOffTheBoardIsNone) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_piece_checks_test

@@ -10,6 +10,8 @@
 #include "search/analysers/promotion_tests.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_promotion_tests_test {
+
 namespace {
 
 TChessboard& FromFen(TStandaloneBoard& b, const char* fen, int plies) {
@@ -90,3 +92,5 @@ TEST(CanWhitePromoteAfterEveryReply, EveryReplyMustLeaveASafePromotion) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_promotion_tests_test

@@ -9,6 +9,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_queen_manoeuvre_test {
+
 namespace {
 
 TEST(QueenManoeuvre, TargetBoardAndMissingQueen) {
@@ -92,3 +94,5 @@ TEST(QueenManoeuvre, ACheckWhoseOnlyEvasionGivesTheTarget) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_queen_manoeuvre_test

@@ -8,6 +8,8 @@
 #include "search/analysers/quick_mate.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_quick_mate_test {
+
 namespace {
 
 // Published problems (tests/data/directmates.tsv), each shortest.
@@ -99,3 +101,5 @@ TEST_F(QuickMate, AStopForAllThreadsStoresNothing) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_quick_mate_test

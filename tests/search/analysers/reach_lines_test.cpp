@@ -14,6 +14,8 @@
 #include "support/node_snapshot.h"
 #include "support/shared_data.h"
 
+namespace search_analysers_reach_lines_test {
+
 namespace {
 
 TChessboard& FromFen(TStandaloneBoard& b, const char* fen) {
@@ -221,3 +223,5 @@ TEST(CanBlackKnightStopPawn, KnightOnThePawnsFileAheadCatchesIt) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_reach_lines_test

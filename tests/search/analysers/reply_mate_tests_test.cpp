@@ -11,6 +11,8 @@
 #include "search/analysers/reply_mate_tests.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_reply_mate_tests_test {
+
 namespace {
 
 TEST(ReplyMateTests, CheckmateAndStalemate) {
@@ -82,3 +84,5 @@ TEST(ReplyMateTests, UndecidedReplyAmongKnownMates) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_reply_mate_tests_test

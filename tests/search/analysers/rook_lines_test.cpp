@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_rook_lines_test {
+
 namespace {
 
 struct Case {
@@ -110,3 +112,5 @@ TEST(RookFirstRankTest, BlackPieceBesideTheKingOnAFreeRank) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_rook_lines_test

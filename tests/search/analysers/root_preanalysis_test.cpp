@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_root_preanalysis_test {
+
 namespace {
 
 TEST(CountRookMovesFromSquare, StopsAtWhiteMenAndCountsTheFirstBlackOne) {
@@ -153,3 +155,5 @@ TEST(PrepareSeaSnakeRootData, WorksOnlyWithARecordAndLeavesTheBoard) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_root_preanalysis_test

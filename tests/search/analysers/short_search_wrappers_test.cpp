@@ -6,6 +6,8 @@
 #include "search/analysers/short_search_wrappers.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_short_search_wrappers_test {
+
 namespace {
 
 TChessboard& Placed(TStandaloneBoard& b, const char* pieces, int plies) {
@@ -86,3 +88,5 @@ TEST(CanWinAfterReply, ThePawnMoveAllowsTheBackRankMate) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_short_search_wrappers_test

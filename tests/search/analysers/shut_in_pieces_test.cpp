@@ -9,6 +9,8 @@
 #include "search/analysers/shut_in_pieces.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_shut_in_pieces_test {
+
 namespace {
 
 TChessboard& FromFen(TStandaloneBoard& b, const char* fen) {
@@ -67,3 +69,5 @@ TEST(ListShutInWhitePieces, CountsWithOrWithoutTheList) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_shut_in_pieces_test

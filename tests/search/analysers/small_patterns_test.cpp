@@ -11,6 +11,8 @@
 #include "search/analysers/small_patterns.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_small_patterns_test {
+
 namespace {
 
 TChessboard& FromFen(TStandaloneBoard& b, const char* fen, int plies) {
@@ -198,3 +200,5 @@ TEST(ListLoneBlockingBlackPawns, AnUnprotectedBlockerWithAFreePathBehind) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_small_patterns_test

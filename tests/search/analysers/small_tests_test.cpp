@@ -11,6 +11,8 @@
 #include "support/hand_moves.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_small_tests_test {
+
 namespace {
 
 TEST(IsSquareCoveredByFigure, ListedFiguresThatMayMove) {
@@ -133,3 +135,5 @@ TEST(HeavyPieceLoss, KingCaptureOnTheEdge) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_small_tests_test

@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_analysers_threat_moves_test {
+
 namespace {
 
 bool Listed(const TMove* list, int n, const TMove& m) {
@@ -91,3 +93,5 @@ TEST(ThreatMoves, CollectLeavesOutTheExcludedPiece) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_threat_moves_test

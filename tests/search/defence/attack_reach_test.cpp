@@ -4,6 +4,8 @@
 #include "search/defence/attack_reach.h"
 #include "support/board_builder.h"
 
+namespace search_defence_attack_reach_test {
+
 namespace {
 
 TEST(DoesBlackPieceAttackWhiteFigure, LinesPassKingAndPawns) {
@@ -123,3 +125,5 @@ TEST(CanBlackKnightForkSquare, SafeCheckingSquareNextToTheTarget) {
 }
 
 } // namespace
+
+}  // namespace search_defence_attack_reach_test

@@ -5,6 +5,8 @@
 #include "search/defence/test_nodes.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_black_promotion_tests_test {
+
 namespace {
 
 TChessboard Node(const std::string& pieces, const char* lastTo = "a1") {
@@ -89,3 +91,5 @@ TEST(TestBlackPromotionSquare, WhiteAnswersToThePromotion) {
 }
 
 } // namespace
+
+}  // namespace search_defence_black_promotion_tests_test

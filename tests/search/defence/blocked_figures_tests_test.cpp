@@ -14,6 +14,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_defence_blocked_figures_tests_test {
+
 namespace {
 
 class BlockedFigureTests : public ::testing::Test {
@@ -173,3 +175,5 @@ TEST_F(BlockedFigureTests, FigureBehindTheMovedPiece) {
 }
 
 } // namespace
+
+}  // namespace search_defence_blocked_figures_tests_test

@@ -4,6 +4,8 @@
 #include "search/defence/check_answers.h"
 #include "search/defence/test_nodes.h"
 
+namespace search_defence_check_answers_test {
+
 namespace {
 
 TChessboard Checked(const std::string& pieces, const char* from = "a1", const char* to = "a1") {
@@ -76,3 +78,5 @@ TEST(CanWhiteInterposeOnCheckLine, DistantLineCheckersOnly) {
 }
 
 } // namespace
+
+}  // namespace search_defence_check_answers_test

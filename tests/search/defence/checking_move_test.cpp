@@ -5,6 +5,8 @@
 #include "search/defence/test_nodes.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_checking_move_test {
+
 namespace {
 
 bool HasCheck(const std::string& pieces, const char* from = "a1", const char* to = "a1") {
@@ -80,3 +82,5 @@ TEST(WhiteHasCheckingEvasion, CheckingAnswers) {
 }
 
 } // namespace
+
+}  // namespace search_defence_checking_move_test

@@ -6,6 +6,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_king_zone_tests_test {
+
 namespace {
 
 TEST(CountWhiteKingFlights, CapturesCountOwnPiecesNot) {
@@ -117,3 +119,5 @@ TEST(TestWhitePiecesNextToWhiteKing, PinnedMenThatBlackWins) {
 } // namespace pinned_neighbours
 
 } // namespace
+
+}  // namespace search_defence_king_zone_tests_test

@@ -5,6 +5,8 @@
 #include "search/defence/material_counters.h"
 #include "support/board_builder.h"
 
+namespace search_defence_material_counters_test {
+
 namespace {
 
 TEST(MaterialCounters, MaterialLeavesPawnsAndKingsOut) {
@@ -93,3 +95,5 @@ TEST(MaterialCounters, CommonDiagonal) {
 }
 
 } // namespace
+
+}  // namespace search_defence_material_counters_test

@@ -12,6 +12,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_defence_material_tests_test {
+
 namespace {
 
 struct Root {
@@ -166,3 +168,5 @@ TEST(ListLinesOpenedByLastMove, FromSquareAndEnPassant) {
 }
 
 } // namespace
+
+}  // namespace search_defence_material_tests_test

@@ -4,6 +4,8 @@
 #include "search/defence/move_list_tests.h"
 #include "support/board_builder.h"
 
+namespace search_defence_move_list_tests_test {
+
 namespace {
 
 TMove Reply(const char* from, const char* to, int score) {
@@ -103,3 +105,5 @@ TEST(PreferMovesNextToWhiteKing, NothingChangedKeepsTheOrder) {
 }
 
 } // namespace
+
+}  // namespace search_defence_move_list_tests_test

@@ -7,6 +7,8 @@
 #include "search/defence/test_nodes.h"
 #include "support/node_checks.h"
 
+namespace search_defence_promotion_defence_tests_test {
+
 namespace {
 
 uint8_t Promoting(const std::string& fen, int plies = 10) {
@@ -85,3 +87,5 @@ TEST(HasSecureWhitePromotion, InCheckOnlyTheCheckerCounts) {
 }
 
 } // namespace
+
+}  // namespace search_defence_promotion_defence_tests_test

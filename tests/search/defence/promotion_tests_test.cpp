@@ -4,6 +4,8 @@
 #include "search/defence/promotion_tests.h"
 #include "search/defence/test_nodes.h"
 
+namespace search_defence_promotion_tests_test {
+
 namespace {
 
 TChessboard Node(const std::string& pieces, int plies = 9) {
@@ -78,3 +80,5 @@ TEST(IsBlackPieceCapturable, KingPiecesEnPassant) {
 }
 
 } // namespace
+
+}  // namespace search_defence_promotion_tests_test

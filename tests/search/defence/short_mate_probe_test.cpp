@@ -10,6 +10,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_short_mate_probe_test {
+
 namespace {
 
 // Root and plies left of a free-standing node with the given men.
@@ -128,3 +130,5 @@ TEST(TestBlackKingSurroundedCut, FlightsBeforeAndAfterTheReply) {
 }
 
 } // namespace
+
+}  // namespace search_defence_short_mate_probe_test

@@ -15,6 +15,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_short_threat_searches_test {
+
 namespace {
 
 template <class Test> auto Unchanged(TChessboard& node, Test test) {
@@ -167,3 +169,5 @@ TEST(CanWhiteQueenReachSquareSafely, DirectMovesAndChecksOnTheWay) {
 }
 
 } // namespace
+
+}  // namespace search_defence_short_threat_searches_test

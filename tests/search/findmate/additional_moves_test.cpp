@@ -8,6 +8,8 @@
 #include "search/findmate/additional_moves_impl.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_additional_moves_test {
+
 namespace {
 
 std::string g_Stages;
@@ -99,3 +101,5 @@ TEST(AdditionalMoves, QueenMoveIntoTheOppositionIsTried) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_additional_moves_test

@@ -12,6 +12,8 @@
 #include "search/heuristics/subproblem_key.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_attacker_shortcuts_test {
+
 namespace {
 
 // The node after White's move and Black's reply from a White root.
@@ -144,3 +146,5 @@ TEST(MatingMoveLevel, NoMateLeavesTheSlotAlone) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_attacker_shortcuts_test

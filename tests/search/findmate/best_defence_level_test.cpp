@@ -13,6 +13,8 @@
 #include "search/findmate/findmate_levels.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_best_defence_level_test {
+
 namespace {
 
 // The best-defence attacker level below the top defender level, moves log off.
@@ -171,3 +173,5 @@ TEST(AnalysedPositions, ThreadsRecordAndLookUpTogether) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_best_defence_level_test

@@ -7,6 +7,8 @@
 #include "support/hand_moves.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_cut_rules_test {
+
 namespace {
 
 // The position after the White move `move` from a root with the word and pass given.
@@ -56,3 +58,5 @@ TEST_F(CutRules, LostWhiteFigureIsMarkedOnlyUnderAGatedHeuristic) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_cut_rules_test

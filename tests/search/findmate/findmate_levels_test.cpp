@@ -14,6 +14,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace search_findmate_findmate_levels_test {
+
 namespace {
 
 constexpr const char* kRookMate = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
@@ -256,3 +258,5 @@ TEST(DefenderLevel, RepliesInGeneratedOrderProveThePublishedThreeMovers) {
     ASSERT_EQ(rows, 12);
     EXPECT_EQ(proved, rows);
 }
+
+}  // namespace search_findmate_findmate_levels_test

@@ -9,6 +9,8 @@
 #include "search/findmate/level_support.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_level_guards_test {
+
 namespace {
 
 TEST(LevelGuards, NestingCounter) {
@@ -48,7 +50,7 @@ TEST(LevelGuards, OneColourMarkerStandsOnThePlayedColourOnly) {
     for (uint8_t mode : {1, 2}) {
         root.m_nColorPlay = mode;
         try {
-            findmate::TOneColourMarker marker(root);
+            TOneColourMarker marker(root);
             const int expected = mode == 1 ? 1 : 0; // b1, the first empty odd square; a1 for mode 2
             EXPECT_EQ(root.m_aBoard[expected], BB);
             throw std::runtime_error("test");
@@ -58,9 +60,11 @@ TEST(LevelGuards, OneColourMarkerStandsOnThePlayedColourOnly) {
     }
     root.m_nColorPlay = 3; // the separated-bishop mode puts no marker
     {
-        findmate::TOneColourMarker marker(root);
+        TOneColourMarker marker(root);
         EXPECT_EQ(std::memcmp(before, root.m_aBoard, 64), 0);
     }
 }
 
 } // namespace
+
+}  // namespace search_findmate_level_guards_test

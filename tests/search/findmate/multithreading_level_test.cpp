@@ -15,6 +15,8 @@
 #include "problems/solving_control.h"
 #include "search/findmate/multithreading_level.h"
 
+namespace search_findmate_multithreading_level_test {
+
 namespace {
 
 // What the fake attacker level does in each thread; set by each test.
@@ -308,3 +310,5 @@ TEST_F(MultithreadingLevel, NestedMateWhileSiblingIsStoppedDoesNotDeadlock) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_multithreading_level_test

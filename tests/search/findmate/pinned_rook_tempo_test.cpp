@@ -9,6 +9,8 @@
 #include "search/findmate/pinned_rook_tempo_impl.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_pinned_rook_tempo_test {
+
 namespace {
 
 struct TProbe {
@@ -183,3 +185,5 @@ TEST_F(PinnedRookTempo, RealSearchesLeaveTheNodeAsItWas) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_pinned_rook_tempo_test

@@ -5,6 +5,8 @@
 #include "search/findmate/quicker_mate_budget.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_quicker_mate_budget_test {
+
 namespace {
 
 struct TBudgetCase {
@@ -87,3 +89,5 @@ TEST(QuickerMateBudget, CaptureOfTheBlackQueenExtendsTheBudget) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_quicker_mate_budget_test

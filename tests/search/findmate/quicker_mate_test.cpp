@@ -8,6 +8,8 @@
 #include "search/findmate/quicker_mate_impl.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_quicker_mate_test {
+
 namespace {
 
 struct TTrialRecord {
@@ -254,3 +256,5 @@ TEST_F(QuickerMate, BoundedProbeOfTheAnalysisFindsARealMate) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_quicker_mate_test

@@ -11,6 +11,8 @@
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_short_probe_levels_test {
+
 namespace {
 
 constexpr uint16_t kGlobalRegisterAllowed = 0x800;
@@ -104,3 +106,5 @@ TEST_F(ShortProbeGlobalRegister, BestDefenceModeLeavesTheRegisterAlone) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_short_probe_levels_test

@@ -9,6 +9,8 @@
 #include "search/findmate/shuttle_moves.h"
 #include "support/search_fixture.h"
 
+namespace search_findmate_shuttle_moves_test {
+
 namespace {
 
 std::set<std::string> Generated(TChessboard& node) {
@@ -58,3 +60,5 @@ TEST(ShuttleMoves, TakingBackIntoARepeatedPositionDropsTheWhiteMove) {
 }
 
 } // namespace
+
+}  // namespace search_findmate_shuttle_moves_test

@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_black_defences_test {
+
 namespace {
 
 struct DefenceCase {
@@ -131,3 +133,5 @@ TEST(DoesBlackPassAllowQuickMate, PassesAndCheck) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_black_defences_test

@@ -5,6 +5,8 @@
 
 #include "support/board_builder.h"
 
+namespace search_heuristics_black_step_tests_test {
+
 namespace {
 
 bool Blocked(const char* pieces, const char* square) {
@@ -68,3 +70,5 @@ TEST(HasMovableBlackBlocker, SquareBeyondMustBeOnTheBoard) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_black_step_tests_test

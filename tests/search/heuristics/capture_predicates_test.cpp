@@ -7,6 +7,8 @@
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_capture_predicates_test {
+
 namespace {
 
 TEST(CanWhitePawnTakeOnSquare, RanksChecksAndEnPassant) {
@@ -39,3 +41,5 @@ TEST(CanWhiteCaptureBlackQueen, QueenOnTheLastMovesDiagonal) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_capture_predicates_test

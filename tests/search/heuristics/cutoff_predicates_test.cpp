@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_cutoff_predicates_test {
+
 namespace {
 
 TEST(KingBox, RadiusZeroIsTheSquareAroundTheKing) {
@@ -74,3 +76,5 @@ TEST(LastMoveByPromotedBlackPiece, PromotedKnightAgainstOneThatStood) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_cutoff_predicates_test

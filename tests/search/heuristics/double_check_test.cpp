@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_double_check_test {
+
 namespace {
 
 struct DoubleCheckCase {
@@ -55,3 +57,5 @@ TEST(DoubleCheckWithFewFlights, WhiteInDoubleCheckOrNoLinePiece) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_double_check_test

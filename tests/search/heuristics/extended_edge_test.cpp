@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_extended_edge_test {
+
 namespace {
 
 using V = TBranchVerdict;
@@ -152,3 +154,5 @@ TEST(ExtendedEdge, RunsInThePositionTestUnderItsBit) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_extended_edge_test

@@ -12,6 +12,8 @@
 #include "support/node_checks.h"
 #include "support/register_store.h"
 
+namespace search_heuristics_global_register_reduction_test {
+
 namespace {
 
 constexpr uint64_t kWhiteQueen = 2; // the key of king and queen against king
@@ -74,3 +76,5 @@ TEST(StalemateInOne, QueenMoveThatStalematesTheCorneredKing) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_global_register_reduction_test

@@ -37,6 +37,8 @@
 #include "support/perft_positions.h"
 #include "support/shared_data.h"
 
+namespace search_heuristics_heuristic_predicates_keep_node_test {
+
 namespace {
 
 struct TKeepNode {
@@ -248,3 +250,5 @@ TEST(HeuristicPredicates, LeaveTheNodeAsTheyFoundIt) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_heuristic_predicates_keep_node_test

@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_king_edge_branches_test {
+
 namespace {
 
 TBranchVerdict NearCorner(TChessboard& node) {
@@ -195,3 +197,5 @@ TEST(KingOnEdgeBranch, PlayedMarkedReplyStartsTheDeferredCheck) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_king_edge_branches_test

@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_king_edge_helpers_test {
+
 namespace {
 
 struct SquareCase {
@@ -235,3 +237,5 @@ TEST(WhiteMoveLeavingSingleReply, OnlyWhenTheCandidateListHoldsOneMove) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_king_edge_helpers_test

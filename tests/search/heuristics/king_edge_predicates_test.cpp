@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_king_edge_predicates_test {
+
 namespace {
 
 TEST(BlackRealPiece, AKnightJustPromotedIsNoneBelowTheRoot) {
@@ -110,3 +112,5 @@ TEST(BlackQueenCaptureUnanswered, OnlyTheKingRetakesADefendedSquare) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_king_edge_predicates_test

@@ -14,6 +14,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace search_heuristics_king_relocation_test {
+
 namespace {
 
 bool SameBoard(const TChessboard& a, const TChessboard& b) {
@@ -177,3 +179,5 @@ TEST(CollectMobileBlackPawns, BlockedByAWhitePawnFreeAboveTheKing) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_king_relocation_test

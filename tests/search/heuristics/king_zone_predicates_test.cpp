@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_king_zone_predicates_test {
+
 namespace {
 
 bool Forced(const std::string& pieces, const TMove* move) {
@@ -84,3 +86,5 @@ TEST(WhitePiecesCoveringKingZone, DistinctPiecesWithoutTheKing) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_king_zone_predicates_test

@@ -8,6 +8,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_heuristics_kings_near_test {
+
 namespace {
 
 TBranchVerdict RunOn(TChessboard& node) {
@@ -107,3 +109,5 @@ TEST(KingsNear, RunsInThePositionTestUnderItsBit) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_kings_near_test

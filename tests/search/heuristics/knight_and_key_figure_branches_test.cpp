@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_knight_and_key_figure_branches_test {
+
 namespace {
 
 TBranchVerdict RunKnight(TChessboard& node) {
@@ -152,3 +154,5 @@ TEST(KeyWhiteFigureBranch, SingleDefenceLines) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_knight_and_key_figure_branches_test

@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_last_branches_test {
+
 namespace {
 
 using Branch = TBranchVerdict (*)(TChessboard&, TMove*, bool&);
@@ -158,3 +160,5 @@ TEST(LastBranches, RootPositionsHaveNoAncestorsToRead) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_last_branches_test

@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_heuristics_lines_checks_losses_test {
+
 namespace {
 
 using Branch = TBranchVerdict (*)(TChessboard&, TMove*, bool&);
@@ -167,3 +169,5 @@ TEST(LostFigures, QuickerMateWithEdgeSettingRestoresTheNode) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_lines_checks_losses_test

@@ -16,6 +16,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_logged_position_test_test {
+
 namespace {
 
 constexpr int32_t kUntouched = 0x5a5a5a5a;
@@ -168,3 +170,5 @@ TEST(LoggedSpecialHeuristicsTest, SameVerdictsAsThePlainTestOverSmallTrees) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_logged_position_test_test

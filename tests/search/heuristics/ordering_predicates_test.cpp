@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_ordering_predicates_test {
+
 namespace {
 
 TEST(PawnPathAttacked, FromTheSeventhRankDown) {
@@ -82,3 +84,5 @@ TEST(WhitePawnBelowIsolated, PawnRightBelowWithNobodyBeside) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_ordering_predicates_test

@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_heuristics_piece_immobility_test {
+
 namespace {
 
 TEST(BlackPieceImmobile, NeighbourStage) {
@@ -103,3 +105,5 @@ TEST(HeuristicLineTests, SquareHeldByBlack) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_piece_immobility_test

@@ -11,6 +11,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_heuristics_piece_mobility_test {
+
 namespace {
 
 struct MoveExceptCase {
@@ -163,3 +165,5 @@ TEST(BlackPieceGoesOnAlongLines, RookWorthTakingRestoresTheList) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_piece_mobility_test

@@ -12,6 +12,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace search_heuristics_position_test_slowtest {
+
 namespace {
 
 std::set<std::string> Uci(const TMoveList& keys) {
@@ -59,3 +61,5 @@ TEST(SpecialHeuristicsTestOnTheSolvingRoad, ProvenKeysInTheFirstPass) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_position_test_slowtest

@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_position_test_test {
+
 namespace {
 
 // A root with White to move, `plies` left both at the node and at the root.
@@ -171,3 +173,5 @@ TEST(HasFlaggedBlackReply, ReplyThatMatesWhiteIsFlagged) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_position_test_test

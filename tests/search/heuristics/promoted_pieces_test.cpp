@@ -11,6 +11,8 @@
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"
 
+namespace search_heuristics_promoted_pieces_test {
+
 namespace {
 
 using Branch = TBranchVerdict (*)(TChessboard&, TMove*, bool&);
@@ -156,3 +158,5 @@ TEST(PromotedPieces, PredicatesLeaveTheNodeAsTheyFoundIt) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_promoted_pieces_test

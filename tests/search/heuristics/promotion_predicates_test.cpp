@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_promotion_predicates_test {
+
 namespace {
 
 TEST(PromotionDistance, NoPawnAndBlockedPawns) {
@@ -115,3 +117,5 @@ TEST(CaptureIntoKnownMate, OnlyAnAnswerKnownToMateCounts) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_promotion_predicates_test

@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_heuristics_promotion_resource_test {
+
 namespace {
 
 struct ResourceCase {
@@ -73,3 +75,5 @@ TEST(HasWhitePromotionResource, CaptureRuleInCheckLetsOnlyTheKingTake) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_promotion_resource_test

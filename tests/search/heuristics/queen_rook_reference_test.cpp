@@ -6,6 +6,8 @@
 #include "search/heuristics/queen_rook_reference.h"
 #include "support/board_builder.h"
 
+namespace search_heuristics_queen_rook_reference_test {
+
 namespace {
 
 class QueenRookReference : public ::testing::Test {
@@ -50,3 +52,5 @@ TEST_F(QueenRookReference, BlackPawnOnTheReferenceQueenSquare) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_queen_rook_reference_test

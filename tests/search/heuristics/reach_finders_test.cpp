@@ -10,6 +10,8 @@
 #include "search/heuristics/black_pieces_to_square.h"
 #include "support/board_builder.h"
 
+namespace search_heuristics_reach_finders_test {
+
 namespace {
 
 std::vector<std::string> PairNames(const uint8_t* pairs, int n) {
@@ -132,3 +134,5 @@ TEST(BlackPiecesThatCanGoTo, PawnWithBishopBehindAndPinnedRook) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_reach_finders_test

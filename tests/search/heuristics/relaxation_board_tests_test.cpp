@@ -9,6 +9,8 @@
 #include "search/heuristics/relaxation_predicates.h"
 #include "support/board_builder.h"
 
+namespace search_heuristics_relaxation_board_tests_test {
+
 namespace {
 
 struct RelaxationBoardTests : ::testing::Test {
@@ -125,3 +127,5 @@ TEST_F(RelaxationBoardTests, QueenPawnLockOnlyWithEveryPieceOfTheLock) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_relaxation_board_tests_test

@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_relaxation_predicates_test {
+
 namespace {
 
 TEST(BlackRookSafe, NextToItsKingOrForkedByAKnight) {
@@ -79,3 +81,5 @@ TEST(RootNode, FollowsTheParents) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_relaxation_predicates_test

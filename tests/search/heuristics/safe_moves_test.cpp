@@ -11,6 +11,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace search_heuristics_safe_moves_test {
+
 namespace {
 
 bool Listed(const std::vector<MoveTuple>& list, const char* from, const char* to, int promo = 0) {
@@ -173,3 +175,5 @@ TEST(FindWhiteMovesPinningBlackPiece, CastlingThatPins) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_safe_moves_test

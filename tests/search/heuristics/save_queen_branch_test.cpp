@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_save_queen_branch_test {
+
 namespace {
 
 // Black to move from a FEN with the heuristic on, then Black's capture.
@@ -136,3 +138,5 @@ TEST(SaveQueenRookBranch, DeadlineCheckByPliesLeft) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_save_queen_branch_test

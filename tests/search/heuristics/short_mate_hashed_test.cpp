@@ -6,6 +6,8 @@
 #include "chess/predicates/short_search_register.h"
 #include "support/search_fixture.h"
 
+namespace search_heuristics_short_mate_hashed_test {
+
 namespace {
 
 // A copy of the fixture's root that has the root as its parent, so that the
@@ -84,3 +86,5 @@ TEST(FindForcingMateInThreeCached, NoForcingMateStoredAsNoMateWithinThree) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_short_mate_hashed_test

@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_heuristics_single_queen_test {
+
 namespace {
 
 uint32_t Packed(std::initializer_list<const char*> squares) {
@@ -100,3 +102,5 @@ TEST(SingleQueenFilters, WhiteMovesTowardsTheTarget) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_single_queen_test

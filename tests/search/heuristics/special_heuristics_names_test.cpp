@@ -5,6 +5,8 @@
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
 
+namespace search_heuristics_special_heuristics_names_test {
+
 namespace {
 
 TEST(SpecialHeuristicNames, SingleNamedBitsOnly) {
@@ -114,3 +116,5 @@ TEST_F(HeuristicParams, TextOfTheActiveHeuristics) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_special_heuristics_names_test

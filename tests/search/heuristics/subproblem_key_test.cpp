@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_subproblem_key_test {
+
 namespace {
 
 struct KeyNode {
@@ -121,3 +123,5 @@ TEST(SubproblemKey, NoneSquaresAddMinusOne) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_subproblem_key_test

@@ -11,6 +11,8 @@
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"
 
+namespace search_heuristics_surrounded_king_predicates_test {
+
 namespace {
 
 // Black king e5 with d5, e4, f4 and f5 blocked by its own pawns: d6, e6, f6
@@ -175,3 +177,5 @@ TEST(SurroundedKingPredicates, LeaveTheNodeAsTheyFoundIt) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_surrounded_king_predicates_test

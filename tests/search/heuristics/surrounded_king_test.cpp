@@ -7,6 +7,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_heuristics_surrounded_king_test {
+
 namespace {
 
 TBranchVerdict RunBranch(TChessboard& node) {
@@ -84,3 +86,5 @@ TEST(SurroundedKing, ForcedMateCustomSettingSkipsTheBranch) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_surrounded_king_test

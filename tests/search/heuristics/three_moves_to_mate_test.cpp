@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_three_moves_to_mate_test {
+
 namespace {
 
 TBranchVerdict RunBranch(TChessboard& node) {
@@ -115,3 +117,5 @@ TEST(ThreeMovesToMatePredicates, BoxesAndRings) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_three_moves_to_mate_test

@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_heuristics_unblocked_figure_branch_test {
+
 namespace {
 
 int Sq(const char* s) { return (s[1] - '1') * 8 + (s[0] - 'a'); }
@@ -162,3 +164,5 @@ TEST(UnblockedFigureBranch, EffModeKnightFigure) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_unblocked_figure_branch_test

@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace search_heuristics_unblocked_short_mates_test {
+
 namespace {
 
 // Ra8 mates at once.
@@ -137,3 +139,5 @@ TEST(FindQuietThreatMate, QuietMovesThreateningMate) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_unblocked_short_mates_test

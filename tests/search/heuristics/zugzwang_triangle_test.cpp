@@ -12,6 +12,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace search_heuristics_zugzwang_triangle_test {
+
 namespace {
 
 // Black king a8, the queen's home c6 pinning the rook on b7: the far square
@@ -82,3 +84,5 @@ TEST_F(Triangle, SuggestedMovesComeFirstInTheirOrder) {
 }
 
 } // namespace
+
+}  // namespace search_heuristics_zugzwang_triangle_test

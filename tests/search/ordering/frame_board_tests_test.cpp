@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_frame_board_tests_test {
+
 namespace {
 
 TEST(FindKeyWhiteFigure, BatteryBehindOneBlackBlocker) {
@@ -177,3 +179,5 @@ TEST(AreBlackPawnsHarmless, LoneQueenAgainstFarPawns) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_frame_board_tests_test

@@ -5,6 +5,8 @@
 #include "search/ordering/promotion_race_pretest.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_promotion_race_pretest_test {
+
 namespace {
 
 struct Line {
@@ -62,3 +64,5 @@ TEST(PromotionRacePreTest, NeverAtTheRootAndNotWhenAPawnQueensFreely) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_promotion_race_pretest_test

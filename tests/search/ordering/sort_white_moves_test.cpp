@@ -11,6 +11,8 @@
 #include "search/ordering/sort_white_moves.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_sort_white_moves_test {
+
 namespace {
 
 std::vector<TMove> SomeMoves(int n) {
@@ -81,3 +83,5 @@ TEST(SortWhiteMoves, PromotedQueenRule) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_sort_white_moves_test

@@ -10,6 +10,8 @@
 #include "solver/options.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_tablebase_moves_test {
+
 namespace {
 
 TLiChessMove Entry(uint8_t from, uint8_t to, int8_t wdl, int16_t dtm, uint8_t dtz = 0, uint8_t promo = 0) {
@@ -165,3 +167,5 @@ TEST_F(LookUpPositionOnlineTest, AsksOnlyAllowedSmallPositions) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_tablebase_moves_test

@@ -10,6 +10,8 @@
 #include "search/ordering/white_move_setup.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_white_move_setup_test {
+
 namespace {
 
 const char* Name(TWhiteMoveScorer s) { return s == TWhiteMoveScorer::General ? "general" : "endgame"; }
@@ -225,3 +227,5 @@ TEST(WhiteMoveSortSetUp, LoneQueenMode) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_white_move_setup_test

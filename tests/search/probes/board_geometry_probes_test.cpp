@@ -11,6 +11,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace search_probes_board_geometry_probes_test {
+
 namespace {
 
 TChessboard& Board(TStandaloneBoard& b, const char* fen) {
@@ -64,3 +66,5 @@ TEST(AnswerCountFromMap, FirstGroupHoldingTheMoveOrTheError) {
 }
 
 } // namespace
+
+}  // namespace search_probes_board_geometry_probes_test

@@ -8,6 +8,8 @@
 #include "search/probes/reply_ordering_tests.h"
 #include "support/search_fixture.h"
 
+namespace search_probes_pawn_and_loss_test {
+
 namespace {
 
 int Sq(const char* name) {
@@ -62,3 +64,5 @@ TEST(BlackEscapesMate, StalemateEscapesAndMateDoesNot) {
 }
 
 } // namespace
+
+}  // namespace search_probes_pawn_and_loss_test

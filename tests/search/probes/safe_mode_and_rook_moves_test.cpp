@@ -10,6 +10,8 @@
 #include "search/probes/safe_mode.h"
 #include "support/search_fixture.h"
 
+namespace search_probes_safe_mode_and_rook_moves_test {
+
 namespace {
 
 TEST(SafeMode, BelowThirteenPliesNothingIsAskedOrChanged) {
@@ -56,3 +58,5 @@ TEST(RookMovesNextToBlackKing, TenPliesOrFewerSearchNothing) {
 }
 
 } // namespace
+
+}  // namespace search_probes_safe_mode_and_rook_moves_test

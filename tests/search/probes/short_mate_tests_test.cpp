@@ -10,6 +10,8 @@
 #include "search/probes/two_ply_node_tests.h"
 #include "support/search_fixture.h"
 
+namespace search_probes_short_mate_tests_test {
+
 namespace {
 
 int Sq(const char* name) {
@@ -68,3 +70,5 @@ TEST_F(TwoPlyTest, ACaptureOfWhitesPawnAnswersZero) {
 }
 
 } // namespace
+
+}  // namespace search_probes_short_mate_tests_test

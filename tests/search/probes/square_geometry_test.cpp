@@ -5,6 +5,8 @@
 #include "search/probes/square_geometry.h"
 #include "support/board_builder.h"
 
+namespace search_probes_square_geometry_test {
+
 namespace {
 
 std::vector<int> Common(const char* a, const char* z) {
@@ -55,3 +57,5 @@ TEST(SquareGeometry, RouteShortcut) {
 }
 
 } // namespace
+
+}  // namespace search_probes_square_geometry_test

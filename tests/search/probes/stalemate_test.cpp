@@ -13,6 +13,8 @@
 #include "support/perft_positions.h"
 #include "support/shared_data.h"
 
+namespace search_probes_stalemate_test {
+
 namespace {
 
 bool StalematedByReference(TChessboard& node) {
@@ -95,3 +97,5 @@ TEST(Stalemate, WhiteMovesOntoASquare) {
 }
 
 } // namespace
+
+}  // namespace search_probes_stalemate_test

@@ -13,6 +13,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace search_probes_white_checks_test {
+
 namespace {
 
 using TMoveKey = std::tuple<int, int, int>;
@@ -144,3 +146,5 @@ TEST(WhiteChecks, LeavesTheScoreByteAndListsPinnedPieces) {
 }
 
 } // namespace
+
+}  // namespace search_probes_white_checks_test

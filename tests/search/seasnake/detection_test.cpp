@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_detection_test {
+
 namespace {
 
 class SeaSnakeDetection : public ::testing::Test {
@@ -172,3 +174,5 @@ TEST_F(SeaSnakeDetection, PendulumBishopRegion) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_detection_test

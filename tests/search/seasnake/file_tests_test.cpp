@@ -4,6 +4,8 @@
 #include "search/seasnake/file_tests.h"
 #include "support/board_builder.h"
 
+namespace search_seasnake_file_tests_test {
+
 namespace {
 
 TEST(IsFileAheadAttackedByBlack, SquaresAboveUpToTheSeventhRank) {
@@ -29,3 +31,5 @@ TEST(IsFileAheadAttackedByBlack, SquaresAboveUpToTheSeventhRank) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_file_tests_test

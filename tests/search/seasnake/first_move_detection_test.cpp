@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_first_move_detection_test {
+
 namespace {
 
 class FirstMoveDetection : public ::testing::Test {
@@ -113,3 +115,5 @@ TEST_F(FirstMoveDetection, AfterReplyWithoutPatternKeepsTheSets) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_first_move_detection_test

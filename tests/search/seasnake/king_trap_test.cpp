@@ -11,6 +11,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_king_trap_test {
+
 namespace {
 
 TEST(KingIsland, AttackedSquareIsATrapAndTheNodeIsRestored) {
@@ -179,3 +181,5 @@ TEST(KingIsland, APawnPushThatCutsTheRouteTraps) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_king_trap_test

@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_reply_tests_test {
+
 namespace {
 
 TEST(FreePieceMoves, PassChainCasesOfBothTests) {
@@ -81,3 +83,5 @@ TEST(ReplyAvoidingQuickerMate, PromotionEscapeSearchAndMate) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_reply_tests_test

@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_route_tracing_test {
+
 namespace {
 
 class RouteTracing : public ::testing::Test {
@@ -182,3 +184,5 @@ TEST_F(RouteTracing, ManualModeCollectsFreePieces) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_route_tracing_test

@@ -11,6 +11,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace solver_heuristics_choice_edge_heuristics_test {
+
 namespace {
 
 class EdgeRules : public ::testing::Test {
@@ -349,3 +351,5 @@ TEST_F(EdgeRules, EdgeKingWithQueenAndRookIsHeldOrSurrounded) {
 }
 
 } // namespace
+
+}  // namespace solver_heuristics_choice_edge_heuristics_test

@@ -6,6 +6,8 @@
 #include "search/analysers/forced_mate/mode_suggestion.h"
 #include "support/search_fixture.h"
 
+namespace solver_heuristics_choice_forced_mate_settings_test {
+
 namespace {
 
 struct Settings {
@@ -111,3 +113,5 @@ TEST(ForcedMateSettings, LateAdjustmentGivesWayToSeaSnakeAndSingleQueen) {
 }
 
 } // namespace
+
+}  // namespace solver_heuristics_choice_forced_mate_settings_test

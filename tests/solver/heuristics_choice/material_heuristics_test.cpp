@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace solver_heuristics_choice_material_heuristics_test {
+
 namespace {
 
 // King and two knights against the black king on the edge and nine black
@@ -338,3 +340,5 @@ TEST_F(ChooseSpecialHeuristicsTest, TwoMinorPiecesKeepTheirFiguresUnlessAnOffice
 }
 
 } // namespace
+
+}  // namespace solver_heuristics_choice_material_heuristics_test

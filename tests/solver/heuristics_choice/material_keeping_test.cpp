@@ -8,6 +8,8 @@
 #include "solver/heuristics_choice/material_keeping.h"
 #include "support/node_checks.h"
 
+namespace solver_heuristics_choice_material_keeping_test {
+
 namespace {
 
 // Queen, two bishops and two knights (21 points) against a rook; the black
@@ -229,3 +231,5 @@ TEST_F(MaterialKeeping, RecheckProbesOnlyANewEdgeBit) {
 }
 
 } // namespace
+
+}  // namespace solver_heuristics_choice_material_keeping_test

@@ -12,6 +12,8 @@
 #include "support/search_fixture.h"
 #include "support/root_survey_fill.h"
 
+namespace solver_heuristics_choice_piece_patterns_test {
+
 namespace {
 
 class PiecePatternRules : public ::testing::Test {
@@ -293,3 +295,5 @@ TEST_F(PiecePatternRules, SingleQueenFlagNeedsBlackPawnsOnly) {
 }
 
 } // namespace
+
+}  // namespace solver_heuristics_choice_piece_patterns_test

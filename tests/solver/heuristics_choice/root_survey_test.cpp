@@ -8,6 +8,8 @@
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "support/search_fixture.h"
 
+namespace solver_heuristics_choice_root_survey_test {
+
 namespace {
 
 // The survey's two halves on a fresh root with White to move.
@@ -163,3 +165,5 @@ TEST(RootSurvey, ImmobileBlackRootFlag) {
 }
 
 } // namespace
+
+}  // namespace solver_heuristics_choice_root_survey_test

@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace solver_measures_black_mobility_test {
+
 namespace {
 
 // Back rank: every move of the knight and of the d-pawn lets Re8 mate; Kf8
@@ -117,3 +119,5 @@ TEST(BlackMobility, CountsStopAtTheirCaps) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_black_mobility_test

@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace solver_measures_confining_double_check_test {
+
 namespace {
 
 TEST(ConfiningDoubleCheck, BatteriesAndFlightSquares) {
@@ -53,3 +55,5 @@ TEST(ConfiningDoubleCheck, EnPassantCaptureRightAfterTheDoubleStep) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_confining_double_check_test

@@ -7,6 +7,8 @@
 #include "solver/measures/king_zone.h"
 #include "support/board_builder.h"
 
+namespace solver_measures_king_zone_test {
+
 namespace {
 
 struct CountCase {
@@ -172,3 +174,5 @@ TEST(KingZoneMeasures, HeavyPieceOnTheKingZone) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_king_zone_test

@@ -9,6 +9,8 @@
 #include "chess/board/search_data.h"
 #include "support/node_checks.h"
 
+namespace solver_measures_mobility_after_pass_test {
+
 namespace {
 
 struct BlackMobilityCase {
@@ -79,3 +81,5 @@ TEST(CountSafeWhiteMoves, KingStepsOnlyWhenTheyOpenALine) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_mobility_after_pass_test

@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace solver_measures_pawn_tests_test {
+
 namespace {
 
 TEST(SafePromotingWhitePawn, NearAndFarFromTheBlackKing) {
@@ -164,3 +166,5 @@ TEST(PawnPaths, ReachingASquareByPawnSteps) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_pawn_tests_test

@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace solver_measures_piece_lists_test {
+
 namespace {
 
 std::vector<int> Squares(const std::string& names) {
@@ -190,3 +192,5 @@ TEST(CollectWhiteDefendersOfKingZone, MobileOfficersOnceAndNeverPastTheList) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_piece_lists_test

@@ -6,6 +6,8 @@
 #include "solver/measures/quick_probes.h"
 #include "support/node_checks.h"
 
+namespace solver_measures_quick_probes_test {
+
 namespace {
 
 // Black king boxed in by its own rook and pawns: a knight on f7 mates.
@@ -97,3 +99,5 @@ TEST_F(QuickProbes, OfficerMoveWithoutEscape) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_quick_probes_test

@@ -8,6 +8,8 @@
 #include "solver/measures/sea_snake_unblock.h"
 #include "support/board_builder.h"
 
+namespace solver_measures_sea_snake_unblock_test {
+
 namespace {
 
 constexpr int X = NO_SQUARE; // a taken figure
@@ -108,3 +110,5 @@ TEST_F(SeaSnakeUnblock, AnOversizedCountStaysInsideTheArrays) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_sea_snake_unblock_test

@@ -13,6 +13,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace solver_measures_unblock_list_test {
+
 namespace {
 
 void Root(TStandaloneBoard& b, const std::string& pieces) {
@@ -163,3 +165,5 @@ TEST(IsBlackKnightWithoutSafeJump, AttackedTargetsPinsAndTheKing) {
 }
 
 } // namespace
+
+}  // namespace solver_measures_unblock_list_test

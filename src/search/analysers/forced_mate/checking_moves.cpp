@@ -52,7 +52,7 @@ int FirstPieceBeyond(const uint8_t* board, int king, int square) {
 }
 
 // A white line piece on `s` that moves along the line of direction (df, dr).
-bool MovesAlong(uint8_t code, int df, int dr) {
+bool SlidesAlong(uint8_t code, int df, int dr) {
     return (df == 0 || dr == 0) ? IsWhiteRookOrQueen(code) : IsWhiteBishopOrQueen(code);
 }
 
@@ -125,7 +125,7 @@ bool EnPassantOpensLine(const TChessboard& node, int p, int victim, int k) {
         }
         if (s == p) continue;
         if (!node.m_aBoard[s]) continue;
-        return passedVictim && MovesAlong(node.m_aBoard[s], df, dr);
+        return passedVictim && SlidesAlong(node.m_aBoard[s], df, dr);
     }
     return false;
 }
@@ -252,7 +252,7 @@ bool MasksLineToKing(const TChessboard& node, int p, int k) {
     if (!LineIsClear(node.m_aBoard, p, k)) return false;
     const int behind = FirstPieceBeyond(node.m_aBoard, k, p);
     return behind >= 0 &&
-           MovesAlong(node.m_aBoard[behind], Sign(FileOf(p) - FileOf(k)), Sign(RankOf(p) - RankOf(k)));
+           SlidesAlong(node.m_aBoard[behind], Sign(FileOf(p) - FileOf(k)), Sign(RankOf(p) - RankOf(k)));
 }
 
 void AddDiscoveredCandidates(const TChessboard& node, TCandidates& c, int p, int k) {
@@ -289,7 +289,7 @@ bool KingStepUncoversCheck(const TChessboard& node, const TMove& move, int k) {
     const int df = Sign(FileOf(k) - FileOf(p)), dr = Sign(RankOf(k) - RankOf(p));
     if (IsMoveOnLine(move, df, dr)) return false;
     const int behind = FirstPieceBeyond(node.m_aBoard, k, p);
-    return behind >= 0 && MovesAlong(node.m_aBoard[behind], df, dr);
+    return behind >= 0 && SlidesAlong(node.m_aBoard[behind], df, dr);
 }
 
 // The checking piece on `t` of the child cannot be taken.

@@ -21,7 +21,7 @@ using board_geometry::Sign;
 
 constexpr uint8_t kNone = NO_SQUARE;
 
-bool InCorner(int square) {
+bool IsCornerOfBoard(int square) {
     const int f = FileOf(square), r = RankOf(square);
     return (f == 0 || f == 7) && (r == 0 || r == 7);
 }
@@ -118,7 +118,7 @@ bool CanBlackRookJoinKing(const TChessboard& node, int square) {
 bool IsBlackKingHeldInCorner(TChessboard& node) {
     const int k = node.BlackKingSquare();
     const uint8_t* n = node.m_aPieceCounts;
-    if (!InCorner(k)) return false;
+    if (!IsCornerOfBoard(k)) return false;
     if (KingDistance(node.WhiteKingSquare(), k) <= 3 || WhiteOfficers(n) > 3) return false;
     if (BlackOfficers(n) < 2 || n[CNT_BR] == 0) return false;
     for (int s = 0; s < 64; ++s) {
@@ -186,7 +186,7 @@ uint8_t GradeForcedMateByMaterial(TChessboard& node, int16_t u, int16_t t, uint8
     const int k = node.BlackKingSquare(), kr = RankOf(k);
     const int wk = node.WhiteKingSquare();
     const bool kingOnEdge = (node.m_nFlags114 & F114_EDGE_MASK) == 0;
-    const bool corner = InCorner(k);
+    const bool corner = IsCornerOfBoard(k);
     const int minor = n[CNT_WB] + n[CNT_WN];
 
     if (!n[CNT_WQ] && !n[CNT_WR] && !TestWhitePromotionLines(node)) return 2;

@@ -30,7 +30,7 @@ int MenOnBoard(const uint8_t* n) {
     return men;
 }
 
-bool InCorner(int square) {
+bool IsCornerField(int square) {
     const int f = FileOf(square), r = RankOf(square);
     return (f == 0 || f == 7) && (r == 0 || r == 7);
 }
@@ -50,7 +50,7 @@ uint8_t LiftedKingFlights(TChessboard& node) {
     return CountBlackKingFlightSquares(node);
 }
 
-int FirstSquareHolding(const TChessboard& node, uint8_t code, int from = 0) {
+int FindSquareHolding(const TChessboard& node, uint8_t code, int from = 0) {
     for (int s = from; s < 64; ++s)
         if (node.m_aBoard[s] == code) return s;
     return -1;
@@ -65,10 +65,10 @@ int WhiteRookSquares(const TChessboard& node, int (&rooks)[2]) {
             if (node.m_aWhitePieceSquares[slot] < 64) rooks[n++] = node.m_aWhitePieceSquares[slot];
         return n;
     }
-    const int first = FirstSquareHolding(node, WR);
+    const int first = FindSquareHolding(node, WR);
     if (first < 0) return 0;
     rooks[n++] = first;
-    const int second = FirstSquareHolding(node, WR, first + 1);
+    const int second = FindSquareHolding(node, WR, first + 1);
     if (second >= 0) rooks[n++] = second;
     return n;
 }
@@ -76,7 +76,7 @@ int WhiteRookSquares(const TChessboard& node, int (&rooks)[2]) {
 int WhiteQueenSquare(const TChessboard& node) {
     if (node.m_bSlotsComplete && node.m_aWhitePieceSquares[SLOT_Q] < 64)
         return node.m_aWhitePieceSquares[SLOT_Q];
-    return FirstSquareHolding(node, WQ);
+    return FindSquareHolding(node, WQ);
 }
 
 // With no queen, one or two rooks and all of them of little use: 1.
@@ -267,7 +267,7 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
 
     int v = AdjustBlackMaterialForPromotions(node, blackMaterial);
     int w = AdjustWhiteMaterialForPromotions(node, whiteMaterial);
-    const bool ahead = InCorner(k) ? w > v : (4 * w) / 3 > v;
+    const bool ahead = IsCornerField(k) ? w > v : (4 * w) / 3 > v;
     if (!ahead) return Fallback(node, w, v, t);
 
     SquareList23 pinned{};
@@ -283,7 +283,7 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
     if (!n[CNT_WQ]) {
         if (n[CNT_WR] <= 1) w -= 2 - n[CNT_WR];
         if (n[CNT_WR] == 1) {
-            const int rook = FirstSquareHolding(node, WR);
+            const int rook = FindSquareHolding(node, WR);
             if (rook >= 0 && IsWhiteRookOfLittleUse(node, rook)) {
                 w -= 2;
                 if (w <= v) return Fallback(node, w, v, t);
@@ -321,7 +321,7 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
         const int heavy = n[CNT_BR] + n[CNT_BQ];
         if (heavy >= 2 || (heavy == 1 && n[CNT_BB] + n[CNT_BN] >= 3)) return 2;
         if (n[CNT_WR] == 1) {
-            const int rook = FirstSquareHolding(node, WR);
+            const int rook = FindSquareHolding(node, WR);
             if (rook >= 0 && IsWhiteRookOfLittleUse(node, rook)) return 2;
         }
     }

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint8_t Plain(uint8_t code) { return uint8_t(code & ~BLOCKED_PAWN_MARK); }
-bool IsBlackPawnCode(uint8_t code) { return Plain(code) == BP; }
 bool IsBlackOfficerCode(uint8_t code) { return code == BQ || code == BR || code == BB || code == BN; }
 
 bool BlackKingOnEdge(const TChessboard& b) { return (b.m_nFlags114 & F114_EDGE_MASK) == 0; }

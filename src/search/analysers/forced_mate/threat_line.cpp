@@ -17,7 +17,7 @@
 
 namespace {
 
-uint8_t FlightsWithKingLifted(TChessboard& b) {
+uint8_t ThreatFlightsKingLifted(TChessboard& b) {
     TRawSquareLift lift(b, b.BlackKingSquare());
     return CountBlackKingFlightSquares(b);
 }
@@ -81,7 +81,7 @@ TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     const int bk = node.BlackKingSquare();
     if (KingDistance(m, bk) == 1) {
         TRawSquareLift officer(node, m);
-        if (FlightsWithKingLifted(node) == 0) return nullptr;
+        if (ThreatFlightsKingLifted(node) == 0) return nullptr;
     }
     const TSearchData& sd = *node.m_pSearchData;
     if ((savedHeuristics & SH_KEYWHITEFIGURE) && capturer == sd.m_nKeyWhiteFigureSquare) return nullptr;
@@ -91,14 +91,14 @@ TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     ListFreeWhiteOfficers(node, whiteFree);
     if (!whiteFree.Count() || PieceValue(node.m_aBoard[whiteFree[0]]) >= PieceValue(node.m_aBoard[m])) return nullptr;
 
-    const uint8_t flightsBefore = FlightsWithKingLifted(node);
+    const uint8_t flightsBefore = ThreatFlightsKingLifted(node);
     const bool nearBefore = capturer != wk && IsPieceNearBlackKing(node, FileOf(capturer), RankOf(capturer));
     const bool kingsTwoApart = KingDistance(wk, bk) == 2;
 
     TChessboard& child = ChildOnNextRecord(node);
     TMove capture = MakeMove4(capturer, target);
     if (!MakeWhiteMove(child, capture)) return nullptr;
-    if (FlightsWithKingLifted(child) > flightsBefore) return nullptr;
+    if (ThreatFlightsKingLifted(child) > flightsBefore) return nullptr;
     if (nearBefore && !IsPieceNearBlackKing(child, FileOf(target), RankOf(target))) return nullptr;
     if (capturer == wk && kingsTwoApart && KingDistance(target, child.BlackKingSquare()) >= 3) return nullptr;
 
@@ -134,7 +134,7 @@ TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     const bool promotes = (child.m_aBoard[attacker] & ~BLOCKED_PAWN_MARK) == BP && RankOf(square) == 0;
     TMove win = MakeMove4(attacker, square, promotes ? QUEEN : 0);
     if (MakeBlackMove(reply, win, 0) != 1) return nullptr;
-    if (flightsBefore < FlightsWithKingLifted(reply)) return nullptr;
+    if (flightsBefore < ThreatFlightsKingLifted(reply)) return nullptr;
     return &reply;
 }
 
@@ -154,5 +154,5 @@ TChessboard* FindThreatLine(TChessboard& node) {
 
 uint8_t CountFlightsAfterThreatLine(TChessboard& node) {
     TChessboard* line = FindThreatLine(node);
-    return line ? FlightsWithKingLifted(*line) : 255;
+    return line ? ThreatFlightsKingLifted(*line) : 255;
 }

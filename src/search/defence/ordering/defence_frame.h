@@ -67,6 +67,10 @@ struct TDefenceFrame {
     uint32_t m_nSavedSubproblemKey = 0;
 };
 
+// Adds to the coarse or fine accumulator of the reply being scored.
+inline void AddCoarse(TDefenceFrame& f, int v) { f.m_shCoarse = int16_t(f.m_shCoarse + v); }
+inline void AddFine(TDefenceFrame& f, int v) { f.m_shFine = int16_t(f.m_shFine + v); }
+
 // 4 x coarse + fine in 16-bit arithmetic, clamped to the scores a scored
 // reply may carry (126 .. -128): 127 stays the mark of a dropped reply.
 int8_t ComposeReplyScore(int16_t coarse, int16_t fine);

@@ -16,10 +16,8 @@ namespace {
 // Room for an attacker list of one square (every finder stays within 16).
 constexpr int kAttackerListSize = 32;
 
-void AddCoarse(TDefenceFrame& f, int v) { f.m_shCoarse = int16_t(f.m_shCoarse + v); }
-void AddFine(TDefenceFrame& f, int v) { f.m_shFine = int16_t(f.m_shFine + v); }
 
-constexpr int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 // The node-side count of a king line, computed once per from-square and pass.
 uint8_t CachedLineCount(uint8_t* cache, const TChessboard& node, int king, int from) {

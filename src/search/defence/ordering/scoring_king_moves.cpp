@@ -38,7 +38,7 @@ bool IsEdgeSquare(int square) {
     return f == 0 || f == 7 || r == 0 || r == 7;
 }
 
-uint8_t CountFlightsKingLifted(TChessboard& b) {
+uint8_t FlightsWithKingLiftedOff(TChessboard& b) {
     TRawSquareLift king(b, b.BlackKingSquare());
     return CountBlackKingFlightSquares(b);
 }
@@ -121,7 +121,7 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
 
     if constexpr (!bSmall) {
         if ((h & SH_ASSERTBLACKKINGSURROUNDED) && !facts.m_bMinimalAnalysis) {
-            const int flights = CountFlightsKingLifted(child);
+            const int flights = FlightsWithKingLiftedOff(child);
             const bool quiet = reply.m_chCapturedKind == 0 && child.m_chWhiteCheck == -1;
             if (flights >= facts.m_nBlackKingFlights || quiet)
                 s.AddFine(2 * (int(facts.m_nBlackKingFlights) - flights));
@@ -160,7 +160,7 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
         } else {
             const int m = KingDistance(child.BlackKingSquare(), child.WhiteKingSquare());
             const int lim = m <= 3 && WhiteOfficers(child) >= 2 ? 2 : 1;
-            if (CountFlightsKingLifted(child) > lim) byEdgeRules = false;
+            if (FlightsWithKingLiftedOff(child) > lim) byEdgeRules = false;
         }
     }
     if (byEdgeRules) {
@@ -377,7 +377,7 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
             s.coarse = int16_t(b - (CanWhitePawnCheckBlackKing(child) ? 1 : 3));
         } else {
             int g = k;
-            if (HasNoWhiteRookOrQueen(child) && CountFlightsKingLifted(child) > facts.m_nBlackKingFlights) g = k / 2;
+            if (HasNoWhiteRookOrQueen(child) && FlightsWithKingLiftedOff(child) > facts.m_nBlackKingFlights) g = k / 2;
             s.coarse = int16_t(b + g);
             sd.m_nHandOverCount = k;
             s.AddCoarse(GetBestWhiteCaptureValue(child, 255, facts.m_bBlackPromotionThreat));

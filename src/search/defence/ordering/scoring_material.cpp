@@ -24,8 +24,6 @@ namespace {
 int EdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3; }
 int LineEdgeDistance(int i) { return i < 4 ? i : 7 - i; }
 
-void AddCoarse(TDefenceFrame& f, int d) { f.m_shCoarse = int16_t(f.m_shCoarse + d); }
-void AddFine(TDefenceFrame& f, int d) { f.m_shFine = int16_t(f.m_shFine + d); }
 
 // Black's only officer stood en prise: what the reply does for it, judged on
 // its square in the child.

@@ -15,8 +15,6 @@ int CentreDistance(int square) {
     return f > r ? f : r;
 }
 
-void AddCoarse(TDefenceFrame& f, int v) { f.m_shCoarse = int16_t(f.m_shCoarse + v); }
-void AddFine(TDefenceFrame& f, int v) { f.m_shFine = int16_t(f.m_shFine + v); }
 
 // The key diagonal of the problem as its two squares (low and high byte);
 // false when it is not set or a square is missing.

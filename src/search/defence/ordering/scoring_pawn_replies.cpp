@@ -16,10 +16,7 @@ namespace {
 // Room for an attacker list of one square (every finder stays within 16).
 constexpr int kAttackerListSize = 32;
 
-void AddCoarse(TDefenceFrame& f, int v) { f.m_shCoarse = int16_t(f.m_shCoarse + v); }
-void AddFine(TDefenceFrame& f, int v) { f.m_shFine = int16_t(f.m_shFine + v); }
 
-bool IsBlackPawn(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 
 // What White's attack on the pawn's square on the second rank comes to.
 enum class ESecondRank : uint8_t { Free, Held, Lost };
@@ -75,7 +72,7 @@ void PawnAdvanceTerms(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TD
     if (!facts.m_bPawnEndgameFocus) {
         for (int r = tr - 1; r >= 0; --r) {
             const uint8_t code = child.m_aBoard[SquareOf(tf, r)];
-            if (IsWhitePiece(code) || IsBlackPawn(code)) {
+            if (IsWhitePiece(code) || IsBlackPawnCode(code)) {
                 if (facts.m_nWhiteOfficers + facts.m_nBlackOfficers < 3) AddFine(f, 4);
                 return;
             }

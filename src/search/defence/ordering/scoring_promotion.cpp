@@ -10,10 +10,8 @@
 #include "search/defence/ordering/scoring_checks.h"
 
 namespace {
-int EdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3; }
+int KingEdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3; }
 
-void AddCoarse(TDefenceFrame& f, int d) { f.m_shCoarse = int16_t(f.m_shCoarse + d); }
-void AddFine(TDefenceFrame& f, int d) { f.m_shFine = int16_t(f.m_shFine + d); }
 } // namespace
 
 void ScoreEdgeFlightsAndAdjacency(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
@@ -23,7 +21,7 @@ void ScoreEdgeFlightsAndAdjacency(TDefenceFrame& f, const TDefenceNodeFacts& fac
     // A long problem with the black king on the edge before and after the
     // capture: room to run and no white recapture make it a likely refutation.
     if (f.m_nCaptureValue > 0 && !facts.m_bLightAnalysis && (node.m_nFlags112 & 0x2) &&
-        EdgeDistanceBits(node) == 0 && EdgeDistanceBits(child) == 0 &&
+        KingEdgeDistanceBits(node) == 0 && KingEdgeDistanceBits(child) == 0 &&
         (child.m_aPieceCounts[CNT_WR] + child.m_aPieceCounts[CNT_WQ] == 0 || f.m_nCaptureValue >= 3)) {
         uint8_t flights;
         {

@@ -7,6 +7,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/predicates/white_promotion_lines.h"
+#include "chess/board/officer_counts.h"
 #include "search/analysers/covering_finders.h"
 #include "search/analysers/shut_in_pieces.h"
 #include "search/heuristics/special_needs_interim.h"
@@ -18,11 +19,6 @@
 #include "search/probes/moved_piece_loss.h"
 
 namespace {
-
-int BlackOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 bool IsKindOf(uint8_t code, uint8_t kind) { return code != EMPTY && (code & KIND_MASK) == kind; }
 

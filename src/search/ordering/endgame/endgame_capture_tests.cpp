@@ -4,6 +4,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/board/officer_counts.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/queries/square_finders.h"
@@ -14,17 +15,10 @@
 
 namespace {
 
-constexpr bool IsBlackOfficer(uint8_t code) {
+constexpr bool IsBlackOfficerPiece(uint8_t code) {
     if (!IsBlackPiece(code)) return false;
     const uint8_t kind = code & KIND_MASK;
     return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-}
-
-bool IsBlackPawnCode(uint8_t code) { return IsBlackPiece(code) && (code & KIND_MASK) == PAWN; }
-
-int BlackOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
 }
 
 // A black pawn on (file, rank) defends `target` and may take there.
@@ -90,7 +84,7 @@ bool LonePieceCaptureCheck(TChessboard& node, const TMove& move) {
     if (tf < 7 && t >= 7 && IsWhitePiece(node.m_aBoard[t - 7]) && f != t - 7) return false;
 
     int i = 0;
-    while (i < 64 && !IsBlackOfficer(node.m_aBoard[i]))
+    while (i < 64 && !IsBlackOfficerPiece(node.m_aBoard[i]))
         ++i;
     if (i == 64) return false;
     const int fi = FileOf(i), ri = RankOf(i);

@@ -11,6 +11,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_probe.h"
 #include "chess/predicates/blocked.h"
+#include "chess/board/officer_counts.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
@@ -70,14 +71,8 @@ TGlobalRegister* NoMoveTable(uint64_t key) {
     return nullptr;
 }
 
-bool IsBlackPawn(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
 
-int BlackOfficers(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
-
-int MenBesidesKings(const TChessboard& b) {
+int CountMenBesidesKings(const TChessboard& b) {
     int n = 0;
     for (uint8_t c : b.m_aPieceCounts)
         n += c;
@@ -116,7 +111,7 @@ bool ManyMenReplyPasses(const TChessboard& position, TChessboard& child, const T
 uint16_t ProbeReducedPosition(TChessboard& p) {
     SquareList23 pawns{};
     for (int s = 8; s < 56; ++s)
-        if (IsBlackPawn(p.m_aBoard[s])) pawns.Add(uint8_t(s));
+        if (IsBlackPawnCode(p.m_aBoard[s])) pawns.Add(uint8_t(s));
 
     int rook = -1;
     if (p.m_aPieceCounts[CNT_WR] != 0) {
@@ -140,7 +135,7 @@ uint16_t ProbeReducedPosition(TChessboard& p) {
         const int8_t made = MakeBlackMove(child, reply, 0);
         if (made == 0) continue;
         if (made < 0) return 0;
-        const int men = MenBesidesKings(child);
+        const int men = CountMenBesidesKings(child);
         if (men == 0) {
             child.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
             return 0;
@@ -176,13 +171,13 @@ bool IsPassedWhitePawnBelow(const TChessboard& board, int square) {
     if (square < 0 || square > 63) return false;
     for (int q = square - 8; q > 7; q -= 8) {
         const uint8_t code = board.m_aBoard[q];
-        if (IsBlackPawn(code)) return false;
+        if (IsBlackPawnCode(code)) return false;
         if (code != WP) continue;
         const int file = FileOf(q);
         bool stopped = false;
         for (int r = RankOf(q) + 1; r <= 6 && !stopped; ++r)
             for (int f = file - 1; f <= file + 1 && !stopped; ++f)
-                stopped = OnBoard(f, r) && IsBlackPawn(board.At(f, r));
+                stopped = OnBoard(f, r) && IsBlackPawnCode(board.At(f, r));
         if (!stopped) return true;
     }
     return false;

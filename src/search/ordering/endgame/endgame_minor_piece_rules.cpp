@@ -24,10 +24,6 @@ int FloorHalf(int v) {
     return v >= 0 ? v / 2 : -((1 - v) / 2);
 }
 
-bool IsBlackPawnCode(uint8_t code) {
-    return IsBlackPiece(code) && (code & KIND_MASK) == PAWN;
-}
-
 // `a` stands three squares from `b` on its file or on its rank.
 bool ThreeAlongLine(int a, int b) {
     const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));

@@ -24,11 +24,11 @@ namespace {
 
 constexpr int kMoveListRoom = 248;
 
-bool InOneColourPlay(const TChessboard& node) {
+bool IsOneColourPlay(const TChessboard& node) {
     return (node.m_nColorPlay & 3) != 0;
 }
 
-int FirstWhiteQueenSquare(const TChessboard& node) {
+int FindWhiteQueenSquare(const TChessboard& node) {
     for (int s = 0; s < 64; ++s)
         if (node.m_aBoard[s] == WQ) return s;
     return -1;
@@ -91,7 +91,7 @@ void CollectKnightCatch(TChessboard& node, TEndgamePathFacts& e, TEndgamePassFac
 // Steps 10 to 12: the moves that short searches find winning.
 void CollectWinningMoveLists(TChessboard& node, TEndgamePassFacts& p) {
     const uint8_t* c = node.m_aPieceCounts;
-    const bool oneColour = InOneColourPlay(node);
+    const bool oneColour = IsOneColourPlay(node);
     const int blackPieces = c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN];
     p.nWinningMoves = 0;
     if (node.m_nPlies >= 15 && !oneColour) {
@@ -135,7 +135,7 @@ void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, 
                               TEndgamePathFacts& e, TEndgamePassFacts& p) {
     (void)moves;
     (void)count;
-    const bool oneColour = InOneColourPlay(node);
+    const bool oneColour = IsOneColourPlay(node);
     const int wk = node.WhiteKingSquare(), bk = node.BlackKingSquare();
     const bool plies17 = node.m_nPlies >= 17;
 
@@ -179,7 +179,7 @@ void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, 
     p.nBlackKingToBishop = 255;
     const int minor = e.chBlackMinorSquare;
     if (plies17 && facts.nLoneQueenMode != 0 && minor >= 0 && minor < 64 && node.m_aBoard[minor] == BB)
-        p.nBlackKingToBishop = BlackKingStepsToBishop(node, minor, FirstWhiteQueenSquare(node));
+        p.nBlackKingToBishop = BlackKingStepsToBishop(node, minor, FindWhiteQueenSquare(node));
     p.nKingWalk = plies17 ? BlackKingWalkToWhiteKing(node) : uint8_t(255);
     p.nBlackKingRoom = (facts.nLoneQueenMode != 0 && plies17)
                            ? BlackKingRoom(node)

@@ -27,7 +27,7 @@ using board_geometry::Sign;
 namespace {
 
 
-bool IsBlackPawnAt(const TChessboard& b, int square) {
+bool HasBlackPawnOn(const TChessboard& b, int square) {
     return (b.m_aBoard[square] & ~BLOCKED_PAWN_MARK) == BP;
 }
 
@@ -42,7 +42,7 @@ bool IsPawnPathClear(const TChessboard& b, int file, int rank) {
         const uint8_t code = b.At(file, r);
         if (IsBlackPiece(code) || code == WP) return false;
         for (int f = file - 1; f <= file + 1; f += 2)
-            if (f >= 0 && f <= 7 && IsBlackPawnAt(b, SquareOf(f, r))) return false;
+            if (f >= 0 && f <= 7 && HasBlackPawnOn(b, SquareOf(f, r))) return false;
     }
     return true;
 }
@@ -74,11 +74,11 @@ bool DiagonalPawnClearsWay(const TChessboard& child, int toFile) {
     const int king = child.BlackKingSquare(), promotion = SquareOf(toFile, 7);
     const int df = Sign(toFile - FileOf(king)), dr = Sign(7 - RankOf(king));
     for (int s = king + dr * 8 + df; s != promotion; s += dr * 8 + df) {
-        if (!IsBlackPawnAt(child, s)) continue;
+        if (!HasBlackPawnOn(child, s)) continue;
         const int pf = FileOf(s), pr = RankOf(s);
         if (pr == 0 || IsBlackPiece(child.At(pf, pr - 1))) return false;
         if (pr != 5 || !CanWhitePawnCaptureOnSquare(child, pf, 4)) return true;
-        if (IsBlackPawnAt(child, SquareOf(pf, 6))) return false;
+        if (HasBlackPawnOn(child, SquareOf(pf, 6))) return false;
         return !IsAttackedByWhite(child, pf, 5);
     }
     return false;
@@ -293,7 +293,7 @@ bool LowestRunningPawnBelow(const TChessboard& child, const SquareList23& list, 
     int lowest = 8;
     for (int i = 0; i < list.Count(); ++i) {
         const int s = list[i];
-        if (s < 64 && IsBlackPawnAt(child, s) && RankOf(s) < lowest) lowest = RankOf(s);
+        if (s < 64 && HasBlackPawnOn(child, s) && RankOf(s) < lowest) lowest = RankOf(s);
     }
     return lowest < rank;
 }

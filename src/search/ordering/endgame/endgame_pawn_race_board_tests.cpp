@@ -11,10 +11,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 // Another black pawn on `q` stays stuck when the first listed man (`mover`)
 // walks away: nothing free in front of it, and nothing to take diagonally
 // but the mover when it is the only listed man.

@@ -31,9 +31,6 @@ constexpr uint16_t F112_BLACK_PASSER_PAIR = 0x40; // two free black pawns side b
 constexpr uint8_t kSquareMask = 0x3F;
 
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
 bool IsKind(uint8_t code, uint8_t kind) {
     return (code & KIND_MASK) == kind;
 }

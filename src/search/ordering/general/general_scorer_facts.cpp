@@ -127,9 +127,6 @@ int MeasureTwoRooksNet(const TChessboard& node, uint8_t cutFile, uint8_t cutRank
 
 namespace {
 
-bool IsBlackPawn(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
 
 // The pawn's move from `from` to `to` leaves the white king covered. A pawn
 // on the a- or h-file is only examined when it shares the king's file.
@@ -260,7 +257,7 @@ bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file) {
     int lowest = -1;
     bool skipped = false;
     for (int s = 0; s < 64 && lowest < 0; ++s) {
-        if (!IsBlackPawn(node.m_aBoard[s])) continue;
+        if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
         if (FileOf(s) == file && !skipped)
             skipped = true;
         else
@@ -268,8 +265,8 @@ bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file) {
     }
     if (lowest < 0 || lowest >= 24) return false;
     for (int i = 0; i < 8; ++i) {
-        const bool beside = (i > 0 && IsBlackPawn(node.m_aBoard[SquareOf(i - 1, 2)])) ||
-                            (i < 7 && IsBlackPawn(node.m_aBoard[SquareOf(i + 1, 2)]));
+        const bool beside = (i > 0 && IsBlackPawnCode(node.m_aBoard[SquareOf(i - 1, 2)])) ||
+                            (i < 7 && IsBlackPawnCode(node.m_aBoard[SquareOf(i + 1, 2)]));
         uint8_t found;
         if (beside && FindBlackCapturer(node, i, 0, found)) return true;
     }

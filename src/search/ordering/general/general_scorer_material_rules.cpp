@@ -32,23 +32,19 @@ namespace {
 constexpr uint16_t F112_SAFE_MODE_SWITCHED = 0x200;
 constexpr uint16_t F112_ROOK_PAWN_PLAY = 0x4000;
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 bool IsPawnCode(uint8_t code) {
     return (code & KIND_MASK) == PAWN;
 }
 
 // A black queen, rook, bishop or knight.
-bool IsBlackOfficer(uint8_t code) {
+bool IsBlackOfficerPiece(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return IsBlackPiece(code) && kind != KING && kind != PAWN;
 }
 
 using board_geometry::Sign;
 
-bool EdgeBitsZero(const TChessboard& node) {
+bool EdgeFlagsZero(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
 }
 
@@ -88,7 +84,7 @@ int16_t QueenAgainstRook(TChessboard& node, const TGeneralScoredMove& m, int16_t
             score = int16_t(score - 5);
             if (CanBlackMoveWhileWhitePasses(child)) score = int16_t(score + std::max<int16_t>(score, 3));
         }
-    } else if (EdgeBitsZero(node) && m.t.nCap != 0 &&
+    } else if (EdgeFlagsZero(node) && m.t.nCap != 0 &&
                ((FileOf(mv.to) == kf && kf >= 1 && kf <= 6) || (RankOf(mv.to) == kr && kr >= 1 && kr <= 6))) {
         score = int16_t(4 * score);
     }
@@ -125,7 +121,7 @@ void SwitchSafeModeForLoneRook(TChessboard& node, const WhiteMoveSortFacts& fact
     const int q = CountMobileBlackQueens(c) + CountMobileBlackRooks(c) + CountMobileBlackBishops(c) +
                   CountMobileBlackKnights(node);
     const int black = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-    if (black == q || (black == q + 1 && IsBlackOfficer(node.m_aBoard[m.move.to]))) return;
+    if (black == q || (black == q + 1 && IsBlackOfficerPiece(node.m_aBoard[m.move.to]))) return;
     node.m_nFlags112 |= F112_SAFE_MODE_SWITCHED;
     // Only ever raised during a solve; every thread's later orderings read it.
     problem->m_bSafeMode.store(1, std::memory_order_relaxed);
@@ -140,7 +136,7 @@ int16_t CaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const T
     const uint8_t* n = node.m_aPieceCounts;
     const bool pawnTaken = IsBlackPawnCode(m.chCaptured);
     bool pawnRules = false;
-    if ((node.m_nFlags112 & F112_LONG_PROBLEM) && !EdgeBitsZero(node)) {
+    if ((node.m_nFlags112 & F112_LONG_PROBLEM) && !EdgeFlagsZero(node)) {
         if (pawnTaken) {
             pawnRules = true;
         } else if (facts.nWhitePieces == 1 && !IsSquareAttackedByBlack(node, tf, tr)) {
@@ -218,7 +214,7 @@ int16_t SweepingRookQuiet(TChessboard& node, const TGeneralScorerFacts& g, const
                 between = s;
                 ++count;
             }
-        if (count == 1 && IsBlackOfficer(child.m_aBoard[between]) &&
+        if (count == 1 && IsBlackOfficerPiece(child.m_aBoard[between]) &&
             IsSquareAttackedByBlack(child, FileOf(between), RankOf(between)))
             score = int16_t(4 * score);
     }
@@ -272,7 +268,7 @@ int16_t SweepingRook(TChessboard& node, const TGeneralScorerFacts& g, const TGen
         }
         return SweepingRookQuiet(node, g, m, score);
     }
-    if (!IsBlackOfficer(taken)) return score;
+    if (!IsBlackOfficerPiece(taken)) return score;
     if (RankOf(mv.to) == 0 && !m.t.bFixed) return int16_t(score / 12);
     const uint8_t kind = taken & KIND_MASK;
     if ((kind == BISHOP || kind == KNIGHT) && CanBlackCaptureOn(child, mv.to)) return int16_t(12 * score);
@@ -384,7 +380,7 @@ uint8_t FindLastMovedBlackPiece(const TChessboard& node) {
         const int s = p->m_LastMove.to;
         if (s < 64) {
             const uint8_t code = p->m_aBoard[s];
-            if (IsBlackOfficer(code)) return node.m_aBoard[s] == code ? uint8_t(s) : uint8_t(0xFF);
+            if (IsBlackOfficerPiece(code)) return node.m_aBoard[s] == code ? uint8_t(s) : uint8_t(0xFF);
         }
         p = p->m_pPrev->m_pPrev;
     }

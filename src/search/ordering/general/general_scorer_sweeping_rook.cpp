@@ -28,10 +28,6 @@ namespace {
 using board_geometry::OnSameDiagonal;
 using board_geometry::Sign;
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-
 bool AttackedByBlack(const TChessboard& node, int square) {
     return IsSquareAttackedByBlack(node, FileOf(square), RankOf(square)) != 0;
 }

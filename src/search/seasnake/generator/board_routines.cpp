@@ -23,8 +23,6 @@ using board_geometry::OnSameRankOrFile;
 
 constexpr uint8_t kPromotionOrder[4] = {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT};
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 void Put(TMove* list, uint8_t& n, int from, int to, int promo = 0) { list[n++] = MakeMove4(from, to, promo); }
 
 // A pawn move onto `to`: on the eighth rank one record per promotion kind.

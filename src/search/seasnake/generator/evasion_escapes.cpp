@@ -13,8 +13,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // A black pawn of N on the second rank next to T's file that can take on T
 // without uncovering its king: the tracked search then gets two plies more.
 bool HasFreeBlackPawnCapturerOf(const TChessboard& node, int t) {

@@ -35,9 +35,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
 bool IsWhiteOfficer(uint8_t code) {
     return code == WB || code == WR || code == WQ || code == WN;
 }

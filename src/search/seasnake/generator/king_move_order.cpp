@@ -18,8 +18,6 @@ namespace {
 
 constexpr uint16_t F112_RELEASE_TRACKING = 0x1000;
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 // A square byte read as file and rank: "none" (255) is file 7, rank -1.
 int SquareFile(uint8_t s) { return s & 7; }
 int SquareRank(uint8_t s) { return int8_t(s) >> 3; }

@@ -24,18 +24,15 @@
 
 namespace {
 
-bool IsBlackPawnCode(uint8_t code) {
-    return (code & ~BLOCKED_PAWN_MARK) == BP;
-}
-bool IsSquare(int s) {
+bool IsBoardSquare(int s) {
     return unsigned(s) < 64;
 }
 // King distance with "none" squares far away from everything.
 int Distance(int a, int b) {
-    return IsSquare(a) && IsSquare(b) ? KingDistance(a, b) : 99;
+    return IsBoardSquare(a) && IsBoardSquare(b) ? KingDistance(a, b) : 99;
 }
 
-SeaSnakeMoves Result(int count, int mate) {
+SeaSnakeMoves RouteResult(int count, int mate) {
     return SeaSnakeMoves{uint8_t(count), uint8_t(mate)};
 }
 
@@ -70,9 +67,9 @@ void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
     const bool grandReturn = grand && (grand->m_nFlags112 & kSeaSnakeReturnMove);
     const TMove& white = parent->m_LastMove;
     const int T = node.m_LastMove.to, q = white.to;
-    const bool whiteCaptured = grand && IsSquare(q) && grand->m_aBoard[q] != EMPTY;
+    const bool whiteCaptured = grand && IsBoardSquare(q) && grand->m_aBoard[q] != EMPTY;
     const bool releaseCapture = (node.m_nFlags112 & kSeaSnakeReleaseTracking) && whiteCaptured;
-    const bool blackPawnMove = IsSquare(T) && IsBlackPawnCode(node.m_aBoard[T]);
+    const bool blackPawnMove = IsBoardSquare(T) && IsBlackPawnCode(node.m_aBoard[T]);
 
     bool compute = false;
     if (blackPawnMove && T != rec.m_chPendulumSquare1 && T != rec.m_chPendulumSquare2) {
@@ -81,10 +78,10 @@ void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
     } else if (grandReturn) {
         ClearEdgeSuspension(node);
         compute = true;
-    } else if (!grandSeaSnake || releaseCapture || (IsSquare(q) && node.m_aBoard[q] == WP) || white.Kind() != 0 ||
+    } else if (!grandSeaSnake || releaseCapture || (IsBoardSquare(q) && node.m_aBoard[q] == WP) || white.Kind() != 0 ||
                (whiteCaptured && IsBlackPawnCode(grand->m_aBoard[q]))) {
         compute = true;
-    } else if (grand && node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && IsSquare(q)) {
+    } else if (grand && node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && IsBoardSquare(q)) {
         // Where White's last moved piece stood at the root (or after the
         // root's first move when the sea-snake starts only then).
         const bool fromFirstMove = !node.m_pProblem->m_SeaSnakeOnlyAfter.empty();
@@ -141,7 +138,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     int n = GenerateWhitePieceMoves(node, wk, moves);
     for (int i = 0; i < sd.m_SeaSnakeRoute.m_nListed && i < 8; ++i) {
         int s = sd.m_SeaSnakeRoute.m_aListed[i];
-        if (!IsSquare(s)) continue;
+        if (!IsBoardSquare(s)) continue;
         while (s < 64 && node.m_aBoard[s] != WP) s += 8;
         if (s < 64) n += GenerateWhitePieceMoves(node, s, moves + n);
     }
@@ -154,16 +151,16 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         shortcut = FindRouteNextSquare(node, R2, P, push, next);
 
     // 3.4
-    if (IsSeaSnakeStopRequested(node)) return Result(0, 0);
+    if (IsSeaSnakeStopRequested(node)) return RouteResult(0, 0);
 
     // 3.5 Tempo pushes when the king is where it turns.
     if (shortcut || (wk == approach && P == ps2 && Distance(wk, P) >= 2)) {
         if (deferred.m_nPushes > 0 && !inCheck && R2 && R2->m_aSquareMap[wk] != 0 &&
-            !PendulumCanCheck(node, IsSquare(P) ? int(P) : -1)) {
+            !PendulumCanCheck(node, IsBoardSquare(P) ? int(P) : -1)) {
             const int k = deferred.m_nPushes < 16 ? deferred.m_nPushes : 16;
             std::memcpy(moves, deferred.m_aPushes, k * sizeof(TMove));
             std::memcpy(moves + k, deferred.m_aCaptures, deferred.m_nCaptures * sizeof(TMove));
-            return Result(k + deferred.m_nCaptures, 0);
+            return RouteResult(k + deferred.m_nCaptures, 0);
         }
     }
 
@@ -175,19 +172,19 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
                          IsSquareAttackedByBlack(node, FileOf(approach), RankOf(approach)));
         if (go) {
             uint8_t pendulum = NO_SQUARE;
-            if (IsSquare(ps2) && node.m_aBoard[ps2] == rec.m_chPendulumPiece)
+            if (IsBoardSquare(ps2) && node.m_aBoard[ps2] == rec.m_chPendulumPiece)
                 pendulum = ps2;
-            else if (IsSquare(ps1) && node.m_aBoard[ps1] == rec.m_chPendulumPiece)
+            else if (IsBoardSquare(ps1) && node.m_aBoard[ps1] == rec.m_chPendulumPiece)
                 pendulum = ps1;
             else {
                 pendulum = FindSquareOfGuard(&node, rec);
-                if (!IsSquare(pendulum)) pendulum = ps2;
+                if (!IsBoardSquare(pendulum)) pendulum = ps2;
             }
             if (Distance(pendulum, wk) >= 2) {
                 if (const int k = ReleasedPawnMoves(node, moves, 0)) {
                     node.m_nFlags112 |= kSeaSnakeReturnMove;
                     std::memcpy(moves + k, deferred.m_aCaptures, deferred.m_nCaptures * sizeof(TMove));
-                    return Result(k + deferred.m_nCaptures, 0);
+                    return RouteResult(k + deferred.m_nCaptures, 0);
                 }
             }
         }
@@ -196,7 +193,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     // 3.7 The king's target square.
     uint8_t target = approach;
     if (shortcut) {
-        target = IsSquare(rec.m_chTurnBackSquare) ? rec.m_chTurnBackSquare : approach;
+        target = IsBoardSquare(rec.m_chTurnBackSquare) ? rec.m_chTurnBackSquare : approach;
         if (Distance(target, approach) >= 2 && Distance(wk, approach) == 1 && R2) {
             int f0 = FileOf(wk) < FileOf(approach) ? FileOf(wk) : FileOf(approach);
             int f1 = FileOf(wk) < FileOf(approach) ? FileOf(approach) : FileOf(wk);
@@ -222,11 +219,11 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     if (wk == ps1)
         step = approach;
     else if (wk == approach)
-        step = IsSquare(ps2) && node.m_aBoard[ps2] == EMPTY ? ps1 : next;
+        step = IsBoardSquare(ps2) && node.m_aBoard[ps2] == EMPTY ? ps1 : next;
 
     // 3.9
     const int T = node.m_LastMove.to;
-    if (node.m_pPrev && IsSquare(T) && IsBlackPawnCode(node.m_aBoard[T])) n = PawnCheckingCaptures(node, uint8_t(n), moves);
+    if (node.m_pPrev && IsBoardSquare(T) && IsBlackPawnCode(node.m_aBoard[T])) n = PawnCheckingCaptures(node, uint8_t(n), moves);
     if (node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && node.m_nPlies >= 14)
         n = GuardKeepingMoves(node, uint8_t(n), moves);
 
@@ -247,7 +244,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         if (rook >= 0) {
             if (RankOf(rook) == 0 && FileOf(rook) != 7) n = AppendThreatMovesOfPiece(node, rook, uint8_t(n), moves);
             const int gs = rec.m_chGuardSquare;
-            if (rec.m_chGuardPiece == WR && IsSquare(gs) && gs != rook && !IsWhitePiece(node.m_aBoard[gs]) &&
+            if (rec.m_chGuardPiece == WR && IsBoardSquare(gs) && gs != rook && !IsWhitePiece(node.m_aBoard[gs]) &&
                 (FileOf(gs) == FileOf(rook) || RankOf(gs) == RankOf(rook)) &&
                 !MoveExposesWhiteKing(node, FileOf(rook), RankOf(rook), FileOf(gs), RankOf(gs))) {
                 bool clear = true;
@@ -293,7 +290,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         n = OrderSeaSnakeKingMoves(node, uint8_t(n), moves, target, approach, step, map, P, shortcut);
     else
         n = OrderSeaSnakeKingMovesSimple(node, uint8_t(n), moves, target, approach, step, map, P, shortcut);
-    return Result(n, 0);
+    return RouteResult(n, 0);
 }
 
 } // namespace
@@ -330,7 +327,7 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
 
     // 2. The route record of the position.
     const int F = node.m_LastMove.from, T = node.m_LastMove.to;
-    const bool lastValid = parent && IsSquare(F) && IsSquare(T);
+    const bool lastValid = parent && IsBoardSquare(F) && IsBoardSquare(T);
     const bool tookOfficer = lastValid && (parent->m_aBoard[T] == WB || parent->m_aBoard[T] == WR ||
                                            parent->m_aBoard[T] == WQ || parent->m_aBoard[T] == WN);
     const bool shuffle = rec.m_bGuardMove && grand && UndoesPreviousMove(&node, grand) &&
@@ -349,7 +346,7 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
         return bool(g);
     };
     if (!list && blackPawnMove && (T == ps1 || T == ps2)) list = grandRule();
-    if (!list && IsSquare(ps1) && parent->m_LastMove.to == ps1 && node.m_aBoard[ps1] == WK && blackPawnMove)
+    if (!list && IsBoardSquare(ps1) && parent->m_LastMove.to == ps1 && node.m_aBoard[ps1] == WK && blackPawnMove)
         list = grandRule();
     if (!list && inCheck && rec.m_bGuardMove && lastValid) {
         const int q = parent->m_LastMove.to;
@@ -376,14 +373,14 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
                 n = OrderSeaSnakeKingMoves(node, uint8_t(n), moves, target, rec.m_chApproachSquare, NO_SQUARE,
                                            pr->m_aSquareMap, deferred.m_nPendulumSquare, 0);
             }
-            return Result(n, 0);
+            return RouteResult(n, 0);
         }
     }
 
     // 5. The heuristic is given up for the subtree.
     node.m_nHeuristics &= ~SH_SEASNAKE;
     findmate::RecomputeSubproblemKey(node);
-    if (node.m_nPlies < 14) return Result(GenerateAllWhiteMoves(node, moves), 0);
+    if (node.m_nPlies < 14) return RouteResult(GenerateAllWhiteMoves(node, moves), 0);
     bool mate = false;
     switch (SeaSnakeGiveUpMateDepth(node)) {
     case 15:
@@ -398,5 +395,5 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
     default:
         mate = LookForQuickerMate<13>(&node);
     }
-    return Result(0, mate ? 1 : 0);
+    return RouteResult(0, mate ? 1 : 0);
 }

@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr uint8_t kPromotionOrder[4] = {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT};
-
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
+constexpr uint8_t kPawnPromotionOrder[4] = {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT};
 
 bool BlackPawnAt(const TChessboard& node, int file, int rank) {
     return OnBoard(file, rank) && IsBlackPawnCode(node.At(file, rank));
@@ -179,7 +177,7 @@ uint8_t GeneratePawnTempoMoves(TChessboard& node, const SquareList23& tracked, i
             if (offer) {
                 const uint8_t first = n;
                 if (r == 6) {
-                    for (uint8_t kind : kPromotionOrder) list[n++] = MakeMove4(s, s + 8, kind);
+                    for (uint8_t kind : kPawnPromotionOrder) list[n++] = MakeMove4(s, s + 8, kind);
                 } else {
                     list[n++] = MakeMove4(s, s + 8);
                 }

@@ -34,8 +34,6 @@ using board_geometry::OnSameRankOrFile;
 
 constexpr uint16_t kReleaseTracking = 0x1000;
 
-bool IsBlackPawnCode(uint8_t code) { return (code & ~BLOCKED_PAWN_MARK) == BP; }
-
 
 // Where the piece of the root square stands now (from the first move on
 // when the problem asks for it).

@@ -7,6 +7,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_forced_mate_activity_balance_test {
+
 namespace {
 
 struct ActivityCase {
@@ -74,3 +76,5 @@ TEST(ActivityBalance, WhiteForceDominance) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_activity_balance_test

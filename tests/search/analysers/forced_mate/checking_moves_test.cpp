@@ -9,6 +9,8 @@
 #include "support/node_snapshot.h"
 #include "support/shared_data.h"
 
+namespace search_analysers_forced_mate_checking_moves_test {
+
 namespace {
 
 // The checks of the piece that no legal black reply can answer by taking it,
@@ -129,3 +131,5 @@ TEST(CountPieceCheckingMoves, NeverCountsACheckThatAReplyCanTakeOnPublishedProbl
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_checking_moves_test

@@ -9,6 +9,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_forced_mate_custom_forced_mate_test {
+
 namespace {
 
 constexpr uint32_t kQueenChecks = SH_DONTLETBLACKQUEENCHECKTWICE | SH_DONTLETPROMOTEDQUEENMOVE;
@@ -78,3 +80,5 @@ TEST(CanWhitePieceMoveSafely, ByPiece) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_custom_forced_mate_test

@@ -10,6 +10,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_forced_mate_forced_mate_entry_test {
+
 namespace {
 
 TEST(SuitsForcedMateThreatMode, KingOffTheEdgeFewFlightsAndMaterialBehind) {
@@ -74,3 +76,5 @@ TEST(FindMateWithOrderedMoves, NoMateWithoutMatingMaterial) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_forced_mate_entry_test

@@ -12,6 +12,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_forced_mate_heuristic_trials_test {
+
 namespace {
 
 // Rook and king against a king: no mate within a few plies.
@@ -226,3 +228,5 @@ TEST(TryHeuristicSetting, EdgeTrialDropsTheKeyFigureOnlyForTheSweepingRook) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_heuristic_trials_test

@@ -7,6 +7,8 @@
 #include "search/analysers/forced_mate/key_white_figure.h"
 #include "support/board_builder.h"
 
+namespace search_analysers_forced_mate_key_white_figure_test {
+
 namespace {
 
 struct KeyCase {
@@ -67,3 +69,5 @@ TEST(CountHeavyPiecesForSquare, QueensAndRooksWithAClearRoute) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_key_white_figure_test

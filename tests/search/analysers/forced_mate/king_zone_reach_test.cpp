@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_forced_mate_king_zone_reach_test {
+
 namespace {
 
 struct ReachCase {
@@ -59,3 +61,5 @@ TEST(CanPieceReachKingZone, CastlingNeedsTheRootsKingAndRook) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_king_zone_reach_test

@@ -7,6 +7,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_forced_mate_mate_patterns_test {
+
 namespace {
 
 struct PatternCase {
@@ -51,3 +53,5 @@ TEST(MatchForcedMatePatterns, FortressOnlyWhenBlackIsWellAhead) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_mate_patterns_test

@@ -7,6 +7,8 @@
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_forced_mate_material_grade_test {
+
 namespace {
 
 struct GradeCase {
@@ -117,3 +119,5 @@ TEST(CornerHold, RookJoinsAndTheKingIsHeld) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_material_grade_test

@@ -13,6 +13,8 @@
 #include "support/node_snapshot.h"
 #include "support/shared_data.h"
 
+namespace search_analysers_forced_mate_mode_suggestion_test {
+
 namespace {
 
 struct ApplyCase {
@@ -187,3 +189,5 @@ TEST(SuggestFindForcedMateMode, PublishedProblemsKeepTheirNodesAndGetSoundSugges
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_mode_suggestion_test

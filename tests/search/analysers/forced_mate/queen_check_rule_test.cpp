@@ -9,6 +9,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_forced_mate_queen_check_rule_test {
+
 namespace {
 
 // White is stalemated: the pre-solve finds no mate at once. The black king
@@ -74,3 +76,5 @@ TEST(PresolveMate, MateInOneAndStalemate) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_queen_check_rule_test

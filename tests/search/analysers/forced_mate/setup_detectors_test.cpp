@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 
+namespace search_analysers_forced_mate_setup_detectors_test {
+
 namespace {
 
 TChessboard& FromFen(TStandaloneBoard& b, const char* fen) {
@@ -230,3 +232,5 @@ TEST(IsLightWhiteForce, ByTheWhiteOfficers) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_setup_detectors_test

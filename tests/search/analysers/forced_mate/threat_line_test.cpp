@@ -10,6 +10,8 @@
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
+namespace search_analysers_forced_mate_threat_line_test {
+
 namespace {
 
 TEST(FindThreatLine, NoLineLeavesTheRootAsItWas) {
@@ -50,3 +52,5 @@ TEST(FindThreatLine, KnightTakesTheQueenAndIsTakenBack) {
 }
 
 } // namespace
+
+}  // namespace search_analysers_forced_mate_threat_line_test

@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_ordering_early_verdicts_test {
+
 namespace {
 
 int Order(TChessboard& node, std::vector<TMove>& moves) {
@@ -125,3 +127,5 @@ TEST(OrderingCheckingReplies, MateOfWhiteRefutesDeepNodesOnly) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_early_verdicts_test

@@ -11,6 +11,8 @@
 #include "search/defence/test_nodes.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_ordering_node_analysis_test {
+
 namespace {
 
 struct TAnalysed {
@@ -409,3 +411,5 @@ TEST(DefenceNodeFacts, DiagonalKeySquareFollowsTheRootPiece) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_node_analysis_test

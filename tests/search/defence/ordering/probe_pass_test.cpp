@@ -9,6 +9,8 @@
 #include "search/defence/ordering/probe_pass.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_ordering_probe_pass_test {
+
 namespace {
 
 // A line of UCI moves played from a root with `rootPlies` left.
@@ -208,3 +210,5 @@ TEST(DefenceProbePass, HandOverEndsTheNodeOnlyBelowTheStopDepth) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_probe_pass_test

@@ -9,6 +9,8 @@
 #include "search/defence/test_nodes.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_ordering_reply_head_test {
+
 namespace {
 
 struct THead {
@@ -214,3 +216,5 @@ TEST(RunReplyHead, KindsAndTheDeferredRepetition) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_reply_head_test

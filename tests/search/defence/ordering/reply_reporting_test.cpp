@@ -14,6 +14,8 @@
 #include "support/search_fixture.h"
 #include "support/temp_dir.h"
 
+namespace search_defence_ordering_reply_reporting_test {
+
 namespace {
 
 struct TReported {
@@ -232,3 +234,5 @@ TEST(ReplyReporting, LoggingMembersWriteOneLinePerCountedVerdict) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_reply_reporting_test

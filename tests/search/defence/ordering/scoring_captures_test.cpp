@@ -10,6 +10,8 @@
 #include "scoring_stage_fixture.h"
 #include "search/defence/ordering/scoring_captures.h"
 
+namespace search_defence_ordering_scoring_captures_test {
+
 namespace {
 
 template <bool bSmall = false>
@@ -173,3 +175,5 @@ TEST(OrderingCaptures, WhitePawnTakenGoesToThePawnTerms) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_captures_test

@@ -9,6 +9,8 @@
 
 #include "scoring_stage_fixture.h"
 
+namespace search_defence_ordering_scoring_checks_test {
+
 namespace {
 
 struct TStageResult {
@@ -169,3 +171,5 @@ TEST(OrderingCheckingReplies, PairedMembersGiveTheSameLists) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_checks_test

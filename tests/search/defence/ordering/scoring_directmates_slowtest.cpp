@@ -6,6 +6,8 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
+namespace search_defence_ordering_scoring_directmates_slowtest {
+
 namespace {
 
 TEST(PublishedDirectmates, MateInFiveKeysWithScoredReplies) {
@@ -22,3 +24,5 @@ TEST(PublishedDirectmates, MateInFiveKeysWithScoredReplies) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_directmates_slowtest

@@ -5,6 +5,8 @@
 #include "scoring_piece_replies_fixture.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
+namespace search_defence_ordering_scoring_heavy_replies_test {
+
 namespace {
 
 // Rook a4-g4: White attacks g4 with the bishop e2 and the knight f2, Black
@@ -171,3 +173,5 @@ TEST(OrderingQueenReply, TheOrderingSearchesALostQueenLast) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_heavy_replies_test

@@ -9,6 +9,8 @@
 #include "scoring_stage_fixture.h"
 #include "search/defence/ordering/scoring_heuristic_word.h"
 
+namespace search_defence_ordering_scoring_heuristic_word_test {
+
 namespace {
 
 template <EDefenceKind Kind = EDefenceKind::FindMate, bool bSmall = false>
@@ -188,3 +190,5 @@ TEST(OrderingHeuristicWord, WordZeroLeavesOnlyThePawnTerm) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_heuristic_word_test

@@ -15,6 +15,8 @@
 #include "search/defence/material_counters.h"
 #include "search/defence/ordering/scoring_king_moves.h"
 
+namespace search_defence_ordering_scoring_king_moves_test {
+
 namespace {
 
 using Scores = std::pair<int, int>; // coarse, fine
@@ -433,3 +435,5 @@ TEST(OrderingKingMoves, ClosingTermsNeedADeepNodeOfALargeShape) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_king_moves_test

@@ -10,6 +10,8 @@
 #include "search/defence/king_zone_tests.h"
 #include "search/defence/ordering/scoring_king_zone.h"
 
+namespace search_defence_ordering_scoring_king_zone_test {
+
 namespace {
 
 template <bool bSmall = false>
@@ -203,3 +205,5 @@ TEST(OrderingKingZone, KingRoomNeedsADeepLargeNodeWithoutWhiteHeavyPieces) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_king_zone_test

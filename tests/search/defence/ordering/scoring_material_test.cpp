@@ -9,6 +9,8 @@
 #include "scoring_stage_fixture.h"
 #include "search/defence/ordering/scoring_material.h"
 
+namespace search_defence_ordering_scoring_material_test {
+
 namespace {
 
 std::pair<int, int> Scores(const TScoringStageRun& run) { return {run.frame.m_shCoarse, run.frame.m_shFine}; }
@@ -241,3 +243,5 @@ TEST(OrderingClosing, ReplyWhiteCannotAnswerInTheFirstModes) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_material_test

@@ -4,6 +4,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "scoring_piece_replies_fixture.h"
 
+namespace search_defence_ordering_scoring_minor_replies_test {
+
 namespace {
 
 // Rook d1 covers d2; nothing of Black's covers it.
@@ -177,3 +179,5 @@ TEST(OrderingPieceStage, KingRepliesHaveNone) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_minor_replies_test

@@ -7,6 +7,8 @@
 #include "scoring_stage_fixture.h"
 #include "search/defence/ordering/scoring_pawn_captures.h"
 
+namespace search_defence_ordering_scoring_pawn_captures_test {
+
 namespace {
 
 std::pair<int, int> Score(TScoringStageRun& run, const std::string& uci) {
@@ -79,3 +81,5 @@ TEST(OrderingPawnCaptures, KingAndPawnsOnlyRetakeDecides) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_pawn_captures_test

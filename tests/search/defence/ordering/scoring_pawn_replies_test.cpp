@@ -4,6 +4,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "scoring_piece_replies_fixture.h"
 
+namespace search_defence_ordering_scoring_pawn_replies_test {
+
 namespace {
 
 auto LongMode = [](TScoringStageRun& r) { r.node->m_nFlags112 |= 0x2; };
@@ -177,3 +179,5 @@ TEST(OrderingPawnReply, BlockedPawnCaptureIsAPawnReply) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_pawn_replies_test

@@ -9,6 +9,8 @@
 #include "scoring_stage_fixture.h"
 #include "search/defence/ordering/scoring_promotion.h"
 
+namespace search_defence_ordering_scoring_promotion_test {
+
 namespace {
 
 std::pair<int, int> Edge(TScoringStageRun& run, const std::string& uci, int captureValue) {
@@ -196,3 +198,5 @@ TEST(OrderingPromotion, KingMoveGateCountsKingReplies) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_promotion_test

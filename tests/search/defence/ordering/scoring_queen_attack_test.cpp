@@ -10,6 +10,8 @@
 
 #include "scoring_stage_fixture.h"
 
+namespace search_defence_ordering_scoring_queen_attack_test {
+
 namespace {
 
 struct TScores {
@@ -201,3 +203,5 @@ TEST(OrderingQueenAttack, QueenLossTest) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_queen_attack_test

@@ -8,6 +8,8 @@
 #include "scoring_stage_fixture.h"
 #include "search/defence/ordering/scoring_running_pawns.h"
 
+namespace search_defence_ordering_scoring_running_pawns_test {
+
 namespace {
 
 struct Listed {
@@ -74,3 +76,5 @@ TEST(OrderingRunningPawns, CheckFromAnotherPieceLeavesOnlyTheKing) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_running_pawns_test

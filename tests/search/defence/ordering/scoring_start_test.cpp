@@ -13,6 +13,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_ordering_scoring_start_test {
+
 namespace {
 
 // A defender node (Black to move) reached by White's `whiteMove` from the
@@ -286,3 +288,5 @@ TEST(ScoringStart, HookSkipsMinimalNodesAndSmallMembers) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_start_test

@@ -12,6 +12,8 @@
 
 #include "scoring_stage_fixture.h"
 
+namespace search_defence_ordering_scoring_white_pawns_test {
+
 namespace {
 
 struct TScores {
@@ -149,3 +151,5 @@ TEST(OrderingLostPromotion, ChargesOfAStoppedPromotion) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_scoring_white_pawns_test

@@ -12,6 +12,8 @@
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "support/search_fixture.h"
 
+namespace search_defence_ordering_sort_defence_moves_test {
+
 namespace {
 
 using Member = int (*)(TChessboard*, int, TMove*);
@@ -403,3 +405,5 @@ TEST(SortDefenceMovesForcedMate, RepetitionAnswerRestoresTheNodesWordAndKey) {
 }
 
 } // namespace
+
+}  // namespace search_defence_ordering_sort_defence_moves_test

@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_balance_rules_test {
+
 namespace {
 
 struct Case {
@@ -115,3 +117,5 @@ TEST(EndgameBalanceRules, GainLossAndTheRulesAfterIt) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_balance_rules_test

@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_capture_rules_test {
+
 namespace {
 
 struct CaptureCase {
@@ -93,3 +95,5 @@ TEST(EndgameCaptureRules, QuietMoveAndQueenPromotion) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_capture_rules_test

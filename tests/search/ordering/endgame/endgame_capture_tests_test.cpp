@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_capture_tests_test {
+
 namespace {
 
 TEST(LonePieceCaptureCheck, RookWinsTheLonePieceInstead) {
@@ -80,3 +82,5 @@ TEST(CheckKeepsPieceTest, FreeSquareInsideTheBandOrAWhiteManToTake) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_capture_tests_test

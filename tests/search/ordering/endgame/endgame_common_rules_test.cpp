@@ -15,6 +15,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_common_rules_test {
+
 namespace {
 
 using Setup = void (*)(TChessboard& node, TEndgamePathFacts& e, TEndgamePassFacts& p,
@@ -533,3 +535,5 @@ TEST(EndgameCommonRules, KingsWalkRule) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_common_rules_test

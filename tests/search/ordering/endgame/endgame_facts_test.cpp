@@ -19,6 +19,8 @@
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_facts_test {
+
 namespace {
 
 constexpr uint8_t Sq(const char* name) {
@@ -335,3 +337,5 @@ TEST(EndgameRootProbe, FindsTheShortestMateWithTheSolvingSearch) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_facts_test

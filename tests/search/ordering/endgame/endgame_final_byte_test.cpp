@@ -19,6 +19,8 @@
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_final_byte_test {
+
 namespace {
 
 TEST(EndgameFinalByte, CombinesScoresAndClamps) {
@@ -249,3 +251,5 @@ TEST_F(NoMoveTable, RuleScoresKingMovesOfTheRace) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_final_byte_test

@@ -16,6 +16,8 @@
 #include "support/movegen_reference.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_late_rules_test {
+
 namespace {
 
 // A board test of one square, answered from the FEN's position, that must put
@@ -608,3 +610,5 @@ TEST(EndgameLateRules, KingBesideAPawnPair) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_late_rules_test

@@ -15,6 +15,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_minor_piece_rules_test {
+
 namespace {
 
 struct RuleInput {
@@ -202,3 +204,5 @@ TEST(EndgameKnightRules, ApproachAndBlackPawns) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_minor_piece_rules_test

@@ -7,6 +7,8 @@
 #include "search/ordering/endgame/endgame_minor_piece_tests.h"
 #include "support/board_builder.h"
 
+namespace search_ordering_endgame_endgame_minor_piece_tests_test {
+
 namespace {
 
 TEST(BishopCanStepInside, FreeUnpinnedStepIntoTheInnerSquares) {
@@ -60,3 +62,5 @@ TEST(FindAttackedWhitePiece, QueenFirstThenRookNeverAMinorPiece) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_minor_piece_tests_test

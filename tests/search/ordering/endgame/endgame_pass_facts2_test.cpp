@@ -11,6 +11,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_pass_facts2_test {
+
 namespace {
 
 struct TFactsRun {
@@ -307,3 +309,5 @@ TEST(EndgamePassFacts2, PawnAttackCountsInPawnCatchMode) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_pass_facts2_test

@@ -10,6 +10,8 @@
 #include "search/probes/endgame_board_tests.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_pass_facts_test {
+
 namespace {
 
 int Square(const char* name) {
@@ -197,3 +199,5 @@ TEST(FindFirstWhiteFigure, FirstBishopRookQueenOrKnightFromA1) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_pass_facts_test

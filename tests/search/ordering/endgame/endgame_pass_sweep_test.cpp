@@ -18,6 +18,8 @@
 #include "search/ordering/white_move_setup.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_pass_sweep_test {
+
 namespace {
 
 std::tuple<int, int, int> Key(const TMove& m) {
@@ -111,3 +113,5 @@ TEST(EndgamePathSweep, PublishedEndings) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_pass_sweep_test

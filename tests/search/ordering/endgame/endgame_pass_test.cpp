@@ -12,6 +12,8 @@
 #include "search/ordering/white_move_setup.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_pass_test {
+
 namespace {
 
 constexpr uint16_t kPreferredMovesOn = 0x8000; // turns hint scoring on; an empty table matches nothing
@@ -130,3 +132,5 @@ TEST(EndgamePass, SkipWorstTrimsTheLegalMoves) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_pass_test

@@ -12,6 +12,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_pawn_king_rules_test {
+
 namespace {
 
 // One White move played from a position, with the per-move values the pass
@@ -355,3 +357,5 @@ TEST(EndgameKingRules, ApproachToTheBlackKing) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_pawn_king_rules_test

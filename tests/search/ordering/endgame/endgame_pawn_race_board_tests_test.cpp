@@ -10,6 +10,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_pawn_race_board_tests_test {
+
 namespace {
 
 // The black king on a1 has a2 and b2 taken by the white king on b3 and b1 by
@@ -122,3 +124,5 @@ TEST(EndgamePawnRaceBoardTests, HasFreePromotingPawn) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_pawn_race_board_tests_test

@@ -13,6 +13,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_endgame_endgame_pawn_race_rules_test {
+
 namespace {
 
 struct RuleRun {
@@ -539,3 +541,5 @@ TEST(EndgamePawnRaceRules, LoneQueenCheckOnTheRunawayPawnsLine) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_endgame_endgame_pawn_race_rules_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace search_ordering_endgame_endgame_rule_tests_test {
+
 TEST(WalkDifference, MissingWalksCountAsFarthest) {
     EXPECT_EQ(WalkDifference(255, 255), 0);
     EXPECT_EQ(WalkDifference(255, 4), 6);
@@ -21,3 +23,5 @@ TEST(SquareCodes, KingDistanceWeighsSixteenManhattanOne) {
     wide.Add(0);
     EXPECT_EQ(NearestSquareCode(0, 0, wide), 0);
 }
+
+}  // namespace search_ordering_endgame_endgame_rule_tests_test

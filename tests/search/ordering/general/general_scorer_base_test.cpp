@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_base_test {
+
 namespace {
 
 constexpr uint16_t kQuadruple = 0x4000; // makes the score after the reductions readable (times 4)
@@ -144,3 +146,5 @@ TEST(ComputeBaseScore, QueenApproachRaisesAPinningMoveByAThird) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_base_test

@@ -14,6 +14,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_capture_rules_test {
+
 namespace {
 
 TEST(IsBlackPieceShutIn, BishopsOnTheEdge) {
@@ -354,3 +356,5 @@ TEST(ApplyCapturePieceLineRules, ListedFigures) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_capture_rules_test

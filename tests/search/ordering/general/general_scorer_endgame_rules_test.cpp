@@ -14,6 +14,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_endgame_rules_test {
+
 namespace {
 
 // One move of a position scored by the last stage alone: the facts of the
@@ -413,3 +415,5 @@ TEST(ApplyEndgameRulesAndFactors, OppositionRules) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_endgame_rules_test

@@ -14,6 +14,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_entry_test {
+
 namespace {
 
 std::vector<TMove> Moves(std::initializer_list<const char*> uci) {
@@ -374,3 +376,5 @@ TEST(CanBlackAvoidMateInOne, AMoveTowardsTheSquareThatSurvives) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_entry_test

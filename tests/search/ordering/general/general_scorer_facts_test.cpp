@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_facts_test {
+
 namespace {
 
 std::vector<TMove> WithScores(std::initializer_list<int> scores) {
@@ -245,3 +247,5 @@ TEST(HasWhiteCaptureInCheck, OnlyLegalCapturesWhileInCheck) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_facts_test

@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_hints_test {
+
 namespace {
 
 TSortIndication Hint(const char* to, int16_t moveNumber, uint8_t check = 0, bool worst = false,
@@ -62,3 +64,5 @@ TEST(MatchesPreferredMove, PieceToSquareAndKingSquare) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_hints_test

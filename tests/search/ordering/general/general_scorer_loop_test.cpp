@@ -8,6 +8,8 @@
 #include "search/ordering/general/general_scorer.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_loop_test {
+
 namespace {
 
 std::vector<TMove> Moves(std::initializer_list<const char*> ucis) {
@@ -79,3 +81,5 @@ TEST(GeneralScorerLoop, StalemateIsUselessButKept) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_loop_test

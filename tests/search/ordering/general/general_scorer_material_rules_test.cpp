@@ -14,6 +14,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_material_rules_test {
+
 namespace {
 
 struct StageRun {
@@ -363,3 +365,5 @@ TEST(GeneralScorerMaterialBoardTests, LastMovedBlackPiece) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_material_rules_test

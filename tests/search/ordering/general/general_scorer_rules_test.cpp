@@ -7,6 +7,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_rules_test {
+
 namespace {
 
 TEST(ApplyPromotionRule, SafeCheckingPromotionsComeEarly) {
@@ -353,3 +355,5 @@ TEST(ApplyQueenOnEighthRule, LongDiagonalTargetsAndShortQueenMoves) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_rules_test

@@ -7,6 +7,8 @@
 #include "search/ordering/general/general_scorer.h"
 #include "support/search_fixture.h"
 
+namespace search_ordering_general_general_scorer_test {
+
 namespace {
 
 TEST(FinalScoreByte, ClampsComputedScoresBelowTheUselessAndDroppedValues) {
@@ -156,3 +158,5 @@ TEST(ShouldHandOverToEndgameScorer, LongRunsOfEqualScoresAtTheRoot) {
 }
 
 } // namespace
+
+}  // namespace search_ordering_general_general_scorer_test

@@ -16,6 +16,8 @@
 #include "support/perft_positions.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_generator_board_routines_test {
+
 namespace {
 
 std::vector<MoveTuple> Sorted(std::vector<MoveTuple> v) {
@@ -246,3 +248,5 @@ TEST(TestWhiteKingOnSquare, RefusesOccupiedAndAttackedSquares) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_board_routines_test

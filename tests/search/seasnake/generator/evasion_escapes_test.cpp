@@ -8,6 +8,8 @@
 #include "chess/board/search_data.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_generator_evasion_escapes_test {
+
 namespace {
 
 // The position after a line of UCI moves played from the root (White to move).
@@ -38,3 +40,5 @@ TEST(EvasionEscapes, RepliesAfterACheckEvasion) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_evasion_escapes_test

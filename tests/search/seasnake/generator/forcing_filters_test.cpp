@@ -9,6 +9,8 @@
 #include "chess/board/search_data.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_generator_forcing_filters_test {
+
 namespace {
 
 std::vector<std::string> Texts(const TMove* list, int n) {
@@ -104,3 +106,5 @@ TEST(ForcingFilters, RepetitionOutsideTheLineOrAcrossACapture) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_forcing_filters_test

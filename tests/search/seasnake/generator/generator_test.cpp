@@ -13,6 +13,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_generator_generator_test {
+
 namespace {
 
 // A sea-snake description whose pendulum piece (a black bishop) is nowhere
@@ -210,3 +212,5 @@ TEST(SeaSnakeKingRoute, SearchCutShortByStopIsNotStored) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_generator_test

@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_generator_king_move_order_test {
+
 namespace {
 
 struct TScored {
@@ -120,3 +122,5 @@ TEST(SeaSnakeKingMoveOrder, EqualLeadersThatAllowACheckGoBehind) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_king_move_order_test

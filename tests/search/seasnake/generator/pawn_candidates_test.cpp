@@ -8,6 +8,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_seasnake_generator_pawn_candidates_test {
+
 namespace {
 
 int File(const char* s) { return FileOf(Sq(s)); }
@@ -185,3 +187,5 @@ TEST(AddPawnIfRunPossible, BlockingPatterns) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_pawn_candidates_test

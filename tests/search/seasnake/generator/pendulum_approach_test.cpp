@@ -9,6 +9,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_seasnake_generator_pendulum_approach_test {
+
 namespace {
 
 std::vector<MoveTuple> Sorted(std::vector<MoveTuple> v) {
@@ -146,3 +148,5 @@ TEST(WhiteAnswersApproachMove, QuickMateFirstThenCaptures) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_pendulum_approach_test

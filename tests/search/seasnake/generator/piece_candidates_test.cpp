@@ -9,6 +9,8 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_generator_piece_candidates_test {
+
 namespace {
 
 void SetPendulum(TChessboard& node, const char* square2, const char* square1, uint8_t piece) {
@@ -217,3 +219,5 @@ TEST(GuardMoveVerdict, ShortBudgetsAskTheMateSearches) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_piece_candidates_test

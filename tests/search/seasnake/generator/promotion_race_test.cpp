@@ -6,6 +6,8 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
+namespace search_seasnake_generator_promotion_race_test {
+
 namespace {
 
 TEST(QueenPromotionRace, BlackLevelEndsAndRaces) {
@@ -92,3 +94,5 @@ TEST(QueenPromotionRace, NewPieceSafety) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_promotion_race_test

@@ -6,6 +6,8 @@
 #include "chess/predicates/short_mate.h"
 #include "support/search_fixture.h"
 
+namespace search_seasnake_generator_seven_ply_probes_test {
+
 namespace {
 
 // Published problems from tests' directmate list, each with a single key.
@@ -69,3 +71,5 @@ TEST(TrackedPieceMate, ArrivalOnTheGoalAnswersTheReply) {
 }
 
 } // namespace
+
+}  // namespace search_seasnake_generator_seven_ply_probes_test
