@@ -4,12 +4,12 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/defence_ordering_tests.h"
+#include "chess/predicates/checks/check_answers.h"
+#include "chess/predicates/checks/line_pin_tests.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/defence/check_answers.h"
-#include "search/heuristics/line_pin_tests.h"
-#include "search/heuristics/piece_mobility.h"
 
 namespace {
 constexpr int Sign(int x) {

@@ -8,9 +8,9 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "search/heuristics/subproblem_key.h"
 
 namespace findmate {
 

@@ -4,8 +4,8 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
-#include "search/analysers/cover_mobility.h"
-#include "search/probes/square_geometry.h"
+#include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/queries/square_geometry.h"
 
 namespace {
 

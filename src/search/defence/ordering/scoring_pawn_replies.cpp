@@ -3,13 +3,13 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
-#include "chess/predicates/defence_ordering_tests.h"
-#include "chess/queries/king_neighbourhood.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/move_lists/defence_ordering_tests.h"
+#include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
 #include "search/defence/short_threat_searches.h"
-#include "search/heuristics/black_pieces_to_square.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
-#include "search/analysers/pawn_patterns.h"
-#include "search/analysers/reach_lines.h"
-#include "search/heuristics/ordering_predicates.h"
+#include "chess/queries/square_geometry.h"
+#include "search/analysers/kings/reach_lines.h"
+#include "search/analysers/pawns/pawn_patterns.h"
+#include "search/heuristics/mobility/ordering_predicates.h"
 #include "search/ordering/endgame/endgame_late_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/endgame/endgame_rule_groups_needs_interim.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_catching.h"
-#include "search/probes/square_geometry.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "problems/problem.h"
-#include "search/analysers/reply_mate_tests.h"
+#include "search/analysers/searches/reply_mate_tests.h"
 #include "search/findmate/repetition.h"
 #include "search/ordering/endgame/endgame_facts.h"
 #include "search/ordering/endgame/endgame_pass_facts2_needs_interim.h"

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_filters.h"
+#include "chess/queries/black_pieces_to_square.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate_move.h"
-#include "search/heuristics/black_pieces_to_square.h"
-#include "chess/board/finders.h"
+#include "search/analysers/candidate/candidate_move.h"
 #include "search/ordering/general/general_scorer.h"
 #include "search/ordering/general/general_scorer_base.h"
 #include "search/ordering/general/general_scorer_facts.h"
