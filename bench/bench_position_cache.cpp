@@ -13,7 +13,7 @@
 #include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
-#include "chess/predicates/king_route.h"
+#include "chess/predicates/kings/king_route.h"
 #include "problems/problem.h"
 
 namespace {

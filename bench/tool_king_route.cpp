@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/king_route.h"
+#include "chess/predicates/kings/king_route.h"
 
 int main(int argc, char** argv) {
     const int plies = argc > 1 ? std::atoi(argv[1]) : kMaxSolvePlies;

@@ -16,7 +16,7 @@
 #include "solver/options.h"
 #include "solver/regression.h"
 #include "solver/solve_entry.h"
-#include "solver/watchdog.h"
+#include "solver/threads/watchdog.h"
 
 int main(int argc, char** argv) {
     int maxMoves = 4;

@@ -19,7 +19,7 @@
 #include "solver/options.h"
 #include "solver/regression.h"
 #include "solver/solve_entry.h"
-#include "solver/watchdog.h"
+#include "solver/threads/watchdog.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "problems/root_move_solver.h"
 #include "solver/driver_utilities.h"
 #include "solver/options.h"
-#include "solver/root_driver.h"
+#include "solver/root/root_driver.h"
 
 TQuestionBox g_pfnQuestionBox = nullptr;
 

@@ -6,7 +6,7 @@
 #include "chess/board/texts.h"
 #include "chess/notation/last_move_text.h"
 #include "chess/notation/move_text.h"
-#include "chess/predicates/checkmate.h"
+#include "chess/predicates/mates/checkmate.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
 #include "problems/text_helpers.h"

@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "search/heuristics/special_heuristics_names.h"
-#include "solver/target_position.h"
+#include "solver/root/target_position.h"
 
 std::vector<TCurrentLineItem> g_vCurrentLine;
 uint8_t g_bCurrentLineUnique = 0;

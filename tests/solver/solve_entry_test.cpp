@@ -4,14 +4,14 @@
 #include <set>
 
 #include "chess/board/fen.h"
+#include "chess/board/search_data.h"
 #include "globalreg/store/register_loading.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "chess/board/search_data.h"
 #include "solver/options.h"
-#include "solver/watchdog.h"
-#include "solver/root_moves.h"
+#include "solver/root/root_moves.h"
 #include "solver/solve_entry.h"
+#include "solver/threads/watchdog.h"
 #include "support/board_builder.h"
 #include "support/problem_test_helpers.h"
 #include "support/recording_prompt.h"

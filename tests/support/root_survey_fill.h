@@ -2,7 +2,7 @@
 // that a rule group can be tested without running the whole preparation.
 #pragma once
 #include "chess/board/board.h"
-#include "chess/queries/black_mobility.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "solver/heuristics_choice/root_survey.h"
 
 inline void FillSurveyForTest(const TChessboard& node, TRootPreparation& prep, bool queenEndangered = false) {

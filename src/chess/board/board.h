@@ -132,9 +132,11 @@ inline int SideOfficers(const TChessboard& b, bool white) {
     return n[CNT_WQ + o] + n[CNT_WR + o] + n[CNT_WB + o] + n[CNT_WN + o];
 }
 
-// m_nFlags112 and m_nFlags114 bits named by the kernel.
+// m_nFlags112 and m_nFlags114 bits read in more than one place.
 enum : uint16_t {
     F112_LONG_PROBLEM = 0x2,
+    F112_GLOBAL_REGISTER = 0x800,  // the node's searches may use the global register
+    F112_PREFERRED_MOVES = 0x8000, // the problem's preferred-move table is on
     F114_NEW_BOARD = 0x4,
     F114_EDGE_SHIFT = 3,
     F114_EDGE_MASK = 0x18,

@@ -6,6 +6,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
+
+// Calls up: a snapshot keeps the problem's safe mode and checks its start board.
 #include "problems/problem.h"
 
 namespace {

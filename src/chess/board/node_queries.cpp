@@ -1,7 +1,14 @@
 #include "chess/board/node_queries.h"
 
-#include "app/window_board.h"
+#include <atomic>
+
 #include "chess/board/search_data.h"
+
+namespace {
+
+std::atomic<TCurrentBoardHook> g_pfnCurrentBoard{nullptr};
+
+} // namespace
 
 int16_t ClampSchedulerLevelsToDepth(const TChessboard& node, int16_t n) {
     int16_t rootPlies = int16_t(node.m_nRootPlies);
@@ -19,7 +26,12 @@ int CountPlayedNodes(const TChessboard* current) {
     return count;
 }
 
-int CountPlayedNodes() { return CountPlayedNodes(GetWindowCurrentBoard()); }
+void SetCurrentBoardHook(TCurrentBoardHook hook) { g_pfnCurrentBoard.store(hook); }
+
+int CountPlayedNodes() {
+    const TCurrentBoardHook hook = g_pfnCurrentBoard.load();
+    return CountPlayedNodes(hook ? hook() : nullptr);
+}
 
 namespace {
 

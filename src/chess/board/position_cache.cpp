@@ -6,8 +6,8 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/king_route.h"
-#include "chess/queries/sea_snake_guard.h"
+#include "chess/predicates/kings/king_route.h"
+#include "chess/predicates/kings/sea_snake_guard.h"
 
 namespace {
 

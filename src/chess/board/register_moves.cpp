@@ -5,7 +5,8 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/short_search_register.h"
+#include "chess/predicates/mates/short_search_register.h"
+
 // Calls up: the global register's answers for small material.
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"

@@ -4,6 +4,8 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+
+// Calls up: set-up fills the problem's start material and resets its counters.
 #include "problems/problem.h"
 
 const char* const kTextPawnsOnEdgeRanks = "Pawns cannot occupy 1st nor 8th line of the chessboard.";

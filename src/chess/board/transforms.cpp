@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "chess/board/colour_flip.h"
 #include "chess/board/setup.h"
+
+// Calls up: the transforms rewrite the problem's start board and description.
 #include "problems/problem.h"
-#include "search/heuristics/colour_flip.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
+
+// Calls up: the window groups the online tablebase's moves.
 #include "online/tablebase_answer.h"
 
 void SwapMovesWithText(TMoveWithText& a, TMoveWithText& b) {

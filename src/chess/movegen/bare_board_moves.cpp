@@ -9,9 +9,9 @@
 #include "chess/movegen/make_move_common.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/queries/king_neighbourhood.h"
-#include "chess/queries/king_zone_counts.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mates/mate_in_two.h"
 
 using board_geometry::Abs;
 using namespace make_move_detail;

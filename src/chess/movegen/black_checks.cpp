@@ -4,7 +4,7 @@
 #include "chess/board/castling.h"
 #include "chess/board/knight_checks.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/special_generators.h"
+#include "chess/predicates/move_lists/special_generators.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;

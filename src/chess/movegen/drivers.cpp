@@ -1,13 +1,12 @@
 #include "chess/movegen/drivers.h"
 
 #include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-// Calls up: the safe checking-promotion test belongs to the solving driver's root checks.
-#include "chess/board/search_data.h"
-#include "solver/safe_promotion.h"
+#include "chess/predicates/pawns/safe_promotion.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_common.h"
 #include "chess/movegen/movegen_white.h"
-#include "search/heuristics/heuristics_blockers.h"
+#include "chess/predicates/checks/heuristics_blockers.h"
 
 using namespace movegen_detail;
 using board_geometry::Abs;

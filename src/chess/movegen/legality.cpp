@@ -6,9 +6,9 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/check_moves.h"
-#include "chess/queries/board_tests_en_passant.h"
-#include "search/probes/square_geometry.h"
+#include "chess/predicates/checks/check_moves.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/queries/square_geometry.h"
 
 using board_geometry::Abs;
 using board_geometry::FirstPieceOnRay;

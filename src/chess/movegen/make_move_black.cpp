@@ -7,7 +7,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
-#include "search/heuristics/subproblem_key.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 
 namespace {
 

@@ -10,13 +10,16 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
-#include "chess/predicates/counts.h"
-#include "chess/predicates/pass_chain.h"
-#include "chess/queries/board_tests_en_passant.h"
-#include "chess/queries/king_neighbourhood.h"
-#include "search/analysers/move_lists.h"
-#include "search/heuristics/single_queen.h"
-#include "search/heuristics/subproblem_key.h"
+#include "chess/predicates/forcing/pass_chain.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/kings/counts.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
+
+// Calls up: the single-queen mate detector of the analysers.
+#include "search/analysers/searches/move_lists.h"
+// Calls up: the single-queen heuristic's blockade split.
+#include "search/heuristics/mobility/single_queen.h"
 
 namespace {
 

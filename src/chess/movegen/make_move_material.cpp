@@ -3,9 +3,9 @@
 #include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/queries/king_zone_counts.h"
-#include "search/heuristics/cutoff_predicates.h"
+#include "chess/predicates/heuristic_tests/cutoff_predicates.h"
+#include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mates/mate_in_two.h"
 
 namespace {
 

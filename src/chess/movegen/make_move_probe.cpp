@@ -3,14 +3,16 @@
 #include <mutex>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 #include "chess/movegen/make_move_material.h"
-#include "chess/predicates/blocked.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/mobility/blocked.h"
+
+// Calls up: the move-maker's probe asks the global register.
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
-#include "search/heuristics/subproblem_key.h"
-// Calls up: the register probe obeys the user's global-register options.
-#include "chess/board/search_data.h"
+// Calls up: the memory share allowed for precalculated data.
 #include "solver/options.h"
 
 namespace {

@@ -12,8 +12,6 @@ enum class TProbeVariant : uint8_t {
     SingleQueen, // from the single-queen switch of the black move
 };
 
-constexpr uint16_t F112_GLOBAL_REGISTER = 0x800;
-
 // Sets or clears m_nFlags112 bit 0x800 of the node just made. The single-queen
 // variant recomputes the sub-problem key unless bKeepKey is set.
 void ProbeGlobalRegisterAfterMove(TChessboard& node, TProbeVariant variant, bool bKeepKey = false);

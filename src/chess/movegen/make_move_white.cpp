@@ -8,7 +8,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
-#include "chess/queries/board_tests_en_passant.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
 
 namespace {
 

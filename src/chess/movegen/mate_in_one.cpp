@@ -1,17 +1,15 @@
 #include "chess/movegen/mate_in_one.h"
 
-
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
 #include "chess/board/knight_checks.h"
 #include "chess/board/lines.h"
+#include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/mating_checks.h"
-#include "chess/predicates/mating_moves.h"
-// Calls up: the queen-line table is built and owned by the solving driver.
-#include "chess/board/search_data.h"
-#include "solver/queen_lines.h"
+#include "chess/predicates/mates/mating_checks.h"
+#include "chess/predicates/mates/mating_moves.h"
+#include "chess/queries/queen_lines.h"
 
 namespace {
 

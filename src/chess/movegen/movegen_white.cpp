@@ -2,7 +2,7 @@
 
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/movegen_common.h"
-#include "chess/predicates/check_moves.h"
+#include "chess/predicates/checks/check_moves.h"
 
 using namespace movegen_detail;
 

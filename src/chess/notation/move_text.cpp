@@ -1,8 +1,8 @@
 #include "chess/notation/move_text.h"
 
+#include <atomic>
 #include <cctype>
 
-#include "app/redo_lists.h"
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
@@ -13,6 +13,9 @@
 #include "chess/movegen/movegen_white.h"
 
 namespace {
+
+std::atomic<TRedoListSaveHook> g_pfnSaveRedoLists{nullptr};
+std::atomic<TMoveTextCallback> g_pfnConsumeRedoMove{nullptr};
 
 using board_geometry::Abs;
 using board_geometry::Sign;
@@ -184,8 +187,14 @@ TChessboard* MakeMove(TChessboard* node, const std::string& input, TMoveTextCall
     }
 }
 
+void SetRedoListHooks(TRedoListSaveHook save, TMoveTextCallback consume) {
+    g_pfnSaveRedoLists.store(save);
+    g_pfnConsumeRedoMove.store(consume);
+}
+
 TChessboard* PlayMoveList(TChessboard* node, const std::string& text) {
-    SaveRedoListsBeforeMoveList();
+    if (const TRedoListSaveHook save = g_pfnSaveRedoLists.load()) save();
+    const TMoveTextCallback consume = g_pfnConsumeRedoMove.load();
     int number = 1;
     TChessboard* current = node;
     TChessboard* last = nullptr;
@@ -207,7 +216,7 @@ TChessboard* PlayMoveList(TChessboard* node, const std::string& text) {
         if (end - i > 14) return nullptr;
         std::string token = text.substr(i, end - i);
         i = end;
-        TChessboard* child = MakeMove(current, token, ConsumeRedoMove);
+        TChessboard* child = MakeMove(current, token, consume);
         if (!child) return nullptr;
         if (child->WhiteToMove()) ++number;
         current = last = child;

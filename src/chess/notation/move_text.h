@@ -10,6 +10,13 @@
 // Receives the move and -1 after a successful MakeMove.
 using TMoveTextCallback = void (*)(const TMove& move, int value);
 
+// The window's redo lists as a played move list sees them: `save` keeps a copy
+// of every problem's list before the list is played, `consume` receives each
+// move played. The application installs them at start-up; without them (the
+// console runner) nothing is kept.
+using TRedoListSaveHook = void (*)();
+void SetRedoListHooks(TRedoListSaveHook save, TMoveTextCallback consume);
+
 // A long-form move text ("e2-e4", "Ng1:f3", "e7-e8Q") checked against the node
 // (White to move when m_nPlies is odd) and, with plies left, played on its
 // next stack record. Throws ChessException: "Empty string", "Improper move

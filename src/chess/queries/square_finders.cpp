@@ -3,7 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finder_scan.h"
 #include "chess/board/lines.h"
-#include "chess/queries/blocker_walk.h"
+#include "chess/predicates/checks/blocker_walk.h"
 
 using finder_scan::ByteList;
 using finder_scan::FinderRules;

@@ -6,10 +6,10 @@
 #include "chess/board/square_lists.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/move_direction.h"
-#include "chess/queries/board_tests_en_passant.h"
-#include "chess/predicates/white_checking_play.h"
-#include "search/probes/square_geometry.h"
+#include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/checks/white_checking_play.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/queries/square_geometry.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;

@@ -5,9 +5,9 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/blocked.h"
+#include "chess/predicates/mobility/blocked.h"
 #include "problems/problem.h"
-#include "search/heuristics/single_queen.h"
+#include "search/heuristics/mobility/single_queen.h"
 
 namespace {
 

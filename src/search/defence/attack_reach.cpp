@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
-#include "chess/predicates/defence_ordering_tests.h"
+#include "chess/predicates/move_lists/defence_ordering_tests.h"
 
 namespace {
 using board_geometry::Sign;

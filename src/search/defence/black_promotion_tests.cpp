@@ -7,9 +7,9 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/square_lists.h"
-#include "chess/predicates/step_stopping.h"
+#include "chess/predicates/kings/step_stopping.h"
+#include "chess/queries/square_geometry.h"
 #include "chess/queries/white_attack_analysis.h"
-#include "search/probes/square_geometry.h"
 
 namespace {
 bool SharesLine(int a, int b) {

@@ -3,7 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/queries/piece_mobility.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 

@@ -4,16 +4,16 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/defence_ordering_tests.h"
+#include "chess/predicates/checks/check_answers.h"
+#include "chess/predicates/checks/line_pin_tests.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/defence/check_answers.h"
-#include "search/heuristics/line_pin_tests.h"
-#include "search/heuristics/piece_mobility.h"
 
 namespace {
 using board_geometry::Sign;
-constexpr int kKnightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+constexpr int kKnightJumps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
 
 bool IsKnightJump(int f1, int r1, int f2, int r2) {
     return std::abs(f1 - f2) * std::abs(r1 - r2) == 2;
@@ -170,7 +170,7 @@ bool LinePieceChecks(const TChessboard& node, int f, int r, bool diagonal) {
 }
 
 bool KnightChecks(const TChessboard& node, int f, int r) {
-    for (const auto& j : kKnightSteps) {
+    for (const auto& j : kKnightJumps) {
         const int x = f + j[0], y = r + j[1];
         if (OnBoard(x, y) && !IsWhitePiece(node.m_aBoard[y * 8 + x]) &&
             IsKnightJump(x, y, node.m_chBlackKingFile, node.m_chBlackKingRank) && FreeMove(node, f, r, x, y))

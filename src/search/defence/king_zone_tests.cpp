@@ -6,10 +6,10 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/white_guard.h"
-#include "chess/queries/king_neighbourhood.h"
-#include "search/analysers/covering_finders.h"
-#include "search/analysers/safe_white_move.h"
+#include "chess/predicates/checks/white_guard.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/queries/covering_finders.h"
+#include "search/analysers/candidate/safe_white_move.h"
 
 namespace {
 constexpr int kKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "chess/queries/piece_mobility.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 
 namespace {
 uint8_t Material(const TChessboard& node, int queens, int rooks, int bishops, int knights) {

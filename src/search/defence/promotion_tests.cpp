@@ -4,9 +4,9 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-#include "chess/queries/board_tests_en_passant.h"
+#include "chess/predicates/checks/check_answers.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"
-#include "search/defence/check_answers.h"
 
 namespace {
 constexpr int8_t kDoubleCheckKind = 64;

@@ -5,9 +5,9 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/predicates/move_list_scoring.h"
-#include "chess/queries/black_mobility.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/move_lists/move_list_scoring.h"
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
 

@@ -1,6 +1,7 @@
 #include "search/defence/short_threat_searches.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/colour_flip.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/nullmove.h"
@@ -12,12 +13,11 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/mate_in_two.h"
-#include "search/analysers/move_lists.h"
-#include "search/analysers/safe_white_move.h"
-#include "search/defence/check_answers.h"
-#include "search/heuristics/colour_flip.h"
-#include "search/heuristics/subproblem_key.h"
+#include "chess/predicates/checks/check_answers.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "search/analysers/candidate/safe_white_move.h"
+#include "search/analysers/searches/move_lists.h"
 #include "search/probes/probe_helpers.h"
 
 namespace {

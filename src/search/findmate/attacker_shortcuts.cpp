@@ -4,13 +4,13 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/square_lists.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/counts.h"
-#include "chess/queries/king_neighbourhood.h"
+#include "chess/predicates/kings/counts.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
 #include "search/findmate/additional_moves.h"
-#include "search/findmate/quicker_mate.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
+#include "search/findmate/quicker_mate.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include "chess/board/nullmove.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/cut_rule_predicates.h"
-#include "chess/predicates/pass_helpers.h"
-#include "chess/queries/battery_lines.h"
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/king_neighbourhood.h"
-#include "search/analysers/king_zone.h"
+#include "chess/predicates/checks/battery_lines.h"
+#include "chess/predicates/forcing/pass_helpers.h"
+#include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/kings/king_zone.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "search/findmate/level_support.h"
-#include "search/heuristics/safe_promotion.h"
+#include "search/heuristics/pawns/safe_promotion.h"
 
 namespace findmate {
 

@@ -13,10 +13,11 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/notation/move.h"
-#include "chess/predicates/heavy_piece_patterns.h"
-#include "chess/predicates/one_colour_play.h"
-#include "chess/predicates/search_predicates_interim.h"
-#include "chess/queries/king_neighbourhood.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
+#include "chess/predicates/forcing/queen_rook_reference.h"
+#include "chess/predicates/heuristic_tests/one_colour_play.h"
+#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
 #include "platform/system.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/additional_moves.h"
@@ -27,7 +28,6 @@
 #include "search/findmate/move_generation.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/findmate/register_access.h"
-#include "search/heuristics/queen_rook_reference.h"
 #include "solver/moves_log.h"
 
 namespace findmate {

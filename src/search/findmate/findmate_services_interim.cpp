@@ -1,6 +1,6 @@
 #include "search/findmate/findmate_services_interim.h"
 
-#include "chess/queries/unstoppable_pawns.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 
 uint8_t FindMobileBlackPawn(const TChessboard& node) {
     for (int s = 8; s < 32; ++s)

@@ -6,9 +6,9 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/black_checking_moves.h"
-#include "chess/predicates/short_forcing_searches.h"
-#include "chess/queries/king_route_squares.h"
+#include "chess/predicates/checks/black_checking_moves.h"
+#include "chess/predicates/forcing/short_forcing_searches.h"
+#include "chess/predicates/kings/king_route_squares.h"
 
 namespace {
 

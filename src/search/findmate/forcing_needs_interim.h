@@ -8,7 +8,7 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
-#include "search/probes/move_trees.h"
+#include "chess/predicates/forcing/move_trees.h"
 
 struct SeaSnakeRecord;
 

@@ -8,10 +8,10 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/short_search_register.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/mates/short_search_register.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "search/heuristics/subproblem_key.h"
 
 namespace findmate {
 
@@ -27,7 +27,6 @@ enum : int8_t {
 // m_nFlags112 bits read by the levels.
 enum : uint16_t {
     F112_SPLIT_FROM_11_PLIES = 0x20,
-    F112_GLOBAL_REGISTER = 0x800,
 };
 // m_nFlags114 bit set under SH_DONTLOSEANYFIGURES after Black took a white officer.
 constexpr uint16_t F114_FIGURE_LOST = 0x2000;

@@ -15,7 +15,7 @@
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
-#include "solver/forced_mate_thread.h"
+#include "solver/threads/forced_mate_thread.h"
 
 bool (*g_pfnFailLevelThreadStart)(int threadIndex) = nullptr;
 

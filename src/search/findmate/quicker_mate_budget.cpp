@@ -4,13 +4,12 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/shut_in_pieces.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/problem.h"
-#include "search/analysers/preanalysis_services_interim.h"
+#include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/findmate/level_support.h"
-#include "solver/first_move_replies.h"
-#include "search/analysers/shut_in_pieces.h"
+#include "solver/root/first_move_replies.h"
 
 namespace {
 

@@ -140,7 +140,7 @@ bool SearchBudgets(TChessboard* node, const TQuickerMateScope& scope, int count)
                 const bool material =
                     !sd.m_bGeneralScoring || (n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] == 1 &&
                                               n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] == 0);
-                if (material && P - i > 14 && !(b.m_nFlags112 & findmate::F112_GLOBAL_REGISTER)) {
+                if (material && P - i > 14 && !(b.m_nFlags112 & F112_GLOBAL_REGISTER)) {
                     sd.m_bAdditionalMovesUsed = 0;
                     sd.m_shAdditionalMoves = cut;
                 }

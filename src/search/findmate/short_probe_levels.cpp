@@ -11,7 +11,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/search_predicates_interim.h"
+#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
 #include "forcedmate/forcedmate_services_interim.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
@@ -25,8 +25,8 @@
 #include "search/findmate/move_generation.h"
 #include "search/findmate/register_access.h"
 #include "search/findmate/repetition.h"
+#include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/heuristics_services_interim.h"
-#include "search/heuristics/position_test.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/mobility/free_piece_moves.h"
 #include "search/findmate/repetition.h"
-#include "search/seasnake/free_piece_moves.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/cut_rule_predicates.h"
-#include "chess/predicates/pass_helpers.h"
-#include "chess/queries/king_zone_counts.h"
-#include "chess/queries/pass_mobility.h"
-#include "chess/queries/unstoppable_pawns.h"
+#include "chess/predicates/forcing/pass_helpers.h"
+#include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
+#include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mobility/pass_mobility.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 
 using board_geometry::Abs;
 

@@ -6,21 +6,21 @@
 #include <memory>
 
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
-#include "chess/movegen/movegen_white.h"
-#include "chess/predicates/move_list_services.h"
-#include "problems/problem.h"
-#include "chess/board/finders.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/heuristic_tests/board_services.h"
+#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/move_lists/move_list_services.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/board_services.h"
+#include "problems/problem.h"
 #include "search/seasnake/tied_pieces.h"
-#include "chess/predicates/search_predicates_interim.h"
-#include "chess/queries/black_mobility.h"
-#include "search/heuristics/subproblem_key.h"
-#include "solver/relaxation.h"
+#include "solver/relaxation/relaxation.h"
 
 using board_geometry::Abs;
 

@@ -7,8 +7,8 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
+#include "chess/predicates/forcing/move_trees.h"
 #include "search/ordering/tablebase_moves.h"
-#include "search/probes/move_trees.h"
 
 // SH_KEYWHITEFIGURE: a white line piece behind one black blocker on the line
 // from the black king towards the key square of the search data (a bishop

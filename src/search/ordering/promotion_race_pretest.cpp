@@ -1,7 +1,7 @@
 #include "search/ordering/promotion_race_pretest.h"
 
-#include "chess/predicates/white_promotion_lines.h"
-#include "chess/queries/king_neighbourhood.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/queries/black_mobility.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/queries/black_pieces_to_square.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "online/tablebase_cache_interim.h"
 #include "problems/problem.h"
 #include "search/findmate/level_support.h"
-#include "search/heuristics/black_pieces_to_square.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer.h"
@@ -61,10 +61,10 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
     bool lookUp = true;
     if (MaxMemRatioForPrecalculatedData.load() != 0) {
         if (CountMen(node) == 2) {
-            node.m_nFlags112 &= uint16_t(~findmate::F112_GLOBAL_REGISTER);
+            node.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
         } else if (TGlobalRegister* reg = GetGlobalRegisterForPosition(node)) {
             GlobalRegisterList().TouchPosType(reg);
-            node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
+            node.m_nFlags112 |= F112_GLOBAL_REGISTER;
             return -1;
         } else {
             lookUp = false;
@@ -74,10 +74,10 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
     }
     if (!lookUp) {
         if (IsGlobalRegisterLoadedInMemory(node)) {
-            node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
+            node.m_nFlags112 |= F112_GLOBAL_REGISTER;
             return -1;
         }
-        node.m_nFlags112 &= uint16_t(~findmate::F112_GLOBAL_REGISTER);
+        node.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
     }
     LookUpPositionOnline(node);
     const TLiChessResult* answer = FindKnownPositionByFen(node);

@@ -6,18 +6,18 @@
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/heavy_piece_patterns.h"
-#include "chess/predicates/remote_king_pattern.h"
-#include "chess/predicates/single_reply_search.h"
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/king_area.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
+#include "chess/predicates/forcing/remote_king_pattern.h"
+#include "chess/predicates/forcing/single_reply_search.h"
+#include "chess/predicates/kings/king_area.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/mobility/figure_list.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/problem.h"
-#include "search/analysers/capture_reply_tests.h"
-#include "search/analysers/cover_mobility.h"
-#include "search/analysers/figure_list.h"
-#include "search/analysers/preanalysis_services_interim.h"
-#include "search/analysers/root_preanalysis.h"
-#include "search/analysers/shut_in_pieces.h"
+#include "search/analysers/candidate/preanalysis_services_interim.h"
+#include "search/analysers/candidate/root_preanalysis.h"
+#include "search/analysers/material/capture_reply_tests.h"
 #include "search/findmate/level_support.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
@@ -29,7 +29,6 @@ namespace {
 constexpr uint16_t F112_TWO_SIDED_RACE = 0x4;   // with F112_LONG_PROBLEM: pawn races on both sides
 constexpr uint16_t F112_ENDGAME_BY_PATTERN = 0x8;
 constexpr uint16_t F112_FEW_FLIGHTS_ENDING = 0x100;
-constexpr uint16_t F112_PREFERRED_MOVES = 0x8000; // the problem's preferred-move table is on
 constexpr uint16_t F114_SINGLE_QUEEN = 0x1000;
 constexpr uint16_t F114_REMOTE_KING_MODE = 0x4000;
 
@@ -40,7 +39,7 @@ constexpr uint32_t kConfiningWithSaveQueen =
 constexpr uint32_t kConfining = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
 
 bool IsRoot(const TChessboard& node) { return node.m_nPlies == node.m_nRootPlies; }
-bool WhiteInCheck(const TChessboard& node) { return node.m_chWhiteCheck >= 0; }
+bool IsWhiteInCheck(const TChessboard& node) { return node.m_chWhiteCheck >= 0; }
 bool BlackKingOnEdge(const TChessboard& node) { return (node.m_nFlags114 & F114_EDGE_MASK) == 0; }
 
 int CountBlackNeighbours(const TChessboard& node) {
@@ -117,7 +116,7 @@ bool DynamicUnblockMayRun(TChessboard& node) {
     if (!(node.m_nHeuristics & kConfiningWithSaveQueen)) return false;
     if (n[CNT_WR] + n[CNT_WQ] > 2) return false;
     if (n[CNT_BQ] == 0 && Material(n, false) <= Material(n, true)) return false;
-    if (IsRoot(node) || !node.m_pPrev || WhiteInCheck(node)) return false;
+    if (IsRoot(node) || !node.m_pPrev || IsWhiteInCheck(node)) return false;
     // Only the outermost ordering: the pre-analysis raises the nesting once.
     if (sd.m_nOrderingNesting != sd.m_bInRootOrdering + 1) return false;
     if (sd.m_nQuickerMateNesting != 0 || sd.m_nShortMateNesting != 0) return false;
@@ -213,7 +212,7 @@ int8_t LoneQueenMode(TChessboard& node) {
 bool IsPinnedBishopPattern(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN] || n[CNT_WP]) return false;
-    if (!node.m_bSlotsComplete || n[CNT_BB] == 0 || WhiteInCheck(node)) return false;
+    if (!node.m_bSlotsComplete || n[CNT_BB] == 0 || IsWhiteInCheck(node)) return false;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     const int q = node.m_aWhitePieceSquares[SLOT_Q];
     if ((kf != 0 && kf != 7) || q > 63 || FileOf(q) != kf || RankOf(q) <= kr) return false;
@@ -379,7 +378,7 @@ TWhiteMoveScorer SetUpWhiteMoveSort(TChessboard& node, WhiteMoveSortFacts& facts
 
     // Material.
     facts.nWhiteQueens = n[CNT_WQ];
-    if (WhiteInCheck(node) && n[CNT_WQ] != 0 && (node.m_nFlags112 & F112_LONG_PROBLEM) &&
+    if (IsWhiteInCheck(node) && n[CNT_WQ] != 0 && (node.m_nFlags112 & F112_LONG_PROBLEM) &&
         (node.m_nFlags112 & F112_TWO_SIDED_RACE)) {
         uint8_t endangered = 0;
         if (IsWhiteQueenEndangered(node, endangered)) facts.nWhiteQueens = uint8_t(n[CNT_WQ] - 1);

@@ -3,7 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/reach_lines.h"
+#include "search/analysers/kings/reach_lines.h"
 #include "search/probes/probes_interim.h"
 
 using board_geometry::Abs;

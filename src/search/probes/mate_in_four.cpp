@@ -3,8 +3,8 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/short_mate.h"
-#include "chess/predicates/short_search_register.h"
+#include "chess/predicates/mates/short_mate.h"
+#include "chess/predicates/mates/short_search_register.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
 namespace {

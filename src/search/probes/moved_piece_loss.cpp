@@ -3,9 +3,9 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/captures/heavy_piece_loss.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/exchange.h"
-#include "search/analysers/heavy_piece_loss.h"
+#include "search/analysers/material/exchange.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"
 

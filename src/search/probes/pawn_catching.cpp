@@ -8,8 +8,8 @@
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/queries/square_geometry.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/square_geometry.h"
 
 using board_geometry::Abs;
 

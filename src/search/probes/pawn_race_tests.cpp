@@ -2,9 +2,9 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/pawn_races.h"
-#include "search/analysers/cover_mobility.h"
-#include "search/analysers/pawn_route_tests.h"
+#include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/pawns/pawn_races.h"
+#include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"

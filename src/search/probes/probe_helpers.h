@@ -6,7 +6,7 @@
 #include "chess/board/board.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "chess/queries/board_tests_en_passant.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
 
 namespace probes {
 

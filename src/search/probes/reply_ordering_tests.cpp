@@ -5,12 +5,12 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/queries/board_tests_en_passant.h"
+#include "chess/predicates/checks/white_checks.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/safe_white_move.h"
+#include "search/analysers/candidate/safe_white_move.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"
-#include "search/probes/white_checks.h"
 
 namespace {
 

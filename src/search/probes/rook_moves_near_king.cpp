@@ -5,7 +5,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/register_probes.h"
+#include "chess/predicates/mates/register_probes.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"

@@ -1,5 +1,5 @@
-#include "search/seasnake/free_piece_moves.h"
 #include "search/probes/short_move_tests.h"
+#include "chess/predicates/mobility/free_piece_moves.h"
 
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
@@ -8,14 +8,14 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/black_checking_moves.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/predicates/mating_checks.h"
+#include "chess/predicates/checks/black_checking_moves.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/kings/sea_snake_guard.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mates/mating_checks.h"
 #include "chess/queries/reach_tests.h"
-#include "chess/queries/sea_snake_guard.h"
-#include "search/heuristics/subproblem_key.h"
 #include "search/heuristics/heuristics_services_interim.h"
-#include "search/heuristics/sea_snake_patterns.h"
+#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/probes/probes_interim.h"
 
 namespace {

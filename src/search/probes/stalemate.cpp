@@ -2,9 +2,9 @@
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
-#include "chess/queries/king_neighbourhood.h"
-#include "search/analysers/reach_lines.h"
-#include "chess/queries/piece_mobility.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+#include "search/analysers/kings/reach_lines.h"
 
 bool IsBlackStalemated(TChessboard* node) {
     TChessboard& b = *node;

@@ -5,11 +5,11 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/predicates/short_search_register.h"
-#include "chess/queries/captures.h"
+#include "chess/predicates/captures/captures.h"
+#include "chess/predicates/checks/white_checks.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mates/short_search_register.h"
 #include "search/probes/probes_interim.h"
-#include "search/probes/white_checks.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/move_direction.h"
-#include "chess/queries/battery_lines.h"
-#include "chess/queries/board_tests_en_passant.h"
-#include "search/analysers/small_tests.h"
+#include "chess/predicates/checks/battery_lines.h"
+#include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/checks/white_checks.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "search/analysers/kings/small_tests.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"
-#include "search/probes/white_checks.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

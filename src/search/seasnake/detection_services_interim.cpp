@@ -7,7 +7,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "search/findmate/quicker_mate.h"
-#include "search/heuristics/sea_snake_patterns.h"
+#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/tied_pieces.h"
 
 bool FindMateWithinFivePlies(TChessboard& node) {

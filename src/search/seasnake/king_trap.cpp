@@ -8,10 +8,10 @@
 #include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/king_route.h"
-#include "chess/queries/king_paths.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/kings/king_paths.h"
+#include "chess/predicates/kings/king_route.h"
 #include "problems/problem.h"
-#include "search/heuristics/subproblem_key.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "search/seasnake/reply_tests.h"
 
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/board/heuristic_bits.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/queries/captures.h"
-#include "chess/queries/sea_snake_guard.h"
+#include "chess/predicates/captures/captures.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/kings/sea_snake_guard.h"
+#include "chess/predicates/mates/mate_in_two.h"
 #include "search/findmate/quicker_mate.h"
-#include "search/heuristics/subproblem_key.h"
 #include "search/seasnake/seasnake_services_interim.h"
 
 namespace {

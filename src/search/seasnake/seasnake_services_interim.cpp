@@ -7,7 +7,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
-#include "search/probes/white_checks.h"
+#include "chess/predicates/checks/white_checks.h"
 
 bool FindCheckingMate(TChessboard& node, int budget) {
     const int plies = node.m_nPlies < budget ? node.m_nPlies : budget;

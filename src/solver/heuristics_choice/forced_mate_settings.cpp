@@ -2,12 +2,12 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/king_zone_counts.h"
+#include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "search/analysers/forced_mate/custom_forced_mate.h"
 #include "search/analysers/forced_mate/forced_mate_entry.h"
 #include "search/analysers/forced_mate/mode_suggestion.h"
-#include "search/heuristics/three_moves_to_mate.h"
+#include "search/heuristics/branches/three_moves_to_mate.h"
 #include "solver/measures/black_mobility.h"
 
 namespace {

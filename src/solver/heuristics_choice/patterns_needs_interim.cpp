@@ -2,7 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/unblocked_figures.h"
+#include "chess/predicates/mobility/unblocked_figures.h"
 
 
 bool HasFarSingleQueenSquare(const TChessboard& node, uint32_t packed) {

@@ -8,18 +8,18 @@
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/remote_king_pattern.h"
-#include "chess/predicates/single_reply_search.h"
-#include "chess/predicates/unblock_figures.h"
-#include "chess/predicates/unblocked_figures.h"
-#include "chess/queries/king_neighbourhood.h"
+#include "chess/predicates/forcing/remote_king_pattern.h"
+#include "chess/predicates/forcing/single_reply_search.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/mobility/figure_list.h"
+#include "chess/predicates/mobility/unblock_figures.h"
+#include "chess/predicates/mobility/unblocked_figures.h"
 #include "problems/problem.h"
-#include "search/analysers/figure_list.h"
+#include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/forced_mate/key_white_figure.h"
-#include "search/analysers/move_lists.h"
-#include "search/analysers/preanalysis_services_interim.h"
-#include "search/heuristics/single_queen.h"
+#include "search/analysers/searches/move_lists.h"
+#include "search/heuristics/mobility/single_queen.h"
 #include "search/seasnake/detection.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/seasnake/generator/board_routines.h"
@@ -30,7 +30,7 @@
 
 namespace {
 
-bool IsCornerSquare(int file, int rank) { return (file == 0 || file == 7) && (rank == 0 || rank == 7); }
+bool IsCornerFileAndRank(int file, int rank) { return (file == 0 || file == 7) && (rank == 0 || rank == 7); }
 
 bool OnCommonDiagonal(int a, int b) { return std::abs(FileOf(a) - FileOf(b)) == std::abs(RankOf(a) - RankOf(b)); }
 
@@ -41,7 +41,7 @@ void SetProbeFlag(TChessboard& node) {
     if (node.m_pProblem) node.m_pProblem->m_bRegisterProbeFlag.store(1, std::memory_order_relaxed);
 }
 
-bool FirstMoveMapHasEntries(const TChessboard& node) {
+bool HasFirstMoveMapEntries(const TChessboard& node) {
     const TChessProblem* problem = node.m_pProblem;
     return problem && problem->m_pFirstMoveMap && !problem->m_pFirstMoveMap->empty();
 }
@@ -77,7 +77,7 @@ void ApplyMainDiagonalRule(TChessboard& node, TRootPreparation& prep) {
     if (!(kLongDiagonals[sr] & (1u << sf))) return;
     const int king = node.BlackKingSquare();
     const int kf = FileOf(king), kr = RankOf(king);
-    if (!IsCornerSquare(kf, kr) || !OnCommonDiagonal(s, king)) return;
+    if (!IsCornerFileAndRank(kf, kr) || !OnCommonDiagonal(s, king)) return;
     // White's captures are played on the next record: White must be to move.
     if (!node.WhiteToMove()) return;
 
@@ -168,7 +168,7 @@ void ApplySeaSnakeClosingRules(TChessboard& node, TRootPreparation& prep) {
 void ApplyZugzwangAndUnblockRules(TChessboard& node, TRootPreparation& prep) {
     const TRootSurvey& sv = prep.m_Survey;
     TSearchData& sd = *node.m_pSearchData;
-    if (FirstMoveMapHasEntries(node)) node.m_nHeuristics |= SH_ZUGZWANG;
+    if (HasFirstMoveMapEntries(node)) node.m_nHeuristics |= SH_ZUGZWANG;
     const uint32_t w = node.m_nHeuristics;
     if (!(w & SH_DONTLETFIGUREUNBLOCK) || RateQueenAgainstKingPawns(node) != 0) return;
     const bool held = (w & SH_ASSERTBLACKKINGSURROUNDED) ||

@@ -6,12 +6,12 @@
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/movegen/make_move_material.h"
-#include "chess/predicates/heavy_piece_patterns.h"
-#include "chess/predicates/white_promotion_lines.h"
-#include "chess/queries/black_mobility.h"
-#include "search/analysers/cover_mobility.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
-#include "search/heuristics/piece_freedom.h"
+#include "search/heuristics/mobility/piece_freedom.h"
 
 namespace {
 

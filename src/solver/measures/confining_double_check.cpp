@@ -5,8 +5,8 @@
 #include "chess/board/square_lists.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/queries/black_mobility.h"
-#include "search/heuristics/line_pin_tests.h"
+#include "chess/predicates/checks/line_pin_tests.h"
+#include "chess/predicates/mobility/black_mobility.h"
 
 namespace {
 

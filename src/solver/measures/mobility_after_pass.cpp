@@ -8,9 +8,9 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/mobility_predicates.h"
-#include "chess/queries/captures.h"
-#include "search/analysers/safe_white_move.h"
+#include "chess/predicates/captures/captures.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
+#include "search/analysers/candidate/safe_white_move.h"
 
 namespace {
 

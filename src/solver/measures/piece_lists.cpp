@@ -3,11 +3,10 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "chess/queries/shut_in_pieces.h"
+#include "chess/predicates/kings/king_zone.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/king_zone.h"
-#include "search/analysers/short_search_needs_interim.h"
-#include "search/analysers/shut_in_pieces.h"
+#include "search/analysers/searches/short_search_needs_interim.h"
 #include "search/heuristics/heuristics_services_interim.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/step_stopping.h"
-#include "chess/queries/king_neighbourhood.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/kings/step_stopping.h"
 #include "search/ordering/frame_board_tests.h"
 #include "solver/measures/quick_probes_needs_interim.h"
 

@@ -2,7 +2,7 @@
 // that judge single black defenders: trimming the list by a knight, finding
 // the only black reply that escapes White's short mates, and two guard tests.
 // Adding a figure to the list is AddUnblockedFigureSquare
-// (chess/predicates/unblocked_figures.h).
+// (chess/predicates/mobility/unblocked_figures.h).
 #pragma once
 #include <cstdint>
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/window_board.h"
 #include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "chess/board/unsaved_changes.h"
@@ -43,9 +42,13 @@ TEST(NodeQueries, PlayedNodesAndEffectiveHeuristics) {
     EXPECT_EQ(CountPlayedNodes(chain[5]), 7);
     EXPECT_EQ(CountPlayedNodes(&root), 1);
     EXPECT_EQ(CountPlayedNodes(nullptr), 0);
-    SetWindowCurrentBoard(chain[2]);
+    EXPECT_EQ(CountPlayedNodes(), 0); // no window: no current board
+    static const TChessboard* shown = nullptr;
+    SetCurrentBoardHook([] { return shown; });
+    shown = chain[2];
     EXPECT_EQ(CountPlayedNodes(), 4);
-    SetWindowCurrentBoard(nullptr);
+    SetCurrentBoardHook(nullptr);
+    EXPECT_EQ(CountPlayedNodes(), 0);
 
     EXPECT_EQ(GetEffectiveHeuristics(*chain[5]), 0x100u << 5); // outside a look-up: the node's own
     // Inside a quicker-mate look-up whose search data is shared by the whole

@@ -4,7 +4,7 @@
 
 #include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
-#include "chess/queries/sea_snake_guard.h"
+#include "chess/predicates/kings/sea_snake_guard.h"
 #include "support/problem_test_helpers.h"
 
 namespace chess_board_position_cache_test {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "chess/board/colour_flip.h"
 #include "chess/board/setup.h"
 #include "chess/board/transforms.h"
 #include "problems/problem.h"
-#include "search/heuristics/colour_flip.h"
 #include "support/board_builder.h"
 
 namespace chess_board_transforms_test {

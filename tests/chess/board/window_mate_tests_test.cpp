@@ -2,7 +2,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/board/window_mate_tests.h"
-#include "chess/predicates/mate_in_two.h"
+#include "chess/predicates/mates/mate_in_two.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/shared_data.h"

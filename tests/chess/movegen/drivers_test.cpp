@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/movegen/drivers.h"
-#include "solver/safe_promotion.h"
+#include "chess/predicates/pawns/safe_promotion.h"
 #include "support/node_checks.h"
 
 namespace chess_movegen_drivers_test {

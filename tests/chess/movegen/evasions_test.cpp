@@ -12,7 +12,7 @@
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "search/heuristics/heuristics_blockers.h"
+#include "chess/predicates/checks/heuristics_blockers.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/movegen_reference.h"

@@ -11,10 +11,10 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/types/position_types.h"
-#include "search/heuristics/subproblem_key.h"
 #include "solver/options.h"
 #include "support/node_checks.h"
 

@@ -6,8 +6,8 @@
 
 #include "chess/board/texts.h"
 #include "chess/notation/last_move_text.h"
-#include "chess/predicates/checkmate.h"
-#include "chess/predicates/mate_kind.h"
+#include "chess/predicates/mates/checkmate.h"
+#include "chess/predicates/mates/mate_kind.h"
 #include "support/node_checks.h"
 
 namespace chess_notation_last_move_text_test {

@@ -232,6 +232,15 @@ TEST(PlayMoveList, PlaysANumberedList) {
     EXPECT_EQ(PlayMoveList(&root, "1. e4 e5 2. Ke3"), nullptr);
     EXPECT_EQ(PlayMoveList(&root, "1. e4 Nb8-c6abcdefghijk"), nullptr);
     EXPECT_EQ(PlayMoveList(&root, "   "), nullptr);
+
+    // With the window's redo hooks installed, the lists are saved once per
+    // played list and each move played reaches the redo list.
+    static int saved = 0, consumed = 0;
+    SetRedoListHooks([] { ++saved; }, [](const TMove&, int value) { consumed += value == -1; });
+    ASSERT_NE(PlayMoveList(&root, "1. e4 e5 2. Nf3"), nullptr);
+    SetRedoListHooks(nullptr, nullptr);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(consumed, 3);
 }
 
 TEST(IsPlausibleVariantMove, PieceLettersPinsAndPaths) {

@@ -4,8 +4,8 @@
 
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
+#include "chess/predicates/pawns/sea_snake_pawns.h"
 #include "chess/queries/board_scans.h"
-#include "chess/queries/sea_snake_pawns.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chess/board/lines.h"
-#include "chess/queries/king_zone_counts.h"
+#include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/queries/square_finders.h"
 #include "support/board_builder.h"
 #include "support/reference_attacks.h"

@@ -7,7 +7,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/queries/piece_mobility.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 #include "search/defence/blocked_figures_tests.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"

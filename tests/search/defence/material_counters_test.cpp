@@ -1,7 +1,7 @@
 // Material sums, finders and square counters of the reply ordering.
 #include <gtest/gtest.h>
 
-#include "search/analysers/root_preanalysis.h"
+#include "search/analysers/candidate/root_preanalysis.h"
 #include "search/defence/material_counters.h"
 #include "support/board_builder.h"
 

@@ -7,9 +7,9 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "search/findmate/attacker_shortcuts.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/heuristics/subproblem_key.h"
 #include "support/search_fixture.h"
 
 namespace search_findmate_attacker_shortcuts_test {

@@ -12,7 +12,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "search/heuristics/position_test.h"
+#include "search/heuristics/branches/position_test.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 

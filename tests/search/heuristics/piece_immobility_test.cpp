@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
-#include "search/heuristics/black_piece_immobility.h"
-#include "search/heuristics/line_pin_tests.h"
-#include "search/heuristics/piece_freedom.h"
+#include "chess/predicates/checks/line_pin_tests.h"
+#include "search/heuristics/mobility/black_piece_immobility.h"
+#include "search/heuristics/mobility/piece_freedom.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"

@@ -3,8 +3,8 @@
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
-#include "search/heuristics/promotion_race.h"
-#include "search/heuristics/safe_promotion.h"
+#include "search/heuristics/pawns/promotion_race.h"
+#include "search/heuristics/pawns/safe_promotion.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 

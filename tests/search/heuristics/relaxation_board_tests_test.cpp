@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
-#include "chess/queries/king_zone_counts.h"
+#include "chess/predicates/kings/king_zone_counts.h"
 #include "problems/problem.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/heuristics/relaxation_predicates.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "chess/predicates/short_mate.h"
+#include "chess/predicates/mates/short_mate.h"
 #include "registers/temporary_register.h"
 #include "search/probes/mate_in_four.h"
 #include "search/probes/two_ply_node_tests.h"

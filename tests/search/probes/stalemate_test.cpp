@@ -6,7 +6,7 @@
 #include "chess/board/fen.h"
 
 #include "chess/movegen/make_move.h"
-#include "chess/queries/piece_mobility.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 #include "search/probes/stalemate.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"

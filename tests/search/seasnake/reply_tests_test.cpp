@@ -4,7 +4,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "search/seasnake/free_piece_moves.h"
+#include "chess/predicates/mobility/free_piece_moves.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/search_fixture.h"

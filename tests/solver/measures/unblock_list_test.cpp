@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "chess/board/setup.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/unblocked_figures.h"
+#include "chess/board/setup.h"
+#include "chess/predicates/mobility/unblocked_figures.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 

@@ -1,7 +1,7 @@
 #include "search/analysers/forced_mate/activity_balance.h"
 
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/king_area.h"
+#include "chess/predicates/kings/king_area.h"
+#include "chess/predicates/mobility/black_mobility.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/move_direction.h"
-#include "chess/queries/board_tests_en_passant.h"
+#include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 
 namespace {

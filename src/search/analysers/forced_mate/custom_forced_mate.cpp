@@ -8,13 +8,13 @@
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/black_checking_moves.h"
-#include "chess/predicates/white_promotion_lines.h"
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/board_tests_en_passant.h"
+#include "chess/predicates/checks/black_checking_moves.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/square_finders.h"
-#include "chess/queries/unstoppable_pawns.h"
-#include "search/analysers/cover_mobility.h"
 
 namespace {
 

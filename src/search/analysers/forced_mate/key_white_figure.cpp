@@ -4,9 +4,9 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/next_record_probes.h"
-#include "search/analysers/blocked_figures.h"
+#include "chess/predicates/mates/next_record_probes.h"
 #include "search/analysers/forced_mate/setup_services_needs_interim.h"
+#include "search/analysers/kings/blocked_figures.h"
 #include "solver/measures/piece_lists.h"
 
 namespace {

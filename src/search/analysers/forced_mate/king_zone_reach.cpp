@@ -4,8 +4,8 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
-#include "search/analysers/cover_mobility.h"
-#include "search/probes/square_geometry.h"
+#include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/queries/square_geometry.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using board_geometry::OnSameDiagonal;
 using board_geometry::OnSameRankOrFile;
 using board_geometry::Sign;
 
-bool Pinned(const TChessboard& b, int from, int to) {
+bool IsPinnedOnLine(const TChessboard& b, int from, int to) {
     return MoveExposesWhiteKing(b, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
 }
 
@@ -72,15 +72,15 @@ bool PawnReaches(TChessboard& b, int s, int z) {
         const int df = zf - sf;
         if ((df == 2 || df == -2) && zr == sr + 2) {
             const int t = SquareOf(sf + df / 2, sr + 1);
-            if (blackAt(sf + df / 2, sr + 1) && !Pinned(b, s, t)) return true;
+            if (blackAt(sf + df / 2, sr + 1) && !IsPinnedOnLine(b, s, t)) return true;
         }
         if (df == 1 || df == -1) {
-            if (zr == sr + 2 && !a[s + 8] && !Pinned(b, s, s + 8)) return true;
-            if (sr == 1 && zr == sr + 3 && !a[s + 8] && !a[s + 16] && !Pinned(b, s, s + 16)) return true;
+            if (zr == sr + 2 && !a[s + 8] && !IsPinnedOnLine(b, s, s + 8)) return true;
+            if (sr == 1 && zr == sr + 3 && !a[s + 8] && !a[s + 16] && !IsPinnedOnLine(b, s, s + 16)) return true;
         }
         if (df == 0 && zr == sr + 2) {
             for (int side = -1; side <= 1; side += 2)
-                if (blackAt(sf + side, sr + 1) && !Pinned(b, s, SquareOf(sf + side, sr + 1))) return true;
+                if (blackAt(sf + side, sr + 1) && !IsPinnedOnLine(b, s, SquareOf(sf + side, sr + 1))) return true;
         }
     }
     if (sr == 6) {
@@ -89,7 +89,7 @@ bool PawnReaches(TChessboard& b, int s, int z) {
             if (!OnBoard(f, 7)) continue;
             const int t = SquareOf(f, 7);
             if (df == 0 ? a[t] != EMPTY : !blackAt(f, 7)) continue;
-            if (Pinned(b, s, t)) continue;
+            if (IsPinnedOnLine(b, s, t)) continue;
             if (PromotedPieceAttacksSquare(b, sf, sr, f, 7, zf, zr)) return true;
         }
     }
@@ -102,7 +102,7 @@ bool KnightReaches(TChessboard& b, int s, int z) {
         const int t = s + jumps[i];
         if (IsWhitePiece(b.m_aBoard[t])) continue;
         const int df = FileOf(t) - FileOf(z), dr = RankOf(t) - RankOf(z);
-        if (df * df * dr * dr == 4 && !Pinned(b, s, t)) return true;
+        if (df * df * dr * dr == 4 && !IsPinnedOnLine(b, s, t)) return true;
     }
     return false;
 }
@@ -118,7 +118,7 @@ bool LinePieceReaches(TChessboard& b, int s, int z, bool diagonals, bool straigh
         int f = FileOf(s) + df, r = RankOf(s) + dr;
         if (!OnBoard(f, r)) continue;
         self.Restore();
-        const bool pinned = Pinned(b, s, SquareOf(f, r));
+        const bool pinned = IsPinnedOnLine(b, s, SquareOf(f, r));
         self.Lift();
         if (pinned) continue;
         for (; OnBoard(f, r); f += df, r += dr) {
@@ -139,13 +139,13 @@ bool RookReaches(TChessboard& b, int s, int z) {
     if (sf != zf && sr != zr) {
         const int corners[2] = {SquareOf(zf, sr), SquareOf(sf, zr)};
         for (int c : corners) {
-            if (IsWhitePiece(a[c]) || !LineIsClear(a, s, c) || Pinned(b, s, c)) continue;
+            if (IsWhitePiece(a[c]) || !LineIsClear(a, s, c) || IsPinnedOnLine(b, s, c)) continue;
             TRawSquareLift self(b, s);
             if (AttacksStraight(b, c, z)) return true;
         }
     } else {
         const int between = board_geometry::OnlyPieceBetween(a, s, z);
-        if (between >= 0 && IsBlackPiece(a[between]) && a[between] != BK && !Pinned(b, s, between)) return true;
+        if (between >= 0 && IsBlackPiece(a[between]) && a[between] != BK && !IsPinnedOnLine(b, s, between)) return true;
     }
     const uint8_t* n = b.m_aPieceCounts;
     if (n[CNT_WB] + n[CNT_WQ] && OnSameDiagonal(s, z) && s != z && LineIsClear(a, s, z)) {
@@ -156,7 +156,7 @@ bool RookReaches(TChessboard& b, int s, int z) {
             for (const auto& st : kSteps) {
                 const int f = sf + st[0], r = sr + st[1];
                 if (!OnBoard(f, r) || IsWhitePiece(a[SquareOf(f, r)])) continue;
-                if (!Pinned(b, s, SquareOf(f, r))) return true;
+                if (!IsPinnedOnLine(b, s, SquareOf(f, r))) return true;
             }
         }
     }
@@ -188,7 +188,7 @@ bool UncoversLine(TChessboard& b, int s, int z) {
         } else if (IsSquareBetween(t, s, z)) {
             continue;
         }
-        if (king ? IsSquareAttackedByBlackWithout(b, FileOf(t), RankOf(t), s) != 0 : Pinned(b, s, t)) continue;
+        if (king ? IsSquareAttackedByBlackWithout(b, FileOf(t), RankOf(t), s) != 0 : IsPinnedOnLine(b, s, t)) continue;
         return true;
     }
     return false;

@@ -3,13 +3,12 @@
 
 #include "chess/board/finders.h"
 #include "chess/board/square_lists.h"
-#include "chess/predicates/next_record_probes.h"
-#include "chess/predicates/white_promotion_lines.h"
-#include "chess/queries/king_zone_counts.h"
-#include "chess/queries/shut_in_pieces.h"
+#include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mates/next_record_probes.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
-#include "search/analysers/shut_in_pieces.h"
-#include "search/analysers/small_tests.h"
+#include "search/analysers/kings/small_tests.h"
 #include "search/probes/heuristic_patterns.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/move_direction.h"
-#include "chess/predicates/next_record_probes.h"
-#include "search/analysers/covering_finders.h"
+#include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/mates/next_record_probes.h"
+#include "chess/queries/covering_finders.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

@@ -10,14 +10,14 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/short_search_register.h"
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/king_zone_counts.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mates/short_search_register.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/probes/heuristic_patterns.h"
-#include "search/heuristics/subproblem_key.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/queries/pass_mobility.h"
+#include "chess/predicates/mobility/pass_mobility.h"
 #include "chess/queries/square_finders.h"
 
 namespace {

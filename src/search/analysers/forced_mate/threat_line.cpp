@@ -6,14 +6,14 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/counts.h"
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/king_neighbourhood.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/kings/counts.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/covering_finders.h"
+#include "search/analysers/candidate/safe_white_move.h"
 #include "search/analysers/forced_mate/setup_services_needs_interim.h"
-#include "search/analysers/safe_white_move.h"
-#include "search/heuristics/subproblem_key.h"
 
 namespace {
 

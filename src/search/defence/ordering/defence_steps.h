@@ -13,7 +13,7 @@
 #include "search/defence/ordering/probe_pass.h"
 #include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/sort_defence_moves.h"
-#include "search/heuristics/position_test.h"
+#include "search/heuristics/branches/position_test.h"
 
 template <EDefenceKind Kind, bool bSmall, bool bLogMoves> class TDefenceSteps {
   public:

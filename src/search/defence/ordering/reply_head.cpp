@@ -4,14 +4,14 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
-#include "chess/queries/board_tests_en_passant.h"
+#include "chess/predicates/checks/check_answers.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "problems/problem.h"
-#include "search/defence/check_answers.h"
 #include "search/defence/king_zone_tests.h"
 #include "search/defence/ordering/reply_reporting.h"
 #include "search/defence/short_threat_searches.h"
 #include "search/findmate/repetition.h"
-#include "search/heuristics/position_test.h"
+#include "search/heuristics/branches/position_test.h"
 #include "solver/moves_log.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/checks/check_answers.h"
 #include "chess/queries/reach_tests.h"
 #include "search/defence/attack_reach.h"
-#include "search/defence/check_answers.h"
 #include "search/defence/material_counters.h"
 
 uint8_t OrderingWeight(uint8_t code, bool minorsCountThree) {

@@ -5,7 +5,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "search/analysers/safe_white_move.h"
+#include "search/analysers/candidate/safe_white_move.h"
 
 // interim: stands in for the owner's approach test until it is built.
 bool TestWhiteKingApproachRecursive(TChessboard& node, int excluded, int flag) {

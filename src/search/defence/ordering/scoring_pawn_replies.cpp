@@ -3,18 +3,18 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
-#include "chess/predicates/defence_ordering_tests.h"
-#include "chess/queries/king_neighbourhood.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/move_lists/defence_ordering_tests.h"
+#include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
 #include "search/defence/short_threat_searches.h"
-#include "search/heuristics/black_pieces_to_square.h"
 
 namespace {
 
 // Room for an attacker list of one square (every finder stays within 16).
-constexpr int kAttackerListSize = 32;
+constexpr int kPawnAttackerListSize = 32;
 
 
 
@@ -33,7 +33,7 @@ bool HasPawnBelowRank(const SquareList23& list, int rank) {
 // promotion square.
 void SaveQueenStopperTest(TDefenceFrame& f, TChessboard& child, int file, ESecondRank state) {
     const int square = SquareOf(file, 1);
-    uint8_t white[kAttackerListSize];
+    uint8_t white[kPawnAttackerListSize];
     uint8_t n = ListWhiteAttackersOfSquare2(child, file, 1, white);
     if (child.m_nHeuristics & SH_SWEEPINGWHITEROOK) KeepWhiteRookSquares(child, white, &n);
     if (n > 0 && PickLeastValuablePiece(child, n, white) < 64) {
@@ -46,7 +46,7 @@ void SaveQueenStopperTest(TDefenceFrame& f, TChessboard& child, int file, ESecon
         state == ESecondRank::Held || (state == ESecondRank::Free && IsSquareAttackedByBlack(child, file, 1));
     if (!defended && CanWhiteQueenReachSquareSafely(child, file, 1)) return;
 
-    uint8_t pieces[kAttackerListSize];
+    uint8_t pieces[kPawnAttackerListSize];
     const int count = FindBlackPiecesThatCanGoTo(child, file, 0, pieces);
     for (int i = 0; i < count; ++i) {
         const int s = pieces[i] & 0x3F;

@@ -2,10 +2,10 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
-#include "chess/predicates/move_list_scoring.h"
-#include "chess/queries/black_mobility.h"
-#include "chess/queries/captures.h"
-#include "chess/queries/king_area.h"
+#include "chess/predicates/captures/captures.h"
+#include "chess/predicates/kings/king_area.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/move_lists/move_list_scoring.h"
 #include "search/defence/ordering/reply_reporting.h"
 #include "search/defence/ordering/scoring_checks.h"
 

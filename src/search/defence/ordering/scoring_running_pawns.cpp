@@ -1,6 +1,6 @@
 #include "search/defence/ordering/scoring_running_pawns.h"
 
-#include "chess/queries/captures.h"
+#include "chess/predicates/captures/captures.h"
 
 void ScoreRunningPawnsStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     const TChessboard& node = *frame.m_pNode;

@@ -3,7 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
-#include "search/analysers/covering_finders.h"
+#include "chess/queries/covering_finders.h"
 #include "search/defence/promotion_tests.h"
 
 void ScoreFreeWhitePawnStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {

@@ -6,12 +6,12 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/defence_ordering_tests.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "search/defence/move_list_tests.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/defence_scoring.h"
 #include "search/defence/ordering/defence_steps.h"
-#include "search/heuristics/subproblem_key.h"
 #include "search/probes/reply_ordering_tests.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/predicates/captures/capture_tests.h"
+#include "chess/predicates/mobility/figure_list.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/capture_reply_tests.h"
-#include "search/analysers/capture_tests.h"
-#include "search/analysers/figure_list.h"
-#include "search/analysers/pawn_patterns.h"
-#include "search/analysers/small_patterns.h"
+#include "search/analysers/material/capture_reply_tests.h"
+#include "search/analysers/material/small_patterns.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 #include "search/ordering/endgame/endgame_capture_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 

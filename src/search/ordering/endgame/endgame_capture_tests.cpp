@@ -7,9 +7,9 @@
 #include "chess/board/officer_counts.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/covering_finders.h"
-#include "search/analysers/small_patterns.h"
+#include "search/analysers/material/small_patterns.h"
 #include "search/ordering/endgame/endgame_capture_rules_needs_interim.h"
 #include "search/probes/pawn_race_tests.h"
 

@@ -7,15 +7,15 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/blocked.h"
-#include "chess/predicates/white_promotion_lines.h"
+#include "chess/predicates/mobility/blocked.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/square_finders.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
-#include "search/analysers/pawn_route_tests.h"
-#include "search/analysers/reach_lines.h"
+#include "search/analysers/kings/reach_lines.h"
+#include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/findmate/level_support.h"
 #include "search/ordering/endgame/endgame_facts_needs_interim.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
@@ -129,7 +129,7 @@ bool IsLoadedRegisterAnswering(TChessboard& node) {
     const int plies = node.m_nPlies;
     if (plies < 3 || (plies < 5 && node.m_aPieceCounts[CNT_WQ] == 0)) return false;
     if (!IsGlobalRegisterLoadedInMemory(node)) return false;
-    node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
+    node.m_nFlags112 |= F112_GLOBAL_REGISTER;
     return true;
 }
 
@@ -146,7 +146,7 @@ bool IsRootClaimedByGlobalRegister(TChessboard& node) {
     if (!reg) return IsLoadedRegisterAnswering(node);
     GlobalRegisterList().TouchPosType(reg);
     if (reg->IsDiskBased() && plies < 13) return false;
-    node.m_nFlags112 |= findmate::F112_GLOBAL_REGISTER;
+    node.m_nFlags112 |= F112_GLOBAL_REGISTER;
     return true;
 }
 
@@ -188,7 +188,7 @@ void RunEndgameRootProbe(TChessboard& node, const WhiteMoveSortFacts& facts, TEn
         return;
     if (IsRootClaimedByGlobalRegister(node)) return;
     if (!search) search = FindMateWithinPlies;
-    node.m_nFlags112 &= uint16_t(~findmate::F112_GLOBAL_REGISTER);
+    node.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
     sd.m_bRootProbeActive = 1;
     findmate::RecomputeSubproblemKey(node);
     const int plies = node.m_nPlies;

@@ -10,13 +10,13 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_probe.h"
-#include "chess/predicates/blocked.h"
+#include "chess/predicates/mobility/blocked.h"
 #include "chess/board/officer_counts.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "globalreg/types/position_types.h"
-#include "search/heuristics/single_queen.h"
+#include "search/heuristics/mobility/single_queen.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 
 namespace {

@@ -13,16 +13,16 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
-#include "search/analysers/pawn_patterns.h"
-#include "search/analysers/reach_lines.h"
-#include "search/heuristics/ordering_predicates.h"
+#include "chess/queries/square_geometry.h"
+#include "search/analysers/kings/reach_lines.h"
+#include "search/analysers/pawns/pawn_patterns.h"
+#include "search/heuristics/mobility/ordering_predicates.h"
 #include "search/ordering/endgame/endgame_late_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/endgame/endgame_rule_groups_needs_interim.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_catching.h"
-#include "search/probes/square_geometry.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool IsBlackPawnAt(const TChessboard& b, int square) {
     return unsigned(square) < 64 && (b.m_aBoard[square] & ~BLOCKED_PAWN_MARK) == BP;
 }
 
-bool IsBlackOfficer(uint8_t code) {
+bool IsBlackOfficerPieceCode(uint8_t code) {
     if (!IsBlackPiece(code)) return false;
     const uint8_t kind = code & KIND_MASK;
     return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
@@ -479,7 +479,7 @@ int HasBlackPieceNextTo(const TChessboard& board, int file, int rank) {
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr)
             if ((df != 0 || dr != 0) && OnBoard(file + df, rank + dr) &&
-                IsBlackOfficer(board.At(file + df, rank + dr)))
+                IsBlackOfficerPieceCode(board.At(file + df, rank + dr)))
                 return 1;
     return -1;
 }

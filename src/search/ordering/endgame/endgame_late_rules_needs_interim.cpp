@@ -1,6 +1,6 @@
 #include "search/ordering/endgame/endgame_late_rules_needs_interim.h"
 
-#include "search/analysers/pawn_patterns.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 // interim: see the header.
 uint8_t PawnRaceVerdict(TChessboard& board, const SquareList23& pawns, TBlackKingStep& step) {

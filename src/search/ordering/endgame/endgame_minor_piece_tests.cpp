@@ -1,7 +1,7 @@
 #include "search/ordering/endgame/endgame_minor_piece_tests.h"
 
 #include "chess/board/lines.h"
-#include "search/analysers/capture_tests.h"
+#include "chess/predicates/captures/capture_tests.h"
 
 bool BishopCanStepInside(const TChessboard& board, int square) {
     if (square < 0 || square > 63) return false;

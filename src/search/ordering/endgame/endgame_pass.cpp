@@ -8,7 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "problems/problem.h"
-#include "search/analysers/reply_mate_tests.h"
+#include "search/analysers/searches/reply_mate_tests.h"
 #include "search/findmate/repetition.h"
 #include "search/ordering/endgame/endgame_facts.h"
 #include "search/ordering/endgame/endgame_pass_facts2_needs_interim.h"
@@ -25,7 +25,6 @@ constexpr int8_t kReplyEscapes = 125; // also a hint marked '~'
 constexpr int8_t kRepetition = 126;
 constexpr int8_t kRefused = 127;
 
-constexpr uint16_t F112_PREFERRED_MOVES = 0x8000; // the problem's preferred-move table is on
 
 void SetScore(TMove& move, int8_t score) {
     move.score = uint8_t(score);
@@ -59,7 +58,7 @@ int8_t HintScore(const TChessboard& node, const TChessboard& child, const TMove&
     return 0;
 }
 
-uint8_t FirstWhiteQueenSquare(const TChessboard& board) {
+uint8_t WhiteQueenSquareOrNone(const TChessboard& board) {
     for (int s = 0; s < 64; ++s)
         if (board.m_aBoard[s] == WQ) return uint8_t(s);
     return NO_SQUARE;
@@ -75,7 +74,7 @@ void SetKingWalks(const TChessboard& node, TChessboard& child, const WhiteMoveSo
     const int bishop = e.chBlackMinorSquare;
     if (facts.nLoneQueenMode != 0 && bishop >= 0 && bishop < 64 && node.m_aBoard[bishop] == BB &&
         m.move.to != bishop)
-        m.nBlackKingToBishopSteps = BlackKingStepsToBishop(child, bishop, FirstWhiteQueenSquare(child));
+        m.nBlackKingToBishopSteps = BlackKingStepsToBishop(child, bishop, WhiteQueenSquareOrNone(child));
 }
 
 enum class TMoveOutcome { Scored, Refused, Restart };

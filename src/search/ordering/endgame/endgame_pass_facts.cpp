@@ -4,11 +4,11 @@
 // black pawns in a locked position. Computed once per call, before the move
 // loop; the rules only read them.
 #include "chess/board/attacks.h"
+#include "chess/predicates/pawns/promotion_tests.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/square_finders.h"
-#include "chess/queries/unstoppable_pawns.h"
-#include "search/analysers/king_zone_patterns.h"
-#include "search/analysers/pawn_patterns.h"
-#include "search/analysers/promotion_tests.h"
+#include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_catching.h"

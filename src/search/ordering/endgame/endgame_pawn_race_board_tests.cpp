@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "chess/board/attacks.h"
-#include "chess/queries/king_neighbourhood.h"
-#include "search/heuristics/special_needs_interim.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "search/heuristics/branches/special_needs_interim.h"
 #include "search/ordering/endgame/endgame_pawn_race_rules.h"
 #include "search/ordering/endgame/endgame_rule_groups_needs_interim.h"
 

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "search/ordering/endgame/endgame_pawn_race_rules.h"
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/rook_lines.h"
-#include "search/analysers/small_patterns.h"
+#include "search/analysers/kings/rook_lines.h"
+#include "search/analysers/material/small_patterns.h"
 #include "search/defence/black_promotion_tests.h"
-#include "search/heuristics/special_needs_interim.h"
+#include "search/heuristics/branches/special_needs_interim.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
-#include "search/ordering/endgame/endgame_pawn_race_rules.h"
 #include "search/ordering/endgame/endgame_pawn_race_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_rule_tests.h"
 #include "search/ordering/frame_board_tests_needs_interim.h"

@@ -5,7 +5,7 @@
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
-#include "search/analysers/move_analysis.h"
+#include "search/analysers/candidate/move_analysis.h"
 #include "search/ordering/general/general_scorer_state.h"
 #include "search/ordering/white_move_sort_facts.h"
 

@@ -6,7 +6,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/make_move_filters.h"
-#include "chess/queries/captures.h"
+#include "chess/predicates/captures/captures.h"
 #include "chess/queries/square_finders.h"
 #include "search/ordering/general/general_scorer_needs_interim.h"
 

@@ -5,7 +5,7 @@
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
-#include "search/analysers/king_zone_services.h" // CanPieceReachBlackKingZone
+#include "search/analysers/kings/king_zone_services.h" // CanPieceReachBlackKingZone
 
 // interim: the material test of Black's pieces is not built; Black is taken
 // to win nothing.

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_filters.h"
+#include "chess/queries/black_pieces_to_square.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate_move.h"
-#include "search/heuristics/black_pieces_to_square.h"
-#include "chess/board/finders.h"
+#include "search/analysers/candidate/candidate_move.h"
 #include "search/ordering/general/general_scorer.h"
 #include "search/ordering/general/general_scorer_base.h"
 #include "search/ordering/general/general_scorer_facts.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint16_t F112_PREFERRED_MOVES = 0x8000; // the problem's preferred-move table is on
 constexpr uint16_t F114_TWO_ROOKS_NET = 0x200;
 constexpr int kMaxMoves = 256;
 

@@ -7,12 +7,11 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/forcing_moves.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/queries/shut_in_pieces.h"
-#include "search/analysers/shut_in_pieces.h"
+#include "chess/predicates/forcing/forcing_moves.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
+#include "chess/queries/square_geometry.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/square_geometry.h"
 #include "search/seasnake/generator/board_routines_needs_interim.h"
 
 namespace {

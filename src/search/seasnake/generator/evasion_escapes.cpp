@@ -5,10 +5,10 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/white_promotion_lines.h"
-#include "chess/queries/captures.h"
+#include "chess/predicates/captures/captures.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/findmate/quicker_mate.h"
-#include "search/heuristics/subproblem_key.h"
 #include "search/seasnake/generator/generator_needs_interim.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/mate_in_two.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/free_piece_moves.h"
 #include "problems/problem.h"
 #include "search/findmate/additional_moves.h"
-#include "search/seasnake/free_piece_moves.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/budgeted_mates.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/predicates/short_mate.h"
+#include "chess/predicates/mates/budgeted_mates.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mates/short_mate.h"
 
 uint8_t CanWhiteForcePieceBack(TChessboard& node, uint8_t a, uint8_t b) {
     if (node.m_nPlies == 0) return 0;

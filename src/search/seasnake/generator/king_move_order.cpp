@@ -7,10 +7,10 @@
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/black_checking_moves.h"
-#include "chess/predicates/king_route.h"
+#include "chess/predicates/checks/black_checking_moves.h"
+#include "chess/predicates/kings/king_route.h"
 #include "problems/problem.h"
-#include "search/heuristics/sea_snake_squares.h"
+#include "search/heuristics/kings/sea_snake_squares.h"
 #include "search/seasnake/generator/pendulum_approach.h"
 #include "search/seasnake/king_trap.h"
 

@@ -9,18 +9,18 @@
 #include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/king_route.h"
-#include "chess/queries/king_route_squares.h"
-#include "chess/queries/sea_snake_guard.h"
+#include "chess/predicates/kings/king_route.h"
+#include "chess/predicates/kings/king_route_squares.h"
+#include "chess/predicates/kings/sea_snake_guard.h"
+#include "chess/predicates/mobility/free_piece_moves.h"
 #include "problems/problem.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
-#include "search/seasnake/free_piece_moves.h"
-#include "search/seasnake/generator/route_stage_needs_interim.h"
 #include "search/seasnake/generator/board_routines.h"
 #include "search/seasnake/generator/forcing_filters.h"
 #include "search/seasnake/generator/king_move_order.h"
 #include "search/seasnake/generator/piece_candidates.h"
+#include "search/seasnake/generator/route_stage_needs_interim.h"
 
 namespace {
 

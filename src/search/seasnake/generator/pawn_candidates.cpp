@@ -8,8 +8,8 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
-#include "search/heuristics/reach_finders.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/mate_in_two.h"
-#include "chess/queries/sea_snake_guard.h"
-#include "search/probes/square_geometry.h"
+#include "chess/predicates/kings/sea_snake_guard.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/queries/square_geometry.h"
 #include "search/seasnake/generator/pendulum_approach_needs_interim.h"
 #include "search/seasnake/reply_tests.h"
 

@@ -4,8 +4,8 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/mate_in_two.h"
-#include "search/seasnake/free_piece_moves.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/free_piece_moves.h"
 
 bool BlackHasFreeReply(TChessboard& node, const TMove& approach) {
     if (node.m_nPlies == 0) return false;

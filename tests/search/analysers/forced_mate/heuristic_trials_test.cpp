@@ -5,9 +5,9 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
-#include "search/heuristics/subproblem_key.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"

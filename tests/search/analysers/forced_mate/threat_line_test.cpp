@@ -4,8 +4,8 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "search/analysers/forced_mate/threat_line.h"
-#include "search/heuristics/subproblem_key.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "chess/predicates/defence_probes.h"
+#include "chess/predicates/move_lists/defence_probes.h"
 #include "search/defence/ordering/scoring_queen_attack.h"
 
 #include "scoring_stage_fixture.h"

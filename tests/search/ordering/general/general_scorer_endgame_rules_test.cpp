@@ -7,9 +7,9 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "search/analysers/king_zone_services.h"
-#include "search/ordering/general/general_scorer_entry.h"
+#include "search/analysers/kings/king_zone_services.h"
 #include "search/ordering/general/general_scorer_endgame_rules.h"
+#include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"

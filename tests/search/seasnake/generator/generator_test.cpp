@@ -8,7 +8,7 @@
 #include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/king_route.h"
+#include "chess/predicates/kings/king_route.h"
 #include "search/seasnake/generator/king_route_stage.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"

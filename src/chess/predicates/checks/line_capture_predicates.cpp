@@ -1,0 +1,81 @@
+#include "chess/predicates/checks/line_capture_predicates.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/lines.h"
+#include "chess/predicates/captures/captures.h"
+#include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
+#include "chess/queries/black_pieces_to_square.h"
+
+namespace {
+
+bool IsOfficerKind(uint8_t code) {
+    const uint8_t kind = code & KIND_MASK;
+    return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
+}
+
+} // namespace
+
+void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_t code) {
+    for (int s = 9; s <= 54; ++s) {
+        const int f = s & 7;
+        if (f == 0 || f == 7 || board[s] != code) continue;
+        list.Add(uint8_t(s));
+    }
+}
+
+bool IsOnWhiteLineToBlackKing(const TChessboard& node, int file, int rank) {
+    return line_detail::ScreensKing<0x48, 0x44>(node, file, rank, node.m_chBlackKingFile,
+                                                node.m_chBlackKingRank, true, true);
+}
+
+bool CanWhiteWinBlackOfficer(TChessboard& node) {
+    const int mode = node.m_nColorPlay & 3;
+    for (int i = 0; i < 64; ++i) {
+        const uint8_t code = node.m_aBoard[i];
+        if (!IsBlackPiece(code) || !IsOfficerKind(code)) continue;
+        if ((mode == 1 || mode == 2) && SquareColour(i) != (mode == 1 ? 1 : 0)) continue;
+        uint8_t takers[32];
+        const int n = FindWhiteCapturesOnSquare(node, i & 7, i >> 3, takers);
+        for (int k = 0; k < n; ++k) {
+            const int from = takers[k] & 63;
+            TMove capture = MakeMove4(from, i);
+            if (node.m_aBoard[from] == WP) {
+                if (i >= 56) capture.promo = PROMO_QUEEN;
+                if ((from >> 3) == (i >> 3)) capture.to = uint8_t(i + 8);
+            }
+            bool answered = false;
+            for (int s = 0; s < 64 && !answered; ++s)
+                answered = s != from && IsWhitePiece(node.m_aBoard[s]) && IsOfficerKind(node.m_aBoard[s]) &&
+                           CanBlackCaptureOnAfterWhiteMove(node, s, capture);
+            if (!answered) return true;
+        }
+    }
+    return false;
+}
+
+bool DoesMoveAbandonPromotionSquare(TChessboard& node, const TMove& move, int pawnSquare) {
+    const int m = move.from, n = move.to, q = pawnSquare + 8;
+    uint8_t* a = node.m_aBoard;
+    if (n == q || m == node.BlackKingSquare() || m == q || a[q]) return false;
+    {
+        TLiftedPiece pawn(node, pawnSquare);
+        if (!PieceAttacksSquare(node, q, m)) return false;
+        uint8_t guards[16];
+        const int count = FindBlackPiecesThatCanGoTo(node, q & 7, q >> 3, guards);
+        for (int i = 0; i < count; ++i)
+            if (!(guards[i] & XRAY_ENTRY) && guards[i] != m) return false;
+        if (KingDistance(q, node.BlackKingSquare()) == 1 && !IsSquareAttackedByWhite(node, q & 7, q >> 3))
+            return false;
+    }
+    const uint8_t code = a[m];
+    const uint8_t kind = code & KIND_MASK;
+    if (kind == KNIGHT) return true;
+    if (kind == KING || kind == PAWN) return false;
+    a[m] = 0;
+    const bool straight = (n & 7) == (q & 7) || (n >> 3) == 7;
+    const bool slanted = board_geometry::OnSameDiagonal(n, q);
+    const bool lines = ((kind & ROOK) && straight) || ((kind & BISHOP) && slanted);
+    const bool guards = lines && board_geometry::LineIsClear(a, n, q);
+    a[m] = code;
+    return !guards;
+}

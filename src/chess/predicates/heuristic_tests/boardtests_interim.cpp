@@ -1,0 +1,155 @@
+#include "chess/predicates/heuristic_tests/boardtests_interim.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/captures/captures.h"
+#include "chess/predicates/captures/material_gain.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/queries/reach_tests.h"
+#include "chess/queries/square_finders.h"
+
+namespace {
+
+// A white pawn with a black man in front of it and none to take.
+bool IsFixedWhitePawn(const TChessboard& node, int square) {
+    if (node.m_aBoard[square] != WP || RankOf(square) == 7) return false;
+    if (!IsBlackPiece(node.m_aBoard[square + 8])) return false;
+    const int f = FileOf(square);
+    if (f > 0 && IsBlackPiece(node.m_aBoard[square + 7])) return false;
+    if (f < 7 && IsBlackPiece(node.m_aBoard[square + 9])) return false;
+    return true;
+}
+
+// A white king, pawn or bishop on `n` that Black should not take (step 3 of
+// the safe-direction counts).
+bool GuardedWhiteMan(TChessboard& node, int n) {
+    const int f = FileOf(n), r = RankOf(n);
+    if (CanWhitePawnCaptureOnSquare(node, f, r)) return true;
+    uint8_t found = 0;
+    return IsSquareAttackedByWhite(node, f, r) && !FindBlackCapturer(node, f, r, found);
+}
+
+// Every legal black reply passes `judge` (see EveryMadeBlackMove).
+template <class Judge> bool EveryBlackReply(TChessboard& node, Judge judge) {
+    TMove moves[248];
+    return EveryMadeBlackMove(node, moves, GenerateBlackReplies(node, moves), judge);
+}
+
+} // namespace
+
+uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int) {
+    if (!IsBlackPiece(node.m_aBoard[from])) return 0;
+    TMove moves[32];
+    const uint8_t n = GenerateBlackPieceMoves(node, from, moves);
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < n; ++i)
+        if (moves[i].to == to) moves[kept++] = moves[i];
+    return FilterLegalBlackMoves(node, moves, kept) != 0;
+}
+
+bool CanPieceOnSquareMove(TChessboard& node, int file, int rank) {
+    const uint8_t code = node.At(file, rank);
+    if (IsBlackPiece(code)) return CanBlackPieceMove(node, file, rank);
+    return IsWhitePiece(code) && TestWhitePieceStuck(node, file, rank) != 0;
+}
+
+uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
+    const int s = SquareOf(file, rank);
+    const uint8_t code = node.m_aBoard[s];
+    if (!IsWhitePiece(code)) return 0;
+    if (code == WK) return WhiteKingHasFlightSquare(node);
+    TMove moves[32];
+    const uint8_t n = GenerateWhitePieceMoves(node, s, moves);
+    return n && FilterLegalWhiteMoves(node, moves, n) ? 1 : 0;
+}
+
+bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank) {
+    bool covered = false;
+    for (int side = -1; side <= 1 && !covered; side += 2) {
+        const int f = file + side;
+        if (OnBoard(f, rank + 1) && (node.At(f, rank + 1) & ~BLOCKED_PAWN_MARK) == BP)
+            covered = !MoveExposesBlackKing(node, f, rank + 1, file, rank);
+        if (!covered && OnBoard(f, rank - 1) && node.At(f, rank - 1) == BB)
+            covered = !MoveExposesBlackKing(node, f, rank - 1, file, rank);
+    }
+    return covered && !CanWhitePawnCaptureOnSquare(node, file, rank);
+}
+
+uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank, uint8_t* out) {
+    return ListWhiteAttackersOfSquare2(node, file, rank, out);
+}
+
+uint8_t AddCapturesOfQueenOrChecker(TChessboard& node, uint8_t count, TMove* list) {
+    if (node.m_nPlies < 2) return count;
+    const int check = node.m_chWhiteCheck;
+    for (int s = 0; s < 64; ++s) {
+        if (!IsWhitePiece(node.m_aBoard[s])) continue;
+        TMove captures[32];
+        const uint8_t n = GenerateCapturesOfPiece(node, s, captures);
+        for (uint8_t i = 0; i < n && count < 248; ++i) {
+            const int to = captures[i].to;
+            if (node.m_aBoard[to] != BQ && (check < 0 || check >= 64 || to != check)) continue;
+            bool listed = false;
+            for (uint8_t j = 0; j < count && !listed; ++j)
+                listed = IsSameMove(list[j], captures[i]);
+            if (listed) continue;
+            TChessboard& child = ChildOnNextRecord(node);
+            TMove move = captures[i];
+            if (MakeWhiteMove(child, move) && child.m_chBlackCheck == -1) list[count++] = captures[i];
+        }
+    }
+    return count;
+}
+
+uint8_t CountMobileBlackQueens(TChessboard&) {
+    return 0;
+}
+uint8_t CountMobileBlackRooks(TChessboard&) {
+    return 0;
+}
+uint8_t CountMobileBlackBishops(TChessboard&) {
+    return 0;
+}
+uint8_t CountMobileBlackKnights(TChessboard&) {
+    return 0;
+}
+
+bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly) {
+    return HasSafeBlackPieceMoveNotEnPrise(node, square, capturesOnly);
+}
+
+bool AreAllBlackRepliesPunished(TChessboard& node) {
+    return EveryBlackReply(node, [](TChessboard& child, const TMove& move) {
+        const uint8_t code = child.m_aBoard[move.to];
+        if (code == BK) return IsMateInOne(child) != 0;
+        if (IsBlackRookOrQueen(code)) return CanWhiteCaptureOn(child, FileOf(move.to), RankOf(move.to));
+        return false;
+    });
+}
+
+bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node) {
+    return EveryBlackReply(node, [](TChessboard& child, const TMove& move) {
+        const int f = FileOf(move.to), r = RankOf(move.to);
+        if (!IsBlackRookOrQueen(child.m_aBoard[move.to]) || IsSquareAttackedByBlack2(child, f, r)) return false;
+        if (KingDistance(move.to, child.BlackKingSquare()) > 1) return true;
+        uint8_t found[16];
+        return FindWhiteCapturersOfSquare(child, f, r, found) >= 2;
+    });
+}
+
+

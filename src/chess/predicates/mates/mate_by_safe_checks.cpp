@@ -1,0 +1,108 @@
+#include "chess/predicates/mates/mate_by_safe_checks.h"
+
+#include <algorithm>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/checks/battery_lines.h"
+#include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/checks/white_checks.h"
+
+using board_geometry::Abs;
+using board_geometry::Sign;
+
+uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, const TMove& m) {
+    constexpr uint8_t kNone = 0xFF;
+    const uint8_t* a = node.m_aBoard;
+    if (a[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !a[m.to])
+        return GetEnPassantDiscoveredChecker(node, m);
+    const int bk = node.BlackKingSquare();
+    const int df = FileOf(m.from) - FileOf(bk), dr = RankOf(m.from) - RankOf(bk);
+    const bool straight = df == 0 || dr == 0, diagonal = !straight && Abs(df) == Abs(dr);
+    if (!straight && !diagonal) return kNone;
+    if (!board_geometry::LineIsClear(a, m.from, bk) || IsMoveOnLine(m, Sign(df), Sign(dr))) return kNone;
+    const int behind = board_geometry::FirstPieceOnRay(a, m.from, Sign(df), Sign(dr));
+    if (behind < 0) return kNone;
+    return (straight ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])) ? uint8_t(behind)
+                                                                                        : kNone;
+}
+
+bool IsOfferingWhiteMove(TChessboard& node, const TMove& m) {
+    const uint8_t line = GetDiscoveredCheckerOfMove(node, m);
+    if (!(line & 0x80)) return IsSquareAttackedByBlackAfterMove(node, FileOf(line), RankOf(line), m);
+    const int to = m.to, bk = node.BlackKingSquare();
+    TLiftedPiece piece(node, m.from);
+    uint8_t found;
+    if (FindBlackCapturer(node, FileOf(to), RankOf(to), found)) return true;
+    if (KingDistance(to, bk) != 1) return false;
+    TLiftedPiece king(node, bk);
+    return !FindWhiteAttacker(node, FileOf(to), RankOf(to), found);
+}
+
+bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, const TMove& m) {
+    const TChessboard saved = node;
+    uint8_t* a = node.m_aBoard;
+    const uint8_t piece = a[m.from];
+    const int from = m.from, to = m.to;
+    const bool enPassant = (piece & KIND_MASK) == PAWN && FileOf(from) != FileOf(to) && !a[to];
+    a[from] = EMPTY;
+    a[to] = m.Kind() ? uint8_t((piece & COLOUR_MASK) | m.Kind()) : piece;
+    if ((piece & KIND_MASK) == KING && Abs(FileOf(to) - FileOf(from)) == 2) {
+        const int rookFrom = FileOf(to) == 2 ? to - 2 : to + 1, rookTo = FileOf(to) == 2 ? to + 1 : to - 1;
+        a[rookTo] = a[rookFrom];
+        a[rookFrom] = EMPTY;
+    }
+    if (enPassant) a[SquareOf(FileOf(to), RankOf(from))] = EMPTY;
+    const bool attacked = IsSquareAttackedByBlack2(node, file, rank) != 0;
+    node = saved;
+    return attacked;
+}
+
+uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
+    if (node.m_nPlies < 2) return 0;
+    TMove moves[257];
+    const int n = GenerateBlackReplies(node, moves);
+    bool legal = false;
+    int escapes = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const int8_t made = MakeBlackMove(child, move, 0);
+        if (made == 0) continue;
+        if (made < 0) return 0;
+        legal = true;
+        if (IsMateInOne(child)) continue;
+        if (++escapes > 1) return 0;
+        out = moves[i];
+    }
+    if (escapes == 1) return 1;
+    return legal || node.m_chBlackCheck != -1 ? 2 : 0;
+}
+
+bool IsMateBySafeChecks(TChessboard& node, int budget) {
+    if (IsMateInOne(node)) return true;
+    const int b = std::min<int>(budget, node.m_nPlies);
+    if (b <= 1) return false;
+    TMove checks[256];
+    const uint8_t n = GenerateWhiteChecks(node, checks);
+    for (uint8_t i = 0; i < n; ++i) {
+        const TMove m = checks[i];
+        const int to = m.to;
+        if (IsOfferingWhiteMove(node, m)) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = m;
+        if (!MakeWhiteMove(child, move)) continue;
+        TMove escape{};
+        const uint8_t answer = FindOnlyBlackEscape(child, escape);
+        if (answer == 0) continue;
+        if (answer == 2) return true;
+        if (escape.to == to) continue;
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        if (MakeBlackMove(grandchild, escape, 0) == 1 && IsMateBySafeChecks(grandchild, b - 2)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,108 @@
+#include "chess/predicates/mates/short_search_register.h"
+
+#include "chess/board/castling.h"
+#include "chess/board/search_data.h"
+
+// Calls up: the problem's temporary register.
+#include "problems/problem.h"
+#include "registers/aggregated_register.h"
+
+namespace {
+
+// An en-passant capture is open to the side to move.
+bool EnPassantOpen(const TChessboard& b) {
+    const TMove& last = b.m_LastMove;
+    const uint8_t* a = b.m_aBoard;
+    int to = last.to;
+    if (to > 63) return false;
+    int file = to & 7;
+    if (b.WhiteToMove()) {
+        if (last.from != to + 16 || to < 32 || to > 39 || a[to] != BP) return false;
+        if (b.m_chWhiteCheck != -1 && b.m_chWhiteCheck != to) return false;
+        return (file > 0 && a[to - 1] == WP) || (file < 7 && a[to + 1] == WP);
+    }
+    if (last.from + 16 != to || to < 24 || to > 31 || a[to] != WP) return false;
+    if (b.m_chBlackCheck != -1 && b.m_chBlackCheck != to) return false;
+    return (file > 0 && a[to - 1] == BP) || (file < 7 && a[to + 1] == BP);
+}
+
+// The rights the board shows (king and rooks on their squares) differ from the true ones.
+bool CastlingLooksDifferent(const TChessboard& b) {
+    const uint8_t* a = b.m_aBoard;
+    uint8_t shown = 0;
+    if (a[4] == WK)
+        shown |= (a[0] == WR ? CASTLE_WHITE_QUEENSIDE : 0) | (a[7] == WR ? CASTLE_WHITE_KINGSIDE : 0);
+    if (a[60] == BK)
+        shown |= (a[56] == BR ? CASTLE_BLACK_QUEENSIDE : 0) | (a[63] == BR ? CASTLE_BLACK_KINGSIDE : 0);
+    return shown && CastlingRights(b) != shown;
+}
+
+TAggregatedTemporaryChessboardRegister* RegisterOf(const TChessboard& node) {
+    return node.m_pProblem ? &node.m_pProblem->m_TempRegister : nullptr;
+}
+
+} // namespace
+
+bool IsRegisterSafeNode(const TChessboard& node) {
+    if (!node.m_pPrev) return true;
+    return !EnPassantOpen(node) && !CastlingLooksDifferent(node);
+}
+
+TOneColourMarker::TOneColourMarker(TChessboard& node) : m_Node(node) {
+    int mode = node.m_nColorPlay & 3;
+    if (mode != 1 && mode != 2) return;
+    for (int s = mode & 1; s < 64; s += 2) {
+        if (!node.m_aBoard[s]) {
+            node.m_aBoard[s] = BB;
+            m_nSquare = s;
+            return;
+        }
+    }
+}
+
+TOneColourMarker::~TOneColourMarker() {
+    if (m_nSquare >= 0) m_Node.m_aBoard[m_nSquare] = 0;
+}
+
+bool LookUpShortResult(TChessboard& node, TShortResult& result) {
+    TAggregatedTemporaryChessboardRegister* reg = RegisterOf(node);
+    if (!reg) return false;
+    TOneColourMarker marker(node);
+    TMateCounts counts{};
+    if (!reg->GetCounts(node.m_aBoard, counts)) return false;
+    result.m_nMate = counts.m_nMate;
+    result.m_nNoMate = counts.m_nNoMate;
+    return true;
+}
+
+bool IsShortRegisterGateOpen(const TChessboard& node) {
+    const TSearchData* sd = node.m_pSearchData;
+    return node.m_nRootPlies > 9 &&
+           (node.m_nPlies >= 3 || (sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0));
+}
+
+uint8_t FindInTemporaryRegister(TChessboard& node, uint16_t plies) {
+    TAggregatedTemporaryChessboardRegister* reg = RegisterOf(node);
+    if (!reg) return 0xFE;
+    TOneColourMarker marker(node);
+    return reg->Find(plies, node.m_aBoard, node.m_nHeuristics, node.m_nSubproblemKey);
+}
+
+bool MayStoreShortResult(const TChessboard& node) {
+    const TChessProblem* problem = node.m_pProblem;
+    const TSearchData* sd = node.m_pSearchData;
+    if (!problem || !sd) return false;
+    if (problem->m_nControl.load(std::memory_order_relaxed) >= 2) {
+        int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+        if (target == -1 || target == sd->m_shThreadNo) return false;
+    }
+    return sd->m_nSuspendState.load(std::memory_order_relaxed) < 2 &&
+           sd->m_nAbandonCount.load(std::memory_order_relaxed) == 0;
+}
+
+void StoreShortResult(TChessboard& node, uint16_t plies, bool isMate) {
+    TAggregatedTemporaryChessboardRegister* reg = RegisterOf(node);
+    if (!reg) return;
+    TOneColourMarker marker(node);
+    reg->Add(plies, node, isMate);
+}

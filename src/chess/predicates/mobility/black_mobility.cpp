@@ -1,0 +1,259 @@
+#include "chess/predicates/mobility/black_mobility.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+
+namespace {
+
+// The neighbours of (file, rank) on the board, file offset outermost.
+template <class Visit> void ForEachNeighbour(int file, int rank, Visit visit) {
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = file + df, r = rank + dr;
+            if ((df != 0 || dr != 0) && OnBoard(f, r)) visit(f, r);
+        }
+}
+
+bool IsFlightSquare(const TChessboard& node, int f, int r) {
+    return !IsBlackPiece(node.m_aBoard[SquareOf(f, r)]) && !IsAttackedByWhite(node, f, r);
+}
+
+int WhiteQueenSquare(const TChessboard& node) {
+    if (!node.m_aPieceCounts[CNT_WQ]) return -1;
+    if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_Q];
+    for (int s = 0; s < 64; ++s)
+        if (node.m_aBoard[s] == WQ) return s;
+    return -1;
+}
+
+} // namespace
+
+uint8_t CountBlackKingFlightSquares(const TChessboard& node) {
+    uint8_t count = 0;
+    ForEachNeighbour(node.m_chBlackKingFile, node.m_chBlackKingRank, [&](int f, int r) {
+        if (IsFlightSquare(node, f, r)) ++count;
+    });
+    return count;
+}
+
+bool CanSomeBlackPawnMove(const TChessboard& node) {
+    if (!node.m_aPieceCounts[CNT_BP]) return false;
+    const uint8_t* a = node.m_aBoard;
+    for (int s = 8; s < 56; ++s) {
+        if ((a[s] & 0xDF) != BP) continue;
+        // Black pawns move down the board.
+        int f = FileOf(s);
+        if (a[s] == BP && !a[s - 8]) return true; // a pawn marked as blocked (0xA2) only captures
+        if (f > 0 && IsWhitePiece(a[s - 9])) return true;
+        if (f < 7 && IsWhitePiece(a[s - 7])) return true;
+    }
+    return false;
+}
+
+uint8_t ListBlackKingFlightSquares(const TChessboard& node) {
+    uint8_t* out = node.m_pSearchData->m_aBlackKingFlights;
+    uint8_t n = 0;
+    ForEachNeighbour(node.m_chBlackKingFile, node.m_chBlackKingRank, [&](int f, int r) {
+        if (IsFlightSquare(node, f, r)) out[n++] = uint8_t(SquareOf(f, r));
+    });
+    return n;
+}
+
+uint8_t CountBlackKingFlightsAfterMove(TChessboard& node, const TMove& move) {
+    TChessboard& child = ChildOnNextRecord(node);
+    TMove played = move;
+    const int result =
+        node.WhiteToMove() ? int(MakeWhiteMove(child, played)) : int(MakeBlackMove(child, played, 0));
+    if (result < 0) return 8;
+    const int king = child.BlackKingSquare();
+    child.m_aBoard[king] = EMPTY;
+    const uint8_t count = CountBlackKingFlightSquares(child);
+    child.m_aBoard[king] = BK;
+    return count;
+}
+
+uint8_t CountWhiteAttackedNeighbours(const TChessboard& node, int file, int rank) {
+    uint8_t n = 0;
+    ForEachNeighbour(file, rank, [&](int f, int r) {
+        if (IsAttackedByWhite(node, f, r)) ++n;
+    });
+    return n;
+}
+
+bool IsWhitePawnNextToBlackKing(const TChessboard& node) {
+    bool found = false;
+    ForEachNeighbour(node.m_chBlackKingFile, node.m_chBlackKingRank,
+                     [&](int f, int r) { found = found || node.m_aBoard[SquareOf(f, r)] == WP; });
+    return found;
+}
+
+uint8_t TestSquareWithPieceLifted(TChessboard& node, int file, int rank, int square) {
+    TLiftedPiece lifted(node, square);
+    return CountBlackKingSafeNeighbours(node, file, rank);
+}
+
+bool IsBlackKingAreaCoveredByWhiteQueen(const TChessboard& node, int file, int rank) {
+    constexpr int kKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+    const int queen = WhiteQueenSquare(node);
+    if (queen < 0) return false;
+    for (const auto& d : kKingSteps) {
+        const int f = file + d[0], r = rank + d[1];
+        if (!OnBoard(f, r)) continue;
+        uint8_t found;
+        if (FindBlackAttacker(node, f, r, found)) continue;
+        uint8_t attackers[32];
+        const uint8_t n = ListWhiteAttackersOfSquare2(node, f, r, attackers);
+        if (n < 2) continue;
+        for (uint8_t i = 0; i < n; ++i)
+            if (attackers[i] == queen) return true;
+    }
+    return false;
+}
+
+bool HasBlackKingFlightWithQueenOn(TChessboard& node, int square) {
+    const int queen = WhiteQueenSquare(node);
+    if (queen < 0) return false;
+    uint8_t* a = node.m_aBoard;
+    const uint8_t slot = node.m_aWhitePieceSquares[SLOT_Q], previous = a[square];
+    node.m_aWhitePieceSquares[SLOT_Q] = uint8_t(square);
+    a[queen] = EMPTY;
+    a[square] = WQ;
+    bool flight = false;
+    ForEachNeighbour(node.m_chBlackKingFile, node.m_chBlackKingRank,
+                     [&](int f, int r) { flight = flight || IsFlightSquare(node, f, r); });
+    a[square] = previous;
+    a[queen] = WQ;
+    node.m_aWhitePieceSquares[SLOT_Q] = slot;
+    return flight;
+}
+
+namespace {
+
+bool OnBorderRing(int f, int r) {
+    return f == 0 || f == 7 || r == 0 || r == 7;
+}
+
+// A border square whose other coordinate is one from the edge: next to a corner.
+bool NextToCorner(int s) {
+    const int f = FileOf(s), r = RankOf(s);
+    const bool fileEdge = f == 0 || f == 7, rankEdge = r == 0 || r == 7;
+    return (fileEdge && (r == 1 || r == 6)) || (rankEdge && (f == 1 || f == 6));
+}
+
+bool IsCorner(int s) {
+    return s == 0 || s == 7 || s == 56 || s == 63;
+}
+
+// From `from` by the step, the first piece met is a white rook or queen.
+bool RookOrQueenFirstOnRay(const uint8_t* a, int from, int df, int dr) {
+    const int s = board_geometry::FirstPieceOnRay(a, from, df, dr);
+    return s >= 0 && IsWhiteRookOrQueen(a[s]);
+}
+
+} // namespace
+
+uint8_t CountBlackKingFlightsFromSquare(TChessboard& node, int file, int rank) {
+    const int king = node.BlackKingSquare();
+    const uint8_t code = node.m_aBoard[king];
+    node.m_aBoard[king] = EMPTY;
+    int count = 0, border = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = file + df, r = rank + dr;
+            if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
+            if (IsAttackedByWhite(node, f, r)) continue;
+            ++count;
+            if (OnBorderRing(f, r)) ++border;
+        }
+    node.m_aBoard[king] = code;
+    return uint8_t(count - border / 2);
+}
+
+bool HasCornerFlightPattern(const TChessboard&, const uint8_t* squares, int count) {
+    bool corner = false;
+    int nearCorner = 0, first = -1;
+    for (int i = 0; i < count; ++i) {
+        if (IsCorner(squares[i])) corner = true;
+        if (NextToCorner(squares[i])) {
+            if (first < 0) first = squares[i];
+            ++nearCorner;
+        }
+    }
+    if (!corner || nearCorner == 0) return false;
+    if (nearCorner >= 2) return true;
+    for (int i = 0; i < count; ++i) {
+        const int s = squares[i];
+        if (s != first && !IsCorner(s) && OnBorderRing(FileOf(s), RankOf(s)) && KingDistance(s, first) == 1)
+            return true;
+    }
+    return false;
+}
+
+bool IsFileSeenByWhiteRookOrQueen(const TChessboard& node, int file) {
+    if (file < 0 || file > 7) return false;
+    const int s = SquareOf(file, node.m_chBlackKingRank);
+    if (IsWhiteRookOrQueen(node.m_aBoard[s])) return true;
+    return RookOrQueenFirstOnRay(node.m_aBoard, s, 0, 1) || RookOrQueenFirstOnRay(node.m_aBoard, s, 0, -1);
+}
+
+bool IsRankSeenByWhiteRookOrQueen(const TChessboard& node, int rank) {
+    if (rank < 0 || rank > 7) return false;
+    const int s = SquareOf(node.m_chBlackKingFile, rank);
+    if (IsWhiteRookOrQueen(node.m_aBoard[s])) return true;
+    return RookOrQueenFirstOnRay(node.m_aBoard, s, 1, 0) || RookOrQueenFirstOnRay(node.m_aBoard, s, -1, 0);
+}
+
+bool HasBlackOfficerGuardingKingZone(const TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = kf + df, r = kr + dr;
+            if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
+            uint8_t capturers[kMaxMenPerSide + 1];
+            const uint8_t n = ListBlackCapturersOfSquare(node, f, r, capturers);
+            for (uint8_t i = 0; i < n; ++i) {
+                const uint8_t code = node.m_aBoard[capturers[i] & FOUND_SQUARE_MASK];
+                if ((code & ~BLOCKED_PAWN_MARK) != BP && code != BK) return true;
+            }
+        }
+    return false;
+}
+
+uint8_t CountSafeSquaresAtKingDistanceTwo(const TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    uint8_t n = 0;
+    for (int df = -2; df <= 2; ++df)
+        for (int dr = -2; dr <= 2; ++dr) {
+            const int f = kf + df, r = kr + dr;
+            if ((df != -2 && df != 2 && dr != -2 && dr != 2) || !OnBoard(f, r)) continue;
+            if (IsBlackPiece(node.At(f, r)) || IsAttackedByWhite(node, f, r)) continue;
+            if (++n == 3) return n;
+        }
+    return n;
+}
+
+bool IsWhiteQueenLineTrap(const TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    const uint8_t* a = node.m_aBoard;
+    auto traps = [&](int s) {
+        const int f = FileOf(s), r = RankOf(s);
+        if (board_geometry::Abs(f - kf) == 2 &&
+            (r == kr || board_geometry::LineIsClear(a, s, SquareOf(f, kr))))
+            return true;
+        return board_geometry::Abs(r - kr) == 2 &&
+               (f == kf || board_geometry::LineIsClear(a, s, SquareOf(kf, r)));
+    };
+    if (node.m_bSlotsComplete) {
+        const uint8_t* slot = node.m_aWhitePieceSquares;
+        if (node.m_aPieceCounts[CNT_WQ] && slot[SLOT_Q] < 64 && traps(slot[SLOT_Q])) return true;
+        for (int i = 0; i < node.m_aPieceCounts[CNT_WR] && i < 2; ++i)
+            if (slot[SLOT_R0 + i] < 64 && traps(slot[SLOT_R0 + i])) return true;
+        return false;
+    }
+    for (int s = 0; s < 64; ++s)
+        if ((a[s] == WQ || a[s] == WR) && traps(s)) return true;
+    return false;
+}

@@ -1,0 +1,74 @@
+#include "chess/predicates/mobility/figure_list.h"
+
+#include <cstring>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/predicates/mobility/unblock_figures.h"
+
+void SetDontLetFigureUnblock(TChessboard& node, uint8_t count, const uint8_t* squares) {
+    if (node.m_nRelaxStage >= 2) return;
+    TSearchData& sd = *node.m_pSearchData;
+    if (count > 8) count = 8; // the list has eight places
+    node.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+    sd.m_nUnblockFigures = count;
+    std::memcpy(sd.m_aUnblockSquares, squares, count);
+    SetDontLetFigureUnblockSquares(&node);
+}
+
+void KeepOnlyFigureOn(TChessboard& node, uint8_t square) {
+    TSearchData& sd = *node.m_pSearchData;
+    uint8_t* current = node.m_aFigureSquares;
+    int kept = 0;
+    const int count = sd.m_nUnblockFigures > 8 ? 8 : sd.m_nUnblockFigures;
+    for (int j = 0; j < count; ++j) {
+        if (current[j] != square) continue;
+        sd.m_aUnblockSquares[kept] = sd.m_aUnblockSquares[j];
+        sd.m_aUnblockOrigins[kept] = sd.m_aUnblockOrigins[j];
+        current[kept] = current[j];
+        ++kept;
+    }
+    sd.m_nUnblockFigures = uint8_t(kept);
+    for (int j = kept; j < 8; ++j)
+        sd.m_aUnblockSquares[j] = sd.m_aUnblockOrigins[j] = current[j] = 0xFF;
+}
+
+bool IsNextToListedFigure(const TChessboard& node, int square) {
+    if (!(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
+    const int count = node.m_pSearchData->m_nUnblockFigures;
+    for (int j = 0; j < count && j < 8; ++j) {
+        const uint8_t s = node.m_aFigureSquares[j];
+        if (s != 0xFF && KingDistance(s, square) <= 1) return true;
+    }
+    return false;
+}
+
+bool AreBlackPiecesAllHeld(const TChessboard& node) {
+    const bool on = (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0;
+    const int count = on ? node.m_pSearchData->m_nUnblockFigures : 0;
+    auto listed = [&](int s) {
+        for (int j = 0; j < count && j < 8; ++j)
+            if (node.m_aFigureSquares[j] == s) return true;
+        return false;
+    };
+    const int king = node.BlackKingSquare();
+    bool rookSpared = false;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsBlackPiece(code) || code == BK || (code & ~BLOCKED_PAWN_MARK) == BP || listed(s)) continue;
+        if (code == BR && !rookSpared && KingDistance(s, king) == 1) {
+            rookSpared = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool IsListedUnblockedFigureSquare(const TChessboard& node, int square) {
+    if (!(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) || node.m_pSearchData == nullptr) return false;
+    const TSearchData& sd = *node.m_pSearchData;
+    for (int j = 0; j < sd.m_nUnblockFigures && j < 8; ++j)
+        if (sd.m_aUnblockSquares[j] == square) return true;
+    return false;
+}

@@ -1,0 +1,185 @@
+#include "chess/predicates/mobility/unblock_figures.h"
+
+#include <cstring>
+
+#include "chess/board/attacks.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/trace.h"
+#include "chess/predicates/heuristic_tests/boardtests_interim.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
+
+// Calls up: the special heuristics' mobility services.
+#include "search/heuristics/heuristics_services_interim.h"
+
+using board_geometry::Abs;
+
+namespace {
+
+bool IsRoot(const TChessboard& node) {
+    return node.m_nPlies == node.m_nRootPlies;
+}
+
+// Where the man now on `square` stood on the root board: the moves of the
+// chain from the node up to the root's child are followed backwards.
+uint8_t RootOrigin(const TChessboard& node, uint8_t square) {
+    for (const TChessboard* n = &node; n->m_pPrev && !IsRoot(*n); n = n->m_pPrev)
+        if (n->m_LastMove.to == square) square = n->m_LastMove.from;
+    return square;
+}
+
+// Knights and bishops among the listed men; a listed black pawn is noted.
+void CountListedMan(uint8_t code, TSearchData& sd, bool& pawn) {
+    if (code == BN || code == BB)
+        ++sd.m_nUnblockMinorPieces;
+    else if (IsBlackPawnCode(code))
+        pawn = true;
+}
+
+enum class TFigureKind { Queen, Rook, Bishop, Knight };
+
+// The counting scheme shared by the four kinds.
+uint8_t CountListedFigures(const TChessboard& node, TFigureKind kind) {
+    static constexpr uint8_t kCode[4] = {BQ, BR, BB, BN};
+    const TSearchData& sd = *node.m_pSearchData;
+    const uint8_t cached = sd.m_aMobileUnblockFigures[int(kind)];
+    if (IsRoot(node) || cached == 0) return cached;
+    const uint8_t* rootBoard = sd.m_pRootBoard ? sd.m_pRootBoard->m_aBoard : nullptr;
+    uint8_t count = 0;
+    for (int i = 0; i < sd.m_nUnblockFigures && i < 8; ++i) {
+        const uint8_t listed = sd.m_aUnblockSquares[i];
+        if (listed >= 64 || !rootBoard || rootBoard[listed] != kCode[int(kind)]) continue;
+        const uint8_t now = TraceRootPieceSquare(node, listed);
+        if (now >= 64) continue;
+        const int f = FileOf(now), r = RankOf(now);
+        switch (kind) {
+        case TFigureKind::Queen:
+            count += CanBlackQueenMoveFrom(node, f, r);
+            break;
+        case TFigureKind::Rook:
+            count += CanBlackRookMoveFrom(node, f, r);
+            break;
+        case TFigureKind::Bishop:
+            count += CanBlackBishopMoveFrom(node, f, r, 1);
+            break;
+        case TFigureKind::Knight:
+            count += AreKnightSquaresBlackOrOff(node, f, r, 1);
+            break;
+        }
+    }
+    return count;
+}
+
+// Can some black pawn satisfying `placed` move?
+template <class Placed> bool MobilePawnPlaced(const TChessboard& node, Placed placed) {
+    for (int s = 0; s < 64; ++s)
+        if (IsBlackPawnCode(node.m_aBoard[s]) && placed(s) && CanBlackPawnMoveFrom(node, s)) return true;
+    return false;
+}
+
+} // namespace
+
+void SetDontLetFigureUnblockSquares(TChessboard* node) {
+    TSearchData& sd = *node->m_pSearchData;
+    node->m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+    std::memset(node->m_aFigureSquares, 0xFF, sizeof node->m_aFigureSquares);
+    if (sd.m_nUnblockFigures > 8) sd.m_nUnblockFigures = 8;
+    std::memcpy(node->m_aFigureSquares, sd.m_aUnblockSquares, sd.m_nUnblockFigures);
+
+    bool pawn = false;
+    sd.m_nUnblockMinorPieces = 0;
+    for (int i = 0; i < sd.m_nUnblockFigures; ++i)
+        if (sd.m_aUnblockSquares[i] < 64) CountListedMan(node->m_aBoard[sd.m_aUnblockSquares[i]], sd, pawn);
+
+    const SquareList23& extra = sd.m_aExtraUnblockSquares;
+    for (int i = 0; i < extra.Count() && sd.m_nUnblockFigures <= 7; ++i) {
+        const uint8_t square = extra[i];
+        if (std::memchr(node->m_aFigureSquares, square, sizeof node->m_aFigureSquares)) continue;
+        const int k = sd.m_nUnblockFigures++;
+        sd.m_aUnblockSquares[k] = square;
+        node->m_aFigureSquares[k] = square;
+        sd.m_aUnblockOrigins[k] = RootOrigin(*node, square);
+        if (square < 64) CountListedMan(node->m_aBoard[square], sd, pawn);
+    }
+
+    const bool atRoot = IsRoot(*node);
+    sd.m_bUnblockAtRoot = atRoot ? 1 : 0;
+    sd.m_nUnblockPlies = node->m_nPlies;
+    if (atRoot) {
+        sd.m_nUnblockReleased = pawn ? 1 : 0;
+    } else {
+        for (int i = 0; i < sd.m_nUnblockFigures; ++i)
+            if (sd.m_aUnblockSquares[i] < 64)
+                sd.m_aUnblockOrigins[i] = RootOrigin(*node, sd.m_aUnblockSquares[i]);
+    }
+    node->m_nSubproblemKey = GetSubproblemKey(*node);
+}
+
+uint8_t CountMobileBlackQueens(const TChessboard& node) {
+    return CountListedFigures(node, TFigureKind::Queen);
+}
+
+uint8_t CountMobileBlackRooks(const TChessboard& node) {
+    return CountListedFigures(node, TFigureKind::Rook);
+}
+
+uint8_t CountMobileBlackBishops(const TChessboard& node) {
+    return CountListedFigures(node, TFigureKind::Bishop);
+}
+
+uint8_t CountBlockedBlackKnights(const TChessboard& node) {
+    return CountListedFigures(node, TFigureKind::Knight);
+}
+
+bool CanBlackPawnMoveFreePiece(const TChessboard& node) {
+    const TSearchData& sd = *node.m_pSearchData;
+    if (sd.m_nUnblockFigures == 0 || node.m_aPieceCounts[CNT_BP] == 0) return false;
+    for (int i = 0; i < sd.m_nActiveDefenderCount && i < 8; ++i) {
+        const int d = sd.m_aActiveDefenders[i];
+        if (d >= 64) continue;
+        const uint8_t code = node.m_aBoard[d];
+        if (!IsBlackPiece(code) || code <= 0x83) continue;
+        const int df = FileOf(d), dr = RankOf(d);
+        auto near = [&](int s, int want) {
+            const int x = Abs(FileOf(s) - df), y = Abs(RankOf(s) - dr);
+            if (x > 1 || y > 1) return false;
+            return want == QUEEN || (want == BISHOP ? x == 1 && y == 1 : x == 0 || y == 0);
+        };
+        switch (code) {
+        case BN:
+            if (MobilePawnPlaced(node, [&](int s) { return Abs(FileOf(s) - df) * Abs(RankOf(s) - dr) == 2; }))
+                return true;
+            break;
+        case BB:
+        case BR:
+        case BQ:
+            if (MobilePawnPlaced(node, [&](int s) { return near(s, code & KIND_MASK); })) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool IsWhitePawnPathFreeNearBlackKing(const TChessboard& node, int square) {
+    const SquareList23& pieces = node.m_pSearchData->m_SeaSnakeSquares2;
+    for (int i = 0; i < pieces.Count(); ++i) {
+        const uint8_t b = TraceRootPieceSquare(node, pieces[i]);
+        if (b >= 64 || Abs(FileOf(b) - FileOf(square)) > 1) continue;
+        const int f = FileOf(b);
+        bool free = true;
+        for (int r = RankOf(b) + 1; r < 8 && free; ++r) {
+            const uint8_t code = node.At(f, r);
+            if (code != EMPTY && code != WK)
+                free = false;
+            else if (r >= RankOf(b) + 2)
+                free = !((f > 0 && IsBlackPawnCode(node.At(f - 1, r))) ||
+                         (f < 7 && IsBlackPawnCode(node.At(f + 1, r))));
+        }
+        if (free) return true;
+    }
+    return false;
+}

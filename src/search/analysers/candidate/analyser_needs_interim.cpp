@@ -1,0 +1,300 @@
+#include "search/analysers/candidate/analyser_needs_interim.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/pawns/pawn_races.h"
+#include "chess/predicates/pawns/promotion_gain.h"
+#include "search/analysers/candidate/predicates_interim.h"
+#include "search/analysers/kings/small_tests.h"
+#include "search/findmate/findmate_levels.h"
+
+bool GenerateWhiteMovesAgainstBlackKing(TChessboard& node) {
+    return IsMateInOne(node) != 0;
+}
+
+bool GenerateWhiteMovesAgainstBlackKing2(TChessboard& node) {
+    return IsMateInOne(node) != 0;
+}
+
+bool FindMateInTwoSweepingRook(TChessboard& node) {
+    return FindMateInTwoCached(node) != 0;
+}
+
+bool FindForcedMateLevel(TChessboard& node, int moves) {
+    const int budget = 2 * moves - 1;
+    const int reach = budget < int(node.m_nPlies) ? budget : int(node.m_nPlies);
+    if (IsMateInOne(node)) return true;
+    if (reach < 3) return false;
+    if (node.m_nPlies <= 3) return FindMateInTwoCached(node) != 0;
+    TChessboard& copy = *NextStackRecord(node);
+    copy = node;
+    copy.m_nPlies = 3;
+    return FindMateInTwoCached(copy) != 0;
+}
+
+bool JudgeLastMoveCheck(TChessboard& node) {
+    if (node.m_chWhiteCheck == -1 || !node.m_pPrev) return false;
+    const TMove last = node.m_LastMove;
+    const TChessboard& parent = *node.m_pPrev;
+    if (parent.m_aBoard[last.from] == BK || parent.m_aBoard[last.to] != EMPTY) return false;
+    if (node.m_chWhiteCheck == 64) return true;
+    const int c = node.m_chWhiteCheck;
+    uint8_t taker;
+    return !CanWhiteCaptureOnSquare(node, FileOf(c), RankOf(c), taker);
+}
+
+uint8_t CollectWhiteRookSquares(TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    uint8_t count = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (!IsWhiteRookOrQueen(node.m_aBoard[s]) || !IsWhitePiece(node.m_aBoard[s])) continue;
+        const int f = FileOf(s), r = RankOf(s);
+        bool reaches = false;
+        // Along its file towards the king's rank, or along its rank towards the king's file.
+        if (f >= kf - 1 && f <= kf + 1 && r != kr) {
+            const int step = r < kr ? 1 : -1;
+            reaches = true;
+            for (int y = r + step; y != kr - step && y != kr; y += step)
+                if (node.At(f, y)) reaches = false;
+        }
+        if (!reaches && r >= kr - 1 && r <= kr + 1 && f != kf) {
+            const int step = f < kf ? 1 : -1;
+            reaches = true;
+            for (int x = f + step; x != kf - step && x != kf; x += step)
+                if (node.At(x, r)) reaches = false;
+        }
+        count += reaches;
+    }
+    return count;
+}
+
+bool CanBlackPieceMoveByKind(TChessboard& node, int square, int, int) {
+    const uint8_t code = node.m_aBoard[square];
+    if (!IsBlackPiece(code) || code == BK || (code & KIND_MASK) == PAWN) return false;
+    TMove moves[32];
+    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    return FilterLegalBlackMoves(node, moves, n) != 0;
+}
+
+bool IsBlackPawnRunFree(TChessboard& node, int file, int rank) {
+    uint8_t stop[4] = {};
+    return TestBlackPawnRun(node, file, rank, stop) == 1;
+}
+
+bool HasBlackPieceLegalMove(TChessboard& node, int file, int rank) {
+    const int square = rank * 8 + file;
+    if (!IsBlackPiece(node.m_aBoard[square])) return false;
+    TMove moves[32];
+    const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    return FilterLegalBlackMoves(node, moves, n) != 0;
+}
+
+uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out) {
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(node, moves);
+    uint8_t count = 0;
+    for (int i = 0; i < n; ++i)
+        if (moves[i].to == square) out[count++] = moves[i];
+    return count;
+}
+
+bool HasSafeWhiteCaptureOfPiece(TChessboard& node) {
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(node, moves);
+    const uint8_t colourPlay = node.m_nColorPlay & 3;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t target = node.m_aBoard[moves[i].to];
+        if (!IsBlackPiece(target) || target <= BP) continue;
+        // Under one-colour play only the playing colour's squares count.
+        if (colourPlay == 1 && SquareColour(moves[i].to) != 1) continue;
+        if (colourPlay == 2 && SquareColour(moves[i].to) != 0) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove m = moves[i];
+        if ((node.m_aBoard[m.from] == WP) && m.to >= 56 && m.Kind() != PROMO_QUEEN) continue;
+        if (!MakeWhiteMove<false>(child, m)) continue;
+        bool loses = false;
+        for (int s = 0; s < 64 && !loses; ++s) {
+            const uint8_t code = child.m_aBoard[s];
+            if (IsWhitePiece(code) && code != WK && code != WP)
+                loses = CanBlackTakeOnSquare(child, FileOf(s), RankOf(s));
+        }
+        if (!loses) return true;
+    }
+    return false;
+}
+
+bool DoesLastMoveAttackBlackQueen(const TChessboard& node) {
+    const TMove last = node.m_LastMove;
+    if (last.IsNull()) return false;
+    for (int s = 0; s < 64; ++s) {
+        if (node.m_aBoard[s] != BQ) continue;
+        if (PieceAttacksSquare(node, s, last.to)) return true;
+        // A line piece behind the vacated square, on a clear line through it.
+        const int df = FileOf(s) - FileOf(last.from), dr = RankOf(s) - RankOf(last.from);
+        if (!(df == 0 || dr == 0 || df == dr || df == -dr)) continue;
+        const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+        const int behind = board_geometry::FirstPieceOnRay(node.m_aBoard, last.from, -sf, -sr);
+        if (behind < 0) continue;
+        const uint8_t code = node.m_aBoard[behind];
+        const bool straight = sf == 0 || sr == 0;
+        if (IsWhitePiece(code) && (straight ? IsWhiteRookOrQueen(code) : IsWhiteBishopOrQueen(code)) &&
+            PieceAttacksSquare(node, s, behind))
+            return true;
+    }
+    return false;
+}
+
+uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out) {
+    const int kf = node.m_chBlackKingFile;
+    const uint8_t* c = node.m_aPieceCounts;
+    if (board_geometry::Abs(kf - file) <= 1 || !(c[CNT_WQ] + c[CNT_WR])) return 0;
+    const int lo = kf < file ? kf : file, hi = kf < file ? file : kf;
+    uint8_t count = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (!IsWhiteRookOrQueen(node.m_aBoard[s]) || !IsWhitePiece(node.m_aBoard[s])) continue;
+        TMove moves[32];
+        uint8_t n = GenerateWhitePieceMoves(node, s, moves);
+        n = FilterLegalWhiteMoves(node, moves, n);
+        for (uint8_t i = 0; i < n; ++i) {
+            const int t = moves[i].to;
+            if (FileOf(t) <= lo || FileOf(t) >= hi) continue;
+            if (CanBlackCaptureOnSquare(node, FileOf(t), RankOf(t), s)) continue;
+            out[count++] = moves[i];
+        }
+    }
+    return count;
+}
+
+namespace {
+bool IsBlackLinePieceBlocked(TChessboard& node, int file, int rank) {
+    const int square = rank * 8 + file;
+    TMove moves[32];
+    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    n = FilterLegalBlackMoves(node, moves, n);
+    for (uint8_t i = 0; i < n; ++i) {
+        const int t = moves[i].to;
+        const uint8_t target = node.m_aBoard[t];
+        if (IsWhitePiece(target) && target != WK && target != WP) return false;
+        if (!IsAttackedByWhite(node, FileOf(t), RankOf(t))) return false;
+    }
+    return true;
+}
+} // namespace
+
+bool IsBlackRookBlocked(TChessboard& node, int file, int rank) {
+    return IsBlackLinePieceBlocked(node, file, rank);
+}
+bool IsBlackQueenBlocked(TChessboard& node, int file, int rank) {
+    return IsBlackLinePieceBlocked(node, file, rank);
+}
+bool IsBlackBishopBlocked(TChessboard& node, int file, int rank) {
+    return IsBlackLinePieceBlocked(node, file, rank);
+}
+
+bool IsBlackKnightTrapped(TChessboard& node, int file, int rank) {
+    constexpr int jumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
+    for (const auto& j : jumps) {
+        const int x = file + j[0], y = rank + j[1];
+        if (!OnBoard(x, y)) continue;
+        if (y * 8 + x == node.BlackKingSquare()) return false;
+        if (!IsBlackPiece(node.At(x, y)) && !IsAttackedByWhite(node, x, y)) return false;
+    }
+    return true;
+}
+
+uint8_t CountSafeBlackQueenSteps(TChessboard& node, int square) {
+    TMove moves[32];
+    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
+    n = FilterLegalBlackMoves(node, moves, n);
+    uint16_t directions = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int t = moves[i].to;
+        if (IsAttackedByWhite(node, FileOf(t), RankOf(t))) continue;
+        const int df = board_geometry::Sign(FileOf(t) - FileOf(square)),
+                  dr = board_geometry::Sign(RankOf(t) - RankOf(square));
+        directions |= uint16_t(1u << ((df + 1) * 3 + (dr + 1)));
+    }
+    uint8_t count = 0;
+    for (; directions; directions &= uint16_t(directions - 1))
+        ++count;
+    return count;
+}
+
+bool IsCoveredByBlockedFigure(const TChessboard& node, int square, const uint8_t* blocked) {
+    const int f = FileOf(square), r = RankOf(square);
+    const int own = PieceValue(node.m_aBoard[square]);
+    constexpr int jumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
+    for (int s = 0; s < 64; ++s) {
+        if (!blocked[s] || s == square) continue;
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsBlackPiece(code) || PieceValue(code) < own) continue;
+        const int df = FileOf(s) - f, dr = RankOf(s) - r;
+        const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+        bool reaches = false;
+        switch (code) {
+        case BQ:
+            reaches = adf <= 1 && adr <= 1;
+            break;
+        case BB:
+            reaches = adf == 1 && adr == 1;
+            break;
+        case BR:
+            reaches = adf + adr == 1;
+            break;
+        case BN:
+            for (const auto& j : jumps)
+                reaches = reaches || (df == j[0] && dr == j[1]);
+            break;
+        default:
+            break;
+        }
+        if (reaches) return true;
+    }
+    return false;
+}
+
+bool IsWhiteFigureBlocked(TChessboard& node, int square) {
+    TMove moves[32];
+    uint8_t n = GenerateWhitePieceMoves(node, square, moves);
+    n = FilterLegalWhiteMoves(node, moves, n);
+    for (uint8_t i = 0; i < n; ++i)
+        if (!IsSquareAttackedByBlack(node, FileOf(moves[i].to), RankOf(moves[i].to))) return false;
+    return true;
+}
+
+uint8_t ReleaseFarthestBlockedKnight(TChessboard& node, uint8_t* list, uint8_t count) {
+    int farthest = -1, distance = -1;
+    for (int i = 0; i < count; ++i) {
+        if (list[i] > 63 || node.m_aBoard[list[i]] != BN) continue;
+        const int d = KingDistance(list[i], node.BlackKingSquare());
+        if (d > distance) {
+            distance = d;
+            farthest = i;
+        }
+    }
+    if (farthest < 0) return count;
+    for (int i = farthest; i + 1 < count; ++i)
+        list[i] = list[i + 1];
+    list[count - 1] = 0;
+    return uint8_t(count - 1);
+}
+
+bool BuildPieceMoveList(TChessboard& node, int square) {
+    TMove moves[32];
+    const uint8_t n = GenerateWhitePieceMoves(node, square, moves);
+    for (uint8_t i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove m = moves[i];
+        if (MakeWhiteMove<false>(child, m) && child.m_chBlackCheck != -1) return true;
+    }
+    return false;
+}

@@ -1,0 +1,45 @@
+#include "search/analysers/candidate/preanalysis_services_interim.h"
+
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/queries/square_finders.h"
+#include "search/heuristics/relaxation_predicates.h"
+
+uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t*, int) {
+    if (node->m_nPlies == node->m_nRootPlies)
+        node->m_pSearchData->m_nBlackOfficersRef = uint8_t(BlackOfficers(*node));
+    return 0;
+}
+
+bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move) {
+    const int to = move.to;
+    if (IsBlackPiece(node.m_aBoard[to])) return false;
+    int lines = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            if (!df && !dr) continue;
+            const uint8_t mask = (df && dr) ? 0x84 : 0x88;
+            int f = FileOf(to) + df, r = RankOf(to) + dr;
+            while (OnBoard(f, r)) {
+                const int s = r * 8 + f;
+                const uint8_t code = node.m_aBoard[s];
+                // The moving piece leaves its square, which no longer blocks a line.
+                if (code && s != move.from) {
+                    if ((code & mask) == mask) ++lines;
+                    break;
+                }
+                f += df, r += dr;
+            }
+        }
+    return lines >= 2;
+}
+
+bool IsWhitePlayBlocked(TChessboard*) {
+    return false;
+}

@@ -1,0 +1,78 @@
+#include "search/analysers/searches/move_lists.h"
+
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/forcing/pass_chain.h"
+#include "chess/predicates/forcing/single_reply_search.h"
+#include "chess/queries/square_geometry.h"
+#include "search/analysers/candidate/predicates_interim.h"
+#include "search/heuristics/mobility/single_queen.h"
+
+uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list) {
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(node, moves);
+    for (int i = 0; i < n && count < 255; ++i) {
+        bool listed = false;
+        for (int j = 0; j < count && !listed; ++j)
+            listed = IsSameMove(list[j], moves[i]);
+        if (listed) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const uint8_t captured = node.m_aBoard[move.to];
+        if (!MakeWhiteMove(child, move)) continue;
+        if (IsForcingWhiteMove(node, child, moves[i], captured, TForcingRules::ThreatList))
+            list[count++] = moves[i];
+    }
+    return count;
+}
+
+uint8_t GenerateLegalBlackMoves(TChessboard& node, TMove* list) {
+    const int n = GenerateBlackReplies(node, list);
+    return FilterLegalBlackMoves(node, list, uint8_t(n));
+}
+
+uint8_t* CopyMoveScorePair(uint8_t* pair, const uint8_t* record) {
+    pair[0] = record[0];
+    pair[1] = record[4];
+    return pair;
+}
+
+bool CanWhiteCoverSquaresBetween(const TChessboard& node, int file1, int rank1, int file2, int rank2) {
+    SquareList23 common;
+    ListCommonNeighbourSquares(SquareOf(file1, rank1), SquareOf(file2, rank2), common);
+    for (int k = 0; k < common.Count(); ++k) {
+        uint8_t attacker;
+        if (!FindWhiteAttacker(node, FileOf(common[k]), RankOf(common[k]), attacker)) return false;
+    }
+    return true;
+}
+
+bool DetectSingleQueenMate(TChessboard& node) {
+    TSearchData& sd = *node.m_pSearchData;
+    auto setSquares = [&](uint32_t packed) {
+        for (int k = 0; k < 4; ++k)
+            sd.m_aSingleQueenSquares[k] = uint8_t(packed >> (8 * k));
+    };
+    if (IsQuietMateThreat(node, 0)) {
+        const uint32_t packed = FindSingleQueenMateSquares(node);
+        setSquares(packed);
+        sd.m_vKeyMoves.clear();
+        if (packed != kNoSingleQueenSquares) {
+            node.m_nHeuristics |= SH_SINGLEQUEENMATE;
+            sd.m_bSingleQueenPending = 0;
+        }
+    }
+    if (node.m_nHeuristics & SH_SINGLEQUEENMATE) return true;
+    if (IsQuietMateThreat(node, 1)) {
+        sd.m_vKeyMoves.clear();
+        node.m_nHeuristics |= SH_SINGLEQUEENMATE;
+        sd.m_bSingleQueenPending = 1;
+        return true;
+    }
+    sd.m_bSingleQueenPending = 255;
+    return false;
+}

@@ -1,0 +1,130 @@
+#include "search/analysers/searches/queen_tree_needs_interim.h"
+
+#include <cstring>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/predicates/heuristic_tests/analyser_predicates.h"
+#include "search/analysers/kings/mobility_counts.h"
+#include "search/probes/probe_helpers.h"
+
+uint8_t GetRouteDistance(const TChessboard& node, uint8_t* distanceMap, int start, int target) {
+    std::memset(distanceMap, 255, 64);
+    if (start < 0 || start > 63) return 255;
+    uint8_t queue[64];
+    int head = 0, tail = 0;
+    distanceMap[start] = 0;
+    queue[tail++] = uint8_t(start);
+    static constexpr int kDirs[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    while (head < tail) {
+        const int s = queue[head++];
+        for (const auto& d : kDirs) {
+            int f = FileOf(s) + d[0], r = RankOf(s) + d[1];
+            while (OnBoard(f, r)) {
+                const int t = SquareOf(f, r);
+                // The target is reached even when a man stands on it.
+                if (t == target && distanceMap[t] == 255) distanceMap[t] = uint8_t(distanceMap[s] + 1);
+                if (node.m_aBoard[t] != EMPTY) break;
+                if (distanceMap[t] == 255) {
+                    distanceMap[t] = uint8_t(distanceMap[s] + 1);
+                    queue[tail++] = uint8_t(t);
+                }
+                f += d[0];
+                r += d[1];
+            }
+        }
+    }
+    return target >= 0 && target < 64 ? distanceMap[target] : 255;
+}
+
+bool SearchWhiteKingRoute(TChessboard& node, int pathLength, const uint8_t* path, int from, int to,
+                          uint8_t* squareMap, uint8_t* route) {
+    if (from < 0 || from > 63 || to < 0 || to > 63) return false;
+    uint8_t parent[64];
+    std::memset(parent, 255, sizeof parent);
+    bool seen[64] = {};
+    for (int i = 0; i < pathLength; ++i)
+        if (path[i] < 64) seen[path[i]] = true;
+    seen[from] = true;
+    uint8_t queue[64];
+    int head = 0, tail = 0;
+    queue[tail++] = uint8_t(from);
+    const int king = node.WhiteKingSquare();
+    while (head < tail) {
+        const int s = queue[head++];
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int df = -1; df <= 1; ++df) {
+                const int f = FileOf(s) + df, r = RankOf(s) + dr;
+                if ((!df && !dr) || !OnBoard(f, r)) continue;
+                const int t = SquareOf(f, r);
+                if (seen[t]) continue;
+                if (squareMap[t] == 255) {
+                    const bool white = IsWhitePiece(node.m_aBoard[t]) && t != king;
+                    squareMap[t] = white || IsSquareAttackedByBlackWithout(node, f, r, king) ? 1 : 0;
+                }
+                if (squareMap[t] == 1) continue;
+                seen[t] = true;
+                parent[t] = uint8_t(s);
+                if (t == to) {
+                    uint8_t reversed[64];
+                    int n = 0;
+                    for (int c = t; c != from; c = parent[c]) reversed[n++] = uint8_t(c);
+                    std::memset(route, 255, 64);
+                    for (int i = 0; i < n; ++i) route[i] = reversed[n - 1 - i];
+                    return true;
+                }
+                queue[tail++] = uint8_t(t);
+            }
+    }
+    return false;
+}
+
+bool DoesCaptureSecureKeySquare(TChessboard& node, int keySquare, const TMove& capture) {
+    if (keySquare < 0 || keySquare > 63 || !node.m_pSearchData) return false;
+    TChessboard& child = ChildOnNextRecord(node);
+    TMove move = capture;
+    if (!MakeWhiteMove(child, move)) return false;
+    const int t = capture.to;
+    if (t != keySquare && !IsSquareAttackedByWhite(child, FileOf(keySquare), RankOf(keySquare))) return false;
+    uint8_t taker;
+    if (FindBlackCapturer(child, FileOf(t), RankOf(t), taker)) return false;
+    if (KingDistance(t, child.BlackKingSquare()) == 1 && !IsAttackedByWhite(child, FileOf(t), RankOf(t)))
+        return false;
+    return true;
+}
+
+bool HasUsefulBlackPieceMove(TChessboard& node, int square, bool pawnFlag) {
+    if (square < 0 || square > 63) return false;
+    if (pawnFlag && (node.m_aBoard[square] & ~BLOCKED_PAWN_MARK) == BP) {
+        TMove moves[32];
+        uint8_t n = GenerateBlackPieceMoves(node, square, moves), kept = 0;
+        for (uint8_t i = 0; i < n; ++i)
+            if (node.m_aBoard[moves[i].to] != EMPTY || FileOf(moves[i].from) != FileOf(moves[i].to))
+                moves[kept++] = moves[i];
+        if (FilterLegalBlackMoves(node, moves, kept) == 0) return false;
+    }
+    return HasUsefulBlackPieceMove(node, square);
+}
+
+bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawnFlag) {
+    return HasUsefulBlackPieceMove(node, square, pawnFlag);
+}
+
+uint8_t CountUsefullyMobileBlackPieces(TChessboard& node) { return CountBlackPiecesWithUsefulMove(node, nullptr); }
+
+uint8_t CountMobileWhiteFigures(TChessboard& node, uint8_t* list) { return CountWhiteFiguresWithSafeMove(node, list); }
+
+bool IsEnPassantReplyPossible(const TChessboard& node) {
+    return probes::BlackTakesEnPassant(node, node.m_LastMove.to);
+}
+
+bool HasBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank) {
+    for (int dr = -1; dr <= 1; dr += 2)
+        for (int df = -1; df <= 1; df += 2)
+            if (OnBoard(file + df, rank + dr) && node.At(file + df, rank + dr) == BB) return true;
+    return false;
+}

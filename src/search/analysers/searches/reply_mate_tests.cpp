@@ -1,0 +1,126 @@
+#include "search/analysers/searches/reply_mate_tests.h"
+
+#include "chess/board/castling.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/mates/checkmate.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mates/short_search_register.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
+#include "problems/problem.h"
+#include "registers/aggregated_register.h"
+
+namespace {
+
+constexpr uint16_t kGlobalRegisterFlag = 0x800;
+
+int CountMen(const TChessboard& b) {
+    int men = 2;
+    for (uint8_t c : b.m_aPieceCounts)
+        men += c;
+    return men;
+}
+
+enum class TKnown : uint8_t { Mate, Escape, Undecided };
+
+TKnown AskTemporaryRegister(TChessboard& child, uint16_t n) {
+    const TSearchData& sd = *child.m_pSearchData;
+    if (!child.m_pProblem || child.m_nRootPlies <= 9) return TKnown::Undecided;
+    if (child.m_nPlies < 3 && !(sd.m_nQuickerMateNesting && sd.m_shAdditionalMoves > 0))
+        return TKnown::Undecided;
+    if (!IsRegisterSafeNode(child)) return TKnown::Undecided;
+    uint8_t answer;
+    {
+        TOneColourMarker marker(child);
+        answer = child.m_pProblem->m_TempRegister.Find(n, child.m_aBoard, child.m_nHeuristics,
+                                                       child.m_nSubproblemKey);
+    }
+    if (answer == REG_MATE) return TKnown::Mate;
+    if (answer == 254 || answer == 253) return TKnown::Undecided;
+    return TKnown::Escape;
+}
+
+TKnown AskGlobalRegister(TChessboard& child, uint16_t n) {
+    if (!(child.m_nFlags112 & kGlobalRegisterFlag)) {
+        const TSearchData& sd = *child.m_pSearchData;
+        if (CountMen(child) > 6 || !sd.m_bInDefenceOrdering || !sd.m_pDefenceOrderingNode ||
+            sd.m_pDefenceOrderingNode->m_nPlies < 16)
+            return TKnown::Undecided;
+    }
+    if ((child.m_nColorPlay & 3) || !HasNoCastlingOrEnPassant(child)) return TKnown::Undecided;
+    TGlobalRegister* reg = GetGlobalRegisterForPosition(child);
+    if (!reg) return TKnown::Undecided;
+    const uint16_t v = reg->IsMateByIndex(child);
+    GlobalRegisterList().TouchPosType(reg);
+    if (v == 0xFFFF) return TKnown::Undecided;
+    if (v == 0 || v > n) return TKnown::Escape;
+    return TKnown::Mate;
+}
+
+} // namespace
+
+bool IsMatedWithinTwoMoves(TChessboard& node) {
+    if (node.m_nPlies == 1) return IsMateInOne(node) != 0;
+    if (node.m_nPlies <= 3) return FindMateInTwoCached(node) != 0;
+    TChessboard& copy = *NextStackRecord(node);
+    copy = node;
+    copy.m_pPrev = node.m_pPrev;
+    copy.m_nPlies = 3;
+    return FindMateInTwoCached(copy) != 0;
+}
+
+bool AllBlackRepliesMatedShort(TChessboard& node) {
+    TMove replies[256];
+    const int count = GenerateBlackReplies(node, replies);
+    bool anyLegal = false;
+    for (int i = 0; i < count; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove reply = replies[i];
+        const int8_t made = MakeBlackMove(child, reply, 0);
+        if (made == 0) continue;
+        if (made < 0 || child.m_nPlies == 0) return false;
+        anyLegal = true;
+        if (!IsMatedWithinTwoMoves(child)) return false;
+    }
+    return anyLegal || node.m_chBlackCheck != -1;
+}
+
+int8_t AreAllBlackRepliesKnownMates(TChessboard& node) {
+    // With no ply left no reply can be played within the line: only a mate counts.
+    if (node.m_nPlies == 0) return IsCheckmate(&node, false) ? 1 : 0;
+    const uint16_t n = uint16_t(node.m_nPlies - 1);
+    TMove replies[256];
+    const int count = GenerateBlackReplies(node, replies);
+    bool allDecided = true, anyLegal = false;
+    for (int i = 0; i < count; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove reply = replies[i];
+        const int8_t made = MakeBlackMove(child, reply, 0);
+        if (made == 0) continue;
+        anyLegal = true;
+        if (made < 0) return 0;
+        switch (AskTemporaryRegister(child, n)) {
+        case TKnown::Mate:
+            continue;
+        case TKnown::Escape:
+            return 0;
+        case TKnown::Undecided:
+            break;
+        }
+        switch (AskGlobalRegister(child, n)) {
+        case TKnown::Mate:
+            break;
+        case TKnown::Escape:
+            return 0;
+        case TKnown::Undecided:
+            allDecided = false;
+            break;
+        }
+    }
+    if (!anyLegal) return node.m_chBlackCheck != -1 ? 1 : 0;
+    return allDecided ? 1 : -1;
+}

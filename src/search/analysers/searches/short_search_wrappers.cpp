@@ -1,0 +1,62 @@
+#include "search/analysers/searches/short_search_wrappers.h"
+
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "search/analysers/searches/short_search_needs_interim.h"
+
+namespace {
+
+bool HasTargetSquare(const TChessboard& node) {
+    const TSearchData* sd = node.m_pSearchData;
+    return sd && sd->m_chTargetSquare >= 0 && sd->m_chTargetSquare <= 63;
+}
+
+template <typename Search> uint8_t ShallowestWin(TChessboard& node, TMove& out, int first, int last, Search search) {
+    for (int depth = first; depth <= last; ++depth)
+        if (search(node, depth)) {
+            out = node.m_pSearchData->m_TargetWinMove;
+            return uint8_t(depth);
+        }
+    return 0;
+}
+
+// The reply on the next stack record; null when it cannot be played or White
+// can no longer win after it.
+TChessboard* PlayRecordedReply(TChessboard& node, const TMove& blackMove) {
+    if (!node.m_pSearchData || node.WhiteToMove() || node.m_nPlies < 1) return nullptr;
+    if (blackMove.from > 63 || blackMove.to > 63) return nullptr;
+    TChessboard& child = ChildOnNextRecord(node);
+    TMove move = blackMove;
+    return MakeBlackMove(child, move, 1) > 0 ? &child : nullptr;
+}
+
+} // namespace
+
+uint8_t FindShortestTargetWin(TChessboard& node, TMove& out) {
+    if (!HasTargetSquare(node)) return 0;
+    return ShallowestWin(node, out, 1, 7, CanWhiteWinTarget);
+}
+
+uint8_t FindShortestTargetWinB(TChessboard& node, TMove& out) {
+    if (!HasTargetSquare(node)) return 0;
+    return ShallowestWin(node, out, 1, 7, CanWhiteWinTargetB);
+}
+
+uint8_t FindShortestTargetWinMixed(TChessboard& node, TMove& out) {
+    if (!HasTargetSquare(node)) return 0;
+    if (const uint8_t depth = ShallowestWin(node, out, 1, 3, CanWhiteWinTarget)) return depth;
+    return ShallowestWin(node, out, 4, 4, CanWhiteWinTargetFinal);
+}
+
+bool DoesPieceKeepMovesAfterReply(TChessboard& node, int square, const TMove& blackMove) {
+    if (unsigned(square) > 63) return false;
+    TChessboard* child = PlayRecordedReply(node, blackMove);
+    if (!child || !IsWhitePiece(child->m_aBoard[square])) return false;
+    TMove moves[32];
+    return GenerateWhiteMovesOrdered(*child, square, moves) > 0;
+}
+
+bool CanWinAfterReply(TChessboard& node, const TMove& blackMove) {
+    TChessboard* child = PlayRecordedReply(node, blackMove);
+    return child && SearchForcedWin(*child, 3);
+}

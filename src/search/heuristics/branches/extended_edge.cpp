@@ -1,0 +1,307 @@
+#include "search/heuristics/branches/extended_edge.h"
+
+#include <algorithm>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/captures/last_moved_piece.h"
+#include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
+#include "chess/predicates/kings/counts.h"
+#include "chess/predicates/mates/forcing_short_mates.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
+#include "chess/queries/board_scans.h"
+#include "chess/queries/square_finders.h"
+#include "chess/queries/square_geometry.h"
+#include "problems/problem.h"
+#include "search/analysers/searches/move_lists.h"
+#include "search/heuristics/kings/king_edge_helpers.h"
+#include "search/heuristics/kings/king_edge_predicates.h"
+#include "search/heuristics/mobility/unblocked_short_mates.h"
+#include "search/heuristics/pawns/safe_promotion.h"
+#include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
+
+namespace {
+
+using V = TBranchVerdict;
+
+
+int KingEdgeDistance(const TChessboard& node) {
+    return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
+}
+
+bool IsEdgeSquare(int square) {
+    const int f = FileOf(square), r = RankOf(square);
+    return f == 0 || f == 7 || r == 0 || r == 7;
+}
+
+// c3, c6, f3 and f6: the inner corners of the extended edge.
+bool IsInnerCornerOfExtendedEdge(int square) {
+    const int f = FileOf(square), r = RankOf(square);
+    return (f == 2 || f == 5) && (r == 2 || r == 5);
+}
+
+// Two different squares on one rank, file or diagonal.
+bool ShareALine(int a, int b) {
+    const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
+    return a != b && (df == 0 || dr == 0 || df == dr || df == -dr);
+}
+
+// White's move into the parent took a black man, and that man was not a
+// black pawn that already stood there four plies before the node (so an
+// exchange on that square counts once).
+bool WhiteJustTookBlackMan(const TChessboard& node) {
+    const TChessboard* parent = node.m_pPrev;
+    if (!parent || !parent->m_pPrev) return false;
+    const TMove& white = parent->m_LastMove;
+    if (white.to > 63 || white.IsNull()) return false;
+    const uint8_t taken = parent->m_pPrev->m_aBoard[white.to];
+    if (!IsBlackPiece(taken)) return false;
+    const TChessboard* grand = parent->m_pPrev;
+    const TChessboard* earlier = grand->m_pPrev ? grand->m_pPrev->m_pPrev : nullptr;
+    return !(IsBlackPawnCode(taken) && earlier && IsBlackPawnCode(earlier->m_aBoard[white.to]));
+}
+
+// Black's move before White's capture took nothing (or was a pass).
+bool BlackMoveBeforeTookNothing(const TChessboard& node) {
+    const TChessboard* grand = node.m_pPrev->m_pPrev;
+    const TChessboard* before = grand->m_pPrev;
+    const TMove& black = grand->m_LastMove;
+    if (black.IsNull() || black.to > 63 || !before) return true;
+    return before->m_aBoard[black.to] == EMPTY;
+}
+
+bool MateWithinThree(TChessboard& node) {
+    return IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindMateInTwoCached(x); });
+}
+
+// White is about to mate: the tests grow with the material White has.
+V AcceptOnQuickMate(TChessboard& node) {
+    if (IsMateInOne(node)) return V::Accept;
+    if (node.m_aPieceCounts[CNT_WQ] == 0 && !CanWhitePawnPromoteUnhindered(node))
+        return MateWithinThree(node) ? V::Accept : V::Cut;
+    if (BlackOfficers(node) == 0)
+        return IsMateWithinPlies(node, 5, [](TChessboard& x) { return FindForcingMateInThreeCached(x); })
+                   ? V::Accept
+                   : V::Cut;
+    return IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindForcedReplyMateInTwo(x); }) ? V::Accept
+                                                                                                : V::Cut;
+}
+
+V StrictForm(TChessboard& node) {
+    const TMove& last = node.m_LastMove;
+    const TChessboard* root = node.m_pSearchData->m_pRootBoard;
+    const int bk = node.BlackKingSquare();
+    if (last.to < 64 && node.m_aBoard[last.to] == BK) {
+        if (IsEdgeSquare(last.to)) return V::HandOn;
+        if (root && (last.from == root->BlackKingSquare() || last.to == root->BlackKingSquare())) return V::HandOn;
+        if (WhiteJustTookBlackMan(node) &&
+            (node.m_nRootPlies - node.m_nPlies < 3 || BlackMoveBeforeTookNothing(node)))
+            return V::HandOn;
+        return AcceptOnQuickMate(node);
+    }
+
+    if (IsEdgeSquare(bk) || (root && bk == root->BlackKingSquare())) return V::HandOn;
+    const TChessboard* parent = node.m_pPrev;
+    const int to = last.to;
+    if (parent && to < 64 && parent->m_chBlackCheck != -1 && to != parent->m_chBlackCheck &&
+        !IsSquareAttackedByBlack2(node, FileOf(to), RankOf(to))) {
+        if (KingDistance(to, bk) != 1) return V::HandOn;
+        const int checker = parent->m_chBlackCheck;
+        uint8_t found = 0;
+        bool attacked;
+        if (checker >= 0 && checker < 64 && IsWhitePiece(node.m_aBoard[checker])) {
+            TLiftedPiece lifted(node, checker);
+            attacked = FindWhiteAttacker(node, FileOf(to), RankOf(to), found) != 0;
+        } else {
+            attacked = FindWhiteAttacker(node, FileOf(to), RankOf(to), found) != 0;
+        }
+        if (!attacked) return V::HandOn;
+    }
+    if (IsMovedBlackPieceEnPrise(node)) return V::HandOn;
+    return IsMateInOne(node) ? V::Accept : V::Cut;
+}
+
+// Black officers won less White officers lost since the start, with the
+// pawns when they count. Without a problem nothing is known to have changed.
+int MaterialBalance(const TChessboard& node, bool withPawns) {
+    const TChessProblem* p = node.m_pProblem;
+    if (!p) return 0;
+    const uint8_t* m = p->m_aStartMaterial;
+    const uint8_t* n = node.m_aPieceCounts;
+    int balance = (WhiteOfficers(node) - (int(m[SM_WHITE_OFFICERS]) - 1)) +
+                  ((int(m[SM_BLACK_OFFICERS]) - 1) - BlackOfficers(node));
+    if (withPawns) balance += (int(n[CNT_WP]) - int(m[SM_WHITE_PAWNS])) + (int(m[SM_BLACK_PAWNS]) - int(n[CNT_BP]));
+    return int16_t(balance);
+}
+
+// One short of the lead: does White win the missing unit at once?
+int WinsOneMoreUnit(TChessboard& node) {
+    const uint8_t* n = node.m_aPieceCounts;
+    const int bOff = BlackOfficers(node);
+    int target = 255;
+    if (bOff == 1)
+        target = NextBlackPieceSquare(node.m_aBoard, 255);
+    else if (node.m_LastMove.Kind() != PROMO_NONE && node.m_LastMove.to < 64)
+        target = node.m_LastMove.to;
+    if (target < 64) {
+        const int f = FileOf(target), r = RankOf(target);
+        if (IsAttackedByWhite(node, f, r)) {
+            if (!IsSquareAttackedByBlack(node, f, r)) return 1;
+        } else if (bOff == 1 && n[CNT_WQ] == 1 && CanQueenWinLoneBlackOfficer(node, f, r)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// A white pawn promotes where Black cannot take the new piece, now or against
+// every black reply.
+bool PromotionWinsTheUnit(TChessboard& node) {
+    if (!node.m_aPieceCounts[CNT_WP]) return false;
+    if (node.WhiteToMove() && CanWhitePawnPromoteUnhindered(node)) return true;
+    return TestWhitePromotionLines(node);
+}
+
+V PlainForm(TChessboard& node, TMove* reply) {
+    TSearchData* sd = node.m_pSearchData;
+    const uint8_t* n = node.m_aPieceCounts;
+    const int bk = node.BlackKingSquare();
+    if (KingEdgeDistance(node) <= 1) return V::HandOn;
+    if (node.m_pPrev && node.m_pPrev->m_LastMove.Kind() == PROMO_QUEEN) return V::HandOn;
+
+    const int lead = sd->m_nWithinEdgeC;
+    if (lead != 0) {
+        int balance = MaterialBalance(node, sd->m_bWithinEdgeCPlain);
+        if (balance == lead - 1) {
+            balance += WinsOneMoreUnit(node);
+            if (balance < lead && PromotionWinsTheUnit(node)) ++balance;
+        }
+        if (balance >= lead) return V::HandOn;
+    }
+    if (sd->m_bWithinEdgeA && WillWhitePawnPromote(node)) return V::HandOn;
+    const int whiteOfficers = WhiteOfficers(node), blackOfficers = BlackOfficers(node);
+    if (blackOfficers == 0 && whiteOfficers > 0 && IsInnerCornerOfExtendedEdge(bk)) return V::HandOn;
+
+    if (node.m_nFlags114 & 0x100)
+        return int(node.m_nPlies) >= int(uint16_t(sd->m_shEdgeLeavePly)) ? V::HandOn : V::Cut;
+    if (sd->m_bEdgeInclCorner && IsInnerCornerOfExtendedEdge(bk)) return V::HandOn;
+
+    if (!(node.m_nFlags112 & F112_LONG_PROBLEM)) {
+        const int heavy = n[CNT_WQ] + n[CNT_WR];
+        if (n[CNT_WQ] != 0 && heavy >= 3) {
+            const int active = CountMajorPiecesReachingBlackKing(node);
+            if (active >= 3 || (active == 2 && CountMinorPiecesReachingBlackKing(node) >= 2)) return V::HandOn;
+        } else if (n[CNT_WQ] == 0 && IsInnerCornerOfExtendedEdge(bk)) {
+            const TChessboard* grand = node.m_pPrev ? node.m_pPrev->m_pPrev : nullptr;
+            if (grand && KingEdgeDistance(*grand) <= 1) return V::HandOn;
+        }
+    }
+    if (node.m_pPrev && CanLastMovedPieceBeWon(node)) return V::HandOn;
+    if (CountBlackKingTwoStepEscapes(node) == 0) return V::HandOn;
+    if (IsMateInOne(node)) return V::Accept;
+
+    const int wk = node.WhiteKingSquare();
+    if (n[CNT_WQ] + n[CNT_WR] >= 2 && (n[CNT_WB] + n[CNT_WN] > 0 || KingDistance(wk, bk) <= 2) &&
+        sd->m_nBlackOfficersRef == 0 &&
+        IsMateWithinPlies(node, 5, [](TChessboard& x) { return FindMateInTwoOrThreeCached(x); }))
+        return V::Accept;
+
+    const int moves = sd->m_nWithinEdgeD;
+    if (moves == 0 || lead == 0) return V::Cut;
+    if (sd->m_bSkipDeferCheck && blackOfficers == 0 && (!sd->m_bWithinEdgeCPlain || n[CNT_BP] == 0)) {
+        if (!n[CNT_WP]) return V::Cut;
+        const uint8_t pawn = FindLastWhitePawnSquare(node);
+        if (pawn > 63 || RankOf(pawn) < 7 - moves) return V::Cut;
+    }
+    // The deferral: the reply is marked and the move maker starts the count.
+    if (reply) {
+        reply->promo |= MOVE_MARK_20;
+        sd->m_shEdgeLeavePly = int16_t(std::max(1, int(node.m_nPlies) - 2 * int(moves)));
+    }
+    return V::HandOn;
+}
+
+} // namespace
+
+uint8_t CountBlackKingTwoStepEscapes(TChessboard& node) {
+    const int bk = node.BlackKingSquare();
+    const int kf = FileOf(bk), kr = RankOf(bk);
+    const uint8_t* a = node.m_aBoard;
+    auto open = [&](int f, int r) {
+        return f >= 0 && f <= 7 && r >= 0 && r <= 7 && !IsBlackPiece(a[SquareOf(f, r)]) && !IsAttackedByWhite(node, f, r);
+    };
+    TRawSquareLift king(node, bk);
+    bool free[64] = {};
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr)
+            if ((df || dr) && open(kf + df, kr + dr)) free[SquareOf(kf + df, kr + dr)] = true;
+    uint8_t count = 0;
+    SquareList23 between;
+    for (int df = -2; df <= 2; ++df)
+        for (int dr = -2; dr <= 2; ++dr) {
+            if (std::max(df < 0 ? -df : df, dr < 0 ? -dr : dr) != 2 || !open(kf + df, kr + dr)) continue;
+            ListCommonNeighbourSquares(bk, SquareOf(kf + df, kr + dr), between);
+            for (int i = 0; i < between.Count(); ++i)
+                if (between[i] < 64 && free[between[i]]) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+bool CanQueenWinLoneBlackOfficer(TChessboard& node, int file, int rank) {
+    if (node.m_aPieceCounts[CNT_WQ] != 1 || file < 0 || file > 7 || rank < 0 || rank > 7) return false;
+    int queen = 0;
+    while (queen < 64 && node.m_aBoard[queen] != WQ) ++queen;
+    if (queen == 64) return false;
+    if (!node.m_bSlotsComplete) node.m_aWhitePieceSquares[SLOT_Q] = uint8_t(queen);
+    const int officer = SquareOf(file, rank), bk = node.BlackKingSquare();
+    TMove moves[64];
+    uint8_t count = GenerateWhitePieceMoves(node, queen, moves);
+    count = FilterLegalWhiteMoves(node, moves, count);
+    for (int i = 0; i < count; ++i) {
+        const int to = moves[i].to;
+        if (to == officer) {
+            TChessboard& copy = ChildOnNextRecord(node);
+            TMove move = moves[i];
+            if (!MakeWhiteMove(copy, move)) return false;
+            uint8_t found = 0;
+            if (FindBlackCapturer(copy, file, rank, found)) return false;
+            return KingDistance(bk, officer) != 1 || FindWhiteAttacker(copy, file, rank, found) != 0;
+        }
+        // A check from a square that also sees the officer along a clear line.
+        if (!ShareALine(to, bk) || !ShareALine(to, officer)) continue;
+        if (MoveExposesWhiteKing(node, FileOf(queen), RankOf(queen), FileOf(to), RankOf(to))) continue;
+        TChessboard& copy = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(copy, move)) continue;
+        if (!board_geometry::LineIsClear(copy.m_aBoard, to, bk) ||
+            !board_geometry::LineIsClear(copy.m_aBoard, to, officer))
+            continue;
+        uint8_t found = 0;
+        if (FindBlackCapturer(copy, FileOf(to), RankOf(to), found)) continue;
+        if (KingDistance(bk, to) == 1 && !FindWhiteAttacker(copy, FileOf(to), RankOf(to), found)) continue;
+        uint8_t attackers[64];
+        if (FindBlackAttackersOfSquare(copy, file, rank, attackers)) continue;
+        const int gap = KingDistance(officer, bk);
+        if (gap > 2) return true;
+        if (gap == 2 && CanWhiteCoverSquaresBetween(copy, file, rank, FileOf(bk), RankOf(bk))) return true;
+    }
+    return false;
+}
+
+TBranchVerdict RunExtendedEdgeBranch(TChessboard& node, TMove* reply, bool&) {
+    if (!node.m_pSearchData) return V::HandOn;
+    if ((node.m_nHeuristics & SH_SWEEPINGWHITEROOK) && WhiteOfficers(node) > 0 && !HasBlackRealPiece(node))
+        return V::HandOn;
+    return node.m_pSearchData->m_bWithinEdgeStrict ? StrictForm(node) : PlainForm(node, reply);
+}

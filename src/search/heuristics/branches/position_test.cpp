@@ -1,0 +1,190 @@
+#include "search/heuristics/branches/position_test.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/heuristics/branches/extended_edge.h"
+#include "search/heuristics/branches/king_edge_branches.h"
+#include "search/heuristics/branches/kings_near.h"
+#include "search/heuristics/branches/knight_and_key_figure_branches.h"
+#include "search/heuristics/branches/last_branches.h"
+#include "search/heuristics/branches/lines_checks_losses.h"
+#include "search/heuristics/branches/material_cutoffs.h"
+#include "search/heuristics/branches/promoted_pieces.h"
+#include "search/heuristics/branches/save_queen_branch.h"
+#include "search/heuristics/branches/special_needs_interim.h"
+#include "search/heuristics/branches/surrounded_king.h"
+#include "search/heuristics/branches/three_moves_to_mate.h"
+#include "search/heuristics/branches/unblocked_figure_branch.h"
+
+// The branch of each heuristic bit, in the order the test runs them; a null
+// routine would hand on.
+TBranchEntry g_aSpecialHeuristicBranches[20] = {
+    {SH_SAVEQUEENROOK, &RunSaveQueenRookBranch},
+    {SH_DONTLETFIGUREUNBLOCK, &RunUnblockedFigureBranch},
+    {SH_DONTLETPROMOTEDQUEENMOVE, &RunPromotedQueenBranch},
+    {SH_DONTLETPROMOTEDFIGUREMOVE, &RunPromotedFigureBranch},
+    {SH_KEYLINE, &RunKeyLineBranch},
+    {SH_KEYDIAGONAL, &RunKeyDiagonalBranch},
+    {SH_DONTLETBLACKQUEENCHECKTWICE, &RunQueenCheckTwiceBranch},
+    {SH_DONTLOSEANYFIGURES, &RunDontLoseFiguresBranch},
+    {SH_AREKINGSNEAR, &RunKingsNearBranch},
+    {SH_KEEPKINGNEARCORNER, &RunNearCornerBranch},
+    {SH_KEEPKINGONTHEEDGE, &RunKingOnEdgeBranch},
+    {SH_KEEPKINGWITHINEXTEDGE, &RunExtendedEdgeBranch},
+    {SH_ASSERTBLACKKINGSURROUNDED, &RunSurroundedKingBranch},
+    {SH_CAPTUREKNIGHT, &RunCaptureKnightBranch},
+    {SH_KEYWHITEFIGURE, &RunKeyWhiteFigureBranch},
+    {SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANGTRIANGLES, &RunGlobalRegisterReductionBranch},
+    {SH_DONTLEAVEMAINDIAGONAL, &RunMainDiagonalBranch},
+    {SH_SEASNAKE, &RunSeaSnakeQueenBranch},
+    {SH_SWEEPINGWHITEROOK, &RunSweepingWhiteRookBranch},
+    {SH_ONECOLORPLAYPOSSIBLE, &RunOneColourPlayBranch},
+};
+const TBranchEntry g_ThreeMovesToMateBranch = {SH_3MOVESTOMATE, &RunThreeMovesToMateBranch};
+
+namespace {
+
+using board_geometry::Sign;
+
+// The capture en passant of the checking pawn, when the last move was its
+// double step: played on a copy of the squares, the white king must be safe.
+bool CanWhiteTakeCheckerEnPassant(const TChessboard& node, int checker) {
+    const int file = FileOf(checker);
+    if (RankOf(checker) != 4 || node.m_aBoard[checker] != BP) return false;
+    if (node.m_LastMove.to != checker || node.m_LastMove.from != SquareOf(file, 6)) return false;
+    for (int side = -1; side <= 1; side += 2) {
+        const int f = file + side;
+        if (f < 0 || f > 7 || node.m_aBoard[SquareOf(f, 4)] != WP) continue;
+        TChessboard trial = node;
+        trial.m_aBoard[SquareOf(f, 4)] = EMPTY;
+        trial.m_aBoard[checker] = EMPTY;
+        trial.m_aBoard[SquareOf(file, 5)] = WP;
+        if (!IsSquareAttackedByBlack(trial, node.m_chWhiteKingFile, node.m_chWhiteKingRank)) return true;
+    }
+    return false;
+}
+
+// Lowers the nesting counter on every return.
+struct TNestingCount {
+    uint8_t* counter;
+    explicit TNestingCount(uint8_t* c) : counter(c) {
+        if (counter) ++*counter;
+    }
+    ~TNestingCount() {
+        if (counter) --*counter;
+    }
+};
+
+} // namespace
+
+bool CanWhiteCaptureOrBlockChecker(TChessboard& node) {
+    const int checker = node.m_chWhiteCheck;
+    if (checker < 0 || checker >= 64) return false;
+    const int cf = FileOf(checker), cr = RankOf(checker);
+    TSquarePair attackers[kMaxMenPerSide];
+    uint64_t count = 0;
+    ListWhiteAttackersOfSquare(node, cf, cr, attackers, &count);
+    for (uint64_t i = 0; i < count && i < kMaxMenPerSide; ++i)
+        if (!MoveExposesWhiteKing(node, attackers[i].file, attackers[i].rank, cf, cr)) return true;
+
+    const int kf = node.m_chWhiteKingFile, kr = node.m_chWhiteKingRank;
+    const int df = cf - kf, dr = cr - kr;
+    const bool diagonal = df != 0 && (df == dr || df == -dr);
+    const bool straight = (df == 0) != (dr == 0);
+    if (diagonal || straight) {
+        const int sf = Sign(df), sr = Sign(dr);
+        for (int f = kf + sf, r = kr + sr; f != cf || r != cr; f += sf, r += sr)
+            if (CanWhitePieceMoveToSquare(node, f, r, nullptr)) return true;
+    }
+    return CanWhiteTakeCheckerEnPassant(node, checker);
+}
+
+int32_t CutReasonOfBranch(uint32_t bits) {
+    if (bits & SH_REDUCTIONTOGLOBREGPOS) return int32_t(SH_REDUCTIONTOGLOBREGPOS);
+    return int32_t(bits);
+}
+
+template <bool LogReason> uint8_t TestSpecialHeuristics(TChessboard& node, TMove* reply) {
+    TSearchData* const sd = node.m_pSearchData;
+    TNestingCount nesting(sd ? &sd->m_nHeuristicsTestNesting : nullptr);
+    bool undecided = false;
+    // The logged form keeps the last reason until the next cut writes anew.
+    const auto note = [sd](int32_t reason) {
+        if constexpr (LogReason) {
+            if (sd) sd->m_nCutReason = reason;
+        } else {
+            (void)sd;
+            (void)reason;
+        }
+    };
+
+    // The three-moves-to-mate branch runs first, whatever the plies left.
+    if ((node.m_nHeuristics & g_ThreeMovesToMateBranch.bits) && g_ThreeMovesToMateBranch.run &&
+        g_ThreeMovesToMateBranch.run(node, reply, undecided) == TBranchVerdict::Cut) {
+        note(CutReasonOfBranch(g_ThreeMovesToMateBranch.bits));
+        return SHTEST_DOUBTFUL;
+    }
+
+    // A checkmated White is a proof that leaves the reason as it was.
+    if (node.m_chWhiteCheck >= 0 && !WhiteKingHasFlightSquare(node) && !CanWhiteCaptureOrBlockChecker(node))
+        return SHTEST_MATEIMPOSSIBLE;
+
+    const uint32_t word = node.m_nHeuristics;
+    if (word != 0 && node.m_nPlies != 0) {
+        for (const TBranchEntry& branch : g_aSpecialHeuristicBranches) {
+            if (!(word & branch.bits) || !branch.run) continue;
+            switch (branch.run(node, reply, undecided)) {
+            case TBranchVerdict::Cut:
+                note(CutReasonOfBranch(branch.bits));
+                return SHTEST_DOUBTFUL;
+            case TBranchVerdict::Accept:
+                return SHTEST_PASSED;
+            case TBranchVerdict::HandOn:
+                break;
+            }
+        }
+    }
+
+    if (word != 0 || node.m_nRootPlies >= 6) {
+        int code = 0;
+        const uint8_t verdict = ApplyMaterialCutoffs(node, LogReason ? &code : nullptr);
+        if (verdict != SHTEST_PASSED) {
+            note(int32_t(code));
+            return verdict;
+        }
+    }
+    return undecided ? SHTEST_UNDECIDED : SHTEST_PASSED;
+}
+
+template uint8_t TestSpecialHeuristics<false>(TChessboard& node, TMove* reply);
+template uint8_t TestSpecialHeuristics<true>(TChessboard& node, TMove* reply);
+
+bool HasFlaggedBlackReply(TChessboard& node) {
+    const uint32_t word = node.m_nHeuristics, key = node.m_nSubproblemKey;
+    if (word & SH_FINDFORCEDMATE) {
+        node.m_nHeuristics = word & ~uint32_t(SH_FINDFORCEDMATE);
+        node.m_nSubproblemKey = GetSubproblemKey(node);
+    }
+    TMove replies[256];
+    const int n = GenerateBlackReplies(node, replies);
+    bool flagged = false;
+    for (int i = 0; i < n && !flagged; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove reply = replies[i];
+        const int8_t made = MakeBlackMove(child, reply, 0);
+        if (made == 0) continue;
+        flagged = made < 0 || TestSpecialHeuristics(child, nullptr) != SHTEST_PASSED ||
+                  FindShortMateUpTo(child, 2, 2, true) != 0;
+    }
+    node.m_nHeuristics = word;
+    node.m_nSubproblemKey = key;
+    return flagged;
+}

@@ -1,0 +1,126 @@
+#include "search/heuristics/branches/three_moves_to_mate.h"
+
+#include <algorithm>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/kings/king_area.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "search/heuristics/pawns/promotion_race.h"
+#include "search/heuristics/relaxation_board_tests.h"
+
+namespace {
+
+// The black king's flight squares with the king lifted, so that a line
+// through its square counts; 0 for a missing node.
+int LiftedKingFlights(TChessboard* node) {
+    if (!node) return 0;
+    TLiftedPiece king(*node, node->BlackKingSquare());
+    return CountBlackKingFlightSquares(*node);
+}
+
+int BlackMenNextToBlackKing(const TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    int n = 0;
+    for (int f = kf - 1; f <= kf + 1; ++f)
+        for (int r = kr - 1; r <= kr + 1; ++r)
+            if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPiece(node.At(f, r))) ++n;
+    return n;
+}
+
+// A black pawn stands ahead of the black king on its file (up to the seventh rank).
+bool HasBlackPawnAboveBlackKing(const TChessboard& node) {
+    for (int r = node.m_chBlackKingRank + 1; r <= 6; ++r)
+        if ((node.At(node.m_chBlackKingFile, r) & ~BLOCKED_PAWN_MARK) == BP) return true;
+    return false;
+}
+
+bool HasWhitePawnOnFifthToSeventh(const TChessboard& node) {
+    for (int s = 32; s < 56; ++s)
+        if (node.m_aBoard[s] == WP) return true;
+    return false;
+}
+
+// Exactly three White moves left: the black king has too many flights now
+// and had them before Black's move.
+bool IsTooFreeAtThreeMoves(TChessboard& node, int heavy, int edge) {
+    if (edge == 0) return false;
+    const uint8_t* c = node.m_aPieceCounts;
+    const int needNow = heavy == 0 ? (edge == 1 ? 6 : 5) : (edge == 1 ? 7 : 6);
+    const int needBefore = heavy == 0 ? 5 : 6;
+    if (heavy == 1 && edge == 1 && c[CNT_WQ]) return false;
+    return LiftedKingFlights(&node) >= needNow && LiftedKingFlights(node.m_pPrev) >= needBefore;
+}
+
+} // namespace
+
+uint8_t CountBlackPiecesWithinTwoOfBlackKing(const TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    int n = 0;
+    for (int f = std::max(kf - 2, 0); f <= std::min(kf + 2, 7); ++f)
+        for (int r = std::max(kr - 2, 0); r <= std::min(kr + 2, 7); ++r)
+            if ((f != kf || r != kr) && IsBlackPiece(node.At(f, r))) ++n;
+    return uint8_t(n);
+}
+
+uint8_t CountWhitePawnsInBlackKingBox(const TChessboard& node) {
+    if (!node.m_aPieceCounts[CNT_WP]) return 0;
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    int n = 0;
+    for (int f = std::max(kf - 3, 0); f <= std::min(kf + 3, 7); ++f)
+        for (int r = std::max(kr - 3, 1); r <= std::min(kr + 1, 6); ++r)
+            if (node.At(f, r) == WP) ++n;
+    return uint8_t(n);
+}
+
+uint8_t CountFreeSecondRingSquares(TChessboard& node) {
+    TLiftedPiece king(node, node.BlackKingSquare());
+    return CountBlackKingSecondRingSquares(node);
+}
+
+TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
+    const uint8_t* c = node.m_aPieceCounts;
+    const int heavy = c[CNT_WQ] + c[CNT_WR], minor = c[CNT_WB] + c[CNT_WN];
+    const int plies = node.m_nPlies, m = (plies + 1) / 2;
+    const int edge = (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
+    const int d = KingDistance(node.WhiteKingSquare(), node.BlackKingSquare());
+    const bool noPawn = c[CNT_WP] == 0;
+
+    if (plies == 5 && node.m_bSlotsComplete && heavy <= 1 && !HasWhitePawnOnFifthToSeventh(node) &&
+        IsTooFreeAtThreeMoves(node, heavy, edge))
+        return TBranchVerdict::Cut;
+
+    if (plies >= 15 || heavy >= 2) return TBranchVerdict::HandOn;
+    if ((heavy == 0 && minor < 3) || minor == 0) {
+        // Close to where an outer quicker-mate search started, with few men
+        // left, the line is left to that search.
+        const TSearchData* sd = node.m_pSearchData;
+        const TChessboard* start = sd ? sd->m_pQuickerMateRoot : nullptr;
+        const TChessboard* q = start ? start->m_pPrev : nullptr;
+        int men = 0;
+        for (int i = 0; i < 10; ++i)
+            men += c[i];
+        if (q && q->m_nRootPlies <= q->m_nPlies + 5 && men < 6) return TBranchVerdict::HandOn;
+        if (edge == 0) {
+            if (minor + heavy >= 2) return TBranchVerdict::HandOn;
+            if (d < m + 2 || (q && q->m_nPlies + 7 >= q->m_nRootPlies)) return TBranchVerdict::HandOn;
+            if (CountBlackPiecesWithinTwoOfBlackKing(node) != 0 || HasBlackPawnAboveBlackKing(node) ||
+                CountWhitePawnsInBlackKingBox(node) != 0)
+                return TBranchVerdict::HandOn;
+            return noPawn || m + 1 < int(GetWhitePromotionDistance(node)) ? TBranchVerdict::Cut
+                                                                          : TBranchVerdict::HandOn;
+        }
+        if (BlackMenNextToBlackKing(node) >= 2 || CountWhitePawnsNearBlackKing(node) >= 2)
+            return TBranchVerdict::HandOn;
+        if (LiftedKingFlights(&node) < 5 || CountFreeSecondRingSquares(node) < 12)
+            return TBranchVerdict::HandOn;
+        if (m > d + edge - 2) return TBranchVerdict::HandOn;
+        return noPawn || m < int(GetWhitePromotionDistance(node)) + 3 ? TBranchVerdict::Cut
+                                                                      : TBranchVerdict::HandOn;
+    }
+    if (plies < 9 && minor == 1) {
+        if (m > d - 2 || m > edge || BlackMenNextToBlackKing(node) != 0) return TBranchVerdict::HandOn;
+        if (m > int(GetWhitePromotionDistance(node))) return TBranchVerdict::HandOn;
+        return CountBlackPiecesWithinTwoOfBlackKing(node) < 2 ? TBranchVerdict::Cut : TBranchVerdict::HandOn;
+    }
+    return TBranchVerdict::HandOn;
+}

@@ -1,0 +1,234 @@
+#include "solver/relaxation/relaxation_tests.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/checks/black_checking_moves.h"
+#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/queries/reach_tests.h"
+#include "problems/problem.h"
+#include "search/heuristics/relaxation_board_tests.h"
+#include "search/heuristics/relaxation_predicates.h"
+
+namespace {
+
+// The three conditions of a seventh-rank promotion onto (f, 7), the pawn
+// lifted: the black king cannot take there, no other black piece can, and
+// the pawn's move from (pf, 6) uncovered no check (decided beforehand).
+bool PromotionSquareSafe(const TChessboard& node, int f) {
+    const bool kingAway = KingDistance(node.BlackKingSquare(), 56 + f) > 1 || IsAttackedByWhite(node, f, 7);
+    uint8_t capturer = 0;
+    return kingAway && !FindBlackCapturer(node, f, 7, capturer);
+}
+
+// A second white pawn beside (tf, 6) other than the one from `pf` can take on
+// (tf, 7), and with it lifted fewer than two black pieces attack the square.
+bool SecondPawnBacksCapture(TChessboard& node, int pf, int tf) {
+    if (!CanWhitePawnCaptureOnSquare(node, tf, 7)) return false;
+    for (int sf = tf - 1; sf <= tf + 1; sf += 2) {
+        if (sf < 0 || sf > 7 || sf == pf || node.m_aBoard[48 + sf] != WP) continue;
+        TLiftedPiece second(node, 48 + sf);
+        uint8_t attackers[32];
+        return ListBlackAttackersOfSquare2(node, tf, 7, attackers) < 2;
+    }
+    return false;
+}
+
+bool SeventhRankPawnPromotes(TChessboard& node, int f, bool inCheck) {
+    const int from = 48 + f;
+    const bool pushUncovers = MoveExposesWhiteKing(node, f, 6, f, 7);
+    bool captureUncovers[2] = {MoveExposesWhiteKing(node, f, 6, f - 1, 7),
+                               MoveExposesWhiteKing(node, f, 6, f + 1, 7)};
+    TLiftedPiece pawn(node, from);
+    if (!inCheck && node.m_aBoard[56 + f] == EMPTY && !pushUncovers && PromotionSquareSafe(node, f))
+        return true;
+    for (int side = 0; side < 2; ++side) {
+        const int tf = f + (side ? 1 : -1);
+        if (tf < 0 || tf > 7 || !IsBlackPiece(node.m_aBoard[56 + tf])) continue;
+        if (inCheck && node.m_chWhiteCheck != 56 + tf) continue;
+        if (!captureUncovers[side] && PromotionSquareSafe(node, tf)) return true;
+        if (!inCheck && !captureUncovers[side] && SecondPawnBacksCapture(node, f, tf)) return true;
+    }
+    return false;
+}
+
+bool SixthRankPawnPromotes(TChessboard& node, int f, bool checkTest) {
+    const int from = 40 + f;
+    const uint8_t* a = node.m_aBoard;
+    if (node.m_chBlackKingRank == 7 && board_geometry::Abs(node.m_chBlackKingFile - f) == 1) {
+        const bool uncovers = MoveExposesWhiteKing(node, f, 5, f, 6);
+        TLiftedPiece pawn(node, from);
+        uint8_t attacker = 0;
+        if (!uncovers && IsAttackedByWhite(node, f, 6) && IsAttackedByWhite(node, f, 7) &&
+            !FindBlackAttacker(node, f, 6, attacker) && !FindBlackAttacker(node, f, 7, attacker))
+            return true;
+    }
+    // Candidates: capture to the left, to the right, then the push.
+    int targets[3], n = 0;
+    for (int tf = f - 1; tf <= f + 1; tf += 2)
+        if (tf >= 0 && tf <= 7 && IsBlackPiece(a[48 + tf]) && a[56 + tf] == EMPTY) targets[n++] = tf;
+    if (a[48 + f] == EMPTY && a[56 + f] == EMPTY) targets[n++] = f;
+    for (int i = 0; i < n; ++i) {
+        const int tf = targets[i];
+        if (IsSquareAttackedByBlack(node, tf, 6)) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move{uint8_t(from), uint8_t(48 + tf), 0, 0};
+        if (!MakeWhiteMove(child, move)) continue;
+        if (IsSquareAttackedByBlack(child, tf, 7)) continue;
+        if (CanOtherBlackPieceCoverSquare(child, tf, 7)) continue;
+        if (checkTest && BlackHasCheckingMove(child)) continue;
+        return true;
+    }
+    return false;
+}
+
+int EdgeDistanceOfBlackKing(const TChessboard& node) {
+    return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
+}
+
+bool WallSquarePasses(const TChessboard& node, int f, int r) {
+    const uint8_t* a = node.m_aBoard;
+    const int s = r * 8 + f;
+    if ((a[s] & ~BLOCKED_PAWN_MARK) == BP && r > 0 && a[s - 8] == WP) {
+        const bool whiteBelow = (f > 0 && IsWhitePiece(a[s - 9])) || (f < 7 && IsWhitePiece(a[s - 7]));
+        const bool blackBeside = (f > 0 && IsBlackPiece(a[s - 1])) || (f < 7 && IsBlackPiece(a[s + 1]));
+        if (!whiteBelow && !blackBeside) return true;
+    }
+    return CanWhitePawnCaptureOnSquare(node, f, r);
+}
+
+} // namespace
+
+bool HasSeventhRankPromotion(TChessboard& node) {
+    const bool inCheck = node.m_chWhiteCheck != -1;
+    if (node.m_aPieceCounts[CNT_WP] == 0 || node.m_chWhiteCheck == 64) return false;
+    for (int f = 0; f < 8; ++f)
+        if (node.m_aBoard[48 + f] == WP && SeventhRankPawnPromotes(node, f, inCheck)) return true;
+    return false;
+}
+
+bool HasSixthRankPromotion(TChessboard& node, bool checkTest) {
+    if (node.m_aPieceCounts[CNT_WP] == 0 || node.m_nPlies <= 1) return false;
+    for (int f = 0; f < 8; ++f)
+        if (node.m_aBoard[40 + f] == WP && SixthRankPawnPromotes(node, f, checkTest)) return true;
+    return false;
+}
+
+bool CanWhitePawnPromote(TChessboard& node, bool checkTest) {
+    if (node.m_aPieceCounts[CNT_WP] == 0) return false;
+    if (HasSeventhRankPromotion(node)) return true;
+    if (node.m_chWhiteCheck != -1) return HasUnstoppableWhitePawn(node);
+    return HasSixthRankPromotion(node, checkTest);
+}
+
+bool IsLoneQueenEdgePosition(TChessboard& node) {
+    const uint8_t* n = node.m_aPieceCounts;
+    if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return false;
+    if (EdgeDistanceOfBlackKing(node) != 0) return false;
+    if (BlackOfficers(node) != node.m_pSearchData->m_nBlackOfficersRef) return false;
+    return !CanWhitePawnPromote(node, true);
+}
+
+bool ShouldKeepKingWithinExtEdge(TChessboard& node) {
+    const uint8_t* n = node.m_aPieceCounts;
+    int men = 0;
+    for (int i = 0; i < 10; ++i)
+        men += n[i];
+    const int whiteMen = 1 + n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] + n[CNT_WP];
+    if ((men <= 12 || whiteMen <= 5) && CountWhitePiecesNearBlackKing(node, 3) < 3 &&
+        (n[CNT_WQ] || n[CNT_WR] || CanWhitePawnPromote(node, true))) {
+        if (WhiteMaterial(node) > BlackMaterial(node) || !n[CNT_BQ]) return true;
+        {
+            TLiftedPiece king(node, node.BlackKingSquare());
+            if (CountBlackKingFlightSquares(node) < 2 || CountBlackKingSecondRingSquares(node) < 4)
+                return true;
+        }
+        if (CountBlackPiecesNextToBlackKing(node) >= 2) return true;
+    }
+    if (1 + WhiteOfficers(node) > 3 || n[CNT_WQ] || n[CNT_WR]) return false;
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    int free = 0;
+    for (int f = std::max(kf - 3, 0); f <= std::min(kf + 3, 7); ++f)
+        for (int r = std::max(kr - 3, 0); r <= std::min(kr + 3, 7); ++r) {
+            const uint8_t code = node.m_aBoard[r * 8 + f];
+            if ((code == BK || !IsBlackPiece(code)) && !IsAttackedByWhite(node, f, r)) ++free;
+        }
+    const bool fileEdge = kf == 0 || kf == 7, rankEdge = kr == 0 || kr == 7;
+    if (fileEdge && rankEdge) return free >= 7;
+    if (fileEdge || rankEdge) return free >= 9;
+    return false;
+}
+
+bool CheckCornerPawnWall(TChessboard& node) {
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    if (kf == 3 || kf == 4 || kr == 3) return false;
+    const int cf = kf <= 2 ? 2 : 5, cr = kr <= 2 ? 2 : 5;
+    const int towardsFile = cf == 2 ? 1 : -1, towardsRank = cr == 2 ? 1 : -1;
+    if (!WallSquarePasses(node, cf + towardsFile, cr) || !WallSquarePasses(node, cf, cr + towardsRank) ||
+        !WallSquarePasses(node, cf + towardsFile, cr + towardsRank))
+        return false;
+    node.m_pSearchData->m_bEdgeInclCorner = 1;
+    return true;
+}
+
+bool DropMinorPiecesFromUnblockList(TChessboard& node) {
+    TSearchData& d = *node.m_pSearchData;
+    if (d.m_nUnblockFigures <= 1 || (node.m_pProblem && node.m_pProblem->m_bFromPlayedPosition)) return false;
+    uint8_t squares[8];
+    const int count = std::min<int>(d.m_nUnblockFigures, 8);
+    std::copy(d.m_aUnblockSquares, d.m_aUnblockSquares + count, squares);
+    std::sort(squares, squares + count);
+    uint8_t kept[8];
+    int nKept = 0;
+    bool queenListed = false, minorDropped = false;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t code = squares[i] < 64 ? node.m_aBoard[squares[i]] : 0;
+        if (code == BB || code == BN) {
+            minorDropped = true;
+            continue;
+        }
+        if (code == BQ) queenListed = true;
+        kept[nKept++] = squares[i];
+    }
+    if (!queenListed || !minorDropped) return false;
+    d.m_nUnblockFiguresBefore = d.m_nUnblockFigures;
+    std::fill(std::begin(node.m_aFigureSquares), std::end(node.m_aFigureSquares), NO_SQUARE);
+    std::fill(std::begin(d.m_aUnblockSquares), std::end(d.m_aUnblockSquares), uint8_t(0));
+    for (int i = 0; i < nKept; ++i)
+        node.m_aFigureSquares[i] = d.m_aUnblockSquares[i] = kept[i];
+    d.m_nUnblockFigures = uint8_t(nKept);
+    d.m_nUnblockListState = 0;
+    return true;
+}
+
+bool RemoveReleasedUnblockFigures(TChessboard& node) {
+    TSearchData& d = *node.m_pSearchData;
+    if (d.m_nReleasedSquares == 0 || d.m_nUnblockFigures == 0) return false;
+    bool removed = false;
+    for (int i = 0; i < d.m_nReleasedSquares && i < 23; ++i) {
+        const uint8_t square = d.m_aReleasedSquares[i];
+        for (int k = 0; k < d.m_nUnblockFigures && k < 8; ++k) {
+            if (d.m_aUnblockSquares[k] != square) continue;
+            if (!removed) d.m_nUnblockFiguresBefore = d.m_nUnblockFigures;
+            removed = true;
+            const int last = d.m_nUnblockFigures - 1;
+            std::swap(d.m_aUnblockSquares[k], d.m_aUnblockSquares[last]);
+            std::swap(d.m_aUnblockOrigins[k], d.m_aUnblockOrigins[last]);
+            std::swap(node.m_aFigureSquares[k], node.m_aFigureSquares[last]);
+            node.m_aFigureSquares[last] = NO_SQUARE;
+            --d.m_nUnblockFigures;
+            break;
+        }
+    }
+    d.m_nReleasedSquares = 0;
+    return removed && d.m_nUnblockFigures > 0;
+}

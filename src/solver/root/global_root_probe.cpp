@@ -1,0 +1,80 @@
+#include "solver/root/global_root_probe.h"
+
+#include <mutex>
+
+#include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/predicates/mobility/blocked.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
+#include "solver/options.h"
+
+namespace {
+
+enum class TRule : uint8_t { None, Lookup, Fallback };
+
+bool LastMoveWasCapture(const TChessboard& node) {
+    const TChessboard* parent = node.m_pPrev;
+    const TMove& m = node.m_LastMove;
+    return parent && m.to < 64 && m.from != m.to && parent->m_aBoard[m.to] != EMPTY;
+}
+
+TRule ChooseRule(TChessboard& root, TRootProbeForm form) {
+    const int p = root.m_nPlies;
+    if (form == TRootProbeForm::B && p < 11) return TRule::Fallback;
+    if (MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) == 0) return TRule::Fallback;
+    int n = 0;
+    for (int i = 0; i < 10; ++i) n += root.m_aPieceCounts[i];
+    if (n == 0) return TRule::None;
+    if (n <= 5) return TRule::Lookup;
+    const bool atRoot = p == root.m_nRootPlies;
+    if (!(root.m_nHeuristics & SH_SINGLEQUEENMATE)) {
+        const bool promotion = (root.m_LastMove.promo & PROMO_KIND_MASK) != 0;
+        if (!atRoot && !LastMoveWasCapture(root) && !promotion) return TRule::Fallback;
+        if (!IsSingleQueenPosition(root, 0) && !IsSingleQueenPosition(root, 1)) return TRule::Fallback;
+    }
+    if (atRoot) return TRule::Lookup;
+    if (!root.m_aPieceCounts[CNT_WQ]) return TRule::None;
+    const TSearchData& sd = *root.m_pSearchData;
+    if (LastMoveWasCapture(root) && sd.m_aBlockadeSquares.Contains(root.m_LastMove.to) &&
+        !sd.m_aBlockadeSquares2.Contains(root.m_LastMove.to))
+        return TRule::None;
+    return TRule::Lookup;
+}
+
+// The loaded-only form: a type loaded as a plain table in memory counts.
+TGlobalRegister* Fallback(TChessboard& root) {
+    if (root.m_nPlies < 3 || (root.m_nPlies < 5 && !root.m_aPieceCounts[CNT_WQ])) return nullptr;
+    return IsGlobalRegisterLoadedInMemory(root) ? FindLoadedGlobalRegister(root) : nullptr;
+}
+
+TGlobalRegister* Probe(TChessboard& root, TRootProbeForm form) {
+    switch (ChooseRule(root, form)) {
+    case TRule::None:
+        return nullptr;
+    case TRule::Fallback:
+        return Fallback(root);
+    case TRule::Lookup:
+        break;
+    }
+    TGlobalRegister* reg =
+        form == TRootProbeForm::A ? GetGlobalRegisterForPosition(root) : GetGlobalRegisterForSearch(root);
+    if (!reg) return Fallback(root);
+    const bool diskBased = reg->IsDiskBased();
+    GlobalRegisterList().TouchPosType(reg);
+    if (form == TRootProbeForm::B && diskBased && root.m_nPlies < 13) return nullptr;
+    return reg;
+}
+
+} // namespace
+
+TGlobalRegister* ProbeRootInGlobalRegister(TChessboard* root, TRootProbeForm form) {
+    TGlobalRegister* reg = Probe(*root, form);
+    if (reg)
+        root->m_nFlags112 |= F112_GLOBAL_REGISTER_ROOT;
+    else
+        root->m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER_ROOT);
+    return reg;
+}

@@ -1,0 +1,43 @@
+// The threads of the forced-mate multithreading level: their record and their
+// thread procedure, which runs the forced-mate search instance the record's
+// six values name.
+#pragma once
+#include <cstdint>
+
+#include "solver/threads/level_threads.h"
+
+// The record of one thread of the forced-mate multithreading level.
+struct TFindForcedMateThreadParams : TLevelThreadRecord {
+    int16_t m_shLookForQuickerMateDepth = 0; // 9 or 11 name an instance
+    uint8_t m_bUseTempRegister = 0;
+    uint8_t m_nFFMMode = 0;                  // threat mode 0-9
+    uint8_t m_chVerifyHeuristics = 255;      // 255, 0 or 1
+    uint8_t m_bLimitDepthAfterQueenMove = 0;
+
+    void TakeInstanceValues(const TFindForcedMateThreadParams& instance) {
+        m_bLogMoves = instance.m_bLogMoves;
+        m_shLookForQuickerMateDepth = instance.m_shLookForQuickerMateDepth;
+        m_bUseTempRegister = instance.m_bUseTempRegister;
+        m_nFFMMode = instance.m_nFFMMode;
+        m_chVerifyHeuristics = instance.m_chVerifyHeuristics;
+        m_bLimitDepthAfterQueenMove = instance.m_bLimitDepthAfterQueenMove;
+    }
+};
+
+// The dispatcher of one (threat mode, VerifyHeuristics, moves log): picks a
+// forced-mate search instance by the record's other values and runs it on
+// m_pThreadBoard.
+using FindForcedMateDispatcher = int8_t (*)(TFindForcedMateThreadParams& record);
+
+// Index of a VerifyHeuristics value (255, 0, 1) among the dispatchers; -1 for any other.
+int VerifyHeuristicsIndex(uint8_t verifyHeuristics);
+// Installs the dispatcher of a mode (0-9), VerifyHeuristics index (0-2) and log setting.
+void SetFindForcedMateDispatcher(int mode, int verifyIndex, bool logMoves, FindForcedMateDispatcher dispatcher);
+// interim: until the forced-mate search instances exist every dispatcher is a
+// stand-in that refuses a quicker-mate depth other than 9 and 11 (as the real
+// ones do) and otherwise answers 0 without searching.
+FindForcedMateDispatcher GetFindForcedMateDispatcher(int mode, int verifyIndex, bool logMoves);
+
+// Thread procedure of the level's threads; always returns 1. Every exception
+// of the search is caught here and publishes the result 0.
+uint32_t FindMateMultithreadingLevelThreadProcFFM(void* record);

@@ -1,0 +1,72 @@
+// Line and capture predicates.
+#include "chess/predicates/checks/line_capture_predicates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace chess_predicates_checks_line_capture_predicates_test {
+
+namespace {
+
+TEST(ListInteriorSquaresOfPiece, BlockB2ToG7WithoutDuplicates) {
+    TChessboard b = BoardWithPieces("Kh1 kh8 ra1 rb2 rg7 rh5 rd8");
+    SquareList64 list;
+    list.Clear();
+    ListInteriorSquaresOfPiece(b.m_aBoard, list, BR);
+    ListInteriorSquaresOfPiece(b.m_aBoard, list, BR);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[0], Sq("b2"));
+    EXPECT_EQ(list[1], Sq("g7"));
+}
+
+TEST(IsOnWhiteLineToBlackKing, ClearLineWithTheRightKindBeyond) {
+    TChessboard b = BoardWithPieces("Kh1 ke8 Qe2");
+    EXPECT_TRUE(IsOnWhiteLineToBlackKing(b, 4, 6)); // e7, next to the king, the queen beyond
+    b = BoardWithPieces("Kh1 ke8 Qe2 ne4");
+    EXPECT_FALSE(IsOnWhiteLineToBlackKing(b, 4, 6)); // a black man between the queen and e7
+    b = BoardWithPieces("Kh1 ke8 Be2");
+    EXPECT_FALSE(IsOnWhiteLineToBlackKing(b, 4, 6)); // a bishop on a file
+    b = BoardWithPieces("Kh1 ke8 Ba4");
+    EXPECT_TRUE(IsOnWhiteLineToBlackKing(b, 2, 5));  // c6 on the diagonal
+    EXPECT_FALSE(IsOnWhiteLineToBlackKing(b, 4, 7)); // the king's own square
+}
+
+TEST(CanWhiteWinBlackOfficer, CaptureThatCannotBeAnswered) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/4K3 b - - 0 1", 10);
+    EXPECT_FALSE(CanWhiteWinBlackOfficer(root)); // no black officer
+    SetRootFromFEN(root, "4k3/8/8/3n4/8/8/8/3RK3 b - - 0 1", 10);
+    EXPECT_TRUE(CanWhiteWinBlackOfficer(root)); // Rxd5 and Black takes nothing back
+    // After Rxd5 the black rook takes the white bishop: the capture is answered.
+    SetRootFromFEN(root, "4k3/8/8/3n4/8/8/6r1/3RK1B1 b - - 0 1", 10);
+    EXPECT_FALSE(CanWhiteWinBlackOfficer(root));
+    // Under one-colour play on light squares a knight on a dark square is not looked at.
+    SetRootFromFEN(root, "4k3/8/8/8/3n4/8/8/3RK3 b - - 0 1", 10);
+    EXPECT_TRUE(CanWhiteWinBlackOfficer(root));
+    root.m_nColorPlay = 1;
+    EXPECT_FALSE(CanWhiteWinBlackOfficer(root));
+}
+
+TEST(DoesMoveAbandonPromotionSquare, RookOnTheEighthRank) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "5r1k/1P6/8/8/8/8/8/K7 b - - 0 1", 10);
+    const TChessboard before = root;
+    EXPECT_FALSE(DoesMoveAbandonPromotionSquare(root, Mv("f8", "d8"), Sq("b7"))); // still on the rank
+    EXPECT_TRUE(DoesMoveAbandonPromotionSquare(root, Mv("f8", "f5"), Sq("b7")));  // off the rank
+    EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0);
+    // Another guard is left: nothing given up.
+    SetRootFromFEN(root, "5r1k/1P6/2n5/8/8/8/8/K7 b - - 0 1", 10);
+    EXPECT_FALSE(DoesMoveAbandonPromotionSquare(root, Mv("f8", "f5"), Sq("b7")));
+    // A knight leaving always abandons; the king never counts.
+    SetRootFromFEN(root, "7k/1P6/2n5/8/8/8/8/K7 b - - 0 1", 10);
+    EXPECT_TRUE(DoesMoveAbandonPromotionSquare(root, Mv("c6", "e5"), Sq("b7")));
+    EXPECT_FALSE(DoesMoveAbandonPromotionSquare(root, Mv("c6", "b8"), Sq("b7"))); // onto the square
+}
+
+} // namespace
+
+}  // namespace chess_predicates_checks_line_capture_predicates_test

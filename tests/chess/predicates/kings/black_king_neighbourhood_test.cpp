@@ -1,0 +1,81 @@
+// Tests of the squares around the black king.
+#include "chess/predicates/kings/black_king_neighbourhood.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/board_builder.h"
+
+namespace chess_predicates_kings_black_king_neighbourhood_test {
+
+namespace {
+
+bool Pattern(std::vector<const char*> names) {
+    std::vector<uint8_t> squares;
+    for (const char* n : names)
+        squares.push_back(uint8_t(Sq(n)));
+    return IsCornerFlightPattern(squares.data(), int(squares.size()));
+}
+
+TEST(IsCornerFlightPattern, CornerWithItsEdgeNeighbours) {
+    EXPECT_TRUE(Pattern({"a1", "b1", "a2"}));  // two near-corner squares
+    EXPECT_TRUE(Pattern({"a1", "b1", "c1"}));  // b1 and c1 are neighbours on the edge
+    EXPECT_FALSE(Pattern({"b1", "c1"}));       // no corner
+    EXPECT_FALSE(Pattern({"a1", "c2"}));       // no near-corner square
+    EXPECT_FALSE(Pattern({"h8", "g8", "e8"})); // g8 has no edge neighbour listed
+    EXPECT_FALSE(Pattern({}));
+}
+
+TEST(WhiteRookGuards, FileAndRankWalks) {
+    TChessboard b = BoardWithPieces("Kh1 ke4 Ra4");
+    EXPECT_FALSE(WhiteRookGuardsRank(b, 3)); // the a-file is not looked at on the way down
+    b = BoardWithPieces("Kh1 ke4 Rb4");
+    EXPECT_TRUE(WhiteRookGuardsRank(b, 3));
+    b = BoardWithPieces("Kh1 ke4 Qh4");
+    EXPECT_TRUE(WhiteRookGuardsRank(b, 3));
+    b = BoardWithPieces("Kh1 ke4 Re1");
+    EXPECT_TRUE(WhiteRookGuardsFile(b, 4)); // the file test walks down to the first rank
+    b = BoardWithPieces("Kh1 ke4 Re1 pe2");
+    EXPECT_FALSE(WhiteRookGuardsFile(b, 4));
+    b = BoardWithPieces("Kh1 ke4 Rd8 pd6");
+    EXPECT_FALSE(WhiteRookGuardsFile(b, 3)); // the first man up the file is black
+    b = BoardWithPieces("Kh1 ke4 Rd4");
+    EXPECT_TRUE(WhiteRookGuardsFile(b, 3)); // on the square at the king's rank
+    EXPECT_FALSE(WhiteRookGuardsFile(b, 8));
+    EXPECT_FALSE(WhiteRookGuardsRank(b, -1));
+}
+
+TEST(CanBlackOfficerReachKingNeighbour, PinsAndPawnsDoNotCount) {
+    // The rook reaches d8, e7 and f7 only by leaving its pin line.
+    TChessboard b = BoardWithPieces("Kh1 ke8 rd7 Ba4");
+    EXPECT_FALSE(CanBlackOfficerReachKingNeighbour(b));
+    b = BoardWithPieces("Kh1 ke8 rd7");
+    EXPECT_TRUE(CanBlackOfficerReachKingNeighbour(b));
+    b = BoardWithPieces("Ka1 ke8 pc8 Pe7 pf8 pd6");
+    EXPECT_FALSE(CanBlackOfficerReachKingNeighbour(b)); // only pawns reach the neighbours
+}
+
+TEST(CountFreeSquaresTwoFromBlackKing, StopsAtThree) {
+    TChessboard b = BoardWithPieces("Kh1 ka8");
+    EXPECT_EQ(CountFreeSquaresTwoFromBlackKing(b), 3); // five free squares, counted up to 3
+    b = BoardWithPieces("Kh1 ka8 Rc1 Rh6");
+    // c6, c7, c8 on the c-file, a6 and b6 on the sixth rank: all covered.
+    EXPECT_EQ(CountFreeSquaresTwoFromBlackKing(b), 0);
+}
+
+TEST(CountFreeSquaresAroundWeighted, EdgeSquaresCountHalf) {
+    TChessboard b = BoardWithPieces("Kh8 kd5");
+    const TChessboard before = b;
+    EXPECT_EQ(CountFreeSquaresAroundWeighted(b, 0, 0), 2); // a2, b1, b2: 3 - 2 / 2
+    EXPECT_EQ(CountFreeSquaresAroundWeighted(b, 3, 3), 8);
+    EXPECT_EQ(std::memcmp(&before, &b, sizeof b), 0);
+    b = BoardWithPieces("Kh8 ka1 Rh2");
+    // Around the king's own square, the king lifted: a2 and b2 on the rook's rank.
+    EXPECT_EQ(CountFreeSquaresAroundWeighted(b, 0, 0), 1);
+}
+
+} // namespace
+
+}  // namespace chess_predicates_kings_black_king_neighbourhood_test

@@ -1,0 +1,122 @@
+// The forcing short-mate searches and their register entries.
+#include "chess/predicates/mates/forcing_short_mates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "registers/temporary_register.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/search_fixture.h"
+
+namespace chess_predicates_mates_forcing_short_mates_test {
+
+namespace {
+
+// White mates in two: 1.Kf7 Kh7 2.Rh1.
+constexpr const char* kMateInTwo = "7k/8/5K2/8/8/8/8/6R1 w - - 0 1";
+
+using ForcingSearch = bool (*)(TChessboard&);
+constexpr ForcingSearch kSearches[2] = {&FindForcingMateInThreeCached, &FindForcingMateInFiveCached};
+
+TEST(ForcingShortMates, ShortSolvesAndShortNodesStoreNothing) {
+    for (ForcingSearch search : kSearches) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(kMateInTwo, 9); // the root at 9 plies
+        EXPECT_TRUE(search(root));
+        EXPECT_EQ(f.RegisterAnswer(root, 3), REG_UNKNOWN);
+        EXPECT_EQ(f.RegisterAnswer(root, 5), REG_UNKNOWN);
+        // A node with one ply: only a mate in one can count, and nothing is stored.
+        TChessboard& shortNode = f.SetRoot("7k/5K2/8/8/8/8/8/6R1 w - - 0 1", 11);
+        shortNode.m_nPlies = 1;
+        EXPECT_TRUE(search(shortNode)); // Rh1 mates
+        EXPECT_EQ(MoveTuple(f.data->m_MatingMove.from, f.data->m_MatingMove.to, 0), M("g1", "h1"));
+        EXPECT_EQ(f.RegisterAnswer(shortNode, 1), REG_UNKNOWN);
+        EXPECT_EQ(f.RegisterAnswer(shortNode, 3), REG_UNKNOWN);
+        TChessboard& quiet = f.SetRoot(kMateInTwo, 11);
+        quiet.m_nPlies = 1;
+        EXPECT_FALSE(search(quiet)); // the mate needs two moves
+    }
+}
+
+TEST(ForcingShortMates, OpenEnPassantStoresNothingButAnswers) {
+    for (ForcingSearch search : kSearches) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/3p4/5K2/4P3/8/8/8/6R1 b - - 0 1", 12);
+        TChessboard& node = f.Play(root, "d7d5"); // beside the white pawn on e5
+        f.data->m_MatingMove = MakeMove4(0, 0, 0, 0);
+        EXPECT_TRUE(search(node));
+        const TMove first = f.data->m_MatingMove;
+        EXPECT_NE(first.from, first.to);
+        TMove played = first;
+        EXPECT_EQ(MakeWhiteMove(ChildOnNextRecord(node), played), 1);
+        EXPECT_EQ(f.RegisterAnswer(node, 3), REG_UNKNOWN);
+        EXPECT_EQ(f.RegisterAnswer(node, 5), REG_UNKNOWN);
+        EXPECT_EQ(f.RegisterAnswer(node, 9), REG_UNKNOWN);
+    }
+}
+
+TEST(ForcingShortMates, MateInTwoIsStoredAsThreePlies) {
+    for (ForcingSearch search : kSearches) {
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot(kMateInTwo, 11);
+        node.m_nPlies = 5;
+        EXPECT_TRUE(search(node));
+        EXPECT_EQ(MoveTuple(f.data->m_MatingMove.from, f.data->m_MatingMove.to, 0), M("f6", "f7"));
+        EXPECT_EQ(f.RegisterAnswer(node, 3), REG_MATE);
+        // A failure is stored as no mate within three plies only.
+        TChessboard& far = f.SetRoot("7k/8/8/3K4/8/8/8/6R1 w - - 0 1", 11);
+        far.m_nPlies = 5;
+        EXPECT_FALSE(search(far));
+        EXPECT_EQ(f.RegisterAnswer(far, 3), REG_NO_MATE);
+        EXPECT_EQ(f.RegisterAnswer(far, 5), REG_UNKNOWN);
+    }
+}
+
+TEST(ForcingShortMates, RegisterAnswersTheThreeMoveSearch) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("7k/8/8/3K4/8/8/8/6R1 w - - 0 1", 11);
+    node.m_nPlies = 5;
+    // A known mate within 5 plies answers at once (whatever the board shows).
+    f.problem.m_TempRegister.Add(5, node, true);
+    EXPECT_TRUE(FindForcingMateInThreeCached(node));
+}
+
+TEST(ForcingShortMates, NoForcingMateIsStoredAsNoMateWithinThreePlies) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("7k/8/8/5K2/8/8/8/6R1 w - - 0 1", 11);
+    node.m_nPlies = 5;
+    EXPECT_FALSE(FindForcingMateInThreeCached(node));
+    EXPECT_EQ(f.RegisterAnswer(node, 3), REG_NO_MATE);
+}
+
+TEST(ForcingShortMates, DenseCheckingPositionStaysWithinTheLists) {
+    TStandaloneBoard root;
+    PlacePieces(
+        root, "Kg5 kd6 Qh6 Qc2 Qe8 Qd8 Rg3 Rc4 Bg6 Bb4 Nd7 Ne2 Qf3 Qh3 ra8 rb1 bg4 bh7 na3 nh5 qe4 pb3 pc5");
+    root.m_nPlies = root.m_nRootPlies = 7;
+    const TChessboard before = root;
+    EXPECT_TRUE(FindForcingMateInFiveCached(root));
+    EXPECT_TRUE(FindForcingMateInThreeCached(root));
+    EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0);
+}
+
+TEST(IsMateInOneOrByCapture, CaptureExtensions) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/5K2/8/8/8/8/8/6R1 w - - 0 1", 3);
+    EXPECT_TRUE(IsMateInOneOrByCapture(root)); // plain mate in one
+    // In check with a single ply left, Nxg7 takes next to the black king
+    // without checking: its replies would need plies the node does not have.
+    SetRootFromFEN(root, "7k/6r1/4N3/8/8/8/8/6K1 w - - 0 1", 1);
+    const TChessboard before = root;
+    EXPECT_FALSE(IsMateInOneOrByCapture(root));
+    EXPECT_EQ(std::memcmp(&before, &root, sizeof root), 0);
+}
+
+} // namespace
+
+}  // namespace chess_predicates_mates_forcing_short_mates_test

@@ -1,0 +1,102 @@
+// Mate by safe checks, the only black escape, the attack test after a move,
+// and the counts and scans around the black king.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chess/board/attacks.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/predicates/kings/counts.h"
+#include "chess/predicates/kings/king_moves_off_line.h"
+#include "chess/predicates/mates/mate_by_safe_checks.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+
+namespace chess_predicates_mates_mate_by_safe_checks_test {
+
+namespace {
+
+TEST(FindOnlyBlackEscape, StalemateMateAndOneEscape) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 10); // stalemate
+    TMove escape{};
+    EXPECT_EQ(FindOnlyBlackEscape(b, escape), 0);
+    SetRootFromFEN(b, "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 10); // mated
+    EXPECT_EQ(FindOnlyBlackEscape(b, escape), 2);
+    // Kh8 is met by Ra8 mate; Kf8 is the only escape.
+    SetRootFromFEN(b, "6k1/8/6K1/8/8/8/8/R7 b - - 0 1", 10);
+    EXPECT_EQ(FindOnlyBlackEscape(b, escape), 1);
+    EXPECT_EQ(escape.from, Sq("g8"));
+    EXPECT_EQ(escape.to, Sq("f8"));
+}
+
+TEST(IsMateBySafeChecks, MateInOneAndSafeChecksOnly) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "6k1/8/6K1/8/8/8/8/R7 w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(IsMateBySafeChecks(b, 7)); // Ra8 mate
+    EXPECT_EQ(before.Differences(b), "");
+    // A lone king cannot check at all.
+    SetRootFromFEN(b, "6k1/8/8/8/8/8/8/6K1 w - - 0 1", 9);
+    EXPECT_FALSE(IsMateBySafeChecks(b, 7));
+}
+
+TEST(IsSquareAttackedByBlackAfterMove, CastlingAndEnPassantMoveTheSecondPiece) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ke1 Rh1 kh8 rf8");
+    b.m_nPlies = b.m_nRootPlies = 9;
+    TNodeSnapshot before(b);
+    // After 0-0 the rook stands on f1 under the rook f8; the king on g1 is not attacked.
+    EXPECT_TRUE(IsSquareAttackedByBlackAfterMove(b, 5, 0, MakeMove4(Sq("e1"), Sq("g1"))));
+    EXPECT_FALSE(IsSquareAttackedByBlackAfterMove(b, 6, 0, MakeMove4(Sq("e1"), Sq("g1"))));
+    EXPECT_EQ(before.Differences(b), "");
+    // En passant takes the pawn d5 off the rank of the rook a5.
+    PlacePieces(b, "Ke1 Pe5 pd5 ra5 kh8");
+    EXPECT_FALSE(IsSquareAttackedByBlack2(b, 7, 4));
+    EXPECT_TRUE(IsSquareAttackedByBlackAfterMove(b, 7, 4, MakeMove4(Sq("e5"), Sq("d6"))));
+    // A queen promotion closes the rank for the rook a8.
+    PlacePieces(b, "Ke1 Pb7 kh8 ra8");
+    EXPECT_TRUE(IsSquareAttackedByBlack2(b, 2, 7));
+    EXPECT_FALSE(IsSquareAttackedByBlackAfterMove(b, 2, 7, MakeMove4(Sq("b7"), Sq("b8"), PROMO_QUEEN)));
+}
+
+TEST(BlackKingCounts, BoxAroundTheKingAndNextPiece) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh8 ka1 pb2 pc3 pd3 pa4");
+    EXPECT_EQ(CountBlackPawnsNearBlackKing(b), 2); // b2 and c3; d3 and a4 lie outside
+    PlacePieces(b, "Kh8 ka1 nc3 pd2 rh7");
+    EXPECT_EQ(NextBlackPieceSquare(b.m_aBoard, 255), Sq("c3"));
+    EXPECT_EQ(NextBlackPieceSquare(b.m_aBoard, Sq("c3")), Sq("h7"));
+    EXPECT_EQ(NextBlackPieceSquare(b.m_aBoard, 63), 255);
+}
+
+TEST(BlackKingCounts, ZoneReachAndAttackers) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ke8 nb5 ng5 Ra7 Qd1 Pd6 Nh6");
+    EXPECT_FALSE(ReachesBlackKingZone(b, 1, 4)); // three files and three ranks away
+    EXPECT_TRUE(ReachesBlackKingZone(b, 6, 4));  // two files and three ranks
+    // The rook a7 and the knight h6 reach the zone; the pawn d6 is left out and
+    // the queen d1 is shut off by it.
+    SquareList23 list{};
+    EXPECT_EQ(CollectAttackersOfBlackKingZone(b, list), 2);
+    PlacePieces(b, "Kh1 ke8 rd1 bb5 qa4");
+    EXPECT_TRUE(ReachesBlackKingZone(b, 3, 0));  // along the free d-file
+    EXPECT_TRUE(ReachesBlackKingZone(b, 1, 4));  // the diagonal b5-d7
+    EXPECT_FALSE(ReachesBlackKingZone(b, 0, 3)); // a4-d7 is closed by b5
+}
+
+TEST(GenerateWhiteKingMovesOffLine, StepsThatLeaveTheLine) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kd4 kd8 Qd1");
+    b.m_nPlies = b.m_nRootPlies = 9;
+    TMove out[16];
+    const std::vector<MoveTuple> moves = Tuples(out, GenerateWhiteKingMovesOffLine(b, 3, 3, out));
+    EXPECT_EQ(moves, (std::vector<MoveTuple>{M("d4", "c3"), M("d4", "e3"), M("d4", "c5"), M("d4", "e5"),
+                                             M("d4", "c4"), M("d4", "e4")}));
+}
+
+} // namespace
+
+}  // namespace chess_predicates_mates_mate_by_safe_checks_test

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/mates/next_record_probes.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+
+namespace chess_predicates_mates_next_record_probes_test {
+
+namespace {
+
+struct Node {
+    TStandaloneBoard root;
+    Node(const std::string& fen, int plies) { SetRootFromFEN(root, fen, plies); }
+};
+
+TEST(AllBlackRepliesMatedInOne, WithoutRepliesMateCountsAndStalemateDoesNot) {
+    Node mated("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 10);
+    EXPECT_TRUE(AllBlackRepliesMatedInOne(mated.root));
+    EXPECT_TRUE(AllBlackRepliesLoseQuickly(mated.root));
+    Node stalemate("k7/P7/1K6/8/8/8/8/8 b - - 0 1", 10);
+    EXPECT_FALSE(AllBlackRepliesMatedInOne(stalemate.root));
+    EXPECT_FALSE(AllBlackRepliesLoseQuickly(stalemate.root));
+}
+
+TEST(AllBlackRepliesLoseQuickly, MateInTwoAfterEveryReply) {
+    // After Ka7 or Kb8 White mates in two, not at once.
+    Node n("k7/8/2K5/8/8/8/8/7Q b - - 0 1", 10);
+    TNodeSnapshot before(n.root);
+    EXPECT_TRUE(AllBlackRepliesLoseQuickly(n.root));
+    EXPECT_FALSE(AllBlackRepliesMatedInOne(n.root));
+    EXPECT_EQ(before.Differences(n.root), "");
+}
+
+TEST(CanBlackMoveWhileWhitePasses, WhiteInCheckAnswersAtOnce) {
+    Node n("4k3/8/8/8/8/8/8/r3K3 w - - 0 1", 9);
+    ASSERT_NE(n.root.m_chWhiteCheck, -1);
+    EXPECT_TRUE(CanBlackMoveWhileWhitePasses(n.root));
+    EXPECT_EQ(CountBlackMovesWhileWhitePasses(n.root), 1);
+}
+
+TEST(CanBlackMoveWhileWhitePasses, QuietMovesAndChecksWhiteCannotTakeCount) {
+    Node quiet("7k/6pp/8/8/8/8/8/4K3 b - - 0 1", 10);
+    EXPECT_TRUE(CanBlackMoveWhileWhitePasses(quiet.root));
+    EXPECT_EQ(CountBlackMovesWhileWhitePasses(quiet.root), 5); // Kg8, g6, g5, h6, h5
+    // Rg2+ does not count (the king takes the rook), every other rook move and
+    // king step does (Ra1+ among them): 14 rook moves and 5 king steps, less Rg2+.
+    Node check("4k3/8/8/8/8/8/r7/6K1 b - - 0 1", 10);
+    EXPECT_TRUE(CanBlackMoveWhileWhitePasses(check.root));
+    EXPECT_EQ(CountBlackMovesWhileWhitePasses(check.root), 18);
+    Node stalemate("k7/P7/1K6/8/8/8/8/8 b - - 0 1", 10);
+    EXPECT_FALSE(CanBlackMoveWhileWhitePasses(stalemate.root));
+    EXPECT_EQ(CountBlackMovesWhileWhitePasses(stalemate.root), 0);
+}
+
+TEST(HasSafeWhiteMoveAfterBlackPass, KingStepCountsOnlyWhenItUncovers) {
+    // The white king e2 between the rook e1 and the black king e8: any step off the file checks.
+    Node uncovers("4k3/8/8/8/8/8/4K3/4R3 b - - 0 1", 10);
+    EXPECT_TRUE(HasSafeWhiteMoveAfterBlackPass(uncovers.root));
+    Node plain("4k3/8/8/8/8/8/4K3/8 b - - 0 1", 10); // a plain king step never counts
+    EXPECT_FALSE(HasSafeWhiteMoveAfterBlackPass(plain.root));
+}
+
+} // namespace
+
+}  // namespace chess_predicates_mates_next_record_probes_test

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+
+namespace chess_predicates_mobility_black_mobility_test {
+
+namespace {
+
+TEST(BlackKingFlightSquares, CornerAndAnUndefendedWhitePiece) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 Ng7 kh8"); // g7 holds an undefended knight: a flight
+    EXPECT_EQ(CountBlackKingFlightSquares(b), 3);
+    EXPECT_EQ(ListBlackKingFlightSquares(b), 3);
+    const uint8_t* listed = b.m_pSearchData->m_aBlackKingFlights;
+    EXPECT_EQ(listed[0], Sq("g7")); // file offset outermost: g7, g8, h7
+    EXPECT_EQ(listed[1], Sq("g8"));
+    EXPECT_EQ(listed[2], Sq("h7"));
+    PlacePieces(b, "Ka1 Qg6 kh8"); // the queen takes g7, g8 and h7
+    b.m_pSearchData->m_aBlackKingFlights[0] = 99;
+    EXPECT_EQ(ListBlackKingFlightSquares(b), 0);
+    EXPECT_EQ(b.m_pSearchData->m_aBlackKingFlights[0], 99); // nothing written
+}
+
+TEST(CountBlackKingFlightsAfterMove, TheKingNoLongerShadowsTheCheckingLine) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/8/8/8/4k3/8/8/K6R w - - 0 1", 9);
+    const TMove check = Mv("h1", "h4");
+    TNodeSnapshot before(root);
+    EXPECT_EQ(CountBlackKingFlightsAfterMove(root, check), 6); // d4 lies behind the king on the rook's rank
+    EXPECT_EQ(before.Differences(root), "");
+    const MadeMove played = PlayWhite(root, check);
+    ASSERT_EQ(played.result, 1);
+    EXPECT_EQ(CountBlackKingFlightSquares(*played.node), 7); // the king on e4 still blocks the line to d4
+}
+
+TEST(IsBlackKingAreaCoveredByWhiteQueen, TheQueenAloneIsNotEnough) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 Qd3 ke5");
+    EXPECT_FALSE(IsBlackKingAreaCoveredByWhiteQueen(b, 4, 4));
+    PlacePieces(b, "Ka1 Qd3 Nf2 ke5"); // e4 now by the queen and the knight
+    EXPECT_TRUE(IsBlackKingAreaCoveredByWhiteQueen(b, 4, 4));
+}
+
+TEST(HasBlackKingFlightWithQueenOn, QueenMovedForTheTestAndBack) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 Qa2 Pg6 kh8 rg7");
+    TNodeSnapshot before(b);
+    EXPECT_FALSE(HasBlackKingFlightWithQueenOn(b, Sq("d8"))); // g8 and h7 both taken
+    EXPECT_TRUE(HasBlackKingFlightWithQueenOn(b, Sq("h4")));
+    EXPECT_EQ(before.Differences(b), "");
+    EXPECT_EQ(b.m_aWhitePieceSquares[SLOT_Q], Sq("a2"));
+}
+
+TEST(TestSquareWithPieceLifted, SafeNeighboursWithAPieceTakenAway) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 Rg1 kh8 pg7");
+    EXPECT_EQ(TestSquareWithPieceLifted(b, 7, 7, Sq("g7")), 1); // the rook now takes g7 and g8: h7 stays
+    EXPECT_EQ(TestSquareWithPieceLifted(b, 7, 7, Sq("g1")), 2); // the rook gone: g8 and h7 (g7 holds a pawn)
+}
+
+} // namespace
+
+}  // namespace chess_predicates_mobility_black_mobility_test

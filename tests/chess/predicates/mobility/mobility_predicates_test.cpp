@@ -1,0 +1,97 @@
+// Safe black moves, mobile pieces after a pass, the cone below a black pawn,
+// White's attacks without the king and the last move's attack on a queen.
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+#include "support/board_builder.h"
+#include "support/hand_moves.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+
+namespace chess_predicates_mobility_mobility_predicates_test {
+
+namespace {
+
+TEST(MobilityPredicates, EnPassantFreesABlockedPawn) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/8/8/8/4p3/4N3/3P4/7K w - - 0 1", 11);
+    EXPECT_FALSE(CanBlackPieceMove2(root, 4, 3)); // e4 is blocked by the knight e3
+    TChessboard& node = PlayByHand(root, "d2-d4");
+    EXPECT_TRUE(CanBlackPieceMove2(node, 4, 3)); // exd3 en passant
+}
+
+TEST(MobilityPredicates, KingWhoseEveryMoveAllowsMate) {
+    // The black king h8 is Black's only piece; Kg8 is met by Ra8 mate.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/R7/6K1/8/8/8/8/8 b - - 0 1", 10);
+    TNodeSnapshot before(b);
+    EXPECT_FALSE(HasSafeBlackPieceMoveNotEnPrise(b, Sq("h8"), false));
+    EXPECT_FALSE(HasSafeBlackPieceMove2(b, Sq("h8"), false));
+    EXPECT_EQ(before.Differences(b), "");
+    // A knight whose moves allow no mate has safe moves, but none that capture.
+    SetRootFromFEN(b, "k7/8/8/8/8/8/8/n5KR b - - 0 1", 10);
+    EXPECT_TRUE(HasSafeBlackPieceMove2(b, Sq("a1"), false));
+    EXPECT_FALSE(HasSafeBlackPieceMove2(b, Sq("a1"), true)); // no captures
+}
+
+TEST(MobilityPredicates, EnPriseMoveIsNotSafe) {
+    // The knight a1 can go to b3 (where the pawn a2 takes it) or c2 (free).
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/8/8/8/8/8/P6K/n7 b - - 0 1", 10);
+    EXPECT_TRUE(HasSafeBlackPieceMoveNotEnPrise(b, Sq("a1"), false));
+    SetRootFromFEN(b, "k7/8/8/8/8/8/P7/n2K4 b - - 0 1", 10);
+    // Now c2 is next to the white king and b3 in front of the pawn: both lost.
+    EXPECT_FALSE(HasSafeBlackPieceMoveNotEnPrise(b, Sq("a1"), false));
+    EXPECT_TRUE(HasSafeBlackPieceMove2(b, Sq("a1"), false));
+}
+
+TEST(MobilityPredicates, MobilePiecesAfterAPass) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/8/8/8/8/8/8/n3K2R w - - 0 1", 9);
+    // White passes; the king a8 and the knight a1 have safe moves.
+    EXPECT_EQ(CountMobileBlackPieces2(b), 2);
+    SquareList64 list{};
+    SetRootFromFEN(b, "k7/8/8/8/8/8/8/n3K2R b - - 0 1", 10);
+    EXPECT_EQ(ListMobileWhitePieces(b, &list), 2); // the king and the rook
+    EXPECT_EQ(list.Count(), 2);
+    // Black to move and in check cannot pass: 0.
+    SetRootFromFEN(b, "k6R/8/8/8/8/8/8/4K3 b - - 0 1", 10);
+    ASSERT_NE(b.m_chBlackCheck, -1);
+    EXPECT_EQ(ListMobileWhitePieces(b, nullptr), 0);
+}
+
+TEST(MobilityPredicates, ConeBelowABlackPawn) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 pd5 kh8");
+    EXPECT_TRUE(IsBlackPawnConeClear(b, 3, 4));
+    // A white pawn anywhere in the three files below, even one that cannot reach d.
+    PlacePieces(b, "Ka1 pd5 Pe2 pe3 kh8");
+    EXPECT_FALSE(IsBlackPawnConeClear(b, 3, 4));
+    // On the first rank only the white king next to it matters.
+    PlacePieces(b, "Kc2 pd1 kh8");
+    EXPECT_FALSE(IsBlackPawnConeClear(b, 3, 0));
+    PlacePieces(b, "Kf3 pd1 kh8");
+    EXPECT_TRUE(IsBlackPawnConeClear(b, 3, 0));
+}
+
+TEST(MobilityPredicates, AttacksWithoutTheKingAndOnTheQueen) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kd3 ka8");
+    EXPECT_FALSE(IsSquareAttackedByWhiteWithoutKing(b, 3, 3));
+    PlacePieces(b, "Kh1 Pc3 ka8");
+    EXPECT_TRUE(IsSquareAttackedByWhiteWithoutKing(b, 3, 3));
+    PlacePieces(b, "Kh1 Bg7 Pf6 ka8");
+    EXPECT_FALSE(IsSquareAttackedByWhiteWithoutKing(b, 3, 3)); // the pawn screens
+    // The knight d4 leaves the d-file and uncovers the rook d1 onto the queen d8.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k2q4/8/8/8/3N4/8/8/3R3K w - - 0 1", 9);
+    EXPECT_TRUE(IsBlackQueenAttackedByLastMove(PlayByHand(root, "Nd4-f3")));
+    EXPECT_FALSE(IsBlackQueenAttackedByLastMove(PlayByHand(root, "Rd1-e1")));
+}
+
+} // namespace
+
+}  // namespace chess_predicates_mobility_mobility_predicates_test

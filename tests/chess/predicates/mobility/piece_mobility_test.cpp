@@ -1,0 +1,274 @@
+// Whether one piece can still move other than along a line, whether a square
+// is safe for a black piece, and whether a white piece is hemmed in.
+
+#include "chess/predicates/mobility/piece_mobility.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+
+namespace chess_predicates_mobility_piece_mobility_test {
+
+namespace {
+
+struct MoveExceptCase {
+    const char* pieces;
+    const char* square;
+    int fileStep, rankStep;
+    bool expected;
+};
+
+TEST(PieceHasMoveExceptDirection, WhitePiecesByKind) {
+    const MoveExceptCase cases[] = {
+        // The rook cannot step onto its own men; a black man on b1 can be taken.
+        {"Ke3 Ra1 Pa2 Nb1 kh8", "a1", 1, 0, false},
+        {"Ke3 Ra1 Pa2 nb1 kh8", "a1", 0, 1, true},
+        // A blocked pawn with nothing to take; excluding the file turns the push off.
+        {"Ka1 Pe4 pe5 kh8", "e4", 1, 0, false},
+        {"Ka1 Pe4 kh8", "e4", 0, 1, false},
+        {"Ka1 Pe4 kh8", "e4", 0, -1, false},
+        {"Ka1 Pe4 kh8", "e4", 1, 0, true},
+        // A capture counts unless its own step is the excluded one.
+        {"Ka1 Pe4 pe5 nf5 kh8", "e4", 1, 0, true},
+        {"Ka1 Pe4 pe5 nf5 kh8", "e4", -1, -1, false},
+        // The king's free neighbours are all covered (b1 and b2 by the rook on b8, a2 by the one on a8).
+        {"Ka1 rb8 ra8 kh8", "a1", 0, 0, false},
+        {"Ka1 rb8 kh8", "a1", 0, 0, true},
+        // A pinned bishop may move along the pin line only.
+        {"Ka1 Bc3 qe5 kh8", "c3", 1, -1, true},
+        {"Ka1 Bc3 qe5 kh8", "c3", 1, 1, false},
+        // A pinned knight cannot move; a free one can, whatever the direction.
+        {"Ka1 Nb2 qd4 kh8", "b2", 1, 0, false},
+        {"Ka1 Nc2 qd4 kh8", "c2", 1, 0, true},
+        // Empty square and a man of the other side.
+        {"Ka1 kh8", "d4", 1, 0, false},
+        {"Ka1 nd4 kh8", "d4", 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        const int s = Sq(c.square);
+        EXPECT_EQ(WhitePieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep), c.expected)
+            << c.pieces << " " << c.square << " (" << c.fileStep << "," << c.rankStep << ")";
+    }
+}
+
+TEST(PieceHasMoveExceptDirection, BlackPiecesMirrorTheWhiteRules) {
+    const MoveExceptCase cases[] = {
+        {"kh8 rh1 ph2 ng1 Ka8", "h1", 1, 0, false},
+        {"kh8 rh1 ph2 Ng1 Ka8", "h1", 0, 1, true},
+        // Black pawns move down the board.
+        {"kh8 pd5 Pd4 Ka1", "d5", 1, 0, false},
+        {"kh8 pd5 Ka1", "d5", 1, 0, true},
+        {"kh8 pd5 Ka1", "d5", 0, 1, false},
+        {"kh8 pd5 Pd4 Nc4 Ka1", "d5", 1, 0, true},
+        {"kh8 pd5 Pd4 Nc4 Ka1", "d5", 1, 1, false},
+        // A black bishop pinned by a white queen on the long diagonal.
+        {"kh8 bf6 Qd4 Ka1", "f6", -1, 1, true},
+        {"kh8 bf6 Qd4 Ka1", "f6", 1, 1, false},
+        // The king: every free neighbour is covered by White.
+        {"kh8 Rg1 Ra7 Ka1", "h8", 0, 0, false},
+        {"kh8 Rg1 Ka1", "h8", 0, 0, true},
+        {"kh8 Ka1", "d4", 1, 0, false},
+        {"kh8 Nd4 Ka1", "d4", 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        const int s = Sq(c.square);
+        EXPECT_EQ(BlackPieceHasMoveExceptDirection(b, FileOf(s), RankOf(s), c.fileStep, c.rankStep), c.expected)
+            << c.pieces << " " << c.square << " (" << c.fileStep << "," << c.rankStep << ")";
+    }
+}
+
+TEST(PieceHasMoveExceptDirection, KingTestLeavesTheBoardAsItWas) {
+    TChessboard b = BoardWithPieces("Kd4 Qa1 Rb2 ra8 rh5 kh8");
+    const TChessboard before = b;
+    EXPECT_TRUE(WhitePieceHasMoveExceptDirection(b, 3, 3, 1, 0));
+    EXPECT_EQ(0, memcmp(&before, &b, sizeof b));
+}
+
+bool HemmedIn(const char* pieces, const char* square) {
+    TChessboard b = BoardWithPieces(pieces);
+    return IsWhitePieceHemmedIn(b, Sq(square));
+}
+
+TEST(WhitePieceHemmedIn, BishopNextToTheBlackKingOnTheEdge) {
+    // a1 is free, on the edge, next to the black king and not covered by White: the king would take there.
+    EXPECT_TRUE(HemmedIn("Kh8 Bb2 Pa3 Pc1 Pc3 kb1", "b2"));
+    // With a1 covered by the knight on b3 the bishop has a real square.
+    EXPECT_FALSE(HemmedIn("Kh8 Bb2 Pa3 Pc1 Pc3 Nb3 kb1", "b2"));
+    // Knights look at their targets; rooks at their file and rank neighbours.
+    EXPECT_TRUE(HemmedIn("Kh8 Na1 Pb3 Pc2 ka8", "a1"));
+    EXPECT_FALSE(HemmedIn("Kh8 Na1 Pb3 ka8", "a1"));
+    EXPECT_TRUE(HemmedIn("Kh8 Ra1 Pa2 Nb1 ka8", "a1"));
+    EXPECT_FALSE(HemmedIn("Kh8 Ra1 Pa2 ka8", "a1"));
+}
+
+TEST(SquareSafeForBlackPiece, PawnGuardIsListedOnce) {
+    TChessboard b = BoardWithPieces("Ka1 kh8 rd8 Pc4");
+    SquareList23 guards{};
+    uint8_t single = 7;
+    EXPECT_FALSE(IsSquareSafeForBlackPiece(b, 3, 4, 3, 7, single, guards));
+    EXPECT_EQ(single, 0);
+    EXPECT_FALSE(IsSquareSafeForBlackPiece(b, 3, 4, 3, 7, single, guards));
+    ASSERT_EQ(guards.Count(), 1);
+    EXPECT_EQ(guards[0], Sq("c4"));
+    // Unattacked squares are safe and list nothing.
+    EXPECT_TRUE(IsSquareSafeForBlackPiece(b, 3, 2, 3, 7, single, guards));
+    EXPECT_EQ(guards.Count(), 1);
+}
+
+TEST(SquareSafeForBlackPiece, DefendersDecide) {
+    SquareList23 guards{};
+    uint8_t single = 0;
+    // d4 attacked by the white rook alone and no black defender: unsafe, the rook listed.
+    TChessboard lone = BoardWithPieces("Ka1 kh8 Rh4");
+    EXPECT_FALSE(IsSquareSafeForBlackPiece(lone, 3, 3, 3, 7, single, guards));
+    EXPECT_EQ(single, 1);
+    EXPECT_TRUE(guards.Contains(uint8_t(Sq("h4"))));
+    // The only defender is the piece that moves: unsafe, nothing listed.
+    guards.Clear();
+    TChessboard self = BoardWithPieces("Ka1 kh8 rd8 Rh4");
+    EXPECT_FALSE(IsSquareSafeForBlackPiece(self, 3, 3, 3, 7, single, guards));
+    EXPECT_EQ(guards.Count(), 0);
+    // A black knight on f5 also covers d4: safe.
+    TChessboard covered = BoardWithPieces("Ka1 kh8 rd8 Rh4 nf5");
+    EXPECT_TRUE(IsSquareSafeForBlackPiece(covered, 3, 3, 3, 7, single, guards));
+    EXPECT_EQ(guards.Count(), 0);
+}
+
+TEST(BlackPieceGoesOnAlongLines, BoxedRookCollectsThePawnGuards) {
+    SquareList23 guards{};
+    guards.Add(uint8_t(Sq("a2")));
+    // Every neighbour on the rook's lines is a white pawn held by another pawn.
+    TChessboard b = BoardWithPieces("Ka1 kh8 rd4 Pc4 Pe4 Pd3 Pd5 Pe2");
+    EXPECT_FALSE(CanBlackPieceGoOnAlongLines(b, 3, 3, 3, 3, 0, guards));
+    ASSERT_EQ(guards.Count(), 4);
+    EXPECT_EQ(guards[0], Sq("a2"));
+    EXPECT_EQ(guards[1], Sq("d3"));
+    EXPECT_EQ(guards[2], Sq("e2"));
+    EXPECT_EQ(guards[3], Sq("c4"));
+}
+
+TEST(BlackPieceGoesOnAlongLines, RookWorthTakingRestoresTheList) {
+    SquareList23 guards{};
+    guards.Add(uint8_t(Sq("a2")));
+    // Down the file: d3 is passed over next to the origin, d2 is held by the
+    // rook on d1, which is worth taking.
+    TChessboard b = BoardWithPieces("Ka1 kh8 rd4 Rd1 Pc4 Pe4 Pd5 Pb3 Pf3");
+    EXPECT_TRUE(CanBlackPieceGoOnAlongLines(b, 3, 3, 3, 3, 0, guards));
+    ASSERT_EQ(guards.Count(), 1);
+    EXPECT_EQ(guards[0], Sq("a2"));
+}
+
+} // namespace
+
+// Can one piece move, how much room has it, and is a white piece shut in?
+namespace {
+
+TEST(PieceMobility, BoxedRookAndEdgePins) {
+    TStandaloneBoard b;
+    // The rook a8 boxed in by its own pieces cannot move, though not pinned.
+    PlacePieces(b, "Kh1 ra8 pa7 nb8 kd5");
+    EXPECT_FALSE(CanBlackRookMove(b, 0, 7));
+    PlacePieces(b, "Kh1 qa8 pa7 pb7 nb8 kd5");
+    EXPECT_FALSE(CanBlackQueenMove(b, 0, 7));
+    PlacePieces(b, "Kh1 qa8 pa7 nb8 kd5");
+    EXPECT_TRUE(CanBlackQueenMove(b, 0, 7)); // the diagonal step to b7
+    EXPECT_FALSE(CanBlackRookMove(b, 0, 7));
+    PlacePieces(b, "Kh1 ra8 pa7 kd5");
+    EXPECT_TRUE(CanBlackRookMove(b, 0, 7));
+    // A knight on the edge whose king is off the edge is never taken as pinned.
+    PlacePieces(b, "Kh1 nh5 kf5 Ra5");
+    EXPECT_TRUE(CanBlackKnightMove(b, 7, 4));
+    // The same knight between its king and the rook inside the board is pinned.
+    PlacePieces(b, "Kh1 ne5 kf5 Ra5");
+    EXPECT_FALSE(CanBlackKnightMove(b, 4, 4));
+    EXPECT_TRUE(CanBlackPieceMove2(b, 5, 4));  // the king has flights
+    EXPECT_FALSE(CanBlackPieceMove2(b, 0, 4)); // a white rook
+    EXPECT_FALSE(CanBlackPieceMove2(b, 0, 0)); // an empty square
+    // The white knight's twin: pinned against the white king by a black rook.
+    PlacePieces(b, "Ke1 Ne4 re8 kh8");
+    EXPECT_FALSE(CanWhiteKnightMove(b, 4, 3));
+    PlacePieces(b, "Ke1 Ne4 kh8");
+    EXPECT_TRUE(CanWhiteKnightMove(b, 4, 3));
+}
+
+TEST(PieceMobility, KnightSquaresCountTheKingOnlyWithFlagOne) {
+    TStandaloneBoard b;
+    // Knight a1: its jumps b3 and c2, a black pawn on b3 and the black king on c2.
+    PlacePieces(b, "Kh8 na1 pb3 kc2");
+    EXPECT_TRUE(AreKnightSquaresBlackOrOff(b, 0, 0, 1));
+    EXPECT_FALSE(AreKnightSquaresBlackOrOff(b, 0, 0, 0));
+    EXPECT_FALSE(AreKnightSquaresBlackOrOff(b, 0, 0, 2));
+    PlacePieces(b, "Kh8 na1 pb3 kh1");
+    EXPECT_FALSE(AreKnightSquaresBlackOrOff(b, 0, 0, 1));
+}
+
+TEST(PieceMobility, OpenNeighboursAndSafeDirections) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ra8 Nb8 kh8");
+    EXPECT_EQ(CountOpenOrthogonalNeighbours(b, 56), 2); // a7 empty, b8 white
+    EXPECT_EQ(CountOpenDiagonalNeighbours(b, 56), 1);
+    PlacePieces(b, "Kh1 ra8 nb8 pa7 kh8");
+    EXPECT_EQ(CountOpenOrthogonalNeighbours(b, 56), 0);
+    // The rook d4: a white knight to take on the right, the only other open
+    // way (down) is the excluded one.
+    PlacePieces(b, "Kh1 rd4 Ne4 pc4 pd5 kh8");
+    EXPECT_EQ(CountBlackRookSafeDirections(b, Sq("d4"), MakeDirection(0, -1)), 1);
+    EXPECT_EQ(CountBlackRookSafeDirections(b, Sq("d4"), MakeDirection(1, 0)), 1);
+    PlacePieces(b, "Kh1 rd4 pe4 pc4 pd5 kh8");
+    EXPECT_EQ(CountBlackRookSafeDirections(b, Sq("d4"), MakeDirection(0, -1)), 0);
+    // The queen form skips the excluded direction and its reverse.
+    PlacePieces(b, "Kh1 qd4 pc3 pc4 pc5 pd5 pe5 pe4 pe3 kh8");
+    EXPECT_EQ(CountBlackQueenSafeDirections(b, Sq("d4"), MakeDirection(0, 1)), 0);
+    EXPECT_EQ(CountBlackQueenSafeDirections(b, Sq("d4"), MakeDirection(1, 0)), 1);
+    EXPECT_EQ(GetCheapestWhiteCapturerCode(b, 3, 2), 0);
+    PlacePieces(b, "Kh1 Qd1 Nb2 Rh3 pd3 kh8");
+    EXPECT_EQ(GetCheapestWhiteCapturerCode(b, 3, 2), WN);
+}
+
+TEST(ShutInPieces, SquaresHeldByBlackPawns) {
+    TStandaloneBoard b;
+    // A white pawn blocked by a black piece with nothing to take is held.
+    PlacePieces(b, "Kh1 Pc4 pc5 kh8");
+    EXPECT_TRUE(IsSquareHeldByBlackPawn(b, 2, 3));
+    PlacePieces(b, "Kh1 Pc4 pc5 pd5 kh8");
+    EXPECT_TRUE(IsSquareHeldByBlackPawn(b, 2, 3)); // then the pawn d5 guards c4
+    // On the sixth rank and above nothing is held; a black officer there is not.
+    PlacePieces(b, "Kh1 pb8 kh8");
+    EXPECT_FALSE(IsSquareHeldByBlackPawn(b, 2, 6));
+    PlacePieces(b, "Kh1 pb5 nc4 kh8");
+    EXPECT_FALSE(IsSquareHeldByBlackPawn(b, 2, 3));
+    PlacePieces(b, "Kh1 pb5 kh8");
+    EXPECT_TRUE(IsSquareHeldByBlackPawn(b, 2, 3));
+}
+
+TEST(ShutInPieces, QueenInTheCornerAndBishopBehindItsPawns) {
+    TStandaloneBoard b;
+    // Queen a1; a2, b1 and b2 hold white pawns blocked by black pawns: held.
+    PlacePieces(b, "Kh8 Qa1 Pa2 Pb2 pa3 pb3 Bb1 pc2 kh1");
+    b.m_nPlies = b.m_nRootPlies = 9;
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(IsWhiteQueenShutIn(b, Sq("a1")));
+    EXPECT_EQ(before.Differences(b), "");
+    PlacePieces(b, "Kh8 Qa1 Pa2 Pb2 pa3 pb3 kh1");
+    EXPECT_FALSE(IsWhiteQueenShutIn(b, Sq("a1"))); // b1 is open
+    // A bishop on c1 behind fixed pawns b2 and d2.
+    PlacePieces(b, "Kh8 Bc1 Pb2 Pd2 pb3 pd3 kh1");
+    EXPECT_TRUE(IsWhiteBishopShutInByOwnPawns(b, Sq("c1")));
+    PlacePieces(b, "Kh8 Bc1 Pb2 Pd2 pb3 kh1");
+    EXPECT_FALSE(IsWhiteBishopShutInByOwnPawns(b, Sq("c1"))); // d2 can advance
+    // A rook in the corner behind a fixed pawn and a held square.
+    PlacePieces(b, "Kh8 Ra1 Pa2 pa3 Nb1 kh1");
+    EXPECT_FALSE(IsWhiteRookShutInByOwnPawns(b, Sq("a1")));
+}
+
+} // namespace
+
+}  // namespace chess_predicates_mobility_piece_mobility_test

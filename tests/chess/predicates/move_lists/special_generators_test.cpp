@@ -1,0 +1,139 @@
+// The narrow generators of one man's moves, and the pawn moves in check.
+#include "chess/predicates/move_lists/special_generators.h"
+
+#include <gtest/gtest.h>
+
+#include "chess/movegen/black_checks.h"
+#include "chess/predicates/checks/check_moves.h"
+#include "support/board_builder.h"
+#include "support/hand_moves.h"
+#include "support/node_checks.h"
+
+namespace chess_predicates_move_lists_special_generators_test {
+
+namespace {
+
+std::vector<MoveTuple> PawnInCheck(const char* fen, const char* pawn) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, fen, 9);
+    TMove list[16];
+    const int s = Sq(pawn);
+    return Tuples(list, GenerateWhitePawnMovesInCheck(root, s & 7, s >> 3, list));
+}
+
+TEST(WhitePawnEvasions, InterpositionCaptureAndDoubleCheck) {
+    // A bishop on b7 checks the king on g2: e2-e4 steps between, e2-e3 does not.
+    EXPECT_EQ(PawnInCheck("4k3/1b6/8/8/8/8/4P1K1/8 w - - 0 1", "e2"),
+              (std::vector<MoveTuple>{M("e2", "e4")}));
+    EXPECT_TRUE(PawnInCheck("4k3/1b6/8/8/8/4n3/4P1K1/8 w - - 0 1", "e2").empty()); // e3 occupied
+    // Capture of the checker before the push.
+    EXPECT_EQ(PawnInCheck("4k3/8/8/8/8/3b4/2K1P3/8 w - - 0 1", "e2"),
+              (std::vector<MoveTuple>{M("e2", "d3")}));
+    EXPECT_EQ(PawnInCheck("4k3/8/8/8/8/2b5/1P6/4K3 w - - 0 1", "b2"),
+              (std::vector<MoveTuple>{M("b2", "c3")}));
+    // Double check: nothing.
+    EXPECT_TRUE(PawnInCheck("4k3/8/8/8/8/3n4/4P3/4K2r w - - 0 1", "e2").empty());
+    // Promotion onto the checker as four records.
+    EXPECT_EQ(PawnInCheck("3r2k1/2P5/8/8/8/8/8/3K4 w - - 0 1", "c7"),
+              (std::vector<MoveTuple>{M("c7", "d8", PROMO_QUEEN), M("c7", "d8", PROMO_ROOK),
+                                      M("c7", "d8", PROMO_BISHOP), M("c7", "d8", PROMO_KNIGHT)}));
+}
+
+TEST(WhitePawnEvasions, EnPassantOfTheCheckingPawn) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/3p4/8/4P3/4K3/8/8/8 b - - 0 1", 10);
+    MadeMove step = PlayBlack(root, Mv("d7", "d5"));
+    ASSERT_EQ(step.node->m_chWhiteCheck, Sq("d5"));
+    TMove list[16];
+    const int n = GenerateWhitePawnCapturesInCheck(*step.node, 4, 4, list);
+    EXPECT_EQ(Tuples(list, n), (std::vector<MoveTuple>{M("e5", "d6")}));
+}
+
+TEST(GenerateWhitePawnQueenPromotions, InCheckOnlyWhatMeetsIt) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "r1n4k/1P6/8/8/8/8/8/4K3 w - - 0 1", 9);
+    TMove list[4];
+    EXPECT_EQ(Tuples(list, GenerateWhitePawnQueenPromotions(root, list, Sq("b7"))),
+              (std::vector<MoveTuple>{M("b7", "b8", 12), M("b7", "a8", 12), M("b7", "c8", 12)}));
+    // The rook on a1 checks along the first rank: b8 is not between, only a
+    // capture of the checker would do, and a8 is not the checker.
+    SetRootFromFEN(root, "r1n4k/1P6/8/8/8/8/8/r3K3 w - - 0 1", 9);
+    EXPECT_EQ(GenerateWhitePawnQueenPromotions(root, list, Sq("b7")), 0);
+    // A rook on a8 checking the king on h8's rank: b8 lies between.
+    SetRootFromFEN(root, "r6K/1P6/8/8/8/8/8/k7 w - - 0 1", 9);
+    EXPECT_EQ(Tuples(list, GenerateWhitePawnQueenPromotions(root, list, Sq("b7"))),
+              (std::vector<MoveTuple>{M("b7", "b8", 12), M("b7", "a8", 12)}));
+}
+
+TEST(GenerateBlackKingDiscoveringMoves, LeavesEveryLineOfThatKind) {
+    TStandaloneBoard root;
+    // The black king on the white king's rank: never along the rank, never onto its file.
+    SetRootFromFEN(root, "8/8/8/K2k3r/8/8/8/8 b - - 0 1", 10);
+    TMove list[16];
+    EXPECT_EQ(Tuples(list, GenerateBlackKingDiscoveringMoves(root, 3, 4, list)),
+              (std::vector<MoveTuple>{M("d5", "d4"), M("d5", "c4"), M("d5", "e4"), M("d5", "d6"),
+                                      M("d5", "c6"), M("d5", "e6")}));
+    // On a diagonal: steps onto either diagonal of the white king are left out.
+    SetRootFromFEN(root, "7b/8/8/4k3/8/8/8/K7 b - - 0 1", 10);
+    for (const MoveTuple& m : Tuples(list, GenerateBlackKingDiscoveringMoves(root, 4, 4, list))) {
+        const int to = std::get<1>(m), df = (to & 7), dr = (to >> 3);
+        EXPECT_NE(df, dr) << to;
+    }
+}
+
+TEST(GenerateBlackKingDiscoveringMoves, CastlingWhoseRookChecksAlongTheRank) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "1K2k2r/8/8/8/8/8/8/8 b k - 0 1", 10);
+    TMove list[16];
+    auto castles = [&](TChessboard& node) {
+        for (const MoveTuple& m : Tuples(list, GenerateBlackKingDiscoveringMoves(node, 4, 7, list)))
+            if (m == M("e8", "g8")) return true;
+        return false;
+    };
+    EXPECT_TRUE(castles(root));
+    // With c8 or d8 occupied the rook would not check.
+    SetRootFromFEN(root, "1K1nk2r/8/8/8/8/8/8/8 b k - 0 1", 10);
+    EXPECT_FALSE(castles(root));
+    // The rook has moved since the root: no castling.
+    SetRootFromFEN(root, "1K2k2r/8/8/8/8/8/8/8 b k - 0 1", 10);
+    TChessboard& away = PlayByHand(root, "h8-h7");
+    TChessboard& white = PlayByHand(away, "b8-a8");
+    TChessboard& back = PlayByHand(white, "h7-h8");
+    TChessboard& again = PlayByHand(back, "a8-b8");
+    EXPECT_FALSE(castles(again));
+    // The checking-move generator lists it as a check.
+    SetRootFromFEN(root, "1K2k2r/8/8/8/8/8/8/8 b k - 0 1", 10);
+    TMove checks[64];
+    EXPECT_NE(Tuples(checks, GenerateBlackCheckingMoves(root, checks)).size(), 0u);
+    bool listed = false;
+    for (const MoveTuple& m : Tuples(checks, GenerateBlackCheckingMoves(root, checks)))
+        listed |= m == M("e8", "g8");
+    EXPECT_TRUE(listed);
+}
+
+TEST(GenerateBlackPawnDiscoveringMoves, PushesCapturesAndEnPassant) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/6b1/8/8/8/8/1p6/K7 b - - 0 1", 10);
+    TMove list[16];
+    // The pawn on b2 on the white king's diagonal: the push leaves it.
+    EXPECT_EQ(
+        Tuples(list, GenerateBlackPawnDiscoveringMoves(root, 1, 1, list)),
+        (std::vector<MoveTuple>{M("b2", "b1", 12), M("b2", "b1", 8), M("b2", "b1", 4), M("b2", "b1", 16)}));
+    // On the king's file: no push, the captures stay.
+    SetRootFromFEN(root, "4r3/8/8/4p3/3N1B2/8/8/4K2k b - - 0 1", 10);
+    EXPECT_EQ(Tuples(list, GenerateBlackPawnDiscoveringMoves(root, 4, 4, list)),
+              (std::vector<MoveTuple>{M("e5", "d4"), M("e5", "f4")}));
+    // On a diagonal of the king a capture onto its diagonals is left out.
+    SetRootFromFEN(root, "7b/8/7k/8/3p4/2N1N3/8/K7 b - - 0 1", 10);
+    EXPECT_EQ(Tuples(list, GenerateBlackPawnDiscoveringMoves(root, 3, 3, list)),
+              (std::vector<MoveTuple>{M("d4", "d3"), M("d4", "e3")}));
+    // En passant after the white double step, on the king's rank.
+    SetRootFromFEN(root, "8/8/8/8/K2p3r/8/4P3/7k w - - 0 1", 9);
+    TChessboard& step = PlayByHand(root, "e2-e4");
+    EXPECT_EQ(Tuples(list, GenerateBlackPawnDiscoveringMoves(step, 3, 3, list)),
+              (std::vector<MoveTuple>{M("d4", "d3"), M("d4", "e3")}));
+}
+
+} // namespace
+
+}  // namespace chess_predicates_move_lists_special_generators_test

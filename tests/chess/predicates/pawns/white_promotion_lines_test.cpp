@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+
+namespace chess_predicates_pawns_white_promotion_lines_test {
+
+namespace {
+
+bool Lines(const std::string& fen, int plies) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, fen, plies);
+    return TestWhitePromotionLines(b);
+}
+
+TEST(TestWhitePromotionLines, BlackWithoutMovesGivesNothing) {
+    EXPECT_FALSE(Lines("k7/P7/1K6/8/8/8/8/8 b - - 0 1", 10)); // stalemate
+}
+
+TEST(TestWhitePromotionLines, TwoPawnsForceThePromotionAgainstOneDefender) {
+    // e7xd8: the rook a8 takes back, c7xd8 promotes; a second defender spoils it.
+    EXPECT_TRUE(Lines("r2r4/2P1P3/8/7k/8/8/8/7K w - - 0 1", 9));
+    EXPECT_FALSE(Lines("r2r4/2P1Pn2/8/7k/8/8/8/7K w - - 0 1", 9));
+}
+
+TEST(TestWhitePromotionLines, PromotionSquareNextToTheKingNeedsCover) {
+    EXPECT_FALSE(Lines("8/4Pk2/8/8/8/8/8/K7 w - - 0 1", 9));
+    EXPECT_TRUE(Lines("8/4Pk2/8/8/8/8/8/K3R3 w - - 0 1", 9)); // the rook covers e8
+}
+
+TEST(TestWhitePromotionLines, PawnPinnedOnADiagonalMayNotPush) {
+    EXPECT_TRUE(Lines("k4b1r/4P3/8/8/8/8/8/K7 w - - 0 1", 9));
+    EXPECT_FALSE(Lines("k4b1r/4P3/8/2K5/8/8/8/8 w - - 0 1", 9)); // the bishop pins it to c5
+}
+
+TEST(TestWhitePromotionLines, SixthRankPlanNeedsMoreThanOnePly) {
+    // c6-c7 and c8: nothing can stop it, but with one ply left it is not tried.
+    EXPECT_TRUE(Lines("7k/8/2P5/8/8/8/8/K7 w - - 0 1", 3));
+    EXPECT_FALSE(Lines("7k/8/2P5/8/8/8/8/K7 w - - 0 1", 1));
+}
+
+TEST(TestWhitePromotionLines, EveryReplyRefusedGivesNothing) {
+    // The knight a7 is pinned and the king's steps are covered: each generated
+    // reply is refused by the move-maker.
+    EXPECT_FALSE(Lines("k7/n2N4/1K6/8/8/8/7P/R7 b - - 0 1", 10));
+    EXPECT_FALSE(Lines("k7/n2N4/1K6/8/8/8/7P/R7 b - - 0 1", 4));
+}
+
+TEST(TestWhitePromotionLines, LeavesTheNodeAsItWas) {
+    const std::pair<const char*, int> cases[] = {
+        {"r2r4/2P1P3/8/7k/8/8/8/7K w - - 0 1", 9}, {"r2r4/2P1Pn2/8/7k/8/8/8/7K w - - 0 1", 9},
+        {"k4b1r/4P3/8/2K5/8/8/8/8 w - - 0 1", 9},  {"7k/8/2P5/8/8/8/8/K7 w - - 0 1", 3},
+        {"7k/8/2P5/8/8/8/8/K7 w - - 0 1", 1},      {"k7/n2N4/1K6/8/8/8/7P/R7 b - - 0 1", 10},
+        {"7k/8/2P5/8/8/8/r7/K7 b - - 0 1", 4},
+    };
+    for (const auto& [fen, plies] : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, fen, plies);
+        const TNodeSnapshot before(b);
+        TestWhitePromotionLines(b);
+        EXPECT_EQ(before.Differences(b), "") << fen;
+    }
+}
+
+TEST(CountBlackPawnsOnSecondRank, CountsOnlyTheSecondRank) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 pb2 pc2 pd3 kh8");
+    EXPECT_EQ(CountBlackPawnsOnSecondRank(b), 2);
+}
+
+} // namespace
+
+}  // namespace chess_predicates_pawns_white_promotion_lines_test

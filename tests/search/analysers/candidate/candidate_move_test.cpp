@@ -1,0 +1,135 @@
+// The candidate-move analyser: refused moves, mates and stalemates, the
+// no-win exit, the quick run's full rerun with two survivors and the depth it
+// records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/search_data.h"
+#include "problems/problem.h"
+#include "search/analysers/candidate/candidate_move.h"
+#include "support/node_checks.h"
+
+namespace search_analysers_candidate_candidate_move_test {
+
+namespace {
+
+// Every field after the pointers agrees, byte for byte.
+void ExpectSameRecord(const MoveAnalysis& a, const MoveAnalysis& b) {
+    MoveAnalysis x, y;
+    std::memcpy(static_cast<void*>(&x), &a, offsetof(MoveAnalysis, m_pReachedBoards));
+    std::memcpy(static_cast<void*>(&y), &b, offsetof(MoveAnalysis, m_pReachedBoards));
+    x.m_pChild = y.m_pChild = nullptr;
+    EXPECT_EQ(std::memcmp(&x, &y, offsetof(MoveAnalysis, m_pReachedBoards)), 0);
+    EXPECT_EQ(a.m_bKnownMate, b.m_bKnownMate);
+    // The copies must not free what they never owned.
+    x.m_pReachedBoards.release();
+    y.m_pReachedBoards.release();
+}
+
+class CandidateMove : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_Problem.m_TempRegister.SetCapacity(256);
+        m_Problem.m_TempRegister.m_nCapacity = 100000;
+    }
+    void Root(TStandaloneBoard& root, const char* fen, int plies, int rootPlies) {
+        SetRootFromFEN(root, fen, plies);
+        root.m_nRootPlies = uint16_t(rootPlies);
+        root.m_pProblem = &m_Problem;
+        m_Problem.m_nPliesCopy = uint16_t(rootPlies);
+    }
+    TChessProblem m_Problem;
+};
+
+TEST_F(CandidateMove, MateStalemateAndRefusedMove) {
+    TStandaloneBoard root;
+    Root(root, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", 5, 9);
+    MoveAnalysis mate;
+    InitMoveAnalysis(mate, Mv("f7", "g7"), 0, -1, 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, mate, false, false, false, true),
+              0);
+    EXPECT_EQ(mate.m_bMate, 1);
+    EXPECT_EQ(mate.m_bGivesCheck, 1);
+
+    MoveAnalysis stalemate;
+    InitMoveAnalysis(stalemate, Mv("g6", "h6"), 0, -1, 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainList>(&root, stalemate, false, false, false, true),
+              0);
+    EXPECT_EQ(stalemate.m_bMate, 0);
+    EXPECT_EQ(stalemate.m_bGivesCheck, 0);
+
+    MoveAnalysis refused, fresh;
+    InitMoveAnalysis(refused, Mv("g6", "g7"), 0, -1, 0);
+    InitMoveAnalysis(fresh, Mv("g6", "g7"), 0, -1, 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::Root>(&root, refused, true, true, false, false), -1);
+    EXPECT_NE(refused.m_pChild, nullptr);
+    EXPECT_EQ(refused.m_nMinimum1, 0x7FFF);
+    EXPECT_EQ(refused.m_nMinimum2, 0x7FFF);
+    ExpectSameRecord(refused, fresh);
+}
+
+TEST_F(CandidateMove, ReplyLeavingWhiteNoWinEndsTheAnalysis) {
+    TStandaloneBoard root;
+    Root(root, "k7/p7/8/8/8/8/8/1R5K w - - 0 1", 5, 9);
+    MoveAnalysis record;
+    InitMoveAnalysis(record, Mv("b1", "b8"), 0, -1, 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, record, false, false, false, true),
+              96);
+    EXPECT_EQ(record.m_bNoWin, 1);
+    EXPECT_EQ(record.m_nReplies, 1);
+}
+
+TEST_F(CandidateMove, QuickRunWithTwoSurvivorsEqualsTheFullRun) {
+    // After Rh2 Black has Ka7 and Kb8, neither mated at once.
+    const char* fen = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
+    for (TAnalyserInstance kind : {TAnalyserInstance::PlainList, TAnalyserInstance::PlainSingle,
+                                   TAnalyserInstance::SweepingRookList, TAnalyserInstance::Root}) {
+        TStandaloneBoard a, b;
+        Root(a, fen, 7, 15);
+        Root(b, fen, 7, 15);
+        MoveAnalysis quick, full;
+        InitMoveAnalysis(quick, Mv("h1", "h2"), 0, -1, 7);
+        InitMoveAnalysis(full, Mv("h1", "h2"), 0, -1, 0);
+        int16_t q = 0, f = 0;
+        switch (kind) {
+        case TAnalyserInstance::PlainList:
+            q = AnalyseCandidateMove<TAnalyserInstance::PlainList>(&a, quick, true, true, false, true);
+            f = AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&b, full, false, true, false, true);
+            break;
+        case TAnalyserInstance::PlainSingle:
+            q = AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&a, quick, true, true, false, true);
+            f = AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&b, full, false, true, false, true);
+            break;
+        case TAnalyserInstance::SweepingRookList:
+            q = AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(&a, quick, true, false, false,
+                                                                          true);
+            f = AnalyseCandidateMove<TAnalyserInstance::SweepingRookSingle>(&b, full, false, false, false,
+                                                                            true);
+            break;
+        default:
+            q = AnalyseCandidateMove<TAnalyserInstance::Root>(&a, quick, true, true, false, false);
+            f = AnalyseCandidateMove<TAnalyserInstance::Root>(&b, full, false, true, false, false);
+            break;
+        }
+        EXPECT_EQ(q, f);
+        EXPECT_EQ(a.m_pSearchData->m_nAnalysisDepth, b.m_pSearchData->m_nAnalysisDepth);
+        ExpectSameRecord(quick, full);
+        EXPECT_EQ(quick.m_nCallerTag, 0); // the rerun starts from a cleared record
+    }
+}
+
+TEST_F(CandidateMove, NinePlyModeIsRecordedAsNine) {
+    // At a root of 21 plies a quiet move with few replies gets the nine-ply
+    // test; a stalemating move keeps it (no reply ends the mode).
+    TStandaloneBoard root;
+    Root(root, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", 21, 21);
+    MoveAnalysis record;
+    InitMoveAnalysis(record, Mv("g6", "h6"), 0, -1, 0);
+    EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::Root>(&root, record, false, false, false, false), 0);
+    EXPECT_EQ(root.m_pSearchData->m_nAnalysisDepth, 9);
+}
+
+} // namespace
+
+}  // namespace search_analysers_candidate_candidate_move_test

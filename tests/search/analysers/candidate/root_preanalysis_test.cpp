@@ -1,0 +1,159 @@
+// The tests of the root pre-analysis: line counts, the diagonal approach to
+// the black king's zone, the useful bishop step, the reaches near the black
+// king, the quiet mate threats, the tablebase cut of the root list and the
+// sea-snake set-up.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "search/analysers/candidate/root_preanalysis.h"
+#include "search/ordering/tablebase_moves.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace search_analysers_candidate_root_preanalysis_test {
+
+namespace {
+
+TEST(CountRookMovesFromSquare, StopsAtWhiteMenAndCountsTheFirstBlackOne) {
+    EXPECT_EQ(CountRookMovesFromSquare(BoardWithPieces("Ra1 Pa2 Nb1 Ke1 ke8"), Sq("a1")), 0);
+    // a2 (black) + b1, c1, d1; the white king on e1 ends the rank.
+    EXPECT_EQ(CountRookMovesFromSquare(BoardWithPieces("Ra1 pa2 Nb3 Ke1 ke8"), Sq("a1")), 4);
+    EXPECT_EQ(CountBishopMovesFromSquare(BoardWithPieces("Ba1 pc3 Ke1 ke8"), Sq("a1")), 2);
+}
+
+TEST(CanReachZoneAlongDiagonal, BoxNeighboursAtOnceFartherSquaresByTheFreePath) {
+    // The box around h8 is e5-h8.
+    TChessboard b = BoardWithPieces("Ke1 kh8");
+    const int king = Sq("h8");
+    EXPECT_TRUE(CanReachZoneAlongDiagonal(b.m_aBoard, Sq("f6"), king)); // inside
+    EXPECT_TRUE(CanReachZoneAlongDiagonal(b.m_aBoard, Sq("d4"), king)); // one step outside
+    EXPECT_TRUE(CanReachZoneAlongDiagonal(b.m_aBoard, Sq("h4"), king));
+    EXPECT_TRUE(CanReachZoneAlongDiagonal(b.m_aBoard, Sq("c3"), king)); // d4 free
+    EXPECT_TRUE(CanReachZoneAlongDiagonal(b.m_aBoard, Sq("a1"), king)); // b2, c3, d4 free
+    EXPECT_TRUE(CanReachZoneAlongDiagonal(b.m_aBoard, Sq("a4"), king)); // b5, c6, d7 free
+    TChessboard blocked = BoardWithPieces("Ke1 kh8 Pd4 pc6");
+    EXPECT_FALSE(CanReachZoneAlongDiagonal(blocked.m_aBoard, Sq("c3"), king));
+    EXPECT_FALSE(CanReachZoneAlongDiagonal(blocked.m_aBoard, Sq("a1"), king));
+    EXPECT_FALSE(CanReachZoneAlongDiagonal(blocked.m_aBoard, Sq("a4"), king));
+    EXPECT_TRUE(CanReachZoneAlongDiagonal(blocked.m_aBoard, Sq("d4"), king)); // its own square does not block
+    // A square off the board is none.
+    EXPECT_FALSE(CanReachZoneAlongDiagonal(b.m_aBoard, 64, king));
+    EXPECT_FALSE(CanReachZoneAlongDiagonal(b.m_aBoard, Sq("d4"), 200));
+}
+
+TEST(HasUsefulBishopStep, NextToTheKingOrIntoTheCentreWithoutExposingTheKing) {
+    // Two squares from the black king: d7 is next to it whatever stands there.
+    EXPECT_TRUE(HasUsefulBishopStep(BoardWithPieces("Bc6 Pd7 Ke1 ke8"), Sq("c6")));
+    // a1's only neighbour b2 is not central.
+    EXPECT_FALSE(HasUsefulBishopStep(BoardWithPieces("Ba1 Kh1 kh8"), Sq("a1")));
+    EXPECT_TRUE(HasUsefulBishopStep(BoardWithPieces("Bb2 Kh1 kh8"), Sq("b2")));
+    EXPECT_FALSE(HasUsefulBishopStep(BoardWithPieces("Bb2 Nc3 Kh1 kh8"), Sq("b2")));
+    EXPECT_TRUE(HasUsefulBishopStep(BoardWithPieces("Bb2 nc3 Kh1 kh8"), Sq("b2")));
+    // Pinned on the b-file: every step exposes the white king.
+    EXPECT_FALSE(HasUsefulBishopStep(BoardWithPieces("Bb2 Kb1 rb8 ke8"), Sq("b2")));
+    // A black bishop counts Black's men as its own.
+    EXPECT_FALSE(HasUsefulBishopStep(BoardWithPieces("bb2 nc3 Kh1 kh8"), Sq("b2")));
+    EXPECT_TRUE(HasUsefulBishopStep(BoardWithPieces("bb2 Nc3 Kh1 kh8"), Sq("b2")));
+}
+
+TEST(CountWhiteReachesNearBlackKing, FiveByFiveBoxWithoutTheWhiteKing) {
+    // The box around h8 is f6-h8; the rook takes on f7, g7 and h7, the king counts not.
+    EXPECT_EQ(CountWhiteReachesNearBlackKing(BoardWithPieces("Ra7 Kf6 kh8")), 3);
+    // A knight on e4 reaches f6 and g5 is outside the box: f6 alone.
+    EXPECT_EQ(CountWhiteReachesNearBlackKing(BoardWithPieces("Ra7 Ne4 Kc1 kh8")), 4);
+}
+
+TEST(CountQuietMateThreats, QuietMovesThatThreatenMate) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 5);
+    const TMove moves[] = {MoveFromUci("a1a7"), MoveFromUci("a1a8"), MoveFromUci("a1h1")};
+    // a1a7 threatens Ra8 mate; a1a8 and a1h1 give check.
+    EXPECT_EQ(CountQuietMateThreats(root, 3, moves), 1);
+    EXPECT_EQ(CountQuietMateThreats(root, 0, moves), 0);
+    // The moved rook en prise to the black king does not count.
+    TChessboard& other = f.SetRoot("7k/8/8/8/8/8/8/K5R1 w - - 0 1", 5);
+    const TMove exposed[] = {MoveFromUci("g1g7")};
+    EXPECT_EQ(CountQuietMateThreats(other, 1, exposed), 0);
+}
+
+// Tablebase map: a1a7 mates in 5, a1a8 in 7, a1b1 wins at unknown length,
+// a1c1 draws, and a move not in any list (h1h2) mates in 3.
+TTablebaseValueMap SampleMap() {
+    TTablebaseValueMap map;
+    map[5].push_back(MakeMove4(Sq("a1"), Sq("a7"), 0, 11));
+    map[7].push_back(MakeMove4(Sq("a1"), Sq("a8"), 0, 12));
+    map[TB_WON_UNKNOWN].push_back(MakeMove4(Sq("a1"), Sq("b1"), 0, 13));
+    map[TB_DRAWN].push_back(MakeMove4(Sq("a1"), Sq("c1"), 0, 14));
+    map[3].push_back(MakeMove4(Sq("h1"), Sq("h2"), 0, 15));
+    return map;
+}
+
+TEST(KeepTablebaseRootMoves, KeepsTheWinsWithinThePliesLeft) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 5);
+    const TTablebaseValueMap map = SampleMap();
+    using Keep = int (*)(const TChessboard&, TMove*, int, const TTablebaseValueMap&);
+    const Keep root = KeepTablebaseRootMoves;
+    const Keep winning = [](const TChessboard& n, TMove* m, int c, const TTablebaseValueMap& v) {
+        return KeepTablebaseWinningMoves(v, n, m, c);
+    };
+    for (Keep keep : {root, winning}) {
+        const bool setsScore = keep == winning;
+        TMove moves[] = {MakeMove4(Sq("a1"), Sq("c1"), 0, 1), MakeMove4(Sq("a1"), Sq("a8"), 0, 2),
+                         MakeMove4(Sq("a1"), Sq("b1"), 0, 3), MakeMove4(Sq("a1"), Sq("a7"), 0, 4)};
+        // Five plies: the mate in 5 and the win of unknown length stay, in list order.
+        node.m_nPlies = 5;
+        ASSERT_EQ(keep(node, moves, 4, map), 2);
+        EXPECT_EQ(Tuples(moves, 2), (std::vector<MoveTuple>{M("a1", "b1"), M("a1", "a7")}));
+        EXPECT_EQ(moves[0].score, setsScore ? 13 : 3);
+        EXPECT_EQ(moves[1].score, setsScore ? 11 : 4);
+        // One ply: the win of unknown length qualifies at any plies left.
+        node.m_nPlies = 1;
+        ASSERT_EQ(keep(node, moves, 2, map), 1);
+        EXPECT_EQ(moves[0].to, Sq("b1"));
+    }
+}
+
+TEST(KeepTablebaseRootMoves, ListUnchangedWhenNoListedMoveQualifies) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 3);
+    const TTablebaseValueMap map = SampleMap();
+    for (bool winning : {false, true}) {
+        // a1c1 draws, a1a8 mates too late; h1h2, which qualifies, is not in the list.
+        TMove moves[] = {MakeMove4(Sq("a1"), Sq("c1"), 0, 1), MakeMove4(Sq("a1"), Sq("a8"), 0, 2)};
+        const int kept = winning ? KeepTablebaseWinningMoves(map, node, moves, 2)
+                                 : KeepTablebaseRootMoves(node, moves, 2, map);
+        EXPECT_EQ(kept, 2);
+        EXPECT_EQ(Tuples(moves, 2), (std::vector<MoveTuple>{M("a1", "c1"), M("a1", "a8")}));
+        EXPECT_EQ(moves[0].score, 1);
+        EXPECT_EQ(moves[1].score, 2);
+        TTablebaseValueMap empty;
+        EXPECT_EQ(winning ? KeepTablebaseWinningMoves(empty, node, moves, 2)
+                          : KeepTablebaseRootMoves(node, moves, 2, empty),
+                  2);
+    }
+}
+
+TEST(PrepareSeaSnakeRootData, WorksOnlyWithARecordAndLeavesTheBoard) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 9);
+    f.problem.m_SeaSnakeGuardMap[3][4].m_nCount = 0;
+    ClearSeaSnakeRecord(f.data->m_SeaSnake);
+    PrepareSeaSnakeRootData(root);
+    EXPECT_EQ(f.problem.m_SeaSnakeGuardMap.size(), 1u); // no record: nothing done
+    f.data->m_SeaSnake.m_chPendulumSquare2 = uint8_t(Sq("g7"));
+    f.data->m_SeaSnake.m_chPendulumSquare1 = uint8_t(Sq("f7"));
+    f.data->m_bSeaSnakeState = 1;
+    uint8_t before[64];
+    std::memcpy(before, root.m_aBoard, 64);
+    const int whiteKing = root.WhiteKingSquare();
+    PrepareSeaSnakeRootData(root);
+    EXPECT_TRUE(f.problem.m_SeaSnakeGuardMap.empty());
+    EXPECT_EQ(std::memcmp(before, root.m_aBoard, 64), 0);
+    EXPECT_EQ(root.WhiteKingSquare(), whiteKing);
+}
+
+} // namespace
+
+}  // namespace search_analysers_candidate_root_preanalysis_test

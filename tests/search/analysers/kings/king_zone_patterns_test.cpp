@@ -1,0 +1,190 @@
+// The ordering's board tests around the two kings, over board regions, along
+// rays and on the white king's routes.
+#include <gtest/gtest.h>
+
+#include "chess/board/heuristic_bits.h"
+#include "search/analysers/kings/king_zone_patterns.h"
+#include "support/board_builder.h"
+#include "support/node_snapshot.h"
+#include "support/search_fixture.h"
+
+namespace search_analysers_kings_king_zone_patterns_test {
+
+namespace {
+
+TEST(KingZonePatterns, CoverAndAttacksOfTheKingZoneInTheCorner) {
+    // Only g8, g7 and h7 are summed; the g1 rook reaches two of them.
+    TChessboard b = BoardWithPieces("Ka1 Rg1 kh8");
+    EXPECT_EQ(CountWhiteCoverOfBlackKingZone(b), 2);
+    EXPECT_EQ(CountWhiteAttacksOnBlackKingZone(b), 2);
+    b = BoardWithPieces("Ka1 Rg1 Rh2 ke5");
+    EXPECT_EQ(CountWhiteCoverOfBlackKingZone(b), 0);
+    EXPECT_EQ(CountBlackOfficersNextToBlackKing(BoardWithPieces("Ka1 kh8 ng7 ph7 bf6")), 1);
+}
+
+TEST(KingZonePatterns, BlackPiecesNextToTheKingAndReachingItsZone) {
+    EXPECT_TRUE(HasBlackPieceNextToBlackKing(BoardWithPieces("Ka1 kh8 ph7")));
+    EXPECT_FALSE(HasBlackPieceNextToBlackKing(BoardWithPieces("Ka1 kh8 pf7")));
+    struct Case {
+        const char* pieces;
+        const char* square;
+        bool reaches;
+    } cases[] = {
+        {"Ka1 kh8 rc7", "c7", true},        // along the 7th rank onto g7
+        {"Ka1 kh8 rc7 pe7", "c7", false},   // the pawn bars the rank
+        {"Ka1 kh8 rc1", "c1", false},       // neither line leads next to the king
+        {"Ka1 kh8 nf6", "f6", true},        // jumps to g8 or h7
+        {"Ka1 kh8 ne5", "e5", false},       // three files away
+        {"Ka1 kh8 nf6 pg8 ph7", "f6", false}, // both landing squares hold black men
+        {"Ka1 kh8 bd4", "d4", true},        // diagonal onto g7
+        {"Ka1 kh8 qh1", "h1", true},        // up the h-file onto h7
+        {"Ka1 kh8 pe4", "e4", false},
+    };
+    for (const Case& c : cases) {
+        const TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(CanBlackPieceReachKingZone(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.reaches) << c.pieces;
+    }
+}
+
+TEST(KingZonePatterns, RegionControlAndAttackWithALiftedPiece) {
+    TChessboard b = BoardWithPieces("Kc2 kh8 rb8");
+    // b1 is held by Black's rook, a1 is neither beside the king nor covered.
+    EXPECT_FALSE(DoesWhiteControlRegionSquare(b, 0, 1, 0));
+    EXPECT_TRUE(DoesWhiteControlRegionSquare(b, 2, 3, 0)); // c1 and d1 beside the king
+    const TNodeSnapshot snapshot(b);
+    // Without the rook b1 is free again and stands beside the king.
+    EXPECT_TRUE(DoesWhiteControlRegionSquareWithout(b, 0, 1, 0, Sq("b8")));
+    EXPECT_EQ(snapshot.Differences(b), "");
+    b = BoardWithPieces("Kh1 Ra5 kh8");
+    EXPECT_TRUE(DoesWhiteAttackRegionWithout(b, 0, 0, 1, NO_SQUARE));
+    EXPECT_FALSE(DoesWhiteAttackRegionWithout(b, 0, 0, 1, Sq("a5")));
+    EXPECT_EQ(b.m_aBoard[Sq("a5")], WR);
+    EXPECT_EQ(CountBlackPawnsAround(BoardWithPieces("Ka1 kh8 pb3 pc3 pd4 pa6"), Sq("a1")), 2);
+    EXPECT_EQ(CountBlackPawnsAround(b, 200), 0);
+}
+
+TEST(KingZonePatterns, OtherAttackerAndEdgeDistances) {
+    TChessboard b = BoardWithPieces("Kh1 Ra1 kh8");
+    EXPECT_FALSE(IsAttackedByOtherWhitePiece(b, Sq("a5"), Sq("a1")));
+    EXPECT_TRUE(IsAttackedByOtherWhitePiece(b, Sq("a5"), Sq("b2")));
+    EXPECT_TRUE(IsAttackedByOtherWhitePiece(BoardWithPieces("Kh1 Ra1 Bd8 kh8"), Sq("a5"), Sq("a1")));
+    EXPECT_FALSE(IsAttackedByOtherWhitePiece(b, 99, 0));
+    // A king in the corner region has no edge side.
+    EXPECT_EQ(IsSquareAwayFromKingAlongEdge(b, Sq("a5")), 255);
+    EXPECT_EQ(IsSquareFarFromKingAlongEdge(b, Sq("a5")), 255);
+    b = BoardWithPieces("Kh1 ka4");
+    EXPECT_EQ(IsSquareAwayFromKingAlongEdge(b, Sq("b6")), 1);
+    EXPECT_EQ(IsSquareAwayFromKingAlongEdge(b, Sq("a5")), 0);
+    EXPECT_EQ(IsSquareFarFromKingAlongEdge(b, Sq("a7")), 1);
+    EXPECT_EQ(IsSquareFarFromKingAlongEdge(b, Sq("c6")), 0);
+    b = BoardWithPieces("Kh1 ke1");
+    EXPECT_EQ(IsSquareAwayFromKingAlongEdge(b, Sq("c8")), 1); // file c against e
+    EXPECT_EQ(IsSquareAwayFromKingAlongEdge(b, Sq("d8")), 0);
+}
+
+TEST(KingZonePatterns, InnerDiagonalSteps) {
+    EXPECT_TRUE(HasInnerDiagonalStep(BoardWithPieces("Kh1 Ba1 kh8"), Sq("a1")));
+    EXPECT_FALSE(HasInnerDiagonalStep(BoardWithPieces("Kh1 Ba1 Pb2 kh8"), Sq("a1")));
+    EXPECT_TRUE(HasInnerDiagonalStep(BoardWithPieces("Kh1 Ba1 pb2 kh8"), Sq("a1"))); // a capture
+    // The bishop screens its king from the rook: no step leaves the file.
+    EXPECT_FALSE(HasInnerDiagonalStep(BoardWithPieces("Kc1 Bc3 rc8 kh8"), Sq("c3")));
+    EXPECT_TRUE(HasInnerDiagonalStep(BoardWithPieces("Kh1 kh8 bg8"), Sq("g8")));
+    EXPECT_FALSE(HasInnerDiagonalStep(BoardWithPieces("Kh1 Ra1 kh8"), Sq("a1")));
+    EXPECT_FALSE(HasInnerDiagonalStep(BoardWithPieces("Kh1 kh8"), 64));
+}
+
+TEST(KingZonePatterns, UnguardedSquaresOnARay) {
+    struct Case {
+        const char* pieces;
+        int df, dr;
+        int count;
+    } cases[] = {
+        {"Kh3 kh8 rb8", 1, 0, 6},          // b1 held by the rook
+        {"Kh3 kh8 rb8 pd2", 1, 0, 6},      // c1 and e1 only by an undefended pawn
+        {"Kh3 kh8 rb8 pd2 ba5", 1, 0, 4},  // the bishop defends the pawn
+        {"Kh3 kh8", -1, 0, 0},             // the first step leaves the board
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CountUnguardedSquaresOnRay(BoardWithPieces(c.pieces), 0, 0, c.df, c.dr), c.count) << c.pieces;
+}
+
+TEST(KingZonePatterns, SafeCaptures) {
+    TSearchFixture fx;
+    TChessboard& safe = fx.SetRoot("4k3/8/8/8/8/8/3p4/3R3K w - - 0 1", 3);
+    EXPECT_TRUE(HasSafeWhiteCaptureFor(safe, NO_SQUARE));
+    EXPECT_TRUE(HasSafeWhiteCaptureFor(safe, Sq("d2")));
+    TChessboard& guarded = fx.SetRoot("4k3/8/8/8/8/4p3/3p4/3R3K w - - 0 1", 3);
+    const TNodeSnapshot snapshot(guarded);
+    EXPECT_FALSE(HasSafeWhiteCaptureFor(guarded, NO_SQUARE));
+    EXPECT_EQ(snapshot.Differences(guarded), "");
+    // Beside the black king a lone attacker is not enough.
+    TChessboard& lone = fx.SetRoot("8/8/8/8/8/8/3pk3/3R3K w - - 0 1", 3);
+    EXPECT_FALSE(HasSafeWhiteCaptureFor(lone, NO_SQUARE));
+}
+
+TEST(KingZonePatterns, KingRoutes) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("7k/8/8/8/8/8/8/K7 w - - 0 1", 5);
+    SquareList23 avoid{};
+    avoid.Add(uint8_t(Sq("a2")));
+    avoid.Add(uint8_t(Sq("b2")));
+    uint8_t route[64];
+    ASSERT_TRUE(FindWhiteKingRouteAvoiding(node, Sq("a1"), Sq("a3"), route, avoid));
+    EXPECT_EQ(route[0], Sq("b1"));
+    for (int i = 0; i < 64 && route[i] != 255; ++i) {
+        EXPECT_FALSE(avoid.Contains(route[i]));
+        if (route[i] == Sq("a3")) break;
+    }
+    EXPECT_FALSE(FindWhiteKingRouteAvoiding(node, Sq("a1"), 70, route, avoid));
+    const TNodeSnapshot snapshot(node);
+    TMove move{};
+    EXPECT_FALSE(FindMoveOpeningKingRoute(node, Sq("h8"), move)); // not a white man
+    EXPECT_FALSE(IsKingRouteStepOnSquare(node, 64));
+    EXPECT_EQ(snapshot.Differences(node), "");
+}
+
+TEST(KingZonePatterns, FiguresOfTheUnblockList) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("7k/6r1/8/8/8/8/8/K7 w - - 0 1", 5, 2, SH_DONTLETFIGUREUNBLOCK);
+    node.m_aFigureSquares[0] = uint8_t(Sq("g7"));
+    fx.data->m_nUnblockFigures = 1;
+    fx.data->m_aUnblockSquares[0] = uint8_t(Sq("g7"));
+    EXPECT_TRUE(IsFigureStillOnSquare(node, Sq("g7")));
+    EXPECT_FALSE(IsFigureStillOnSquare(node, Sq("g6")));
+    fx.data->m_aUnblockSquares[0] = uint8_t(Sq("g6")); // moved away in the search data
+    EXPECT_FALSE(IsFigureStillOnSquare(node, Sq("g7")));
+    fx.data->m_aUnblockSquares[0] = uint8_t(Sq("g7"));
+    // The rook on g7 is defended by its king: not an undefended extra figure.
+    fx.data->m_aExtraUnblockSquares.Clear();
+    fx.data->m_aExtraUnblockSquares.Add(uint8_t(Sq("g7")));
+    EXPECT_FALSE(IsUndefendedExtraFigureNear(node, Sq("f6")));
+    node.m_aBoard[Sq("h8")] = EMPTY;
+    node.m_aBoard[Sq("a8")] = BK;
+    node.m_chBlackKingFile = 0;
+    node.m_chBlackKingRank = 7;
+    EXPECT_TRUE(IsUndefendedExtraFigureNear(node, Sq("f6")));
+    EXPECT_FALSE(IsUndefendedExtraFigureNear(node, Sq("e5"))); // two squares away
+    fx.data->m_aExtraUnblockSquares.Clear();
+    EXPECT_FALSE(IsUndefendedExtraFigureNear(node, Sq("f6")));
+}
+
+TEST(KingZonePatterns, RookRouteToAnAttackOnTheKingZone) {
+    EXPECT_TRUE(HasRookRouteToKingZoneAttack(BoardWithPieces("Kh1 Ra1 kg8 nf7"), Sq("a1")));
+    EXPECT_FALSE(HasRookRouteToKingZoneAttack(BoardWithPieces("Kh1 Ra1 kg8 pf7"), Sq("a1")));
+    EXPECT_FALSE(HasRookRouteToKingZoneAttack(BoardWithPieces("Kh1 Rf1 kg8 nf7"), Sq("f1"))); // one file away
+    // The rook on c7 takes on a7; along the 8th rank the king comes first.
+    EXPECT_FALSE(HasRookRouteToKingZoneAttack(BoardWithPieces("Kh1 Ra1 kg8 rc7"), Sq("a1")));
+}
+
+TEST(KingZonePatterns, DistanceFromTheKingZoneKeepsTheBoard) {
+    TChessboard b = BoardWithPieces("Kh1 Qd4 kh8 bb2");
+    const TNodeSnapshot snapshot(b);
+    EXPECT_EQ(GetDistanceFromBlackKingZone(b, 99, Sq("d4")), 255);
+    // b2 is dark: g7 is the only dark neighbour; the queen on d4 blocks the diagonal until lifted.
+    EXPECT_EQ(GetDistanceFromBlackKingZone(b, Sq("b2"), Sq("d4")), 1);
+    EXPECT_EQ(snapshot.Differences(b), "");
+}
+
+} // namespace
+
+}  // namespace search_analysers_kings_king_zone_patterns_test

@@ -1,0 +1,106 @@
+// Counts and small tests around the black king that the White-move scorers
+// read: the ring's defenders and attackers, a safe check among the handed-over
+// moves, a pawn about to promote beside the king and a lone defending pawn.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chess/board/search_data.h"
+#include "search/analysers/kings/king_zone_services.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace search_analysers_kings_king_zone_services_test {
+
+namespace {
+
+TEST(KingRingCounts, DefendersAndAttackersOfTheSquaresNextToTheBlackKing) {
+    struct Case {
+        const char* pieces;
+        int defenders, attacks;
+    } cases[] = {
+        // g8 by the rook; g7 by king and rook; h7 by nobody.
+        {"kh8 Kf6 Rg1", 3, 3},
+        // The second rook stands behind the first on the g-file and counts too.
+        {"kh8 Kf6 Rg1 Rg2", 5, 5},
+        // Nothing reaches the ring.
+        {"ke8 Ka1 Bc1", 0, 0},
+        // The queen on d6 covers d7 and d8 along the file, e7 and f8 along the diagonal.
+        {"ke8 Ka1 Qd6", 4, 4},
+    };
+    for (const Case& c : cases) {
+        const TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(CountKingRingDefenders(b), c.defenders) << c.pieces;
+        EXPECT_EQ(CountAttacksAroundBlackKing(b), c.attacks) << c.pieces;
+    }
+}
+
+TEST(HasWhitePawnOnSeventhNearBlackKing, PawnBesideTheKingWithItsSquareFree) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"kd8 Ke1 Pc7", true},      // next file, c8 empty
+        {"kd8 Ke1 Pc7 bc8", false}, // the square in front is taken
+        {"kd8 Ke1 Pf7", false},     // two files away
+        {"kd8 Ke1 Pc6", false},     // not on the seventh rank
+        {"ka8 Ke1 Pb7 bb8", false}, {"kh7 Ke1 Pg7", true}, // the king on the seventh rank, edge file
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HasWhitePawnOnSeventhNearBlackKing(BoardWithPieces(c.pieces)), c.expected) << c.pieces;
+}
+
+TEST(FindLoneDefendingPawn, OnlyAnUndefendedPawnCounts) {
+    struct Case {
+        const char* pieces;
+        const char* square;
+        int expected;
+    } cases[] = {
+        {"ka8 Ke1 Qd4 pe5", "d4", Sq("e5")}, // the pawn alone guards d4
+        {"ka8 Ke1 Qd4 pe5 pf6", "d4", 0},    // the pawn is defended itself
+        {"ka8 Ke1 Qd4 pe5 rd8", "d4", 0},    // a second defender
+        {"ka8 Ke1 Qd4 nb5", "d4", 0},        // the lone defender is a knight
+        {"ka8 Ke1 Qd4", "d4", 0},            // no defender
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindLoneDefendingPawn(BoardWithPieces(c.pieces), Sq(c.square)), c.expected) << c.pieces;
+    EXPECT_EQ(FindLoneDefendingPawn(BoardWithPieces("ka8 Ke1 Qd4 pe5"), 200), 0);
+}
+
+TEST(HasSafeCheck, ACheckBlackCannotAnswerByTakingTheChecker) {
+    struct Case {
+        const char* fen;
+        std::vector<const char*> moves;
+        bool expected;
+    } cases[] = {
+        {"4k3/3r4/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1h8"}, true}, // Rh8+ cannot be taken
+        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},       // the bishop takes on h8
+        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1g1"}, false},  // no check at all
+        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, false},                // nothing handed over
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 5, 1);
+        std::vector<TMove> moves;
+        for (const char* m : c.moves)
+            moves.push_back(MoveFromUci(m));
+        f.data->m_pHandOverMoves = moves.data();
+        f.data->m_nHandOverCount = uint8_t(moves.size());
+        EXPECT_EQ(HasSafeCheck(root), c.expected) << c.fen;
+        // The list is only read: the moves are played on copies.
+        for (const TMove& m : moves)
+            EXPECT_EQ(m.score, 0);
+    }
+}
+
+TEST(CanPieceReachBlackKingZone, SquaresOffTheBoardReachNothing) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5, 1);
+    EXPECT_TRUE(CanPieceReachBlackKingZone(root, 0, 0)); // Rd1 or Rf1 attacks the zone
+    EXPECT_FALSE(CanPieceReachBlackKingZone(root, 8, 0));
+    EXPECT_FALSE(CanPieceReachBlackKingZone(root, 0, -1));
+}
+
+} // namespace
+
+}  // namespace search_analysers_kings_king_zone_services_test

@@ -1,0 +1,121 @@
+// Counts of the mobile pieces of each side, the passes they make first, the
+// check-giver rule and the blocked-pawn rule of the White counts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "chess/board/nullmove.h"
+#include "chess/board/search_data.h"
+#include "search/analysers/kings/mobility_counts.h"
+#include "support/board_builder.h"
+#include "support/node_snapshot.h"
+#include "support/search_fixture.h"
+
+namespace search_analysers_kings_mobility_counts_test {
+
+namespace {
+
+struct TBlackList {
+    uint8_t bytes[24] = {};
+    int Count() const { return bytes[23]; }
+};
+struct TWhiteList {
+    uint8_t bytes[65] = {};
+    int Count() const { return bytes[64]; }
+};
+
+TEST(MobilityCounts, BlackCountsAfterAWhitePassAndPushOnlyPawns) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("4k3/3p4/8/8/8/8/8/4K3 w - - 0 1", 5);
+    const TNodeSnapshot snapshot(node);
+    // The d7 pawn can only push: it counts only where pushes are tried.
+    EXPECT_EQ(CountBlackPiecesWithLegalMove(node), 1);
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(node, nullptr), 1);
+    TBlackList list;
+    EXPECT_EQ(ListBlackPiecesWithLegalMove(node, list.bytes), 1);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.bytes[0], Sq("e8"));
+    // The callers share one list between two counts: each square once.
+    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(node, list.bytes), 2);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.bytes[1], Sq("d7"));
+    EXPECT_EQ(ListBlackPiecesWithLegalMove(node, list.bytes), 1);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(snapshot.Differences(node), "");
+    // A pawn with a capture counts as legally mobile.
+    TChessboard& capture = fx.SetRoot("4k3/3p4/4P3/8/8/8/8/4K3 w - - 0 1", 5);
+    EXPECT_EQ(CountBlackPiecesWithLegalMove(capture), 2);
+}
+
+TEST(MobilityCounts, PieceThatGaveCheckCountsAfterAPassOutOfIt) {
+    TSearchFixture fx;
+    // The knight on c2 checks the white king; White passes regardless (the
+    // rule is there for searches that do).
+    TChessboard& node = fx.SetRoot("4k3/3p4/8/8/8/8/2n5/K7 w - - 0 1", 5);
+    ASSERT_EQ(node.m_chWhiteCheck, Sq("c2"));
+    TChessboard& passed = ChildOnNextRecord(node);
+    MakeWhiteNullMove(passed);
+    TBlackList list;
+    // King and knight: the pawn, with pushes only, has no capture or diagonal move.
+    EXPECT_EQ(ListBlackPiecesWithLegalMove(passed, list.bytes), 2);
+    EXPECT_TRUE(std::find(list.bytes, list.bytes + list.Count(), uint8_t(Sq("c2"))) != list.bytes + list.Count());
+    // Under the rule the other pieces need any legal move: the pawn's push counts.
+    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(passed, nullptr), 3);
+}
+
+TEST(MobilityCounts, WhiteCountsAfterABlackPassAndNoneInCheck) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("4k3/8/8/8/8/8/8/K6R w - - 0 1", 5);
+    TChessboard& check = fx.Play(root, "h1e1");
+    ASSERT_NE(check.m_chBlackCheck, -1);
+    TWhiteList list;
+    // Black in check cannot pass: no White count is defined, and 0 is answered.
+    EXPECT_EQ(CountWhitePiecesWithSafeMove(check, list.bytes), 0);
+    EXPECT_EQ(CountWhiteFiguresWithSafeMove(check, list.bytes), 0);
+    EXPECT_EQ(list.Count(), 0);
+    TChessboard& quiet = fx.Play(root, "h1h2");
+    EXPECT_EQ(CountWhitePiecesWithSafeMove(quiet, list.bytes), 2);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(CountWhiteFiguresWithSafeMove(quiet, nullptr), 2);
+}
+
+TEST(MobilityCounts, BlockedWhitePawnMoves) {
+    TSearchFixture fx;
+    struct Case {
+        const char* fen;
+        int pieces, figures;
+    } cases[] = {
+        // d3-d4 runs into d5 with nothing to take and nothing behind: dropped.
+        {"4k3/8/8/3p4/8/3P4/8/K7 w - - 0 1", 1, 1},
+        // The knight attacks d5: the push stays.
+        {"4k3/8/8/3p4/1N6/3P4/8/K7 w - - 0 1", 3, 2},
+        // A black piece on e5 makes the pawn capture-ready.
+        {"4k3/8/8/3pn3/8/3P4/8/K7 w - - 0 1", 2, 1},
+        // A free black pawn on e6 decides: not capture-ready, dropped even with the knight.
+        {"4k3/8/4p3/3p4/1N6/3P4/8/K7 w - - 0 1", 2, 2},
+    };
+    for (const Case& c : cases) {
+        TChessboard& node = fx.SetRoot(c.fen, 5);
+        EXPECT_EQ(CountWhitePiecesWithSafeMove(node, nullptr), c.pieces) << c.fen;
+        EXPECT_EQ(CountWhiteFiguresWithSafeMove(node, nullptr), c.figures) << c.fen;
+    }
+}
+
+TEST(MobilityCounts, LeastBlackMobilityAfterQuietMove) {
+    TSearchFixture fx;
+    // White is stalemated: no quiet move, the start value (one queen + 1).
+    TChessboard& stuck = fx.SetRoot("k7/8/8/8/8/1q6/8/K7 w - - 0 1", 5);
+    EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(stuck), 2);
+    // Only the king can move usefully whatever White does.
+    TChessboard& node = fx.SetRoot("k7/p7/8/8/8/8/8/K7 w - - 0 1", 5);
+    const TNodeSnapshot snapshot(node);
+    EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(node), 1);
+    EXPECT_EQ(snapshot.Differences(node), "");
+    // Qb6 would stalemate (ignored); Qc7 checks (ignored); other moves leave the king mobile.
+    TChessboard& queen = fx.SetRoot("k7/8/8/8/8/8/8/KQ6 w - - 0 1", 5);
+    EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(queen), 1);
+}
+
+} // namespace
+
+}  // namespace search_analysers_kings_mobility_counts_test

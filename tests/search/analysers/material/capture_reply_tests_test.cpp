@@ -1,0 +1,128 @@
+// The per-node capture and reply tests of White's move ordering.
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "search/analysers/material/capture_reply_tests.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace search_analysers_material_capture_reply_tests_test {
+
+namespace {
+
+// Runs HasUnanswerableCheck over the given moves as the node's hand-over list.
+bool UnanswerableAmong(TStandaloneBoard& node, std::initializer_list<TMove> moves) {
+    TMove list[16];
+    int n = 0;
+    for (const TMove& m : moves)
+        list[n++] = m;
+    TSearchData& sd = *node.m_pSearchData;
+    sd.m_pHandOverMoves = list;
+    sd.m_nHandOverCount = uint8_t(n);
+    const bool answer = HasUnanswerableCheck(node);
+    sd.m_pHandOverMoves = nullptr;
+    sd.m_nHandOverCount = 0;
+    return answer;
+}
+
+TEST(UnanswerableCheck, KnightCheckNobodyCanTake) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7k/8/8/6N1/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_FALSE(UnanswerableAmong(node, {}));
+    EXPECT_TRUE(UnanswerableAmong(node, {Mv("g5", "f7")}));
+    // Nf7 on a square the king reaches and White does not guard: taken.
+    TStandaloneBoard guarded;
+    SetRootFromFEN(guarded, "7k/8/8/6N1/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_FALSE(UnanswerableAmong(guarded, {Mv("g5", "e6")}));
+}
+
+TEST(UnanswerableCheck, DoubleCheckByAnUndefendedNeighbour) {
+    // Rh7 uncovers the bishop and checks itself next to the king, undefended;
+    // Rg1 only uncovers the bishop.
+    TStandaloneBoard battery;
+    SetRootFromFEN(battery, "7k/6R1/8/8/8/8/8/B3K3 w - - 0 1", 9);
+    EXPECT_FALSE(UnanswerableAmong(battery, {Mv("g7", "h7")}));
+    EXPECT_TRUE(UnanswerableAmong(battery, {Mv("g7", "g1")}));
+}
+
+TEST(SafeWinningCapture, OnlyLegalCapturesCountInCheck) {
+    // In check from the rook on e8, Bxb5 would leave the king in check.
+    TStandaloneBoard checked;
+    SetRootFromFEN(checked, "4r2k/8/8/1n6/8/3B4/8/4K3 w - - 0 1", 9);
+    EXPECT_FALSE(HasSafeWhiteWinningCapture(checked));
+    TStandaloneBoard quiet;
+    SetRootFromFEN(quiet, "7k/8/8/1n6/8/3B4/8/4K3 w - - 0 1", 9);
+    EXPECT_TRUE(HasSafeWhiteWinningCapture(quiet));
+    // Double check: nothing but the king's captures.
+    TStandaloneBoard doubleCheck;
+    SetRootFromFEN(doubleCheck, "4r2k/8/8/1n6/8/3B4/2n5/4K3 w - - 0 1", 9);
+    ASSERT_EQ(doubleCheck.m_chWhiteCheck, 64);
+    EXPECT_FALSE(HasSafeWhiteWinningCapture(doubleCheck));
+}
+
+TEST(CaptureReplyTests, ListedSquaresAndHangingPieces) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7k/8/8/8/n7/8/1P6/R3K3 w - - 0 1", 9);
+    SquareList23 empty{};
+    EXPECT_EQ(RateCapturableListedSquares(node, empty), 0);
+    SquareList23 rim{};
+    rim.Add(uint8_t(Sq("a4")));
+    EXPECT_EQ(RateCapturableListedSquares(node, rim), 2);
+    // Queen and rooks only, none attacked.
+    TStandaloneBoard heavy;
+    SetRootFromFEN(heavy, "7k/8/8/8/8/8/8/QR2K2R b - - 0 1", 8);
+    EXPECT_EQ(FindEnPriseWhitePiece(heavy), NO_SQUARE);
+    TStandaloneBoard hanging;
+    SetRootFromFEN(hanging, "7k/8/8/r7/8/8/8/Q3K3 b - - 0 1", 8);
+    EXPECT_EQ(FindEnPriseWhitePiece(hanging), Sq("a1"));
+}
+
+TEST(ReplyTests, StalemateMateAndInterposition) {
+    TStandaloneBoard mated, stalemated;
+    SetRootFromFEN(mated, "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 8);
+    SetRootFromFEN(stalemated, "7k/5Q2/7K/8/8/8/8/8 b - - 0 1", 8);
+    EXPECT_TRUE(DoesEveryReplyLoseMaterialOrRace(mated));
+    EXPECT_FALSE(DoesEveryReplyLoseMaterialOrRace(stalemated));
+    EXPECT_TRUE(AreAllRepliesMatedShortly(mated));
+    EXPECT_FALSE(AreAllRepliesMatedShortly(stalemated));
+    // The rook's check can be blocked by the bishop.
+    TStandaloneBoard block;
+    SetRootFromFEN(block, "k7/8/8/8/8/8/2b5/R3K3 b - - 0 1", 8);
+    EXPECT_FALSE(AreKingEscapesMatedQuickly(block));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FindWhiteCaptureOf, KingPinsAndChecks) {
+    struct Case {
+        const char* fen;
+        const char* square;
+        bool expected;
+    } cases[] = {
+        // The king takes an unguarded neighbour, not one a knight guards.
+        {"k7/8/8/8/8/8/1n6/K7 w - - 0 1", "b2", true},
+        {"k7/8/8/8/8/3n4/1n6/K7 w - - 0 1", "b2", false},
+        // In check along the first rank the king cannot take on that rank.
+        {"k7/8/8/8/8/8/8/2nK3r w - - 0 1", "c1", false},
+        // A knight takes; pinned against its king it cannot.
+        {"k7/8/8/8/2n5/8/1N6/K7 w - - 0 1", "c4", true},
+        {"k7/8/8/4b3/2n5/8/1N6/K7 w - - 0 1", "c4", false},
+        // In check from elsewhere only the checker may be taken.
+        {"k7/8/8/8/2n5/8/1N6/K6r w - - 0 1", "c4", false},
+        {"k7/8/8/8/8/8/1N6/K2r4 w - - 0 1", "d1", true},
+        // An empty square or a white man: nothing to take.
+        {"k7/8/8/8/8/8/1N6/K2r4 w - - 0 1", "d3", false},
+        {"k7/8/8/8/8/8/1N6/K2r4 w - - 0 1", "a1", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 9);
+        EXPECT_EQ(FindWhiteCaptureOf(node, Sq(c.square)), c.expected) << c.fen << " " << c.square;
+    }
+}
+
+} // namespace
+
+}  // namespace search_analysers_material_capture_reply_tests_test

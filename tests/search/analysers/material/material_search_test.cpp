@@ -1,0 +1,81 @@
+// The material-counting searches: a won bishop, the end of a line in mate or
+// stalemate, the promotion credits of the two searches, a reply that ends
+// White's win, and the static capture estimate in check.
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/pawns/promotion_gain.h"
+#include "search/analysers/material/material_search.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace search_analysers_material_material_search_test {
+
+namespace {
+
+TEST(MaterialSearch, RookWinsTheLooseBishop) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "6k1/8/8/b7/8/8/8/R5K1 w - - 0 1", 9);
+    EXPECT_TRUE(CanWhiteWinMaterial(node, 3, 2, 0, -1));
+    EXPECT_FALSE(CanWhiteWinMaterial(node, 3, 4, 0, -1));
+    TMove list[256];
+    EXPECT_EQ(FindMaterialWinningMoves(node, 1, 3, 0, list), 1);
+    EXPECT_EQ(list[0].from, Sq("a1"));
+    EXPECT_EQ(list[0].to, Sq("a5"));
+}
+
+TEST(MaterialSearch, BlackPlyEndsInMateOrStalemate) {
+    TStandaloneBoard mated, stalemated;
+    SetRootFromFEN(mated, "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 8);
+    SetRootFromFEN(stalemated, "7k/5Q2/7K/8/8/8/8/8 b - - 0 1", 8);
+    EXPECT_TRUE(CanWhiteWinMaterial(mated, 2, 2, 0, -1));
+    EXPECT_FALSE(CanWhiteWinMaterial(stalemated, 2, 2, 0, -1));
+    EXPECT_TRUE(CanWhiteWinMaterialAgainstEveryReply(mated, 1, -1));
+    EXPECT_FALSE(CanWhiteWinMaterialAgainstEveryReply(stalemated, 1, -1));
+}
+
+TEST(MaterialSearch, QueenPromotionCreditsSixOrEight) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "k7/4P3/8/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_TRUE(CanWhiteWinMaterial(node, 1, 6, 0, -1));
+    EXPECT_FALSE(CanWhiteWinMaterial(node, 1, 7, 0, -1));
+    TMove list[256];
+    EXPECT_EQ(FindMaterialWinningMoves(node, 1, 8, 0, list), 1);
+    EXPECT_EQ(list[0].Kind(), PROMO_QUEEN);
+    EXPECT_EQ(FindMaterialWinningMoves(node, 1, 9, 0, list), 0);
+    EXPECT_EQ(FindMaterialWinningMoves(node, 1, 8, 0, nullptr), 1);
+}
+
+TEST(MaterialSearch, ReplyEndingWhitesWinRefutes) {
+    // Black takes the last white pawn: White can no longer win.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "8/8/8/8/8/1k6/2P5/K7 b - - 0 1", 8);
+    EXPECT_FALSE(CanWhiteWinMaterial(node, 2, -10, 0, -1));
+    EXPECT_FALSE(IsBlackPieceLostAfterEveryReply(node));
+}
+
+TEST(MaterialSearch, BestBlackCaptureInDoubleCheckIsTheKings) {
+    // Double check by the bishop on b7 and the rook on a1; the king takes the
+    // undefended bishop.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "k7/1B6/8/8/8/8/8/R3K3 b - - 0 1", 8);
+    ASSERT_EQ(node.m_chBlackCheck, 64);
+    EXPECT_EQ(GetBestBlackCaptureValue(node), 3);
+    // Without check the white pawns never count.
+    TStandaloneBoard quiet;
+    SetRootFromFEN(quiet, "k7/8/8/8/8/2p5/1P6/2K5 b - - 0 1", 8);
+    EXPECT_EQ(GetBestBlackCaptureValue(quiet), 0);
+}
+
+TEST(MaterialSearch, EnPassantCaptureOfTheDoubleStepper) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/8/8/8/5p2/8/4P3/4K2k w - - 0 1", 9);
+    MadeMove step = PlayWhite(root, Mv("e2", "e4"));
+    ASSERT_EQ(step.result, 1);
+    EXPECT_TRUE(CanBlackTakeOnSquare(*step.node, 4, 3));
+    EXPECT_FALSE(CanBlackTakeOnSquare(root, 4, 1));
+}
+
+} // namespace
+
+}  // namespace search_analysers_material_material_search_test

@@ -1,0 +1,39 @@
+// The pawn breakthrough after a capture.
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "search/analysers/pawns/pawn_breakthrough.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace search_analysers_pawns_pawn_breakthrough_test {
+
+namespace {
+
+TEST(PawnBreakthrough, NoCaptureOfThePawn) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7k/8/8/8/8/4P3/8/K7 b - - 0 1", 8);
+    EXPECT_TRUE(IsBreakthroughAfterCapture(node, Sq("e3")));
+}
+
+TEST(PawnBreakthrough, SeventhRankPawnAnswersTheCapture) {
+    // Black's rook takes on e5; the b7 pawn then queens on an unguarded b8.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7k/1P6/8/4P3/8/8/8/K3r3 b - - 0 1", 8);
+    EXPECT_TRUE(IsBreakthroughAfterCapture(node, Sq("e5")));
+    // Without the b7 pawn the capture wins the pawn for nothing.
+    TStandaloneBoard plain;
+    SetRootFromFEN(plain, "7k/8/8/4P3/8/8/8/K3r3 b - - 0 1", 8);
+    EXPECT_FALSE(IsBreakthroughAfterCapture(plain, Sq("e5")));
+}
+
+TEST(PawnBreakthrough, CaptureEndingWhitesWin) {
+    // Kxg2 leaves White a bare king.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "8/8/8/8/8/8/6P1/K6k b - - 0 1", 8);
+    EXPECT_FALSE(IsBreakthroughAfterCapture(node, Sq("g2")));
+}
+
+} // namespace
+
+}  // namespace search_analysers_pawns_pawn_breakthrough_test

@@ -1,0 +1,90 @@
+// White's checking and threatening moves added to a list, Black's legal
+// moves, the cover of the squares between two squares, and the single-queen
+// detector's record.
+#include <gtest/gtest.h>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/notation/move.h"
+#include "search/analysers/searches/move_lists.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace search_analysers_searches_move_lists_test {
+
+namespace {
+
+bool Listed(const TMove* list, int n, const char* uci) {
+    const TMove m = MoveFromUci(uci);
+    for (int i = 0; i < n; ++i)
+        if (IsSameMove(list[i], m)) return true;
+    return false;
+}
+
+TEST(AddCheckingAndThreatMoves, ChecksAndMateThreatsOnce) {
+    TSearchFixture f;
+    // Ra1-a8 mates, the rook on h1 checks along the h-file.
+    TChessboard& root = f.SetRoot("6k1/8/6K1/8/8/8/8/R6R w - - 0 1", 9);
+    TMove list[255];
+    const uint8_t n = AddCheckingAndThreatMoves(root, 0, list);
+    EXPECT_TRUE(Listed(list, n, "a1a8"));  // mate
+    EXPECT_TRUE(Listed(list, n, "h1h8"));  // check
+    EXPECT_FALSE(Listed(list, n, "g6f5")); // a king step that threatens nothing
+    // A second call adds nothing that is listed already.
+    EXPECT_EQ(AddCheckingAndThreatMoves(root, n, list), n);
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            EXPECT_FALSE(IsSameMove(list[i], list[j]));
+}
+
+TEST(AddCheckingAndThreatMoves, AQuietRookMoveThreateningMateInTwo) {
+    TSearchFixture f;
+    // After Rb1-b7 Black, passing, is mated in two; the rook on b7 cannot be taken.
+    TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/1R6 w - - 0 1", 9);
+    TMove list[255];
+    const uint8_t n = AddCheckingAndThreatMoves(root, 0, list);
+    EXPECT_TRUE(Listed(list, n, "b1b7"));
+}
+
+TEST(GenerateLegalBlackMoves, OneColourPlayEndsWithAPass) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ka8 pb7");
+    b.m_nPlies = 8;
+    TMove list[256];
+    EXPECT_EQ(GenerateLegalBlackMoves(b, list), 4); // Ka7, Kb8, b6, b5 and no pass
+    b.m_nColorPlay = 1;
+    const uint8_t n = GenerateLegalBlackMoves(b, list);
+    EXPECT_EQ(n, 5);
+    EXPECT_TRUE(list[n - 1].IsNull());
+}
+
+TEST(CanWhiteCoverSquaresBetween, EveryCommonNeighbour) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 Rd1 Re1 ka8");
+    EXPECT_TRUE(CanWhiteCoverSquaresBetween(b, 3, 3, 4, 5)); // d5 and e5 lie between d4 and e6
+    PlacePieces(b, "Kh1 Rd1 ka8");
+    EXPECT_FALSE(CanWhiteCoverSquaresBetween(b, 3, 3, 4, 5));
+}
+
+TEST(DetectSingleQueenMate, NothingSwitchedWithoutThePattern) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 Qd1 ka8 pa7");
+    b.m_nPlies = 11;
+    EXPECT_FALSE(DetectSingleQueenMate(b));
+    EXPECT_EQ(b.m_nHeuristics & SH_SINGLEQUEENMATE, 0u);
+    EXPECT_EQ(b.m_pSearchData->m_bSingleQueenPending, 255);
+    b.m_nHeuristics |= SH_SINGLEQUEENMATE; // switched on earlier: kept
+    EXPECT_TRUE(DetectSingleQueenMate(b));
+}
+
+TEST(CopyMoveScorePair, FirstAndFifthBytes) {
+    const uint8_t record[5] = {12, 28, 0, 0, 77};
+    uint8_t pair[2] = {};
+    EXPECT_EQ(CopyMoveScorePair(pair, record), pair);
+    EXPECT_EQ(pair[0], 12);
+    EXPECT_EQ(pair[1], 77);
+}
+
+} // namespace
+
+}  // namespace search_analysers_searches_move_lists_test

@@ -1,0 +1,92 @@
+// Wrappers of short searches used by White's move ordering.
+#include <gtest/gtest.h>
+
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
+#include "search/analysers/searches/short_search_wrappers.h"
+#include "support/board_builder.h"
+
+namespace search_analysers_searches_short_search_wrappers_test {
+
+namespace {
+
+TChessboard& Placed(TStandaloneBoard& b, const char* pieces, int plies) {
+    PlacePieces(b, pieces);
+    b.m_nPlies = uint16_t(plies);
+    b.m_nRootPlies = uint16_t(plies);
+    return b;
+}
+
+TMove Move(const char* from, const char* to) { return TMove{uint8_t(Sq(from)), uint8_t(Sq(to)), 0, 0}; }
+
+using Finder = uint8_t (*)(TChessboard&, TMove&);
+
+TEST(FindShortestTargetWin, NoTargetSquareMeansNoSearch) {
+    TStandaloneBoard b;
+    Placed(b, "Ke1 Qd1 ke8 rd8", 7);
+    const TMove untouched{1, 2, 3, 4};
+    for (Finder find : {FindShortestTargetWin, FindShortestTargetWinB, FindShortestTargetWinMixed})
+        for (const int8_t target : {int8_t(-1), int8_t(-100), int8_t(64), int8_t(127)}) {
+            b.m_pSearchData->m_chTargetSquare = target;
+            b.m_pSearchData->m_TargetWinMove = TMove{9, 9, 0, 0};
+            TMove out = untouched;
+            EXPECT_EQ(find(b, out), 0) << int(target);
+            EXPECT_EQ(out.AsU32(), untouched.AsU32());
+            // Nothing was searched, so nothing was stored.
+            EXPECT_EQ(b.m_pSearchData->m_TargetWinMove.from, 9);
+        }
+}
+
+TEST(FindShortestTargetWin, TheQueenTakesTheRookAtOnce) {
+    TStandaloneBoard b;
+    Placed(b, "Ke1 Qd1 ke8 rd8", 7);
+    for (Finder find : {FindShortestTargetWin, FindShortestTargetWinB, FindShortestTargetWinMixed}) {
+        b.m_pSearchData->m_chTargetSquare = int8_t(Sq("d8"));
+        TMove out{};
+        EXPECT_EQ(find(b, out), 1);
+        EXPECT_EQ(out.from, Sq("d1"));
+        EXPECT_EQ(out.to, Sq("d8"));
+    }
+    // With the d-file blocked the rook is not won at once.
+    Placed(b, "Ke1 Qd1 ke8 rd8 pd7", 7);
+    b.m_pSearchData->m_chTargetSquare = int8_t(Sq("d8"));
+    TMove out{};
+    EXPECT_EQ(FindShortestTargetWinMixed(b, out), 0);
+}
+
+TEST(DoesPieceKeepMovesAfterReply, APinOrACaptureTakesTheMovesAway) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* square;
+        bool expected;
+    } const cases[] = {
+        {"f8", "e7", "d2", true},  // the knight still moves
+        {"f8", "b4", "d2", false}, // pinned to its king
+        {"f8", "e7", "d3", false}, // no white piece there
+        {"a2", "d2", "d2", false}, // the knight is taken
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        Placed(b, "Ke1 Nd2 ke8 bf8 qa2", 6);
+        EXPECT_EQ(DoesPieceKeepMovesAfterReply(b, Sq(c.square), Move(c.from, c.to)), c.expected)
+            << c.from << c.to << " " << c.square;
+    }
+    TStandaloneBoard b;
+    Placed(b, "Ke1 Nd2 ke8 bf8", 6);
+    EXPECT_FALSE(DoesPieceKeepMovesAfterReply(b, 64, Move("f8", "e7")));
+    b.m_nPlies = 7; // White to move: no Black reply to play
+    EXPECT_FALSE(DoesPieceKeepMovesAfterReply(b, Sq("d2"), Move("f8", "e7")));
+}
+
+TEST(CanWinAfterReply, ThePawnMoveAllowsTheBackRankMate) {
+    TStandaloneBoard b;
+    // After b7-b6 the rook mates on a8.
+    Placed(b, "Kg6 Ra1 kg8 pb7", 6);
+    EXPECT_TRUE(CanWinAfterReply(b, Move("b7", "b6")));
+    EXPECT_TRUE(CanWinAfterReply(b, Move("b7", "b5")));
+}
+
+} // namespace
+
+}  // namespace search_analysers_searches_short_search_wrappers_test

@@ -1,0 +1,97 @@
+// Threatening White moves, the mating rook capture up a file and the reply
+// guard test: quiet mate threats, the file walk's early answers, the board
+// put back after the rook placement, and the stop at the first reply onto
+// the king's square.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/search_data.h"
+#include "search/analysers/searches/threat_moves.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace search_analysers_searches_threat_moves_test {
+
+namespace {
+
+bool Listed(const TMove* list, int n, const TMove& m) {
+    for (int i = 0; i < n; ++i)
+        if (IsSameMove(list[i], m)) return true;
+    return false;
+}
+
+TEST(ThreatMoves, QuietMoveListedWhenAPassAllowsMateInOne) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7k/8/6K1/8/8/8/8/R7 w - - 0 1", 9);
+    TMove list[256];
+    const int n = ListThreateningWhiteMoves(node, list);
+    EXPECT_TRUE(Listed(list, n, Mv("a1", "a2")));   // Ra8# follows a pass
+    EXPECT_FALSE(Listed(list, n, Mv("g6", "f6")));  // the king leaves h7 free
+    EXPECT_FALSE(Listed(list, n, Mv("a1", "h1")));  // a check that leaves g8
+}
+
+TEST(ThreatMoves, RookCaptureOnFileEarlyAnswers) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* expected;  // nullptr: 0
+    } cases[] = {
+        {"4k3/8/8/4p3/8/8/8/R3K3 w - - 0 1", "e1", "e5"},       // the pawn on the king's file
+        {"4k3/8/8/4p3/8/8/4P3/R3K3 w - - 0 1", "e1", nullptr},  // a white piece comes first
+        {"4k3/8/3p4/4p3/8/8/8/R3K3 w - - 0 1", "e1", nullptr},  // the pawn is defended
+        {"7k/8/8/8/3p4/8/8/R3K3 w - - 0 1", "d1", "d4"},        // the rank to the king is free
+        {"4k3/8/8/4p3/8/8/8/4K3 w - - 0 1", "e1", nullptr},     // White has no rook
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 9);
+        EXPECT_EQ(FindMatingRookCaptureOnFile(node, Sq(c.from)), c.expected ? Sq(c.expected) : 0) << c.fen;
+    }
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "4k3/8/8/4p3/8/8/8/R3K3 w - - 0 1", 9);
+    EXPECT_EQ(FindMatingRookCaptureOnFile(node, 64), 0);
+}
+
+TEST(ThreatMoves, RookPlacementPutsTheBoardBack) {
+    for (const char* fen : {"7k/8/8/8/3p1N2/8/8/R3K3 w - - 0 1", "6k1/5ppp/8/8/p1N5/8/8/R3K3 w - - 0 1",
+                            "7k/8/8/8/3p1N2/8/8/R3K3 b - - 0 1"}) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, fen, std::strstr(fen, " w ") ? 9 : 8);
+        TChessboard before;
+        std::memcpy(static_cast<void*>(&before), static_cast<const void*>(&node), sizeof(TChessboard));
+        for (int s = 0; s < 8; ++s) FindMatingRookCaptureOnFile(node, s);
+        EXPECT_EQ(std::memcmp(static_cast<const void*>(&before), static_cast<const void*>(&node), sizeof(TChessboard)), 0)
+            << fen;
+    }
+}
+
+TEST(ThreatMoves, GuardTestStopsAtTheFirstReplyOntoTheKingSquare) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "r6k/p7/8/8/8/8/8/K7 b - - 0 1", 8);
+    EXPECT_TRUE(CanBlackReplyGuardSquare(node, Sq("e1"), 255));   // Re8 guards e1
+    EXPECT_FALSE(CanBlackReplyGuardSquare(node, Sq("e1"), Sq("a6")));  // a7-a6 comes first
+    EXPECT_FALSE(CanBlackReplyGuardSquare(node, 255, 255));
+}
+
+TEST(ThreatMoves, PassAndFindMateInOneStoresTheMatingMove) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7k/8/6K1/8/8/8/8/R7 b - - 0 1", 8);
+    EXPECT_EQ(PassAndFindMateInOneMove(node), 1);
+    EXPECT_EQ(node.m_pSearchData->m_MatingMove.to, Sq("a8"));
+    TStandaloneBoard checked;
+    SetRootFromFEN(checked, "R6k/8/6K1/8/8/8/8/8 b - - 0 1", 8);
+    EXPECT_EQ(PassAndFindMateInOneMove(checked), 0);
+}
+
+TEST(ThreatMoves, CollectLeavesOutTheExcludedPiece) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "r6k/8/8/8/8/8/8/K7 b - - 0 1", 8);
+    TMove out[16 * 32];
+    EXPECT_GT(CollectBlackMovesTowardSquare(node, 4, 0, out, 255), 0);
+    EXPECT_EQ(CollectBlackMovesTowardSquare(node, 4, 0, out, Sq("a8")), 0);
+}
+
+} // namespace
+
+}  // namespace search_analysers_searches_threat_moves_test

@@ -1,0 +1,158 @@
+#include "search/heuristics/branches/extended_edge.h"
+
+#include <gtest/gtest.h>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace search_heuristics_branches_extended_edge_test {
+
+namespace {
+
+using V = TBranchVerdict;
+
+V RunBranch(TChessboard& node, TMove* reply = nullptr) {
+    bool undecided = false;
+    const V verdict = RunExtendedEdgeBranch(node, reply, undecided);
+    EXPECT_FALSE(undecided);
+    return verdict;
+}
+
+struct PlainCase {
+    const char* fen;
+    bool inclCorner;
+    V expected;
+    const char* why;
+};
+
+TEST(ExtendedEdge, PlainFormKeepsTheKingWithinTwoRings) {
+    const PlainCase cases[] = {
+        {"n7/7R/8/8/2k5/8/8/7K w - - 0 1", false, V::Cut, "c4 is inside"},
+        {"n7/7R/8/8/1k6/8/8/7K w - - 0 1", false, V::HandOn, "b4"},
+        {"n7/7R/8/8/8/8/2k5/7K w - - 0 1", false, V::HandOn, "c2"},
+        {"n7/7R/8/8/8/2k5/8/7K w - - 0 1", false, V::Cut, "c3 without incl.corner"},
+        {"n7/7R/8/8/8/2k5/8/7K w - - 0 1", true, V::HandOn, "c3 with incl.corner"},
+        {"8/7R/8/8/8/2k5/8/7K w - - 0 1", false, V::HandOn, "c3, Black without officers"},
+    };
+    for (const PlainCase& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        b.m_pSearchData->m_bEdgeInclCorner = c.inclCorner;
+        EXPECT_EQ(RunBranch(b), c.expected) << c.why;
+    }
+}
+
+TEST(ExtendedEdge, DeferralMarksTheReplyAndSetsTheLimit) {
+    for (int plies : {9, 3}) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, "n7/7R/8/8/2k5/8/8/7K w - - 0 1", plies);
+        TSearchData& sd = *b.m_pSearchData;
+        sd.m_nWithinEdgeC = 1;
+        sd.m_nWithinEdgeD = 2;
+        TMove reply = Mv("c5", "c4");
+        EXPECT_EQ(RunBranch(b, &reply), V::HandOn);
+        EXPECT_TRUE(reply.promo & MOVE_MARK_20);
+        EXPECT_EQ(sd.m_shEdgeLeavePly, plies == 9 ? 5 : 1);
+    }
+    // Below a granted deferral the king may stay out until the limit.
+    for (int plies : {7, 5, 3}) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, "n7/7R/8/8/2k5/8/8/7K w - - 0 1", plies);
+        b.m_nFlags114 |= 0x100;
+        b.m_pSearchData->m_shEdgeLeavePly = 5;
+        EXPECT_EQ(RunBranch(b), plies >= 5 ? V::HandOn : V::Cut) << plies;
+    }
+}
+
+TEST(ExtendedEdge, OneUnitShortOfTheLeadLooksOneMoveAhead) {
+    // The knight d7 hangs to the rook: with C = 1 the balance reaches 1.
+    for (int lead : {1, 2}) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, "8/3n3R/8/8/2k5/8/8/7K w - - 0 1", 9);
+        b.m_pSearchData->m_nWithinEdgeC = uint8_t(lead);
+        EXPECT_EQ(RunBranch(b), lead == 1 ? V::HandOn : V::Cut) << lead;
+    }
+}
+
+TEST(ExtendedEdge, StrictFormLetsTheKingStepOnlyOntoTheEdge) {
+    // Root king c2; White shuffles the rook.
+    struct {
+        const char* first;
+        const char* second;
+        V expected;
+    } cases[] = {
+        {"b1", "b2", V::Cut},    // off the edge
+        {"b2", "b1", V::HandOn}, // back onto the edge
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, "7K/8/8/4R3/8/8/2k5/8 b - - 0 1", 10);
+        root.m_pSearchData->m_pRootBoard = &root;
+        root.m_pSearchData->m_bWithinEdgeStrict = 1;
+        MadeMove m1 = PlayBlack(root, Mv("c2", c.first));
+        ASSERT_GT(m1.result, 0);
+        EXPECT_EQ(RunBranch(*m1.node), V::HandOn); // leaving the root square
+        MadeMove m2 = PlayWhite(*m1.node, Mv("e5", "e6"));
+        ASSERT_GT(m2.result, 0);
+        MadeMove m3 = PlayBlack(*m2.node, Mv(c.first, c.second));
+        ASSERT_GT(m3.result, 0);
+        EXPECT_EQ(RunBranch(*m3.node), c.expected) << c.first << c.second;
+    }
+}
+
+TEST(ExtendedEdge, TwoStepEscapesOfTheKing) {
+    struct {
+        const char* fen;
+        int expected;
+    } cases[] = {
+        {"8/8/8/4k3/8/8/8/K7 w - - 0 1", 16},
+        {"1R5K/8/8/8/8/8/8/k7 w - - 0 1", 1}, // only a3, through a2
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        EXPECT_EQ(CountBlackKingTwoStepEscapes(b), c.expected) << c.fen;
+        EXPECT_EQ(b.m_aBoard[b.BlackKingSquare()], BK);
+    }
+}
+
+TEST(ExtendedEdge, QueenWinsALoneOfficer) {
+    struct {
+        const char* fen;
+        const char* officer;
+        bool expected;
+    } cases[] = {
+        {"8/8/8/3k4/8/8/1n6/Q6K w - - 0 1", "b2", true},   // Qxb2, nothing takes back
+        {"8/8/8/8/8/2k5/1n6/Q6K w - - 0 1", "b2", false},  // the king takes back
+        {"8/1k6/8/8/8/5r2/8/Q6K w - - 0 1", "f3", false},  // no check sees the rook
+        {"k7/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", true},   // Qe4+ skewers the rook
+        {"k4n2/7r/8/8/8/8/8/4Q1K1 w - - 0 1", "h7", false}, // the knight guards it
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        const int s = Sq(c.officer);
+        EXPECT_EQ(CanQueenWinLoneBlackOfficer(b, FileOf(s), RankOf(s)), c.expected) << c.fen;
+    }
+}
+
+TEST(ExtendedEdge, RunsInThePositionTestUnderItsBit) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "n7/7R/8/8/2k5/8/8/7K w - - 0 1", 9);
+    b.m_nHeuristics = SH_KEEPKINGWITHINEXTEDGE;
+    EXPECT_EQ(TestSpecialHeuristics(b, nullptr), SHTEST_DOUBTFUL);
+    // With the sweeping rook on, Black without officers against White's
+    // officers leaves the branch asleep.
+    TStandaloneBoard bare;
+    SetRootFromFEN(bare, "8/7R/8/8/2k5/8/8/7K w - - 0 1", 9);
+    bare.m_nHeuristics = SH_KEEPKINGWITHINEXTEDGE | SH_SWEEPINGWHITEROOK;
+    EXPECT_EQ(RunBranch(bare), V::HandOn);
+    bare.m_nHeuristics = SH_KEEPKINGWITHINEXTEDGE;
+    EXPECT_EQ(RunBranch(bare), V::Cut);
+}
+
+} // namespace
+
+}  // namespace search_heuristics_branches_extended_edge_test

@@ -1,0 +1,177 @@
+#include "search/heuristics/branches/position_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "search/heuristics/branches/material_cutoffs.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace search_heuristics_branches_position_test_test {
+
+namespace {
+
+// A root with White to move, `plies` left both at the node and at the root.
+struct TestNode {
+    TStandaloneBoard node;
+    TestNode(const char* fen, int plies, uint32_t word = 0) {
+        SetRootFromFEN(node, fen, plies);
+        node.m_nHeuristics = word;
+    }
+    uint8_t Test() { return TestSpecialHeuristics(node, nullptr); }
+    uint8_t Nesting() const { return node.m_pSearchData->m_nHeuristicsTestNesting; }
+};
+
+TEST(SpecialHeuristicsTest, WithoutBitsShortProblemsOnlyKnowTheMatedWhiteKing) {
+    // Back-rank mate of the white king.
+    TestNode mated("k7/8/8/8/8/8/5PPP/3r2K1 w - - 0 1", 5);
+    EXPECT_EQ(mated.Test(), SHTEST_MATEIMPOSSIBLE);
+    // The queen takes the checker.
+    TestNode parried("k7/8/8/8/8/8/3Q1PPP/3r2K1 w - - 0 1", 5);
+    EXPECT_EQ(parried.Test(), SHTEST_PASSED);
+    // The bishop blocks on f1.
+    TestNode blocked("k7/8/8/8/8/8/4BPPP/r5K1 w - - 0 1", 5);
+    EXPECT_EQ(blocked.Test(), SHTEST_PASSED);
+    // A lone rook far from the black king on the edge: the cut-offs do not run
+    // with 5 plies or fewer.
+    TestNode lone("k7/8/8/8/8/8/8/1R5K w - - 0 1", 5);
+    EXPECT_EQ(lone.Test(), SHTEST_PASSED);
+    EXPECT_EQ(lone.Nesting(), 0);
+}
+
+TEST(SpecialHeuristicsTest, DoubleCheckWithoutFlightIsMateWhateverCanTake) {
+    // Rook e1 and knight f2 give check; the queen could take either.
+    TestNode node("k7/8/8/8/8/8/4QnPP/4r2K w - - 0 1", 5);
+    ASSERT_EQ(node.node.m_chWhiteCheck, 64);
+    EXPECT_FALSE(CanWhiteCaptureOrBlockChecker(node.node));
+    EXPECT_EQ(node.Test(), SHTEST_MATEIMPOSSIBLE);
+    TestNode single("k7/8/8/8/8/8/4Q1PP/4r2K w - - 0 1", 5);
+    EXPECT_TRUE(CanWhiteCaptureOrBlockChecker(single.node));
+    EXPECT_EQ(single.Test(), SHTEST_PASSED);
+}
+
+TEST(SpecialHeuristicsTest, CheckingPawnTakenEnPassant) {
+    // Black's d7-d5 checks the king on e4; e5xd6 parries it.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/3p4/8/4P3/4K3/8/8/8 b - - 0 1", 6);
+    MadeMove reply = PlayBlack(root, Mv("d7", "d5"), false);
+    TChessboard& node = *reply.node;
+    ASSERT_EQ(node.m_chWhiteCheck, Sq("d5"));
+    EXPECT_TRUE(CanWhiteCaptureOrBlockChecker(node));
+}
+
+TEST(SpecialHeuristicsTest, LoneRookAgainstAnEdgeKing) {
+    // d = 7, e = 0: impossible exactly when 5 > m.
+    for (int plies : {7, 9}) {
+        TestNode node("k7/8/8/8/8/8/8/1R5K w - - 0 1", plies);
+        const int m = (plies + 1) / 2;
+        EXPECT_EQ(node.Test(), 7 - 2 > m ? SHTEST_MATEIMPOSSIBLE : SHTEST_PASSED) << plies;
+    }
+    // With 5 plies at the root a heuristic bit lets the cut-offs run (one
+    // without a branch of its own: the kings-near branch would cut first).
+    TestNode withBit("k7/8/8/8/8/8/8/1R5K w - - 0 1", 5, SH_FINDFORCEDMATE);
+    EXPECT_EQ(withBit.Test(), SHTEST_MATEIMPOSSIBLE);
+    // Kings close together: nothing fires, White has a rook.
+    TestNode close("k7/8/1K6/8/8/8/8/7R w - - 0 1", 7);
+    EXPECT_EQ(close.Test(), SHTEST_PASSED);
+}
+
+TEST(SpecialHeuristicsTest, BishopAndKnightAgainstACentralKing) {
+    // d = 4, e = 3: impossible while 7 > m.
+    TestNode node("8/8/8/3k4/8/8/8/5BNK w - - 0 1", 11);
+    int code = 0;
+    EXPECT_EQ(ApplyMaterialCutoffs(node.node, &code), SHTEST_MATEIMPOSSIBLE);
+    EXPECT_EQ(code, -10);
+    EXPECT_EQ(node.Test(), SHTEST_MATEIMPOSSIBLE);
+    TestNode longer("8/8/8/3k4/8/8/8/5BNK w - - 0 1", 13);
+    EXPECT_EQ(longer.Test(), SHTEST_PASSED);
+}
+
+TEST(SpecialHeuristicsTest, TwoKnightsAndABlackPawnNextToTheKing) {
+    TestNode bare("k7/8/8/3NN3/8/8/8/7K w - - 0 1", 7);
+    int code = 0;
+    EXPECT_EQ(ApplyMaterialCutoffs(bare.node, &code), SHTEST_MATEIMPOSSIBLE);
+    EXPECT_EQ(code, -9);
+    TestNode pawn("k7/p7/8/3NN3/8/8/8/7K w - - 0 1", 7);
+    EXPECT_EQ(ApplyMaterialCutoffs(pawn.node, &code), SHTEST_PASSED);
+    EXPECT_EQ(code, 0);
+}
+
+TEST(MaterialCutoffPredicates, OfficersAndQueen) {
+    EXPECT_TRUE(AreBlackOfficersBoxedIn(BoardWithPieces("Kh1 ka1 rh8 bg8 ph7 pf7")));
+    // The king beside the rook does not wall it in.
+    EXPECT_FALSE(AreBlackOfficersBoxedIn(BoardWithPieces("Kh1 ka8 rb8 pb7 pc8")));
+    const TChessboard free = BoardWithPieces("Kh1 ka8 rd4");
+    EXPECT_FALSE(AreBlackOfficersBoxedIn(free));
+    EXPECT_EQ(CountBlackOfficersNextToBlackKing(BoardWithPieces("Kh1 ke5 rd4 pe4 nf6 bc3")), 2);
+    EXPECT_EQ(CountBlackPawnsWithinTwoOfBlackKing(BoardWithPieces("Kh1 ke5 pc3 pe7 pb5")), 2);
+    // A queen in the corner behind its own pawns with every exit covered.
+    // b8 and the guarded rook on c8 are its only targets.
+    TChessboard trapped = BoardWithPieces("Kh1 kg6 qa8 pb7 pa7 Rc8 Bf5");
+    EXPECT_TRUE(IsBlackQueenTrapped(trapped, Sq("a8")));
+    EXPECT_EQ(trapped.m_aBoard[Sq("a8")], BQ);
+    TChessboard open = BoardWithPieces("Kh1 kg6 qa8 pb7 pa7");
+    EXPECT_FALSE(IsBlackQueenTrapped(open, Sq("a8")));
+}
+
+// A branch that calls the test again and records the depth it sees.
+int g_nSeenDepth = 0;
+TBranchVerdict NestedBranch(TChessboard& node, TMove*, bool& undecided) {
+    g_nSeenDepth = std::max(g_nSeenDepth, int(node.m_pSearchData->m_nHeuristicsTestNesting));
+    if (node.m_pSearchData->m_nHeuristicsTestNesting < 3) {
+        TestSpecialHeuristics(node, nullptr);
+        undecided = true;
+        return TBranchVerdict::HandOn;
+    }
+    return TBranchVerdict::Cut;
+}
+
+TEST(SpecialHeuristicsTest, NestingCountIsRestoredAfterNestedCalls) {
+    TBranchEntry& slot = g_aSpecialHeuristicBranches[8]; // SH_AREKINGSNEAR
+    const TBranchEntry saved = slot;
+    slot.run = &NestedBranch;
+    TestNode node("k7/8/8/8/8/8/8/1R5K w - - 0 1", 9, SH_AREKINGSNEAR);
+    node.node.m_pSearchData->m_nHeuristicsTestNesting = 0;
+    g_nSeenDepth = 0;
+    EXPECT_EQ(node.Test(), SHTEST_UNDECIDED);
+    EXPECT_EQ(g_nSeenDepth, 3);
+    EXPECT_EQ(node.Nesting(), 0);
+    slot = saved;
+}
+
+TBranchVerdict AcceptingBranch(TChessboard&, TMove*, bool& undecided) {
+    undecided = true;
+    return TBranchVerdict::Accept;
+}
+
+TEST(SpecialHeuristicsTest, AcceptingBranchSkipsTheCutoffs) {
+    TBranchEntry& slot = g_aSpecialHeuristicBranches[8];
+    const TBranchEntry saved = slot;
+    slot.run = &AcceptingBranch;
+    TestNode node("k7/8/8/8/8/8/8/1R5K w - - 0 1", 7, SH_AREKINGSNEAR);
+    EXPECT_EQ(node.Test(), SHTEST_PASSED); // the lone rook's proof would fire
+    node.node.m_nPlies = 0;                // no plies left: no branch, the proof fires
+    EXPECT_EQ(node.Test(), SHTEST_MATEIMPOSSIBLE);
+    EXPECT_EQ(node.Nesting(), 0);
+    slot = saved;
+}
+
+TEST(HasFlaggedBlackReply, ReplyThatMatesWhiteIsFlagged) {
+    TStandaloneBoard mating;
+    SetRootFromFEN(mating, "6k1/8/8/8/8/8/r4PPP/6K1 b - - 0 1", 4); // Ra1 mates
+    mating.m_nHeuristics = SH_FINDFORCEDMATE;
+    const uint32_t key = mating.m_nSubproblemKey = 77;
+    EXPECT_TRUE(HasFlaggedBlackReply(mating));
+    EXPECT_EQ(mating.m_nHeuristics, uint32_t(SH_FINDFORCEDMATE));
+    EXPECT_EQ(mating.m_nSubproblemKey, key);
+    TStandaloneBoard quiet;
+    SetRootFromFEN(quiet, "k7/8/8/8/8/8/8/1R4K1 b - - 0 1", 4);
+    EXPECT_FALSE(HasFlaggedBlackReply(quiet));
+}
+
+} // namespace
+
+}  // namespace search_heuristics_branches_position_test_test

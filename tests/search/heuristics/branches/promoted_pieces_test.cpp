@@ -1,0 +1,162 @@
+#include "search/heuristics/branches/promoted_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+#include "support/perft_positions.h"
+
+namespace search_heuristics_branches_promoted_pieces_test {
+
+namespace {
+
+using Branch = TBranchVerdict (*)(TChessboard&, TMove*, bool&);
+
+TBranchVerdict RunBranch(Branch branch, TChessboard& node, TMove* reply = nullptr) {
+    bool undecided = false;
+    TNodeSnapshot before(node);
+    const TBranchVerdict verdict = branch(node, reply, undecided);
+    EXPECT_FALSE(undecided);
+    EXPECT_EQ(before.Differences(node), "");
+    return verdict;
+}
+
+// Black promotes on b1, White steps Kf7, then Black's piece moves on; the
+// white rook c5 holds the fifth rank, the bishop h2 the b8-h2 diagonal.
+struct PromotionLine {
+    TStandaloneBoard root;
+    TChessboard* promoted = nullptr; // after b2-b1
+    TChessboard* node = nullptr;     // after the promoted piece's move
+    PromotionLine(const char* fen, int kind, const char* to, bool strict = false) {
+        SetRootFromFEN(root, fen, 10);
+        root.m_pSearchData->m_bPromotedPieceStrict = strict;
+        MadeMove a = PlayBlack(root, Mv("b2", "b1", kind));
+        EXPECT_GT(a.result, 0);
+        promoted = a.node;
+        MadeMove w = PlayWhite(*a.node, Mv("e6", "f7"));
+        EXPECT_GT(w.result, 0);
+        MadeMove b = PlayBlack(*w.node, Mv("b1", to));
+        EXPECT_GT(b.result, 0);
+        node = b.node;
+    }
+};
+
+constexpr const char* kStart = "k7/8/4K3/2R5/8/8/1p5B/8 b - - 0 1";
+
+TEST(PromotedPieces, PromotedQueenMoves) {
+    // The promotion itself is never judged.
+    PromotionLine onB5(kStart, QUEEN, "b5");
+    EXPECT_EQ(RunBranch(&RunPromotedQueenBranch, *onB5.promoted), TBranchVerdict::HandOn);
+    EXPECT_EQ(RunBranch(&RunPromotedFigureBranch, *onB5.promoted), TBranchVerdict::HandOn);
+    // Onto a square White attacks: goes on; only the strict form marks the reply.
+    TMove reply = Mv("b1", "b5");
+    EXPECT_EQ(RunBranch(&RunPromotedQueenBranch, *onB5.node, &reply), TBranchVerdict::HandOn);
+    EXPECT_EQ(reply.promo & 0x80, 0);
+    PromotionLine strict(kStart, QUEEN, "b5", true);
+    EXPECT_EQ(RunBranch(&RunPromotedQueenBranch, *strict.node, &reply), TBranchVerdict::HandOn);
+    EXPECT_EQ(reply.promo & 0x80, 0x80);
+    // Next to its own king with two white officers: left alone.
+    PromotionLine home(kStart, QUEEN, "b7");
+    EXPECT_EQ(RunBranch(&RunPromotedQueenBranch, *home.node), TBranchVerdict::HandOn);
+    // A free wander with no mate in sight is cut, by both branches.
+    PromotionLine wander(kStart, QUEEN, "b3");
+    EXPECT_EQ(RunBranch(&RunPromotedQueenBranch, *wander.node), TBranchVerdict::Cut);
+    EXPECT_EQ(RunBranch(&RunPromotedFigureBranch, *wander.node), TBranchVerdict::Cut);
+    // The position test runs the branch while its bit is on.
+    wander.node->m_nHeuristics = SH_DONTLETPROMOTEDQUEENMOVE;
+    EXPECT_EQ(TestSpecialHeuristics(*wander.node, nullptr), SHTEST_DOUBTFUL);
+}
+
+TEST(PromotedPieces, PromotedRookMoves) {
+    // Onto an attacked square without taking an officer: goes on.
+    PromotionLine quiet(kStart, ROOK, "b5");
+    EXPECT_EQ(RunBranch(&RunPromotedFigureBranch, *quiet.node), TBranchVerdict::HandOn);
+    // Taking the white knight there: cut (no white pawn, no mate in one).
+    PromotionLine capture("k7/8/4K3/1NR5/8/8/1p5B/8 b - - 0 1", ROOK, "b5");
+    EXPECT_EQ(RunBranch(&RunPromotedFigureBranch, *capture.node), TBranchVerdict::Cut);
+    // The queen branch leaves rooks alone.
+    EXPECT_EQ(RunBranch(&RunPromotedQueenBranch, *capture.node), TBranchVerdict::HandOn);
+}
+
+TEST(PromotedPieces, PromotedPieceIsFollowedBackAtMost32Nodes) {
+    // A chain of nodes whose only arrival on b1 is a black pawn's move from
+    // b2, `depth` nodes above the last one.
+    auto promotedAt = [](int depth) {
+        std::vector<TChessboard> chain(40, BoardWithPieces("Kh1 ka8 rb1"));
+        for (int i = 0; i < 40; ++i) {
+            chain[i].m_pPrev = i + 1 < 40 ? &chain[i + 1] : nullptr;
+            chain[i].m_nPlies = uint16_t(10 + i);
+            chain[i].m_nRootPlies = 100;
+            chain[i].m_LastMove = TMove{0, 0, 0, 0};
+        }
+        chain[depth].m_LastMove = Mv("b2", "b1");
+        chain[depth + 1].m_aBoard[Sq("b1")] = EMPTY;
+        chain[depth + 1].m_aBoard[Sq("b2")] = BP;
+        return IsPromotedPieceOnSquare(chain[0], Sq("b1"));
+    };
+    EXPECT_TRUE(promotedAt(0));
+    EXPECT_TRUE(promotedAt(31));
+    EXPECT_FALSE(promotedAt(32));
+}
+
+TEST(PromotedPieces, UnmaskedLinesAndRecentPromotions) {
+    // The bishop c3 stands between the rook c1 and c8 and can step off the file.
+    TChessboard open = BoardWithPieces("Kh1 Rc1 Bc3 ka8");
+    EXPECT_TRUE(CanWhiteUnmaskLineToSquare(open, Sq("c8")));
+    // A black piece in between is no mask White can lift.
+    TChessboard black = BoardWithPieces("Kh1 Rc1 bc3 ka8");
+    EXPECT_FALSE(CanWhiteUnmaskLineToSquare(black, Sq("c8")));
+    // Two pieces in between: nothing.
+    TChessboard two = BoardWithPieces("Kh1 Rc1 Bc3 Nc5 ka8");
+    EXPECT_FALSE(CanWhiteUnmaskLineToSquare(two, Sq("c8")));
+
+    // White promoted to a queen with its last move.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/2P5/8/8/8/8/p7/7K w - - 0 1", 9);
+    MadeMove w = PlayWhite(root, Mv("c7", "c8", QUEEN));
+    ASSERT_GT(w.result, 0);
+    MadeMove b = PlayBlack(*w.node, Mv("a8", "a7"));
+    ASSERT_GT(b.result, 0);
+    EXPECT_TRUE(IsRecentWhiteQueenPromotion(*b.node));
+    EXPECT_FALSE(IsRecentWhiteQueenPromotion(root));
+}
+
+TEST(PromotedPieces, ForcedMateBySafeMoves) {
+    // Rook and king against the bare king: Ra8 mates at once after any quiet
+    // wait, so the forced line exists; with one ply left nothing is searched.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
+    EXPECT_TRUE(IsForcedMateBySafeMoves(root, 7));
+    TStandaloneBoard one;
+    SetRootFromFEN(one, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 1);
+    EXPECT_FALSE(IsForcedMateBySafeMoves(one, 7));
+    // A bare white king cannot mate.
+    TStandaloneBoard bare;
+    SetRootFromFEN(bare, "k7/8/1K6/8/8/8/8/8 w - - 0 1", 5);
+    EXPECT_FALSE(IsForcedMateBySafeMoves(bare, 7));
+}
+
+TEST(PromotedPieces, PredicatesLeaveTheNodeAsTheyFoundIt) {
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 3);
+        if (!root.WhiteToMove()) continue;
+        TNodeSnapshot before(root);
+        for (int s = 0; s < 64; s += 3) {
+            CanWhiteUnmaskLineToSquare(root, s);
+            IsPromotedPieceOnSquare(root, s);
+        }
+        IsRecentWhiteQueenPromotion(root);
+        IsForcedMateBySafeMoves(root, 3);
+        EXPECT_EQ(before.Differences(root), "") << p.name;
+    }
+}
+
+} // namespace
+
+}  // namespace search_heuristics_branches_promoted_pieces_test

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "chess/board/heuristic_bits.h"
+#include "problems/problem.h"
+#include "problems/solving_control.h"
+#include "solver/moves_log.h"
+#include "solver/root/root_driver.h"
+#include "solver/root/root_moves.h"
+#include "support/search_fixture.h"
+#include "support/shared_data.h"
+#include "support/temp_dir.h"
+
+namespace solver_root_root_driver_test {
+
+namespace {
+
+std::set<std::string> Uci(const TMoveList& keys) {
+    std::set<std::string> set;
+    for (const TMove& m : keys) set.insert(TSearchFixture::MoveText(m));
+    return set;
+}
+
+struct RootDriver : ::testing::Test {
+    TSearchFixture fx;
+    void SetUp() override {
+        fx.problem.m_nSolveMode = 2;
+        fx.problem.m_ResultRegister.m_bNoFiles = 1;
+    }
+    int8_t Solve(const std::string& fen, int moves, TMoveList& keys, bool logMoves = false) {
+        fx.SetRoot(fen, uint16_t(2 * moves - 1), 1, 0);
+        return logMoves ? FindMateFirstPly(fx.root, fx.root->m_nPlies, &keys, 0, false, true, false, true, 1)
+                        : StartSolving(fx.root, fx.root->m_nPlies, &keys, 0, false, true, false, true, 1);
+    }
+};
+
+// Every published key of the mates in one and two, found in all-solutions
+// mode, with the moves log off and on.
+TEST_F(RootDriver, FindsThePublishedKeysOfShortProblems) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    int solved = 0;
+    for (const PublishedProblem& p : ReadPublishedDirectmates()) {
+        if (p.moves > 2) continue;
+        for (bool log : {false, true}) {
+            TMoveList keys;
+            const int8_t result = Solve(p.fen, p.moves, keys, log);
+            EXPECT_EQ(result, 1) << p.id;
+            EXPECT_EQ(Uci(keys), SplitUciList(p.keys)) << p.id << (log ? " (moves log)" : "");
+        }
+        ++solved;
+    }
+    SetMovesLogDirectory(".");
+    EXPECT_GT(solved, 20);
+    EXPECT_NE(dir.Listing().find("MovesLogger_problem"), std::string::npos);
+}
+
+TEST_F(RootDriver, MateInOneByCastlingIsFound) {
+    TMoveList keys;
+    // dawson:22: 0-0 and Ke1-e2 both mate.
+    EXPECT_EQ(Solve("8/p1ppppp1/1p5p/4P3/3B4/4P1P1/PRPP1P1P/k3K2R w K - 0 1", 1, keys), 1);
+    EXPECT_EQ(Uci(keys), (std::set<std::string>{"e1g1", "e1e2"}));
+}
+
+TEST_F(RootDriver, SingleSolutionStopsAtTheFirstKey) {
+    fx.problem.m_nSolveMode = 1;
+    TMoveList keys;
+    EXPECT_EQ(Solve("8/p1ppppp1/1p5p/4P3/3B4/4P1P1/PRPP1P1P/k3K2R w K - 0 1", 1, keys), 1);
+    EXPECT_EQ(keys.size(), 1u);
+}
+
+TEST_F(RootDriver, StopOnDualEndsAfterTwoKeys) {
+    fx.problem.m_nOptions |= OPT_STOPONDUAL;
+    TMoveList keys;
+    // dawson:445: g7-g8Q and g7-g8R.
+    EXPECT_EQ(Solve("bbk5/n1r1B1P1/PPPKPPp1/pppPrp2/p2pp3/8/8/8 w - - 0 1", 1, keys), 1);
+    EXPECT_EQ(keys.size(), 2u);
+}
+
+TEST_F(RootDriver, KeyMovesAreReportedAndTheEndIsAnnounced) {
+    static std::vector<std::pair<uint32_t, bool>> calls;
+    calls.clear();
+    fx.problem.m_pfnOnFoundSoFar = [](uint32_t move, const char* text, uint32_t, const wchar_t*) {
+        calls.emplace_back(move, text != nullptr);
+    };
+    TMoveList keys;
+    EXPECT_EQ(Solve("8/p1ppppp1/1p5p/4P3/3B4/4P1P1/PRPP1P1P/k3K2R w K - 0 1", 1, keys), 1);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_TRUE(calls[0].second && calls[1].second);
+    EXPECT_FALSE(calls[2].second) << "the end report carries no text";
+}
+
+TEST_F(RootDriver, StopEndsThePasses) {
+    static TChessProblem* problem;
+    problem = &fx.problem;
+    fx.problem.m_pfnOnFoundSoFar = [](uint32_t, const char* text, uint32_t, const wchar_t*) {
+        if (text) StoreSolvingState(problem, 3, -1);
+    };
+    TMoveList keys;
+    EXPECT_EQ(Solve("bbk5/n1r1B1P1/PPPKPPp1/pppPrp2/p2pp3/8/8/8 w - - 0 1", 1, keys), 1);
+    EXPECT_EQ(keys.size(), 1u) << "the second key is not searched after the stop";
+}
+
+TEST_F(RootDriver, RequiredHeuristicsAndPreparationOnly) {
+    TMoveList keys;
+    fx.problem.m_nRequiredHeuristics = SH_KEEPKINGONTHEEDGE;
+    EXPECT_EQ(Solve("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 3, keys), ROOT_REQUIRED_HEURISTICS_MISSING);
+    EXPECT_TRUE(keys.empty());
+    fx.problem.m_nRequiredHeuristics = 0;
+    fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 5, 1, 0);
+    EXPECT_EQ(StartSolving(fx.root, 5, &keys, 0, false, true, true, false, 1), ROOT_PREPARED_ONLY);
+}
+
+TEST(RootMoves, SkipOrderMovesResultsWithTheirMoves) {
+    TMove moves[4] = {MakeMove4(0, 1), MakeMove4(2, 3), MakeMove4(4, 5), MakeMove4(6, 7)};
+    int8_t results[4] = {0, -1, 1, -1};
+    ReorderAbandonedRootMove(moves, results, 4, 2, 1); // swap moves 1 and 2
+    EXPECT_EQ(moves[1].from, 4);
+    EXPECT_EQ(results[1], 1);
+    EXPECT_EQ(moves[2].from, 2);
+    EXPECT_EQ(results[2], -1);
+    ReorderAbandonedRootMove(moves, results, 4, 1, 2); // move 0 to the end
+    EXPECT_EQ(moves[3].from, 0);
+    EXPECT_EQ(results[3], 0) << "the refuted move keeps its 0";
+    EXPECT_EQ(moves[0].from, 4);
+    EXPECT_EQ(results[0], 1) << "the key keeps its 1";
+    ReorderAbandonedRootMove(moves, results, 4, 0, 1); // nothing before move 0
+    EXPECT_EQ(moves[0].from, 4);
+}
+
+TEST(RootMoves, KnownKeysAndMarkedMoves) {
+    TMove moves[4] = {MakeMove4(0, 1), MakeMove4(2, 3, PROMO_QUEEN), MakeMove4(2, 3, PROMO_ROOK), MakeMove4(6, 7)};
+    TMoveList keys;
+    keys.push_back(MakeMove4(2, 3, PROMO_QUEEN | MOVE_MARK_80));
+    keys.push_back(MakeMove4(6, 7));
+    EXPECT_EQ(RemoveKnownKeyMoves(4, moves, keys), 2);
+    EXPECT_EQ(moves[1].Kind(), PROMO_ROOK);
+    TChessboard board{};
+    TMove marked[3] = {MakeMove4(0, 1, MOVE_MARK_80, 5), MakeMove4(0, 2, MOVE_MARK_80, 0), MakeMove4(0, 3, 0, 9)};
+    EXPECT_EQ(CountFlaggedScoredMoves(board, 3, marked), 1);
+}
+
+} // namespace
+
+}  // namespace solver_root_root_driver_test
