@@ -8,7 +8,9 @@
 
 #include "forcedmate/movegen/candidates.h"
 #include "forcedmate/movegen/mode_lists.h"
+#include "chess/board/heuristic_bits.h"
 #include "support/search_fixture.h"
+#include "support/shared_data.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ TEST(ForcedMateDispatch, NoModeNoMoves) {
 
 TEST(ForcedMateDispatch, KindsAboveNine) {
     TSearchFixture fx;
-    TChessboard& root = fx.SetRoot(kBusy, 9);
+    TChessboard& root = fx.SetRoot(kBusy, 3);
     TMove a[256], b[256];
     for (const uint8_t kind : {uint8_t(10), uint8_t(11), uint8_t(12)}) {
         const int n9 = GenerateMovesOfKind(root, 9, a, 0);
@@ -87,6 +89,30 @@ TEST(ForcedMateDispatch, ModeZeroWithoutChecks) {
     TMove moves[256];
     EXPECT_EQ(DispatchForcedMateCandidates(root, moves, 0), 0);
     EXPECT_EQ(GenerateFFMMovesOfCurrentMode(root, moves, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// With the forced-mate run on, every threat mode may miss keys but never
+// proves a first move that is not a published key.
+TEST(ForcedMateDispatch, PublishedKeysStayRight) {
+    int checked = 0;
+    for (const PublishedProblem& p : ReadPublishedDirectmates()) {
+        if (p.moves < 2 || p.moves > 3 || checked >= 12) continue;
+        const std::set<std::string> keys = SplitUciList(p.keys);
+        for (const uint8_t mode : {uint8_t(0), uint8_t(2), uint8_t(5), uint8_t(9)}) {
+            SCOPED_TRACE(p.id + " mode " + std::to_string(mode));
+            TSearchFixture fx;
+            fx.SetRoot(p.fen, uint16_t(2 * p.moves - 1), 2, SH_FINDFORCEDMATE);
+            fx.data->m_nFFMMode = mode;
+            for (const std::string& key : fx.ProvenKeys())
+                EXPECT_EQ(keys.count(key), 1u) << key;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace
