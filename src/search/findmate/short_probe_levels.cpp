@@ -13,6 +13,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/move_list_services.h"
 #include "chess/predicates/search_predicates_interim.h"
+// The forced-mate run narrows the probe to the threat mode's list.
 #include "forcedmate/movegen/mode_lists.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
