@@ -9,6 +9,8 @@
 #include "forcedmate/movegen/candidates.h"
 #include "forcedmate/movegen/mode_lists.h"
 #include "chess/board/heuristic_bits.h"
+#include "registers/temporary_register.h"
+#include "search/findmate/short_probe_levels.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
@@ -113,6 +115,41 @@ TEST(ForcedMateDispatch, PublishedKeysStayRight) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The short probe takes the list of mode m only with a budget of m - 2 moves
+// or more. White's king moves are no candidate of mode 5 here: with the list
+// the probe has no move and answers at once, storing nothing; without it the
+// king moves are searched (two moves: Black finds no escape within the short
+// horizon; three: Black escapes and the position is stored as refuted under
+// these heuristics).
+TEST(ForcedMateDispatch, ShortProbeUsesTheListFromModeLessTwo) {
+    const char* fen = "7k/8/8/8/8/p7/P7/K7 w - - 0 1";
+    struct Case {
+        uint8_t mode;
+        int depth;
+        int8_t result;
+        uint8_t stored;
+    };
+    const Case cases[] = {
+        {5, 3, SHORT_PROBE_NO_MATE, REG_UNKNOWN},
+        {5, 2, SHORT_PROBE_HOLDS, REG_UNKNOWN},
+        {6, 3, SHORT_PROBE_NO_MATE, REG_DOUBTFUL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " depth " + std::to_string(c.depth));
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot(fen, 11, 2, SH_FINDFORCEDMATE);
+        fx.data->m_nFFMMode = c.mode;
+        TMove moves[256];
+        ASSERT_EQ(GenerateFFMMovesOfCurrentMode(root, moves, 0), 0);
+        EXPECT_EQ(FindShortMateLevel(root, c.depth), c.result);
+        EXPECT_EQ(fx.RegisterAnswer(root, 11), c.stored);
+    }
 }
 
 } // namespace
