@@ -12,7 +12,9 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/heuristic_tests/search_predicates_interim.h"
-#include "forcedmate/forcedmate_services_interim.h"
+#include "chess/predicates/move_lists/move_list_services.h"
+// The forced-mate run narrows the probe to the threat mode's list.
+#include "forcedmate/movegen/mode_lists.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
@@ -126,7 +128,7 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
     int count;
     const uint32_t w = b.m_nHeuristics;
     if ((w & SH_FINDFORCEDMATE) && d >= int(sd.m_nFFMMode) - 2 && !sd.m_bFFMPreliminary)
-        count = GenerateWhiteMovesForShortMate(b, sd.m_nFFMMode, moves);
+        count = GenerateFFMMovesOfCurrentMode(b, moves, IsRepetitionAfterKnightMoves(b, 8) ? 1 : 0);
     else
         count = GenerateAllWhiteMoves(b, moves);
     if (d > 3) count = FilterWhiteMovesByReplies(b, count, moves);

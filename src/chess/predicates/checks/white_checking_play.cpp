@@ -8,6 +8,8 @@
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/heuristic_tests/boardtests_interim.h"
+// The captures of the queen or checker are a step of the forced-mate lists.
+#include "forcedmate/movegen/mode_lists.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;
@@ -34,7 +36,7 @@ uint8_t GenerateLegalWhiteMovesFiltered(TChessboard& node, TMove* moves) {
     uint8_t n = GenerateWhiteChecks(node, moves);
     if (n) n = FilterLegalWhiteMoves(node, moves, n);
     if (node.m_aPieceCounts[CNT_WQ] <= 1) return n;
-    const uint8_t end = AddCapturesOfQueenOrChecker(node, n, moves);
+    const uint8_t end = AddCapturesOfQueenOrChecker<false>(node, n, moves);
     const int check = node.m_chWhiteCheck;
     uint8_t kept = n;
     for (uint8_t i = n; i < end; ++i) {

@@ -18,9 +18,9 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
-
 // Calls up: the analysers' quick-capture test of a pawn.
 #include "search/analysers/pawns/pawn_route_tests.h"
+#include "chess/predicates/threat_test_choice.h"
 
 namespace {
 
@@ -29,38 +29,9 @@ uint8_t FlightsWithKingLifted(TChessboard& node) {
     return CountBlackKingFlightSquares(node);
 }
 
-// A white pawn's double step to the fourth rank that a black pawn beside it
-// can take en passant without exposing its king (left first).
-bool EnPassantAnswersDoubleStep(const TChessboard& child, int t) {
-    const TMove& last = child.m_LastMove;
-    if (RankOf(t) != 3 || child.m_aBoard[t] != WP || last.from + 16 != t) return false;
-    for (int side = -1; side <= 1; side += 2) {
-        const int f = FileOf(t) + side;
-        if (OnBoard(f, 3) && (child.At(f, 3) & ~BLOCKED_PAWN_MARK) == BP &&
-            !TestBlackMovePin(child, MakeMove4(SquareOf(f, 3), t - 8)))
-            return true;
-    }
-    return false;
-}
-
 // Step 3: the threat a quiet or capturing move makes (Black not in check).
-bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move, uint8_t captured) {
-    const uint8_t* n = node.m_aPieceCounts;
-    const int officers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-    if (!captured || move.IsNull() || n[CNT_WR] + n[CNT_WQ] == 0 || officers > 4)
-        return PassAndTestMateInOneIfStuck(child);
-    if (PieceValue(captured) < 4 && n[CNT_BQ]) {
-        for (int q = 0; q < 64; ++q)
-            if (node.m_aBoard[q] == BQ && IsQuicklyTakenByWhite(node, q))
-                return PassAndTestMateInOneIfStuck(child);
-    }
-    const int t = move.to, tf = FileOf(t), tr = RankOf(t);
-    uint8_t found = 0;
-    if ((KingDistance(t, child.BlackKingSquare()) == 1 && !IsAttackedByWhite(child, tf, tr)) ||
-        FindBlackCapturer(child, tf, tr, found))
-        return PassAndTestMateInOneIfStuck(child);
-    if (EnPassantAnswersDoubleStep(child, t)) return PassAndTestMateInOneIfStuck(child);
-    return PassAndTestMateInTwo(child);
+bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move) {
+    return IsJudgedByGainTest(node, child, move) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
 }
 
 // Step 4: with Black's material behind, the move leaves the black king no
@@ -71,7 +42,7 @@ bool SqueezesBlack(TChessboard& child, const TMove& move, uint8_t captured, TFor
     if (child.m_nPlies <= 2 || SideMaterial(child, false) >= SideMaterial(child, true)) return false;
     const uint8_t flights = FlightsWithKingLifted(child);
     int k = 0;
-    const bool officer = rules == TForcingRules::ThreatList ? (captured & KIND_MASK) > PAWN
+    const bool officer = rules != TForcingRules::SingleReply ? (captured & KIND_MASK) > PAWN
                                                            : PieceValue(captured) >= 4;
     if (captured && officer)
         k = 1;
@@ -127,11 +98,12 @@ uint8_t GenerateForcingWhiteMoves(TChessboard& node, TMove* out) {
 
 bool IsForcingWhiteMove(TChessboard& node, TChessboard& child, const TMove& move, uint8_t captured,
                         TForcingRules rules) {
-    if (child.m_chBlackCheck != -1 || HasSingleBlackMove(child)) return true;
-    if (rules == TForcingRules::ThreatList && captured && node.m_aBoard[move.from] != WP &&
+    if (child.m_chBlackCheck != -1) return true;
+    if (rules != TForcingRules::QuietThreatList && HasSingleBlackMove(child)) return true;
+    if (rules != TForcingRules::SingleReply && captured && node.m_aBoard[move.from] != WP &&
         IsOnBlackKingPinLine(child, move.to))
         return true;
-    return MakesThreat(node, child, move, captured) || SqueezesBlack(child, move, captured, rules);
+    return MakesThreat(node, child, move) || SqueezesBlack(child, move, captured, rules);
 }
 
 bool FindSingleBlackReply(TChessboard& node, TMove& out) {

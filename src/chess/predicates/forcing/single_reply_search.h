@@ -22,8 +22,9 @@ uint8_t GenerateForcingWhiteMoves(TChessboard& node, TMove* out);
 // The rules that make a white move forcing: those of the single-reply
 // search, or those of the analysers' threat list, where a capture by a piece
 // (not a pawn) onto a line of the black king forces as well and any taken
-// officer counts as material won.
-enum class TForcingRules : uint8_t { SingleReply, ThreatList };
+// officer counts as material won; the quiet threat list is the threat list
+// without the single-black-move rule.
+enum class TForcingRules : uint8_t { SingleReply, ThreatList, QuietThreatList };
 // The white move, made from `node` on `child` (`captured` the code it took),
 // forces as GenerateForcingWhiteMoves judges its moves: a check, a single
 // black move left, a mate threat after a black pass, or (with Black's material

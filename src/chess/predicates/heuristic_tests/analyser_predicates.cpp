@@ -13,9 +13,8 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/captures/capture_predicates.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
-
-// Calls up: the forced-mate search's white move generator.
-#include "forcedmate/forcedmate_services_interim.h"
+// Calls up: the safe checks without repetition belong to the forced-mate lists.
+#include "forcedmate/movegen/safe_checks.h"
 // Calls up: the problem's repetition bound.
 #include "problems/problem.h"
 
@@ -70,7 +69,7 @@ bool FindShortMateWithoutRepetition(TChessboard& node, uint16_t depth) {
     // Without a black reply and a white answer left, only a mate in one can do.
     if (node.m_nPlies < 3) return IsMateInOne(node) != 0;
     TMove candidates[256];
-    const uint8_t n = GenerateWhiteMovesForShortMate(node, 0xFF, candidates);
+    const uint8_t n = CollectSafeWhiteMovesNoRepetition(node, candidates);
     for (int i = 0; i < n; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = candidates[i];

@@ -94,28 +94,6 @@ uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank,
     return ListWhiteAttackersOfSquare2(node, file, rank, out);
 }
 
-uint8_t AddCapturesOfQueenOrChecker(TChessboard& node, uint8_t count, TMove* list) {
-    if (node.m_nPlies < 2) return count;
-    const int check = node.m_chWhiteCheck;
-    for (int s = 0; s < 64; ++s) {
-        if (!IsWhitePiece(node.m_aBoard[s])) continue;
-        TMove captures[32];
-        const uint8_t n = GenerateCapturesOfPiece(node, s, captures);
-        for (uint8_t i = 0; i < n && count < 248; ++i) {
-            const int to = captures[i].to;
-            if (node.m_aBoard[to] != BQ && (check < 0 || check >= 64 || to != check)) continue;
-            bool listed = false;
-            for (uint8_t j = 0; j < count && !listed; ++j)
-                listed = IsSameMove(list[j], captures[i]);
-            if (listed) continue;
-            TChessboard& child = ChildOnNextRecord(node);
-            TMove move = captures[i];
-            if (MakeWhiteMove(child, move) && child.m_chBlackCheck == -1) list[count++] = captures[i];
-        }
-    }
-    return count;
-}
-
 uint8_t CountMobileBlackQueens(TChessboard&) {
     return 0;
 }

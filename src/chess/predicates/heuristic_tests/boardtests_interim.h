@@ -1,6 +1,6 @@
 // Services of other subsystems that the board tests and position predicates
 // call before their owners exist: the white-move analysers', the special
-// heuristics', the forced-mate core's and the blocked-figure counts.
+// heuristics' and the blocked-figure counts.
 #pragma once
 #include <cstdint>
 
@@ -28,11 +28,6 @@ bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank);
 // lists them (the king first when next to it, pinned attackers with 64 added,
 // attackers behind another one with 128): entries below 64 are free attackers.
 uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank, uint8_t* out);
-// interim: with two or more plies left, appends White's captures of the
-// black queen or of the piece checking the white king that are not in the
-// list yet, that the move-maker accepts and that give no check; returns the
-// new count.
-uint8_t AddCapturesOfQueenOrChecker(TChessboard& node, uint8_t count, TMove* list);
 // interim: the mobile listed black queens, rooks, bishops and knights of the
 // unblocked-figure rule are not counted; 0.
 uint8_t CountMobileBlackQueens(TChessboard& node);

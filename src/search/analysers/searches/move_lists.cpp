@@ -12,7 +12,9 @@
 #include "search/analysers/candidate/predicates_interim.h"
 #include "search/heuristics/mobility/single_queen.h"
 
-uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list) {
+namespace {
+
+uint8_t AddForcingMoves(TChessboard& node, uint8_t count, TMove* list, TForcingRules rules) {
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(node, moves);
     for (int i = 0; i < n && count < 255; ++i) {
@@ -24,10 +26,19 @@ uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list)
         TMove move = moves[i];
         const uint8_t captured = node.m_aBoard[move.to];
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsForcingWhiteMove(node, child, moves[i], captured, TForcingRules::ThreatList))
-            list[count++] = moves[i];
+        if (IsForcingWhiteMove(node, child, moves[i], captured, rules)) list[count++] = moves[i];
     }
     return count;
+}
+
+} // namespace
+
+uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list) {
+    return AddForcingMoves(node, count, list, TForcingRules::ThreatList);
+}
+
+uint8_t AddQuietWhiteMovesForFFM(TChessboard& node, uint8_t count, TMove* list) {
+    return AddForcingMoves(node, count, list, TForcingRules::QuietThreatList);
 }
 
 uint8_t GenerateLegalBlackMoves(TChessboard& node, TMove* list) {

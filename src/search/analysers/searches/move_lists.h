@@ -12,6 +12,9 @@
 // edge with the black king boxed in; moves already listed are skipped. The
 // list has room for 255 moves and never grows beyond. Returns the new count.
 uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list);
+// The same without the single-move rule: a move leaving Black one legal move
+// is judged like any other.
+uint8_t AddQuietWhiteMovesForFFM(TChessboard& node, uint8_t count, TMove* list);
 // Black's legal moves (the evasions in check; otherwise every piece's moves in
 // square order and, in one-colour play, a pass). Room for 256.
 uint8_t GenerateLegalBlackMoves(TChessboard& node, TMove* list);

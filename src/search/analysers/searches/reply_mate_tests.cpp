@@ -25,40 +25,40 @@ int CountMen(const TChessboard& b) {
     return men;
 }
 
-enum class TKnown : uint8_t { Mate, Escape, Undecided };
+enum class TReplyVerdict : uint8_t { Mate, Escape, Undecided };
 
-TKnown AskTemporaryRegister(TChessboard& child, uint16_t n) {
+TReplyVerdict AskTemporaryRegister(TChessboard& child, uint16_t n) {
     const TSearchData& sd = *child.m_pSearchData;
-    if (!child.m_pProblem || child.m_nRootPlies <= 9) return TKnown::Undecided;
+    if (!child.m_pProblem || child.m_nRootPlies <= 9) return TReplyVerdict::Undecided;
     if (child.m_nPlies < 3 && !(sd.m_nQuickerMateNesting && sd.m_shAdditionalMoves > 0))
-        return TKnown::Undecided;
-    if (!IsRegisterSafeNode(child)) return TKnown::Undecided;
+        return TReplyVerdict::Undecided;
+    if (!IsRegisterSafeNode(child)) return TReplyVerdict::Undecided;
     uint8_t answer;
     {
         TOneColourMarker marker(child);
         answer = child.m_pProblem->m_TempRegister.Find(n, child.m_aBoard, child.m_nHeuristics,
                                                        child.m_nSubproblemKey);
     }
-    if (answer == REG_MATE) return TKnown::Mate;
-    if (answer == 254 || answer == 253) return TKnown::Undecided;
-    return TKnown::Escape;
+    if (answer == REG_MATE) return TReplyVerdict::Mate;
+    if (answer == 254 || answer == 253) return TReplyVerdict::Undecided;
+    return TReplyVerdict::Escape;
 }
 
-TKnown AskGlobalRegister(TChessboard& child, uint16_t n) {
+TReplyVerdict AskGlobalRegister(TChessboard& child, uint16_t n) {
     if (!(child.m_nFlags112 & kGlobalRegisterFlag)) {
         const TSearchData& sd = *child.m_pSearchData;
         if (CountMen(child) > 6 || !sd.m_bInDefenceOrdering || !sd.m_pDefenceOrderingNode ||
             sd.m_pDefenceOrderingNode->m_nPlies < 16)
-            return TKnown::Undecided;
+            return TReplyVerdict::Undecided;
     }
-    if ((child.m_nColorPlay & 3) || !HasNoCastlingOrEnPassant(child)) return TKnown::Undecided;
+    if ((child.m_nColorPlay & 3) || !HasNoCastlingOrEnPassant(child)) return TReplyVerdict::Undecided;
     TGlobalRegister* reg = GetGlobalRegisterForPosition(child);
-    if (!reg) return TKnown::Undecided;
+    if (!reg) return TReplyVerdict::Undecided;
     const uint16_t v = reg->IsMateByIndex(child);
     GlobalRegisterList().TouchPosType(reg);
-    if (v == 0xFFFF) return TKnown::Undecided;
-    if (v == 0 || v > n) return TKnown::Escape;
-    return TKnown::Mate;
+    if (v == 0xFFFF) return TReplyVerdict::Undecided;
+    if (v == 0 || v > n) return TReplyVerdict::Escape;
+    return TReplyVerdict::Mate;
 }
 
 } // namespace
@@ -104,19 +104,19 @@ int8_t AreAllBlackRepliesKnownMates(TChessboard& node) {
         anyLegal = true;
         if (made < 0) return 0;
         switch (AskTemporaryRegister(child, n)) {
-        case TKnown::Mate:
+        case TReplyVerdict::Mate:
             continue;
-        case TKnown::Escape:
+        case TReplyVerdict::Escape:
             return 0;
-        case TKnown::Undecided:
+        case TReplyVerdict::Undecided:
             break;
         }
         switch (AskGlobalRegister(child, n)) {
-        case TKnown::Mate:
+        case TReplyVerdict::Mate:
             break;
-        case TKnown::Escape:
+        case TReplyVerdict::Escape:
             return 0;
-        case TKnown::Undecided:
+        case TReplyVerdict::Undecided:
             allDecided = false;
             break;
         }

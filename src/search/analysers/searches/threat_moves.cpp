@@ -17,6 +17,7 @@
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "search/analysers/pawns/threat_patterns_needs_interim.h"
+#include "chess/predicates/threat_test_choice.h"
 #include "search/seasnake/generator/pendulum_approach.h"
 
 namespace {
@@ -25,53 +26,8 @@ bool IsOfficerKind(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT;
 }
-// The white king next to the square takes there when Black does not guard it
-// once the king has left.
-bool KingTakesUnguarded(TChessboard& node, int q) {
-    const int wk = node.m_chWhiteKingRank * 8 + node.m_chWhiteKingFile;
-    if (KingDistance(q, wk) != 1) return false;
-    TLiftedPiece king(node, wk);
-    return !IsSquareAttackedByBlack(node, FileOf(q), RankOf(q));
-}
-
-// White, before its move, could have won the black queen on q.
-bool CouldWinQueen(TChessboard& node, int q) {
-    const int check = node.m_chWhiteCheck;
-    if (check == -1 || check == q) {
-        uint8_t taker;
-        return KingTakesUnguarded(node, q) || CanWhiteCaptureOnSquare(node, FileOf(q), RankOf(q), taker);
-    }
-    return KingTakesUnguarded(node, q);
-}
-
-// Black (to move in the child) can take the piece that has just moved to t.
-bool CanBlackTakeMovedPiece(TChessboard& child, const TMove& m) {
-    const int t = m.to, f = FileOf(t), r = RankOf(t);
-    if (KingDistance(t, child.BlackKingSquare()) == 1 && !IsAttackedByWhite(child, f, r)) return true;
-    uint8_t taker;
-    if (FindBlackCapturer(child, f, r, taker)) return true;
-    if (child.m_aBoard[t] == WP && m.from + 16 == t) {
-        for (const int side : {-1, 1}) {
-            if (!OnBoard(f + side, r)) continue;
-            const int beside = t + side;
-            if (IsBlackPawnCode(child.m_aBoard[beside]) && !TestBlackMovePin(child, MakeMove4(beside, t - 8)))
-                return true;
-        }
-    }
-    return false;
-}
-
 bool ThreatensMate(TChessboard& node, TChessboard& child, const TMove& m) {
-    const uint8_t taken = m.IsNull() ? 0 : node.m_aBoard[m.to];
-    const uint8_t* c = node.m_aPieceCounts;
-    if (!taken || c[CNT_WR] + c[CNT_WQ] == 0 || c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN] > 4)
-        return PassAndTestMateInOneIfStuck(child);
-    if (PieceValue(taken) <= 3 && c[CNT_BQ] != 0) {
-        for (int q = 0; q < 64; ++q)
-            if (node.m_aBoard[q] == BQ && CouldWinQueen(node, q)) return PassAndTestMateInOneIfStuck(child);
-    }
-    if (CanBlackTakeMovedPiece(child, m)) return PassAndTestMateInOneIfStuck(child);
-    return PassAndTestMateInTwo(child);
+    return IsJudgedByGainTest(node, child, m) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
 }
 
 bool SqueezesKing(TChessboard& node, TChessboard& child, const TMove& m) {

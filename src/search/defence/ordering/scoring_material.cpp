@@ -17,7 +17,8 @@
 #include "search/defence/king_zone_tests.h"
 #include "search/defence/material_tests.h"
 #include "search/defence/ordering/scoring_checks.h"
-#include "search/defence/ordering/scoring_material_needs_interim.h"
+// The forced-mate candidate test of the closing terms lives with the forced-mate lists.
+#include "forcedmate/movegen/candidates.h"
 #include "search/defence/short_threat_searches.h"
 
 namespace {

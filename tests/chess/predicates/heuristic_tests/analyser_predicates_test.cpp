@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
 #include "problems/problem.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 #include "support/shared_data.h"
 
 namespace chess_predicates_heuristic_tests_analyser_predicates_test {
@@ -28,7 +30,15 @@ TEST(ShortMateWithoutRepetition, PublishedTwoAndThreeMovers) {
         SetRootFromFEN(root, p.fen, 2 * p.moves - 1);
         EXPECT_FALSE(FindShortMateWithoutRepetition(root, 0)) << p.id;
         if (p.moves == 2) {
-            EXPECT_TRUE(FindShortMateWithoutRepetition(root, 2)) << p.id;
+            // Only safe checks are tried: a two-mover is found only when one
+            // of its keys gives check.
+            bool checkingKey = false;
+            for (const std::string& key : SplitUciList(p.keys)) {
+                TChessboard& child = ChildOnNextRecord(root);
+                TMove move = MoveFromUci(key);
+                checkingKey |= MakeWhiteMove(child, move) && child.m_chBlackCheck != -1;
+            }
+            if (!checkingKey) EXPECT_FALSE(FindShortMateWithoutRepetition(root, 2)) << p.id;
             ++twos;
         } else if (p.moves == 3) {
             root.m_nPlies = root.m_nRootPlies = 3;

@@ -219,7 +219,8 @@ TEST(OrderingClosing, PinnedWhiteManNextToTheKing) {
 
 TEST(OrderingClosing, ReplyWhiteCannotAnswerInTheFirstModes) {
     // White's pawn is blocked: White has no spare move and no check (coarse
-    // -1 in every case). The knight's new square is out of White's reach.
+    // -1), and only king moves, no candidate of any forced-mate mode (a
+    // further -3). The knight's new square is out of White's reach.
     const char* fen = "1n5k/8/8/8/p7/P7/8/7K w - - 0 1";
     struct Case {
         int plies, mode;
@@ -238,7 +239,7 @@ TEST(OrderingClosing, ReplyWhiteCannotAnswerInTheFirstModes) {
         run.node->m_pSearchData->m_nFFMMode = uint8_t(c.mode);
         run.Make(c.reply);
         RunClosingTerms(run.frame, run.facts, run.reply);
-        EXPECT_EQ(Scores(run), std::make_pair(-1, c.fine));
+        EXPECT_EQ(Scores(run), std::make_pair(-4, c.fine));
     }
 }
 
