@@ -10,12 +10,14 @@
 #include "chess/board/search_data.h"
 #include "chess/board/window_moves.h"
 #include "chess/movegen/make_move_probe.h"
+#include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
 #include "search/analysers/candidate_move.h"
 #include "search/analysers/preanalysis_services_interim.h"
 #include "search/ordering/general/general_scorer_hints.h"
+#include "search/ordering/tablebase_moves.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/analysers/root_preanalysis.h"
 #include "search/heuristics/relaxation_predicates.h"
@@ -205,8 +207,19 @@ int TPreanalysis::Run() {
 
     const int lichess =
         p.m_shLichessLevels >= 0 ? p.m_shLichessLevels : LichessLevels.load(std::memory_order_relaxed);
-    // interim: the cached online answers are not read yet
-    if (lichess >= 1) ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+    if (lichess >= 1) {
+        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+        int men = 2;
+        for (uint8_t n : node.m_aPieceCounts)
+            men += n;
+        if (!(node.m_nFlags112 & F112_GLOBAL_REGISTER) && men <= 7) {
+            // A cached tablebase answer leaves only the moves it rates as winning.
+            TLiChessResult answer;
+            TTablebaseValueMap map;
+            if (FindKnownPositionByFen(node, answer) && MapTablebaseMovesByValue(&answer, map, node))
+                m_nCount = KeepTablebaseRootMoves(node, m_pMoves, m_nCount, map);
+        }
+    }
     p.m_nRootWhiteMaterial = WhiteMaterial(node);
     p.m_nRootBlackMaterial = BlackMaterial(node);
 
