@@ -223,7 +223,7 @@ bool AppendLiChessCacheRecord(const std::string& fen, const TLiChessResult& answ
             s.m_sLastFailedName = cacheFile;
         }
         if (report)
-            platform::ShowMessageBox("", "Error writing do file " + cacheFile + "\n\nCurrent directory = " +
+            platform::PostMessageBox("", "Error writing do file " + cacheFile + "\n\nCurrent directory = " +
                                              CurrentDirectory(),
                                      platform::MessageKind::Information);
     }
@@ -297,11 +297,12 @@ bool ReadLiChessCacheFile(const std::string& cacheFile, bool checks) {
         }
     }
     // The boxes come after the locks are released, so that finished lookups
-    // are not held up while the user reads them.
+    // are not held up while the user reads them; the reader may run on the
+    // solving thread, so they are posted to the window.
     for (const std::string& text : duplicates)
-        platform::ShowMessageBox("Warning", text, platform::MessageKind::Information);
+        platform::PostMessageBox("Warning", text, platform::MessageKind::Information);
     if (malformed) {
-        platform::ShowMessageBox("Error", "Error reading file " + cacheFile, platform::MessageKind::Information);
+        platform::PostMessageBox("Error", "Error reading file " + cacheFile, platform::MessageKind::Information);
         return false;
     }
     return true;

@@ -85,8 +85,10 @@ std::string HTTPConnect::GetHTMLPage(const std::string& objectPath) const {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(m_Timeouts.m_nTotalSeconds));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &raw);
-        // A failed or cut-off transfer keeps what arrived; the callers judge the text.
-        curl_easy_perform(curl);
+        // The status is not judged here (an error page is text like any other),
+        // but a transfer that failed or was cut off returns nothing: half a
+        // reply could read as a shorter, wrong answer.
+        if (curl_easy_perform(curl) != CURLE_OK) return {};
         return JoinPieces(raw);
     } catch (...) {
         return kHttpFetchException;

@@ -62,6 +62,10 @@ void ShowMessageBox(const std::string& caption, const std::string& text, Message
 
 bool AskYesNo(const std::string& caption, const std::string& text) { return CurrentPrompt().AskYesNo(caption, text); }
 
+void PostMessageBox(const std::string& caption, const std::string& text, MessageKind kind) {
+    CurrentPrompt().PostMessage(caption, text, kind);
+}
+
 bool OpenLink(const std::string& url) { return IsLaunchableUrl(url) && CurrentPrompt().LaunchUrl(url); }
 
 void SetMainWindowRepaint(RepaintFunction repaint) { g_pfnRepaint.store(repaint, std::memory_order_release); }

@@ -18,6 +18,11 @@ class IUiServices {
     virtual ~IUiServices() = default;
     virtual void ShowMessage(const std::string& caption, const std::string& text, MessageKind kind) = 0;
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+    // A box asked for by a worker thread: the window shows it from its own
+    // thread and the worker goes on at once. Without a window: ShowMessage.
+    virtual void PostMessage(const std::string& caption, const std::string& text, MessageKind kind) {
+        ShowMessage(caption, text, kind);
+    }
     // Without a window of its own: Yes or No as AskYesNo says.
     virtual Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
         return AskYesNo(caption, text) ? Answer::Yes : Answer::No;
@@ -63,6 +68,8 @@ void SetConsoleDefaultAnswer(bool answer);
 // Callers never hold a store lock while they call these.
 void ShowMessageBox(const std::string& caption, const std::string& text, MessageKind kind);
 bool AskYesNo(const std::string& caption, const std::string& text);
+// For worker threads, which never call the window themselves.
+void PostMessageBox(const std::string& caption, const std::string& text, MessageKind kind);
 // Opens a web link when it is an http or https address; other addresses
 // (files, scripts) are refused without reaching the services.
 bool OpenLink(const std::string& url);

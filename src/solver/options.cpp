@@ -79,25 +79,24 @@ TServerSetting ReadServer(const std::string& path, const char* hostKey, const ch
 
 } // namespace
 
-TServerSetting GetTablebaseServer() {
+namespace {
+
+TServerSetting LockedGet(const TServerSetting& setting) {
     std::lock_guard<std::mutex> lock(g_csServers);
-    return g_TablebaseServer;
+    return setting;
 }
 
-void SetTablebaseServer(const TServerSetting& server) {
+void LockedSet(TServerSetting& setting, const TServerSetting& value) {
     std::lock_guard<std::mutex> lock(g_csServers);
-    g_TablebaseServer = server;
+    setting = value;
 }
 
-TServerSetting GetMessageServer() {
-    std::lock_guard<std::mutex> lock(g_csServers);
-    return g_MessageServer;
-}
+} // namespace
 
-void SetMessageServer(const TServerSetting& server) {
-    std::lock_guard<std::mutex> lock(g_csServers);
-    g_MessageServer = server;
-}
+TServerSetting GetTablebaseServer() { return LockedGet(g_TablebaseServer); }
+void SetTablebaseServer(const TServerSetting& server) { LockedSet(g_TablebaseServer, server); }
+TServerSetting GetMessageServer() { return LockedGet(g_MessageServer); }
+void SetMessageServer(const TServerSetting& server) { LockedSet(g_MessageServer, server); }
 
 void SetStartDirectory(const std::string& directory) {
     std::lock_guard<std::mutex> lock(OptionsPathLock);
