@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/ini_file.h"
 #include "problems/text_helpers.h"
 
 namespace shell {
@@ -63,6 +64,11 @@ std::string GetDatabaseLinkHost(char key) {
     std::lock_guard<std::mutex> lock(g_csHosts);
     const auto it = g_Hosts.find(key);
     return it == g_Hosts.end() ? std::string() : it->second;
+}
+
+void ReadDatabaseLinkHosts(const std::string& iniPath) {
+    for (char key : std::string("YPAMGS"))
+        SetDatabaseLinkHost(key, platform::ReadIniString(iniPath, "chess", std::string("LinkHost") + key, ""));
 }
 
 std::optional<size_t> FindSourceKeys(const std::wstring& upper, size_t start, const std::wstring& text) {

@@ -19,6 +19,9 @@ struct TDescriptionSegment {
 // until set, and a link to an empty host is never opened.
 void SetDatabaseLinkHost(char key, const std::string& host);
 std::string GetDatabaseLinkHost(char key);
+// Reads the hosts from keys LinkHostY, LinkHostP, LinkHostA, LinkHostM,
+// LinkHostG and LinkHostS of section "chess" (empty when missing).
+void ReadDatabaseLinkHosts(const std::string& iniPath);
 
 // The earliest valid key in `upper` (the upper-case copy of `text`) from
 // `start`; none when there is none.

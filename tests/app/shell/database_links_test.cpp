@@ -2,7 +2,9 @@
 
 #include "app/shell/database_links.h"
 #include "platform/prompt.h"
+#include "platform/ini_file.h"
 #include "support/recording_prompt.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -49,6 +51,17 @@ TEST_F(DatabaseLinks, AddressSplitAndShortening) {
     EXPECT_TRUE(shell::TruncateTextSegments(s, L"word Y1", true));
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[1].Text, L"Y1");
+}
+
+TEST_F(DatabaseLinks, HostsComeFromTheOptionsFile) {
+    TempDir dir;
+    platform::WriteIniString(dir.File("options.ini"), "chess", "LinkHostM", "m.example");
+    shell::ReadDatabaseLinkHosts(dir.File("options.ini"));
+    std::vector<TDescriptionSegment> s;
+    ASSERT_TRUE(shell::BuildDatabaseLink(L"M12", s));
+    EXPECT_EQ(s[0].Url, "http://m.example/meson/pidsearch.pl?pid=12&type=search");
+    EXPECT_EQ(shell::GetDatabaseLinkHost('Y'), "");
+    shell::SetDatabaseLinkHost('M', "");
 }
 
 TEST_F(DatabaseLinks, OnlyWebAddressesAreLaunched) {
