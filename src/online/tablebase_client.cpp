@@ -10,18 +10,31 @@ void TTablebaseClient::QueryTablebase(const std::string& fen, TLiChessResult& an
     ParseTablebaseReply(reply, answer);
 }
 
+namespace {
+
+// Kept for the life of the process (never destroyed), so that a lookup
+// thread still finishing at exit finds them intact.
+struct TClientSlot {
+    std::mutex m_Lock;
+    std::shared_ptr<const TTablebaseClient> m_pClient;
+    TServerSetting m_Current;
+};
+
+bool SameServer(const TServerSetting& a, const TServerSetting& b) {
+    return a.m_sHost == b.m_sHost && a.m_nPort == b.m_nPort && a.m_Timeouts.m_nConnectMs == b.m_Timeouts.m_nConnectMs &&
+           a.m_Timeouts.m_nLowSpeedSeconds == b.m_Timeouts.m_nLowSpeedSeconds &&
+           a.m_Timeouts.m_nTotalSeconds == b.m_Timeouts.m_nTotalSeconds;
+}
+
+} // namespace
+
 std::shared_ptr<const TTablebaseClient> TablebaseClient() {
-    static std::mutex lock;
-    static std::shared_ptr<const TTablebaseClient> client;
-    static TServerSetting current;
+    static TClientSlot* const slot = new TClientSlot;
     const TServerSetting wanted = GetTablebaseServer();
-    std::lock_guard<std::mutex> guard(lock);
-    if (!client || wanted.m_sHost != current.m_sHost || wanted.m_nPort != current.m_nPort ||
-        wanted.m_Timeouts.m_nConnectMs != current.m_Timeouts.m_nConnectMs ||
-        wanted.m_Timeouts.m_nLowSpeedSeconds != current.m_Timeouts.m_nLowSpeedSeconds ||
-        wanted.m_Timeouts.m_nTotalSeconds != current.m_Timeouts.m_nTotalSeconds) {
-        client = std::make_shared<const TTablebaseClient>(wanted.m_sHost, wanted.m_nPort, wanted.m_Timeouts);
-        current = wanted;
+    std::lock_guard<std::mutex> guard(slot->m_Lock);
+    if (!slot->m_pClient || !SameServer(wanted, slot->m_Current)) {
+        slot->m_pClient = std::make_shared<const TTablebaseClient>(wanted.m_sHost, wanted.m_nPort, wanted.m_Timeouts);
+        slot->m_Current = wanted;
     }
-    return client;
+    return slot->m_pClient;
 }
