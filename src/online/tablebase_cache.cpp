@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
-#include "problems/problem.h"       // the problem's own lookup levels
+#include "problems/problem.h"        // the problem's own lookup levels
 #include "solver/driver_utilities.h" // the spin guard of the cache-file lock
 #include "solver/options.h"
 
@@ -83,7 +83,8 @@ void Underscores(std::string& fen) {
 
 // The entry of the position under the caller's lock: the key that begins with
 // the FEN cut at its last '_' (the fullmove number is ignored).
-const TLiChessResult* FindCachedAnswer(const std::string& fen, const std::map<std::string, TLiChessResult>& map) {
+const TLiChessResult* FindCachedAnswer(const std::string& fen,
+                                       const std::map<std::string, TLiChessResult>& map) {
     const size_t cut = fen.rfind('_');
     if (cut == std::string::npos) return nullptr;
     const std::string key = fen.substr(0, cut);
@@ -92,18 +93,22 @@ const TLiChessResult* FindCachedAnswer(const std::string& fen, const std::map<st
     return &it->second;
 }
 
-TLiChessResult Placeholder() { return TLiChessResult{}; }
+TLiChessResult Placeholder() {
+    return TLiChessResult{};
+}
 
 void PutU16(std::string& out, uint16_t v) {
     out += char(v & 0xFF);
     out += char(v >> 8);
 }
 
-uint16_t GetU16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t GetU16(const unsigned char* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 bool SameAnswer(const TLiChessResult& a, const TLiChessResult& b) {
-    if (a.m_nWdl != b.m_nWdl || a.m_nDtm != b.m_nDtm || a.m_nDtz != b.m_nDtz || a.m_nMoveCount != b.m_nMoveCount ||
-        a.m_vMoves.size() != b.m_vMoves.size())
+    if (a.m_nWdl != b.m_nWdl || a.m_nDtm != b.m_nDtm || a.m_nDtz != b.m_nDtz ||
+        a.m_nMoveCount != b.m_nMoveCount || a.m_vMoves.size() != b.m_vMoves.size())
         return false;
     for (size_t i = 0; i < a.m_vMoves.size(); ++i) {
         const TLiChessMove &x = a.m_vMoves[i], &y = b.m_vMoves[i];
@@ -199,7 +204,8 @@ std::string EncodeLiChessCacheRecord(const std::string& fen, const TLiChessResul
     return out;
 }
 
-bool AppendLiChessCacheRecord(const std::string& fen, const TLiChessResult& answer, const std::string& cacheFile) {
+bool AppendLiChessCacheRecord(const std::string& fen, const TLiChessResult& answer,
+                              const std::string& cacheFile) {
     if (bSecondInstance.load()) return false;
     const std::string record = EncodeLiChessCacheRecord(fen, answer);
     if (record.empty()) return false;
@@ -223,9 +229,9 @@ bool AppendLiChessCacheRecord(const std::string& fen, const TLiChessResult& answ
             s.m_sLastFailedName = cacheFile;
         }
         if (report)
-            platform::PostMessageBox("", "Error writing do file " + cacheFile + "\n\nCurrent directory = " +
-                                             CurrentDirectory(),
-                                     platform::MessageKind::Information);
+            platform::PostMessageBox(
+                "", "Error writing do file " + cacheFile + "\n\nCurrent directory = " + CurrentDirectory(),
+                platform::MessageKind::Information);
     }
     return written;
 }
@@ -281,7 +287,8 @@ bool ReadLiChessCacheFile(const std::string& cacheFile, bool checks) {
                 e.dtm = int16_t(GetU16(r + 5));
                 e.dtz = r[7];
             }
-            if (checks && (!IsAcceptedTablebaseAnswer(answer, true) || !DropIllegalTablebaseMoves(fen, answer))) {
+            if (checks &&
+                (!IsAcceptedTablebaseAnswer(answer, true) || !DropIllegalTablebaseMoves(fen, answer))) {
                 malformed = true;
                 break;
             }
@@ -290,7 +297,7 @@ bool ReadLiChessCacheFile(const std::string& cacheFile, bool checks) {
                 if (it != s.m_Map.end())
                     duplicates.push_back("Duplicate entry " + fen + "\nwhile reading file " + cacheFile +
                                          (SameAnswer(it->second, answer) ? "\n\nBoth entries are the same"
-                                                                        : "\n\nEntries differ"));
+                                                                         : "\n\nEntries differ"));
             }
             s.m_Map[fen] = std::move(answer);
             p += size;
@@ -302,7 +309,8 @@ bool ReadLiChessCacheFile(const std::string& cacheFile, bool checks) {
     for (const std::string& text : duplicates)
         platform::PostMessageBox("Warning", text, platform::MessageKind::Information);
     if (malformed) {
-        platform::PostMessageBox("Error", "Error reading file " + cacheFile, platform::MessageKind::Information);
+        platform::PostMessageBox("Error", "Error reading file " + cacheFile,
+                                 platform::MessageKind::Information);
         return false;
     }
     return true;
@@ -312,7 +320,8 @@ bool ReadLiChessCacheFile(void*, const TChessboard* root, bool checks) {
     return root && ReadLiChessCacheFile(LiChessCacheFileOf(*root), checks);
 }
 
-uint8_t QueryTablebaseCached(std::string fen, const std::string& cacheFile, TLookupAnsweredCallback callback) {
+uint8_t QueryTablebaseCached(std::string fen, const std::string& cacheFile,
+                             TLookupAnsweredCallback callback) {
     TLiChessSlotRelease release;
     auto answered = [&](uint8_t code) {
         if (callback) callback(fen.c_str(), code);
@@ -331,7 +340,8 @@ uint8_t QueryTablebaseCached(std::string fen, const std::string& cacheFile, TLoo
         TablebaseClient()->QueryTablebase(fen, answer);
         // The placeholder stays on failure: the position is not asked again
         // before the map is cleared.
-        if (!IsAcceptedTablebaseAnswer(answer, false) || !DropIllegalTablebaseMoves(fen, answer)) return answered(0);
+        if (!IsAcceptedTablebaseAnswer(answer, false) || !DropIllegalTablebaseMoves(fen, answer))
+            return answered(0);
         {
             std::lock_guard<std::mutex> lock(s.m_csMap);
             s.m_Map[fen] = answer;
@@ -360,8 +370,9 @@ uint8_t StartLiChessLookupThread(const TChessboard* node, TLookupAnsweredCallbac
     try {
         char buffer[kFenBufferSize];
         std::string fen = ToFEN(*node, buffer, false, 64);
-        const TChessboard* root =
-            node->m_pSearchData && node->m_pSearchData->m_pRootBoard ? node->m_pSearchData->m_pRootBoard : node;
+        const TChessboard* root = node->m_pSearchData && node->m_pSearchData->m_pRootBoard
+                                      ? node->m_pSearchData->m_pRootBoard
+                                      : node;
         std::string cacheFile = LiChessCacheFileOf(*root);
         std::lock_guard<std::mutex> lock(s.m_csThreads);
         if (s.m_bShutdown) {
@@ -402,4 +413,6 @@ void JoinLiChessLookupThreads() {
         if (t.m_Thread.joinable()) t.m_Thread.join();
 }
 
-void ShutdownLiChessLookups() { State().Shutdown(); }
+void ShutdownLiChessLookups() {
+    State().Shutdown();
+}

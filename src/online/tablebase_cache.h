@@ -36,7 +36,8 @@ std::string EncodeLiChessCacheRecord(const std::string& fen, const TLiChessResul
 // Appends the answer's record to the root's cache file in one write; false
 // (nothing written) for a second instance or when the file cannot be opened
 // (reported once per file name).
-bool AppendLiChessCacheRecord(const std::string& fen, const TLiChessResult& answer, const std::string& cacheFile);
+bool AppendLiChessCacheRecord(const std::string& fen, const TLiChessResult& answer,
+                              const std::string& cacheFile);
 // Reads the cache file into the map (a record replaces an entry of its FEN).
 // False without a message when there is no file; false with "Error reading
 // file " when a record is malformed (a short tail, two move counts that

@@ -21,7 +21,8 @@ struct TClientSlot {
 };
 
 bool SameServer(const TServerSetting& a, const TServerSetting& b) {
-    return a.m_sHost == b.m_sHost && a.m_nPort == b.m_nPort && a.m_Timeouts.m_nConnectMs == b.m_Timeouts.m_nConnectMs &&
+    return a.m_sHost == b.m_sHost && a.m_nPort == b.m_nPort &&
+           a.m_Timeouts.m_nConnectMs == b.m_Timeouts.m_nConnectMs &&
            a.m_Timeouts.m_nLowSpeedSeconds == b.m_Timeouts.m_nLowSpeedSeconds &&
            a.m_Timeouts.m_nTotalSeconds == b.m_Timeouts.m_nTotalSeconds;
 }
@@ -33,7 +34,8 @@ std::shared_ptr<const TTablebaseClient> TablebaseClient() {
     const TServerSetting wanted = GetTablebaseServer();
     std::lock_guard<std::mutex> guard(slot->m_Lock);
     if (!slot->m_pClient || !SameServer(wanted, slot->m_Current)) {
-        slot->m_pClient = std::make_shared<const TTablebaseClient>(wanted.m_sHost, wanted.m_nPort, wanted.m_Timeouts);
+        slot->m_pClient =
+            std::make_shared<const TTablebaseClient>(wanted.m_sHost, wanted.m_nPort, wanted.m_Timeouts);
         slot->m_Current = wanted;
     }
     return slot->m_pClient;

@@ -22,7 +22,8 @@ struct TValue {
 TValue ReadValueAfter(const std::string& text, size_t at, size_t keyLength) {
     TValue value;
     size_t p = at + keyLength;
-    while (p < text.size() && text[p] == ' ') ++p;
+    while (p < text.size() && text[p] == ' ')
+        ++p;
     if (p >= text.size()) return value;
     if (text[p] == ',' || text.compare(p, 4, "null") == 0) {
         value.kind = ValueKind::Null;
@@ -38,9 +39,13 @@ TValue ReadValueAfter(const std::string& text, size_t at, size_t keyLength) {
     return value;
 }
 
-int16_t Low16(long long n) { return int16_t(uint16_t(uint64_t(n) & 0xFFFF)); }
+int16_t Low16(long long n) {
+    return int16_t(uint16_t(uint64_t(n) & 0xFFFF));
+}
 
-int8_t WdlOfNumber(long long n) { return n > 0 ? 1 : n < 0 ? -1 : 0; }
+int8_t WdlOfNumber(long long n) {
+    return n > 0 ? 1 : n < 0 ? -1 : 0;
+}
 
 // A value for the key searched from `from` to the end of the text.
 TValue FindValue(const std::string& text, const char* key, size_t from, bool& found) {
@@ -140,7 +145,8 @@ void ParseTablebaseReply(const std::string& text, TLiChessResult& answer) {
             return;
         }
         size_t p = uci + std::strlen(kUci);
-        while (p < text.size() && text[p] == ' ') ++p;
+        while (p < text.size() && text[p] == ' ')
+            ++p;
         if (p < text.size() && text[p] == '"') ++p;
         if (p + 5 > text.size()) {
             SetNoMoveList(answer);
@@ -155,11 +161,21 @@ void ParseTablebaseReply(const std::string& text, TLiChessResult& answer) {
         entry.from = uint8_t(from);
         entry.to = uint8_t(to);
         switch (text[p + 4]) {
-        case '"': entry.promotion = 0; break;
-        case 'q': entry.promotion = 12; break;
-        case 'r': entry.promotion = 8; break;
-        case 'b': entry.promotion = 4; break;
-        case 'n': entry.promotion = 16; break;
+        case '"':
+            entry.promotion = 0;
+            break;
+        case 'q':
+            entry.promotion = 12;
+            break;
+        case 'r':
+            entry.promotion = 8;
+            break;
+        case 'b':
+            entry.promotion = 4;
+            break;
+        case 'n':
+            entry.promotion = 16;
+            break;
         default:
             SetNoMoveList(answer);
             return;
@@ -212,14 +228,16 @@ bool DropIllegalTablebaseMoves(const std::string& fen, TLiChessResult& answer) {
     for (char& c : text)
         if (c == '_') c = ' ';
     const size_t blank = text.find(' ');
-    const bool whiteToMove = !(blank != std::string::npos && blank + 1 < text.size() && text[blank + 1] == 'b');
+    const bool whiteToMove =
+        !(blank != std::string::npos && blank + 1 < text.size() && text[blank + 1] == 'b');
     TStandaloneBoard board;
     bool castlingDiffers = false, enPassant = false;
     if (!SetFromFEN(board, text, castlingDiffers, enPassant)) return false;
     board.m_nPlies = board.m_nRootPlies = whiteToMove ? 21 : 20;
     TMove legal[256];
     uint8_t count = whiteToMove ? GenerateAllWhiteMoves(board, legal) : GenerateAllBlackMoves(board, legal);
-    count = whiteToMove ? FilterLegalWhiteMoves(board, legal, count) : FilterLegalBlackMoves(board, legal, count);
+    count =
+        whiteToMove ? FilterLegalWhiteMoves(board, legal, count) : FilterLegalBlackMoves(board, legal, count);
     std::vector<TLiChessMove> kept;
     kept.reserve(answer.m_vMoves.size());
     for (const TLiChessMove& e : answer.m_vMoves) {

@@ -9,9 +9,9 @@
 namespace platform {
 
 struct HttpTimeouts {
-    uint32_t m_nConnectMs = 5000;        // time to open the connection
-    uint32_t m_nLowSpeedSeconds = 10;    // below one byte per second for this long: give up
-    uint32_t m_nTotalSeconds = 60;       // the whole request at most
+    uint32_t m_nConnectMs = 5000;     // time to open the connection
+    uint32_t m_nLowSpeedSeconds = 10; // below one byte per second for this long: give up
+    uint32_t m_nTotalSeconds = 60;    // the whole request at most
 };
 
 // The text a fetch returns when something inside it threw.

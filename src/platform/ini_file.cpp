@@ -12,8 +12,10 @@ namespace {
 
 std::string Trim(const std::string& text) {
     size_t begin = 0, end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
+        --end;
     return text.substr(begin, end - begin);
 }
 
@@ -55,7 +57,8 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
     if (eq == std::string::npos) return false;
     key = Trim(t.substr(0, eq));
     value = Trim(t.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     return true;
 }
 
@@ -77,12 +80,14 @@ std::string ReadIniString(const std::string& path, const std::string& section, c
     return defaultValue;
 }
 
-int ReadIniInt(const std::string& path, const std::string& section, const std::string& key, int defaultValue) {
+int ReadIniInt(const std::string& path, const std::string& section, const std::string& key,
+               int defaultValue) {
     static const std::string kMissing = "\x01missing";
     const std::string text = ReadIniString(path, section, key, kMissing);
     if (text == kMissing) return defaultValue;
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     unsigned value = 0; // wraps like the 32-bit original instead of overflowing

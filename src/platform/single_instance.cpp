@@ -6,7 +6,9 @@
 
 namespace platform {
 
-SingleInstanceLock::~SingleInstanceLock() { Release(); }
+SingleInstanceLock::~SingleInstanceLock() {
+    Release();
+}
 
 bool SingleInstanceLock::Acquire(const std::string& lockFilePath) {
     Release();

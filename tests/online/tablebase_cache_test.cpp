@@ -21,11 +21,10 @@ namespace {
 
 // White Kc6, Rh1 against Ka8, White to move.
 constexpr const char* kFen = "k7/8/2K5/8/8/8/8/7R_w_-_-_0_64";
-constexpr const char* kReply =
-    "{\"category\":\"win\",\"dtm\":9,\"dtz\":3,\"moves\":["
-    "{\"uci\":\"h1h8\",\"category\":\"loss\",\"dtm\":-8,\"dtz\":2},"
-    "{\"uci\":\"c6b7\",\"category\":\"loss\",\"dtm\":-8,\"dtz\":2},"
-    "{\"uci\":\"c6d6\",\"category\":\"loss\",\"dtm\":-12,\"dtz\":4}]}";
+constexpr const char* kReply = "{\"category\":\"win\",\"dtm\":9,\"dtz\":3,\"moves\":["
+                               "{\"uci\":\"h1h8\",\"category\":\"loss\",\"dtm\":-8,\"dtz\":2},"
+                               "{\"uci\":\"c6b7\",\"category\":\"loss\",\"dtm\":-8,\"dtz\":2},"
+                               "{\"uci\":\"c6d6\",\"category\":\"loss\",\"dtm\":-12,\"dtz\":4}]}";
 
 struct TablebaseCache : ::testing::Test {
     TempDir dir;
@@ -66,7 +65,8 @@ TEST_F(TablebaseCache, SecondQueryOfAPositionSendsNothing) {
     EXPECT_EQ(Query("k7/8/2K5/8/8/8/8/7R w - - 0 64"), 1);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0], std::string("GET /standard?fen=") + kFen + " HTTP/1.1");
-    EXPECT_EQ(Query(std::string(kFen).substr(0, std::string(kFen).size() - 2) + "12"), 2); // other move number
+    EXPECT_EQ(Query(std::string(kFen).substr(0, std::string(kFen).size() - 2) + "12"),
+              2); // other move number
     EXPECT_EQ(server.Requests().size(), 1u);
     // The illegal king step was dropped; the file holds the two other entries.
     TStandaloneBoard board;
@@ -134,9 +134,9 @@ TEST_F(TablebaseCache, MalformedRecordStopsTheReadAndKeepsTheEarlierOnes) {
     TLiChessResult bad = good;
     bad.m_nWdl = 2;
     const std::string other = "k7/8/2K5/8/8/8/8/6R1_w_-_-_0_64";
-    platform::WriteFileAtomically(File(), EncodeLiChessCacheRecord(kFen, good) +
-                                              EncodeLiChessCacheRecord(other, bad) +
-                                              EncodeLiChessCacheRecord("k7/8/2K5/8/8/8/8/5R2_w_-_-_0_64", good));
+    platform::WriteFileAtomically(
+        File(), EncodeLiChessCacheRecord(kFen, good) + EncodeLiChessCacheRecord(other, bad) +
+                    EncodeLiChessCacheRecord("k7/8/2K5/8/8/8/8/5R2_w_-_-_0_64", good));
     EXPECT_FALSE(ReadLiChessCacheFile(File(), true));
     ASSERT_EQ(ui.m_Texts.size(), 1u);
     EXPECT_EQ(ui.m_Captions[0], "Error");
@@ -147,7 +147,8 @@ TEST_F(TablebaseCache, MalformedRecordStopsTheReadAndKeepsTheEarlierOnes) {
     const std::string record = EncodeLiChessCacheRecord(kFen, good);
     std::string differing = record;
     differing[2 + std::string(kFen).size() + 4] = 3;
-    for (const std::string& bytes : {record + record.substr(0, record.size() - 1), differing, std::string(1, '\x05')}) {
+    for (const std::string& bytes :
+         {record + record.substr(0, record.size() - 1), differing, std::string(1, '\x05')}) {
         ClearLiChessCache();
         platform::WriteFileAtomically(File(), bytes);
         EXPECT_FALSE(ReadLiChessCacheFile(File(), true));

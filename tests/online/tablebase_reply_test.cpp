@@ -42,15 +42,15 @@ TEST(TablebaseReply, CategoriesAndDistancesToZeroing) {
     struct Case {
         const char* text;
         int8_t wdl;
-    } categories[] = {{"\"win\"", 1},   {"\"cursed-win\"", 1}, {"\"loss\"", -1}, {"\"blessed-loss\"", -1},
-                      {"\"draw\"", 0},  {"\"unknown\"", -2},   {" \"win\"", -2}};
+    } categories[] = {{"\"win\"", 1},  {"\"cursed-win\"", 1}, {"\"loss\"", -1}, {"\"blessed-loss\"", -1},
+                      {"\"draw\"", 0}, {"\"unknown\"", -2},   {" \"win\"", -2}};
     for (const Case& c : categories)
         EXPECT_EQ(ParseWdlCategory(c.text), c.wdl) << c.text;
     struct Dtz {
         const char* text;
         uint8_t dtz;
-    } dtzs[] = {{"300", 254}, {"-3", 3}, {"-300", 255}, {"254", 254}, {"255", 254}, {"-254", 254},
-                {"-255", 255}, {"0", 0},  {"null", 255}, {",", 255}};
+    } dtzs[] = {{"300", 254},  {"-3", 3},     {"-300", 255}, {"254", 254},  {"255", 254},
+                {"-254", 254}, {"-255", 255}, {"0", 0},      {"null", 255}, {",", 255}};
     for (const Dtz& d : dtzs)
         EXPECT_EQ(ParseDtz(d.text), d.dtz) << d.text;
 }
@@ -72,8 +72,8 @@ TEST(TablebaseReply, MoveEntries) {
     EXPECT_EQ(a.m_vMoves[1].dtz, 255);
     // An upper-case promotion letter, a move without its dtm, a cut-off
     // move or a square off the board leave no move list.
-    for (const std::string& bad : {MoveText("a7a8Q"), MoveText("a7a8q", "\"wdl\":1"), std::string("{\"uci\":\"a7a"),
-                                   MoveText("i7a8q")})
+    for (const std::string& bad : {MoveText("a7a8Q"), MoveText("a7a8q", "\"wdl\":1"),
+                                   std::string("{\"uci\":\"a7a"), MoveText("i7a8q")})
         EXPECT_EQ(Parse("{\"wdl\":1,\"dtm\":9,\"moves\":[" + bad + "]}").m_nMoveCount, -1) << bad;
 }
 
@@ -107,8 +107,8 @@ TEST(TablebaseReply, AcceptanceRules) {
 TEST(TablebaseReply, IllegalEntriesAreDropped) {
     // White Kc6, Rh1; Black Ka8: Rh1-h8 is legal, Kc6-b7 is not (next to the
     // black king), Rh1-a8 is no move at all.
-    TLiChessResult a = Parse("{\"wdl\":1,\"dtm\":1,\"moves\":[" + MoveText("h1h8") + "," + MoveText("c6b7") + "," +
-                             MoveText("h1a8") + "," + MoveText("c6d6") + "]}");
+    TLiChessResult a = Parse("{\"wdl\":1,\"dtm\":1,\"moves\":[" + MoveText("h1h8") + "," + MoveText("c6b7") +
+                             "," + MoveText("h1a8") + "," + MoveText("c6d6") + "]}");
     ASSERT_EQ(a.m_nMoveCount, 4);
     ASSERT_TRUE(DropIllegalTablebaseMoves("k7/8/2K5/8/8/8/8/7R_w_-_-_0_64", a));
     ASSERT_EQ(a.m_nMoveCount, 2);
@@ -116,7 +116,8 @@ TEST(TablebaseReply, IllegalEntriesAreDropped) {
     EXPECT_EQ(a.m_vMoves[1].to, 43);
     EXPECT_FALSE(DropIllegalTablebaseMoves("not a position", a));
     // Black to move: only Black's moves are legal.
-    TLiChessResult b = Parse("{\"wdl\":-1,\"dtm\":-2,\"moves\":[" + MoveText("a8b8") + "," + MoveText("a1a2") + "]}");
+    TLiChessResult b =
+        Parse("{\"wdl\":-1,\"dtm\":-2,\"moves\":[" + MoveText("a8b8") + "," + MoveText("a1a2") + "]}");
     ASSERT_TRUE(DropIllegalTablebaseMoves("k7/8/1K6/8/8/8/8/R7_b_-_-_0_64", b));
     ASSERT_EQ(b.m_nMoveCount, 1);
     EXPECT_EQ(b.m_vMoves[0].from, 56);

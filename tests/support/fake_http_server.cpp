@@ -65,8 +65,9 @@ void FakeHttpServer::Serve() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nDelayMs.load());
         while (!m_bStop && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        std::string reply = "HTTP/1.1 " + std::to_string(status) +
+                            " X\r\nContent-Length: " + std::to_string(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body;
         size_t sent = 0;
         while (sent < reply.size()) {
             const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);

@@ -21,7 +21,9 @@ std::wstring Upper(const std::wstring& text) {
     return out;
 }
 
-bool IsAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsAsciiDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 bool IsUrlChar(wchar_t c) {
     return std::iswalnum(wint_t(c)) || std::wstring(L"!#$%&'()*+-./=?_").find(c) != std::wstring::npos;
@@ -43,13 +45,20 @@ bool ValidAt(const std::wstring& upper, size_t at, const std::wstring& key, cons
 std::string Address(char key, const std::string& digits) {
     const std::string host = GetDatabaseLinkHost(key);
     switch (key) {
-    case 'Y': return "http://" + host + "/?id=" + digits;
-    case 'P': return "https://" + host + "/search.jsp?expression=PROBID='P" + digits + "'";
-    case 'A': return "http://" + host + "/search5.php?spalten=ProblemNr&search=" + digits;
-    case 'M': return "http://" + host + "/meson/pidsearch.pl?pid=" + digits + "&type=search";
-    case 'G': return "https://" + host + "/comment.pl?t=2&k=" + digits;
-    case 'S': return "https://" + host + "/en/competitions/standard/annual/annual.php?ELEMENT_ID=" + digits;
-    default: return {};
+    case 'Y':
+        return "http://" + host + "/?id=" + digits;
+    case 'P':
+        return "https://" + host + "/search.jsp?expression=PROBID='P" + digits + "'";
+    case 'A':
+        return "http://" + host + "/search5.php?spalten=ProblemNr&search=" + digits;
+    case 'M':
+        return "http://" + host + "/meson/pidsearch.pl?pid=" + digits + "&type=search";
+    case 'G':
+        return "https://" + host + "/comment.pl?t=2&k=" + digits;
+    case 'S':
+        return "https://" + host + "/en/competitions/standard/annual/annual.php?ELEMENT_ID=" + digits;
+    default:
+        return {};
     }
 }
 
@@ -68,7 +77,8 @@ std::string GetDatabaseLinkHost(char key) {
 
 void ReadDatabaseLinkHosts(const std::string& iniPath) {
     for (char key : std::string("YPAMGS"))
-        SetDatabaseLinkHost(key, platform::ReadIniString(iniPath, "chess", std::string("LinkHost") + key, ""));
+        SetDatabaseLinkHost(key,
+                            platform::ReadIniString(iniPath, "chess", std::string("LinkHost") + key, ""));
 }
 
 std::optional<size_t> FindSourceKeys(const std::wstring& upper, size_t start, const std::wstring& text) {
@@ -92,7 +102,8 @@ TSourceKey ParseSourceKey(const std::wstring& upper, size_t at) {
         p += 7;
     } else if (upper.compare(at, 4, L"HTTP") == 0) {
         p += upper.compare(at, 8, L"HTTPS://") == 0 ? 8 : 7;
-        while (p < upper.size() && IsUrlChar(upper[p])) ++p;
+        while (p < upper.size() && IsUrlChar(upper[p]))
+            ++p;
         key.end = p;
         return key;
     } else {

@@ -10,8 +10,8 @@
 namespace shell {
 
 struct TDescriptionSegment {
-    std::wstring Text;    // as written in the description
-    std::string Url;      // empty for plain text
+    std::wstring Text;     // as written in the description
+    std::string Url;       // empty for plain text
     std::wstring FullText; // the unshortened text when the line was shortened
 };
 

@@ -16,8 +16,9 @@ constexpr uint8_t kWhite = 0x40, kBlack = 0x80;
 constexpr uint8_t kKing = 1, kPawn = 2, kBishop = 4, kRook = 8, kQueen = 12, kKnight = 16;
 
 void ShowRecognitionBox(const char* polish, const char* english, const char* ukrainian) {
-    platform::ShowMessageBox(PickText("Informacja", "Information", "\u0406\u043d\u0444\u043e\u0440\u043c\u0430\u0446\u0456\u044f"),
-                             PickText(polish, english, ukrainian), platform::MessageKind::Information);
+    platform::ShowMessageBox(
+        PickText("Informacja", "Information", "\u0406\u043d\u0444\u043e\u0440\u043c\u0430\u0446\u0456\u044f"),
+        PickText(polish, english, ukrainian), platform::MessageKind::Information);
 }
 
 } // namespace
@@ -90,8 +91,12 @@ bool CDiagramRecognizer::IsLineEdge(bool column, int index) const {
     return runs >= 8 && lightRuns >= 4 && darkRuns >= 4;
 }
 
-bool CDiagramRecognizer::IsBoardEdgeColumn(int x) const { return IsLineEdge(true, x); }
-bool CDiagramRecognizer::IsBoardEdgeRow(int y) const { return IsLineEdge(false, y); }
+bool CDiagramRecognizer::IsBoardEdgeColumn(int x) const {
+    return IsLineEdge(true, x);
+}
+bool CDiagramRecognizer::IsBoardEdgeRow(int y) const {
+    return IsLineEdge(false, y);
+}
 
 TSquareRect CDiagramRecognizer::SquareRect(int k, int l) const {
     auto part = [](int size, int eighths) { return int(double(size) * eighths / 8.0); };
@@ -280,17 +285,19 @@ uint8_t CDiagramRecognizer::ClassifySquare(const TSquareRect& rect, int file, in
 
 bool RecognizeDiagramImage(int width, int height, int bitsPerPixel, const uint8_t* pixels, uint8_t* squares) {
     if (bitsPerPixel != 32) {
-        ShowRecognitionBox("Program nie obs\u0142uguje tego formatu", "Program is unable handle this format",
-                           "\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0430 \u043d\u0435 \u043f\u0456\u0434\u0442"
-                           "\u0440\u0438\u043c\u0443\u0454 \u0446\u0435\u0439 \u0444\u043e\u0440\u043c\u0430\u0442");
+        ShowRecognitionBox(
+            "Program nie obs\u0142uguje tego formatu", "Program is unable handle this format",
+            "\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u0430 \u043d\u0435 \u043f\u0456\u0434\u0442"
+            "\u0440\u0438\u043c\u0443\u0454 \u0446\u0435\u0439 \u0444\u043e\u0440\u043c\u0430\u0442");
         return false;
     }
     CDiagramRecognizer recognizer;
     if (!CDiagramRecognizer::FromBgra32(width, height, pixels, recognizer) || !recognizer.RecognizeBoard()) {
-        ShowRecognitionBox("Nie uda\u0142o si\u0119 rozpoznanie bitmapy", "Image was not recognized properly",
-                           "\u0417\u043e\u0431\u0440\u0430\u0436\u0435\u043d\u043d\u044f \u043d\u0435 \u0431\u0443"
-                           "\u043b\u043e \u0440\u043e\u0437\u043f\u0456\u0437\u043d\u0430\u043d\u043e \u043d\u0430"
-                           "\u043b\u0435\u0436\u043d\u0438\u043c \u0447\u0438\u043d\u043e\u043c");
+        ShowRecognitionBox(
+            "Nie uda\u0142o si\u0119 rozpoznanie bitmapy", "Image was not recognized properly",
+            "\u0417\u043e\u0431\u0440\u0430\u0436\u0435\u043d\u043d\u044f \u043d\u0435 \u0431\u0443"
+            "\u043b\u043e \u0440\u043e\u0437\u043f\u0456\u0437\u043d\u0430\u043d\u043e \u043d\u0430"
+            "\u043b\u0435\u0436\u043d\u0438\u043c \u0447\u0438\u043d\u043e\u043c");
         return false;
     }
     std::memcpy(squares, recognizer.SquareCodes, 64);

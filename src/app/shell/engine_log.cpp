@@ -5,7 +5,8 @@
 
 namespace shell {
 
-void LogEngineResult(const TChessboard& board, const char* format, const std::string& result, bool allSolutions) {
+void LogEngineResult(const TChessboard& board, const char* format, const std::string& result,
+                     bool allSolutions) {
     char buffer[kFenBufferSize];
     std::string line = ToFEN(board, buffer, false, 1);
     line += " #" + std::to_string(board.m_nPlies / 2 + 1);

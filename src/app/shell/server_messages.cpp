@@ -20,7 +20,8 @@ std::mutex MessageIdLock;
 // atoi without its overflow: leading blanks, sign, digits.
 long long ReadNumber(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     long long n = 0;

@@ -38,7 +38,9 @@ std::wstring TrimChar(const std::wstring& text, wchar_t ch) {
     return text.substr(begin, text.find_last_not_of(ch) - begin + 1);
 }
 
-void RemoveChar(std::wstring& text, wchar_t ch) { text.erase(std::remove(text.begin(), text.end(), ch), text.end()); }
+void RemoveChar(std::wstring& text, wchar_t ch) {
+    text.erase(std::remove(text.begin(), text.end(), ch), text.end());
+}
 
 std::string IntToPaddedString(uint32_t value, uint16_t width) {
     std::string text = std::to_string(value);
@@ -46,9 +48,13 @@ std::string IntToPaddedString(uint32_t value, uint16_t width) {
     return text;
 }
 
-std::wstring IntToWString(uint32_t value) { return std::to_wstring(value); }
+std::wstring IntToWString(uint32_t value) {
+    return std::to_wstring(value);
+}
 
-std::string ZeroPad2(const std::string& text) { return text.size() >= 2 ? text : std::string(2 - text.size(), '0') + text; }
+std::string ZeroPad2(const std::string& text) {
+    return text.size() >= 2 ? text : std::string(2 - text.size(), '0') + text;
+}
 
 bool CreateEmptyFileIfMissing(const std::string& path) {
     if (platform::FileExists(path)) return false;
@@ -57,7 +63,11 @@ bool CreateEmptyFileIfMissing(const std::string& path) {
     return std::fclose(file) == 0;
 }
 
-bool IsCtrlDown() { return platform::Ui().IsKeyDown(platform::KeyControl); }
-bool IsShiftDown() { return platform::Ui().IsKeyDown(platform::KeyShift); }
+bool IsCtrlDown() {
+    return platform::Ui().IsKeyDown(platform::KeyControl);
+}
+bool IsShiftDown() {
+    return platform::Ui().IsKeyDown(platform::KeyShift);
+}
 
 } // namespace shell

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/database_links.h"
-#include "platform/prompt.h"
 #include "platform/ini_file.h"
+#include "platform/prompt.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
@@ -66,8 +66,8 @@ TEST_F(DatabaseLinks, HostsComeFromTheOptionsFile) {
 
 TEST_F(DatabaseLinks, OnlyWebAddressesAreLaunched) {
     RecordingPrompt ui;
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "http://", "http://a b", "ftp://x",
-                                "http:///x", "-http://x"})
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "http://", "http://a b",
+                                "ftp://x", "http:///x", "-http://x"})
         EXPECT_FALSE(platform::OpenLink(refused)) << refused;
     EXPECT_TRUE(ui.m_Launched.empty());
     EXPECT_TRUE(platform::OpenLink("https://db.example/?id=1"));
