@@ -13,6 +13,9 @@ extern std::atomic<uint64_t> g_nLiChessLookupsGivenUp;
 // both see it free and both take it).
 bool TryTakeLiChessLookupSlot();
 void ReleaseLiChessLookupSlot();
+// Takes the slot, waiting for it: 4,097 yields, then 50 ms sleeps up to
+// 1.5 s. False (counted in g_nLiChessLookupsGivenUp) when it stayed busy.
+bool TakeLiChessLookupSlotWaiting();
 
 // Releases the slot once when it goes out of scope, however the query ends.
 class TLiChessSlotRelease {

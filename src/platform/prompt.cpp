@@ -4,21 +4,37 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/launcher.h"
+
 namespace platform {
 
 namespace {
 
 ConsolePrompt g_ConsolePrompt;
-std::atomic<IPrompt*> g_pPrompt{nullptr};
+std::atomic<IUiServices*> g_pPrompt{nullptr};
 std::atomic<RepaintFunction> g_pfnRepaint{nullptr};
 std::mutex g_csConsole;
 
-IPrompt& CurrentPrompt() {
-    IPrompt* prompt = g_pPrompt.load(std::memory_order_acquire);
+IUiServices& CurrentPrompt() {
+    IUiServices* prompt = g_pPrompt.load(std::memory_order_acquire);
     return prompt ? *prompt : g_ConsolePrompt;
 }
 
+std::mutex g_csClipboard;
+
 } // namespace
+
+void IUiServices::SetClipboardText(const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_csClipboard);
+    m_sClipboard = text;
+}
+
+std::string IUiServices::GetClipboardText() {
+    std::lock_guard<std::mutex> lock(g_csClipboard);
+    return m_sClipboard;
+}
+
+bool IUiServices::LaunchUrl(const std::string& url) { return LaunchUrlWithSystem(url); }
 
 void ConsolePrompt::ShowMessage(const std::string& caption, const std::string& text, MessageKind) {
     std::lock_guard<std::mutex> lock(g_csConsole);
@@ -31,7 +47,9 @@ bool ConsolePrompt::AskYesNo(const std::string& caption, const std::string& text
     return m_bDefaultAnswer;
 }
 
-void SetPrompt(IPrompt* prompt) { g_pPrompt.store(prompt, std::memory_order_release); }
+void SetUiServices(IUiServices* services) { g_pPrompt.store(services, std::memory_order_release); }
+
+IUiServices& Ui() { return CurrentPrompt(); }
 
 void SetConsoleDefaultAnswer(bool answer) {
     std::lock_guard<std::mutex> lock(g_csConsole);
@@ -43,6 +61,12 @@ void ShowMessageBox(const std::string& caption, const std::string& text, Message
 }
 
 bool AskYesNo(const std::string& caption, const std::string& text) { return CurrentPrompt().AskYesNo(caption, text); }
+
+void PostMessageBox(const std::string& caption, const std::string& text, MessageKind kind) {
+    CurrentPrompt().PostMessage(caption, text, kind);
+}
+
+bool OpenLink(const std::string& url) { return IsLaunchableUrl(url) && CurrentPrompt().LaunchUrl(url); }
 
 void SetMainWindowRepaint(RepaintFunction repaint) { g_pfnRepaint.store(repaint, std::memory_order_release); }
 

@@ -11,7 +11,6 @@
 #include "solver/options.h"
 #include "solver/root/root_driver.h"
 
-TQuestionBox g_pfnQuestionBox = nullptr;
 
 namespace {
 std::atomic<unsigned> g_nProcessorCountOverride{0};

@@ -118,10 +118,6 @@ using TKeyMoveCallback = void (*)(uint32_t move, const char* text, uint32_t prob
 using TPreanalysisCallback = int (*)(TChessboard* node, int count, TMove* moves);
 // After the root object was rebuilt for a solve (problem, thread count).
 using TBoardRebuiltCallback = void (*)(TChessProblem* problem, uint8_t threads);
-// A Yes/No question box (owner window, text, caption); true for Yes.
-using TQuestionBox = bool (*)(void* owner, const wchar_t* text, const wchar_t* caption);
-// interim: the window side installs its question box here; with none every question is answered Yes.
-extern TQuestionBox g_pfnQuestionBox;
 
 // Physical processor cores as the problem counts them (cached). Tests may
 // pin the figure; 0 goes back to the machine's count.

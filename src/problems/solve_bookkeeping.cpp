@@ -10,10 +10,12 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/unblock_figures.h"
-#include "globalreg/square_set_text.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
+#include "globalreg/square_set_text.h"
+#include "platform/prompt.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
@@ -263,7 +265,7 @@ bool TChessProblem::WarnAboutPieceCount(void* window) {
         L"\n\u0412\u0441\u0435 \u043e\u0434\u043d\u043e \u043f\u0440\u043e\u0434\u043e\u0432\u0436\u0438"
         L"\u0442\u0438?");
     const wchar_t* caption = PickText(L"Pytanie", L"Question", L"\u041f\u0438\u0442\u0430\u043d\u043d\u044f");
-    return g_pfnQuestionBox ? g_pfnQuestionBox(window, text.c_str(), caption) : true;
+    return platform::AskYesNo(platform::WideToUtf8(caption), platform::WideToUtf8(text));
 }
 
 void TChessProblem::ApplySpecialHeuristicsOptions(TChessboard* root) {

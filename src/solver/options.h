@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// interim: the INI reader and writer come with the application shell; until
-// then every setting keeps its default.
+#include "platform/http.h"
+
 
 extern std::atomic<uint8_t> QuickMode;                         // flag, 1
 extern std::atomic<uint8_t> WarningOnLichessDataRepetition;    // flag, 0
@@ -45,7 +45,6 @@ extern std::atomic<uint32_t> LastProcessedMsgId;               // 0
 
 // Limits the reader derives from the physical memory (0 until it runs).
 extern std::atomic<uint32_t> TempRegMemLimitMB;
-extern std::atomic<uint32_t> SchedulerMemLimitMB;
 extern std::atomic<uint64_t> PrecalcMemLimit;
 
 // Engine threads per multithreading level: the process-wide default thread
@@ -56,3 +55,33 @@ extern std::atomic<uint64_t> EngineThreadCount;
 extern std::atomic<uint8_t> g_nDefaultMultithreadingLevels;
 // Process-wide all-solutions default of a solve whose mode the window did not choose.
 extern std::atomic<uint8_t> g_bAllSolutionsDefault;
+
+// The second-instance flag: set at start-up when another copy of the program
+// was already running; such a copy reads the cache files but never writes them.
+extern std::atomic<uint8_t> bSecondInstance;
+
+// A web server the program talks to: the online tablebase and the message
+// server. An empty host sends nothing. Read from the keys TablebaseHost,
+// TablebasePort, MessageHost and MessagePort.
+struct TServerSetting {
+    std::string m_sHost;
+    uint16_t m_nPort = 80;
+    platform::HttpTimeouts m_Timeouts;
+};
+TServerSetting GetTablebaseServer();
+void SetTablebaseServer(const TServerSetting& server);
+TServerSetting GetMessageServer();
+void SetMessageServer(const TServerSetting& server);
+
+// The folder of "options.ini" (the current directory when none was set).
+void SetStartDirectory(const std::string& directory);
+std::string GetStartDirectory();
+// StartDirectory + "/options.ini".
+std::string GetOptionsIniPath();
+
+// Reads every key of section "chess" into the settings and derives the
+// memory limits (the scheduler's thread limit among them); a missing file or
+// key keeps the default. Shows the two start-up warnings of the settings.
+void ReadOptions();
+// Writes back the keys the options dialog edits.
+void WriteOptions();

@@ -15,7 +15,7 @@
 #include "globalreg/solve_slots.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_loading.h"
-#include "online/lichess_interim.h"
+#include "online/tablebase_cache.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
@@ -186,7 +186,7 @@ void RemovePendingLookup(TChessProblem* problem) {
     }
 }
 
-void OnOnlineLookupAnswered(const char* positionText) {
+void OnOnlineLookupAnswered(const char* positionText, uint8_t) {
     if (!positionText) return;
     std::string key(positionText);
     if (size_t cut = key.find('_'); cut != std::string::npos) key.resize(cut);

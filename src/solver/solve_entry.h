@@ -55,5 +55,5 @@ void RemovePendingLookup(TChessProblem* problem);
 // The answer of a lookup: the position's text up to its first '_' is matched
 // against the FEN of each listed problem's start position; the first match
 // is removed and its pending count lowered.
-void OnOnlineLookupAnswered(const char* positionText);
+void OnOnlineLookupAnswered(const char* positionText, uint8_t code = 1);
 size_t PendingLookupCount();

@@ -10,6 +10,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
+#include "support/recording_prompt.h"
 #include "support/problem_test_helpers.h"
 
 namespace problems_solve_bookkeeping_test {
@@ -309,16 +310,14 @@ TEST_F(SolveBookkeeping, PieceCountWarning) {
                      {15, WP},
                      {0, WQ},
                      {1, WQ}});
-    static bool asked = false;
-    g_pfnQuestionBox = [](void*, const wchar_t* text, const wchar_t* caption) {
-        asked =
-            std::wstring(caption) == L"Question" && std::wstring(text).find(L"anyway?") != std::wstring::npos;
-        return false;
-    };
-    int window = 0;
-    EXPECT_FALSE(m_Problem.WarnAboutPieceCount(&window));
-    EXPECT_TRUE(asked);
-    g_pfnQuestionBox = nullptr;
+    {
+        RecordingPrompt ui; // answers No
+        int window = 0;
+        EXPECT_FALSE(m_Problem.WarnAboutPieceCount(&window));
+        ASSERT_EQ(ui.m_Captions.size(), 1u);
+        EXPECT_EQ(ui.m_Captions[0], "Question");
+        EXPECT_NE(ui.m_Texts[0].find("anyway?"), std::string::npos);
+    }
     // Without a window the note goes to standard error: standard output carries result lines only.
     testing::internal::CaptureStderr();
     EXPECT_TRUE(m_Problem.WarnAboutPieceCount(nullptr));

@@ -1,4 +1,5 @@
-// A prompt that records the messages shown while it is installed.
+// The fake window services: records the messages shown, the status texts
+// and the links opened while it is installed; questions get m_bAnswer.
 #pragma once
 #include <mutex>
 #include <string>
@@ -6,10 +7,10 @@
 
 #include "platform/prompt.h"
 
-class RecordingPrompt : public platform::IPrompt {
+class RecordingPrompt : public platform::IUiServices {
   public:
-    RecordingPrompt() { platform::SetPrompt(this); }
-    ~RecordingPrompt() override { platform::SetPrompt(nullptr); }
+    RecordingPrompt() { platform::SetUiServices(this); }
+    ~RecordingPrompt() override { platform::SetUiServices(nullptr); }
 
     void ShowMessage(const std::string& caption, const std::string& text, platform::MessageKind) override {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -21,7 +22,17 @@ class RecordingPrompt : public platform::IPrompt {
         return m_bAnswer;
     }
 
-    std::vector<std::string> m_Captions, m_Texts;
+    void SetStatusText(int part, const std::string& text) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_StatusTexts.push_back(text);
+    }
+    bool LaunchUrl(const std::string& url) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Launched.push_back(url);
+        return true;
+    }
+
+    std::vector<std::string> m_Captions, m_Texts, m_StatusTexts, m_Launched;
     bool m_bAnswer = false;
     std::mutex m_Mutex;
 };

@@ -8,7 +8,7 @@
 #include "chess/queries/black_pieces_to_square.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
-#include "online/tablebase_cache_interim.h"
+#include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "search/findmate/level_support.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
@@ -80,10 +80,10 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
         node.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
     }
     LookUpPositionOnline(node);
-    const TLiChessResult* answer = FindKnownPositionByFen(node);
-    if (!answer) return -1;
+    TLiChessResult answer;
+    if (!FindKnownPositionByFen(node, answer)) return -1;
     TTablebaseValueMap map;
-    if (!MapTablebaseMovesByValue(answer, map, node)) return -1;
+    if (!MapTablebaseMovesByValue(&answer, map, node)) return -1;
     count = KeepTablebaseWinningMoves(map, node, moves, count);
     for (int i = 0; i < count && i < 256; ++i)
         facts.aTablebaseScore[i] = moves[i].score;

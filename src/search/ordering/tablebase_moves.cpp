@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "chess/board/fen.h"
-#include "online/lichess_interim.h"
+#include "chess/board/search_data.h"
+#include "online/tablebase_cache.h"
 #include "online/lookup_slot.h"
 #include "problems/problem.h"
 #include "solver/options.h"
@@ -111,27 +112,19 @@ uint8_t LookUpPositionOnline(TChessboard& node) {
     for (uint8_t code : node.m_aBoard)
         men += code != 0;
     if (men > 7) return 0;
-    bool taken = false;
-    for (int i = 0; i < 4097 && !(taken = TryTakeLiChessLookupSlot()); ++i)
-        std::this_thread::yield();
-    for (int sleeps = 0; !taken; ) {
-        if (sleeps == 30) {
-            g_nLiChessLookupsGivenUp.fetch_add(1, std::memory_order_relaxed);
-            return 255;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ++sleeps;
-        taken = TryTakeLiChessLookupSlot();
-    }
-    std::string fen;
+    if (!TakeLiChessLookupSlotWaiting()) return 255;
+    std::string fen, cacheFile;
     try {
         char buffer[kFenBufferSize];
         fen = ToFEN(node, buffer, false);
+        const TChessboard* root =
+            node.m_pSearchData && node.m_pSearchData->m_pRootBoard ? node.m_pSearchData->m_pRootBoard : &node;
+        cacheFile = LiChessCacheFileOf(*root);
     } catch (...) {
         // The query never started, so it cannot release the slot itself.
         ReleaseLiChessLookupSlot();
         return 0;
     }
-    QueryTablebaseCached(fen, &node);
+    QueryTablebaseCached(fen, cacheFile, nullptr);
     return 0;
 }

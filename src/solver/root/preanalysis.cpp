@@ -11,6 +11,7 @@
 #include "chess/board/window_moves.h"
 #include "chess/movegen/make_move_probe.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
@@ -19,6 +20,7 @@
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/general/general_scorer_hints.h"
+#include "search/ordering/tablebase_moves.h"
 #include "search/seasnake/first_move_detection.h"
 #include "solver/driver_utilities.h"
 #include "solver/options.h"
@@ -205,8 +207,19 @@ int TPreanalysis::Run() {
 
     const int lichess =
         p.m_shLichessLevels >= 0 ? p.m_shLichessLevels : LichessLevels.load(std::memory_order_relaxed);
-    // interim: the cached online answers are not read yet
-    if (lichess >= 1) ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+    if (lichess >= 1) {
+        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+        int men = 2;
+        for (uint8_t n : node.m_aPieceCounts)
+            men += n;
+        if (!(node.m_nFlags112 & F112_GLOBAL_REGISTER) && men <= 7) {
+            // A cached tablebase answer leaves only the moves it rates as winning.
+            TLiChessResult answer;
+            TTablebaseValueMap map;
+            if (FindKnownPositionByFen(node, answer) && MapTablebaseMovesByValue(&answer, map, node))
+                m_nCount = KeepTablebaseRootMoves(node, m_pMoves, m_nCount, map);
+        }
+    }
     p.m_nRootWhiteMaterial = WhiteMaterial(node);
     p.m_nRootBlackMaterial = BlackMaterial(node);
 

@@ -15,6 +15,8 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/movegen/make_move_probe.h"
+#include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
 #include "search/analysers/candidate/preanalysis_services_interim.h"
@@ -26,6 +28,8 @@
 #include "search/probes/root_move_tests.h"
 #include "search/seasnake/generator/generator.h"
 #include "solver/relaxation/relaxation_tests.h"
+#include "search/ordering/tablebase_moves.h"
+#include "solver/options.h"
 
 namespace {
 
@@ -203,20 +207,35 @@ int FallbackOrder(const TRootOrderStage& stage) {
     TSearchData& d = *node.m_pSearchData;
     TMove* moves = stage.m_pMoves;
     const int count = stage.m_nCount;
-    // interim: the online tablebase is not consulted, so the front pass always runs.
+    const uint8_t* n = node.m_aPieceCounts;
+    int men = 2;
+    for (int i = 0; i < 10; ++i)
+        men += n[i];
+    // A decisive tablebase value for one of the moves makes the front pass pointless.
+    bool decisive = false;
+    const TChessProblem* problem = node.m_pProblem;
+    const int lichess = problem && problem->m_shLichessLevels >= 0 ? problem->m_shLichessLevels
+                                                                    : LichessLevels.load(std::memory_order_relaxed);
+    if (lichess >= 1 && men <= 7 && node.m_nPlies >= 13) {
+        ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
+        if (!(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {
+            LookUpPositionOnline(node);
+            TLiChessResult answer;
+            TTablebaseValueMap map;
+            if (FindKnownPositionByFen(node, answer) && MapTablebaseMovesByValue(&answer, map, node))
+                for (const auto& entry : map)
+                    decisive = decisive || (entry.first != 0 && entry.first >= -32766 && entry.first <= 32766);
+        }
+    }
     int front = 0;
     const auto zero = stage.m_pBuckets->find(0);
-    if (zero != stage.m_pBuckets->end())
+    if (zero != stage.m_pBuckets->end() && !decisive)
         for (int i = 0; i < count; ++i) {
             if (!(moves[i].promo & 0x80)) continue;
             const bool inZero = std::any_of(zero->second.begin(), zero->second.end(),
                                             [&](const TMove& z) { return IsSameMove(z, moves[i]); });
             if (inZero) std::swap(moves[front++], moves[i]);
         }
-    const uint8_t* n = node.m_aPieceCounts;
-    int men = 2;
-    for (int i = 0; i < 10; ++i)
-        men += n[i];
     const uint32_t savedWord = node.m_nHeuristics, savedKey = node.m_nSubproblemKey;
     const uint8_t savedStrict = d.m_bEdgeStrict;
     if (men >= 8 || n[CNT_WQ] || n[CNT_BQ] || n[CNT_WR] || n[CNT_BR]) {

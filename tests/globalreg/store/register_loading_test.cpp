@@ -28,10 +28,10 @@ constexpr uint64_t kQ = 2, kR = 4, kB = 6, kN = 8, kq = 12, kP = 10;
 constexpr uint64_t kQueenCount = 40960;
 
 // Shows messages slowly, so that a second thread arrives while a load runs.
-class SlowPrompt : public platform::IPrompt {
+class SlowPrompt : public platform::IUiServices {
   public:
-    SlowPrompt() { platform::SetPrompt(this); }
-    ~SlowPrompt() override { platform::SetPrompt(nullptr); }
+    SlowPrompt() { platform::SetUiServices(this); }
+    ~SlowPrompt() override { platform::SetUiServices(nullptr); }
     void ShowMessage(const std::string&, const std::string&, platform::MessageKind) override {
         ++m_nShown;
         platform::SleepMs(200);

@@ -8,11 +8,16 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
+#include "online/tablebase_cache.h"
+#include "online/tablebase_reply.h"
 #include "problems/problem.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_order.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/temp_dir.h"
+#include "chess/board/fen.h"
+#include "platform/files.h"
 
 namespace solver_root_root_order_test {
 
@@ -201,6 +206,35 @@ TEST_F(RootOrder, PreanalysisGivesUpOnBishopsOfOneColour) {
     Position("Kc1 Bc3 Bd3 ka8", 15); // bishops on both colours go on
     moves = LegalMoves();
     EXPECT_EQ(PreanalyseRootMoves(root, uint8_t(moves.size()), moves.data(), &known), int(moves.size()));
+}
+
+TEST_F(RootOrder, CachedTablebaseAnswerLeavesOnlyTheWinningRootMoves) {
+    Position("Kc6 Rh1 ka8", 15);
+    problem.m_shLichessLevels = 1;
+    std::string fen = GetFENString(*root, false);
+    for (char& c : fen)
+        if (c == ' ') c = '_';
+    // Two moves mate within the plies, one draws, one mates too late.
+    TLiChessResult answer;
+    ParseTablebaseReply("{\"wdl\":1,\"dtm\":9,\"moves\":["
+                        "{\"uci\":\"h1h8\",\"wdl\":-1,\"dtm\":-4},"
+                        "{\"uci\":\"c6c7\",\"wdl\":-1,\"dtm\":-10},"
+                        "{\"uci\":\"c6d6\",\"wdl\":0,\"dtm\":0},"
+                        "{\"uci\":\"h1h2\",\"wdl\":-1,\"dtm\":-40}]}",
+                        answer);
+    ASSERT_EQ(answer.m_nMoveCount, 4);
+    TempDir dir;
+    platform::WriteFileAtomically(dir.File("c.lichess"), EncodeLiChessCacheRecord(fen, answer));
+    ClearLiChessCache();
+    ASSERT_TRUE(ReadLiChessCacheFile(dir.File("c.lichess"), true));
+    std::vector<TMove> moves = LegalMoves();
+    int known = -1;
+    const int count = PreanalyseRootMoves(root, uint8_t(moves.size()), moves.data(), &known);
+    ClearLiChessCache();
+    ASSERT_EQ(count, 2);
+    std::vector<uint8_t> targets{moves[0].to, moves[1].to};
+    std::sort(targets.begin(), targets.end());
+    EXPECT_EQ(targets, (std::vector<uint8_t>{50, 63}));
 }
 
 TEST_F(RootOrder, PreanalysisOrdersEveryMoveOnce) {

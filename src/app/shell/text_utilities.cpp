@@ -1,0 +1,73 @@
+#include "app/shell/text_utilities.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/prompt.h"
+
+namespace shell {
+
+std::string TrimSpaces(const std::string& text) {
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return {};
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+std::vector<std::string> SplitString(const std::string& text, const std::string& delimiters) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (delimiters.find(text[i]) != std::string::npos) {
+            pieces.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    if (start < text.size()) pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::string ToUpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+std::wstring TrimChar(const std::wstring& text, wchar_t ch) {
+    const size_t begin = text.find_first_not_of(ch);
+    if (begin == std::wstring::npos) return {};
+    return text.substr(begin, text.find_last_not_of(ch) - begin + 1);
+}
+
+void RemoveChar(std::wstring& text, wchar_t ch) {
+    text.erase(std::remove(text.begin(), text.end(), ch), text.end());
+}
+
+std::string IntToPaddedString(uint32_t value, uint16_t width) {
+    std::string text = std::to_string(value);
+    if (width != 0 && text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+std::wstring IntToWString(uint32_t value) {
+    return std::to_wstring(value);
+}
+
+std::string ZeroPad2(const std::string& text) {
+    return text.size() >= 2 ? text : std::string(2 - text.size(), '0') + text;
+}
+
+bool CreateEmptyFileIfMissing(const std::string& path) {
+    if (platform::FileExists(path)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    return std::fclose(file) == 0;
+}
+
+bool IsCtrlDown() {
+    return platform::Ui().IsKeyDown(platform::KeyControl);
+}
+bool IsShiftDown() {
+    return platform::Ui().IsKeyDown(platform::KeyShift);
+}
+
+} // namespace shell

@@ -1,0 +1,38 @@
+// Small text services of the shell: trimming blanks and splitting at a set
+// of delimiters.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// Without the space characters (only ' ') at both ends; tabs stay.
+std::string TrimSpaces(const std::string& text);
+// The pieces between delimiters (empty ones too); the rest after the last
+// delimiter only when it is not empty. "a;;b;" at ";" gives a, "", b.
+std::vector<std::string> SplitString(const std::string& text, const std::string& delimiters);
+// Upper case of the ASCII letters.
+std::string ToUpperAscii(std::string text);
+
+// Without the copies of ch at both ends.
+std::wstring TrimChar(const std::wstring& text, wchar_t ch);
+// Every copy of ch removed.
+void RemoveChar(std::wstring& text, wchar_t ch);
+// The decimal text, with '0' in front up to `width` when width is not 0.
+std::string IntToPaddedString(uint32_t value, uint16_t width);
+std::wstring IntToWString(uint32_t value);
+// '0' in front until at least two characters ("" gives "00").
+std::string ZeroPad2(const std::string& text);
+// A 16-bit count holding this is shown as "n.a.".
+constexpr int16_t NOT_AVAILABLE_VALUE = -32768;
+
+// Creates an empty file unless a file of that name exists: false when one
+// exists or it cannot be created.
+bool CreateEmptyFileIfMissing(const std::string& path);
+
+// The modifier keys as the window services see them now.
+bool IsCtrlDown();
+bool IsShiftDown();
+
+} // namespace shell

@@ -1,5 +1,0 @@
-#include "online/tablebase_cache_interim.h"
-
-const TLiChessResult* FindKnownPositionByFen(const TChessboard&) {
-    return nullptr;
-}

@@ -1,0 +1,142 @@
+#include "platform/ini_file.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// "[name]" gives name; other lines give false.
+bool SectionName(const std::string& line, std::string& name) {
+    const std::string t = Trim(line);
+    if (t.size() < 2 || t.front() != '[') return false;
+    const size_t close = t.find(']');
+    if (close == std::string::npos) return false;
+    name = Trim(t.substr(1, close - 1));
+    return true;
+}
+
+// "key = value" gives both; comments and lines without '=' give false.
+bool KeyValue(const std::string& line, std::string& key, std::string& value) {
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') return false;
+    const size_t eq = t.find('=');
+    if (eq == std::string::npos) return false;
+    key = Trim(t.substr(0, eq));
+    value = Trim(t.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    return true;
+}
+
+} // namespace
+
+std::string ReadIniString(const std::string& path, const std::string& section, const std::string& key,
+                          const std::string& defaultValue) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) return defaultValue;
+    bool inSection = false;
+    for (const std::string& line : SplitLines(bytes)) {
+        std::string name, k, v;
+        if (SectionName(line, name)) {
+            inSection = SameName(name, section);
+        } else if (inSection && KeyValue(line, k, v) && SameName(k, key)) {
+            return v;
+        }
+    }
+    return defaultValue;
+}
+
+int ReadIniInt(const std::string& path, const std::string& section, const std::string& key,
+               int defaultValue) {
+    static const std::string kMissing = "\x01missing";
+    const std::string text = ReadIniString(path, section, key, kMissing);
+    if (text == kMissing) return defaultValue;
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    unsigned value = 0; // wraps like the 32-bit original instead of overflowing
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10u + unsigned(text[i] - '0');
+    if (negative) value = 0u - value;
+    return int(value);
+}
+
+bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) {
+    std::string bytes;
+    ReadFileBytes(path, bytes); // a missing file starts empty
+    std::vector<std::string> lines = SplitLines(bytes);
+    const std::string entry = key + "=" + value;
+    int sectionLine = -1, lastInSection = -1;
+    bool inSection = false, done = false;
+    for (size_t i = 0; i < lines.size() && !done; ++i) {
+        std::string name, k, v;
+        if (SectionName(lines[i], name)) {
+            if (inSection) break; // the next section: the key is not in ours
+            inSection = SameName(name, section);
+            if (inSection) sectionLine = lastInSection = int(i);
+        } else if (inSection) {
+            if (KeyValue(lines[i], k, v) && SameName(k, key)) {
+                lines[i] = entry;
+                done = true;
+            } else if (!Trim(lines[i]).empty()) {
+                lastInSection = int(i);
+            }
+        }
+    }
+    if (!done) {
+        if (sectionLine < 0) {
+            if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
+            lines.push_back("[" + section + "]");
+            lines.push_back(entry);
+        } else {
+            lines.insert(lines.begin() + lastInSection + 1, entry);
+        }
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return WriteFileAtomically(path, out);
+}
+
+bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key, int value) {
+    return WriteIniString(path, section, key, std::to_string(value));
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+// Reading and writing single keys of an INI file with the rules of the
+// classic private-profile calls: section and key names match whatever their
+// letter case, blanks around names and values are dropped, a missing file,
+// section or key gives the default, and integers read like atoi (leading
+// blanks, optional sign, digits; text that is not a number reads 0).
+#pragma once
+#include <string>
+
+namespace platform {
+
+std::string ReadIniString(const std::string& path, const std::string& section, const std::string& key,
+                          const std::string& defaultValue);
+// Negative values are allowed; a present key whose text is not a number is 0.
+int ReadIniInt(const std::string& path, const std::string& section, const std::string& key, int defaultValue);
+
+// Replaces the key's value in place, or adds the key at the end of its
+// section, or adds the section at the end of the file. The rest of the file
+// is kept as it was. The file is replaced atomically; false when it cannot be.
+bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value);
+bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key, int value);
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/server_messages.h"
+#include "app/shell/text_utilities.h"
+#include "platform/ini_file.h"
+#include "support/recording_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_server_messages_test {
+
+namespace {
+
+TEST(ServerMessages, VersionRule) {
+    for (const char* v : {"7.3", "7.3.0", "7.3.15", "7.10", "8.0", "*", "ANY", "ALL"})
+        EXPECT_TRUE(shell::AnnouncementVersionMatches(v)) << v;
+    for (const char* v : {"7.2.9", "6.9", "8", "7.3.1.2", "", "7.2"})
+        EXPECT_FALSE(shell::AnnouncementVersionMatches(v)) << v;
+}
+
+TEST(ServerMessages, FirstNewAnnouncementIsShownOnce) {
+    TempDir dir;
+    const std::string ini = dir.File("options.ini");
+    platform::WriteIniInt(ini, "chess", "LastProcessedMsgId", 4);
+    {
+        RecordingPrompt ui;
+        shell::ProcessServerMessages("// note\n3;*;;Old\n5;*;x;Hello\n6;*;;Later\n", ini);
+        ASSERT_EQ(ui.m_Texts.size(), 1u);
+        EXPECT_EQ(ui.m_Texts[0], "Hello");
+        EXPECT_EQ(platform::ReadIniInt(ini, "chess", "LastProcessedMsgId", 0), 5);
+    }
+    {
+        RecordingPrompt ui;
+        shell::ProcessServerMessages("5;*;x;Hello\n", ini);
+        EXPECT_TRUE(ui.m_Texts.empty());
+    }
+    {
+        RecordingPrompt ui; // wrong versions, five fields, a comment: nothing; then the spaced line
+        shell::ProcessServerMessages("6;7.2;;New\n9;*;;a;b\n//9;*;;c\n 9 ; any ; ; Text \n", ini);
+        ASSERT_EQ(ui.m_Texts.size(), 1u);
+        EXPECT_EQ(ui.m_Texts[0], "Text");
+        EXPECT_EQ(platform::ReadIniInt(ini, "chess", "LastProcessedMsgId", 0), 9);
+    }
+}
+
+TEST(ShellText, SplitAndTrim) {
+    EXPECT_EQ(shell::SplitString("a;;b;", ";"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(shell::SplitString("1;2;3;4", ";").size(), 4u);
+    EXPECT_TRUE(shell::SplitString("", ";").empty());
+    EXPECT_EQ(shell::TrimSpaces("   "), "");
+    EXPECT_EQ(shell::TrimSpaces(" \tx "), "\tx");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShellText, NumbersAndCharacters) {
+    EXPECT_EQ(shell::IntToPaddedString(7, 3), "007");
+    EXPECT_EQ(shell::IntToPaddedString(1234, 3), "1234");
+    EXPECT_EQ(shell::IntToPaddedString(5, 0), "5");
+    EXPECT_EQ(shell::ZeroPad2(""), "00");
+    EXPECT_EQ(shell::ZeroPad2("7"), "07");
+    EXPECT_EQ(shell::ZeroPad2("123"), "123");
+    EXPECT_EQ(shell::TrimChar(L"--a-b--", L'-'), L"a-b");
+    std::wstring t = L"a-b-c";
+    shell::RemoveChar(t, L'-');
+    EXPECT_EQ(t, L"abc");
+    TempDir dir;
+    EXPECT_TRUE(shell::CreateEmptyFileIfMissing(dir.File("e")));
+    EXPECT_FALSE(shell::CreateEmptyFileIfMissing(dir.File("e")));
+}
+
+} // namespace
+
+}  // namespace app_shell_server_messages_test
