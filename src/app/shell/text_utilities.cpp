@@ -8,6 +8,14 @@
 
 namespace shell {
 
+std::atomic<uint32_t> g_nActiveHeuristics{0};
+
+std::string FormatHexH() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%xh", unsigned(g_nActiveHeuristics.load(std::memory_order_relaxed)));
+    return text;
+}
+
 std::string TrimSpaces(const std::string& text) {
     const size_t begin = text.find_first_not_of(' ');
     if (begin == std::string::npos) return {};

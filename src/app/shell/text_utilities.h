@@ -1,6 +1,7 @@
 // Small text services of the shell: trimming blanks and splitting at a set
 // of delimiters.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ std::string IntToPaddedString(uint32_t value, uint16_t width);
 std::wstring IntToWString(uint32_t value);
 // '0' in front until at least two characters ("" gives "00").
 std::string ZeroPad2(const std::string& text);
+// The special-heuristics word of the node the engine last reported (0: none).
+// The progress report writes it from a worker; the progress strip reads it.
+extern std::atomic<uint32_t> g_nActiveHeuristics;
+// That word as the progress strip shows it: lower-case hexadecimal, then 'h'.
+std::string FormatHexH();
 // A 16-bit count holding this is shown as "n.a.".
 constexpr int16_t NOT_AVAILABLE_VALUE = -32768;
 

@@ -61,6 +61,10 @@ TEST(ShellText, NumbersAndCharacters) {
     EXPECT_EQ(shell::ZeroPad2(""), "00");
     EXPECT_EQ(shell::ZeroPad2("7"), "07");
     EXPECT_EQ(shell::ZeroPad2("123"), "123");
+    shell::g_nActiveHeuristics = 0x20A00;
+    EXPECT_EQ(shell::FormatHexH(), "20a00h");
+    shell::g_nActiveHeuristics = 0;
+    EXPECT_EQ(shell::FormatHexH(), "0h");
     EXPECT_EQ(shell::TrimChar(L"--a-b--", L'-'), L"a-b");
     std::wstring t = L"a-b-c";
     shell::RemoveChar(t, L'-');
