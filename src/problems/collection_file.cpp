@@ -197,7 +197,14 @@ void WriteProblemFile(const std::string& path, const TProblemCollection& collect
     for (const auto& [file, comments] : CollectionFiles(path))
         files.emplace_back(file, CollectionFileText(collection, comments));
 
-    StopWatchingProblemFile();
+    // The watch is off only while the program writes the files itself; a
+    // failed write must not leave outside changes unnoticed afterwards.
+    struct WatchPause {
+        WatchPause() { StopWatchingProblemFile(); }
+        ~WatchPause() { WatchProblemFile(); }
+        WatchPause(const WatchPause&) = delete;
+        WatchPause& operator=(const WatchPause&) = delete;
+    } pause;
     for (const auto& [file, text] : files) {
         const std::string backup = MakeBackupFile(file);
         if (!platform::WriteFileAtomically(file, text)) {
@@ -207,7 +214,6 @@ void WriteProblemFile(const std::string& path, const TProblemCollection& collect
                 Wide(file));
         }
     }
-    WatchProblemFile();
 }
 
 bool CreateNewProblemFile(const std::string& path, void* ownerWindow, int ask) {

@@ -514,6 +514,12 @@ static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& curs
     if (keyword == "FEN") {
         if (Next(cursor) != ":") Fail("Colon ':' expected after FEN identifier.");
         std::string fen = ReadWord(cursor);
+        // A line ending in CR CR LF keeps one CR after the text-mode read: it
+        // ends the placement as it ends a description, and reading goes on there.
+        if (size_t cr = fen.find('\r'); cr != std::string::npos) {
+            cursor -= fen.size() - cr;
+            fen.resize(cr);
+        }
         bool castlingDiffers, enPassantGiven;
         if (fen.empty() || !SetFromFEN(*root, fen, castlingDiffers, enPassantGiven))
             Fail("Improper FEN code");

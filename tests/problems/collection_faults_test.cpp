@@ -218,6 +218,29 @@ TEST(CollectionFaults, AFailedWriteKeepsTheOldFileAndSaysSo) {
               L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
 }
 
+// The folder watch is stopped for the program's own write and started again
+// after it, also when the write fails.
+TEST(CollectionFaults, AFailedWriteRestartsTheFolderWatch) {
+    CollectionTestScope scope(1);
+    TempDir dir;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+    static int stops, starts;
+    stops = starts = 0;
+    SetProblemFileWatchHooks([] { ++stops; }, [] { ++starts; });
+    struct Unhook {
+        ~Unhook() { SetProblemFileWatchHooks(nullptr, nullptr); }
+    } unhook;
+    WriteProblemFile(dir.File("good.cp"), collection);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(starts, 1);
+    std::filesystem::create_directories(dir.File("folder.cp"));
+    EXPECT_EQ(SaveError(collection, dir.File("folder.cp")),
+              L"Error writing file: " + platform::Utf8ToWide(dir.File("folder.cp")));
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(starts, 2);
+}
+
 TEST(CollectionFaults, TextsThatWouldBreakTheEntryAreRefusedBeforeWriting) {
     CollectionTestScope scope;
     TempDir dir;

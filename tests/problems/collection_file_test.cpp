@@ -356,6 +356,23 @@ TEST(CollectionFile, StrayCarriageReturnEndsTheDescription) {
     ExpectSameCollection(c, again);
 }
 
+// The same stray carriage return after a FEN line: the placement ends there.
+TEST(CollectionFile, StrayCarriageReturnAfterTheFen) {
+    CollectionTestScope scope;
+    TempDir dir;
+    WriteFile(dir.File("crcrlf.cp"), "UTF-8\r\n1 #2\r\n{\r\n\tDescription: kept\r\r\n"
+                                     "\tFEN: 4k3/8/8/8/8/8/8/R3K3\r\r\n}\r\n"
+                                     "2 #2 { FEN: 4k3/8/8/8/8/8/8/4K2R\r}\r\n");
+    TProblemCollection c;
+    ASSERT_EQ(LoadCollectionFile(dir.File("crcrlf.cp"), c), "");
+    EXPECT_EQ(Problem(c, 1).m_sDescription, L"kept");
+    EXPECT_EQ(Problem(c, 1).m_pBoard->m_aBoard[0], WR);
+    EXPECT_EQ(Problem(c, 2).m_pBoard->m_aBoard[7], WR);
+    TProblemCollection again;
+    ASSERT_EQ(LoadCollectionText(CollectionFileText(c, true), again), "");
+    ExpectSameCollection(c, again);
+}
+
 TEST(CollectionFile, IdsWithinTheFormatsRange) {
     CollectionTestScope scope;
     TProblemCollection c;

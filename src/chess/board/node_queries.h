@@ -21,9 +21,12 @@ void SetCurrentBoardHook(TCurrentBoardHook hook);
 // The special-heuristics word shown for a node: inside a quicker-mate look-up,
 // that of the nearest ancestor of the same side to move outside it.
 uint32_t GetEffectiveHeuristics(const TChessboard& node);
-// Whether the node's last move gave check: 0 when the side to move is not in
-// check, 64 for a double check, 1 for a single check.
+// The kind of check the last move gave, a small grade that the budgeted mate
+// search scales into plies: 0 when the side to move is not in check, 2 for a
+// double check, 1 for a single check.
+// interim: single checks are not yet graded by whether the checker can be
+// taken or the king can escape; every single check is 1.
 inline uint8_t GetLastMoveCheckKind(const TChessboard& node) {
     const int8_t check = node.WhiteToMove() ? node.m_chWhiteCheck : node.m_chBlackCheck;
-    return check == -1 ? 0 : check == 64 ? 64 : 1;
+    return check == -1 ? 0 : check == 64 ? 2 : 1;
 }

@@ -145,6 +145,9 @@ void ResetSearchDataForPreparation(TChessboard& node) {
     d.m_bEdgeInclCorner = d.m_nDontLoseFiguresMode = d.m_bBlackPawnBlockade = 0;
     d.m_bUnblockRelaxArmed = d.m_bUnblockRelaxed = d.m_nUnblockReleased = d.m_bUnblockAtRoot = 0;
     d.m_bKeyFigureSwap = d.m_bUnblockSuspended = 0;
+    // Left from an earlier solve, these would steer this one's sea-snake
+    // detection and route tracing.
+    d.m_bSeaSnakeManual = d.m_bSeaSnakeCheckSeen = d.m_nSeaSnakeRefutationDepth = 0;
     d.m_aBlockadeSquares.m_nCount = d.m_aBlockadeSquares2.m_nCount = 0;
     d.m_bEdgeStrict = d.m_bSaveQueenParam = d.m_bUnblockRelaxable = 1;
     d.m_nMainDiagonalSquare = 0xFF;

@@ -7,6 +7,7 @@
 #include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "chess/board/unsaved_changes.h"
+#include "support/movegen_reference.h"
 
 namespace chess_board_node_queries_test {
 
@@ -64,6 +65,26 @@ TEST(NodeQueries, PlayedNodesAndEffectiveHeuristics) {
     chain[3]->m_pSearchData = outer.m_pSearchData;
     EXPECT_EQ(GetEffectiveHeuristics(*chain[5]), 0x100u << 3);
     root.m_pSearchData->m_nQuickerMateNesting = 0;
+}
+
+// One grade for every caller: the budgeted mate search takes four plies off
+// per grade, so a double check must be a small grade, not the raw marker 64.
+TEST(NodeQueries, LastMoveCheckKindGradesSingleAndDoubleChecks) {
+    struct Case {
+        const char* fen;
+        int expected;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0},
+        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", 1},  // rook along the first rank
+        {"4k3/8/8/8/1b6/8/8/r3K3 w - - 0 1", 2}, // rook and bishop
+        {"4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", 1},
+        {"4k3/8/8/1B6/8/8/8/4R1K1 b - - 0 1", 2},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetUpFen(b, c.fen);
+        EXPECT_EQ(int(GetLastMoveCheckKind(b)), c.expected) << c.fen;
+    }
 }
 
 struct Hint {

@@ -94,6 +94,20 @@ TEST(SearchPreparation, ResetsTheParametersOfAnEarlierSolve) {
     EXPECT_TRUE(p.f.problem.m_SeaSnakeOnlyAfter.empty());
 }
 
+// The sea-snake marks of an earlier solve do not reach the next one (no sea
+// snake in this position, so nothing sets them again).
+TEST(SearchPreparation, ClearsTheSeaSnakeMarksOfAnEarlierSolve) {
+    Preparation p(kEightMen, 11);
+    TSearchData& d = *p.f.data;
+    d.m_bSeaSnakeManual = d.m_bSeaSnakeCheckSeen = 1;
+    d.m_nSeaSnakeRefutationDepth = 2;
+    p.Run();
+    EXPECT_FALSE(p.f.root->m_nHeuristics & SH_SEASNAKE);
+    EXPECT_EQ(d.m_bSeaSnakeManual, 0);
+    EXPECT_EQ(d.m_bSeaSnakeCheckSeen, 0);
+    EXPECT_EQ(d.m_nSeaSnakeRefutationDepth, 0);
+}
+
 // The reset leaves the forced-mate mode at 2 ("CheckOnly"), a mode the
 // forced-mate search can run: a problem that asks for the forced-mate search
 // by its own option, in a position where no rule chose it, gets that mode.

@@ -18,11 +18,6 @@ bool HasBlackMoveAvoidingMateInOne(TChessboard&) { return false; }
 
 bool IsQueenRookZugzwangPattern(TChessboard&) { return false; }
 
-uint8_t GetLastMoveCheckKind(const TChessboard& node) {
-    const int8_t check = node.WhiteToMove() ? node.m_chWhiteCheck : node.m_chBlackCheck;
-    return check == -1 ? 0 : check == 64 ? 2 : 1;
-}
-
 bool HasMateThreatAfterPass(TChessboard& node, TChessboard& ancestor) {
     if (ancestor.m_chBlackCheck != -1 || ancestor.m_nPlies == 0) return false;
     // The pass overwrites the records of the line below the ancestor: keep them.

@@ -17,9 +17,6 @@ int FilterMovesByBlackCaptures(TChessboard& node, TMove* moves, int count);
 bool HasBlackMoveAvoidingMateInOne(TChessboard& node);
 // interim: the queen-against-rook zugzwang is not recognised; false.
 bool IsQueenRookZugzwangPattern(TChessboard& node);
-// interim: the grading of the check is missing: 0 when the last move gives
-// no check to the side to move, 2 for a double check, else 1.
-uint8_t GetLastMoveCheckKind(const TChessboard& node);
 // interim: Black, not in check at `ancestor`, passes there, and White then
 // mates in one or within three plies; the deeper quick-mate test is missing.
 // The stack records of the line from the ancestor to `node` are kept.

@@ -4,6 +4,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
