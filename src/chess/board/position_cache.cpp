@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
@@ -11,10 +12,12 @@
 
 namespace {
 
-// One lock for the caches of all problems. Recursive: a find-or-insert holds
-// it across the route search, which stores and looks up again.
-std::recursive_mutex& CacheLock() {
-    static std::recursive_mutex lock;
+// One lock for the caches of all problems, held only to look up, copy or
+// publish an entry pointer: route searches and entry extensions run outside it,
+// so one thread's search (or its pause) never holds up another's lookups.
+// Lookups share it; stores take it alone.
+std::shared_mutex& CacheLock() {
+    static std::shared_mutex lock;
     return lock;
 }
 
@@ -208,7 +211,7 @@ void ExtendPositionCacheEntry(TChessboard* node, TPositionCacheEntry& e, uint8_t
 }
 
 TPositionCache::TPositionCache(const TPositionCache& other) {
-    std::lock_guard lock(CacheLock());
+    std::shared_lock lock(CacheLock());
     m_Map = other.m_Map;
 }
 
@@ -234,7 +237,7 @@ void TPositionCache::StoreIfAbsent(TChessboard* node, const int8_t* squareMap, u
     TPositionCacheKey key;
     MakePositionCacheKey(key, a, b, node);
     {
-        std::lock_guard lock(CacheLock());
+        std::shared_lock lock(CacheLock());
         auto it = m_Map.find(key);
         if (it != m_Map.end() && !it->second->m_bProvisional) return;
     }
@@ -246,19 +249,33 @@ void TPositionCache::StoreIfAbsent(TChessboard* node, const int8_t* squareMap, u
 TPositionCacheEntryPtr FindInPositionCache(TPositionCache& cache, TChessboard* node, uint8_t a, uint8_t b) {
     TPositionCacheKey key;
     MakePositionCacheKey(key, a, b, node);
+    TPositionCacheEntryPtr found;
+    {
+        std::shared_lock lock(CacheLock());
+        auto it = cache.m_Map.find(key);
+        if (it == cache.m_Map.end()) return nullptr;
+        found = it->second;
+    }
+    if (found->m_nCoveredCount != 0 && CoversWhiteKing(*found, node)) return found;
+    // Extend a private copy outside the lock, then publish it unless another
+    // thread replaced the entry meanwhile (its entry then serves as well).
+    auto extended = std::make_shared<TPositionCacheEntry>(*found);
+    ExtendPositionCacheEntry(node, *extended, DescriptionTarget(node));
     std::lock_guard lock(CacheLock());
     auto it = cache.m_Map.find(key);
-    if (it == cache.m_Map.end()) return nullptr;
-    if (it->second->m_nCoveredCount == 0 || !CoversWhiteKing(*it->second, node)) {
-        auto extended = std::make_shared<TPositionCacheEntry>(*it->second);
-        ExtendPositionCacheEntry(node, *extended, DescriptionTarget(node));
-        it->second = std::move(extended);
+    if (it == cache.m_Map.end()) return extended; // emptied meanwhile: nothing to publish into
+    if (it->second == found) {
+        it->second = extended;
+        return extended;
     }
-    return it->second;
+    if (it->second->m_nCoveredCount != 0 && CoversWhiteKing(*it->second, node)) return it->second;
+    return extended;
 }
 
+// The route search runs without the cache lock: two threads missing the same
+// key may both search; each entry is built whole before it is stored, so no
+// reader ever sees one half-filled.
 TPositionCacheEntryPtr TPositionCache::FindOrInsert(TChessboard* node, uint8_t a, uint8_t b) {
-    std::lock_guard lock(CacheLock());
     if (auto hit = FindInPositionCache(*this, node, a, b)) return hit;
     TSearchData* sd = node->m_pSearchData;
     if (!sd) return nullptr;
@@ -280,6 +297,6 @@ void TPositionCache::Clear() {
 }
 
 size_t TPositionCache::Size() const {
-    std::lock_guard lock(CacheLock());
+    std::shared_lock lock(CacheLock());
     return m_Map.size();
 }
