@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <shared_mutex>
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
@@ -15,9 +14,8 @@ namespace {
 // One lock for the caches of all problems, held only to look up, copy or
 // publish an entry pointer: route searches and entry extensions run outside it,
 // so one thread's search (or its pause) never holds up another's lookups.
-// Lookups share it; stores take it alone.
-std::shared_mutex& CacheLock() {
-    static std::shared_mutex lock;
+std::mutex& CacheLock() {
+    static std::mutex lock;
     return lock;
 }
 
@@ -211,7 +209,7 @@ void ExtendPositionCacheEntry(TChessboard* node, TPositionCacheEntry& e, uint8_t
 }
 
 TPositionCache::TPositionCache(const TPositionCache& other) {
-    std::shared_lock lock(CacheLock());
+    std::lock_guard lock(CacheLock());
     m_Map = other.m_Map;
 }
 
@@ -237,7 +235,7 @@ void TPositionCache::StoreIfAbsent(TChessboard* node, const int8_t* squareMap, u
     TPositionCacheKey key;
     MakePositionCacheKey(key, a, b, node);
     {
-        std::shared_lock lock(CacheLock());
+        std::lock_guard lock(CacheLock());
         auto it = m_Map.find(key);
         if (it != m_Map.end() && !it->second->m_bProvisional) return;
     }
@@ -251,7 +249,7 @@ TPositionCacheEntryPtr FindInPositionCache(TPositionCache& cache, TChessboard* n
     MakePositionCacheKey(key, a, b, node);
     TPositionCacheEntryPtr found;
     {
-        std::shared_lock lock(CacheLock());
+        std::lock_guard lock(CacheLock());
         auto it = cache.m_Map.find(key);
         if (it == cache.m_Map.end()) return nullptr;
         found = it->second;
@@ -297,6 +295,6 @@ void TPositionCache::Clear() {
 }
 
 size_t TPositionCache::Size() const {
-    std::shared_lock lock(CacheLock());
+    std::lock_guard lock(CacheLock());
     return m_Map.size();
 }
