@@ -2,7 +2,9 @@
 # Builds the console runner with ThreadSanitizer and solves a few #5 problems
 # of the sample collection on 8 threads; prints every race report and exits 1
 # when there is one. Slow (a full build, solves under the sanitizer): not run
-# in CI. Usage: scripts/tsan.sh [problem ids...] (default 115 120 125)
+# in CI. All keys are sought with a 60 s limit per problem (a time-limit line
+# is fine: the races are what counts). Usage: scripts/tsan.sh [problem ids...]
+# (default 115 120 125)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -20,7 +22,7 @@ log="$root/build/tsan/tsan.log"
 for id in "${ids[@]}"; do
     echo "problem $id" >>"$log"
     (cd "$work" && TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-        "$root/build/tsan/brenvolt" --id "$id" --threads 8 --time-limit 120 "$root/sample_problems.cp" \
+        "$root/build/tsan/brenvolt" --id "$id" --all --threads 8 --time-limit 60 "$root/sample_problems.cp" \
         >>"$log" 2>&1) || true
 done
 reports=$(grep -c '^WARNING: ThreadSanitizer' "$log" || true)
