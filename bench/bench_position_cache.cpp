@@ -4,7 +4,9 @@
 // the same lookups (one cached route, the white king on squares the route
 // already covers, so no lookup extends the entry) from 1, 2, 4 and 8
 // threads; with a free lock the lookups per second grow with the threads.
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +79,49 @@ void RouteCacheLookups(benchmark::State& state) {
 }
 
 BENCHMARK(RouteCacheLookups)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
+
+// The same lookups while a thread of another problem keeps missing in its
+// cache and running the timed route search each time: lookups must not wait
+// for it.
+void RouteCacheLookupsBesideSearches(benchmark::State& state) {
+    TSharedSetup& shared = Shared();
+    static std::atomic<bool> stop{false};
+    static std::thread searcher;
+    if (state.thread_index() == 0) {
+        stop = false;
+        searcher = std::thread([&shared] {
+            TChessProblem searching;
+            searching.m_nMultithreadingLevels = 0;
+            searching.m_nSchedulerLevels = 0;
+            TChessboard searchNode;
+            CopyNodeWithSearchData(searchNode, *shared.problem.m_pBoard);
+            searchNode.m_pProblem = &searching;
+            while (!stop.load()) {
+                searching.m_PositionCache.Clear();
+                searching.m_PositionCache.FindOrInsert(&searchNode, shared.square2, shared.square1);
+            }
+            FreeSearchData(searchNode);
+        });
+    }
+    TChessboard node;
+    CopyNodeWithSearchData(node, *shared.problem.m_pBoard);
+    uint64_t found = 0;
+    for (auto _ : state) {
+        TPositionCacheEntryPtr entry =
+            FindInPositionCache(shared.problem.m_PositionCache, &node, shared.square2, shared.square1);
+        found += entry != nullptr;
+        benchmark::DoNotOptimize(entry);
+    }
+    state.counters["found"] = double(found);
+    state.SetItemsProcessed(state.iterations());
+    FreeSearchData(node);
+    if (state.thread_index() == 0) {
+        stop = true;
+        searcher.join();
+    }
+}
+
+BENCHMARK(RouteCacheLookupsBesideSearches)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
 
 } // namespace
 

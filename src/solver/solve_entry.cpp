@@ -349,7 +349,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
             p.m_nSolveStartTick.store(start, std::memory_order_relaxed);
             p.m_nPassStartTick.store(start, std::memory_order_relaxed);
             TSolveWatchdog watchdog;
-            watchdog.Start(root, windowGiven, timedOut);
+            watchdog.Start(&p, windowGiven, timedOut);
             bool topLevel = ClearRegisterOnStartSolving.load(std::memory_order_relaxed) != 0;
             for (;;) {
                 result = RunDriver(root, p.m_nPlies, keys, allowThreadRequest, topLevel, windowGiven);
@@ -357,7 +357,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                                      p.m_shControlThreadNo.load(std::memory_order_relaxed) == -1;
                 if (result >= 0 || stopAll || !allowThreadRequest) break;
                 // A thread request: another watchdog covers the question.
-                watchdog.Start(root, windowGiven, timedOut);
+                watchdog.Start(&p, windowGiven, timedOut);
                 const int k = -result;
                 if (GrantThreadRequest(k, windowGiven && !regression)) {
                     if (TRootMoveSolver* solver = p.RootSolver()) {

@@ -11,10 +11,11 @@
 
 namespace {
 
-// One lock for the caches of all problems. Recursive: a find-or-insert holds
-// it across the route search, which stores and looks up again.
-std::recursive_mutex& CacheLock() {
-    static std::recursive_mutex lock;
+// One lock for the caches of all problems, held only to look up, copy or
+// publish an entry pointer: route searches and entry extensions run outside it,
+// so one thread's search (or its pause) never holds up another's lookups.
+std::mutex& CacheLock() {
+    static std::mutex lock;
     return lock;
 }
 
@@ -246,19 +247,33 @@ void TPositionCache::StoreIfAbsent(TChessboard* node, const int8_t* squareMap, u
 TPositionCacheEntryPtr FindInPositionCache(TPositionCache& cache, TChessboard* node, uint8_t a, uint8_t b) {
     TPositionCacheKey key;
     MakePositionCacheKey(key, a, b, node);
+    TPositionCacheEntryPtr found;
+    {
+        std::lock_guard lock(CacheLock());
+        auto it = cache.m_Map.find(key);
+        if (it == cache.m_Map.end()) return nullptr;
+        found = it->second;
+    }
+    if (found->m_nCoveredCount != 0 && CoversWhiteKing(*found, node)) return found;
+    // Extend a private copy outside the lock, then publish it unless another
+    // thread replaced the entry meanwhile (its entry then serves as well).
+    auto extended = std::make_shared<TPositionCacheEntry>(*found);
+    ExtendPositionCacheEntry(node, *extended, DescriptionTarget(node));
     std::lock_guard lock(CacheLock());
     auto it = cache.m_Map.find(key);
-    if (it == cache.m_Map.end()) return nullptr;
-    if (it->second->m_nCoveredCount == 0 || !CoversWhiteKing(*it->second, node)) {
-        auto extended = std::make_shared<TPositionCacheEntry>(*it->second);
-        ExtendPositionCacheEntry(node, *extended, DescriptionTarget(node));
-        it->second = std::move(extended);
+    if (it == cache.m_Map.end()) return extended; // emptied meanwhile: nothing to publish into
+    if (it->second == found) {
+        it->second = extended;
+        return extended;
     }
-    return it->second;
+    if (it->second->m_nCoveredCount != 0 && CoversWhiteKing(*it->second, node)) return it->second;
+    return extended;
 }
 
+// The route search runs without the cache lock: two threads missing the same
+// key may both search; each entry is built whole before it is stored, so no
+// reader ever sees one half-filled.
 TPositionCacheEntryPtr TPositionCache::FindOrInsert(TChessboard* node, uint8_t a, uint8_t b) {
-    std::lock_guard lock(CacheLock());
     if (auto hit = FindInPositionCache(*this, node, a, b)) return hit;
     TSearchData* sd = node->m_pSearchData;
     if (!sd) return nullptr;

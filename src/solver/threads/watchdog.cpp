@@ -39,9 +39,8 @@ void WriteSecondsLine(bool windowGiven) {
 
 } // namespace
 
-void SolveWatchdogThread(TChessboard* root, std::atomic<uint8_t>* endFlag, bool windowGiven, uint8_t* timedOutOut,
-                         std::condition_variable* endSignal, std::mutex* endLock) {
-    TChessProblem* problem = root->m_pProblem;
+void SolveWatchdogThread(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven,
+                         uint8_t* timedOutOut, std::condition_variable* endSignal, std::mutex* endLock) {
     if (timedOutOut) *timedOutOut = 0;
     const uint64_t t0 = platform::TickCount64();
     bool lastWaitTimedOut = false;
@@ -68,11 +67,11 @@ void SolveWatchdogThread(TChessboard* root, std::atomic<uint8_t>* endFlag, bool 
     }
 }
 
-void TSolveWatchdog::Start(TChessboard* root, bool windowGiven, uint8_t* timedOutOut) {
+void TSolveWatchdog::Start(TChessProblem* problem, bool windowGiven, uint8_t* timedOutOut) {
     End();
     m_bEnd.store(0, std::memory_order_release);
     m_Thread =
-        std::thread(SolveWatchdogThread, root, &m_bEnd, windowGiven, timedOutOut, &m_EndSignal, &m_EndLock);
+        std::thread(SolveWatchdogThread, problem, &m_bEnd, windowGiven, timedOutOut, &m_EndSignal, &m_EndLock);
 }
 
 void TSolveWatchdog::End() {

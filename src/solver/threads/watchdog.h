@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-struct TChessboard;
+struct TChessProblem;
 
 // Seconds a solve may run; kNoSolveTimeLimit (the default) means no limit.
 constexpr uint32_t kNoSolveTimeLimit = 0xFFFFFFFFu;
@@ -29,8 +29,10 @@ extern std::atomic<uint8_t> g_bProgressMirrored;
 // writes the seconds line there. The end flag is set under endLock, the mutex
 // the watchdog waits with, so that a notification is never lost between its
 // test of the flag and its wait.
-void SolveWatchdogThread(TChessboard* root, std::atomic<uint8_t>* endFlag, bool windowGiven, uint8_t* timedOutOut,
-                         std::condition_variable* endSignal, std::mutex* endLock);
+// The thread is handed its problem and never reads the root record, which the
+// solving threads may rewrite meanwhile.
+void SolveWatchdogThread(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven,
+                         uint8_t* timedOutOut, std::condition_variable* endSignal, std::mutex* endLock);
 
 // Owns one watchdog thread: started by Start, ended (flag, notify, join) by
 // End or, on any way out of the owner's scope, by the destructor, so that an
@@ -42,7 +44,7 @@ class TSolveWatchdog {
     TSolveWatchdog(const TSolveWatchdog&) = delete;
     TSolveWatchdog& operator=(const TSolveWatchdog&) = delete;
 
-    void Start(TChessboard* root, bool windowGiven, uint8_t* timedOutOut);
+    void Start(TChessProblem* problem, bool windowGiven, uint8_t* timedOutOut);
     void End();
     bool Running() const { return m_Thread.joinable(); }
 

@@ -40,7 +40,7 @@ TEST_F(WatchdogTest, OneSecondLimitStopsEveryThread) {
     g_nSolveTimeLimit.store(1);
     uint8_t timedOut = 7;
     TSolveWatchdog watchdog;
-    watchdog.Start(root, true, &timedOut);
+    watchdog.Start(&problem, true, &timedOut);
     const uint64_t waited = RunLongSolve(20000);
     watchdog.End();
     EXPECT_TRUE(StoppedForAll());
@@ -54,7 +54,7 @@ TEST_F(WatchdogTest, NoLimitNeverStops) {
     g_nSolveTimeLimit.store(kNoSolveTimeLimit);
     uint8_t timedOut = 7;
     TSolveWatchdog watchdog;
-    watchdog.Start(root, true, &timedOut);
+    watchdog.Start(&problem, true, &timedOut);
     RunLongSolve(2200);
     watchdog.End();
     EXPECT_FALSE(watchdog.Running());
@@ -67,7 +67,7 @@ TEST_F(WatchdogTest, PauseOfAllThreadsHoldsTheStopUntilItEnds) {
     StoreSolvingState(&problem, 1, -1);
     uint8_t timedOut = 0;
     TSolveWatchdog watchdog;
-    watchdog.Start(root, true, &timedOut);
+    watchdog.Start(&problem, true, &timedOut);
     platform::SleepMs(2600);
     EXPECT_EQ(problem.m_nControl.load(), 1) << "no stop while paused";
     EXPECT_EQ(timedOut, 0);
@@ -83,7 +83,7 @@ TEST_F(WatchdogTest, OpenHeuristicsDialogHoldsTheStop) {
     problem.m_bHeuristicsDialogOpen.store(1);
     uint8_t timedOut = 0;
     TSolveWatchdog watchdog;
-    watchdog.Start(root, true, &timedOut);
+    watchdog.Start(&problem, true, &timedOut);
     platform::SleepMs(2200);
     EXPECT_EQ(problem.m_nControl.load(), 0);
     problem.m_bHeuristicsDialogOpen.store(0);
@@ -97,11 +97,27 @@ TEST_F(WatchdogTest, EndedBeforeTheLimitStopsNothing) {
     uint8_t timedOut = 7;
     {
         TSolveWatchdog watchdog;
-        watchdog.Start(root, true, &timedOut);
+        watchdog.Start(&problem, true, &timedOut);
         platform::SleepMs(50);
     } // the destructor ends and joins it
     EXPECT_EQ(timedOut, 0);
     EXPECT_EQ(problem.m_nControl.load(), 0);
+}
+
+// The watchdog works from the problem it is handed: it never reads the root
+// record, which the pre-analysis may be rewriting on another thread.
+TEST_F(WatchdogTest, StopsItsProblemWithoutReadingTheRoot) {
+    g_nSolveTimeLimit.store(1);
+    TChessProblem* const owner = root->m_pProblem;
+    root->m_pProblem = nullptr;
+    uint8_t timedOut = 7;
+    TSolveWatchdog watchdog;
+    watchdog.Start(&problem, true, &timedOut);
+    RunLongSolve(20000);
+    watchdog.End();
+    root->m_pProblem = owner;
+    EXPECT_TRUE(StoppedForAll());
+    EXPECT_EQ(timedOut, 1);
 }
 
 // The end flag is set under the lock the watchdog tests it and waits with:
@@ -113,7 +129,7 @@ TEST_F(WatchdogTest, EndIsNeverLostBeforeTheWait) {
     std::condition_variable signal;
     std::atomic<uint8_t> end{0};
     std::unique_lock hold(lock); // the watchdog stops at the lock, before its test
-    std::thread thread(SolveWatchdogThread, root, &end, true, nullptr, &signal, &lock);
+    std::thread thread(SolveWatchdogThread, &problem, &end, true, nullptr, &signal, &lock);
     platform::SleepMs(50);
     end.store(1);
     signal.notify_all(); // nobody waits yet
@@ -126,7 +142,7 @@ TEST_F(WatchdogTest, EndIsNeverLostBeforeTheWait) {
     const uint64_t t1 = platform::TickCount64();
     for (int i = 0; i < 200; ++i) {
         TSolveWatchdog watchdog;
-        watchdog.Start(root, true, nullptr);
+        watchdog.Start(&problem, true, nullptr);
         watchdog.End();
     }
     EXPECT_LT(platform::TickCount64() - t1, 5000u) << "an end was missed and waited for a second";
@@ -137,7 +153,7 @@ TEST_F(WatchdogTest, ExceptionFromTheDriverJoinsTheWatchdog) {
     g_nSolveTimeLimit.store(kNoSolveTimeLimit);
     auto run = [&] {
         TSolveWatchdog watchdog;
-        watchdog.Start(root, true, nullptr);
+        watchdog.Start(&problem, true, nullptr);
         throw std::runtime_error("driver failed");
     };
     EXPECT_THROW(run(), std::runtime_error);

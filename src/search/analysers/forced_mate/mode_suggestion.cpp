@@ -91,15 +91,14 @@ uint8_t RookFlag(TChessboard& node) {
     return 1;
 }
 
-// Runs `probe` on the node turned over to the other side and puts the node
-// back exactly as it was.
-template <typename Probe> auto OnFlippedNode(TChessboard& node, Probe probe) {
-    const TChessboard saved = node;
-    FlipBoardAndSwapColours(node);
-    const bool recounted = RecountPosition(node, true);
-    const auto result = recounted ? probe(node) : decltype(probe(node)){};
-    node = saved;
-    return result;
+// Runs `probe` on a copy of the node turned over to the other side. The node
+// itself is never written: it may be the root record, which other threads
+// (the watchdog, the progress) read while the pre-analysis runs.
+template <typename Probe> auto OnFlippedNode(const TChessboard& node, Probe probe) {
+    TChessboard flipped = node;
+    FlipBoardAndSwapColours(flipped);
+    const bool recounted = RecountPosition(flipped, true);
+    return recounted ? probe(flipped) : decltype(probe(flipped)){};
 }
 
 uint16_t Fallback(TChessboard& node, int w, int v, uint8_t rookFlag) {

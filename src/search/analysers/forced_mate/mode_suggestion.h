@@ -10,7 +10,8 @@
 // search; otherwise the low byte is the relaxation code and the high byte is
 // added to the start mode. W and B are the sides' materials, flights the
 // black king's flight count with the king lifted. The node is changed during
-// the tests and left exactly as it was.
+// the tests and left exactly as it was; the tests on the board turned over
+// run on a copy.
 uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int16_t blackMaterial,
                                    uint8_t flights);
 

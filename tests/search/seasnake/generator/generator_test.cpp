@@ -1,6 +1,9 @@
 #include "search/seasnake/generator/generator.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +212,37 @@ TEST(SeaSnakeKingRoute, SearchCutShortByStopIsNotStored) {
             EXPECT_EQ(fx.problem.m_PositionCache.Size(), 1u);
         }
     }
+}
+
+TEST(SeaSnakeKingRoute, PausedRouteSearchLeavesOtherLookupsFree) {
+    // One problem paused in the middle of its route search; another problem's
+    // cache must still answer at once.
+    TSearchFixture paused;
+    TChessboard& root = paused.SetRoot("8/8/8/1k6/p7/P7/8/4K3 w - - 0 1", 21, 2, SH_SEASNAKE);
+    SetRecord(paused, "b5", "b6", 0, 0);
+    paused.data->m_SeaSnake.m_chApproachSquare = uint8_t(Sq("c3"));
+    paused.problem.m_shControlThreadNo.store(-1);
+    paused.problem.m_nControl.store(1);
+    std::thread searcher([&] { paused.problem.m_PositionCache.FindOrInsert(&root, Sq("b5"), Sq("b6")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    TSearchFixture other;
+    TChessboard& otherRoot = other.SetRoot("8/8/8/1k6/p7/P7/8/4K3 w - - 0 1", 21, 2, SH_SEASNAKE);
+    SetRecord(other, "b5", "b6", 0, 0);
+    other.data->m_SeaSnake.m_chApproachSquare = uint8_t(Sq("c3"));
+    auto lookup = std::async(std::launch::async, [&] {
+        int8_t open[64];
+        std::fill(open, open + 64, int8_t(1));
+        other.problem.m_PositionCache.Store(&otherRoot, open, Sq("b5"), Sq("b6"), Sq("c3"), KingRouteOutputMap{});
+        return FindInPositionCache(other.problem.m_PositionCache, &otherRoot, Sq("b5"), Sq("b6")) != nullptr;
+    });
+    const bool answered = lookup.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    paused.problem.m_nControl.store(0);
+    searcher.join();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(lookup.get());
+    // Once resumed, the paused search stores its route as before.
+    EXPECT_EQ(paused.problem.m_PositionCache.Size(), 1u);
 }
 
 } // namespace
