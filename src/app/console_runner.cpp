@@ -37,9 +37,11 @@ bool ParseNumber(const std::string& text, int64_t low, int64_t high, int64_t& va
 struct TSettingsRestore {
     uint32_t m_nTimeLimit = g_nSolveTimeLimit.load();
     uint64_t m_nThreads = EngineThreadCount.load();
+    uint32_t m_nThreadRequestCap = ThreadRequestCap.load();
     ~TSettingsRestore() {
         g_nSolveTimeLimit.store(m_nTimeLimit);
         EngineThreadCount.store(m_nThreads);
+        ThreadRequestCap.store(m_nThreadRequestCap);
         SetResultLineSink(nullptr);
     }
 };
@@ -171,6 +173,7 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& 
         } else if (a == "--threads") {
             if (!number(1, 255, v)) return false;
             o.m_nThreads = int(v);
+            o.m_bThreadsGiven = true;
         } else if (a == "--time-limit") {
             if (!number(1, 0xFFFFFFFEll / 1000, v)) return false;
             o.m_nTimeLimit = v;
@@ -217,6 +220,7 @@ int RunConsole(const TConsoleOptions& o) {
 
     TSettingsRestore restore;
     EngineThreadCount.store(uint64_t(o.m_nThreads));
+    ThreadRequestCap.store(o.m_bThreadsGiven ? uint32_t(o.m_nThreads) : 0);
     g_nSolveTimeLimit.store(o.m_nTimeLimit < 0 ? kNoSolveTimeLimit : uint32_t(o.m_nTimeLimit));
     // The runner prints each line itself, on a line of its own.
     SetResultLineSink(KeepResultLine);

@@ -12,6 +12,7 @@ struct TConsoleOptions {
     int64_t m_nProblemId = -1;     // -1: every problem
     int m_nSolveMode = 0;          // 0 as the file says, 1 first solution, 2 all solutions
     int m_nThreads = 1;            // process default; a problem's THREADS wins
+    bool m_bThreadsGiven = false;  // --threads given: also the most a thread request of the engine gets
     int64_t m_nTimeLimit = -1;     // seconds per problem; -1 none
     int m_nMaxMoves = 0;           // 0: any length; else only problems of at most this many moves
     bool m_bRegression = false;

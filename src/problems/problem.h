@@ -310,8 +310,8 @@ class TChessProblem {
     uint8_t m_bCustomScheduler = 0;
     uint8_t m_bUseAnalysedPositions = 0;
     uint8_t m_bFromPlayedPosition = 0;
-    // Set while the set-up of a pass runs a short trial search of a heuristic setting.
-    uint8_t m_bTrialSearch = 0;
+    // The global register answers no reply of the candidate-move analysis.
+    uint8_t m_bSkipGlobalRegister = 0;
     // Bytes of the solve-from-played-position thread.
     uint8_t m_bPlayedPreanalysis = 0;
     uint8_t m_bNoProgressWhilePlayed = 0;
@@ -343,7 +343,10 @@ class TChessProblem {
     // Tick at which each relaxation count (0-64) was first reached in this
     // solve; a stamp older than m_nSolveStartTick counts as unset.
     std::atomic<uint64_t> m_aRelaxationTicks[65] = {};
-    std::atomic<uint8_t> m_bRegisterProbeFlag{0}; // the relaxation dropped SH_SEASNAKE, or no sea snake was found
+    // A trial search of a heuristic setting runs, or the set-up of a pass
+    // changed the heuristics on its own (the relaxation dropped SH_SEASNAKE,
+    // no sea snake was found, a material-keeping rule fired).
+    std::atomic<uint8_t> m_bTrialSearch{0};
     uint8_t m_bHeuristicsRestored = 0; // a played position continues with its restored heuristics
     uint16_t m_nRootWhiteMaterial = 0; // material at the root, as the pre-analysis counted it
     uint16_t m_nRootBlackMaterial = 0;

@@ -47,6 +47,7 @@ std::atomic<uint32_t> TempRegMemLimitMB{0};
 std::atomic<uint64_t> PrecalcMemLimit{0};
 
 std::atomic<uint64_t> EngineThreadCount{0};
+std::atomic<uint32_t> ThreadRequestCap{0};
 std::atomic<uint8_t> g_nDefaultMultithreadingLevels{0};
 std::atomic<uint8_t> g_bAllSolutionsDefault{0};
 std::atomic<uint8_t> bSecondInstance{0};

@@ -50,6 +50,9 @@ extern std::atomic<uint64_t> PrecalcMemLimit;
 // Engine threads per multithreading level: the process-wide default thread
 // count of new problems. 0 = none set; start-up derives it from the processor.
 extern std::atomic<uint64_t> EngineThreadCount;
+// The most threads a thread request of the engine gets when nobody is asked
+// (the console's --threads count); 0 = the machine's hardware threads.
+extern std::atomic<uint32_t> ThreadRequestCap;
 // Process-wide default number of multithreading levels of a threaded solve
 // (0 = none; the problem's own THREADS n^m and then MultithreadingLevels apply).
 extern std::atomic<uint8_t> g_nDefaultMultithreadingLevels;

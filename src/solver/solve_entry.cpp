@@ -88,14 +88,25 @@ void WriteResultLine(TChessProblem& problem, const std::string& line, bool regre
     WriteRegressionTestLog(&problem, line);
 }
 
-// The thread-request question; true when granted.
-bool GrantThreadRequest(int threads, bool askUser) {
-    if (!askUser) return true;
-    const std::string question =
-        std::string(PickText("Silnik chce wymusić inną liczbę wątków (", "Engine wants to force a different number of threads (",
-                             "Двигун хоче форсувати різну кількість потоків (")) +
-        std::to_string(threads) + PickText("). Czy akceptujesz?", "). Do you accept it?", "). Ви приймаєте? ");
-    return platform::AskYesNo(PickText("Pytanie", "Question", "Питання"), question);
+// The thread count a thread request of the engine gets; 0 when refused or
+// when it changes nothing. With a window the user is asked; else a request
+// for fewer threads is granted and one for more is held to the user's thread
+// count (else the machine's hardware threads).
+int GrantThreadRequest(int threads, int inUse, bool askUser) {
+    if (threads <= 0 || threads == inUse) return 0;
+    if (askUser) {
+        const std::string question =
+            std::string(PickText("Silnik chce wymusić inną liczbę wątków (",
+                                 "Engine wants to force a different number of threads (",
+                                 "Двигун хоче форсувати різну кількість потоків (")) +
+            std::to_string(threads) + PickText("). Czy akceptujesz?", "). Do you accept it?", "). Ви приймаєте? ");
+        return platform::AskYesNo(PickText("Pytanie", "Question", "Питання"), question) ? threads : 0;
+    }
+    if (threads < inUse) return threads;
+    const uint32_t given = ThreadRequestCap.load(std::memory_order_relaxed);
+    const int cap = int(std::min<uint32_t>(given != 0 ? given : ProblemProcessorCount(), 255));
+    const int granted = std::min(threads, cap);
+    return granted > inUse ? granted : 0;
 }
 
 void StoreResult(TChessProblem& problem, const TChessboard& root, const TMoveList& keys, uint64_t ms) {
@@ -358,8 +369,10 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                 if (result >= 0 || stopAll || !allowThreadRequest) break;
                 // A thread request: another watchdog covers the question.
                 watchdog.Start(&p, windowGiven, timedOut);
-                const int k = -result;
-                if (GrantThreadRequest(k, windowGiven && !regression)) {
+                const bool askUser = windowGiven && !regression;
+                const int inUse = p.RootSolver() ? p.RootSolver()->m_shThreadCount : 1;
+                const int k = GrantThreadRequest(-result, inUse, askUser);
+                if (k > 0) {
                     if (TRootMoveSolver* solver = p.RootSolver()) {
                         // Threads already: the solver takes the new count and runs again.
                         ApplyThreadRequest(*solver, k);
@@ -377,7 +390,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                 }
                 // Refused: the pre-analysis proposes no thread count again.
                 ClearThreadRequestBytes(*root->m_pSearchData);
-                start = platform::TickCount64();
+                if (askUser) start = platform::TickCount64(); // the question's wait is no solving time
                 if (excludedMs) *excludedMs = 0;
                 allowThreadRequest = false;
                 topLevel = true;

@@ -117,6 +117,36 @@ TEST_F(SolveEntry, RefusedThreadRequestClearsTheRequestBytes) {
     EXPECT_EQ(keys.size(), 1u);
 }
 
+// Without a window nobody is asked: a request for more threads gets at most
+// the user's thread count (else the machine's hardware threads), and the line
+// shows the count the solve ran on.
+TEST_F(SolveEntry, ThreadRequestWithoutWindowIsHeldToTheUsersCount) {
+    struct TCase {
+        unsigned processors;
+        uint32_t cap; // the console's --threads, 0 when not given
+        int threads;  // expected count of the solve
+    } cases[] = {{1, 0, 1}, {8, 1, 1}, {8, 2, 2}, {2, 0, 2}};
+    const uint32_t savedCap = ThreadRequestCap.load();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.processors) + " processors, cap " + std::to_string(c.cap));
+        ThreadSettingsScope scope{c.processors, 1};
+        ThreadRequestCap.store(c.cap);
+        TChessProblem local;
+        local.m_nId = 7;
+        local.m_ResultRegister.m_bNoFiles = 1;
+        local.m_nRequestedSolveMode = 1;
+        PlacePieces(*local.m_pBoard, "Kc1 Qd6 Ra7 Pa2 Pb2 kh8 ph5");
+        local.m_nPlies = local.m_nPliesCopy = 15;
+        ::testing::internal::CaptureStdout();
+        const TMoveList keys = SolveProblem(&local, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(keys.size(), 1u) << out;
+        EXPECT_EQ(local.m_nBoardThreads, c.threads);
+        EXPECT_EQ(out.rfind("[SnglSolution, " + std::to_string(c.threads) + "thrd(s)] Prob.#7 M0 ", 0), 0u) << out;
+    }
+    ThreadRequestCap.store(savedCap);
+}
+
 // The node stack is given back by an idle problem and made again for a solve.
 TEST_F(SolveEntry, IdleProblemGivesItsNodeStackBack) {
     Set("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 2);

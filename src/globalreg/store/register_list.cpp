@@ -102,6 +102,12 @@ void ReleaseGlobalRegisterRef(TGlobalRegister** reg) {
     if (reg && *reg) GlobalRegisterList().TouchPosType(*reg);
 }
 
+void TGlobalRegisterUse::Reset() {
+    TGlobalRegister* reg = m_pRegister;
+    m_pRegister = nullptr;
+    if (reg) GlobalRegisterList().TouchPosType(reg);
+}
+
 platform::CriticalSection& RegisterLoadLock() {
     static platform::CriticalSection lock;
     return lock;

@@ -58,6 +58,37 @@ TGlobalRegisterList& GlobalRegisterList();
 // variable; a null register is left alone.
 void ReleaseGlobalRegisterRef(TGlobalRegister** reg);
 
+// One use of a register, held while the handle lives and given back
+// (TouchPosType) when it ends; the register cannot be deleted meanwhile.
+class TGlobalRegisterUse {
+  public:
+    TGlobalRegisterUse() = default;
+    // Takes over a use the caller already holds (a look-up's result).
+    explicit TGlobalRegisterUse(TGlobalRegister* reg) noexcept : m_pRegister(reg) {}
+    TGlobalRegisterUse(TGlobalRegisterUse&& other) noexcept : m_pRegister(other.m_pRegister) {
+        other.m_pRegister = nullptr;
+    }
+    TGlobalRegisterUse& operator=(TGlobalRegisterUse&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_pRegister = other.m_pRegister;
+            other.m_pRegister = nullptr;
+        }
+        return *this;
+    }
+    TGlobalRegisterUse(const TGlobalRegisterUse&) = delete;
+    TGlobalRegisterUse& operator=(const TGlobalRegisterUse&) = delete;
+    ~TGlobalRegisterUse() { Reset(); }
+
+    TGlobalRegister* Get() const { return m_pRegister; }
+    explicit operator bool() const { return m_pRegister != nullptr; }
+    // Gives the use back now.
+    void Reset();
+
+  private:
+    TGlobalRegister* m_pRegister = nullptr;
+};
+
 // Held while a register object is created, and by the unloading of all registers.
 platform::CriticalSection& RegisterLoadLock();
 // Guards the reservations.

@@ -67,6 +67,12 @@ bool MaterialAllows(const TChessboard& b, TForm form, bool plainType) {
     return !plainType || uint8_t(SideMen(b, false) + 1) + uint8_t(SideMen(b, true) + 1) <= 7;
 }
 
+// The board's problem wants no global register at all (NOGLOBREG): neither
+// a table in memory nor one served from disk.
+bool RegistersRefused(const TChessboard& b) {
+    return b.m_pProblem && (b.m_pProblem->GetOptionFlags() & OPT_NOGLOBREG);
+}
+
 bool StopForAll(const TChessboard& b) {
     const TChessProblem* p = b.m_pProblem;
     return p && p->m_nControl.load(std::memory_order_relaxed) == 3 &&
@@ -106,7 +112,7 @@ TGlobalRegister* LookUp(TChessboard& b, TForm form) {
         key = GetGlobalRegisterKey(b, fixed, held);
         break;
     }
-    if (!key) return nullptr;
+    if (!key || RegistersRefused(b)) return nullptr;
     TGlobalRegister* found = nullptr;
     if (FindInList(key, found)) return found;
     if (form == TForm::Search && !SearchMayLoad(b)) return nullptr;
@@ -193,6 +199,7 @@ TGlobalRegister* GetGlobalRegisterForWindow(TChessboard& b) {
 }
 
 TGlobalRegister* FindLoadedGlobalRegister(const TChessboard& b) {
+    if (RegistersRefused(b)) return nullptr;
     const uint64_t key = GetPosTypeKey(b);
     TGlobalRegisterList& list = GlobalRegisterList();
     std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
@@ -200,13 +207,29 @@ TGlobalRegister* FindLoadedGlobalRegister(const TChessboard& b) {
     return it == list.m_mapRegisters.end() ? nullptr : it->second;
 }
 
-bool IsGlobalRegisterLoadedInMemory(const TChessboard& b) {
+namespace {
+
+// The plain-table register of the board's type; the caller holds m_csRegisters.
+TGlobalRegister* LoadedInMemoryUnderLock(TGlobalRegisterList& list, const TChessboard& b) {
     const uint64_t key = GetPosTypeKey(b);
-    if (!key) return false;
+    if (!key || RegistersRefused(b)) return nullptr;
+    auto it = list.m_mapRegisters.find(key);
+    if (it == list.m_mapRegisters.end() || !it->second) return nullptr;
+    TGlobalRegister* reg = it->second;
+    return reg->IsPlainArrayInMemory() && !list.IsTypeBeingGenerated(reg->m_sPosType) ? reg : nullptr;
+}
+
+} // namespace
+
+bool IsGlobalRegisterLoadedInMemory(const TChessboard& b) {
     TGlobalRegisterList& list = GlobalRegisterList();
     std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
-    auto it = list.m_mapRegisters.find(key);
-    if (it == list.m_mapRegisters.end() || !it->second) return false;
-    const TGlobalRegister& reg = *it->second;
-    return reg.IsPlainArrayInMemory() && !list.IsTypeBeingGenerated(reg.m_sPosType);
+    return LoadedInMemoryUnderLock(list, b) != nullptr;
+}
+
+TGlobalRegister* AcquireGlobalRegisterLoadedInMemory(const TChessboard& b) {
+    TGlobalRegisterList& list = GlobalRegisterList();
+    std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
+    TGlobalRegister* reg = LoadedInMemoryUnderLock(list, b);
+    return reg && list.AcquireGlobalRegister(reg) ? reg : nullptr;
 }

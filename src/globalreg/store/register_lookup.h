@@ -3,7 +3,8 @@
 // exactly once even when several threads ask at the same moment (the others
 // wait for the first). A type whose load failed is remembered and answered
 // with null at once. A non-null result carries one use for the caller, who
-// gives it back with GlobalRegisterList().TouchPosType.
+// gives it back with GlobalRegisterList().TouchPosType. A board of a problem
+// with the NOGLOBREG option is answered by no register, loaded or not.
 #pragma once
 #include "chess/board/board.h"
 
@@ -27,3 +28,6 @@ TGlobalRegister* FindLoadedGlobalRegister(const TChessboard& board);
 // the form the search may probe without any load. Asked under the list's
 // lock; no use is taken.
 bool IsGlobalRegisterLoadedInMemory(const TChessboard& board);
+// The register IsGlobalRegisterLoadedInMemory speaks of, with one use taken
+// under the same lock; else null.
+TGlobalRegister* AcquireGlobalRegisterLoadedInMemory(const TChessboard& board);

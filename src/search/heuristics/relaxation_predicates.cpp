@@ -129,7 +129,7 @@ THeuristicRelaxations CountHeuristicRelaxations(TChessboard* node, bool stopAtEd
     std::unique_ptr<TSearchData, void (*)(TSearchData*)> savedState(CloneSearchDataState(*data),
                                                                     DestroySearchDataSnapshot);
     const uint8_t savedProbeFlag =
-        problem ? problem->m_bRegisterProbeFlag.load(std::memory_order_relaxed) : 0;
+        problem ? problem->m_bTrialSearch.load(std::memory_order_relaxed) : 0;
     TRelaxationTicks savedTicks{};
     if (problem) savedTicks = SaveRelaxationTicks(*problem);
     struct TRestore {
@@ -150,7 +150,7 @@ THeuristicRelaxations CountHeuristicRelaxations(TChessboard* node, bool stopAtEd
                       node->m_aFigureSquares);
             CopySearchDataState(*data, state);
             if (problem) {
-                problem->m_bRegisterProbeFlag.store(probe, std::memory_order_relaxed);
+                problem->m_bTrialSearch.store(probe, std::memory_order_relaxed);
                 RestoreRelaxationTicks(*problem, ticks);
             }
         }

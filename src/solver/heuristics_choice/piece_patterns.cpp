@@ -38,7 +38,7 @@ bool OnCommonDiagonal(int a, int b) { return std::abs(FileOf(a) - FileOf(b)) == 
 constexpr uint8_t kLongDiagonals[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
 
 void SetProbeFlag(TChessboard& node) {
-    if (node.m_pProblem) node.m_pProblem->m_bRegisterProbeFlag.store(1, std::memory_order_relaxed);
+    if (node.m_pProblem) node.m_pProblem->m_bTrialSearch.store(1, std::memory_order_relaxed);
 }
 
 bool HasFirstMoveMapEntries(const TChessboard& node) {

@@ -324,7 +324,7 @@ int8_t TRelaxation::Ladder() {
     if (On(SH_ZUGZWANG)) return Off(SH_ZUGZWANG);
     if (On(SH_SEASNAKE)) {
         if (d.m_bSeaSnakeState == 0 && m_Problem)
-            m_Problem->m_bRegisterProbeFlag.store(1, std::memory_order_relaxed);
+            m_Problem->m_bTrialSearch.store(1, std::memory_order_relaxed);
         return Off(SH_SEASNAKE);
     }
     if (On(SH_ONECOLORPLAYPOSSIBLE)) {

@@ -45,33 +45,31 @@ TRule ChooseRule(TChessboard& root, TRootProbeForm form) {
 }
 
 // The loaded-only form: a type loaded as a plain table in memory counts.
-TGlobalRegister* Fallback(TChessboard& root) {
-    if (root.m_nPlies < 3 || (root.m_nPlies < 5 && !root.m_aPieceCounts[CNT_WQ])) return nullptr;
-    return IsGlobalRegisterLoadedInMemory(root) ? FindLoadedGlobalRegister(root) : nullptr;
+TGlobalRegisterUse Fallback(TChessboard& root) {
+    if (root.m_nPlies < 3 || (root.m_nPlies < 5 && !root.m_aPieceCounts[CNT_WQ])) return {};
+    return TGlobalRegisterUse(AcquireGlobalRegisterLoadedInMemory(root));
 }
 
-TGlobalRegister* Probe(TChessboard& root, TRootProbeForm form) {
+TGlobalRegisterUse Probe(TChessboard& root, TRootProbeForm form) {
     switch (ChooseRule(root, form)) {
     case TRule::None:
-        return nullptr;
+        return {};
     case TRule::Fallback:
         return Fallback(root);
     case TRule::Lookup:
         break;
     }
-    TGlobalRegister* reg =
-        form == TRootProbeForm::A ? GetGlobalRegisterForPosition(root) : GetGlobalRegisterForSearch(root);
+    TGlobalRegisterUse reg(form == TRootProbeForm::A ? GetGlobalRegisterForPosition(root)
+                                                     : GetGlobalRegisterForSearch(root));
     if (!reg) return Fallback(root);
-    const bool diskBased = reg->IsDiskBased();
-    GlobalRegisterList().TouchPosType(reg);
-    if (form == TRootProbeForm::B && diskBased && root.m_nPlies < 13) return nullptr;
+    if (form == TRootProbeForm::B && reg.Get()->IsDiskBased() && root.m_nPlies < 13) return {};
     return reg;
 }
 
 } // namespace
 
-TGlobalRegister* ProbeRootInGlobalRegister(TChessboard* root, TRootProbeForm form) {
-    TGlobalRegister* reg = Probe(*root, form);
+TGlobalRegisterUse ProbeRootInGlobalRegister(TChessboard* root, TRootProbeForm form) {
+    TGlobalRegisterUse reg = Probe(*root, form);
     if (reg)
         root->m_nFlags112 |= F112_GLOBAL_REGISTER_ROOT;
     else

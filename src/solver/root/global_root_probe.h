@@ -4,12 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "globalreg/store/register_list.h"
+
 struct TChessboard;
-struct TGlobalRegister;
 
 constexpr uint16_t F112_GLOBAL_REGISTER_ROOT = 0x800;
 
 // Form A looks registers up by the full position-type key, form B by the
-// search form. Sets or clears bit 0x800; the register that answers, or null.
+// search form. Sets or clears bit 0x800; the register that answers, with a use
+// held for the caller until the handle ends, or an empty handle.
 enum class TRootProbeForm : uint8_t { A, B };
-TGlobalRegister* ProbeRootInGlobalRegister(TChessboard* root, TRootProbeForm form);
+TGlobalRegisterUse ProbeRootInGlobalRegister(TChessboard* root, TRootProbeForm form);

@@ -268,7 +268,7 @@ int TPreanalysis::Run() {
     }
     if (!(node.m_nHeuristics & SH_SEASNAKE) && d.m_bSeaSnakeNotFound) {
         node.m_nFlags112 |= F112_SEA_SNAKE_NOT_FOUND;
-        p.m_bRegisterProbeFlag.store(1, std::memory_order_relaxed);
+        p.m_bTrialSearch.store(1, std::memory_order_relaxed);
     }
 
     TRootOrderStage stage;

@@ -27,7 +27,7 @@ void ApplyOptionsAndKey(TChessboard& node) {
 }
 
 bool ProbeFlagSet(const TChessboard& node) {
-    return node.m_pProblem && node.m_pProblem->m_bRegisterProbeFlag.load(std::memory_order_relaxed);
+    return node.m_pProblem && node.m_pProblem->m_bTrialSearch.load(std::memory_order_relaxed);
 }
 
 uint16_t FewPiecesPath(TChessboard& node, TRootPreparation& prep) {

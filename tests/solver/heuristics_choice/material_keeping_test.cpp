@@ -153,7 +153,7 @@ TEST_F(MaterialKeeping, DontLoseFiguresReplacesTheEdgeAndSaveRules) {
         EXPECT_EQ(c.fires, ApplyDontLoseFiguresRule(&m_Root)) << c.fen;
         EXPECT_EQ(c.fires ? SH_DONTLOSEANYFIGURES | SH_3MOVESTOMATE : kBefore, m_Root.m_nHeuristics) << c.fen;
         EXPECT_EQ(c.fires ? 2 : 0, Data().m_nDontLoseFiguresMode) << c.fen;
-        EXPECT_EQ(c.fires ? 1 : 0, m_Problem.m_bTrialSearch) << c.fen;
+        EXPECT_EQ(c.fires ? 1 : 0, m_Problem.m_bTrialSearch.load()) << c.fen;
     }
 }
 

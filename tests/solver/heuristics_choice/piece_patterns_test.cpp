@@ -51,7 +51,7 @@ TEST_F(PiecePatternRules, MainDiagonalNeedsEveryCaptureToStalemate) {
         TChessboard& root = Root(c.fen, 5);
         root.m_pSearchData->m_nMobileBlackPieces = c.mobileBlackPieces;
         root.m_pSearchData->m_nMainDiagonalSquare = NO_SQUARE;
-        fixture.problem.m_bRegisterProbeFlag = 0;
+        fixture.problem.m_bTrialSearch = 0;
         const TChessboard before = root;
         ApplyMainDiagonalRule(root, prep);
         EXPECT_EQ(c.expected, (root.m_nHeuristics & SH_DONTLEAVEMAINDIAGONAL) != 0) << c.why;
@@ -60,7 +60,7 @@ TEST_F(PiecePatternRules, MainDiagonalNeedsEveryCaptureToStalemate) {
         if (c.expected) {
             const int s = std::string(c.why).find("d4") != std::string::npos ? Sq("d4") : Sq("e5");
             EXPECT_EQ(s, root.m_pSearchData->m_nMainDiagonalSquare) << c.why;
-            EXPECT_EQ(1, fixture.problem.m_bRegisterProbeFlag.load()) << c.why;
+            EXPECT_EQ(1, fixture.problem.m_bTrialSearch.load()) << c.why;
         } else {
             EXPECT_EQ(NO_SQUARE, root.m_pSearchData->m_nMainDiagonalSquare) << c.why;
         }

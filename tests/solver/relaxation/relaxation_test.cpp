@@ -91,10 +91,10 @@ TEST_F(Relaxation, LadderTakesOneRungPerCall) {
     d->m_bSeaSnakeState = 0;
     EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
     EXPECT_EQ(root->m_nHeuristics, SH_SEASNAKE | SH_KEYLINE);
-    EXPECT_EQ(problem.m_bRegisterProbeFlag.load(), 0);
+    EXPECT_EQ(problem.m_bTrialSearch.load(), 0);
     EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
     EXPECT_EQ(root->m_nHeuristics, SH_KEYLINE);
-    EXPECT_EQ(problem.m_bRegisterProbeFlag.load(), 1); // dropping the sea snake marks the problem
+    EXPECT_EQ(problem.m_bTrialSearch.load(), 1); // dropping the sea snake marks the problem
     EXPECT_EQ(TryRelaxSpecialHeuristics(root), 0);
     EXPECT_EQ(d->m_nRelaxationCount, 3);
 }
@@ -184,11 +184,11 @@ TEST_F(Relaxation, RelaxationCountBeyondTheStampsUsesTheLastStamp) {
     g_nFakeNow = kPassStart + 300;
     ForcedMateAtTheTimeRule(0);
     d->m_nRelaxationCount = 199;
-    const uint8_t flagAfterTheStamps = problem.m_bRegisterProbeFlag.load();
+    const uint8_t flagAfterTheStamps = problem.m_bTrialSearch.load();
     EXPECT_EQ(TryRelaxSpecialHeuristics(root), RELAX_TIME_DEPENDENT);
     EXPECT_EQ(d->m_nRelaxationCount, 200); // the pass letter keeps counting
     EXPECT_EQ(problem.m_aRelaxationTicks[64].load(), kPassStart + 300);
-    EXPECT_EQ(problem.m_bRegisterProbeFlag.load(), flagAfterTheStamps);
+    EXPECT_EQ(problem.m_bTrialSearch.load(), flagAfterTheStamps);
     // The count wraps at 256 and starts again at stamp 0.
     ForcedMateAtTheTimeRule(0);
     d->m_nRelaxationCount = 255;

@@ -21,6 +21,10 @@ bool FindMateInTwoSweepingRook(TChessboard& node);
 // interim: the forced-mate level of the analysers (threat mode 2) is not
 // built; only its short budgets answer: a mate in one, or with three plies
 // in reach the mate in two on a three-ply copy. Longer mates are not found.
+// The three outcomes: 1 a mate, 0 no mate within the budget, -1 doubtful
+// (no mate found, but the budget reaches further than the search did).
+int8_t FindForcedMateLevelResult(TChessboard& node, int moves);
+// The outcome is a mate.
 bool FindForcedMateLevel(TChessboard& node, int moves);
 
 // The analysers' judgement of the check that Black's last move gave (their

@@ -215,8 +215,10 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         R.m_nPinnedWhiteFigures = uint8_t(pinned.Count());
     }
 
-    // Step 2: the position after the move repeats an earlier one.
-    if (N.m_nRelaxStage >= 2 && RepeatsEarlierPosition(N1)) {
+    // The position after the move repeats an earlier one: tested in the later
+    // relaxation stages and in trial searches.
+    const bool trial = problem && problem->m_bTrialSearch.load(std::memory_order_relaxed);
+    if ((N.m_nRelaxStage >= 2 || trial) && RepeatsEarlierPosition(N1)) {
         R.m_bRepetition = 1;
         return 127;
     }
@@ -322,7 +324,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             R.m_bPromotionAfterEveryReply = 0;
 
         // The global register.
-        if ((pp->m_nFlags112 & 0x800) && HasNoSpecialRights(*pp)) {
+        if ((pp->m_nFlags112 & 0x800) && !(problem && problem->m_bSkipGlobalRegister) && HasNoSpecialRights(*pp)) {
             if (TGlobalRegister* reg = GetGlobalRegisterForPosition(*pp)) {
                 const uint16_t v = reg->IsMateByIndex(*pp);
                 GlobalRegisterList().TouchPosType(reg);

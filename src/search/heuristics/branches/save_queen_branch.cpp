@@ -144,7 +144,11 @@ TBranchVerdict FullForm(TChessboard& node, TMove* reply, uint8_t captured) {
             promotes = n[CNT_WP] != 0 && DoAllRepliesKeepPromotionLines(node);
         else
             promotes = CanWhitePawnPromoteSoon(node);
-        if (!promotes && FindForcedMateLevel(node, 10)) return TBranchVerdict::Accept;
+        if (!promotes) {
+            const int8_t forced = FindForcedMateLevelResult(node, 10);
+            if (forced > 0) return TBranchVerdict::Accept;
+            if (forced < 0) return TBranchVerdict::HandOn; // a doubtful search grants no deadline
+        }
     }
     return Bookkeeping(node, reply, captured);
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
+#include "problems/problem.h"
+#include "search/analysers/candidate/candidate_move.h"
 #include "search/analysers/candidate/line_repetition.h"
 #include "search/analysers/candidate/safe_white_move.h"
 #include "support/board_builder.h"
+#include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
 
@@ -29,6 +32,30 @@ TEST(LineRepetition, KingsGoingBackAndForth) {
     // A pawn move among the four: no repetition.
     TChessboard& pawn = PlayLine(f, root, {"g1h1", "a7a6", "h1g1", "h8g8"});
     EXPECT_FALSE(RepeatsEarlierPosition(f.Play(pawn, "g1h1")));
+}
+
+// The candidate-move analyser looks for a repeating move in the later
+// relaxation stages, and in every stage while a trial search runs.
+TEST(LineRepetition, CandidateAnalysisTestsRepetitionInTrialSearches) {
+    struct TCase {
+        uint8_t stage;
+        uint8_t trial;
+        bool repeats;
+    } cases[] = {{0, 0, false}, {0, 1, true}, {2, 0, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " " + std::to_string(c.trial));
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/p7/8/8/8/8/P7/6K1 w - - 0 1", 15, c.stage);
+        TChessboard& back = PlayLine(f, root, {"g1h1", "h8g8", "h1g1", "g8h8"});
+        f.problem.m_bTrialSearch = c.trial;
+        MoveAnalysis record;
+        InitMoveAnalysis(record, Mv("g1", "h1"), 0, -1, 0);
+        const int16_t result =
+            AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&back, record, false, false, false, true);
+        EXPECT_EQ(record.m_bRepetition, c.repeats ? 1 : 0);
+        if (c.repeats) EXPECT_EQ(result, 127);
+        f.problem.m_bTrialSearch = 0;
+    }
 }
 
 TEST(LineRepetition, BlackCastlingRightsMustAgree) {

@@ -94,7 +94,7 @@ TEST(TryHeuristicSetting, RestoresWordKeyOneColourBitsAndTheTrialFlag) {
     EXPECT_TRUE(TryHeuristicSetting(root, SH_KEEPKINGWITHINEXTEDGE, &cache, 4));
     EXPECT_EQ(snapshot.Differences(root), "");
     EXPECT_EQ(root.m_nColorPlay, 0x2D);
-    EXPECT_EQ(f.problem.m_bTrialSearch, 0);
+    EXPECT_EQ(f.problem.m_bTrialSearch.load(), 0);
     // The cache holds the trial word, keyed without the one-colour bits.
     EXPECT_EQ(cache.count(TrialKey(root, SH_KEEPKINGWITHINEXTEDGE)), 1u);
 

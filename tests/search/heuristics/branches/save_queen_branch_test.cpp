@@ -89,6 +89,16 @@ TEST(SaveQueenRookBranch, WithoutPromotionTheLossIsCut) {
     EXPECT_EQ(TestSpecialHeuristics(*hopeless.node, nullptr), SHTEST_DOUBTFUL);
 }
 
+// The king in the corner has two flights, so the forced-mate search decides:
+// it finds no mate in two, but a mate later in its budget is not ruled out.
+// A doubtful search grants no deadline and leaves the reply unmarked.
+TEST(SaveQueenRookBranch, DoubtfulForcedMateSearchSetsNoDeadline) {
+    TCapture doubtful("k7/p7/1n6/8/Q7/8/6P1/2K5 b - - 0 1", 20, "b6", "a4", true);
+    EXPECT_EQ(doubtful.Run(), TBranchVerdict::HandOn);
+    EXPECT_FALSE(doubtful.Marked());
+    EXPECT_EQ(doubtful.Deadline(), 7) << "left as it was";
+}
+
 TEST(SaveQueenRookBranch, ReducedFormCutsUnlessWhiteStrikesAtOnce) {
     TCapture reduced(kQueenLost, 10, "b6", "a4", false);
     EXPECT_EQ(reduced.Run(), TBranchVerdict::Cut);
