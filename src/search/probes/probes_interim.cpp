@@ -55,30 +55,6 @@ bool TestKingWalkReplyWithoutTarget(TChessboard&, void*) {
 // ---------------------------------------------------------------- the set-up analyses
 namespace {
 
-template <bool EveryPawnMove> uint8_t ListLegallyMovingBlackUnits(TChessboard& node, SquareList23& out) {
-    out.Clear();
-    if (node.WhiteToMove()) {
-        if (node.m_nPlies == 0) return 0;
-        TChessboard& passed = ChildOnNextRecord(node);
-        MakeWhiteNullMove(passed);
-        return ListLegallyMovingBlackUnits<EveryPawnMove>(passed, out);
-    }
-    TMove moves[32];
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackPiece(code)) continue;
-        uint8_t n = GenerateBlackPieceMoves(node, s, moves);
-        if (!EveryPawnMove && (code & KIND_MASK) == PAWN) {
-            uint8_t kept = 0;
-            for (uint8_t i = 0; i < n; ++i)
-                if (FileOf(moves[i].from) != FileOf(moves[i].to)) moves[kept++] = moves[i];
-            n = kept;
-        }
-        if (n && FilterLegalBlackMoves(node, moves, n) && out.Count() < 23) out.Add(uint8_t(s));
-    }
-    return uint8_t(out.Count());
-}
-
 uint8_t ListWaiting(TChessboard& node, bool withPawns, SquareList64& out) {
     out.Clear();
     int flights;
@@ -106,23 +82,6 @@ uint8_t ListWaiting(TChessboard& node, bool withPawns, SquareList64& out) {
 
 } // namespace
 
-uint8_t ListMobileBlackUnits(TChessboard& node, int, SquareList23& out) {
-    return ListLegallyMovingBlackUnits<false>(node, out);
-}
-
-uint8_t ListMovableBlackUnits(TChessboard& node, SquareList23& out) {
-    return ListLegallyMovingBlackUnits<true>(node, out);
-}
-
-uint8_t ListMobileBlackUnitsByGeneration(TChessboard& node, SquareList23& out) {
-    return ListLegallyMovingBlackUnits<false>(node, out);
-}
-
-uint8_t CountMobileBlackUnits(TChessboard& node) {
-    SquareList23 list;
-    return ListMobileBlackUnitsByGeneration(node, list);
-}
-
 uint8_t ListWhiteWaitingUnits(TChessboard& node, int withPawns, SquareList64& out) {
     return ListWaiting(node, withPawns != 0, out);
 }
@@ -133,18 +92,6 @@ uint8_t ListWhiteWaitingPieces(TChessboard& node, int, SquareList64& out) {
 
 uint8_t MinBlackMobilityAfterWhiteMove(TChessboard&) {
     return 0;
-}
-
-bool PruneUnblockFigures(TChessboard&, int, const TBoardSnapshot*) {
-    return true;
-}
-
-void TraceSeaSnakeRoute(TChessboard&, SeaSnakeRecord& route, int) {
-    ClearSeaSnakeRecord(route);
-}
-
-bool FindSeaSnakeCandidates(TChessboard&, SeaSnakeRecord&) {
-    return false;
 }
 
 uint8_t ListWhiteCandidateMoves(TChessboard& node, int, TMove* out) {

@@ -49,19 +49,6 @@ bool TestKingWalkReply(TChessboard& child, const SeaSnakeRecord& tracked, void* 
 bool TestKingWalkReplyWithoutTarget(TChessboard& child, void* data);
 
 // ---------------------------------------------------------------- the set-up analyses
-// The black units with a legal move, a pawn counting only with a capture or
-// en passant (White passes first when to move); squares listed, count returned.
-// interim: every unit's generated moves filtered for legality.
-uint8_t ListMobileBlackUnits(TChessboard& node, int unused, SquareList23& out);
-// The same with every pawn move counting.
-// interim: as ListMobileBlackUnits with pawn pushes.
-uint8_t ListMovableBlackUnits(TChessboard& node, SquareList23& out);
-// As ListMobileBlackUnits, by full move generation.
-// interim: the same routine as ListMobileBlackUnits.
-uint8_t ListMobileBlackUnitsByGeneration(TChessboard& node, SquareList23& out);
-// ListMobileBlackUnitsByGeneration without the list.
-// interim: as ListMobileBlackUnitsByGeneration.
-uint8_t CountMobileBlackUnits(TChessboard& node);
 // The white units (pawns included with the flag 1) with a waiting move: a legal
 // move after which the black king gets no new flight square.
 // interim: the pawn-specific checks are not made.
@@ -72,15 +59,6 @@ uint8_t ListWhiteWaitingPieces(TChessboard& node, int withPawns, SquareList64& o
 // Black out of check; non-zero vetoes a new watched figure.
 // interim: 0 (no veto).
 uint8_t MinBlackMobilityAfterWhiteMove(TChessboard& node);
-// False when a heuristic trial finds the watched figure at `index` needs no restriction.
-// interim: true (the restriction is kept).
-bool PruneUnblockFigures(TChessboard& node, int index, const TBoardSnapshot* snapshot);
-// Fills the route record of the sea-snake analysis (its first two bytes squares).
-// interim: no route (the first two squares 0xFF).
-void TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& route, int depth);
-// The sea-snake pattern has candidates for the route.
-// interim: false.
-bool FindSeaSnakeCandidates(TChessboard& node, SeaSnakeRecord& route);
 // White's moves that MakeWhiteMove accepts and that pass the candidate filters.
 // interim: every move the move-maker accepts; no further filter.
 uint8_t ListWhiteCandidateMoves(TChessboard& node, int unused, TMove* out);

@@ -1,5 +1,7 @@
 #include "search/probes/safe_mode.h"
 
+#include <vector>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
@@ -18,13 +20,16 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
+#include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/searches/move_lists.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/mobility/single_queen.h"
+#include "search/probes/black_units.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/probes_interim.h"
 #include "search/seasnake/detection.h"
+#include "search/seasnake/route_tracing.h"
 
 using board_geometry::Abs;
 
@@ -140,7 +145,10 @@ bool TSafeModeAnalysis::SeaSnakeProbe() {
     }
     SeaSnakeRecord route;
     ClearSeaSnakeRecord(route);
-    if (!(moved && IsAttackedByWhite(b, b.m_chBlackKingFile, b.m_chBlackKingRank))) TraceSeaSnakeRoute(b, route, 9);
+    TSeaSnakeTraceLists lists;
+    ClearSeaSnakeTraceLists(lists);
+    if (!(moved && IsAttackedByWhite(b, b.m_chBlackKingFile, b.m_chBlackKingRank)))
+        TraceSeaSnakeRoute(b, route, 9, lists, 0);
     if (moved) {
         b.m_aBoard[triangle] = EMPTY;
         PutPiece(b, whiteKing, WK);
@@ -152,7 +160,11 @@ bool TSafeModeAnalysis::SeaSnakeProbe() {
             IsBlackMovelessWithoutPiece(b, route.m_chPendulumSquare2))
             route.m_chPendulumSquare2 = route.m_chPendulumSquare1 = 0xFF;
     }
-    const bool found = FindSeaSnakeCandidates(b, route);
+    SquareList23 untiedPawns{};
+    TSeaSnakeCandidateMap candidates;
+    std::vector<SeaSnakeWalkItem> walk;
+    const bool found = FindSeaSnakeCandidates(b, route, lists.m_Tied, lists.m_PawnScan, untiedPawns, lists.m_Free,
+                                              candidates, walk);
     b.m_nHeuristics = word;
     b.m_nSubproblemKey = key;
     return found;
@@ -165,7 +177,8 @@ void TSafeModeAnalysis::AddFigure() {
     const int k = sd.m_nUnblockFigures++;
     b.m_aFigureSquares[k] = sd.m_aUnblockSquares[k] = sd.m_aUnblockOrigins[k] = uint8_t(a0);
     if (code == BP) sd.m_nUnblockReleased = 1;
-    if (m_pSnapshot && !PruneUnblockFigures(b, k, m_pSnapshot)) {
+    // The trial keeps the new figure (nothing removed): the edge rule takes over.
+    if (m_pSnapshot && PruneUnblockFigures(b, uint8_t(k), nullptr) == 0) {
         b.m_nHeuristics &= ~(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
         b.m_nHeuristics |= SH_KEEPKINGONTHEEDGE;
         Recompute();

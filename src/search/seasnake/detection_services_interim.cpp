@@ -163,7 +163,3 @@ bool BlackHasMatingReply(TChessboard& node) {
     }
     return false;
 }
-
-bool HasQuietWhiteMoveKeepingBind(TChessboard&, int) {
-    return false;
-}

@@ -79,6 +79,3 @@ uint8_t FindApproachSquareByPieces(TChessboard& node, const SeaSnakeRecord& reco
 // on material.
 // interim: built from the owner's description, not yet the owner's routine.
 bool BlackHasMatingReply(TChessboard& node);
-// A safe quiet White move keeps Black bound (see the owner's description).
-// interim: false.
-bool HasQuietWhiteMoveKeepingBind(TChessboard& node, int depth);

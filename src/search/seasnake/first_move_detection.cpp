@@ -11,6 +11,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/forcing/forcing_moves.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/sea_snake_lines.h"
@@ -185,7 +186,7 @@ uint8_t FindOnlyEscapingBlackMove(TChessboard& node, TMove& out) {
             mated = IsMateInOne(child) != 0;
             if (!mated && child.m_nPlies > 1) mated = FindMateWithinFivePlies(child);
             if (!mated && child.m_nPlies > 1) mated = IsMateInFour(child) != 0;
-            if (!mated && child.m_nPlies > 1) mated = HasQuietWhiteMoveKeepingBind(child, 7);
+            if (!mated && child.m_nPlies > 1) mated = HasCheckLeavingOneDefence(child);
         }
         if (mated) continue;
         if (++escapes > 1) return 0;

@@ -25,6 +25,7 @@
 #include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/forced_mate/key_white_figure.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
+#include "search/analysers/forced_mate/threat_line.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/mobility/safe_moves.h"
@@ -32,6 +33,7 @@
 #include "search/probes/safe_mode.h"
 #include "solver/heuristics_choice/material_keeping.h"
 #include "solver/heuristics_choice/patterns_needs_interim.h"
+#include "solver/heuristics_choice/root_counts.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/confining_double_check.h"
 #include "solver/measures/piece_lists.h"
@@ -292,7 +294,7 @@ void CentralKingRules(TChessboard& node, TRootPreparation& prep, int u) {
         const int pawnsNear = CountWhitePawnsNearBlackKing(node);
         if (sv.m_nBR + sv.m_nBQ >= 2 || (O != 1 && F != 0) || (O != 1 && F == 0 && pawnsNear < 3 - std::max(0, O - 2))) {
             const bool pawnNet = O > 2 && sv.m_nKingDistance < 4 && CountWhitePawnsInBlackKingBox(node) >= 4 &&
-                                 HasWhitePawnPairNearKing(node);
+                                 HasProtectedWhitePawnNextToBlackKing(node);
             if (!pawnNet && sv.m_bCorner == 0) Set(node, SH_DONTLOSEANYFIGURES);
             if (F < 3) surround();
         } else if (O == 1) {
@@ -401,7 +403,7 @@ void KingFreedom(TChessboard& node, TRootPreparation& prep) {
         prep.m_bCageClosed || nonPawnPieces < 7 ||
         (wm * 2 <= bm && sv.m_nWQ + sv.m_nWR > 0 && sv.m_nBQ == CountMobileBlack(node, BQ)) ||
         (KingInCorner(node) && oRaw >= 4 && IsWhiteMajorPieceAttacked(node) && CountBlackPiecesInWideBox(node) < 2) ||
-        CountKingFlightsInKeyChild(node) == 0 ||
+        CountFlightsAfterThreatLine(node) == 0 ||
         (wm < bm && sv.m_nWQ + sv.m_nWR + sv.m_nWB + promotionLines() < 2 && oRaw < 4 &&
          CountWhiteAttackersOfKingZone(node, true) <= 2);
     prep.m_nSurroundCandidate = held ? 0 : 1;
@@ -520,7 +522,7 @@ void ApplyEdgeHeuristics(TChessboard& node, TRootPreparation& prep) {
 
     if (sv.m_nEdge != 0 && (sv.m_bSmallProbe == 0 || sv.m_nBQ == 0)) EdgeBlockOne(node, prep);
 
-    prep.m_bCageClosed = sv.m_nEdge != 0 && IsKingCageClosed(node) ? 1 : 0;
+    prep.m_bCageClosed = sv.m_nEdge != 0 && IsBlackKingWalledIn(node) ? 1 : 0;
     if ((sv.m_nEdge == 0 || prep.m_bCageClosed) &&
         (sv.m_nWR + sv.m_nQueens < 3 || !DoesHeavyPieceGuardKingZone(node) || IsBlackPawnNearLowKing(node)))
         EdgeBlockTwo(node, prep);
@@ -625,7 +627,7 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
             bool ok = false;
             for (;;) {
                 ok = sv.m_nEdge == 0 && TryEdgeCached(node, prep, 0, sd.m_bEdgeAlmostStrict);
-                if (!sd.m_bEdgeAlmostStrict && IsCornerApproachOpen(node)) {
+                if (!sd.m_bEdgeAlmostStrict && IsCornerXSquareFree(node)) {
                     sd.m_bEdgeInclCorner = 1;
                     ok = TryEdge(node, prep, 0, 0);
                 }
@@ -646,7 +648,7 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
 void ApplyBlackRookEdgeRule(TChessboard& node, TRootPreparation& prep) {
     const int s = prep.m_nOneMobileBlackSquare;
     if (!prep.m_bOneMobileBlackMan || s >= 64 || node.m_aBoard[s] != BR) return;
-    if (!On(node, EDGE) || !node.m_pSearchData->m_bEdgeStrict || IsWhiteOfficerAligned(node)) return;
+    if (!On(node, EDGE) || !node.m_pSearchData->m_bEdgeStrict || IsWhiteDiagonalPieceAimedAtBlackKing(node)) return;
     if (CountBlackPiecesNextToBlackKing(node) == 0) SurroundInsteadOfEdge(node);
 }
 

@@ -18,12 +18,15 @@
 #include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/forced_mate/key_white_figure.h"
+#include "search/analysers/forced_mate/setup_detectors.h"
+#include "search/analysers/forced_mate/threat_line.h"
 #include "search/analysers/searches/move_lists.h"
 #include "search/heuristics/mobility/single_queen.h"
 #include "search/seasnake/detection.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/seasnake/generator/board_routines.h"
 #include "solver/heuristics_choice/patterns_needs_interim.h"
+#include "solver/heuristics_choice/root_counts.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/quick_probes.h"
 #include "solver/measures/sea_snake_unblock.h"
@@ -149,7 +152,7 @@ void ApplySeaSnakeClosingRules(TChessboard& node, TRootPreparation& prep) {
                 if (IsWhitePiece(node.m_aBoard[s])) count += GenerateWhitePieceMoves(node, s, moves + count);
         }
         prep.m_bSeaSnakeProbe = DetectSeaSnakeAfterMoves(&node, count, moves) ? 1 : 0;
-        if (!prep.m_bSeaSnakeProbe) prep.m_bSeaSnakeProbe = DetectSeaSnakeAfterPreamble(node) ? 1 : 0;
+        if (!prep.m_bSeaSnakeProbe) prep.m_bSeaSnakeProbe = DetectSeaSnakeAfterReply(&node) ? 1 : 0;
     }
     if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) PruneUnblockFigures(node, 255, &prep.m_TrialCache);
     if (!(node.m_nHeuristics & SH_SEASNAKE) && !prep.m_bSeaSnakeProbe) return;
@@ -194,7 +197,7 @@ void ApplyRemoteKingAndSweepingRook(TChessboard& node, TRootPreparation& prep) {
     const int key = node.m_pSearchData->m_nKeyWhiteFigureSquare;
     if (!(node.m_nHeuristics & SH_KEYWHITEFIGURE) || key >= 64 || node.m_aBoard[key] != WR) return;
     if (sv.m_nWR != 1 && RankOf(key) != 0) return;
-    if (KeyRookPrefersSweep(node))
+    if (IsSweepingRookPreferred(node))
         node.m_nHeuristics &= ~uint32_t(SH_KEYWHITEFIGURE);
     else
         node.m_nHeuristics &= ~uint32_t(SH_SWEEPINGWHITEROOK);
@@ -204,12 +207,12 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
     const TRootSurvey& sv = prep.m_Survey;
     TSearchData& sd = *node.m_pSearchData;
 
-    sd.m_bBlackPawnBlockade = IsBlackPawnBlockade(node) ? 1 : 0;
+    sd.m_bBlackPawnBlockade = CanBishopBlockadeBlackPawns(node) ? 1 : 0;
     if (sd.m_bBlackPawnBlockade && !(node.m_nHeuristics & SH_SAVEQUEENROOK)) {
         node.m_nHeuristics |= SH_SAVEQUEENROOK;
         sd.m_bSaveQueenParam = 0;
-        ListBlackOfficersAsFigures(node);
-        ListBlackPawnsAsFigures(node);
+        RegisterBlackOfficersAsFigures(node);
+        RegisterBlackPawnsAsFigures(node);
     }
 
     if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
@@ -218,7 +221,7 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
         sd.m_nUnblockPlies = sv.m_nPlies;
     }
 
-    if (TChessboard* child = FindKeyFigureChild(node)) {
+    if (TChessboard* child = FindThreatLine(node)) {
         const int taken = child->m_LastMove.to;
         if (!(node.m_nHeuristics & SH_KEYWHITEFIGURE)) {
             DetectKeyWhiteFigure(*child);
@@ -241,7 +244,7 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
             (SH_KEYWHITEFIGURE | SH_DONTLETFIGUREUNBLOCK) &&
         !prep.m_bSeaSnakeProbe && sv.m_nWQ + sv.m_nWR + sv.m_nWB + sv.m_nWN >= 2 &&
         !HasWhiteOfficerMoveWithoutEscape(node) && CountMobileBlackNonPawns(node) >= 2) {
-        ListBlackOfficersAsFigures(node);
+        RegisterBlackOfficersAsFigures(node);
         PruneUnblockFigures(node, 255, &prep.m_TrialCache);
         SetProbeFlag(node);
     }

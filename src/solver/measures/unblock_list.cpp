@@ -4,6 +4,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/forcing/forcing_moves.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "search/seasnake/detection_services_interim.h"
 #include "solver/measures/measures_needs_interim.h"
@@ -66,7 +67,7 @@ uint8_t FindOnlyEscapingReply(TChessboard& node, TMove& out) {
         if (verdict < 0) return 0;
         ++made;
         if (IsMatedAfterReply(child)) continue;
-        if (HasQuietWhiteMoveKeepingBind(child, 7)) continue;
+        if (HasCheckLeavingOneDefence(child)) continue;
         if (++escapes > 1) return 0;
         out = replies[i];
     }

@@ -12,13 +12,12 @@
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/pawns/pawn_tests.h"
 
 // Calls up: the analysers' test that every black reply is mated.
 #include "search/analysers/searches/reply_mate_tests.h"
 // Calls up: the quicker-mate search with additional moves.
 #include "search/findmate/additional_moves.h"
-// Calls up: the solving driver's black pawn reach test.
-#include "solver/root/solver_interim.h"
 
 namespace {
 
@@ -40,11 +39,11 @@ bool BlackPawnCouldReach(const TChessboard& node, const TChessboard& reference, 
     const int f = FileOf(square), r = RankOf(square);
     if (pawns.Count() > 0) {
         for (int i = 0; i < pawns.Count(); ++i)
-            if (CanBlackPawnReachSquare(reference, f, r, pawns[i])) return true;
+            if (CanReachSquareByPawnSteps(reference, f, r, pawns[i])) return true;
         return false;
     }
     for (int s = 0; s < 64; ++s)
-        if (IsBlackPawnCode(node.m_aBoard[s]) && CanBlackPawnReachSquare(reference, f, r, s)) return true;
+        if (IsBlackPawnCode(node.m_aBoard[s]) && CanReachSquareByPawnSteps(reference, f, r, s)) return true;
     return false;
 }
 
@@ -88,7 +87,7 @@ uint8_t CountBlackDifferences(const TChessboard& node, const TChessboard& refere
                 for (int i = 0; i < unused.Count() && used < 0; ++i) {
                     const int from = unused[i];
                     if (!IsBlackPawnCode(node.m_aBoard[from]) &&
-                        CanBlackPawnReachSquare(reference, file, rank, from))
+                        CanReachSquareByPawnSteps(reference, file, rank, from))
                         used = i;
                 }
                 if (used >= 0) {

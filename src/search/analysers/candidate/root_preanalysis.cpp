@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
@@ -16,8 +17,8 @@
 #include "problems/problem.h"
 #include "search/analysers/candidate/root_lookup_needs_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
-#include "search/probes/probes_interim.h"
 #include "search/seasnake/detection.h"
+#include "search/seasnake/route_tracing.h"
 
 uint8_t CountRookMovesFromSquare(const TChessboard& node, int square) {
     return CountLineMovesFromSquare(node, square, false, WHITE);
@@ -129,8 +130,10 @@ void PrepareSeaSnakeRootData(TChessboard& node) {
         }
         SeaSnakeRecord route;
         ClearSeaSnakeRecord(route);
+        TSeaSnakeTraceLists lists;
+        ClearSeaSnakeTraceLists(lists);
         if (!(moved && IsAttackedByWhite(node, node.m_chBlackKingFile, node.m_chBlackKingRank)))
-            TraceSeaSnakeRoute(node, route, 9);
+            TraceSeaSnakeRoute(node, route, 9, lists, 0);
         if (moved) {
             node.m_aBoard[triangle] = EMPTY;
             PutPiece(node, whiteKing, WK);
@@ -142,9 +145,10 @@ void PrepareSeaSnakeRootData(TChessboard& node) {
                 IsBlackMovelessWithoutPiece(node, route.m_chPendulumSquare2))
                 route.m_chPendulumSquare2 = route.m_chPendulumSquare1 = 255;
         }
-        SquareList23 list;
-        list.m_nCount = 0;
-        FindSeaSnakeCandidates(node, route, candidates, list);
+        // The candidate list kept for the search is the untied white pawns.
+        SquareList23 list{};
+        std::vector<SeaSnakeWalkItem> walk;
+        FindSeaSnakeCandidates(node, route, lists.m_Tied, lists.m_PawnScan, list, lists.m_Free, candidates, walk);
         sd.m_SeaSnakeSquares1 = list;
     }
     uint8_t mask[64];

@@ -13,7 +13,6 @@
 #include "search/heuristics/kings/double_check.h"
 #include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/kings/surrounded_king_predicates.h"
-#include "search/heuristics/kings/surrounded_needs_interim.h"
 #include "search/heuristics/pawns/promoted_piece_predicates.h"
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "search/heuristics/relaxation_predicates.h"

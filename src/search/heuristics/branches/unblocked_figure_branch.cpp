@@ -6,6 +6,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/forcing/forcing_moves.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -226,7 +227,7 @@ TStep JudgeHeavyFigure(TChessboard& node, TMove* reply, const TSearchData& sd, i
     }
     // Material step.
     const bool crowded = near > 0 || CountWhitePiecesNearBlackKing(node, 1) < 2 || CountWhitePiecesNearBlackKing(node, 2) < 3;
-    if (!crowded || HasQuietWhiteMoveKeepingBind(node, 7)) return TStep::Next;
+    if (!crowded || HasCheckLeavingOneDefence(node)) return TStep::Next;
     const TStep s = ReadProbe(Probe(node, sd, i, TProbeKind::MateInTwo3), undecided);
     if (s != TStep::NotFound) return s;
     if (node.m_nPlies < 5 || node.m_aPieceCounts[CNT_WQ] < 2 || CountWhiteQueensReachingKingZone(node) < 2 ||
@@ -327,7 +328,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
             return TStep::Next;
         const int k = KingZoneCover(node);
         const int e = BlackOfficers(node) - sd.m_nUnblockFigures;
-        if (HasQuietWhiteMoveKeepingBind(node, 7)) return undecided ? TStep::Next : TStep::Accept;
+        if (HasCheckLeavingOneDefence(node)) return undecided ? TStep::Next : TStep::Accept;
         const uint8_t result = (k < 4 || e >= 2) ? Probe(node, sd, i, TProbeKind::MateInTwo3)
                                                  : Probe(node, sd, i, TProbeKind::MateInTwo5);
         return AfterSearch(ReadProbe(result, undecided), node, mv, flights);
@@ -349,17 +350,17 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
             if (free < 2 && (node.m_nPlies < 2 || HasWhiteMoveToUnattackedSquare(node, 255, 0))) return TStep::Next;
         }
         if (!KingOnEdge(node) || counted) {
-            if (HasQuietWhiteMoveKeepingBind(node, 7)) return TStep::Next;
+            if (HasCheckLeavingOneDefence(node)) return TStep::Next;
             return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::ForcedReply3), undecided), node, mv, flights);
         }
         const int k = KingZoneCover(node);
         const int e = BlackOfficers(node) - sd.m_nUnblockFigures;
-        if (HasQuietWhiteMoveKeepingBind(node, 7)) return TStep::Next;
+        if (HasCheckLeavingOneDefence(node)) return TStep::Next;
         const uint8_t result = (k < 4 || e >= 2) ? Probe(node, sd, i, TProbeKind::MateInTwo3)
                                                  : Probe(node, sd, i, TProbeKind::MateInTwo5);
         return AfterSearch(ReadProbe(result, undecided, false), node, mv, flights);
     }
-    if (HasQuietWhiteMoveKeepingBind(node, 7)) return TStep::Next;
+    if (HasCheckLeavingOneDefence(node)) return TStep::Next;
     if (KingOnEdge(node) && WhiteLastMoveTook(parent, COLOUR_MASK))
         return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::MateInTwo3), undecided), node, mv, flights);
     return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::ForcedReply3), undecided), node, mv, flights);

@@ -3,13 +3,13 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/movegen/make_move_filters.h"
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/small_tests.h"
-#include "search/heuristics/kings/surrounded_needs_interim.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 
 namespace {
@@ -143,7 +143,7 @@ int FourAgainstThree(TChessboard& b, const uint8_t* squares, int count) {
                 b, [&](int q) { return CanQueenCloseRank(b, kf, lineRank, q); },
                 [&](int r) { return CanRookCloseLine(b, r, false, lineRank, kf); });
         }
-        if (closer >= 0 && !CanBlackTakeOtherWhiteHeavyPiece(b, closer)) return 3;
+        if (closer >= 0 && !CanBlackCaptureWhiteHeavyPiece(b, uint8_t(closer))) return 3;
     }
     if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] > 1 && !HasBlackOfficerGuardingKingZone(b)) return 3;
     return -1;

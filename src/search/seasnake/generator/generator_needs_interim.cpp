@@ -1,6 +1,5 @@
 #include "search/seasnake/generator/generator_needs_interim.h"
 
-#include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
@@ -46,14 +45,4 @@ uint8_t FindTrackedPieceMateWithDepth(TChessboard& node, int depth, uint8_t trac
 uint8_t ContinueTrackedPieceMate(TChessboard& node, int budget, uint8_t tracked, uint8_t goal) {
     if (budget < 1) return 0;
     return IsMateWithinBudget(node, uint16_t(budget), int8_t(tracked), int8_t(goal)) ? 1 : 0;
-}
-
-uint8_t IsLastMovedPieceHanging(TChessboard& node) {
-    if (node.WhiteToMove() || !node.m_pPrev) return 0;
-    const TMove& m = node.m_LastMove;
-    if (m.IsNull() || m.from > 63 || m.to > 63) return 0;
-    const uint8_t piece = node.m_aBoard[m.to];
-    if ((piece & KIND_MASK) == KING || node.m_pPrev->m_aBoard[m.to] != EMPTY) return 0;
-    const int f = FileOf(m.to), r = RankOf(m.to);
-    return IsSquareAttackedByBlack(node, f, r) && !IsSquareAttackedByWhite(node, f, r) ? 1 : 0;
 }

@@ -22,9 +22,3 @@ uint8_t FindTrackedPieceMateWithDepth(TChessboard& node, int depth, uint8_t trac
 // interim: the owner's routine is missing; the same budgeted search serves
 // as the recursive body of the tracked-piece mate.
 uint8_t ContinueTrackedPieceMate(TChessboard& node, int budget, uint8_t tracked, uint8_t goal);
-
-// interim: only the form with Black to move (White moved last) is built: 1
-// when the white piece that moved, neither king nor a capturer, stands on a
-// square Black attacks and White does not defend; 0 otherwise (also with
-// White to move).
-uint8_t IsLastMovedPieceHanging(TChessboard& node);

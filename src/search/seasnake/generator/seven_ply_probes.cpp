@@ -6,6 +6,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/heuristic_tests/search_predicates_interim.h"
 #include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mates/short_search_register.h"
@@ -86,7 +87,7 @@ uint8_t IsMateWithTrackedPiece(TChessboard& node, uint8_t tracked, uint8_t goal)
         if (!MakeWhiteMove(child, move)) continue;
         // Taking the piece Black has just promoted, safely, earns ten plies.
         const int bonus = promotionCase && w.to == last.to && IsNewWhitePieceSafe(child, w.to) ? 10 : 0;
-        const int budget = std::max(7 + bonus - (IsLastMovedPieceHanging(child) ? 4 : 0), 3);
+        const int budget = std::max(7 + bonus - (CanLastMovedPieceBeWon(child) ? 4 : 0), 3);
         TMove replies[248];
         const int count = GenerateBlackReplies(child, replies);
         const int examined = SortDefenceMoves<EDefenceKind::FindMate, true, false>(&child, count, replies);
