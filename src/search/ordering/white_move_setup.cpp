@@ -21,6 +21,7 @@
 #include "search/findmate/level_support.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
+#include "search/ordering/white_move_setup_facts.h"
 #include "search/ordering/white_move_setup_needs_interim.h"
 
 namespace {
@@ -291,7 +292,7 @@ bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool
     const int bishop = FindWhiteBishopSquare(node);
     if (bishop < 64 && !IsWhiteBishopShutIn(node, bishop) &&
         CanReachZoneAlongDiagonal(node.m_aBoard, bishop, node.BlackKingSquare()) &&
-        CanBishopReachBlackKingZone(node, bishop))
+        HasUsefulBishopStep(node, bishop))
         return false;
     const int q = WhiteQueenSquare(node);
     const int limit = q < 64 && KingDistance(q, node.BlackKingSquare()) == 2 && neighbours == 0 ? 1 : 2;

@@ -10,13 +10,6 @@
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/tied_pieces.h"
 
-bool FindMateWithinFivePlies(TChessboard& node) {
-    return node.WhiteToMove() && LookForQuickerMate<5>(&node);
-}
-bool FindMateWithinNinePlies(TChessboard& node) {
-    return node.WhiteToMove() && LookForQuickerMate<9>(&node);
-}
-
 bool ListBishopPendulumSquares(TChessboard& node, int file, int rank, SquareList23& squares,
                                const SquareList23&, uint8_t*, SquareList23&, const SquareList64&) {
     const int square = SquareOf(file, rank);
@@ -33,68 +26,6 @@ bool ListBishopPendulumSquares(TChessboard& node, int file, int rank, SquareList
     return true;
 }
 
-bool HasOpenNeighbourSquare(const TChessboard& node, int square) {
-    if (square < 0 || square >= 64) return false;
-    const uint8_t code = node.m_aBoard[square];
-    auto open = [&](int s) { return node.m_aBoard[s] == EMPTY || IsWhitePiece(node.m_aBoard[s]); };
-    if ((code & KIND_MASK) == KNIGHT) {
-        const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < KnightJumpCount(square); ++k)
-            if (open(square + jumps[k])) return true;
-        return false;
-    }
-    const int file = FileOf(square), rank = RankOf(square);
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            if (df == 0 && dr == 0) continue;
-            const bool diagonal = df != 0 && dr != 0;
-            if (diagonal ? !(code & BISHOP) : !(code & ROOK)) continue;
-            if (OnBoard(file + df, rank + dr) && open(SquareOf(file + df, rank + dr))) return true;
-        }
-    return false;
-}
-
-void AddMatingNetGuards(TChessboard& node, SquareList23& tied, const TMove&) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    if (kf < 0) return;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = kf + df, r = kr + dr;
-            if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
-            uint8_t found[kMaxMenPerSide * 2];
-            const uint8_t n = ListWhiteAttackersOfSquare2(node, f, r, found);
-            int direct = 0;
-            uint8_t only = NO_SQUARE;
-            for (int i = 0; i < n; ++i)
-                if (!(found[i] & FOUND_XRAY)) ++direct, only = found[i] & FOUND_SQUARE_MASK;
-            if (direct == 1) AddSquareBounded(tied, only);
-        }
-}
-
-uint8_t FindPawnGuardOfSquare(const TChessboard& node, int file, int rank, const SquareList23& listed) {
-    if (rank < 1) return NO_SQUARE;
-    for (int df = -1; df <= 1; df += 2) {
-        const int f = file + df;
-        if (!OnBoard(f, rank - 1)) continue;
-        const int s = SquareOf(f, rank - 1);
-        if (node.m_aBoard[s] == WP && !listed.Contains(uint8_t(s))) return uint8_t(s);
-    }
-    return NO_SQUARE;
-}
-
-bool IsGuardedByBoxedInPiece(TChessboard& node, int file, int rank) {
-    uint8_t found[kMaxMenPerSide * 2];
-    const uint8_t n = ListWhiteAttackersOfSquare2(node, file, rank, found);
-    for (int i = 0; i < n; ++i) {
-        if (found[i] & FOUND_XRAY) continue;
-        const int s = found[i] & FOUND_SQUARE_MASK;
-        const uint8_t code = node.m_aBoard[s];
-        if (code == WK || code == WP) continue;
-        if (AreSquaresAroundPieceWhite(node, s)) return true;
-    }
-    return false;
-}
-
 bool ScanSquareNeighbourhoodTwin(TChessboard&, int, int, SquareList23&, SquareList23&, uint8_t&, uint8_t,
                                  uint8_t) {
     return false;
@@ -102,13 +33,6 @@ bool ScanSquareNeighbourhoodTwin(TChessboard&, int, int, SquareList23&, SquareLi
 
 bool CanRookStopPromotion(TChessboard&, int, int, uint8_t) {
     return false;
-}
-
-void ListAttackedSquares(const TChessboard& node, int square, SquareList23& out) {
-    out.Clear();
-    if (square < 0 || square >= 64 || node.m_aBoard[square] == EMPTY) return;
-    for (int s = 0; s < 64; ++s)
-        if (s != square && PieceAttacksSquare(node, s, square)) AddSquareBounded(out, uint8_t(s));
 }
 
 bool BuildFreePieceWalk(TChessboard& node, int freePiece, int pinnedRook, const SeaSnakeRecord& record,
@@ -145,21 +69,3 @@ uint8_t FindApproachSquareByPieces(TChessboard&, const SeaSnakeRecord&) {
     return NO_SQUARE;
 }
 
-bool BlackHasMatingReply(TChessboard& node) {
-    if (node.WhiteToMove() || node.m_nPlies == 0) return false;
-    TMove replies[256];
-    const int m = GenerateBlackReplies(node, replies);
-    for (int i = 0; i < m; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = replies[i];
-        const int8_t result = MakeBlackMove(child, move, 0);
-        if (result == 0) continue;
-        if (result < 0) return true;
-        if (child.m_chWhiteCheck == -1 || child.m_nPlies == 0) continue;
-        TMove answers[256];
-        const int k = GenerateWhiteSearchMoves(child, answers);
-        if (FirstMadeWhiteMove(child, answers, k, [](TChessboard&, const TMove&) { return true; }) < 0)
-            return true;
-    }
-    return false;
-}

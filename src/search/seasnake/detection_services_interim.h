@@ -1,5 +1,5 @@
 // Services that the sea-snake detector calls and whose owners have not built
-// them yet, plus the bounded list add the detector uses throughout.
+// them yet.
 // interim: each marked routine is a stand-in with the least behaviour its
 // callers rely on; the owners' routines replace them (and this file).
 #pragma once
@@ -10,21 +10,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
-
-// Adds a square to a fixed list unless it is listed already or the list is
-// full; true when the square is (now) listed.
-template <int N> bool AddSquareBounded(TSquareList<N>& list, uint8_t square) {
-    if (list.Contains(square)) return true;
-    if (list.m_nCount >= N) return false;
-    list.m_aSquares[list.m_nCount++] = square;
-    return true;
-}
-
-// White mates within 5 / 9 plies (or the node's plies when fewer are left).
-// interim: the quicker-mate search of the solving attacker level with that
-// maximum budget stands for the owners' own searches.
-bool FindMateWithinFivePlies(TChessboard& node);
-bool FindMateWithinNinePlies(TChessboard& node);
+#include "search/seasnake/detection_services.h" // AddSquareBounded
 
 // The bishop's own square and the diagonal squares it can go to without
 // being lost; false when White mates within 3 plies.
@@ -33,20 +19,6 @@ bool FindMateWithinNinePlies(TChessboard& node);
 bool ListBishopPendulumSquares(TChessboard& node, int file, int rank, SquareList23& squares,
                                const SquareList23& tied, uint8_t* work, SquareList23& captureMate,
                                const SquareList64& frozen);
-// The piece on the square has a neighbour square (knight jump; diagonal step
-// for bishop types; orthogonal step for rook types) that is empty or white.
-// interim: built from the owner's description, not yet the owner's routine.
-bool HasOpenNeighbourSquare(const TChessboard& node, int square);
-// After White's mate: the single white guards of the squares around the
-// black king go to the tied list.
-// interim: built from the owner's description, not yet the owner's routine.
-void AddMatingNetGuards(TChessboard& node, SquareList23& tied, const TMove& mate);
-// A white pawn diagonally below (file, rank) not listed yet; 255 none.
-// interim: built from the owner's description, not yet the owner's routine.
-uint8_t FindPawnGuardOfSquare(const TChessboard& node, int file, int rank, const SquareList23& listed);
-// A white piece other than king and pawn that attacks (file, rank) is boxed in.
-// interim: built from the owner's description, not yet the owner's routine.
-bool IsGuardedByBoxedInPiece(TChessboard& node, int file, int rank);
 // The pawn-run scan for the neighbouring file's pawn.
 // interim: false (the neighbouring pawn never stops the run by itself).
 bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareList23& tied,
@@ -54,9 +26,6 @@ bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareLi
 // After the rook moves to the promotion square, Black's replies pass.
 // interim: false (no rook is trusted to stop a promotion).
 bool CanRookStopPromotion(TChessboard& node, int rook, int file, uint8_t pendulum);
-// The squares the piece on the square attacks (at most 23 listed).
-// interim: built from the owner's description, not yet the owner's routine.
-void ListAttackedSquares(const TChessboard& node, int square, SquareList23& out);
 // The white king's walk to pendulum square 2 with the free piece's route.
 // interim: only a free white bishop keeping the pinned piece pinned is
 // walked (the bishop tempo route); any other free piece fails.
@@ -75,7 +44,3 @@ uint8_t FindApproachSquare(TChessboard& node, int pendulum2, int pendulum1, cons
 uint8_t FindApproachSquareByPawns(TChessboard& node);
 // interim: 255 (no fallback approach square).
 uint8_t FindApproachSquareByPieces(TChessboard& node, const SeaSnakeRecord& record);
-// Black has a reply that mates White or after which White can no longer win
-// on material.
-// interim: built from the owner's description, not yet the owner's routine.
-bool BlackHasMatingReply(TChessboard& node);

@@ -22,7 +22,7 @@
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/probes/mate_in_four.h"
 #include "search/seasnake/detection.h"
-#include "search/seasnake/detection_services_interim.h"
+#include "search/seasnake/detection_services.h"
 
 namespace {
 

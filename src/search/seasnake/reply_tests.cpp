@@ -11,7 +11,7 @@
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "search/findmate/quicker_mate.h"
-#include "search/seasnake/seasnake_services_interim.h"
+#include "search/seasnake/seasnake_services.h"
 
 namespace {
 

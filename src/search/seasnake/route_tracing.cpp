@@ -19,6 +19,7 @@
 #include "chess/queries/reach_tests.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
+#include "search/seasnake/detection_services.h"
 #include "search/seasnake/detection_services_interim.h"
 #include "search/seasnake/tied_pieces.h"
 

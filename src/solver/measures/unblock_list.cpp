@@ -6,7 +6,6 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/forcing/forcing_moves.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "search/seasnake/detection_services_interim.h"
 #include "solver/measures/measures_needs_interim.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
-#include "search/seasnake/detection_services_interim.h"
+#include "search/seasnake/detection_services.h"
 #include "search/seasnake/route_tracing.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"

@@ -34,7 +34,7 @@
 // Calls up: the sea-snake generator's black moves towards a square.
 #include "search/seasnake/generator/pendulum_approach.h"
 // Calls up: the sea-snake checking-mate test.
-#include "search/seasnake/seasnake_services_interim.h"
+#include "search/seasnake/seasnake_services.h"
 
 namespace {
 

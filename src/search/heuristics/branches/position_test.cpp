@@ -19,7 +19,7 @@
 #include "search/heuristics/branches/material_cutoffs.h"
 #include "search/heuristics/branches/promoted_pieces.h"
 #include "search/heuristics/branches/save_queen_branch.h"
-#include "search/heuristics/branches/special_needs_interim.h"
+#include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/surrounded_king.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/branches/unblocked_figure_branch.h"

@@ -26,7 +26,6 @@
 #include "search/heuristics/pawns/promotion_resource.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/two_ply_node_tests.h"
-#include "search/seasnake/detection_services_interim.h"
 
 namespace {
 

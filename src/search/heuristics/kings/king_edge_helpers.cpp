@@ -16,6 +16,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/branches/material_cutoffs.h"
+#include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/special_needs_interim.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "search/probes/probes_interim.h"

@@ -17,7 +17,7 @@
 #include "search/analysers/kings/reach_lines.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/findmate/level_support.h"
-#include "search/ordering/endgame/endgame_facts_needs_interim.h"
+#include "search/ordering/endgame/endgame_root_probe.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/frame_board_tests.h"
 #include "solver/options.h"

@@ -16,6 +16,7 @@
 #include "search/analysers/material/small_patterns.h"
 #include "search/analysers/pawns/pawn_promotion_wins.h"
 #include "search/ordering/endgame/endgame_pass_facts2_needs_interim.h"
+#include "search/ordering/endgame/endgame_piece_wins.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/probes/endgame_board_tests.h"

@@ -11,10 +11,3 @@
 // bishop on `bishopSquare` needs to reach a square of its colour next to the
 // black king (0 when it stands there); 255 none.
 uint8_t BlackKingStepsToBishop(const TChessboard& node, int bishopSquare, int queenSquare);
-
-// interim: the analysers' own test is not built; this one takes the short
-// description: in check only the king's captures count.
-// White wins a black bishop, rook, queen or knight at once: the white king
-// takes one next to it that Black does not defend (White in check), or a
-// capturer cheaper than the piece, or any capturer of an undefended piece.
-bool WhiteCanWinPieceNow(const TChessboard& node);

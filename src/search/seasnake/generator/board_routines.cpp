@@ -1,6 +1,7 @@
 #include "search/seasnake/generator/board_routines.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
@@ -12,7 +13,8 @@
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/square_geometry.h"
 #include "search/probes/probe_helpers.h"
-#include "search/seasnake/generator/board_routines_needs_interim.h"
+// Calls up: the mate-search core's reply test with the white king on a square.
+#include "search/probes/short_move_tests.h"
 
 namespace {
 
@@ -215,5 +217,22 @@ uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSn
         !(t == record.m_chPendulumSquare1 && code == record.m_chPendulumPiece))
         return 0;
     if (IsSquareAttackedByBlackWithout(*current, file, rank, current->WhiteKingSquare())) return 0;
-    return TestBlackRepliesWithWhiteKingOn(*current, file, rank, record, work);
+    return TestBlackRepliesWithKingOn(*current, file, rank, record, work, false, nullptr) ? 1 : 0;
+}
+
+uint8_t IsPawnRunContested(const TChessboard& node, int file, int rank, int ignore) {
+    const TSearchData* sd = node.m_pSearchData;
+    for (int r = rank + 1; r < 8; ++r) {
+        const int s = SquareOf(file, r);
+        if (r > rank + 1 && IsBlackPiece(node.m_aBoard[s])) return 1;
+        uint8_t attackers[32];
+        const uint8_t k = ListBlackCapturersOfSquare(node, file, r, attackers);
+        for (int i = 0; i < k; ++i) {
+            const uint8_t a = attackers[i] & 63;
+            if (a == ignore) continue;
+            if (sd && sd->m_aSeaSnakeFrozenPieces.Contains(a)) continue;
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -44,6 +44,11 @@ uint8_t HasNoFixedWhiteGuardBelow(TChessboard& node, int file, int rank);
 // White passes while it is to move; then 0 when (file, rank) holds a piece
 // other than the white king or a black pawn (unless it is the record's
 // pendulum piece on pendulum square 1) or is attacked by Black with the white
-// king lifted; otherwise the answer of TestBlackRepliesWithWhiteKingOn, to
-// which `work` is handed on unchanged (may be null).
+// king lifted; otherwise the answer of TestBlackRepliesWithKingOn, to which
+// `work` is handed on unchanged as its caller data (may be null).
 uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSnakeRecord& record, uint8_t* work);
+// The run of a pawn up `file` from `rank` is contested: 1 when, above `rank`,
+// a black piece stands (the square directly above not counted) or a square is
+// attacked by a black piece that is neither frozen (m_aSeaSnakeFrozenPieces)
+// nor on `ignore`.
+uint8_t IsPawnRunContested(const TChessboard& node, int file, int rank, int ignore);

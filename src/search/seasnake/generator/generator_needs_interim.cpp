@@ -7,36 +7,6 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/short_mate.h"
 
-uint8_t CanWhiteForcePieceBack(TChessboard& node, uint8_t a, uint8_t b) {
-    if (node.m_nPlies == 0) return 0;
-    TMove moves[248];
-    const int n = GenerateWhiteSearchMoves(node, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        if (!MakeWhiteMove(child, move) || child.m_nPlies == 0) continue;
-        TMove replies[248];
-        const int count = GenerateBlackReplies(child, replies);
-        int legal = 0, surviving = 0;
-        bool onlyBack = true;
-        for (int j = 0; j < count; ++j) {
-            TChessboard& after = ChildOnNextRecord(child);
-            TMove reply = replies[j];
-            const int8_t made = MakeBlackMove(after, reply, 0);
-            if (made == 0) continue;
-            ++legal;
-            const bool survives =
-                made < 0 || after.m_nPlies == 0 || (!FindMateWithinThreePlies(after) && !IsShortMate(after));
-            if (!survives) continue;
-            ++surviving;
-            if (replies[j].from != a || replies[j].to != b) onlyBack = false;
-        }
-        if (legal == 0 && child.m_chBlackCheck != -1) return 1;
-        if (surviving == 1 && onlyBack) return 1;
-    }
-    return 0;
-}
-
 uint8_t FindTrackedPieceMateWithDepth(TChessboard& node, int depth, uint8_t tracked, uint8_t goal) {
     if (depth < 1) return 0;
     return IsMateWithinBudget(node, uint16_t(depth), int8_t(tracked), int8_t(goal)) ? 1 : 0;

@@ -7,13 +7,6 @@
 
 #include "chess/board/board.h"
 
-// interim: the owner's routine is missing. White to move: 1 when some White
-// move leaves Black no legal reply while in check, or exactly one surviving
-// reply and that is the move from `a` to `b`; a reply survives when it is
-// played and White then has neither a mate within three plies nor the short
-// mate (a reply that ends White's win always survives).
-uint8_t CanWhiteForcePieceBack(TChessboard& node, uint8_t a, uint8_t b);
-
 // interim: the owner's routine is missing; the budgeted tracked-piece mate of
 // the position predicates (mate in one, register, quicker mate by the depth,
 // then the budgeted search) stands in with `depth` as its budget.

@@ -19,23 +19,6 @@ uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& node, TMove* out, int sq
     return n;
 }
 
-uint8_t IsPawnRunContested(const TChessboard& node, int file, int rank, int ignore) {
-    const TSearchData* sd = node.m_pSearchData;
-    for (int r = rank + 1; r < 8; ++r) {
-        const int s = SquareOf(file, r);
-        if (r > rank + 1 && IsBlackPiece(node.m_aBoard[s])) return 1;
-        uint8_t attackers[32];
-        const uint8_t k = ListBlackCapturersOfSquare(node, file, r, attackers);
-        for (int i = 0; i < k; ++i) {
-            const uint8_t a = attackers[i] & 63;
-            if (a == ignore) continue;
-            if (sd && sd->m_aSeaSnakeFrozenPieces.Contains(a)) continue;
-            return 1;
-        }
-    }
-    return 0;
-}
-
 uint8_t FindRouteNextSquare(TChessboard& node, const TPositionCacheEntry* record, uint8_t, uint8_t& pushFlag,
                             uint8_t& nextSquare) {
     pushFlag = 0;

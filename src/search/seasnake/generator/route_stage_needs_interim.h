@@ -13,12 +13,6 @@
 // that end on `square`). Returns the count.
 uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& node, TMove* out, int square);
 
-// interim: the pawn-run test of the position predicates is missing; this
-// is its plain rule. 1 when, above `rank` on `file`, a black piece stands
-// (the square directly above not counted) or a square is attacked by a black
-// piece that is neither frozen (m_aSeaSnakeFrozenPieces) nor on `ignore`.
-uint8_t IsPawnRunContested(const TChessboard& node, int file, int rank, int ignore);
-
 // interim: the route-state reader of the special heuristics is missing: no
 // shortcut and no push licence are given; the next square is the record's
 // next step from the white king's square (255 without a record). 0 also on a

@@ -1,4 +1,4 @@
-#include "search/ordering/endgame/endgame_facts_needs_interim.h"
+#include "search/ordering/endgame/endgame_root_probe.h"
 
 #include "chess/board/search_data.h"
 #include "search/findmate/findmate_levels.h"

@@ -1,4 +1,4 @@
-#include "search/seasnake/seasnake_services_interim.h"
+#include "search/seasnake/seasnake_services.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/search_data.h"

@@ -1,0 +1,20 @@
+// Move tests of the special-heuristics position test: can a white man get to
+// a square, and how short of moves Black is.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+
+// Some white man other than the king can move to the empty square (file,
+// rank) without exposing the white king; `out` (may be null) receives its
+// square. Found among the generated moves of each white man with the pin test
+// of the white king.
+bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint8_t* out);
+// A white man can occupy or take on the square: a piece moving there unpinned
+// (empty square), a piece taking there (occupied square), or the king stepping
+// there when Black does not guard it.
+bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank);
+// Black to move: 1 with exactly one legal move, or none while in check; 2 with
+// exactly two, both pawn moves, the black king on the edge and without a
+// flight square; else 0.
+uint8_t GetBlackMoveShortage(TChessboard& node);

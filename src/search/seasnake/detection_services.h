@@ -1,0 +1,38 @@
+// Board services of the sea-snake detector: short mate tests, the squares a
+// piece attacks, the guards of the mating net, and the bounded list add the
+// detector uses throughout.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/board/square_lists.h"
+#include "chess/notation/move.h"
+
+// Adds a square to a fixed list unless it is listed already or the list is
+// full; true when the square is (now) listed.
+template <int N> bool AddSquareBounded(TSquareList<N>& list, uint8_t square) {
+    if (list.Contains(square)) return true;
+    if (list.m_nCount >= N) return false;
+    list.m_aSquares[list.m_nCount++] = square;
+    return true;
+}
+
+// White mates within 5 / 9 plies (or the node's plies when fewer are left):
+// the quicker-mate search of the solving attacker level with that budget.
+bool FindMateWithinFivePlies(TChessboard& node);
+bool FindMateWithinNinePlies(TChessboard& node);
+// The piece on the square has a neighbour square (knight jump; diagonal step
+// for bishop types; orthogonal step for rook types) that is empty or white.
+bool HasOpenNeighbourSquare(const TChessboard& node, int square);
+// After White's mate: the single white guards of the squares around the
+// black king go to the tied list.
+void AddMatingNetGuards(TChessboard& node, SquareList23& tied, const TMove& mate);
+// A white pawn diagonally below (file, rank) not listed yet; 255 none.
+uint8_t FindPawnGuardOfSquare(const TChessboard& node, int file, int rank, const SquareList23& listed);
+// A white piece other than king and pawn that attacks (file, rank) is boxed in.
+bool IsGuardedByBoxedInPiece(TChessboard& node, int file, int rank);
+// The squares the piece on the square attacks (at most 23 listed).
+void ListAttackedSquares(const TChessboard& node, int square, SquareList23& out);
+// Black has a reply that mates White or after which White can no longer win
+// on material.
+bool BlackHasMatingReply(TChessboard& node);
