@@ -6,6 +6,8 @@
 #include "chess/movegen/movegen_common.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/heuristics_blockers.h"
+// Calls up: the finder of the white men that can step onto a square.
+#include "chess/queries/reach_finders.h"
 
 using namespace movegen_detail;
 using board_geometry::Abs;
@@ -48,8 +50,9 @@ template <bool White> uint8_t Evasions(const TChessboard& b, TMove* list) {
     if (Abs(df) == Abs(dr) || (df == 0 && Abs(dr) > 1) || (dr == 0 && Abs(df) > 1)) {
         const int step = Sign(dr) * 8 + Sign(df);
         for (int s = kr * 8 + kf + step; s != check; s += step) {
-            const int blockers = White ? ListWhiteBlockersOfSquare(b, s & 7, s >> 3, pairs)
-                                       : ListBlackBlockersOfSquare(b, s & 7, s >> 3, pairs);
+            const int blockers =
+                White ? FindWhitePiecesThatCanMoveTo(b, s & 7, s >> 3, reinterpret_cast<uint8_t*>(pairs))
+                      : ListBlackBlockersOfSquare(b, s & 7, s >> 3, pairs);
             PutPairMoves<White>(b, pairs, blockers, s, list, n);
         }
     }

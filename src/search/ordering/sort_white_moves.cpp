@@ -10,6 +10,7 @@
 #include "globalreg/store/register_lookup.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
+#include "search/analysers/searches/capture_knight.h"
 #include "search/findmate/level_support.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/frame_board_tests.h"
@@ -105,6 +106,20 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
     return ScoreWhiteMovesEndgamePass(node, count, moves, facts, e);
 }
 
+// The first move of the line the capture-knight pre-search proved goes to the
+// front of the list (the others keep their order); nothing when it is absent.
+int PutCaptureKnightMoveFirst(TMove* moves, int count, int found, const TMove& first) {
+    if (found != 1) return count;
+    for (int i = 0; i < count; ++i) {
+        if (!IsSameMove(moves[i], first)) continue;
+        const TMove m = moves[i];
+        std::copy_backward(moves, moves + i, moves + i + 1);
+        moves[0] = m;
+        break;
+    }
+    return count;
+}
+
 } // namespace
 
 int TrimWorstWhiteMoves(uint32_t heuristics, int count) {
@@ -147,10 +162,15 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
     WhiteMoveSortFacts facts;
     if (int answered = TablebaseStage(b, count, moves, answerCount, facts); answered >= 0) return answered;
     if (!(b.m_nFlags112 & F112_LONG_PROBLEM) && b.m_nPlies < b.m_nRootPlies) PromotionRacePreTest(b);
+    // At the root of a pass under SH_CAPTUREKNIGHT: a forced win of the knight first.
+    TMove knightLine{};
+    const int knightFound = RunCaptureKnightPreSearch(b, knightLine);
     if (SetUpWhiteMoveSort(b, facts, shallowDepth, unblockSwitchedOn) == TWhiteMoveScorer::General) {
         bool endgameHandOver = false;
         int kept = ScoreWhiteMovesGeneral(b, count, moves, facts, hintCounter, endgameHandOver);
-        if (!endgameHandOver) return TrimWorstWhiteMoves(b.m_nHeuristics, kept);
+        if (!endgameHandOver)
+            return PutCaptureKnightMoveFirst(moves, TrimWorstWhiteMoves(b.m_nHeuristics, kept), knightFound,
+                                             knightLine);
     }
     b.m_pSearchData->m_bGeneralScoring = 0;
     const int kept = RunEndgamePath(b, count, moves, facts);
@@ -160,5 +180,5 @@ int SortWhiteMoves(TChessboard* node, int count, TMove* moves, int& answerCount,
     // The refused moves (127, or 126 after the decrement) sort behind every
     // legal one, so the first `kept` moves are the legal ones.
     SortBySignedScoreStably(moves, count);
-    return TrimWorstWhiteMoves(b.m_nHeuristics, kept);
+    return PutCaptureKnightMoveFirst(moves, TrimWorstWhiteMoves(b.m_nHeuristics, kept), knightFound, knightLine);
 }

@@ -141,7 +141,8 @@ bool TestBlackRepliesWithKingOn(TChessboard& node, int file, int rank, const Sea
             !(IsSquareCoveredByWhiteFromBelow(node, reply.to) && !BlackPieceCanGiveCheck(node) &&
               IsPawnReplyRelevant(node, reply, data)))
             continue;
-        if (sd.m_WatchedSquares.Contains(reply.from)) break;
+        // The watched squares are the sea-snake free list that the route tracing keeps.
+        if (sd.m_SeaSnakeSquares4.Contains(reply.from)) break;
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = reply;
         const int8_t made = MakeBlackMove(child, played, 0);

@@ -29,7 +29,7 @@ bool CanBlackAvoidShortMate(TChessboard& node, int key);
 // Black reply is answered: the tracked guard stays put, a pawn move that does
 // not matter is passed over, and every other reply is mated at once or met by
 // the king-walk continuation. A reply from one of the search data's watched
-// squares answers true at once. With White to move White passes first. The
+// squares (the sea-snake free list) answers true at once. With White to move White passes first. The
 // node is put back. With `report` set, 1 goes to `out` (when given) for a true
 // answer and false is returned.
 bool TestBlackRepliesWithKingOn(TChessboard& node, int file, int rank, const SeaSnakeRecord& tracked, void* data,

@@ -12,7 +12,7 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/step_stopping.h"
 #include "search/ordering/frame_board_tests.h"
-#include "solver/measures/quick_probes_needs_interim.h"
+#include "solver/measures/black_escape_reply.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/heuristics_blockers.h"
+#include "chess/queries/reach_finders.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/movegen_reference.h"
@@ -137,7 +138,8 @@ TEST(Evasions, BlockerListsMatchTheGenerators) {
             for (int to = 0; to < 64; ++to) {
                 if (b.m_aBoard[to]) continue;
                 TSquarePair pairs[16];
-                int count = white ? ListWhiteBlockersOfSquare(b, to & 7, to >> 3, pairs)
+                uint8_t* bytes = reinterpret_cast<uint8_t*>(pairs);
+                int count = white ? FindWhitePiecesThatCanMoveTo(b, to & 7, to >> 3, bytes)
                                   : ListBlackBlockersOfSquare(b, to & 7, to >> 3, pairs);
                 for (int i = 0; i < count; ++i)
                     listed.insert({to, pairs[i].rank * 8 + pairs[i].file});

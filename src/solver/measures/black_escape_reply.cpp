@@ -1,4 +1,4 @@
-#include "solver/measures/quick_probes_needs_interim.h"
+#include "solver/measures/black_escape_reply.h"
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -7,7 +7,6 @@
 #include "chess/predicates/move_lists/move_list_scoring.h"
 #include "search/heuristics/branches/position_test.h"
 
-// interim: see the header.
 bool HasBlackEscapeReply(TChessboard& node) {
     const uint32_t heuristics = node.m_nHeuristics;
     node.m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
