@@ -18,7 +18,6 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/step_stopping.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/mobility/unblocked_figures.h"
 #include "chess/predicates/pawns/pawn_tests.h"
@@ -31,6 +30,7 @@
 #include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/material/capture_reply_tests.h"
+#include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "solver/heuristics_choice/heuristics_choice_needs_interim.h"
 #include "solver/heuristics_choice/material_keeping.h"
@@ -418,7 +418,7 @@ bool HasStrongSixthRankPawn(TChessboard& node) {
             TMove move = MakeMove4(s, SquareOf(tf, 6));
             if (!MakeWhiteMove(child, move)) continue;
             if (!IsSquareAttackedByBlack(child, tf, 7) &&
-                !CanOtherBlackPieceCoverSquare(child, tf, 7) && !BlackHasCheckingMove(child))
+                !HasOtherBlackPieceMove(child, child.BlackKingSquare()) && !BlackHasCheckingMove(child))
                 return true;
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "chess/board/heuristic_bits.h"
@@ -46,6 +47,31 @@ TEST(SortWhiteMoves, TrimsTheListAndRestoresTheNestingCounter) {
         // The counter starts afresh and counts the moves the scorer marked.
         EXPECT_EQ(hints, std::count_if(moves.begin(), moves.end(), [](const TMove& m) { return m.promo & 0x80; }));
         EXPECT_EQ(f.data->m_nOrderingNesting, 2);
+    }
+}
+
+// At the root of a pass under SH_CAPTUREKNIGHT the ordering first looks for a
+// forced win of the black knight: 1.Rxc3 (the d2 pawn keeps the rook off the
+// h-file) leaves the king h7 alone and 2.Rh3 mates, so Rxc3 leads the list.
+// The pre-search gives up the global-register shortcut of the pass; with its
+// gate closed (and the endgame root probe off) the flag stays and the scorer's
+// own order stands.
+TEST(SortWhiteMoves, CaptureKnightPreSearchRunsAtTheRoot) {
+    for (const bool gateOpen : {false, true}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/5K2/8/8/8/2n5/2RP4/8 w - - 0 1", 11, 2, SH_CAPTUREKNIGHT);
+        f.data->m_bCaptureKnightGate = gateOpen ? 0 : 1;
+        f.data->m_bNoRootProbe = 1;
+        root.m_nFlags112 |= F112_GLOBAL_REGISTER;
+        TMove moves[256];
+        const int n = FilterLegalWhiteMoves(root, moves, uint8_t(GenerateMovesOfSideToMove(root, moves)));
+        int answers = 0;
+        uint8_t hints = 0;
+        ASSERT_GT(SortWhiteMoves(&root, n, moves, answers, hints), 0);
+        // Without the pre-search the scorer puts the pawn capture first.
+        EXPECT_EQ(TSearchFixture::MoveText(moves[0]), gateOpen ? "c2c3" : "d2c3");
+        EXPECT_EQ((root.m_nFlags112 & F112_GLOBAL_REGISTER) == 0, gateOpen);
+        EXPECT_EQ(f.data->m_nCaptureKnightState, 0);
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "chess/board/board_snapshot.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "search/probes/rook_moves_near_king.h"
 #include "search/probes/safe_mode.h"
+#include "support/board_builder.h"
 #include "support/search_fixture.h"
 
 namespace search_probes_safe_mode_and_rook_moves_test {
@@ -41,6 +43,44 @@ TEST(SafeMode, LoneWhiteUnitUnlessAHeuristicIsOn) {
     TChessboard& two = h.SetRoot("k7/8/8/8/8/8/PP6/4K3 w - - 0 1", 15);
     EXPECT_FALSE(SetSafeModeForLoneWhiteUnit(two));
     EXPECT_EQ(h.problem.m_bSafeMode.load(), 0);
+}
+
+// One black unit can move (the c3 knight), and White's only waiting unit is
+// its king: the safe-mode analysis probes for the sea snake. The route
+// tracing runs (with typed squares it lists the free black men c3 and h7 in
+// the search data) and the white side fits the pattern: safe mode.
+TEST(SafeMode, SeaSnakeProbeTracesTheRoute) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/5K1p/8/8/8/2n5/8/8 w - - 0 1", 21);
+    f.data->m_bSeaSnakeManual = 1;
+    ClearSeaSnakeRecord(f.data->m_SeaSnake);
+    f.data->m_SeaSnake.m_chApproachSquare = uint8_t(Sq("e6"));
+    f.data->m_SeaSnakeSquares4.Clear();
+    const uint32_t heuristics = root.m_nHeuristics;
+    EXPECT_TRUE(NeedsSafeMode(root, 0, nullptr));
+    EXPECT_EQ(f.problem.m_bSafeMode.load(), 1);
+    EXPECT_TRUE(f.data->m_SeaSnakeSquares4.Contains(uint8_t(Sq("c3"))));
+    EXPECT_EQ(root.m_nHeuristics, heuristics);
+    EXPECT_EQ(root.WhiteKingSquare(), Sq("f7"));
+}
+
+// The black queen is Black's one mobile unit and Black has more material
+// (the c2 pawn's waiting moves keep the sea-snake probe out): she becomes a
+// watched figure, and with a snapshot the trial for her keeps the restriction
+// (Re8 mates at once), so the king is held on the edge.
+TEST(SafeMode, NewFigureKeptByItsTrialHoldsTheKingOnTheEdge) {
+    for (const bool snapshot : {false, true}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/6pp/8/8/8/8/B1P4K/q3R3 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
+        f.data->m_nUnblockFigures = 0;
+        for (uint8_t& s : root.m_aFigureSquares) s = NO_SQUARE;
+        TBoardSnapshot saved{};
+        NeedsSafeMode(root, 0, snapshot ? &saved : nullptr);
+        EXPECT_GE(f.data->m_nUnblockFigures, 1) << snapshot;
+        EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1")) << snapshot;
+        EXPECT_EQ((root.m_nHeuristics & SH_KEEPKINGONTHEEDGE) != 0, snapshot);
+        EXPECT_EQ(f.data->m_bEdgeStrict == 1 && f.data->m_bEdgeAlmostStrict == 1, snapshot);
+    }
 }
 
 TEST(RookMovesNextToBlackKing, TenPliesOrFewerSearchNothing) {

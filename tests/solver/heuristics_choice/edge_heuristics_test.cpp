@@ -199,8 +199,10 @@ TEST_F(EdgeRules, LoneMobileBlackRookAgainstAStrictEdge) {
     };
     const char* bare = "7k/8/8/8/3r4/8/8/KQ6 w - - 0 1";
     const char* guarded = "6nk/8/8/8/3r4/8/8/KQ6 w - - 0 1";
+    const char* aimed = "7k/8/8/8/3r4/8/8/QK6 w - - 0 1"; // the queen's diagonal runs to h8 through d4
     const Case cases[] = {
         {bare, 1, "d4", 1, true},
+        {aimed, 1, "d4", 1, false},   // a white queen aims at the king
         {guarded, 1, "d4", 1, false}, // a black man next to the king
         {bare, 0, "d4", 1, false},    // more than one mobile man
         {bare, 1, "d4", 0, false},    // not strict

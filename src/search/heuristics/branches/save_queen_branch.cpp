@@ -19,7 +19,6 @@
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/reach_tests.h"
-#include "chess/predicates/mobility/cover_mobility.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/pawns/promotion_race.h"
@@ -202,7 +201,7 @@ bool AdvanceLeavesBlackHelpless(TChessboard& node, int from, int to) {
     if (!MakeWhiteMove(child, move)) return false;
     const int promotion = to + 8;
     return !IsSquareAttackedByBlack(child, FileOf(promotion), RankOf(promotion)) &&
-           !CanOtherBlackPieceCoverSquare(child, FileOf(promotion), RankOf(promotion)) && !BlackHasCheckingMove(child);
+           !HasOtherBlackPieceMove(child, promotion) && !BlackHasCheckingMove(child);
 }
 
 bool SixthRankPawnPromotes(TChessboard& node) {

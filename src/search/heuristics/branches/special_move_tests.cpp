@@ -5,6 +5,7 @@
 #include "chess/board/lines.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
+#include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 
@@ -49,4 +50,15 @@ uint8_t GetBlackMoveShortage(TChessboard& node) {
         if ((node.m_aBoard[moves[i].from] & KIND_MASK) != PAWN) return 0;
     if ((node.m_nFlags114 & F114_EDGE_MASK) != 0) return 0;
     return BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank) ? 0 : 2;
+}
+
+bool HasOtherBlackPieceMove(TChessboard& node, int square) {
+    TMove moves[32];
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t piece = node.m_aBoard[s];
+        if (!IsBlackPiece(piece) || piece == BK || s == square) continue;
+        const uint8_t n = GenerateBlackPieceMoves(node, s, moves);
+        if (n && FilterLegalBlackMoves(node, moves, n)) return true;
+    }
+    return false;
 }

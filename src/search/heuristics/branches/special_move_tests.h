@@ -18,3 +18,6 @@ bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank);
 // exactly two, both pawn moves, the black king on the edge and without a
 // flight square; else 0.
 uint8_t GetBlackMoveShortage(TChessboard& node);
+// Some black man other than the king and the man on `square` has a legal move
+// (found by generating each black man's moves).
+bool HasOtherBlackPieceMove(TChessboard& node, int square);

@@ -9,8 +9,8 @@
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/covering_finders.h"
+#include "search/heuristics/branches/special_move_tests.h"
 #include "chess/board/officer_counts.h"
-#include "chess/predicates/mobility/cover_mobility.h"
 #include "search/ordering/endgame/endgame_capture_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_capture_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
@@ -105,7 +105,7 @@ void PawnCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const 
                 if (m.chToRank < 3) {
                     m.nGain += 1;
                     if (facts.nWhitePieces != 0 && m.nLoss == 0 &&
-                        !IsSquareAttackedByBlack(child, m.chToFile, m.chToRank) && CanOtherBlackPieceCoverSquare(child, FileOf(to), RankOf(to)))
+                        !IsSquareAttackedByBlack(child, m.chToFile, m.chToRank) && HasOtherBlackPieceMove(child, to))
                         m.nGain += 2;
                 }
             }

@@ -5,7 +5,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
-#include "chess/predicates/mobility/cover_mobility.h"
+#include "search/heuristics/branches/special_move_tests.h"
 #include "search/ordering/endgame/endgame_pawn_race_rules.h"
 #include "search/ordering/endgame/endgame_rule_groups_needs_interim.h"
 
@@ -126,7 +126,7 @@ bool HasFreePromotingPawn(TChessboard& b) {
         if (b.m_aBoard[s] != WP || b.m_aBoard[s + 8] != EMPTY) continue;
         const int f = FileOf(s);
         if (IsSquareAttackedByBlack(b, f, 6) || IsSquareAttackedByBlack(b, f, 7)) continue;
-        if (!CanOtherBlackPieceCoverSquare(b, FileOf(s + 8), RankOf(s + 8))) return true;
+        if (!HasOtherBlackPieceMove(b, s + 8)) return true;
     }
     return false;
 }

@@ -13,10 +13,10 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/square_finders.h"
-#include "chess/predicates/mobility/cover_mobility.h"
 #include "search/analysers/kings/rook_lines.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/defence/black_promotion_tests.h"
+#include "search/heuristics/branches/special_move_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/endgame/endgame_pawn_race_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_rule_tests.h"
@@ -311,7 +311,7 @@ void ApplyPawnStepDanger(TChessboard& node, const TEndgamePathFacts& e, TEndgame
             d += 3;
     }
     if (InCheck(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
-        !CanOtherBlackPieceCoverSquare(child, FileOf(pawn), RankOf(pawn)))
+        !HasOtherBlackPieceMove(child, pawn))
         return;
     if (r < 3)
         AddCoarse(m, d);
@@ -349,7 +349,7 @@ bool ApplySecondRankPawn(const TEndgamePathFacts& e, TEndgamePassFacts& p, const
 
     const int ev = y - (e.bAdvancedPawnStoppable ? 1 : 0);
     const bool pawnFalls = InCheck(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
-                           !CanOtherBlackPieceCoverSquare(child, FileOf(pawn), RankOf(pawn));
+                           !HasOtherBlackPieceMove(child, pawn);
     if (!(ev < 0 && pawnFalls)) {
         AddCoarse(m, -ev);
         if (!HasBlackOfficer(child) && (facts.nWhitePieces >= 2 || e.chFreeWhitePawn < 64))
@@ -361,7 +361,7 @@ bool ApplySecondRankPawn(const TEndgamePathFacts& e, TEndgamePassFacts& p, const
         for (int q = pawn + 1; q < 24 && !otherPawnNear; ++q)
             otherPawnNear = IsBlackPawnCode(child.m_aBoard[q]);
         if (!otherPawnNear && Attacked(child, pawn) && KingDistance(child.BlackKingSquare(), pawn) >= 3 &&
-            !BlackPiecesAttack(child, pawn) && !CanOtherBlackPieceCoverSquare(child, FileOf(pawn), RankOf(pawn)))
+            !BlackPiecesAttack(child, pawn) && !HasOtherBlackPieceMove(child, pawn))
             AddCoarse(m, -2);
     }
     return false;

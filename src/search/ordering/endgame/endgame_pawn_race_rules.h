@@ -34,6 +34,6 @@ bool WhiteControlsPathBelow(TChessboard& board, int fileFrom, int unused, int fi
 // (counts and slots kept), then put back.
 bool WhiteControlsRegionBelow(TChessboard& board, int fileFrom, int unused, int fileTo, int rank, int square);
 // Some white pawn on the seventh rank has the square in front empty, Black
-// attacks neither the pawn nor that square, and no other black man can come to
-// cover that square (CanOtherBlackPieceCoverSquare).
+// attacks neither the pawn nor that square, and Black has no legal move with
+// a man other than its king (HasOtherBlackPieceMove).
 bool HasFreePromotingPawn(TChessboard& board);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "chess/board/heuristic_bits.h"
@@ -238,13 +239,35 @@ TEST(TestWhiteKingOnSquare, RefusesOccupiedAndAttackedSquares) {
     EXPECT_EQ(TestWhiteKingOnSquare(b, FileOf(Sq("g1")), RankOf(Sq("g1")), record, nullptr), 0);
     EXPECT_EQ(b.m_nPlies, 11);
     // The pendulum knight on pendulum square 1 passes the gate (d5 is not
-    // guarded), and the reply test answers: a black king move starts on a
-    // released square.
+    // guarded), and the reply test answers: the first reply it weighs starts
+    // on a watched square of the sea-snake free list.
     record.m_chPendulumSquare1 = uint8_t(Sq("d5"));
     b.m_pSearchData->m_SeaSnakeSquares4.Clear();
+    b.m_pSearchData->m_SeaSnakeSquares4.Add(uint8_t(Sq("b3")));
     b.m_pSearchData->m_SeaSnakeSquares4.Add(uint8_t(Sq("h8")));
     EXPECT_EQ(TestWhiteKingOnSquare(b, FileOf(Sq("d5")), RankOf(Sq("d5")), record, nullptr), 1);
     EXPECT_EQ(b.m_aBoard[Sq("d5")], BN);
+}
+
+// Every black reply but the guard's must allow a mate in one once the white
+// king stands on f7: the knight on c4 is not the guard and Nb6 covers a8, so
+// Ra8 no longer mates. Nothing is waived for sharing the guard's kind.
+TEST(TestWhiteKingOnSquare, OnlyTheGuardItselfIsExcused) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6P1/8/2n1K3/7n/8/R7 w - - 0 1", 11);
+    f.data->m_SeaSnakeSquares4.Clear();
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    record.m_chPendulumPiece = BN;
+    record.m_chPendulumSquare2 = uint8_t(Sq("h3"));
+    const TChessboard before = root;
+    EXPECT_EQ(TestWhiteKingOnSquare(root, FileOf(Sq("f7")), RankOf(Sq("f7")), record, nullptr), 0);
+    EXPECT_EQ(std::memcmp(before.m_aBoard, root.m_aBoard, 64), 0);
+    // Without the c4 knight only the guard can move, and it is excused.
+    TSearchFixture g;
+    TChessboard& lone = g.SetRoot("7k/8/6P1/8/4K3/7n/8/R7 w - - 0 1", 11);
+    g.data->m_SeaSnakeSquares4.Clear();
+    EXPECT_EQ(TestWhiteKingOnSquare(lone, FileOf(Sq("f7")), RankOf(Sq("f7")), record, nullptr), 1);
 }
 
 } // namespace
