@@ -262,6 +262,27 @@ TEST_F(PiecePatternRules, FinalRulesMarkTheListAtTheRoot) {
     EXPECT_EQ(1, other.m_pSearchData->m_bUnblockAtRoot);
 }
 
+// The forced two-ply exchange at the root (Nxd5, Nxd5 takes back) gives the
+// child whose active black defenders become the blocked figures: the
+// heuristic goes on. With White's safe moves to spare there is no such line.
+TEST_F(PiecePatternRules, ThreatLineChildSetsUpTheFigureList) {
+    struct Case {
+        const char* fen;
+        bool figures;
+    };
+    const Case cases[] = {
+        {"8/1p2k3/1n6/3q4/1Np4p/1p5P/7K/8 w - - 0 1", true},
+        {"k7/8/8/3q4/8/8/8/3RK3 w - - 0 1", false},
+    };
+    for (const auto& c : cases) {
+        TChessboard& root = Root(c.fen, 21);
+        const TChessboard before = root;
+        ApplyFinalPiecePatternRules(root, prep);
+        EXPECT_EQ(c.figures, (root.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0) << c.fen;
+        EXPECT_EQ(0, std::memcmp(before.m_aBoard, root.m_aBoard, 64)) << c.fen;
+    }
+}
+
 TEST_F(PiecePatternRules, SeaSnakePawnPairDropsTheEdgeBits) {
     for (uint8_t pawnPair : {0, 1}) {
         TChessboard& root = Root("7k/6pp/8/8/8/8/8/KR6 w - - 0 1", 9,
