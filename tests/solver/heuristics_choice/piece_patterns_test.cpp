@@ -283,6 +283,17 @@ TEST_F(PiecePatternRules, ThreatLineChildSetsUpTheFigureList) {
     }
 }
 
+// A lone white rook on the first rank against king and pawns sweeps; with the
+// key-figure rule on the same rook, the sweep wins because the black king
+// stands above the first rank.
+TEST_F(PiecePatternRules, SweepingRookPreferredOverTheKeyFigure) {
+    TChessboard& root = Root("8/8/7p/7k/8/2K5/8/R7 w - - 0 1", 15, SH_KEYWHITEFIGURE);
+    root.m_pSearchData->m_nKeyWhiteFigureSquare = uint8_t(Sq("a1"));
+    ApplyRemoteKingAndSweepingRook(root, prep);
+    EXPECT_NE(0u, root.m_nHeuristics & SH_SWEEPINGWHITEROOK);
+    EXPECT_EQ(0u, root.m_nHeuristics & SH_KEYWHITEFIGURE);
+}
+
 TEST_F(PiecePatternRules, SeaSnakePawnPairDropsTheEdgeBits) {
     for (uint8_t pawnPair : {0, 1}) {
         TChessboard& root = Root("7k/6pp/8/8/8/8/8/KR6 w - - 0 1", 9,
