@@ -219,6 +219,22 @@ TEST_F(EdgeRules, LoneMobileBlackRookAgainstAStrictEdge) {
     }
 }
 
+// A king one file in from the edge, five of whose neighbours are frozen
+// blocked figures (the whole a-file side among them), is caged.
+TEST_F(EdgeRules, CageOfFrozenNeighboursNextToTheEdge) {
+    for (const bool blocked : {false, true}) {
+        TChessboard& root = Root("7Q/8/nn6/nk6/nn6/8/8/7K w - - 0 1", 9);
+        ASSERT_NE(0, prep.m_Survey.m_nEdge);
+        TSearchData& sd = *root.m_pSearchData;
+        sd.m_nBlockedFigures = 0;
+        if (blocked)
+            for (const char* s : {"a4", "a5", "a6", "b6", "b4"})
+                sd.m_aBlockedFigureSquare[sd.m_nBlockedFigures++] = uint8_t(Sq(s));
+        ApplyEdgeHeuristics(root, prep);
+        EXPECT_EQ(blocked ? 1 : 0, prep.m_bCageClosed) << blocked;
+    }
+}
+
 TEST_F(EdgeRules, CentralKingAgainstFewOfficersKeepsWhiteFigures) {
     struct Case {
         const char* fen;
