@@ -235,6 +235,30 @@ TEST_F(EdgeRules, CageOfFrozenNeighboursNextToTheEdge) {
     }
 }
 
+// A loose edge rule that its trial does not confirm (a lone bishop mates
+// nothing) takes the corner in when the X-square of the black king's corner
+// (g7 for a king on h7) is empty and White does not cover it.
+TEST_F(EdgeRules, LooseEdgeTakesTheCornerInWhenItsXSquareIsFree) {
+    struct Case {
+        const char* fen;
+        uint8_t inclCorner;
+    };
+    const Case cases[] = {
+        {"8/7k/8/8/2B5/8/8/K7 w - - 0 1", 1},
+        {"8/7k/8/8/8/8/8/BK6 w - - 0 1", 0},   // the bishop covers g7
+        {"8/4k3/8/8/2B5/8/8/K7 w - - 0 1", 0}, // the king is off the edge
+    };
+    for (const auto& c : cases) {
+        TChessboard& root = Root(c.fen, 9, SH_KEEPKINGONTHEEDGE);
+        TSearchData& sd = *root.m_pSearchData;
+        sd.m_bEdgeStrict = 0;
+        sd.m_bEdgeAlmostStrict = 0;
+        sd.m_bEdgeInclCorner = 0;
+        ApplyEdgeClosingRules(root, prep);
+        EXPECT_EQ(c.inclCorner, sd.m_bEdgeInclCorner) << c.fen;
+    }
+}
+
 TEST_F(EdgeRules, CentralKingAgainstFewOfficersKeepsWhiteFigures) {
     struct Case {
         const char* fen;
