@@ -35,6 +35,7 @@ std::atomic<bool> g_bBoardFlipped{false};
 std::atomic<bool> g_bProgressPanelEnlarged{false};
 std::atomic<int> g_nFrameExtra{0};
 std::atomic<bool> g_bReplacingShownBoard{false};
+std::atomic<bool> g_bRemainingMovesNumbering{false};
 std::atomic<bool> g_bStartupDone{false};
 std::atomic<bool> g_bPaintedOnce{false};
 std::atomic<bool> g_bFirstPaintDone{false};
@@ -62,6 +63,7 @@ void ResetWindowState() {
     g_bProgressPanelEnlarged = false;
     g_nFrameExtra = 0;
     g_bReplacingShownBoard = false;
+    g_bRemainingMovesNumbering = false;
     g_bStartupDone = false;
     g_bPaintedOnce = false;
     g_bFirstPaintDone = false;

@@ -40,6 +40,8 @@ extern std::atomic<bool> g_bBoardFlipped;
 extern std::atomic<bool> g_bProgressPanelEnlarged;
 extern std::atomic<int> g_nFrameExtra;
 extern std::atomic<bool> g_bReplacingShownBoard;
+// Check box 502: the progress strip numbers the moves by the moves remaining.
+extern std::atomic<bool> g_bRemainingMovesNumbering;
 
 // Start-up marks: the menus and the first collection are ready; a paint has
 // ended; the board and the panels were painted completely once.

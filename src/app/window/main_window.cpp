@@ -1,6 +1,7 @@
 #include "app/window/main_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include "app/window/bitmaps.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "problems/problem.h"
 #include "solver/options.h"
 
 namespace window {
@@ -67,6 +69,12 @@ TBoardView::TBoardView(QWidget* parent) : QWidget(parent) {
 void TBoardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintMainWindow(painter, m_Rects);
+    // The numbering check box shows only while the current problem is solved.
+    if (TMainWindow* window = MainWindow())
+        if (QWidget* box = window->NumberingCheckbox()) {
+            const TChessProblem* problem = shell::CurrentProblem();
+            box->setVisible(problem && problem->m_bIdle.load() == 0);
+        }
 }
 
 QRect TBoardView::TooltipRect(int tip) const {
@@ -147,7 +155,7 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
 TMainWindow::~TMainWindow() {
     shell::SetMenuView(nullptr);
     shell::SetRepaintHook(nullptr);
-    for (int id : {129, 192, 300, 310}) shell::SetCommandHandler(id, nullptr);
+    for (int id : {129, 192, 300, 310, 502}) shell::SetCommandHandler(id, nullptr);
     if (g_pMainWindowObject == this) g_pMainWindowObject = nullptr;
 }
 
@@ -247,7 +255,22 @@ void TMainWindow::SetTooltipTitle(int tip, const std::string& title) {
     if (tip >= 0 && tip < shell::kTipCount && m_bTooltipsCreated) m_aTooltipTitles[tip] = title;
 }
 
+void TMainWindow::CreateNumberingCheckbox() {
+    if (m_pNumberingCheckbox) return;
+    auto* box = new QCheckBox(m_pView);
+    box->setGeometry(610, 494, 9, 10);
+    box->setChecked(shell::g_bRemainingMovesNumbering.load());
+    box->hide();
+    connect(box, &QCheckBox::toggled, this, [](bool) { shell::DispatchCommand(502); });
+    m_pNumberingCheckbox = box;
+    shell::SetCommandHandler(502, [box](int) {
+        shell::g_bRemainingMovesNumbering = box->isChecked();
+        shell::RequestRepaint();
+    });
+}
+
 void TMainWindow::CreateTooltips() {
+    CreateNumberingCheckbox();
     m_bTooltipsCreated = true;
     shell::RefreshUI();
 }

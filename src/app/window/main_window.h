@@ -45,7 +45,11 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
 
     // The menus of the command table, attached to the window (start-up).
     void BuildMenus();
-    // The tooltips (after the first complete paint), then the menu refresh.
+    // Check box 502 (created once, shown only while the current problem is solved).
+    void CreateNumberingCheckbox();
+    QWidget* NumberingCheckbox() const { return m_pNumberingCheckbox; }
+    // The numbering check box and the tooltips (after the first complete
+    // paint), then the menu refresh.
     void CreateTooltips();
     bool TooltipsCreated() const { return m_bTooltipsCreated; }
     // The tooltip's title in the current language and its body.
@@ -84,6 +88,7 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     QAction* AddCommand(QMenu* menu, const shell::TCommandText& entry);
 
     TBoardView* m_pView;
+    QWidget* m_pNumberingCheckbox = nullptr;
     std::map<std::pair<int, int>, QAction*> m_Actions;
     std::map<int, QMenu*> m_Popups;
     std::map<int, QMenu*> m_ContextMenus;

@@ -285,7 +285,11 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
     for (size_t i = 0; i < shell::g_ProgressLines.size(); ++i) {
         auto& line = shell::g_ProgressLines[i];
         QString text = QString::fromStdString(line.m_strText);
-        if (i % 2 == 0) text = QString::number((line.m_nDepth + 2) / 2) + ". " + text;
+        if (i % 2 == 0) {
+            // The move number, or, with check box 502 ticked, the plies left before the move.
+            const int label = shell::g_bRemainingMovesNumbering.load() ? line.m_nPliesBefore - 1 : (line.m_nDepth + 2) / 2;
+            text = QString::number(label) + ". " + text;
+        }
         const int w = metrics.horizontalAdvance(text);
         const QRect r = place(w);
         if (r.bottom() > strip.bottom()) break;
@@ -342,6 +346,18 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
         const QFontMetrics metrics(painter.font());
         rects.m_RegisterCounter =
             QRect(QPoint(1, 492), QPoint(std::max(2, metrics.horizontalAdvance(count)), std::max(492, 491 + metrics.height())));
+    }
+    if (problem && IsSolving(problem) && problem->m_nThreads > 1) {
+        // The watched thread: "A" for any thread.
+        DrawBitmap(painter, 395, 610, 480);
+        rects.m_WatchedThread = ToQRect(TRect{620, 477, 645, 497});
+        painter.setFont(SmallFont());
+        painter.setPen(Qt::black);
+        const int watched = shell::g_nWatchedThread;
+        painter.drawText(rects.m_WatchedThread, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         watched < 0 ? QString("A") : QString::number(watched));
+    } else {
+        rects.m_WatchedThread = QRect();
     }
     if (setup && !IsSolving(problem)) DrawDashedFrame(painter, ToQRect(shell::kBoardRect));
     shell::g_bPaintedOnce = true;

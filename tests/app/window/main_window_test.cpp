@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -24,6 +25,13 @@
 namespace app_window_main_window_test {
 
 using namespace window;
+
+// What Qt's own libraries and the font libraries under them keep until the
+// process ends (they are not built with the sanitizers); only they are named.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libfontconfig.so\n"
+           "leak:libfreetype.so\nleak:libglib-2.0.so\n";
+}
 
 // One offscreen application for every window test of the process.
 QApplication& OffscreenApplication() {
@@ -178,6 +186,30 @@ TEST_F(WindowTest, EnlargedProgressAreaGrowsTheWindow) {
     EXPECT_TRUE(window.ToggleProgressPanelSize(true));
     EXPECT_EQ(window.View()->height(), normal);
     EXPECT_FALSE(window.ToggleProgressPanelSize(false));
+}
+
+TEST_F(WindowTest, TrayAndNumberingCheckbox) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.show();
+    window.HideToTray();
+    EXPECT_TRUE(window.IsInTray());
+    EXPECT_FALSE(window.isVisible());
+    window.Action(105, 300)->trigger(); // "Show program"
+    EXPECT_FALSE(window.IsInTray());
+    EXPECT_TRUE(window.isVisible());
+
+    window.CreateTooltips();
+    ASSERT_NE(window.NumberingCheckbox(), nullptr);
+    EXPECT_EQ(window.NumberingCheckbox()->geometry(), QRect(610, 494, 9, 10));
+    window.CreateTooltips(); // created once
+    static_cast<QCheckBox*>(window.NumberingCheckbox())->setChecked(true);
+    EXPECT_TRUE(shell::g_bRemainingMovesNumbering.load());
+    // Tooltip titles follow the language once the tooltips exist.
+    EXPECT_EQ(window.TooltipTitleText(shell::kTipSave), "Save changes to file");
+    window.hide();
 }
 
 } // namespace app_window_main_window_test
