@@ -1,12 +1,16 @@
 #include "app/shell/problem_view.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
 #include "app/shell/menu_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/fen.h"
 #include "chess/board/position_id.h"
+#include "online/tablebase_cache.h"
+#include "solver/options.h"
 #include "problems/entry_writer.h"
 #include "problems/problem.h"
 
@@ -16,6 +20,8 @@ namespace {
 std::string g_sSavedProblemEntry;
 bool g_bProblemIsNew = false;
 bool g_bSavedStateStale = false;
+// The problem whose online answers the cache holds.
+std::atomic<const TChessProblem*> g_pTablebaseProblem{nullptr};
 
 std::string CurrentEntryText(bool& ok) {
     ok = false;
@@ -77,8 +83,26 @@ std::string GetStipulationText(const TChessProblem& problem) {
     }
 }
 
+void OnTablebaseAnswer(const char* positionText, uint8_t found) {
+    if (!positionText || found == 0) return;
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    const TChessboard* shown = GetShownBoard();
+    if (!shown) return;
+    char buffer[kFenBufferSize];
+    std::string fen = ToFEN(*shown, buffer, false);
+    std::string answer = positionText;
+    for (std::string* text : {&fen, &answer})
+        for (char& c : *text)
+            if (c == ' ') c = '_';
+    // The last field (the move number) is left out of the comparison.
+    const size_t cut = answer.rfind('_');
+    if (cut != std::string::npos) answer.resize(cut);
+    if (fen.compare(0, answer.size(), answer) == 0) RequestRepaint();
+}
+
 void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup) {
     TChessProblem* problem = board ? board->m_pProblem : nullptr;
+    const bool fresh = problem != g_pTablebaseProblem.load();
     if (problem) {
         auto& reg = problem->m_ResultRegister;
         // A register that never took a position has no files to read.
@@ -97,11 +121,20 @@ void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup)
         SetShownBoard(board);
         if (TChessProblem* current = CurrentProblem()) current->m_pCurrentNode = board;
     }
+    if (fresh && problem) {
+        // The online answers of a new problem: the cache is kept only while solves use it.
+        g_pTablebaseProblem = problem;
+        if (problem->m_bIdle.load() != 0) {
+            if (g_nRunningSolves.load() == 0) ClearLiChessCache();
+            const TChessboard* start = problem->GetStartBoard();
+            int men = 2;
+            for (uint8_t n : start->m_aPieceCounts) men += n;
+            if (LichessLevels.load() >= 0 && men <= 7) ReadLiChessCacheFile(nullptr, start, true);
+        }
+    }
     if (clearReplacing) g_bReplacingShownBoard = false;
     RefreshUI();
-    // The online look-up of the shown position starts here once the window
-    // has its tablebase display; noLookup keeps it from starting.
-    (void)noLookup;
+    if (!noLookup && board) StartLiChessLookupThread(board, &OnTablebaseAnswer);
 }
 
 } // namespace shell

@@ -29,9 +29,15 @@ int PushNavigationHistory(uint32_t id);
 // narrow text for any other kind.
 std::string GetStipulationText(const TChessProblem& problem);
 
+// The online tablebase answered a position: the window repaints when it is
+// the shown one (the move number not compared).
+void OnTablebaseAnswer(const char* positionText, uint8_t found);
+
 // Shows the board: its problem's solved-positions files are read again (they
 // may be due since the position was set), it becomes the shown board and the
-// problem's played position; clearReplacing ends a board replacement.
+// problem's played position; a new problem's cached online answers are read,
+// and, unless noLookup, the position is looked up; clearReplacing ends a
+// board replacement.
 void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup);
 
 } // namespace shell
