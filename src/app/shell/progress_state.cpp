@@ -98,7 +98,8 @@ void OnEngineProgress(TChessboard* node, const void* key) {
 
     // The thread's ordinal as the user sees it.
     const TSearchData* data = node->m_pSearchData;
-    const void* threadKey = data ? static_cast<const void*>(data) : key;
+    // A thread is known by its node stack, which is what a finished thread reports.
+    const void* threadKey = data ? static_cast<const void*>(data->m_pStack) : nullptr;
     auto& ordinals = g_ThreadOrdinals[problem->m_nId];
     bool repaintWindow = false;
     int ordinal = 0;
@@ -129,7 +130,7 @@ void OnEngineProgress(TChessboard* node, const void* key) {
         g_bAnyProgressReport = true;
     }
 
-    g_ProblemProgressText = key && !data ? static_cast<const char*>(key) : "";
+    g_ProblemProgressText = key ? static_cast<const char*>(key) : "";
     g_bStatusMessageShown = false;
     CollectCurrentLine(*node);
     g_ProgressLines = g_vCurrentLine;

@@ -43,7 +43,8 @@ void SetStatusText(const std::string& text);
 // The status message, read under DisplayLock.
 std::string GetStatusText();
 
-// The engine's progress callback (null node: the thread of `key` finished).
+// The engine's progress callback: with a node, `key` is the problem's
+// progress text or null; with none, the node stack of a finished thread.
 void OnEngineProgress(TChessboard* node, const void* key);
 // Forgets the thread maps and the time of the last report.
 void ResetEngineProgress();

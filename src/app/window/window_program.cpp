@@ -93,7 +93,6 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
     shell::bSetupMode = true;
     RunOnWindowThread([window] { window->FitMainWindowToFrame(); });
     WaitForMark(shell::g_bPaintedOnce, window);
-    shell::g_bFirstPaintDone = false; // the next complete paint is the one with the board
     WaitForMark(shell::g_bFirstPaintDone, window);
     if (g_bQuitting.load()) return;
     RunOnWindowThread([window] {

@@ -8,6 +8,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
@@ -193,6 +194,63 @@ TEST(ProgressStrip, StatusTextHidesTheLineAndGeneratorReports) {
     EXPECT_EQ(GetStatusText().rfind("TR=0MB", 0), 0u);
     GeneratorProgressCallback(7, 50, false, 4);
     EXPECT_NE(GetStatusText().find("Searching for #7 (of at least #4) : 50.00%"), std::string::npos);
+}
+
+// e2-e4 e7-e5 played below a root of 7 plies; the engine reports the node after them.
+TEST(ProgressStrip, EngineReportsOfTheCurrentProblemOnly) {
+    ResetWindowState();
+    ResetEngineProgress();
+    auto owned = std::make_unique<TChessProblem>();
+    owned->m_nId = 3;
+    TChessboard* root = owned->m_pBoard;
+    root->m_nRootPlies = root->m_nPlies = 7;
+    root->m_aBoard[12] = 0x42;
+    root->m_aBoard[52] = 0x82;
+    TChessboard a = *root, b{}, c{};
+    a.m_pPrev = root;
+    a.m_nPlies = 6;
+    a.m_aBoard[12] = 0;
+    a.m_aBoard[28] = 0x42;
+    a.m_LastMove = MakeMove4(12, 28);
+    b = a;
+    b.m_pPrev = &a;
+    b.m_nPlies = 5;
+    b.m_aBoard[52] = 0;
+    b.m_aBoard[36] = 0x82;
+    b.m_LastMove = MakeMove4(52, 36);
+    c = b;
+    c.m_pPrev = &b;
+    c.m_nPlies = 4;
+    OpenCollection().m_mapProblems[3] = std::move(owned);
+
+    SetStatusText("status");
+    OnEngineProgress(&c, "Solving"); // not the current problem
+    EXPECT_TRUE(g_bStatusMessageShown);
+    CurrentProblemId = 3;
+    OnEngineProgress(&c, "Solving");
+    EXPECT_FALSE(g_bStatusMessageShown);
+    EXPECT_EQ(g_ProblemProgressText, "Solving");
+    ASSERT_EQ(g_ProgressLines.size(), 2u);
+    EXPECT_EQ(g_ProgressLines[0].m_strText, "e2-e4");
+    SetStatusText("again");
+    OnEngineProgress(&c, "Solving"); // within half a second: ignored
+    EXPECT_TRUE(g_bStatusMessageShown);
+
+    // The pointer over a drawn move shows its position; off the strip nothing.
+    OnEngineProgress(nullptr, nullptr);
+    g_bStatusMessageShown = false;
+    g_ProgressLines.resize(2);
+    const int32_t rect[4] = {100, 0, 130, 12};
+    std::copy(rect, rect + 4, g_ProgressLines[1].m_aRect);
+    std::fill(std::begin(g_ProgressLines[1].m_aBoard), std::end(g_ProgressLines[1].m_aBoard), 0);
+    g_ProgressLines[1].m_aBoard[36] = 0x82;
+    EXPECT_TRUE(HitTestProgressPanel(55 + 110, 470 + 5));
+    EXPECT_EQ(g_nHoveredLine, 1);
+    EXPECT_EQ(g_HoveredLineBoard[36], 0x82);
+    EXPECT_FALSE(HitTestProgressPanel(10, 10));
+    EXPECT_EQ(g_nHoveredLine, -1);
+    ResetWindowState();
+    ResetEngineProgress();
 }
 
 TEST(ProgressStrip, PeekedSearchDataFollowsItsReplacement) {
