@@ -64,6 +64,14 @@ extern std::vector<uint32_t> NavigationHistory;
 extern int NavigationPosition;
 extern std::mutex NavigationLock;
 
+// The painter measured the title taller than 18 pixels (the display is
+// scaled); the warning about it was shown in this run.
+extern std::atomic<bool> g_bScalingDetected;
+extern std::atomic<bool> g_bScalingWarningShown;
+// Run before every window event: warns once per run about a scaled display
+// unless the user declined it for good ("No" stores ScalingWarningDismissed).
+void CheckScalingWarning();
+
 // Asks the window to repaint itself (no-op until a window installs one).
 using TRepaintHook = void (*)();
 void SetRepaintHook(TRepaintHook hook);

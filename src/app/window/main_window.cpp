@@ -348,6 +348,12 @@ void TMainWindow::OnTimer(int id) {
     }
 }
 
+bool TMainWindow::event(QEvent* event) {
+    // The scaling warning comes before the event that found it, which is then handled as usual.
+    if (event->type() != QEvent::Paint && event->type() != QEvent::UpdateRequest) shell::CheckScalingWarning();
+    return QMainWindow::event(event);
+}
+
 void TMainWindow::closeEvent(QCloseEvent* event) {
     shell::g_bRegressionRunning = false;
     event->accept();

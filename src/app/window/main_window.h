@@ -81,6 +81,7 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     void SetTooltipTitle(int tip, const std::string& title) override;
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

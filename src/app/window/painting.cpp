@@ -69,6 +69,7 @@ void PaintTitleStrip(QPainter& painter, TChessProblem& problem, TPaintedRects& r
     painter.setPen(Qt::black);
     painter.drawText(QRect(31, 0, 609, 30), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     rects.m_ProblemNumber = QRect(31, (30 - metrics.height()) / 2, numberWidth, metrics.height());
+    if (metrics.height() > 18) shell::g_bScalingDetected = true;
     const bool setup = shell::bSetupMode.load() && shell::GetShownBoard() == problem.GetStartBoard();
     DrawBitmap(painter, setup ? 396 : 397, 31 + titleWidth, 0);
     rects.m_StipulationArrows = QRect(31 + titleWidth, 0, 22, 30);

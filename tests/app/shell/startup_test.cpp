@@ -10,6 +10,7 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
+#include "platform/ini_file.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "solver/options.h"
@@ -166,6 +167,29 @@ TEST_F(FirstCollection, FailedReloadKeepsTheProblemsAsUnsaved) {
         EXPECT_NE(CurrentProblem(), nullptr);
         EXPECT_TRUE(HasUnsavedChanges());
     }
+}
+
+TEST_F(FirstCollection, ScalingWarningOncePerRunAndNoForGood) {
+    const uint8_t saved = ScalingWarningDismissed.load();
+    ScalingWarningDismissed = 0;
+    CheckScalingWarning(); // nothing measured: no box
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    g_bScalingDetected = true;
+    prompt.m_bAnswer = true; // "Yes": ask again at the next start
+    CheckScalingWarning();
+    CheckScalingWarning();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_NE(prompt.m_Texts[0].find("Select 'No'"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("options.ini")));
+    g_bScalingWarningShown = false; // the next run
+    prompt.m_bAnswer = false;
+    CheckScalingWarning();
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
+    EXPECT_EQ(platform::ReadIniString(dir.File("options.ini"), "chess", "ScalingWarningDismissed", ""), "1");
+    g_bScalingWarningShown = false;
+    CheckScalingWarning();
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
+    ScalingWarningDismissed = saved;
 }
 
 TEST(ProblemClock, CountsAndShowsSeconds) {

@@ -127,6 +127,7 @@ TEST_F(WindowTest, BoardAfterStartUpBothWaysRound) {
         EXPECT_TRUE(RegionEquals(image, 0, 430, Bitmap(flipped ? 347 : 346)->copy(0, 0, 397, 33)));
     }
     EXPECT_TRUE(shell::g_bFirstPaintDone.load());
+    EXPECT_FALSE(shell::g_bScalingDetected.load()); // the title fits its strip at 1:1
 }
 
 TEST_F(WindowTest, SetupModeFramesTheBoardAndShowsTheHelp) {
