@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/shell/database_links.h"
+#include "app/shell/moves_panel.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
@@ -213,6 +214,32 @@ void PaintToolRow(QPainter& painter, TChessProblem& problem, const TChessboard& 
     if (threadsLive) PaintThreadCounts(painter);
 }
 
+void PaintMovesPanel(QPainter& painter, TChessProblem& problem, const TChessboard& shown, bool setup) {
+    const shell::TMovesPanel panel = shell::LayoutMovesPanel(problem, shown, setup, {});
+    if (panel.m_Cells.empty()) return;
+    const int h = panel.m_nRowHeight;
+    painter.setFont(SmallFont());
+    painter.setPen(Qt::black);
+    for (const auto& [row, number] : panel.m_Numbers)
+        painter.drawText(QRect(440, 130 + row * h, 30, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QString::number(number) + ".");
+    for (const shell::TMoveCell& cell : panel.m_Cells) {
+        const bool redo = cell.m_Kind == shell::TMoveCellKind::Redo;
+        const QColor colour = cell.m_bMainVariant    ? (redo ? QColor(166, 240, 166) : QColor(0, 64, 0))
+                              : cell.m_bOtherVariant ? (redo ? QColor(166, 166, 240) : QColor(0, 0, 64))
+                              : redo                 ? QColor(186, 186, 186)
+                                                     : Qt::black;
+        painter.setPen(colour);
+        painter.drawText(QRect(475 + 80 * cell.m_nColumn, 130 + cell.m_nRow * h, 75, h),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Utf8(cell.m_sText));
+    }
+    // The main-variant mark beside the row of the last played move.
+    const bool allMain = std::all_of(panel.m_Cells.begin(), panel.m_Cells.end(),
+                                     [](const shell::TMoveCell& c) { return c.m_bMainVariant; });
+    DrawBitmap(painter, &shown == problem.GetStartBoard() ? 359 : allMain ? 357 : 358, 607,
+               131 + std::max(0, panel.m_nLastRow) * h);
+}
+
 } // namespace
 
 QFont SmallFont() {
@@ -329,6 +356,7 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
         if (setup && !IsSolving(problem)) PaintSetupHelp(painter);
         DrawBitmap(painter, setup ? 352 : 353, 430, 30);
         PaintToolRow(painter, *problem, *shown);
+        if (!IsSolving(problem)) PaintMovesPanel(painter, *problem, *shown, setup);
         DrawBitmap(painter, setup ? 361 : 362, 400, 430);
     }
     QRect strip = ToQRect(shell::kProgressStrip);

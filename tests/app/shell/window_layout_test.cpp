@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/shell/moves_panel.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/text_fit.h"
 #include "app/shell/window_layout.h"
@@ -155,6 +156,70 @@ TEST(WindowLayout, DescriptionFitsItsWidth) {
     std::vector<TDescriptionSegment> segments{{L"Jan Maria Kowalski", "", L""}};
     EXPECT_EQ(FitTextToWidth(L"Jan Maria Kowalski", sevenPixels, 100, segments), L"J. M. Kowalski");
     EXPECT_EQ(segments[0].FullText, L"Jan Maria Kowalski");
+}
+
+// A line of knight moves played from a problem's start board, kept alive by the fixture.
+struct PlayedLine : ::testing::Test {
+    TChessProblem problem;
+    std::vector<TChessboard> nodes;
+    void Play(int plies) {
+        TChessboard* start = problem.GetStartBoard();
+        start->m_nPlies = start->m_nRootPlies = 99;
+        start->m_aBoard[6] = 0x50;  // white knight g1
+        start->m_aBoard[62] = 0x90; // black knight g8
+        nodes.reserve(size_t(plies));
+        const TChessboard* prev = start;
+        for (int i = 0; i < plies; ++i) {
+            TChessboard node = *prev;
+            node.m_pPrev = const_cast<TChessboard*>(prev);
+            node.m_nPlies = uint16_t(prev->m_nPlies - 1);
+            const bool white = prev->WhiteToMove();
+            const int from = white ? ((i / 2) % 2 ? 21 : 6) : ((i / 2) % 2 ? 45 : 62);
+            const int to = white ? ((i / 2) % 2 ? 6 : 21) : ((i / 2) % 2 ? 62 : 45);
+            node.m_aBoard[to] = node.m_aBoard[from];
+            node.m_aBoard[from] = 0;
+            node.m_LastMove = MakeMove4(uint8_t(from), uint8_t(to));
+            node.m_chWhiteCheck = node.m_chBlackCheck = -1;
+            nodes.push_back(node);
+            prev = &nodes.back();
+        }
+    }
+    const TChessboard& Shown() { return nodes.empty() ? *problem.GetStartBoard() : nodes.back(); }
+};
+
+TEST_F(PlayedLine, SixtyPliesShowTheLastFortyTwo) {
+    Play(60);
+    const TMovesPanel panel = LayoutMovesPanel(problem, Shown(), false, {});
+    ASSERT_EQ(panel.m_Cells.size(), 42u); // plies 19 to 60
+    EXPECT_EQ(panel.m_nFirstRow, 9);
+    EXPECT_EQ(panel.m_nRowHeight, 16);
+    EXPECT_EQ(panel.m_Cells.front().m_nRow, 0);
+    EXPECT_EQ(panel.m_Cells.front().m_nColumn, 0);
+    EXPECT_EQ(panel.m_Numbers.front(), (std::pair<int, int>{0, 10}));
+    EXPECT_EQ(panel.m_Cells.front().m_sText, "Nf3-g1"); // ply 19, a move back
+    EXPECT_EQ(panel.m_Cells.back().m_nRow, 20);
+    EXPECT_EQ(panel.m_Cells.back().m_nColumn, 1);
+}
+
+TEST_F(PlayedLine, ShortLinesAndRedoMoves) {
+    Play(3);
+    TMovesPanel panel = LayoutMovesPanel(problem, Shown(), false, {});
+    ASSERT_EQ(panel.m_Cells.size(), 3u);
+    EXPECT_EQ(panel.m_nRowHeight, 25);
+    EXPECT_EQ(panel.m_Cells[1].m_sText, "Ng8-f6");
+    EXPECT_TRUE(LayoutMovesPanel(problem, Shown(), true, {}).m_Cells.empty()); // set-up mode lists nothing
+    EXPECT_TRUE(LayoutMovesPanel(problem, *problem.GetStartBoard(), false, {}).m_Cells.empty());
+    // 10 plies played and 50 to redo: the 10 and the next 32, the last a Black move with "...".
+    nodes.clear();
+    Play(10);
+    std::vector<TMove> redo;
+    for (int i = 0; i < 50; ++i) redo.push_back(MakeMove4(uint8_t(i % 2 ? 45 : 21), uint8_t(i % 2 ? 62 : 6)));
+    panel = LayoutMovesPanel(problem, Shown(), false, redo);
+    ASSERT_EQ(panel.m_Cells.size(), 42u);
+    EXPECT_EQ(panel.m_nRedoShown, 32);
+    EXPECT_EQ(panel.m_Cells.back().m_nColumn, 1);
+    EXPECT_EQ(panel.m_Cells.back().m_sText.substr(panel.m_Cells.back().m_sText.size() - 3), "...");
+    EXPECT_EQ(panel.m_Cells.back().m_Kind, TMoveCellKind::Redo);
 }
 
 } // namespace app_shell_window_layout_test
