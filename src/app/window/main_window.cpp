@@ -224,6 +224,15 @@ void TMainWindow::BuildMenus() {
         AddCommand(menu, entry);
     }
     if (QAction* below = Action(100, 203)) below->setChecked(true);
+    // The game against the computer, offered in customised builds to whoever
+    // holds Ctrl and Shift while the program starts.
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    if (CustomizedVersion.load() && (held & Qt::ControlModifier) && (held & Qt::ShiftModifier)) {
+        QAction* game = m_Popups[shell::kHelpMenu]->addAction(QString::fromUtf8("&Bonus dla trzecioklasistów :)"));
+        game->setData(166);
+        connect(game, &QAction::triggered, this, [] { shell::DispatchCommand(166); });
+        m_Actions[{100, 166}] = game;
+    }
 }
 
 QAction* TMainWindow::Action(int menu, int id) const {
