@@ -1,11 +1,15 @@
 #include "app/window_hooks.h"
 
 #include "app/redo_lists.h"
-#include "app/window_board.h"
+#include "app/shell/window_state.h"
 #include "chess/board/node_queries.h"
 #include "chess/notation/move_text.h"
 
+namespace {
+const TChessboard* ShownBoardForEngine() { return shell::GetShownBoard(); }
+} // namespace
+
 void InstallWindowHooks() {
     SetRedoListHooks(&SaveRedoListsBeforeMoveList, &ConsumeRedoMove);
-    SetCurrentBoardHook(&GetWindowCurrentBoard);
+    SetCurrentBoardHook(&ShownBoardForEngine);
 }

@@ -300,6 +300,7 @@ class TChessProblem {
     int8_t m_chKeyLineFile = -1;
     int16_t m_shKeyDiagonal = -1;
     TChessboardRegister<bool> m_ResultRegister;           // results of played positions, solve record
+    std::atomic<uint8_t> m_bResultFilesPending{0};        // its register files are to be read when shown
     TAggregatedTemporaryChessboardRegister m_TempRegister; // the position stores of its solves
     std::set<TBoardImage> m_ReplyPositions; // positions the candidate-move analysis marks with bit 32
     int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "chess/board/fen.h"
+// Calls up: the pending mark of the result files is kept on the problem.
+#include "problems/problem.h"
 
 std::string PlacementText(const uint8_t* board) {
     TChessboard node{};
@@ -11,4 +13,6 @@ std::string PlacementText(const uint8_t* board) {
     return ToFEN(node, buffer, true);
 }
 
-void MarkResultFilesPending(TChessProblem*) {}
+void MarkResultFilesPending(TChessProblem* problem) {
+    if (problem) problem->m_bResultFilesPending.store(1, std::memory_order_relaxed);
+}

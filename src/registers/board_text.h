@@ -8,7 +8,6 @@ class TChessProblem;
 // The piece-placement field of the board's FEN.
 std::string PlacementText(const uint8_t* board);
 
-// interim: marks that the problem's result files are to be read when the
-// window next shows it; the problem object has no such flag yet, so this
-// does nothing.
+// Marks that the problem's result files are to be read when the window next
+// shows its position (the window reads both files and clears the mark).
 void MarkResultFilesPending(TChessProblem* problem);

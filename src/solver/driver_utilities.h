@@ -44,9 +44,12 @@ struct TCurrentLineItem {
     uint16_t m_nPliesBefore;    // plies left before the move, plus 1
     uint16_t m_nDepth;          // root plies minus plies before the move
     int16_t m_shThreadNo;
-    uint8_t m_aBoard[64];       // the board before the move
+    uint8_t m_aBoard[64];       // the board after the move (shown while the line is hovered)
     uint64_t m_nReserved1 = 0;
     uint64_t m_nReserved2 = 0;
+    // Where the window's progress strip last drew the move (left, top, right,
+    // bottom), for its pointer hit test.
+    int32_t m_aRect[4] = {0, 0, 0, 0};
 };
 
 // The current-line list the window paints; rebuilt by CollectCurrentLine on

@@ -94,7 +94,10 @@ TEST_F(ProgressLines, ProgressLineShowsTheMovesAboveTheNode) {
     EXPECT_EQ(g_vCurrentLine[0].m_strText, "e2-e4");
     EXPECT_EQ(g_vCurrentLine[0].m_nDepth, 0);
     EXPECT_EQ(g_vCurrentLine[1].m_nDepth, 1);
-    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[52], BP);
+    // Each entry keeps the position after its move: hovering a move shows it played.
+    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[36], BP);
+    EXPECT_EQ(g_vCurrentLine[1].m_aBoard[52], 0);
+    EXPECT_EQ(g_vCurrentLine[0].m_aBoard[28], WP);
 }
 
 // The progress line counts the positions of the problem's temporary register:

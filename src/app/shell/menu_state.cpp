@@ -1,0 +1,71 @@
+#include "app/shell/menu_state.h"
+
+#include <atomic>
+
+#include "app/shell/menu_texts.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/window_state.h"
+#include "chess/board/texts.h"
+#include "platform/ini_file.h"
+#include "problems/problem.h"
+#include "problems/tags.h"
+#include "solver/options.h"
+
+namespace shell {
+
+namespace {
+std::atomic<IMenuView*> g_pMenuView{nullptr};
+int g_nAppliedLanguage = 0;
+bool g_bReapplyLanguage = true;
+
+void RenameLanguageData(int language) {
+    const bool savedUnchanged = !HasUnsavedChanges();
+    for (auto& [id, problem] : OpenCollection().m_mapProblems) {
+        TranslateMainVariantName(problem->m_mapVariants, language);
+        TranslateTags(*problem, language);
+    }
+    // The saved state is renamed too, so a rename alone is no unsaved change.
+    if (savedUnchanged) UpdateSavedProblemEntry();
+}
+} // namespace
+
+void SetMenuView(IMenuView* view) { g_pMenuView.store(view); }
+
+void ResetAppliedLanguage() {
+    g_nAppliedLanguage = 0;
+    g_bReapplyLanguage = true;
+}
+
+void ApplyLanguageToMenus() {
+    IMenuView* view = g_pMenuView.load();
+    const int language = LanguageId();
+    if (view) {
+        view->CheckCommand(285, language == 0);
+        view->CheckCommand(286, language == 1);
+        view->CheckCommand(287, language == 2);
+    }
+    if (language == g_nAppliedLanguage && !g_bReapplyLanguage) return;
+    g_bReapplyLanguage = false;
+    if (language != g_nAppliedLanguage) {
+        g_nAppliedLanguage = language;
+        platform::WriteIniInt(GetOptionsIniPath(), "chess", "LanguageId", language);
+        RenameLanguageData(language);
+    }
+    if (!view) return;
+    for (const TPopupText& popup : PopupTexts())
+        if (popup.m_nPlace != kLanguageMenu)
+            view->SetPopupLabel(popup.m_nPlace, language == 0   ? popup.m_szPolish
+                                                : language == 2 ? popup.m_szUkrainian
+                                                                : popup.m_szEnglish);
+    for (const TCommandText& entry : CommandTexts())
+        if (!entry.m_bFixed) view->SetCommandLabel(entry.m_nMenu, entry.m_nId, CommandLabel(entry, language));
+    for (int tip = 0; tip < kTipCount; ++tip) view->SetTooltipTitle(tip, TooltipTitle(tip, g_nAppliedLanguage));
+}
+
+void RefreshUI() {
+    if (!g_bStartupDone.load()) return;
+    ApplyLanguageToMenus();
+    if (IMenuView* view = g_pMenuView.load()) view->RefreshMenuState();
+}
+
+} // namespace shell

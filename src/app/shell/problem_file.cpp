@@ -1,0 +1,173 @@
+#include "app/shell/problem_file.h"
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_layout.h"
+#include "app/shell/window_state.h"
+#include "chess/board/texts.h"
+#include "platform/prompt.h"
+#include "problems/collection_file.h"
+#include "problems/problem.h"
+#include "platform/text_encoding.h"
+
+namespace shell {
+
+namespace {
+
+// The folder watch: an inotify descriptor on the file's folder; -1 for none.
+int g_nWatchFd = -1;
+uint64_t g_nWatchedTime = 0;
+std::string g_sWatchedFolder = ".";
+std::string g_sWatchedFileName;
+
+void CloseFolderWatch() {
+    if (g_nWatchFd >= 0) ::close(g_nWatchFd);
+    g_nWatchFd = -1;
+}
+
+// Drains the watch's pending events; true when there were any.
+bool FolderWatchSignalled() {
+    if (g_nWatchFd < 0) return false;
+    alignas(inotify_event) char buffer[4096];
+    bool any = false;
+    for (;;) {
+        const ssize_t n = ::read(g_nWatchFd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        any = true;
+    }
+    return any;
+}
+
+const char* InformationCaption() { return PickText("Informacja", "Information", "Інформація"); }
+
+} // namespace
+
+uint64_t GetFileLastWriteTime(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return uint64_t(info.st_mtim.tv_sec) * 1000000000ull + uint64_t(info.st_mtim.tv_nsec);
+}
+
+void SetProblemFilePath(const std::string& path) {
+    shell::CloseProblemFileWatch();
+    OpenCollection().m_sPath = path;
+    WatchProblemFile();
+}
+
+void WatchProblemFile() {
+    const std::string& path = OpenCollection().m_sPath;
+    g_nWatchedTime = GetFileLastWriteTime(path);
+    const size_t slash = path.find_last_of("/\\");
+    g_sWatchedFolder = slash == std::string::npos ? "." : path.substr(0, slash);
+    if (g_sWatchedFolder.empty()) g_sWatchedFolder = "/";
+    g_sWatchedFileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    CloseFolderWatch();
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return;
+    const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB;
+    if (::inotify_add_watch(fd, g_sWatchedFolder.c_str(), mask) < 0) {
+        ::close(fd);
+        return;
+    }
+    g_nWatchFd = fd;
+}
+
+void CloseProblemFileWatch() { CloseFolderWatch(); }
+
+uint64_t WatchedFileTime() { return g_nWatchedTime; }
+std::string WatchedFolder() { return g_sWatchedFolder; }
+std::string WatchedFileName() { return g_sWatchedFileName; }
+
+void InstallProblemFileWatchHooks() {
+    SetProblemFileWatchHooks(&shell::CloseProblemFileWatch, &shell::WatchProblemFile);
+}
+
+void ReloadProblemFile() {
+    SetStatusText(PickText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
+    RequestRepaint();
+    const std::string path = OpenCollection().m_sPath;
+    TProblemCollection fresh;
+    try {
+        LoadProblemFile(path, fresh, false);
+        if (fresh.m_mapProblems.empty()) throw std::string("File cannot be empty.");
+    } catch (...) {
+        std::string text;
+        try {
+            throw;
+        } catch (const std::string& narrow) {
+            text = narrow;
+        } catch (const std::wstring& wide) {
+            text = platform::WideToUtf8(wide);
+        } catch (const std::exception& error) {
+            text = error.what();
+        }
+        // The old problems stay and count as unsaved, so that the next
+        // outside change warns instead of offering a reload.
+        WatchProblemFile();
+        MarkSavedStateStale();
+        platform::ShowMessageBox(PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"), text,
+                                 platform::MessageKind::Warning);
+        SetStatusText("");
+        RequestRepaint();
+        return;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> display(DisplayLock);
+        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+        SetShownBoard(nullptr);
+        OpenCollection().m_mapProblems.swap(fresh.m_mapProblems);
+        std::lock_guard<std::mutex> nav(NavigationLock);
+        NavigationHistory.clear();
+        NavigationPosition = -1;
+    }
+    SetProblemFilePath(path);
+    TChessProblem* first = OpenCollection().m_mapProblems.begin()->second.get();
+    CurrentProblemId = first->m_nId;
+    PushNavigationHistory(first->m_nId);
+    ShowProblemPosition(first->GetStartBoard(), false, false);
+    TakeSavedProblemState();
+    SetStatusText(GetOpenedFileSummary(OpenCollection().m_mapProblems.size()));
+    RequestRepaint();
+}
+
+bool PollProblemFileChange(bool busy) {
+    if (busy || !FolderWatchSignalled()) return false;
+    const uint64_t now = GetFileLastWriteTime(OpenCollection().m_sPath);
+    const bool changed = now != g_nWatchedTime;
+    g_nWatchedTime = now;
+    if (!changed || OpenCollection().m_sPath.empty()) return false;
+    if (HasUnsavedChanges()) {
+        platform::ShowMessageBox(
+            InformationCaption(),
+            PickText("Plik został zmodyfikowany przez zewnętrzną aplikację\n\nZalecane jest jego ponowne otwarcie\n\n"
+                     "Niezapisane zmiany zostaną utracone.\nJeśli chcesz je zachować, zalecane jest zapisane do "
+                     "innego pliku (Plik... Zapisz jako)",
+                     "The opened file has been changed by an external application.\n\nIt is strongly recommended to "
+                     "reopen it (close and open it again)\n\nAny unsaved changes will be lost.\nIf you want to save "
+                     "them, it is recommended to save to another file (File... Save As).",
+                     "Відкритий файл було змінено зовнішньою програмою.\n\nНастійно рекомендуємо відкрити його "
+                     "повторно (закрити і знову відкрити)\n\nУсі незбережені зміни буде втрачено.\nЯкщо ви хочете "
+                     "зберегти їх, рекомендується зберегти в інший файл (Файл... Зберегти як)."),
+            platform::MessageKind::Warning);
+        return true;
+    }
+    if (platform::AskYesNo(
+            PickText("Pytanie", "Question", "Питання"),
+            PickText("Plik został zmodyfikowany przez zewnętrzną aplikację\n\nZalecane jest jego ponowne otwarcie\n\n"
+                     "Czy chcesz go teraz otworzyć ponownie?",
+                     "The opened file has been changed by an external application.\n\nIt is strongly recommended to "
+                     "reopen it (close and open it again)\n\nDo you want to reload the file?",
+                     "Відкритий файл було змінено зовнішньою програмою.\n\nНастійно рекомендуємо відкрити його "
+                     "повторно (закрити і знову відкрити)\n\nПерезавантажити файл?")))
+        ReloadProblemFile();
+    return true;
+}
+
+} // namespace shell

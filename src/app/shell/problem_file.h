@@ -1,0 +1,35 @@
+// The open collection's file on disk: its path, folder and last-write time,
+// the watch on its folder, and the reload when another program changed it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+// The last-write time of a file (nanoseconds), 0 when it cannot be read.
+uint64_t GetFileLastWriteTime(const std::string& path);
+
+// Stops the current watch, stores the path and watches it again.
+void SetProblemFilePath(const std::string& path);
+// Reads the file's time, derives its folder and starts a new watch on it.
+void WatchProblemFile();
+// Ends the watch (the program writes the file itself meanwhile).
+void CloseProblemFileWatch();
+// The stored last-write time, the folder and the file name.
+uint64_t WatchedFileTime();
+std::string WatchedFolder();
+std::string WatchedFileName();
+// Routes the engine's watch calls (around its own saves) to this watch.
+void InstallProblemFileWatchHooks();
+
+// Re-reads the open file; on any failure the old problems stay, count as
+// unsaved, and the error is shown.
+void ReloadProblemFile();
+
+// The main loop's poll between two events: skipped while anything that
+// reads the collection runs (`busy`); when the watch saw a change of the
+// file's last-write time, warns (unsaved changes) or offers to reload.
+// Returns true when the file had changed.
+bool PollProblemFileChange(bool busy);
+
+} // namespace shell

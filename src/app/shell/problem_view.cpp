@@ -1,0 +1,140 @@
+#include "app/shell/problem_view.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "app/shell/menu_state.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/fen.h"
+#include "chess/board/position_id.h"
+#include "online/tablebase_cache.h"
+#include "solver/options.h"
+#include "problems/entry_writer.h"
+#include "problems/problem.h"
+
+namespace shell {
+
+namespace {
+std::string g_sSavedProblemEntry;
+bool g_bProblemIsNew = false;
+bool g_bSavedStateStale = false;
+// The problem whose online answers the cache holds.
+std::atomic<const TChessProblem*> g_pTablebaseProblem{nullptr};
+
+std::string CurrentEntryText(bool& ok) {
+    ok = false;
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return {};
+    try {
+        std::string text = ProblemEntryText(*problem, true);
+        ok = true;
+        return text;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+} // namespace
+
+void TakeSavedProblemState(bool isNew) {
+    bool ok = false;
+    g_sSavedProblemEntry = CurrentEntryText(ok);
+    g_bProblemIsNew = isNew;
+    g_bSavedStateStale = false;
+}
+
+bool HasUnsavedChanges() {
+    if (!CurrentProblem()) return false;
+    if (g_bProblemIsNew || g_bSavedStateStale) return true;
+    bool ok = false;
+    const std::string now = CurrentEntryText(ok);
+    // An entry that cannot be written any more has certainly changed.
+    return !ok || now != g_sSavedProblemEntry;
+}
+
+void UpdateSavedProblemEntry() {
+    bool ok = false;
+    std::string text = CurrentEntryText(ok);
+    if (ok) g_sSavedProblemEntry = std::move(text);
+}
+
+void MarkSavedStateStale() { g_bSavedStateStale = true; }
+
+int PushNavigationHistory(uint32_t id) {
+    std::lock_guard<std::mutex> lock(NavigationLock);
+    const size_t keep = size_t(NavigationPosition + 1);
+    NavigationHistory.resize(keep, 0);
+    NavigationHistory.push_back(id);
+    NavigationPosition = int(NavigationHistory.size()) - 1;
+    return NavigationPosition;
+}
+
+std::string GetStipulationText(const TChessProblem& problem) {
+    switch (problem.m_nType) {
+    case 1:
+        return "#" + std::to_string((problem.m_nPlies + 1) / 2);
+    case 2:
+        return "s#" + std::to_string(problem.m_nPlies / 2);
+    case 4:
+        return {};
+    default:
+        throw std::string("Only mate problems (type=1) supported currently.");
+    }
+}
+
+void OnTablebaseAnswer(const char* positionText, uint8_t found) {
+    if (!positionText || found == 0) return;
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    const TChessboard* shown = GetShownBoard();
+    if (!shown) return;
+    char buffer[kFenBufferSize];
+    std::string fen = ToFEN(*shown, buffer, false);
+    std::string answer = positionText;
+    for (std::string* text : {&fen, &answer})
+        for (char& c : *text)
+            if (c == ' ') c = '_';
+    // The last field (the move number) is left out of the comparison.
+    const size_t cut = answer.rfind('_');
+    if (cut != std::string::npos) answer.resize(cut);
+    if (fen.compare(0, answer.size(), answer) == 0) RequestRepaint();
+}
+
+void ShowProblemPosition(TChessboard* board, bool clearReplacing, bool noLookup) {
+    TChessProblem* problem = board ? board->m_pProblem : nullptr;
+    const bool fresh = problem != g_pTablebaseProblem.load();
+    if (problem) {
+        auto& reg = problem->m_ResultRegister;
+        // A register that never took a position has no files to read.
+        const TChessboardRegisterItem none{};
+        const bool hasIdentity = std::memcmp(&reg.m_IdentityBoard, &none, sizeof none) != 0;
+        if (!reg.m_bNoFiles && !reg.m_bTemporary && hasIdentity) {
+            reg.m_sPositionsFile = GetCspdbFileName(reg.m_Identity);
+            reg.m_sResultFile = GetCpdbFileName(reg.m_Identity);
+            reg.LoadFromFile();
+            reg.LoadResultFile();
+        }
+        problem->m_bResultFilesPending.store(0, std::memory_order_relaxed);
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        SetShownBoard(board);
+        if (TChessProblem* current = CurrentProblem()) current->m_pCurrentNode = board;
+    }
+    if (fresh && problem) {
+        // The online answers of a new problem: the cache is kept only while solves use it.
+        g_pTablebaseProblem = problem;
+        if (problem->m_bIdle.load() != 0) {
+            if (g_nRunningSolves.load() == 0) ClearLiChessCache();
+            const TChessboard* start = problem->GetStartBoard();
+            int men = 2;
+            for (uint8_t n : start->m_aPieceCounts) men += n;
+            if (LichessLevels.load() >= 0 && men <= 7) ReadLiChessCacheFile(nullptr, start, true);
+        }
+    }
+    if (clearReplacing) g_bReplacingShownBoard = false;
+    RefreshUI();
+    if (!noLookup && board) StartLiChessLookupThread(board, &OnTablebaseAnswer);
+}
+
+} // namespace shell

@@ -1,0 +1,277 @@
+#include "app/shell/progress_state.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "app/shell/text_utilities.h"
+#include "app/shell/window_layout.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/node_queries.h"
+#include "chess/board/search_data.h"
+#include "globalreg/store/register_loading.h"
+#include "platform/prompt.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+
+namespace shell {
+
+std::string g_StatusMessage;
+bool g_bStatusMessageShown = false;
+std::string g_ProblemProgressText;
+std::vector<TProgressLine> g_ProgressLines;
+uint8_t g_nPassNumber = 0;
+uint8_t g_nPassLetter = 0;
+uint32_t g_nTempRegisterElements = 0;
+float g_fProgressPercent = 0;
+int64_t g_nNodeCount = 0;
+int16_t g_nHoveredLine = -1;
+uint8_t g_HoveredLineBoard[64] = {};
+bool g_bShowHeuristicNames = false;
+int16_t g_nWatchedThread = -1;
+int16_t g_nPauseThreadNo = -1;
+int32_t g_aPassFieldRect[4] = {0, 0, 0, 0};
+
+namespace {
+
+std::mutex g_csProgressText;
+uint64_t g_nLastProgressReport = 0;
+bool g_bAnyProgressReport = false;
+// Per problem: thread key -> ordinal shown to the user.
+std::map<uint32_t, std::map<const void*, int>> g_ThreadOrdinals;
+std::atomic<TSearchState*> g_pPeekedSearchData{nullptr};
+
+std::mutex g_csProblemClock;
+std::map<uint32_t, int> g_ProblemSeconds;
+std::string g_sClockText;
+
+constexpr uint64_t kReportIntervalMs = 500;
+
+uint64_t PowerOf(uint64_t base, int exponent) {
+    uint64_t r = 1;
+    for (int i = 0; i < exponent && r < (uint64_t(1) << 40); ++i) r *= base;
+    return r;
+}
+
+} // namespace
+
+void SetStatusText(const std::string& text) {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    g_StatusMessage = text;
+    g_bStatusMessageShown = true;
+    g_bShowHeuristicNames = false;
+    g_ProgressLines.clear();
+}
+
+std::string GetStatusText() {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    return g_StatusMessage;
+}
+
+void ResetEngineProgress() {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    g_ThreadOrdinals.clear();
+    g_bAnyProgressReport = false;
+    g_nLastProgressReport = 0;
+    g_nHoveredLine = -1;
+    g_ProgressLines.clear();
+}
+
+void OnEngineProgress(TChessboard* node, const void* key) {
+    std::lock_guard<std::recursive_mutex> display(DisplayLock);
+    std::lock_guard<std::mutex> textLock(g_csProgressText);
+    TChessProblem* current = CurrentProblem();
+    if (!node) {
+        if (current) g_ThreadOrdinals[current->m_nId].erase(key);
+        return;
+    }
+    TChessProblem* problem = node->m_pProblem;
+    if (!problem || problem != current) return;
+
+    const uint64_t now = platform::TickCount64();
+    const bool due = !g_bAnyProgressReport || now - g_nLastProgressReport >= kReportIntervalMs;
+    if (g_nWatchedThread == -1 && !due) return;
+
+    // The thread's ordinal as the user sees it.
+    const TSearchData* data = node->m_pSearchData;
+    // A thread is known by its node stack, which is what a finished thread reports.
+    const void* threadKey = data ? static_cast<const void*>(data->m_pStack) : nullptr;
+    auto& ordinals = g_ThreadOrdinals[problem->m_nId];
+    bool repaintWindow = false;
+    int ordinal = 0;
+    if (data && node->m_nPlies != node->m_nRootPlies) {
+        const int h = data->m_shThreadNo;
+        const uint64_t b = data->m_nThreadsPerLevel;
+        const int m = problem->m_nMultithreadingLevels;
+        const uint64_t k = m <= 2 ? b : b * PowerOf(std::min<uint64_t>(b, 64) + 1, m - 2);
+        const int levelOrdinal = (m >= 2 && uint64_t(h) >= k) ? int(h - k + 1) : 0;
+        auto it = ordinals.find(threadKey);
+        if (it == ordinals.end()) {
+            const int knownThreads = int(ordinals.size()) + 1;
+            ordinals[threadKey] = m >= 2 ? levelOrdinal : knownThreads;
+            repaintWindow = ordinals.size() == 1;
+        } else if (m >= 2 && it->second != 0 && it->second != levelOrdinal) {
+            ordinals.erase(it);
+            repaintWindow = ordinals.size() == 1;
+            if (uint64_t(h) >= k) ordinals[threadKey] = levelOrdinal;
+        }
+        auto found = ordinals.find(threadKey);
+        ordinal = found == ordinals.end() ? 0 : found->second;
+    }
+    if (g_nWatchedThread != -1 && ordinal != g_nWatchedThread) return;
+    if (data) g_nPauseThreadNo = data->m_shThreadNo;
+    if (!due) return;
+    if (node->m_nPlies != node->m_nRootPlies) {
+        g_nLastProgressReport = now;
+        g_bAnyProgressReport = true;
+    }
+
+    g_ProblemProgressText = key ? static_cast<const char*>(key) : "";
+    g_bStatusMessageShown = false;
+    CollectCurrentLine(*node);
+    g_ProgressLines = g_vCurrentLine;
+    g_nActiveHeuristics.store(GetEffectiveHeuristics(*node), std::memory_order_relaxed);
+    g_nPassNumber = node->m_nRelaxStage;
+    g_nPassLetter = 0;
+    g_nTempRegisterElements = problem->m_TempRegister.GetElementsIn();
+    g_fProgressPercent = problem->m_fProgressPercent.load(std::memory_order_relaxed);
+    g_nNodeCount = int64_t(problem->m_nNodes.load(std::memory_order_relaxed));
+    if (data) SetPeekedSearchData(const_cast<TSearchData*>(data));
+
+    if (g_nHoveredLine >= 0) {
+        if (size_t(g_nHoveredLine) >= g_ProgressLines.size()) {
+            g_nHoveredLine = -1;
+        } else {
+            std::copy(std::begin(g_ProgressLines[size_t(g_nHoveredLine)].m_aBoard),
+                      std::end(g_ProgressLines[size_t(g_nHoveredLine)].m_aBoard), g_HoveredLineBoard);
+        }
+    }
+    (void)repaintWindow; // the window repaints as a whole either way
+    RequestRepaint();
+}
+
+void SetPeekedSearchData(TSearchState* data) { g_pPeekedSearchData.store(data); }
+
+TSearchState* RedirectPeekedSearchData(TSearchState* oldData, TSearchState* newData) {
+    TSearchState* seen = g_pPeekedSearchData.load();
+    if (seen == oldData) seen = g_pPeekedSearchData.exchange(newData);
+    return seen;
+}
+
+bool HitTestProgressPanel(int x, int y) {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    TRect strip = kProgressStrip;
+    if (g_bProgressPanelEnlarged.load()) {
+        const TChessboard* shown = GetShownBoard();
+        strip.bottom += ProgressStripGrowth(shown ? shown->m_nRootPlies : 0);
+    }
+    const int16_t oldLine = g_nHoveredLine;
+    const bool oldNames = g_bShowHeuristicNames;
+    if (!IsPointInRect(strip, x, y)) {
+        g_bShowHeuristicNames = false;
+        g_nHoveredLine = -1;
+        if (oldLine != -1 || oldNames) RequestRepaint();
+        return false;
+    }
+    const int rx = x - strip.left, ry = y - strip.top;
+    const TRect pass{g_aPassFieldRect[0], g_aPassFieldRect[1], g_aPassFieldRect[2], g_aPassFieldRect[3]};
+    if (IsPointInRect(pass, rx, ry)) {
+        g_nHoveredLine = -1;
+        if (g_nActiveHeuristics.load() != 0) g_bShowHeuristicNames = true;
+        if (oldLine != g_nHoveredLine || oldNames != g_bShowHeuristicNames) RequestRepaint();
+        return false;
+    }
+    g_bShowHeuristicNames = false;
+    g_nHoveredLine = -1;
+    bool boardChanged = false;
+    for (size_t i = 0; i < g_ProgressLines.size(); ++i) {
+        const auto& r = g_ProgressLines[i].m_aRect;
+        if (IsPointInRect(TRect{r[0], r[1], r[2], r[3]}, rx, ry)) {
+            g_nHoveredLine = int16_t(i);
+            if (!std::equal(std::begin(g_ProgressLines[i].m_aBoard), std::end(g_ProgressLines[i].m_aBoard),
+                            g_HoveredLineBoard)) {
+                std::copy(std::begin(g_ProgressLines[i].m_aBoard), std::end(g_ProgressLines[i].m_aBoard),
+                          g_HoveredLineBoard);
+                boardChanged = true;
+            }
+            break;
+        }
+    }
+    if (oldLine != g_nHoveredLine || boardChanged || oldNames) RequestRepaint();
+    return true;
+}
+
+std::string TempRegisterEstimateText(uint32_t elements) {
+    const uint64_t megabytes = uint64_t(double(elements) * 96 * 1.36986301369863) >> 20;
+    char text[32];
+    if (megabytes < 1000)
+        std::snprintf(text, sizeof text, "TR=%dMB", int(megabytes));
+    else
+        std::snprintf(text, sizeof text, "TR=%0.1fGB", megabytes / 1024.0);
+    return text;
+}
+
+void GeneratorProgressCallback(int16_t moves, double percent, bool boundFlag, int16_t lowerBound) {
+    std::string text = TempRegisterEstimateText(0);
+    if (const uint64_t held = GetRegisterMemoryUse()) text += " GR=" + FormatMemorySize(held);
+    char line[160];
+    if (lowerBound < 0)
+        std::snprintf(line, sizeof line, " Searching for #%d%s: %0.2f%%", moves, boundFlag ? " (b)" : "", percent);
+    else
+        std::snprintf(line, sizeof line, " Searching for #%d%s (of at least #%d) : %0.2f%%", moves,
+                      boundFlag ? " (b)" : "", lowerBound, percent);
+    SetStatusText(text + line);
+    RequestRepaint();
+    if (EngineThreadCount.load() == 1) platform::Ui().PumpMessages();
+}
+
+void SetProblemClockTimer(uint32_t problemId, bool on) {
+    if (on)
+        platform::Ui().StartTimer(kClockTimerBase + int(problemId), 1000);
+    else
+        platform::Ui().StopTimer(kClockTimerBase + int(problemId));
+}
+
+void ProblemClockTimerProc(uint32_t problemId) {
+    int seconds;
+    {
+        std::lock_guard<std::mutex> lock(g_csProblemClock);
+        seconds = ++g_ProblemSeconds[problemId];
+    }
+    if (problemId == CurrentProblemId.load()) DrawElapsedTime(seconds);
+}
+
+bool ResetProblemClock(uint32_t problemId) {
+    std::lock_guard<std::mutex> lock(g_csProblemClock);
+    g_ProblemSeconds[problemId] = 0;
+    return g_bRegressionRunning.load();
+}
+
+int ProblemClockSeconds(uint32_t problemId) {
+    std::lock_guard<std::mutex> lock(g_csProblemClock);
+    auto it = g_ProblemSeconds.find(problemId);
+    return it == g_ProblemSeconds.end() ? 0 : it->second;
+}
+
+void ShowProblemClock(uint32_t problemId) { DrawElapsedTime(ProblemClockSeconds(problemId)); }
+
+std::string DrawElapsedTime(int seconds) {
+    std::string text = FormatElapsedTime(seconds);
+    {
+        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        g_sClockText = text;
+    }
+    RequestRepaint();
+    return text;
+}
+
+std::string ClockText() {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    return g_sClockText;
+}
+
+} // namespace shell

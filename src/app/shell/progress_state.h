@@ -1,0 +1,82 @@
+// What the progress strip shows and how running work reports to it: the
+// status message, the snapshot of the engine's last reported line, the
+// pointer over the strip, the per-problem clocks and the generator's
+// progress. Workers write the snapshot under DisplayLock and ask for a
+// repaint; they never call the window themselves.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/driver_utilities.h"
+
+struct TChessboard;
+struct TSearchState;
+
+namespace shell {
+
+// One move of the reported line, with the place the strip drew it.
+using TProgressLine = TCurrentLineItem;
+
+// The snapshot; read and written under DisplayLock.
+extern std::string g_StatusMessage;
+extern bool g_bStatusMessageShown;
+extern std::string g_ProblemProgressText;
+extern std::vector<TProgressLine> g_ProgressLines;
+extern uint8_t g_nPassNumber;
+extern uint8_t g_nPassLetter;
+extern uint32_t g_nTempRegisterElements;
+extern float g_fProgressPercent;
+extern int64_t g_nNodeCount;
+extern int16_t g_nHoveredLine;
+extern uint8_t g_HoveredLineBoard[64];
+extern bool g_bShowHeuristicNames;
+extern int16_t g_nWatchedThread;
+// The thread number a single-thread pause applies to.
+extern int16_t g_nPauseThreadNo;
+// The rectangle of the pass field, relative to the strip.
+extern int32_t g_aPassFieldRect[4];
+
+// The status message the strip shows alone (UTF-8); hides the heuristic
+// names and the progress lines. It does not repaint.
+void SetStatusText(const std::string& text);
+// The status message, read under DisplayLock.
+std::string GetStatusText();
+
+// The engine's progress callback: with a node, `key` is the problem's
+// progress text or null; with none, the node stack of a finished thread.
+void OnEngineProgress(TChessboard* node, const void* key);
+// Forgets the thread maps and the time of the last report.
+void ResetEngineProgress();
+
+// The search state the strip last showed, and its replacement when the
+// level scheduler swaps a worker's state; returns the value seen.
+void SetPeekedSearchData(TSearchState* data);
+TSearchState* RedirectPeekedSearchData(TSearchState* oldData, TSearchState* newData);
+
+// The pointer moved to (x, y) of the window: hovers a progress line or the
+// pass field; true when the point lies in the strip outside the pass field.
+bool HitTestProgressPanel(int x, int y);
+
+// The global-register generator's progress: the status text and a repaint.
+void GeneratorProgressCallback(int16_t moves, double percent, bool boundFlag, int16_t lowerBound);
+// The temporary register's memory estimate as the strip writes it ("TR=...").
+std::string TempRegisterEstimateText(uint32_t elements);
+
+// Per-problem clocks, seconds since the solve started.
+constexpr int kClockTimerBase = 1 << 20; // window timer id = base + problem id
+void SetProblemClockTimer(uint32_t problemId, bool on);
+// One tick of a problem's clock (the timer's procedure).
+void ProblemClockTimerProc(uint32_t problemId);
+// Sets the problem's seconds to 0; returns whether a regression test runs.
+bool ResetProblemClock(uint32_t problemId);
+// The seconds counted for the problem (0 when none).
+int ProblemClockSeconds(uint32_t problemId);
+// Shows the problem's clock: its text becomes the clock text.
+void ShowProblemClock(uint32_t problemId);
+// Makes the time the clock text ("1:01:01") and asks for a repaint; the text.
+std::string DrawElapsedTime(int seconds);
+// The clock text the tool row shows while the current problem is solved.
+std::string ClockText();
+
+} // namespace shell

@@ -1,0 +1,113 @@
+#include "app/shell/window_state.h"
+
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "platform/ini_file.h"
+#include "platform/prompt.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+
+namespace shell {
+
+std::recursive_mutex DisplayLock;
+
+namespace {
+std::atomic<TChessboard*> g_pShownBoardState{nullptr};
+std::atomic<TRepaintHook> g_pfnWindowRepaint{nullptr};
+} // namespace
+
+TProblemCollection& OpenCollection() {
+    static TProblemCollection collection;
+    return collection;
+}
+
+std::atomic<uint32_t> CurrentProblemId{0};
+
+TChessProblem* CurrentProblem() {
+    const uint32_t id = CurrentProblemId.load();
+    if (id == 0) return nullptr;
+    auto& problems = OpenCollection().m_mapProblems;
+    auto it = problems.find(id);
+    return it == problems.end() ? nullptr : it->second.get();
+}
+
+TChessboard* GetShownBoard() { return g_pShownBoardState.load(std::memory_order_acquire); }
+void SetShownBoard(TChessboard* board) { g_pShownBoardState.store(board, std::memory_order_release); }
+
+std::atomic<bool> bSetupMode{false};
+std::atomic<bool> g_bBoardFlipped{false};
+std::atomic<bool> g_bProgressPanelEnlarged{false};
+std::atomic<int> g_nFrameExtra{0};
+std::atomic<bool> g_bReplacingShownBoard{false};
+std::atomic<bool> g_bRemainingMovesNumbering{false};
+std::atomic<bool> g_bStartupDone{false};
+std::atomic<bool> g_bPaintedOnce{false};
+std::atomic<bool> g_bFirstPaintDone{false};
+std::atomic<int> g_nRunningSolves{0};
+std::atomic<bool> g_bRegressionRunning{false};
+std::atomic<bool> bSecondInstance{false};
+std::set<std::wstring> ThemeNameLookup[3];
+std::vector<uint32_t> NavigationHistory;
+int NavigationPosition = -1;
+std::mutex NavigationLock;
+
+std::atomic<bool> g_bScalingDetected{false};
+std::atomic<bool> g_bScalingWarningShown{false};
+
+void CheckScalingWarning() {
+    if (!g_bScalingDetected.load() || g_bScalingWarningShown.load() || ScalingWarningDismissed.load()) return;
+    g_bScalingWarningShown = true;
+    const bool again = platform::AskYesNo(
+        PickText("Informacja", "Information", "Інформація"),
+        PickText("Wygląda na to, że włączone jest niestandardowe skalowanie ekranu (czyli niestandardowe powiększenie "
+                 "elementów na względnie małym wyświetlaczu dużej rozdzielczości, ażeby były one lepiej "
+                 "widoczne).\n\nNiestandardowe skalowanie może czasami powodować problemy w użyciu tego programu. W "
+                 "takim przypadku zaleca się przełączenie na standardowe skalowanie lub całkowite wyłączenie "
+                 "skalowania (redukcja do 100%) w ustawieniach ekranu.\n\nWybierz 'Nie', aby zapobiec ponownemu "
+                 "wyświetleniu się tego komunikatu.",
+                 "It looks like non-standard display scaling is on (it is a non-standard enlargement of displayed "
+                 "elements on relatively small monitors with high resolution to make them more visible).\n\n"
+                 "Non-standard scaling can occassionally cause display problems in this program. If you experience "
+                 "such problems, it is recommended to switch to standard scaling or set scaling off (reduce to 100%) "
+                 "in display settings.\n\nSelect 'No' to prevent displaying this message again.",
+                 "Схоже, увімкнено нестандартне масштабування відображення (це нестандартне збільшення "
+                 "відображуваних елементів на відносно невеликих моніторах із високою роздільною здатністю, щоб "
+                 "зробити їх більш видимими).\n\nНестандартне масштабування може іноді викликати проблеми з "
+                 "відображенням у цій програмі . Якщо у вас виникають такі проблеми, рекомендується перейти до "
+                 "стандартного масштабування або вимкнути масштабування (зменшити до 100%) у налаштуваннях "
+                 "дисплея.\n\nВиберіть «Ні», щоб запобігти повторному відображенню цього повідомлення."));
+    if (!again) {
+        ScalingWarningDismissed = 1;
+        platform::WriteIniString(GetStartDirectory() + "/options.ini", "chess", "ScalingWarningDismissed", "1");
+    }
+}
+
+void SetRepaintHook(TRepaintHook hook) { g_pfnWindowRepaint.store(hook); }
+void RequestRepaint() {
+    if (TRepaintHook hook = g_pfnWindowRepaint.load()) hook();
+}
+
+void ResetWindowState() {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    SetShownBoard(nullptr);
+    CurrentProblemId = 0;
+    OpenCollection().m_mapProblems.clear();
+    OpenCollection().m_sPath.clear();
+    bSetupMode = false;
+    g_bBoardFlipped = false;
+    g_bProgressPanelEnlarged = false;
+    g_nFrameExtra = 0;
+    g_bReplacingShownBoard = false;
+    g_bRemainingMovesNumbering = false;
+    g_bStartupDone = false;
+    g_bScalingDetected = false;
+    g_bScalingWarningShown = false;
+    g_bPaintedOnce = false;
+    g_bFirstPaintDone = false;
+    for (auto& names : ThemeNameLookup) names.clear();
+    std::lock_guard<std::mutex> nav(NavigationLock);
+    NavigationHistory.clear();
+    NavigationPosition = -1;
+}
+
+} // namespace shell

@@ -1,0 +1,381 @@
+#include "app/window/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolTip>
+
+#include "app/shell/command_dispatch.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/startup.h"
+#include "app/shell/window_layout.h"
+#include "app/shell/window_state.h"
+#include "app/window/bitmaps.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+
+namespace window {
+
+namespace {
+
+TMainWindow* g_pMainWindowObject = nullptr;
+
+QRect FixedRect(const shell::TRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+
+// The shortcut a label's hint names ("Ctrl+O", "Shift+F5", "Ctrl + S"); none
+// for hints that describe a click.
+QKeySequence ShortcutOfLabel(const std::string& label) {
+    const size_t tab = label.find('\t');
+    if (tab == std::string::npos) return {};
+    std::string hint = label.substr(tab + 1);
+    std::string compact;
+    for (char c : hint)
+        if (c != ' ') compact += c;
+    if (compact == "CtrlMinus") return QKeySequence(Qt::CTRL | Qt::Key_Minus);
+    if (compact == "CtrlPlus") return QKeySequence(Qt::CTRL | Qt::Key_Plus);
+    if (compact == "Leftarrow") return QKeySequence(Qt::Key_Left);
+    if (compact == "Ctrl+Shift+Rightarrow") return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right);
+    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(compact), QKeySequence::PortableText);
+    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) return {};
+    const bool functionKey = sequence[0].key() >= Qt::Key_F1 && sequence[0].key() <= Qt::Key_F35;
+    if (!functionKey && sequence[0].keyboardModifiers() == Qt::NoModifier) return {};
+    return sequence;
+}
+
+} // namespace
+
+TMainWindow* MainWindow() { return g_pMainWindowObject; }
+
+// ----------------------------------------------------------------- the view
+
+TBoardView::TBoardView(QWidget* parent) : QWidget(parent) {
+    setFixedSize(shell::kClientWidth, shell::kClientHeight);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TBoardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintMainWindow(painter, m_Rects);
+    // The numbering check box shows only while the current problem is solved.
+    if (TMainWindow* window = MainWindow())
+        if (QWidget* box = window->NumberingCheckbox()) {
+            const TChessProblem* problem = shell::CurrentProblem();
+            box->setVisible(problem && problem->m_bIdle.load() == 0);
+        }
+}
+
+QRect TBoardView::TooltipRect(int tip) const {
+    switch (tip) {
+    case shell::kTipStipulation: return m_Rects.m_StipulationArrows;
+    case shell::kTipTakeBack: return FixedRect(shell::kTakeBackArrow);
+    case shell::kTipRedo: return FixedRect(shell::kRedoArrow);
+    case shell::kTipSave: return FixedRect(shell::kSaveIcon);
+    case shell::kTipSetup: return FixedRect(shell::kHandTool);
+    case shell::kTipThreads: return FixedRect(shell::kThreadIcon);
+    case shell::kTipOptions: return FixedRect(shell::kToolsIcon);
+    case shell::kTipDescription: return m_Rects.m_Description;
+    case shell::kTipTag: return FixedRect(shell::kTagIcon);
+    case shell::kTipProgress: return m_Rects.m_ProgressStrip;
+    case shell::kTipProblemNumber: return m_Rects.m_ProblemNumber;
+    case shell::kTipRegisterCounter: return m_Rects.m_RegisterCounter;
+    case shell::kTipStartButton: return FixedRect(shell::kStartButton);
+    case shell::kTipPrevious: return QRect(0, 0, 28, 28);
+    case shell::kTipNext: return QRect(599, 0, 28, 28);
+    case shell::kTipNumbering: return QRect(610, 494, 9, 10);
+    case shell::kTipMainVariant: return {};
+    case shell::kTipWatchedThread: return m_Rects.m_WatchedThread;
+    default: return {};
+    }
+}
+
+bool TBoardView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        TMainWindow* window = MainWindow();
+        if (window && window->TooltipsCreated()) {
+            for (int tip = 0; tip < shell::kTipCount; ++tip) {
+                if (!TooltipRect(tip).contains(help->pos())) continue;
+                const QString title = QString::fromStdString(window->TooltipTitleText(tip));
+                const QString body = QString::fromStdString(shell::TooltipText(tip)).toHtmlEscaped();
+                QToolTip::showText(help->globalPos(), title.isEmpty() ? body : "<b>" + title.toHtmlEscaped() + "</b><br>" + body,
+                                   this, TooltipRect(tip));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TBoardView::mouseMoveEvent(QMouseEvent* event) {
+    shell::HitTestProgressPanel(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+// ----------------------------------------------------------------- the window
+
+TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
+    g_pMainWindowObject = this;
+    setWindowTitle("Brenvolt");
+    setCentralWidget(m_pView);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    if (const QImage* icon = Bitmap(337)) setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    shell::SetMenuView(this);
+    shell::SetRepaintHook([] {
+        // Any thread may ask; the repaint itself runs on the window thread.
+        if (TMainWindow* window = MainWindow())
+            QMetaObject::invokeMethod(window->View(), [view = window->View()] { view->update(); }, Qt::QueuedConnection);
+    });
+    shell::RegisterShellCommands();
+    shell::SetCommandHandler(129, [this](int) { close(); });
+    shell::SetCommandHandler(192, [this](int) { ToggleProgressPanelSize(true); });
+    shell::SetCommandHandler(300, [this](int) { ShowFromTray(); });
+    shell::SetCommandHandler(310, [this](int) {
+        if (m_pTray) m_pTray->hide();
+        close();
+    });
+}
+
+TMainWindow::~TMainWindow() {
+    shell::SetMenuView(nullptr);
+    shell::SetRepaintHook(nullptr);
+    for (int id : {129, 192, 300, 310, 502}) shell::SetCommandHandler(id, nullptr);
+    if (g_pMainWindowObject == this) g_pMainWindowObject = nullptr;
+}
+
+QAction* TMainWindow::AddCommand(QMenu* menu, const shell::TCommandText& entry) {
+    const std::string label = shell::CommandLabel(entry, 0);
+    QAction* action = menu->addAction(QString::fromStdString(label));
+    action->setData(entry.m_nId);
+    const QKeySequence shortcut = ShortcutOfLabel(label);
+    if (!shortcut.isEmpty() && entry.m_nMenu == 100) action->setShortcut(shortcut);
+    const int id = entry.m_nId;
+    connect(action, &QAction::triggered, this, [id] { shell::DispatchCommand(id); });
+    m_Actions[{entry.m_nMenu, entry.m_nId}] = action;
+    return action;
+}
+
+void TMainWindow::BuildMenus() {
+    if (m_bMenusBuilt) return;
+    m_bMenusBuilt = true;
+    // Menu 100: the popups in their order, the nested ones inside their parents.
+    for (int place : {shell::kFileMenu, shell::kPositionMenu, shell::kProblemMenu, shell::kViewMenu, shell::kVariantMenu,
+                      shell::kAdvancedMenu, shell::kPriorityMenu, shell::kHelpMenu, shell::kLanguageMenu}) {
+        for (const auto& popup : shell::PopupTexts())
+            if (popup.m_nPlace == place) m_Popups[place] = menuBar()->addMenu(QString::fromUtf8(popup.m_szPolish));
+        if (place == shell::kProblemMenu)
+            for (const auto& popup : shell::PopupTexts())
+                if (popup.m_nPlace == shell::kProblemTypeMenu)
+                    m_Popups[shell::kProblemTypeMenu] = m_Popups[place]->addMenu(QString::fromUtf8(popup.m_szPolish));
+    }
+    for (const shell::TCommandText& entry : shell::CommandTexts()) {
+        if (entry.m_nMenu != 100) continue;
+        if (entry.m_nPlace == shell::kAffinityMenu && !m_Popups.count(shell::kAffinityMenu)) {
+            m_Popups[shell::kPriorityMenu]->addSeparator();
+            for (const auto& popup : shell::PopupTexts())
+                if (popup.m_nPlace == shell::kAffinityMenu)
+                    m_Popups[shell::kAffinityMenu] =
+                        m_Popups[shell::kPriorityMenu]->addMenu(QString::fromUtf8(popup.m_szPolish));
+        }
+        QAction* action = AddCommand(m_Popups[entry.m_nPlace], entry);
+        if (entry.m_nPlace == shell::kLanguageMenu || entry.m_nPlace == shell::kPriorityMenu) action->setCheckable(true);
+    }
+    // The processor-affinity entries: one per logical processor beyond the first.
+    const int processors = int(shell::LogicalProcessorCount);
+    QAction* first = Action(100, 2000);
+    if (processors <= 1 && first) {
+        first->setCheckable(true);
+        first->setChecked(true);
+        first->setEnabled(false);
+    } else if (first) {
+        first->setCheckable(true);
+        first->setChecked(true);
+        for (int k = 1; k < std::min(processors, 64); ++k) {
+            QAction* action = m_Popups[shell::kAffinityMenu]->addAction("Procesor " + QString::number(k));
+            action->setCheckable(true);
+            action->setChecked(true);
+            const int id = 2000 + k;
+            action->setData(id);
+            connect(action, &QAction::triggered, this, [id] { shell::DispatchCommand(id); });
+            m_Actions[{100, id}] = action;
+        }
+    }
+    // The context and tray menus, shown later by the mouse handling and the tray icon.
+    for (const shell::TCommandText& entry : shell::CommandTexts()) {
+        if (entry.m_nMenu == 100) continue;
+        QMenu*& menu = m_ContextMenus[entry.m_nMenu];
+        if (!menu) menu = new QMenu(this);
+        AddCommand(menu, entry);
+    }
+    if (QAction* below = Action(100, 203)) below->setChecked(true);
+    // The game against the computer, offered in customised builds to whoever
+    // holds Ctrl and Shift while the program starts.
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    if (CustomizedVersion.load() && (held & Qt::ControlModifier) && (held & Qt::ShiftModifier)) {
+        QAction* game = m_Popups[shell::kHelpMenu]->addAction(QString::fromUtf8("&Bonus dla trzecioklasistów :)"));
+        game->setData(166);
+        connect(game, &QAction::triggered, this, [] { shell::DispatchCommand(166); });
+        m_Actions[{100, 166}] = game;
+    }
+}
+
+QAction* TMainWindow::Action(int menu, int id) const {
+    auto it = m_Actions.find({menu, id});
+    return it == m_Actions.end() ? nullptr : it->second;
+}
+
+QMenu* TMainWindow::Popup(int place) const {
+    auto it = m_Popups.find(place);
+    return it == m_Popups.end() ? nullptr : it->second;
+}
+
+void TMainWindow::SetCommandLabel(int menu, int id, const std::string& label) {
+    if (QAction* action = Action(menu, id)) action->setText(QString::fromStdString(label));
+}
+
+void TMainWindow::SetPopupLabel(int place, const std::string& label) {
+    if (QMenu* popup = Popup(place)) popup->setTitle(QString::fromStdString(label));
+}
+
+void TMainWindow::CheckCommand(int id, bool checked) {
+    if (QAction* action = Action(100, id)) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+void TMainWindow::SetTooltipTitle(int tip, const std::string& title) {
+    if (tip >= 0 && tip < shell::kTipCount && m_bTooltipsCreated) m_aTooltipTitles[tip] = title;
+}
+
+void TMainWindow::CreateNumberingCheckbox() {
+    if (m_pNumberingCheckbox) return;
+    auto* box = new QCheckBox(m_pView);
+    box->setGeometry(610, 494, 9, 10);
+    box->setChecked(shell::g_bRemainingMovesNumbering.load());
+    box->hide();
+    connect(box, &QCheckBox::toggled, this, [](bool) { shell::DispatchCommand(502); });
+    m_pNumberingCheckbox = box;
+    shell::SetCommandHandler(502, [box](int) {
+        shell::g_bRemainingMovesNumbering = box->isChecked();
+        shell::RequestRepaint();
+    });
+}
+
+void TMainWindow::CreateTooltips() {
+    CreateNumberingCheckbox();
+    m_bTooltipsCreated = true;
+    shell::RefreshUI();
+}
+
+void TMainWindow::FitMainWindowToFrame() {
+    const int rootPlies = shell::GetShownBoard() ? shell::GetShownBoard()->m_nRootPlies : 0;
+    const int growth = shell::g_bProgressPanelEnlarged.load() ? shell::ProgressStripGrowth(rootPlies) : 0;
+    m_pView->setFixedSize(shell::kClientWidth, shell::kClientHeight + growth);
+    adjustSize();
+    m_pView->update();
+}
+
+bool TMainWindow::ToggleProgressPanelSize(bool toggle) {
+    if (toggle)
+        shell::g_bProgressPanelEnlarged = !shell::g_bProgressPanelEnlarged.load();
+    else if (!shell::g_bProgressPanelEnlarged.load())
+        return false;
+    FitMainWindowToFrame();
+    return true;
+}
+
+void TMainWindow::HideToTray() {
+    if (!m_pTray) {
+        m_pTray = new QSystemTrayIcon(windowIcon(), this);
+        m_pTray->setToolTip("Brenvolt");
+        auto it = m_ContextMenus.find(105);
+        if (it != m_ContextMenus.end()) m_pTray->setContextMenu(it->second);
+        connect(m_pTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowFromTray();
+        });
+    }
+    m_pTray->show();
+    m_bInTray = true;
+    hide();
+}
+
+void TMainWindow::ShowFromTray() {
+    m_bInTray = false;
+    showNormal();
+    raise();
+    activateWindow();
+    if (m_pTray) m_pTray->hide();
+}
+
+void TMainWindow::StartTimer(int id, int intervalMs) {
+    QTimer*& timer = m_Timers[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    timer->start(intervalMs);
+}
+
+void TMainWindow::StopTimer(int id) {
+    auto it = m_Timers.find(id);
+    if (it != m_Timers.end() && it->second) it->second->stop();
+}
+
+bool TMainWindow::IsTimerRunning(int id) const {
+    auto it = m_Timers.find(id);
+    return it != m_Timers.end() && it->second && it->second->isActive();
+}
+
+void TMainWindow::OnTimer(int id) {
+    if (id == 10) {
+        // While the collection loads: the title strip, and the whole window once.
+        if (!m_bTopStripTimerStarted) {
+            m_bTopStripTimerStarted = true;
+            m_pView->update();
+        } else {
+            m_pView->update(QRect(5, 5, 635, 25));
+        }
+    } else if (id >= shell::kClockTimerBase) {
+        shell::ProblemClockTimerProc(uint32_t(id - shell::kClockTimerBase));
+    }
+}
+
+bool TMainWindow::event(QEvent* event) {
+    // The scaling warning comes before the event that found it, which is then handled as usual.
+    if (event->type() != QEvent::Paint && event->type() != QEvent::UpdateRequest) shell::CheckScalingWarning();
+    return QMainWindow::event(event);
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    shell::g_bRegressionRunning = false;
+    event->accept();
+}
+
+void TMainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        const int setting = MinimizeToTray.load();
+        const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+        if (QSystemTrayIcon::isSystemTrayAvailable() && (setting == 1 || (setting != 0 && ctrl)))
+            QTimer::singleShot(0, this, [this] { HideToTray(); });
+    }
+    QMainWindow::changeEvent(event);
+}
+
+} // namespace window

@@ -1,0 +1,35 @@
+// Painting the main window by hand: the waiting screen, the title strip,
+// the board with its coordinates, the tools, the right panel and the
+// progress strip. Every image is copied 1:1; texts are measured and wrapped.
+#pragma once
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+#include <array>
+
+namespace window {
+
+// The rectangles a paint placed where they move with what is drawn; the
+// tooltips and, later, the mouse handling read them.
+struct TPaintedRects {
+    QRect m_ProblemNumber;
+    QRect m_StipulationArrows;
+    QRect m_Description;
+    QRect m_RegisterCounter;
+    QRect m_ProgressStrip;
+    QRect m_WatchedThread;
+};
+
+// The window's small font (12 pixels) and its normal one.
+QFont SmallFont();
+QFont NormalFont();
+
+// Paints the whole client area; `rects` gets the places that move.
+void PaintMainWindow(QPainter& painter, TPaintedRects& rects);
+// The progress strip into its rectangle: the status message while one is
+// shown, else the pass, the resources, the line being searched and the count.
+void DrawProgressPanel(QPainter& painter, const QRect& strip);
+// The two-colour dashed frame around a rectangle (left, top, right, bottom).
+void DrawDashedFrame(QPainter& painter, const QRect& rect);
+
+} // namespace window

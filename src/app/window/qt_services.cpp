@@ -1,0 +1,106 @@
+#include "app/window/qt_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QThread>
+
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "app/window/main_window.h"
+
+namespace window {
+
+namespace {
+
+bool OnWindowThread() { return QThread::currentThread() == qApp->thread(); }
+
+QMessageBox::Icon IconOf(platform::MessageKind kind) {
+    switch (kind) {
+    case platform::MessageKind::Warning: return QMessageBox::Warning;
+    case platform::MessageKind::Error: return QMessageBox::Critical;
+    case platform::MessageKind::Question: return QMessageBox::Question;
+    default: return QMessageBox::Information;
+    }
+}
+
+int ShowBox(const std::string& caption, const std::string& text, QMessageBox::Icon icon,
+            QMessageBox::StandardButtons buttons) {
+    int result = QMessageBox::NoButton;
+    RunOnWindowThread([&] {
+        QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), buttons, MainWindow());
+        result = box.exec();
+    });
+    return result;
+}
+
+} // namespace
+
+void RunOnWindowThread(const std::function<void()>& function) {
+    if (!qApp || OnWindowThread()) {
+        function();
+        return;
+    }
+    QMetaObject::invokeMethod(qApp, function, Qt::BlockingQueuedConnection);
+}
+
+void TQtUiServices::ShowMessage(const std::string& caption, const std::string& text, platform::MessageKind kind) {
+    ShowBox(caption, text, IconOf(kind), QMessageBox::Ok);
+}
+
+bool TQtUiServices::AskYesNo(const std::string& caption, const std::string& text) {
+    return ShowBox(caption, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TQtUiServices::PostMessage(const std::string& caption, const std::string& text, platform::MessageKind kind) {
+    QMetaObject::invokeMethod(
+        qApp, [this, caption, text, kind] { ShowMessage(caption, text, kind); }, Qt::QueuedConnection);
+}
+
+platform::Answer TQtUiServices::AskYesNoCancel(const std::string& caption, const std::string& text) {
+    const int result =
+        ShowBox(caption, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return result == QMessageBox::Yes ? platform::Answer::Yes
+           : result == QMessageBox::No ? platform::Answer::No
+                                       : platform::Answer::Cancel;
+}
+
+void TQtUiServices::SetStatusText(int, const std::string& text) {
+    shell::SetStatusText(text);
+    shell::RequestRepaint();
+}
+
+void TQtUiServices::PumpMessages() {
+    if (OnWindowThread()) QCoreApplication::processEvents();
+}
+
+bool TQtUiServices::IsKeyDown(int key) {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    if (key == platform::KeyShift) return held & Qt::ShiftModifier;
+    if (key == platform::KeyControl) return held & Qt::ControlModifier;
+    return false;
+}
+
+void TQtUiServices::StartTimer(int id, uint32_t intervalMs) {
+    RunOnWindowThread([&] {
+        if (TMainWindow* window = MainWindow()) window->StartTimer(id, int(intervalMs));
+    });
+}
+
+void TQtUiServices::StopTimer(int id) {
+    RunOnWindowThread([&] {
+        if (TMainWindow* window = MainWindow()) window->StopTimer(id);
+    });
+}
+
+void TQtUiServices::SetClipboardText(const std::string& text) {
+    RunOnWindowThread([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); });
+}
+
+std::string TQtUiServices::GetClipboardText() {
+    std::string text;
+    RunOnWindowThread([&] { text = QGuiApplication::clipboard()->text().toStdString(); });
+    return text;
+}
+
+} // namespace window

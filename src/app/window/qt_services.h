@@ -1,0 +1,30 @@
+// The window services on Qt: message boxes and questions owned by the main
+// window, boxes asked for by workers shown from the window thread, pumps,
+// key tests, timers and the clipboard.
+#pragma once
+#include <functional>
+
+#include "platform/prompt.h"
+
+namespace window {
+
+class TQtUiServices : public platform::IUiServices {
+  public:
+    void ShowMessage(const std::string& caption, const std::string& text, platform::MessageKind kind) override;
+    bool AskYesNo(const std::string& caption, const std::string& text) override;
+    void PostMessage(const std::string& caption, const std::string& text, platform::MessageKind kind) override;
+    platform::Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
+    void SetStatusText(int part, const std::string& text) override;
+    void PumpMessages() override;
+    bool IsKeyDown(int key) override;
+    void StartTimer(int id, uint32_t intervalMs) override;
+    void StopTimer(int id) override;
+    void SetClipboardText(const std::string& text) override;
+    std::string GetClipboardText() override;
+};
+
+// Runs the function on the window thread and waits for it (at once when
+// called there).
+void RunOnWindowThread(const std::function<void()>& function);
+
+} // namespace window

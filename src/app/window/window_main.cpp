@@ -1,0 +1,3 @@
+#include "app/window/window_program.h"
+
+int main(int argc, char** argv) { return window::RunWindowProgram(argc, argv); }

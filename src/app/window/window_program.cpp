@@ -1,0 +1,189 @@
+#include "app/window/window_program.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/startup.h"
+#include "app/shell/window_state.h"
+#include "app/window/bitmaps.h"
+#include "app/window/main_window.h"
+#include "app/window/qt_services.h"
+#include "app/window_hooks.h"
+#include "chess/board/texts.h"
+#include "globalreg/engine_progress.h"
+#include "platform/ini_file.h"
+#include "platform/prompt.h"
+#include "platform/single_instance.h"
+#include "platform/system.h"
+#include "solver/options.h"
+#include "solver/threads/level_scheduler.h"
+
+namespace window {
+
+namespace {
+
+std::atomic<bool> g_bQuitting{false};
+
+void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+// Waits for a mark that the window thread sets; gives up when the program ends.
+void WaitForMark(const std::atomic<bool>& mark, TMainWindow* window) {
+    while (!mark.load() && !g_bQuitting.load()) {
+        QMetaObject::invokeMethod(window->View(), [view = window->View()] { view->update(); }, Qt::QueuedConnection);
+        for (int i = 0; i < 20 && !mark.load() && !g_bQuitting.load(); ++i) SleepOneMs();
+    }
+}
+
+void ReplaceShownSearchState(TSearchState* oldState, TSearchState* newState) {
+    shell::RedirectPeekedSearchData(oldState, newState);
+}
+
+void WarnSecondInstance() {
+    const std::string ini = GetOptionsIniPath();
+    const int warn = platform::ReadIniInt(ini, "chess", "WarnAboutSecondInstanceOfProgram", 2);
+    WarnAboutSecondInstanceOfProgram = uint8_t(warn);
+    if (warn <= 1) return;
+    SetLanguageId(platform::ReadIniInt(ini, "chess", "LanguageId", 0));
+    platform::ShowMessageBox(
+        PickText("Informacja", "Information", "Інформація"),
+        PickText("Uwaga:\nPonieważ nie jest to pierwsza działająca obecnie instancja programu, zostanie ona otwarta w "
+                 "trybie tylko do odczytu plików .lichess (baza nie będzie uaktualniona o pozycje pobrane w trakcie "
+                 "działania tej instancji; p.też Opcje)\n\nPonadto należy zachować ostrożność podczas zapisywania "
+                 "pliku problemów (.cp) - choć instancje programu wykrywają zmiany spoza programu",
+                 "Note:\nProgram will be opened in read-only mode for .lichess files.\n\nAlso particular care should "
+                 "be taken while saving problem files (.cp) - although program instances warn and suggest "
+                 "sychronization/reload",
+                 "Примітка:\nПрограма буде відкрита в режимі лише для читання для файлів .lichess.\n\nТакож слід бути "
+                 "особливо обережними під час збереження проблемних файлів (.cp) - хоча екземпляри програми "
+                 "попереджають і пропонують синхронізацію/перезавантаження"),
+        platform::MessageKind::Information);
+}
+
+std::string LockFilePath() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime && *runtime ? runtime : "/tmp";
+    return folder + "/brenvolt-" + std::to_string(::getuid()) + ".lock";
+}
+
+} // namespace
+
+void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
+    const auto started = std::chrono::steady_clock::now();
+    RunOnWindowThread([window] { window->StartTimer(10, 250); });
+    shell::LoadFirstCollection(commandLine);
+    RunOnWindowThread([window, commandLine] {
+        window->StopTimer(10);
+        if (!commandLine.empty())
+            window->setWindowTitle("Brenvolt - " + QString::fromStdString(commandLine));
+        window->BuildMenus();
+    });
+    if (commandLine.empty())
+        while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(1000) && !g_bQuitting.load())
+            SleepOneMs();
+    shell::g_bStartupDone = true;
+    shell::bSetupMode = true;
+    RunOnWindowThread([window] { window->FitMainWindowToFrame(); });
+    WaitForMark(shell::g_bPaintedOnce, window);
+    WaitForMark(shell::g_bFirstPaintDone, window);
+    if (g_bQuitting.load()) return;
+    RunOnWindowThread([window] {
+        window->CreateTooltips();
+        if (!shell::g_bProgressPanelEnlarged.load()) window->ToggleProgressPanelSize(true);
+    });
+    shell::bSetupMode = true;
+}
+
+int RunWindowProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TWindowOptions options;
+    QString writeAssets;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--smoke-png" && i + 1 < argc)
+            options.m_sSmokePng = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--write-assets" && i + 1 < argc)
+            writeAssets = QString::fromLocal8Bit(argv[++i]);
+        else
+            options.m_sCommandLine += (options.m_sCommandLine.empty() ? "" : " ") + arg;
+    }
+    if (!writeAssets.isEmpty()) return WriteBitmaps(writeAssets) ? 0 : 1;
+
+    TQtUiServices services;
+    platform::SetUiServices(&services);
+    const std::string startDirectory = QDir::currentPath().toStdString();
+    SetStartDirectory(startDirectory);
+
+    platform::SingleInstanceLock instance;
+    shell::bSecondInstance = !instance.Acquire(LockFilePath());
+    if (shell::bSecondInstance.load()) WarnSecondInstance();
+
+    shell::PrepareStartup(startDirectory, QCoreApplication::applicationFilePath().toStdString());
+    InstallWindowHooks();
+    shell::InstallProblemFileWatchHooks();
+    SetEngineProgressCallback(&shell::OnEngineProgress);
+    g_pfnReplaceDisplayedState.store(&ReplaceShownSearchState);
+    std::srand(unsigned(platform::TickCount64()));
+
+    if (!LoadBoardBitmaps(DefaultAssetsFolder()))
+        platform::ShowMessageBox("An error occurred", "Error loading bitmaps.", platform::MessageKind::Warning);
+
+    int exitCode = 0;
+    {
+        TMainWindow window;
+        platform::SetMainWindowRepaint([] { shell::RequestRepaint(); });
+        window.show();
+        window.FitMainWindowToFrame();
+
+        // The main loop's poll of the open file, between events.
+        QTimer poll;
+        bool polling = false;
+        QObject::connect(&poll, &QTimer::timeout, [&polling] {
+            if (polling) return;
+            polling = true;
+            shell::PollProblemFileChange(shell::g_nRunningSolves.load() > 0 || shell::g_bRegressionRunning.load());
+            polling = false;
+        });
+        poll.start(300);
+
+        std::atomic<bool> startupEnded{false};
+        std::thread startup([&window, &options, &startupEnded] {
+            StartupThreadProc(&window, options.m_sCommandLine);
+            startupEnded = true;
+        });
+        if (!options.m_sSmokePng.isEmpty()) {
+            QTimer* check = new QTimer(&window);
+            QObject::connect(check, &QTimer::timeout, [&window, &options, &startupEnded, check] {
+                if (!startupEnded.load() || !window.TooltipsCreated()) return;
+                check->stop();
+                window.View()->grab().save(options.m_sSmokePng);
+                window.close();
+            });
+            check->start(50);
+        }
+        exitCode = app.exec();
+        g_bQuitting = true;
+        // The start-up thread may wait for the window thread, which no longer runs.
+        while (!startupEnded.load()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            SleepOneMs();
+        }
+        startup.join();
+        platform::SetMainWindowRepaint(nullptr);
+    }
+    shell::LogProgramClose(QCoreApplication::applicationFilePath().toStdString());
+    SetEngineProgressCallback(nullptr);
+    g_pfnReplaceDisplayedState.store(nullptr);
+    platform::SetUiServices(nullptr);
+    return exitCode;
+}
+
+} // namespace window

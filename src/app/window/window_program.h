@@ -1,0 +1,25 @@
+// The window program: start-up in its fixed order, the start-up thread that
+// opens the first collection and readies the menus, the main loop's poll of
+// the open file, and the orderly end.
+#pragma once
+#include <QString>
+#include <string>
+
+namespace window {
+
+class TMainWindow;
+
+struct TWindowOptions {
+    std::string m_sCommandLine; // the collection to open; empty: the default file
+    QString m_sSmokePng;        // when set: save the first complete paint there and quit
+};
+
+// The steps of the start-up thread for the window given, in order; the
+// window thread must keep running events meanwhile (it paints the waiting
+// screen while the collection loads).
+void StartupThreadProc(TMainWindow* window, const std::string& commandLine);
+
+// The whole program; returns its exit code.
+int RunWindowProgram(int argc, char** argv);
+
+} // namespace window

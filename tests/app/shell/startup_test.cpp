@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/startup.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
+#include "chess/board/texts.h"
+#include "platform/ini_file.h"
+#include "problems/collection_file.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "support/recording_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_startup_test {
+
+using namespace shell;
+
+TEST(StartupThreads, DefaultCountsByProcessor) {
+    struct Case {
+        uint64_t physical, logical, threads;
+        uint8_t levels;
+        uint64_t wantThreads;
+        uint8_t wantLevels;
+    } cases[] = {
+        {8, 8, 8, 1, 4, 2},    {6, 12, 6, 0, 4, 2},   {6, 6, 6, 1, 6, 1},    {24, 48, 24, 1, 4, 2},
+        {25, 25, 25, 0, 5, 2}, {35, 70, 35, 1, 5, 2}, {36, 36, 36, 1, 6, 2}, {4, 8, 4, 0, 4, 0},
+    };
+    for (const Case& c : cases) {
+        const TThreadDefaults d = DefaultThreadCounts(c.physical, c.logical, c.threads, c.levels);
+        EXPECT_EQ(d.m_nThreads, c.wantThreads) << c.physical << "/" << c.logical;
+        EXPECT_EQ(d.m_nLevels, c.wantLevels) << c.physical << "/" << c.logical;
+    }
+}
+
+// A fresh window state in an empty start folder, English texts.
+struct FirstCollection : ::testing::Test {
+    TempDir dir;
+    RecordingPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    void SetUp() override {
+        ResetWindowState();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+    }
+    void TearDown() override {
+        shell::CloseProblemFileWatch();
+        ResetWindowState();
+        SetStartDirectory(savedStart);
+    }
+};
+
+TEST_F(FirstCollection, EmptyFolderCreatesTheDefaultFile) {
+    LoadFirstCollection("");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("myChessProblems.cp")));
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    ASSERT_EQ(OpenCollection().m_mapProblems.size(), 1u);
+    EXPECT_EQ(OpenCollection().m_sPath, dir.File("myChessProblems.cp"));
+    ASSERT_NE(CurrentProblem(), nullptr);
+    EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard());
+    const std::string status = GetStatusText();
+    EXPECT_EQ(status.rfind("Number of chess problems in this file: 1\n", 0), 0u) << status;
+    EXPECT_NE(status.find("sample_problems.cp"), std::string::npos);
+    EXPECT_FALSE(HasUnsavedChanges());
+    EXPECT_EQ(NavigationHistory, std::vector<uint32_t>{CurrentProblem()->m_nId});
+}
+
+TEST_F(FirstCollection, MissingFileGivesOneNewProblemAndNoOpenFile) {
+    LoadFirstCollection(dir.File("missing.cp"));
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Captions[0], "An error occurred");
+    EXPECT_EQ(prompt.m_Texts[0].rfind("Error opening file: ", 0), 0u) << prompt.m_Texts[0];
+    ASSERT_EQ(OpenCollection().m_mapProblems.size(), 1u);
+    TChessProblem* problem = CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    EXPECT_EQ(problem->m_nId, 1u);
+    const TChessboard* board = problem->GetStartBoard();
+    for (int square = 0; square < 64; ++square) {
+        const uint8_t want = square == 4 ? 0x41 : square == 60 ? 0x81 : 0;
+        EXPECT_EQ(board->m_aBoard[square], want) << square;
+    }
+    EXPECT_TRUE(OpenCollection().m_sPath.empty());
+    EXPECT_TRUE(bSetupMode.load());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing.cp")));
+}
+
+TEST_F(FirstCollection, EditsAreUnsavedUntilTheStateIsTaken) {
+    LoadFirstCollection("");
+    CurrentProblem()->m_sDescription = L"changed";
+    EXPECT_TRUE(HasUnsavedChanges());
+    TakeSavedProblemState();
+    EXPECT_FALSE(HasUnsavedChanges());
+    TakeSavedProblemState(true);
+    EXPECT_TRUE(HasUnsavedChanges()); // a new problem counts as unsaved
+}
+
+TEST_F(FirstCollection, NavigationHistoryCutsWhatLayAhead) {
+    EXPECT_EQ(PushNavigationHistory(1), 0);
+    EXPECT_EQ(PushNavigationHistory(2), 1);
+    EXPECT_EQ(PushNavigationHistory(3), 2);
+    NavigationPosition = 0;
+    EXPECT_EQ(PushNavigationHistory(9), 1);
+    EXPECT_EQ(NavigationHistory, (std::vector<uint32_t>{1, 9}));
+}
+
+// Another program rewrites the open file: one box per change of the last-write
+// time, none while something reads the collection, and a reload on Yes.
+TEST_F(FirstCollection, OutsideChangeOffersReloadOrWarns) {
+    const std::string path = dir.File("two.cp");
+    CreateNewProblemFile(path, nullptr, 2);
+    LoadFirstCollection(path);
+    ASSERT_EQ(OpenCollection().m_mapProblems.size(), 1u);
+    prompt.m_Texts.clear();
+    EXPECT_FALSE(PollProblemFileChange(false)); // nothing happened yet
+
+    TProblemCollection twoProblems;
+    LoadProblemFile(path, twoProblems, false);
+    auto copy = std::make_unique<TChessProblem>(*twoProblems.m_mapProblems.begin()->second);
+    copy->m_nId = 2;
+    twoProblems.m_mapProblems[2] = std::move(copy);
+    WriteProblemFile(path, twoProblems);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+
+    EXPECT_FALSE(PollProblemFileChange(true)); // a solve runs: not yet
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    prompt.m_bAnswer = false;
+    EXPECT_TRUE(PollProblemFileChange(false));
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_NE(prompt.m_Texts[0].find("Do you want to reload the file?"), std::string::npos);
+    EXPECT_EQ(OpenCollection().m_mapProblems.size(), 1u);
+    EXPECT_FALSE(PollProblemFileChange(false)); // the same change asks once
+
+    // With unsaved changes only a warning; with none and Yes, the reload.
+    CurrentProblem()->m_sDescription = L"edited";
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    EXPECT_TRUE(PollProblemFileChange(false));
+    ASSERT_EQ(prompt.m_Texts.size(), 2u);
+    EXPECT_NE(prompt.m_Texts[1].find("Any unsaved changes will be lost"), std::string::npos);
+    EXPECT_EQ(OpenCollection().m_mapProblems.size(), 1u);
+
+    TakeSavedProblemState();
+    prompt.m_bAnswer = true;
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    EXPECT_TRUE(PollProblemFileChange(false));
+    EXPECT_EQ(OpenCollection().m_mapProblems.size(), 2u);
+    EXPECT_EQ(CurrentProblemId.load(), 1u);
+    EXPECT_EQ(GetStatusText().rfind("The opened file contains 2 chess problem(s)", 0), 0u);
+}
+
+TEST_F(FirstCollection, FailedReloadKeepsTheProblemsAsUnsaved) {
+    const std::string path = dir.File("one.cp");
+    CreateNewProblemFile(path, nullptr, 2);
+    LoadFirstCollection(path);
+    // An empty file, then one cut short: the reader refuses both and the old problem stays.
+    for (const char* text : {"", "UTF-8\n"}) {
+        WriteWholeFile(path, text);
+        prompt.m_Texts.clear();
+        ReloadProblemFile();
+        ASSERT_EQ(prompt.m_Texts.size(), 1u);
+        EXPECT_EQ(prompt.m_Captions[0], "An error occurred");
+        EXPECT_EQ(OpenCollection().m_mapProblems.size(), 1u);
+        EXPECT_NE(CurrentProblem(), nullptr);
+        EXPECT_TRUE(HasUnsavedChanges());
+    }
+}
+
+TEST_F(FirstCollection, ScalingWarningOncePerRunAndNoForGood) {
+    const uint8_t saved = ScalingWarningDismissed.load();
+    ScalingWarningDismissed = 0;
+    CheckScalingWarning(); // nothing measured: no box
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    g_bScalingDetected = true;
+    prompt.m_bAnswer = true; // "Yes": ask again at the next start
+    CheckScalingWarning();
+    CheckScalingWarning();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_NE(prompt.m_Texts[0].find("Select 'No'"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("options.ini")));
+    g_bScalingWarningShown = false; // the next run
+    prompt.m_bAnswer = false;
+    CheckScalingWarning();
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
+    EXPECT_EQ(platform::ReadIniString(dir.File("options.ini"), "chess", "ScalingWarningDismissed", ""), "1");
+    g_bScalingWarningShown = false;
+    CheckScalingWarning();
+    EXPECT_EQ(prompt.m_Texts.size(), 2u);
+    ScalingWarningDismissed = saved;
+}
+
+TEST(ProblemClock, CountsAndShowsSeconds) {
+    ResetWindowState();
+    CurrentProblemId = 7;
+    EXPECT_FALSE(ResetProblemClock(7));
+    for (int i = 0; i < 3661; ++i) ProblemClockTimerProc(7);
+    EXPECT_EQ(ProblemClockSeconds(7), 3661);
+    EXPECT_EQ(ClockText(), "1:01:01");
+    ProblemClockTimerProc(8); // another problem's clock does not draw
+    EXPECT_EQ(ClockText(), "1:01:01");
+    EXPECT_EQ(DrawElapsedTime(59), "0:59");
+    ResetProblemClock(7);
+    EXPECT_EQ(ProblemClockSeconds(7), 0);
+    CurrentProblemId = 0;
+}
+
+TEST(ProgressStrip, StatusTextHidesTheLineAndGeneratorReports) {
+    ResetWindowState();
+    g_ProgressLines.resize(2);
+    SetStatusText("hello");
+    EXPECT_TRUE(g_bStatusMessageShown);
+    EXPECT_TRUE(g_ProgressLines.empty());
+    GeneratorProgressCallback(5, 12.5, true, -1);
+    EXPECT_NE(GetStatusText().find("Searching for #5 (b): 12.50%"), std::string::npos) << GetStatusText();
+    EXPECT_EQ(GetStatusText().rfind("TR=0MB", 0), 0u);
+    GeneratorProgressCallback(7, 50, false, 4);
+    EXPECT_NE(GetStatusText().find("Searching for #7 (of at least #4) : 50.00%"), std::string::npos);
+}
+
+// e2-e4 e7-e5 played below a root of 7 plies; the engine reports the node after them.
+TEST(ProgressStrip, EngineReportsOfTheCurrentProblemOnly) {
+    ResetWindowState();
+    ResetEngineProgress();
+    auto owned = std::make_unique<TChessProblem>();
+    owned->m_nId = 3;
+    TChessboard* root = owned->m_pBoard;
+    root->m_nRootPlies = root->m_nPlies = 7;
+    root->m_aBoard[12] = 0x42;
+    root->m_aBoard[52] = 0x82;
+    TChessboard a = *root, b{}, c{};
+    a.m_pPrev = root;
+    a.m_nPlies = 6;
+    a.m_aBoard[12] = 0;
+    a.m_aBoard[28] = 0x42;
+    a.m_LastMove = MakeMove4(12, 28);
+    b = a;
+    b.m_pPrev = &a;
+    b.m_nPlies = 5;
+    b.m_aBoard[52] = 0;
+    b.m_aBoard[36] = 0x82;
+    b.m_LastMove = MakeMove4(52, 36);
+    c = b;
+    c.m_pPrev = &b;
+    c.m_nPlies = 4;
+    OpenCollection().m_mapProblems[3] = std::move(owned);
+
+    SetStatusText("status");
+    OnEngineProgress(&c, "Solving"); // not the current problem
+    EXPECT_TRUE(g_bStatusMessageShown);
+    CurrentProblemId = 3;
+    OnEngineProgress(&c, "Solving");
+    EXPECT_FALSE(g_bStatusMessageShown);
+    EXPECT_EQ(g_ProblemProgressText, "Solving");
+    ASSERT_EQ(g_ProgressLines.size(), 2u);
+    EXPECT_EQ(g_ProgressLines[0].m_strText, "e2-e4");
+    SetStatusText("again");
+    OnEngineProgress(&c, "Solving"); // within half a second: ignored
+    EXPECT_TRUE(g_bStatusMessageShown);
+
+    // The pointer over a drawn move shows its position; off the strip nothing.
+    OnEngineProgress(nullptr, nullptr);
+    g_bStatusMessageShown = false;
+    g_ProgressLines.resize(2);
+    const int32_t rect[4] = {100, 0, 130, 12};
+    std::copy(rect, rect + 4, g_ProgressLines[1].m_aRect);
+    std::fill(std::begin(g_ProgressLines[1].m_aBoard), std::end(g_ProgressLines[1].m_aBoard), 0);
+    g_ProgressLines[1].m_aBoard[36] = 0x82;
+    EXPECT_TRUE(HitTestProgressPanel(55 + 110, 470 + 5));
+    EXPECT_EQ(g_nHoveredLine, 1);
+    EXPECT_EQ(g_HoveredLineBoard[36], 0x82);
+    EXPECT_FALSE(HitTestProgressPanel(10, 10));
+    EXPECT_EQ(g_nHoveredLine, -1);
+    ResetWindowState();
+    ResetEngineProgress();
+}
+
+TEST(ProgressStrip, PeekedSearchDataFollowsItsReplacement) {
+    // Only the addresses matter here.
+    int places[3];
+    auto* a = reinterpret_cast<TSearchState*>(&places[0]);
+    auto* b = reinterpret_cast<TSearchState*>(&places[1]);
+    auto* c = reinterpret_cast<TSearchState*>(&places[2]);
+    SetPeekedSearchData(a);
+    EXPECT_EQ(RedirectPeekedSearchData(c, b), a); // not the shown one: no change
+    EXPECT_EQ(RedirectPeekedSearchData(a, b), a);
+    EXPECT_EQ(RedirectPeekedSearchData(b, nullptr), b);
+    SetPeekedSearchData(nullptr);
+}
+
+} // namespace app_shell_startup_test

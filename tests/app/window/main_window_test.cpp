@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/shell/menu_state.h"
+#include "app/shell/startup.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/window_layout.h"
+#include "app/shell/window_state.h"
+#include "app/window/bitmaps.h"
+#include "app/window/main_window.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "support/recording_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_window_main_window_test {
+
+using namespace window;
+
+// What Qt's own libraries and the font libraries under them keep until the
+// process ends (they are not built with the sanitizers); only they are named.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libfontconfig.so\n"
+           "leak:libfreetype.so\nleak:libglib-2.0.so\n";
+}
+
+// One offscreen application for every window test of the process.
+QApplication& OffscreenApplication() {
+    static QApplication* application = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "brenvolt_tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *application;
+}
+
+// The pictures of these tests are kept beside the build for a person to look at.
+void KeepPicture(const QImage& image, const char* name) {
+    QDir().mkpath("window_artefacts");
+    image.save(QString("window_artefacts/") + name);
+}
+
+bool RegionEquals(const QImage& image, int x, int y, const QImage& expected) {
+    for (int dy = 0; dy < expected.height(); ++dy)
+        for (int dx = 0; dx < expected.width(); ++dx)
+            if (x + dx < image.width() && y + dy < image.height() &&
+                image.pixel(x + dx, y + dy) != expected.pixel(dx, dy))
+                return false;
+    return true;
+}
+
+struct WindowTest : ::testing::Test {
+    TempDir dir;
+    RecordingPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    void SetUp() override {
+        OffscreenApplication();
+        ASSERT_TRUE(LoadBoardBitmaps(QString::fromUtf8(BRENVOLT_SOURCE_DIR "/assets")));
+        shell::ResetWindowState();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+    }
+    void TearDown() override {
+        shell::CloseProblemFileWatch();
+        shell::ResetWindowState();
+        shell::ResetAppliedLanguage();
+        SetStartDirectory(savedStart);
+    }
+    QImage Paint(TMainWindow& window) { return window.View()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+TEST_F(WindowTest, EveryImageIsThereAtItsSize) {
+    for (int id : BitmapIds()) {
+        ASSERT_NE(Bitmap(id), nullptr) << id;
+        EXPECT_EQ(Bitmap(id)->size(), BitmapSize(id)) << id;
+    }
+    EXPECT_EQ(SquareBitmapId(0x41, false), 336);
+    EXPECT_EQ(SquareBitmapId(0xA2, true), 330); // marked black pawn shows as a pawn
+    EXPECT_EQ(SquareBitmapId(0x61, true), 333); // other marked codes show empty
+    EXPECT_EQ(SquareBitmapId(0x07, false), 320); // not a piece
+}
+
+TEST_F(WindowTest, WaitingScreenUntilStartUpIsDone) {
+    TMainWindow window;
+    const QImage image = Paint(window);
+    KeepPicture(image, "waiting.png");
+    EXPECT_EQ(image.pixel(10, 100), qRgb(173, 216, 230));
+    EXPECT_EQ(image.pixel(600, 300), qRgb(173, 216, 230));
+    EXPECT_TRUE(RegionEquals(image, 130, 40, *Bitmap(399)));
+    EXPECT_TRUE(shell::g_bPaintedOnce.load());
+    EXPECT_FALSE(shell::g_bFirstPaintDone.load());
+}
+
+TEST_F(WindowTest, BoardAfterStartUpBothWaysRound) {
+    shell::LoadFirstCollection(dir.File("missing.cp")); // one problem: kings on e1 and e8
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    const TChessboard* board = shell::GetShownBoard();
+    ASSERT_NE(board, nullptr);
+    for (bool flipped : {false, true}) {
+        shell::g_bBoardFlipped = flipped;
+        const QImage image = Paint(window);
+        KeepPicture(image, flipped ? "board_flipped.png" : "board.png");
+        for (int square = 0; square < 64; ++square) {
+            const int file = square % 8, rank = square / 8;
+            const shell::TPoint at = shell::SquareOrigin(file, rank, flipped);
+            const int id = SquareBitmapId(board->m_aBoard[square], shell::IsLightSquare(file, rank));
+            EXPECT_TRUE(RegionEquals(image, at.x, at.y, *Bitmap(id))) << square << (flipped ? " flipped" : "");
+        }
+        // a1 is dark at (0,380), or at (350,30) when flipped; the kings stand on e1 and e8.
+        EXPECT_TRUE(RegionEquals(image, flipped ? 350 : 0, flipped ? 30 : 380, *Bitmap(320)));
+        EXPECT_TRUE(RegionEquals(image, flipped ? 150 : 200, flipped ? 30 : 380, *Bitmap(336)));
+        EXPECT_TRUE(RegionEquals(image, flipped ? 150 : 200, flipped ? 380 : 30, *Bitmap(324)));
+        // The file letters, down to where the start button begins.
+        EXPECT_TRUE(RegionEquals(image, 0, 430, Bitmap(flipped ? 347 : 346)->copy(0, 0, 397, 33)));
+    }
+    EXPECT_TRUE(shell::g_bFirstPaintDone.load());
+    EXPECT_FALSE(shell::g_bScalingDetected.load()); // the title fits its strip at 1:1
+}
+
+TEST_F(WindowTest, SetupModeFramesTheBoardAndShowsTheHelp) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    ASSERT_TRUE(shell::bSetupMode.load());
+    TMainWindow window;
+    const QImage image = Paint(window);
+    KeepPicture(image, "setup.png");
+    const QRgb blue = qRgb(0, 0, 242), light = qRgb(195, 227, 235);
+    for (int x : {0, 7, 8, 30, 399}) {
+        const QRgb p = image.pixel(x, 30);
+        EXPECT_TRUE(p == blue || p == light) << x;
+    }
+    EXPECT_EQ(image.pixel(8, 30), blue); // the first blue dash starts half a dash in
+    EXPECT_TRUE(RegionEquals(image, 430, 30, *Bitmap(352))); // the palette in colour
+    EXPECT_EQ(image.pixel(437, 300), light);                  // the help area
+}
+
+TEST_F(WindowTest, MenusCarryCommandIdsAndFollowTheLanguage) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    TMainWindow window;
+    window.BuildMenus();
+    shell::g_bStartupDone = true;
+    shell::RefreshUI();
+    QAction* solve = window.Action(100, 140);
+    ASSERT_NE(solve, nullptr);
+    EXPECT_EQ(solve->data().toInt(), 140);
+    EXPECT_EQ(solve->text().toStdString(), "&Solve problem\tF5");
+    EXPECT_EQ(solve->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(window.Action(100, 122)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_TRUE(window.Action(100, 210)->shortcut().isEmpty()); // "Click arrow up" is no key
+    EXPECT_NE(window.Action(105, 310), nullptr);
+    // The language commands relabel the menus.
+    window.Action(100, 287)->trigger();
+    EXPECT_EQ(LanguageId(), 2);
+    EXPECT_EQ(solve->text().toStdString(), "&Розв'язати задачу\tF5");
+    EXPECT_TRUE(window.Action(100, 287)->isChecked());
+    EXPECT_FALSE(window.Action(100, 286)->isChecked());
+    window.Action(100, 286)->trigger();
+    EXPECT_EQ(solve->text().toStdString(), "&Solve problem\tF5");
+    // Rotating the board is a command too.
+    window.Action(100, 190)->trigger();
+    EXPECT_TRUE(shell::g_bBoardFlipped.load());
+}
+
+TEST_F(WindowTest, EnlargedProgressAreaGrowsTheWindow) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.FitMainWindowToFrame();
+    const int normal = window.View()->height();
+    EXPECT_EQ(normal, shell::kClientHeight);
+    EXPECT_TRUE(window.ToggleProgressPanelSize(true));
+    EXPECT_EQ(window.View()->height(), normal + 82); // 3 plies at the root
+    EXPECT_TRUE(window.ToggleProgressPanelSize(false));
+    EXPECT_TRUE(window.ToggleProgressPanelSize(true));
+    EXPECT_EQ(window.View()->height(), normal);
+    EXPECT_FALSE(window.ToggleProgressPanelSize(false));
+}
+
+TEST_F(WindowTest, TrayAndNumberingCheckbox) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.show();
+    window.HideToTray();
+    EXPECT_TRUE(window.IsInTray());
+    EXPECT_FALSE(window.isVisible());
+    window.Action(105, 300)->trigger(); // "Show program"
+    EXPECT_FALSE(window.IsInTray());
+    EXPECT_TRUE(window.isVisible());
+
+    window.CreateTooltips();
+    ASSERT_NE(window.NumberingCheckbox(), nullptr);
+    EXPECT_EQ(window.NumberingCheckbox()->geometry(), QRect(610, 494, 9, 10));
+    window.CreateTooltips(); // created once
+    static_cast<QCheckBox*>(window.NumberingCheckbox())->setChecked(true);
+    EXPECT_TRUE(shell::g_bRemainingMovesNumbering.load());
+    // Tooltip titles follow the language once the tooltips exist.
+    EXPECT_EQ(window.TooltipTitleText(shell::kTipSave), "Save changes to file");
+    window.hide();
+}
+
+} // namespace app_window_main_window_test
