@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
@@ -14,10 +15,10 @@
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/root_lookup_needs_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/probes/probes_interim.h"
 #include "search/seasnake/detection.h"
+#include "search/seasnake/route_tracing.h"
 
 uint8_t CountRookMovesFromSquare(const TChessboard& node, int square) {
     return CountLineMovesFromSquare(node, square, false, WHITE);
@@ -129,8 +130,10 @@ void PrepareSeaSnakeRootData(TChessboard& node) {
         }
         SeaSnakeRecord route;
         ClearSeaSnakeRecord(route);
+        TSeaSnakeTraceLists lists;
+        ClearSeaSnakeTraceLists(lists);
         if (!(moved && IsAttackedByWhite(node, node.m_chBlackKingFile, node.m_chBlackKingRank)))
-            TraceSeaSnakeRoute(node, route, 9);
+            TraceSeaSnakeRoute(node, route, 9, lists, 0);
         if (moved) {
             node.m_aBoard[triangle] = EMPTY;
             PutPiece(node, whiteKing, WK);
@@ -142,21 +145,20 @@ void PrepareSeaSnakeRootData(TChessboard& node) {
                 IsBlackMovelessWithoutPiece(node, route.m_chPendulumSquare2))
                 route.m_chPendulumSquare2 = route.m_chPendulumSquare1 = 255;
         }
-        SquareList23 list;
-        list.m_nCount = 0;
-        FindSeaSnakeCandidates(node, route, candidates, list);
-        sd.m_SeaSnakeSquares1 = list;
+        // The white pieces tied to their posts are the candidate squares.
+        SquareList23 untiedPawns{};
+        std::vector<SeaSnakeWalkItem> walk;
+        FindSeaSnakeCandidates(node, route, lists.m_Tied, lists.m_PawnScan, untiedPawns, lists.m_Free, candidates,
+                               walk);
+        sd.m_SeaSnakeSquares1 = lists.m_Tied;
     }
-    uint8_t mask[64];
+    // The king-route expansion of every square Black does not attack fills
+    // the problem's position cache as it goes.
     for (int s = 0; s < 64; ++s) {
         SquareList23 scratch;
         scratch.m_nCount = 0;
-        mask[s] = !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
-                  ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), record, scratch, nullptr);
+        if (!IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)))
+            ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), record, scratch, nullptr);
     }
-    const uint8_t recordBytes[3] = {record.m_chPendulumSquare2, record.m_chPendulumSquare1,
-                                    record.m_chApproachSquare};
-    TSeaSnakeCandidateMap scratch;
-    FindInPositionCache(&node, mask, recordBytes, scratch);
     problem->m_SeaSnakeGuardMap = std::move(candidates);
 }
