@@ -80,3 +80,6 @@ inline bool PinsBlackPieceFully(const TChessboard& board, int square) {
 inline uint8_t FindWhiteAttackerExceptKing(const TChessboard& board, int file, int rank, uint8_t& out) {
     return FindWhiteCapturer(board, file, rank, out);
 }
+
+// A black bishop stands on one of the squares diagonally next to (file, rank).
+bool HasBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank);

@@ -1,4 +1,5 @@
 #include "search/findmate/additional_moves.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "search/findmate/additional_moves_impl.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/move_lists/special_generators.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
-#include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/mobility/piece_freedom.h"

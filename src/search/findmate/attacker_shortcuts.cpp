@@ -8,7 +8,6 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "search/findmate/additional_moves.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
 

@@ -23,7 +23,6 @@
 #include "search/findmate/additional_moves.h"
 #include "search/findmate/analysed_positions.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/move_generation.h"
 #include "search/findmate/quicker_mate.h"

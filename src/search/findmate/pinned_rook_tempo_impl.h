@@ -14,7 +14,6 @@
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "problems/problem.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/pinned_rook_tempo.h"
 

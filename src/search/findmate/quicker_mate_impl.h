@@ -7,7 +7,6 @@
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "search/findmate/findmate_levels.h"
-#include "search/findmate/findmate_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/pinned_rook_tempo.h"
 #include "search/findmate/quicker_mate.h"

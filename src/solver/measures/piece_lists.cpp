@@ -3,10 +3,10 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/searches/short_search_needs_interim.h"
 #include "search/heuristics/heuristics_services_interim.h"
 
 namespace {
@@ -198,8 +198,7 @@ uint8_t CollectWhiteDefendersOfKingZone(TChessboard& node, uint8_t* officers) {
         for (int i = 0; i < count && !listed; ++i)
             listed = officers[i] == s;
         if (listed) continue;
-        TMove moves[32];
-        if (GenerateWhiteMovesOrdered(node, s, moves)) officers[count++] = uint8_t(s);
+        if (HasSafeCheckingMove(node, s)) officers[count++] = uint8_t(s);
     }
     return count;
 }

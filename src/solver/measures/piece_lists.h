@@ -35,6 +35,6 @@ uint8_t ListLegalWhiteCapturesOn(TChessboard& node, int square, TMove* out);
 uint8_t ListBlackAttackersWithXray(const TChessboard& node, int file, int rank, uint8_t* out);
 
 // Appends to `officers` (23 squares followed by their count) every white
-// bishop, rook, queen or knight with a move that is not listed yet; a full
-// list takes no more. Returns the new count.
+// bishop, rook, queen or knight with a safe checking move (HasSafeCheckingMove)
+// that is not listed yet; a full list takes no more. Returns the new count.
 uint8_t CollectWhiteDefendersOfKingZone(TChessboard& node, uint8_t* officers);

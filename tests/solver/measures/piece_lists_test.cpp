@@ -173,14 +173,21 @@ TEST(ListFreeWhitePieces, QueensThenRooksThenBishopsAndKnights) {
 
 TEST(CollectWhiteDefendersOfKingZone, MobileOfficersOnceAndNeverPastTheList) {
     TStandaloneBoard b;
-    // The knight on e2 is pinned by the rook on e8 and has no move.
-    SetRootFromFEN(b, "4r2k/8/8/8/8/8/4N3/R3K2B w - - 0 1", 5);
+    // Officers with a safe checking move: the bishop (Bf6+). The knight on e2
+    // is pinned by the rook on e8; the rook on a1 is listed already.
+    SetRootFromFEN(b, "4r2k/8/8/6B1/8/8/4N3/R3K3 w - - 0 1", 5);
     uint8_t officers[24] = {};
     officers[0] = uint8_t(Sq("a1"));
     officers[23] = 1;
     EXPECT_EQ(CollectWhiteDefendersOfKingZone(b, officers), 2);
-    EXPECT_EQ(officers[1], Sq("h1"));
+    EXPECT_EQ(officers[1], Sq("g5"));
     EXPECT_EQ(officers[23], 2);
+
+    // Officers that move but cannot check in one move are not listed: the
+    // bishop on h1, and the rook whose way to the eighth rank the e8 rook bars.
+    SetRootFromFEN(b, "4r2k/8/8/8/8/8/4N3/R3K2B w - - 0 1", 5);
+    uint8_t none[24] = {};
+    EXPECT_EQ(CollectWhiteDefendersOfKingZone(b, none), 0);
 
     // A full list takes no more, and its count byte stays intact.
     uint8_t full[25] = {};

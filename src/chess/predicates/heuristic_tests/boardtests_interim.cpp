@@ -44,12 +44,6 @@ bool GuardedWhiteMan(TChessboard& node, int n) {
     return IsSquareAttackedByWhite(node, f, r) && !FindBlackCapturer(node, f, r, found);
 }
 
-// Every legal black reply passes `judge` (see EveryMadeBlackMove).
-template <class Judge> bool EveryBlackReply(TChessboard& node, Judge judge) {
-    TMove moves[248];
-    return EveryMadeBlackMove(node, moves, GenerateBlackReplies(node, moves), judge);
-}
-
 } // namespace
 
 uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int) {
@@ -60,12 +54,6 @@ uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int) {
     for (uint8_t i = 0; i < n; ++i)
         if (moves[i].to == to) moves[kept++] = moves[i];
     return FilterLegalBlackMoves(node, moves, kept) != 0;
-}
-
-bool CanPieceOnSquareMove(TChessboard& node, int file, int rank) {
-    const uint8_t code = node.At(file, rank);
-    if (IsBlackPiece(code)) return CanBlackPieceMove(node, file, rank);
-    return IsWhitePiece(code) && TestWhitePieceStuck(node, file, rank) != 0;
 }
 
 uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
@@ -90,19 +78,6 @@ bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank) {
     return covered && !CanWhitePawnCaptureOnSquare(node, file, rank);
 }
 
-uint8_t ListWhiteAttackersWithMarks(const TChessboard& node, int file, int rank, uint8_t* out) {
-    return ListWhiteAttackersOfSquare2(node, file, rank, out);
-}
-
-uint8_t CountMobileBlackQueens(TChessboard&) {
-    return 0;
-}
-uint8_t CountMobileBlackRooks(TChessboard&) {
-    return 0;
-}
-uint8_t CountMobileBlackBishops(TChessboard&) {
-    return 0;
-}
 uint8_t CountMobileBlackKnights(TChessboard&) {
     return 0;
 }
@@ -110,24 +85,3 @@ uint8_t CountMobileBlackKnights(TChessboard&) {
 bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly) {
     return HasSafeBlackPieceMoveNotEnPrise(node, square, capturesOnly);
 }
-
-bool AreAllBlackRepliesPunished(TChessboard& node) {
-    return EveryBlackReply(node, [](TChessboard& child, const TMove& move) {
-        const uint8_t code = child.m_aBoard[move.to];
-        if (code == BK) return IsMateInOne(child) != 0;
-        if (IsBlackRookOrQueen(code)) return CanWhiteCaptureOn(child, FileOf(move.to), RankOf(move.to));
-        return false;
-    });
-}
-
-bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node) {
-    return EveryBlackReply(node, [](TChessboard& child, const TMove& move) {
-        const int f = FileOf(move.to), r = RankOf(move.to);
-        if (!IsBlackRookOrQueen(child.m_aBoard[move.to]) || IsSquareAttackedByBlack2(child, f, r)) return false;
-        if (KingDistance(move.to, child.BlackKingSquare()) > 1) return true;
-        uint8_t found[16];
-        return FindWhiteCapturersOfSquare(child, f, r, found) >= 2;
-    });
-}
-
-

@@ -326,8 +326,10 @@ bool HasCapturableBlackNeighbour(TChessboard& node) {
             const uint8_t code = node.At(f, r);
             if (!IsBlackPiece(code) || code == BK || IsSquareAttackedByBlack2(node, f, r)) continue;
             if (KingDistance(SquareOf(f, r), wk) > 1) {
+                // Pinned attackers carry +64 and x-ray ones +128: an entry
+                // below 64 is a free attacker.
                 uint8_t attackers[2 * kMaxMenPerSide];
-                const uint8_t n = ListWhiteAttackersWithMarks(node, f, r, attackers);
+                const uint8_t n = ListWhiteAttackersOfSquare2(node, f, r, attackers);
                 bool free = false;
                 for (uint8_t i = 0; i < n; ++i)
                     free = free || attackers[i] < 64;

@@ -22,6 +22,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/black_promotions.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/queries/square_finders.h"
 
 // Calls up: the FindMate levels.
 #include "search/findmate/findmate_levels.h"
@@ -120,6 +121,30 @@ bool CanWhiteAlwaysCapturePiece(TChessboard& node, int square) {
         },
         &made);
     return all && (made > 0 || node.m_chBlackCheck != -1);
+}
+
+bool AreAllBlackRepliesPunished(TChessboard& node) {
+    TMove replies[248];
+    return EveryMadeBlackMove(node, replies, GenerateBlackReplies(node, replies),
+                              [](TChessboard& child, const TMove& move) {
+                                  const uint8_t code = child.m_aBoard[move.to];
+                                  if (code == BK) return IsMateInOne(child) != 0;
+                                  if (IsBlackRookOrQueen(code))
+                                      return CanWhiteCaptureOn(child, FileOf(move.to), RankOf(move.to));
+                                  return false;
+                              });
+}
+
+bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node) {
+    TMove replies[248];
+    return EveryMadeBlackMove(
+        node, replies, GenerateBlackReplies(node, replies), [](TChessboard& child, const TMove& move) {
+            const int f = FileOf(move.to), r = RankOf(move.to);
+            if (!IsBlackRookOrQueen(child.m_aBoard[move.to]) || IsSquareAttackedByBlack2(child, f, r)) return false;
+            if (KingDistance(move.to, child.BlackKingSquare()) > 1) return true;
+            uint8_t found[16];
+            return FindWhiteCapturersOfSquare(child, f, r, found) >= 2;
+        });
 }
 
 bool IsWhiteQueenTrapPattern(TChessboard& node) {

@@ -10,6 +10,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -152,6 +153,65 @@ bool CanBlackReachSquareWithoutMateInOne(TChessboard& node, int file, int rank) 
         const int8_t result = MakeBlackMove(child, moves[i], 0);
         if (result < 0) return true;
         if (result > 0 && !IsMateInOne(child)) return true;
+    }
+    return false;
+}
+
+uint8_t CountBlackChecksAfterWhitePass(TChessboard& node) {
+    if (node.WhiteToMove()) {
+        if (node.m_chWhiteCheck != -1) return 1;
+        if (node.m_nPlies == 0) return 0;
+        TChessboard& passed = ChildOnNextRecord(node);
+        MakeWhiteNullMove(passed);
+        return CountBlackChecksAfterWhitePass(passed);
+    }
+    if (node.m_nPlies == 0) return 0;
+    TMove moves[256];
+    const uint8_t n = GenerateAllBlackMoves(node, moves);
+    uint8_t count = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const int8_t result = MakeBlackMove(child, move, 0);
+        if (result == 0) continue;
+        if (result < 0) {
+            ++count;
+            continue;
+        }
+        const int check = child.m_chWhiteCheck;
+        if (check == -1) continue;
+        if (check != 64) {
+            uint8_t taker = 0;
+            if (CanWhiteCaptureOnSquare(child, FileOf(check), RankOf(check), taker)) continue;
+            uint8_t cover = 0;
+            if (KingDistance(child.WhiteKingSquare(), check) <= 1 &&
+                !FindBlackPieceCoveringSquare(child, FileOf(check), RankOf(check), cover))
+                continue;
+        }
+        ++count;
+    }
+    return count;
+}
+
+bool HasUnattackedWhiteMove(TChessboard& node) {
+    if (!node.WhiteToMove()) {
+        if (node.m_chBlackCheck != -1 || node.m_nPlies == 0) return false;
+        TChessboard& passed = ChildOnNextRecord(node);
+        if (!MakeBlackNullMove(passed)) return false;
+        return HasUnattackedWhiteMove(passed);
+    }
+    TMove moves[256];
+    uint8_t n = GenerateAllWhiteMoves(node, moves);
+    n = n ? FilterLegalWhiteMoves(node, moves, n) : 0;
+    uint8_t* a = node.m_aBoard;
+    for (uint8_t i = 0; i < n; ++i) {
+        const TMove& m = moves[i];
+        if (a[m.from] == WK && KingDistance(m.from, m.to) == 1 && !KingStepUncovers(node, m)) continue;
+        const uint8_t mover = a[m.from];
+        a[m.from] = EMPTY;
+        const bool attacked = IsSquareAttackedByBlack(node, FileOf(m.to), RankOf(m.to)) != 0;
+        a[m.from] = mover;
+        if (!attacked) return true;
     }
     return false;
 }

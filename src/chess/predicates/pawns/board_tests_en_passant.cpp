@@ -111,3 +111,15 @@ uint8_t CameFromBlackPawn(const TChessboard& node, int square) {
     }
     return 0;
 }
+
+bool IsEnPassantReplyPossible(const TChessboard& node) {
+    const TMove& last = node.m_LastMove;
+    const int t = last.to;
+    if (t >= 64 || node.m_aBoard[t] != WP || RankOf(t) != 3 || last.from + 16 != t) return false;
+    for (int side = -1; side <= 1; side += 2) {
+        const int f = FileOf(t) + side;
+        if (f < 0 || f > 7 || node.m_aBoard[t + side] != BP) continue;
+        if (!TestBlackMovePin(node, MakeMove4(t + side, t - 8))) return true;
+    }
+    return false;
+}

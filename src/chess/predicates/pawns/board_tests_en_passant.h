@@ -29,3 +29,8 @@ uint8_t WhiteEnPassantUncoversCheck(const TChessboard& node, const TMove& move);
 // that has moved or a promoted piece), followed back through the moves of the
 // side that made the node's last move.
 uint8_t CameFromBlackPawn(const TChessboard& node, int square);
+
+// Black to move after White's last move, a pawn's double step: a black pawn
+// beside the pawn can take it en passant without leaving its king in check
+// (the lines that the removal of both pawns opens included).
+bool IsEnPassantReplyPossible(const TChessboard& node);

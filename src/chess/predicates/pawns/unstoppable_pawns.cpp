@@ -9,6 +9,7 @@
 #include "chess/board/search_data.h"
 #include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
+#include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
@@ -344,4 +345,10 @@ bool CanWhitePawnPathReach(const TChessboard& node, int file, int rank, int targ
         return true;
     if (tf == 7) return false;
     return IsWhitePiece(node.At(tf + 1, tr - 1)) && CanWhitePawnPathReach(node, file, rank, target - 7);
+}
+
+uint8_t FindMobileBlackPawn(const TChessboard& node) {
+    for (int s = 8; s < 32; ++s)
+        if ((node.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP && CanBlackPawnMoveFrom(node, s)) return uint8_t(s);
+    return NO_SQUARE;
 }

@@ -34,13 +34,6 @@ bool FindForcedMateLevel(TChessboard& node, int moves);
 // otherwise true when White cannot take the checking piece. The escape test
 // of the king is missing.
 bool JudgeLastMoveCheck(TChessboard& node);
-// interim: White rooks and queens on the black king's file or rank, or on a
-// file or rank next to it, with nothing between them and that line's square
-// next to the king.
-uint8_t CollectWhiteRookSquares(TChessboard& node);
-// interim: the black bishop, rook, queen or knight on the square has a legal
-// move (the two mode arguments of the owner are not looked at).
-bool CanBlackPieceMoveByKind(TChessboard& node, int square, int a, int b);
 
 // interim: the black pawn's run down its file as the analysers' stand-in walk
 // (TestBlackPawnRun) judges it; pins of black pieces on the way and the pawn's

@@ -15,7 +15,6 @@
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/root_lookup_needs_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/detection.h"
 #include "search/seasnake/route_tracing.h"
@@ -145,22 +144,20 @@ void PrepareSeaSnakeRootData(TChessboard& node) {
                 IsBlackMovelessWithoutPiece(node, route.m_chPendulumSquare2))
                 route.m_chPendulumSquare2 = route.m_chPendulumSquare1 = 255;
         }
-        // The candidate list kept for the search is the untied white pawns.
-        SquareList23 list{};
+        // The white pieces tied to their posts are the candidate squares.
+        SquareList23 untiedPawns{};
         std::vector<SeaSnakeWalkItem> walk;
-        FindSeaSnakeCandidates(node, route, lists.m_Tied, lists.m_PawnScan, list, lists.m_Free, candidates, walk);
-        sd.m_SeaSnakeSquares1 = list;
+        FindSeaSnakeCandidates(node, route, lists.m_Tied, lists.m_PawnScan, untiedPawns, lists.m_Free, candidates,
+                               walk);
+        sd.m_SeaSnakeSquares1 = lists.m_Tied;
     }
-    uint8_t mask[64];
+    // The king-route expansion of every square Black does not attack fills
+    // the problem's position cache as it goes.
     for (int s = 0; s < 64; ++s) {
         SquareList23 scratch;
         scratch.m_nCount = 0;
-        mask[s] = !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
-                  ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), record, scratch, nullptr);
+        if (!IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)))
+            ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), record, scratch, nullptr);
     }
-    const uint8_t recordBytes[3] = {record.m_chPendulumSquare2, record.m_chPendulumSquare1,
-                                    record.m_chApproachSquare};
-    TSeaSnakeCandidateMap scratch;
-    FindInPositionCache(&node, mask, recordBytes, scratch);
     problem->m_SeaSnakeGuardMap = std::move(candidates);
 }

@@ -7,8 +7,8 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/kings/king_moves_off_line.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
-#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 
 namespace {
 

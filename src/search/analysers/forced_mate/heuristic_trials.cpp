@@ -8,8 +8,8 @@
 #include "chess/predicates/mobility/black_unit_mobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/move_lists/move_list_scoring.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "problems/problem.h"
-#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 #include "search/analysers/forced_mate/setup_services_needs_interim.h"
 #include "solver/measures/mobility_after_pass.h"
 
@@ -325,7 +325,7 @@ bool IsLinePieceAimedThroughBlackPiece(const TChessboard& node, int square) {
 bool IsSweepingWhiteRookPosition(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (node.m_nRootPlies <= 13) return false;
-    if (n[CNT_WP] && CountFreeWhitePawns(node)) return false;
+    if (n[CNT_WP] && CountUnrammedWhitePawns(node)) return false;
     const bool loneRook = SideOfficers(node, true) == 1 && n[CNT_WR] == 1;
     if (!loneRook) {
         if (!n[CNT_WR]) return false;

@@ -7,7 +7,6 @@
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
-#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/probes/heuristic_patterns.h"
 

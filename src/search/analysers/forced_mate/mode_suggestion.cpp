@@ -12,12 +12,12 @@
 #include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/analysers/forced_mate/checking_moves.h"
 #include "search/analysers/forced_mate/mate_patterns.h"
 #include "search/analysers/forced_mate/material_grade.h"
-#include "search/analysers/forced_mate/mode_suggestion_needs_interim.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 
@@ -315,7 +315,7 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
 
     if (flights == 0 && !n[CNT_WQ] && n[CNT_WR] <= 1) {
         if (v < w) return 0;
-        if (CountFreeWhitePawns(node) <= 2) return 2;
+        if (CountUnrammedWhitePawns(node) <= 2) return 2;
         if (v >= (5 * w) / 4) return 2;
         const int heavy = n[CNT_BR] + n[CNT_BQ];
         if (heavy >= 2 || (heavy == 1 && n[CNT_BB] + n[CNT_BN] >= 3)) return 2;

@@ -33,15 +33,6 @@ void ListFreeOfficers(TChessboard& node, SquareList64& list, uint8_t colour) {
 
 } // namespace
 
-bool HasMobileBlackNonKingPiece(TChessboard& node) {
-    SquareList23 squares{};
-    squares.Clear();
-    CountMobileBlackPiecesAfterPass(node, &squares);
-    for (int i = 0; i < squares.Count(); ++i)
-        if ((squares[i] & 63) != node.BlackKingSquare()) return true;
-    return false;
-}
-
 void ListFreeBlackOfficers(TChessboard& node, SquareList64& list) { ListFreeOfficers(node, list, BLACK); }
 
 void ListFreeWhiteOfficers(TChessboard& node, SquareList64& list) { ListFreeOfficers(node, list, WHITE); }

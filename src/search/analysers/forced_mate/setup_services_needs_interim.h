@@ -6,8 +6,6 @@
 #include "chess/board/board.h"
 #include "chess/board/square_lists.h"
 
-// interim: the driver's HasMobileBlackNonKingPiece (with White to move White passes; then a black piece other than the king has a legal move)
-bool HasMobileBlackNonKingPiece(TChessboard& node);
 // interim: the driver's ListFreeBlackOfficers (unblocked black queens; without one the rooks, then bishops, then knights)
 void ListFreeBlackOfficers(TChessboard& node, SquareList64& list);
 // interim: the driver's ListFreeWhiteOfficers (the white twin, queens first)

@@ -13,6 +13,8 @@
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/queries/square_finders.h"
 #include "search/analysers/searches/queen_tree_needs_interim.h"
 #include "search/heuristics/relaxation_predicates.h"
 

@@ -5,7 +5,6 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "search/analysers/pawns/threat_patterns_needs_interim.h"
 #include "search/probes/analyser_board_tests.h"
 
 namespace {
@@ -180,4 +179,20 @@ bool RookFirstRankTest(const TChessboard& node, int square) {
         }
         if (node.m_aBoard[s] != EMPTY || r == kr) return false;
     }
+}
+
+bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, int rankB) {
+    if (!OnBoard(fileA, rankA) || !OnBoard(fileB, rankB)) return false;
+    if (fileA != fileB && rankA != rankB) return false;
+    const int df = (fileB > fileA) - (fileB < fileA), dr = (rankB > rankA) - (rankB < rankA);
+    const uint8_t colour = node.At(fileA, rankA) & COLOUR_MASK;
+    int others = 0;
+    for (int f = fileA + df, r = rankA + dr; f != fileB || r != rankB; f += df, r += dr) {
+        const uint8_t code = node.At(f, r);
+        if (!code) continue;
+        const uint8_t kind = code & KIND_MASK;
+        if (kind != ROOK && kind != QUEEN) return false;
+        if ((code & COLOUR_MASK) != colour && ++others > 1) return false;
+    }
+    return true;
 }

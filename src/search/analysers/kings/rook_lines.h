@@ -40,3 +40,8 @@ uint8_t RookKingLineDistance(const TChessboard& node, int square, int limit);
 // man met there stands within one file of the king and is a black bishop,
 // rook, queen or knight. Both walks stop at the first occupied square.
 bool RookFirstRankTest(const TChessboard& node, int square);
+
+// The squares share a file or a rank and every man strictly between them is
+// a rook or a queen, at most one of them of the other colour than the man on
+// the first square: a rook there would still see through to the second.
+bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, int rankB);

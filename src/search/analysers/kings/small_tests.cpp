@@ -9,7 +9,6 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/candidate/predicates_interim.h"
 #include "search/analysers/candidate/safe_white_move.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/safe_mode.h"

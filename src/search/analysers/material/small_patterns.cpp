@@ -9,11 +9,11 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/captures/captures.h"
+#include "chess/predicates/forcing/queen_rook_search.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
-#include "search/analysers/material/small_patterns_needs_interim.h"
 
 namespace {
 
@@ -236,11 +236,17 @@ bool IsLastCaptureSafeNearBlackKing(TChessboard& node) {
 }
 
 uint8_t FindShortestRookWin(TChessboard& node, TMove& out, int limit) {
-    for (int i = 1; i <= limit; ++i)
-        if (CanWhiteWinBlackRook(node, i)) {
-            out = GetRookWinFirstMove(node);
+    if (!node.m_pSearchData) return 0;
+    TMove& first = node.m_pSearchData->m_QueenWinMove;
+    for (int i = 1; i <= limit; ++i) {
+        // A win at once (the rook already lost, or a mate in one) plays no
+        // move and leaves a null move behind.
+        first = TMove{0, 0, 0, 0};
+        if (CanQueenWinRookFirstMove(node, i)) {
+            out = first;
             return uint8_t(i);
         }
+    }
     return 0;
 }
 
@@ -274,4 +280,25 @@ uint8_t FindSoleBlackPromotionGuard(TChessboard& node) {
         if (KingDistance(g, king) > 1 || IsAttackedByWhite(node, FileOf(g), RankOf(g))) guard = uint8_t(g);
     }
     return guard;
+}
+
+bool IsPawnPathFreeWithout(TChessboard& node, int a, int b) {
+    if (unsigned(a) > 63) return false;
+    const bool lift = unsigned(b) < 64 && node.m_aBoard[b] != EMPTY && !(node.m_aBoard[b] & KING);
+    uint8_t code = 0;
+    if (lift) {
+        code = node.m_aBoard[b];
+        node.m_aBoard[b] = EMPTY;
+        RemoveFromCounts(node, b, code);
+    }
+    bool free = true;
+    const int f = FileOf(a);
+    for (int r = RankOf(a) + 1; r <= 6 && free; ++r) {
+        const uint8_t here = node.m_aBoard[r * 8 + f] & ~BLOCKED_PAWN_MARK;
+        if (here == WP || here == BP) free = false;
+        for (int side = -1; side <= 1 && free; side += 2)
+            if (OnBoard(f + side, r) && (node.m_aBoard[r * 8 + f + side] & ~BLOCKED_PAWN_MARK) == BP) free = false;
+    }
+    if (lift) PutPiece(node, b, code);
+    return free;
 }

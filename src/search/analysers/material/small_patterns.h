@@ -43,8 +43,10 @@ bool IsSpareBlackRookBesideKing(const TChessboard& node);
 // The last White move took a piece within three squares of the black king,
 // and Black cannot take back there.
 bool IsLastCaptureSafeNearBlackKing(TChessboard& node);
-// The fewest plies (1..limit) in which White wins the black rook, with the
-// first move of the win; 0 when none.
+// The smallest budget n (1..limit) with which White, keeping its queen, wins
+// the black rook in the queen-against-rook search (n counts White moves; 1 is
+// the goal test alone), with the first move of the win (a null move for n =
+// 1); 0 when none.
 uint8_t FindShortestRookWin(TChessboard& node, TMove& out, int limit);
 // The black pawns (from the third rank up) that alone block a white pawn with
 // a free path behind them and stand unprotected.
@@ -52,3 +54,9 @@ void ListLoneBlockingBlackPawns(TChessboard& node, SquareList23& out);
 // The single black piece that keeps a free white seventh-rank pawn from
 // promoting; 0 as soon as a free pawn has no guard at all, 255 when none.
 uint8_t FindSoleBlackPromotionGuard(TChessboard& node);
+
+// With the piece on b lifted (counts and slots too, put back before the
+// return; a king is never lifted), the squares of the white pawn a's file from
+// the rank after a's up to the seventh rank hold no pawn and have no black
+// pawn beside them on a neighbouring file.
+bool IsPawnPathFreeWithout(TChessboard& node, int a, int b);

@@ -6,11 +6,11 @@
 #include "chess/board/lines.h"
 #include "chess/predicates/kings/king_walks.h"
 #include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/pawns/safe_black_pawn_move.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_geometry.h"
-#include "search/analysers/pawns/pawn_patterns_needs_interim.h"
 #include "search/analysers/searches/threat_moves.h"
 
 namespace {

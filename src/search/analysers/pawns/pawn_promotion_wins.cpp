@@ -9,6 +9,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/captures/captures.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/white_attack_analysis.h"
 #include "search/analysers/kings/reach_lines.h"
@@ -149,8 +150,7 @@ bool IsHarmlessCheck(TChessboard& child, const TMove& reply, uint8_t taken) {
     if (child.m_chWhiteCheck == -1 || taken != 0) return false;
     if (child.m_aPieceCounts[CNT_BQ] + child.m_aPieceCounts[CNT_BR] != 0) return false;
     if (CountWhiteKingFlights(child) < 4) return false;
-    return !DoesBlackPieceAttackSeventhRankPawn(child, reply.to) &&
-           !CanBlackPieceBlockPromotionSquare(child, reply.to);
+    return !CanBlackPieceTakeSeventhRankPawn(child, reply.to) && !CanBlackPieceBlockPromotion(child, reply.to);
 }
 
 int BlackPly(TChessboard& node, int depth, int16_t balance) {

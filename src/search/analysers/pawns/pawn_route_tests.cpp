@@ -9,8 +9,7 @@
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/predicates/pawns/pawn_races.h"
-#include "search/analysers/candidate/predicates_interim.h"
-#include "search/findmate/findmate_services_interim.h"
+#include "chess/predicates/pawns/promotion_tests.h"
 #include "search/probes/analyser_board_tests.h"
 
 namespace {

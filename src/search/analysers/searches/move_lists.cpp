@@ -9,7 +9,6 @@
 #include "chess/predicates/forcing/pass_chain.h"
 #include "chess/predicates/forcing/single_reply_search.h"
 #include "chess/queries/square_geometry.h"
-#include "search/analysers/candidate/predicates_interim.h"
 #include "search/heuristics/mobility/single_queen.h"
 
 namespace {

@@ -118,13 +118,3 @@ uint8_t CountUsefullyMobileBlackPieces(TChessboard& node) { return CountBlackPie
 
 uint8_t CountMobileWhiteFigures(TChessboard& node, uint8_t* list) { return CountWhiteFiguresWithSafeMove(node, list); }
 
-bool IsEnPassantReplyPossible(const TChessboard& node) {
-    return probes::BlackTakesEnPassant(node, node.m_LastMove.to);
-}
-
-bool HasBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank) {
-    for (int dr = -1; dr <= 1; dr += 2)
-        for (int df = -1; df <= 1; df += 2)
-            if (OnBoard(file + df, rank + dr) && node.At(file + df, rank + dr) == BB) return true;
-    return false;
-}

@@ -42,8 +42,3 @@ uint8_t CountUsefullyMobileBlackPieces(TChessboard& node);
 // interim: the mobility counts' white-figure count (list: 64 squares and a
 // count at index 64); the owner's form without the in-check branch is missing.
 uint8_t CountMobileWhiteFigures(TChessboard& node, uint8_t* list);
-// interim: after a white pawn's double step (the node's last move), a black
-// pawn beside it can take en passant without exposing its king.
-bool IsEnPassantReplyPossible(const TChessboard& node);
-// interim: a black bishop stands diagonally next to (file, rank).
-bool HasBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank);

@@ -40,9 +40,3 @@ bool SearchForcedWin(TChessboard& node, int depth) {
     if (depth <= 0 || !node.m_pSearchData || !node.WhiteToMove() || node.m_nPlies < 1) return false;
     return IsMateInOne(node) != 0;
 }
-
-uint8_t GenerateWhiteMovesOrdered(TChessboard& node, int square, TMove* list) {
-    if (unsigned(square) > 63 || !IsWhitePiece(node.m_aBoard[square])) return 0;
-    const uint8_t count = GenerateWhitePieceMoves(node, square, list);
-    return FilterLegalWhiteMoves(node, list, count);
-}

@@ -20,8 +20,3 @@ bool CanWhiteWinTargetFinal(TChessboard& node, int depth);
 // interim: the forced-win search is not built. Depth 0 answers false; any
 // other depth finds a mate in one alone.
 bool SearchForcedWin(TChessboard& node, int depth);
-
-// interim: the ordering of one piece's moves is not built. The legal moves of
-// the white piece on the square in generation order (room for 32); 0 for a
-// square above 63 or one without a white piece.
-uint8_t GenerateWhiteMovesOrdered(TChessboard& node, int square, TMove* list);

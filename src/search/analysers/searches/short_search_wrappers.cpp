@@ -2,6 +2,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/checks/white_checking_play.h"
 #include "search/analysers/searches/short_search_needs_interim.h"
 
 namespace {
@@ -52,8 +53,7 @@ bool DoesPieceKeepMovesAfterReply(TChessboard& node, int square, const TMove& bl
     if (unsigned(square) > 63) return false;
     TChessboard* child = PlayRecordedReply(node, blackMove);
     if (!child || !IsWhitePiece(child->m_aBoard[square])) return false;
-    TMove moves[32];
-    return GenerateWhiteMovesOrdered(*child, square, moves) > 0;
+    return HasSafeCheckingMove(*child, square);
 }
 
 bool CanWinAfterReply(TChessboard& node, const TMove& blackMove) {

@@ -18,7 +18,8 @@ uint8_t FindShortestTargetWinMixed(TChessboard& node, TMove& out);
 
 // Black to move: after the recorded reply `blackMove` (played as known legal
 // on the next stack record) a white piece stands on `square` and still has a
-// move. False when the reply cannot be played.
+// safe checking move (HasSafeCheckingMove). False when the reply cannot be
+// played.
 bool DoesPieceKeepMovesAfterReply(TChessboard& node, int square, const TMove& blackMove);
 // Black to move: after the recorded reply White has a forced win within
 // three plies.

@@ -10,7 +10,6 @@
 #include "search/analysers/candidate/safe_white_move.h"
 #include "search/defence/attack_reach.h"
 #include "search/defence/material_counters.h"
-#include "search/defence/ordering/scoring_needs_interim.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ void ScoreMovedPieceSafety(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
     // here; as the king covers all its neighbours it never answers yes.
     if (CanWhiteTakeOnSquare(child, SquareOf(reply.m_chToFile, reply.m_chToRank))) return;
     if (!InCheck(child) && !CanBlackMoveWhileWhitePasses(child)) return;
-    if (TestWhiteKingApproachRecursive(child, 255, 0)) return;
+    if (HasUnattackedWhiteMove(child)) return;
     frame.m_shFine -= 1;
 }
 

@@ -64,7 +64,7 @@ bool StrictFormSelected(const TChessboard& node) {
     return data && (data->m_bPromotedPieceStrict || (data->m_nPassHeuristics & 0x2));
 }
 
-void MarkReply(TMove* reply) {
+void MarkPromotedPieceReply(TMove* reply) {
     if (reply) reply->promo |= 0x80;
 }
 
@@ -85,7 +85,7 @@ TBranchVerdict JudgeQueenMove(TChessboard& node, TMove* reply) {
     const TSearchData* data = node.m_pSearchData;
     if (StrictFormSelected(node)) {
         if (IsPromotedPieceAttacked(node)) {
-            MarkReply(reply);
+            MarkPromotedPieceReply(reply);
             return TBranchVerdict::HandOn;
         }
         if (IsMateInOne(node)) return TBranchVerdict::HandOn;
@@ -226,7 +226,7 @@ TBranchVerdict RunPromotedFigureBranch(TChessboard& node, TMove* reply, bool&) {
     if (code == BQ) return JudgeQueenMove(node, reply);
     const uint8_t taken = node.m_pPrev->m_aBoard[last.to];
     if (IsAttackedByWhite(node, FileOf(last.to), RankOf(last.to)) && (taken & KIND_MASK) < BISHOP) {
-        if (StrictFormSelected(node)) MarkReply(reply);
+        if (StrictFormSelected(node)) MarkPromotedPieceReply(reply);
         return TBranchVerdict::HandOn;
     }
     const bool rootAnalysis = node.m_pSearchData && node.m_pSearchData->m_bDefendersListed;

@@ -29,7 +29,7 @@ namespace {
 constexpr uint16_t kDeadlineRunning = 0x20; // m_nFlags114: a deadline is in force on the line
 constexpr uint16_t kDeadlineExempt = 0x40;  // m_nFlags114: the line is exempt from the deadline
 
-uint8_t FlightsWithKingLifted(TChessboard& node) {
+uint8_t SaveQueenLiftedKingFlights(TChessboard& node) {
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node);
 }
@@ -60,7 +60,7 @@ TBranchVerdict ReducedForm(TChessboard& node, uint8_t captured) {
     if ((captured & expected) != expected) {
         const TSearchData* sd = node.m_pSearchData;
         if (parentHadQueen || !sd || !sd->m_bBlackPawnBlockade || captured != WB) return TBranchVerdict::HandOn;
-        if (BlackOfficers(node) < 2 && FlightsWithKingLifted(node) < 2) return TBranchVerdict::HandOn;
+        if (BlackOfficers(node) < 2 && SaveQueenLiftedKingFlights(node) < 2) return TBranchVerdict::HandOn;
     }
     if (GenerateWhiteMovesAgainstBlackKing(node) || CanWhiteCaptureIntoKnownMate(node, 7))
         return TBranchVerdict::Accept;
@@ -137,7 +137,7 @@ TBranchVerdict FullForm(TChessboard& node, TMove* reply, uint8_t captured) {
     const bool heavy = ((captured & ROOK) && n[CNT_WQ] == 0) || (node.m_nFlags114 & kDeadlineExempt);
     if (!lost || !heavy) return TBranchVerdict::HandOn;
 
-    if (FlightsWithKingLifted(node) < 3) {
+    if (SaveQueenLiftedKingFlights(node) < 3) {
         if (IsMateInOne(node)) return TBranchVerdict::Accept;
         bool promotes = false;
         if (!node.WhiteToMove())

@@ -37,7 +37,7 @@ const TChessboard* Ancestor(const TChessboard& node, int levels) {
     return p;
 }
 
-bool IsOfficerCode(uint8_t code) {
+bool IsSurroundedKingOfficer(uint8_t code) {
     return code != EMPTY && (code & KIND_MASK) >= BISHOP;
 }
 
@@ -116,7 +116,7 @@ TBranchVerdict NormalMode(TChessboard& node) {
     const bool loneQueen = wOff == 1 && n[CNT_WQ] == 1;
     if (!(node.m_nFlags112 & 0x20) && bOff <= 3 && !loneQueen) {
         if (whiteTook & ROOK) return TBranchVerdict::HandOn;
-        if (IsOfficerCode(whiteTook) && IsOfficerCode(CapturedBy(Ancestor(node, 3))))
+        if (IsSurroundedKingOfficer(whiteTook) && IsSurroundedKingOfficer(CapturedBy(Ancestor(node, 3))))
             return TBranchVerdict::HandOn;
         if (HasSafeWhitePromotionAfterQueenPromotion(node)) return TBranchVerdict::HandOn;
     }
@@ -147,7 +147,7 @@ TBranchVerdict NormalMode(TChessboard& node) {
     if (checker >= 0 && checker < 64 && bOff <= 1) {
         int first = -1;
         for (int s = 0; s < 64 && first < 0; ++s)
-            if (IsBlackPiece(node.m_aBoard[s]) && IsOfficerCode(node.m_aBoard[s])) first = s;
+            if (IsBlackPiece(node.m_aBoard[s]) && IsSurroundedKingOfficer(node.m_aBoard[s])) first = s;
         if (first == checker && CanWhiteTakePieceOn(node, checker) &&
             CanWhiteCaptureOnSquareAndPromote(node, checker))
             return TBranchVerdict::HandOn;

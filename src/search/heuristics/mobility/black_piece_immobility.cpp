@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kStraight[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-constexpr int kDiagonal[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+constexpr int kImmobilityDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 constexpr int kAll[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 enum class Kind { Bishop, Rook, Queen };
@@ -68,7 +68,7 @@ template <Kind K> bool LineBlocked(TChessboard& node, int file, int rank, uint8_
         if (HasBishopLineEscape(node, file, rank, file, rank, escapeAnyPiece, guards)) return false;
     }
     const SquareList23 entry = guards;
-    const int (*dirs)[2] = K == Kind::Rook ? kStraight : K == Kind::Bishop ? kDiagonal : kAll;
+    const int (*dirs)[2] = K == Kind::Rook ? kStraight : K == Kind::Bishop ? kImmobilityDiagonals : kAll;
     const int dirCount = K == Kind::Queen ? 8 : 4;
     for (int d = 0; d < dirCount; ++d) {
         const int df = dirs[d][0], dr = dirs[d][1];
@@ -135,7 +135,7 @@ template <Kind K> bool NeighbourStage(TChessboard& node, int file, int rank, uin
     } else {
         safeSquares = 1;
     }
-    const int (*dirs)[2] = K == Kind::Rook ? kStraight : K == Kind::Bishop ? kDiagonal : kAll;
+    const int (*dirs)[2] = K == Kind::Rook ? kStraight : K == Kind::Bishop ? kImmobilityDiagonals : kAll;
     const int dirCount = K == Kind::Queen ? 8 : 4;
     for (int d = 0; d < dirCount; ++d) {
         const int f = file + dirs[d][0], r = rank + dirs[d][1];
@@ -213,7 +213,7 @@ bool HasBishopLineEscape(TChessboard& node, int fromFile, int fromRank, int orig
     const SquareList23 entry = guards;
     const int origin = SquareOf(originFile, originRank);
     int singlyUnsafe = 0;
-    for (const auto& d : kDiagonal) {
+    for (const auto& d : kImmobilityDiagonals) {
         for (int f = fromFile + d[0], r = fromRank + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
             const int s = SquareOf(f, r);
             const uint8_t code = node.m_aBoard[s];

@@ -82,6 +82,38 @@ TEST(AllBlackRepliesLoseWithin, MateAndStalemate) {
     EXPECT_FALSE(AllBlackRepliesLoseWithin(root, 2));
 }
 
+TEST(AreAllBlackRepliesPunished, KingStepsMatedInOneAndRookMovesTaken) {
+    const struct {
+        const char* fen;
+        bool expected;
+    } cases[] = {
+        {"7k/5K2/8/8/8/8/8/R7 b - - 0 1", true},    // only Kh7, then Rh1#
+        {"7k/5K2/8/8/8/2n5/8/R7 b - - 0 1", false}, // a knight move is neither
+        {"7k/5K2/8/8/8/8/8/R5r1 b - - 0 1", false}, // Rg7 or Rxa1 cannot all be taken
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 10);
+        EXPECT_EQ(AreAllBlackRepliesPunished(root), c.expected) << c.fen;
+    }
+}
+
+TEST(DoAllBlackRepliesHangRookOrQueen, OnlyUndefendedRookOrQueenInterpositions) {
+    const struct {
+        const char* fen;
+        bool expected;
+    } cases[] = {
+        {"R6k/2r3pp/8/8/8/8/8/7K b - - 0 1", true},   // Rc8 is the only answer and hangs
+        {"R6k/4b1pp/8/8/8/8/8/7K b - - 0 1", false},  // Bc8 blocks: no rook or queen
+        {"R6k/2r3pp/8/8/8/8/2r5/7K b - - 0 1", false}, // Rc8 is guarded by the other rook
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 10);
+        EXPECT_EQ(DoAllBlackRepliesHangRookOrQueen(root), c.expected) << c.fen;
+    }
+}
+
 } // namespace
 
 }  // namespace chess_predicates_mates_black_reply_tests_test

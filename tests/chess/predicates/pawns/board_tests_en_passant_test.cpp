@@ -116,6 +116,26 @@ TEST(EnPassantTests, BlackPieceTracedBackToAPawn) {
     EXPECT_EQ(CameFromBlackPawn(root, Sq("d8")), 0); // no parent
 }
 
+TEST(IsEnPassantReplyPossible, AfterAWhiteDoubleStep) {
+    const struct {
+        const char* pieces;
+        const char* from; // White's last move
+        const char* to;
+        bool expected;
+        const char* why;
+    } cases[] = {
+        {"Ka1 Pe4 pd4 kh8", "e2", "e4", true, "a pawn beside the target"},
+        {"Ka1 Pe4 pd4 kh8", "e3", "e4", false, "a single step"},
+        {"Ka1 Pe4 pc4 kh8", "e2", "e4", false, "no pawn beside it"},
+        {"Ra4 Pe4 pd4 kh4 Kh1", "e2", "e4", false, "both pawns off the rank expose the king"},
+    };
+    for (const auto& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        b.m_LastMove = Mv(c.from, c.to);
+        EXPECT_EQ(IsEnPassantReplyPossible(b), c.expected) << c.why;
+    }
+}
+
 } // namespace
 
 }  // namespace chess_predicates_pawns_board_tests_en_passant_test

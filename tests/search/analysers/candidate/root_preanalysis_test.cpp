@@ -154,6 +154,21 @@ TEST(PrepareSeaSnakeRootData, WorksOnlyWithARecordAndLeavesTheBoard) {
     EXPECT_EQ(root.WhiteKingSquare(), whiteKing);
 }
 
+TEST(PrepareSeaSnakeRootData, TheTiedWhitePiecesBecomeTheCandidateSquares) {
+    // The black king has no flight; the bishop pinned on the eighth rank is
+    // frozen, and the rook that pins it is tied to its post and so becomes a
+    // candidate square of the search data. The white king is too far for the
+    // triangle step.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("R5bk/7p/7P/8/8/8/8/K7 w - - 0 1", 21);
+    f.data->m_SeaSnake.m_chPendulumSquare2 = uint8_t(Sq("d8"));
+    f.data->m_SeaSnake.m_chPendulumSquare1 = uint8_t(Sq("d7"));
+    f.data->m_bSeaSnakeState = 1;
+    f.data->m_SeaSnakeSquares1.Clear();
+    PrepareSeaSnakeRootData(root);
+    EXPECT_TRUE(f.data->m_SeaSnakeSquares1.Contains(uint8_t(Sq("a8"))));
+}
+
 } // namespace
 
 }  // namespace search_analysers_candidate_root_preanalysis_test

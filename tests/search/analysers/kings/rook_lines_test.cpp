@@ -7,7 +7,6 @@
 
 #include "chess/board/search_data.h"
 #include "search/analysers/kings/rook_lines.h"
-#include "search/analysers/pawns/threat_patterns_needs_interim.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 

@@ -199,6 +199,28 @@ TEST(ListLoneBlockingBlackPawns, AnUnprotectedBlockerWithAFreePathBehind) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(FindShortestRookWin, TheRookTakenAtOnceOrAfterAQueenFork) {
+    TStandaloneBoard b;
+    auto place = [&](const char* pieces) {
+        PlacePieces(b, pieces);
+        b.m_nPlies = b.m_nRootPlies = 9;
+    };
+    // The queen takes the rook at once: the goal test alone, no first move.
+    place("Ke3 Qd1 ka8 rd5");
+    TMove out{1, 2, 3, 4};
+    EXPECT_EQ(FindShortestRookWin(b, out, 3), 1);
+    EXPECT_TRUE(out.IsNull());
+    // A queen check that forks king and rook (Qc6+) wins it with one move.
+    place("Ke3 Qc3 ka8 rh1");
+    out = TMove{1, 2, 3, 4};
+    EXPECT_EQ(FindShortestRookWin(b, out, 3), 2);
+    EXPECT_EQ(out.from, Sq("c3"));
+    // Without a queen nothing is searched.
+    place("Ke3 Rc3 ka8 rh1");
+    EXPECT_EQ(FindShortestRookWin(b, out, 3), 0);
+    EXPECT_EQ(FindShortestRookWin(b, out, 0), 0);
+}
+
 } // namespace
 
 }  // namespace search_analysers_material_small_patterns_test

@@ -54,23 +54,27 @@ TEST(FindShortestTargetWin, TheQueenTakesTheRookAtOnce) {
     EXPECT_EQ(FindShortestTargetWinMixed(b, out), 0);
 }
 
+// What the piece keeps after the reply is a safe checking move.
 TEST(DoesPieceKeepMovesAfterReply, APinOrACaptureTakesTheMovesAway) {
     struct Case {
+        const char* pieces;
         const char* from;
         const char* to;
         const char* square;
         bool expected;
     } const cases[] = {
-        {"f8", "e7", "d2", true},  // the knight still moves
-        {"f8", "b4", "d2", false}, // pinned to its king
-        {"f8", "e7", "d3", false}, // no white piece there
-        {"a2", "d2", "d2", false}, // the knight is taken
+        {"Ke1 Nh5 ke8 bf8 qa2", "f8", "e7", "h5", true},  // Ng7+ stands
+        {"Ke1 Nh5 ke8 bf8 qa2", "a2", "f7", "h5", false}, // the queen guards f6 and g7
+        {"Ke1 Nd2 ke8 bf8 qa2", "f8", "e7", "d2", false}, // the knight moves, but gives no check
+        {"Ke1 Nd2 ke8 bf8 qa2", "f8", "b4", "d2", false}, // pinned to its king
+        {"Ke1 Nd2 ke8 bf8 qa2", "f8", "e7", "d3", false}, // no white piece there
+        {"Ke1 Nd2 ke8 bf8 qa2", "a2", "d2", "d2", false}, // the knight is taken
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
-        Placed(b, "Ke1 Nd2 ke8 bf8 qa2", 6);
+        Placed(b, c.pieces, 6);
         EXPECT_EQ(DoesPieceKeepMovesAfterReply(b, Sq(c.square), Move(c.from, c.to)), c.expected)
-            << c.from << c.to << " " << c.square;
+            << c.pieces << " " << c.from << c.to << " " << c.square;
     }
     TStandaloneBoard b;
     Placed(b, "Ke1 Nd2 ke8 bf8", 6);

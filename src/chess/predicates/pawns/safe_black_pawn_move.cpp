@@ -1,4 +1,4 @@
-#include "search/analysers/pawns/pawn_patterns_needs_interim.h"
+#include "chess/predicates/pawns/safe_black_pawn_move.h"
 
 #include "chess/board/node_queries.h"
 #include "chess/board/nullmove.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-bool HasSafeMoveWithBlackToMove(TChessboard& node, int square) {
+bool HasSafePawnMoveBlackToMove(TChessboard& node, int square) {
     TMove moves[32];
     const int n = GenerateBlackPieceMoves(node, square, moves);
     for (int i = 0; i < n; ++i) {
@@ -29,9 +29,9 @@ bool HasSafeBlackPawnMove(TChessboard& node, int square) {
     if (unsigned(square) > 63 || (node.m_aBoard[square] & ~BLOCKED_PAWN_MARK) != BP ||
         !node.m_pSearchData || node.m_nPlies < (node.WhiteToMove() ? 3 : 2))
         return false;
-    if (!node.WhiteToMove()) return HasSafeMoveWithBlackToMove(node, square);
+    if (!node.WhiteToMove()) return HasSafePawnMoveBlackToMove(node, square);
     if (node.m_chWhiteCheck != -1) return false; // White cannot pass in check
     TChessboard& passed = ChildOnNextRecord(node);
     MakeWhiteNullMove(passed);
-    return HasSafeMoveWithBlackToMove(passed, square);
+    return HasSafePawnMoveBlackToMove(passed, square);
 }

@@ -1,0 +1,143 @@
+// The short move tests of the position predicates: a checking move that mates
+// or is decisive, Black's replies after a check, the escape from the short
+// mates other than a given move, the white king put on a square, and the
+// quicker-mate probe of one budget.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/search_data.h"
+#include "search/findmate/quicker_mate.h"
+#include "search/probes/short_move_tests.h"
+#include "support/search_fixture.h"
+
+namespace search_probes_short_move_tests_test {
+
+namespace {
+
+int Sq(const char* name) {
+    return SquareOf(name[0] - 'a', name[1] - '1');
+}
+
+SeaSnakeRecord NoTrackedPiece() {
+    SeaSnakeRecord tracked;
+    ClearSeaSnakeRecord(tracked);
+    return tracked;
+}
+
+TEST(IsCheckmatingMove, MateOnlyWhenTheMoveChecks) {
+    TSearchFixture f;
+    TChessboard& mate = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
+    EXPECT_TRUE(IsCheckmatingMove(mate, 7, 0, 7, 7));  // Rh8#
+    EXPECT_FALSE(IsCheckmatingMove(mate, 7, 0, 7, 6)); // Rh7: no check
+
+    // Nb5 leaves Black without a move but gives no check: stalemate, not mate.
+    TSearchFixture g;
+    TChessboard& stalemate = g.SetRoot("k7/2K5/8/8/3N4/8/8/8 w - - 0 1", 3);
+    EXPECT_FALSE(IsCheckmatingMove(stalemate, 3, 3, 1, 4));
+}
+
+TEST(IsDecisiveCheck, AFollowUpMateCountsOnlyWithPliesLeft) {
+    // Ng6+ leaves only Kh7, after which Rh1 mates.
+    const char* fen = "7k/5K2/8/4N3/8/8/8/R7 w - - 0 1";
+    TSearchFixture f;
+    TChessboard& deep = f.SetRoot(fen, 3);
+    EXPECT_TRUE(IsDecisiveCheck(deep, Sq("e5"), Sq("g6")));
+    TSearchFixture g;
+    TChessboard& last = g.SetRoot(fen, 1);
+    EXPECT_FALSE(IsDecisiveCheck(last, Sq("e5"), Sq("g6")));
+    EXPECT_FALSE(IsDecisiveCheck(deep, Sq("a1"), Sq("a2"))); // no check at all
+}
+
+TEST(AreAllBlackRepliesPlayable, MateCountsStalemateDoesNot) {
+    TSearchFixture f;
+    TChessboard& mated = f.Play(f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3), "h1h8");
+    EXPECT_TRUE(AreAllBlackRepliesPlayable(mated));
+
+    TSearchFixture g;
+    TChessboard& stalemated = g.Play(g.SetRoot("k7/2K5/8/8/3N4/8/8/8 w - - 0 1", 3), "d4b5");
+    EXPECT_FALSE(AreAllBlackRepliesPlayable(stalemated));
+
+    TSearchFixture h;
+    TChessboard& free = h.Play(h.SetRoot("7k/8/8/8/8/8/8/K5R1 w - - 0 1", 3), "a1b1");
+    EXPECT_TRUE(AreAllBlackRepliesPlayable(free));
+}
+
+TEST(CanBlackAvoidShortMate, TheKeyMoveIsNoEscape) {
+    // Black: Kh8, Na3. Kg8 and the knight's other moves are mated within two
+    // moves (Nb5 by Rxb5 and Rb8#); only Nxb1 escapes.
+    TSearchFixture f;
+    TChessboard& node = f.Play(f.SetRoot("7k/8/7K/8/8/n7/8/1R6 w - - 0 1", 5), "h6g6");
+    EXPECT_TRUE(CanBlackAvoidShortMate(node, 0));
+    EXPECT_FALSE(CanBlackAvoidShortMate(node, Sq("a3") * 256 + Sq("b1")));
+
+    // Only king moves, each mated at once.
+    TSearchFixture g;
+    TChessboard& lost = g.Play(g.SetRoot("7k/8/7K/8/8/8/8/1R6 w - - 0 1", 5), "h6g6");
+    EXPECT_FALSE(CanBlackAvoidShortMate(lost, 0));
+}
+
+struct KingOnTest : ::testing::Test {
+    TSearchFixture f;
+    // Black to move: Ka8 against Kd1 and Rh1. With the white king on b6 the
+    // only reply Kb8 is met by Rh8#.
+    TChessboard& BlackToMove() {
+        return f.Play(f.SetRoot("k7/8/8/8/8/8/8/4K2R w - - 0 1", 5), "e1d1");
+    }
+};
+
+TEST_F(KingOnTest, EveryReplyMatedAndTheNodeIsPutBack) {
+    TChessboard& node = BlackToMove();
+    const TChessboard before = node;
+    EXPECT_TRUE(TestBlackRepliesWithKingOn(node, 1, 5, NoTrackedPiece(), nullptr, false, nullptr));
+    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
+
+    // The report form answers false and writes 1 for a true answer.
+    uint8_t out = 0;
+    EXPECT_FALSE(TestBlackRepliesWithKingOn(node, 1, 5, NoTrackedPiece(), nullptr, true, &out));
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
+}
+
+TEST_F(KingOnTest, AManPutOffTheSquareComesBack) {
+    // A black knight on b6 is taken off for the test; counts and board return.
+    TChessboard& node = f.Play(f.SetRoot("k7/8/1n6/8/8/8/8/4K2R w - - 0 1", 5), "e1d1");
+    const TChessboard before = node;
+    TestBlackRepliesWithKingOn(node, 1, 5, NoTrackedPiece(), nullptr, false, nullptr);
+    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
+}
+
+TEST_F(KingOnTest, WhiteToMovePassesFirst) {
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/8/3K3R w - - 0 1", 5);
+    const TChessboard before = root;
+    EXPECT_TRUE(TestBlackRepliesWithKingOn(root, 1, 5, NoTrackedPiece(), nullptr, false, nullptr));
+    EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0);
+}
+
+TEST_F(KingOnTest, AReplyFromAWatchedSquareAnswersAtOnce) {
+    TChessboard& node = BlackToMove();
+    // With the king on d4 Black's king walks free; a watched a8 ends the test.
+    f.data->m_WatchedSquares.Clear();
+    f.data->m_WatchedSquares.Add(uint8_t(Sq("a8")));
+    EXPECT_TRUE(TestBlackRepliesWithKingOn(node, 3, 3, NoTrackedPiece(), nullptr, false, nullptr));
+}
+
+TEST(LookForQuickerMateOneBudget, FindsAShortMateAndPutsEverythingBack) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 15); // mate in two
+    const TChessboard before = root;
+    const uint64_t nodes = f.problem.m_nNodes.load();
+    const uint8_t nesting = f.data->m_nQuickerMateNesting;
+    EXPECT_TRUE(LookForQuickerMateOneBudget(&root));
+    EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0);
+    EXPECT_EQ(f.problem.m_nNodes.load(), nodes);
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, nesting);
+
+    TSearchFixture g;
+    TChessboard& bare = g.SetRoot("7k/8/8/8/8/8/8/K6B w - - 0 1", 15); // no mate at all
+    EXPECT_FALSE(LookForQuickerMateOneBudget(&bare));
+}
+
+} // namespace
+
+}  // namespace search_probes_short_move_tests_test
