@@ -1,0 +1,276 @@
+// The forced-mate search level: its short budgets, the register rules of its
+// entry and its mate store, its move loop (stalemate, checkmate, stop, skip
+// orders), the stand-alone levels of the special heuristics and the split of
+// a level over threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "chess/board/heuristic_bits.h"
+#include "forcedmate/level/forced_mate_level.h"
+#include "forcedmate/level/level_steps.h"
+#include "registers/temporary_register.h"
+#include "search/findmate/multithreading_level.h"
+#include "support/search_fixture.h"
+
+namespace forcedmate_level_level_test {
+
+namespace {
+
+using namespace ffm_keys;
+
+// 1.Rh8# at once.
+constexpr const char* kMateInOne = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
+// 1.Kb6 Kb8 2.Rh8#: a quiet first move; no mate in one.
+constexpr const char* kQuietMateInTwo = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
+// White has no check at all (and no quick mate).
+constexpr const char* kNoChecks = "k7/8/8/8/8/8/P7/7K w - - 0 1";
+// 1.Qc7 stalemates; 1.Qc8# mates.
+constexpr const char* kStalemateOrMate = "k7/8/1K6/8/8/8/2Q5/8 w - - 0 1";
+
+// The node is the fixture's root with `plies` left, seen as a node of a solve
+// whose root had `rootPlies`.
+TChessboard& Node(TSearchFixture& f, const char* fen, uint16_t plies, uint16_t rootPlies) {
+    TChessboard& node = f.SetRoot(fen, plies);
+    node.m_nRootPlies = rootPlies;
+    return node;
+}
+
+// The level's first move list is `moves` (as a thread's first level gets it).
+void HandOver(TSearchFixture& f, TMove* moves, uint8_t count) {
+    f.data->m_nHandOverFlag = 2;
+    f.data->m_nHandOverCount = count;
+    f.data->m_pHandOverMoves = moves;
+}
+
+std::atomic<int> g_nThreadStarts{0};
+bool CountThreadStart(int) {
+    ++g_nThreadStarts;
+    return false;
+}
+bool RefuseThreadStart(int) {
+    ++g_nThreadStarts;
+    return true;
+}
+
+TEST(ForcedMateLevel, ShortBudgetsAnswerByTheMateInOneAndTheMateInTwo) {
+    struct Case {
+        const char* fen;
+        uint16_t plies, n;
+        int8_t expected;
+    } cases[] = {
+        {kMateInOne, 7, 1, 1},      // n = 1: the mate in one alone
+        {kQuietMateInTwo, 7, 1, 0}, // ... which a mate in two does not pass
+        {kQuietMateInTwo, 7, 2, 1}, // n = 2: the mate in two on a 3-ply copy
+        {kQuietMateInTwo, 3, 100, 1},
+        {kQuietMateInTwo, 1, 100, 0},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, c.fen, c.plies, 11);
+        const TChessboard before = node;
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneMode3Fallback>(&node, c.n), c.expected) << c.fen << " n " << c.n;
+        EXPECT_EQ(f.RegisterAnswer(node, c.plies), REG_UNKNOWN) << "the short path stores nothing";
+        EXPECT_EQ(0, std::memcmp(before.m_aBoard, node.m_aBoard, 64));
+    }
+}
+
+TEST(ForcedMateLevel, AHandedOverListIsConsumedEvenWhenTheLevelEndsEarly) {
+    TSearchFixture f;
+    TChessboard& node = Node(f, kMateInOne, 3, 11);
+    TMove moves[1] = {MoveFromUci("b6b7")};
+    HandOver(f, moves, 1);
+    EXPECT_EQ(FindForcedMateLevel<kStandAloneMode3Fallback>(&node, 100), 1);
+    EXPECT_EQ(f.data->m_nHandOverFlag, 0);
+}
+
+TEST(ForcedMateLevel, AnEmptyListGivesNoMate) {
+    for (auto level : {&FindForcedMateLevel<kStandAloneMode0>, &FindForcedMateLevel<Key(0, 0, 9)>}) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, kNoChecks, 5, 11);
+        EXPECT_EQ(level(&node, 100), 0);
+        EXPECT_EQ(f.data->m_aMoveCount[5], 0) << "the empty list is published";
+    }
+}
+
+TEST(ForcedMateLevel, ACheckWithoutReplyStoresTheSmallerOfPliesAndBudget) {
+    struct Case {
+        uint16_t rootPlies, plies, n;
+        uint16_t stored; // 0: nothing stored
+    } cases[] = {
+        {11, 7, 3, 5},  // budget 5 below the plies
+        {11, 7, 100, 7},
+        {9, 7, 100, 0}, // a short solve stores nothing
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, kMateInOne, c.plies, c.rootPlies);
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneMode0>(&node, c.n), 1);
+        if (c.stored) {
+            EXPECT_EQ(f.RegisterAnswer(node, c.stored), REG_MATE);
+            EXPECT_NE(f.RegisterAnswer(node, c.stored - 2), REG_MATE);
+        } else {
+            EXPECT_EQ(f.RegisterAnswer(node, c.plies), REG_UNKNOWN);
+        }
+    }
+}
+
+TEST(ForcedMateLevel, AShortSolveNeitherLooksUpNorStores) {
+    // The register claims a mate that the position does not have: a solve of
+    // more than 9 plies believes it, a shorter one searches.
+    for (uint16_t rootPlies : {9, 11}) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, kNoChecks, 7, rootPlies);
+        f.problem.m_TempRegister.Add(7, node, true);
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneMode0>(&node, 100), rootPlies > 9 ? 1 : 0) << rootPlies;
+    }
+}
+
+TEST(ForcedMateLevel, AStalematingMoveFailsAndAMatingCheckMates) {
+    struct Case {
+        const char* uci;
+        int8_t expected;
+    } cases[] = {{"c2c7", 0}, {"c2c8", 1}};
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, kStalemateOrMate, 7, 11);
+        TMove moves[1] = {MoveFromUci(c.uci)};
+        HandOver(f, moves, 1);
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneMode3Fallback>(&node, 100), c.expected) << c.uci;
+        EXPECT_EQ(f.RegisterAnswer(node, 7), c.expected ? REG_MATE : REG_UNKNOWN) << c.uci;
+    }
+}
+
+TEST(ForcedMateLevel, AStopOfAllThreadsGivesNoMateAndStoresNothing) {
+    TSearchFixture f;
+    TChessboard& node = Node(f, kMateInOne, 7, 11);
+    f.problem.m_shControlThreadNo = -1;
+    f.problem.m_nControl = 3;
+    EXPECT_EQ(FindForcedMateLevel<kStandAloneMode0>(&node, 100), 0);
+    EXPECT_EQ(FindForcedMateLevelResult<kStandAloneMode0>(node, 100), -1) << "a search cut short is no answer";
+    EXPECT_EQ(f.RegisterAnswer(node, 7), REG_UNKNOWN);
+    f.problem.m_nControl = 0;
+    EXPECT_EQ(FindForcedMateLevelResult<kStandAloneMode0>(node, 100), 1);
+}
+
+TEST(ForcedMateLevel, ASkipOrderBelowItsPlyUnwindsTheLevels) {
+    // The level just below the skip ply answers mate (its reply counts as
+    // mated above), deeper levels answer no mate.
+    struct Case {
+        int16_t skipPly;
+        uint16_t plies;
+        int8_t expected;
+    } cases[] = {{8, 7, 1}, {8, 5, 0}, {9, 7, 0}};
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, kQuietMateInTwo, c.plies, 9);
+        f.problem.m_shSkipPlyBound = c.skipPly;
+        f.problem.m_shControlThreadNo = -1;
+        f.problem.m_nControl = 2;
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneMode3Fallback>(&node, 100), c.expected)
+            << "skip ply " << c.skipPly << ", plies " << c.plies;
+        f.problem.m_nControl = 0;
+    }
+}
+
+TEST(StandAloneLevels, TheDepthThreeLevelAnswersShortNodesByTheShortMates) {
+    struct Case {
+        const char* fen;
+        int8_t expected;
+    } cases[] = {{kMateInOne, 1}, {kQuietMateInTwo, 1}, {kNoChecks, 0}};
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, c.fen, 3, 11);
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneDepth3>(&node, 4), c.expected) << c.fen;
+    }
+}
+
+TEST(StandAloneLevels, TheDepthThreeLevelLooksUpFivePliesWithItsWordPutBack) {
+    TSearchFixture f;
+    TChessboard& node = Node(f, kQuietMateInTwo, 5, 11);
+    node.m_nHeuristics = SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE;
+    findmate::RecomputeSubproblemKey(node);
+    const uint32_t word = node.m_nHeuristics, key = node.m_nSubproblemKey;
+    EXPECT_EQ(FindForcedMateLevel<kStandAloneDepth3>(&node, 4), 1);
+    EXPECT_EQ(node.m_nHeuristics, word);
+    EXPECT_EQ(node.m_nSubproblemKey, key);
+    // The mate is stored with the lookup's depth of five plies.
+    EXPECT_EQ(f.RegisterAnswer(node, 5), REG_MATE);
+    EXPECT_NE(f.RegisterAnswer(node, 3), REG_MATE);
+}
+
+TEST(StandAloneLevels, TheModeZeroLevelPlaysOnlyChecksAndStartsNoThread) {
+    TSearchFixture f;
+    TChessboard& node = Node(f, kQuietMateInTwo, 5, 11);
+    ASSERT_EQ(Attack(&node), 1) << "the quiet mate exists";
+    TSearchFixture g;
+    TChessboard& again = Node(g, kQuietMateInTwo, 5, 11);
+    g.problem.m_nMultithreadingLevels = 4;
+    g.data->m_nThreadsPerLevel = 4;
+    g.data->m_nFFMMode = 7;
+    g_nThreadStarts = 0;
+    g_pfnFailLevelThreadStart = CountThreadStart;
+    EXPECT_EQ(FindForcedMateLevel<kStandAloneMode0>(&again, 10), 0);
+    EXPECT_EQ(FindForcedMateLevel<kStandAloneDepth3>(&again, 4), 1);
+    g_pfnFailLevelThreadStart = nullptr;
+    EXPECT_EQ(g_nThreadStarts.load(), 0);
+    EXPECT_EQ(g.data->m_nFFMMode, 7);
+}
+
+int8_t g_nSeenMode = -1;
+uint32_t g_nSeenKey = 0;
+int8_t RecordModeAndKey(TChessboard* node, uint16_t) {
+    g_nSeenMode = int8_t(node->m_pSearchData->m_nFFMMode);
+    g_nSeenKey = node->m_nSubproblemKey;
+    return 0;
+}
+
+TEST(StandAloneLevels, TheModeThreeRetryRunsInModeThreeAndPutsTheModeBack) {
+    TSearchFixture f;
+    TChessboard& node = Node(f, kQuietMateInTwo, 5, 11);
+    node.m_nHeuristics = SH_FINDFORCEDMATE;
+    f.data->m_nFFMMode = 0;
+    node.m_nSubproblemKey = 0xDEAD;
+    EXPECT_EQ(ffm_level::RetryInModeThree(node, 4, RecordModeAndKey), 0);
+    EXPECT_EQ(g_nSeenMode, 3);
+    EXPECT_NE(g_nSeenKey, 0xDEADu) << "the key is made for mode 3";
+    EXPECT_EQ(f.data->m_nFFMMode, 0);
+}
+
+// A level entered two plies below the root, with 13 plies left: it splits
+// over two threads when the problem allows a multithreading level.
+struct SplitRun {
+    TSearchFixture f;
+    TChessboard* node = nullptr;
+    explicit SplitRun(uint8_t levels) {
+        f.SetRoot("k7/8/8/8/8/8/1Q6/K6R w - - 0 1", 15);
+        TChessboard& white = f.Play(*f.root, "h1h2");
+        node = &f.Play(white, "a8b8");
+        f.problem.m_nMultithreadingLevels = levels;
+        f.data->m_nThreadsPerLevel = 2;
+    }
+};
+
+TEST(ForcedMateSplit, SplitAndSerialSearchesAgree) {
+    SplitRun serial(0);
+    g_nThreadStarts = 0;
+    g_pfnFailLevelThreadStart = CountThreadStart;
+    const int8_t expected = FindForcedMateLevel<kEntryVerified>(serial.node, 5);
+    EXPECT_EQ(g_nThreadStarts.load(), 0);
+    EXPECT_EQ(expected, 1);
+
+    SplitRun split(2);
+    EXPECT_EQ(FindForcedMateLevel<kEntryVerified>(split.node, 5), expected);
+    EXPECT_EQ(g_nThreadStarts.load(), 2) << "two threads took the moves";
+
+    SplitRun refused(2);
+    g_nThreadStarts = 0;
+    g_pfnFailLevelThreadStart = RefuseThreadStart;
+    EXPECT_EQ(FindForcedMateLevel<kEntryVerified>(refused.node, 5), expected) << "searched serially";
+    EXPECT_GE(g_nThreadStarts.load(), 1);
+    g_pfnFailLevelThreadStart = nullptr;
+}
+
+} // namespace
+
+}  // namespace forcedmate_level_level_test
