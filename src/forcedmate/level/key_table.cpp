@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "forcedmate/level/forced_mate_level.h"
+#include "forcedmate/level/spawner.h"
+#include "search/findmate/multithreading_level.h"
 #include "solver/threads/forced_mate_thread.h"
 
 namespace {
@@ -50,3 +52,16 @@ namespace {
 // Whoever links the forced-mate levels gets them in the forced-mate threads.
 const bool g_bFindForcedMateLevelsInstalled = (InstallFindForcedMateLevels(), true);
 } // namespace
+
+// The spawner lives beside the installation of the dispatch: every member
+// that may split refers to it, so the dispatch is in place before any split.
+int8_t FindMateMultithreadingLevelFFM(TChessboard* node, uint8_t count, TMove* moves, const FfmKey& key) {
+    TFindForcedMateThreadParams instance;
+    instance.m_bLogMoves = key.log ? 1 : 0;
+    instance.m_shLookForQuickerMateDepth = key.depth;
+    instance.m_bUseTempRegister = key.useTempRegister ? 1 : 0;
+    instance.m_nFFMMode = key.mode;
+    instance.m_chVerifyHeuristics = uint8_t(key.verify);
+    instance.m_bLimitDepthAfterQueenMove = key.limitDepthAfterQueenMove ? 1 : 0;
+    return RunMultithreadingLevel(node, count, moves, instance, FindMateMultithreadingLevelThreadProcFFM);
+}

@@ -2,7 +2,7 @@
 
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
-#include "chess/board/position_identity.h"
+#include "chess/board/castling.h"
 #include "chess/board/search_data.h"
 #include "chess/board/thread_ordinals.h"
 #include "chess/movegen/evasions.h"
