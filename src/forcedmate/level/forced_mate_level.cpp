@@ -90,6 +90,9 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
     m_bHandedOver = handedOver != 0;
 
     if (p <= 3 || B <= 3) return ShortBudgetMate(P, B);
+    // A node of no problem (a check made for the window side) has no register,
+    // control or counters for a search: only the short mates answer for it.
+    if (!P.m_pProblem) return ShortBudgetMate(P, 3);
     if constexpr (K.useTempRegister && !IsAnalyser(K)) {
         const int8_t r = ProbeAtEntry(P, B, m_nEntryHeuristics);
         if (r != kGoOn) return r;
@@ -255,6 +258,11 @@ template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t
     const int8_t r = FindForcedMateLevel<K>(&node, n);
     if (r != 0) return 1;
     const TChessProblem* problem = node.m_pProblem;
+    if (!problem) {
+        // Only the short mates were tried: a longer budget stays open.
+        const uint16_t budget = ffm_level::Budget(n);
+        return (budget < node.m_nPlies ? budget : node.m_nPlies) > 3 ? -1 : 0;
+    }
     const TSearchData& sd = *node.m_pSearchData;
     const bool cut = (problem->m_nControl.load(std::memory_order_relaxed) >= 2 &&
                       findmate::AimsAt(problem->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo)) ||

@@ -16,7 +16,9 @@ template <FfmKey K> int8_t FindForcedMateLevel(TChessboard* node, uint16_t n);
 
 // A member's answer for callers that must tell a search cut short from a
 // plain failure: 1 mate, 0 no mate of the member's kind, -1 no mate found
-// while a stop, hand-over or abandon aimed at this thread was in force.
+// while a stop, hand-over or abandon aimed at this thread was in force (or,
+// on a node of no problem, where only the short mates can be tried, beyond
+// their reach).
 template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t n);
 
 // The members this build holds, one line each (the key table lists the

@@ -172,6 +172,21 @@ TEST(ForcedMateLevel, ASkipOrderBelowItsPlyUnwindsTheLevels) {
     }
 }
 
+TEST(ForcedMateLevel, ANodeOfNoProblemAnswersByTheShortMatesAlone) {
+    struct Case {
+        const char* fen;
+        int8_t level, result;
+    } cases[] = {{kQuietMateInTwo, 1, 1}, {kNoChecks, 0, -1}};
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = Node(f, c.fen, 7, 11);
+        node.m_pProblem = nullptr; // a check made for the window side
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneDepth3>(&node, 4), c.level) << c.fen;
+        EXPECT_EQ(FindForcedMateLevelResult<kStandAloneMode0>(node, 10), c.result) << c.fen;
+        node.m_pProblem = &f.problem;
+    }
+}
+
 TEST(StandAloneLevels, TheDepthThreeLevelAnswersShortNodesByTheShortMates) {
     struct Case {
         const char* fen;
