@@ -6,12 +6,12 @@
 #include <cstdint>
 
 struct FfmKey {
-    uint8_t mode = 0;                  // threat mode 0-9
-    int8_t verify = 1;                 // VerifyHeuristics: 1 yes, 0 no, -1 partially
-    bool log = false;                  // moves log
-    bool useTempRegister = true;       // m_bUseTempRegister
+    uint8_t mode = 0;                      // threat mode 0-9
+    int8_t verify = 1;                     // VerifyHeuristics: 1 yes, 0 no, -1 partially
+    bool log = false;                      // moves log
+    bool useTempRegister = true;           // m_bUseTempRegister
     bool limitDepthAfterQueenMove = false; // m_bLimitDepthAfterQueenMove
-    int16_t depth = 9;                 // m_shLookForQuickerMateDepth
+    int16_t depth = 9;                     // m_shLookForQuickerMateDepth
 
     constexpr bool operator==(const FfmKey&) const = default;
 };
@@ -30,9 +30,6 @@ namespace ffm_keys {
 constexpr FfmKey Key(uint8_t mode, int8_t verify, int16_t depth, bool limit = false) {
     return FfmKey{mode, verify, false, true, limit, depth};
 }
-// Depth of the members the roots enter for a mode.
-constexpr int16_t RootDepth(int mode) { return mode >= 7 ? 11 : 9; }
-
 constexpr FfmKey kEntryVerified = Key(2, 1, -11);
 constexpr FfmKey kEntryUnverified = Key(2, 0, -11);
 // The analysers' levels (mode 2 with its mode-3 fallback).

@@ -71,7 +71,8 @@ uint8_t AddSingleDefenceThreatMoves(TChessboard& node, uint8_t count, TMove* mov
         for (int s = 0; s < 64; ++s) {
             if (!IsWhitePiece(node.m_aBoard[s])) continue;
             const uint8_t k = GenerateWhitePieceMoves(node, s, piece);
-            for (uint8_t i = 0; i < k && n < ffm_lists::kListRoom; ++i) raw[n++] = piece[i];
+            for (uint8_t i = 0; i < k && n < ffm_lists::kListRoom; ++i)
+                raw[n++] = piece[i];
         }
     }
     for (uint8_t i = 0; i < n && count < ffm_lists::kListRoom; ++i) {
@@ -121,8 +122,8 @@ uint8_t GetFirstMovesFFM(TChessboard& node, TMove* moves, const TMove* chosen, u
 
 template uint8_t GetFirstMovesFFM<0, true>(TChessboard&, TMove*, const TMove*, uint8_t);
 template uint8_t GetFirstMovesFFM<0, false>(TChessboard&, TMove*, const TMove*, uint8_t);
-#define FFM_FIRST_MOVE_MEMBERS(Mode)                                                                                  \
-    template uint8_t GetFirstMovesFFM<Mode, true>(TChessboard&, TMove*, const TMove*, uint8_t);                       \
+#define FFM_FIRST_MOVE_MEMBERS(Mode)                                                                         \
+    template uint8_t GetFirstMovesFFM<Mode, true>(TChessboard&, TMove*, const TMove*, uint8_t);              \
     template uint8_t GetFirstMovesFFM<Mode, false>(TChessboard&, TMove*, const TMove*, uint8_t);
 FFM_FIRST_MOVE_MEMBERS(1)
 FFM_FIRST_MOVE_MEMBERS(2)

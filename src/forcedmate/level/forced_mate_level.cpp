@@ -26,11 +26,19 @@ namespace {
 
 using findmate::TControlOutcome;
 
-constexpr bool IsEntry(const FfmKey& k) { return k.depth < 0; }
+constexpr bool IsEntry(const FfmKey& k) {
+    return k.depth < 0;
+}
 // The analysers' levels: no register probe at entry, no thread split.
-constexpr bool IsAnalyser(const FfmKey& k) { return k.depth == 7; }
-constexpr bool HasLookups(const FfmKey& k) { return k.depth > 0; }
-constexpr bool HasProgressReport(const FfmKey& k) { return k.depth == 9 || k.depth == 3 || k.depth == 7; }
+constexpr bool IsAnalyser(const FfmKey& k) {
+    return k.depth == 7;
+}
+constexpr bool HasLookups(const FfmKey& k) {
+    return k.depth > 0;
+}
+constexpr bool HasProgressReport(const FfmKey& k) {
+    return k.depth == 9 || k.depth == 3 || k.depth == 7;
+}
 
 // The member that searches the position after each Black reply, and the
 // mode-3 member that searches it again in modes 0-2.
@@ -234,7 +242,8 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::TryWhiteMove(int i) {
 
         int8_t r = FindForcedMateLevel<ChildKey(K)>(&R, childN);
         if constexpr (K.mode <= 2) {
-            if (r == 0 && m_bKnightCycle) r = RetryInModeThree(R, childN, &FindForcedMateLevel<ModeThreeKey(K)>);
+            if (r == 0 && m_bKnightCycle)
+                r = RetryInModeThree(R, childN, &FindForcedMateLevel<ModeThreeKey(K)>);
         }
         ReleaseSkipAfterChild(P);
         if (r != 0) continue;
@@ -264,14 +273,15 @@ template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t
         return (budget < node.m_nPlies ? budget : node.m_nPlies) > 3 ? -1 : 0;
     }
     const TSearchData& sd = *node.m_pSearchData;
-    const bool cut = (problem->m_nControl.load(std::memory_order_relaxed) >= 2 &&
-                      findmate::AimsAt(problem->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo)) ||
-                     findmate::Abandoned(sd);
+    const bool cut =
+        (problem->m_nControl.load(std::memory_order_relaxed) >= 2 &&
+         findmate::AimsAt(problem->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo)) ||
+        findmate::Abandoned(sd);
     return cut ? -1 : 0;
 }
 
-#define BRENVOLT_FFM_INSTANTIATE(key)                                                                                  \
-    template int8_t FindForcedMateLevel<key>(TChessboard*, uint16_t);                                                 \
+#define BRENVOLT_FFM_INSTANTIATE(key)                                                                        \
+    template int8_t FindForcedMateLevel<key>(TChessboard*, uint16_t);                                        \
     template int8_t FindForcedMateLevelResult<key>(TChessboard&, uint16_t);
 BRENVOLT_FFM_MEMBERS(BRENVOLT_FFM_INSTANTIATE)
 BRENVOLT_FFM_LOCAL_MEMBERS(BRENVOLT_FFM_INSTANTIATE)

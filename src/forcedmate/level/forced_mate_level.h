@@ -23,20 +23,23 @@ template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t
 
 // The members this build holds, one line each (the key table lists the
 // members a thread record can name).
-#define BRENVOLT_FFM_MEMBERS(X)                                                                                        \
-    X(ffm_keys::Key(0, 1, 9)) X(ffm_keys::Key(1, 1, 9)) X(ffm_keys::Key(2, 1, 9)) X(ffm_keys::Key(3, 1, 9))           \
-    X(ffm_keys::Key(4, 1, 9)) X(ffm_keys::Key(5, 1, 9)) X(ffm_keys::Key(6, 1, 9)) X(ffm_keys::Key(7, 1, 11))          \
-    X(ffm_keys::Key(8, 1, 11)) X(ffm_keys::Key(9, 1, 11)) X(ffm_keys::kEntryVerified) X(ffm_keys::Key(2, 1, 11))      \
-    X(ffm_keys::Key(3, 1, 11)) X(ffm_keys::Key(0, 0, 9)) X(ffm_keys::Key(1, 0, 9)) X(ffm_keys::Key(2, 0, 9))          \
-    X(ffm_keys::Key(3, 0, 9)) X(ffm_keys::Key(4, 0, 9)) X(ffm_keys::Key(5, 0, 9)) X(ffm_keys::Key(6, 0, 9))           \
-    X(ffm_keys::Key(7, 0, 11)) X(ffm_keys::Key(8, 0, 11)) X(ffm_keys::Key(9, 0, 11)) X(ffm_keys::kEntryUnverified)    \
-    X(ffm_keys::Key(2, 0, 11)) X(ffm_keys::Key(3, 0, 11)) X(ffm_keys::kStandAloneMode0)                               \
-    X(ffm_keys::kStandAloneMode3Fallback) X(ffm_keys::kStandAloneDepth3)
+#define BRENVOLT_FFM_MEMBERS(X)                                                                              \
+    X(ffm_keys::Key(0, 1, 9))                                                                                \
+    X(ffm_keys::Key(1, 1, 9)) X(ffm_keys::Key(2, 1, 9)) X(ffm_keys::Key(3, 1, 9)) X(ffm_keys::Key(4, 1, 9))  \
+        X(ffm_keys::Key(5, 1, 9)) X(ffm_keys::Key(6, 1, 9)) X(ffm_keys::Key(7, 1, 11))                       \
+            X(ffm_keys::Key(8, 1, 11)) X(ffm_keys::Key(9, 1, 11)) X(ffm_keys::kEntryVerified)                \
+                X(ffm_keys::Key(2, 1, 11)) X(ffm_keys::Key(3, 1, 11)) X(ffm_keys::Key(0, 0, 9))              \
+                    X(ffm_keys::Key(1, 0, 9)) X(ffm_keys::Key(2, 0, 9)) X(ffm_keys::Key(3, 0, 9))            \
+                        X(ffm_keys::Key(4, 0, 9)) X(ffm_keys::Key(5, 0, 9)) X(ffm_keys::Key(6, 0, 9))        \
+                            X(ffm_keys::Key(7, 0, 11)) X(ffm_keys::Key(8, 0, 11)) X(ffm_keys::Key(9, 0, 11)) \
+                                X(ffm_keys::kEntryUnverified) X(ffm_keys::Key(2, 0, 11))                     \
+                                    X(ffm_keys::Key(3, 0, 11)) X(ffm_keys::kStandAloneMode0)                 \
+                                        X(ffm_keys::kStandAloneMode3Fallback) X(ffm_keys::kStandAloneDepth3)
 // The analysers' levels never split, so no thread record names them.
 #define BRENVOLT_FFM_LOCAL_MEMBERS(X) X(ffm_keys::kAnalyserMode2) X(ffm_keys::kAnalyserMode3)
 
-#define BRENVOLT_FFM_EXTERN(key)                                                                                       \
-    extern template int8_t FindForcedMateLevel<key>(TChessboard*, uint16_t);                                          \
+#define BRENVOLT_FFM_EXTERN(key)                                                                             \
+    extern template int8_t FindForcedMateLevel<key>(TChessboard*, uint16_t);                                 \
     extern template int8_t FindForcedMateLevelResult<key>(TChessboard&, uint16_t);
 BRENVOLT_FFM_MEMBERS(BRENVOLT_FFM_EXTERN)
 BRENVOLT_FFM_LOCAL_MEMBERS(BRENVOLT_FFM_EXTERN)

@@ -1,8 +1,8 @@
 #include "forcedmate/level/level_steps.h"
 
+#include "chess/board/castling.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
-#include "chess/board/castling.h"
 #include "chess/board/search_data.h"
 #include "chess/board/thread_ordinals.h"
 #include "chess/movegen/evasions.h"
@@ -102,12 +102,18 @@ namespace {
 
 bool LookForQuickerMateUpTo(TChessboard& node, int depth) {
     switch (depth) {
-    case 3: return LookForQuickerMate<3>(&node);
-    case 7: return LookForQuickerMate<7>(&node);
-    case 9: return LookForQuickerMate<9>(&node);
-    case 11: return LookForQuickerMate<11>(&node);
-    case 13: return LookForQuickerMate<13>(&node);
-    default: return LookForQuickerMateByDepth(&node, uint16_t(depth));
+    case 3:
+        return LookForQuickerMate<3>(&node);
+    case 7:
+        return LookForQuickerMate<7>(&node);
+    case 9:
+        return LookForQuickerMate<9>(&node);
+    case 11:
+        return LookForQuickerMate<11>(&node);
+    case 13:
+        return LookForQuickerMate<13>(&node);
+    default:
+        return LookForQuickerMateByDepth(&node, uint16_t(depth));
     }
 }
 
@@ -189,13 +195,14 @@ TControlOutcome HandleControlBeforeMove(TChessboard& node, TMove* moves, uint8_t
     TChessProblem* p = node.m_pProblem;
     TSearchData& sd = *node.m_pSearchData;
     for (;;) {
-        const bool controlled = (p->m_nControl.load(std::memory_order_relaxed) != 0 &&
-                                 findmate::AimsAt(p->m_shControlThreadNo.load(std::memory_order_relaxed),
-                                                  sd.m_shThreadNo)) ||
-                                sd.m_nSuspendState.load(std::memory_order_relaxed) != 0;
+        const bool controlled =
+            (p->m_nControl.load(std::memory_order_relaxed) != 0 &&
+             findmate::AimsAt(p->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo)) ||
+            sd.m_nSuspendState.load(std::memory_order_relaxed) != 0;
         if (!controlled) return TControlOutcome::Go;
         if (findmate::StopApplies(node) || findmate::Abandoned(sd)) return TControlOutcome::ReturnNoMate;
-        if (findmate::HandOverApplies(node)) return findmate::HandleControlRequest(node, moves, count, i, false);
+        if (findmate::HandOverApplies(node))
+            return findmate::HandleControlRequest(node, moves, count, i, false);
         platform::SleepMs(10);
     }
 }
@@ -204,7 +211,8 @@ void ReleaseSkipAfterChild(TChessboard& node) {
     TChessProblem* p = node.m_pProblem;
     if (p->m_nControl.load(std::memory_order_relaxed) != 2) return;
     const int16_t target = p->m_shControlThreadNo.load(std::memory_order_relaxed);
-    if (!findmate::AimsAt(target, node.m_pSearchData->m_shThreadNo) && !IsThreadInControlRange(node, target)) return;
+    if (!findmate::AimsAt(target, node.m_pSearchData->m_shThreadNo) && !IsThreadInControlRange(node, target))
+        return;
     if (int(p->m_shSkipPlyBound.load(std::memory_order_relaxed)) >= int(node.m_nPlies)) return;
     TControlLockGuard lock(p);
     if (p->m_nControl.load(std::memory_order_relaxed) == 2) {
@@ -221,7 +229,8 @@ uint8_t GenerateBlackReplies(TChessboard& afterWhite, TMove* replies) {
     for (int s = 0; s < 64 && count < kRoom; ++s) {
         if (!IsBlackPiece(afterWhite.m_aBoard[s])) continue;
         const int n = GenerateBlackPieceMoves(afterWhite, s, piece);
-        for (int k = 0; k < n && count < kRoom; ++k) replies[count++] = piece[k];
+        for (int k = 0; k < n && count < kRoom; ++k)
+            replies[count++] = piece[k];
     }
     if ((afterWhite.m_nColorPlay & 3) && count < kRoom) {
         const uint8_t king = uint8_t(afterWhite.BlackKingSquare());
@@ -254,10 +263,12 @@ int8_t RetryInModeThree(TChessboard& afterReply, uint16_t n, int8_t (*level)(TCh
     return level(&afterReply, n);
 }
 
-bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboard& afterReply, bool logMoves) {
+bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboard& afterReply,
+                           bool logMoves) {
     TChessboard& R = afterReply;
     if (R.m_nPlies < 3) return false;
-    const bool tookQueen = node.m_aBoard[afterWhite.m_LastMove.to] == BQ && afterWhite.m_aPieceCounts[CNT_BQ] == 0;
+    const bool tookQueen =
+        node.m_aBoard[afterWhite.m_LastMove.to] == BQ && afterWhite.m_aPieceCounts[CNT_BQ] == 0;
     if (!tookQueen && !AreBlackPiecesBlockedAfterCapture(afterWhite)) return false;
     const uint8_t* n = R.m_aPieceCounts;
     if (n[CNT_WQ] + n[CNT_WR] == 0) return false;
@@ -266,13 +277,16 @@ bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboa
     const int blackOfficers = SideOfficers(R, false);
     if (blackOfficers >= 2 || (blackOfficers == 1 && CanSomeBlackPieceMove(R))) return false;
 
-    auto findMate = [&] { return (logMoves ? FindMateLevel<0, true>(&R, true) : FindMateLevel<0, false>(&R, true)) > 0; };
+    auto findMate = [&] {
+        return (logMoves ? FindMateLevel<0, true>(&R, true) : FindMateLevel<0, false>(&R, true)) > 0;
+    };
     R.m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
     if (n[CNT_WQ] + n[CNT_WR] > 1 && node.m_nPlies > 13) R.m_nHeuristics |= SH_SKIPWORSTWHITEMOVES;
     findmate::RecomputeSubproblemKey(R);
     if (findMate()) return true;
 
-    constexpr uint32_t kConfining = SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
+    constexpr uint32_t kConfining =
+        SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
     if (!(R.m_nHeuristics & kConfining)) return false;
     R.m_nHeuristics = (R.m_nHeuristics & ~kConfining) | SH_DONTLETPROMOTEDFIGUREMOVE | SH_SAVEQUEENROOK;
     uint8_t index = 255;

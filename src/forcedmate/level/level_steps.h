@@ -20,7 +20,9 @@ constexpr int kLevelListRoom = 256;
 constexpr int8_t kGoOn = 100;
 
 // The budget of a member entered with n moves: 2n - 1 plies, 16-bit.
-constexpr uint16_t Budget(uint16_t n) { return uint16_t(2 * n - 1); }
+constexpr uint16_t Budget(uint16_t n) {
+    return uint16_t(2 * n - 1);
+}
 
 // Short budgets (plies or budget at most 3): the mate in one, or the mate in
 // two on the node (3 plies) or on a 3-ply copy in its child record whose
@@ -83,7 +85,8 @@ int8_t RetryInModeThree(TChessboard& afterReply, uint16_t n, int8_t (*level)(TCh
 // officers blocked. Tried first without the forced-mate bit, then with the
 // confining heuristics traded for the material-keeping ones. True when the
 // reply is proven mated.
-bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboard& afterReply, bool logMoves);
+bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboard& afterReply,
+                           bool logMoves);
 
 // The node lies in the search data's side block (such nodes are never split).
 bool LivesInSideBlock(const TChessboard& node);

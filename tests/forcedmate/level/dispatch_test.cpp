@@ -31,9 +31,9 @@ const TableCase kTable[] = {BRENVOLT_FFM_MEMBERS(FFM_TEST_CASE)};
 #undef FFM_TEST_CASE
 
 std::string KeyText(const FfmKey& k) {
-    return "(" + std::to_string(k.mode) + ", " + std::to_string(k.verify) + ", " + (k.log ? "on" : "off") + ", " +
-           std::to_string(k.useTempRegister) + ", " + std::to_string(k.limitDepthAfterQueenMove) + ", " +
-           std::to_string(k.depth) + ")";
+    return "(" + std::to_string(k.mode) + ", " + std::to_string(k.verify) + ", " + (k.log ? "on" : "off") +
+           ", " + std::to_string(k.useTempRegister) + ", " + std::to_string(k.limitDepthAfterQueenMove) +
+           ", " + std::to_string(k.depth) + ")";
 }
 
 void WriteKey(TFindForcedMateThreadParams& r, const FfmKey& k) {
@@ -69,7 +69,8 @@ TEST(FindForcedMateDispatch, EveryKeyOfTheTableReachesItsMember) {
 
 TEST(FindForcedMateDispatch, AKeyWithoutAMemberThrowsTheDepthError) {
     InstallFindForcedMateLevels();
-    for (const FfmKey& key : {Key(5, 1, 7), kAnalyserMode2, Key(3, 1, 9, true), FfmKey{3, 1, true, true, false, 9}}) {
+    for (const FfmKey& key :
+         {Key(5, 1, 7), kAnalyserMode2, Key(3, 1, 9, true), FfmKey{3, 1, true, true, false, 9}}) {
         EXPECT_EQ(FindForcedMateMember(key), nullptr) << KeyText(key);
         TSearchFixture f;
         f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 1);
@@ -80,9 +81,8 @@ TEST(FindForcedMateDispatch, AKeyWithoutAMemberThrowsTheDepthError) {
             DispatchFindForcedMateLevel(rec);
             ADD_FAILURE() << "no error for " << KeyText(key);
         } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(),
-                         "Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for "
-                         "m_shLookForQuickerMateDepth");
+            EXPECT_STREQ(e.what(), "Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for "
+                                   "m_shLookForQuickerMateDepth");
         }
         rec.m_chState = LEVEL_THREAD_RUNNING;
         FindMateMultithreadingLevelThreadProcFFM(&rec);
@@ -107,7 +107,8 @@ std::vector<std::pair<FfmKey, std::vector<uint8_t>>> g_Runs;
 
 int8_t RecordRun(TFindForcedMateThreadParams& rec) {
     std::vector<uint8_t> dealt;
-    for (int i = 0; i < rec.m_nDealtMoves; ++i) dealt.push_back(rec.m_pDealtMoves[i].from);
+    for (int i = 0; i < rec.m_nDealtMoves; ++i)
+        dealt.push_back(rec.m_pDealtMoves[i].from);
     std::scoped_lock lock(g_Lock);
     g_Runs.emplace_back(KeyOfRecord(rec), dealt);
     return 0;
@@ -123,7 +124,8 @@ TEST(FindForcedMateSpawner, FiveMovesOverTwoThreadsRunTheSplittingMember) {
         g_Runs.clear();
         SetFindForcedMateDispatcher(key.mode, VerifyHeuristicsIndex(uint8_t(key.verify)), false, RecordRun);
         TMove moves[5];
-        for (uint8_t i = 0; i < 5; ++i) moves[i] = MakeMove4(i, uint8_t(i + 8));
+        for (uint8_t i = 0; i < 5; ++i)
+            moves[i] = MakeMove4(i, uint8_t(i + 8));
         EXPECT_EQ(FindMateMultithreadingLevelFFM(&node, 5, moves, key), 0);
         ASSERT_EQ(g_Runs.size(), 2u);
         std::set<std::vector<uint8_t>> shares;
@@ -138,4 +140,4 @@ TEST(FindForcedMateSpawner, FiveMovesOverTwoThreadsRunTheSplittingMember) {
 
 } // namespace
 
-}  // namespace forcedmate_level_dispatch_test
+} // namespace forcedmate_level_dispatch_test

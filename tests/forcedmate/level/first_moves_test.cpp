@@ -14,7 +14,8 @@ namespace {
 
 int CountOf(const TMove* list, int count, const TMove& move) {
     int n = 0;
-    for (int i = 0; i < count; ++i) n += IsSameMove(list[i], move) ? 1 : 0;
+    for (int i = 0; i < count; ++i)
+        n += IsSameMove(list[i], move) ? 1 : 0;
     return n;
 }
 
@@ -72,7 +73,8 @@ TEST(FirstMoveLists, EachMemberIsItsModesListWithTheInsertedSteps) {
     const uint8_t n = GenerateFFMModeMoves<3, false>(*f.root, own, 0);
     const uint8_t count = GetFirstMovesFFM<3, false>(*f.root, first, &approach, 0);
     ASSERT_GE(count, n);
-    for (uint8_t i = 0; i < n; ++i) EXPECT_TRUE(IsSameMove(own[i], first[i])) << i;
+    for (uint8_t i = 0; i < n; ++i)
+        EXPECT_TRUE(IsSameMove(own[i], first[i])) << i;
     EXPECT_EQ(CountOf(first, count, approach), 1);
 }
 
@@ -89,4 +91,4 @@ TEST(SingleDefence, TwoSurvivingRepliesOrNoneAreNoSingleDefence) {
 
 } // namespace
 
-}  // namespace forcedmate_level_first_moves_test
+} // namespace forcedmate_level_first_moves_test

@@ -62,14 +62,14 @@ TEST(ForcedMateLevel, ShortBudgetsAnswerByTheMateInOneAndTheMateInTwo) {
         {kMateInOne, 7, 1, 1},      // n = 1: the mate in one alone
         {kQuietMateInTwo, 7, 1, 0}, // ... which a mate in two does not pass
         {kQuietMateInTwo, 7, 2, 1}, // n = 2: the mate in two on a 3-ply copy
-        {kQuietMateInTwo, 3, 100, 1},
-        {kQuietMateInTwo, 1, 100, 0},
+        {kQuietMateInTwo, 3, 100, 1}, {kQuietMateInTwo, 1, 100, 0},
     };
     for (const Case& c : cases) {
         TSearchFixture f;
         TChessboard& node = Node(f, c.fen, c.plies, 11);
         const TChessboard before = node;
-        EXPECT_EQ(FindForcedMateLevel<kStandAloneMode3Fallback>(&node, c.n), c.expected) << c.fen << " n " << c.n;
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneMode3Fallback>(&node, c.n), c.expected)
+            << c.fen << " n " << c.n;
         EXPECT_EQ(0, std::memcmp(before.m_aBoard, node.m_aBoard, 64));
     }
 }
@@ -97,7 +97,7 @@ TEST(ForcedMateLevel, ACheckWithoutReplyStoresTheSmallerOfPliesAndBudget) {
         uint16_t rootPlies, plies, n;
         uint16_t stored; // 0: nothing stored
     } cases[] = {
-        {11, 7, 3, 5},  // budget 5 below the plies
+        {11, 7, 3, 5}, // budget 5 below the plies
         {11, 7, 100, 7},
         {9, 7, 100, 0}, // a short solve stores nothing
     };
@@ -146,7 +146,8 @@ TEST(ForcedMateLevel, AStopOfAllThreadsGivesNoMateAndStoresNothing) {
     f.problem.m_shControlThreadNo = -1;
     f.problem.m_nControl = 3;
     EXPECT_EQ(FindForcedMateLevel<kStandAloneMode0>(&node, 100), 0);
-    EXPECT_EQ(FindForcedMateLevelResult<kStandAloneMode0>(node, 100), -1) << "a search cut short is no answer";
+    EXPECT_EQ(FindForcedMateLevelResult<kStandAloneMode0>(node, 100), -1)
+        << "a search cut short is no answer";
     EXPECT_EQ(f.RegisterAnswer(node, 7), REG_UNKNOWN);
     f.problem.m_nControl = 0;
     EXPECT_EQ(FindForcedMateLevelResult<kStandAloneMode0>(node, 100), 1);
@@ -217,7 +218,8 @@ TEST(StandAloneLevels, TheModeZeroLevelPlaysOnlyChecksAndStartsNoThread) {
     struct Case {
         int8_t (*level)(TChessboard*, uint16_t);
         int8_t expected;
-    } cases[] = {{&FindForcedMateLevel<kStandAloneMode0>, 0}, {&FindForcedMateLevel<kStandAloneMode3Fallback>, 1}};
+    } cases[] = {{&FindForcedMateLevel<kStandAloneMode0>, 0},
+                 {&FindForcedMateLevel<kStandAloneMode3Fallback>, 1}};
     for (const Case& c : cases) {
         TSearchFixture f;
         TChessboard& node = Node(f, kQuietMateInTwo, 5, 11);
@@ -291,4 +293,4 @@ TEST(ForcedMateSplit, SplitAndSerialSearchesAgree) {
 
 } // namespace
 
-}  // namespace forcedmate_level_level_test
+} // namespace forcedmate_level_level_test

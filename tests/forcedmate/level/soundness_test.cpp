@@ -55,8 +55,8 @@ TEST(ForcedMateSoundness, EveryProvenMateIsAMate) {
                 ++proven;
                 TSearchFixture g;
                 g.SetRoot(p.fen, plies, 2, 0);
-                EXPECT_GT(Attack(g.root), 0) << m.name << " claims a mate in " << moves << " in " << p.id << " "
-                                             << p.fen;
+                EXPECT_GT(Attack(g.root), 0)
+                    << m.name << " claims a mate in " << moves << " in " << p.id << " " << p.fen;
             }
         }
     }
@@ -66,4 +66,4 @@ TEST(ForcedMateSoundness, EveryProvenMateIsAMate) {
 
 } // namespace
 
-}  // namespace forcedmate_level_soundness_test
+} // namespace forcedmate_level_soundness_test
