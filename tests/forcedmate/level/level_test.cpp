@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
 #include "forcedmate/level/forced_mate_level.h"
 #include "forcedmate/level/level_steps.h"
@@ -33,6 +34,17 @@ constexpr const char* kStalemateOrMate = "k7/8/1K6/8/8/8/2Q5/8 w - - 0 1";
 TChessboard& Node(TSearchFixture& f, const char* fen, uint16_t plies, uint16_t rootPlies) {
     TChessboard& node = f.SetRoot(fen, plies);
     node.m_nRootPlies = rootPlies;
+    return node;
+}
+
+// Plays a space-separated UCI line from the root; the last node.
+TChessboard* PlayLine(TSearchFixture& f, const std::string& line) {
+    TChessboard* node = f.root;
+    for (size_t at = 0; at < line.size();) {
+        const size_t end = line.find(' ', at);
+        node = &f.Play(*node, line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? line.size() : end + 1;
+    }
     return node;
 }
 
@@ -122,6 +134,50 @@ TEST(ForcedMateLevel, AShortSolveNeitherLooksUpNorStores) {
         TChessboard& node = Node(f, kNoChecks, 7, rootPlies);
         f.problem.m_TempRegister.Add(7, node, true);
         EXPECT_EQ(FindForcedMateLevel<kStandAloneMode0>(&node, 100), rootPlies > 9 ? 1 : 0) << rootPlies;
+    }
+}
+
+TEST(ForcedMateLevel, TheRegisterIsUsedOnlyWhereTheBoardTellsTheRights) {
+    struct Case {
+        const char* fen;
+        uint16_t plies;
+        const char* line; // UCI moves from the root
+        bool determined;
+    } cases[] = {
+        // A double step beside a white pawn, White not in check: en passant is open.
+        {"4k3/4p3/8/3P4/8/8/8/4K3 b - - 0 1", 12, "e7e5", false},
+        // The same double step uncovers a check by the bishop: no en passant.
+        {"3bk3/4p3/8/3P4/7K/8/8/8 b - - 0 1", 12, "e7e5", true},
+        // Only one neighbour of an a-file pawn counts.
+        {"4k3/p7/8/2P5/8/8/8/4K3 b - - 0 1", 12, "a7a5", true},
+        // The rook went h1-h2-h1: the board shows a right that is lost.
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 11, "h1h2 e8d8 h2h1 d8e8", false},
+        // King and rook never moved: the right is real.
+        {"4k3/8/8/8/8/8/P7/4K2R w K - 0 1", 11, "a2a3 e8d8 a3a4 d8e8", true},
+        // The king went away and came back: the right is lost.
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 11, "e1f1 e8d8 f1e1 d8e8", false},
+        // A rook that the root did not have on a1.
+        {"4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 11, "a2a1 e8d8", false},
+        // No rook in a corner: castling is not looked at.
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 11, "e1d1 e8d8 d1e1 d8e8", true},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        f.SetRoot(c.fen, c.plies);
+        EXPECT_EQ(IsPositionDeterminedByBoard(*PlayLine(f, c.line)), c.determined) << c.fen << " " << c.line;
+    }
+}
+
+TEST(ForcedMateLevel, ARegisterMateIsBelievedOnlyWhereTheBoardTellsTheRights) {
+    // The register claims a mate that the position does not have.
+    for (const char* line : {"h1h2 e8d8 h2h1 d8e8", "a2a3 e8d8 a3a4 d8e8"}) {
+        TSearchFixture f;
+        f.SetRoot("4k3/8/8/8/8/8/P7/4K2R w K - 0 1", 15);
+        TChessboard* node = PlayLine(f, line);
+        f.problem.m_TempRegister.Add(3, *node, true);
+        const bool rightsKnown = IsPositionDeterminedByBoard(*node);
+        EXPECT_EQ(FindForcedMateLevel<kStandAloneMode0>(node, 3), rightsKnown ? 1 : 0) << line;
+        EXPECT_EQ(rightsKnown, std::string(line) != "h1h2 e8d8 h2h1 d8e8");
     }
 }
 
