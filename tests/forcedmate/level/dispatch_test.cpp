@@ -140,4 +140,4 @@ TEST(FindForcedMateSpawner, FiveMovesOverTwoThreadsRunTheSplittingMember) {
 
 } // namespace
 
-} // namespace forcedmate_level_dispatch_test
+}  // namespace forcedmate_level_dispatch_test

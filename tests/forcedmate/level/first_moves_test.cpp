@@ -91,4 +91,4 @@ TEST(SingleDefence, TwoSurvivingRepliesOrNoneAreNoSingleDefence) {
 
 } // namespace
 
-} // namespace forcedmate_level_first_moves_test
+}  // namespace forcedmate_level_first_moves_test

@@ -347,6 +347,17 @@ TEST(ForcedMateSplit, SplitAndSerialSearchesAgree) {
     g_pfnFailLevelThreadStart = nullptr;
 }
 
+TEST(ForcedMateSplit, ANodeInTheSideBlockIsNeverSplit) {
+    SplitRun run(2);
+    TChessboard& borrowed = run.f.data->m_pSideBlock[0];
+    borrowed = *run.node;
+    g_nThreadStarts = 0;
+    g_pfnFailLevelThreadStart = CountThreadStart;
+    EXPECT_EQ(FindForcedMateLevel<kEntryVerified>(&borrowed, 5), 1);
+    g_pfnFailLevelThreadStart = nullptr;
+    EXPECT_EQ(g_nThreadStarts.load(), 0);
+}
+
 } // namespace
 
-} // namespace forcedmate_level_level_test
+}  // namespace forcedmate_level_level_test

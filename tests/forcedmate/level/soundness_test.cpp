@@ -66,4 +66,4 @@ TEST(ForcedMateSoundness, EveryProvenMateIsAMate) {
 
 } // namespace
 
-} // namespace forcedmate_level_soundness_test
+}  // namespace forcedmate_level_soundness_test
