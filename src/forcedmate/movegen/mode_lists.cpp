@@ -257,7 +257,8 @@ bool AddsCapturesNearKing(const TChessboard& node) {
 
 } // namespace
 
-template <int Mode, bool First> uint8_t GenerateFFMModeMoves(TChessboard& node, TMove* moves, uint8_t flag) {
+template <int Mode, bool First>
+uint8_t GenerateFFMModeMovesWith(TChessboard& node, TMove* moves, uint8_t flag, TFFMListInsert insert, void* context) {
     static_assert(Mode >= 1 && Mode <= 9);
     uint8_t count = 0;
     if constexpr (Mode <= 2) {
@@ -278,6 +279,7 @@ template <int Mode, bool First> uint8_t GenerateFFMModeMoves(TChessboard& node, 
         count = AddMovesAgainstBlackQueen(node, count, moves);
         if (PreviousMoveTookQueen(node)) count = PawnAdvanceStep<Mode>(node, count, moves);
     }
+    if (insert) count = insert(node, count, moves, context);
     if (node.m_aPieceCounts[CNT_WQ] > 1) count = AddCapturesOfQueenOrChecker<false>(node, count, moves);
     if constexpr (Mode >= 5) {
         if (AddsCapturesNearKing(node)) count = AddCapturesNearBlackKing(node, count, moves);
@@ -286,6 +288,26 @@ template <int Mode, bool First> uint8_t GenerateFFMModeMoves(TChessboard& node, 
     if (WantsPromotionsStep(node) && count <= kListRoom - 24) count = GenerateWhitePromotions(node, count, moves);
     return count;
 }
+
+template <int Mode, bool First> uint8_t GenerateFFMModeMoves(TChessboard& node, TMove* moves, uint8_t flag) {
+    return GenerateFFMModeMovesWith<Mode, First>(node, moves, flag, nullptr, nullptr);
+}
+
+#define FFM_MODE_LIST_MEMBERS(Mode)                                                                                   \
+    template uint8_t GenerateFFMModeMoves<Mode, true>(TChessboard&, TMove*, uint8_t);                                 \
+    template uint8_t GenerateFFMModeMoves<Mode, false>(TChessboard&, TMove*, uint8_t);                                \
+    template uint8_t GenerateFFMModeMovesWith<Mode, true>(TChessboard&, TMove*, uint8_t, TFFMListInsert, void*);      \
+    template uint8_t GenerateFFMModeMovesWith<Mode, false>(TChessboard&, TMove*, uint8_t, TFFMListInsert, void*);
+FFM_MODE_LIST_MEMBERS(1)
+FFM_MODE_LIST_MEMBERS(2)
+FFM_MODE_LIST_MEMBERS(3)
+FFM_MODE_LIST_MEMBERS(4)
+FFM_MODE_LIST_MEMBERS(5)
+FFM_MODE_LIST_MEMBERS(6)
+FFM_MODE_LIST_MEMBERS(7)
+FFM_MODE_LIST_MEMBERS(8)
+FFM_MODE_LIST_MEMBERS(9)
+#undef FFM_MODE_LIST_MEMBERS
 
 namespace {
 

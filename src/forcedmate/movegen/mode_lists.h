@@ -51,6 +51,13 @@ bool UsesWideThreatStepInModeFive(const TChessboard& node);
 // ---- The lists of modes 1-9 (`flag`, the knight-cycle flag, is read by
 // modes 1 and 2 only).
 template <int Mode, bool First> uint8_t GenerateFFMModeMoves(TChessboard& node, TMove* moves, uint8_t flag);
+// The same list with `insert` run on it (when given) right before the closing
+// steps (the captures of the queen or checker with two White queens, the
+// captures near the black king, the promotions): the roots' first-move lists
+// add their own steps there.
+using TFFMListInsert = uint8_t (*)(TChessboard& node, uint8_t count, TMove* moves, void* context);
+template <int Mode, bool First>
+uint8_t GenerateFFMModeMovesWith(TChessboard& node, TMove* moves, uint8_t flag, TFFMListInsert insert, void* context);
 
 // ---- Dispatch.
 // The first member is used when heuristics verification is on or "-Custom" is set.

@@ -7,12 +7,8 @@
 
 namespace {
 
-// interim: stands in for the forced-mate instances until they exist.
-int8_t NoInstanceYet(TFindForcedMateThreadParams& record) {
-    if (record.m_shLookForQuickerMateDepth != 9 && record.m_shLookForQuickerMateDepth != 11)
-        throw std::runtime_error(
-            "Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for m_shLookForQuickerMateDepth");
-    return 0;
+int8_t NoInstanceForRecord(TFindForcedMateThreadParams&) {
+    throw std::runtime_error(kNoInstanceForDepthText);
 }
 
 std::atomic<FindForcedMateDispatcher> g_apfnDispatchers[10][3][2];
@@ -36,7 +32,7 @@ void SetFindForcedMateDispatcher(int mode, int verifyIndex, bool logMoves, FindF
 FindForcedMateDispatcher GetFindForcedMateDispatcher(int mode, int verifyIndex, bool logMoves) {
     if (mode < 0 || mode > 9 || verifyIndex < 0 || verifyIndex > 2) return nullptr;
     FindForcedMateDispatcher d = g_apfnDispatchers[mode][verifyIndex][logMoves ? 1 : 0].load();
-    return d ? d : NoInstanceYet;
+    return d ? d : NoInstanceForRecord;
 }
 
 uint32_t FindMateMultithreadingLevelThreadProcFFM(void* arg) {

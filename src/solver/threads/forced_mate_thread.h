@@ -8,8 +8,8 @@
 
 // The record of one thread of the forced-mate multithreading level.
 struct TFindForcedMateThreadParams : TLevelThreadRecord {
-    int16_t m_shLookForQuickerMateDepth = 0; // 9 or 11 name an instance
-    uint8_t m_bUseTempRegister = 0;
+    int16_t m_shLookForQuickerMateDepth = -9; // a depth no member has, until the level writes its own
+    uint8_t m_bUseTempRegister = 1;
     uint8_t m_nFFMMode = 0;                  // threat mode 0-9
     uint8_t m_chVerifyHeuristics = 255;      // 255, 0 or 1
     uint8_t m_bLimitDepthAfterQueenMove = 0;
@@ -31,11 +31,15 @@ using FindForcedMateDispatcher = int8_t (*)(TFindForcedMateThreadParams& record)
 
 // Index of a VerifyHeuristics value (255, 0, 1) among the dispatchers; -1 for any other.
 int VerifyHeuristicsIndex(uint8_t verifyHeuristics);
-// Installs the dispatcher of a mode (0-9), VerifyHeuristics index (0-2) and log setting.
+// The error of a record whose six values name no search instance.
+inline constexpr const char* kNoInstanceForDepthText =
+    "Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for m_shLookForQuickerMateDepth";
+// Installs the dispatcher of a mode (0-9), VerifyHeuristics index (0-2) and log
+// setting. The forced-mate levels install theirs when they are linked in
+// (InstallFindForcedMateLevels); tests install small fakes.
 void SetFindForcedMateDispatcher(int mode, int verifyIndex, bool logMoves, FindForcedMateDispatcher dispatcher);
-// interim: until the forced-mate search instances exist every dispatcher is a
-// stand-in that refuses a quicker-mate depth other than 9 and 11 (as the real
-// ones do) and otherwise answers 0 without searching.
+// A slot without a dispatcher has no instance for any depth: it throws
+// kNoInstanceForDepthText.
 FindForcedMateDispatcher GetFindForcedMateDispatcher(int mode, int verifyIndex, bool logMoves);
 
 // Thread procedure of the level's threads; always returns 1. Every exception

@@ -68,7 +68,7 @@ TEST_F(ForcedMateThread, RunsTheNamedInstanceAndPublishes) {
 }
 
 TEST_F(ForcedMateThread, ValuesWithoutAnInstanceGiveZero) {
-    SetFindForcedMateDispatcher(3, 0, false, nullptr); // the stand-in refuses depth 10
+    SetFindForcedMateDispatcher(3, 0, false, nullptr); // an empty slot has no instance
     rec.m_shLookForQuickerMateDepth = 10;
     RunReleased();
     EXPECT_EQ(rec.m_chResult.load(), 0);

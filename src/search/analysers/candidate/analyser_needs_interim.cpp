@@ -28,23 +28,6 @@ bool FindMateInTwoSweepingRook(TChessboard& node) {
     return FindMateInTwoCached(node) != 0;
 }
 
-int8_t FindForcedMateLevelResult(TChessboard& node, int moves) {
-    const int budget = 2 * moves - 1;
-    const int reach = budget < int(node.m_nPlies) ? budget : int(node.m_nPlies);
-    if (IsMateInOne(node)) return 1;
-    if (reach < 3) return 0;
-    if (node.m_nPlies <= 3) return FindMateInTwoCached(node) != 0 ? 1 : 0;
-    TChessboard& copy = *NextStackRecord(node);
-    copy = node;
-    copy.m_nPlies = 3;
-    if (FindMateInTwoCached(copy) != 0) return 1;
-    return reach <= 3 ? 0 : -1;
-}
-
-bool FindForcedMateLevel(TChessboard& node, int moves) {
-    return FindForcedMateLevelResult(node, moves) > 0;
-}
-
 bool JudgeLastMoveCheck(TChessboard& node) {
     if (node.m_chWhiteCheck == -1 || !node.m_pPrev) return false;
     const TMove last = node.m_LastMove;

@@ -1,8 +1,8 @@
 // Services that the candidate-move analyser and its private searches call
 // before their owners build them: the checking mate tests, the sweeping-rook
-// twins of the short mate searches, the forced-mate level of the analysers,
-// a few counts of the special heuristics and the mate-search core, and the
-// single-defence search of the special heuristics.
+// twins of the short mate searches, a few counts of the special heuristics
+// and the mate-search core, and the single-defence search of the special
+// heuristics.
 #pragma once
 #include <cstdint>
 
@@ -17,15 +17,6 @@ bool GenerateWhiteMovesAgainstBlackKing(TChessboard& node);
 bool GenerateWhiteMovesAgainstBlackKing2(TChessboard& node);
 // interim: the sweeping-rook twin of the mate in two is the plain one.
 bool FindMateInTwoSweepingRook(TChessboard& node);
-
-// interim: the forced-mate level of the analysers (threat mode 2) is not
-// built; only its short budgets answer: a mate in one, or with three plies
-// in reach the mate in two on a three-ply copy. Longer mates are not found.
-// The three outcomes: 1 a mate, 0 no mate within the budget, -1 doubtful
-// (no mate found, but the budget reaches further than the search did).
-int8_t FindForcedMateLevelResult(TChessboard& node, int moves);
-// The outcome is a mate.
-bool FindForcedMateLevel(TChessboard& node, int moves);
 
 // The analysers' judgement of the check that Black's last move gave (their
 // services call it GetLastMoveCheckKind; the board's routine of that name

@@ -43,6 +43,8 @@
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/mobility/piece_freedom.h"
+// The forced-mate level lies above the search: the analysers and the special heuristics call it.
+#include "forcedmate/level/forced_mate_level.h"
 
 void MoveAnalysis::ResetKeepingMove() {
     const TMove move = m_Move;
@@ -603,7 +605,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                         const TMove s = pair[k];
                         if (!takesFigure(s)) continue;
                         TChessboard* p;
-                        if (Replay(N1, s, p) != 1 || !FindForcedMateLevel(*p, N.m_nPlies < 30 ? 6 : 8))
+                        if (Replay(N1, s, p) != 1 || FindForcedMateLevel<ffm_keys::kAnalyserMode2>(p, N.m_nPlies < 30 ? 6 : 8) == 0)
                             continue;
                         if (atRoot && problem)
                             problem->AddPreloadPosition(p->m_aBoard, N.m_nPlies < 30 ? 11 : 15);

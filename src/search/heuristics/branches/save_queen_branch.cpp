@@ -23,6 +23,8 @@
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/pawns/promotion_race.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
+// The forced-mate level lies above the search: the analysers and the special heuristics call it.
+#include "forcedmate/level/forced_mate_level.h"
 
 namespace {
 
@@ -145,7 +147,7 @@ TBranchVerdict FullForm(TChessboard& node, TMove* reply, uint8_t captured) {
         else
             promotes = CanWhitePawnPromoteSoon(node);
         if (!promotes) {
-            const int8_t forced = FindForcedMateLevelResult(node, 10);
+            const int8_t forced = FindForcedMateLevelResult<ffm_keys::kStandAloneMode0>(node, 10);
             if (forced > 0) return TBranchVerdict::Accept;
             if (forced < 0) return TBranchVerdict::HandOn; // a doubtful search grants no deadline
         }

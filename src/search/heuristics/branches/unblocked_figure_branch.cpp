@@ -26,6 +26,8 @@
 #include "search/heuristics/pawns/promotion_resource.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/two_ply_node_tests.h"
+// The forced-mate level lies above the search: the analysers and the special heuristics call it.
+#include "forcedmate/level/forced_mate_level.h"
 
 namespace {
 
@@ -155,7 +157,7 @@ TStep ClosingRule(TChessboard& node, const TMoveFacts& mv, uint8_t flights) {
         for (int j = 0; j < count && !listed; ++j) listed = defenders[j] == root;
         if (listed && GetSquareGuardInfo(*parent, mv.from) && !GetSquareGuardInfo(node, mv.to) && flights <= 1 &&
             CountWhiteAttackersOfKingZone(node, false) >= 2 && HasWhiteMoveToUnattackedSquare(node, 255, 0) &&
-            FindForcedMateLevel(node, 4))
+            FindForcedMateLevel<ffm_keys::kStandAloneDepth3>(&node, 4) != 0)
             return TStep::Next;
     }
     return FindQuietThreatMate(node) ? TStep::Next : TStep::Cut;

@@ -1,0 +1,43 @@
+// The six values that make one member of the forced-mate search level, and
+// the members this build holds. A member is written as its six values in this
+// order: threat mode, heuristics verification, moves log, temporary register
+// used, depth limit after a queen move, quicker-mate depth.
+#pragma once
+#include <cstdint>
+
+struct FfmKey {
+    uint8_t mode = 0;                      // threat mode 0-9
+    int8_t verify = 1;                     // VerifyHeuristics: 1 yes, 0 no, -1 partially
+    bool log = false;                      // moves log
+    bool useTempRegister = true;           // m_bUseTempRegister
+    bool limitDepthAfterQueenMove = false; // m_bLimitDepthAfterQueenMove
+    int16_t depth = 9;                     // m_shLookForQuickerMateDepth
+
+    constexpr bool operator==(const FfmKey&) const = default;
+};
+
+// The quicker-mate depths and what they make of a member:
+//   9    the members of modes 0-6 that the roots enter (full lookup block,
+//        progress report);
+//   11   modes 7-9, and the mode-2/3 members below the queen-capture entry;
+//   -11  the queen-capture entry level: no lookups, children at depth 11;
+//   7    the analysers' levels: no register probe at entry, never split;
+//   3    the stand-alone depth-3 level of the special heuristics;
+//   0    the stand-alone mode-0 level and its mode-3 fallback: no lookups,
+//        no ordering pass of White's moves.
+namespace ffm_keys {
+
+constexpr FfmKey Key(uint8_t mode, int8_t verify, int16_t depth, bool limit = false) {
+    return FfmKey{mode, verify, false, true, limit, depth};
+}
+constexpr FfmKey kEntryVerified = Key(2, 1, -11);
+constexpr FfmKey kEntryUnverified = Key(2, 0, -11);
+// The analysers' levels (mode 2 with its mode-3 fallback).
+constexpr FfmKey kAnalyserMode2 = Key(2, 1, 7);
+constexpr FfmKey kAnalyserMode3 = Key(3, 1, 7);
+// The stand-alone levels of the special heuristics.
+constexpr FfmKey kStandAloneMode0 = Key(0, 0, 0, true);
+constexpr FfmKey kStandAloneMode3Fallback = Key(3, 0, 0, true);
+constexpr FfmKey kStandAloneDepth3 = Key(3, 0, 3);
+
+} // namespace ffm_keys
