@@ -14,7 +14,7 @@
 #include "forcedmate/movegen/mode_lists.h"
 #include "forcedmate/movegen/threat_filters.h"
 #include "forcedmate/movegen/threat_tests.h"
-#include "search/seasnake/detection_services_interim.h"
+#include "chess/predicates/forcing/forcing_moves.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool IsReplyRefutedAtOnce(TChessboard& child) {
             if (FindMateInTwoOrThreeCached(cut)) return true;
         }
     }
-    return HasQuietWhiteMoveKeepingBind(child, 7);
+    return HasCheckLeavingOneDefence(child);
 }
 
 struct TFirstMoveInsert {
