@@ -1,4 +1,4 @@
-#include "chess/board/board_snapshot.h"
+#include "problems/board_snapshot.h"
 
 #include <cstring>
 
@@ -7,7 +7,6 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 
-// Calls up: a snapshot keeps the problem's safe mode and checks its start board.
 #include "problems/problem.h"
 
 namespace {

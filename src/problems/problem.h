@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "chess/board/board.h"
-#include "chess/board/board_snapshot.h"
+#include "problems/board_snapshot.h"
 #include "chess/board/position_cache.h"
 #include "chess/board/square_lists.h"
 #include "problems/node_counter.h"

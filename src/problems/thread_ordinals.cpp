@@ -1,13 +1,11 @@
-#include "chess/board/thread_ordinals.h"
+#include "problems/thread_ordinals.h"
 
 #include <algorithm>
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 
-// Calls up: the problem's multithreading levels.
 #include "problems/problem.h"
-// Calls up: the problem's root-move solver numbers its threads.
 #include "problems/root_move_solver.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chess/board/transforms.h"
+#include "problems/transforms.h"
 
 #include <cstring>
 #include <string>
@@ -7,7 +7,6 @@
 #include "chess/board/colour_flip.h"
 #include "chess/board/setup.h"
 
-// Calls up: the transforms rewrite the problem's start board and description.
 #include "problems/problem.h"
 
 namespace {

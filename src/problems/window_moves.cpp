@@ -1,4 +1,4 @@
-#include "chess/board/window_moves.h"
+#include "problems/window_moves.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,7 +6,6 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 
-// Calls up: the window groups the online tablebase's moves.
 #include "online/tablebase_answer.h"
 
 void SwapMovesWithText(TMoveWithText& a, TMoveWithText& b) {

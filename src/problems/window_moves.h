@@ -9,7 +9,6 @@
 
 #include "chess/notation/move.h"
 
-// Calls up: the window's move records look up the problem's sort indications.
 #include "problems/sort_indications.h"
 
 struct TChessboard;

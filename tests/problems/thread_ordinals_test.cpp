@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
-#include "chess/board/thread_ordinals.h"
+#include "problems/thread_ordinals.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 
-namespace chess_board_thread_ordinals_test {
+namespace problems_thread_ordinals_test {
 
 namespace {
 
@@ -93,4 +93,4 @@ TEST(SplitThreadNumbers, FitTheSixteenBitThreadNumber) {
 
 } // namespace
 
-}  // namespace chess_board_thread_ordinals_test
+}  // namespace problems_thread_ordinals_test

@@ -6,11 +6,11 @@
 
 #include "chess/board/colour_flip.h"
 #include "chess/board/setup.h"
-#include "chess/board/transforms.h"
+#include "problems/transforms.h"
 #include "problems/problem.h"
 #include "support/board_builder.h"
 
-namespace chess_board_transforms_test {
+namespace problems_transforms_test {
 
 namespace {
 
@@ -185,4 +185,4 @@ TEST(Transforms, FlipTwiceGivesTheSquaresBack) {
 
 } // namespace
 
-}  // namespace chess_board_transforms_test
+}  // namespace problems_transforms_test

@@ -3,11 +3,11 @@
 #include <deque>
 
 #include "chess/board/search_data.h"
-#include "chess/board/window_moves.h"
+#include "problems/window_moves.h"
 #include "online/tablebase_answer.h"
 #include "support/problem_test_helpers.h"
 
-namespace chess_board_window_moves_test {
+namespace problems_window_moves_test {
 
 namespace {
 
@@ -160,4 +160,4 @@ TEST_F(ShortKey, LineShorterThanTheHintsIsNotWalkedOffTheRoot) {
 
 } // namespace
 
-}  // namespace chess_board_window_moves_test
+}  // namespace problems_window_moves_test

@@ -1,4 +1,4 @@
-#include "chess/board/register_moves.h"
+#include "globalreg/store/register_moves.h"
 
 #include "chess/board/castling.h"
 #include "chess/board/search_data.h"
@@ -7,7 +7,6 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mates/short_search_register.h"
 
-// Calls up: the global register's answers for small material.
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"

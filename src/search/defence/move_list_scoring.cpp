@@ -1,4 +1,4 @@
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 
 #include <algorithm>
 
@@ -12,7 +12,6 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/pawns/black_promotions.h"
 
-// Calls up: the search core's short mate levels.
 #include "search/findmate/short_probe_levels.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chess/predicates/mates/budgeted_mates.h"
+#include "search/findmate/budgeted_mates.h"
 
 #include <algorithm>
 
@@ -21,13 +21,10 @@
 #include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 
-// Calls up: FindMate and the ordering of Black's replies.
 #include "search/defence/ordering/sort_defence_moves.h"
-// Calls up: the quicker-mate search.
 #include "search/findmate/quicker_mate.h"
-// Calls up: the special-heuristics position test.
 #include "search/heuristics/branches/position_test.h"
 
 namespace {

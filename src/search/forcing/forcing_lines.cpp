@@ -1,4 +1,4 @@
-#include "chess/predicates/forcing/forcing_lines.h"
+#include "search/forcing/forcing_lines.h"
 
 #include <algorithm>
 
@@ -16,7 +16,6 @@
 #include "chess/predicates/heuristic_tests/search_predicates_interim.h"
 #include "chess/predicates/mates/black_reply_tests.h"
 
-// Calls up: the problem's repetition bound and stop requests.
 #include "problems/problem.h"
 
 namespace {

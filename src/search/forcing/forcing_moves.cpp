@@ -1,4 +1,4 @@
-#include "chess/predicates/forcing/forcing_moves.h"
+#include "search/forcing/forcing_moves.h"
 
 #include <algorithm>
 
@@ -27,13 +27,9 @@
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/square_finders.h"
 
-// Calls up: the quicker-mate search.
 #include "search/findmate/quicker_mate.h"
-// Calls up: the analysers' promotion-square test and move pruning.
 #include "search/probes/analyser_board_tests.h"
-// Calls up: the sea-snake generator's black moves towards a square.
 #include "search/seasnake/generator/pendulum_approach.h"
-// Calls up: the sea-snake checking-mate test.
 #include "search/seasnake/seasnake_services_interim.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chess/predicates/forcing/reference_steering.h"
+#include "search/forcing/reference_steering.h"
 
 #include <algorithm>
 
@@ -13,9 +13,7 @@
 #include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 
-// Calls up: the analysers' test that every black reply is mated.
 #include "search/analysers/searches/reply_mate_tests.h"
-// Calls up: the quicker-mate search with additional moves.
 #include "search/findmate/additional_moves.h"
 // Calls up: the solving driver's black pawn reach test.
 #include "solver/root/solver_interim.h"

@@ -1,4 +1,4 @@
-#include "chess/predicates/forcing/remote_king_pattern.h"
+#include "search/forcing/remote_king_pattern.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
@@ -18,9 +18,7 @@
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 
-// Calls up: the analysers' move test of a blocked figure.
 #include "search/analysers/kings/blocked_figures.h"
-// Calls up: the analysers' promotion-square test.
 #include "search/probes/analyser_board_tests.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chess/predicates/forcing/short_forcing_searches.h"
+#include "search/forcing/short_forcing_searches.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,19 +21,12 @@
 #include "chess/predicates/mates/control_requests.h"
 #include "chess/predicates/mates/mate_in_two.h"
 
-// Calls up: the analysers' capture test on a square.
 #include "search/analysers/kings/small_tests.h"
-// Calls up: the analysers' material searches.
 #include "search/analysers/material/material_search.h"
-// Calls up: the queen manoeuvre search.
 #include "search/analysers/searches/queen_manoeuvre.h"
-// Calls up: the search core's test that Black's replies keep material.
 #include "search/findmate/forcing_needs_interim.h"
-// Calls up: the special-heuristics position test.
 #include "search/heuristics/branches/position_test.h"
-// Calls up: the special heuristics' services.
 #include "search/heuristics/heuristics_services_interim.h"
-// Calls up: the ordering of White's moves.
 #include "search/ordering/sort_white_moves.h"
 
 namespace {

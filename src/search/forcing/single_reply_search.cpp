@@ -1,4 +1,4 @@
-#include "chess/predicates/forcing/single_reply_search.h"
+#include "search/forcing/single_reply_search.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -12,19 +12,18 @@
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/forcing/pass_helpers.h"
-#include "chess/predicates/forcing/remote_king_pattern.h"
+#include "search/forcing/remote_king_pattern.h"
 #include "chess/predicates/mates/black_reply_tests.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
-// Calls up: the analysers' quick-capture test of a pawn.
 #include "search/analysers/pawns/pawn_route_tests.h"
 #include "chess/predicates/threat_test_choice.h"
 
 namespace {
 
-uint8_t FlightsWithKingLifted(TChessboard& node) {
+uint8_t ReplyFlightsWithKingLifted(TChessboard& node) {
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node);
 }
@@ -40,7 +39,7 @@ bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move) {
 // a rook or queen for the single-reply search, any officer for the threat list.
 bool SqueezesBlack(TChessboard& child, const TMove& move, uint8_t captured, TForcingRules rules) {
     if (child.m_nPlies <= 2 || SideMaterial(child, false) >= SideMaterial(child, true)) return false;
-    const uint8_t flights = FlightsWithKingLifted(child);
+    const uint8_t flights = ReplyFlightsWithKingLifted(child);
     int k = 0;
     const bool officer = rules != TForcingRules::SingleReply ? (captured & KIND_MASK) > PAWN
                                                            : PieceValue(captured) >= 4;
@@ -107,7 +106,7 @@ bool IsForcingWhiteMove(TChessboard& node, TChessboard& child, const TMove& move
 }
 
 bool FindSingleBlackReply(TChessboard& node, TMove& out) {
-    if (node.m_nPlies == 0 || FlightsWithKingLifted(node) > 1) return false;
+    if (node.m_nPlies == 0 || ReplyFlightsWithKingLifted(node) > 1) return false;
     const int check = node.m_chBlackCheck;
     TMove replies[248];
     int counted = 0;

@@ -1,4 +1,4 @@
-#include "chess/predicates/heuristic_tests/logging_test_predicates.h"
+#include "search/heuristics/logging_test_predicates.h"
 
 #include <algorithm>
 
@@ -17,11 +17,9 @@
 #include "chess/predicates/mates/black_defences.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 
-// Calls up: the special-heuristics position test.
 #include "search/heuristics/branches/position_test.h"
-// Calls up: the special heuristics' services.
 #include "search/heuristics/heuristics_services_interim.h"
 
 using board_geometry::Sign;

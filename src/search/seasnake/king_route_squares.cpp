@@ -1,4 +1,4 @@
-#include "chess/predicates/kings/king_route_squares.h"
+#include "search/seasnake/king_route_squares.h"
 
 #include <cstring>
 
@@ -13,16 +13,13 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
-#include "chess/predicates/kings/king_placement.h"
+#include "search/heuristics/kings/king_placement.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/queries/reach_tests.h"
 
-// Calls up: the problem's tracked root squares.
 #include "problems/problem.h"
-// Calls up: the sea-snake activation squares.
 #include "search/heuristics/heuristics_services_interim.h"
-// Calls up: the sea-snake pattern tests.
 #include "search/heuristics/kings/sea_snake_patterns.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "chess/board/register_moves.h"
+#include "globalreg/store/register_moves.h"
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "support/board_builder.h"
@@ -13,7 +13,7 @@
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
-namespace chess_board_register_moves_test {
+namespace globalreg_store_register_moves_test {
 
 namespace {
 
@@ -96,4 +96,4 @@ TEST_F(RegisterMoves, OpenEnPassantIsNeverLookedUp) {
 
 } // namespace
 
-}  // namespace chess_board_register_moves_test
+}  // namespace globalreg_store_register_moves_test

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_move_lists_move_list_scoring_test {
+namespace search_defence_move_list_scoring_test {
 
 namespace {
 
@@ -119,4 +119,4 @@ TEST(FindShortMateUpTo, NestingAndGuards) {
 
 } // namespace
 
-}  // namespace chess_predicates_move_lists_move_list_scoring_test
+}  // namespace search_defence_move_list_scoring_test

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/mates/budgeted_mates.h"
+#include "search/findmate/budgeted_mates.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
-namespace chess_predicates_mates_budgeted_mates_test {
+namespace search_findmate_budgeted_mates_test {
 
 namespace {
 
@@ -104,4 +104,4 @@ TEST(TryBlackMovesFromSquare, EmptySquareAndMatedMoves) {
 
 } // namespace
 
-}  // namespace chess_predicates_mates_budgeted_mates_test
+}  // namespace search_findmate_budgeted_mates_test

@@ -1,5 +1,5 @@
 // The forcing-line searches, their reply scorer and their refutation rules.
-#include "chess/predicates/forcing/forcing_lines.h"
+#include "search/forcing/forcing_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
-namespace chess_predicates_forcing_forcing_lines_test {
+namespace search_forcing_forcing_lines_test {
 
 namespace {
 
@@ -94,4 +94,4 @@ TEST(IsRefutingReply, RepetitionAfterAQuietCycle) {
 
 } // namespace
 
-}  // namespace chess_predicates_forcing_forcing_lines_test
+}  // namespace search_forcing_forcing_lines_test

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/forcing/forcing_moves.h"
+#include "search/forcing/forcing_moves.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_forcing_forcing_moves_test {
+namespace search_forcing_forcing_moves_test {
 
 namespace {
 
@@ -81,4 +81,4 @@ TEST(FindWhiteKingRouteToBlackKing, WalledInKing) {
 
 } // namespace
 
-}  // namespace chess_predicates_forcing_forcing_moves_test
+}  // namespace search_forcing_forcing_moves_test

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/forcing/reference_steering.h"
+#include "search/forcing/reference_steering.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_forcing_reference_steering_test {
+namespace search_forcing_reference_steering_test {
 
 namespace {
 
@@ -97,4 +97,4 @@ TEST(CanWhiteForceReferencePosition, BlackCaptureBreaksTheWay) {
 
 } // namespace
 
-}  // namespace chess_predicates_forcing_reference_steering_test
+}  // namespace search_forcing_reference_steering_test

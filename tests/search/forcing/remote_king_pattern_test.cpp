@@ -2,11 +2,11 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/forcing/remote_king_pattern.h"
+#include "search/forcing/remote_king_pattern.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_forcing_remote_king_pattern_test {
+namespace search_forcing_remote_king_pattern_test {
 
 namespace {
 
@@ -98,4 +98,4 @@ TEST(CountMobileBlackOfficers, CountedAfterAWhitePass) {
 
 } // namespace
 
-}  // namespace chess_predicates_forcing_remote_king_pattern_test
+}  // namespace search_forcing_remote_king_pattern_test

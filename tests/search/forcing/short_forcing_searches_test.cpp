@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/forcing/short_forcing_searches.h"
+#include "search/forcing/short_forcing_searches.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_forcing_short_forcing_searches_test {
+namespace search_forcing_short_forcing_searches_test {
 
 namespace {
 
@@ -80,4 +80,4 @@ TEST(SearchQueenManoeuvre, ACheckWithASingleReplyReachesTheTarget) {
 
 } // namespace
 
-}  // namespace chess_predicates_forcing_short_forcing_searches_test
+}  // namespace search_forcing_short_forcing_searches_test

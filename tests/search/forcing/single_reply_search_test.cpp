@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/forcing/single_reply_search.h"
+#include "search/forcing/single_reply_search.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_forcing_single_reply_search_test {
+namespace search_forcing_single_reply_search_test {
 
 namespace {
 
@@ -64,4 +64,4 @@ TEST(GenerateForcingWhiteMoves, ChecksAreForcingQuietKingMovesAreNot) {
 
 } // namespace
 
-}  // namespace chess_predicates_forcing_single_reply_search_test
+}  // namespace search_forcing_single_reply_search_test

@@ -4,12 +4,12 @@
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/kings/king_route.h"
-#include "chess/predicates/kings/king_route_squares.h"
+#include "search/seasnake/king_route_squares.h"
 #include "problems/problem.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_kings_king_route_squares_test {
+namespace search_seasnake_king_route_squares_test {
 
 namespace {
 
@@ -92,4 +92,4 @@ TEST(BuildKingRouteSquareMap, PawnGuardedSquareIsUndecided) {
 
 } // namespace
 
-}  // namespace chess_predicates_kings_king_route_squares_test
+}  // namespace search_seasnake_king_route_squares_test

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
+constexpr int kMaterialEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 
-int NearerEdge(int square) {
-    return std::min(kEdgeDistance[FileOf(square)], kEdgeDistance[RankOf(square)]);
+int MaterialNearerEdge(int square) {
+    return std::min(kMaterialEdgeDistance[FileOf(square)], kMaterialEdgeDistance[RankOf(square)]);
 }
 bool HasBlackOfficer(const TChessboard& b) {
     const uint8_t* c = b.m_aPieceCounts;
@@ -53,7 +53,7 @@ template <class Next> bool BlackPly(TChessboard& node, int8_t cornerLimit, bool 
     for (int i = 0; i < count; ++i) {
         const TMove m = moves[i];
         if (cornerRules && cornerLimit >= 2 && m.from == bk && !m.IsNull() &&
-            NearerEdge(m.to) <= cornerLimit - 2)
+            MaterialNearerEdge(m.to) <= cornerLimit - 2)
             continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = m;
@@ -89,7 +89,7 @@ bool WhitePly(TChessboard& node, int depth, int16_t threshold, int16_t balance, 
             if (BlackPly(child, cornerLimit, true, answer)) return true;
         } else if (cornerLimit >= 2) {
             const int bk = child.BlackKingSquare();
-            if (kEdgeDistance[FileOf(bk)] < cornerLimit && kEdgeDistance[RankOf(bk)] < cornerLimit &&
+            if (kMaterialEdgeDistance[FileOf(bk)] < cornerLimit && kMaterialEdgeDistance[RankOf(bk)] < cornerLimit &&
                 g >= 0 && IsBlackPieceLostAfterEveryReply(child))
                 return true;
         }
@@ -229,7 +229,7 @@ bool IsBlackPieceLostAfterEveryReply(TChessboard& node) {
     const int bk = node.BlackKingSquare();
     for (int i = 0; i < count; ++i) {
         const TMove m = moves[i];
-        if (m.from == bk && !m.IsNull() && NearerEdge(m.to) < NearerEdge(m.from)) continue;
+        if (m.from == bk && !m.IsNull() && MaterialNearerEdge(m.to) < MaterialNearerEdge(m.from)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = m;
         const uint8_t taken = node.m_aBoard[m.to];

@@ -1,4 +1,4 @@
-#include "chess/predicates/pawns/pawn_races.h"
+#include "search/analysers/pawns/pawn_races.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -8,7 +8,6 @@
 #include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
 
-// Calls up: the reply ordering's promotion guard.
 #include "search/probes/reply_ordering_tests.h"
 
 namespace {

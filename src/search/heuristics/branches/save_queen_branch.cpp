@@ -5,7 +5,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
-#include "chess/board/register_moves.h"
+#include "globalreg/store/register_moves.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
@@ -29,7 +29,7 @@ namespace {
 constexpr uint16_t kDeadlineRunning = 0x20; // m_nFlags114: a deadline is in force on the line
 constexpr uint16_t kDeadlineExempt = 0x40;  // m_nFlags114: the line is exempt from the deadline
 
-uint8_t FlightsWithKingLifted(TChessboard& node) {
+uint8_t SaveQueenFlightsWithKingLifted(TChessboard& node) {
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node);
 }
@@ -60,7 +60,7 @@ TBranchVerdict ReducedForm(TChessboard& node, uint8_t captured) {
     if ((captured & expected) != expected) {
         const TSearchData* sd = node.m_pSearchData;
         if (parentHadQueen || !sd || !sd->m_bBlackPawnBlockade || captured != WB) return TBranchVerdict::HandOn;
-        if (BlackOfficers(node) < 2 && FlightsWithKingLifted(node) < 2) return TBranchVerdict::HandOn;
+        if (BlackOfficers(node) < 2 && SaveQueenFlightsWithKingLifted(node) < 2) return TBranchVerdict::HandOn;
     }
     if (GenerateWhiteMovesAgainstBlackKing(node) || CanWhiteCaptureIntoKnownMate(node, 7))
         return TBranchVerdict::Accept;
@@ -137,7 +137,7 @@ TBranchVerdict FullForm(TChessboard& node, TMove* reply, uint8_t captured) {
     const bool heavy = ((captured & ROOK) && n[CNT_WQ] == 0) || (node.m_nFlags114 & kDeadlineExempt);
     if (!lost || !heavy) return TBranchVerdict::HandOn;
 
-    if (FlightsWithKingLifted(node) < 3) {
+    if (SaveQueenFlightsWithKingLifted(node) < 3) {
         if (IsMateInOne(node)) return TBranchVerdict::Accept;
         bool promotes = false;
         if (!node.WhiteToMove())

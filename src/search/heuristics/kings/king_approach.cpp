@@ -1,4 +1,4 @@
-#include "chess/predicates/kings/king_approach.h"
+#include "search/heuristics/kings/king_approach.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
@@ -8,15 +8,13 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/heuristic_tests/boardtests_interim.h"
-#include "chess/predicates/kings/king_placement.h"
+#include "search/heuristics/kings/king_placement.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "chess/queries/covering_finders.h"
 
-// Calls up: the special heuristics' services.
 #include "search/heuristics/heuristics_services_interim.h"
-// Calls up: the mate-in-four probe.
 #include "search/probes/mate_in_four.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chess/predicates/kings/king_placement.h"
+#include "search/heuristics/kings/king_placement.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -19,13 +19,9 @@
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "chess/queries/reach_tests.h"
 
-// Calls up: the analysers' quick mate search.
 #include "search/analysers/searches/quick_mate.h"
-// Calls up: the special heuristics' services.
 #include "search/heuristics/heuristics_services_interim.h"
-// Calls up: the sea-snake pattern tests.
 #include "search/heuristics/kings/sea_snake_patterns.h"
-// Calls up: the sea-snake reply tests.
 #include "search/seasnake/reply_tests.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chess/predicates/mobility/mobility_counts.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
@@ -17,11 +17,8 @@
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 
-// Calls up: the analysers' promotion test.
 #include "search/analysers/kings/small_tests.h"
-// Calls up: the relaxation's unblock-figure square test.
 #include "search/heuristics/relaxation_predicates.h"
-// Calls up: the mate-in-four probe.
 #include "search/probes/mate_in_four.h"
 
 namespace {

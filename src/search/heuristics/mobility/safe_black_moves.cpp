@@ -1,4 +1,4 @@
-#include "chess/predicates/mobility/safe_black_moves.h"
+#include "search/heuristics/mobility/safe_black_moves.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
@@ -14,9 +14,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 
-// Calls up: the analysers' move test of a blocked figure.
 #include "search/analysers/kings/blocked_figures.h"
-// Calls up: the loss test of the last moved white piece.
 #include "search/probes/moved_piece_loss.h"
 
 bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/pawns/pawn_races.h"
+#include "search/analysers/pawns/pawn_races.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_pawns_pawn_races_test {
+namespace search_analysers_pawns_pawn_races_test {
 
 namespace {
 
@@ -67,4 +67,4 @@ TEST(MapBlackBishopDistances, MovesAlongTheDiagonals) {
 
 } // namespace
 
-}  // namespace chess_predicates_pawns_pawn_races_test
+}  // namespace search_analysers_pawns_pawn_races_test

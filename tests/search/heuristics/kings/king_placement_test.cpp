@@ -1,5 +1,5 @@
 // The white-king placement family of the sea-snake route search.
-#include "chess/predicates/kings/king_placement.h"
+#include "search/heuristics/kings/king_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "support/node_checks.h"
 #include "support/shared_data.h"
 
-namespace chess_predicates_kings_king_placement_test {
+namespace search_heuristics_kings_king_placement_test {
 
 namespace {
 
@@ -104,4 +104,4 @@ TEST(BlackCheckAfterMove, PawnCheckThatAWhitePawnTakes) {
 
 } // namespace
 
-}  // namespace chess_predicates_kings_king_placement_test
+}  // namespace search_heuristics_kings_king_placement_test

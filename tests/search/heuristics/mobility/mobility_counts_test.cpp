@@ -1,13 +1,13 @@
-#include "chess/predicates/mobility/mobility_counts.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/heuristic_tests/logging_test_predicates.h"
+#include "search/heuristics/logging_test_predicates.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_mobility_mobility_counts_test {
+namespace search_heuristics_mobility_mobility_counts_test {
 
 namespace {
 
@@ -106,4 +106,4 @@ TEST(MobileWhitePieces, KingStepsThatUncoverCheckArePassedOver) {
 
 } // namespace
 
-}  // namespace chess_predicates_mobility_mobility_counts_test
+}  // namespace search_heuristics_mobility_mobility_counts_test

@@ -1,12 +1,12 @@
 // Useful black moves and White's strong answers to them.
-#include "chess/predicates/mobility/safe_black_moves.h"
+#include "search/heuristics/mobility/safe_black_moves.h"
 
 #include <gtest/gtest.h>
 
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace chess_predicates_mobility_safe_black_moves_test {
+namespace search_heuristics_mobility_safe_black_moves_test {
 
 namespace {
 
@@ -43,4 +43,4 @@ TEST(AllWhiteMovesLeaveKingEscape, StrongAnswers) {
 
 } // namespace
 
-}  // namespace chess_predicates_mobility_safe_black_moves_test
+}  // namespace search_heuristics_mobility_safe_black_moves_test
