@@ -61,29 +61,3 @@ bool CanWhiteCoverSquaresBetween(const TChessboard& node, int file1, int rank1, 
     }
     return true;
 }
-
-bool DetectSingleQueenMate(TChessboard& node) {
-    TSearchData& sd = *node.m_pSearchData;
-    auto setSquares = [&](uint32_t packed) {
-        for (int k = 0; k < 4; ++k)
-            sd.m_aSingleQueenSquares[k] = uint8_t(packed >> (8 * k));
-    };
-    if (IsQuietMateThreat(node, 0)) {
-        const uint32_t packed = FindSingleQueenMateSquares(node);
-        setSquares(packed);
-        sd.m_vKeyMoves.clear();
-        if (packed != kNoSingleQueenSquares) {
-            node.m_nHeuristics |= SH_SINGLEQUEENMATE;
-            sd.m_bSingleQueenPending = 0;
-        }
-    }
-    if (node.m_nHeuristics & SH_SINGLEQUEENMATE) return true;
-    if (IsQuietMateThreat(node, 1)) {
-        sd.m_vKeyMoves.clear();
-        node.m_nHeuristics |= SH_SINGLEQUEENMATE;
-        sd.m_bSingleQueenPending = 1;
-        return true;
-    }
-    sd.m_bSingleQueenPending = 255;
-    return false;
-}

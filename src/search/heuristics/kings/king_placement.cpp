@@ -26,7 +26,7 @@
 
 namespace {
 
-bool IsOfficerCode(uint8_t code) { return (code & KIND_MASK) >= BISHOP && (code & KIND_MASK) != KING; }
+bool IsPlacementOfficerCode(uint8_t code) { return (code & KIND_MASK) >= BISHOP && (code & KIND_MASK) != KING; }
 
 // White passes on the node's child: the check state of White cleared.
 TChessboard* WhitePassChild(TChessboard& node) {
@@ -109,9 +109,9 @@ template <int Form> bool CaptureDecides(TChessboard& node, SquareList23* kingTar
                 else
                     answered = FindForcingMateInFiveCached(CutTo(reply, 9)) != 0;
                 if (!answered) {
-                    if (Form == 1 && IsOfficerCode(taken))
+                    if (Form == 1 && IsPlacementOfficerCode(taken))
                         answered = FindQuickMateDeep(reply) != 0;
-                    else if (!IsOfficerCode(replyTaken) && IsOfficerCode(taken))
+                    else if (!IsPlacementOfficerCode(replyTaken) && IsPlacementOfficerCode(taken))
                         answered = AllBlackRepliesLoseQuicklySeaSnake(child, description);
                 }
                 if (!answered) {
@@ -250,7 +250,7 @@ bool CanWhiteAnswerBlackMove(TChessboard& node, const TMove& blackMove, SquareLi
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsOfficerCode(taken) && IsBlackPiece(taken) && AllBlackRepliesLoseQuicklySeaSnake(child, record)) return true;
+        if (IsPlacementOfficerCode(taken) && IsBlackPiece(taken) && AllBlackRepliesLoseQuicklySeaSnake(child, record)) return true;
         if (BlackHasHoldingReply(child, blackMove)) continue;
         if (!kingTargets) return true;
         result = true;

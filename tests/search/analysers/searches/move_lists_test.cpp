@@ -6,6 +6,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/notation/move.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 #include "search/analysers/searches/move_lists.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
