@@ -7,7 +7,7 @@
 #include "chess/board/search_data.h"
 #include "platform/system.h"
 
-// Calls up: the problem's stop requests.
+// Calls up: the problem's stop and skip requests, its position cache and tracked squares.
 #include "problems/solving_control.h"
 // Calls up: the sea-snake route step.
 #include "search/heuristics/kings/sea_snake_squares.h"
