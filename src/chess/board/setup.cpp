@@ -6,7 +6,6 @@
 #include "chess/board/finders.h"
 #include "chess/board/problem_link.h"
 
-
 const char* const kTextPawnsOnEdgeRanks = "Pawns cannot occupy 1st nor 8th line of the chessboard.";
 const char* const kTextIllegalKings = "Illegal number of kings.";
 const char* const kTextBothKingsAttacked = "Both kings attacked.";

@@ -17,7 +17,6 @@
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/reach_tests.h"
 
-
 namespace {
 
 // Keeps the caller's copy of the two stack records a search plays on.

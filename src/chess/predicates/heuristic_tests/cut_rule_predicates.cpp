@@ -339,8 +339,7 @@ bool HasCapturableBlackNeighbour(TChessboard& node) {
 }
 
 bool CameFromBlackPawnNotAfterQueenLoss(const TChessboard& node, int square) {
-    if (node.m_nPlies == node.m_nRootPlies &&
-        (!node.m_pPrev || !ProblemFromPlayedPosition(node.m_pProblem)))
+    if (node.m_nPlies == node.m_nRootPlies && (!node.m_pPrev || !ProblemFromPlayedPosition(node.m_pProblem)))
         return false;
     // The node where the piece now on `square` was still a black pawn.
     const TChessboard* pawnNode = nullptr;

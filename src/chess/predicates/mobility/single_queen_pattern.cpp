@@ -114,7 +114,8 @@ void SplitPiecesForBlockade(const TChessboard& b, SquareList64& fixed, SquareLis
         if (!walled) continue;
         fixed.Add(uint8_t(s));
         if (IsSquareReallyDefendedByBlack(b, f, r)) continue;
-        if (r < 7 && IsBlackPawnCode(b.m_aBoard[s + 8]) && sq_pattern::IsCoveredByBlackOfficer(b, s + 8)) continue;
+        if (r < 7 && IsBlackPawnCode(b.m_aBoard[s + 8]) && sq_pattern::IsCoveredByBlackOfficer(b, s + 8))
+            continue;
         held.Add(uint8_t(s));
     }
 }

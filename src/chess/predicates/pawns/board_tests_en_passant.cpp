@@ -91,8 +91,7 @@ uint8_t WhiteEnPassantUncoversCheck(const TChessboard& b, const TMove& m) {
 }
 
 uint8_t CameFromBlackPawn(const TChessboard& node, int square) {
-    if (node.m_nPlies == node.m_nRootPlies &&
-        (!node.m_pPrev || !ProblemFromPlayedPosition(node.m_pProblem)))
+    if (node.m_nPlies == node.m_nRootPlies && (!node.m_pPrev || !ProblemFromPlayedPosition(node.m_pProblem)))
         return 0;
     const TChessboard* parent = node.m_pPrev;
     if (!parent) return 0;

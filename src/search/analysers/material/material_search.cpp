@@ -89,8 +89,9 @@ bool WhitePly(TChessboard& node, int depth, int16_t threshold, int16_t balance, 
             if (BlackPly(child, cornerLimit, true, answer)) return true;
         } else if (cornerLimit >= 2) {
             const int bk = child.BlackKingSquare();
-            if (kMaterialEdgeDistance[FileOf(bk)] < cornerLimit && kMaterialEdgeDistance[RankOf(bk)] < cornerLimit &&
-                g >= 0 && IsBlackPieceLostAfterEveryReply(child))
+            if (kMaterialEdgeDistance[FileOf(bk)] < cornerLimit &&
+                kMaterialEdgeDistance[RankOf(bk)] < cornerLimit && g >= 0 &&
+                IsBlackPieceLostAfterEveryReply(child))
                 return true;
         }
     }

@@ -7,9 +7,9 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/forcing/pass_chain.h"
-#include "search/forcing/single_reply_search.h"
 #include "chess/queries/square_geometry.h"
 #include "search/analysers/candidate/predicates_interim.h"
+#include "search/forcing/single_reply_search.h"
 #include "search/heuristics/mobility/single_queen.h"
 
 namespace {

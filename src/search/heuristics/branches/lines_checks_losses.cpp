@@ -165,7 +165,8 @@ TBranchVerdict RunDontLoseFiguresBranch(TChessboard& node, TMove* reply, bool&) 
     if (!counts) return TBranchVerdict::HandOn;
     // An exchange: White had just taken a black officer on that square.
     const TChessboard* grand = parent->m_pPrev;
-    if (grand && IsBlackPiece(grand->m_aBoard[to]) && IsLineOfficerCode(grand->m_aBoard[to])) return TBranchVerdict::HandOn;
+    if (grand && IsBlackPiece(grand->m_aBoard[to]) && IsLineOfficerCode(grand->m_aBoard[to]))
+        return TBranchVerdict::HandOn;
     if (IsMateInOne(node)) return TBranchVerdict::Accept;
 
     const uint8_t* n = node.m_aPieceCounts;
