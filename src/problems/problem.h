@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "chess/board/board.h"
-#include "chess/board/board_snapshot.h"
 #include "chess/board/position_cache.h"
 #include "chess/board/square_lists.h"
+#include "problems/board_snapshot.h"
 #include "problems/node_counter.h"
 #include "problems/sort_indications.h"
 #include "problems/variants.h"

@@ -4,9 +4,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-
-// Calls up: set-up fills the problem's start material and resets its counters.
-#include "problems/problem.h"
+#include "chess/board/problem_link.h"
 
 const char* const kTextPawnsOnEdgeRanks = "Pawns cannot occupy 1st nor 8th line of the chessboard.";
 const char* const kTextIllegalKings = "Illegal number of kings.";
@@ -148,20 +146,7 @@ void SetStartPosition(TChessboard& b, uint16_t plies, bool bClearHeuristics, con
     } else if (IsSquareAttackedByBlack(b, b.m_chWhiteKingFile, b.m_chWhiteKingRank)) {
         throw ChessException(kTextWhiteKingCheckedInDefenceTask);
     }
-    TChessProblem* p = b.m_pProblem;
-    if (!p) return;
-    p->m_fProgressPercent.exchange(0.0f);
-    p->m_nNodes.exchange(0);
-    p->m_nNodes2.exchange(0);
-    uint8_t* m = p->m_aStartMaterial;
-    const TChessboard& counted = materialBoard ? *materialBoard : b;
-    CountPiecesByKind(counted.m_aBoard, m[SM_OFFICERS], m[SM_PAWNS], m[SM_WHITE_OFFICERS], m[SM_WHITE_PAWNS]);
-    m[SM_BLACK_OFFICERS] = uint8_t(m[SM_OFFICERS] - m[SM_WHITE_OFFICERS]);
-    m[SM_BLACK_PAWNS] = uint8_t(m[SM_PAWNS] - m[SM_WHITE_PAWNS]);
-    m[SM_PIECES] = uint8_t(m[SM_PAWNS] + m[SM_OFFICERS]);
-    m[SM_WHITE_PIECES] = uint8_t(m[SM_WHITE_PAWNS] + m[SM_WHITE_OFFICERS]);
-    m[SM_BLACK_PIECES] = uint8_t(m[SM_BLACK_PAWNS] + m[SM_BLACK_OFFICERS]);
-    m[SM_BLACK_QUEENS] = b.m_aPieceCounts[CNT_BQ];
+    if (b.m_pProblem) NoteProblemStartPosition(b.m_pProblem, materialBoard ? *materialBoard : b, b);
 }
 
 void CountPiecesByKind(const uint8_t* squares, uint8_t& officers, uint8_t& pawns, uint8_t& whiteOfficers,

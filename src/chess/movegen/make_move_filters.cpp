@@ -14,12 +14,8 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
-
-// Calls up: the single-queen mate detector of the analysers.
-#include "search/analysers/searches/move_lists.h"
-// Calls up: the single-queen heuristic's blockade split.
-#include "search/heuristics/mobility/single_queen.h"
 
 namespace {
 

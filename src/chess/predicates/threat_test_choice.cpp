@@ -1,7 +1,7 @@
 #include "chess/predicates/threat_test_choice.h"
 
 #include "chess/predicates/captures/captures.h"
-// The queen test of the analysers' pawn routes is the one this choice needs.
+// Calls up: the queen test of the analysers' pawn routes is the one this choice needs.
 #include "search/analysers/pawns/pawn_route_tests.h"
 
 bool IsJudgedByGainTest(TChessboard& node, TChessboard& child, const TMove& move) {

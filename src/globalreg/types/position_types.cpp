@@ -6,8 +6,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/blocked.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 #include "problems/problem.h"
-#include "search/heuristics/mobility/single_queen.h"
 
 namespace {
 

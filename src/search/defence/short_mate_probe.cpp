@@ -7,7 +7,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
 

@@ -7,8 +7,8 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/black_checking_moves.h"
-#include "chess/predicates/forcing/short_forcing_searches.h"
-#include "chess/predicates/kings/king_route_squares.h"
+#include "search/forcing/short_forcing_searches.h"
+#include "search/seasnake/king_route_squares.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
-#include "chess/board/thread_ordinals.h"
+#include "problems/thread_ordinals.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "problems/problem.h"

@@ -9,7 +9,7 @@
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/captures/captures.h"
-#include "chess/predicates/forcing/remote_king_pattern.h"
+#include "search/forcing/remote_king_pattern.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "problems/problem.h"

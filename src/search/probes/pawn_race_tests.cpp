@@ -3,7 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
 #include "chess/predicates/mobility/cover_mobility.h"
-#include "chess/predicates/pawns/pawn_races.h"
+#include "search/analysers/pawns/pawn_races.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/probe_helpers.h"

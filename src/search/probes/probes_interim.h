@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
-#include "chess/board/board_snapshot.h"
+#include "problems/board_snapshot.h"
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
 #include "chess/notation/move.h"

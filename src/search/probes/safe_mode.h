@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
-#include "chess/board/board_snapshot.h"
+#include "problems/board_snapshot.h"
 #include "chess/board/square_lists.h"
 
 // The solve must run in safe mode (the problem's safe-mode byte is then set to

@@ -13,7 +13,7 @@
 #include "chess/predicates/kings/sea_snake_lines.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/mobility/mobility_counts.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"

@@ -15,7 +15,7 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/sea_snake_lines.h"
-#include "chess/predicates/mobility/mobility_counts.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "search/analysers/kings/blocked_figures.h"

@@ -4,7 +4,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 #include "search/heuristics/branches/position_test.h"
 
 bool HasBlackEscapeReply(TChessboard& node) {

@@ -7,7 +7,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/mates/budgeted_mates.h"
+#include "search/findmate/budgeted_mates.h"
 #include "search/probes/mate_in_four.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/mobility/mobility_counts.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 #include "chess/predicates/mobility/pass_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "platform/program_log.h"

@@ -8,7 +8,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/board/window_moves.h"
+#include "problems/window_moves.h"
 #include "chess/movegen/make_move_probe.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "online/tablebase_cache.h"

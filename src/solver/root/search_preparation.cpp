@@ -1,6 +1,6 @@
 #include "solver/root/search_preparation.h"
 
-#include "chess/board/board_snapshot.h"
+#include "problems/board_snapshot.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"

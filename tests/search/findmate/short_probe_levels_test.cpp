@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 #include "globalreg/store/global_register.h"
 #include "registers/aggregated_register.h"
 #include "support/register_store.h"

@@ -10,10 +10,10 @@ using board_geometry::Sign;
 
 namespace {
 
-bool SeesOrthogonally(const uint8_t* a, int s, int t) {
+bool CheckerSeesOrthogonally(const uint8_t* a, int s, int t) {
     return s != t && (FileOf(s) == FileOf(t) || RankOf(s) == RankOf(t)) && LineIsClear(a, s, t);
 }
-bool SeesDiagonally(const uint8_t* a, int s, int t) {
+bool CheckerSeesDiagonally(const uint8_t* a, int s, int t) {
     return s != t && Abs(FileOf(s) - FileOf(t)) == Abs(RankOf(s) - RankOf(t)) && LineIsClear(a, s, t);
 }
 bool KnightJumpApart(int s, int t) {
@@ -24,11 +24,11 @@ bool KnightJumpApart(int s, int t) {
 bool KindChecksFrom(const uint8_t* a, int kind, int square, int king) {
     switch (kind) {
     case BISHOP:
-        return SeesDiagonally(a, square, king);
+        return CheckerSeesDiagonally(a, square, king);
     case ROOK:
-        return SeesOrthogonally(a, square, king);
+        return CheckerSeesOrthogonally(a, square, king);
     case QUEEN:
-        return SeesDiagonally(a, square, king) || SeesOrthogonally(a, square, king);
+        return CheckerSeesDiagonally(a, square, king) || CheckerSeesOrthogonally(a, square, king);
     case KNIGHT:
         return KnightJumpApart(square, king);
     default:
@@ -68,7 +68,7 @@ bool IsCheckingEnPassant(TChessboard& node, const TMove& move) {
     a[move.from] = EMPTY;
     a[captured] = EMPTY;
     bool checks = MoveUncoversWhiteLine(node, move.from, move.to);
-    if (!checks && SeesDiagonally(a, captured, king)) {
+    if (!checks && CheckerSeesDiagonally(a, captured, king)) {
         const int q = FirstPieceOnRay(a, captured, Sign(FileOf(captured) - FileOf(king)),
                                       Sign(RankOf(captured) - RankOf(king)));
         checks = q >= 0 && IsWhiteBishopOrQueen(a[q]);

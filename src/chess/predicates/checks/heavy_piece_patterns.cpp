@@ -22,7 +22,7 @@ using board_geometry::Sign;
 namespace {
 
 // Plain entries (below 64) of a finder's list.
-int CountPlain(const uint8_t* list, int n) {
+int CountPlainHeavy(const uint8_t* list, int n) {
     int plain = 0;
     for (int i = 0; i < n; ++i)
         plain += list[i] < 64;
@@ -30,7 +30,7 @@ int CountPlain(const uint8_t* list, int n) {
 }
 
 int BlackTakersOf(const TChessboard& node, int square, uint8_t* list) {
-    return CountPlain(list, FindBlackAttackersOfSquare(node, FileOf(square), RankOf(square), list));
+    return CountPlainHeavy(list, FindBlackAttackersOfSquare(node, FileOf(square), RankOf(square), list));
 }
 
 // The square of White's queen: its slot, or the only one on the board; -1 for
@@ -77,7 +77,7 @@ bool FencesAtTwo(const TChessboard& node, int p) {
 
 // A capture by the man on `from` onto `to` leaves a line on which it screened
 // the black king from a white line piece.
-bool CaptureUncoversCheck(const TChessboard& node, int from, int to) {
+bool HeavyCaptureUncoversCheck(const TChessboard& node, int from, int to) {
     const int f = FileOf(from), r = RankOf(from);
     if (!IsDiscoveredCheckLine(node, f, r)) return false;
     return !IsMoveOnLine(MakeMove4(from, to), Sign(f - node.m_chBlackKingFile),
@@ -258,7 +258,7 @@ bool CanWhiteWinPieceOnSquare(TChessboard& node, int file, int rank, uint8_t& ou
         const int lf = FileOf(landing), lr = RankOf(landing);
         const bool discovered = enPassant[i]
                                     ? WhiteEnPassantUncoversCheck(node, MakeMove4(from, landing)) != 0
-                                    : CaptureUncoversCheck(node, from, landing);
+                                    : HeavyCaptureUncoversCheck(node, from, landing);
         if (discovered) {
             // Black must answer the check: only the black king can take back,
             // and only on an uncovered square next to it.

@@ -7,14 +7,12 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
+#include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
-
-// Calls up: the problem's repetition bound.
-#include "problems/problem.h"
 
 using board_geometry::Sign;
 
@@ -101,7 +99,7 @@ bool KingStepUncoversCheck(const TChessboard& node, const TMove& step) {
 }
 
 bool RepeatsEarlierPositionOfLine(const TChessboard& child) {
-    const uint16_t bound = child.m_pProblem ? child.m_pProblem->m_nPliesCopy : 0;
+    const uint16_t bound = ProblemRepetitionBound(child.m_pProblem);
     const TChessboard& root = *RootNodeOf(child);
     const TChessboard* n = &child;
     for (int back = 1; n->m_pPrev; ++back) {

@@ -8,7 +8,7 @@
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/heuristic_tests/boardtests_interim.h"
-// The captures of the queen or checker are a step of the forced-mate lists.
+// Calls up: the captures of the queen or checker are a step of the forced-mate lists.
 #include "forcedmate/movegen/mode_lists.h"
 
 using board_geometry::Abs;

@@ -13,11 +13,9 @@
 #include "chess/predicates/mobility/blocked.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/reach_tests.h"
-
-// Calls up: the single-queen mate pattern.
-#include "search/heuristics/mobility/single_queen.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/node_queries.h"
 #include "chess/board/nullmove.h"
+#include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
@@ -15,8 +16,6 @@
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 // Calls up: the safe checks without repetition belong to the forced-mate lists.
 #include "forcedmate/movegen/safe_checks.h"
-// Calls up: the problem's repetition bound.
-#include "problems/problem.h"
 
 namespace {
 
@@ -40,8 +39,7 @@ int BlackCastling(const TChessboard& node) {
 // repeats a position of the line reached through reversible moves, at a node
 // with White to move within the problem's repetition bound.
 bool RepeatsPosition(const TChessboard& reply) {
-    const TChessProblem* problem = reply.m_pProblem;
-    const int limit = problem ? problem->m_nPliesCopy : 0;
+    const int limit = ProblemRepetitionBound(reply.m_pProblem);
     const int castling = BlackCastling(reply);
     const TChessboard* q = &reply;
     for (;;) {

@@ -6,6 +6,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/officer_counts.h"
+#include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/heuristic_tests/boardtests_interim.h"
@@ -13,9 +14,6 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/square_finders.h"
-
-// Calls up: whether the problem starts from a played position.
-#include "problems/problem.h"
 
 namespace {
 
@@ -343,8 +341,7 @@ bool HasCapturableBlackNeighbour(TChessboard& node) {
 }
 
 bool CameFromBlackPawnNotAfterQueenLoss(const TChessboard& node, int square) {
-    if (node.m_nPlies == node.m_nRootPlies &&
-        (!node.m_pPrev || !node.m_pProblem || !node.m_pProblem->m_bFromPlayedPosition))
+    if (node.m_nPlies == node.m_nRootPlies && (!node.m_pPrev || !ProblemFromPlayedPosition(node.m_pProblem)))
         return false;
     // The node where the piece now on `square` was still a black pawn.
     const TChessboard* pawnNode = nullptr;

@@ -1,10 +1,8 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
-
-// Calls up: whether the problem starts from a played position.
-#include "problems/problem.h"
 
 namespace {
 
@@ -17,7 +15,7 @@ inline uint32_t Signed(uint8_t byte) {
 }
 
 const TChessboard& ReferenceBoard(const TChessboard& node, const TSearchData& sd) {
-    const bool played = node.m_pProblem && node.m_pProblem->m_bFromPlayedPosition;
+    const bool played = ProblemFromPlayedPosition(node.m_pProblem);
     if (!played && sd.m_pRootBoard) return *sd.m_pRootBoard;
     const TChessboard* top = &node;
     while (top->m_pPrev)

@@ -5,13 +5,14 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/kings/king_route_squares.h"
 #include "platform/system.h"
 
-// Calls up: the problem's stop requests.
+// Calls up: the problem's stop and skip requests, its position cache and tracked squares.
 #include "problems/solving_control.h"
 // Calls up: the sea-snake route step.
 #include "search/heuristics/kings/sea_snake_squares.h"
+// Calls up: the route search expands the sea snake's route squares.
+#include "search/seasnake/king_route_squares.h"
 
 namespace {
 

@@ -1,13 +1,10 @@
 #include "chess/predicates/kings/king_walks.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/queries/square_geometry.h"
-
-// Calls up: the problem's stop requests.
-#include "problems/problem.h"
-#include "problems/solving_control.h"
 
 namespace {
 
@@ -52,11 +49,10 @@ uint8_t Walk(TChessboard& b, int s, int8_t* attacks, int8_t* cache, int k) {
 }
 
 bool IsStopRequested(const TChessboard& b) {
-    TChessProblem* problem = b.m_pProblem;
-    if (!problem) return false;
-    TControlLockGuard lock(problem);
-    if (problem->m_nControl.load(std::memory_order_relaxed) != 3) return false;
-    const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+    if (!b.m_pProblem) return false;
+    const TControlRequest request = ReadControlRequestLocked(b.m_pProblem);
+    if (request.value != 3) return false;
+    const int16_t target = request.threadNo;
     return target == -1 || (b.m_pSearchData && target == b.m_pSearchData->m_shThreadNo);
 }
 

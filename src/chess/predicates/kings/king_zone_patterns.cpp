@@ -5,6 +5,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/uncovered_lines.h"
@@ -12,9 +13,6 @@
 #include "chess/predicates/kings/step_stopping.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
-
-// Calls up: the problem's repetition bound.
-#include "problems/problem.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -80,7 +78,7 @@ bool BlackCastlingSetUp(const uint8_t* a) {
 // Step 5: the child repeats an earlier position of the line with the same
 // side to move within the stipulation.
 bool RepeatsEarlierPosition(const TChessboard& child) {
-    const uint16_t bound = child.m_pProblem ? child.m_pProblem->m_nPliesCopy : 0;
+    const uint16_t bound = ProblemRepetitionBound(child.m_pProblem);
     const TChessboard* root = RootNodeOf(child);
     const TChessboard* n = &child;
     int back = 0;

@@ -3,16 +3,15 @@
 // search to end.
 #pragma once
 #include "chess/board/board.h"
+#include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
-
-// Calls up: the problem's control value and its lock.
-#include "problems/solving_control.h"
 
 // A stop, pause or skip is asked of the node's thread (read without the lock).
 inline bool ControlRequestForThread(const TChessboard& node) {
-    const TChessProblem* problem = node.m_pProblem;
-    if (!problem || problem->m_nControl.load(std::memory_order_relaxed) == 0) return false;
-    const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+    if (!node.m_pProblem) return false;
+    const TControlRequest request = ReadControlRequest(node.m_pProblem);
+    if (request.value == 0) return false;
+    const int16_t target = request.threadNo;
     return target == -1 || (node.m_pSearchData && target == node.m_pSearchData->m_shThreadNo);
 }
 
@@ -20,9 +19,9 @@ inline bool ControlRequestForThread(const TChessboard& node) {
 // control lock.
 inline bool StopRequestForThread(const TChessboard& node) {
     TChessProblem* problem = node.m_pProblem;
-    if (!problem || problem->m_nControl.load(std::memory_order_relaxed) != 3) return false;
-    TControlLockGuard lock(problem);
-    if (problem->m_nControl.load(std::memory_order_relaxed) <= 2) return false;
-    const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+    if (!problem || ReadControlRequest(problem).value != 3) return false;
+    const TControlRequest request = ReadControlRequestLocked(problem);
+    if (request.value <= 2) return false;
+    const int16_t target = request.threadNo;
     return target == -1 || (node.m_pSearchData && target == node.m_pSearchData->m_shThreadNo);
 }

@@ -1,7 +1,6 @@
 #include "chess/predicates/mobility/blocked.h"
 
-// Calls up: the single-queen mate pattern.
-#include "search/heuristics/mobility/single_queen.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 
 namespace {
 

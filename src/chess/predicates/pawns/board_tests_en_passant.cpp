@@ -2,9 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
-
-// Calls up: whether the problem starts from a played position.
-#include "problems/problem.h"
+#include "chess/board/problem_link.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;
@@ -93,8 +91,7 @@ uint8_t WhiteEnPassantUncoversCheck(const TChessboard& b, const TMove& m) {
 }
 
 uint8_t CameFromBlackPawn(const TChessboard& node, int square) {
-    if (node.m_nPlies == node.m_nRootPlies &&
-        (!node.m_pPrev || !node.m_pProblem || !node.m_pProblem->m_bFromPlayedPosition))
+    if (node.m_nPlies == node.m_nRootPlies && (!node.m_pPrev || !ProblemFromPlayedPosition(node.m_pProblem)))
         return 0;
     const TChessboard* parent = node.m_pPrev;
     if (!parent) return 0;

@@ -11,7 +11,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/pawns/pawn_races.h"
+#include "search/analysers/pawns/pawn_races.h"
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/findmate/findmate_levels.h"

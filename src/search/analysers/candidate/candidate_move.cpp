@@ -17,7 +17,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/captures/heavy_piece_loss.h"
 #include "chess/predicates/forcing/pass_helpers.h"
-#include "chess/predicates/forcing/remote_king_pattern.h"
+#include "search/forcing/remote_king_pattern.h"
 #include "chess/predicates/heuristic_tests/search_predicates_interim.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"

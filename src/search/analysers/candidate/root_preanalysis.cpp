@@ -11,7 +11,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
-#include "chess/predicates/kings/king_route_squares.h"
+#include "search/seasnake/king_route_squares.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"

@@ -8,7 +8,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/forcing/remote_king_pattern.h"
+#include "search/forcing/remote_king_pattern.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"

@@ -7,7 +7,7 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/black_unit_mobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "problems/problem.h"
 #include "search/analysers/forced_mate/setup_services_needs_interim.h"

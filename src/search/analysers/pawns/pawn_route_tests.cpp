@@ -4,11 +4,11 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/captures/captures.h"
-#include "chess/predicates/forcing/forcing_moves.h"
+#include "search/forcing/forcing_moves.h"
 #include "chess/predicates/forcing/move_trees.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
-#include "chess/predicates/pawns/pawn_races.h"
+#include "search/analysers/pawns/pawn_races.h"
 #include "chess/predicates/pawns/promotion_tests.h"
 #include "search/probes/analyser_board_tests.h"
 

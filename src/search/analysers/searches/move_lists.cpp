@@ -7,8 +7,8 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/forcing/pass_chain.h"
-#include "chess/predicates/forcing/single_reply_search.h"
 #include "chess/queries/square_geometry.h"
+#include "search/forcing/single_reply_search.h"
 #include "search/heuristics/mobility/single_queen.h"
 
 namespace {
@@ -59,30 +59,4 @@ bool CanWhiteCoverSquaresBetween(const TChessboard& node, int file1, int rank1, 
         if (!FindWhiteAttacker(node, FileOf(common[k]), RankOf(common[k]), attacker)) return false;
     }
     return true;
-}
-
-bool DetectSingleQueenMate(TChessboard& node) {
-    TSearchData& sd = *node.m_pSearchData;
-    auto setSquares = [&](uint32_t packed) {
-        for (int k = 0; k < 4; ++k)
-            sd.m_aSingleQueenSquares[k] = uint8_t(packed >> (8 * k));
-    };
-    if (IsQuietMateThreat(node, 0)) {
-        const uint32_t packed = FindSingleQueenMateSquares(node);
-        setSquares(packed);
-        sd.m_vKeyMoves.clear();
-        if (packed != kNoSingleQueenSquares) {
-            node.m_nHeuristics |= SH_SINGLEQUEENMATE;
-            sd.m_bSingleQueenPending = 0;
-        }
-    }
-    if (node.m_nHeuristics & SH_SINGLEQUEENMATE) return true;
-    if (IsQuietMateThreat(node, 1)) {
-        sd.m_vKeyMoves.clear();
-        node.m_nHeuristics |= SH_SINGLEQUEENMATE;
-        sd.m_bSingleQueenPending = 1;
-        return true;
-    }
-    sd.m_bSingleQueenPending = 255;
-    return false;
 }

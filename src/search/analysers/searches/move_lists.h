@@ -22,8 +22,3 @@ uint8_t GenerateLegalBlackMoves(TChessboard& node, TMove* list);
 uint8_t* CopyMoveScorePair(uint8_t* pair, const uint8_t* record);
 // White covers every square next to both given squares (two king steps apart).
 bool CanWhiteCoverSquaresBetween(const TChessboard& node, int file1, int rank1, int file2, int rank2);
-// At the start of a pass: when the position fits the single-queen mate, the
-// queen's mating squares go to the search data and SH_SINGLEQUEENMATE is set
-// in the node's heuristics (the caller recomputes the sub-problem key).
-// True when the bit is set afterwards.
-bool DetectSingleQueenMate(TChessboard& node);

@@ -5,7 +5,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/forcing/short_forcing_searches.h"
+#include "search/forcing/short_forcing_searches.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "search/heuristics/branches/position_test.h"
 

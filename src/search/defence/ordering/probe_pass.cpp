@@ -5,7 +5,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/move_lists/defence_ordering_tests.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"

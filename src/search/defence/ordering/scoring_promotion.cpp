@@ -5,7 +5,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 #include "search/defence/ordering/reply_reporting.h"
 #include "search/defence/ordering/scoring_checks.h"
 

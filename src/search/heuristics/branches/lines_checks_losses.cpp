@@ -20,11 +20,11 @@ namespace {
 constexpr uint16_t kDeferredEdgeCheck = 0x100;
 constexpr uint16_t kOfficerLostAbove = 0x2000;
 
-bool IsOfficerCode(uint8_t code) {
+bool IsLineOfficerCode(uint8_t code) {
     return code != EMPTY && (code & KIND_MASK) >= BISHOP;
 }
 
-void MarkReply(TMove* reply) {
+void MarkLineReply(TMove* reply) {
     if (reply) reply->promo |= 0x80;
 }
 
@@ -68,7 +68,7 @@ TBranchVerdict JudgeStandingLoss(TChessboard& node, TMove* reply) {
     const int wOff = WhiteOfficers(node);
     if (!BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank) && wOff >= 1 &&
         (n[CNT_WQ] || n[CNT_WR] || n[CNT_WB] + n[CNT_WN] > 1 || n[CNT_WP] > 1)) {
-        MarkReply(reply);
+        MarkLineReply(reply);
         return TBranchVerdict::HandOn;
     }
     uint8_t flights;
@@ -77,7 +77,7 @@ TBranchVerdict JudgeStandingLoss(TChessboard& node, TMove* reply) {
         flights = CountBlackKingFlightSquares(node);
     }
     if (flights > 1 || wOff <= 1 || !TestWhiteKingMoveLines(node, 0xFF, 0)) return TBranchVerdict::Cut;
-    MarkReply(reply);
+    MarkLineReply(reply);
     return TBranchVerdict::HandOn;
 }
 
@@ -165,7 +165,8 @@ TBranchVerdict RunDontLoseFiguresBranch(TChessboard& node, TMove* reply, bool&) 
     if (!counts) return TBranchVerdict::HandOn;
     // An exchange: White had just taken a black officer on that square.
     const TChessboard* grand = parent->m_pPrev;
-    if (grand && IsBlackPiece(grand->m_aBoard[to]) && IsOfficerCode(grand->m_aBoard[to])) return TBranchVerdict::HandOn;
+    if (grand && IsBlackPiece(grand->m_aBoard[to]) && IsLineOfficerCode(grand->m_aBoard[to]))
+        return TBranchVerdict::HandOn;
     if (IsMateInOne(node)) return TBranchVerdict::Accept;
 
     const uint8_t* n = node.m_aPieceCounts;
@@ -181,7 +182,7 @@ TBranchVerdict RunDontLoseFiguresBranch(TChessboard& node, TMove* reply, bool&) 
     } else if (bOff == 1) {
         int officer = -1;
         for (int s = 0; s < 64 && officer < 0; ++s)
-            if (IsBlackPiece(node.m_aBoard[s]) && IsOfficerCode(node.m_aBoard[s])) officer = s;
+            if (IsBlackPiece(node.m_aBoard[s]) && IsLineOfficerCode(node.m_aBoard[s])) officer = s;
         if (officer >= 0 && CanWhiteTakePieceOn(node, officer)) {
             rescue = QuickerMateWithEdgeSetting9(node);
             tried = true;

@@ -9,7 +9,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
-#include "chess/predicates/move_lists/move_list_scoring.h"
+#include "search/defence/move_list_scoring.h"
 #include "search/heuristics/branches/extended_edge.h"
 #include "search/heuristics/branches/king_edge_branches.h"
 #include "search/heuristics/branches/kings_near.h"

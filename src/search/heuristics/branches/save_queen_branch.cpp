@@ -5,7 +5,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
-#include "chess/board/register_moves.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
@@ -19,6 +18,7 @@
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/reach_tests.h"
+#include "globalreg/store/register_moves.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/pawns/promotion_race.h"
@@ -35,7 +35,6 @@ uint8_t SaveQueenLiftedKingFlights(TChessboard& node) {
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node);
 }
-
 
 // The white piece Black's last move took, 0 when it took nothing (or the
 // parent is not known).

@@ -21,7 +21,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/mobility/mobility_counts.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 #include "chess/queries/covering_finders.h"
 #include "problems/problem.h"
 #include "search/probes/stalemate.h"

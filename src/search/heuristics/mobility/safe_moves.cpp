@@ -9,7 +9,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/captures/captures.h"
-#include "chess/predicates/mobility/mobility_counts.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 #include "search/analysers/candidate/safe_white_move.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "search/ordering/general/general_scorer_hints.h"
 
-#include "chess/board/window_moves.h"
+#include "problems/window_moves.h"
 #include "problems/problem.h"
 
 int MatchSortIndication(const TChessboard& node, const TSortIndicationMap& map, int16_t moveNumber,

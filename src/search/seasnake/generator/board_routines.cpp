@@ -8,7 +8,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/forcing/forcing_moves.h"
+#include "search/forcing/forcing_moves.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/square_geometry.h"

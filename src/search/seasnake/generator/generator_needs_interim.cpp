@@ -3,7 +3,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/mates/budgeted_mates.h"
+#include "search/findmate/budgeted_mates.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/short_mate.h"
 

@@ -10,7 +10,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/kings/king_route.h"
-#include "chess/predicates/kings/king_route_squares.h"
+#include "search/seasnake/king_route_squares.h"
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "problems/problem.h"

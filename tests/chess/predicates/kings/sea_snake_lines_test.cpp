@@ -6,7 +6,7 @@
 
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/kings/king_approach.h"
+#include "search/heuristics/kings/king_approach.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 

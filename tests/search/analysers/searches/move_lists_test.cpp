@@ -1,6 +1,5 @@
 // White's checking and threatening moves added to a list, Black's legal
-// moves, the cover of the squares between two squares, and the single-queen
-// detector's record.
+// moves and the cover of the squares between two squares.
 #include <gtest/gtest.h>
 
 #include "chess/board/heuristic_bits.h"
@@ -64,17 +63,6 @@ TEST(CanWhiteCoverSquaresBetween, EveryCommonNeighbour) {
     EXPECT_TRUE(CanWhiteCoverSquaresBetween(b, 3, 3, 4, 5)); // d5 and e5 lie between d4 and e6
     PlacePieces(b, "Kh1 Rd1 ka8");
     EXPECT_FALSE(CanWhiteCoverSquaresBetween(b, 3, 3, 4, 5));
-}
-
-TEST(DetectSingleQueenMate, NothingSwitchedWithoutThePattern) {
-    TStandaloneBoard b;
-    PlacePieces(b, "Kh1 Qd1 ka8 pa7");
-    b.m_nPlies = 11;
-    EXPECT_FALSE(DetectSingleQueenMate(b));
-    EXPECT_EQ(b.m_nHeuristics & SH_SINGLEQUEENMATE, 0u);
-    EXPECT_EQ(b.m_pSearchData->m_bSingleQueenPending, 255);
-    b.m_nHeuristics |= SH_SINGLEQUEENMATE; // switched on earlier: kept
-    EXPECT_TRUE(DetectSingleQueenMate(b));
 }
 
 TEST(CopyMoveScorePair, FirstAndFifthBytes) {

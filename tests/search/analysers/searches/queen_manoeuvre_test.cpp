@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "chess/predicates/forcing/short_forcing_searches.h"
+#include "search/forcing/short_forcing_searches.h"
 #include "search/analysers/searches/queen_manoeuvre.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"

@@ -1,0 +1,144 @@
+#include "search/forcing/single_reply_search.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/captures/capture_tests.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
+#include "chess/predicates/checks/white_checks.h"
+#include "chess/predicates/forcing/pass_helpers.h"
+#include "search/forcing/remote_king_pattern.h"
+#include "chess/predicates/mates/black_reply_tests.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "search/analysers/pawns/pawn_route_tests.h"
+#include "chess/predicates/threat_test_choice.h"
+
+namespace {
+
+uint8_t ReplyFlightsWithKingLifted(TChessboard& node) {
+    TLiftedPiece king(node, node.BlackKingSquare());
+    return CountBlackKingFlightSquares(node);
+}
+
+// Step 3: the threat a quiet or capturing move makes (Black not in check).
+bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move) {
+    return IsJudgedByGainTest(node, child, move) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
+}
+
+// Step 4: with Black's material behind, the move leaves the black king no
+// more flights than it took, nothing of White's hangs, and Black has a piece
+// move exactly when the king has a flight. What counts as taken material is
+// a rook or queen for the single-reply search, any officer for the threat list.
+bool SqueezesBlack(TChessboard& child, const TMove& move, uint8_t captured, TForcingRules rules) {
+    if (child.m_nPlies <= 2 || SideMaterial(child, false) >= SideMaterial(child, true)) return false;
+    const uint8_t flights = ReplyFlightsWithKingLifted(child);
+    int k = 0;
+    const bool officer = rules != TForcingRules::SingleReply ? (captured & KIND_MASK) > PAWN
+                                                           : PieceValue(captured) >= 4;
+    if (captured && officer)
+        k = 1;
+    else if (captured && CanBlackPromoteWithThreat(child, move.to))
+        k = 1;
+    return flights <= k && FindHangingWhitePiece(child) == NO_SQUARE &&
+           HasBlackPieceMove(child) == (flights != 0);
+}
+
+// White's moves: the evasions in check, otherwise every piece in square order.
+int WhiteMovesOf(const TChessboard& node, TMove* list) {
+    if (node.m_chWhiteCheck >= 0) return GenerateWhiteEvasions(node, list);
+    int n = 0;
+    for (int s = 0; s < 64; ++s)
+        if (IsWhitePiece(node.m_aBoard[s])) n += GenerateWhitePieceMoves(node, s, list + n);
+    return n;
+}
+
+} // namespace
+
+bool FindWhiteMoveWithSingleReply(TChessboard& node, uint8_t depth) {
+    if (node.m_nPlies <= 3) return false;
+    TMove list[248];
+    const int n = depth <= 1 ? GenerateWhiteChecks(node, list) : GenerateForcingWhiteMoves(node, list);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = list[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        TMove reply{};
+        if (!(depth <= 1 ? FindSingleBlackReply(child, reply) : FindSingleBlackDefence(child, reply)))
+            continue;
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        if (MakeBlackMove(grandchild, reply, 0) != 1) continue;
+        if (TestRemoteBlackKingPattern(grandchild, 1)) return true;
+        if (depth != 0 && FindWhiteMoveWithSingleReply(grandchild, uint8_t(depth - 1))) return true;
+    }
+    return false;
+}
+
+uint8_t GenerateForcingWhiteMoves(TChessboard& node, TMove* out) {
+    TMove moves[248];
+    const int n = WhiteMovesOf(node, moves);
+    uint8_t count = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const uint8_t captured = node.m_aBoard[move.to];
+        if (!MakeWhiteMove(child, move)) continue;
+        if (IsForcingWhiteMove(node, child, moves[i], captured, TForcingRules::SingleReply)) out[count++] = moves[i];
+    }
+    return count;
+}
+
+bool IsForcingWhiteMove(TChessboard& node, TChessboard& child, const TMove& move, uint8_t captured,
+                        TForcingRules rules) {
+    if (child.m_chBlackCheck != -1) return true;
+    if (rules != TForcingRules::QuietThreatList && HasSingleBlackMove(child)) return true;
+    if (rules != TForcingRules::SingleReply && captured && node.m_aBoard[move.from] != WP &&
+        IsOnBlackKingPinLine(child, move.to))
+        return true;
+    return MakesThreat(node, child, move) || SqueezesBlack(child, move, captured, rules);
+}
+
+bool FindSingleBlackReply(TChessboard& node, TMove& out) {
+    if (node.m_nPlies == 0 || ReplyFlightsWithKingLifted(node) > 1) return false;
+    const int check = node.m_chBlackCheck;
+    TMove replies[248];
+    int counted = 0;
+    const bool ok = EveryMadeBlackMove(
+        node, replies, GenerateBlackReplies(node, replies), [&](TChessboard& child, const TMove& reply) {
+            const bool counts =
+                check == -1 || reply.to == check || node.m_aBoard[reply.from] == BK || !IsMateInOne(child);
+            if (!counts) return true;
+            out = reply;
+            return ++counted == 1;
+        });
+    return ok && counted == 1;
+}
+
+bool FindSingleBlackDefence(TChessboard& node, TMove& out) {
+    if (node.m_nPlies == 0) return false;
+    TMove replies[248];
+    int escaped = 0;
+    const bool ok = EveryMadeBlackMove(node, replies, GenerateBlackReplies(node, replies),
+                                       [&](TChessboard& child, const TMove& reply) {
+                                           if (IsMateInOne(child)) return true;
+                                           if (child.m_nPlies > 1) {
+                                               TChessboard* probe = &child;
+                                               if (child.m_nPlies > 5) {
+                                                   probe = NextStackRecord(child);
+                                                   *probe = child;
+                                                   probe->m_nPlies = 5;
+                                               }
+                                               if (FindMateInTwoOrThreeCached(*probe)) return true;
+                                           }
+                                           out = reply;
+                                           return ++escaped == 1;
+                                       });
+    return ok && escaped == 1;
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "search/findmate/budgeted_mates.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/shared_data.h"
+
+namespace search_findmate_budgeted_mates_test {
+
+namespace {
+
+constexpr int8_t kNone = -1;
+
+TEST(IsMateWithinBudget, BudgetOneIsMateInOneOnly) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 3);
+    EXPECT_TRUE(IsMateWithinBudget(root, 1, kNone, kNone)); // Qc8 mates at once
+    // A published mate in two without a mate in one.
+    const char* twoMover = "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1";
+    SetRootFromFEN(root, twoMover, 3);
+    EXPECT_FALSE(IsMateWithinBudget(root, 1, kNone, kNone));
+    EXPECT_FALSE(IsMateWithinBudgetPromoting(root, 1, kNone, kNone));
+    EXPECT_TRUE(IsMateWithinBudget(root, 3, kNone, kNone));
+    // One ply left: mate in one only, whatever the budget.
+    SetRootFromFEN(root, twoMover, 1);
+    EXPECT_FALSE(IsMateWithinBudget(root, 3, kNone, kNone));
+}
+
+TEST(IsMateWithinBudget, StalemateNeverCounts) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/2K5/8/1P6/8/8/8/8 w - - 0 1", 3); // b6 stalemates
+    EXPECT_FALSE(IsMateWithinBudget(root, 3, kNone, kNone));
+    EXPECT_FALSE(IsMateWithinBudgetPromoting(root, 3, kNone, kNone));
+}
+
+TEST(IsMateWithinBudget, TrackedManReachingItsGoalIsMet) {
+    TStandaloneBoard root;
+    // After a quiet White move Black's only move is h7-h6.
+    SetRootFromFEN(root, "k7/2K4p/1P6/7P/8/8/4P3/8 w - - 0 1", 3);
+    EXPECT_FALSE(IsMateWithinBudget(root, 3, kNone, kNone));
+    EXPECT_TRUE(IsMateWithinBudget(root, 3, int8_t(Sq("h7")), int8_t(Sq("h6"))));
+    EXPECT_FALSE(IsMateWithinBudget(root, 3, int8_t(Sq("h7")), int8_t(Sq("h5"))));
+}
+
+TEST(IsMateWithinBudget, PublishedProblems) {
+    int rows = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves > 3) continue;
+        const uint16_t plies = uint16_t(p.moves <= 2 ? 2 * p.moves - 1 : 3);
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, plies);
+        if (p.moves <= 2) {
+            EXPECT_TRUE(IsMateWithinBudget(root, plies, kNone, kNone)) << p.id;
+            EXPECT_TRUE(IsMateWithinBudgetPromoting(root, plies, kNone, kNone)) << p.id;
+        } else if (p.shortest) {
+            EXPECT_FALSE(IsMateWithinBudget(root, 3, kNone, kNone)) << p.id;
+            EXPECT_FALSE(IsMateWithinBudgetPromoting(root, 3, kNone, kNone)) << p.id;
+        }
+        if (plies == 3) {
+            const bool cached = FindMateInTwoCached(root) != 0;
+            EXPECT_EQ(IsMateWithinBudget(root, 3, kNone, kNone), cached) << p.id;
+            EXPECT_EQ(IsMateWithinBudgetPromoting(root, 3, kNone, kNone), cached) << p.id;
+        }
+        ++rows;
+    }
+    EXPECT_GT(rows, 80);
+}
+
+TEST(IsCheckingMoveWithoutEscape, MateIsRecorded) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);
+    root.m_pSearchData->m_MatingMove = TMove{};
+    ASSERT_TRUE(IsCheckingMoveWithoutEscape(root, 0, 0, 0, 7));
+    EXPECT_EQ(root.m_pSearchData->m_MatingMove.from, Sq("a1"));
+    EXPECT_EQ(root.m_pSearchData->m_MatingMove.to, Sq("a8"));
+    EXPECT_FALSE(IsCheckingMoveWithoutEscape(root, 0, 0, 0, 6)); // Ra7 gives no check
+}
+
+TEST(HasWhiteMoveLeavingSingleReply, AnyMateAnswers) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);
+    EXPECT_TRUE(HasWhiteMoveLeavingSingleReply(root, Sq("g1"), Sq("h2")));
+}
+
+TEST(HasBlackReplyEscaping, TheKeyMoveIsNeverTried) {
+    TStandaloneBoard root;
+    // Black's only legal move is Kh8-h7 (g8 and g7 are held): with it as the
+    // key nothing is left to escape; without a key the step escapes.
+    SetRootFromFEN(root, "7k/8/5K2/8/8/8/8/6R1 b - - 0 1", 4);
+    EXPECT_FALSE(HasBlackReplyEscaping(root, uint16_t(Sq("h8") << 8 | Sq("h7"))));
+    EXPECT_TRUE(HasBlackReplyEscaping(root, uint16_t(Sq("a1") << 8 | Sq("a2"))));
+}
+
+TEST(TryBlackMovesFromSquare, EmptySquareAndMatedMoves) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1", 4);
+    EXPECT_FALSE(TryBlackMovesFromSquare(root, Sq("e4"), false));
+    EXPECT_TRUE(TryBlackMovesFromSquare(root, Sq("h7"), false)); // h6 makes luft
+    EXPECT_FALSE(TryBlackMovesFromSquare(root, Sq("h7"), true)); // no capture
+    EXPECT_TRUE(TryBlackMovesFromSquareQuiet(root, Sq("h7"), false));
+}
+
+} // namespace
+
+}  // namespace search_findmate_budgeted_mates_test

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/kings/king_route.h"
+#include "search/seasnake/king_route_squares.h"
+#include "problems/problem.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace search_seasnake_king_route_squares_test {
+
+namespace {
+
+SeaSnakeRecord Route(const char* a, const char* b, const char* target) {
+    SeaSnakeRecord route;
+    ClearSeaSnakeRecord(route);
+    route.m_chPendulumSquare2 = uint8_t(Sq(a));
+    route.m_chPendulumSquare1 = uint8_t(Sq(b));
+    route.m_chApproachSquare = uint8_t(Sq(target));
+    return route;
+}
+
+TEST(ExpandKingRouteSquares, SquareHeldOnlyByAFreePawnWaitsForIt) {
+    TStandaloneBoard root;
+    // e4 is attacked by the pawn on d5 alone, whose own square is usable.
+    SetRootFromFEN(root, "7k/8/8/3p4/8/8/8/Q3K3 w - - 0 1", 15);
+    // A move of the black king ends the placement test as answered (its square
+    // is on the stop list), so only the squares' own tests decide here.
+    root.m_pSearchData->m_SeaSnakeSquares4.Add(uint8_t(Sq("h8")));
+    const TChessboard before = root;
+    const SeaSnakeRecord route = Route("h1", "g1", "a8");
+    SquareList23 list;
+    list.Clear();
+    uint8_t flag = 7;
+    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 4, 3, route, list, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    // Without an out byte the square is simply refused.
+    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 4, 3, route, list, nullptr), 0);
+    // A free square is open at once; the pawn's own square too.
+    EXPECT_EQ(ExpandKingRouteSquares<2>(root, 0, 4, route, list, &flag), 1);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(ExpandKingRouteSquares<3>(root, 3, 4, route, list, &flag), 1);
+    EXPECT_EQ(std::memcmp(&before, &root, sizeof before), 0);
+}
+
+TEST(ExpandKingRouteSquares, PinnedPawnLeavesTheSquareClosed) {
+    TStandaloneBoard root;
+    // The g7 pawn cannot take on h6: the bishop on a1 pins it to its king.
+    SetRootFromFEN(root, "7k/6p1/8/8/8/8/8/B3K3 w - - 0 1", 15);
+    const SeaSnakeRecord route = Route("c1", "d1", "a8");
+    SquareList23 list;
+    list.Clear();
+    uint8_t flag = 7;
+    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 7, 5, route, list, &flag), 0);
+    EXPECT_EQ(flag, 0);
+}
+
+TEST(TestBlackRepliesToKingPlacement, MateHoldsAndALostWinFails) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 14); // mated: no legal reply
+    const SeaSnakeRecord route = Route("c1", "d1", "a8");
+    SquareList23 list;
+    list.Clear();
+    const TChessboard before = root;
+    EXPECT_TRUE(TestBlackRepliesToKingPlacement(root, 4, 0, route, list));
+    EXPECT_EQ(std::memcmp(&before, &root, sizeof before), 0);
+    // Kxd4 leaves White a bare king.
+    SetRootFromFEN(root, "8/8/8/4k3/3P4/8/8/K7 b - - 0 1", 14);
+    EXPECT_FALSE(TestBlackRepliesToKingPlacement(root, 0, 1, route, list));
+}
+
+TEST(BuildKingRouteSquareMap, PawnGuardedSquareIsUndecided) {
+    TChessProblem problem;
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/8/3p4/8/8/8/Q3K3 w - - 0 1", 15);
+    root.m_pSearchData->m_SeaSnakeSquares4.Add(uint8_t(Sq("h8")));
+    root.m_pProblem = &problem;
+    SeaSnakeRecord route = Route("h1", "g1", "a8");
+    KingRouteOutputMap opened;
+    int8_t map[64];
+    BuildKingRouteSquareMap<1>(root, route, opened, map);
+    EXPECT_EQ(map[Sq("e4")], KING_ROUTE_AFTER_PAWNS);
+    EXPECT_EQ(map[Sq("a8")], KING_ROUTE_OPEN);
+    EXPECT_EQ(map[Sq("h1")], KING_ROUTE_CLOSED);
+    EXPECT_EQ(map[Sq("g1")], KING_ROUTE_CLOSED);
+    EXPECT_EQ(map[Sq("a4")], KING_ROUTE_OPEN);
+    EXPECT_EQ(map[Sq("a1")], KING_ROUTE_CLOSED); // the white queen's square
+    EXPECT_EQ(problem.m_PositionCache.Size(), 1u);
+}
+
+} // namespace
+
+}  // namespace search_seasnake_king_route_squares_test
