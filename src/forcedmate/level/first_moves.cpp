@@ -14,7 +14,7 @@
 #include "forcedmate/movegen/mode_lists.h"
 #include "forcedmate/movegen/threat_filters.h"
 #include "forcedmate/movegen/threat_tests.h"
-#include "chess/predicates/forcing/forcing_moves.h"
+#include "search/forcing/forcing_moves.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/board/thread_ordinals.h"
+#include "problems/thread_ordinals.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"

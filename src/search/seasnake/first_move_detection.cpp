@@ -11,7 +11,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/forcing/forcing_moves.h"
+#include "search/forcing/forcing_moves.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/sea_snake_lines.h"

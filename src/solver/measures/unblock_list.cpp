@@ -4,7 +4,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/forcing/forcing_moves.h"
+#include "search/forcing/forcing_moves.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "solver/measures/measures_needs_interim.h"
 

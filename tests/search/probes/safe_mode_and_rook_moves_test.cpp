@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "chess/board/board_snapshot.h"
+#include "problems/board_snapshot.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "search/probes/rook_moves_near_king.h"

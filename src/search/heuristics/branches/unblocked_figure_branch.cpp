@@ -6,7 +6,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/forcing/forcing_moves.h"
+#include "search/forcing/forcing_moves.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/mates/mate_in_two.h"
