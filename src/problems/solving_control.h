@@ -15,6 +15,7 @@
 // Skip hand-over fields, written by solve control under the lock:
 //   m_nSavedControl, m_shSavedControlThreadNo, m_shSkipPlyBound, m_nSkipParam.
 #pragma once
+#include "chess/board/search_data.h"
 #include "problems/problem.h"
 
 // The bare lock and unlock, for readers that must see the value and its
@@ -37,3 +38,15 @@ class TControlLockGuard {
 // Stores a value and ordinal directly under the lock (the root drivers' start,
 // the key-move and expected-move stops, the watchdog).
 void StoreSolvingState(TChessProblem* problem, uint8_t value, int16_t threadNo);
+
+// A stop (3) aimed at every thread or at thread `threadNo`, read without the
+// lock: enough for a probe or a pre-analysis step that must end soon after a
+// stop, whose cut-short answer then reads as "not found".
+inline bool IsStopHeard(const TChessProblem* problem, int16_t threadNo) {
+    if (!problem || problem->m_nControl.load(std::memory_order_relaxed) < 3) return false;
+    const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+    return target == -1 || target == threadNo;
+}
+inline bool IsStopHeard(const TChessboard& node) {
+    return IsStopHeard(node.m_pProblem, node.m_pSearchData ? node.m_pSearchData->m_shThreadNo : int16_t(-1));
+}

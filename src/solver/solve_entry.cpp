@@ -360,16 +360,18 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
             p.m_nSolveStartTick.store(start, std::memory_order_relaxed);
             p.m_nPassStartTick.store(start, std::memory_order_relaxed);
             TSolveWatchdog watchdog;
-            watchdog.Start(&p, windowGiven, timedOut);
+            watchdog.Start(&p, windowGiven, timedOut, start);
             bool topLevel = ClearRegisterOnStartSolving.load(std::memory_order_relaxed) != 0;
             for (;;) {
                 result = RunDriver(root, p.m_nPlies, keys, allowThreadRequest, topLevel, windowGiven);
                 const bool stopAll = p.m_nControl.load(std::memory_order_relaxed) == 3 &&
                                      p.m_shControlThreadNo.load(std::memory_order_relaxed) == -1;
                 if (result >= 0 || stopAll || !allowThreadRequest) break;
-                // A thread request: another watchdog covers the question.
-                watchdog.Start(&p, windowGiven, timedOut);
                 const bool askUser = windowGiven && !regression;
+                // A thread request: another watchdog covers the question. Without
+                // a question the clock goes on: the pre-analysis before the
+                // request was solving time too.
+                watchdog.Start(&p, windowGiven, timedOut, askUser ? 0 : start);
                 const int inUse = p.RootSolver() ? p.RootSolver()->m_shThreadCount : 1;
                 const int k = GrantThreadRequest(-result, inUse, askUser);
                 if (k > 0) {

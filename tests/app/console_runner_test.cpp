@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <filesystem>
@@ -151,6 +152,32 @@ TEST(ConsoleRunner, TimeLimitIsNamedOnTheLine) {
     const std::string log = ReadWholeFile(dir.File("RegressionTest.log"));
     EXPECT_NE(log.find("Prob.#1 M0 time limit hit ("), std::string::npos) << log;
     EXPECT_NE(log.find("Solving time limit hit: 1 seconds\n"), std::string::npos) << log;
+}
+
+// Long stipulations keep the pre-analysis busy well past a one-second limit:
+// a crowded position whose shut-in black queen sends the set-up into a
+// five-move mate search in the ordering's order, and one where every move of
+// a black officer is tested for a mate in four. The stop reaches both: each
+// solve ends soon after its limit and says so.
+TEST(ConsoleRunner, TimeLimitIsHeardDuringThePreAnalysis) {
+    struct Case {
+        const char* what;
+        const char* entry;
+    } const cases[] = {
+        {"ordered mate probe", "1 #13\n{\n\tFEN: n4r1N/1ppR4/5p1r/3PkPpq/4B3/3PP1bp/2P1nBPN/K7\n}\n"},
+        {"mate-in-four probe", "1 #15\n{\n\tFEN: b1B5/3QR3/3p2N1/4p2r/2n1k1p1/3R1Nqr/K1P2B2/8\n}\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteWholeFile(dir.File("long.cp"), c.entry);
+        std::string out, err;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunProgram(dir.Path(), "--time-limit 1 long.cp", out, err), 3) << c.what << out << err;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(ms, 2000) << c.what;
+        EXPECT_NE(out.find("Prob.#1 M0 time limit hit ("), std::string::npos) << c.what << out;
+    }
 }
 
 TEST(ConsoleRunner, FilesThatCannotBeReadSayWhy) {

@@ -16,9 +16,10 @@ class TSearchFixture {
     TSearchFixture(const TSearchFixture&) = delete;
     TSearchFixture& operator=(const TSearchFixture&) = delete;
 
-    // The root position, `plies` left, the pass and the heuristics word given.
-    // Throws when the FEN is refused.
-    TChessboard& SetRoot(const std::string& fen, uint16_t plies, uint8_t relaxStage = 2,
+    // The root position, `plies` left, the pass and the heuristics word given;
+    // by default the pass a plain solve runs its searches in (stage 1, where
+    // the position test is called). Throws when the FEN is refused.
+    TChessboard& SetRoot(const std::string& fen, uint16_t plies, uint8_t relaxStage = 1,
                          uint32_t heuristics = 0);
     // Plays a move given in UCI ("e2e4", "e7e8q") from `node` on its next stack
     // record with the move-makers; throws when it is refused.

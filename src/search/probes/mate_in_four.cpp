@@ -5,6 +5,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mates/short_search_register.h"
+#include "problems/solving_control.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
 namespace {
@@ -47,6 +48,9 @@ uint8_t IsMateInFour(TChessboard& node) {
     const int count = GenerateWhiteSearchMoves(node, moves);
     bool uncertain = false, mate = false;
     for (int i = 0; i < count && !mate; ++i) {
+        // Each White move costs a full short test per reply: a stop is heard
+        // between them, and an answer cut short is "no mate" and not stored.
+        if (IsStopHeard(node)) return 0;
         const Outcome outcome = TryWhiteMove(node, moves[i]);
         mate = outcome == Outcome::Mates;
         uncertain |= outcome == Outcome::Uncertain;

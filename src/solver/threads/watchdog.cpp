@@ -37,41 +37,66 @@ void WriteSecondsLine(bool windowGiven) {
     std::fflush(stderr);
 }
 
+// Waits on the end signal for at most `ms`; true when the run ended.
+bool WaitForEnd(std::atomic<uint8_t>* endFlag, std::condition_variable* endSignal, std::mutex* endLock,
+                uint64_t ms) {
+    std::unique_lock lock(*endLock);
+    // The flag is tested under the lock its writer takes: a notification
+    // cannot fall between the test and the wait.
+    if (endFlag->load(std::memory_order_acquire) == 1) return true;
+    return endSignal->wait_for(lock, std::chrono::milliseconds(ms),
+                               [&] { return endFlag->load(std::memory_order_acquire) == 1; });
+}
+
+// The watchdog's body; its clock runs from t0.
+void RunSolveWatchdog(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven, uint8_t* timedOutOut,
+                      std::condition_variable* endSignal, std::mutex* endLock, uint64_t t0) {
+    if (timedOutOut) *timedOutOut = 0;
+    uint64_t nextSecond = 1000;
+    for (;;) {
+        const uint64_t elapsed = platform::TickCount64() - t0;
+        const uint64_t limit = LimitMs();
+        if (elapsed > limit && !problem->m_bHeuristicsDialogOpen.load(std::memory_order_relaxed) &&
+            !PausedForAll(*problem))
+            break;
+        // Wake at the next whole second for the seconds line, or just past the
+        // limit when that comes first: a stop a second late would let a short
+        // limit run twice as long.
+        uint64_t wakeAt = nextSecond;
+        if (limit >= elapsed && limit + 1 < wakeAt) wakeAt = limit + 1;
+        if (WaitForEnd(endFlag, endSignal, endLock, wakeAt > elapsed ? wakeAt - elapsed : 1)) return;
+        const uint64_t now = platform::TickCount64() - t0;
+        if (now < nextSecond) continue;
+        nextSecond = (now / 1000 + 1) * 1000;
+        // The seconds line of a solve without a window; the root-move solver
+        // leaves it to the watchdog then, so this is its only writer.
+        if (!windowGiven && ConsoleProgressEnabled()) WriteSecondsLine(windowGiven);
+    }
+    if (timedOutOut) *timedOutOut = 1;
+    StoreSolvingState(problem, 3, -1);
+    // A driver clears the control value when it starts a run (the run after a
+    // thread request, say): the stop is set again until the watchdog is ended,
+    // so that a limit passed before a run began still ends that run.
+    while (!WaitForEnd(endFlag, endSignal, endLock, 50)) {
+        if (problem->m_nControl.load(std::memory_order_relaxed) != 3 ||
+            problem->m_shControlThreadNo.load(std::memory_order_relaxed) != -1)
+            StoreSolvingState(problem, 3, -1);
+    }
+}
+
 } // namespace
 
 void SolveWatchdogThread(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven,
                          uint8_t* timedOutOut, std::condition_variable* endSignal, std::mutex* endLock) {
-    if (timedOutOut) *timedOutOut = 0;
-    const uint64_t t0 = platform::TickCount64();
-    bool lastWaitTimedOut = false;
-    for (;;) {
-        const uint64_t elapsed = platform::TickCount64() - t0;
-        if (elapsed > LimitMs() && !problem->m_bHeuristicsDialogOpen.load(std::memory_order_relaxed) &&
-            !PausedForAll(*problem))
-            break;
-        std::unique_lock lock(*endLock);
-        // The flag is tested under the lock its writer takes: a notification
-        // cannot fall between the test and the wait.
-        if (endFlag->load(std::memory_order_acquire) == 1) break;
-        lastWaitTimedOut = !endSignal->wait_until(lock, std::chrono::steady_clock::now() + std::chrono::seconds(1),
-                                                  [&] { return endFlag->load(std::memory_order_acquire) == 1; });
-        lock.unlock();
-        // The seconds line of a solve without a window; the root-move solver
-        // leaves it to the watchdog then, so this is its only writer.
-        if (lastWaitTimedOut && !windowGiven && ConsoleProgressEnabled()) WriteSecondsLine(windowGiven);
-    }
-    const uint64_t elapsed = platform::TickCount64() - t0;
-    if (elapsed > LimitMs() && lastWaitTimedOut) {
-        if (timedOutOut) *timedOutOut = 1;
-        StoreSolvingState(problem, 3, -1);
-    }
+    RunSolveWatchdog(problem, endFlag, windowGiven, timedOutOut, endSignal, endLock, platform::TickCount64());
 }
 
-void TSolveWatchdog::Start(TChessProblem* problem, bool windowGiven, uint8_t* timedOutOut) {
+void TSolveWatchdog::Start(TChessProblem* problem, bool windowGiven, uint8_t* timedOutOut, uint64_t startTick) {
     End();
     m_bEnd.store(0, std::memory_order_release);
-    m_Thread =
-        std::thread(SolveWatchdogThread, problem, &m_bEnd, windowGiven, timedOutOut, &m_EndSignal, &m_EndLock);
+    const uint64_t now = platform::TickCount64();
+    const uint64_t t0 = startTick != 0 && startTick <= now ? startTick : now;
+    m_Thread = std::thread(RunSolveWatchdog, problem, &m_bEnd, windowGiven, timedOutOut, &m_EndSignal, &m_EndLock, t0);
 }
 
 void TSolveWatchdog::End() {

@@ -21,14 +21,15 @@ extern std::atomic<int32_t> g_nProgressSeconds;
 extern std::atomic<int32_t> g_nProgressProblemId;
 extern std::atomic<uint8_t> g_bProgressMirrored;
 
-// The body of the watchdog thread of one driver run. It wakes once a second
-// (or when endSignal is notified) and ends when *endFlag is 1; when the limit
-// has passed (and neither the heuristics dialog is open nor the whole solve
-// paused) it sets *timedOutOut to 1 and the problem's control to a stop of
-// every thread. Without a window, and when standard error is a terminal, it
-// writes the seconds line there. The end flag is set under endLock, the mutex
-// the watchdog waits with, so that a notification is never lost between its
-// test of the flag and its wait.
+// The body of the watchdog thread of one driver run. It wakes once a second and
+// just past the limit (or when endSignal is notified) and ends when *endFlag is
+// 1; when the limit has passed (and neither the heuristics dialog is open nor
+// the whole solve paused) it sets *timedOutOut to 1 and the problem's control
+// to a stop of every thread, and holds that stop (sets it again should a
+// driver clear it) until it is ended. Without a window, and when standard
+// error is a terminal, it writes the seconds line there. The end flag is set
+// under endLock, the mutex the watchdog waits with, so that a notification is
+// never lost between its test of the flag and its wait.
 // The thread is handed its problem and never reads the root record, which the
 // solving threads may rewrite meanwhile.
 void SolveWatchdogThread(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven,
@@ -44,7 +45,9 @@ class TSolveWatchdog {
     TSolveWatchdog(const TSolveWatchdog&) = delete;
     TSolveWatchdog& operator=(const TSolveWatchdog&) = delete;
 
-    void Start(TChessProblem* problem, bool windowGiven, uint8_t* timedOutOut);
+    // The limit counts from startTick (a TickCount64 value; 0 or a later one
+    // means now): a watchdog restarted within one solve keeps its clock.
+    void Start(TChessProblem* problem, bool windowGiven, uint8_t* timedOutOut, uint64_t startTick = 0);
     void End();
     bool Running() const { return m_Thread.joinable(); }
 

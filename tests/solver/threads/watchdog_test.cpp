@@ -120,6 +120,26 @@ TEST_F(WatchdogTest, StopsItsProblemWithoutReadingTheRoot) {
     EXPECT_EQ(timedOut, 1);
 }
 
+// A watchdog started again within one solve (after a thread request) keeps
+// the solve's clock: a limit already passed stops the solve at once. A driver
+// run that begins afterwards clears the control value; the stop comes back.
+TEST_F(WatchdogTest, RestartKeepsTheClockAndHoldsTheStop) {
+    g_nSolveTimeLimit.store(1);
+    uint8_t timedOut = 7;
+    TSolveWatchdog watchdog;
+    watchdog.Start(&problem, true, &timedOut, platform::TickCount64() - 1500);
+    EXPECT_LT(RunLongSolve(20000), 900u) << "the limit had passed before the start";
+    EXPECT_EQ(timedOut, 1);
+    StoreSolvingState(&problem, 0, -1);
+    EXPECT_LT(RunLongSolve(20000), 900u) << "a cleared stop is set again";
+    watchdog.End();
+    EXPECT_FALSE(watchdog.Running());
+    // Ended, it holds nothing.
+    StoreSolvingState(&problem, 0, -1);
+    platform::SleepMs(200);
+    EXPECT_EQ(problem.m_nControl.load(), 0);
+}
+
 // The end flag is set under the lock the watchdog tests it and waits with:
 // an end that comes while the watchdog is between its test and its wait is
 // seen at once, not a second later.

@@ -12,6 +12,7 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
+#include "problems/solving_control.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/analysers/candidate/line_repetition.h"
 #include "search/analysers/forced_mate/setup_services_needs_interim.h"
@@ -31,9 +32,27 @@ bool HasNeighbour(const TChessboard& b, int s, bool (*test)(uint8_t)) {
     return false;
 }
 
+// The probe's node budget and its stop: a probe cut short by either found
+// nothing, whatever it had seen so far.
+struct TOrderedProbeBudget {
+    uint32_t nodesLeft;
+    bool cut = false;
+
+    // Called once per position made. Each costs milliseconds (the quicker-mate
+    // test and the full ordering), so the stop is polled every time.
+    bool Spend(const TChessboard& node) {
+        if (cut) return false;
+        if (nodesLeft == 0 || IsStopHeard(node)) cut = true;
+        else --nodesLeft;
+        return !cut;
+    }
+};
+
+uint8_t OrderedProbeLevel(TChessboard& node, uint16_t moves, TOrderedProbeBudget& budget);
+
 // The white move on the child succeeds: every legal black reply leads to a
 // mate within `moves` - 1 further moves, or Black is mated at once.
-bool WhiteMoveMates(TChessboard& child, uint16_t moves) {
+bool WhiteMoveMates(TChessboard& child, uint16_t moves, TOrderedProbeBudget& budget) {
     TMove replies[256];
     uint8_t count;
     if (child.m_chBlackCheck < 0) {
@@ -47,18 +66,19 @@ bool WhiteMoveMates(TChessboard& child, uint16_t moves) {
     }
     int legal = 0;
     for (uint8_t i = 0; i < count; ++i) {
+        if (!budget.Spend(child)) return false;
         TChessboard& reply = ChildOnNextRecord(child);
         const int8_t made = MakeBlackMove(reply, replies[i], 0);
         if (made == 0) continue;
         if (made < 0) return false;
         ++legal;
         if (RepeatsEarlierPosition(reply)) return false;
-        if (!FindMateWithOrderedMoves(reply, uint16_t(moves - 1), 0)) return false;
+        if (!OrderedProbeLevel(reply, uint16_t(moves - 1), budget)) return false;
     }
-    return legal > 0 || child.m_chBlackCheck >= 0;
+    return !budget.cut && (legal > 0 || child.m_chBlackCheck >= 0);
 }
 
-uint8_t SearchOrderedMoves(TChessboard& node, uint16_t moves) {
+uint8_t SearchOrderedMoves(TChessboard& node, uint16_t moves, TOrderedProbeBudget& budget) {
     TMove list[256];
     const uint8_t generated = node.m_chWhiteCheck < 0 ? GenerateAllWhiteMoves(node, list)
                                                       : GenerateWhiteEvasions(node, list);
@@ -68,11 +88,17 @@ uint8_t SearchOrderedMoves(TChessboard& node, uint16_t moves) {
     if (node.m_nHeuristics & SH_KEYSQUARE) return 1;
     if (moves == 0) return 0;
     for (int i = 0; i < count; ++i) {
+        if (!budget.Spend(node)) return 0;
         TChessboard& child = ChildOnNextRecord(node);
         if (!MakeWhiteMove(child, list[i])) continue;
-        if (WhiteMoveMates(child, moves)) return 1;
+        if (WhiteMoveMates(child, moves, budget)) return 1;
     }
     return 0;
+}
+
+uint8_t OrderedProbeLevel(TChessboard& node, uint16_t moves, TOrderedProbeBudget& budget) {
+    if (LookForQuickerMate<7>(&node)) return 1;
+    return SearchOrderedMoves(node, moves, budget);
 }
 
 } // namespace
@@ -134,17 +160,15 @@ bool HasHemmedInBlackHeavyPiece(TChessboard& node) {
 }
 
 uint8_t FindMateWithOrderedMoves(TChessboard& node, uint16_t moves, uint8_t topLevel) {
-    if (!topLevel) {
-        if (LookForQuickerMate<7>(&node)) return 1;
-        return SearchOrderedMoves(node, moves);
-    }
+    TOrderedProbeBudget budget{kOrderedProbeNodeBudget};
+    if (!topLevel) return OrderedProbeLevel(node, moves, budget);
     if (IsMateInOne(node)) return 1;
     TSearchData& sd = *node.m_pSearchData;
     const TChessboard saved = node;
     const uint8_t dynamicUnblock = sd.m_bUnblockListAdded;
     node.m_nHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
     node.m_nSubproblemKey = GetSubproblemKey(node);
-    const uint8_t result = SearchOrderedMoves(node, moves);
+    const uint8_t result = SearchOrderedMoves(node, moves, budget);
     node = saved;
     sd.m_bUnblockListAdded = dynamicUnblock;
     return result;

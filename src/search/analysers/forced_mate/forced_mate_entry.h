@@ -14,6 +14,12 @@ bool SuitsForcedMateThreatMode(TChessboard& node, uint16_t whiteMaterial, uint16
 bool IsBlackRookHemmedIn(TChessboard& node, int square);
 // Some black queen or rook is nearly shut in.
 bool HasHemmedInBlackHeavyPiece(TChessboard& node);
+// The positions FindMateWithOrderedMoves may make before it gives up: the
+// probe only asks whether a quick mate lies at hand in the ordering's first
+// lines, each position costs milliseconds, and a full-width search of five
+// moves in a crowded position would otherwise run for minutes.
+constexpr uint32_t kOrderedProbeNodeBudget = 256;
 // 1 when White mates within `moves` moves trying its moves in the order of
-// SortWhiteMoves; 0 when no mate was found. The node is unchanged on return.
+// SortWhiteMoves; 0 when no mate was found, also when the search ran out of
+// its node budget or heard a stop. The node is unchanged on return.
 uint8_t FindMateWithOrderedMoves(TChessboard& node, uint16_t moves, uint8_t topLevel);

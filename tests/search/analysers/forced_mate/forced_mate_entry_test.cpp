@@ -5,6 +5,7 @@
 
 #include "chess/board/fen.h"
 #include "chess/board/search_data.h"
+#include "problems/solving_control.h"
 #include "search/analysers/forced_mate/forced_mate_entry.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
@@ -73,6 +74,21 @@ TEST(FindMateWithOrderedMoves, NoMateWithoutMatingMaterial) {
     const TNodeSnapshot snapshot(root);
     EXPECT_EQ(FindMateWithOrderedMoves(root, 2, 1), 0);
     EXPECT_EQ(snapshot.Differences(root), "");
+}
+
+// A stop heard while the probe searches cuts it short, and a probe cut short
+// found nothing: it must never read as a mate.
+TEST(FindMateWithOrderedMoves, StopReadsAsNoMate) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 5);
+    EXPECT_EQ(FindMateWithOrderedMoves(root, 2, 1), 1); // Kb6 and Rh8
+    StoreSolvingState(&f.problem, 3, -1);
+    const TNodeSnapshot snapshot(root);
+    EXPECT_EQ(FindMateWithOrderedMoves(root, 2, 1), 0);
+    EXPECT_EQ(snapshot.Differences(root), "");
+    // A stop aimed at another thread is not this probe's.
+    StoreSolvingState(&f.problem, 3, 5);
+    EXPECT_EQ(FindMateWithOrderedMoves(root, 2, 1), 1);
 }
 
 } // namespace

@@ -189,7 +189,7 @@ TEST(RunReplyHead, CheckThatMatesWhite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " plies " + std::to_string(c.rootPlies));
         TSearchFixture fx;
-        TChessboard& root = fx.SetRoot(c.fen, c.rootPlies);
+        TChessboard& root = fx.SetRoot(c.fen, c.rootPlies, 2);
         TChessboard& node = fx.Play(root, "g1h1");
         const THead h = Head(node, "d8d1");
         EXPECT_EQ(h.step, c.step);

@@ -48,8 +48,8 @@ std::vector<TMove> Moves(const std::vector<std::string>& uci) {
 // Black to move: the king on c6 next to White's only piece, the rook on d5.
 // Kxd5 leaves White without mating material; Kd6 and Kc5 stand on the
 // rook's lines.
-TChessboard& LoneRookNode(TSearchFixture& f, uint16_t plies = 9) {
-    TChessboard& root = f.SetRoot("8/8/2k5/8/8/8/3R4/7K w - - 0 1", plies);
+TChessboard& LoneRookNode(TSearchFixture& f, uint16_t plies = 9, uint8_t relaxStage = 1) {
+    TChessboard& root = f.SetRoot("8/8/2k5/8/8/8/3R4/7K w - - 0 1", plies, relaxStage);
     return f.Play(root, "d2d5");
 }
 
@@ -86,7 +86,7 @@ TEST(SortDefenceMovesFrame, ReplyAfterWhichWhiteCannotWinIsCopiedToTheFront) {
     for (const NamedMember& m : AllMembers()) {
         SCOPED_TRACE(m.name);
         TSearchFixture f;
-        TChessboard& node = LoneRookNode(f);
+        TChessboard& node = LoneRookNode(f, 9, 2);
         std::vector<TMove> moves = Moves({"c6c7", "c6b7", "c6d5", "c6b6", "c6d6"});
         for (TMove& mv : moves)
             mv.SetScore(55);
