@@ -14,6 +14,7 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "globalreg/generator/fixed_square_generator.h"
 #include "globalreg/generator/generator_files.h"
+#include "globalreg/generator/generator_settings.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_loading.h"
@@ -34,39 +35,6 @@ constexpr size_t kWorkerStackBytes = size_t(1) << 20;
 
 const char* InformationCaption() { return PickText("Informacja", "Information", "Інформація"); }
 const char* QuestionCaption() { return PickText("Pytanie", "Question", "Питання"); }
-
-// The settings a generation changes for its run, put back on every way out.
-class TGeneratorSettingsGuard {
-  public:
-    TGeneratorSettingsGuard()
-        : m_nPacked(UseDataPackedForRandomAccess.load()), m_nForceDisk(GlobalRegisterForceDiskAccess.load()),
-          m_nRatio(MaxMemRatioForTempReg.load()), m_nTempLimit(TempRegMemLimitMB.load()),
-          m_nPrecalcLimit(PrecalcMemLimit.load()), m_nQuota(GetGlobalRegisterQuota()) {}
-    ~TGeneratorSettingsGuard() {
-        UseDataPackedForRandomAccess = m_nPacked;
-        GlobalRegisterForceDiskAccess = m_nForceDisk;
-        MaxMemRatioForTempReg = m_nRatio;
-        TempRegMemLimitMB = m_nTempLimit;
-        PrecalcMemLimit = m_nPrecalcLimit;
-        if (m_bQuotaChanged) SetGlobalRegisterQuota(m_nQuota);
-    }
-    void RaiseLimitsForTheRun(TChessProblem& problem) {
-        const uint64_t total = platform::PhysicalMemoryBytes();
-        PrecalcMemLimit = uint64_t(double(total) * 0.9);
-        m_bQuotaChanged = true;
-        SetGlobalRegisterQuota(int64_t(PrecalcMemLimit.load()));
-        MaxMemRatioForTempReg = std::min<uint8_t>(MaxMemRatioForTempReg.load(), 3);
-        TempRegMemLimitMB = uint32_t((total >> 20) * MaxMemRatioForTempReg.load() / 100);
-        problem.m_TempRegister.ComputeMemoryLimits();
-    }
-
-  private:
-    uint8_t m_nPacked, m_nForceDisk, m_nRatio;
-    uint32_t m_nTempLimit;
-    uint64_t m_nPrecalcLimit;
-    int64_t m_nQuota;
-    bool m_bQuotaChanged = false;
-};
 
 // The type is marked as generated for the run: loads of it read the work form.
 class TGenerationMark {
