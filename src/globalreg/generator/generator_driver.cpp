@@ -31,6 +31,7 @@
 namespace {
 
 constexpr uint64_t kMaxGeneratorWorkers = 64;
+std::atomic<uint8_t> g_nBitFormFromMen{6};
 constexpr size_t kWorkerStackBytes = size_t(1) << 20;
 
 const char* InformationCaption() { return PickText("Informacja", "Information", "Інформація"); }
@@ -167,6 +168,9 @@ void ReportLevelFailure(uint16_t level, bool bitForm, const TGenerationFiles& fi
 
 } // namespace
 
+void SetBitFormFromMen(uint8_t men) { g_nBitFormFromMen.store(men); }
+uint8_t GetBitFormFromMen() { return g_nBitFormFromMen.load(); }
+
 uint64_t GeneratorWorkerCount(uint64_t engineThreads, uint8_t levels, uint64_t physicalCores) {
     uint64_t t = std::max<uint64_t>(engineThreads, 1);
     if (levels > 1 && t < physicalCores) {
@@ -225,7 +229,8 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
     if (fixedSet.empty() && pieces >= 6) target->m_bCombinations = target->InitCombinationMappings() ? 1 : 0;
     target->ComputeStrides();
     const uint64_t n = target->CountPositionsOfType();
-    const bool bitForm = fixedSet.empty() && (pieces >= 6 || (pieces == 5 && target->m_sPosType == "PPp"));
+    const bool bitForm =
+        fixedSet.empty() && (pieces >= g_nBitFormFromMen.load() || (pieces == 5 && target->m_sPosType == "PPp"));
     target->m_bBitMode = bitForm ? 1 : 0;
     target->m_nBufferKind = REGISTER_PLAIN_ARRAY;
     target->m_nEntrySize = 1;

@@ -20,6 +20,13 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
 // registers unloaded, the root's heuristics cleared. Always 0 (failure).
 int8_t ResetGeneratorState(TChessProblem& problem);
 
+// From how many men (kings included) a type is generated in the bit form,
+// which keeps two status bits per index in memory and the values on disk
+// (default 6; the five-man type "PPp" always). Lower it for a machine short
+// of memory.
+void SetBitFormFromMen(uint8_t men);
+uint8_t GetBitFormFromMen();
+
 // Workers per level: the engine's thread count, raised to the number of
 // levels when there are several, never above the physical cores.
 uint64_t GeneratorWorkerCount(uint64_t engineThreads, uint8_t levels, uint64_t physicalCores);

@@ -169,13 +169,7 @@ void CollectRegisterStatus(std::map<std::string, RegisterStatusEntry>& out) {
             e.m_nLastAccess = use.m_nLastUseTick;
             e.m_pRegister = reg;
         }
-        // Plain keys spell their type; other keys get at most seven letters
-        // of the digits that name men.
-        std::string text;
-        for (uint64_t k = key >> 1; k && text.size() < 7; k >>= 4) {
-            const unsigned d = unsigned(k & 15);
-            if (d >= 1 && d <= 12) text.insert(text.begin(), kPosTypeLetters[d - 1]);
-        }
+        const std::string text = PosTypeTextFromKey(key);
         out[text] = e;
     }
 }

@@ -307,6 +307,26 @@ TEST_F(ThreeManGeneration, StopResumeAndMarker) {
     EXPECT_EQ(ReadFileBytesOf(data + ".iter"), (std::vector<uint8_t>{6, 0, 0, 0}));
 }
 
+TEST_F(ThreeManGeneration, TheBitFormGivesTheSameTable) {
+    // Two status bits in memory, the values on disk: the finished data file
+    // is the former details file, the status bits go to ".BIT_DATA".
+    TRegisterFolder own;
+    UseDataPackedForRandomAccess = 0;
+    ScriptedPrompt prompt;
+    SetBitFormFromMen(3);
+    const int8_t result = TGenerationRun(kThreeMen[0].fen).Generate();
+    SetBitFormFromMen(6);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    TGlobalRegister q(2);
+    const std::string data = q.GetRegisterFileName(REGISTER_FILE_PLAIN, false, false);
+    EXPECT_EQ(ReadFileBytesOf(data), tables["Q"]);
+    EXPECT_EQ(platform::FileSize(data + ".BIT_DATA"), int64_t(q.CountPositionsOfType() / 4));
+    EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_PLAIN, true, false)));
+    EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_LZ4, false, false)));
+    EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
+}
+
 // A worker of one level over a synthetic working table of type "Q".
 class WorkerOverTable : public testing::Test {
   protected:
