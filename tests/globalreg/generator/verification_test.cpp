@@ -13,6 +13,7 @@
 #include "chess/board/texts.h"
 #include "globalreg/files/register_files.h"
 #include "globalreg/generator/fixed_square_generator.h"
+#include "globalreg/generator/generation_command.h"
 #include "globalreg/generator/generator_driver.h"
 #include "globalreg/generator/info_commands.h"
 #include "globalreg/generator/successor_mates.h"
@@ -180,6 +181,44 @@ TEST_F(VerifyQueenData, SuccessorPliesOfSimplePositions) {
     EXPECT_EQ(ComputeMatePliesFromSuccessors(mateInOne, *use.Get()), 1);
     TChessboard& mateInTwo = fixture.SetRoot("7k/8/5K2/8/8/8/8/3Q4 w - - 0 1", 13);
     EXPECT_EQ(ComputeMatePliesFromSuccessors(mateInTwo, *use.Get()), 3);
+}
+
+TEST(GenerationCommand, PawnsOnPromotionRanks) {
+    TChessboard b{};
+    EXPECT_EQ(FindPawnOnPromotionRank(b), 255);
+    b.m_aBoard[60] = WP;
+    EXPECT_EQ(FindPawnOnPromotionRank(b), 60);
+    b.m_aBoard[3] = BP;
+    EXPECT_EQ(FindPawnOnPromotionRank(b), 64);
+    b.m_aBoard[60] = EMPTY;
+    b.m_aBoard[59] = BP; // a black pawn on the eighth rank is not on its promotion rank
+    EXPECT_EQ(FindPawnOnPromotionRank(b), 3);
+
+    AnsweringPrompt prompt;
+    SetLanguageId(1);
+    TSearchFixture f;
+    f.SetRoot(kQueenFen, 3);
+    f.root->m_aBoard[56] = WP;
+    f.root->m_aBoard[7] = BP;
+    std::string status = "unchanged";
+    EXPECT_EQ(RunGenerationCommand(f.problem, nullptr, status), 0);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Only positions with maximum one pawn on promotion square are supported");
+}
+
+TEST_F(VerifyQueenData, GenerationCommandReportsItsResult) {
+    // The table exists: the resume question is answered Cancel.
+    prompt.m_Answers = {platform::Answer::Cancel};
+    std::string status;
+    EXPECT_EQ(RunGenerationCommand(fixture.problem, nullptr, status), -1);
+    EXPECT_EQ(status, "Cancelled");
+    EXPECT_EQ(prompt.m_Status.back(), "Cancelled");
+    // A pawn on its promotion square ends with "Failure".
+    fixture.root->m_aBoard[57] = WP;
+    fixture.root->m_aPieceCounts[CNT_WP] = 1;
+    prompt.m_Texts.clear();
+    EXPECT_EQ(RunGenerationCommand(fixture.problem, nullptr, status), 0);
+    EXPECT_EQ(status, "Failure") << (prompt.m_Texts.empty() ? "" : prompt.m_Texts[0]);
 }
 
 TEST(MaterialCombinations, GroupSizes) {
