@@ -279,6 +279,16 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
     const uint16_t lastLevel = bitForm ? 32767 : 255;
     TGlobalRegister* working = target.get();
     TGlobalRegisterUse workingUse; // the working register when it came from the list
+    // The list's copy holds the work form (marks, undecided entries): it must
+    // not outlive the run, whatever way the run ends.
+    struct TDropWorkingCopy {
+        TGlobalRegisterUse& use;
+        TChessboard& root;
+        ~TDropWorkingCopy() {
+            use.Reset();
+            ReleaseGlobalRegisterOfPosition(root);
+        }
+    } dropWorkingCopy{workingUse, root};
     uint16_t h = 1;
     // A level run again over its own saved table decides nothing new; that
     // must not read as the end of the generation.
@@ -402,11 +412,7 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
         }
         rerunOfSavedLevel = false;
         if (finish) {
-            const int8_t result =
-                FinishGeneration(*working, workingUse, root, allDecidedEnded, files, pieces, bitForm, false);
-            workingUse.Reset();
-            ReleaseGlobalRegisterOfPosition(root);
-            return result;
+            return FinishGeneration(*working, workingUse, root, allDecidedEnded, files, pieces, bitForm, false);
         }
     }
 }

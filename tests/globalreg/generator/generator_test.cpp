@@ -23,6 +23,7 @@
 #include "globalreg/generator/register_mate_search.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "solver/options.h"
@@ -255,6 +256,8 @@ TEST_F(ThreeManGeneration, StopResumeAndMarker) {
     done.store(true);
     watcher.join();
     EXPECT_EQ(stopped, -1);
+    // The work form read back into the list does not outlive the run.
+    EXPECT_EQ(FindLoadedGlobalRegister(*run.fixture.root), nullptr);
     EXPECT_EQ(ReadFileBytesOf(data + ".iter"), (std::vector<uint8_t>{6, 0, 0, 0}));
     EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_LZ4, false, false)));
@@ -325,6 +328,24 @@ TEST_F(ThreeManGeneration, TheBitFormGivesTheSameTable) {
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_PLAIN, true, false)));
     EXPECT_FALSE(platform::FileExists(q.GetRegisterFileName(REGISTER_FILE_LZ4, false, false)));
     EXPECT_FALSE(platform::FileExists(data + ".SAVE_PENDING"));
+}
+
+TEST_F(ThreeManGeneration, AFailedSaveKeepsItsMarker) {
+    // The level number cannot be written (a folder has its name): the save
+    // fails after the table, so the marker stays and blocks the next run.
+    TRegisterFolder own;
+    UseDataPackedForRandomAccess = 0;
+    ScriptedPrompt prompt;
+    TGlobalRegister q(2);
+    const std::string data = q.GetRegisterFileName(REGISTER_FILE_PLAIN, false, false);
+    std::filesystem::create_directories(data + ".iter");
+    EXPECT_EQ(TGenerationRun(kThreeMen[0].fen).Generate(), 0);
+    EXPECT_TRUE(platform::FileExists(data + ".SAVE_PENDING"));
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts[0], "Error writing to file: " + data + ".iter");
+    std::filesystem::remove(data + ".iter");
+    EXPECT_EQ(TGenerationRun(kThreeMen[0].fen).Generate(), -1);
+    EXPECT_EQ(prompt.m_Texts.back().rfind("The following file exists: ", 0), 0u);
 }
 
 // A worker of one level over a synthetic working table of type "Q".
