@@ -1,7 +1,10 @@
 #include "platform/threads.h"
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
+#include <vector>
 
 #include <errno.h>
 #include <limits.h>
@@ -9,6 +12,8 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "platform/system.h"
 
 namespace platform {
 
@@ -227,6 +232,66 @@ bool Event::Wait(uint32_t timeoutMs) {
     }
     if (ok && !m_bManualReset) m_bSet = false;
     return ok;
+}
+
+namespace {
+
+struct TParallelLoop {
+    uint64_t m_nCount;
+    const std::function<void(uint64_t, unsigned)>* m_pBody;
+    std::atomic<uint64_t> m_nNext{0};
+    std::atomic<bool> m_bFailed{false};
+    std::mutex m_Mutex;
+    std::exception_ptr m_pError;
+};
+
+struct TParallelWorker {
+    TParallelLoop* m_pLoop;
+    unsigned m_nWorker;
+};
+
+uint32_t ParallelLoopWorker(void* arg) {
+    const TParallelWorker& w = *static_cast<TParallelWorker*>(arg);
+    TParallelLoop& loop = *w.m_pLoop;
+    try {
+        for (uint64_t i; !loop.m_bFailed.load(std::memory_order_relaxed) &&
+                         (i = loop.m_nNext.fetch_add(1, std::memory_order_relaxed)) < loop.m_nCount;)
+            (*loop.m_pBody)(i, w.m_nWorker);
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(loop.m_Mutex);
+        if (!loop.m_pError) loop.m_pError = std::current_exception();
+        loop.m_bFailed.store(true);
+    }
+    return 0;
+}
+
+} // namespace
+
+void ParallelFor(uint64_t count, unsigned workers, int32_t priority,
+                 const std::function<void(uint64_t, unsigned)>& body, const std::function<void()>& whileWaiting,
+                 uint32_t stepMs) {
+    if (count == 0) return;
+    const unsigned cores = std::max(1u, PhysicalProcessorCount());
+    workers = std::clamp(workers, 1u, cores);
+    if (uint64_t(workers) > count) workers = unsigned(count);
+    TParallelLoop loop;
+    loop.m_nCount = count;
+    loop.m_pBody = &body;
+    std::vector<TParallelWorker> records(workers);
+    std::vector<Thread> threads;
+    for (unsigned k = 0; k < workers; ++k) {
+        records[k] = {&loop, k};
+        Thread t = Thread::Start(ParallelLoopWorker, &records[k], (size_t(1) << 20) * kSanitizerStackFactor, priority);
+        if (t) threads.push_back(t);
+    }
+    if (threads.empty()) {
+        // No thread could be had: the caller's thread does the work.
+        records[0] = {&loop, 0};
+        ParallelLoopWorker(&records[0]);
+    }
+    while (!WaitAll(threads, stepMs))
+        if (whileWaiting) whileWaiting();
+    if (loop.m_pError) std::rethrow_exception(loop.m_pError);
 }
 
 } // namespace platform

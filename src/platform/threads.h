@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -134,5 +135,17 @@ class Event {
     bool m_bManualReset;
     bool m_bSet;
 };
+
+// ---------------------------------------------------------------- parallel loop
+// Calls body(index, worker) for every index in [0, count) on `workers`
+// threads of their own (at least 1, at most the physical cores), each
+// started with the priority hint; worker is 0..workers-1 and stays with its
+// thread, so per-worker state needs no lock. The calling thread waits and
+// calls `whileWaiting` (when given) about every `stepMs` milliseconds. When a
+// body throws, no further indexes are handed out and the first exception is
+// rethrown here once every thread has ended.
+void ParallelFor(uint64_t count, unsigned workers, int32_t priority,
+                 const std::function<void(uint64_t index, unsigned worker)>& body,
+                 const std::function<void()>& whileWaiting = {}, uint32_t stepMs = 10);
 
 } // namespace platform

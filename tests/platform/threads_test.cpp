@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "platform/threads.h"
@@ -156,6 +157,37 @@ TEST(Events, ManualAndAutoReset) {
     EXPECT_TRUE(automatic.Wait(0));
     EXPECT_FALSE(automatic.Wait(0)); // let one waiter through
     EXPECT_FALSE(automatic.Wait(5));
+}
+
+TEST(ParallelFor, EveryIndexOnceWithOneStateEachWorker) {
+    constexpr uint64_t kCount = 10000;
+    std::vector<std::atomic<int>> hits(kCount);
+    // A worker number belongs to one thread: its slot is never shared.
+    std::vector<std::atomic<int>> busy(64);
+    std::atomic<int> clashes{0}, waits{0};
+    platform::ParallelFor(
+        kCount, 4, platform::kPriorityBelowNormal,
+        [&](uint64_t i, unsigned worker) {
+            if (busy[worker].fetch_add(1) != 0) ++clashes;
+            ++hits[i];
+            busy[worker].fetch_sub(1);
+        },
+        [&] { ++waits; }, 1);
+    for (const auto& h : hits)
+        EXPECT_EQ(h.load(), 1);
+    EXPECT_EQ(clashes.load(), 0);
+    platform::ParallelFor(0, 4, 0, [&](uint64_t, unsigned) { ADD_FAILURE(); });
+}
+
+TEST(ParallelFor, FirstExceptionStopsTheLoopAndReachesTheCaller) {
+    std::atomic<uint64_t> calls{0};
+    EXPECT_THROW(platform::ParallelFor(1000000, 2, 0,
+                                       [&](uint64_t i, unsigned) {
+                                           ++calls;
+                                           if (i == 10) throw std::string("Break loop");
+                                       }),
+                 std::string);
+    EXPECT_LT(calls.load(), 1000000u);
 }
 
 } // namespace

@@ -287,7 +287,6 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_nUnblockedFigures = s.m_nBlockedWhitePieces = s.m_bExtraFiguresPawnMove = 0;
     s.m_nMovedFigure = 0;
     s.m_nUnblockListLength = 0;
-    s.m_WatchedSquares.Clear();
 }
 
 void FreeSearchData(TChessboard& node) {

@@ -349,7 +349,6 @@ struct TSearchState {
     // Members the search-side position tests keep here.
     uint8_t m_nMovedFigure;        // index of the watched black figure that Black's last move moved
     uint8_t m_nUnblockListLength;  // entries of the fixed-figure list
-    SquareList23 m_WatchedSquares; // squares from which a Black reply ends the king-walk reply test
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 

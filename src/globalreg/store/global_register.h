@@ -154,6 +154,9 @@ class TGlobalRegister {
     uint16_t GetMaxMateIndexes(std::set<uint64_t>& indexes, uint32_t maxCount, bool useCache);
     uint16_t ReadMaxMateCache(std::set<uint64_t>& indexes) const;
     bool WriteMaxMateCache(uint16_t value, const std::set<uint64_t>& indexes) const;
+    // The longest stored mate of the types a promotion of the first white
+    // pawn or of the first black pawn leads to.
+    uint16_t GetLongestPromotionMate(const TChessboard& board);
     uint16_t GetMaxMateOfSuccessorTypes(const TChessboard& board);
     uint16_t GetMaxMateOverRemovals(const TChessboard& board, const SquareList23& fixedSquares);
 

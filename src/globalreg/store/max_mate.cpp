@@ -232,7 +232,7 @@ uint16_t TGlobalRegister::GetMaxMateIndexes(std::set<uint64_t>& indexes, uint32_
     return 0;
 }
 
-uint16_t TGlobalRegister::GetMaxMateOfSuccessorTypes(const TChessboard& board) {
+uint16_t TGlobalRegister::GetLongestPromotionMate(const TChessboard& board) {
     uint16_t best = 0;
     const std::string& type = m_sPosType;
     static constexpr char kWhitePromotions[] = "BRQN", kBlackPromotions[] = "brqn";
@@ -245,6 +245,12 @@ uint16_t TGlobalRegister::GetMaxMateOfSuccessorTypes(const TChessboard& board) {
             best = std::max(best, GetMaxMateOfTypeText(promoted, board));
         }
     }
+    return best;
+}
+
+uint16_t TGlobalRegister::GetMaxMateOfSuccessorTypes(const TChessboard& board) {
+    uint16_t best = GetLongestPromotionMate(board);
+    const std::string& type = m_sPosType;
     const int letters = int(type.size());
     if (letters > 1 && letters <= 16) {
         int c[16];

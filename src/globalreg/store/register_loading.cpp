@@ -69,16 +69,15 @@ bool Exists(const std::string& path) {
     return !path.empty() && platform::FileExists(path);
 }
 
-// The first byte of a file, or -1.
-int ReadFirstByte(const std::string& path) {
+} // namespace
+
+int ReadFirstByteOfFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     const int c = std::fgetc(f);
     std::fclose(f);
     return c == EOF ? -1 : c;
 }
-
-} // namespace
 
 int64_t GetGlobalRegisterQuota() {
     const int64_t q = g_nQuota.load(std::memory_order_relaxed);
@@ -301,7 +300,7 @@ bool TGlobalRegister::ApplyDataFileFlag(int flag) {
 }
 
 bool TGlobalRegister::LoadPlainFile(const std::string& path, bool generating, bool& tight) {
-    if (!ApplyDataFileFlag(ReadFirstByte(path))) return false;
+    if (!ApplyDataFileFlag(ReadFirstByteOfFile(path))) return false;
     const bool twoByteType = m_setFixedSquares.empty() && m_sPosType.size() >= 4;
     const uint64_t n = CountPositionsOfType();
     const int64_t sizeKnown = SizeOf(path);

@@ -3,6 +3,7 @@
 // registers, least recently used first.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TGlobalRegister;
@@ -39,3 +40,7 @@ uint64_t GetRegisterMemoryUse();
 // The remembered answer to "use data from disk" (255 not asked yet, 1 yes, 0 no).
 uint8_t GetDiskDataAnswer();
 void SetDiskDataAnswer(uint8_t answer);
+
+// The flag byte of a data file: its first byte (0..255), or -1 when the file
+// cannot be read or is empty.
+int ReadFirstByteOfFile(const std::string& path);

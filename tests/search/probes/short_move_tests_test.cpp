@@ -116,9 +116,9 @@ TEST_F(KingOnTest, WhiteToMovePassesFirst) {
 
 TEST_F(KingOnTest, AReplyFromAWatchedSquareAnswersAtOnce) {
     TChessboard& node = BlackToMove();
-    // With the king on d4 Black's king walks free; a watched a8 ends the test.
-    f.data->m_WatchedSquares.Clear();
-    f.data->m_WatchedSquares.Add(uint8_t(Sq("a8")));
+    // With the king on d4 Black's king walks free; a8 on the sea-snake free list ends the test.
+    f.data->m_SeaSnakeSquares4.Clear();
+    f.data->m_SeaSnakeSquares4.Add(uint8_t(Sq("a8")));
     EXPECT_TRUE(TestBlackRepliesWithKingOn(node, 3, 3, NoTrackedPiece(), nullptr, false, nullptr));
 }
 

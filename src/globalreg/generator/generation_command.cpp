@@ -1,0 +1,70 @@
+#include "globalreg/generator/generation_command.h"
+
+#include "chess/board/texts.h"
+#include "globalreg/engine_progress.h"
+#include "globalreg/generator/generator_driver.h"
+#include "globalreg/types/position_types.h"
+#include "platform/prompt.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+
+// interim: the square finder belongs to solve control, which does not have it yet.
+uint8_t FindPawnOnPromotionRank(const TChessboard& board) {
+    uint8_t found = 255;
+    for (int s : {0, 1, 2, 3, 4, 5, 6, 7, 56, 57, 58, 59, 60, 61, 62, 63}) {
+        const bool pawn = s < 8 ? IsBlackPawnCode(board.m_aBoard[s]) : board.m_aBoard[s] == WP;
+        if (!pawn) continue;
+        if (found != 255) return 64;
+        found = uint8_t(s);
+    }
+    return found;
+}
+
+int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback progress, std::string& statusText) {
+    TChessboard& root = *problem.GetStartBoard();
+    const char* information = PickText("Informacja", "Information", "Інформація");
+    const uint8_t promoted = FindPawnOnPromotionRank(root);
+    statusText.clear();
+    if (promoted == 64) {
+        platform::ShowMessageBox(information,
+                                 PickText("Obsługiwane są pozycje z maksymalnie jednym pionkiem na polu promocji",
+                                          "Only positions with maximum one pawn on promotion square are supported",
+                                          "Підтримуються позиції з максимум однією пішаком на полі просування"),
+                                 platform::MessageKind::Information);
+        return 0;
+    }
+    uint64_t key = 0;
+    try {
+        SquareList64 fixed{}, held{};
+        key = promoted != 255 ? GetPromotionPosTypeKey(root) : GetGlobalRegisterKey(root, fixed, held);
+    } catch (const std::exception&) {
+        key = 0;
+    }
+    if (!key) {
+        platform::ShowMessageBox(
+            information,
+            PickText("Obsługiwane są pozycje od 3 do 6 bierek (oraz pozycje zgodne z SH_SINGLEQUEENMATE)",
+                     "Only positions with from 3 up to 6 pieces are handled (and positions consistent with "
+                     "SH_SINGLEQUEENMATE)",
+                     "Підтримуються позиції від 3 до 6 шахових фігур (і позиції відповідно до SH_SINGLEQUEENMATE)"),
+            platform::MessageKind::Information);
+        return 0;
+    }
+    SetEngineProgressCallback(nullptr);
+    problem.m_nControl.store(0);
+    int8_t result;
+    if (promoted != 255) {
+        result = ResetGeneratorState(problem);
+    } else {
+        const uint64_t threads = GeneratorWorkerCount(EngineThreadCount.load(), problem.m_nMultithreadingLevels,
+                                                      platform::PhysicalProcessorCount());
+        result = GenerateGlobalRegister(problem, progress, threads);
+    }
+    if (result == 1)
+        platform::ShowMessageBox(information, PickText("Sukces", "Success", "Успіх"), platform::MessageKind::Information);
+    else
+        statusText = result == 0 ? "Failure" : "Cancelled";
+    platform::Ui().SetStatusText(0, statusText);
+    return result;
+}

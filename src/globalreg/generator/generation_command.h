@@ -1,0 +1,21 @@
+// The generation command of the window without the window: the checks of
+// the start position, the worker count, the run and its closing texts.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "chess/board/board.h"
+#include "globalreg/generator/generator_loop.h"
+
+class TChessProblem;
+
+// The square of the only pawn standing on its promotion rank (a black pawn
+// on rank 1, a white pawn on rank 8); 64 when there are two or more, 255
+// when there is none.
+uint8_t FindPawnOnPromotionRank(const TChessboard& board);
+
+// Generates the register of the type of the problem's start position.
+// Returns the generator's result, or 0 when the position is refused (after
+// its information box); `statusText` gets "" after "Success", "Failure" or
+// "Cancelled", the status line the window shows.
+int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback progress, std::string& statusText);

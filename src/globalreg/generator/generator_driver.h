@@ -1,0 +1,32 @@
+// The driver of one generation of the global register: the table of the
+// position type of a problem's start position, built level by level of
+// plies on worker threads, saved after every level so that a stopped run
+// resumes, and compressed at the end.
+#pragma once
+#include <cstdint>
+
+#include "globalreg/generator/generator_loop.h"
+
+class TChessProblem;
+
+// 1 success, 0 failure, -1 cancelled by the user or stopped, -2 when a
+// level ended without every worker reporting. Runs on the calling (window)
+// thread, which pumps the window's events while the workers run. At most
+// 64 workers.
+int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback progress, uint64_t threads);
+
+// The path of a start position with a pawn on its promotion square, which
+// the generator does not handle: the error list emptied, the loaded
+// registers unloaded, the root's heuristics cleared. Always 0 (failure).
+int8_t ResetGeneratorState(TChessProblem& problem);
+
+// From how many men (kings included) a type is generated in the bit form,
+// which keeps two status bits per index in memory and the values on disk
+// (default 6; the five-man type "PPp" always). Lower it for a machine short
+// of memory.
+void SetBitFormFromMen(uint8_t men);
+uint8_t GetBitFormFromMen();
+
+// Workers per level: the engine's thread count, raised to the number of
+// levels when there are several, never above the physical cores.
+uint64_t GeneratorWorkerCount(uint64_t engineThreads, uint8_t levels, uint64_t physicalCores);
