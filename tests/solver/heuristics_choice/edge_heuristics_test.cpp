@@ -5,6 +5,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "search/analysers/forced_mate/threat_line.h"
 #include "solver/heuristics_choice/edge_heuristics.h"
 #include "support/board_builder.h"
 #include "support/root_survey_fill.h"
@@ -282,6 +283,54 @@ TEST_F(EdgeRules, CentralKingAgainstFewOfficersKeepsWhiteFigures) {
         const uint32_t mask = dontLose | promoted | SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGONTHEEDGE;
         EXPECT_EQ(c.expected, root.m_nHeuristics & mask) << c.fen << std::hex << " got " << root.m_nHeuristics;
         EXPECT_EQ(1, prep.m_nEdgeLoopIterations) << c.fen; // fewer than 9 plies: one iteration
+    }
+}
+
+// Three white minor pieces against a lone central king that has flights:
+// White must keep his figures, unless his king is close and four pawns stand
+// round the black king with one next to him and guarded by another pawn, a
+// net that does not depend on the pieces.
+TEST_F(EdgeRules, GuardedPawnNextToTheCentralKingLetsFiguresGo) {
+    struct Case {
+        const char* fen;
+        bool dontLose;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"8/8/8/4k3/4P3/3P3N/4K1PP/1NB5 w - - 0 1", false, "e4 guarded by d3"},
+        {"8/8/8/4k3/4P3/2P4N/4K1PP/1NB5 w - - 0 1", true, "e4 unguarded"},
+        {"8/8/8/4k3/8/3P1P1N/4K1PP/1NB5 w - - 0 1", true, "no pawn next to the king"},
+    };
+    for (const auto& c : cases) {
+        TChessboard& root = Root(c.fen, 7);
+        prep.m_Survey.m_bCorner = 0;
+        ApplyEdgeHeuristics(root, prep);
+        EXPECT_EQ(c.dontLose, (root.m_nHeuristics & SH_DONTLOSEANYFIGURES) != 0)
+            << c.why << std::hex << " got " << root.m_nHeuristics;
+    }
+}
+
+// White has no spare move (his bishops are walled in, each knight move lands
+// on a guarded square); his knight must take the queen on d5 and the knight
+// on b6 takes back. Where that exchange leaves the black king shut in by his
+// own men he is no candidate for the surround assertion; with f7 open he
+// stays one.
+TEST_F(EdgeRules, ForcedExchangeThatShutsTheKingInEndsTheSurroundCandidate) {
+    struct Case {
+        const char* fen;
+        uint8_t flightsAfter;
+        uint8_t candidate;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"3rkr2/1p1ppp2/1n6/3q4/1Np4p/1p5P/1P1P3K/B1B5 w - - 0 1", 0, 0, "shut in: no flight after Nxd5 Nxd5"},
+        {"3rkr2/pp1pp3/1n6/3q4/1Np4p/1p5P/1P1P3K/B1B5 w - - 0 1", 1, 1, "f7 open"},
+    };
+    for (const auto& c : cases) {
+        TChessboard& root = Root(c.fen, 9);
+        EXPECT_EQ(c.flightsAfter, CountFlightsAfterThreatLine(root)) << c.why;
+        ApplyEdgeHeuristics(root, prep);
+        EXPECT_EQ(c.candidate, prep.m_nSurroundCandidate) << c.why << std::hex << " word " << root.m_nHeuristics;
     }
 }
 

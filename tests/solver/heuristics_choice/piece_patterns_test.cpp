@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "chess/board/heuristic_bits.h"
@@ -304,6 +305,43 @@ TEST_F(PiecePatternRules, SeaSnakePawnPairDropsTheEdgeBits) {
         EXPECT_EQ(pawnPair ? 0u : uint32_t(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE),
                   root.m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE));
         EXPECT_TRUE(root.m_nHeuristics & SH_SEASNAKE);
+    }
+}
+
+// Every black man but the king is pinned against him on e5: the pawns d6 by
+// the bishop, d4 by the queen, f5 by the rook along the rank, so none can
+// step forward, and the knight on e6 by the rook on e8. The bishop's blockade
+// holds, the queen and rook are kept and every black man is listed as a
+// blocked figure. One free man, or too few plies left, and the blockade is
+// not assumed.
+TEST_F(PiecePatternRules, PinnedPawnBlockadeKeepsQueenAndRook) {
+    struct Case {
+        const char* fen;
+        uint16_t plies;
+        bool blockade;
+        const char* why;
+    };
+    const char* pinned = "1B2R3/8/3pn3/4kp1R/3p4/8/8/Q6K w - - 0 1";
+    const Case cases[] = {
+        {pinned, 17, true, "every black man pinned"},
+        {pinned, 15, false, "too few plies for the blockade"},
+        {"1B2R3/8/3pn3/4kp2/3p3R/8/8/Q6K w - - 0 1", 17, false, "f5 is free to advance"},
+        {"4R3/1B6/3pn3/4kp1R/3p4/8/8/Q6K w - - 0 1", 17, false, "d6 is free to advance"},
+        {"1B6/8/3pn3/4kp1R/3p4/8/8/Q6K w - - 0 1", 17, false, "the knight is free"},
+    };
+    for (const auto& c : cases) {
+        TChessboard& root = Root(c.fen, c.plies);
+        TSearchData& sd = *root.m_pSearchData;
+        sd.m_bSaveQueenParam = 7;
+        ApplyFinalPiecePatternRules(root, prep);
+        EXPECT_EQ(c.blockade, sd.m_bBlackPawnBlockade == 1) << c.why;
+        EXPECT_EQ(c.blockade, (root.m_nHeuristics & SH_SAVEQUEENROOK) != 0) << c.why;
+        EXPECT_EQ(c.blockade ? 0 : 7, sd.m_bSaveQueenParam) << c.why;
+        EXPECT_EQ(c.blockade, (root.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0) << c.why;
+        if (!c.blockade) continue;
+        std::set<int> listed;
+        for (int i = 0; i < sd.m_nUnblockFigures; ++i) listed.insert(sd.m_aUnblockSquares[i]);
+        EXPECT_EQ((std::set<int>{Sq("e6"), Sq("d6"), Sq("f5"), Sq("d4")}), listed) << c.why;
     }
 }
 
