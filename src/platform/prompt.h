@@ -75,7 +75,7 @@ void PostMessageBox(const std::string& caption, const std::string& text, Message
 bool OpenLink(const std::string& url);
 
 // The main window's repaint, for long operations that want the window to
-// show progress; none is installed until the window exists.
+// show progress; the window installs it, the console runner none.
 using RepaintFunction = void (*)();
 void SetMainWindowRepaint(RepaintFunction repaint);
 bool HasMainWindow();
