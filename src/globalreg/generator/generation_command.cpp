@@ -9,7 +9,8 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 
-// interim: the square finder belongs to solve control, which does not have it yet.
+// The square of the only pawn on its promotion rank (a black pawn on rank 1, a
+// white pawn on rank 8, looked for in that order); 64 for two or more, 255 for none.
 uint8_t FindPawnOnPromotionRank(const TChessboard& board) {
     uint8_t found = 255;
     for (int s : {0, 1, 2, 3, 4, 5, 6, 7, 56, 57, 58, 59, 60, 61, 62, 63}) {
