@@ -30,6 +30,10 @@ namespace ffm_keys {
 constexpr FfmKey Key(uint8_t mode, int8_t verify, int16_t depth, bool limit = false) {
     return FfmKey{mode, verify, false, true, limit, depth};
 }
+// A member with the moves log on (they all use the register, no queen-move limit).
+constexpr FfmKey Logged(uint8_t mode, int8_t verify, int16_t depth) {
+    return FfmKey{mode, verify, true, true, false, depth};
+}
 constexpr FfmKey kEntryVerified = Key(2, 1, -11);
 constexpr FfmKey kEntryUnverified = Key(2, 0, -11);
 // The analysers' levels (mode 2 with its mode-3 fallback).

@@ -21,9 +21,14 @@ template <FfmKey K> int8_t FindForcedMateLevel(TChessboard* node, uint16_t n);
 // their reach).
 template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t n);
 
-// The members this build holds, one line each (the key table lists the
-// members a thread record can name).
+// The members this build holds (the key table lists the members a thread
+// record can name), in three lists compiled in units of their own: the
+// log-off members that verify the heuristics fully or not at all, with the
+// stand-alone levels; the members that verify them partially, log off and
+// on; the log-on members that verify them fully or not at all.
 #define BRENVOLT_FFM_MEMBERS(X)                                                                              \
+    BRENVOLT_FFM_MEMBERS_OFF(X) BRENVOLT_FFM_MEMBERS_PARTIAL(X) BRENVOLT_FFM_MEMBERS_LOGGED(X)
+#define BRENVOLT_FFM_MEMBERS_OFF(X)                                                                          \
     X(ffm_keys::Key(0, 1, 9))                                                                                \
     X(ffm_keys::Key(1, 1, 9)) X(ffm_keys::Key(2, 1, 9)) X(ffm_keys::Key(3, 1, 9)) X(ffm_keys::Key(4, 1, 9))  \
         X(ffm_keys::Key(5, 1, 9)) X(ffm_keys::Key(6, 1, 9)) X(ffm_keys::Key(7, 1, 11))                       \
@@ -35,6 +40,18 @@ template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t
                                 X(ffm_keys::kEntryUnverified) X(ffm_keys::Key(2, 0, 11))                     \
                                     X(ffm_keys::Key(3, 0, 11)) X(ffm_keys::kStandAloneMode0)                 \
                                         X(ffm_keys::kStandAloneMode3Fallback) X(ffm_keys::kStandAloneDepth3)
+// The ten root modes of one verification: 9 for modes 0-6, 11 for 7-9.
+#define BRENVOLT_FFM_ROOT_MODES(X, MAKE, VERIFY)                                                             \
+    X(MAKE(0, VERIFY, 9)) X(MAKE(1, VERIFY, 9)) X(MAKE(2, VERIFY, 9)) X(MAKE(3, VERIFY, 9))                  \
+        X(MAKE(4, VERIFY, 9)) X(MAKE(5, VERIFY, 9)) X(MAKE(6, VERIFY, 9)) X(MAKE(7, VERIFY, 11))             \
+            X(MAKE(8, VERIFY, 11)) X(MAKE(9, VERIFY, 11))
+// The queen-capture entry level and its depth-11 mode-2/3 members exist log off only.
+#define BRENVOLT_FFM_MEMBERS_PARTIAL(X)                                                                      \
+    BRENVOLT_FFM_ROOT_MODES(X, ffm_keys::Key, -1)                                                            \
+    X(ffm_keys::Key(2, -1, -11)) X(ffm_keys::Key(2, -1, 11)) X(ffm_keys::Key(3, -1, 11))                     \
+        BRENVOLT_FFM_ROOT_MODES(X, ffm_keys::Logged, -1)
+#define BRENVOLT_FFM_MEMBERS_LOGGED(X)                                                                       \
+    BRENVOLT_FFM_ROOT_MODES(X, ffm_keys::Logged, 1) BRENVOLT_FFM_ROOT_MODES(X, ffm_keys::Logged, 0)
 // The analysers' levels never split, so no thread record names them.
 #define BRENVOLT_FFM_LOCAL_MEMBERS(X) X(ffm_keys::kAnalyserMode2) X(ffm_keys::kAnalyserMode3)
 

@@ -18,6 +18,11 @@ namespace ffm_level {
 constexpr int kLevelListRoom = 256;
 // "Go on with the next step" between the steps of a level.
 constexpr int8_t kGoOn = 100;
+// The codes of the log-on members' result lines beside mate (1) and no mate
+// (0): the forced-mate budget ran out before the plies did; doubtful, with
+// the search data's cut reason.
+constexpr int kLogEndOfForcedMateDepth = -4;
+constexpr int kLogDoubtful = -1;
 
 // The budget of a member entered with n moves: 2n - 1 plies, 16-bit.
 constexpr uint16_t Budget(uint16_t n) {

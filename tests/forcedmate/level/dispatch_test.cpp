@@ -13,8 +13,10 @@
 #include "forcedmate/level/key_table.h"
 #include "forcedmate/level/spawner.h"
 #include "search/findmate/multithreading_level.h"
+#include "solver/moves_log.h"
 #include "solver/threads/forced_mate_thread.h"
 #include "support/search_fixture.h"
+#include "support/temp_dir.h"
 
 namespace forcedmate_level_dispatch_test {
 
@@ -62,15 +64,26 @@ TEST(FindForcedMateDispatch, EveryKeyOfTheTableReachesItsMember) {
         FindMateMultithreadingLevelThreadProcFFM(&rec);
         EXPECT_EQ(rec.m_chResult.load(), 1) << KeyText(c.key);
     }
-    // The members the roots enter: modes 0-9 with and without verification,
-    // the entry levels and the depth-11 mode-2/3 members; and the stand-alone levels.
-    EXPECT_EQ(std::size(kTable), 29u);
+    // The members the roots enter (69): modes 0-9 log off with each of the
+    // three verifications, each with its entry level and depth-11 mode-2/3
+    // members, and modes 0-9 log on with each verification; and the three
+    // stand-alone levels.
+    EXPECT_EQ(std::size(kTable), 72u);
+    int logged = 0, entries = 0;
+    for (const TableCase& c : kTable) {
+        logged += c.key.log;
+        entries += c.key.depth == -11;
+        EXPECT_FALSE(c.key.log && c.key.depth != (c.key.mode >= 7 ? 11 : 9)) << KeyText(c.key);
+    }
+    EXPECT_EQ(logged, 30);
+    EXPECT_EQ(entries, 3);
 }
 
 TEST(FindForcedMateDispatch, AKeyWithoutAMemberThrowsTheDepthError) {
     InstallFindForcedMateLevels();
     for (const FfmKey& key :
-         {Key(5, 1, 7), kAnalyserMode2, Key(3, 1, 9, true), FfmKey{3, 1, true, true, false, 9}}) {
+         {Key(5, 1, 7), kAnalyserMode2, Key(3, 1, 9, true), FfmKey{2, 1, true, true, false, -11},
+          FfmKey{2, -1, true, true, false, 11}}) {
         EXPECT_EQ(FindForcedMateMember(key), nullptr) << KeyText(key);
         TSearchFixture f;
         f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 1);
@@ -89,6 +102,26 @@ TEST(FindForcedMateDispatch, AKeyWithoutAMemberThrowsTheDepthError) {
         EXPECT_EQ(rec.m_chResult.load(), 0) << KeyText(key);
         EXPECT_EQ(rec.m_chState.load(), LEVEL_THREAD_DONE);
     }
+}
+
+TEST(FindForcedMateDispatch, ALoggedRecordRunsItsMemberWithTheThreadsAllowance) {
+    // The ladder mates in three: beyond a short allowance, within the thread's.
+    constexpr const char* kLadder = "8/8/7k/1R6/8/8/8/R6K w - - 0 1";
+    constexpr FfmKey kKey = Logged(5, 0, 9);
+    InstallFindForcedMateLevels();
+    ASSERT_EQ(FindForcedMateMember(kKey), &FindForcedMateLevel<kKey>);
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    TSearchFixture f;
+    f.SetRoot(kLadder, 5);
+    EXPECT_EQ(FindForcedMateLevel<kKey>(f.root, 2), 0);
+    TFindForcedMateThreadParams rec;
+    WriteKey(rec, kKey);
+    rec.m_pThreadBoard = f.root;
+    rec.m_chState = LEVEL_THREAD_RUNNING;
+    FindMateMultithreadingLevelThreadProcFFM(&rec);
+    EXPECT_EQ(rec.m_chResult.load(), 1);
+    SetMovesLogDirectory(".");
 }
 
 TEST(FindForcedMateDispatch, ANewRecordCarriesNoMembersValues) {

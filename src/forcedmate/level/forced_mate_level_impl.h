@@ -1,0 +1,312 @@
+// The body of the forced-mate search level template, for the units that
+// instantiate its members (forced_mate_level*.cpp); nothing else includes it.
+// The members are split over several units so that none grows too heavy to
+// compile.
+#pragma once
+#include "forcedmate/level/forced_mate_level.h"
+
+#include <cstring>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/checks/white_checking_play.h"
+#include "chess/predicates/mobility/unblocked_figures.h"
+#include "chess/predicates/move_lists/move_list_services.h"
+#include "forcedmate/level/level_steps.h"
+#include "forcedmate/level/spawner.h"
+#include "forcedmate/movegen/mode_lists.h"
+#include "forcedmate/movegen/repetition_test.h"
+#include "search/defence/ordering/sort_defence_moves.h"
+#include "search/findmate/level_support.h"
+#include "search/findmate/multithreading_level.h"
+#include "search/findmate/repetition.h"
+#include "search/ordering/sort_white_moves.h"
+// Up to the solving driver: the moves log is its file, the log-on members write to it.
+#include "solver/moves_log.h"
+
+namespace ffm_level {
+
+using findmate::TControlOutcome;
+
+constexpr bool IsEntry(const FfmKey& k) {
+    return k.depth < 0;
+}
+// The analysers' levels: no register probe at entry, no thread split.
+constexpr bool IsAnalyser(const FfmKey& k) {
+    return k.depth == 7;
+}
+constexpr bool HasLookups(const FfmKey& k) {
+    return k.depth > 0;
+}
+constexpr bool HasProgressReport(const FfmKey& k) {
+    return k.depth == 9 || k.depth == 3 || k.depth == 7;
+}
+
+// The member that searches the position after each Black reply, and the
+// mode-3 member that searches it again in modes 0-2.
+constexpr FfmKey ChildKey(const FfmKey& k) {
+    if (IsEntry(k)) return FfmKey{2, k.verify, false, k.useTempRegister, false, 11};
+    return k;
+}
+constexpr FfmKey ModeThreeKey(const FfmKey& k) {
+    FfmKey c = ChildKey(k);
+    c.mode = 3;
+    return c;
+}
+// The queen-capture fallback of modes 7-9: the mode-2 member of the same
+// verification, register use and depth, log off and no queen-move limit.
+constexpr FfmKey QueenCaptureKey(const FfmKey& k) {
+    return FfmKey{2, k.verify, false, k.useTempRegister, false, k.depth};
+}
+
+template <FfmKey K> class TForcedMateLevel {
+  public:
+    TForcedMateLevel(TChessboard& node, uint16_t n)
+        : P(node), sd(*node.m_pSearchData), n(IsEntry(K) ? uint16_t(0x7FFF) : n), B(Budget(this->n)),
+          p(node.m_nPlies), m_nEntryHeuristics(node.m_nHeuristics) {}
+
+    int8_t Run();
+
+  private:
+    TChessboard& P;
+    TSearchData& sd;
+    const uint16_t n;
+    const uint16_t B;
+    const uint16_t p;
+    const uint32_t m_nEntryHeuristics;
+    bool m_bHandedOver = false;
+    bool m_bRepeated = false, m_bGrandparentRepeated = false;
+    uint8_t m_bKnightCycle = 0;
+    TMove m_aMoves[kLevelListRoom];
+    uint8_t m_nCount = 0;
+
+    int8_t LookForQuickerMate();
+    void BuildMoveList();
+    int8_t SearchMoves();
+    // kGoOn when White's move i fails, else the level's result.
+    int8_t TryWhiteMove(int i);
+    void Publish() {
+        sd.m_aMoveCount[p] = m_nCount;
+        sd.m_apMoveList[p] = m_aMoves;
+    }
+    bool MaySplit() const;
+    // A proven mate by White's move leading to `afterWhite`: stored, then
+    // (log on) the mate line on that move.
+    int8_t MateByMove(const TChessboard& afterWhite) {
+        if constexpr (K.useTempRegister) StoreMateAndReturn(P, B);
+        if constexpr (K.log) LogMoveResult(afterWhite, 1);
+        return 1;
+    }
+    // No White move mates (or none was there to try).
+    int8_t NoMateFound() {
+        if constexpr (K.log) LogMoveResult(P, kLogDoubtful);
+        return 0;
+    }
+};
+
+template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
+    // A handed-over list belongs to the first level of a thread only, also
+    // when this level ends before it would use it.
+    const uint8_t handedOver = sd.m_nHandOverFlag;
+    sd.m_nHandOverFlag = 0;
+    m_bHandedOver = handedOver != 0;
+
+    if (p <= 3 || B <= 3) {
+        const int8_t r = ShortBudgetMate(P, B);
+        // A shorter budget than the plies left, not the position, ended the search.
+        if constexpr (K.log) LogMoveResult(P, r == 1 || B >= p ? int(r) : kLogEndOfForcedMateDepth);
+        return r;
+    }
+    // A node of no problem (a check made for the window side) has no register,
+    // control or counters for a search: only the short mates answer for it.
+    if (!P.m_pProblem) return ShortBudgetMate(P, 3);
+    if constexpr (K.useTempRegister && !IsAnalyser(K)) {
+        const int8_t r = ProbeAtEntry(P, B, m_nEntryHeuristics);
+        if (r != kGoOn) return r;
+    }
+    if (p >= 13) {
+        m_bRepeated = IsRepeatedIgnoringSquare(P);
+        if (!m_bRepeated && int(P.m_nRootPlies) - int(p) >= 6 && P.m_pPrev && P.m_pPrev->m_pPrev)
+            m_bGrandparentRepeated = IsRepeatedIgnoringSquare(*P.m_pPrev->m_pPrev);
+    }
+    if constexpr (HasProgressReport(K)) {
+        if (p % 32 == 11 && (p == 11 || int(P.m_nRootPlies) - int(p) >= 11)) ReportProgress(P);
+    }
+    if constexpr (HasLookups(K)) {
+        const int8_t r = LookForQuickerMate();
+        if (r != kGoOn) return r;
+    }
+    if constexpr (K.mode >= 7) {
+        if (QueenCaptureFallbackApplies(P) && FindForcedMateLevel<QueenCaptureKey(K)>(&P, n) != 0) return 1;
+    }
+    BuildMoveList();
+    if (K.depth != 0 && (B < p ? B : p) >= 13) {
+        int answers = 0;
+        uint8_t scratch = 0;
+        m_nCount = uint8_t(SortWhiteMoves(&P, m_nCount, m_aMoves, answers, scratch, false, nullptr));
+        if (answers) return 1;
+    }
+    if (MaySplit()) {
+        const int8_t r = FindMateMultithreadingLevelFFM(&P, m_nCount, m_aMoves, K);
+        // Only a proven mate of a thread is a mate; any other answer is none.
+        if (r != LEVEL_START_FAILED) return r == 1 ? 1 : 0;
+    }
+    return SearchMoves();
+}
+
+template <FfmKey K> int8_t TForcedMateLevel<K>::LookForQuickerMate() {
+    findmate::THeuristicsRestore restore(P);
+    RelaxForQuickerMateLookups(P, K.verify);
+    uint16_t depth = 0;
+    const bool found = LookForQuickerMateOfDepth(P, B, K.depth, m_bRepeated || m_bGrandparentRepeated, depth);
+    restore.Restore();
+    if (!found) return kGoOn;
+    if constexpr (K.useTempRegister) return StoreMateAndReturn(P, depth);
+    return 1;
+}
+
+template <FfmKey K> void TForcedMateLevel<K>::BuildMoveList() {
+    if constexpr (K.mode <= 2) m_bKnightCycle = IsRepetitionAfterKnightMoves(P, 8) ? 1 : 0;
+    if (m_bHandedOver) {
+        m_nCount = sd.m_nHandOverCount;
+        std::memcpy(m_aMoves, sd.m_pHandOverMoves, m_nCount * sizeof(TMove));
+        return;
+    }
+    const uint8_t flag = K.mode <= 2 ? m_bKnightCycle : 0;
+    auto ofKind = [&](uint8_t kind) {
+        return K.verify == 1 ? GenerateFFMAttackerMoves(P, kind, m_aMoves, flag)
+                             : GenerateMovesOfKind(P, kind, m_aMoves, flag);
+    };
+    if (m_bRepeated) {
+        m_nCount = ofKind(K.mode + 2);
+    } else if (m_bGrandparentRepeated) {
+        m_nCount = ofKind(K.mode + 1);
+    } else if constexpr (K.mode == 0) {
+        m_nCount = GenerateLegalWhiteMovesFiltered(P, m_aMoves);
+    } else {
+        m_nCount = GenerateFFMModeMoves<K.mode, K.verify == 1>(P, m_aMoves, flag);
+    }
+    // The doubtful line of an empty list names the forced-mate heuristic.
+    if constexpr (K.log) {
+        if (m_nCount == 0) sd.m_nCutReason = int32_t(SH_FINDFORCEDMATE);
+    }
+}
+
+template <FfmKey K> bool TForcedMateLevel<K>::MaySplit() const {
+    if constexpr (IsAnalyser(K)) return false;
+    if (n <= 0x3FFF) return false;
+    const TChessProblem* problem = P.m_pProblem;
+    const int played = int(P.m_nRootPlies) - int(p);
+    if (played / 2 > int(problem->m_nMultithreadingLevels) - 1) return false;
+    if (sd.m_nQuickerMateNesting || sd.m_nShortMateNesting) return false;
+    if (p == P.m_nRootPlies || m_bHandedOver || m_nCount <= 1) return false;
+    if (sd.m_shTempoPlies != -1 || (P.m_nHeuristics & SH_ZUGZWANGTRIANGLES)) return false;
+    if (sd.m_bInDefenceOrdering || sd.m_nOrderingNesting) return false;
+    // A node in the side block belongs to a probe that borrowed it: its copies
+    // in the workers' stacks would not be the node.
+    if (LivesInSideBlock(P)) return false;
+    return p >= 13 || (p >= 11 && (P.m_nFlags112 & findmate::F112_SPLIT_FROM_11_PLIES));
+}
+
+template <FfmKey K> int8_t TForcedMateLevel<K>::SearchMoves() {
+    Publish();
+    if (m_nCount == 0) return NoMateFound();
+    for (int i = 0; i < m_nCount; ++i) {
+        switch (HandleControlBeforeMove(P, m_aMoves, m_nCount, i)) {
+        case TControlOutcome::ReturnNoMate:
+            return 0;
+        case TControlOutcome::ReturnMate:
+            return 1;
+        case TControlOutcome::Go:
+            break;
+        }
+        Publish();
+        const int8_t r = TryWhiteMove(i);
+        if (r != kGoOn) return r;
+    }
+    return NoMateFound();
+}
+
+template <FfmKey K> int8_t TForcedMateLevel<K>::TryWhiteMove(int i) {
+    TChessboard& W = ChildOnNextRecord(P);
+    if (!MakeWhiteMove(W, m_aMoves[i])) return kGoOn;
+    if constexpr (K.mode == 0) {
+        if (W.m_chBlackCheck == -1) return kGoOn; // checks only
+    }
+    sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(i);
+    if constexpr (K.log) LogMoveLine(W, m_aMoves[i], true);
+    if (FindEarlierOccurrence(W)) return kGoOn;
+
+    const bool check = W.m_chBlackCheck != -1;
+    if (check && !BlackHasLegalMove(W)) return MateByMove(W);
+    TMove replies[kLevelListRoom];
+    int count = GenerateBlackReplies(W, replies);
+    if (count > 1) {
+        constexpr EDefenceKind kind = K.verify == 1 ? EDefenceKind::FindMate : EDefenceKind::ForcedMate;
+        count = SortDefenceMoves<kind, false, K.log>(&W, count, replies);
+        if (count < 0) return kGoOn;
+    }
+    sd.m_aMoveCount[W.m_nPlies] = uint8_t(count);
+    sd.m_apMoveList[W.m_nPlies] = replies;
+
+    // The child's move allowance: after a queen move against a thin defence
+    // of the inner squares the line gets 4 more moves at most.
+    uint16_t childN = IsEntry(K) ? uint16_t(0x7FFE) : uint16_t(n - 1);
+    if constexpr (K.limitDepthAfterQueenMove) {
+        if (W.m_aBoard[W.m_LastMove.to] == WQ && childN > 4 && CountUnlistedBlackPieces(P) < 3) childN = 4;
+    }
+    int made = 0;
+    for (int j = 0; j < count; ++j) {
+        TChessboard& R = ChildOnNextRecord(W);
+        const int8_t res = MakeBlackMove(R, replies[j], 0);
+        if (res == 0) continue;
+        ++made;
+        if (res < 0) return kGoOn;
+        sd.m_aMoveIndex[W.m_nPlies] = sd.m_aMoveIndex2[W.m_nPlies] = uint8_t(j);
+        if constexpr (K.log) LogMoveLine(R, replies[j], true);
+        if (FindEarlierOccurrence(R)) return kGoOn; // Black escapes by repetition
+
+        int8_t r = FindForcedMateLevel<ChildKey(K)>(&R, childN);
+        if constexpr (K.mode <= 2) {
+            if (r == 0 && m_bKnightCycle)
+                r = RetryInModeThree(R, childN, &FindForcedMateLevel<ModeThreeKey(K)>);
+        }
+        ReleaseSkipAfterChild(P);
+        if (r != 0) continue;
+        // A rescued reply counts as mated and the loop goes on with the others.
+        if (!RescueReplyByFindMate(P, W, R, K.log)) return kGoOn;
+    }
+    if (K.mode == 0 || check || made > 0) return MateByMove(W);
+    return kGoOn; // stalemate, or every reply refused
+}
+
+} // namespace ffm_level
+
+template <FfmKey K> int8_t FindForcedMateLevel(TChessboard* node, uint16_t n) {
+    ffm_level::TForcedMateLevel<K> level(*node, n);
+    return level.Run();
+}
+
+template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t n) {
+    const int8_t r = FindForcedMateLevel<K>(&node, n);
+    if (r != 0) return 1;
+    const TChessProblem* problem = node.m_pProblem;
+    if (!problem) {
+        // Only the short mates were tried: a longer budget stays open.
+        const uint16_t budget = ffm_level::Budget(n);
+        return (budget < node.m_nPlies ? budget : node.m_nPlies) > 3 ? -1 : 0;
+    }
+    const TSearchData& sd = *node.m_pSearchData;
+    const bool cut =
+        (problem->m_nControl.load(std::memory_order_relaxed) >= 2 &&
+         findmate::AimsAt(problem->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo)) ||
+        findmate::Abandoned(sd);
+    return cut ? -1 : 0;
+}
+
+// Explicit instantiation of one member (with BRENVOLT_FFM_MEMBERS_* lists).
+#define BRENVOLT_FFM_INSTANTIATE(key)                                                                        \
+    template int8_t FindForcedMateLevel<key>(TChessboard*, uint16_t);                                        \
+    template int8_t FindForcedMateLevelResult<key>(TChessboard&, uint16_t);
