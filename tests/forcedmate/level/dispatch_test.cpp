@@ -106,7 +106,7 @@ TEST(FindForcedMateDispatch, AKeyWithoutAMemberThrowsTheDepthError) {
 
 TEST(FindForcedMateDispatch, ALoggedRecordRunsItsMemberWithTheThreadsAllowance) {
     // The ladder mates in three: beyond a short allowance, within the thread's.
-    constexpr const char* kLadder = "8/8/7k/1R6/8/8/8/R6K w - - 0 1";
+    constexpr const char* kLadder = "8/8/6k1/1R6/8/8/8/R6K w - - 0 1";
     constexpr FfmKey kKey = Logged(5, 0, 9);
     InstallFindForcedMateLevels();
     ASSERT_EQ(FindForcedMateMember(kKey), &FindForcedMateLevel<kKey>);

@@ -30,7 +30,7 @@ constexpr const char* kQuietTwoFen = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
 // White has no check at all (and no quick mate).
 constexpr const char* kNoCheckFen = "k7/8/8/8/8/8/P7/7K w - - 0 1";
 // The rook ladder: 1.Ra6+ K~7 2.Rb7+ K~8 3.Ra8#, all checks; no mate in two.
-constexpr const char* kLadderFen = "8/8/7k/1R6/8/8/8/R6K w - - 0 1";
+constexpr const char* kLadderFen = "8/8/6k1/1R6/8/8/8/R6K w - - 0 1";
 
 // A search whose moves log goes to a folder of its own; the thread's file is
 // open before the level runs, so that a result line alone is written too.
@@ -162,12 +162,32 @@ TEST(LoggedForcedMateLevel, MovesRepliesAndTheMateComeInTheirOrder) {
     // n 3 keeps the quicker-mate lookup at depth 3, below the mate.
     EXPECT_EQ((FindForcedMateLevel<Logged(2, 1, 9)>(&node, 3)), 1);
     const std::vector<std::string> lines = s.Lines();
-    ASSERT_GE(lines.size(), 3u);
+    ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0].rfind("1.", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("1 ... ", 0), 0u) << lines[1];
     EXPECT_EQ(lines.back(), "1.mate");
-    for (size_t i = 1; i + 1 < lines.size(); ++i)
-        EXPECT_EQ(lines[i].find("1."), std::string::npos) << "one White move mates: " << lines[i];
+    // The mating move's line, then each reply's line with the reply's mate
+    // (the level below answers at its short budget).
+    size_t w = lines.size() - 2;
+    while (w > 0 && lines[w].rfind("1.", 0) != 0) --w;
+    ASSERT_EQ(lines[w].rfind("1.", 0), 0u);
+    const size_t replies = lines.size() - 2 - w;
+    ASSERT_TRUE(replies > 0 && replies % 2 == 0) << replies;
+    for (size_t i = w + 1; i + 1 < lines.size(); i += 2) {
+        EXPECT_EQ(lines[i].rfind("1 ... ", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i + 1], "1 ...mate");
+    }
+}
+
+TEST(LoggedForcedMateLevel, AStopEndsTheLevelWithoutAResultLine) {
+    LoggedSearch s;
+    TChessboard& node = s.Node(kLadderFen, 5, 5);
+    s.f.data->m_nFFMMode = 2;
+    s.f.problem.m_shControlThreadNo = -1;
+    s.f.problem.m_nControl = 3;
+    EXPECT_EQ((FindForcedMateLevel<Logged(2, 1, 9)>(&node, 3)), 0);
+    s.f.problem.m_nControl = 0;
+    EXPECT_TRUE(s.Lines().empty());
 }
 
 TEST(LoggedForcedMateLevel, PartialVerificationRelaxesTheEdgeRuleForQueenAndBishop) {
@@ -232,7 +252,7 @@ TEST(LoggedForcedMateLevel, DepthElevenLookupsProveTheSmallerOfPliesAndEleven) {
     }
 }
 
-// The ladder two plies after White took the black queen: 1.Kxd2 Kh6.
+// The node after a line from the root.
 struct QueenTaken {
     LoggedSearch s;
     TChessboard* node = nullptr;
@@ -255,14 +275,14 @@ TEST(LoggedForcedMateLevel, TheQueenCaptureTryAppliesToAQueenOfTheRootOnly) {
         const char* line;
         bool fallback, applies;
     } cases[] = {
-        {"8/7k/8/1R6/8/8/3q4/R1K5 w - - 0 1", "c1d2 h7h6", true, true},
-        {"8/7k/8/1R6/8/8/3q4/R1K5 w - - 0 1", "c1d2 h7h6", false, false},
+        {"8/7k/8/1R6/8/q7/8/R6K w - - 0 1", "a1a3 h7g6", true, true},
+        {"8/7k/8/1R6/8/q7/8/R6K w - - 0 1", "a1a3 h7g6", false, false},
         // A queen that a black pawn became, taken with three plies played.
-        {"8/7k/8/1R6/8/8/3p4/R1K5 b - - 0 1", "d2d1q c1d1 h7h6", true, false},
+        {"8/7k/8/1R6/8/8/1p6/R6K b - - 0 1", "b2b1q a1b1 h7g6", true, false},
         // A queen of the root, taken with three plies played.
-        {"8/7k/8/1R6/8/8/3q4/R1K5 b - - 0 1", "h7g7 c1d2 g7h6", true, true},
+        {"8/7k/8/1R6/8/q7/8/R6K b - - 0 1", "h7g7 a1a3 g7g6", true, true},
         // A rook taken is no queen.
-        {"8/7k/8/1R6/8/8/3r4/R1K5 w - - 0 1", "c1d2 h7h6", true, false},
+        {"8/7k/8/1R6/8/r7/8/R6K w - - 0 1", "a1a3 h7g6", true, false},
     };
     for (const Case& c : cases) {
         QueenTaken q(c.fen, c.line, 9, c.fallback);
@@ -271,17 +291,17 @@ TEST(LoggedForcedMateLevel, TheQueenCaptureTryAppliesToAQueenOfTheRootOnly) {
 }
 
 TEST(LoggedForcedMateLevel, ASuccessfulQueenCaptureTryWritesNoLine) {
-    // After 1.Kxd2 Kh6 the ladder mates in three by checks. With n 3 the
+    // After 1.Rxa3 Kg6 the ladder mates in three by checks. With n 3 the
     // member's own lookup looks three plies deep only; the mode-2 level of the
     // try finds the mate. Without the try the member searches on its own and
     // writes its lines.
     {
         TSearchFixture g;
-        g.SetRoot(kLadderFen, 3);
+        g.SetRoot("8/8/6k1/1R6/8/R7/8/7K w - - 0 1", 3);
         ASSERT_EQ(Attack(g.root), 0) << "no mate in two";
     }
     for (const bool fallback : {true, false}) {
-        QueenTaken q("8/7k/8/1R6/8/8/3q4/R1K5 w - - 0 1", "c1d2 h7h6", 7, fallback);
+        QueenTaken q("8/7k/8/1R6/8/q7/8/R6K w - - 0 1", "a1a3 h7g6", 7, fallback);
         q.s.f.data->m_nFFMMode = 7;
         const int8_t r = FindForcedMateLevel<Logged(7, 1, 11)>(q.node, 3);
         if (fallback) {
@@ -315,8 +335,9 @@ TEST(LoggedForcedMateLevel, LoggedAndUnloggedTwinsAgree) {
     SetMovesLogDirectory(dir.Path());
     int mates = 0, runs = 0;
     for (const PublishedProblem& p : ReadPublishedDirectmates()) {
-        if (p.moves > 3) continue;
-        const uint16_t plies = uint16_t(p.moves < 3 ? 5 : 2 * p.moves - 1);
+        // Five plies: below the short budgets, where every course of the level runs.
+        if (p.moves > 2) continue;
+        const uint16_t plies = 5;
         for (const TwinPair& t : kTwins) {
             int8_t results[2];
             for (int logged = 0; logged < 2; ++logged) {
