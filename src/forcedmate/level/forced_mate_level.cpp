@@ -96,14 +96,21 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
     const uint8_t handedOver = sd.m_nHandOverFlag;
     sd.m_nHandOverFlag = 0;
     m_bHandedOver = handedOver != 0;
+    // A list handed over with 2 (a root asking about one first move, or a
+    // worker given its share) is all the level may answer for: the exits that
+    // answer for the node as a whole are left out.
+    const bool listOnly = handedOver == 2;
 
-    if (p <= 3 || B <= 3) return ShortBudgetMate(P, B);
+    if (listOnly && p < 3) return 0; // no reply of Black could be searched below
+    if (!listOnly && (p <= 3 || B <= 3)) return ShortBudgetMate(P, B);
     // A node of no problem (a check made for the window side) has no register,
     // control or counters for a search: only the short mates answer for it.
-    if (!P.m_pProblem) return ShortBudgetMate(P, 3);
+    if (!P.m_pProblem) return listOnly ? int8_t(0) : ShortBudgetMate(P, 3);
     if constexpr (K.useTempRegister && !IsAnalyser(K)) {
-        const int8_t r = ProbeAtEntry(P, B, m_nEntryHeuristics);
-        if (r != kGoOn) return r;
+        if (!listOnly) {
+            const int8_t r = ProbeAtEntry(P, B, m_nEntryHeuristics);
+            if (r != kGoOn) return r;
+        }
     }
     if (p >= 13) {
         m_bRepeated = IsRepeatedIgnoringSquare(P);
@@ -125,7 +132,7 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
         int answers = 0;
         uint8_t scratch = 0;
         m_nCount = uint8_t(SortWhiteMoves(&P, m_nCount, m_aMoves, answers, scratch, false, nullptr));
-        if (answers) return 1;
+        if (answers && !listOnly) return 1;
     }
     if (MaySplit()) {
         const int8_t r = FindMateMultithreadingLevelFFM(&P, m_nCount, m_aMoves, K);

@@ -34,7 +34,15 @@ template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t
                             X(ffm_keys::Key(7, 0, 11)) X(ffm_keys::Key(8, 0, 11)) X(ffm_keys::Key(9, 0, 11)) \
                                 X(ffm_keys::kEntryUnverified) X(ffm_keys::Key(2, 0, 11))                     \
                                     X(ffm_keys::Key(3, 0, 11)) X(ffm_keys::kStandAloneMode0)                 \
-                                        X(ffm_keys::kStandAloneMode3Fallback) X(ffm_keys::kStandAloneDepth3)
+                                        X(ffm_keys::kStandAloneMode3Fallback) X(ffm_keys::kStandAloneDepth3)        \
+    BRENVOLT_FFM_PARTIAL_MEMBERS(X)
+// The members of the partial verification (VerifyHeuristics -1) that its roots enter.
+#define BRENVOLT_FFM_PARTIAL_MEMBERS(X)                                                                      \
+    X(ffm_keys::Key(0, -1, 9)) X(ffm_keys::Key(1, -1, 9)) X(ffm_keys::Key(2, -1, 9))                         \
+    X(ffm_keys::Key(3, -1, 9)) X(ffm_keys::Key(4, -1, 9)) X(ffm_keys::Key(5, -1, 9))                         \
+    X(ffm_keys::Key(6, -1, 9)) X(ffm_keys::Key(7, -1, 11)) X(ffm_keys::Key(8, -1, 11))                       \
+    X(ffm_keys::Key(9, -1, 11)) X(ffm_keys::Key(2, -1, -11)) X(ffm_keys::Key(2, -1, 11))                     \
+    X(ffm_keys::Key(3, -1, 11))
 // The analysers' levels never split, so no thread record names them.
 #define BRENVOLT_FFM_LOCAL_MEMBERS(X) X(ffm_keys::kAnalyserMode2) X(ffm_keys::kAnalyserMode3)
 

@@ -62,9 +62,10 @@ TEST(FindForcedMateDispatch, EveryKeyOfTheTableReachesItsMember) {
         FindMateMultithreadingLevelThreadProcFFM(&rec);
         EXPECT_EQ(rec.m_chResult.load(), 1) << KeyText(c.key);
     }
-    // The members the roots enter: modes 0-9 with and without verification,
-    // the entry levels and the depth-11 mode-2/3 members; and the stand-alone levels.
-    EXPECT_EQ(std::size(kTable), 29u);
+    // The members the roots enter: modes 0-9 with and without verification
+    // the entry levels and the depth-11 mode-2/3 members, of all three verification
+    // settings; and the stand-alone levels.
+    EXPECT_EQ(std::size(kTable), 42u);
 }
 
 TEST(FindForcedMateDispatch, AKeyWithoutAMemberThrowsTheDepthError) {
