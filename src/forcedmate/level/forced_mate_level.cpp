@@ -96,10 +96,9 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
     const uint8_t handedOver = sd.m_nHandOverFlag;
     sd.m_nHandOverFlag = 0;
     m_bHandedOver = handedOver != 0;
-    // A list handed over with 2 (a root asking about one first move, or a
-    // worker given its share) is all the level may answer for: the exits that
-    // answer for the node as a whole are left out.
-    const bool listOnly = handedOver == 2;
+    // A root asking about its listed moves alone: the exits that answer for
+    // the node as a whole are left out.
+    const bool listOnly = handedOver == kHandOverListedMovesOnly;
 
     if (listOnly && p < 3) return 0; // no reply of Black could be searched below
     if (!listOnly && (p <= 3 || B <= 3)) return ShortBudgetMate(P, B);

@@ -18,6 +18,10 @@ namespace ffm_level {
 constexpr int kLevelListRoom = 256;
 // "Go on with the next step" between the steps of a level.
 constexpr int8_t kGoOn = 100;
+// The hand-over flag of a list that a root hands to a level to learn about
+// those moves alone (a worker's share comes with 2): the level then leaves out
+// its exits that answer for the node as a whole.
+constexpr uint8_t kHandOverListedMovesOnly = 3;
 
 // The budget of a member entered with n moves: 2n - 1 plies, 16-bit.
 constexpr uint16_t Budget(uint16_t n) {

@@ -41,12 +41,12 @@ template <bool Log> int8_t ProvenRoot(TChessboard& root, TChessboard& afterFirst
 }
 
 // The queen-capture entry search, asked about the one first move only: the
-// move goes to the entry member as a handed-over list of one (flag 2), so the
-// member answers for that move and not for the root position as a whole.
+// move goes to the entry member as a handed-over list of one, so the member
+// answers for that move and not for the root position as a whole.
 bool EntrySearchProvesMove(TChessboard& root, const TMove& move, FindForcedMateLevelFn entry) {
     TSearchData& sd = *root.m_pSearchData;
     TMove only = move;
-    sd.m_nHandOverFlag = 2;
+    sd.m_nHandOverFlag = kHandOverListedMovesOnly;
     sd.m_nHandOverCount = 1;
     sd.m_pHandOverMoves = &only;
     const int8_t r = entry(&root, 0x7FFF);

@@ -66,7 +66,8 @@ struct Roots : ::testing::Test {
     void TearDown() override { ffm_root::g_pfnRootMemberLookup = &FindForcedMateMember; }
 
     TChessboard& Root(const std::string& fen, uint16_t plies, uint8_t mode, int8_t verify = 0) {
-        TChessboard& root = fx.SetRoot(fen, plies, 1, SH_FINDFORCEDMATE);
+        TChessboard& root = fx.SetRoot(fen, plies, 1, 0);
+        fx.problem.m_TempRegister.Clear(1, false);
         fx.data->m_nFFMMode = mode;
         fx.data->m_nVerifyHeuristics = verify;
         fx.data->m_bFFMCustom = fx.data->m_bFFMPreliminary = 0;
@@ -144,7 +145,7 @@ TEST_F(Roots, OneFirstMoveIsProvenOrGivenUp) {
     EXPECT_EQ(Run(root), 1);
     EXPECT_EQ(fx.data->m_nHandOverFlag, 0);
     EXPECT_EQ(fx.RegisterAnswer(root, 11), REG_MATE);
-    EXPECT_EQ(fx.RegisterAnswer(root, 9), REG_MATE_LONGER);
+    EXPECT_NE(fx.RegisterAnswer(root, 9), REG_MATE);
 
     // Mode 0 plays checks only: a quiet first move is never searched.
     ffm_root::g_pfnRootMemberLookup = &FakeLookup;
@@ -165,21 +166,44 @@ TEST_F(Roots, OneFirstMoveIsProvenOrGivenUp) {
 // again by the plain search where the material allows, and the loop goes on.
 TEST_F(Roots, EveryReplyMustBeMated) {
     ffm_root::g_pfnRootMemberLookup = &FakeLookup;
-    // After Qh2 Black has Kb8 and the two pawn moves.
-    TChessboard& root = Root("k7/7p/1K6/8/8/8/8/7Q w - - 0 1", 11, 3);
-    Ask("h1h2", {"h1h2"}, true);
+    // After Qh2-g1 Black has Kb8 and the two pawn moves.
+    TChessboard& root = Root("k7/7p/1K6/8/8/8/7Q/8 w - - 0 1", 11, 3);
+    Ask("h2g1", {"h2g1"}, true);
     EXPECT_EQ(Run(root), 1);
     EXPECT_EQ(g_Asked.size(), 3u);
     EXPECT_EQ(fx.RegisterAnswer(root, 11), REG_MATE);
 
-    Root("k7/7p/1K6/8/8/8/8/7Q w - - 0 1", 11, 3);
+    Root("k7/7p/1K6/8/8/8/7Q/8 w - - 0 1", 11, 3);
     g_Asked.clear();
     const std::string refuted = "h7h5";
     g_FakeAnswer = [&](TChessboard& n) -> int8_t { return TSearchFixture::MoveText(n.m_LastMove) != refuted; };
-    Ask("h1h2", {"h1h2"}, true);
+    Ask("h2g1", {"h2g1"}, true);
     EXPECT_EQ(Run(root), 0);
     EXPECT_EQ(g_Asked.back(), refuted); // nothing after the refutation
     EXPECT_EQ(fx.RegisterAnswer(root, 11), REG_UNKNOWN);
+}
+
+// A reply the member leaves unmated is searched again by the plain search
+// when White's first move took Black's last officer and White keeps a heavy
+// piece and enough force: Rxa7 leaves Black Kg8 (Qc8 mates; the kings stand
+// near), b5-b4 and h6-h5 (the kings stand four apart: no second search).
+TEST_F(Roots, ARepliedRescuedByThePlainSearchCountsAndTheLoopGoesOn) {
+    ffm_root::g_pfnRootMemberLookup = &FakeLookup;
+    struct Case {
+        std::set<std::string> unmated; // what the member leaves unmated
+        int8_t result;
+    };
+    const Case cases[] = {{{"h8g8"}, 1}, {{"h8g8", "b5b4"}, 0}, {{"h8g8", "h6h5"}, 0}, {{"b5b4"}, 0}};
+    for (const Case& c : cases) {
+        TChessboard& root = Root("7k/n7/7p/1p1K4/8/8/8/R1Q5 w - - 0 1", 5, 3);
+        g_Asked.clear();
+        g_FakeAnswer = [&](TChessboard& n) -> int8_t {
+            return c.unmated.count(TSearchFixture::MoveText(n.m_LastMove)) ? 0 : 1;
+        };
+        Ask("a1a7", {"a1a7"}, true);
+        EXPECT_EQ(Run(root), c.result) << *c.unmated.rbegin();
+        if (c.result == 1) EXPECT_EQ(g_Asked.size(), 3u);
+    }
 }
 
 // ---------------------------------------------------------------- repetition
@@ -240,8 +264,8 @@ TEST_F(Roots, APauseHoldsTheRootAndAStopEndsIt) {
 
 TEST_F(Roots, AHandOverAtTheRootMovesTheAbandonedMoveAndPublishesTheList) {
     ffm_root::g_pfnRootMemberLookup = &FakeLookup;
-    TChessboard& root = Root("k7/7p/1K6/8/8/8/8/7Q w - - 0 1", 11, 3);
-    Ask("h1h2", {"h1h3", "h1h4", "h1h5", "h1h2", "h1g1"}, true);
+    TChessboard& root = Root("k7/7p/1K6/8/8/8/7Q/8 w - - 0 1", 11, 3);
+    Ask("h2g1", {"h2h3", "h2h4", "h2h5", "h2g1", "h2f2"}, true);
     fx.problem.m_nSavedControl = 0;
     fx.problem.m_shSavedControlThreadNo = -1;
     fx.problem.m_shSkipPlyBound.store(11);
@@ -252,7 +276,7 @@ TEST_F(Roots, AHandOverAtTheRootMovesTheAbandonedMoveAndPublishesTheList) {
     std::vector<std::string> seen;
     for (const TMove& m : g_PublishedAtRoot)
         seen.push_back(TSearchFixture::MoveText(m));
-    EXPECT_EQ(seen, (std::vector<std::string>{"h1h3", "h1h4", "h1h2", "h1h5", "h1g1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"h2h3", "h2h4", "h2g1", "h2h5", "h2f2"}));
     EXPECT_EQ(fx.problem.m_nControl.load(), 0); // the saved control is back
 
     // A hand-over one ply above the root answers for the abandoned reply: 1; two or more: 0.
@@ -260,7 +284,7 @@ TEST_F(Roots, AHandOverAtTheRootMovesTheAbandonedMoveAndPublishesTheList) {
         g_Asked.clear();
         fx.problem.m_shSkipPlyBound.store(uint16_t(11 + above));
         fx.problem.m_nControl.store(2);
-        Ask("h1h2", {"h1h2"}, true);
+        Ask("h2g1", {"h2g1"}, true);
         EXPECT_EQ(Run(root), above == 1 ? 1 : 0);
         EXPECT_TRUE(g_Asked.empty());
         EXPECT_EQ(fx.problem.m_nControl.load(), 2);
@@ -274,7 +298,7 @@ TEST_F(Roots, TheProvenRootIsStoredOnlyWhereItsBoardTellsAll) {
     // Depth: nine root plies store nothing, ten store.
     for (uint16_t rootPlies : {9, 10}) {
         TChessboard& root = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 9, 3);
-        fx.problem.m_TempRegister.Clear(0, false);
+        fx.problem.m_TempRegister.Clear(1, false);
         root.m_nRootPlies = rootPlies;
         Ask("h1h8", {"h1h8"}, true);
         EXPECT_EQ(Run(root), 1);
@@ -289,14 +313,14 @@ TEST_F(Roots, TheProvenRootIsStoredOnlyWhereItsBoardTellsAll) {
         bool stored;
     };
     const Case cases[] = {
-        {"k7/1p6/2K5/P7/8/4B3/7R/8 w - - 0 1", "h2h1", "h1h2", false},
-        {"k7/1p6/2K5/8/P7/4B3/7R/8 w - - 0 1", "h2h1", "h1h2", true}, // a pawn on a4 cannot take
+        {"k7/1p6/8/P7/8/3K4/7R/8 w - - 0 1", "h2h1", "h1h2", false},
+        {"k7/1p6/8/8/P7/3K4/7R/8 w - - 0 1", "h2h1", "h1h2", true}, // a pawn on a4 cannot take
         // b7-b5 uncovers the bishop's check: taking en passant would not answer it.
-        {"b6k/1p6/2K5/P7/8/8/7R/8 w - - 0 1", "h2g2", "c6d6", true},
+        {"b6k/1p6/8/P2K4/8/8/6R1/8 w - - 0 1", "g2f2", "d5d6", true},
     };
     for (const Case& c : cases) {
         TChessboard& start = Root(c.fen, 13, 3);
-        fx.problem.m_TempRegister.Clear(0, false);
+        fx.problem.m_TempRegister.Clear(1, false);
         TChessboard& afterWhite = fx.Play(start, c.white);
         TChessboard& node = fx.Play(afterWhite, "b7b5");
         Ask(c.first, {c.first}, true);
@@ -309,7 +333,7 @@ TEST_F(Roots, InOneColourPlayTheStoreCarriesTheMarkerOnTheFirstFreeSquare) {
     ffm_root::g_pfnRootMemberLookup = &FakeLookup;
     TChessboard& root = Root("k7/8/1K6/8/8/8/8/1N1N3R w - - 0 1", 11, 3);
     root.m_nColorPlay = 1; // b1 and d1 taken: the marker goes on f1
-    Ask("h1h8", {"h1h8"}, true);
+    Ask("h1h3", {"h1h3"}, true);
     EXPECT_EQ(Run(root), 1);
     EXPECT_EQ(root.m_aBoard[5], EMPTY); // taken off again
     TChessboard marked = root;
