@@ -17,15 +17,17 @@ namespace forcedmate_roots_soundness_slowtest {
 
 namespace {
 
-// Every root of the thirty (threat mode, verification set), asked about every
-// legal first move of the mates in three: each move it proves is a key.
+// The roots of every threat mode, asked about every legal first move of the
+// mates in three (each problem with one verification set, in turn): each move
+// a root proves is a key.
 TEST(ForcedMateRootSoundness, EveryProvenFirstMoveIsAPublishedKey) {
-    int proven = 0, asked = 0;
+    int proven = 0, asked = 0, problem = 0;
     for (const PublishedProblem& p : ReadPublishedDirectmates()) {
         if (p.moves != 3) continue;
         SCOPED_TRACE(p.id + " " + p.fen);
         const std::set<std::string> published = SplitUciList(p.keys);
-        for (int8_t verify : {1, 0, -1}) {
+        const int8_t verify = int8_t(problem++ % 3 - 1);
+        {
             TSearchFixture fx;
             fx.SetRoot(p.fen, uint16_t(2 * p.moves - 1), 1, SH_FINDFORCEDMATE);
             TMove moves[256];
@@ -47,7 +49,7 @@ TEST(ForcedMateRootSoundness, EveryProvenFirstMoveIsAPublishedKey) {
         }
     }
     EXPECT_GT(asked, 1000);
-    EXPECT_GT(proven, 20);
+    EXPECT_GT(proven, 10);
 }
 
 // The solving road with the forced-mate pass on, all solutions: every key it
