@@ -70,7 +70,8 @@ struct SplitNode {
     // Splits `count` made-up moves with the member's values; the fake threads record what they saw.
     int8_t Split(const FfmKey& key, uint8_t count) {
         g_Seen.clear();
-        SetFindForcedMateDispatcher(key.mode, VerifyHeuristicsIndex(uint8_t(key.verify)), key.log, RecordThread);
+        SetFindForcedMateDispatcher(key.mode, VerifyHeuristicsIndex(uint8_t(key.verify)), key.log,
+                                    RecordThread);
         std::vector<TMove> moves;
         for (uint8_t i = 0; i < count; ++i)
             moves.push_back(MakeMove4(i, uint8_t(i + 8)));
@@ -118,44 +119,79 @@ constexpr FfmKey M(int mode, int verify, bool log, bool limit, int depth) {
 }
 const ListedMember kListedMembers[] = {
     // The log-off members the roots enter.
-    {"log off", M(0, 1, false, false, 9)},   {"log off", M(1, 1, false, false, 9)},
-    {"log off", M(2, 1, false, false, 9)},   {"log off", M(3, 1, false, false, 9)},
-    {"log off", M(4, 1, false, false, 9)},   {"log off", M(5, 1, false, false, 9)},
-    {"log off", M(6, 1, false, false, 9)},   {"log off", M(7, 1, false, false, 11)},
-    {"log off", M(8, 1, false, false, 11)},  {"log off", M(9, 1, false, false, 11)},
-    {"log off", M(2, 1, false, false, -11)}, {"log off", M(0, 0, false, false, 9)},
-    {"log off", M(1, 0, false, false, 9)},   {"log off", M(2, 0, false, false, 9)},
-    {"log off", M(3, 0, false, false, 9)},   {"log off", M(4, 0, false, false, 9)},
-    {"log off", M(5, 0, false, false, 9)},   {"log off", M(6, 0, false, false, 9)},
-    {"log off", M(7, 0, false, false, 11)},  {"log off", M(8, 0, false, false, 11)},
-    {"log off", M(9, 0, false, false, 11)},  {"log off", M(2, 0, false, false, -11)},
-    {"log off", M(0, -1, false, false, 9)},  {"log off", M(1, -1, false, false, 9)},
-    {"log off", M(2, -1, false, false, 9)},  {"log off", M(3, -1, false, false, 9)},
-    {"log off", M(4, -1, false, false, 9)},  {"log off", M(5, -1, false, false, 9)},
-    {"log off", M(6, -1, false, false, 9)},  {"log off", M(2, -1, false, false, -11)},
+    {"log off", M(0, 1, false, false, 9)},
+    {"log off", M(1, 1, false, false, 9)},
+    {"log off", M(2, 1, false, false, 9)},
+    {"log off", M(3, 1, false, false, 9)},
+    {"log off", M(4, 1, false, false, 9)},
+    {"log off", M(5, 1, false, false, 9)},
+    {"log off", M(6, 1, false, false, 9)},
+    {"log off", M(7, 1, false, false, 11)},
+    {"log off", M(8, 1, false, false, 11)},
+    {"log off", M(9, 1, false, false, 11)},
+    {"log off", M(2, 1, false, false, -11)},
+    {"log off", M(0, 0, false, false, 9)},
+    {"log off", M(1, 0, false, false, 9)},
+    {"log off", M(2, 0, false, false, 9)},
+    {"log off", M(3, 0, false, false, 9)},
+    {"log off", M(4, 0, false, false, 9)},
+    {"log off", M(5, 0, false, false, 9)},
+    {"log off", M(6, 0, false, false, 9)},
+    {"log off", M(7, 0, false, false, 11)},
+    {"log off", M(8, 0, false, false, 11)},
+    {"log off", M(9, 0, false, false, 11)},
+    {"log off", M(2, 0, false, false, -11)},
+    {"log off", M(0, -1, false, false, 9)},
+    {"log off", M(1, -1, false, false, 9)},
+    {"log off", M(2, -1, false, false, 9)},
+    {"log off", M(3, -1, false, false, 9)},
+    {"log off", M(4, -1, false, false, 9)},
+    {"log off", M(5, -1, false, false, 9)},
+    {"log off", M(6, -1, false, false, 9)},
+    {"log off", M(2, -1, false, false, -11)},
     // Mixed: modes 7-9 of the partial verification, modes 0-3 verifying with the log.
-    {"mixed", M(7, -1, false, false, 11)},   {"mixed", M(8, -1, false, false, 11)},
-    {"mixed", M(9, -1, false, false, 11)},   {"mixed", M(0, 1, true, false, 9)},
-    {"mixed", M(3, 1, true, false, 9)},      {"mixed", M(1, 1, true, false, 9)},
+    {"mixed", M(7, -1, false, false, 11)},
+    {"mixed", M(8, -1, false, false, 11)},
+    {"mixed", M(9, -1, false, false, 11)},
+    {"mixed", M(0, 1, true, false, 9)},
+    {"mixed", M(3, 1, true, false, 9)},
+    {"mixed", M(1, 1, true, false, 9)},
     {"mixed", M(2, 1, true, false, 9)},
     // The further members: the logged ones, the depth-11 fallbacks, the stand-alone levels.
-    {"further", M(4, 1, true, false, 9)},    {"further", M(5, 1, true, false, 9)},
-    {"further", M(6, 1, true, false, 9)},    {"further", M(7, 1, true, false, 11)},
-    {"further", M(8, 1, true, false, 11)},   {"further", M(9, 1, true, false, 11)},
-    {"further", M(0, 0, true, false, 9)},    {"further", M(3, 0, true, false, 9)},
-    {"further", M(1, 0, true, false, 9)},    {"further", M(2, 0, true, false, 9)},
-    {"further", M(4, 0, true, false, 9)},    {"further", M(5, 0, true, false, 9)},
-    {"further", M(6, 0, true, false, 9)},    {"further", M(7, 0, true, false, 11)},
-    {"further", M(8, 0, true, false, 11)},   {"further", M(9, 0, true, false, 11)},
-    {"further", M(0, -1, true, false, 9)},   {"further", M(3, -1, true, false, 9)},
-    {"further", M(1, -1, true, false, 9)},   {"further", M(2, -1, true, false, 9)},
-    {"further", M(4, -1, true, false, 9)},   {"further", M(5, -1, true, false, 9)},
-    {"further", M(6, -1, true, false, 9)},   {"further", M(7, -1, true, false, 11)},
-    {"further", M(8, -1, true, false, 11)},  {"further", M(9, -1, true, false, 11)},
-    {"further", M(2, 1, false, false, 11)},  {"further", M(3, 1, false, false, 11)},
-    {"further", M(2, 0, false, false, 11)},  {"further", M(3, 0, false, false, 11)},
-    {"further", M(2, -1, false, false, 11)}, {"further", M(3, -1, false, false, 11)},
-    {"further", M(0, 0, false, true, 0)},    {"further", M(3, 0, false, true, 0)},
+    {"further", M(4, 1, true, false, 9)},
+    {"further", M(5, 1, true, false, 9)},
+    {"further", M(6, 1, true, false, 9)},
+    {"further", M(7, 1, true, false, 11)},
+    {"further", M(8, 1, true, false, 11)},
+    {"further", M(9, 1, true, false, 11)},
+    {"further", M(0, 0, true, false, 9)},
+    {"further", M(3, 0, true, false, 9)},
+    {"further", M(1, 0, true, false, 9)},
+    {"further", M(2, 0, true, false, 9)},
+    {"further", M(4, 0, true, false, 9)},
+    {"further", M(5, 0, true, false, 9)},
+    {"further", M(6, 0, true, false, 9)},
+    {"further", M(7, 0, true, false, 11)},
+    {"further", M(8, 0, true, false, 11)},
+    {"further", M(9, 0, true, false, 11)},
+    {"further", M(0, -1, true, false, 9)},
+    {"further", M(3, -1, true, false, 9)},
+    {"further", M(1, -1, true, false, 9)},
+    {"further", M(2, -1, true, false, 9)},
+    {"further", M(4, -1, true, false, 9)},
+    {"further", M(5, -1, true, false, 9)},
+    {"further", M(6, -1, true, false, 9)},
+    {"further", M(7, -1, true, false, 11)},
+    {"further", M(8, -1, true, false, 11)},
+    {"further", M(9, -1, true, false, 11)},
+    {"further", M(2, 1, false, false, 11)},
+    {"further", M(3, 1, false, false, 11)},
+    {"further", M(2, 0, false, false, 11)},
+    {"further", M(3, 0, false, false, 11)},
+    {"further", M(2, -1, false, false, 11)},
+    {"further", M(3, -1, false, false, 11)},
+    {"further", M(0, 0, false, true, 0)},
+    {"further", M(3, 0, false, true, 0)},
 };
 
 TEST(FindForcedMateSpawner, EveryListedMemberIsAKeyOfTheTableAndWritesItsValues) {
@@ -165,8 +201,9 @@ TEST(FindForcedMateSpawner, EveryListedMemberIsAKeyOfTheTableAndWritesItsValues)
     std::set<std::tuple<int, int, bool, bool, bool, int>> listed;
     for (const ListedMember& m : kListedMembers) {
         const FfmKey& k = m.key;
-        EXPECT_TRUE(listed.insert({k.mode, k.verify, k.log, k.useTempRegister, k.limitDepthAfterQueenMove, k.depth})
-                        .second)
+        EXPECT_TRUE(
+            listed.insert({k.mode, k.verify, k.log, k.useTempRegister, k.limitDepthAfterQueenMove, k.depth})
+                .second)
             << "listed twice: " << KeyText(k);
         // The logged members join the key table with the moves log of the levels.
         if (!k.log) EXPECT_NE(FindForcedMateMember(k), nullptr) << m.list << " " << KeyText(k);

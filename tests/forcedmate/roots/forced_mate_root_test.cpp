@@ -95,7 +95,7 @@ TEST_F(Roots, TheSetFollowsTheVerificationAndTheTwoPasses) {
         uint8_t custom, preliminary;
         int8_t set;
     };
-    const Case cases[] = {{1, 0, 0, 1},  {0, 0, 0, 0},  {0, 1, 0, 1}, {0, 0, 1, 1},
+    const Case cases[] = {{1, 0, 0, 1},   {0, 0, 0, 0},  {0, 1, 0, 1}, {0, 0, 1, 1},
                           {-1, 0, 0, -1}, {2, 0, 0, -1}, {-1, 1, 0, 1}};
     for (const Case& c : cases) {
         fx.data->m_nVerifyHeuristics = c.verify;
@@ -176,7 +176,9 @@ TEST_F(Roots, EveryReplyMustBeMated) {
     Root("k7/7p/1K6/8/8/8/7Q/8 w - - 0 1", 11, 3);
     g_Asked.clear();
     const std::string refuted = "h7h5";
-    g_FakeAnswer = [&](TChessboard& n) -> int8_t { return TSearchFixture::MoveText(n.m_LastMove) != refuted; };
+    g_FakeAnswer = [&](TChessboard& n) -> int8_t {
+        return TSearchFixture::MoveText(n.m_LastMove) != refuted;
+    };
     Ask("h2g1", {"h2g1"}, true);
     EXPECT_EQ(Run(root), 0);
     EXPECT_EQ(g_Asked.back(), refuted); // nothing after the refutation
@@ -216,15 +218,32 @@ TEST_F(Roots, RepetitionLooksFourPliesUpAndAtBlacksCastling) {
         bool repeated;
     };
     const Case cases[] = {
-        {"knights back and forth", "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1", {"b1c3", "e8d8", "c3b1", "d8e8"}, 0, true},
+        {"knights back and forth",
+         "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1",
+         {"b1c3", "e8d8", "c3b1", "d8e8"},
+         0,
+         true},
         {"three plies only", "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1", {"b1c3", "e8d8", "c3b1"}, 0, false},
-        {"Black's castling lost between", "r3k2r/8/8/8/8/8/8/1N2K3 w kq - 0 1",
-         {"b1c3", "e8f8", "c3b1", "f8e8"}, 0, false},
-        {"only White's castling lost between", "1n2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",
-         {"e1f1", "b8c6", "f1e1", "c6b8"}, 0, true},
-        {"a pawn move between", "4k3/7p/8/8/8/8/8/RN2K3 w - - 0 1", {"b1c3", "h7h6", "c3b1", "e8d8"}, 0, false},
-        {"the equal position lies before the solve", "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1",
-         {"b1c3", "e8d8", "c3b1", "d8e8"}, 20, false},
+        {"Black's castling lost between",
+         "r3k2r/8/8/8/8/8/8/1N2K3 w kq - 0 1",
+         {"b1c3", "e8f8", "c3b1", "f8e8"},
+         0,
+         false},
+        {"only White's castling lost between",
+         "1n2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",
+         {"e1f1", "b8c6", "f1e1", "c6b8"},
+         0,
+         true},
+        {"a pawn move between",
+         "4k3/7p/8/8/8/8/8/RN2K3 w - - 0 1",
+         {"b1c3", "h7h6", "c3b1", "e8d8"},
+         0,
+         false},
+        {"the equal position lies before the solve",
+         "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1",
+         {"b1c3", "e8d8", "c3b1", "d8e8"},
+         20,
+         false},
     };
     for (const Case& c : cases) {
         TChessboard* node = &fx.SetRoot(c.fen, 21);

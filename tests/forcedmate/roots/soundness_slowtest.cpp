@@ -43,7 +43,8 @@ TEST(ForcedMateRootSoundness, EveryProvenFirstMoveIsAPublishedKey) {
                     if (RunFindForcedMate(fx.root) == 0) continue;
                     ++proven;
                     EXPECT_TRUE(published.count(TSearchFixture::MoveText(moves[i])))
-                        << TSearchFixture::MoveText(moves[i]) << " mode " << int(mode) << " set " << int(verify);
+                        << TSearchFixture::MoveText(moves[i]) << " mode " << int(mode) << " set "
+                        << int(verify);
                 }
             }
         }
