@@ -112,8 +112,12 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
     const uint8_t handedOver = sd.m_nHandOverFlag;
     sd.m_nHandOverFlag = 0;
     m_bHandedOver = handedOver != 0;
+    // A root asking about its listed moves alone: the exits that answer for
+    // the node as a whole are left out.
+    const bool listOnly = handedOver == kHandOverListedMovesOnly;
 
-    if (p <= 3 || B <= 3) {
+    if (listOnly && p < 3) return 0; // no reply of Black could be searched below
+    if (!listOnly && (p <= 3 || B <= 3)) {
         const int8_t r = ShortBudgetMate(P, B);
         // A shorter budget than the plies left, not the position, ended the search.
         if constexpr (K.log) LogMoveResult(P, r == 1 || B >= p ? int(r) : kLogEndOfForcedMateDepth);
@@ -121,10 +125,12 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
     }
     // A node of no problem (a check made for the window side) has no register,
     // control or counters for a search: only the short mates answer for it.
-    if (!P.m_pProblem) return ShortBudgetMate(P, 3);
+    if (!P.m_pProblem) return listOnly ? int8_t(0) : ShortBudgetMate(P, 3);
     if constexpr (K.useTempRegister && !IsAnalyser(K)) {
-        const int8_t r = ProbeAtEntry(P, B, m_nEntryHeuristics);
-        if (r != kGoOn) return r;
+        if (!listOnly) {
+            const int8_t r = ProbeAtEntry(P, B, m_nEntryHeuristics);
+            if (r != kGoOn) return r;
+        }
     }
     if (p >= 13) {
         m_bRepeated = IsRepeatedIgnoringSquare(P);
@@ -146,7 +152,7 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
         int answers = 0;
         uint8_t scratch = 0;
         m_nCount = uint8_t(SortWhiteMoves(&P, m_nCount, m_aMoves, answers, scratch, false, nullptr));
-        if (answers) return 1;
+        if (answers && !listOnly) return 1;
     }
     if (MaySplit()) {
         const int8_t r = FindMateMultithreadingLevelFFM(&P, m_nCount, m_aMoves, K);

@@ -23,6 +23,10 @@ constexpr int8_t kGoOn = 100;
 // the search data's cut reason.
 constexpr int kLogEndOfForcedMateDepth = -4;
 constexpr int kLogDoubtful = -1;
+// The hand-over flag of a list that a root hands to a level to learn about
+// those moves alone (a worker's share comes with 2): the level then leaves out
+// its exits that answer for the node as a whole.
+constexpr uint8_t kHandOverListedMovesOnly = 3;
 
 // The budget of a member entered with n moves: 2n - 1 plies, 16-bit.
 constexpr uint16_t Budget(uint16_t n) {

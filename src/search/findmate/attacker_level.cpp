@@ -32,7 +32,6 @@
 #include "search/seasnake/generator/generator.h"
 #include "solver/driver_utilities.h"
 #include "solver/moves_log.h"
-#include "solver/root/solver_interim.h"
 #include "solver/root/suggested_moves.h"
 #include "solver/threads/level_scheduler.h"
 

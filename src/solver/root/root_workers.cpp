@@ -45,7 +45,8 @@
 #include "solver/root/root_driver.h"
 #include "solver/root/root_moves.h"
 #include "solver/root/single_queen_root.h"
-#include "solver/root/solver_interim.h"
+// The forced-mate pass is entered here: its roots sit above the driver.
+#include "forcedmate/roots/root_selectors.h"
 #include "solver/root/white_move_screening.h"
 #include "solver/threads/level_threads.h"
 #include "solver/threads/watchdog.h"
