@@ -1,16 +1,13 @@
-#include "search/analysers/searches/queen_tree_needs_interim.h"
+#include "search/analysers/kings/king_routes.h"
 
 #include <cstring>
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
-#include "chess/movegen/legality.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/movegen/movegen_black.h"
-#include "chess/predicates/heuristic_tests/analyser_predicates.h"
-#include "search/analysers/kings/mobility_counts.h"
-#include "search/probes/probe_helpers.h"
+#include "chess/predicates/mates/control_requests.h"
 
 uint8_t GetRouteDistance(const TChessboard& node, uint8_t* distanceMap, int start, int target) {
     std::memset(distanceMap, 255, 64);
@@ -43,7 +40,7 @@ uint8_t GetRouteDistance(const TChessboard& node, uint8_t* distanceMap, int star
 
 bool SearchWhiteKingRoute(TChessboard& node, int pathLength, const uint8_t* path, int from, int to,
                           uint8_t* squareMap, uint8_t* route) {
-    if (from < 0 || from > 63 || to < 0 || to > 63) return false;
+    if (from < 0 || from > 63 || to < 0 || to > 63 || ControlRequestForThread(node)) return false;
     uint8_t parent[64];
     std::memset(parent, 255, sizeof parent);
     bool seen[64] = {};
@@ -94,27 +91,11 @@ bool DoesCaptureSecureKeySquare(TChessboard& node, int keySquare, const TMove& c
     if (FindBlackCapturer(child, FileOf(t), RankOf(t), taker)) return false;
     if (KingDistance(t, child.BlackKingSquare()) == 1 && !IsAttackedByWhite(child, FileOf(t), RankOf(t)))
         return false;
-    return true;
+    // Black's answers: none may leave the key square without White's cover.
+    TMove replies[256];
+    const int n = GenerateBlackReplies(child, replies);
+    const int kf = FileOf(keySquare), kr = RankOf(keySquare);
+    return EveryMadeBlackMove(child, replies, n, [&](TChessboard& after, const TMove&) {
+        return IsSquareAttackedByWhite(after, kf, kr) != 0;
+    });
 }
-
-bool HasUsefulBlackPieceMove(TChessboard& node, int square, bool pawnFlag) {
-    if (square < 0 || square > 63) return false;
-    if (pawnFlag && (node.m_aBoard[square] & ~BLOCKED_PAWN_MARK) == BP) {
-        TMove moves[32];
-        uint8_t n = GenerateBlackPieceMoves(node, square, moves), kept = 0;
-        for (uint8_t i = 0; i < n; ++i)
-            if (node.m_aBoard[moves[i].to] != EMPTY || FileOf(moves[i].from) != FileOf(moves[i].to))
-                moves[kept++] = moves[i];
-        if (FilterLegalBlackMoves(node, moves, kept) == 0) return false;
-    }
-    return HasUsefulBlackPieceMove(node, square);
-}
-
-bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawnFlag) {
-    return HasUsefulBlackPieceMove(node, square, pawnFlag);
-}
-
-uint8_t CountUsefullyMobileBlackPieces(TChessboard& node) { return CountBlackPiecesWithUsefulMove(node, nullptr); }
-
-uint8_t CountMobileWhiteFigures(TChessboard& node, uint8_t* list) { return CountWhiteFiguresWithSafeMove(node, list); }
-

@@ -1,0 +1,96 @@
+#include "search/analysers/searches/target_win.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/mates/control_requests.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "chess/queries/square_geometry.h"
+
+namespace {
+
+// The capture on the target wins the piece: Black cannot take back on the
+// square, or what was taken is worth at least the white man that took it.
+bool TargetCaptureWins(TChessboard& child, int target, uint8_t taken) {
+    const uint8_t taker = child.m_aBoard[target];
+    if (PieceValue(taken) >= PieceValue(taker) && taker != WK) return true;
+    return !IsSquareAttackedByBlack(child, FileOf(target), RankOf(target));
+}
+
+// A white man on the square attacks the target after the move (the moved
+// piece itself or a line piece it uncovered).
+bool WhiteAttacksTarget(const TChessboard& child, int target) {
+    return IsSquareAttackedByWhite(child, FileOf(target), RankOf(target)) != 0;
+}
+
+bool WinsTargetWithin(TChessboard& node, int depth, int target, TMove* first) {
+    if (depth < 1 || node.m_nPlies < 1 || ControlRequestForThread(node)) return false;
+    const uint8_t code = node.m_aBoard[target];
+    TMove moves[256];
+    const int count = GenerateWhiteSearchMoves(node, moves);
+    for (int i = 0; i < count; ++i) {
+        const bool capture = moves[i].to == target;
+        if (!capture && (depth < 3 || node.m_nPlies < 3)) continue;
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        bool wins = false;
+        if (capture) {
+            wins = TargetCaptureWins(child, target, code);
+        } else if (WhiteAttacksTarget(child, target)) {
+            TMove replies[256];
+            const int n = GenerateBlackReplies(child, replies);
+            int made = 0;
+            wins = EveryMadeBlackMove(
+                child, replies, n,
+                [&](TChessboard& after, const TMove&) {
+                    return after.m_aBoard[target] == code && WinsTargetWithin(after, depth - 2, target, nullptr);
+                },
+                &made);
+            // Black without a reply is mated or stalemated: no piece is won.
+            wins = wins && made > 0;
+        }
+        if (!wins) continue;
+        if (first) *first = moves[i];
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CanWhiteWinTarget(TChessboard& node, int depth) {
+    TSearchData* sd = node.m_pSearchData;
+    if (!sd || sd->m_chTargetSquare < 0 || sd->m_chTargetSquare > 63 || !node.WhiteToMove()) return false;
+    const int target = sd->m_chTargetSquare;
+    const uint8_t code = node.m_aBoard[target];
+    if (!IsBlackPiece(code) || code == BK) return false;
+    TMove first{};
+    if (!WinsTargetWithin(node, depth, target, &first)) return false;
+    sd->m_TargetWinMove = first;
+    return true;
+}
+
+bool SearchForcedWin(TChessboard& node, int depth) {
+    if (depth > node.m_nPlies) depth = node.m_nPlies;
+    if (depth <= 0 || !node.m_pSearchData || !node.WhiteToMove()) return false;
+    if (depth < 3) return IsMateInOne(node) != 0;
+    if (depth < 5) return FindMateWithinThreePlies(node) != 0;
+    TMove moves[256];
+    const int count = GenerateWhiteSearchMoves(node, moves);
+    for (int i = 0; i < count; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        TMove replies[256];
+        const int n = GenerateBlackReplies(child, replies);
+        int made = 0;
+        const bool all = EveryMadeBlackMove(
+            child, replies, n, [&](TChessboard& after, const TMove&) { return SearchForcedWin(after, depth - 2); },
+            &made);
+        if (all && (made > 0 || child.m_chBlackCheck != -1)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+// Short White searches of the move ordering: winning the black piece on the
+// search data's target square, and a forced mate within a few plies.
+#pragma once
+
+#include "chess/board/board.h"
+
+// White (to move) wins the black piece on the search data's target square
+// within `depth` plies: a White move takes it there and Black cannot take
+// back (or the piece taken is worth at least the taker); with three plies or
+// more also a White move that attacks the target after which every Black
+// reply leaves the piece on it and White wins it within depth - 2 plies. The
+// search never goes past the node's plies. False at once when no target is
+// set, the square holds no black piece (or the king), or a stop, pause or
+// skip is asked of the thread. On success the first White move is in the
+// search data's m_TargetWinMove.
+bool CanWhiteWinTarget(TChessboard& node, int depth);
+
+// White (to move) forces mate within `depth` plies (at most the node's plies
+// left): depth 0 false; below 3 a mate in one; 3 or 4 a mate in two; deeper,
+// a White move after which every Black reply is met by a forced mate within
+// depth - 2 plies.
+bool SearchForcedWin(TChessboard& node, int depth);
