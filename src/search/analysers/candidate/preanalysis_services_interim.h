@@ -12,7 +12,7 @@
 #include "chess/notation/move.h"
 #include "problems/problem.h"
 // The root order reaches the finished blocked-position test through here.
-#include "search/analysers/kings/piece_blocking.h"
+#include "search/analysers/kings/white_figure_blocking.h"
 
 // interim: the defender analysis is not built; no figure is listed (0), and
 // at the root every black officer is taken as the reference count.

@@ -14,6 +14,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/safe_white_move.h"
 #include "search/analysers/kings/piece_blocking.h"
+#include "search/analysers/kings/white_figure_blocking.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/analysers/forced_mate/checking_moves.h"
 #include "search/analysers/kings/piece_blocking.h"
+#include "search/analysers/kings/white_figure_blocking.h"
 #include "search/analysers/candidate/line_repetition.h"
 
 namespace {

@@ -1,16 +1,11 @@
-// Routes over the board for the king-zone patterns: the walk of a black
-// bishop to a square, the white king's way between two squares, and whether
-// a White capture keeps a key square in White's hands.
+// Routes over the board for the king-zone patterns: the white king's way
+// between two squares, and whether a White capture keeps a key square in
+// White's hands.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
-
-// The number of bishop moves a piece needs from `start` to `target` over
-// empty squares (the target itself may hold a man): the 64-byte map is filled
-// from `start` (255 where no route leads) and the target's entry is returned.
-uint8_t GetRouteDistance(const TChessboard& node, uint8_t* distanceMap, int start, int target);
 
 // A route of the white king from `from` to `to` over squares without a white
 // piece that Black does not attack with the white king lifted, never entering

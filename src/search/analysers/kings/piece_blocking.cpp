@@ -3,7 +3,6 @@
 #include "chess/board/attacks.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/movegen/movegen_white.h"
 // The exchange test of a black piece on a square belongs to the predicates.
 #include "chess/predicates/mobility/piece_mobility.h"
 
@@ -137,51 +136,6 @@ uint8_t CountSafeBlackQueenSteps(TChessboard& node, int square) { return CountSa
 
 uint8_t CountSafeBlackRookSteps(TChessboard& node, int square) { return CountSafeBlackLineSteps(node, square); }
 
-bool IsWhiteFigureBlocked(TChessboard& node, int square) {
-    if (square < 0 || square > 63) return false;
-    const uint8_t code = node.m_aBoard[square];
-    const auto closes = [&](int t) {
-        const uint8_t on = node.m_aBoard[t];
-        return IsWhitePiece(on) && on != WK;
-    };
-    if (code == WN) {
-        const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < KnightJumpCount(square); ++k) {
-            const int t = square + jumps[k];
-            if (!closes(t) && !IsSquareAttackedByBlack(node, FileOf(t), RankOf(t))) return false;
-        }
-        return true;
-    }
-    const int first = code == WB ? 4 : 0, last = code == WR ? 4 : 8;
-    if (code != WB && code != WR && code != WQ) return false;
-    for (int k = first; k < last; ++k) {
-        const int f = FileOf(square) + kPieceBlockingDirs[k][0], r = RankOf(square) + kPieceBlockingDirs[k][1];
-        if (OnBoard(f, r) && !closes(SquareOf(f, r))) return false;
-    }
-    return true;
-}
-
-bool IsWhitePlayBlocked(TChessboard* node) {
-    if (!node) return false;
-    int figures = 0;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node->m_aBoard[s];
-        if (code == WP) {
-            TMove moves[16];
-            uint8_t n = GenerateWhitePieceMoves(*node, s, moves);
-            if (FilterLegalWhiteMoves(*node, moves, n) != 0) return false;
-        } else if (IsWhiteOfficerCode(code)) {
-            if (!IsWhiteFigureBlocked(*node, s)) return false;
-            ++figures;
-        }
-    }
-    return figures != 0;
-}
-
 void ListFreeBlackOfficers(TChessboard& node, SquareList64& list) {
     ListFreeOfficersByKind(node, list, BLACK, [&](int s) { return IsFreeBlackOfficer(node, s); });
-}
-
-void ListFreeWhiteOfficers(TChessboard& node, SquareList64& list) {
-    ListFreeOfficersByKind(node, list, WHITE, [&](int s) { return !IsWhiteFigureBlocked(node, s); });
 }

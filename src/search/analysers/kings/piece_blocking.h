@@ -29,19 +29,6 @@ uint8_t CountSafeBlackQueenSteps(TChessboard& node, int square);
 // `square` has a legal move to a square where White cannot win it.
 uint8_t CountSafeBlackRookSteps(TChessboard& node, int square);
 
-// The white bishop, rook, queen or knight on `square` cannot move usefully:
-// every square a line piece could step to first holds a white man other than
-// the king (or is off the board); every jump of a knight lands on such a man
-// or on a square Black attacks.
-bool IsWhiteFigureBlocked(TChessboard& node, int square);
-
-// White's play is blocked: White has at least one bishop, rook, queen or
-// knight, each of them cannot move usefully (IsWhiteFigureBlocked), and no
-// white pawn has a legal move; only the king is left to move.
-bool IsWhitePlayBlocked(TChessboard* node);
-
 // The squares of the black queens that are not blocked; when there is none,
 // of the free rooks, then bishops, then knights (not trapped).
 void ListFreeBlackOfficers(TChessboard& node, SquareList64& list);
-// The white twin, queens first, by IsWhiteFigureBlocked.
-void ListFreeWhiteOfficers(TChessboard& node, SquareList64& list);

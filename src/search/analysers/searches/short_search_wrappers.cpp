@@ -3,6 +3,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/white_checking_play.h"
+#include "search/analysers/searches/forced_win.h"
 #include "search/analysers/searches/target_win.h"
 
 namespace {

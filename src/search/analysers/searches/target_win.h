@@ -1,5 +1,5 @@
-// Short White searches of the move ordering: winning the black piece on the
-// search data's target square, and a forced mate within a few plies.
+// A short White search of the move ordering: winning the black piece on the
+// search data's target square.
 #pragma once
 
 #include "chess/board/board.h"
@@ -14,9 +14,3 @@
 // skip is asked of the thread. On success the first White move is in the
 // search data's m_TargetWinMove.
 bool CanWhiteWinTarget(TChessboard& node, int depth);
-
-// White (to move) forces mate within `depth` plies (at most the node's plies
-// left): depth 0 false; below 3 a mate in one; 3 or 4 a mate in two; deeper,
-// a White move after which every Black reply is met by a forced mate within
-// depth - 2 plies.
-bool SearchForcedWin(TChessboard& node, int depth);

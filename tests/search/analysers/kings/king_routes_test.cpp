@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "search/analysers/kings/route_distance.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
+#include "search/analysers/kings/white_figure_blocking.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "search/analysers/searches/forced_win.h"
+
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"

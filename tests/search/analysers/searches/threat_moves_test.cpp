@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "search/analysers/searches/approach_tests.h"
 #include "search/analysers/searches/threat_moves.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
