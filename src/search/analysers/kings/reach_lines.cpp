@@ -281,7 +281,7 @@ bool KnightRaceAgainstPawn(TChessboard& b, int knight, int previous, int pawnFil
             stops = bRank == 6 ? r == 6 : r >= bRank;
         }
         if (stops) return true;
-        if (bRank < 7 && KnightRaceAgainstPawn(b, j, knight, pawnFile, bRank + 1)) return true;
+        if (bRank + 1 < 7 && KnightRaceAgainstPawn(b, j, knight, pawnFile, bRank + 1)) return true;
     }
     return false;
 }

@@ -40,7 +40,8 @@ bool CanWhitePieceReachPawnPath(TChessboard& node, int square);
 // race goes on from there.
 bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int pawnRank);
 // The race one jump further: from `knight`, never back to `previous`, with
-// the pawn already on (pawnFile, pawnRank); the same jumps, safety and table.
+// the pawn already on (pawnFile, pawnRank); the same jumps, safety and table,
+// and on again while the pawn, a rank further each jump, has not promoted.
 bool CanBlackKnightStopPawnStep(TChessboard& node, int knight, int previous, int pawnFile, int pawnRank);
 
 // The white rook on `rook` reaches (file, rank): it stands there, or shares

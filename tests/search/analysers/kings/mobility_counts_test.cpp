@@ -140,7 +140,7 @@ TEST(MobilityCounts, UsefulBlackPawnMoves) {
     }
     // A knight move that leaves the knight en prise is useless, unless the loss is allowed.
     TSearchFixture fx;
-    TChessboard& knight = fx.SetRoot("7k/8/8/8/8/8/R7/n6K b - - 0 1", 6);
+    TChessboard& knight = fx.SetRoot("7k/8/8/8/8/8/1R6/n6K b - - 0 1", 6);
     EXPECT_FALSE(HasUsefulBlackPieceMove(knight, Sq("a1"), false));
     EXPECT_TRUE(HasUsefulBlackPieceMoveAllowingLoss(knight, Sq("a1"), false));
 }

@@ -49,7 +49,7 @@ TEST(PieceBlocking, BlackOfficersBlockedOrActive) {
         {"bk6/1p6/8/8/8/8/8/K7 b - - 0 1", TPieceTest::Bishop, "a8", true, "walled in by its own pawn"},
         {"k7/1b6/8/8/8/8/8/K7 b - - 0 1", TPieceTest::Bishop, "b7", false, "the long diagonal is open"},
         {"n6k/8/1P1P4/P7/8/8/8/K7 b - - 0 1", TPieceTest::Knight, "a8", true, "b6 and c7 are covered by pawns"},
-        {"n6k/8/1P6/P7/8/8/8/K7 b - - 0 1", TPieceTest::Knight, "a8", false, "c7 is safe"},
+        {"n6k/8/8/P7/8/8/8/K7 b - - 0 1", TPieceTest::Knight, "a8", false, "c7 is safe"},
         {"n7/2k5/1P6/P7/8/8/8/K7 b - - 0 1", TPieceTest::Knight, "a8", false, "a jump reaches its own king's square"},
     };
     for (const Case& c : cases) {

@@ -124,7 +124,7 @@ TEST(ThreatMoves, SupportedBlackPawnNearPromotion) {
         {"k7/8/8/8/8/1p2b3/p7/7K w - - 0 1", 0, true}, // a2 passed over: b3 is next
         {"k7/8/8/8/8/1p6/p7/7K w - - 0 1", 3, false},  // nothing takes on a1 or c1
         {"k7/8/8/8/1p2b3/8/p7/7K w - - 0 1", 3, false}, // no pawn on the third rank
-        {"k7/8/8/p7/8/1p2b3/8/7K w - - 0 1", 3, false}, // the first pawn is too far up
+        {"k7/8/8/p7/8/1p2b3/8/7K w - - 0 1", 1, false}, // b3 passed over: a5 is too far up
     };
     for (const Case& c : cases) {
         TStandaloneBoard node;
