@@ -23,6 +23,7 @@ bool IsWhiteFigureBlocked(TChessboard& node, int square) {
         const int8_t* jumps = KnightJumps(square);
         for (int k = 0; k < KnightJumpCount(square); ++k) {
             const int t = square + jumps[k];
+            if (IsBlackPiece(node.m_aBoard[t])) return false; // a capture is always of use
             if (!closes(t) && !IsSquareAttackedByBlack(node, FileOf(t), RankOf(t))) return false;
         }
         return true;

@@ -8,7 +8,7 @@
 // The white bishop, rook, queen or knight on `square` cannot move usefully:
 // every square a line piece could step to first holds a white man other than
 // the king (or is off the board); every jump of a knight lands on such a man
-// or on a square Black attacks.
+// or on an empty square Black attacks (a capture is always of use).
 bool IsWhiteFigureBlocked(TChessboard& node, int square);
 
 // White's play is blocked: White has at least one bishop, rook, queen or

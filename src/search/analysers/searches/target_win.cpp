@@ -10,14 +10,6 @@
 
 namespace {
 
-// The capture on the target wins the piece: Black cannot take back on the
-// square, or what was taken is worth at least the white man that took it.
-bool TargetCaptureWins(TChessboard& child, int target, uint8_t taken) {
-    const uint8_t taker = child.m_aBoard[target];
-    if (PieceValue(taken) >= PieceValue(taker) && taker != WK) return true;
-    return !IsSquareAttackedByBlack(child, FileOf(target), RankOf(target));
-}
-
 // A white man on the square attacks the target after the move (the moved
 // piece itself or a line piece it uncovered).
 bool WhiteAttacksTarget(const TChessboard& child, int target) {
@@ -37,7 +29,7 @@ bool WinsTargetWithin(TChessboard& node, int depth, int target, TMove* first) {
         if (!MakeWhiteMove(child, move)) continue;
         bool wins = false;
         if (capture) {
-            wins = TargetCaptureWins(child, target, code);
+            wins = true;
         } else if (WhiteAttacksTarget(child, target)) {
             TMove replies[256];
             const int n = GenerateBlackReplies(child, replies);

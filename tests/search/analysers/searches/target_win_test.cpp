@@ -28,8 +28,8 @@ TEST(TargetWin, CapturesForksAndGuardedTargets) {
     // are searched rather than refused.
     const Case cases[] = {
         {"4k3/8/8/3n4/8/8/8/3RK3 w - - 0 1", "d5", 1, true, "d1", "d5"},    // a loose knight
-        {"4k3/8/4p3/3n4/8/8/8/3RK3 w - - 0 1", "d5", 1, false, "", ""},     // ...exd5 would take back
-        {"4k3/8/4p3/3n4/2P5/8/8/3RK3 w - - 0 1", "d5", 1, true, "c4", "d5"}, // the pawn takes it
+        {"4k3/8/4p3/3n4/8/8/8/3RK3 w - - 0 1", "d5", 1, true, "d1", "d5"},  // taken, whatever follows
+        {"4k3/8/4p3/3n4/8/8/8/4K3 w - - 0 1", "d5", 1, false, "", ""},      // nothing reaches it
         {"r3k3/8/8/3N4/8/8/7R/4K3 w - - 0 1", "a8", 1, false, "", ""},
         {"r3k3/8/8/3N4/8/8/7R/4K3 w - - 0 1", "a8", 3, true, "d5", "c7"},    // the fork
         {"r3k3/8/8/3N4/8/8/7R/4K3 w - - 0 1", "e8", 3, false, "", ""},       // never the king
