@@ -16,34 +16,6 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/findmate/findmate_levels.h"
 
-bool GenerateWhiteMovesAgainstBlackKing(TChessboard& node) {
-    return IsMateInOne(node) != 0;
-}
-
-bool GenerateWhiteMovesAgainstBlackKing2(TChessboard& node) {
-    return IsMateInOne(node) != 0;
-}
-
-bool FindMateInTwoSweepingRook(TChessboard& node) {
-    return FindMateInTwoCached(node) != 0;
-}
-
-bool JudgeLastMoveCheck(TChessboard& node) {
-    if (node.m_chWhiteCheck == -1 || !node.m_pPrev) return false;
-    const TMove last = node.m_LastMove;
-    const TChessboard& parent = *node.m_pPrev;
-    if (parent.m_aBoard[last.from] == BK || parent.m_aBoard[last.to] != EMPTY) return false;
-    if (node.m_chWhiteCheck == 64) return true;
-    const int c = node.m_chWhiteCheck;
-    uint8_t taker;
-    return !CanWhiteCaptureOnSquare(node, FileOf(c), RankOf(c), taker);
-}
-
-bool IsBlackPawnRunFree(TChessboard& node, int file, int rank) {
-    uint8_t stop[4] = {};
-    return TestBlackPawnRun(node, file, rank, stop) == 1;
-}
-
 bool HasBlackPieceLegalMove(TChessboard& node, int file, int rank) {
     const int square = rank * 8 + file;
     if (!IsBlackPiece(node.m_aBoard[square])) return false;
@@ -128,61 +100,6 @@ uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out) {
     return count;
 }
 
-namespace {
-bool IsBlackLinePieceBlocked(TChessboard& node, int file, int rank) {
-    const int square = rank * 8 + file;
-    TMove moves[32];
-    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    n = FilterLegalBlackMoves(node, moves, n);
-    for (uint8_t i = 0; i < n; ++i) {
-        const int t = moves[i].to;
-        const uint8_t target = node.m_aBoard[t];
-        if (IsWhitePiece(target) && target != WK && target != WP) return false;
-        if (!IsAttackedByWhite(node, FileOf(t), RankOf(t))) return false;
-    }
-    return true;
-}
-} // namespace
-
-bool IsBlackRookBlocked(TChessboard& node, int file, int rank) {
-    return IsBlackLinePieceBlocked(node, file, rank);
-}
-bool IsBlackQueenBlocked(TChessboard& node, int file, int rank) {
-    return IsBlackLinePieceBlocked(node, file, rank);
-}
-bool IsBlackBishopBlocked(TChessboard& node, int file, int rank) {
-    return IsBlackLinePieceBlocked(node, file, rank);
-}
-
-bool IsBlackKnightTrapped(TChessboard& node, int file, int rank) {
-    constexpr int jumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
-    for (const auto& j : jumps) {
-        const int x = file + j[0], y = rank + j[1];
-        if (!OnBoard(x, y)) continue;
-        if (y * 8 + x == node.BlackKingSquare()) return false;
-        if (!IsBlackPiece(node.At(x, y)) && !IsAttackedByWhite(node, x, y)) return false;
-    }
-    return true;
-}
-
-uint8_t CountSafeBlackQueenSteps(TChessboard& node, int square) {
-    TMove moves[32];
-    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    n = FilterLegalBlackMoves(node, moves, n);
-    uint16_t directions = 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const int t = moves[i].to;
-        if (IsAttackedByWhite(node, FileOf(t), RankOf(t))) continue;
-        const int df = board_geometry::Sign(FileOf(t) - FileOf(square)),
-                  dr = board_geometry::Sign(RankOf(t) - RankOf(square));
-        directions |= uint16_t(1u << ((df + 1) * 3 + (dr + 1)));
-    }
-    uint8_t count = 0;
-    for (; directions; directions &= uint16_t(directions - 1))
-        ++count;
-    return count;
-}
-
 bool IsCoveredByBlockedFigure(const TChessboard& node, int square, const uint8_t* blocked) {
     const int f = FileOf(square), r = RankOf(square);
     const int own = PieceValue(node.m_aBoard[square]);
@@ -216,15 +133,6 @@ bool IsCoveredByBlockedFigure(const TChessboard& node, int square, const uint8_t
     return false;
 }
 
-bool IsWhiteFigureBlocked(TChessboard& node, int square) {
-    TMove moves[32];
-    uint8_t n = GenerateWhitePieceMoves(node, square, moves);
-    n = FilterLegalWhiteMoves(node, moves, n);
-    for (uint8_t i = 0; i < n; ++i)
-        if (!IsSquareAttackedByBlack(node, FileOf(moves[i].to), RankOf(moves[i].to))) return false;
-    return true;
-}
-
 uint8_t ReleaseFarthestBlockedKnight(TChessboard& node, uint8_t* list, uint8_t count) {
     int farthest = -1, distance = -1;
     for (int i = 0; i < count; ++i) {
@@ -240,15 +148,4 @@ uint8_t ReleaseFarthestBlockedKnight(TChessboard& node, uint8_t* list, uint8_t c
         list[i] = list[i + 1];
     list[count - 1] = 0;
     return uint8_t(count - 1);
-}
-
-bool BuildPieceMoveList(TChessboard& node, int square) {
-    TMove moves[32];
-    const uint8_t n = GenerateWhitePieceMoves(node, square, moves);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove m = moves[i];
-        if (MakeWhiteMove<false>(child, m) && child.m_chBlackCheck != -1) return true;
-    }
-    return false;
 }

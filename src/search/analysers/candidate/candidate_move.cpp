@@ -16,6 +16,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/captures/heavy_piece_loss.h"
+#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "search/forcing/remote_king_pattern.h"
 #include "chess/predicates/heuristic_tests/search_predicates_interim.h"
@@ -39,6 +40,7 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/moved_piece_loss.h"
 #include "search/analysers/searches/analyser_searches.h"
+#include "search/analysers/searches/checking_mates.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/heuristics_services_interim.h"
@@ -101,11 +103,11 @@ template <TAnalyserInstance I> struct TTraits {
                                                  : I;
 
     static bool CheckingMate(TChessboard& p) {
-        return kSweeping ? GenerateWhiteMovesAgainstBlackKing2(p) : GenerateWhiteMovesAgainstBlackKing(p);
+        return GenerateWhiteMovesAgainstBlackKing(p);
     }
     static bool MateInOne(TChessboard& p) { return kSweeping ? FindMateInOneMove(p) : IsMateInOne(p) != 0; }
     static bool MateInThreePlies(TChessboard& p) {
-        return kSweeping ? FindMateInTwoSweepingRook(p) : FindMateInTwoCached(p) != 0;
+        return FindMateInTwoCached(p) != 0;
     }
     static bool DeeperMate(TChessboard& p) {
         return (kSweeping ? FindMateLevel<0, false, true>(&p, true) : FindMateLevel<0, false>(&p, true)) == 1;
@@ -362,7 +364,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         if (!refuted) {
             uint16_t e = d;
             if (N.m_nPlies >= 17 && (childTempo || nodeTempo) && sd.m_nQuickerMateNesting == 0 &&
-                pp->m_aBoard[r.to] != BP && d < 7 && JudgeLastMoveCheck(*pp)) {
+                pp->m_aBoard[r.to] != BP && d < 7 && CanLastMovedPieceBeWon(*pp)) {
                 if (mobilePieces < 0) {
                     mobilePieces = CountBlackPiecesWithSafeMove(N1);
                     Replay(N1, r, pp);
@@ -501,7 +503,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             R.m_bCheckDefence = 1;
             if (mover != BP) {
                 R.m_bPieceCheckDefence = 1;
-                if (trackCheckKind && !R.m_bCheckKindDefence && !JudgeLastMoveCheck(P))
+                if (trackCheckKind && !R.m_bCheckKindDefence && !CanLastMovedPieceBeWon(P))
                     R.m_bCheckKindDefence = 1;
             }
         }

@@ -39,7 +39,3 @@ bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move) {
         }
     return lines >= 2;
 }
-
-bool IsWhitePlayBlocked(TChessboard*) {
-    return false;
-}

@@ -11,6 +11,8 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 #include "problems/problem.h"
+// The root order reaches the finished blocked-position test through here.
+#include "search/analysers/kings/white_figure_blocking.h"
 
 // interim: the defender analysis is not built; no figure is listed (0), and
 // at the root every black officer is taken as the reference count.
@@ -19,6 +21,3 @@ uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t* squares, int flag);
 // The move's destination (not holding a black man) lies on the open lines of
 // two or more black line pieces on different lines.
 bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move);
-
-// interim: the blocked-position pattern is not recognised; false.
-bool IsWhitePlayBlocked(TChessboard* node);

@@ -320,13 +320,16 @@ bool IsCheckingPieceSafe(TChessboard& child, int t, int k) {
 
 } // namespace
 
-uint8_t CountPieceCheckingMoves(TChessboard& node, int square) {
+namespace {
+
+// The count of CountPieceCheckingMoves, ended as soon as it reaches `limit`.
+uint8_t CountPieceCheckingMovesUpTo(TChessboard& node, int square, uint8_t limit) {
     if (square < 0 || square > 63 || node.m_nPlies == 0) return 0;
     if (!node.WhiteToMove()) {
         if (node.m_chBlackCheck != -1) return 0;
         TChessboard& passed = ChildOnNextRecord(node);
         MakeBlackNullMove(passed);
-        return CountPieceCheckingMoves(passed, square);
+        return CountPieceCheckingMovesUpTo(passed, square, limit);
     }
     const uint8_t code = node.m_aBoard[square];
     if (!IsWhitePiece(code)) return 0;
@@ -365,7 +368,13 @@ uint8_t CountPieceCheckingMoves(TChessboard& node, int square) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = candidate;
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsCheckingPieceSafe(child, candidate.to, k)) ++count;
+        if (IsCheckingPieceSafe(child, candidate.to, k) && ++count >= limit) break;
     }
     return count;
 }
+
+} // namespace
+
+uint8_t CountPieceCheckingMoves(TChessboard& node, int square) { return CountPieceCheckingMovesUpTo(node, square, 255); }
+
+bool BuildPieceMoveList(TChessboard& node, int square) { return CountPieceCheckingMovesUpTo(node, square, 1) != 0; }

@@ -14,3 +14,6 @@
 // move (not in check) Black passes first. Children are made on the next stack
 // records; the node is left as it was. A square above 63 counts nothing.
 uint8_t CountPieceCheckingMoves(TChessboard& node, int square);
+// Whether the white piece on `square` has such a checking move at all: the
+// same test, ended at the first move that passes.
+bool BuildPieceMoveList(TChessboard& node, int square);

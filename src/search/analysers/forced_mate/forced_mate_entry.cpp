@@ -15,7 +15,7 @@
 #include "problems/solving_control.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/analysers/candidate/line_repetition.h"
-#include "search/analysers/forced_mate/setup_services_needs_interim.h"
+#include "search/analysers/kings/piece_blocking.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/ordering/sort_white_moves.h"
 
@@ -113,7 +113,7 @@ bool SuitsForcedMateThreatMode(TChessboard& node, uint16_t whiteMaterial, uint16
         int shut = 0;
         for (int s = 0; s < 64; ++s) {
             const uint8_t code = node.m_aBoard[s];
-            if ((code == WB && IsWhiteBishopShutIn(node, s)) || (code == WR && IsWhiteRookShutIn(node, s)) ||
+            if ((code == WB && IsWhiteBishopShutIn(node, s)) || (code == WR && IsWhiteRookShutInByBlackPawns(node, s)) ||
                 (code == WN && AllKnightSquaresHeldByBlackPawns(node, s)))
                 ++shut;
         }

@@ -10,7 +10,6 @@
 #include "search/defence/move_list_scoring.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "problems/problem.h"
-#include "search/analysers/forced_mate/setup_services_needs_interim.h"
 #include "solver/measures/mobility_after_pass.h"
 
 namespace {

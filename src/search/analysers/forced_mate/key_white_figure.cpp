@@ -5,7 +5,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/mates/next_record_probes.h"
-#include "search/analysers/forced_mate/setup_services_needs_interim.h"
 #include "search/analysers/kings/blocked_figures.h"
 #include "solver/measures/piece_lists.h"
 

@@ -14,7 +14,6 @@
 #include "chess/predicates/mobility/pass_mobility.h"
 #include "chess/predicates/mobility/unblocked_figures.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/forced_mate/setup_services_needs_interim.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"

@@ -13,7 +13,8 @@
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/safe_white_move.h"
-#include "search/analysers/forced_mate/setup_services_needs_interim.h"
+#include "search/analysers/kings/piece_blocking.h"
+#include "search/analysers/kings/white_figure_blocking.h"
 
 namespace {
 

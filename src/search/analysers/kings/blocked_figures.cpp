@@ -25,8 +25,13 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_geometry.h"
+// The bind test of the only refutation is one of the forcing-move searches.
+#include "search/forcing/forcing_moves.h"
 #include "search/analysers/candidate/analyser_board_tests.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/forced_mate/checking_moves.h"
+#include "search/analysers/kings/piece_blocking.h"
+#include "search/analysers/kings/white_figure_blocking.h"
 #include "search/analysers/candidate/line_repetition.h"
 
 namespace {
@@ -342,7 +347,11 @@ uint8_t ListBlackPieceTargets(TChessboard& node, TSquareList<64>& targets, int s
     return uint8_t(targets.Count());
 }
 
-uint8_t FindOnlyRefutationOfShortMate(TChessboard& node, TMove& out) {
+namespace {
+
+// The walk of the two only-refutation tests; with `bind` an escape from the
+// short mates counts only when White has no check that still binds Black.
+uint8_t FindOnlyRefutationOfShortMateOr(TChessboard& node, TMove& out, bool bind) {
     TMove replies[256];
     const int count = GenerateBlackReplies(node, replies);
     int legal = 0, escapes = 0;
@@ -363,11 +372,22 @@ uint8_t FindOnlyRefutationOfShortMate(TChessboard& node, TMove& out) {
             mate = FindMateInTwoCached(copy) != 0;
         }
         if (mate) continue;
+        if (bind && child.m_nPlies > 1 && HasCheckLeavingOneDefence(child)) continue;
         if (++escapes > 1) return 0;
         out = replies[i];
     }
     if (escapes == 1) return 1;
     return node.m_chBlackCheck != -1 || legal ? 2 : 0;
+}
+
+} // namespace
+
+uint8_t FindOnlyRefutationOfShortMate(TChessboard& node, TMove& out) {
+    return FindOnlyRefutationOfShortMateOr(node, out, false);
+}
+
+uint8_t FindOnlyRefutationOfMateOrBind(TChessboard& node, TMove& out) {
+    return FindOnlyRefutationOfShortMateOr(node, out, true);
 }
 
 bool FindForcingWhiteMove(TChessboard& node, TMove& out) {
@@ -381,8 +401,7 @@ bool FindForcingWhiteMove(TChessboard& node, TMove& out) {
         if (!MakeWhiteMove(child, m)) continue;
         TMove refutation{};
         if (child.m_chBlackCheck == -1) {
-            // interim: the bind test of the refutation is the short-mate one.
-            const uint8_t verdict = FindOnlyRefutationOfShortMate(child, refutation);
+            const uint8_t verdict = FindOnlyRefutationOfMateOrBind(child, refutation);
             if (verdict == 2 || (verdict == 1 && refutation.from == bk)) {
                 out = moves[i];
                 return true;
@@ -448,8 +467,7 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
             TMove m = forcing;
             if (MakeWhiteMove(child, m)) {
                 TMove refutation{};
-                // interim: the bind form of the reply test is the short-mate one.
-                const uint8_t verdict = FindOnlyRefutationOfShortMate(child, refutation);
+                const uint8_t verdict = FindOnlyRefutationOfMateOrBind(child, refutation);
                 int excluded = -1;
                 if (verdict == 1 && refutation.from != child.BlackKingSquare()) excluded = refutation.from;
                 for (int s = 0; s < 64 && L.count < 8; ++s) {

@@ -34,6 +34,9 @@ bool FindForcingWhiteMove(TChessboard& node, TMove& out);
 // Black to move: 1 exactly one reply escapes the short mate tests (in `out`);
 // 2 none escapes (Black in check or with a legal move); 0 otherwise.
 uint8_t FindOnlyRefutationOfShortMate(TChessboard& node, TMove& out);
+// The same, but a reply escapes only when White then has no check that still
+// binds Black (HasCheckLeavingOneDefence) either.
+uint8_t FindOnlyRefutationOfMateOrBind(TChessboard& node, TMove& out);
 // Some legal move of the black piece on the square is not answered by a mate
 // in one (with White to move: after a White pass).
 bool TestPieceOnSquareMoves(TChessboard& node, int square);

@@ -15,7 +15,8 @@
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
-#include "search/analysers/searches/queen_tree_needs_interim.h"
+#include "search/analysers/kings/king_routes.h"
+#include "search/analysers/kings/route_distance.h"
 #include "search/probes/analyser_board_tests.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
 #include "chess/queries/square_geometry.h"
-#include "search/analysers/kings/reach_needs_interim.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -246,7 +245,12 @@ bool CanWhitePieceReachPawnPath(TChessboard& b, int square) {
     return false;
 }
 
-bool CanBlackKnightStopPawn(TChessboard& b, int knight, int pawnFile, int pawnRank) {
+namespace {
+
+// One round of the knight's race: its jumps from `knight` (never back to
+// `previous`), each safe and not farther from the pawn, stop the pawn by the
+// race table, or the race goes on with the pawn a rank further.
+bool KnightRaceAgainstPawn(TChessboard& b, int knight, int previous, int pawnFile, int pawnRank) {
     if (knight < 0 || knight > 63 || pawnFile < 0 || pawnFile > 7 || pawnRank < 0 || pawnRank > 7) return false;
     const int pawn = SquareOf(pawnFile, pawnRank);
     if (knight == pawn) return false;
@@ -254,7 +258,7 @@ bool CanBlackKnightStopPawn(TChessboard& b, int knight, int pawnFile, int pawnRa
     const int8_t* jumps = KnightJumps(knight);
     for (int k = 0; k < KnightJumpCount(knight); ++k) {
         const int j = knight + jumps[k];
-        if (IsBlackPiece(a[j])) continue;
+        if (j == previous || IsBlackPiece(a[j])) continue;
         if (KingDistance(j, pawn) > KingDistance(knight, pawn)) continue;
         bool safe = !IsAttackedByWhite(b, j & 7, j >> 3);
         if (!safe) {
@@ -277,7 +281,68 @@ bool CanBlackKnightStopPawn(TChessboard& b, int knight, int pawnFile, int pawnRa
             stops = bRank == 6 ? r == 6 : r >= bRank;
         }
         if (stops) return true;
-        if (bRank < 7 && CanBlackKnightStopPawnStep(b, j, knight, pawnFile, bRank + 1)) return true;
+        if (bRank + 1 < 7 && KnightRaceAgainstPawn(b, j, knight, pawnFile, bRank + 1)) return true;
     }
     return false;
+}
+
+} // namespace
+
+bool CanBlackKnightStopPawn(TChessboard& b, int knight, int pawnFile, int pawnRank) {
+    return KnightRaceAgainstPawn(b, knight, -1, pawnFile, pawnRank);
+}
+
+bool CanBlackKnightStopPawnStep(TChessboard& b, int knight, int previous, int pawnFile, int pawnRank) {
+    return KnightRaceAgainstPawn(b, knight, previous, pawnFile, pawnRank);
+}
+
+namespace {
+
+// A white line piece on `from` reaches `to` in one move: it stands there, or
+// the two share a line of its kind and CanWhiteLineBeOpened holds.
+bool LinePieceReachesInOne(const TChessboard& b, int from, int to, bool straight) {
+    if (from == to) return true;
+    const bool line = straight ? OnSameRankOrFile(from, to) : OnSameDiagonal(from, to);
+    return line && CanWhiteLineBeOpened(b, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
+}
+
+// The two-move route of a line piece over one corner square: the way to the
+// corner and on from it to the target is empty, and Black does not attack the
+// corner.
+bool LinePieceReachesOverCorner(const TChessboard& b, int from, int to, int corner) {
+    if (corner < 0 || corner > 63 || corner == from || corner == to || b.m_aBoard[corner] != EMPTY) return false;
+    return LineIsClear(b.m_aBoard, from, corner) && LineIsClear(b.m_aBoard, corner, to) &&
+           !IsSquareAttackedByBlack(b, FileOf(corner), RankOf(corner));
+}
+
+// The square where the diagonals through a and b cross (the one of slope
+// `up` through a), or -1 when they cross off the board or between squares.
+int DiagonalCrossing(int a, int b, bool up) {
+    const int fa = FileOf(a), ra = RankOf(a), fb = FileOf(b), rb = RankOf(b);
+    // Through a: r - ra = s (f - fa); through b the other slope: r - rb = -s (f - fb).
+    const int s = up ? 1 : -1;
+    const int twice = (rb - ra) + s * (fa + fb);
+    if (twice % 2 != 0) return -1;
+    const int f = s * twice / 2, r = ra + s * (f - fa);
+    return OnBoard(f, r) ? SquareOf(f, r) : -1;
+}
+
+} // namespace
+
+bool CanWhiteRookReachSquare(const TChessboard& node, int rook, int file, int rank, int moves) {
+    if (rook < 0 || rook > 63 || !OnBoard(file, rank)) return false;
+    const int to = SquareOf(file, rank);
+    if (LinePieceReachesInOne(node, rook, to, true)) return true;
+    if (moves < 2) return false;
+    return LinePieceReachesOverCorner(node, rook, to, SquareOf(FileOf(rook), rank)) ||
+           LinePieceReachesOverCorner(node, rook, to, SquareOf(file, RankOf(rook)));
+}
+
+bool CanWhiteBishopReachSquare(const TChessboard& node, int bishop, int file, int rank, int moves) {
+    if (bishop < 0 || bishop > 63 || !OnBoard(file, rank)) return false;
+    const int to = SquareOf(file, rank);
+    if (LinePieceReachesInOne(node, bishop, to, false)) return true;
+    if (moves < 2) return false;
+    return LinePieceReachesOverCorner(node, bishop, to, DiagonalCrossing(bishop, to, true)) ||
+           LinePieceReachesOverCorner(node, bishop, to, DiagonalCrossing(bishop, to, false));
 }

@@ -39,3 +39,15 @@ bool CanWhitePieceReachPawnPath(TChessboard& node, int square);
 // shortens the distance to the pawn lands where the pawn cannot pass, or the
 // race goes on from there.
 bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int pawnRank);
+// The race one jump further: from `knight`, never back to `previous`, with
+// the pawn already on (pawnFile, pawnRank); the same jumps, safety and table,
+// and on again while the pawn, a rank further each jump, has not promoted.
+bool CanBlackKnightStopPawnStep(TChessboard& node, int knight, int previous, int pawnFile, int pawnRank);
+
+// The white rook on `rook` reaches (file, rank): it stands there, or shares
+// its rank or file with the line open (CanWhiteLineBeOpened); with two or
+// more moves also over one corner square, the ways to and from it empty and
+// the corner not attacked by Black.
+bool CanWhiteRookReachSquare(const TChessboard& node, int rook, int file, int rank, int moves);
+// The bishop twin along the diagonals.
+bool CanWhiteBishopReachSquare(const TChessboard& node, int bishop, int file, int rank, int moves);

@@ -24,6 +24,9 @@ bool CanWhiteWinMaterialWithGainingMove(TChessboard& node, int depth, int16_t th
 // an officer the lead must reach 11), appended to `list` in generation order;
 // returns their count. Without a list: 1 at the first winning move, else 0.
 int FindMaterialWinningMoves(TChessboard& node, int depth, int16_t threshold, int16_t balance, TMove* list);
+// The plies of FindMaterialWinningMoves, where a White ply wins only when
+// Black is left without a queen, rook, bishop or knight as well.
+bool CanWhiteWinMaterialLeavingBlackNoPiece(TChessboard& node, int depth, int16_t threshold, int16_t balance);
 // Black to move after a White move: White wins material against every reply.
 bool CanWhiteWinMaterialAgainstEveryReply(TChessboard& child, int depth, int8_t cornerLimit);
 // The largest value of a white bishop, rook, queen or knight that Black can

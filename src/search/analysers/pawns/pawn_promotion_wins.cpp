@@ -14,7 +14,7 @@
 #include "chess/queries/white_attack_analysis.h"
 #include "search/analysers/kings/reach_lines.h"
 #include "search/analysers/kings/small_tests.h"
-#include "search/analysers/pawns/threat_patterns_needs_interim.h"
+#include "search/analysers/material/material_search.h"
 #include "search/defence/king_zone_tests.h"
 
 namespace {

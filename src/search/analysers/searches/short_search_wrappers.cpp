@@ -3,7 +3,8 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/white_checking_play.h"
-#include "search/analysers/searches/short_search_needs_interim.h"
+#include "search/analysers/searches/forced_win.h"
+#include "search/analysers/searches/target_win.h"
 
 namespace {
 
@@ -40,13 +41,13 @@ uint8_t FindShortestTargetWin(TChessboard& node, TMove& out) {
 
 uint8_t FindShortestTargetWinB(TChessboard& node, TMove& out) {
     if (!HasTargetSquare(node)) return 0;
-    return ShallowestWin(node, out, 1, 7, CanWhiteWinTargetB);
+    return ShallowestWin(node, out, 1, 7, CanWhiteWinTarget);
 }
 
 uint8_t FindShortestTargetWinMixed(TChessboard& node, TMove& out) {
     if (!HasTargetSquare(node)) return 0;
     if (const uint8_t depth = ShallowestWin(node, out, 1, 3, CanWhiteWinTarget)) return depth;
-    return ShallowestWin(node, out, 4, 4, CanWhiteWinTargetFinal);
+    return ShallowestWin(node, out, 4, 4, CanWhiteWinTarget);
 }
 
 bool DoesPieceKeepMovesAfterReply(TChessboard& node, int square, const TMove& blackMove) {

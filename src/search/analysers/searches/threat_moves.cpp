@@ -16,7 +16,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
-#include "search/analysers/pawns/threat_patterns_needs_interim.h"
+#include "search/analysers/searches/approach_tests.h"
 #include "chess/predicates/threat_test_choice.h"
 #include "search/seasnake/generator/pendulum_approach.h"
 

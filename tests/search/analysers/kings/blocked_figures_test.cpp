@@ -116,6 +116,18 @@ TEST(BlockedFigures, ExtraFigureLimitCountsTheFigureList) {
     EXPECT_EQ(extra[1], Sq("d1"));
 }
 
+TEST(BlockedFigures, OnlyRefutationOfMateOrBind) {
+    // Where the short mates leave no escape the bind form agrees; where two
+    // replies escape them and White has no binding check either, both give 0.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "k7/8/1K6/8/8/8/8/7R b - - 0 1", 10);
+    TMove out{};
+    EXPECT_EQ(FindOnlyRefutationOfMateOrBind(node, out), 2);
+    TStandaloneBoard free;
+    SetRootFromFEN(free, "k7/8/8/8/8/8/8/K6R b - - 0 1", 10);
+    EXPECT_EQ(FindOnlyRefutationOfMateOrBind(free, out), 0);
+}
+
 } // namespace
 
 }  // namespace search_analysers_kings_blocked_figures_test

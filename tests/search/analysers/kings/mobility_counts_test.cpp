@@ -116,6 +116,48 @@ TEST(MobilityCounts, LeastBlackMobilityAfterQuietMove) {
     EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(queen), 1);
 }
 
+TEST(MobilityCounts, UsefulBlackPawnMoves) {
+    // The push e5-e4 counts while no white pawn can take on e4; once the d3
+    // pawn and the f2 knight both reach e4 it counts only with f5 guarding it.
+    // With the pawn flag only captures and diagonal moves are tried.
+    struct Case {
+        const char* fen;
+        bool pawnFlag;
+        bool useful;
+    };
+    const Case cases[] = {
+        {"7k/8/8/4p3/8/8/8/K7 b - - 0 1", false, true},
+        {"7k/8/8/4p3/8/8/8/K7 b - - 0 1", true, false},
+        {"7k/8/8/4p3/8/3P4/5N2/K7 b - - 0 1", false, false},
+        {"7k/8/8/4p3/3P4/8/8/K7 b - - 0 1", true, true}, // exd4 takes
+    };
+    for (const Case& c : cases) {
+        TSearchFixture fx;
+        TChessboard& node = fx.SetRoot(c.fen, 6);
+        const TNodeSnapshot snapshot(node);
+        EXPECT_EQ(HasUsefulBlackPieceMove(node, Sq("e5"), c.pawnFlag), c.useful) << c.fen;
+        EXPECT_EQ(snapshot.Differences(node), "") << c.fen;
+    }
+    // A knight move that leaves the knight en prise is useless, unless the loss is allowed.
+    TSearchFixture fx;
+    TChessboard& knight = fx.SetRoot("7k/8/8/8/8/8/1R6/n6K b - - 0 1", 6);
+    EXPECT_FALSE(HasUsefulBlackPieceMove(knight, Sq("a1"), false));
+    EXPECT_TRUE(HasUsefulBlackPieceMoveAllowingLoss(knight, Sq("a1"), false));
+}
+
+TEST(MobilityCounts, MobileWhiteFiguresWithoutTheInCheckBranch) {
+    // Black to move passes first; the rook and the king have safe moves, the
+    // pawns do not count as figures.
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("7k/8/8/8/8/8/P7/KR6 b - - 0 1", 6);
+    TWhiteList list;
+    EXPECT_EQ(CountMobileWhiteFigures(node, list.bytes), 2);
+    EXPECT_EQ(list.Count(), 2);
+    // Black in check cannot pass: nothing is counted.
+    TChessboard& check = fx.SetRoot("7k/8/8/8/8/8/P7/KR5R b - - 0 1", 6);
+    EXPECT_EQ(CountMobileWhiteFigures(check, nullptr), 0);
+}
+
 } // namespace
 
 }  // namespace search_analysers_kings_mobility_counts_test

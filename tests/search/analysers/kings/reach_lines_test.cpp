@@ -222,6 +222,47 @@ TEST(CanBlackKnightStopPawn, KnightOnThePawnsFileAheadCatchesIt) {
     EXPECT_FALSE(CanWhitePieceReachPawnPath(b, 200));
 }
 
+TEST(CanBlackKnightStopPawn, TheRaceGoesOnOverSeveralJumps) {
+    // From b1 the knight stops the a-pawn at once on a3; from h1, racing the
+    // pawn on a5 jump by jump, it never gets in front of it.
+    TStandaloneBoard b;
+    FromFen(b, "k7/8/8/8/8/8/P7/1n5K w - - 0 1");
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(CanBlackKnightStopPawnStep(b, Sq("b1"), -1, 0, 1));
+    EXPECT_EQ(before.Differences(b), "");
+    FromFen(b, "k7/8/8/P7/8/8/8/K6n w - - 0 1");
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("h1"), 0, 4));
+}
+
+TEST(CanWhiteLinePieceReachSquare, OneMoveOrOverACorner) {
+    struct Case {
+        const char* fen;
+        const char* piece;
+        const char* target;
+        int moves;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "a6", 1, true},    // along the file
+        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "g6", 1, false},
+        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "g6", 2, true},    // over a6 or g1
+        {"8/1k6/8/8/8/8/8/R5nK w - - 0 1", "a1", "g6", 2, false}, // a6 guarded, g1 held
+        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a5", 1, false},
+        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a5", 2, true},   // over d2
+        {"k7/8/8/8/8/8/3P4/2B4K w - - 0 1", "c1", "a5", 2, false}, // d2 taken
+        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a4", 2, false},  // the other colour
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        FromFen(b, c.fen);
+        const int to = Sq(c.target);
+        const bool reaches = b.m_aBoard[Sq(c.piece)] == WR
+                                 ? CanWhiteRookReachSquare(b, Sq(c.piece), to % 8, to / 8, c.moves)
+                                 : CanWhiteBishopReachSquare(b, Sq(c.piece), to % 8, to / 8, c.moves);
+        EXPECT_EQ(reaches, c.reaches) << c.fen << " to " << c.target << " in " << c.moves;
+    }
+}
+
 } // namespace
 
 }  // namespace search_analysers_kings_reach_lines_test

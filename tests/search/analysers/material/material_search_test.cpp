@@ -76,6 +76,18 @@ TEST(MaterialSearch, EnPassantCaptureOfTheDoubleStepper) {
     EXPECT_FALSE(CanBlackTakeOnSquare(root, 4, 1));
 }
 
+TEST(MaterialSearch, WinLeavingBlackWithoutAnOfficer) {
+    // Qxd5+ takes Black's last officer; with a bishop left on h8 the same
+    // win leaves Black a piece and does not count.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "k7/8/8/3n4/8/8/8/K2Q4 w - - 0 1", 9);
+    EXPECT_TRUE(CanWhiteWinMaterialLeavingBlackNoPiece(node, 1, 3, 0));
+    EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackNoPiece(node, 1, 4, 0)); // not enough
+    SetRootFromFEN(node, "k6b/8/8/3n4/8/8/8/K2Q4 w - - 0 1", 9);
+    EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackNoPiece(node, 3, 3, 0));
+    EXPECT_EQ(FindMaterialWinningMoves(node, 1, 3, 0, nullptr), 0); // the lead falls short of 11 as well
+}
+
 } // namespace
 
 }  // namespace search_analysers_material_material_search_test

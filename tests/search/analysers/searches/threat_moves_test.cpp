@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "search/analysers/searches/approach_tests.h"
 #include "search/analysers/searches/threat_moves.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -90,6 +91,46 @@ TEST(ThreatMoves, CollectLeavesOutTheExcludedPiece) {
     TMove out[16 * 32];
     EXPECT_GT(CollectBlackMovesTowardSquare(node, 4, 0, out, 255), 0);
     EXPECT_EQ(CollectBlackMovesTowardSquare(node, 4, 0, out, Sq("a8")), 0);
+}
+
+TEST(ThreatMoves, BlackApproachesASquareOnlyWithoutAllowingMate) {
+    // ...Re5 or ...Ra8 attack the knight on a5 without allowing a mate in one;
+    // with the rook gone no black man can head for a5.
+    struct Case {
+        const char* fen;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"4r1k1/5ppp/8/N7/8/8/8/3R2K1 b - - 0 1", true},
+        {"4r1k1/5ppp/8/N7/8/8/8/3R2K1 w - - 0 1", true}, // White passes first
+        {"6k1/5ppp/8/N7/8/8/8/3R2K1 b - - 0 1", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, c.fen[std::strlen(c.fen) - 9] == 'w' ? 9 : 10);
+        EXPECT_EQ(CanBlackApproachSquareSafely(node, Sq("a5")), c.safe) << c.fen;
+    }
+}
+
+TEST(ThreatMoves, SupportedBlackPawnNearPromotion) {
+    struct Case {
+        const char* fen;
+        int file;
+        bool supported;
+    };
+    const Case cases[] = {
+        // a2 is the first pawn; b3 stands beside c1, which the bishop on e3 reaches.
+        {"k7/8/8/8/8/1p2b3/p7/7K w - - 0 1", 3, true},
+        {"k7/8/8/8/8/1p2b3/p7/7K w - - 0 1", 0, true}, // a2 passed over: b3 is next
+        {"k7/8/8/8/8/1p6/p7/7K w - - 0 1", 3, false},  // nothing takes on a1 or c1
+        {"k7/8/8/8/1p2b3/8/p7/7K w - - 0 1", 3, false}, // no pawn on the third rank
+        {"k7/8/8/p7/8/1p2b3/8/7K w - - 0 1", 1, false}, // b3 passed over: a5 is too far up
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 9);
+        EXPECT_EQ(HasSupportedBlackPawnNearPromotion(node, c.file), c.supported) << c.fen << " file " << c.file;
+    }
 }
 
 } // namespace

@@ -124,10 +124,11 @@ TEST(LastBranches, MainDiagonalNeedsTheStrictEdge) {
         l->node->m_nHeuristics = SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL;
         return l;
     };
-    // Re8 mates at once: accepted. After Rb8+ Bc8 there is none: cut.
+    // Re8 mates at once: accepted. After Rb8+ Bc8 (or Nc8) there is no mate,
+    // at once or by a further check: cut.
     auto mated = line("7k/1b4pp/8/8/8/8/8/4R1K1 b - - 0 1");
     EXPECT_EQ(RunBranch(&RunMainDiagonalBranch, *mated->node), TBranchVerdict::Accept);
-    auto blocked = line("7k/1b4pp/8/8/8/8/8/1R4K1 b - - 0 1");
+    auto blocked = line("7k/1b2n1pp/8/8/8/8/8/1R4K1 b - - 0 1");
     EXPECT_EQ(RunBranch(&RunMainDiagonalBranch, *blocked->node), TBranchVerdict::Cut);
     // Without the strict edge heuristic the branch does nothing.
     blocked->Data().m_bEdgeStrict = 0;
