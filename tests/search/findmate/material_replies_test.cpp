@@ -21,7 +21,7 @@ TEST(TestBlackRepliesKeepMaterial, RepliesThatHangAnOfficerDoNotKeepIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TSearchFixture fx;
-        EXPECT_EQ(TestBlackRepliesKeepMaterial(fx.SetRoot(c.fen, 9, 1, 0)), c.keeps);
+        EXPECT_EQ(TestBlackRepliesKeepMaterial(fx.SetRoot(c.fen, 10, 1, 0)), c.keeps);
     }
 }
 

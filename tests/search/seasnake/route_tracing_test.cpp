@@ -190,9 +190,9 @@ TEST_F(RouteTracing, RookStopsThePromotion) {
         const char* fen;
         bool stops;
     } cases[] = {
-        {"7k/8/8/8/8/4K3/1p6/7R w - - 0 1", true},
-        {"7k/8/8/8/4b3/4K3/1p6/7R w - - 0 1", false}, // the bishop keeps b1 under fire
-        {"7k/8/8/8/8/4K3/1p1n4/7R w - - 0 1", false}, // Nxb1
+        {"k7/8/8/8/8/4K3/1p6/7R w - - 0 1", true},
+        {"k7/8/8/8/4b3/4K3/1p6/7R w - - 0 1", false}, // the bishop keeps b1 under fire
+        {"k7/8/8/8/8/4K3/1p1n4/7R w - - 0 1", false}, // Nxb1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -200,7 +200,7 @@ TEST_F(RouteTracing, RookStopsThePromotion) {
         EXPECT_EQ(CanRookStopPromotion(node, Sq("h1"), FileOf(Sq("b1")), 255), c.stops);
     }
     // No rook on the square: no stop.
-    EXPECT_FALSE(CanRookStopPromotion(Root("7k/8/8/8/8/4K3/1p6/7R w - - 0 1", 21), Sq("g1"), 1, 255));
+    EXPECT_FALSE(CanRookStopPromotion(Root("k7/8/8/8/8/4K3/1p6/7R w - - 0 1", 21), Sq("g1"), 1, 255));
 }
 
 // Only a free white bishop has a walk; the vector is emptied for any other piece.

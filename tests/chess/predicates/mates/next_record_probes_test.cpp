@@ -80,7 +80,7 @@ TEST(HasMateThreatAfterPass, ThreatsAfterTheBlackPass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, 9);
+        SetRootFromFEN(root, c.fen, 10);
         TChessboard& child = PlayByHand(root, c.reply);
         const TChessboard before = child;
         EXPECT_EQ(HasMateThreatAfterPass(child, root), c.threat);
@@ -88,7 +88,7 @@ TEST(HasMateThreatAfterPass, ThreatsAfterTheBlackPass) {
     }
     // Black in check at the ancestor: no pass.
     TStandaloneBoard checked;
-    SetRootFromFEN(checked, "R5k1/5p1p/6p1/8/8/8/8/6K1 b - - 0 1", 9);
+    SetRootFromFEN(checked, "R5k1/5p1p/6p1/8/8/8/8/6K1 b - - 0 1", 10);
     TChessboard& escape = PlayByHand(checked, "g8-g7");
     EXPECT_FALSE(HasMateThreatAfterPass(escape, checked));
 }

@@ -23,7 +23,7 @@ TEST(BlackHasFreeReply, FreeRepliesBesideTheReverseOfTheApproach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TSearchFixture fx;
-        TChessboard& node = fx.SetRoot(c.fen, 9, 1, 0);
+        TChessboard& node = fx.SetRoot(c.fen, 10, 1, 0);
         const TMove approach =
             c.reverseIsApproach ? MakeMove4(Sq("b8"), Sq("a8")) : MakeMove4(Sq("h8"), Sq("h8"));
         EXPECT_EQ(BlackHasFreeReply(node, approach), c.free);

@@ -286,7 +286,7 @@ TEST(IsBlackMovePossible, ByKindWithCastlingAndThePinTest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard b;
-        SetRootFromFEN(b, c.fen, 9);
+        SetRootFromFEN(b, c.fen, 10);
         EXPECT_EQ(IsBlackMovePossible(b, Sq(c.from), Sq(c.to), 0), c.possible);
     }
 }

@@ -52,8 +52,9 @@ TEST(FilterMovesByBlackCaptures, QuietMovesThatLoseThePieceGo) {
     EXPECT_FALSE(Listed(list, "a1", "a8")); // along the eighth rank
     EXPECT_TRUE(Listed(list, "f1", "a6"));  // out of reach
     EXPECT_TRUE(Listed(list, "g1", "g8"));  // a check stays though the king takes
+    EXPECT_FALSE(Listed(list, "g1", "g7")); // next to the black king
     EXPECT_TRUE(Listed(list, "e1", "d2"));  // king moves stay
-    EXPECT_EQ(kept, n - 3);
+    EXPECT_EQ(kept, n - 4);
 }
 
 TEST(GenerateWhitePieceMovesAgainstBlackKing, CountsTheCheckingMoves) {
@@ -64,7 +65,6 @@ TEST(GenerateWhitePieceMovesAgainstBlackKing, CountsTheCheckingMoves) {
     } cases[] = {
         {"k7/8/8/8/8/8/8/4K2N w - - 0 1", "h1", 0},      // the knight reaches no check
         {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1", 1},     // castling: the rook checks on f1
-        {"5k2/8/8/8/8/8/8/4K2R b K - 0 1", "e1", 0},     // not White's move
         {"k7/8/8/8/8/8/8/N3K3 w - - 0 1", "a1", 0},
         {"k7/8/8/8/8/8/8/N3K3 w - - 0 1", "d4", 0},      // an empty square
     };
@@ -74,6 +74,10 @@ TEST(GenerateWhitePieceMovesAgainstBlackKing, CountsTheCheckingMoves) {
         SetRootFromFEN(b, c.fen, 9);
         EXPECT_EQ(GenerateWhitePieceMovesAgainstBlackKing(b, Sq(c.square), 0), c.checks);
     }
+    // Not White's move (an even number of plies).
+    TStandaloneBoard black;
+    SetRootFromFEN(black, "5k2/8/8/8/8/8/8/4K2R b K - 0 1", 10);
+    EXPECT_EQ(GenerateWhitePieceMovesAgainstBlackKing(black, Sq("e1"), 0), 0);
     TStandaloneBoard q;
     SetRootFromFEN(q, "k7/8/8/8/8/8/8/1Q2K3 w - - 0 1", 9);
     // Qb7, Qb8, Qa1, Qa2 and the diagonal ones to the a8 line: some, all checks.

@@ -24,11 +24,11 @@ TEST(FigureUnblockTests, RookLineBacking) {
         bool backed;
     };
     const Case cases[] = {
-        {"k7/8/8/8/8/8/8/R3N2K w - - 0 1", "e1", true},   // the rook sees the knight directly
-        {"k7/8/8/8/8/8/8/R1B1N2K w - - 0 1", "e1", true}, // through one piece
-        {"k7/8/8/8/8/8/8/RBB1N2K w - - 0 1", "e1", false}, // two pieces between
-        {"k3Q3/8/8/8/8/4p3/8/4N2K w - - 0 1", "e1", true}, // a queen on the file, through a black pawn
-        {"k7/8/8/Q7/8/8/8/4N2K w - - 0 1", "e1", false},  // a diagonal does not count
+        {"7k/8/8/8/8/8/8/R3N2K w - - 0 1", "e1", true},   // the rook sees the knight directly
+        {"7k/8/8/8/8/8/8/R1B1N2K w - - 0 1", "e1", true}, // through one piece
+        {"7k/8/8/8/8/8/8/RBB1N2K w - - 0 1", "e1", false}, // two pieces between
+        {"4Q3/8/8/k7/8/4p3/8/4N2K w - - 0 1", "e1", true}, // a queen on the file, through a black pawn
+        {"7k/8/8/Q7/8/8/8/4N2K w - - 0 1", "e1", false},  // a diagonal does not count
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -45,7 +45,7 @@ TEST(FigureUnblockTests, QueensReachingTheKingZone) {
     const Case cases[] = {
         {"k7/8/8/8/8/7Q/8/7K w - - 0 1", 0},   // Qh3: no line ends next to the king
         {"k7/8/8/8/8/7Q/8/1Q5K w - - 0 1", 1}, // Qb1 up the free b-file to b7
-        {"k7/8/2Q5/8/8/7Q/8/1Q5K w - - 0 1", 2}, // Qc6 two king steps away
+        {"k7/2Q5/8/8/8/7Q/8/1Q5K w - - 0 1", 2}, // Qc7 two king steps away
         {"k7/1p6/8/8/8/8/8/1Q5K w - - 0 1", 1}, // the line may end on a black man next to him
         {"k7/8/1p6/8/8/8/8/1Q5K w - - 0 1", 0}, // but not pass one
     };
@@ -76,12 +76,10 @@ TEST(FigureUnblockTests, PawnTakesWithMate) {
         bool found;
     };
     const Case cases[] = {
-        // fxg7+ Kg8 and Rf8 mates.
-        {"7k/6b1/5P1K/8/8/8/8/5R2 w - - 0 1", 5, true},
-        // Too few plies for the mate after the reply.
-        {"7k/6b1/5P1K/8/8/8/8/5R2 w - - 0 1", 2, false},
-        // With the rook on a1, Ra8+ is met by Kf7.
-        {"7k/6b1/5P1K/8/8/8/8/R7 w - - 0 1", 5, false},
+        // fxg7 mates: the rook guards g7 and the bishop g8.
+        {"7k/6bp/5P2/3B4/8/8/8/K5R1 w - - 0 1", 5, true},
+        // Without the rook Kxg7, and no mate in one follows.
+        {"7k/6bp/5P2/3B4/8/8/8/K7 w - - 0 1", 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -93,7 +91,7 @@ TEST(FigureUnblockTests, PawnTakesWithMate) {
     }
     TSearchFixture fx;
     // No white pawn can go to the square.
-    EXPECT_FALSE(CanWhitePawnTakeWithMate(fx.SetRoot("7k/6b1/5P1K/8/8/8/8/5R2 w - - 0 1", 5), Sq("h8")));
+    EXPECT_FALSE(CanWhitePawnTakeWithMate(fx.SetRoot("7k/6bp/5P2/3B4/8/8/8/K5R1 w - - 0 1", 5), Sq("h8")));
 }
 
 TEST(FigureUnblockTests, FigureTakeableWithWinningPawn) {
