@@ -163,6 +163,24 @@ TEST_F(SeaSnakeDetection, ApproachRouteFindsTheUnknownPartner) {
     EXPECT_EQ(record.m_chPendulumSquare2, 255);
 }
 
+// A sea-snake the detector completes by itself: the bishop b1 swings to a2
+// (where the white king on b3 takes it with check) and back; the rook g7 is
+// pinned by the bishop e5, the pawns c2 and h7 are held, and c5-c4 is Black's
+// only other move, a check the king also takes. White to move has to lose a
+// tempo.
+TEST_F(SeaSnakeDetection, DetectsAPendulumBishopByItself) {
+    TChessboard& node = Root("7k/6rp/7N/2p1B3/8/1K6/2p5/1bB5 w - - 0 1", 31);
+    ASSERT_TRUE(IsSeaSnakeCandidatePosition(node));
+    SeaSnakeRecord record;
+    std::vector<SeaSnakeWalkItem> walk;
+    DetectSeaSnake(node, record, fixture.data->m_SeaSnakeRoute, walk);
+    EXPECT_EQ(record.m_chPendulumSquare2, Sq("b1"));
+    EXPECT_EQ(record.m_chPendulumSquare1, Sq("a2"));
+    EXPECT_EQ(record.m_chApproachSquare, Sq("b3"));
+    EXPECT_EQ(record.m_chPendulumPiece, BB);
+    EXPECT_EQ(fixture.data->m_bSeaSnakeNotFound, 0);
+}
+
 TEST_F(SeaSnakeDetection, PendulumBishopRegion) {
     struct Case {
         const char* fen;

@@ -123,6 +123,18 @@ TEST_F(FirstMoveDetection, ActivationSquaresFollowTheMovedPieces) {
     EXPECT_EQ(list[1], Sq("e8")); // the promotion square the other key names
 }
 
+// From the sea-snake position of the detection tests (White to lose a tempo)
+// the first moves after which the detector finds the pattern again become
+// the "only after" set: Bf6 keeps the rook pinned and hands Black the move.
+TEST_F(FirstMoveDetection, FirstMovesIntoTheSeaSnakeFillTheSet) {
+    TChessboard& node = Root("7k/6rp/7N/2p1B3/8/1K6/2p5/1bB5 w - - 0 1", 31);
+    OnlyAfter().clear();
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(node, moves);
+    EXPECT_EQ(DetectSeaSnakeAfterMoves(&node, n, moves), 1);
+    EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
+}
+
 // Nothing found after any first move and forced reply: both sets stay as they were.
 TEST_F(FirstMoveDetection, AfterReplyWithoutPatternKeepsTheSets) {
     TChessboard& node = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 5);
