@@ -21,7 +21,7 @@
 #include "search/analysers/searches/move_lists.h"
 #include "search/probes/stalemate.h"
 #include "chess/predicates/checks/white_checks.h"
-#include "search/seasnake/generator/route_stage_needs_interim.h"
+#include "search/seasnake/generator/board_routines.h"
 
 using ffm_lists::Append;
 using ffm_lists::IsListed;

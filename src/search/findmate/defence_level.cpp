@@ -16,7 +16,7 @@
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "platform/system.h"
 #include "search/defence/ordering/sort_defence_moves.h"

@@ -11,7 +11,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 // The forced-mate run narrows the probe to the threat mode's list.
 #include "forcedmate/movegen/mode_lists.h"
@@ -28,7 +28,6 @@
 #include "search/findmate/register_access.h"
 #include "search/findmate/repetition.h"
 #include "search/heuristics/branches/position_test.h"
-#include "search/heuristics/heuristics_services_interim.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "chess/predicates/captures/capture_predicates.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/check_answers.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/mates/black_reply_tests.h"
 
 #include "problems/problem.h"

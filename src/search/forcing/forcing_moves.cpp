@@ -17,7 +17,6 @@
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/forcing/move_trees.h"
 #include "chess/predicates/forcing/pass_helpers.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/mates/black_defences.h"

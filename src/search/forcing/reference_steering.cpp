@@ -10,7 +10,6 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/white_checks.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/pawns/pawn_tests.h"
 

@@ -12,7 +12,6 @@
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/checks/white_checks.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/mobility/piece_mobility.h"

@@ -15,8 +15,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/forcing/queen_rook_search.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/mates/black_reply_tests.h"
 #include "chess/predicates/mates/control_requests.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -24,9 +23,8 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/material_search.h"
 #include "search/analysers/searches/queen_manoeuvre.h"
-#include "search/findmate/forcing_needs_interim.h"
+#include "search/findmate/material_replies.h"
 #include "search/heuristics/branches/position_test.h"
-#include "search/heuristics/heuristics_services_interim.h"
 #include "search/ordering/sort_white_moves.h"
 
 namespace {
@@ -56,7 +54,7 @@ template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsWhiteQueenTrapPattern(child) || HasBlackMoveAvoidingMateInOne(child)) {
+        if (IsWhiteQueenTrapPattern(child) || DoAllRepliesFailAfterMarkedMove(child)) {
             if constexpr (L != TrapLevel::Reach) sd->m_TrapMove = moves[i];
             return true;
         }

@@ -20,7 +20,6 @@
 #include "search/defence/move_list_scoring.h"
 
 #include "search/heuristics/branches/position_test.h"
-#include "search/heuristics/heuristics_services_interim.h"
 
 using board_geometry::Sign;
 

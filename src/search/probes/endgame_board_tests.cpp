@@ -3,7 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"

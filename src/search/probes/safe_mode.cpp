@@ -22,7 +22,6 @@
 #include "problems/problem.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/searches/move_lists.h"
-#include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/mobility/single_queen.h"
 #include "search/probes/black_units.h"

@@ -14,7 +14,6 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/queries/reach_tests.h"
-#include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/probes/probes_interim.h"
 

@@ -20,7 +20,7 @@
 #include "search/defence/king_zone_tests.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/detection_services.h"
-#include "search/seasnake/detection_services_interim.h"
+#include "search/seasnake/pendulum_squares.h"
 #include "search/seasnake/route_tracing.h"
 
 namespace {

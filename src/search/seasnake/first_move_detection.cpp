@@ -281,6 +281,16 @@ bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key) {
     return problem->m_SeaSnakeOnlyAfter.count(k) != 0;
 }
 
+void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list) {
+    const TChessProblem* problem = node.m_pProblem;
+    if (!problem) return;
+    for (const TMoveKey3& key : problem->m_SeaSnakeOnlyAfter) {
+        const uint8_t to = key[1];
+        const uint8_t now = to < 64 ? TraceSquareAfterFirstMove(node, to) : uint8_t(NO_SQUARE);
+        if (now < 64) AddSquareBounded(list, now);
+    }
+}
+
 int8_t ProposeSeaSnakeFromDialog(TChessboard* root) {
     if (!root || !root->m_pProblem || !root->m_pSearchData) return 0;
     TChessProblem& problem = *root->m_pProblem;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
 
 // Runs the detector after each of White's `count` moves of the node (and
@@ -28,6 +29,10 @@ uint8_t FindOnlyEscapingBlackMove(TChessboard& node, TMove& out);
 // bits 16-23, only its low five bits compared) is in the "only after" set, or
 // the set is empty.
 bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key);
+// Appends, without duplicates, the current squares of the pieces that made the
+// problem's sea-snake activation moves: each move's arrival square followed
+// through the moves after the first one.
+void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list);
 
 // The heuristics dialog asks for a detection on the problem's root. The
 // detection writes the problem's sets and guard map and the search data's

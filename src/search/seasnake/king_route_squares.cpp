@@ -19,7 +19,7 @@
 #include "chess/queries/reach_tests.h"
 
 #include "problems/problem.h"
-#include "search/heuristics/heuristics_services_interim.h"
+#include "search/seasnake/first_move_detection.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 
 namespace {
@@ -175,7 +175,7 @@ void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRoute
     TChessProblem* problem = node.m_pProblem;
     SquareList23 opened;
     opened.Clear();
-    if (problem && !problem->m_TrackedRootSquares.empty()) ListSeaSnakeActivationSquares(node, opened);
+    if (problem && !problem->m_SeaSnakeOnlyAfter.empty()) ListSeaSnakeActivationSquares(node, opened);
 
     KingRouteOutputMap waiting;
     for (int file = 0; file < 8; ++file)

@@ -17,10 +17,9 @@
 #include "chess/predicates/kings/sea_snake_lines.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
-#include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/detection_services.h"
-#include "search/seasnake/detection_services_interim.h"
+#include "search/seasnake/pendulum_squares.h"
 #include "search/seasnake/tied_pieces.h"
 
 namespace {
@@ -333,6 +332,42 @@ bool ScanSquareNeighbourhood(TChessboard& node, int a, int b, SquareList23& tied
         }
     }
     return false;
+}
+
+bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareList23& tied,
+                                 SquareList23& scanned, uint8_t& guard, uint8_t pendulum, uint8_t flag) {
+    // The walk starts one rank lower, so each twin call goes down the board.
+    return ScanSquareNeighbourhood(node, file, rank, tied, scanned, guard, pendulum, flag);
+}
+
+bool CanRookStopPromotion(TChessboard& node, int rook, int file, uint8_t pendulum) {
+    if (rook < 0 || rook > 63 || file < 0 || file > 7 || node.m_aBoard[rook] != WR || !node.WhiteToMove() ||
+        node.m_nPlies < 2 || !node.m_pSearchData)
+        return false;
+    const int target = SquareOf(file, 0);
+    TChessboard& child = ChildOnNextRecord(node);
+    TMove move = MakeMove4(rook, target);
+    if (!MakeWhiteMove(child, move)) return false;
+    TMove replies[256];
+    const int n = GenerateBlackReplies(child, replies);
+    for (int i = 0; i < n; ++i) {
+        const TMove r = replies[i];
+        if (IsBlackPawnCode(child.m_aBoard[r.from]) || r.from == pendulum) continue;
+        TChessboard& after = ChildOnNextRecord(child);
+        TMove reply = r;
+        const int8_t made = MakeBlackMove(after, reply, 0);
+        if (made == 0) continue;
+        if (made < 0 || (!r.IsNull() && child.m_aBoard[r.to] != EMPTY)) return false;
+        if (IsSquareAttackedByBlack(after, file, 0)) return false;
+    }
+    return true;
+}
+
+bool BuildFreePieceWalk(TChessboard& node, int freePiece, int pinnedRook, const SeaSnakeRecord& record,
+                        std::vector<SeaSnakeWalkItem>& walk) {
+    walk.clear();
+    if (freePiece < 0 || freePiece >= 64 || node.m_aBoard[freePiece] != WB) return false;
+    return FindBishopTempoRoute(node, freePiece, pinnedRook, record, walk);
 }
 
 uint8_t ListRookPendulumSquares(TChessboard& node, int file, int rank, SquareList23& squares,

@@ -43,6 +43,20 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
 // first call.
 bool ScanSquareNeighbourhood(TChessboard& node, int file, int rank, SquareList23& tied, SquareList23& scanned,
                              uint8_t& guard, uint8_t pendulum, uint8_t flag);
+// Rule: the scan for a black pawn that has taken on the neighbouring file's
+// square (file, rank): ScanSquareNeighbourhood asked from that square.
+bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareList23& tied,
+                                 SquareList23& scanned, uint8_t& guard, uint8_t pendulum, uint8_t flag);
+// The white rook on `rook` goes to the promotion square (file, rank 1);
+// every black reply other than a pawn move or a move of the piece on the
+// pendulum square is a legal non-capture, and (rule) after it Black does
+// not attack the rook's new square. White to move.
+bool CanRookStopPromotion(TChessboard& node, int rook, int file, uint8_t pendulum);
+// Rule: the white king's walk to pendulum square 2 exists only for a free
+// white bishop that keeps the pinned rook pinned (its tempo route); any other
+// free piece has none. The vector holds the walk (emptied first).
+bool BuildFreePieceWalk(TChessboard& node, int freePiece, int pinnedRook, const SeaSnakeRecord& record,
+                        std::vector<SeaSnakeWalkItem>& walk);
 // The rook on (file, rank): its square goes to `squares`; 0 when a free
 // neighbour square breaks its lines, 2 when a neighbour gives it a second
 // square, 1 otherwise.

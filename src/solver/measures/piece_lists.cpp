@@ -7,7 +7,7 @@
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/square_finders.h"
-#include "search/heuristics/heuristics_services_interim.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 #include "globalreg/engine_progress.h"

@@ -7,7 +7,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "problems/window_moves.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_neighbourhood.h"

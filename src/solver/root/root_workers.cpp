@@ -19,7 +19,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mates/register_probes.h"

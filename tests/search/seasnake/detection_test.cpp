@@ -135,6 +135,52 @@ TEST_F(SeaSnakeDetection, StoppedRouteSearchIsNotStored) {
     fixture.problem.m_nControl.store(0);
 }
 
+// Pendulum square 1 unknown (as the dialog may leave it): the approach route
+// finds the bishop's partner square itself, then the approach square next to
+// it, and keeps the pendulum.
+TEST_F(SeaSnakeDetection, ApproachRouteFindsTheUnknownPartner) {
+    TChessboard& node = Root("kb6/p7/P2p4/3P4/8/8/8/7K w - - 0 1", 21);
+    fixture.problem.m_PositionCache.Clear();
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    record.m_chPendulumSquare2 = uint8_t(Sq("b8"));
+    KingRouteMap route{};
+    KingRouteOutputMap routeSet;
+    SquareList23 tied{}, untied{}, captureMate{};
+    bool complete = false;
+    FindSeaSnakeApproachRoute(node, route, record, tied, untied, captureMate, routeSet, 0, complete);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(record.m_chPendulumSquare2, Sq("b8"));
+    EXPECT_EQ(record.m_chPendulumSquare1, Sq("c7"));
+    EXPECT_EQ(record.m_chApproachSquare, Sq("c6"));
+    EXPECT_TRUE(RegisterSeaSnakeRoute(node, route, record, routeSet, complete));
+
+    // With c7 lost to a free knight the bishop has no partner: no sea-snake.
+    TChessboard& lost = Root("kb2N3/p7/P2p4/3P4/8/8/8/7K w - - 0 1", 21);
+    ClearSeaSnakeRecord(record);
+    record.m_chPendulumSquare2 = uint8_t(Sq("b8"));
+    FindSeaSnakeApproachRoute(lost, route, record, tied, untied, captureMate, routeSet, 0, complete);
+    EXPECT_EQ(record.m_chPendulumSquare2, 255);
+}
+
+// A sea-snake the detector completes by itself: the bishop b1 swings to a2
+// (where the white king on b3 takes it with check) and back; the rook g7 is
+// pinned by the bishop e5, the pawns c2 and h7 are held, and c5-c4 is Black's
+// only other move, a check the king also takes. White to move has to lose a
+// tempo.
+TEST_F(SeaSnakeDetection, DetectsAPendulumBishopByItself) {
+    TChessboard& node = Root("7k/6rp/7N/2p1B3/8/1K6/2p5/1bB5 w - - 0 1", 31);
+    ASSERT_TRUE(IsSeaSnakeCandidatePosition(node));
+    SeaSnakeRecord record;
+    std::vector<SeaSnakeWalkItem> walk;
+    DetectSeaSnake(node, record, fixture.data->m_SeaSnakeRoute, walk);
+    EXPECT_EQ(record.m_chPendulumSquare2, Sq("b1"));
+    EXPECT_EQ(record.m_chPendulumSquare1, Sq("a2"));
+    EXPECT_EQ(record.m_chApproachSquare, Sq("b3"));
+    EXPECT_EQ(record.m_chPendulumPiece, BB);
+    EXPECT_EQ(fixture.data->m_bSeaSnakeNotFound, 0);
+}
+
 TEST_F(SeaSnakeDetection, PendulumBishopRegion) {
     struct Case {
         const char* fen;

@@ -104,6 +104,37 @@ TEST_F(FirstMoveDetection, DialogDetectionOnlyWhileNoSolveRuns) {
     EXPECT_EQ(node.m_nHeuristics, uint32_t(SH_FINDFORCEDMATE));
 }
 
+// The activation squares follow each activation move's piece from its arrival
+// square; an empty set lists nothing and a listed square is not added twice.
+TEST_F(FirstMoveDetection, ActivationSquaresFollowTheMovedPieces) {
+    TChessboard& root = Root("k7/4P3/8/8/8/8/8/K7 w - - 0 1", 21);
+    TChessboard& first = fixture.Play(root, "a1b1");
+    TChessboard& reply = fixture.Play(first, "a8b7");
+    TChessboard& node = fixture.Play(reply, "b1c2");
+    SquareList23 list{};
+    OnlyAfter().clear();
+    ListSeaSnakeActivationSquares(node, list);
+    EXPECT_EQ(list.Count(), 0);
+    OnlyAfter() = {MoveKey3(MakeMove4(Sq("a1"), Sq("b1"))), MoveKey3(MakeMove4(Sq("e7"), Sq("e8"), PROMO_QUEEN))};
+    list.Add(uint8_t(Sq("c2")));
+    ListSeaSnakeActivationSquares(node, list);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[0], Sq("c2")); // the king went on from b1 to c2, listed once
+    EXPECT_EQ(list[1], Sq("e8")); // the promotion square the other key names
+}
+
+// From the sea-snake position of the detection tests (White to lose a tempo)
+// the first moves after which the detector finds the pattern again become
+// the "only after" set: Bf6 keeps the rook pinned and hands Black the move.
+TEST_F(FirstMoveDetection, FirstMovesIntoTheSeaSnakeFillTheSet) {
+    TChessboard& node = Root("7k/6rp/7N/2p1B3/8/1K6/2p5/1bB5 w - - 0 1", 31);
+    OnlyAfter().clear();
+    TMove moves[256];
+    const int n = GenerateWhiteSearchMoves(node, moves);
+    EXPECT_EQ(DetectSeaSnakeAfterMoves(&node, n, moves), 1);
+    EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
+}
+
 // Nothing found after any first move and forced reply: both sets stay as they were.
 TEST_F(FirstMoveDetection, AfterReplyWithoutPatternKeepsTheSets) {
     TChessboard& node = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 5);

@@ -183,6 +183,37 @@ TEST_F(RouteTracing, ManualModeCollectsFreePieces) {
     EXPECT_EQ(data.m_SeaSnakeSquares4[0], Sq("a1"));
 }
 
+// Rb1 stops the b2 pawn when Black can neither take the rook nor bring a
+// man onto b1's guard by any reply.
+TEST_F(RouteTracing, RookStopsThePromotion) {
+    struct Case {
+        const char* fen;
+        bool stops;
+    } cases[] = {
+        {"k7/8/8/8/8/4K3/1p6/7R w - - 0 1", true},
+        {"k7/8/8/8/4b3/4K3/1p6/7R w - - 0 1", false}, // the bishop keeps b1 under fire
+        {"k7/8/8/8/8/4K3/1p1n4/7R w - - 0 1", false}, // Nxb1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TChessboard& node = Root(c.fen, 21);
+        EXPECT_EQ(CanRookStopPromotion(node, Sq("h1"), FileOf(Sq("b1")), 255), c.stops);
+    }
+    // No rook on the square: no stop.
+    EXPECT_FALSE(CanRookStopPromotion(Root("k7/8/8/8/8/4K3/1p6/7R w - - 0 1", 21), Sq("g1"), 1, 255));
+}
+
+// Only a free white bishop has a walk; the vector is emptied for any other piece.
+TEST_F(RouteTracing, FreePieceWalkOnlyForTheBishop) {
+    TChessboard& node = Root("4k3/8/8/8/8/8/8/1N4K1 w - - 0 1", 21);
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    std::vector<SeaSnakeWalkItem> walk(3);
+    EXPECT_FALSE(BuildFreePieceWalk(node, Sq("b1"), Sq("e8"), record, walk));
+    EXPECT_TRUE(walk.empty());
+    EXPECT_FALSE(BuildFreePieceWalk(node, 64, Sq("e8"), record, walk));
+}
+
 } // namespace
 
 }  // namespace search_seasnake_route_tracing_test

@@ -12,7 +12,6 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/uncovered_lines.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/reach_finders.h"
 #include "chess/queries/square_finders.h"

@@ -9,7 +9,6 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 
 // Calls up: the analysers' material-counting searches.

@@ -9,7 +9,6 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/move_direction.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"
@@ -299,4 +298,14 @@ uint8_t CountBlackQueenEscapeDirections(TChessboard& node, int square) {
         for (int dr = -1; dr <= 1; ++dr)
             if ((df || dr) && EscapesInDirection<true>(node, square, df, dr)) ++count;
     return count;
+}
+
+bool CanWhiteWinSomeBlackOfficer(TChessboard& node) {
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsBlackPiece(code) || (code & KIND_MASK) < BISHOP) continue;
+        uint8_t taker = 0;
+        if (CanWhiteWinPieceOnSquare(node, FileOf(s), RankOf(s), taker)) return true;
+    }
+    return false;
 }

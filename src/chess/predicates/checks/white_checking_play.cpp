@@ -7,7 +7,6 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 // Calls up: the captures of the queen or checker are a step of the forced-mate lists.
 #include "forcedmate/movegen/mode_lists.h"
 

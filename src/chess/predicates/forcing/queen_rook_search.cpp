@@ -12,7 +12,7 @@
 #include "chess/predicates/checks/check_answers.h"
 #include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/forcing/pass_helpers.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/mates/black_reply_tests.h"
 #include "chess/predicates/mates/control_requests.h"
 #include "chess/predicates/move_lists/defence_ordering_tests.h"

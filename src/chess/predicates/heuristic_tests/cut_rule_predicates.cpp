@@ -9,7 +9,6 @@
 #include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"

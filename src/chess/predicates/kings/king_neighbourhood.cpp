@@ -4,7 +4,7 @@
 #include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

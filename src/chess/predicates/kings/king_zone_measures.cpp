@@ -2,7 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/square_finders.h"
 

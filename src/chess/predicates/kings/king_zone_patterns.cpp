@@ -9,7 +9,6 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/uncovered_lines.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/kings/step_stopping.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"

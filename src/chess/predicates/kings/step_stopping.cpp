@@ -109,10 +109,21 @@ bool PinsSteppingPiece(TChessboard& b, const TMove& m, int from, int to) {
     return MoveExposesBlackKing(b, ff, fr, tf, tr);
 }
 
+// The edge heuristics' pawn case: Black keeps an officer and three pawns on
+// its first three ranks while SH_KEEPKINGONTHEEDGE holds the king.
+static bool IsEdgePawnCaseForStep(const TChessboard& b) {
+    if (!(b.m_nHeuristics & SH_KEEPKINGONTHEEDGE)) return false;
+    const uint8_t* c = b.m_aPieceCounts;
+    if (!(c[CNT_BQ] | c[CNT_BR] | c[CNT_BB] | c[CNT_BN])) return false;
+    int pawns = 0;
+    for (int s = 0; s < 24; ++s) pawns += IsBlackPawnCode(b.m_aBoard[s]) ? 1 : 0;
+    return pawns >= 3;
+}
+
 bool CanBlackStepSucceed(TChessboard& b, const TMove& m, int from, int to) {
     const int bk = b.BlackKingSquare();
     if (b.m_nPlies <= 13 || KingDistance(from, bk) != 1 || KingDistance(to, bk) > 1 ||
-        !IsWhiteMaterialWeak(b))
+        (!IsWhiteMaterialWeak(b) && !IsEdgePawnCaseForStep(b)))
         return false;
     TChessboard& child = ChildOnNextRecord(b);
     TMove move = m;

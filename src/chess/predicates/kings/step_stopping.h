@@ -67,9 +67,9 @@ bool PinsSteppingPiece(TChessboard& node, const TMove& move, int from, int to);
 
 // After the white move (played on the child slot), can the black piece on
 // `from` still step to `to`? No with 13 plies or fewer, when the step is not
-// one next to the black king, or when White is not weak in material; yes
-// when the move-maker refuses the white move.
-// interim: otherwise the answer stops at the step itself: it succeeds when
-// the black piece can still legally make it; White's answers to the step
-// after it (the next ListWhiteMovesStoppingStep) are not asked.
+// one next to the black king, or when White is neither weak in material nor
+// in the edge heuristics' pawn case (SH_KEEPKINGONTHEEDGE, a black officer
+// and three black pawns on ranks 1 to 3); yes when the move-maker refuses the
+// white move. Rule: otherwise the step succeeds when the black piece can
+// still legally make it after the white move.
 bool CanBlackStepSucceed(TChessboard& node, const TMove& move, int from, int to);

@@ -14,7 +14,6 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
 #include "chess/predicates/forcing/queen_rook_search.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -216,4 +215,15 @@ bool TestQueenAgainstRookMarkedSquare(TChessboard& node) {
 bool AllBlackRepliesLoseWithin(TChessboard& node, int plies) {
     return AllBlackRepliesLoseTo(node, plies,
                                  [&](TChessboard& child) { return CanQueenWinRook(child, plies - 1); });
+}
+
+bool IsQueenRookZugzwangPattern(TChessboard& node) {
+    const uint8_t* n = node.m_aPieceCounts;
+    if (node.WhiteToMove() || node.m_chBlackCheck != -1 || !node.m_pSearchData) return false;
+    if (n[CNT_WQ] != 1 || n[CNT_BR] != 1 || n[CNT_BQ] != 0) return false;
+    if (KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) != 2) return false;
+    if (node.m_pSearchData->m_chTrapSquare < 0) return false;
+    if (CanBlackMoveWhileWhitePasses(node)) return false;
+    const int q = FirstSquareOf(node, WQ);
+    return q >= 0 && !IsCapturableByBlack(node, q);
 }

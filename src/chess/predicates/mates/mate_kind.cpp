@@ -9,7 +9,6 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
 

@@ -4,6 +4,7 @@
 // shuffle tests ask it of the position after a black reply.
 #pragma once
 #include "chess/board/board.h"
+#include "chess/notation/move.h"
 
 // 1 when a black man other than a pawn has a legal move after which White
 // has no mate within three plies (fewer when fewer are left), or a move after
@@ -13,3 +14,11 @@
 int HasBlackPieceMoveWithoutQuickMate(TChessboard& node);
 // The same with no mate in one (asked whatever the plies left).
 int HasBlackPieceMoveWithoutMateInOne(TChessboard& node);
+
+// Black to move after White's answer to the black approach move `approach`:
+// some legal black move other than the exact reverse of `approach` ends
+// White's win, allows no mate in one while White is not in check, or gives
+// check without a mate within three plies and either does not go back to the
+// approach move's start square or leaves Black another piece move without a
+// quick mate (HasBlackPieceMoveWithoutQuickMate).
+bool BlackHasFreeReply(TChessboard& node, const TMove& approach);

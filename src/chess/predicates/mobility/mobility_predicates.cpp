@@ -10,7 +10,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/captures/capture_predicates.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
@@ -22,7 +22,8 @@ using board_geometry::Sign;
 
 namespace {
 
-template <bool EnPriseTest> bool HasSafeMove(TChessboard& node, int square, bool capturesOnly) {
+template <bool EnPriseTest, bool OfficerTest = false>
+bool HasSafeMove(TChessboard& node, int square, bool capturesOnly) {
     if (node.m_nPlies == 0) return false;
     const uint8_t piece = node.m_aBoard[square];
     const bool pawn = IsBlackPawnCode(piece);
@@ -39,6 +40,7 @@ template <bool EnPriseTest> bool HasSafeMove(TChessboard& node, int square, bool
         if (made < 0) return true;
         if (child.m_chWhiteCheck != -1 || CanWhiteCaptureBlackQueen(child)) continue;
         if (EnPriseTest && IsMovedBlackPieceEnPrise(child)) continue;
+        if (OfficerTest && CanWhiteWinSomeBlackOfficer(child)) continue;
         if (IsMateInOne(child)) continue;
         if (!pawn || changesFile || !CanWhitePawnCaptureOnSquare(node, FileOf(to), RankOf(to))) return true;
         uint8_t found[kMaxMenPerSide + 1];
@@ -89,6 +91,10 @@ bool HasSafeBlackPieceMoveNotEnPrise(TChessboard& node, int square, bool capture
 
 bool HasSafeBlackPieceMove2(TChessboard& node, int square, bool capturesOnly) {
     return HasSafeMove<false>(node, square, capturesOnly);
+}
+
+bool HasSafeBlackPieceMove4(TChessboard& node, int square, bool capturesOnly) {
+    return HasSafeMove<true, true>(node, square, capturesOnly);
 }
 
 uint8_t CountMobileBlackPieces2(TChessboard& node) {

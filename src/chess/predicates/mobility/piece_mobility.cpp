@@ -3,6 +3,8 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/movegen_black.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/sea_snake_lines.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
@@ -414,4 +416,14 @@ bool WhitePieceHasMoveExceptDirection(TChessboard& node, int file, int rank, int
 
 bool BlackPieceHasMoveExceptDirection(TChessboard& node, int file, int rank, int fileStep, int rankStep) {
     return PieceHasMoveExceptDirection<false>(node, file, rank, fileStep, rankStep);
+}
+
+uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int) {
+    if (from < 0 || from > 63 || to < 0 || to > 63 || !IsBlackPiece(node.m_aBoard[from])) return 0;
+    TMove moves[32];
+    const uint8_t n = GenerateBlackPieceMoves(node, from, moves);
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < n; ++i)
+        if (moves[i].to == to) moves[kept++] = moves[i];
+    return kept && FilterLegalBlackMoves(node, moves, kept) != 0 ? 1 : 0;
 }

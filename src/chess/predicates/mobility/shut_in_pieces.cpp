@@ -5,7 +5,9 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/queries/square_finders.h"
 
 namespace {
@@ -304,4 +306,43 @@ uint8_t ListShutInWhitePieces(TChessboard& node, uint8_t* out) {
         ++count;
     }
     return count;
+}
+
+uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
+    if (!OnBoard(file, rank)) return 0;
+    const int s = SquareOf(file, rank);
+    const uint8_t code = node.m_aBoard[s];
+    if (!IsWhitePiece(code)) return 0;
+    if (code == WK) return WhiteKingHasFlightSquare(node);
+    TMove moves[32];
+    uint8_t n = GenerateWhitePieceMoves(node, s, moves);
+    n = n ? FilterLegalWhiteMoves(node, moves, n) : 0;
+    if (code != WP) return n ? 1 : 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int to = moves[i].to;
+        if (FileOf(to) != file) return 1; // a capture
+        if (!IsSquareAttackedByBlack(node, FileOf(to), RankOf(to))) return 1;
+    }
+    return 0;
+}
+
+bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank) {
+    if (!OnBoard(file, rank)) return false;
+    bool covered = false;
+    for (int side = -1; side <= 1 && !covered; side += 2) {
+        const int f = file + side;
+        if (OnBoard(f, rank + 1) && (node.At(f, rank + 1) & ~BLOCKED_PAWN_MARK) == BP)
+            covered = !MoveExposesBlackKing(node, f, rank + 1, file, rank);
+        if (!covered && OnBoard(f, rank - 1) && node.At(f, rank - 1) == BB)
+            covered = !MoveExposesBlackKing(node, f, rank - 1, file, rank);
+    }
+    if (!covered || CanWhitePawnCaptureOnSquare(node, file, rank)) return false;
+    // Both lists hold the kings next to the square and the x-ray men behind.
+    uint8_t white[32], black[32];
+    int attackers = 0, defenders = 0;
+    const uint8_t w = ListWhiteAttackersOfSquare2(node, file, rank, white);
+    for (uint8_t i = 0; i < w; ++i) attackers += (white[i] & FOUND_PINNED) ? 0 : 1;
+    const uint8_t b = FindBlackAttackersOfSquare(node, file, rank, black);
+    for (uint8_t i = 0; i < b; ++i) defenders += (black[i] & FOUND_PINNED) ? 0 : 1;
+    return attackers <= defenders;
 }

@@ -4,15 +4,12 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
-
-// Calls up: the special heuristics' mobility services.
-#include "search/heuristics/heuristics_services_interim.h"
 
 using board_geometry::Abs;
 
@@ -38,13 +35,13 @@ void CountListedMan(uint8_t code, TSearchData& sd, bool& pawn) {
         pawn = true;
 }
 
-enum class TFigureKind { Queen, Rook, Bishop, Knight };
+enum class TFigureKind { Queen, Rook, Bishop, Knight, MobileKnight };
 
 // The counting scheme shared by the four kinds.
 uint8_t CountListedFigures(const TChessboard& node, TFigureKind kind) {
-    static constexpr uint8_t kCode[4] = {BQ, BR, BB, BN};
+    static constexpr uint8_t kCode[5] = {BQ, BR, BB, BN, BN};
     const TSearchData& sd = *node.m_pSearchData;
-    const uint8_t cached = sd.m_aMobileUnblockFigures[int(kind)];
+    const uint8_t cached = sd.m_aMobileUnblockFigures[kind == TFigureKind::MobileKnight ? 3 : int(kind)];
     if (IsRoot(node) || cached == 0) return cached;
     const uint8_t* rootBoard = sd.m_pRootBoard ? sd.m_pRootBoard->m_aBoard : nullptr;
     uint8_t count = 0;
@@ -66,6 +63,9 @@ uint8_t CountListedFigures(const TChessboard& node, TFigureKind kind) {
             break;
         case TFigureKind::Knight:
             count += AreKnightSquaresBlackOrOff(node, f, r, 1);
+            break;
+        case TFigureKind::MobileKnight:
+            count += !AreKnightSquaresBlackOrOff(node, f, r, 1) && !IsPinnedAgainstBlackKing(node, f, r);
             break;
         }
     }
@@ -131,6 +131,10 @@ uint8_t CountMobileBlackBishops(const TChessboard& node) {
 
 uint8_t CountBlockedBlackKnights(const TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Knight);
+}
+
+uint8_t CountMobileBlackKnights(const TChessboard& node) {
+    return CountListedFigures(node, TFigureKind::MobileKnight);
 }
 
 bool CanBlackPawnMoveFreePiece(const TChessboard& node) {

@@ -24,6 +24,9 @@ uint8_t CountMobileBlackBishops(const TChessboard& node);
 // The same scheme for the knights, but counting the blocked ones: every jump
 // square is off the board or holds a black man (the king included).
 uint8_t CountBlockedBlackKnights(const TChessboard& node);
+// The same scheme for the knights that can move: some jump square on the
+// board holds no black man, and the knight is not pinned to its king.
+uint8_t CountMobileBlackKnights(const TChessboard& node);
 
 // With a figure list and black pawns: a black pawn that can move stands where
 // its move may free an active defender (a knight's jump away from a knight;

@@ -5,7 +5,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"

@@ -6,7 +6,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/officer_counts.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/kings/step_stopping.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"

@@ -4,7 +4,6 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"

@@ -7,7 +7,6 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
 #include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"

@@ -7,7 +7,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/black_checking_moves.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
+#include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/reach_tests.h"

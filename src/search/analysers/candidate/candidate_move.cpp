@@ -19,7 +19,7 @@
 #include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "search/forcing/remote_king_pattern.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/next_record_probes.h"
@@ -43,7 +43,6 @@
 #include "search/analysers/searches/checking_mates.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/heuristics/branches/position_test.h"
-#include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/mobility/piece_freedom.h"
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
 #include "forcedmate/level/forced_mate_level.h"

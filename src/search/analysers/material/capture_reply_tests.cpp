@@ -13,7 +13,6 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/forcing/pass_helpers.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/pawns/promotion_gain.h"

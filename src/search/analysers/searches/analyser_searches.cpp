@@ -13,7 +13,6 @@
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/analysers/candidate/line_repetition.h"
-#include "search/heuristics/heuristics_services_interim.h"
 
 namespace {
 

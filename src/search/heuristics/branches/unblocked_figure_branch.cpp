@@ -10,6 +10,7 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
@@ -21,6 +22,7 @@
 #include "problems/problem.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/heuristics/kings/king_zone_predicates.h"
+#include "search/heuristics/mobility/figure_unblock_tests.h"
 #include "search/heuristics/mobility/unblock_needs_interim.h"
 #include "search/heuristics/mobility/unblocked_short_mates.h"
 #include "search/heuristics/pawns/promotion_resource.h"
@@ -156,7 +158,7 @@ TStep ClosingRule(TChessboard& node, const TMoveFacts& mv, uint8_t flights) {
         bool listed = false;
         for (int j = 0; j < count && !listed; ++j) listed = defenders[j] == root;
         if (listed && GetSquareGuardInfo(*parent, mv.from) && !GetSquareGuardInfo(node, mv.to) && flights <= 1 &&
-            CountWhiteAttackersOfKingZone(node, false) >= 2 && HasWhiteMoveToUnattackedSquare(node, 255, 0) &&
+            CountWhiteAttackersOfKingZone(node, false) >= 2 && HasUnattackedWhiteMove(node) &&
             FindForcedMateLevel<ffm_keys::kStandAloneDepth3>(&node, 4) != 0)
             return TStep::Next;
     }
@@ -348,7 +350,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
                     if (!IsSquareAttackedByWhite(node, nf, nr)) ++free;
                 }
             node.m_aBoard[bk] = king;
-            if (free < 2 && (node.m_nPlies < 2 || HasWhiteMoveToUnattackedSquare(node, 255, 0))) return TStep::Next;
+            if (free < 2 && (node.m_nPlies < 2 || HasUnattackedWhiteMove(node))) return TStep::Next;
         }
         if (!KingOnEdge(node) || counted) {
             if (HasCheckLeavingOneDefence(node)) return TStep::Next;

@@ -7,14 +7,12 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "search/heuristics/kings/king_placement.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "chess/queries/covering_finders.h"
 
-#include "search/heuristics/heuristics_services_interim.h"
 #include "search/probes/mate_in_four.h"
 
 namespace {

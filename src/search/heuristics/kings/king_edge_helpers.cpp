@@ -17,7 +17,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/branches/material_cutoffs.h"
 #include "search/heuristics/branches/special_move_tests.h"
-#include "search/heuristics/branches/special_needs_interim.h"
+#include "search/heuristics/branches/quick_mate_tests.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "search/probes/probes_interim.h"
 #include "search/seasnake/king_trap.h"

@@ -20,7 +20,6 @@
 #include "chess/queries/reach_tests.h"
 
 #include "search/analysers/searches/quick_mate.h"
-#include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/reply_tests.h"
 

@@ -13,7 +13,6 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/line_pin_tests.h"
 #include "chess/predicates/forcing/pass_helpers.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_route.h"

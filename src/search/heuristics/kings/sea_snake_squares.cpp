@@ -8,7 +8,6 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/mobility/black_mobility.h"

@@ -8,7 +8,6 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/captures/capture_predicates.h"
 #include "chess/predicates/captures/captures.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/reach_tests.h"

@@ -10,7 +10,6 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/predicates/forcing/pass_helpers.h"
-#include "chess/predicates/heuristic_tests/boardtests_interim.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/mates/next_record_probes.h"

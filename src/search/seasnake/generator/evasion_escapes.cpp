@@ -11,7 +11,7 @@
 #include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/findmate/quicker_mate.h"
-#include "search/seasnake/generator/generator_needs_interim.h"
+#include "search/findmate/budgeted_mates.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int CheckerStepEscapes(TChessboard& node, TChessboard& after, int t, uint8_t che
     const int depth = HasFreeBlackPawnCapturerOf(node, t) ? 11 : 9;
     if (!node.m_pSearchData->m_SeaSnake.m_bGuardMove) return 1;
     if (CountSecondRankBlackPawns(after) == 0) return 1;
-    return FindTrackedPieceMateWithDepth(after, depth, uint8_t(t), checkFrom) ? 0 : 1;
+    return IsMateWithinBudget(after, uint16_t(depth), int8_t(uint8_t(t)), int8_t(uint8_t(checkFrom))) ? 0 : 1;
 }
 
 } // namespace

@@ -29,7 +29,6 @@
 #include "search/seasnake/generator/pawn_candidates.h"
 #include "search/seasnake/generator/piece_candidates.h"
 #include "search/seasnake/generator/promotion_race.h"
-#include "search/seasnake/generator/route_stage_needs_interim.h"
 #include "search/seasnake/generator/seven_ply_probes.h"
 #include "search/seasnake/reply_tests.h"
 

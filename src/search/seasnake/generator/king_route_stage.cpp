@@ -20,7 +20,6 @@
 #include "search/seasnake/generator/forcing_filters.h"
 #include "search/seasnake/generator/king_move_order.h"
 #include "search/seasnake/generator/piece_candidates.h"
-#include "search/seasnake/generator/route_stage_needs_interim.h"
 
 namespace {
 
@@ -396,4 +395,16 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
         mate = LookForQuickerMate<13>(&node);
     }
     return RouteResult(0, mate ? 1 : 0);
+}
+
+uint8_t FindRouteNextSquare(TChessboard& node, const TPositionCacheEntry* record, uint8_t, uint8_t& pushFlag,
+                            uint8_t& nextSquare) {
+    pushFlag = 0;
+    nextSquare = NO_SQUARE;
+    if (!record) return 0;
+    const int wk = node.WhiteKingSquare();
+    if (record->m_aRouteLength[wk] > 0) nextSquare = record->m_aNextStep[wk];
+    if (IsSeaSnakeStopRequested(node)) return 0;
+    if (record->m_aRouteLength[wk] == 1) pushFlag = 1;
+    return record->m_aSquareMap[wk] == 2 ? 1 : 0;
 }

@@ -11,8 +11,8 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/free_piece_moves.h"
 #include "chess/queries/square_geometry.h"
-#include "search/seasnake/generator/pendulum_approach_needs_interim.h"
 #include "search/seasnake/reply_tests.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/captures/last_moved_piece.h"
-#include "chess/predicates/heuristic_tests/search_predicates_interim.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "search/defence/ordering/sort_defence_moves.h"
+#include "search/findmate/budgeted_mates.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/branches/position_test.h"
-#include "search/seasnake/generator/generator_needs_interim.h"
 #include "search/seasnake/generator/promotion_race.h"
 
 namespace {
@@ -110,7 +110,8 @@ uint8_t IsMateWithTrackedPiece(TChessboard& node, uint8_t tracked, uint8_t goal)
             else if (r.from == tracked)
                 next = r.to;
             if (next == goal && !(goal & 0x80)) continue;
-            if (!ContinueTrackedPieceMate(after, budget - 2, next, goal)) refuted = true;
+            if (budget - 2 < 1 || !IsMateWithinBudget(after, uint16_t(budget - 2), int8_t(next), int8_t(goal)))
+                refuted = true;
         }
         if (refuted) continue;
         if (played || child.m_chBlackCheck != -1) return 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/movegen/make_move.h"
@@ -153,6 +154,34 @@ TEST(ListWhiteMovesStoppingStep, ListsOnlyLegalMoves) {
         }
     }
     EXPECT_GT(listed, 100);
+}
+
+// The rook g8 steps to g7 beside its king; Ra8 pins it, Ra2 does not. The
+// gates: enough plies, and a weak White (or the edge heuristics' pawn case).
+TEST(CanBlackStepSucceed, GatesAndThePinnedStep) {
+    struct Case {
+        const char* fen;
+        int plies;
+        uint32_t heuristics;
+        const char* from;
+        const char* to;
+        bool succeeds;
+    } cases[] = {
+        {"6rk/7p/8/8/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a2", true},
+        {"6rk/7p/8/8/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", false}, // pinned along the rank
+        {"6rk/7p/8/8/8/8/8/RK6 w - - 0 1", 13, 0, "a1", "a2", false}, // too few plies
+        {"6rk/7p/8/8/8/8/8/RKR5 w - - 0 1", 21, 0, "a1", "a2", false}, // two rooks: not weak
+        // The edge heuristics with a black officer and three low black pawns.
+        {"6rk/7p/8/8/8/5p2/5pp1/RK1R4 w - - 0 1", 21, SH_KEEPKINGONTHEEDGE, "a1", "a2", true},
+        {"6rk/7p/8/8/8/5p2/5pp1/RK1R4 w - - 0 1", 21, 0, "a1", "a2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, c.plies);
+        b.m_nHeuristics = c.heuristics;
+        EXPECT_EQ(CanBlackStepSucceed(b, MakeMove4(Sq(c.from), Sq(c.to)), Sq("g8"), Sq("g7")), c.succeeds);
+    }
 }
 
 } // namespace

@@ -114,6 +114,29 @@ TEST(DoAllBlackRepliesHangRookOrQueen, OnlyUndefendedRookOrQueenInterpositions) 
     }
 }
 
+// The queen against a rook that has nothing left to move: a rook pinned on
+// the queen's diagonal, the king walled in by the white king and a pawn.
+TEST(IsQueenRookZugzwangPattern, PinnedRookAndTheConditionsAround) {
+    struct Case {
+        const char* fen;
+        int trapSquare;
+        bool pattern;
+    } cases[] = {
+        {"k7/1rK5/1P6/3Q4/8/8/8/8 b - - 0 1", 0, true},
+        {"k7/1rK5/1P6/3Q4/8/8/8/8 b - - 0 1", -1, false}, // no trap square set
+        {"k2K4/1r6/1P6/3Q4/8/8/8/8 b - - 0 1", 0, false}, // kings three apart, Kb8 free
+        {"k7/1rK5/1Pp5/2PQ4/8/8/8/8 b - - 0 1", 0, false}, // the pawn takes the queen
+        {"k7/1rK5/1P6/3Q4/8/8/8/7q b - - 0 1", 0, false},  // Black keeps a queen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 10);
+        root.m_pSearchData->m_chTrapSquare = int8_t(c.trapSquare);
+        EXPECT_EQ(IsQueenRookZugzwangPattern(root), c.pattern);
+    }
+}
+
 } // namespace
 
 }  // namespace chess_predicates_mates_black_reply_tests_test

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/mates/next_record_probes.h"
+#include "support/hand_moves.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 
@@ -61,6 +63,34 @@ TEST(HasSafeWhiteMoveAfterBlackPass, KingStepCountsOnlyWhenItUncovers) {
     EXPECT_TRUE(HasSafeWhiteMoveAfterBlackPass(uncovers.root));
     Node plain("4k3/8/8/8/8/8/4K3/8 b - - 0 1", 10); // a plain king step never counts
     EXPECT_FALSE(HasSafeWhiteMoveAfterBlackPass(plain.root));
+}
+
+// Black passes at the ancestor and White's threat is looked for; the record
+// of the line below the ancestor comes back as it was.
+TEST(HasMateThreatAfterPass, ThreatsAfterTheBlackPass) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+        bool threat;
+    } cases[] = {
+        {"6k1/5ppp/1p6/8/8/8/8/R5K1 b - - 0 1", "b6-b5", true},  // Ra8 mates after the pass
+        {"6k1/5ppp/1p6/8/8/8/8/2R3K1 b - - 0 1", "b6-b5", true}, // Rc8 as well
+        {"6k1/5p1p/1p4p1/8/8/8/8/R5K1 b - - 0 1", "b6-b5", false}, // the king has g7
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 10);
+        TChessboard& child = PlayByHand(root, c.reply);
+        const TChessboard before = child;
+        EXPECT_EQ(HasMateThreatAfterPass(child, root), c.threat);
+        EXPECT_EQ(std::memcmp(&before, &child, sizeof before), 0);
+    }
+    // Black in check at the ancestor: no pass.
+    TStandaloneBoard checked;
+    SetRootFromFEN(checked, "R5k1/5p1p/6p1/8/8/8/8/6K1 b - - 0 1", 10);
+    TChessboard& escape = PlayByHand(checked, "g8-g7");
+    EXPECT_FALSE(HasMateThreatAfterPass(escape, checked));
 }
 
 } // namespace

@@ -269,6 +269,28 @@ TEST(ShutInPieces, QueenInTheCornerAndBishopBehindItsPawns) {
     EXPECT_FALSE(IsWhiteRookShutInByOwnPawns(b, Sq("a1")));
 }
 
+TEST(IsBlackMovePossible, ByKindWithCastlingAndThePinTest) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        int possible;
+    } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8", "g8", 1},  // castling short
+        {"r3k2r/8/8/8/8/8/8/4KR2 b kq - 0 1", "e8", "g8", 0}, // over f8, which White holds
+        {"4k3/4n3/8/8/8/8/8/4RK2 b - - 0 1", "e7", "c6", 0},  // the knight is pinned
+        {"4k3/4r3/8/8/8/8/8/4RK2 b - - 0 1", "e7", "e3", 1},  // the rook moves along the pin
+        {"4k3/8/8/2p5/2P5/8/8/4K3 b - - 0 1", "c5", "c4", 0}, // a blocked pawn
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", "d4", "d5", 0},     // no man on the square
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 10);
+        EXPECT_EQ(IsBlackMovePossible(b, Sq(c.from), Sq(c.to), 0), c.possible);
+    }
+}
+
 } // namespace
 
 }  // namespace chess_predicates_mobility_piece_mobility_test

@@ -98,6 +98,39 @@ TEST_F(UnblockFigures, CountsUseTheRootCacheAndSkipTakenFigures) {
     EXPECT_EQ(CountBlockedBlackKnights(PlayByHand(d, "c8-d8")), 0);
 }
 
+TEST_F(UnblockFigures, MobileKnightsFollowTheSameScheme) {
+    List(sd(), {"g8", "c6"});
+    sd().m_aMobileUnblockFigures[3] = 2;
+    EXPECT_EQ(CountMobileBlackKnights(root), 2); // the root answers from its cache
+    TChessboard& a = PlayByHand(root, "e1-d1");
+    EXPECT_EQ(CountMobileBlackKnights(PlayByHand(a, "e8-d8")), 1); // g8 jumps; c6 is no knight
+    struct Case {
+        const char* fen;
+        const char* knight;
+        const char* white;
+        const char* black;
+        int mobile;
+    } cases[] = {
+        {"4k1n1/4p3/5p1p/8/8/8/8/4KN2 w - - 0 1", "g8", "e1-e2", "e8-d8", 0}, // boxed in by its own men
+        {"4k3/4n2p/8/8/8/8/8/4RK2 w - - 0 1", "e7", "f1-g1", "h7-h6", 0},    // pinned on the e-file
+        {"4k3/4n2p/8/8/8/8/8/3R1K2 w - - 0 1", "e7", "f1-g1", "h7-h6", 1},   // free
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        SetRootFromFEN(root, c.fen, 11);
+        List(sd(), {c.knight});
+        sd().m_aMobileUnblockFigures[3] = 1;
+        TChessboard& w = PlayByHand(root, c.white);
+        EXPECT_EQ(CountMobileBlackKnights(PlayByHand(w, c.black)), c.mobile);
+    }
+    // A root cache of 0 answers 0 everywhere.
+    SetRootFromFEN(root, "4k3/4n2p/8/8/8/8/8/3R1K2 w - - 0 1", 11);
+    List(sd(), {"e7"});
+    sd().m_aMobileUnblockFigures[3] = 0;
+    TChessboard& w = PlayByHand(root, "f1-g1");
+    EXPECT_EQ(CountMobileBlackKnights(PlayByHand(w, "h7-h6")), 0);
+}
+
 TEST(CanBlackPawnMoveFreePiece, PawnNextToAnActiveDefender) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4k3/8/3b4/2p5/8/8/8/4K3 b - - 0 1", 10);

@@ -1,4 +1,4 @@
-#include "search/heuristics/branches/special_needs_interim.h"
+#include "search/heuristics/branches/quick_mate_tests.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -11,7 +11,11 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mates/mate_in_two.h"
 
-bool IsForcedMateInThreePlies(TChessboard& node) { return FindMateWithinThreePlies(node) != 0; }
+bool IsForcedMateInThreePlies(TChessboard& node) {
+    if (!node.WhiteToMove() || node.m_nPlies == 0 || !node.m_pSearchData) return false;
+    if (IsMateInOne(node)) return true;
+    return node.m_nPlies >= 3 && FindCheckingMateInTwoCached(node) != 0;
+}
 
 bool IsQuickMateAfterWhiteMove(TChessboard& node) {
     if (node.m_nPlies == 0) return false;

@@ -1,4 +1,4 @@
-#include "search/findmate/forcing_needs_interim.h"
+#include "search/findmate/material_replies.h"
 
 #include <algorithm>
 
@@ -7,6 +7,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/black_checking_moves.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "search/forcing/short_forcing_searches.h"
 #include "search/seasnake/king_route_squares.h"
 
@@ -17,7 +18,6 @@ int EdgeDistanceOf(int square) {
 }
 
 } // namespace
-
 
 bool TestBlackRepliesKeepMaterial(TChessboard& node) {
     TMove replies[248];
@@ -34,6 +34,7 @@ bool TestBlackRepliesKeepMaterial(TChessboard& node) {
         if (!m.IsNull() && node.m_aBoard[m.to] != EMPTY) return false;
         const uint8_t* c = child.m_aPieceCounts;
         if (!(c[CNT_BQ] | c[CNT_BR] | c[CNT_BB] | c[CNT_BN])) return false;
+        if (child.m_chWhiteCheck == -1 && CanWhiteWinSomeBlackOfficer(child)) return false;
     }
     return true;
 }
