@@ -16,7 +16,7 @@
 #include "chess/queries/reach_tests.h"
 #include "search/heuristics/heuristics_services_interim.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/king_walk_replies.h"
 
 namespace {
 
