@@ -77,7 +77,7 @@ uint8_t KnightCatchDistance(int, int knight, int pawn) {
     for (int r = pr - 1; r >= 0; --r) {
         int steps = pr - r;
         if (pr == 6 && r <= 4) --steps;
-        if (kKnightDistance[knight][SquareOf(pf, r)] <= steps) return 1;
+        if (kKnightDistance[knight][SquareOf(pf, r)] <= steps + 1) return 1;
     }
     return 0;
 }

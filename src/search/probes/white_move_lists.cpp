@@ -58,14 +58,20 @@ uint8_t MinBlackMobilityAfterWhiteMove(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     const int men = 1 + n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] + n[CNT_BP];
     uint8_t least = uint8_t(men + 1);
-    if (node.m_nPlies == 0) return least;
+    if (node.m_nPlies == 0 || !node.WhiteToMove()) return least;
+    SquareList23 mobileNow{};
+    ListMobileBlackUnits(node, 0, mobileNow);
     TMove moves[256];
     const int count = GenerateWhiteSearchMoves(node, moves);
     for (int i = 0; i < count && least > 0; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         if (!MakeWhiteMove(child, moves[i]) || child.m_chBlackCheck != -1) continue;
-        const uint8_t mobile = CountMobileBlackUnits(child);
-        if (mobile < least) least = mobile;
+        SquareList23 mobileAfter{};
+        ListMobileBlackUnits(child, 0, mobileAfter);
+        uint8_t freed = 0;
+        for (int k = 0; k < mobileAfter.Count(); ++k)
+            if (!mobileNow.Contains(mobileAfter[k])) ++freed;
+        if (freed < least) least = freed;
     }
     return least;
 }
@@ -80,7 +86,7 @@ uint8_t ListWhiteCandidateMoves(TChessboard& node, int, TMove* out) {
         const uint8_t mover = node.m_aBoard[moves[i].from];
         TChessboard& child = ChildOnNextRecord(node);
         if (!MakeWhiteMove(child, moves[i])) continue;
-        const bool forNothing = t < 64 && child.m_chBlackCheck == -1 && PieceValue(taken) < PieceValue(mover) &&
+        const bool forNothing = t < 64 && node.m_chWhiteCheck == -1 && child.m_chBlackCheck == -1 && PieceValue(taken) < PieceValue(mover) &&
                                 probes::BlackCanTakeOn(child, t) && !IsSquareAttackedByWhite(child, FileOf(t), RankOf(t));
         if (!forNothing) out[kept++] = moves[i];
     }

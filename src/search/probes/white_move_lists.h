@@ -14,12 +14,13 @@
 uint8_t ListWhiteWaitingUnits(TChessboard& node, int withPawns, SquareList64& out);
 // ListWhiteWaitingUnits without the pawns.
 uint8_t ListWhiteWaitingPieces(TChessboard& node, int withPawns, SquareList64& out);
-// The smallest number of mobile black units (as the safe-mode analysis counts
-// them) over White's legal moves that leave Black out of check; Black's men
-// plus one when no such move exists. Non-zero: no White move freezes Black.
+// The fewest black units (as the safe-mode analysis counts them) that a White
+// move leaving Black out of check makes mobile beyond those mobile already;
+// Black's men plus one when White has no such move. Non-zero: every White move
+// frees some black unit, so watching the one mobile unit would not hold Black.
 uint8_t MinBlackMobilityAfterWhiteMove(TChessboard& node);
-// White's legal moves (the evasions in check), less those that leave the moved
-// man en prise for nothing: Black can take it on its new square, White does
-// not guard that square, the move gives no check and took nothing worth as
-// much as the man.
+// White's legal moves, less those that leave the moved man en prise for
+// nothing: Black can take it on its new square, White does not guard that
+// square, the move gives no check and took nothing worth as much as the man.
+// In check every legal evasion stays: White has no choice.
 uint8_t ListWhiteCandidateMoves(TChessboard& node, int unused, TMove* out);

@@ -35,6 +35,12 @@ TEST(WhiteMoveLists, CandidatesLeaveOutMenPutEnPriseForNothing) {
     TChessboard& free = fixture.SetRoot("4k3/8/8/3p4/8/8/8/3RK3 w - - 0 1", 9);
     const int k = ListWhiteCandidateMoves(free, 0, moves);
     EXPECT_TRUE(Lists(moves, k, "d1", "d5"));
+
+    // In check every evasion stays, even one that leaves the rook to be taken.
+    TChessboard& checked = fixture.SetRoot("k7/pp6/8/2R5/8/8/6PP/r6K w - - 0 1", 9);
+    const int e = ListWhiteCandidateMoves(checked, 0, moves);
+    EXPECT_EQ(e, 1);
+    EXPECT_TRUE(Lists(moves, e, "c5", "c1"));
 }
 
 TEST(WhiteMoveLists, PawnsWaitOnlyWithoutGivingSomethingAway) {
@@ -52,13 +58,14 @@ TEST(WhiteMoveLists, PawnsWaitOnlyWithoutGivingSomethingAway) {
     EXPECT_TRUE(pieces.Contains(uint8_t(Sq("h1"))));
 }
 
-TEST(WhiteMoveLists, BlackMobilityAfterTheBestFreezingMove) {
+TEST(WhiteMoveLists, BlackUnitsFreedByWhitesBestMove) {
     const struct {
         const char* fen;
         int expected;
     } cases[] = {
-        {"7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", 0}, // Qg6 leaves Black without a move
-        {"7k/8/8/8/8/8/8/K7 w - - 0 1", 1},    // the black king always has a move
+        {"7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", 0},  // Qg6 frees nothing (Black is stalemated)
+        {"7k/6p1/8/8/8/8/8/K5R1 w - - 0 1", 0}, // Kb1 keeps the g7 pawn without a capture
+        {"8/8/8/8/8/1q6/8/K6k w - - 0 1", 3},   // White has no move: king and queen plus one
     };
     for (const auto& c : cases) {
         TSearchFixture fixture;

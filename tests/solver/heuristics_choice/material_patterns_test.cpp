@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "solver/heuristics_choice/material_keeping.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace solver_heuristics_choice_material_patterns_test {
 
@@ -79,6 +83,26 @@ TEST(MaterialPatterns, QueenAgainstKingAndPawns) {
         TStandaloneBoard b;
         SetRootFromFEN(b, c.fen, 11);
         EXPECT_EQ(int(RateQueenAgainstKingPawns(b)), c.expected) << c.fen;
+    }
+}
+
+// The root rule for promoted queens reads both tests: a White army far ahead,
+// or a promotion that checks at once, lets the relaxation free the queen first.
+TEST(MaterialPatternsRootRules, PromotedQueenWinningFromMaterialOrTarget) {
+    const struct {
+        const char* fen;
+        bool winning;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", true},        // far ahead
+        {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", true},       // b8=Q checks
+        {"4k3/pppp4/8/8/8/8/1P6/R3K3 w - - 0 1", false}, // neither
+    };
+    for (const auto& c : cases) {
+        TSearchFixture fixture;
+        TChessboard& root = fixture.SetRoot(c.fen, 9, 1, SH_DONTLETPROMOTEDQUEENMOVE);
+        root.m_pSearchData->m_bPromotedQueenWinning = 0;
+        ApplyPromotedPieceRules(&root);
+        EXPECT_EQ(root.m_pSearchData->m_bPromotedQueenWinning != 0, c.winning) << c.fen;
     }
 }
 

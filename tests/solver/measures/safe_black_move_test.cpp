@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "solver/measures/unblock_list.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
@@ -30,6 +31,23 @@ TEST(SafeBlackMove, PinsAndTheExchangeOnTheTargetDecide) {
         TStandaloneBoard b;
         SetRootFromFEN(b, c.fen, 10);
         EXPECT_EQ(IsSafeBlackMove(b, Sq(c.from), Sq(c.to)), c.expected) << c.fen << " " << c.from << c.to;
+    }
+}
+
+// The unblock list asks the same question of every jump of a black knight.
+TEST(SafeBlackMove, KnightWithoutASafeJump) {
+    const struct {
+        const char* fen;
+        bool stuck;
+    } cases[] = {
+        {"7k/8/8/8/8/8/P7/n2K4 b - - 0 1", true},     // the pawn takes on b3, the king on c2
+        {"7k/8/8/8/8/8/8/n2K4 b - - 0 1", false},     // b3 is free
+        {"2r4k/8/8/8/8/8/P7/n2K4 b - - 0 1", false},  // the rook guards c2 against the king
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 10);
+        EXPECT_EQ(IsBlackKnightWithoutSafeJump(b, 0, 0), c.stuck) << c.fen;
     }
 }
 
