@@ -4,7 +4,6 @@
 #include "chess/board/finders.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/reach_lines.h"
-#include "search/probes/probes_interim.h"
 
 using board_geometry::Abs;
 using board_geometry::OnSameDiagonal;

@@ -9,7 +9,8 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/king_walk_squares.h"
+#include "search/probes/piece_reach.h"
 
 using board_geometry::Abs;
 using probes::TNodeRestore;

@@ -7,7 +7,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/material/exchange.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/piece_reach.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/probes_interim.h"
 
 using board_geometry::Abs;
 

@@ -10,7 +10,6 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/safe_white_move.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/probes_interim.h"
 
 namespace {
 

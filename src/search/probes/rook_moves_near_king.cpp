@@ -8,7 +8,7 @@
 #include "chess/predicates/mates/register_probes.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/king_walk_squares.h"
 
 using board_geometry::Abs;
 

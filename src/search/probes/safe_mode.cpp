@@ -26,7 +26,7 @@
 #include "search/heuristics/mobility/single_queen.h"
 #include "search/probes/black_units.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/white_move_lists.h"
 #include "search/seasnake/detection.h"
 #include "search/seasnake/route_tracing.h"
 

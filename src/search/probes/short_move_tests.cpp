@@ -15,7 +15,7 @@
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/queries/reach_tests.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/king_walk_replies.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/short_search_register.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/piece_reach.h"
 
 namespace {
 

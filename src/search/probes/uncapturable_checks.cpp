@@ -11,7 +11,6 @@
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/probes_interim.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

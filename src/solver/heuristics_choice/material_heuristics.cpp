@@ -32,7 +32,7 @@
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
-#include "solver/heuristics_choice/heuristics_choice_needs_interim.h"
+#include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/material_keeping.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "problems/problem.h"
 #include "search/analysers/forced_mate/queen_check_rule.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
-#include "solver/heuristics_choice/heuristics_choice_needs_interim.h"
+#include "solver/heuristics_choice/material_patterns.h"
 #include "solver/measures/mobility_after_pass.h"
 
 namespace {

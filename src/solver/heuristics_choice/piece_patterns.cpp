@@ -25,7 +25,7 @@
 #include "search/seasnake/detection.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/seasnake/generator/board_routines.h"
-#include "solver/heuristics_choice/patterns_needs_interim.h"
+#include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/root_counts.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/quick_probes.h"

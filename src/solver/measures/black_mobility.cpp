@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class Member { MobileMen, OfficerWithoutMateInFour, FreeOfficer, FreeWithoutMateInOne, WithoutMateInOne };
+enum class Member { MobileMen, MobileNonPawns, OfficerWithoutMateInFour, FreeOfficer, FreeWithoutMateInOne, WithoutMateInOne };
 
 constexpr bool CountsDoubtful(Member m) { return m == Member::FreeOfficer || m == Member::FreeWithoutMateInOne; }
 
@@ -85,6 +85,9 @@ template <Member M> uint8_t CountBlack(TChessboard& node, int cap, SquareList23*
             counts = s == checker || LegalMovesOf(node, s, moves) != 0;
         } else if constexpr (M == Member::MobileMen) {
             counts = TryBlackMovesFromSquare(node, s, false);
+        } else if constexpr (M == Member::MobileNonPawns) {
+            TMove moves[64];
+            counts = LegalMovesOf(node, s, moves) != 0;
         } else {
             TMove moves[64];
             const uint8_t n = LegalMovesOf(node, s, moves);
@@ -109,6 +112,10 @@ template <Member M> uint8_t CountBlack(TChessboard& node, int cap, SquareList23*
 
 uint8_t CountMobileBlackMen(TChessboard& node, SquareList23& mobile) {
     return CountBlack<Member::MobileMen>(node, 64, &mobile);
+}
+
+uint8_t CountMobileBlackNonPawns(TChessboard& node) {
+    return CountBlack<Member::MobileNonPawns>(node, 64, nullptr);
 }
 
 uint8_t HasBlackOfficerWithoutMateInFour(TChessboard& node) {

@@ -15,6 +15,9 @@
 // added to `mobile` (squares already there stay; the caller clears it).
 uint8_t CountMobileBlackMen(TChessboard& node, SquareList23& mobile);
 
+// Black's men other than pawns (the king too) with a legal move.
+uint8_t CountMobileBlackNonPawns(TChessboard& node);
+
 // 1 when a black bishop, rook, queen or knight has a legal move after which
 // White has no mate in four or can no longer win on material.
 uint8_t HasBlackOfficerWithoutMateInFour(TChessboard& node);

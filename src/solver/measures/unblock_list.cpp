@@ -6,7 +6,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "search/forcing/forcing_moves.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "solver/measures/measures_needs_interim.h"
+#include "solver/measures/safe_black_move.h"
 
 namespace {
 

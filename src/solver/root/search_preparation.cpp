@@ -11,7 +11,7 @@
 #include "solver/heuristics_choice/material_heuristics.h"
 #include "solver/heuristics_choice/material_keeping.h"
 #include "solver/heuristics_choice/piece_patterns.h"
-#include "solver/root/search_preparation_needs_interim.h"
+#include "solver/heuristics_choice/key_figure_rules.h"
 
 namespace {
 

@@ -65,13 +65,14 @@ TEST(SafeMode, SeaSnakeProbeTracesTheRoute) {
 }
 
 // The black queen is Black's one mobile unit and Black has more material
-// (the c2 pawn's waiting moves keep the sea-snake probe out): she becomes a
-// watched figure, and with a snapshot the trial for her keeps the restriction
-// (Re8 mates at once), so the king is held on the edge.
+// (the g2 pawn's waiting moves keep the sea-snake probe out; a pawn step the
+// queen could take would not count): she becomes a watched figure, and with a
+// snapshot the trial for her keeps the restriction (Re8 mates at once), so the
+// king is held on the edge.
 TEST(SafeMode, NewFigureKeptByItsTrialHoldsTheKingOnTheEdge) {
     for (const bool snapshot : {false, true}) {
         TSearchFixture f;
-        TChessboard& root = f.SetRoot("7k/6pp/8/8/8/8/B1P4K/q3R3 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
+        TChessboard& root = f.SetRoot("7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
         f.data->m_nUnblockFigures = 0;
         for (uint8_t& s : root.m_aFigureSquares) s = NO_SQUARE;
         TBoardSnapshot saved{};

@@ -118,6 +118,25 @@ TEST(BlackMobility, CountsStopAtTheirCaps) {
     EXPECT_EQ(HasBlackOfficerWithoutMateInFour(b), 1);
 }
 
+// Pawns never count; a pinned piece that cannot move along its pin does not.
+TEST(BlackMobility, MobileNonPawnsLeaveThePawnsOut) {
+    const struct {
+        const char* fen;
+        int plies;
+        int expected;
+    } cases[] = {
+        {"4k3/4p3/8/8/8/8/8/4K3 b - - 0 1", 10, 1},   // the king; the pawn is not counted
+        {"4k3/8/8/8/8/8/8/4K2n b - - 0 1", 10, 2},    // the king and the knight
+        {"4k3/4b3/8/8/8/8/8/4R1K1 b - - 0 1", 10, 1}, // the bishop is pinned on the e-file
+        {"4k3/4b3/8/8/8/8/8/4R1K1 w - - 0 1", 11, 1}, // White passes first
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, c.plies);
+        EXPECT_EQ(CountMobileBlackNonPawns(b), c.expected) << c.fen;
+    }
+}
+
 } // namespace
 
 }  // namespace solver_measures_black_mobility_test

@@ -19,7 +19,7 @@
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/quick_mate_tests.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
-#include "search/probes/probes_interim.h"
+#include "search/probes/white_move_lists.h"
 #include "search/seasnake/king_trap.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "search/ordering/general/general_scorer_entry_needs_interim.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_stages.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/king_walk_squares.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_entry_needs_interim.h"
 #include "search/ordering/general/general_scorer_facts.h"
-#include "search/probes/probes_interim.h"
+#include "search/probes/white_move_lists.h"
 
 namespace {
 
