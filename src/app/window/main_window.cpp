@@ -20,6 +20,7 @@
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/solve_services.h"
@@ -116,7 +117,7 @@ bool TBoardView::event(QEvent* event) {
             for (int tip = 0; tip < shell::kTipCount; ++tip) {
                 if (!TooltipRect(tip).contains(help->pos())) continue;
                 const QString title = QString::fromStdString(window->TooltipTitleText(tip));
-                const QString body = QString::fromStdString(shell::TooltipText(tip)).toHtmlEscaped();
+                const QString body = QString::fromStdString(shell::TooltipTextByState(tip)).toHtmlEscaped();
                 QToolTip::showText(help->globalPos(), title.isEmpty() ? body : "<b>" + title.toHtmlEscaped() + "</b><br>" + body,
                                    this, TooltipRect(tip));
                 return true;

@@ -4,11 +4,13 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/menu_texts.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/variants.h"
 
@@ -88,6 +90,44 @@ std::map<int, bool> MenuCommandStates(const TMenuTerms& t) {
     s[278] = t.m_nAnimation != 0;
     for (int id : {276, 277, 280}) s[id] = !t.m_bRunning && t.m_nAnimation == 0 && t.m_bHasVariants;
     return s;
+}
+
+std::string TooltipTextByState(int tip) {
+    const TMenuTerms t = CurrentMenuTerms();
+    TChessProblem* problem = CurrentProblem();
+    switch (tip) {
+    case kTipStipulation:
+    case kTipSetup:
+    case kTipThreads:
+    case kTipProgress:
+    case kTipMainVariant:
+        return t.m_bRunning ? std::string() : TooltipText(tip);
+    case kTipTakeBack:
+        return t.m_bPlayed ? TooltipText(tip) : std::string();
+    case kTipRedo:
+        return t.m_bRedo ? TooltipText(tip) : std::string();
+    case kTipSave:
+        return t.m_bUnsaved ? TooltipText(tip) : std::string();
+    case kTipOptions:
+        return "Opcje programu";
+    case kTipWatchedThread:
+        return t.m_bRunning && problem && problem->m_nBoardThreads >= 2 ? TooltipText(tip) : std::string();
+    case kTipTag: {
+        std::string text = PickText("Tagi", "Tags", "Мітки");
+        if (problem && !problem->m_mapTags.empty()) {
+            text += ": ";
+            bool first = true;
+            for (const std::wstring& tag : problem->m_mapTags) {
+                if (!first) text += ", ";
+                first = false;
+                text += platform::WideToUtf8(tag);
+            }
+        }
+        return text;
+    }
+    default:
+        return TooltipText(tip);
+    }
 }
 
 void ApplyMenuCommandStates(IMenuView& view) {

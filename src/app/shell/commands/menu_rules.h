@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <map>
+#include <string>
 
 namespace shell {
 
@@ -39,6 +40,12 @@ std::map<int, bool> MenuCommandStates(const TMenuTerms& terms);
 // Sets the enabled states in the view (the problem-type checks, and 196 and
 // 197 always off, included).
 void ApplyMenuCommandStates(IMenuView& view);
+
+// The body of a tooltip as the state asks: empty where the control does
+// nothing now (while running, nothing to take back, redo or save), the tag
+// icon with the problem's tags, the watched-thread place only while a solve
+// of at least two root threads runs.
+std::string TooltipTextByState(int tip);
 
 // Solve-and-show of the main variant and the variant animation: 0 off, 1 running, 2 paused.
 extern std::atomic<int> g_bShowMainVariantAfterSolve;

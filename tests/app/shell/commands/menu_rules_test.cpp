@@ -5,6 +5,7 @@
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/menu_texts.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
@@ -120,6 +121,15 @@ TEST(MenuRules, RefreshSetsTheWindowsCommands) {
     RedoMoveLists[problem->m_nId].push_back({TMove{12, 28, 0, 0}, "e2-e4"});
     RefreshUI();
     EXPECT_TRUE(view.enabled.at(151));
+    // The tooltips say what their controls do now.
+    SetLanguageId(1);
+    EXPECT_EQ(TooltipTextByState(kTipSave), "");
+    EXPECT_EQ(TooltipTextByState(kTipRedo), TooltipText(kTipRedo));
+    EXPECT_EQ(TooltipTextByState(kTipTag), "Tags");
+    problem->m_mapTags = {L"Zugzwang", L"Bristol"};
+    problem->m_sDescription = L"edited";
+    EXPECT_EQ(TooltipTextByState(kTipTag), "Tags: Bristol, Zugzwang");
+    EXPECT_EQ(TooltipTextByState(kTipSave), TooltipText(kTipSave));
     g_nWatchedThread = watched;
     SetMenuView(nullptr);
     CloseProblemFileWatch();
