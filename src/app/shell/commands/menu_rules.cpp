@@ -1,5 +1,7 @@
 #include "app/shell/commands/menu_rules.h"
 
+#include <sched.h>
+
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
@@ -13,6 +15,7 @@
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/variants.h"
+#include "solver/options.h"
 
 namespace shell {
 
@@ -133,6 +136,13 @@ std::string TooltipTextByState(int tip) {
 void ApplyMenuCommandStates(IMenuView& view) {
     const int priority = CurrentPriorityCommand();
     for (int id = 200; id <= 204; ++id) view.CheckCommand(id, id == priority);
+    // The processors the process may run on.
+    cpu_set_t affinity;
+    CPU_ZERO(&affinity);
+    if (::sched_getaffinity(0, sizeof affinity, &affinity) == 0)
+        for (int j = 0; j < 64; ++j) view.CheckCommand(2000 + j, CPU_ISSET(j, &affinity));
+    // The analysis-order commands of the board's menu need manual engine control.
+    for (int id : {255, 256, 257}) view.EnableCommand(id, EnableManualEngineControl.load() != 0);
     if (!GetShownBoard()) return;
     TChessProblem* problem = CurrentProblem();
     view.CheckCommand(195, problem && problem->m_nType == 1);

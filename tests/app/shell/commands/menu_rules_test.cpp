@@ -110,6 +110,14 @@ TEST(MenuRules, RefreshSetsTheWindowsCommands) {
     for (int id : {143, 169}) EXPECT_FALSE(view.enabled.at(id)) << id;
     EXPECT_TRUE(view.checked.at(195));
     EXPECT_FALSE(view.enabled.at(196));
+    // The analysis-order commands follow the manual engine control option.
+    const uint8_t manual = EnableManualEngineControl.load();
+    for (uint8_t on : {0, 1}) {
+        EnableManualEngineControl = on;
+        RefreshUI();
+        for (int id : {255, 256, 257}) EXPECT_EQ(view.enabled.at(id), on != 0) << id;
+    }
+    EnableManualEngineControl = manual;
     problem->m_shControlThreadNo = 2; // one thread paused
     RefreshUI();
     EXPECT_FALSE(view.enabled.at(144));
