@@ -171,4 +171,29 @@ TEST_F(Navigation, SetupModeOffChecksThePosition) {
     EXPECT_EQ(prompt.m_Captions.back(), "Error");
 }
 
+// The question of a navigation pumps the window's events: a second
+// navigation arriving meanwhile is ignored.
+struct ReenteringPrompt : AnsweringPrompt {
+    int questions = 0;
+    platform::Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
+        ++questions;
+        DispatchCommand(146); // the user clicks "previous" while the box is open
+        return AnsweringPrompt::AskYesNoCancel(caption, text);
+    }
+};
+
+TEST_F(Navigation, ANavigationDuringAQuestionIsIgnored) {
+    ReenteringPrompt reentering;
+    CurrentProblem()->m_sDescription = L"changed";
+    reentering.m_nThreeWay = platform::Answer::Cancel;
+    DispatchCommand(145);
+    EXPECT_EQ(reentering.questions, 1);
+    EXPECT_EQ(CurrentProblemId.load(), 10u);
+    EXPECT_EQ(CurrentProblem()->m_sDescription, L"changed");
+    // Once it has ended, navigation works again.
+    reentering.m_nThreeWay = platform::Answer::No;
+    DispatchCommand(145);
+    EXPECT_EQ(CurrentProblemId.load(), 20u);
+}
+
 } // namespace app_shell_commands_navigation_test
