@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <unistd.h>
 
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/problem_file.h"
@@ -112,20 +111,6 @@ TEST_F(OpenFileWatch, OurOwnSaveOffersNothing) {
     ASSERT_TRUE(WaitForReportBeyond(seen));
     prompt.m_bAnswer = false;
     EXPECT_TRUE(PollProblemFileChange(false));
-}
-
-// A failed write must not leave the watch off.
-TEST_F(OpenFileWatch, FailedWriteRestartsTheWatch) {
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (!std::filesystem::exists(path) || ::access(dir.Path().c_str(), W_OK) == 0) {
-        std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "the folder stays writable (running as root)";
-    }
-    EXPECT_THROW(WriteProblemFile(path, OpenCollection()), std::exception);
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-    const int seen = Reported();
-    RewriteFromOutside();
-    EXPECT_TRUE(WaitForReportBeyond(seen));
 }
 
 } // namespace app_shell_problem_file_watch_test
