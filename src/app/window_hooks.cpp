@@ -1,6 +1,7 @@
 #include "app/window_hooks.h"
 
 #include "app/redo_lists.h"
+#include "app/shell/commands/redo_lists.h"
 #include "app/shell/window_state.h"
 #include "chess/board/node_queries.h"
 #include "chess/notation/move_text.h"
@@ -10,6 +11,6 @@ const TChessboard* ShownBoardForEngine() { return shell::GetShownBoard(); }
 } // namespace
 
 void InstallWindowHooks() {
-    SetRedoListHooks(&SaveRedoListsBeforeMoveList, &ConsumeRedoMove);
+    SetRedoListHooks(&SaveRedoListsBeforeMoveList, &shell::ConsumeRedoMove);
     SetCurrentBoardHook(&ShownBoardForEngine);
 }

@@ -27,6 +27,13 @@ class IUiServices {
     virtual Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
         return AskYesNo(caption, text) ? Answer::Yes : Answer::No;
     }
+    // A question with OK and Cancel: true for OK. Without a window of its own: AskYesNo.
+    virtual bool AskOkCancel(const std::string& caption, const std::string& text) { return AskYesNo(caption, text); }
+    // The common file dialogs for files with the extension ("cp", "tmpReg",
+    // "*" for any); the chosen path, empty when cancelled. The save dialog
+    // does not ask before it overwrites. Without a window: none is chosen.
+    virtual std::string AskOpenFileName(const std::string& extension) { return {}; }
+    virtual std::string AskSaveFileName(const std::string& extension) { return {}; }
     // One part of the status bar (0 the first).
     virtual void SetStatusText(int part, const std::string& text) {}
     // Handles the window's pending events, for long loops on the window thread.

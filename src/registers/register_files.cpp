@@ -148,6 +148,10 @@ bool SerializeLevels(TAggregatedTemporaryChessboardRegister& reg, uint8_t* buffe
     return true;
 }
 
+uint64_t CompressedSaveBufferBytes(uint32_t limitMiB) {
+    return std::min<uint64_t>(uint64_t(limitMiB) * 5 << 20, uint64_t(1) << 30);
+}
+
 TTmpRegSaveResult SaveTemporaryRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std::string& path,
                                             uint32_t limitMiB, bool compress, uint16_t top) {
     TTmpRegSaveResult result;
@@ -157,7 +161,7 @@ TTmpRegSaveResult SaveTemporaryRegisterFile(TAggregatedTemporaryChessboardRegist
     std::vector<uint8_t> stream;
     if (compress) {
         try {
-            stream.resize(std::min<uint64_t>(uint64_t(limitMiB) * 5 << 20, uint64_t(1) << 30));
+            stream.resize(CompressedSaveBufferBytes(limitMiB));
         } catch (const std::bad_alloc&) {
             compress = false;
         }

@@ -29,6 +29,9 @@ struct TTmpRegSaveResult {
     uint64_t m_nBytes = 0;       // bytes of the file
 };
 
+// The memory a compressed save serializes into: min(5 x limit MiB, 1 GiB).
+uint64_t CompressedSaveBufferBytes(uint32_t limitMiB);
+
 // The save of a ".tmpReg" file: with compression the stream is serialized
 // into min(5 x limit MiB, 1 GiB) bytes and compressed (raw when that memory
 // cannot be had); otherwise written raw with the limit in bytes. The file is

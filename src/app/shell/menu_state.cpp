@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "app/shell/commands/menu_rules.h"
 #include "app/shell/menu_texts.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/window_state.h"
@@ -65,7 +66,10 @@ void ApplyLanguageToMenus() {
 void RefreshUI() {
     if (!g_bStartupDone.load()) return;
     ApplyLanguageToMenus();
-    if (IMenuView* view = g_pMenuView.load()) view->RefreshMenuState();
+    if (IMenuView* view = g_pMenuView.load()) {
+        ApplyMenuCommandStates(*view);
+        view->RefreshMenuState();
+    }
 }
 
 } // namespace shell

@@ -14,6 +14,8 @@ class IMenuView {
     // The label of a popup of menu 100 by its place (TMenuPlace).
     virtual void SetPopupLabel(int place, const std::string& label) = 0;
     virtual void CheckCommand(int id, bool checked) = 0;
+    // Enables or disables (greys) a command in every menu that has it.
+    virtual void EnableCommand(int id, bool enabled) {}
     // The title of a tooltip that exists (TTooltip); empty removes it.
     virtual void SetTooltipTitle(int tip, const std::string& title) = 0;
     // The rest of the refresh (enabling, checks, tooltip texts by state).
@@ -31,7 +33,8 @@ void ApplyLanguageToMenus();
 void ResetAppliedLanguage();
 
 // The menu-state refresh: nothing until start-up has attached the menus;
-// then the languages, then the window's own state refresh.
+// then the languages, the enabled states of the commands, then the window's
+// own state refresh.
 void RefreshUI();
 
 } // namespace shell

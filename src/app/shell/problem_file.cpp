@@ -1,17 +1,18 @@
 #include "app/shell/problem_file.h"
 
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <atomic>
 #include <mutex>
 
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/redo_lists.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
+#include "platform/file_watch.h"
 #include "platform/prompt.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
@@ -21,29 +22,21 @@ namespace shell {
 
 namespace {
 
-// The folder watch: an inotify descriptor on the file's folder; -1 for none.
-int g_nWatchFd = -1;
+// The folder watch; its thread tells the window of a change at once.
+platform::TFileChangeWatcher g_FolderWatch;
+std::atomic<TProblemFileChangeHook> g_pfnFileChangeHook{nullptr};
 uint64_t g_nWatchedTime = 0;
 std::string g_sWatchedFolder = ".";
 std::string g_sWatchedFileName;
 
-void CloseFolderWatch() {
-    if (g_nWatchFd >= 0) ::close(g_nWatchFd);
-    g_nWatchFd = -1;
+void CloseFolderWatch() { g_FolderWatch.Stop(); }
+
+void OnFolderWatchEvent() {
+    if (TProblemFileChangeHook hook = g_pfnFileChangeHook.load()) hook();
 }
 
-// Drains the watch's pending events; true when there were any.
-bool FolderWatchSignalled() {
-    if (g_nWatchFd < 0) return false;
-    alignas(inotify_event) char buffer[4096];
-    bool any = false;
-    for (;;) {
-        const ssize_t n = ::read(g_nWatchFd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        any = true;
-    }
-    return any;
-}
+// True when the file was reported since the last look.
+bool FolderWatchSignalled() { return g_FolderWatch.TakeChange(); }
 
 const char* InformationCaption() { return PickText("Informacja", "Information", "Інформація"); }
 
@@ -68,18 +61,12 @@ void WatchProblemFile() {
     g_sWatchedFolder = slash == std::string::npos ? "." : path.substr(0, slash);
     if (g_sWatchedFolder.empty()) g_sWatchedFolder = "/";
     g_sWatchedFileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    CloseFolderWatch();
-    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0) return;
-    const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB;
-    if (::inotify_add_watch(fd, g_sWatchedFolder.c_str(), mask) < 0) {
-        ::close(fd);
-        return;
-    }
-    g_nWatchFd = fd;
+    g_FolderWatch.Start(g_sWatchedFolder, g_sWatchedFileName, &OnFolderWatchEvent);
 }
 
 void CloseProblemFileWatch() { CloseFolderWatch(); }
+
+void SetProblemFileChangeHook(TProblemFileChangeHook hook) { g_pfnFileChangeHook.store(hook); }
 
 uint64_t WatchedFileTime() { return g_nWatchedTime; }
 std::string WatchedFolder() { return g_sWatchedFolder; }
@@ -95,6 +82,15 @@ void ReloadProblemFile() {
     const std::string path = OpenCollection().m_sPath;
     TProblemCollection fresh;
     try {
+        std::string text;
+        // A file with nothing but its header holds no problem: not a text to parse.
+        if (ReadTextFile(path, text)) {
+            size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+            start = text.find_first_not_of(" \t\r\n", start);
+            if (start != std::string::npos && text.compare(start, 5, "UTF-8") == 0)
+                start = text.find_first_not_of(" \t\r\n", start + 5);
+            if (start == std::string::npos) throw std::string("File cannot be empty.");
+        }
         LoadProblemFile(path, fresh, false);
         if (fresh.m_mapProblems.empty()) throw std::string("File cannot be empty.");
     } catch (...) {
@@ -127,6 +123,8 @@ void ReloadProblemFile() {
         NavigationHistory.clear();
         NavigationPosition = -1;
     }
+    ClearAllRedoLists();
+    RebuildTagIndex();
     SetProblemFilePath(path);
     TChessProblem* first = OpenCollection().m_mapProblems.begin()->second.get();
     CurrentProblemId = first->m_nId;

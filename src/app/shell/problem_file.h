@@ -11,7 +11,8 @@ uint64_t GetFileLastWriteTime(const std::string& path);
 
 // Stops the current watch, stores the path and watches it again.
 void SetProblemFilePath(const std::string& path);
-// Reads the file's time, derives its folder and starts a new watch on it.
+// Reads the file's time, derives its folder and starts a new watch on it
+// (ending the previous one).
 void WatchProblemFile();
 // Ends the watch (the program writes the file itself meanwhile).
 void CloseProblemFileWatch();
@@ -19,6 +20,10 @@ void CloseProblemFileWatch();
 uint64_t WatchedFileTime();
 std::string WatchedFolder();
 std::string WatchedFileName();
+// Called on the watch's own thread when the file was reported changed: the
+// window posts the poll below to its own thread, so the question comes at once.
+using TProblemFileChangeHook = void (*)();
+void SetProblemFileChangeHook(TProblemFileChangeHook hook);
 // Routes the engine's watch calls (around its own saves) to this watch.
 void InstallProblemFileWatchHooks();
 

@@ -59,6 +59,9 @@ void UpdateSavedProblemEntry() {
     if (ok) g_sSavedProblemEntry = std::move(text);
 }
 
+const std::string& SavedProblemEntryText() { return g_sSavedProblemEntry; }
+bool IsSavedProblemNew() { return g_bProblemIsNew; }
+
 void MarkSavedStateStale() { g_bSavedStateStale = true; }
 
 int PushNavigationHistory(uint32_t id) {

@@ -18,6 +18,10 @@ bool HasUnsavedChanges();
 // Takes the current entry text as the saved one, keeping the new-problem
 // mark: for renames that apply to the saved state as well (languages).
 void UpdateSavedProblemEntry();
+// The saved entry of the current problem (its file text) and whether it is a
+// new problem not yet written.
+const std::string& SavedProblemEntryText();
+bool IsSavedProblemNew();
 // Makes the next unsaved-changes test answer true (a failed reload keeps old problems).
 void MarkSavedStateStale();
 

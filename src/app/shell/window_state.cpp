@@ -1,5 +1,9 @@
 #include "app/shell/window_state.h"
 
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/open_boxes.h"
+#include "app/shell/commands/redo_lists.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "platform/ini_file.h"
@@ -105,6 +109,12 @@ void ResetWindowState() {
     g_bPaintedOnce = false;
     g_bFirstPaintDone = false;
     for (auto& names : ThemeNameLookup) names.clear();
+    ClearAllRedoLists();
+    ResetOpenBoxes();
+    CollectionTagSet.clear();
+    g_bShowMainVariantAfterSolve = 0;
+    AnimationState = 0;
+    g_bRegressionRunning = false;
     std::lock_guard<std::mutex> nav(NavigationLock);
     NavigationHistory.clear();
     NavigationPosition = -1;

@@ -6,16 +6,24 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 
 #include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/commands/open_boxes.h"
+#include "app/shell/commands/solve_services.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
 #include "app/shell/window_layout.h"
@@ -109,7 +117,7 @@ bool TBoardView::event(QEvent* event) {
             for (int tip = 0; tip < shell::kTipCount; ++tip) {
                 if (!TooltipRect(tip).contains(help->pos())) continue;
                 const QString title = QString::fromStdString(window->TooltipTitleText(tip));
-                const QString body = QString::fromStdString(shell::TooltipText(tip)).toHtmlEscaped();
+                const QString body = QString::fromStdString(shell::TooltipTextByState(tip)).toHtmlEscaped();
                 QToolTip::showText(help->globalPos(), title.isEmpty() ? body : "<b>" + title.toHtmlEscaped() + "</b><br>" + body,
                                    this, TooltipRect(tip));
                 return true;
@@ -142,19 +150,28 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
         if (TMainWindow* window = MainWindow())
             QMetaObject::invokeMethod(window->View(), [view = window->View()] { view->update(); }, Qt::QueuedConnection);
     });
-    shell::RegisterShellCommands();
+    shell::RegisterWindowCommands();
+    shell::SetWindowTitleHook([](const std::string& path) {
+        if (TMainWindow* window = MainWindow())
+            window->setWindowTitle(path.empty() ? QString("Brenvolt") : "Brenvolt - " + QString::fromStdString(path));
+    });
+    qApp->installEventFilter(this);
     shell::SetCommandHandler(129, [this](int) { close(); });
     shell::SetCommandHandler(192, [this](int) { ToggleProgressPanelSize(true); });
     shell::SetCommandHandler(300, [this](int) { ShowFromTray(); });
     shell::SetCommandHandler(310, [this](int) {
+        if (!PrepareToClose()) return;
+        m_bCloseApproved = true;
         if (m_pTray) m_pTray->hide();
         close();
     });
 }
 
 TMainWindow::~TMainWindow() {
+    if (qApp) qApp->removeEventFilter(this);
     shell::SetMenuView(nullptr);
     shell::SetRepaintHook(nullptr);
+    shell::SetWindowTitleHook(nullptr);
     for (int id : {129, 192, 300, 310, 502}) shell::SetCommandHandler(id, nullptr);
     if (g_pMainWindowObject == this) g_pMainWindowObject = nullptr;
 }
@@ -258,6 +275,32 @@ void TMainWindow::CheckCommand(int id, bool checked) {
         action->setCheckable(true);
         action->setChecked(checked);
     }
+}
+
+void TMainWindow::EnableCommand(int id, bool enabled) {
+    for (auto& [key, action] : m_Actions)
+        if (key.second == id) action->setEnabled(enabled);
+}
+
+bool TMainWindow::PrepareToClose() {
+    if (!shell::CanCloseProgram()) return false;
+    shell::g_bRegressionRunning = false;
+    shell::StopAllSolves();
+    while (shell::g_bRegressionThreadActive.load()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut && !shell::AcceleratorsAllowed()) return true;
+    if (event->type() == QEvent::KeyPress && shell::AnyBoxOpen()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return shell::CommitOpenBoxes();
+        if (key == Qt::Key_Escape) return shell::CancelOpenBoxes();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainWindow::SetTooltipTitle(int tip, const std::string& title) {
@@ -364,7 +407,11 @@ bool TMainWindow::event(QEvent* event) {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    shell::g_bRegressionRunning = false;
+    if (!m_bCloseApproved && !PrepareToClose()) {
+        event->ignore();
+        return;
+    }
+    m_bCloseApproved = false;
     event->accept();
 }
 

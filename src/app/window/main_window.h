@@ -79,8 +79,17 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     void SetPopupLabel(int place, const std::string& label) override;
     void CheckCommand(int id, bool checked) override;
     void SetTooltipTitle(int tip, const std::string& title) override;
+    void EnableCommand(int id, bool enabled) override;
+
+    // The close sequence: the save question and the running solves
+    // (CanCloseProgram), then the solves and the regression test are stopped.
+    // False when the user refused.
+    bool PrepareToClose();
 
   protected:
+    // While an edit box is open the keyboard is its own: accelerators are
+    // swallowed, Enter commits and Escape cancels the open boxes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -99,6 +108,7 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     bool m_bMenusBuilt = false;
     bool m_bTooltipsCreated = false;
     bool m_bTopStripTimerStarted = false;
+    bool m_bCloseApproved = false;
     std::string m_aTooltipTitles[shell::kTipCount];
 };
 

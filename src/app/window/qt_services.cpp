@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
 
@@ -63,6 +64,36 @@ platform::Answer TQtUiServices::AskYesNoCancel(const std::string& caption, const
     return result == QMessageBox::Yes ? platform::Answer::Yes
            : result == QMessageBox::No ? platform::Answer::No
                                        : platform::Answer::Cancel;
+}
+
+bool TQtUiServices::AskOkCancel(const std::string& caption, const std::string& text) {
+    return ShowBox(caption, text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+namespace {
+// "CP Files (*.cp)" for "cp"; every file for "*".
+QString FileFilter(const std::string& extension) {
+    const QString ext = QString::fromStdString(extension);
+    return ext == "*" ? QString("* Files (*)") : ext.toUpper() + " Files (*." + ext + ")";
+}
+} // namespace
+
+std::string TQtUiServices::AskOpenFileName(const std::string& extension) {
+    QString path;
+    RunOnWindowThread([&] { path = QFileDialog::getOpenFileName(MainWindow(), QString(), QString(), FileFilter(extension)); });
+    return path.toStdString();
+}
+
+std::string TQtUiServices::AskSaveFileName(const std::string& extension) {
+    QString path;
+    RunOnWindowThread([&] {
+        QFileDialog dialog(MainWindow(), QString(), QString(), FileFilter(extension));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (extension != "*") dialog.setDefaultSuffix(QString::fromStdString(extension));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+    });
+    return path.toStdString();
 }
 
 void TQtUiServices::SetStatusText(int, const std::string& text) {

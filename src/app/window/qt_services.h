@@ -14,6 +14,9 @@ class TQtUiServices : public platform::IUiServices {
     bool AskYesNo(const std::string& caption, const std::string& text) override;
     void PostMessage(const std::string& caption, const std::string& text, platform::MessageKind kind) override;
     platform::Answer AskYesNoCancel(const std::string& caption, const std::string& text) override;
+    bool AskOkCancel(const std::string& caption, const std::string& text) override;
+    std::string AskOpenFileName(const std::string& extension) override;
+    std::string AskSaveFileName(const std::string& extension) override;
     void SetStatusText(int part, const std::string& text) override;
     void PumpMessages() override;
     bool IsKeyDown(int key) override;

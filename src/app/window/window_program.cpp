@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/shell/commands/solve_services.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
@@ -75,6 +76,15 @@ std::string LockFilePath() {
 }
 
 } // namespace
+
+void PollOpenFileChange() {
+    static bool polling = false; // a question box pumps events: one poll at a time
+    if (polling) return;
+    polling = true;
+    shell::PollProblemFileChange(shell::IsAnyProblemSolving() || shell::g_bRegressionRunning.load() ||
+                                 shell::g_bRegressionThreadActive.load());
+    polling = false;
+}
 
 void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
     const auto started = std::chrono::steady_clock::now();
@@ -143,16 +153,15 @@ int RunWindowProgram(int argc, char** argv) {
         window.show();
         window.FitMainWindowToFrame();
 
-        // The main loop's poll of the open file, between events.
+        // The open file's watch reports a change from its own thread; the
+        // window looks at it at once, and again between events for a change
+        // that came while something was reading the collection.
         QTimer poll;
-        bool polling = false;
-        QObject::connect(&poll, &QTimer::timeout, [&polling] {
-            if (polling) return;
-            polling = true;
-            shell::PollProblemFileChange(shell::g_nRunningSolves.load() > 0 || shell::g_bRegressionRunning.load());
-            polling = false;
-        });
+        QObject::connect(&poll, &QTimer::timeout, [] { PollOpenFileChange(); });
         poll.start(300);
+        shell::SetProblemFileChangeHook([] {
+            QMetaObject::invokeMethod(qApp, [] { PollOpenFileChange(); }, Qt::QueuedConnection);
+        });
 
         std::atomic<bool> startupEnded{false};
         std::thread startup([&window, &options, &startupEnded] {
@@ -177,6 +186,7 @@ int RunWindowProgram(int argc, char** argv) {
             SleepOneMs();
         }
         startup.join();
+        shell::SetProblemFileChangeHook(nullptr);
         platform::SetMainWindowRepaint(nullptr);
     }
     shell::LogProgramClose(QCoreApplication::applicationFilePath().toStdString());

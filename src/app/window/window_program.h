@@ -19,6 +19,10 @@ struct TWindowOptions {
 // screen while the collection loads).
 void StartupThreadProc(TMainWindow* window, const std::string& commandLine);
 
+// The main loop's look at the open file: a change reported by its watch is
+// offered for reload (or warned about) unless something reads the collection.
+void PollOpenFileChange();
+
 // The whole program; returns its exit code.
 int RunWindowProgram(int argc, char** argv);
 

@@ -108,6 +108,14 @@ TEST_F(FirstCollection, NavigationHistoryCutsWhatLayAhead) {
     EXPECT_EQ(NavigationHistory, (std::vector<uint32_t>{1, 9}));
 }
 
+// Another program writes the file again in place, its last-write time two
+// seconds on (file times have the resolution of the kernel's tick).
+void RewriteLater(const std::string& path) {
+    const auto time = std::filesystem::last_write_time(path);
+    WriteWholeFile(path, ReadWholeFile(path));
+    std::filesystem::last_write_time(path, time + std::chrono::seconds(2));
+}
+
 // Another program rewrites the open file: one box per change of the last-write
 // time, none while something reads the collection, and a reload on Yes.
 TEST_F(FirstCollection, OutsideChangeOffersReloadOrWarns) {
@@ -124,7 +132,7 @@ TEST_F(FirstCollection, OutsideChangeOffersReloadOrWarns) {
     copy->m_nId = 2;
     twoProblems.m_mapProblems[2] = std::move(copy);
     WriteProblemFile(path, twoProblems);
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    RewriteLater(path);
 
     EXPECT_FALSE(PollProblemFileChange(true)); // a solve runs: not yet
     EXPECT_TRUE(prompt.m_Texts.empty());
@@ -137,7 +145,7 @@ TEST_F(FirstCollection, OutsideChangeOffersReloadOrWarns) {
 
     // With unsaved changes only a warning; with none and Yes, the reload.
     CurrentProblem()->m_sDescription = L"edited";
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    RewriteLater(path);
     EXPECT_TRUE(PollProblemFileChange(false));
     ASSERT_EQ(prompt.m_Texts.size(), 2u);
     EXPECT_NE(prompt.m_Texts[1].find("Any unsaved changes will be lost"), std::string::npos);
@@ -145,7 +153,7 @@ TEST_F(FirstCollection, OutsideChangeOffersReloadOrWarns) {
 
     TakeSavedProblemState();
     prompt.m_bAnswer = true;
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    RewriteLater(path);
     EXPECT_TRUE(PollProblemFileChange(false));
     EXPECT_EQ(OpenCollection().m_mapProblems.size(), 2u);
     EXPECT_EQ(CurrentProblemId.load(), 1u);

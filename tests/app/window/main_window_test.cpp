@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QShortcutEvent>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/open_boxes.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/startup.h"
 #include "app/shell/problem_file.h"
@@ -19,6 +23,7 @@
 #include "chess/board/texts.h"
 #include "problems/problem.h"
 #include "solver/options.h"
+#include "support/answering_prompt.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
@@ -211,6 +216,89 @@ TEST_F(WindowTest, TrayAndNumberingCheckbox) {
     // Tooltip titles follow the language once the tooltips exist.
     EXPECT_EQ(window.TooltipTitleText(shell::kTipSave), "Save changes to file");
     window.hide();
+}
+
+// The close asks about unsaved changes; Cancel keeps the window open.
+TEST_F(WindowTest, CloseAsksToSaveAndCancelKeepsTheWindow) {
+    AnsweringPrompt answers; // installed over the fixture's prompt while it lives
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.show();
+    shell::CurrentProblem()->m_sDescription = L"unsaved";
+    answers.m_Texts.clear();
+    answers.m_nThreeWay = platform::Answer::Cancel;
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(answers.m_Texts.size(), 1u);
+    EXPECT_NE(answers.m_Texts[0].find("There are changes in the current problem."), std::string::npos);
+    answers.m_nThreeWay = platform::Answer::No;
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
+// While an edit box is open the keys are its own: no accelerator, Enter
+// commits and Escape cancels; the problem-number box leaves the accelerators on.
+TEST_F(WindowTest, OpenBoxesTakeTheKeyboard) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    int newProblems = 0;
+    shell::SetCommandHandler(147, [&](int) { ++newProblems; });
+    QAction* newProblem = window.Action(100, 147);
+    ASSERT_NE(newProblem, nullptr);
+    auto pressShortcut = [&] {
+        QShortcutEvent shortcut(newProblem->shortcut(), 0);
+        QCoreApplication::sendEvent(newProblem, &shortcut);
+    };
+    pressShortcut();
+    EXPECT_EQ(newProblems, 1);
+
+    int commits = 0, cancels = 0;
+    for (shell::TEditBox box : {shell::TEditBox::Description, shell::TEditBox::Comment, shell::TEditBox::TagCombo,
+                                shell::TEditBox::VariantCombo}) {
+        shell::SetBoxOpen(box, {[&] { ++commits; }, [&] { ++cancels; }});
+        pressShortcut();
+        EXPECT_EQ(newProblems, 1) << int(box);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.View(), &escape);
+        EXPECT_FALSE(shell::IsBoxOpen(box));
+    }
+    EXPECT_EQ(cancels, 4);
+    shell::SetBoxOpen(shell::TEditBox::Comment, {[&] { ++commits; }, [&] { ++cancels; }});
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.View(), &enter);
+    EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(shell::AcceleratorsAllowed());
+
+    shell::SetBoxOpen(shell::TEditBox::NumberCombo, {[&] { ++commits; }, [&] { ++cancels; }});
+    pressShortcut();
+    EXPECT_EQ(newProblems, 2);
+    shell::ResetOpenBoxes();
+    shell::SetCommandHandler(147, nullptr);
+}
+
+TEST_F(WindowTest, MenuStateFollowsThePausedSolve) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    TChessProblem* problem = shell::CurrentProblem();
+    problem->m_bIdle = 0;
+    problem->m_nControl = 1;
+    problem->m_shControlThreadNo = -1;
+    shell::RefreshUI();
+    EXPECT_TRUE(window.Action(100, 144)->isEnabled());
+    EXPECT_FALSE(window.Action(100, 143)->isEnabled());
+    EXPECT_FALSE(window.Action(100, 140)->isEnabled());
+    problem->m_bIdle = 1;
+    problem->m_nControl = 0;
+    shell::RefreshUI();
+    EXPECT_FALSE(window.Action(100, 144)->isEnabled());
+    EXPECT_TRUE(window.Action(100, 140)->isEnabled());
+    EXPECT_FALSE(window.Action(100, 123)->isEnabled()); // nothing to save
 }
 
 } // namespace app_window_main_window_test

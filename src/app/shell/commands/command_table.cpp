@@ -1,0 +1,207 @@
+#include "app/shell/commands/command_table.h"
+
+#include <sys/resource.h>
+
+#include <cerrno>
+
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/commands/register_commands.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/startup.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "globalreg/generator/generation_command.h"
+#include "globalreg/generator/info_commands.h"
+#include "globalreg/store/register_list.h"
+#include "platform/prompt.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+
+namespace shell {
+
+std::string g_aLinkUrls[5];
+int g_nLinkIndex = 5;
+
+namespace {
+
+// Commands on the start position only (173, 174); false after the box.
+bool AtStartPosition() {
+    TChessProblem* problem = CurrentProblem();
+    const TChessboard* played = problem ? problem->m_pCurrentNode : nullptr;
+    if (!played) played = problem ? problem->GetStartBoard() : nullptr;
+    if (played && played->m_nPlies == played->m_nRootPlies) return true;
+    platform::ShowMessageBox(PickText("Informacja", "Information", "Інформація"),
+                             PickText("Ta funkcja jest dostępna tylko na startowej szachownicy problemu.",
+                                      "This functionality is available only at the starting position of a problem.",
+                                      "Ця функція доступна лише на початковій позиції проблеми."),
+                             platform::MessageKind::Information);
+    return false;
+}
+
+// The nice values the five priority classes map to.
+constexpr int kPriorityNice[5] = {-10, -5, 0, 5, 19};
+
+void On(std::initializer_list<int> ids, TCommandHandler handler) {
+    for (int id : ids) SetCommandHandler(id, handler);
+}
+
+} // namespace
+
+void SetProblemType(int kind) {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return;
+    // The moves played are taken back: the start board is shown again.
+    ShowProblemPosition(problem->GetStartBoard(), false, false);
+    int p = problem->m_nPlies;
+    const bool change = (kind == 1 && problem->m_nType == 2) || (kind == 2 && problem->m_nType == 1);
+    if (change) {
+        p = kind == 1 ? 2 * (p / 2) - 1 : 2 * ((p + 1) / 2) + 1;
+        if (p < 1) p = 1;
+        problem->m_nPlies = problem->m_nPliesCopy = uint16_t(p);
+        problem->m_TempRegister.Clear(0);
+        // Registers that a running solve uses stay: the release waits for their uses.
+        UnloadRegisterParts(false);
+    }
+    problem->m_nType = uint8_t(kind);
+    TChessboard* start = problem->GetStartBoard();
+    const uint16_t plies = kind == 1 ? uint16_t(2 * ((p + 1) / 2) - 1) : uint16_t((p & ~1) + 1);
+    start->m_nPlies = start->m_nRootPlies = plies;
+    RequestRepaint();
+    RefreshUI();
+}
+
+int CurrentPriorityCommand() {
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, 0);
+    if (nice < -5) return 200;
+    if (nice < 0) return 201;
+    if (nice == 0) return 202;
+    if (nice < 19) return 203;
+    return 204;
+}
+
+void SetPriorityCommand(int id) {
+    if (id < 200 || id > 204) return;
+    // Raising the priority may be refused without the right to; the check then stays.
+    ::setpriority(PRIO_PROCESS, 0, kPriorityNice[id - 200]);
+    RefreshUI();
+}
+
+void RegisterWindowCommands() {
+    RegisterShellCommands();
+    // File
+    On({125}, [](int) { NewProblemFile(); });
+    On({120}, [](int) { OpenProblemFile(GetDefaultProblemFilePath(), false); });
+    On({121}, [](int) { OpenProblemFile(GetStartDirectory() + "/sample_problems.cp", false); });
+    On({122, 637}, [](int) { OpenProblemFile("", false); });
+    On({123, 638, 148}, [](int) { SaveProblemFile(); });
+    On({124}, [](int) { SaveProblemFileAs(); });
+    On({126}, [](int) { AppendProblemsFromFile(); });
+    On({128}, [](int) { RemoveProblemsFoundInFile(); });
+    On({163}, [](int) { AppendTagSetFromFile(); });
+    // Navigation
+    On({145, 688}, [](int) { GoToProblem(1, false, true, true); });
+    On({146, 689}, [](int) { GoToProblem(-1, false, true, true); });
+    On({159, 685}, [](int) {
+        if (!OpenCollection().m_mapProblems.empty())
+            GoToProblem(int32_t(OpenCollection().m_mapProblems.begin()->first), true, true, true);
+    });
+    On({160, 686}, [](int) {
+        if (!OpenCollection().m_mapProblems.empty())
+            GoToProblem(int32_t(OpenCollection().m_mapProblems.rbegin()->first), true, true, true);
+    });
+    On({167}, [](int) { GoBackInHistory(); });
+    On({168}, [](int) { GoForwardInHistory(); });
+    On({147, 636}, [](int) { NewProblem(); });
+    On({137}, [](int) { TogglePositionSetup(); });
+    On({165}, [](int) { ShowThreadsHelp(); });
+    // Solve control
+    On({142}, [](int) {
+        g_bRegressionRunning = false;
+        StopSolving();
+        RefreshUI();
+    });
+    On({143}, [](int) {
+        PauseSolving(-1);
+        RefreshUI();
+    });
+    On({169}, [](int) {
+        PauseSolving(g_nWatchedThread);
+        RefreshUI();
+    });
+    On({144}, [](int) {
+        ResumeSolving();
+        RefreshUI();
+    });
+    // Problem type
+    On({195}, [](int) { SetProblemType(1); });
+    On({196}, [](int) { SetProblemType(2); });
+    // Temporary register and tools
+    On({177}, [](int) { ClearTemporaryRegister(); });
+    On({178}, [](int) { SaveTemporaryRegister(false); });
+    On({193}, [](int) { SaveTemporaryRegister(true); });
+    On({179}, [](int) { LoadTemporaryRegister(false); });
+    On({194}, [](int) { LoadTemporaryRegister(true); });
+    On({183}, [](int) { ShowPositionId(); });
+    On({184}, [](int) { StartRegressionTest(false); });
+    On({215}, [](int) { StartRegressionTest(true); });
+    On({188}, [](int) { VerifyGeneratedData(false); });
+    On({206}, [](int) { VerifyGeneratedData(true); });
+    On({189}, [](int) { VerifyDataFilesOnDisk(false); });
+    On({199}, [](int) { VerifyDataFilesOnDisk(true); });
+    // Global-register information
+    On({180}, [](int) { ShowGlobalRegisterStatus(); });
+    On({175}, [](int) {
+        if (TChessboard* shown = GetShownBoard()) ShowRegisterPositionInfo(*shown);
+    });
+    On({181, 182}, [](int id) {
+        if (TChessboard* shown = GetShownBoard()) {
+            StepPositionOfType(*shown, id == 181 ? 1 : -1);
+            RequestRepaint();
+            ShowRegisterPositionInfo(*shown);
+        }
+    });
+    On({205}, [](int) {
+        if (TChessboard* shown = GetShownBoard()) {
+            PastePositionOfTypeByIndex(*shown, platform::Ui().GetClipboardText());
+            RequestRepaint();
+        }
+    });
+    On({173, 174}, [](int id) {
+        TChessProblem* problem = CurrentProblem();
+        TChessboard* shown = GetShownBoard();
+        if (!problem || !shown || !AtStartPosition()) return;
+        ShowMaxMatePosition(*problem, *shown, id == 174);
+        RequestRepaint();
+    });
+    On({172}, [](int) {
+        TChessProblem* problem = CurrentProblem();
+        if (!problem) return;
+        std::string status;
+        const ::GeneratorProgressCallback progress = [](uint16_t moves, double percent, uint8_t bound,
+                                                        uint16_t lowerBound) {
+            GeneratorProgressCallback(int16_t(moves), percent, bound != 0, int16_t(lowerBound));
+        };
+        RunGenerationCommand(*problem, progress, status);
+        SetStatusText(status);
+        RequestRepaint();
+    });
+    // Priority
+    On({200, 201, 202, 203, 204}, [](int id) { SetPriorityCommand(id); });
+    // Description links: only web addresses, through the launcher.
+    On({320}, [](int) {
+        if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) platform::OpenLink(g_aLinkUrls[g_nLinkIndex]);
+    });
+    On({321}, [](int) {
+        if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) platform::Ui().SetClipboardText(g_aLinkUrls[g_nLinkIndex]);
+    });
+}
+
+} // namespace shell

@@ -1,0 +1,502 @@
+#include "app/shell/commands/file_commands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "app/shell/commands/open_boxes.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_layout.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
+#include "platform/prompt.h"
+#include "platform/text_encoding.h"
+#include "problems/collection_file.h"
+#include "problems/problem.h"
+#include "problems/text_helpers.h"
+#include "solver/options.h"
+
+namespace shell {
+
+std::set<std::wstring> CollectionTagSet;
+
+namespace {
+
+std::atomic<TWindowTitleHook> g_pfnWindowTitle{nullptr};
+
+const char* QuestionCaption() { return PickText("Pytanie", "Question", "Питання"); }
+const char* InformationCaptionText() { return PickText("Informacja", "Information", "Інформація"); }
+const char* ErrorCaption() { return PickText("Błąd", "Error", "Помилка"); }
+const char* AnErrorOccurred() { return PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"); }
+
+// The text of the exception being handled: narrow, wide or a standard exception.
+std::string HandledExceptionText() {
+    try {
+        throw;
+    } catch (const std::string& narrow) {
+        return narrow;
+    } catch (const std::wstring& wide) {
+        return platform::WideToUtf8(wide);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return PickText("Wystąpił błąd", "An error occurred", "Сталась помилка");
+    }
+}
+
+void ShowWriteError() {
+    platform::ShowMessageBox(ErrorCaption(),
+                             PickText("Błąd zapisu do pliku", "Error writing to file", "Помилка запису у файл"),
+                             platform::MessageKind::Warning);
+}
+
+void EmptyNavigationHistory() {
+    std::lock_guard<std::mutex> nav(NavigationLock);
+    NavigationHistory.clear();
+    NavigationPosition = -1;
+}
+
+// Solves are stopped before another file replaces the collection; false when
+// the user wants them to go on.
+bool AskToStopSolves() {
+    return platform::AskYesNo(QuestionCaption(),
+                              PickText("Trwające wątki poszukiwania mata zostaną zatrzymane.\nCzy chcesz kontynuować?",
+                                       "All pending threads of mate search will be stopped.\nDo you want to continue?",
+                                       "Усі незавершені ланцюжки пошуку мату будуть зупинені.\nПродовжити?"));
+}
+
+uint16_t MoveCountOf(const TChessProblem& problem) { return uint16_t((problem.m_nPlies + 1) / 2); }
+
+bool SameStartSquares(TChessProblem& a, TChessProblem& b) {
+    return std::memcmp(a.GetStartBoard()->m_aBoard, b.GetStartBoard()->m_aBoard, 64) == 0;
+}
+
+// Shows the problem's played position when it has one, else its start board set up anew.
+void ShowProblemOnBoard(TChessProblem& problem) {
+    TChessboard* played = problem.m_pCurrentNode;
+    if (played && played != problem.GetStartBoard() && played->m_pProblem == &problem) {
+        ShowProblemPosition(played, false, false);
+        return;
+    }
+    ShowProblemPosition(problem.GetStartBoard(), false, false);
+    try {
+        TChessboard* shown = GetShownBoard();
+        if (problem.m_nType == 4)
+            CheckPosition(*shown, true);
+        else
+            SetStartPosition(*shown, shown->m_nRootPlies, true, nullptr);
+    } catch (...) {
+    }
+}
+
+// One problem with the two kings on e1 and e8 under the id.
+std::unique_ptr<TChessProblem> MakeKingsProblem(uint32_t id) {
+    auto problem = std::make_unique<TChessProblem>();
+    problem->m_nId = id;
+    TChessboard* board = problem->GetStartBoard();
+    std::memset(board->m_aBoard, 0, sizeof board->m_aBoard);
+    board->m_aBoard[4] = 0x41;
+    board->m_aBoard[60] = 0x81;
+    try {
+        SetStartPosition(*board, problem->m_nPlies, true, nullptr);
+    } catch (...) {
+    }
+    return problem;
+}
+
+void EmptyOpenCollection() {
+    std::lock_guard<std::recursive_mutex> display(DisplayLock);
+    SetShownBoard(nullptr);
+    std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+    OpenCollection().m_mapProblems.clear();
+}
+
+// Loads another file for the append and remove commands; the error is shown
+// and false returned when it cannot be read.
+bool LoadOtherCollection(TProblemCollection& other) {
+    if (IsAnyProblemSolving()) {
+        if (!AskToStopSolves()) return false;
+        StopAllSolves();
+    }
+    if (AskToSaveChanges(false) != kGoOn) return false;
+    const std::string path = ShowOpenFileDialog("cp");
+    if (path.empty()) return false;
+    ClearAllRedoLists();
+    EmptyNavigationHistory();
+    try {
+        LoadProblemFile(path, other, false);
+    } catch (...) {
+        platform::ShowMessageBox(AnErrorOccurred(), HandledExceptionText(), platform::MessageKind::Warning);
+        return false;
+    }
+    return true;
+}
+
+const char* SaveChangesQuestion() {
+    return PickText("\n\nCzy zapisać zmiany? (wybierz 'Nie', aby je odrzucić)",
+                    "\n\nDo you want to save changes? (select 'No' to reject them)",
+                    "\n\nЗберегти зміни? (виберіть «Ні», щоб відхилити їх)");
+}
+
+// The summary box: a question with changes to keep, else information.
+bool ShowSummary(const std::string& text, bool changed) {
+    if (changed) return platform::AskYesNo(QuestionCaption(), text);
+    platform::ShowMessageBox(InformationCaptionText(), text, platform::MessageKind::Information);
+    return false;
+}
+
+} // namespace
+
+void SetWindowTitleHook(TWindowTitleHook hook) { g_pfnWindowTitle.store(hook); }
+void SetWindowTitlePath(const std::string& path) {
+    if (TWindowTitleHook hook = g_pfnWindowTitle.load()) hook(path);
+}
+
+std::string ShowOpenFileDialog(const std::string& extension) {
+    return platform::Ui().AskOpenFileName(extension.rfind('.', 0) == 0 ? extension.substr(1) : extension);
+}
+
+std::string ShowSaveFileDialog(const std::string& extension) {
+    return platform::Ui().AskSaveFileName(extension.rfind('.', 0) == 0 ? extension.substr(1) : extension);
+}
+
+void RebuildTagIndex() {
+    CollectionTagSet.clear();
+    for (const auto& [id, problem] : OpenCollection().m_mapProblems)
+        CollectionTagSet.insert(problem->m_mapTags.begin(), problem->m_mapTags.end());
+}
+
+TSaveResult SaveProblemFile() {
+    try {
+        if (TChessProblem* problem = CurrentProblem()) {
+            const std::wstring same = FindProblemWithSamePosition(OpenCollection(), problem->m_nId);
+            if (!same.empty() &&
+                !platform::AskYesNo(
+                    QuestionCaption(),
+                    PickText("Identyczna pozycja już istnieje w tym pliku jako następujący problem:\n",
+                             "The same position already exists in this file as the following problem:\n",
+                             "Така сама позиція вже існує в цьому файлі, як і така проблема:\n") +
+                        platform::WideToUtf8(same) +
+                        PickText("\n\nCzy mimo to chcesz zapisać zmiany?", "\n\nDo you want to save changes anyway?",
+                                 "\n\nВи все одно хочете зберегти зміни? ")))
+                return TSaveResult::Declined;
+        }
+        if (OpenCollection().m_sPath.empty()) return SaveProblemFileAs() ? TSaveResult::Saved : TSaveResult::Failed;
+        // The writer pauses the watch and takes the new time after writing,
+        // so our own save raises no reload question.
+        WriteProblemFile(OpenCollection().m_sPath, OpenCollection());
+        TakeSavedProblemState(false);
+        RefreshUI();
+        RequestRepaint();
+        return TSaveResult::Saved;
+    } catch (...) {
+        ShowWriteError();
+        return TSaveResult::Failed;
+    }
+}
+
+bool SaveProblemFileAs() {
+    const std::string path = ShowSaveFileDialog("cp");
+    if (path.empty()) return false;
+    try {
+        SetProblemFilePath(path);
+        if (SaveProblemFile() != TSaveResult::Saved) return false;
+        SetWindowTitlePath(path);
+        RequestRepaint();
+        return true;
+    } catch (...) {
+        ShowWriteError();
+        return false;
+    }
+}
+
+bool RevertProblemChanges() {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return false;
+    if (IsSavedProblemNew()) {
+        const uint32_t id = problem->m_nId;
+        {
+            std::lock_guard<std::mutex> nav(NavigationLock);
+            for (size_t i = NavigationHistory.size(); i-- > 0;)
+                if (NavigationHistory[i] == id) {
+                    NavigationHistory.erase(NavigationHistory.begin() + long(i));
+                    if (NavigationPosition >= int(i)) --NavigationPosition;
+                }
+        }
+        ClearRedoList(int(id));
+        {
+            std::lock_guard<std::recursive_mutex> display(DisplayLock);
+            SetShownBoard(nullptr);
+            std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+            OpenCollection().m_mapProblems.erase(id);
+            CurrentProblemId = OpenCollection().m_mapProblems.empty()
+                                   ? 0
+                                   : OpenCollection().m_mapProblems.rbegin()->first;
+        }
+        TChessProblem* last = CurrentProblem();
+        if (!last) return true;
+        ShowProblemOnBoard(*last);
+        TakeSavedProblemState(false);
+        PushNavigationHistory(last->m_nId);
+        return true;
+    }
+    // Read the saved entry back and restore what the user can edit.
+    TProblemCollection saved;
+    try {
+        LoadProblemText("UTF-8" + SavedProblemEntryText(), "", saved);
+    } catch (...) {
+        return false;
+    }
+    if (saved.m_mapProblems.empty()) return false;
+    TChessProblem& old = *saved.m_mapProblems.begin()->second;
+    problem->m_nType = old.m_nType;
+    problem->m_nPlies = problem->m_nPliesCopy = old.m_nPlies;
+    problem->m_sDescription = old.m_sDescription;
+    problem->m_mapTags = old.m_mapTags;
+    problem->m_mapVariants = old.m_mapVariants;
+    problem->m_mapSortIndications = old.m_mapSortIndications;
+    TChessboard* start = problem->GetStartBoard();
+    std::memcpy(start->m_aBoard, old.GetStartBoard()->m_aBoard, 64);
+    if (GetShownBoard() != start) ShowProblemPosition(start, false, false);
+    try {
+        start->m_nPlies = start->m_nRootPlies = problem->m_nType == 4 ? start->m_nRootPlies : problem->m_nPlies;
+        CheckPosition(*start, true);
+    } catch (...) {
+    }
+    return false;
+}
+
+int AskToSaveChanges(bool noDiscard) {
+    if (!HasUnsavedChanges()) return kGoOn;
+    bool save = false;
+    if (IsBoxOpen(TEditBox::NumberCombo)) {
+        save = true; // choosing another number saves without a question
+    } else if (g_bRegressionRunning.load()) {
+        save = false;
+    } else {
+        const std::string caption = QuestionCaption();
+        const std::string text = PickText("Dokonałeś zmian w bieżącym problemie.\nCzy chcesz je zachować?",
+                                          "There are changes in the current problem.\nDo you want to save them?",
+                                          "У поточній проблемі є зміни.\nЗберегти їх?");
+        if (noDiscard) {
+            if (!platform::Ui().AskOkCancel(caption, text)) return kCancelled;
+            save = true;
+        } else {
+            const platform::Answer answer = platform::Ui().AskYesNoCancel(caption, text);
+            if (answer == platform::Answer::Cancel) return kCancelled;
+            save = answer == platform::Answer::Yes;
+        }
+    }
+    if (save) {
+        switch (SaveProblemFile()) {
+        case TSaveResult::Saved:
+            return kGoOn;
+        case TSaveResult::Declined:
+            return kCancelled; // nothing written: the edits must not be lost
+        case TSaveResult::Failed:
+            platform::ShowMessageBox(ErrorCaption(),
+                                     PickText("Błąd zapisu do pliku", "Error saving to file", "Помилка збереження у файл "),
+                                     platform::MessageKind::Warning);
+            return kCancelled;
+        }
+    }
+    ClearRedoList(-1);
+    const bool removed = RevertProblemChanges();
+    RequestRepaint();
+    return removed ? kDiscarded : kGoOn;
+}
+
+void OpenProblemFile(const std::string& requested, bool newFile) {
+    if (IsAnyProblemSolving() || g_bRegressionRunning.load() || g_bRegressionThreadActive.load()) {
+        if (!AskToStopSolves()) return;
+        g_bRegressionRunning = false;
+        StopAllSolves();
+        while (IsAnyProblemSolving() || g_bRegressionRunning.load() || g_bRegressionThreadActive.load()) {
+            platform::Ui().PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    if (AskToSaveChanges(false) != kGoOn) return;
+    std::string path = requested;
+    if (path.empty()) path = newFile ? ShowSaveFileDialog("cp") : ShowOpenFileDialog("cp");
+    if (path.empty()) return;
+    ClearAllRedoLists();
+    EmptyNavigationHistory();
+    if (newFile) CreateNewProblemFile(path, nullptr, 1);
+
+    SetWindowTitlePath("");
+    SetStatusText(PickText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
+    RequestRepaint();
+    platform::Ui().PumpMessages();
+    try {
+        EmptyOpenCollection();
+        CollectionTagSet.clear();
+        LoadProblemFile(path, OpenCollection(), false);
+        SetProblemFilePath(path);
+        RebuildTagIndex();
+        CurrentProblemId = OpenCollection().m_mapProblems.empty() ? 0 : OpenCollection().m_mapProblems.begin()->first;
+        if (TChessProblem* first = CurrentProblem()) {
+            TakeSavedProblemState(false);
+            ShowProblemOnBoard(*first);
+        }
+        SetWindowTitlePath(path);
+        SetStatusText(GetOpenedFileSummary(OpenCollection().m_mapProblems.size()));
+        if (OpenCollection().m_bLoadIncomplete)
+            platform::ShowMessageBox(AnErrorOccurred(), platform::WideToUtf8(OpenCollection().m_sLoadError),
+                                     platform::MessageKind::Warning);
+        RequestRepaint();
+    } catch (...) {
+        const std::string text = HandledExceptionText();
+        EmptyOpenCollection();
+        platform::ShowMessageBox(AnErrorOccurred(), text, platform::MessageKind::Warning);
+        SetStatusText(PickText("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
+    }
+    if (OpenCollection().m_mapProblems.empty()) {
+        {
+            std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+            OpenCollection().m_mapProblems[1] = MakeKingsProblem(1);
+        }
+        SetProblemFilePath("");
+        CurrentProblemId = 1;
+        ShowProblemPosition(OpenCollection().m_mapProblems[1]->GetStartBoard(), false, false);
+        TakeSavedProblemState(false);
+        bSetupMode = true;
+        RequestRepaint();
+    }
+    RefreshUI();
+}
+
+void NewProblemFile() { OpenProblemFile("", true); }
+
+void AppendProblemsFromFile() {
+    TProblemCollection other;
+    if (!LoadOtherCollection(other)) return;
+    const uint32_t current = CurrentProblemId.load();
+    auto& problems = OpenCollection().m_mapProblems;
+    std::vector<uint32_t> appended;
+    std::map<uint32_t, uint16_t> differences; // open file's id -> the other file's move count
+    for (auto& [otherId, problem] : other.m_mapProblems) {
+        TChessProblem* match = nullptr;
+        for (auto& [id, candidate] : problems)
+            if (SameStartSquares(*candidate, *problem)) {
+                match = candidate.get();
+                break;
+            }
+        if (!match) {
+            const uint32_t id = problems.empty() ? 1 : problems.rbegin()->first + 1;
+            problem->m_nId = id;
+            std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+            problems[id] = std::move(problem);
+            appended.push_back(id);
+        } else if (MoveCountOf(*match) != MoveCountOf(*problem)) {
+            differences[match->m_nId] = MoveCountOf(*problem);
+        }
+    }
+    std::string text = PickText("Dołączonych problemów: ", "Appended problems: ", "Додані проблеми: ") +
+                       std::to_string(appended.size());
+    if (!differences.empty()) {
+        text += PickText("\nPonadto niektóre problemy różnią się w #n:\n",
+                         "\nMoreover some problems differ only by stipulation (#n): \n",
+                         "\nПричому деякі проблеми відрізняються лише на #n:\n");
+        bool firstEntry = true;
+        for (const auto& [id, moves] : differences) {
+            if (!firstEntry) text += ", ";
+            firstEntry = false;
+            text += std::to_string(id) + " #" + std::to_string(MoveCountOf(*problems[id])) + " vs. #" +
+                    std::to_string(moves);
+        }
+    }
+    if (!appended.empty()) text += SaveChangesQuestion();
+    const bool keep = ShowSummary(text, !appended.empty());
+    CurrentProblemId = current;
+    if (keep) {
+        if (SaveProblemFile() == TSaveResult::Saved) return RefreshUI();
+    }
+    if (!appended.empty() && !keep) {
+        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+        for (uint32_t id : appended) problems.erase(id);
+    }
+    RefreshUI();
+}
+
+void RemoveProblemsFoundInFile() {
+    TProblemCollection other;
+    if (!LoadOtherCollection(other)) return;
+    const uint32_t current = CurrentProblemId.load();
+    auto& problems = OpenCollection().m_mapProblems;
+    std::map<uint32_t, std::unique_ptr<TChessProblem>> removed;
+    bool currentMatched = false;
+    for (auto& [otherId, problem] : other.m_mapProblems) {
+        for (auto it = problems.begin(); it != problems.end(); ++it) {
+            if (!SameStartSquares(*it->second, *problem)) continue;
+            if (it->first == current) {
+                currentMatched = true;
+            } else {
+                std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+                removed[it->first] = std::move(it->second);
+                problems.erase(it);
+            }
+            break;
+        }
+    }
+    std::string text = PickText("Usuniętych problemów: ", "Removed problems: ", "Вилучені проблеми: ") +
+                       std::to_string(removed.size());
+    if (currentMatched)
+        text += PickText("\nUwaga: bieżący problem nie może zostać usunięty.",
+                         "\nWarning: the current problem cannot be removed.",
+                         "\nПопередження: поточну проблему неможливо усунути.");
+    if (!removed.empty()) text += SaveChangesQuestion();
+    const bool keep = ShowSummary(text, !removed.empty());
+    CurrentProblemId = current;
+    if (keep && SaveProblemFile() == TSaveResult::Saved) return RefreshUI();
+    // Not written: the removed problems go back under their ids.
+    std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+    for (auto& [id, problem] : removed) problems[id] = std::move(problem);
+    RefreshUI();
+}
+
+void AppendTagSetFromFile() {
+    const std::string path = ShowOpenFileDialog("cp");
+    if (path.empty()) return;
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        platform::ShowMessageBox(InformationCaptionText(),
+                                 PickText("Błąd odczytu pliku.", "Error reading file.", "Помилка читання файлу."),
+                                 platform::MessageKind::Information);
+        return;
+    }
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        // A longer line is read in pieces, each taken as a line.
+        for (size_t piece = at; piece < end; piece += 65534) lines.push_back(text.substr(piece, std::min<size_t>(65534, end - piece)));
+        if (end == at) lines.emplace_back();
+        at = end + 1;
+    }
+    bool utf8 = false;
+    if (!lines.empty()) {
+        const size_t first = lines[0].find_first_not_of(" \t");
+        utf8 = first != std::string::npos && lines[0].compare(first, 5, "UTF-8") == 0;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "//#TAGS") continue;
+        for (++i; i < lines.size() && lines[i].rfind("//#", 0) == 0; ++i) {
+            const std::string tag = lines[i].substr(3);
+            CollectionTagSet.insert(utf8 ? platform::Utf8ToWide(tag) : ToWide(tag));
+        }
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,309 @@
+#include "app/shell/commands/navigation.h"
+
+#include <chrono>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
+#include "globalreg/store/register_list.h"
+#include "online/tablebase_cache.h"
+#include "platform/prompt.h"
+#include "platform/text_encoding.h"
+#include "problems/problem.h"
+
+namespace shell {
+
+namespace {
+
+bool g_bNavigating = false;
+
+// Clears the navigation mark on every way out.
+struct TNavigationGuard {
+    bool m_bEntered = false;
+    TNavigationGuard() {
+        std::lock_guard<std::mutex> lock(NavigationLock);
+        if (g_bNavigating) return;
+        g_bNavigating = m_bEntered = true;
+    }
+    ~TNavigationGuard() {
+        if (!m_bEntered) return;
+        std::lock_guard<std::mutex> lock(NavigationLock);
+        g_bNavigating = false;
+    }
+};
+
+const char* NavQuestionCaption() { return PickText("Pytanie", "Question", "Питання"); }
+
+// The questions before the current problem is left; false ends the operation.
+bool LeaveCurrentProblem(bool goTo) {
+    bool noDiscard = false;
+    if (IsCurrentProblemSolving()) {
+        const platform::Answer answer = platform::Ui().AskYesNoCancel(
+            PickText("Nawigacja pomiędzy problemami", "Navigation between problems", "Навігація між проблемами"),
+            PickText("Trwa poszukiwanie mata. Czy chcesz przerwać trwające zadanie?",
+                     "Search for mate pending. Do you want to stop this task?",
+                     "Пошук мату на розгляді. Ви хочете припинити це завдання?"));
+        if (answer == platform::Answer::Cancel) return false;
+        if (answer == platform::Answer::Yes)
+            StopSolving();
+        else
+            noDiscard = true; // the solve goes on: the problem must not be reverted
+    }
+    if (!noDiscard) {
+        SetStatusText(PickText("Usuwanie danych tymczasowych z pamięci...", "Removing temporary data from memory...",
+                               "Видалення тимчасових даних з пам'яті..."));
+        RequestRepaint();
+        if (TChessProblem* problem = CurrentProblem()) {
+            problem->m_TempRegister.Clear(0);
+            problem->ClearObservedPositions();
+        }
+        if (!IsAnyProblemSolving()) {
+            std::lock_guard<std::recursive_mutex> display(DisplayLock);
+            UnloadRegisterParts(false);
+        }
+        SetStatusText("");
+    }
+    if (goTo) bSetupMode = false;
+    return AskToSaveChanges(noDiscard) == kGoOn;
+}
+
+// A new problem with the two kings on e1 and e8, entered after the last id
+// and shown; the history gets it when record is set.
+void EnterNewProblem(bool record) {
+    auto& problems = OpenCollection().m_mapProblems;
+    auto problem = std::make_unique<TChessProblem>();
+    problem->m_nId = problems.empty() ? 1 : problems.rbegin()->first + 1;
+    TChessboard* board = problem->GetStartBoard();
+    std::memset(board->m_aBoard, 0, sizeof board->m_aBoard);
+    board->m_aBoard[4] = 0x41;
+    board->m_aBoard[60] = 0x81;
+    try {
+        SetStartPosition(*board, problem->m_nPlies, true, nullptr);
+    } catch (...) {
+    }
+    const uint32_t id = problem->m_nId;
+    {
+        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+        problems[id] = std::move(problem);
+    }
+    CurrentProblemId = id;
+    if (record) PushNavigationHistory(id);
+    ShowProblemPosition(problems[id]->GetStartBoard(), false, false);
+    bSetupMode = true;
+    TakeSavedProblemState(true);
+    RequestRepaint();
+}
+
+// The problem that became current is shown: its played position, or its
+// start board set up anew.
+void ShowCurrentProblem() {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) {
+        std::lock_guard<std::recursive_mutex> display(DisplayLock);
+        SetShownBoard(nullptr);
+        return;
+    }
+    TChessboard* played = problem->m_pCurrentNode;
+    if (problem->m_nType == 4 || (played && played != problem->GetStartBoard())) {
+        ShowProblemPosition(played ? played : problem->GetStartBoard(), false, false);
+        return;
+    }
+    TChessboard* start = problem->GetStartBoard();
+    ShowProblemPosition(start, false, false);
+    try {
+        SetStartPosition(*start, start->m_nRootPlies, true, nullptr);
+    } catch (...) {
+    }
+}
+
+void BecomeCurrent(uint32_t id, bool record) {
+    CurrentProblemId = id;
+    if (record && id != 0) PushNavigationHistory(id);
+    TakeSavedProblemState(false);
+}
+
+} // namespace
+
+void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress) {
+    (void)clearProgress;
+    TNavigationGuard guard;
+    if (!guard.m_bEntered) return;
+    if (!LeaveCurrentProblem(true)) return;
+    auto& problems = OpenCollection().m_mapProblems;
+    const uint32_t current = CurrentProblemId.load();
+    if (byId) {
+        if (uint32_t(target) != current) {
+            CurrentProblemId = problems.count(uint32_t(target)) ? uint32_t(target) : 0;
+            if (record && CurrentProblemId.load() != 0) PushNavigationHistory(uint32_t(target));
+        }
+        TakeSavedProblemState(false);
+    } else if (target < 0) {
+        if (problems.empty()) return;
+        auto it = problems.find(current);
+        const uint32_t id = (it == problems.end() || it == problems.begin()) ? problems.rbegin()->first
+                                                                             : std::prev(it)->first;
+        BecomeCurrent(id, record);
+    } else {
+        auto it = problems.find(current);
+        if (it == problems.end()) return; // no current problem: nothing follows it
+        auto next = std::next(it);
+        if (next != problems.end()) {
+            BecomeCurrent(next->first, record);
+        } else {
+            if (platform::AskYesNo(NavQuestionCaption(),
+                                   PickText("To ostatni problem szachowy na tej liście.\nCzy chcesz utworzyć nowy?",
+                                            "This is the last problem.\nDo you want to create a new one?",
+                                            "Це остання проблема.\nВи хочете створити нову?")))
+                EnterNewProblem(record);
+            RefreshUI();
+            return;
+        }
+    }
+    ShowCurrentProblem();
+    RefreshUI();
+    RequestRepaint();
+}
+
+void NewProblem() {
+    TNavigationGuard guard;
+    if (!guard.m_bEntered) return;
+    if (!LeaveCurrentProblem(false)) return;
+    EnterNewProblem(true);
+    if (!IsAnyProblemSolving()) ClearLiChessCache();
+    RefreshUI();
+}
+
+void GoBackInHistory() {
+    uint32_t id = 0;
+    {
+        std::lock_guard<std::mutex> nav(NavigationLock);
+        if (NavigationPosition <= 0 || NavigationPosition > int(NavigationHistory.size())) return;
+        id = NavigationHistory[size_t(--NavigationPosition)];
+    }
+    GoToProblem(int32_t(id), true, false, true);
+}
+
+void GoForwardInHistory() {
+    uint32_t id = 0;
+    {
+        std::lock_guard<std::mutex> nav(NavigationLock);
+        if (NavigationPosition < 0 || NavigationPosition + 1 >= int(NavigationHistory.size())) return;
+        id = NavigationHistory[size_t(++NavigationPosition)];
+    }
+    GoToProblem(int32_t(id), true, false, true);
+}
+
+bool CanCloseProgram() {
+    if (AskToSaveChanges(false) == kCancelled) return false;
+    if (!IsAnyProblemSolving()) return true;
+    return platform::AskYesNo(
+        PickText("Pytanie", "Question", "Питання"),
+        PickText("Trwa poszukiwanie rozwiązania. Czy na pewno chcesz zamknąć program?",
+                 "Search for solution is pending for at least one problem. Do you really want to close the program?",
+                 "Триває пошук розв'язку. Ви дійсно хочете закрити програму?"));
+}
+
+bool TogglePositionSetup() {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return false;
+    TChessboard* start = problem->GetStartBoard();
+    const bool switchingOff = bSetupMode.load() && GetShownBoard() == start;
+    if (IsCurrentProblemSolving()) {
+        platform::ShowMessageBox(PickText("Informacja", "Information", "Інформація"),
+                                 PickText("Narzędzie niedostępne podczas analizy pozycji",
+                                          "The tool is unavailable when engine is analysing a position",
+                                          "Інструмент недоступний, коли двигун аналізує позицію "),
+                                 platform::MessageKind::Information);
+        return !switchingOff;
+    }
+    if (switchingOff) {
+        bool accepted = true;
+        try {
+            SetStartPosition(*start, uint16_t(((problem->m_nPlies + 1) & ~1) - 1), true, nullptr);
+        } catch (...) {
+            accepted = false;
+            std::string text;
+            try {
+                throw;
+            } catch (const std::wstring& wide) {
+                text = platform::WideToUtf8(wide);
+            } catch (const std::string& narrow) {
+                text = narrow;
+            } catch (const std::exception& error) {
+                text = error.what();
+            } catch (...) {
+            }
+            platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), text, platform::MessageKind::Warning);
+        }
+        bSetupMode = false;
+        problem->m_ResultRegister.SetProblemIdentity(start->m_aBoard);
+        SetStatusText("");
+        RefreshUI();
+        RequestRepaint();
+        return accepted;
+    }
+    bSetupMode = true;
+    ClearRedoList(-1);
+    if (problem->m_nType == 4) {
+        TChessboard* played = problem->m_pCurrentNode;
+        if (platform::Ui().AskOkCancel(
+                PickText("Pytanie", "Question", "Питання"),
+                PickText("Czy na pewno chcesz zacząć edytować bieżącą pozycję?\n(zapis dotyczczas wykonanych "
+                         "posunięć zostanie w takim przypadku utracony)",
+                         "Do you really want to start editting current position?\n(all the moves made so far will "
+                         "be lost in such case)",
+                         "Ви дійсно хочете почати редагувати поточну позицію?\n(в такому випадку всі зроблені "
+                         "кроки буде втрачено)"))) {
+            if (played && played != start) std::memcpy(start->m_aBoard, played->m_aBoard, 64);
+            try {
+                RecountPosition(*start, true);
+            } catch (...) {
+            }
+            ShowProblemPosition(start, false, true);
+        }
+    } else {
+        ShowProblemPosition(start, false, true);
+    }
+    RefreshUI();
+    RequestRepaint();
+    return false;
+}
+
+void ShowThreadsHelp() {
+    platform::ShowMessageBox(
+        PickText("Informacja", "Information", "Інформація"),
+        PickText(
+            "Naciśnij u dołu niebieski przycisk ze szpulką, aby zmniejszyć liczbę wątków lub u góry, aby zwiększyć "
+            "liczbę wątków, w których  szukany będzie mat.\n\nLiczba wątków będzie miała kolor pomarańczowy, jeśli "
+            "będzie zgodna z ilością procesorów/rdzeni w Twoim komputerze.\nKolor zielony oznaczać będzie, że liczba "
+            "wątków jest mniejsza niż liczba rdzeni, więc poszukiwanie mata nie zabierze całej mocy procesora (może "
+            "to nieco zakłócać włączony scheduler; wtedy lepiej posłużyć się koligacją procesorów: menu "
+            "Priorytet).\n\nOtwórz okno opcji programów, aby móc także dostosować ilość poziomów analizy "
+            "wielowątkowej (standardowo takie rozgałęzienie jest wykonywane tylko dla pierwszego ruchu, chyba że "
+            "komputer posiada przynajmniej sześciordzeniowy procesor - wtedy wybierane są domyślnie dwa poziomy "
+            "wielowątkowej analizy)",
+            "Click the button with the thread icon at its bottom to decrease number of engine threads or at its top "
+            "in order to increase number of engine threads.\n\nOpen Options dialog box to be able to change also "
+            "number of levels of multithreading (by default only various possibilities of the first move are "
+            "analyzed in parallel, unless your processor has at least 6 cores - in such case two levels of "
+            "multithreading are selected by default)",
+            "Натисніть кнопку зі значком потоку внизу, щоб зменшити кількість потоків двигуна, або у верхній "
+            "частині, щоб збільшити кількість потоків двигуна.\n\nВідкрийте діалогове вікно параметрів, щоб мати "
+            "можливість змінити також кількість рівнів багатопоточності (за замовчуванням Паралельно аналізуються "
+            "лише різні можливості першого ходу, якщо ваш процесор не має принаймні 6 ядер - у такому випадку за "
+            "замовчуванням вибираються два рівні багатопоточності)"),
+        platform::MessageKind::Information);
+}
+
+} // namespace shell

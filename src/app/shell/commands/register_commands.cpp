@@ -1,0 +1,251 @@
+#include "app/shell/commands/register_commands.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/fen.h"
+#include "chess/board/position_id.h"
+#include "chess/board/texts.h"
+#include "globalreg/generator/verification.h"
+#include "platform/files.h"
+#include "platform/prompt.h"
+#include "platform/text_encoding.h"
+#include "problems/problem.h"
+#include "registers/register_files.h"
+#include "solver/options.h"
+#include "solver/options.h"
+#include "solver/regression.h"
+
+namespace shell {
+
+namespace {
+
+std::atomic<TTmpRegSaveDialog> g_pfnTmpRegSaveDialog{nullptr};
+
+const char* ToolInformation() { return PickText("Informacja", "Information", "Інформація"); }
+const char* ToolQuestion() { return PickText("Pytanie", "Question", "Питання"); }
+
+void ToolBox(const std::string& text, platform::MessageKind kind = platform::MessageKind::Information) {
+    platform::ShowMessageBox(ToolInformation(), text, kind);
+}
+
+std::string NarrowExceptionText() {
+    try {
+        throw;
+    } catch (const std::string& narrow) {
+        return narrow;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
+
+uint32_t TemporaryRegisterLoadCapacity(uint16_t rootPlies) { return rootPlies < 15 ? 16384u : 524288u; }
+
+std::string DefaultTemporaryRegisterPath(TChessProblem& problem) {
+    TChessboardId id;
+    SetFromChessboard(id, problem.GetStartBoard()->m_aBoard);
+    const std::string text = ToAlphanum6(id);
+    return GetStartDirectory() + "/SavedTmpRegisterData/" + text + "." + GetUpperCaseMask(text) + ".tmpReg";
+}
+
+void SetTemporaryRegisterSaveDialog(TTmpRegSaveDialog dialog) { g_pfnTmpRegSaveDialog.store(dialog); }
+
+void ClearTemporaryRegister() {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return;
+    if (IsCurrentProblemSolving() &&
+        !platform::Ui().AskOkCancel(ToolQuestion(),
+                                    PickText("Rozwiązywanie problemu w toku. Czy na pewno chcesz opróżnić rejestr "
+                                             "tymczasowy?",
+                                             "Analysis pending. Are you sure you want to delete temporary data from "
+                                             "memory?",
+                                             "Вирішується проблема. Ви впевнені, що хочете очистити тимчасовий "
+                                             "реєстр?")))
+        return;
+    problem->m_TempRegister.Clear(0);
+    problem->ClearObservedPositions();
+}
+
+void SaveTemporaryRegister(bool chooseFile) {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return;
+    if (IsCurrentProblemSolving() && problem->m_nControl.load() != 1)
+        ToolBox(PickText("Rozwiązywanie problemu w toku. Zatrzymaj je lub spauzuj przez zapisaniem rejestru "
+                         "tymczasowego",
+                         "Analysis pending. Stop it or pause it before trying to save temporary data",
+                         "Вирішується проблема. Зупиніть або призупиніть їх перед збереженням тимчасового реєстру"));
+    TTmpRegSaveChoice choice;
+    // interim: the save dialog (size limit and compression) is not built yet;
+    // without one installed the save uses 1024 MiB, compressed.
+    if (TTmpRegSaveDialog dialog = g_pfnTmpRegSaveDialog.load(); dialog && !dialog(choice)) return;
+    std::string path = DefaultTemporaryRegisterPath(*problem);
+    if (chooseFile) {
+        path = ShowSaveFileDialog("tmpReg");
+        if (path.empty()) return;
+    } else {
+        platform::CreateDirectories(GetStartDirectory() + "/SavedTmpRegisterData");
+    }
+    if (platform::FileExists(path) &&
+        !platform::Ui().AskOkCancel(ToolQuestion(),
+                                    PickText("Plik już istnieje. Czy chcesz go nadpisać?",
+                                             "The file already exists. Do you want to overwrite it?",
+                                             "Файл уже існує. Ви хочете перезаписати його?")))
+        return;
+    const uint16_t top = uint16_t(2 * ((problem->m_nPlies + 1) / 2) - 1);
+    try {
+        const TTmpRegSaveResult result =
+            SaveTemporaryRegisterFile(problem->m_TempRegister, path, choice.m_nLimitMiB, choice.m_bCompress, top);
+        if (!result.m_bWritten) {
+            ToolBox(PickText("Błąd otwarcia pliku ", "Error opening file ", "Помилка відкриття файлу ") + path);
+            return;
+        }
+        std::string text = PickText("Plik utworzony: ", "File created: ", "Створений файл: ") + path;
+        if (!result.m_bComplete)
+            text += PickText("\n\nW zadanym rozmiarze pliku zmieściły się pozycje od #",
+                             "\n\nPositions that fitted in the required size start from #",
+                             "\n\nЗазначений розмір файлу відповідає шаховим позиціям від #") +
+                    std::to_string((problem->m_nPlies + 1) / 2) + PickText(" do #", " to #", " до #") +
+                    std::to_string(result.m_nFailedLevel / 2 + 1) + ".";
+        ToolBox(text);
+    } catch (...) {
+        ToolBox(PickText("Błąd zapisu do pliku ", "Error writing to file ", "Помилка запису файлу ") + path);
+    }
+}
+
+void LoadTemporaryRegister(bool chooseFile) {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return;
+    if (IsCurrentProblemSolving()) {
+        ToolBox(PickText("Rozwiązywanie problemu w toku.", "Analysis is pending.", "Виконується вирішення задачі."));
+        return;
+    }
+    std::string path = DefaultTemporaryRegisterPath(*problem);
+    if (chooseFile) {
+        path = ShowOpenFileDialog("tmpReg");
+        if (path.empty()) return;
+    }
+    if (!platform::FileExists(path)) {
+        ToolBox(PickText("Błąd otwarcia pliku ", "Error reading file ", "Помилка відкриття файлу ") + path);
+        return;
+    }
+    bool ok = false;
+    try {
+        ok = LoadTemporaryRegisterFile(problem->m_TempRegister, path,
+                                       TemporaryRegisterLoadCapacity(problem->GetStartBoard()->m_nRootPlies),
+                                       LogToFileTmpRegLoad.load() != 0);
+    } catch (...) {
+        const std::string reason = NarrowExceptionText();
+        ToolBox(PickText("Błąd odczytu pliku ", "Error reading file ", "Помилка читання файлу ") + path +
+                (reason.empty() ? "" : "\n\n" + reason));
+        return;
+    }
+    std::string text = ok ? PickText("Plik wczytany: ", "File has been read: ", "Файл прочитано: ") + path
+                          : PickText("Plik wczytany z błędami: ", "File has been read with errors: ",
+                                     "Файл прочитано з помилками: ") +
+                                path +
+                                PickText("\n\nUWAGA: wykryte zostały błędne pozycje - nieprawidłowe dane?",
+                                         "\n\nNOTE: invalid positions were detected - invalid data?",
+                                         "\n\nПРИМІТКА. Виявлено неправильні елементи – неправильні дані?");
+    if (ClearRegisterOnStartSolving.load())
+        text += PickText("\n\nUwaga: włączona jest opcja czyszczenia rejestru na starcie rozwiązywania głównego "
+                         "problemu (znajdowania pierwszego ruchu)",
+                         "\n\nNote: Option to clear temporary data on start of analysis (first move) is on",
+                         "\n\nПримітка. Опція очищення реєстру під час запуску ввімкнена для усунення основної "
+                         "проблеми (знайти перший крок)");
+    ToolBox(text, ok ? platform::MessageKind::Information : platform::MessageKind::Warning);
+}
+
+void VerifyGeneratedData(bool partial) {
+    TChessProblem* problem = CurrentProblem();
+    TChessboard* shown = GetShownBoard();
+    if (!problem || !shown) return;
+    SetVerificationUnattended(false);
+    // The problem counts as being solved meanwhile, so solve commands refuse it.
+    problem->m_nControl = 0;
+    problem->m_bIdle = 0;
+    try {
+        PrecalcVerifyThreadProc(*problem, *shown, partial);
+    } catch (...) {
+        problem->m_bIdle = 1;
+        throw;
+    }
+    problem->m_bIdle = 1;
+    RequestRepaint();
+}
+
+void VerifyDataFilesOnDisk(bool resume) {
+    TChessProblem* problem = CurrentProblem();
+    TChessboard* shown = GetShownBoard();
+    if (!problem || !shown) return;
+    bool verify = true;
+    if (!resume)
+        verify = platform::AskYesNo(
+            ToolQuestion(),
+            PickText("Sprawdzić poprawność danych?\n\n(znacznie spowolni operację - w przypadku wykrycia błędów jako "
+                     "rezultat utworzone zostaną logi błędów)",
+                     "Should correctness of data be verified?\n\n(it would slow down significantly - in case of "
+                     "error detection, error logs will be created)",
+                     "Перевірити, чи правильні дані?\n\n(це значно уповільнить роботу - якщо будуть виявлені "
+                     "помилки, в результаті будуть створені журнали помилок)"));
+    VerifyPrecalcFilesOnDisk(verify, *problem, *shown, resume ? shown : nullptr);
+    RequestRepaint();
+}
+
+void ShowPositionId() {
+    const TChessboard* shown = GetShownBoard();
+    const bool hovered = g_nHoveredLine != -1;
+    if (!hovered && !shown) return;
+    uint8_t squares[64];
+    std::memcpy(squares, hovered ? g_HoveredLineBoard : shown->m_aBoard, 64);
+    TChessboardId id;
+    SetFromChessboard(id, squares);
+    const std::string text6 = ToAlphanum6(id);
+    std::string text = " Id: " + text6 +
+                       (LanguageId() == 0 ? "\n Id (jako unikalna nazwa pliku): " : "\n Id (as a unique file name): ") +
+                       text6 + "." + GetUpperCaseMask(text6);
+    if (!hovered) text += "\n FEN code: " + GetFENString(*shown, true);
+    platform::Ui().SetClipboardText(text);
+    ToolBox(text);
+}
+
+void StartRegressionTest(bool quick) {
+    if (IsAnyProblemSolving() || g_bRegressionRunning.load() || g_bRegressionThreadActive.load()) {
+        ToolBox(PickText("Rozwiązywanie w toku.", "Solving is pending.", "Очікується вирішення."));
+        return;
+    }
+    const platform::Answer answer = platform::Ui().AskYesNoCancel(
+        ToolQuestion(),
+        PickText("Testy regresyjne to zwykle operacja czasochłonna (ponadto zwykle wymaga ona znacznej ilości danych "
+                 "prekalkulowanych na dysku)\n\nWyniki testu zostaną zapisane do pliku RegressionTest.log\n\nCzy "
+                 "chcesz również rozwiązywać wszystkie lustrzane odbicia (z wyjątkiem pozycji z możliwościami "
+                 "roszady) ?",
+                 "Regression tests are usually a time-consuming operation (moreover it usually requires quite many "
+                 "precalculated/Nalimov data on disk)\n\nTest results will be written to file "
+                 "RegressionTest.log\n\nDo you want also to solve all mirror positions (except for positions with "
+                 "castling possibilities) ?",
+                 "Регресійні тести — це трудомістка операція (більше того, вона зазвичай потребує досить великої "
+                 "кількості попередньо обчислених/налімовських даних на диску)\n\nРезультати тесту будуть записані у "
+                 "файл RegressionTest.log\n\nВи також бажаєте вирішити всі положення дзеркал?"));
+    if (answer == platform::Answer::Cancel) return;
+    RotateRegressionTestLog();
+    g_bRegressionRunning = true;
+    if (!StartRegressionThread(answer == platform::Answer::Yes, quick)) {
+        // interim: the regression-test thread of solve control is not built
+        // yet; without its starter the test cannot run.
+        g_bRegressionRunning = false;
+        ToolBox(PickText("Nie można uruchomić testu regresyjnego.", "The regression test cannot be started.",
+                         "Неможливо запустити регресійний тест."),
+                platform::MessageKind::Warning);
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,36 @@
+// The Advanced menu's tools: the current problem's temporary register
+// (empty, save, load), the verification of precalculated data, the position
+// identifier and the regression test.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class TChessProblem;
+
+namespace shell {
+
+// The capacity hint a loaded register starts with: 16,384 buckets for a
+// start board of fewer than 15 plies at the root, else 524,288.
+uint32_t TemporaryRegisterLoadCapacity(uint16_t rootPlies);
+// StartDirectory + "/SavedTmpRegisterData/" + the start board's identifier,
+// ".", its upper-case mask and ".tmpReg".
+std::string DefaultTemporaryRegisterPath(TChessProblem& problem);
+
+// The choices of the save dialog: the size limit in MiB and compression.
+struct TTmpRegSaveChoice {
+    uint32_t m_nLimitMiB = 1024;
+    bool m_bCompress = true;
+};
+// The save dialog; false when cancelled. Dialogs install theirs.
+using TTmpRegSaveDialog = bool (*)(TTmpRegSaveChoice& choice);
+void SetTemporaryRegisterSaveDialog(TTmpRegSaveDialog dialog);
+
+void ClearTemporaryRegister();                 // 177
+void SaveTemporaryRegister(bool chooseFile);   // 178, 193
+void LoadTemporaryRegister(bool chooseFile);   // 179, 194
+void VerifyGeneratedData(bool partial);        // 188, 206
+void VerifyDataFilesOnDisk(bool resume);       // 189, 199
+void ShowPositionId();                         // 183
+void StartRegressionTest(bool quick);          // 184, 215
+
+} // namespace shell

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/startup.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "problems/collection_file.h"
+#include "platform/text_encoding.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "support/answering_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_commands_file_commands_test {
+
+using namespace shell;
+
+// One collection entry: id, number of moves and the two sides' men.
+std::string Entry(int id, int moves, const std::string& white, const std::string& black,
+                  const std::string& extra = "") {
+    return std::to_string(id) + " #" + std::to_string(moves) + "\n{\n\tDesc: problem " + std::to_string(id) +
+           "\n\tWhite: " + white + "\n\tBlack: " + black + "\n" + extra + "}\n";
+}
+
+struct FileCommands : ::testing::Test {
+    TempDir dir;
+    AnsweringPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    std::string path;
+    void SetUp() override {
+        ResetWindowState();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+        path = dir.File("open.cp");
+        WriteWholeFile(path, "UTF-8\n" + Entry(1, 2, "Ke1, Qd1", "Ke8") + Entry(2, 3, "Ke1, Rh1", "Ke8") +
+                                 Entry(3, 2, "Ke1, Bc1", "Ke8"));
+        OpenProblemFile(path, false);
+        prompt.m_Texts.clear();
+        prompt.m_Captions.clear();
+    }
+    void TearDown() override {
+        CloseProblemFileWatch();
+        ResetWindowState();
+        SetStartDirectory(savedStart);
+    }
+    size_t ProblemCount() { return OpenCollection().m_mapProblems.size(); }
+};
+
+TEST_F(FileCommands, OpenShowsTheFirstProblemAndAnEmptyFileGivesTheDefaultProblem) {
+    ASSERT_EQ(ProblemCount(), 3u);
+    EXPECT_EQ(CurrentProblemId.load(), 1u);
+    EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard());
+    EXPECT_FALSE(HasUnsavedChanges());
+    EXPECT_TRUE(NavigationHistory.empty()); // the open commands enter nothing
+
+    // A file without problems: its error, then one problem (kings e1, e8) and no path.
+    const std::string empty = dir.File("empty.cp");
+    WriteWholeFile(empty, "");
+    OpenProblemFile(empty, false);
+    ASSERT_EQ(ProblemCount(), 1u);
+    EXPECT_TRUE(OpenCollection().m_sPath.empty());
+    EXPECT_EQ(CurrentProblem()->GetStartBoard()->m_aBoard[4], 0x41);
+    EXPECT_EQ(CurrentProblem()->GetStartBoard()->m_aBoard[60], 0x81);
+    EXPECT_TRUE(bSetupMode.load());
+
+    // Its first save goes through the save dialog; cancelling it writes nothing.
+    CurrentProblem()->m_sDescription = L"edited";
+    EXPECT_EQ(SaveProblemFile(), TSaveResult::Failed);
+    EXPECT_EQ(prompt.m_DialogExtensions.back(), "cp");
+    prompt.m_Paths.push_back(dir.File("chosen.cp"));
+    EXPECT_EQ(SaveProblemFile(), TSaveResult::Saved);
+    EXPECT_EQ(OpenCollection().m_sPath, dir.File("chosen.cp"));
+    EXPECT_NE(ReadWholeFile(dir.File("chosen.cp")).find("edited"), std::string::npos);
+    EXPECT_FALSE(HasUnsavedChanges());
+}
+
+// Answering No to the duplicate question writes nothing, and the action that
+// asked to save must not go on as if the edits were kept.
+TEST_F(FileCommands, DeclinedSaveOfADuplicatePositionCancelsTheAction) {
+    const std::string before = ReadWholeFile(path);
+    std::memcpy(CurrentProblem()->GetStartBoard()->m_aBoard, OpenCollection().m_mapProblems[3]->GetStartBoard()->m_aBoard,
+                64);
+    ASSERT_TRUE(HasUnsavedChanges());
+    prompt.m_nThreeWay = platform::Answer::Yes; // save them
+    prompt.m_bAnswer = false;                   // ... but not a duplicate
+    EXPECT_EQ(AskToSaveChanges(false), kCancelled);
+    ASSERT_EQ(prompt.m_Texts.size(), 2u);
+    EXPECT_NE(prompt.m_Texts[1].find("The same position already exists in this file as the following problem:\n3. #2"),
+              std::string::npos);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_TRUE(HasUnsavedChanges());
+    for (const std::string& text : prompt.m_Texts) EXPECT_EQ(text.find("Error saving to file"), std::string::npos);
+
+    // A navigation that asked stays on the problem, its edits still there.
+    GoToProblem(1, false, true, true);
+    EXPECT_EQ(CurrentProblemId.load(), 1u);
+    EXPECT_TRUE(HasUnsavedChanges());
+}
+
+TEST_F(FileCommands, SaveQuestionAnswers) {
+    struct Case {
+        platform::Answer answer;
+        int result;
+        bool unsavedAfter;
+        const char* description;
+    };
+    const Case cases[] = {
+        {platform::Answer::Cancel, kCancelled, true, "edited"},
+        {platform::Answer::No, kGoOn, false, "problem 1"}, // reverted to the saved text
+        {platform::Answer::Yes, kGoOn, false, "edited"},   // written
+    };
+    for (const Case& c : cases) {
+        CurrentProblem()->m_sDescription = L"edited";
+        prompt.m_nThreeWay = c.answer;
+        EXPECT_EQ(AskToSaveChanges(false), c.result);
+        EXPECT_EQ(HasUnsavedChanges(), c.unsavedAfter);
+        EXPECT_EQ(CurrentProblem()->m_sDescription, platform::Utf8ToWide(c.description));
+        if (c.answer == platform::Answer::No) {
+            TakeSavedProblemState(); // what the revert left is the saved state again
+            EXPECT_FALSE(HasUnsavedChanges());
+        }
+    }
+    EXPECT_NE(ReadWholeFile(path).find("Description: edited"), std::string::npos);
+    // While a regression test runs there is no question: the changes go.
+    prompt.m_Texts.clear();
+    CurrentProblem()->m_sDescription = L"again";
+    g_bRegressionRunning = true;
+    EXPECT_EQ(AskToSaveChanges(false), kGoOn);
+    g_bRegressionRunning = false;
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    EXPECT_EQ(CurrentProblem()->m_sDescription, L"edited");
+}
+
+TEST_F(FileCommands, DiscardingANewProblemRemovesItAndStopsTheAction) {
+    NewProblem();
+    ASSERT_EQ(ProblemCount(), 4u);
+    EXPECT_EQ(CurrentProblemId.load(), 4u);
+    EXPECT_TRUE(HasUnsavedChanges());
+    prompt.m_nThreeWay = platform::Answer::No;
+    GoToProblem(1, true, true, true);
+    EXPECT_EQ(ProblemCount(), 3u);
+    EXPECT_EQ(CurrentProblemId.load(), 3u); // the last problem, not the target
+    EXPECT_EQ(std::count(NavigationHistory.begin(), NavigationHistory.end(), 4u), 0);
+}
+
+TEST_F(FileCommands, AppendingListsStipulationDifferencesAndAddsOnlyNewPositions) {
+    // Identical problems: nothing appended, an information box.
+    const std::string same = dir.File("same.cp");
+    WriteWholeFile(same, "UTF-8\n" + Entry(7, 2, "Ke1, Qd1", "Ke8") + Entry(8, 3, "Ke1, Rh1", "Ke8"));
+    prompt.m_Paths.push_back(same);
+    AppendProblemsFromFile();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Appended problems: 0");
+    EXPECT_EQ(prompt.m_Captions[0], "Information");
+    EXPECT_EQ(ProblemCount(), 3u);
+
+    // One position under another stipulation, one new: the question; No takes the new one out again.
+    const std::string other = dir.File("other.cp");
+    WriteWholeFile(other, "UTF-8\n" + Entry(1, 4, "Ke1, Rh1", "Ke8") + Entry(2, 2, "Ke1, Nb1", "Ke8"));
+    for (bool keep : {false, true}) {
+        prompt.m_Texts.clear();
+        prompt.m_Paths.push_back(other);
+        prompt.m_bAnswer = keep;
+        AppendProblemsFromFile();
+        ASSERT_EQ(prompt.m_Texts.size(), 1u);
+        EXPECT_EQ(prompt.m_Texts[0],
+                  "Appended problems: 1\nMoreover some problems differ only by stipulation (#n): \n2 #3 vs. #4"
+                  "\n\nDo you want to save changes? (select 'No' to reject them)");
+        EXPECT_EQ(ProblemCount(), keep ? 4u : 3u);
+        EXPECT_EQ(CurrentProblemId.load(), 1u);
+    }
+    TProblemCollection written;
+    LoadProblemFile(path, written, false);
+    ASSERT_EQ(written.m_mapProblems.size(), 4u);
+    EXPECT_EQ(written.m_mapProblems[4]->GetStartBoard()->m_aBoard[1], 0x40 | 16); // the knight on b1
+
+    // A file that cannot be read: its error, nothing changes.
+    prompt.m_Texts.clear();
+    prompt.m_Captions.clear();
+    prompt.m_Paths.push_back(dir.File("missing.cp"));
+    AppendProblemsFromFile();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Captions[0], "An error occurred");
+    EXPECT_EQ(ProblemCount(), 4u);
+}
+
+TEST_F(FileCommands, RemovingKeepsTheCurrentProblemAndPutsBackOnNo) {
+    const std::string other = dir.File("other.cp");
+    WriteWholeFile(other, "UTF-8\n" + Entry(5, 2, "Ke1, Qd1", "Ke8") + Entry(6, 2, "Ke1, Bc1", "Ke8"));
+    for (bool keep : {false, true}) {
+        prompt.m_Texts.clear();
+        prompt.m_Paths.push_back(other);
+        prompt.m_bAnswer = keep;
+        RemoveProblemsFoundInFile();
+        ASSERT_EQ(prompt.m_Texts.size(), 1u);
+        EXPECT_EQ(prompt.m_Texts[0],
+                  "Removed problems: 1\nWarning: the current problem cannot be removed.\n\nDo you want to save "
+                  "changes? (select 'No' to reject them)");
+        EXPECT_EQ(ProblemCount(), keep ? 2u : 3u);
+        EXPECT_EQ(CurrentProblemId.load(), 1u);
+    }
+    TProblemCollection written;
+    LoadProblemFile(path, written, false);
+    EXPECT_EQ(written.m_mapProblems.size(), 2u);
+    EXPECT_EQ(written.m_mapProblems.count(3), 0u);
+}
+
+TEST_F(FileCommands, TagSetOfAnotherFile) {
+    prompt.m_Paths.push_back(dir.File("missing.cp"));
+    AppendTagSetFromFile();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Captions[0], "Information");
+    EXPECT_EQ(prompt.m_Texts[0], "Error reading file.");
+
+    const std::string tags = dir.File("tags.cp");
+    WriteWholeFile(tags, "UTF-8\n//#TAGS\n//#Zugzwang\n//#Bristol\nnot a tag\n//#ignored\n//#TAGS\n//#Mansfield\n");
+    prompt.m_Paths.push_back(tags);
+    CollectionTagSet.clear();
+    AppendTagSetFromFile();
+    EXPECT_EQ(CollectionTagSet, (std::set<std::wstring>{L"Bristol", L"Mansfield", L"Zugzwang"}));
+    EXPECT_TRUE(CurrentProblem()->m_mapTags.empty());
+}
+
+TEST_F(FileCommands, ReloadOfAnEmptiedFileKeepsTheProblemsAsUnsaved) {
+    WriteWholeFile(path, "");
+    ReloadProblemFile();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "File cannot be empty.");
+    EXPECT_EQ(ProblemCount(), 3u);
+    EXPECT_TRUE(HasUnsavedChanges());
+}
+
+TEST_F(FileCommands, NewFileGetsTheTemplateAndOpeningCancelledChangesNothing) {
+    OpenProblemFile("", false); // the dialog is cancelled
+    EXPECT_EQ(OpenCollection().m_sPath, path);
+    const std::string fresh = dir.File("fresh.cp");
+    prompt.m_Paths.push_back(fresh);
+    NewProblemFile();
+    EXPECT_EQ(OpenCollection().m_sPath, fresh);
+    ASSERT_EQ(ProblemCount(), 1u);
+    EXPECT_EQ(GetStipulationText(*CurrentProblem()), "#2");
+    EXPECT_NE(GetStatusText().find("1 chess problem"), std::string::npos);
+}
+
+} // namespace app_shell_commands_file_commands_test

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "chess/notation/move_text.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "support/answering_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_commands_navigation_test {
+
+using namespace shell;
+
+struct Navigation : ::testing::Test {
+    TempDir dir;
+    AnsweringPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    void SetUp() override {
+        ResetWindowState();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+        std::string text = "UTF-8\n";
+        const char* whites[] = {"Ke1, Qd1", "Ke1, Rh1", "Ke1, Bc1"};
+        for (int id = 1; id <= 3; ++id)
+            text += std::to_string(id * 10) + " #2\n{\n\tWhite: " + whites[id - 1] + "\n\tBlack: Ke8\n}\n";
+        WriteWholeFile(dir.File("nav.cp"), text);
+        OpenProblemFile(dir.File("nav.cp"), false);
+        RegisterWindowCommands();
+        prompt.m_Texts.clear();
+    }
+    void TearDown() override {
+        CloseProblemFileWatch();
+        ResetWindowState();
+        SetStartDirectory(savedStart);
+    }
+};
+
+TEST_F(Navigation, PreviousAndNextWrapOrAskAtTheEnds) {
+    ASSERT_EQ(CurrentProblemId.load(), 10u);
+    DispatchCommand(146); // previous on the first: the last
+    EXPECT_EQ(CurrentProblemId.load(), 30u);
+    EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard());
+    EXPECT_FALSE(bSetupMode.load());
+
+    prompt.m_bAnswer = false; // next on the last: No keeps it
+    DispatchCommand(145);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "This is the last problem.\nDo you want to create a new one?");
+    EXPECT_EQ(CurrentProblemId.load(), 30u);
+    EXPECT_EQ(OpenCollection().m_mapProblems.size(), 3u);
+
+    prompt.m_bAnswer = true; // Yes: a new problem after the last id, in the set-up mode
+    DispatchCommand(145);
+    EXPECT_EQ(CurrentProblemId.load(), 31u);
+    EXPECT_TRUE(bSetupMode.load());
+    EXPECT_TRUE(HasUnsavedChanges());
+
+    DispatchCommand(159); // leaving the new problem asks: Cancel stays
+    EXPECT_EQ(CurrentProblemId.load(), 31u);
+    // No removes it again and shows the last problem instead.
+    prompt.m_nThreeWay = platform::Answer::No;
+    DispatchCommand(159);
+    EXPECT_EQ(OpenCollection().m_mapProblems.count(31), 0u);
+    EXPECT_EQ(CurrentProblemId.load(), 30u);
+    DispatchCommand(159);
+    EXPECT_EQ(CurrentProblemId.load(), 10u);
+}
+
+TEST_F(Navigation, HistoryOfViewedProblems) {
+    DispatchCommand(167); // nothing viewed yet: nothing happens
+    EXPECT_EQ(CurrentProblemId.load(), 10u);
+    EXPECT_EQ(NavigationPosition, -1);
+    DispatchCommand(145); // 20
+    DispatchCommand(160); // 30
+    EXPECT_EQ(NavigationHistory, (std::vector<uint32_t>{20, 30}));
+    DispatchCommand(167);
+    EXPECT_EQ(CurrentProblemId.load(), 20u);
+    DispatchCommand(167); // at the oldest entry: nothing
+    EXPECT_EQ(CurrentProblemId.load(), 20u);
+    EXPECT_EQ(NavigationPosition, 0);
+    DispatchCommand(168);
+    DispatchCommand(168); // at the newest: nothing
+    EXPECT_EQ(CurrentProblemId.load(), 30u);
+    EXPECT_EQ(NavigationHistory, (std::vector<uint32_t>{20, 30})); // neither records
+}
+
+// The redo list follows the moves played: the move it offers next is taken
+// from it, any other move leaves the taken-back line and empties it.
+TEST_F(Navigation, PlayedMovesConsumeTheRedoList) {
+    const TMove e2e4{12, 28, 0, 0}, d2d4{11, 27, 0, 0}, promoQ{52, 60, 12, 0}, promoN{52, 60, 16, 0};
+    struct Case {
+        std::vector<TMove> list;
+        TMove played;
+        size_t left;
+    };
+    const Case cases[] = {
+        {{d2d4, e2e4}, e2e4, 1},              // the last entry: popped
+        {{d2d4, e2e4}, TMove{12, 28, 0, 7}, 1}, // the score byte does not count
+        {{d2d4, e2e4}, d2d4, 0},              // not the last entry: emptied
+        {{promoQ}, promoN, 0},                // another promotion piece
+        {{}, e2e4, 0},
+    };
+    for (const Case& c : cases) {
+        RedoMoveLists[10].clear();
+        for (const TMove& m : c.list) RedoMoveLists[10].push_back({m, ""});
+        ConsumeRedoMove(c.played, -1); // the current problem, 10
+        EXPECT_EQ(RedoMoveLists[10].size(), c.left);
+    }
+    // Through the move player, as the engine calls it once the window's hooks are in.
+    CurrentProblem()->EnsureSearchData(); // the moves are played on its node stack
+    SetRedoListHooks(nullptr, &ConsumeRedoMove);
+    RedoMoveLists[10] = {{d2d4, "d2-d4"}, {TMove{3, 39, 0, 0}, "Qd1-h5"}};
+    TChessboard* after = PlayMoveList(CurrentProblem()->GetStartBoard(), "Qd1-h5");
+    SetRedoListHooks(nullptr, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(RedoMoveLists[10].size(), 1u);
+}
+
+TEST_F(Navigation, CloseAsksToSaveAndCancelKeepsTheProgram) {
+    EXPECT_TRUE(CanCloseProgram());
+    CurrentProblem()->m_sDescription = L"changed";
+    prompt.m_nThreeWay = platform::Answer::Cancel;
+    EXPECT_FALSE(CanCloseProgram());
+    EXPECT_NE(prompt.m_Texts.back().find("There are changes in the current problem."), std::string::npos);
+    prompt.m_nThreeWay = platform::Answer::No;
+    EXPECT_TRUE(CanCloseProgram());
+    // A solve still running asks once more.
+    CurrentProblem()->m_bIdle = 0;
+    prompt.m_bAnswer = false;
+    EXPECT_FALSE(CanCloseProgram());
+    EXPECT_EQ(prompt.m_Texts.back().rfind("Search for solution is pending for ", 0), 0u);
+    CurrentProblem()->m_bIdle = 1;
+}
+
+TEST_F(Navigation, ProblemTypeAdjustsThePlies) {
+    TChessProblem* problem = CurrentProblem();
+    ASSERT_EQ(problem->m_nPlies, 3); // #2
+    DispatchCommand(195); // already a directmate: p stays
+    EXPECT_EQ(problem->m_nPlies, 3);
+    DispatchCommand(196); // s#2: 2 x floor(4 / 2) + 1
+    EXPECT_EQ(problem->m_nType, 2);
+    EXPECT_EQ(problem->m_nPlies, 5);
+    EXPECT_EQ(problem->GetStartBoard()->m_nPlies, 5);
+    EXPECT_EQ(GetStipulationText(*problem), "s#2");
+    DispatchCommand(195); // back: 2 x floor(5 / 2) - 1
+    EXPECT_EQ(problem->m_nType, 1);
+    EXPECT_EQ(problem->m_nPlies, 3);
+    EXPECT_EQ(problem->GetStartBoard()->m_nRootPlies, 3);
+}
+
+TEST_F(Navigation, SetupModeOffChecksThePosition) {
+    TChessProblem* problem = CurrentProblem();
+    bSetupMode = true;
+    EXPECT_TRUE(TogglePositionSetup()); // a legal position is accepted
+    EXPECT_FALSE(bSetupMode.load());
+    EXPECT_FALSE(TogglePositionSetup()); // switched on again
+    EXPECT_TRUE(bSetupMode.load());
+    problem->GetStartBoard()->m_aBoard[60] = 0; // no black king
+    EXPECT_FALSE(TogglePositionSetup());
+    EXPECT_FALSE(bSetupMode.load()); // the error does not keep the mode on
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Captions.back(), "Error");
+}
+
+// The question of a navigation pumps the window's events: a second
+// navigation arriving meanwhile is ignored.
+struct ReenteringPrompt : AnsweringPrompt {
+    int questions = 0;
+    platform::Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
+        ++questions;
+        DispatchCommand(146); // the user clicks "previous" while the box is open
+        return AnsweringPrompt::AskYesNoCancel(caption, text);
+    }
+};
+
+TEST_F(Navigation, ANavigationDuringAQuestionIsIgnored) {
+    ReenteringPrompt reentering;
+    CurrentProblem()->m_sDescription = L"changed";
+    reentering.m_nThreeWay = platform::Answer::Cancel;
+    DispatchCommand(145);
+    EXPECT_EQ(reentering.questions, 1);
+    EXPECT_EQ(CurrentProblemId.load(), 10u);
+    EXPECT_EQ(CurrentProblem()->m_sDescription, L"changed");
+    // Once it has ended, navigation works again.
+    reentering.m_nThreeWay = platform::Answer::No;
+    DispatchCommand(145);
+    EXPECT_EQ(CurrentProblemId.load(), 20u);
+}
+
+} // namespace app_shell_commands_navigation_test

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
+#include "app/shell/commands/register_commands.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/startup.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "problems/problem.h"
+#include "registers/register_files.h"
+#include "solver/options.h"
+#include "support/answering_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_commands_register_commands_test {
+
+using namespace shell;
+
+TEST(RegisterCommandSizes, CapacityHintAndCompressedBuffer) {
+    const std::pair<uint16_t, uint32_t> hints[] = {{1, 16384}, {14, 16384}, {15, 524288}, {599, 524288}};
+    for (const auto& [plies, hint] : hints) EXPECT_EQ(TemporaryRegisterLoadCapacity(plies), hint) << plies;
+    const std::pair<uint32_t, uint64_t> buffers[] = {
+        {1, 5ull << 20}, {204, 1020ull << 20}, {205, 1ull << 30}, {4096, 1ull << 30}};
+    for (const auto& [limit, bytes] : buffers) EXPECT_EQ(CompressedSaveBufferBytes(limit), bytes) << limit;
+}
+
+struct RegisterCommands : ::testing::Test {
+    TempDir dir;
+    AnsweringPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    void SetUp() override {
+        ResetWindowState();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+        LoadFirstCollection("");
+        RegisterWindowCommands();
+        prompt.m_Texts.clear();
+    }
+    void TearDown() override {
+        CloseProblemFileWatch();
+        ResetWindowState();
+        SetStartDirectory(savedStart);
+    }
+};
+
+TEST_F(RegisterCommands, SaveAndLoadTheDefaultFile) {
+    TChessProblem* problem = CurrentProblem();
+    const std::string path = DefaultTemporaryRegisterPath(*problem);
+    EXPECT_EQ(path.rfind(dir.Path() + "/SavedTmpRegisterData/", 0), 0u);
+    EXPECT_EQ(path.substr(path.size() - 7), ".tmpReg");
+    DispatchCommand(179); // nothing saved yet
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Error reading file " + path);
+    DispatchCommand(178);
+    ASSERT_EQ(prompt.m_Texts.size(), 2u);
+    EXPECT_EQ(prompt.m_Texts[1], "File created: " + path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    prompt.m_bOk = false; // the file exists now: Cancel keeps it
+    DispatchCommand(178);
+    EXPECT_EQ(prompt.m_Texts.back(), "The file already exists. Do you want to overwrite it?");
+    DispatchCommand(179);
+    EXPECT_EQ(prompt.m_Texts.back().rfind("File has been read: " + path, 0), 0u);
+    // While the problem is solved the load refuses.
+    problem->m_bIdle = 0;
+    DispatchCommand(179);
+    EXPECT_EQ(prompt.m_Texts.back(), "Analysis is pending.");
+    problem->m_bIdle = 1;
+}
+
+TEST_F(RegisterCommands, RegressionTestRefusesWhileSolving) {
+    CurrentProblem()->m_bIdle = 0;
+    DispatchCommand(184);
+    CurrentProblem()->m_bIdle = 1;
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Solving is pending.");
+    EXPECT_FALSE(g_bRegressionRunning.load());
+    prompt.m_nThreeWay = platform::Answer::Cancel; // the question's Cancel ends it too
+    DispatchCommand(215);
+    EXPECT_FALSE(g_bRegressionRunning.load());
+}
+
+TEST_F(RegisterCommands, PositionIdIsCopiedAndShown) {
+    DispatchCommand(183);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    const std::string& text = prompt.m_Texts[0];
+    EXPECT_EQ(text.rfind(" Id: ", 0), 0u);
+    EXPECT_NE(text.find("\n Id (as a unique file name): "), std::string::npos);
+    EXPECT_NE(text.find("\n FEN code: 4k3/8/8/8/8/8/8/4K3"), std::string::npos);
+    EXPECT_EQ(platform::Ui().GetClipboardText(), text);
+}
+
+TEST_F(RegisterCommands, StartPositionOnlyCommands) {
+    TChessProblem* problem = CurrentProblem();
+    TChessboard played = *problem->GetStartBoard();
+    played.m_nPlies = played.m_nRootPlies - 1;
+    problem->m_pCurrentNode = &played;
+    DispatchCommand(173);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "This functionality is available only at the starting position of a problem.");
+    problem->m_pCurrentNode = problem->GetStartBoard();
+}
+
+} // namespace app_shell_commands_register_commands_test
