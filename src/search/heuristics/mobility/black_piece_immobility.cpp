@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kStraight[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 constexpr int kImmobilityDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-constexpr int kAll[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+constexpr int kImmobilitySteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 enum class Kind { Bishop, Rook, Queen };
 
@@ -68,7 +68,7 @@ template <Kind K> bool LineBlocked(TChessboard& node, int file, int rank, uint8_
         if (HasBishopLineEscape(node, file, rank, file, rank, escapeAnyPiece, guards)) return false;
     }
     const SquareList23 entry = guards;
-    const int (*dirs)[2] = K == Kind::Rook ? kStraight : K == Kind::Bishop ? kImmobilityDiagonals : kAll;
+    const int (*dirs)[2] = K == Kind::Rook ? kStraight : K == Kind::Bishop ? kImmobilityDiagonals : kImmobilitySteps;
     const int dirCount = K == Kind::Queen ? 8 : 4;
     for (int d = 0; d < dirCount; ++d) {
         const int df = dirs[d][0], dr = dirs[d][1];
@@ -135,7 +135,7 @@ template <Kind K> bool NeighbourStage(TChessboard& node, int file, int rank, uin
     } else {
         safeSquares = 1;
     }
-    const int (*dirs)[2] = K == Kind::Rook ? kStraight : K == Kind::Bishop ? kImmobilityDiagonals : kAll;
+    const int (*dirs)[2] = K == Kind::Rook ? kStraight : K == Kind::Bishop ? kImmobilityDiagonals : kImmobilitySteps;
     const int dirCount = K == Kind::Queen ? 8 : 4;
     for (int d = 0; d < dirCount; ++d) {
         const int f = file + dirs[d][0], r = rank + dirs[d][1];
