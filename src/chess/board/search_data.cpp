@@ -174,7 +174,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_shTempoPlies = -1;
     s.m_bUnblockEff = 1;
     s.m_nUnblockFigures = 0;
-    s.m_aRemoteKingSquares.Clear();
+    s.m_RouteExcludedSquares.Clear();
     s.m_nUnblockFiguresBefore = 0;
     s.m_bUnblockRelaxable = 1;
     s.m_bUnblockRelaxArmed = s.m_bUnblockListAdded = s.m_bUnblockRelaxed = 0;

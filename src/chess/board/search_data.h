@@ -147,7 +147,9 @@ struct TSearchState {
     uint8_t m_bWhitePromotionLine;
     uint16_t m_nQuickerMateCap;
 
-    // squares for the king-route test (closed squares of the route tables)
+    // squares for the king-route test (closed squares of the route tables);
+    // in the remote-king mode the squares the black king may use against a
+    // remote white queen, proved by a recorded mate after a White pass
     SquareList64 m_RouteExcludedSquares;
 
     // nesting block
@@ -279,9 +281,6 @@ struct TSearchState {
     uint8_t m_chKeySquare; // square of SH_KEYSQUARE
     uint8_t m_aBlackKingFlights[8];
     SquareList23 m_aExtraUnblockSquares;
-    // Squares the black king may use against a remote white queen, proved by a
-    // recorded mate after a White pass (filled by the White-move ordering).
-    SquareList64 m_aRemoteKingSquares;
     int16_t m_shHeavyLossMarkSelect;
     int16_t m_shEdgeLeavePly;
     uint8_t m_bKeyFigureTestBusy;

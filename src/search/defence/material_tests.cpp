@@ -14,9 +14,11 @@
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
+#include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/material/exchange.h"
 #include "search/defence/material_counters.h"
-#include "search/defence/ordering_tests_needs_interim.h"
+#include "search/defence/promotion_tests.h"
 
 namespace {
 
@@ -232,4 +234,30 @@ uint8_t ListLinesOpenedByLastMove(TChessboard& node, uint8_t* targets, uint8_t* 
         to + 8 < 64)
         n = uint8_t(n + FindUncoveredWhiteAttacks(node, to + 8, targets + n, attackers + n));
     return n;
+}
+
+uint8_t GetWhiteCaptureThreatValue(TChessboard& node) {
+    const int check = node.m_chWhiteCheck;
+    uint8_t best = 0;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (!IsBlackPiece(code) || code == BK) continue;
+        const int value = PieceValue(code);
+        if (value <= best) continue;
+        const int f = FileOf(s), r = RankOf(s);
+        if (!IsBlackPieceCapturable(node, f, r)) continue;
+        // In check from elsewhere only the king takes, and only a free man.
+        if (check >= 0 && check != s) {
+            best = uint8_t(value);
+            continue;
+        }
+        TExchangeLists lists{};
+        lists.m_pBoard = &node;
+        lists.m_nWhiteAttackers = ListWhiteAttackersOfSquare2(node, f, r, lists.m_aWhiteAttackers);
+        lists.m_nBlackAttackers = FindBlackAttackersOfSquare(node, f, r, lists.m_aBlackAttackers);
+        // An en-passant capture or a king capture the lists do not hold wins the pawn or the man outright.
+        const uint8_t gain = lists.m_nWhiteAttackers ? GetExchangeGain(lists, value) : uint8_t(value);
+        if (gain > best) best = gain;
+    }
+    return best;
 }

@@ -24,6 +24,11 @@ int FindBlackMaterialWinningMoves(TChessboard& node, int plies, int16_t need, in
 // The most valuable such piece (the first on ties); 255 when none.
 uint8_t FindWinnableBlackPieceAttackedFrom(TChessboard& node, int square);
 
+// White to move: the most White nets by one capture of a black man (king
+// excluded), the exchange on its square played out; in check only a capture
+// of the checker or by the king counts. 0 when no capture gains.
+uint8_t GetWhiteCaptureThreatValue(TChessboard& node);
+
 // The largest weight of a black piece that one of White's moves handed over
 // in the search data takes: a king move only onto a square Black does not
 // cover, another move only when it keeps its own king covered. A bishop or

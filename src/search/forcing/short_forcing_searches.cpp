@@ -177,7 +177,7 @@ int BestBlackGain(TChessboard& child) {
     return std::max(GetBestBlackPromotionGain(child), GetBestBlackCaptureValue(child));
 }
 
-int EdgeDistanceOf(int square) {
+int ForcingEdgeDistanceOf(int square) {
     return std::min(g_aEdgeDistance[FileOf(square)], g_aEdgeDistance[RankOf(square)]);
 }
 
@@ -192,7 +192,7 @@ bool BlackLevelOfGain(TChessboard& node, int gain, int edgeLimit, bool pawnOnSix
     for (int i = 0; i < count; ++i) {
         const TMove& m = replies[i];
         if (edgeLimit >= 2 && node.m_aBoard[m.from] == BK && !m.IsNull() &&
-            EdgeDistanceOf(m.to) <= edgeLimit - 2)
+            ForcingEdgeDistanceOf(m.to) <= edgeLimit - 2)
             continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove reply = m;

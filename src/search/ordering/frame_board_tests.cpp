@@ -18,13 +18,14 @@
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/square_geometry.h"
 #include "search/analysers/kings/reach_lines.h"
 #include "search/analysers/searches/queen_manoeuvre.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
+#include "search/seasnake/generator/pendulum_approach.h"
 #include "search/heuristics/relaxation_predicates.h"
-#include "search/ordering/frame_board_tests_needs_interim.h"
 #include "search/probes/pawn_race_tests.h"
 
 namespace {
@@ -368,10 +369,86 @@ bool BlackPawnWinsRace(TChessboard& node, int square) {
     return true;
 }
 
+bool IsBlackPawnPathClear(const TChessboard& node, int file, int rank) {
+    if (!OnBoard(file, rank)) return false;
+    for (int f = file - 1; f <= file + 1; ++f) {
+        if (f < 0 || f > 7) continue;
+        for (int r = 0; r < rank; ++r) {
+            const uint8_t c = node.At(f, r);
+            if (c == WK || c == WP) return false;
+        }
+    }
+    const int king = node.WhiteKingSquare();
+    // The shut-in tests lift pieces and put them back; they are listed once,
+    // only when a white piece covers the path.
+    uint8_t shutIn[16];
+    int shutInCount = -1;
+    for (int r = rank; r >= 0; --r) {
+        if (IsWhitePiece(node.At(file, r)) || KingDistance(king, SquareOf(file, r)) <= 1) return false;
+        uint8_t guards[2 * kMaxMenPerSide];
+        const uint8_t n = ListWhiteAttackersOfSquare2(node, file, r, guards);
+        for (uint8_t i = 0; i < n; ++i) {
+            if (guards[i] & FOUND_XRAY) continue;
+            const int g = guards[i] & FOUND_SQUARE_MASK;
+            const uint8_t code = node.m_aBoard[g];
+            if (code == WK || code == WP) return false;
+            if (shutInCount < 0)
+                shutInCount = std::min<int>(ListShutInWhitePieces(const_cast<TChessboard&>(node), shutIn), 16);
+            bool stuck = false;
+            for (int k = 0; k < shutInCount && !stuck; ++k)
+                stuck = shutIn[k] == g;
+            if (!stuck) return false;
+        }
+    }
+    return true;
+}
+
+uint8_t ListBlackMovesTo(TChessboard& node, int file, int rank, TMove* out, uint8_t skip) {
+    if (!OnBoard(file, rank)) return 0;
+    const int target = SquareOf(file, rank);
+    uint8_t n = 0;
+    for (int sq = 0; sq < 64 && n < 64; ++sq) {
+        const uint8_t c = node.m_aBoard[sq];
+        if (!IsBlackPiece(c) || sq == skip || sq == target) continue;
+        if (c != BK && IsPinnedAgainstBlackKing(node, FileOf(sq), RankOf(sq))) continue;
+        TMove moves[64];
+        const uint8_t k = GenerateBlackPieceMoves(node, sq, moves);
+        for (uint8_t i = 0; i < k && n < 64; ++i)
+            if (moves[i].to == target) out[n++] = moves[i];
+        // A piece that bears on the square already does not approach it.
+        if (PieceAttacksSquare(node, target, sq)) continue;
+        TMove toward[kTowardMovesRoom];
+        const uint8_t t = GenerateBlackMovesTowardSquare(node, sq, target, toward);
+        for (uint8_t i = 0; i < t && n < 64; ++i)
+            if (toward[i].to != target) out[n++] = toward[i];
+    }
+    return n;
+}
+
+int FindSafeSquareNear(const TChessboard& node, int a, int b) {
+    if (unsigned(a) > 63 || unsigned(b) > 63) return -1;
+    int f0 = std::min(FileOf(a), FileOf(b)), f1 = std::max(FileOf(a), FileOf(b));
+    int r0 = std::min(RankOf(a), RankOf(b)), r1 = std::max(RankOf(a), RankOf(b));
+    if (f0 == f1) {
+        f0 = std::max(f0 - 1, 0);
+        f1 = std::min(f1 + 1, 7);
+    }
+    if (r0 == r1) {
+        r0 = std::max(r0 - 1, 0);
+        r1 = std::min(r1 + 1, 7);
+    }
+    for (int r = r0; r <= r1; ++r)
+        for (int f = f0; f <= f1; ++f) {
+            const int s = SquareOf(f, r);
+            if (s != a && s != b && !IsSquareAttackedByBlack(node, f, r)) return s;
+        }
+    return -1;
+}
+
 void CollectRemoteKingSquares(TChessboard& node) {
     TSearchData* sd = node.m_pSearchData;
     if (!sd) return;
-    sd->m_aRemoteKingSquares.Clear();
+    sd->m_RouteExcludedSquares.Clear();
     if (node.m_nPlies < 17 || node.m_aPieceCounts[CNT_WQ] == 0 || node.m_chWhiteCheck != -1) return;
     TChessboard& pass = ChildOnNextRecord(node);
     MakeWhiteNullMove(pass);
@@ -386,7 +463,7 @@ void CollectRemoteKingSquares(TChessboard& node) {
     SquareList64 found{};
     CollectRemoteKingLineSquares(after, tree, found);
     for (int i = 0; i < found.Count(); ++i)
-        sd->m_aRemoteKingSquares.Add(found[i]);
+        sd->m_RouteExcludedSquares.Add(found[i]);
 }
 
 void CollectRemoteKingLineSquares(TChessboard& position, const TMoveVector& level, SquareList64& list) {

@@ -40,6 +40,21 @@ uint8_t FindAdvancedBlackPawn(const TChessboard& node);
 uint8_t FindRunawayBlackPawn(const TChessboard& node);
 // The black pawn on `square` wins the race against every unstoppable white pawn.
 bool BlackPawnWinsRace(TChessboard& node, int square);
+// No white man below `rank` on the file or its neighbouring files can stop a
+// black pawn running down from (file, rank): a white king or pawn there, a
+// white man on the path, or a white king next to it stops it, and so does a
+// white bishop, rook, queen or knight covering the path unless it is shut in.
+bool IsBlackPawnPathClear(const TChessboard& node, int file, int rank);
+// Black's moves (the king's included, pinned pieces left out, the piece on
+// `skip` passed over; 255 none) that reach (file, rank) or, for a piece not
+// yet bearing on it, after which the moved piece, or a black line piece
+// behind it, attacks the square. `out`
+// holds 64 records; the count is returned.
+uint8_t ListBlackMovesTo(TChessboard& node, int file, int rank, TMove* out, uint8_t skip);
+// A square of the box spanned by `a` and `b` (widened by a line on each side
+// when the two share a file or rank), other than the two, that Black does not
+// attack; -1 when none or a square is off the board.
+int FindSafeSquareNear(const TChessboard& node, int a, int b);
 // Fills the search data's remote-king list: with 17 plies or more, a white
 // queen and White not in check, White passes; when the black king then has a
 // single move, a recorded queen manoeuvre mate from there names the squares

@@ -17,12 +17,13 @@
 #include "problems/problem.h"
 #include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/analysers/candidate/root_preanalysis.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
+#include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/findmate/level_support.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/white_move_setup_facts.h"
-#include "search/ordering/white_move_setup_needs_interim.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ bool RemoteKingModeEnds(const TChessboard& node) {
 }
 
 void RunRouteTest(TChessboard& node, WhiteMoveSortFacts& facts) {
-    facts.chRouteSquare = ScanRemoteKingRouteSquare(node);
+    facts.chRouteSquare = int8_t(FindWhiteKingRouteStepWithPromotions(node));
     if (facts.chRouteSquare != -1) return;
     uint8_t shutIn[16];
     const int listed = std::min<int>(ListShutInWhitePieces(node, shutIn), 15);
@@ -92,13 +93,13 @@ void RunRouteTest(TChessboard& node, WhiteMoveSortFacts& facts) {
         const int s = shutIn[i];
         if (KingDistance(s, wk) <= 1 && PieceAttacksSquare(node, s, wk)) {
             const int t = FindSafeSquareNear(node, wk, s);
-            if (t >= 0 && IsRouteSquareWithoutPiece(node, s)) {
+            if (t >= 0 && IsKingRouteStepOnSquare(node, s)) {
                 facts.chRouteSquare = int8_t(t);
                 return;
             }
         } else {
             TMove move{};
-            if (FindRouteDecidingMove(node, s, move)) {
+            if (FindMoveOpeningKingRoute(node, s, move)) {
                 facts.chRouteMoveFrom = move.from;
                 facts.chRouteMoveTo = move.to;
                 return;
@@ -168,7 +169,7 @@ void SwitchUnblockDynamically(TChessboard& node, WhiteMoveSortFacts& facts, uint
         node.m_nFlags114 |= F114_REMOTE_KING_MODE;
         facts.bRemoteKingMode = true;
         CollectRemoteKingSquares(node);
-        facts.chRouteSquare = ScanRemoteKingRouteSquare(node);
+        facts.chRouteSquare = int8_t(FindWhiteKingRouteStepWithPromotions(node));
         if (!sd.m_pParentState || sd.m_nSchedulerLevel != 0)
             if (node.m_pProblem) node.m_pProblem->m_bSerialFirstMove.store(1, std::memory_order_relaxed);
         if (unblockSwitchedOn) *unblockSwitchedOn = 1;

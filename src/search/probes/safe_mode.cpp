@@ -360,7 +360,7 @@ bool HasBlackReplyWithoutMateInOne(TChessboard& node) {
 
 namespace {
 
-bool IsWhiteOfficer(uint8_t code) {
+bool IsWhiteOfficerMan(uint8_t code) {
     return IsWhitePiece(code) && code != WK && code != WP;
 }
 
@@ -375,14 +375,14 @@ bool Confined(const TChessboard& b, int s, SquareList64& visited) {
             const int t = SquareOf(f, r);
             if (IsBlackPiece(a[t]) || visited.Contains(uint8_t(t))) continue;
             visited.Add(uint8_t(t));
-            if (IsWhiteOfficer(a[t])) return false;
+            if (IsWhiteOfficerMan(a[t])) return false;
             const bool tGuarded = guarded(t);
             if (a[t] && tGuarded) continue;
             for (int uf = f + df, ur = r + dr; OnBoard(uf, ur); uf += df, ur += dr) {
                 const int x = SquareOf(uf, ur);
                 if (IsBlackPiece(a[x])) break;
                 visited.Add(uint8_t(x));
-                if (IsWhiteOfficer(a[x])) return false;
+                if (IsWhiteOfficerMan(a[x])) return false;
                 const bool xGuarded = guarded(x);
                 if (!xGuarded) return false;
                 if (a[x]) break;

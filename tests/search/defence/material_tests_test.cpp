@@ -167,6 +167,35 @@ TEST(ListLinesOpenedByLastMove, FromSquareAndEnPassant) {
     EXPECT_EQ(ListLinesOpenedByLastMove(enPassant, targets, attackers), 0);
 }
 
+
+TEST(GetWhiteCaptureThreatValue, WhatOneCaptureNetsWithTheExchange) {
+    struct Case {
+        const char* fen;
+        int expected;
+    } cases[] = {
+        // A loose rook: all of it.
+        {"4k3/8/8/3r4/8/8/3R4/4K3 w - - 0 1", 5},
+        // A rook guarded by a pawn, taken by a bishop: 5 - 3.
+        {"4k3/8/2p5/3r4/8/5B2/8/4K3 w - - 0 1", 2},
+        // A knight guarded by a pawn, only a rook can take it: nothing.
+        {"4k3/8/2p5/3n4/8/8/3R4/4K3 w - - 0 1", 0},
+        // The best of two: a loose knight (3) and a guarded queen taken by a rook (9 - 5).
+        {"4k3/8/4p3/3q4/8/n7/3R4/R3K3 w - - 0 1", 4},
+        // In check from the loose rook on e2: the king takes it.
+        {"4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", 5},
+        // In check from the bishop on b4: the loose knight on a2 does not count.
+        {"4k3/8/8/8/1b6/8/n7/R3K3 w - - 0 1", 0},
+        // Nothing to take.
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        Root r(c.fen, 10);
+        const TNodeSnapshot before(r.root);
+        EXPECT_EQ(GetWhiteCaptureThreatValue(r.root), c.expected) << c.fen;
+        EXPECT_EQ(before.Differences(r.root), "") << c.fen;
+    }
+}
+
 } // namespace
 
 }  // namespace search_defence_material_tests_test

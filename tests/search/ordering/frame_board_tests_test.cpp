@@ -163,9 +163,9 @@ TEST(AnswerCountFromTablebase, CutsToWinningMovesAndCountsOnlyListedMates) {
 TEST(CollectRemoteKingSquares, EmptiesTheListAndNeedsSeventeenPlies) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("7k/8/8/8/8/8/8/2Q4K w - - 0 1", 15);
-    f.data->m_aRemoteKingSquares.Add(5);
+    f.data->m_RouteExcludedSquares.Add(5);
     CollectRemoteKingSquares(root);
-    EXPECT_EQ(f.data->m_aRemoteKingSquares.Count(), 0);
+    EXPECT_EQ(f.data->m_RouteExcludedSquares.Count(), 0);
 }
 
 TEST(AreBlackPawnsHarmless, LoneQueenAgainstFarPawns) {
@@ -176,6 +176,74 @@ TEST(AreBlackPawnsHarmless, LoneQueenAgainstFarPawns) {
     EXPECT_FALSE(AreBlackPawnsHarmless(f.SetRoot("7k/5K1p/8/8/8/1p6/Q7/8 w - - 0 1", 9)));
     // A black king that can move is a mobile piece.
     EXPECT_FALSE(AreBlackPawnsHarmless(f.SetRoot("k7/7p/8/8/8/8/8/1Q2K3 w - - 0 1", 9)));
+}
+
+TEST(FindSafeSquareNear, BoxOfTwoSquaresWidenedOnASharedLine) {
+    struct Case {
+        const char* fen;
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        // e4 and e5 share the e-file: the box takes in the d- and f-files.
+        {"7k/8/8/8/8/8/8/K7 w - - 0 1", "e4", "e5", Sq("d4")},
+        // The rooks on d8 and f8 cover both added files.
+        {"3r1r1k/8/8/8/8/8/8/K7 w - - 0 1", "e4", "e5", -1},
+        // A diagonal pair spans a 2 x 2 box: f4 is its other free square.
+        {"7k/8/8/8/8/8/8/K7 w - - 0 1", "e4", "f5", Sq("f4")},
+        // On the a-file the box widens only inwards.
+        {"7k/8/8/8/8/8/8/4K3 w - - 0 1", "a1", "a2", Sq("b1")},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        EXPECT_EQ(FindSafeSquareNear(f.SetRoot(c.fen, 9), Sq(c.a), Sq(c.b)), c.expected) << c.fen << " " << c.a;
+    }
+    TSearchFixture f;
+    EXPECT_EQ(FindSafeSquareNear(f.SetRoot("7k/8/8/8/8/8/8/K7 w - - 0 1", 9), 64, 1), -1);
+}
+
+TEST(IsBlackPawnPathClear, KingsPawnsAndFreePiecesStopThePawn) {
+    struct Case {
+        const char* fen;
+        const char* from; // the square the pawn runs down from
+        bool expected;
+    } cases[] = {
+        {"k7/8/8/8/8/8/8/7K w - - 0 1", "d3", true},
+        // A white pawn on a neighbouring file below.
+        {"k7/8/8/8/8/8/4P3/7K w - - 0 1", "d3", false},
+        // A free white rook covers d2 along the rank.
+        {"k7/8/8/8/8/8/7R/6K1 w - - 0 1", "d3", false},
+        // The white king stands next to the path.
+        {"k7/8/8/8/8/8/8/2K5 w - - 0 1", "d3", false},
+        // A white man on the path itself.
+        {"k7/8/8/8/8/8/3N4/7K w - - 0 1", "d3", false},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        EXPECT_EQ(IsBlackPawnPathClear(f.SetRoot(c.fen, 9), FileOf(Sq(c.from)), RankOf(Sq(c.from))), c.expected)
+            << c.fen;
+    }
+}
+
+TEST(ListBlackMovesTo, MovesThatReachOrBearOnTheSquare) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("r6k/8/8/8/8/8/8/K7 w - - 0 1", 9);
+    TMove moves[64];
+    // The rook bears on d4 from a4 and from d8; the king is too far.
+    const uint8_t n = ListBlackMovesTo(root, 3, 3, moves, NO_SQUARE);
+    ASSERT_EQ(n, 2);
+    const TMove a4 = MoveFromUci("a8a4"), d8 = MoveFromUci("a8d8");
+    EXPECT_TRUE((IsSameMove(moves[0], a4) && IsSameMove(moves[1], d8)) ||
+                (IsSameMove(moves[0], d8) && IsSameMove(moves[1], a4)));
+    // The rook's square passed over.
+    EXPECT_EQ(ListBlackMovesTo(root, 3, 3, moves, uint8_t(Sq("a8"))), 0);
+    // The rook already bears on a4: only its move onto it counts.
+    ASSERT_EQ(ListBlackMovesTo(root, 0, 3, moves, NO_SQUARE), 1);
+    EXPECT_TRUE(IsSameMove(moves[0], MoveFromUci("a8a4")));
+    // A rook pinned on the long diagonal is left out.
+    TSearchFixture p;
+    TChessboard& pinned = p.SetRoot("k7/1r6/8/8/8/8/8/K6B w - - 0 1", 9);
+    EXPECT_EQ(ListBlackMovesTo(pinned, 3, 3, moves, NO_SQUARE), 0);
 }
 
 } // namespace

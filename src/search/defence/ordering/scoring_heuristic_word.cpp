@@ -7,11 +7,11 @@
 #include "chess/predicates/captures/capture_tests.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "problems/problem.h"
+#include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/defence/attack_reach.h"
 #include "search/defence/black_promotion_tests.h"
 #include "search/defence/blocked_figures_tests.h"
 #include "search/defence/king_zone_tests.h"
-#include "search/defence/ordering/scoring_heuristic_word_needs_interim.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, cons
     f.m_nUnblockScore = u;
 
     if ((node.m_nFlags114 & 0x4000) && !facts.m_bLightAnalysis) {
-        if (uint8_t(ScanBlackKingRoutes(child)) & 0x80) f.m_shCoarse = int16_t(f.m_shCoarse - 4);
+        if (FindWhiteKingRouteStepWithPromotions(child) & 0x80) f.m_shCoarse = int16_t(f.m_shCoarse - 4);
         if (HasBlackPawnLostDefence(child)) f.m_shCoarse = int16_t(f.m_shCoarse + 2);
         if (h & SH_KEYSQUARE) {
             if (reply.m_chMovedPiece == BK || IsUnblockFigureSquare(node, from))

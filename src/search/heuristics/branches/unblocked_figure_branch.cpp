@@ -34,7 +34,7 @@
 namespace {
 
 bool Near(int a, int b) { return KingDistance(a, b) <= 1; }
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+bool IsUnblockEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
 bool IsCornerSquare(int s) { return s == 0 || s == 7 || s == 56 || s == 63; }
 
 // Black officers lost less White's since the start, as the 8-bit value the
@@ -59,7 +59,7 @@ uint8_t Flights(TChessboard& n) {
     return f;
 }
 
-bool KingOnEdge(const TChessboard& n) { return (n.m_nFlags114 & F114_EDGE_MASK) == 0; }
+bool IsUnblockBranchKingOnEdge(const TChessboard& n) { return (n.m_nFlags114 & F114_EDGE_MASK) == 0; }
 
 // White's last move (the parent's) took something; a null move took nothing.
 // Without a grandparent the capture is absent.
@@ -295,13 +295,13 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
     TMove move = node.m_LastMove;
     const bool counted = mv.tookOfficer && !IsFigureTakeableWithWinningPawn(node, mv.to) &&
                          !(parent && IsForcedBlackMove(*parent, &move));
-    if (!counted && IsEdgeSquare(mv.to) && !(node.m_nHeuristics & SH_SWEEPINGWHITEROOK)) return TStep::Next;
+    if (!counted && IsUnblockEdgeSquare(mv.to) && !(node.m_nHeuristics & SH_SWEEPINGWHITEROOK)) return TStep::Next;
     const uint8_t listed = sd.m_aUnblockSquares[i];
     if (listed < 64 && Near(mv.to, listed)) return TStep::Next;
     if (KeepsKeyLine(node, mv)) return TStep::Next;
 
     const uint8_t gain = PieceGainOfWhite(node);
-    if (node.m_aPieceCounts[CNT_WQ] && KingOnEdge(node) && WhiteOfficers(node) >= 2 &&
+    if (node.m_aPieceCounts[CNT_WQ] && IsUnblockBranchKingOnEdge(node) && WhiteOfficers(node) >= 2 &&
         CountMobileBlackQueens(node) + CountMobileBlackRooks(node) ==
             node.m_aPieceCounts[CNT_BQ] + node.m_aPieceCounts[CNT_BR] &&
         int8_t(gain) >= 1) {
@@ -352,7 +352,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
             node.m_aBoard[bk] = king;
             if (free < 2 && (node.m_nPlies < 2 || HasUnattackedWhiteMove(node))) return TStep::Next;
         }
-        if (!KingOnEdge(node) || counted) {
+        if (!IsUnblockBranchKingOnEdge(node) || counted) {
             if (HasCheckLeavingOneDefence(node)) return TStep::Next;
             return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::ForcedReply3), undecided), node, mv, flights);
         }
@@ -364,7 +364,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
         return AfterSearch(ReadProbe(result, undecided, false), node, mv, flights);
     }
     if (HasCheckLeavingOneDefence(node)) return TStep::Next;
-    if (KingOnEdge(node) && WhiteLastMoveTook(parent, COLOUR_MASK))
+    if (IsUnblockBranchKingOnEdge(node) && WhiteLastMoveTook(parent, COLOUR_MASK))
         return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::MateInTwo3), undecided), node, mv, flights);
     return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::ForcedReply3), undecided), node, mv, flights);
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-bool IsBlackOfficer(uint8_t code) { return code == BB || code == BR || code == BQ || code == BN; }
+bool IsMobilityBlackOfficer(uint8_t code) { return code == BB || code == BR || code == BQ || code == BN; }
 
 // The node's last move was a pass of the side that had just been checked: the
 // checking square of the parent when so, else -1.
@@ -91,7 +91,7 @@ template <Note N> uint8_t CountBlackOfficersThatMove(TChessboard& node, int limi
     const int checker = CheckingSquareBeforePass(node, true);
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {
-        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
+        if (!IsMobilityBlackOfficer(node.m_aBoard[s])) continue;
         bool counts = s == checker;
         if (!counts) {
             TMove moves[32];
@@ -210,7 +210,7 @@ uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node) {
     uint8_t count = 0;
     bool forgiven = false;
     for (int s = 0; s < 64 && count <= 126; ++s) {
-        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
+        if (!IsMobilityBlackOfficer(node.m_aBoard[s])) continue;
         TMove moves[32];
         uint8_t n = GenerateBlackPieceMoves(node, s, moves);
         n = n ? FilterLegalBlackMoves(node, moves, n) : 0;

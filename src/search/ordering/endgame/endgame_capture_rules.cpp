@@ -11,10 +11,9 @@
 #include "chess/queries/covering_finders.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "chess/board/officer_counts.h"
-#include "search/ordering/endgame/endgame_capture_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_capture_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
-#include "search/ordering/frame_board_tests_needs_interim.h"
+#include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/moved_piece_loss.h"
 

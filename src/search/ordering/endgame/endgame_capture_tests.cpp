@@ -6,11 +6,13 @@
 #include "chess/board/finders.h"
 #include "chess/board/officer_counts.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/queries/covering_finders.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/material/small_patterns.h"
-#include "search/ordering/endgame/endgame_capture_rules_needs_interim.h"
+#include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
 
 namespace {
@@ -145,4 +147,35 @@ bool CheckKeepsPieceTest(TChessboard& child) {
         }
     }
     return false;
+}
+
+namespace {
+
+// Every legal Black reply (at least one, none ending White's win) leaves a
+// position where White, to move, passes `test`.
+template <class Test> bool EveryReplyLeaves(TChessboard& child, Test test) {
+    TMove replies[248];
+    const int count = GenerateBlackReplies(child, replies);
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        TMove reply = replies[i];
+        TChessboard& after = ChildOnNextRecord(child);
+        const int8_t result = MakeBlackMove(after, reply, 0);
+        if (result == 0) continue;
+        if (result < 0 || !test(after)) return false;
+        ++made;
+    }
+    return made > 0;
+}
+
+} // namespace
+
+bool PawnWinsAfterEveryReply(TChessboard& child) {
+    if (child.m_aPieceCounts[CNT_WP] == 0) return false;
+    return EveryReplyLeaves(child, [](TChessboard& after) { return CanWhitePawnPromoteInTime(after); });
+}
+
+bool PromotionSurvivesReplies(TChessboard& child) {
+    if (child.m_aPieceCounts[CNT_WP] == 0) return false;
+    return EveryReplyLeaves(child, [](TChessboard& after) { return SeventhRankPromotionTest(after); });
 }

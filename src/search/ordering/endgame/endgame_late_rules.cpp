@@ -17,9 +17,9 @@
 #include "search/analysers/kings/reach_lines.h"
 #include "search/analysers/pawns/pawn_patterns.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
-#include "search/ordering/endgame/endgame_late_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
-#include "search/ordering/endgame/endgame_rule_groups_needs_interim.h"
+#include "search/ordering/endgame/endgame_pawn_race_rules.h"
+#include "search/ordering/endgame/endgame_rule_tests.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_catching.h"
@@ -536,4 +536,26 @@ void ApplyEndgameLateRules(TChessboard& node, const WhiteMoveSortFacts& facts, c
     if (BlackCanTakeWhitePiece(*m.pChild)) AddCoarse(m, 5);
     ApplySweepingRookRule(node, m);
     ApplyPawnPairRule(node, m);
+}
+
+uint8_t PawnRaceVerdict(TChessboard& board, const SquareList23& pawns, TBlackKingStep& step) {
+    step = TBlackKingStep{};
+    uint8_t routes[23][kBlackKingRouteBytes];
+    for (auto& route : routes)
+        route[0] = 0xFF;
+    const uint8_t verdict = RateBlackKingReachOfPawnsWithRoute(board, pawns, routes);
+    int longest = -1;
+    for (int i = 0; i < pawns.Count() && i < 23; ++i) {
+        if (routes[i][0] > 63) continue;
+        int length = 1;
+        while (length < kBlackKingRouteBytes && routes[i][length] != pawns[i])
+            ++length;
+        if (length >= kBlackKingRouteBytes) continue;
+        if (length > longest) {
+            longest = length;
+            step.from = routes[i][0];
+            step.to = routes[i][1];
+        }
+    }
+    return verdict;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/square_lists.h"
 
 // The black king is less than two king steps from `square`, or exactly two
 // with a square between (next to both) that White does not attack once the
@@ -31,3 +32,18 @@ bool WhiteAttacksBelow(TChessboard& board, int square);
 // check only the king's capture of an undefended neighbour other than the
 // checker counts, and for the checker the king's capture or another capturer.
 bool BlackCanTakeWhitePiece(TChessboard& board);
+
+// A step of the black king: the square it leaves and the square it enters;
+// 0xFF none.
+struct TBlackKingStep {
+    uint8_t from = 0xFF;
+    uint8_t to = 0xFF;
+};
+
+// The race of the black king against the listed black pawns, with White's
+// single piece lifted (RateBlackKingReachOfPawns): 1 when a pawn is out of
+// reach (or none is listed), 255 when the routes average above 5 (or above 4
+// with the longest above 7), else 0; 0 at once when Black has a piece or
+// White more than one. `step` gets the first step of the longest route (the
+// first on ties): the way the king must go first; none when no route exists.
+uint8_t PawnRaceVerdict(TChessboard& board, const SquareList23& pawns, TBlackKingStep& step);

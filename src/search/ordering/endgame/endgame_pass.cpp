@@ -8,10 +8,10 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "problems/problem.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/searches/reply_mate_tests.h"
 #include "search/findmate/repetition.h"
 #include "search/ordering/endgame/endgame_facts.h"
-#include "search/ordering/endgame/endgame_pass_facts2_needs_interim.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/general/general_scorer_hints.h"
 #include "search/probes/endgame_board_tests.h"
@@ -74,7 +74,7 @@ void SetKingWalks(const TChessboard& node, TChessboard& child, const WhiteMoveSo
     const int bishop = e.chBlackMinorSquare;
     if (facts.nLoneQueenMode != 0 && bishop >= 0 && bishop < 64 && node.m_aBoard[bishop] == BB &&
         m.move.to != bishop)
-        m.nBlackKingToBishopSteps = BlackKingStepsToBishop(child, bishop, WhiteQueenSquareOrNone(child));
+        m.nBlackKingToBishopSteps = GetDistanceFromBlackKingZone(child, bishop, WhiteQueenSquareOrNone(child));
 }
 
 enum class TMoveOutcome { Scored, Refused, Restart };

@@ -11,11 +11,11 @@
 #include "chess/predicates/captures/capture_tests.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/material/material_search.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/analysers/pawns/pawn_promotion_wins.h"
-#include "search/ordering/endgame/endgame_pass_facts2_needs_interim.h"
 #include "search/ordering/endgame/endgame_piece_wins.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/general/general_scorer_entry.h"
@@ -180,7 +180,7 @@ void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, 
     p.nBlackKingToBishop = 255;
     const int minor = e.chBlackMinorSquare;
     if (plies17 && facts.nLoneQueenMode != 0 && minor >= 0 && minor < 64 && node.m_aBoard[minor] == BB)
-        p.nBlackKingToBishop = BlackKingStepsToBishop(node, minor, FindWhiteQueenSquare(node));
+        p.nBlackKingToBishop = GetDistanceFromBlackKingZone(node, minor, FindWhiteQueenSquare(node));
     p.nKingWalk = plies17 ? BlackKingWalkToWhiteKing(node) : uint8_t(255);
     p.nBlackKingRoom = (facts.nLoneQueenMode != 0 && plies17)
                            ? BlackKingRoom(node)

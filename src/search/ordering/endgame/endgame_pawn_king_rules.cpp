@@ -14,7 +14,6 @@
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/kings/reach_lines.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
-#include "search/ordering/endgame/endgame_rule_groups_needs_interim.h"
 #include "search/ordering/endgame/endgame_rule_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/probes/endgame_board_tests.h"

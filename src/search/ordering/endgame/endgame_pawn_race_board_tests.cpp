@@ -4,10 +4,15 @@
 #include <algorithm>
 
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/ordering/endgame/endgame_pawn_race_rules.h"
-#include "search/ordering/endgame/endgame_rule_groups_needs_interim.h"
+#include "search/seasnake/generator/promotion_race.h"
 
 namespace {
 
@@ -115,6 +120,28 @@ bool WhiteControlsPathBelow(TChessboard& b, int fileFrom, int, int fileTo, int r
     return found;
 }
 
+bool WhiteControlsSquareBelow(const TChessboard& b, int fileFrom, int, int fileTo, int rank) {
+    const int lo = std::max(0, std::min(fileFrom, fileTo)), hi = std::min(7, std::max(fileFrom, fileTo));
+    const int wk = b.WhiteKingSquare(), bk = b.BlackKingSquare();
+    for (int f = lo; f <= hi; ++f)
+        for (int r = 0; r <= std::min(rank, 7); ++r) {
+            if (IsSquareAttackedByBlack2(b, f, r)) continue;
+            const int s = SquareOf(f, r);
+            const bool contested = KingDistance(s, bk) <= 1 && KingDistance(s, wk) > 1;
+            if (!contested) {
+                if (IsSquareAttackedByWhite(b, f, r)) return true;
+                continue;
+            }
+            uint8_t attackers[2 * kMaxMenPerSide];
+            const uint8_t n = ListWhiteAttackersOfSquare2(b, f, r, attackers);
+            int direct = 0;
+            for (uint8_t i = 0; i < n; ++i)
+                if (attackers[i] < 64) ++direct;
+            if (direct >= 2) return true;
+        }
+    return false;
+}
+
 bool WhiteControlsRegionBelow(TChessboard& b, int fileFrom, int unused, int fileTo, int rank, int square) {
     if (square < 0 || square > 63) return WhiteControlsSquareBelow(b, fileFrom, unused, fileTo, rank);
     TRawSquareLift lifted(b, square);
@@ -129,4 +156,45 @@ bool HasFreePromotingPawn(TChessboard& b) {
         if (!HasOtherBlackPieceMove(b, s + 8)) return true;
     }
     return false;
+}
+
+bool PawnSacrificeWorks(TChessboard& child, int square) {
+    if (unsigned(square) > 63) return false;
+    TMove replies[248];
+    const int count = GenerateBlackReplies(child, replies);
+    int captures = 0;
+    for (int i = 0; i < count; ++i) {
+        TMove reply = replies[i];
+        if (reply.to != square || reply.from == reply.to) continue;
+        TChessboard& after = ChildOnNextRecord(child);
+        const int8_t result = MakeBlackMove(after, reply, 0);
+        if (result == 0) continue;
+        if (result < 0 || !HasSafeQueenPromotion<2>(after)) return false;
+        ++captures;
+    }
+    return captures > 0;
+}
+
+bool CheckDrivesKingToEdge(TChessboard& child) {
+    const int checker = child.m_chBlackCheck;
+    if (checker < 0 || checker > 63) return false;
+    auto edge = [](int s) {
+        const int f = FileOf(s), r = RankOf(s);
+        return std::min(std::min(f, 7 - f), std::min(r, 7 - r));
+    };
+    const int from = child.BlackKingSquare();
+    TMove replies[248];
+    const int count = GenerateBlackReplies(child, replies);
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        TMove reply = replies[i];
+        TChessboard& after = ChildOnNextRecord(child);
+        const int8_t result = MakeBlackMove(after, reply, 0);
+        if (result == 0) continue;
+        // A legal evasion by another man blocks or takes the checker.
+        if (result < 0 || reply.from != from || reply.to == checker) return false;
+        ++made;
+        if (edge(reply.to) >= edge(from) && !IsMateInOne(after)) return false;
+    }
+    return made > 0;
 }

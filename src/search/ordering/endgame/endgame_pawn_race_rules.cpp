@@ -18,9 +18,8 @@
 #include "search/defence/black_promotion_tests.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
-#include "search/ordering/endgame/endgame_pawn_race_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_rule_tests.h"
-#include "search/ordering/frame_board_tests_needs_interim.h"
+#include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
 

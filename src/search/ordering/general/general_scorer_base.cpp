@@ -7,8 +7,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/predicates/captures/captures.h"
+#include "chess/predicates/mates/next_record_probes.h"
 #include "chess/queries/square_finders.h"
-#include "search/ordering/general/general_scorer_needs_interim.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TBaseScore ComputeBaseScore(TChessboard& node, TChessboard& child, const TMove& 
     }
     const int delay = sd.nDelay, sub = sd.nSub, king = terms.nKingTerm, weight = terms.nWeight;
     if (delay == 0 && king == 1 && sub == 1 && (node.m_nFlags114 & F114_EDGE_MASK) &&
-        !CanBlackSurviveAfter(child)) {
+        AllBlackRepliesMatedInOne(child)) {
         out.bSpecialMate = true;
         out.nScore = score;
         return out;

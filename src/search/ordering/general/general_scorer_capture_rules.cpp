@@ -15,9 +15,9 @@
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/material/capture_reply_tests.h"
+#include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
-#include "search/ordering/white_move_setup_needs_interim.h"
 #include "search/seasnake/file_tests.h"
 
 namespace {
@@ -178,7 +178,7 @@ TScoreOutcome ApplyCapturePieceLineRules(TChessboard& node, const WhiteMoveSortF
             score = int16_t(3 * score / 4);
         if (facts.chRouteSquare == -1) {
             if (move.from == facts.chRouteMoveFrom && move.to == facts.chRouteMoveTo) score = int16_t(score / 2);
-            if (m.nCaptureValue != 0 && !t.bFixed && ScanRemoteKingRouteSquare(child) != -1) {
+            if (m.nCaptureValue != 0 && !t.bFixed && FindWhiteKingRouteStepWithPromotions(child) != NO_SQUARE) {
                 score = int16_t(score / 2);
                 m.nSub = 0;
             }

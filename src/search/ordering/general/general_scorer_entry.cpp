@@ -13,7 +13,8 @@
 #include "problems/problem.h"
 #include "search/analysers/kings/king_zone_services.h"
 #include "search/analysers/kings/small_tests.h"
-#include "search/ordering/general/general_scorer_entry_needs_interim.h"
+#include "search/analysers/material/small_patterns.h"
+#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/king_walk_squares.h"
@@ -91,7 +92,7 @@ void FindQueenAgainstRookLine(TChessboard& node, TGeneralScorerFacts& g) {
     if (!g.bQueenAgainstRook || node.m_nPlies < 23) return;
     const int limit =
         QueenLineLimit(node.m_nPlies, node.m_aPieceCounts[CNT_BP], node.m_aPieceCounts[CNT_WP]);
-    g.nQRLineLength = FindQueenWinLine(node, g.mvQRLine, limit);
+    g.nQRLineLength = FindShortestRookWin(node, g.mvQRLine, limit);
     if (g.nQRLineLength != 0) return;
     sd.m_chQueenHuntDefender = int8_t(FindLoneDefendingPawn(node, sd.m_chQueenHuntSquare));
     if (sd.m_chQueenHuntDefender > 0) {
@@ -248,7 +249,7 @@ void CollectGeneralScorerFacts(TChessboard& node, int count, const TMove* moves,
     g.nKingZoneScore = KingZoneScore(node);
     g.nBlackKingFlights = BlackKingFlightsLifted(node);
     CountMaterial(node, g);
-    g.nKingZoneAttack = RateBlackKingZone(node);
+    g.nKingZoneAttack = ScoreWhitePressureOnKingZone(node);
     g.bSlowMateMode = ComputeSlowMateMode(node, g);
 
     g.bQueenAgainstRook = false;

@@ -13,11 +13,12 @@
 #include "chess/queries/black_pieces_to_square.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate/candidate_move.h"
+#include "search/analysers/searches/short_search_wrappers.h"
 #include "search/ordering/general/general_scorer.h"
 #include "search/ordering/general/general_scorer_base.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_hints.h"
-#include "search/ordering/general/general_scorer_needs_interim.h"
+#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/ordering/white_move_setup.h"
 
@@ -355,7 +356,7 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
                 if (!m.t.bNoMark) move.promo |= 0x80;
                 ++hintCounter;
                 if (m.t.bGivesCheck && m.chMover == WQ &&
-                    (m.nValue == 0 || IsQueenMateSquare(*m.pChild, move.to, m.t.mvBestReply)))
+                    (m.nValue == 0 || DoesPieceKeepMovesAfterReply(*m.pChild, move.to, m.t.mvBestReply)))
                     m.bQueenMateMove = true;
                 if (m.nValue == 1) {
                     m.bValueOne = true;

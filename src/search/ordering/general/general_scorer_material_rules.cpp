@@ -17,11 +17,11 @@
 #include "chess/queries/board_scans.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
+#include "search/analysers/candidate/analyser_board_tests.h"
 #include "search/analysers/kings/rook_lines.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
-#include "search/ordering/general/general_scorer_entry_needs_interim.h"
-#include "search/ordering/general/general_scorer_material_rules_needs_interim.h"
+#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/pawn_race_tests.h"
@@ -172,7 +172,7 @@ int16_t UnblockRules(TChessboard& node, const TGeneralScoredMove& m, int16_t sco
         if (check && m.chMover == WQ && IsNextToListedUnblockSquare(node, mv.to)) score = lighter(score);
         return score;
     }
-    const bool listed = IsListedUnblockSquare(node, mv.to);
+    const bool listed = IsExtraListedFigure(node, mv.to);
     const bool promoted = !IsBlackPawnCode(m.chCaptured) && (node.m_nHeuristics & SH_DONTLETPROMOTEDFIGUREMOVE) &&
                           CameFromBlackPawnNotAfterQueenLoss(node, mv.to);
     if (!listed && !promoted) return score;
@@ -430,7 +430,7 @@ TScoreOutcome ApplyHeuristicMaterialRules(TChessboard& node, const WhiteMoveSort
         (m.chMover == WP || !IsSquareAttackedByBlack2(child, FileOf(mv.to), RankOf(mv.to))))
         score = int16_t(score / 4);
     // 12. Listed unblock figures and promoted black pieces.
-    if (node.m_pSearchData && node.m_pSearchData->m_nUnblockListLength != 0 && !m.t.bFixed)
+    if (node.m_pSearchData && node.m_pSearchData->m_aExtraUnblockSquares.Count() != 0 && !m.t.bFixed)
         score = UnblockRules(node, m, score);
     // 13. Two rooks keeping the king at the edge.
     score = TwoRooksAtEdge(node, m, score);

@@ -6,8 +6,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_filters.h"
+#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
-#include "search/ordering/general/general_scorer_needs_interim.h"
 
 int16_t ApplyPromotionRule(TChessboard& child, const TMove& move, int16_t score) {
     const uint8_t kind = move.Kind();

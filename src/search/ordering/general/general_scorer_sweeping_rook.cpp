@@ -16,10 +16,11 @@
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/kings/king_zone_services.h"
 #include "search/analysers/searches/threat_moves.h"
 #include "search/defence/ordering/sort_defence_moves.h"
+#include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
-#include "search/ordering/general/general_scorer_entry_needs_interim.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/probes/white_move_lists.h"
 

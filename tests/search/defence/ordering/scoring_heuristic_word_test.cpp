@@ -189,6 +189,43 @@ TEST(OrderingHeuristicWord, WordZeroLeavesOnlyThePawnTerm) {
     EXPECT_EQ(run.frame.m_bKingStageDone, 0);
 }
 
+
+TEST(OrderingHeuristicWord, RouteScanOfTheRemoteKingMode) {
+    // With bit 0x4000 of m_nFlags114 the white king's route to the black
+    // king is scanned on the child: walled in on a1 by its own men it has
+    // none (coarse -4); out in the open it walks over to h8.
+    struct Case {
+        const char* fen;
+        int coarse;
+    } cases[] = {
+        {"7k/8/8/8/8/8/PP5P/KB6 w - - 0 1", -4},
+        {"7k/8/8/8/8/4K3/7P/8 w - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TScoringStageRun run(c.fen, 20, "h2h3", SH_DONTLETFIGUREUNBLOCK);
+        run.node->m_nFlags114 = 0x4000;
+        run.facts.m_bLightAnalysis = false;
+        EXPECT_EQ(Score(run, "h8g8").first, c.coarse);
+    }
+}
+
+TEST(OrderingHeuristicWord, ForcedMateCountsTheKingZoneTheFigureGuards) {
+    // The forced-mate form adds the squares next to the black king that the
+    // moved figure covers: the rook going to g1 guards g7 and g8 (+2), going
+    // to a2 nothing.
+    struct Case {
+        const char* reply;
+        int coarse;
+    } cases[] = {{"a1g1", 2}, {"a1a2", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        TScoringStageRun run("7k/8/8/8/8/4K3/7P/r7 w - - 0 1", 20, "h2h3", SH_FINDFORCEDMATE);
+        run.frame.m_nSavedHeuristics = SH_DONTLETFIGUREUNBLOCK | SH_FINDFORCEDMATE;
+        EXPECT_EQ(Score<EDefenceKind::ForcedMate>(run, c.reply).first, c.coarse);
+    }
+}
+
 } // namespace
 
 }  // namespace search_defence_ordering_scoring_heuristic_word_test

@@ -10,7 +10,6 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/make_move.h"
-#include "search/ordering/endgame/endgame_late_rules_needs_interim.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "support/board_builder.h"
 #include "support/movegen_reference.h"

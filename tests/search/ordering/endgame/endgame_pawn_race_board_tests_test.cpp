@@ -123,6 +123,49 @@ TEST(EndgamePawnRaceBoardTests, HasFreePromotingPawn) {
     }
 }
 
+TEST(EndgamePawnRaceBoardTests, SquareBelowNeedsTwoAttackersByTheBlackKing) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        // The rook alone holds c1, which the black king on d2 also touches.
+        {"Kh1 kd2 Rc8", false},
+        // A second attacker (the bishop on a3) makes it White's.
+        {"Kh1 kd2 Rc8 Ba3", true},
+        // With the white king next to c1 as well one attacker is enough.
+        {"Kb2 kd1 Rc8", true},
+        // Away from the black king one attacker is enough.
+        {"Kh1 kh8 Rc8", true},
+        // A black piece covering c1 takes it out.
+        {"Kh1 kh8 Rc8 na2", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WhiteControlsSquareBelow(BoardWithPieces(c.pieces), 2, 0, 2, 0), c.expected) << c.pieces;
+}
+
+TEST(EndgamePawnRaceBoardTests, PawnSacrificeAndCheckToTheEdge) {
+    // The pawn on b6 is given up: after ...axb6 the pawn on h6 queens.
+    TSearchFixture f;
+    EXPECT_TRUE(PawnSacrificeWorks(f.SetRoot("8/p7/1P5P/8/8/8/8/k3K3 b - - 0 1", 9), Sq("b6")));
+    // With the black king on f8 the h-pawn is caught after the capture.
+    TSearchFixture g;
+    EXPECT_FALSE(PawnSacrificeWorks(g.SetRoot("5k2/p7/1P5P/8/8/8/8/4K3 b - - 0 1", 9), Sq("b6")));
+    // Nothing takes on the square: no sacrifice.
+    TSearchFixture h;
+    EXPECT_FALSE(PawnSacrificeWorks(h.SetRoot("8/8/1P5P/8/8/8/8/k3K3 b - - 0 1", 9), Sq("b6")));
+
+    // The rook's check along the seventh rank drives the king from f7 to the
+    // eighth: e6, f6 and g6 touch the white king on f5, e7 and g7 stay in check.
+    TSearchFixture d;
+    EXPECT_TRUE(CheckDrivesKingToEdge(d.Play(d.SetRoot("8/5k2/R7/5K2/8/8/8/8 w - - 0 1", 9), "a6a7")));
+    // A check Black can answer with the rook: no.
+    TSearchFixture e;
+    EXPECT_FALSE(CheckDrivesKingToEdge(e.Play(e.SetRoot("2r5/5k2/R7/5K2/8/8/8/8 w - - 0 1", 9), "a6a7")));
+    // No check: no.
+    TSearchFixture n;
+    EXPECT_FALSE(CheckDrivesKingToEdge(n.SetRoot("8/5k2/R7/5K2/8/8/8/8 b - - 0 1", 9)));
+}
+
 } // namespace
 
 }  // namespace search_ordering_endgame_endgame_pawn_race_board_tests_test

@@ -22,7 +22,10 @@ TEST(ApplyPromotionRule, SafeCheckingPromotionsComeEarly) {
         {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8q", 21, 7},  // below 8, but a queen costs nothing more
         {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8r", 24, 18}, // three quarters
         {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8r", 8, 7},   // 6, below 8: one more
-        {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8n", 24, 25}, // no check
+        // No check, but the knight covers a7 beside the king: seven eighths.
+        {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8n", 24, 21},
+        // A knight far from the king, with nothing to hit: one more.
+        {"7k/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8n", 24, 25},
         // The king on d7 takes on c8.
         {"8/2Pk4/8/8/8/8/8/K7 w - - 0 1", "c7c8q", 24, 24},
         {"8/2Pk4/8/8/8/8/8/K7 w - - 0 1", "c7c8b", 24, 25},

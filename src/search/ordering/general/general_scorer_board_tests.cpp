@@ -1,0 +1,250 @@
+#include "search/ordering/general/general_scorer_board_tests.h"
+
+#include <cstdlib>
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/forcing/queen_rook_search.h"
+#include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/queries/board_scans.h"
+#include "search/analysers/material/small_patterns.h"
+#include "search/seasnake/generator/promotion_race.h"
+
+namespace {
+
+// No black piece but the king attacks the square, and the king only when
+// White guards it.
+bool IsSafeFromBlack(const TChessboard& node, int square) {
+    const int f = FileOf(square), r = RankOf(square);
+    if (IsSquareAttackedByBlack2(node, f, r)) return false;
+    return KingDistance(square, node.BlackKingSquare()) > 1 || IsAttackedByWhite(node, f, r);
+}
+
+// The first man met from `square` stepping (df, dr); -1 when the edge comes first.
+int FirstManFrom(const uint8_t* a, int square, int df, int dr) {
+    for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr)
+        if (a[SquareOf(f, r)] != EMPTY) return SquareOf(f, r);
+    return -1;
+}
+
+// The shortest line (budgets 2 to `limit`) that opens with one of the
+// `count` moves and after which every Black reply loses the rook to the
+// forcing search with one move less.
+uint8_t ShortestLineAfterFirstMove(TChessboard& node, TMove& out, int limit, const TMove* moves, int count) {
+    for (int budget = 2; budget <= limit; ++budget)
+        for (int i = 0; i < count; ++i) {
+            TChessboard& child = ChildOnNextRecord(node);
+            TMove move = moves[i];
+            if (!MakeWhiteMove(child, move)) continue;
+            const bool wins = AllBlackRepliesLoseTo(
+                child, budget, [budget](TChessboard& after) { return CanQueenWinRook(after, budget - 1); });
+            if (wins) {
+                out = moves[i];
+                return uint8_t(budget);
+            }
+        }
+    return 0;
+}
+
+} // namespace
+
+bool CanRookPairCloseNet(TChessboard& node) {
+    int rooks[2], n = 0;
+    for (int s = 0; s < 64 && n < 2; ++s)
+        if (node.m_aBoard[s] == WR) rooks[n++] = s;
+    if (n < 2) return false;
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    auto nearRank = [&](int s) { return std::abs(RankOf(s) - kr) <= 1; };
+    auto nearFile = [&](int s) { return std::abs(FileOf(s) - kf) <= 1; };
+    const bool lines = (nearRank(rooks[0]) && nearFile(rooks[1])) || (nearRank(rooks[1]) && nearFile(rooks[0]));
+    return lines && IsSafeFromBlack(node, rooks[0]) && IsSafeFromBlack(node, rooks[1]);
+}
+
+uint8_t RookMoveValue(TChessboard& node, int square) {
+    if (unsigned(square) > 63 || IsSquareAttackedByBlack(node, FileOf(square), RankOf(square))) return 0;
+    static constexpr int kLines[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    uint8_t value = 0;
+    for (const auto& d : kLines) {
+        const int s = FirstManFrom(node.m_aBoard, square, d[0], d[1]);
+        if (s < 0 || !IsBlackPawnCode(node.m_aBoard[s])) continue;
+        uint8_t defender;
+        if (!FindBlackAttacker(node, FileOf(s), RankOf(s), defender)) ++value;
+    }
+    return value;
+}
+
+bool CanBlackWinMaterial(TChessboard& node) {
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t prey = node.m_aBoard[s];
+        if (!IsWhitePiece(prey) || prey == WK || prey == WP) continue;
+        const int f = FileOf(s), r = RankOf(s);
+        uint8_t capturers[2 * kMaxMenPerSide];
+        const uint8_t n = ListBlackCapturersOfSquare(node, f, r, capturers);
+        if (n == 0) continue;
+        if (!IsAttackedByWhite(node, f, r)) return true;
+        for (uint8_t i = 0; i < n; ++i)
+            if (capturers[i] < 64 && PieceValue(node.m_aBoard[capturers[i]]) < PieceValue(prey)) return true;
+    }
+    return false;
+}
+
+uint8_t FindQueenWinLineAfterDefender(TChessboard& node, TMove& move, int limit) {
+    if (!node.m_pSearchData) return 0;
+    const int pawn = node.m_pSearchData->m_chQueenHuntDefender;
+    if (pawn < 0 || pawn > 63 || !IsBlackPawnCode(node.m_aBoard[pawn])) return 0;
+    TLiftedPiece lifted(node, pawn);
+    return FindShortestRookWin(node, move, limit);
+}
+
+uint8_t FindQueenWinLineAlternative(TChessboard& node, TMove& move, int limit) {
+    if (!node.m_pSearchData) return 0;
+    const int pawn = node.m_pSearchData->m_chQueenHuntDefender;
+    if (pawn < 0 || pawn > 63 || !IsBlackPawnCode(node.m_aBoard[pawn])) return 0;
+    TMove all[248], captures[32];
+    const int count = GenerateWhiteSearchMoves(node, all);
+    int n = 0;
+    for (int i = 0; i < count && n < 32; ++i)
+        if (all[i].to == pawn) captures[n++] = all[i];
+    return ShortestLineAfterFirstMove(node, move, limit, captures, n);
+}
+
+uint8_t FindQueenWinLineShort(TChessboard& node, TMove& move, int limit) {
+    if (node.m_chWhiteCheck != -1) return 0;
+    TMove quiet[64];
+    int n = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (node.m_aBoard[s] != WQ) continue;
+        TMove moves[64];
+        const uint8_t k = GenerateWhitePieceMoves(node, s, moves);
+        for (uint8_t i = 0; i < k && n < 64; ++i)
+            if (node.m_aBoard[moves[i].to] == EMPTY) quiet[n++] = moves[i];
+    }
+    return ShortestLineAfterFirstMove(node, move, limit, quiet, n);
+}
+
+bool IsNextToListedUnblockSquare(const TChessboard& node, int square) {
+    if (!(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) || !node.m_pSearchData) return false;
+    const TSearchData& sd = *node.m_pSearchData;
+    for (int k = 0; k < sd.m_nUnblockFigures && k < 8; ++k) {
+        const uint8_t s = node.m_aFigureSquares[k];
+        if (s < 64 && KingDistance(s, square) == 1 && sd.m_aExtraUnblockSquares.Contains(sd.m_aUnblockSquares[k]))
+            return true;
+    }
+    return false;
+}
+
+bool IsBlackPieceFree(const TChessboard& node, int file, int rank) {
+    if (!OnBoard(file, rank)) return false;
+    const int s = SquareOf(file, rank);
+    return IsBlackPiece(node.m_aBoard[s]) && CountFreeRunsFromSquare(node, s, 2) >= 2;
+}
+
+int RateBlackPawnMoves(TChessboard& child) {
+    const uint8_t* a = child.m_aBoard;
+    int rating = 0;
+    for (int s = 8; s < 56; ++s) {
+        if (!IsBlackPawnCode(a[s]) || !CanBlackPawnMove(child, s)) continue;
+        ++rating;
+        const int f = FileOf(s);
+        if ((f > 0 && IsWhitePiece(a[s - 9]) && a[s - 9] != WK) || (f < 7 && IsWhitePiece(a[s - 7]) && a[s - 7] != WK))
+            ++rating;
+    }
+    return rating;
+}
+
+bool HasWhitePawnRoute(TChessboard& node, int) {
+    const uint8_t pawn = FindLastWhitePawnSquare(node);
+    if (pawn > 63 || node.m_aBoard[pawn] != WP) return false;
+    for (int r = RankOf(pawn) + 1; r <= 7; ++r) {
+        const int f = FileOf(pawn);
+        if (node.At(f, r) != EMPTY || IsSquareAttackedByBlack(node, f, r)) return false;
+    }
+    return true;
+}
+
+bool IsPromotionEffective(TChessboard& child, int square) {
+    if (unsigned(square) > 63 || !IsWhitePiece(child.m_aBoard[square])) return false;
+    const int kf = child.m_chBlackKingFile, kr = child.m_chBlackKingRank;
+    for (int r = kr - 1; r <= kr + 1; ++r)
+        for (int f = kf - 1; f <= kf + 1; ++f)
+            if ((f != kf || r != kr) && OnBoard(f, r) && SquareOf(f, r) != square &&
+                PieceAttacksSquare(child, SquareOf(f, r), square))
+                return true;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = child.m_aBoard[s];
+        if (IsBlackPiece(code) && code != BK && !IsBlackPawnCode(code) && PieceAttacksSquare(child, s, square))
+            return true;
+    }
+    return false;
+}
+
+bool CanPawnRaceSucceed(TChessboard& child, const TMove& reply) {
+    TChessboard& after = ChildOnNextRecord(child);
+    TMove move = reply;
+    const int8_t made = MakeBlackMove(after, move, 0);
+    if (made == 0) return true;
+    if (made < 0) return false;
+    return HasSafeQueenPromotion<2>(after);
+}
+
+bool HasPawnBreakForKing(TChessboard& child) {
+    const int king = child.WhiteKingSquare();
+    if (RankOf(king) <= 5) return false;
+    for (int r = RankOf(king) - 1; r <= RankOf(king) + 1; ++r)
+        for (int f = FileOf(king) - 1; f <= FileOf(king) + 1; ++f) {
+            if (!OnBoard(f, r) || !IsBlackPawnCode(child.At(f, r))) continue;
+            if (!IsSquareAttackedByBlack(child, f, r)) return true;
+        }
+    return false;
+}
+
+bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart) {
+    if (child.m_chBlackCheck != -1) return false;
+    const int king = child.BlackKingSquare();
+    child.m_aBoard[king] = EMPTY;
+    const int flights = CountBlackKingFlightSquares(child);
+    child.m_aBoard[king] = BK;
+    return flights < depth + (kingsTwoApart ? 1 : 0);
+}
+
+bool IsBlackKingRouteOpen(TChessboard& child, int depth) {
+    const int black = child.BlackKingSquare(), white = child.WhiteKingSquare();
+    uint8_t dist[64];
+    for (uint8_t& d : dist)
+        d = 255;
+    uint8_t queue[64];
+    int head = 0, tail = 0;
+    dist[white] = 0;
+    queue[tail++] = uint8_t(white);
+    while (head < tail) {
+        const int s = queue[head++];
+        if (KingDistance(s, black) <= 2) return true;
+        if (dist[s] >= depth) continue;
+        for (int r = RankOf(s) - 1; r <= RankOf(s) + 1; ++r)
+            for (int f = FileOf(s) - 1; f <= FileOf(s) + 1; ++f) {
+                if (!OnBoard(f, r)) continue;
+                const int t = SquareOf(f, r);
+                if (dist[t] != 255 || IsWhitePiece(child.m_aBoard[t]) || IsSquareAttackedByBlack(child, f, r))
+                    continue;
+                dist[t] = uint8_t(dist[s] + 1);
+                queue[tail++] = uint8_t(t);
+            }
+    }
+    return false;
+}
+
+bool HasBlackPawnNextToKing(TChessboard& child) {
+    const int kf = child.m_chBlackKingFile, kr = child.m_chBlackKingRank;
+    for (int r = kr - 1; r <= kr + 1; ++r)
+        for (int f = kf - 1; f <= kf + 1; ++f)
+            if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPawnCode(child.At(f, r)) &&
+                CanBlackPawnMove(child, SquareOf(f, r)))
+                return true;
+    return false;
+}

@@ -1,0 +1,73 @@
+// Board tests that the general White-move scorer asks of a node or of a
+// move's child: the two-rooks net, the sweeping rook's squares, Black's
+// material threats, the queen's winning lines against a lone rook, the
+// figures that may not unblock, and the small king and pawn tests of its
+// last stage. Each leaves the node as it found it; the searches play their
+// moves on the next stack records.
+#pragma once
+#include <cstdint>
+
+#include "chess/board/board.h"
+#include "chess/notation/move.h"
+
+// Two white rooks, one within one rank of the black king and the other within
+// one file of it, neither of which Black can take (no black piece but the
+// king attacks it, and the king only when White does not guard it).
+bool CanRookPairCloseNet(TChessboard& node);
+
+// A rook on `square` (a rook of White's may stand elsewhere): the number of
+// black pawns it would attack as the first man on its file or rank that no
+// black piece defends; 0 when Black attacks the square.
+uint8_t RookMoveValue(TChessboard& node, int square);
+
+// Some black piece other than the king takes a white bishop, rook, queen or
+// knight with gain: a capturer worth less than its prey, or a prey that
+// White does not defend.
+bool CanBlackWinMaterial(TChessboard& node);
+
+// Variants of the queen's winning line against a lone rook (the shortest
+// forcing line is FindShortestRookWin); each answers the line's length in
+// White moves, its first move in `move`, 0 when none.
+// The forcing line with the lone black pawn that defends against the hunt (the
+// search data's m_chQueenHuntDefender) lifted: how long the win takes once
+// that pawn is gone. 0 when there is no such pawn or line.
+uint8_t FindQueenWinLineAfterDefender(TChessboard& node, TMove& move, int limit);
+// A real line past that pawn: a White capture of the defending pawn, after
+// which every Black reply still loses the rook; the length counts the capture.
+uint8_t FindQueenWinLineAlternative(TChessboard& node, TMove& move, int limit);
+// A quiet queen move (neither check nor threat) after which every Black reply
+// loses the rook to the forcing search; the length counts the quiet move.
+uint8_t FindQueenWinLineShort(TChessboard& node, TMove& move, int limit);
+
+// Under SH_DONTLETFIGUREUNBLOCK: the square is next to the current square of
+// a listed figure whose listed square is on the search data's fixed list.
+bool IsNextToListedUnblockSquare(const TChessboard& node, int square);
+// The black piece on the square is not hemmed in: two or more free runs
+// (knight jumps onto squares without a black man, or open line directions).
+bool IsBlackPieceFree(const TChessboard& node, int file, int rank);
+// Black's spare pawn moves: per black pawn 1 when it can push and 1 more when
+// it can take a white man.
+int RateBlackPawnMoves(TChessboard& child);
+// White's most advanced pawn has an open road: every square ahead of it on
+// its file is empty and not attacked by Black. False without a white pawn.
+bool HasWhitePawnRoute(TChessboard& node, int unused);
+
+// The promoted piece on `square` covers a square next to the black king or
+// attacks a black bishop, rook, queen or knight.
+bool IsPromotionEffective(TChessboard& child, int square);
+// After Black's `reply` in the child, White wins the promotion race within
+// three White moves; true when the reply cannot be played.
+bool CanPawnRaceSucceed(TChessboard& child, const TMove& reply);
+
+// The white king stands on the seventh or eighth rank next to a black pawn
+// that Black does not defend: the king breaks into the pawns.
+bool HasPawnBreakForKing(TChessboard& child);
+// Black not in check and its king boxed: fewer than `depth` flight squares,
+// one more allowed while the kings stand two apart (the opposition holds it).
+bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart);
+// The white king reaches a square two steps from the black king in at most
+// `depth` steps over squares without white men that Black does not attack.
+bool IsBlackKingRouteOpen(TChessboard& child, int depth);
+// A black pawn next to the black king still has a legal move: Black keeps a
+// spare tempo by its king.
+bool HasBlackPawnNextToKing(TChessboard& child);

@@ -1,0 +1,274 @@
+// The board tests of the general White-move scorer, each on a few positions
+// that show its rule: the two-rooks net (also through the scorer's facts),
+// the sweeping rook's squares, Black's material threats, the queen's lines
+// against a lone rook, the unblock figures and the tests of the last stage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "search/analysers/material/small_patterns.h"
+#include "search/ordering/general/general_scorer_board_tests.h"
+#include "search/ordering/general/general_scorer_entry.h"
+#include "search/ordering/general/general_scorer_stages.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace search_ordering_general_general_scorer_board_tests_test {
+
+TEST(CanRookPairCloseNet, OneRookByTheKingsRankOneByItsFileBothSafe) {
+    struct Case {
+        const char* fen;
+        bool expected;
+    } cases[] = {
+        // c7 runs along the rank below the king, b1 along the file beside it.
+        {"k5b1/2R5/8/8/8/8/8/1R2B1K1 w - - 0 1", true},
+        // The bishop on d8 attacks the rook on c7.
+        {"k2b4/2R5/8/8/8/8/8/1R2B1K1 w - - 0 1", false},
+        // Both rooks by the rank, none by the file.
+        {"k5b1/2R5/3R4/8/8/8/8/4B1K1 w - - 0 1", false},
+        // The rook on b7 stands next to the king; the pawn on b4 cuts it off
+        // from the rook on b1, so the king takes it.
+        {"k5b1/1R6/8/8/1P6/8/8/1R4K1 w - - 0 1", false},
+        // The same rook guarded by the bishop on d5 is safe.
+        {"k5b1/1R6/8/3B4/1P6/8/8/1R4K1 w - - 0 1", true},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        EXPECT_EQ(CanRookPairCloseNet(f.SetRoot(c.fen, 9)), c.expected) << c.fen;
+    }
+}
+
+TEST(CanRookPairCloseNet, TheNetRunsThroughTheScorerFacts) {
+    // The black king in the corner, the rooks on c7 and b1 close the eighth
+    // rank and the a-file, the white bishop on e1 reaches the a-file at a5:
+    // the scorer switches its two-rooks net on and flags the node.
+    constexpr uint16_t kNetBit = 0x200;
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k5b1/2R5/8/8/8/8/8/1R2B1K1 w - - 0 1", 9);
+    EXPECT_TRUE(IsTwoRooksCornerNet(root));
+    const std::vector<TMove> moves = {MoveFromUci("g1f2")};
+    TGeneralScorerFacts g;
+    CollectGeneralScorerFacts(root, 1, moves.data(), WhiteMoveSortFacts{}, g);
+    EXPECT_TRUE(g.bTwoRooksNet);
+    EXPECT_EQ(g.chCutRank, 7);
+    EXPECT_EQ(g.chCutFile, 0);
+    EXPECT_EQ(g.nNetMeasure, 1);
+    EXPECT_TRUE(root.m_nFlags114 & kNetBit);
+
+    // With the bishop on d8 hitting c7 the rooks cannot close it.
+    TSearchFixture h;
+    TChessboard& open = h.SetRoot("k2b4/2R5/8/8/8/8/8/1R2B1K1 w - - 0 1", 9);
+    TGeneralScorerFacts o;
+    CollectGeneralScorerFacts(open, 1, moves.data(), WhiteMoveSortFacts{}, o);
+    EXPECT_FALSE(o.bTwoRooksNet);
+    EXPECT_FALSE(open.m_nFlags114 & kNetBit);
+}
+
+TEST(RookMoveValue, UndefendedPawnsFirstOnTheRooksLines) {
+    struct Case {
+        const char* fen;
+        const char* square;
+        int expected;
+    } cases[] = {
+        // From d1 the rook sees the loose pawn on d5; a5 is not on its lines.
+        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "d1", 1},
+        // From a1 it sees a5 on the file and nothing on the first rank.
+        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "a1", 1},
+        // From c5 it sees both pawns along the rank.
+        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "c5", 2},
+        // The pawn on e6 defends d5.
+        {"7k/8/4p3/3p4/8/8/8/7K w - - 0 1", "d1", 0},
+        // A square the pawn on e6 attacks is worth nothing.
+        {"7k/8/4p3/p7/8/8/8/7K w - - 0 1", "d5", 0},
+        // A white man in between hides the pawn.
+        {"7k/8/8/3p4/8/3P4/8/7K w - - 0 1", "d1", 0},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        EXPECT_EQ(RookMoveValue(f.SetRoot(c.fen, 9), Sq(c.square)), c.expected) << c.fen << " " << c.square;
+    }
+}
+
+TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
+    struct Case {
+        const char* fen;
+        bool expected;
+    } cases[] = {
+        // A pawn takes a knight that the king defends.
+        {"7k/8/8/4p3/3N4/4K3/8/8 w - - 0 1", true},
+        // A rook takes a queen defended by the king.
+        {"7k/8/8/8/3r4/8/3Q4/3K4 w - - 0 1", true},
+        // A rook takes a loose bishop.
+        {"7k/8/8/8/3r4/8/3B4/7K w - - 0 1", true},
+        // A rook against a defended rook: no gain.
+        {"7k/8/8/8/3r4/8/3R4/3K4 w - - 0 1", false},
+        // Only the black king could take, and it is not next to anything.
+        {"7k/8/8/8/8/8/3B4/7K w - - 0 1", false},
+        // A loose white pawn does not count.
+        {"7k/8/8/8/3r4/8/3P4/7K w - - 0 1", false},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        EXPECT_EQ(CanBlackWinMaterial(f.SetRoot(c.fen, 9)), c.expected) << c.fen;
+    }
+}
+
+TEST(QueenWinLines, DefenderLiftedCaptureFirstAndQuietMove) {
+    // The pawn on d4 stands on the fork square of Qd4+ (king h8, rook a1).
+    const char* withPawn = "7k/8/8/8/3p4/8/3Q3K/r7 w - - 0 1";
+    const char* withoutPawn = "7k/8/8/8/8/8/3Q3K/r7 w - - 0 1";
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot(withPawn, 23);
+    f.data->m_chQueenHuntDefender = int8_t(Sq("d4"));
+    // With the defender lifted the line is the one of the board without it.
+    TMove lifted{}, reference{};
+    const uint8_t n = FindQueenWinLineAfterDefender(root, lifted, 3);
+    TSearchFixture g;
+    const uint8_t m = FindShortestRookWin(g.SetRoot(withoutPawn, 23), reference, 3);
+    EXPECT_EQ(m, 2); // Qd4+ and the rook falls
+    EXPECT_EQ(n, m);
+    EXPECT_TRUE(IsSameMove(lifted, reference));
+    EXPECT_TRUE(IsSameMove(lifted, MoveFromUci("d2d4")));
+    // The board is whole again.
+    EXPECT_EQ(root.m_aBoard[Sq("d4")], BP);
+    EXPECT_EQ(root.m_aPieceCounts[CNT_BP], 1);
+
+    // The real line past the pawn starts by taking it with check.
+    TMove capture{};
+    EXPECT_EQ(FindQueenWinLineAlternative(root, capture, 3), 2);
+    EXPECT_TRUE(IsSameMove(capture, MoveFromUci("d2d4")));
+
+    // Without a hunt defender neither variant has anything to go on.
+    f.data->m_chQueenHuntDefender = -1;
+    EXPECT_EQ(FindQueenWinLineAfterDefender(root, lifted, 3), 0);
+    EXPECT_EQ(FindQueenWinLineAlternative(root, lifted, 3), 0);
+
+    // White in check never starts with a quiet queen move.
+    TSearchFixture c;
+    TChessboard& checked = c.SetRoot("k7/r7/8/8/3Q4/8/8/r3K3 w - - 0 1", 23);
+    EXPECT_EQ(FindQueenWinLineShort(checked, capture, 3), 0);
+}
+
+TEST(GeneralScorerUnblockTests, NextToAListedFigureAndFreedom) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("k7/8/8/3n4/8/8/8/7K w - - 0 1", 9, 1, SH_DONTLETFIGUREUNBLOCK);
+    f.data->m_nUnblockFigures = 1;
+    f.data->m_aUnblockSquares[0] = uint8_t(Sq("d5"));
+    root.m_aFigureSquares[0] = uint8_t(Sq("d5"));
+    // The figure's listed square is not on the fixed list yet.
+    EXPECT_FALSE(IsNextToListedUnblockSquare(root, Sq("e4")));
+    f.data->m_aExtraUnblockSquares.Add(uint8_t(Sq("d5")));
+    EXPECT_TRUE(IsNextToListedUnblockSquare(root, Sq("e4")));
+    EXPECT_FALSE(IsNextToListedUnblockSquare(root, Sq("d5")));
+    EXPECT_FALSE(IsNextToListedUnblockSquare(root, Sq("f3")));
+    root.m_nHeuristics = 0;
+    EXPECT_FALSE(IsNextToListedUnblockSquare(root, Sq("e4")));
+
+    struct Case {
+        const char* fen;
+        const char* square;
+        bool free;
+    } cases[] = {
+        {"k7/8/8/3n4/8/8/8/7K w - - 0 1", "d5", true},  // a knight in the open
+        {"n6k/2p5/1p6/8/8/8/8/7K w - - 0 1", "a8", false}, // hemmed in by its own pawns
+        {"k7/8/8/8/8/8/8/r6K w - - 0 1", "a1", true},   // a rook with two open runs
+        {"k7/8/8/8/8/8/nn6/rn5K w - - 0 1", "a1", false}, // walled in
+        {"k7/8/8/8/8/8/8/7K w - - 0 1", "d5", false},   // an empty square
+    };
+    for (const Case& c : cases) {
+        TSearchFixture s;
+        EXPECT_EQ(IsBlackPieceFree(s.SetRoot(c.fen, 9), FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.free)
+            << c.fen;
+    }
+}
+
+TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
+    struct Rating {
+        const char* fen;
+        int expected;
+    } ratings[] = {
+        {"k7/8/8/8/8/8/8/7K w - - 0 1", 0},
+        // b6 pushes (1); d5 pushes and can take on e4 (2); g3 is blocked by g2.
+        {"k7/8/1p6/3p4/4N3/6p1/6P1/7K w - - 0 1", 3},
+    };
+    for (const Rating& r : ratings) {
+        TSearchFixture f;
+        EXPECT_EQ(RateBlackPawnMoves(f.SetRoot(r.fen, 9)), r.expected) << r.fen;
+    }
+
+    struct Route {
+        const char* fen;
+        bool expected;
+    } routes[] = {
+        {"k7/8/8/8/3P4/8/8/7K w - - 0 1", true},   // d5..d8 empty and free
+        {"k7/3r4/8/8/3P4/8/8/7K w - - 0 1", false}, // the rook stands on the file
+        {"k5r1/8/8/8/3P4/8/8/7K w - - 0 1", false}, // the rook covers d8
+        {"k7/8/8/8/8/8/8/7K w - - 0 1", false},     // no pawn
+    };
+    for (const Route& r : routes) {
+        TSearchFixture f;
+        EXPECT_EQ(HasWhitePawnRoute(f.SetRoot(r.fen, 9), 0), r.expected) << r.fen;
+    }
+
+    struct Promotion {
+        const char* fen;
+        const char* square;
+        bool expected;
+    } promotions[] = {
+        {"3Q4/6k1/8/8/8/8/8/K7 w - - 0 1", "d8", true},   // the queen covers f8 next to the king
+        {"N7/6k1/8/8/8/8/8/K7 w - - 0 1", "a8", false},   // a knight far away
+        {"N7/1r4k1/8/8/8/8/8/K7 w - - 0 1", "a8", false}, // it does not reach the rook on b7
+        {"N7/8/1r4k1/8/8/8/8/K7 w - - 0 1", "a8", true},  // it hits the rook on b6
+    };
+    for (const Promotion& p : promotions) {
+        TSearchFixture f;
+        EXPECT_EQ(IsPromotionEffective(f.SetRoot(p.fen, 9), Sq(p.square)), p.expected) << p.fen;
+    }
+}
+
+TEST(PawnRace, AfterTheBestReplyThePawnStillQueens) {
+    // Black to move; after Kb2 the pawn on h6 runs home unopposed, after
+    // ...Kg7 (next to h6's path) it does not.
+    TSearchFixture f;
+    TChessboard& child = f.SetRoot("8/8/7P/8/8/8/k7/4K3 b - - 0 1", 9);
+    EXPECT_TRUE(CanPawnRaceSucceed(child, MoveFromUci("a2b2")));
+    TSearchFixture g;
+    TChessboard& near = g.SetRoot("8/5k2/7P/8/8/8/8/4K3 b - - 0 1", 9);
+    EXPECT_FALSE(CanPawnRaceSucceed(near, MoveFromUci("f7g8")));
+}
+
+TEST(LastStageKingTests, BreakBoxRouteAndPawnTempo) {
+    struct Case {
+        const char* fen;
+        bool pawnBreak, box2, boxTwoApart, route3, pawnNextToKing;
+    } cases[] = {
+        // The white king on g7 next to the loose pawn on h7, the black king
+        // on e8 too far to defend it; d8, d7 and e7 are its flights.
+        {"4k3/6Kp/8/8/8/8/8/8 b - - 0 1", true, false, false, true, false},
+        // The black king in the corner with two flights (g8, h7), the kings
+        // two apart: boxed only with the opposition counted.
+        {"7k/8/5K2/8/8/8/8/8 b - - 0 1", false, false, true, true, false},
+        // A pawn next to the black king that can still push; the white king
+        // gets within two squares at b1.
+        {"8/8/8/8/8/2pk4/8/K7 b - - 0 1", false, false, false, true, true},
+        // A blocked pawn next to the king gives no tempo; the white king
+        // walks round b2 (guarded by c3) to b3.
+        {"8/8/8/8/3k4/2p5/2P5/K7 b - - 0 1", false, false, false, true, false},
+        // Walled in by its own pawns the white king goes nowhere.
+        {"8/8/8/4k3/8/8/PP6/KB6 b - - 0 1", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& b = f.SetRoot(c.fen, 9);
+        EXPECT_EQ(HasPawnBreakForKing(b), c.pawnBreak) << c.fen;
+        EXPECT_EQ(IsKingBoxAfterPass(b, 2, false), c.box2) << c.fen;
+        EXPECT_EQ(IsKingBoxAfterPass(b, 2, true), c.boxTwoApart) << c.fen;
+        EXPECT_EQ(IsBlackKingRouteOpen(b, 3), c.route3) << c.fen;
+        EXPECT_EQ(HasBlackPawnNextToKing(b), c.pawnNextToKing) << c.fen;
+    }
+}
+
+} // namespace search_ordering_general_general_scorer_board_tests_test
