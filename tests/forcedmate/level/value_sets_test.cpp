@@ -4,6 +4,7 @@
 // progress report.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -243,27 +244,37 @@ struct LoggedRun {
 TEST(ForcedMateValueSets, WithoutTheRegisterAShortSolveAnswersAndLogsAlike) {
     // Roots of 9 plies or fewer neither look up nor store: the register and
     // register-free members search the same nodes.
-    constexpr FfmKey kWith = Make(0, -1, true, true, false, 9);
-    constexpr FfmKey kWithout = Make(0, -1, true, false, false, 9);
+    using LevelFn = int8_t (*)(TChessboard*, uint16_t);
+    struct Pair {
+        int mode;
+        LevelFn with, without;
+    } pairs[] = {
+        {0, &FindForcedMateLevel<Make(0, -1, true, true, false, 9)>,
+         &FindForcedMateLevel<Make(0, -1, true, false, false, 9)>},
+        {1, &FindForcedMateLevel<Make(1, 1, true, true, false, 11)>,
+         &FindForcedMateLevel<Make(1, 1, true, false, false, 11)>},
+    };
     int runs = 0, mates = 0;
     for (const PublishedProblem& p : ReadPublishedDirectmates()) {
         if (p.moves > 3) continue;
         const uint16_t plies = uint16_t(2 * p.moves - 1);
-        int8_t results[2];
-        std::string logs[2];
-        for (int without = 0; without < 2; ++without) {
-            LoggedRun run;
-            run.f.SetRoot(p.fen, plies);
-            MovesLogger(*run.f.data);
-            results[without] = without ? FindForcedMateLevel<kWithout>(run.f.root, 32766)
-                                       : FindForcedMateLevel<kWith>(run.f.root, 32766);
-            logs[without] = run.Log();
-            EXPECT_EQ(run.f.problem.m_TempRegister.GetElementsIn(), 0u) << p.id;
+        for (const Pair& pair : pairs) {
+            int8_t results[2];
+            std::string logs[2];
+            for (int without = 0; without < 2; ++without) {
+                LoggedRun run;
+                run.f.SetRoot(p.fen, plies);
+                run.f.data->m_nFFMMode = uint8_t(pair.mode);
+                MovesLogger(*run.f.data);
+                results[without] = (without ? pair.without : pair.with)(run.f.root, 32766);
+                logs[without] = run.Log();
+                EXPECT_EQ(run.f.problem.m_TempRegister.GetElementsIn(), 0u) << p.id;
+            }
+            ++runs;
+            mates += results[0];
+            EXPECT_EQ(results[1], results[0]) << p.id << " mode " << pair.mode;
+            EXPECT_EQ(logs[1], logs[0]) << p.id << " mode " << pair.mode;
         }
-        ++runs;
-        mates += results[0];
-        EXPECT_EQ(results[1], results[0]) << p.id;
-        EXPECT_EQ(logs[1], logs[0]) << p.id;
     }
     EXPECT_GT(runs, 0);
     EXPECT_GT(mates, 0);
@@ -299,6 +310,34 @@ TEST(ForcedMateValueSets, WithoutTheRegisterALongSolveNeitherTrustsNorFillsIt) {
         EXPECT_EQ(r, 1);
         EXPECT_EQ(f.problem.m_TempRegister.GetElementsIn(), reg ? 2u : 0u);
     }
+}
+
+std::vector<FfmKey> g_RecordKeys;
+int8_t RecordKey(TFindForcedMateThreadParams& rec) {
+    static std::mutex lock;
+    std::scoped_lock guard(lock);
+    g_RecordKeys.push_back(KeyOfRecord(rec));
+    return 0;
+}
+
+TEST(ForcedMateValueSets, ASplitHandsTheMembersRunTimeValuesToItsThreads) {
+    // Two plies below a root of 15 plies: the level splits its moves over two threads.
+    for (const FfmKey& key : {Make(3, 0, false, false, true, 0), Make(3, 0, false, true, false, 0)}) {
+        TSearchFixture f;
+        f.SetRoot("k7/8/8/8/8/8/1Q6/K6R w - - 0 1", 15);
+        TChessboard& node = f.Play(f.Play(*f.root, "h1h2"), "a8a7");
+        f.problem.m_nMultithreadingLevels = 2;
+        f.data->m_nThreadsPerLevel = 2;
+        g_RecordKeys.clear();
+        SetFindForcedMateDispatcher(3, VerifyHeuristicsIndex(0), false, RecordKey);
+        const int8_t r = key.useTempRegister ? FindForcedMateLevel<Make(3, 0, false, true, false, 0)>(&node, 0x7FFF)
+                                             : FindForcedMateLevel<Make(3, 0, false, false, true, 0)>(&node, 0x7FFF);
+        EXPECT_EQ(r, 0);
+        ASSERT_EQ(g_RecordKeys.size(), 2u) << Text(key);
+        for (const FfmKey& k : g_RecordKeys)
+            EXPECT_EQ(k, key) << Text(k);
+    }
+    InstallFindForcedMateLevels();
 }
 
 } // namespace
