@@ -16,6 +16,30 @@ struct FfmKey {
     constexpr bool operator==(const FfmKey&) const = default;
 };
 
+// The two values a member reads at run time: the members that differ only in
+// them share one compiled body, which keeps the build of the 480 value sets
+// of the thread dispatch small. Each is a plain field of the level, read
+// where the value matters.
+struct TFfmRunFlags {
+    bool useTempRegister = true;
+    bool limitDepthAfterQueenMove = false;
+};
+// The compiled body of a member: its key with the run-time values put to
+// (register on, no queen-move limit).
+constexpr FfmKey CompiledKey(FfmKey k) {
+    k.useTempRegister = true;
+    k.limitDepthAfterQueenMove = false;
+    return k;
+}
+constexpr TFfmRunFlags RunFlagsOf(const FfmKey& k) {
+    return TFfmRunFlags{k.useTempRegister, k.limitDepthAfterQueenMove};
+}
+constexpr FfmKey WithRunFlags(FfmKey k, const TFfmRunFlags& f) {
+    k.useTempRegister = f.useTempRegister;
+    k.limitDepthAfterQueenMove = f.limitDepthAfterQueenMove;
+    return k;
+}
+
 // The quicker-mate depths and what they make of a member:
 //   9    the members of modes 0-6 that the roots enter (full lookup block,
 //        progress report);

@@ -45,7 +45,8 @@ constexpr bool HasProgressReport(const FfmKey& k) {
 }
 
 // The member that searches the position after each Black reply, and the
-// mode-3 member that searches it again in modes 0-2.
+// mode-3 member that searches it again in modes 0-2 (compiled keys; the
+// run-time values go down with the call, see ChildFlags).
 constexpr FfmKey ChildKey(const FfmKey& k) {
     if (IsEntry(k)) return FfmKey{2, k.verify, false, k.useTempRegister, false, 11};
     return k;
@@ -62,10 +63,13 @@ constexpr FfmKey QueenCaptureKey(const FfmKey& k) {
 }
 
 template <FfmKey K> class TForcedMateLevel {
+    static_assert(K == CompiledKey(K), "the register and queen-move values are run-time values");
+
   public:
-    TForcedMateLevel(TChessboard& node, uint16_t n)
+    TForcedMateLevel(TChessboard& node, uint16_t n, TFfmRunFlags flags)
         : P(node), sd(*node.m_pSearchData), n(IsEntry(K) ? uint16_t(0x7FFF) : n), B(Budget(this->n)),
-          p(node.m_nPlies), m_nEntryHeuristics(node.m_nHeuristics) {}
+          p(node.m_nPlies), m_nEntryHeuristics(node.m_nHeuristics), m_bUseTempRegister(flags.useTempRegister),
+          m_bLimitDepthAfterQueenMove(flags.limitDepthAfterQueenMove) {}
 
     int8_t Run();
 
@@ -76,6 +80,10 @@ template <FfmKey K> class TForcedMateLevel {
     const uint16_t B;
     const uint16_t p;
     const uint32_t m_nEntryHeuristics;
+    // Without the register the level neither probes nor stores; with the
+    // queen-move limit a queen move against a thin defence shortens the child.
+    const bool m_bUseTempRegister;
+    const bool m_bLimitDepthAfterQueenMove;
     bool m_bHandedOver = false;
     bool m_bRepeated = false, m_bGrandparentRepeated = false;
     uint8_t m_bKnightCycle = 0;
@@ -92,10 +100,15 @@ template <FfmKey K> class TForcedMateLevel {
         sd.m_apMoveList[p] = m_aMoves;
     }
     bool MaySplit() const;
+    TFfmRunFlags Flags() const { return TFfmRunFlags{m_bUseTempRegister, m_bLimitDepthAfterQueenMove}; }
+    // The entry level's children and the queen-capture fallback run without the limit.
+    TFfmRunFlags ChildFlags() const {
+        return IsEntry(K) ? TFfmRunFlags{m_bUseTempRegister, false} : Flags();
+    }
     // A proven mate by White's move leading to `afterWhite`: stored, then
     // (log on) the mate line on that move.
     int8_t MateByMove(const TChessboard& afterWhite) {
-        if constexpr (K.useTempRegister) StoreMateAndReturn(P, B);
+        if (m_bUseTempRegister) StoreMateAndReturn(P, B);
         if constexpr (K.log) LogMoveResult(afterWhite, 1);
         return 1;
     }
@@ -126,8 +139,8 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
     // A node of no problem (a check made for the window side) has no register,
     // control or counters for a search: only the short mates answer for it.
     if (!P.m_pProblem) return listOnly ? int8_t(0) : ShortBudgetMate(P, 3);
-    if constexpr (K.useTempRegister && !IsAnalyser(K)) {
-        if (!listOnly) {
+    if constexpr (!IsAnalyser(K)) {
+        if (m_bUseTempRegister && !listOnly) {
             const int8_t r = ProbeAtEntry(P, B, m_nEntryHeuristics);
             if (r != kGoOn) return r;
         }
@@ -145,7 +158,9 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
         if (r != kGoOn) return r;
     }
     if constexpr (K.mode >= 7) {
-        if (QueenCaptureFallbackApplies(P) && FindForcedMateLevel<QueenCaptureKey(K)>(&P, n) != 0) return 1;
+        if (QueenCaptureFallbackApplies(P) &&
+            FindForcedMateLevelBody<QueenCaptureKey(K)>(&P, n, TFfmRunFlags{m_bUseTempRegister, false}) != 0)
+            return 1;
     }
     BuildMoveList();
     if (K.depth != 0 && (B < p ? B : p) >= 13) {
@@ -155,7 +170,7 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
         if (answers && !listOnly) return 1;
     }
     if (MaySplit()) {
-        const int8_t r = FindMateMultithreadingLevelFFM(&P, m_nCount, m_aMoves, K);
+        const int8_t r = FindMateMultithreadingLevelFFM(&P, m_nCount, m_aMoves, WithRunFlags(K, Flags()));
         // Only a proven mate of a thread is a mate; any other answer is none.
         if (r != LEVEL_START_FAILED) return r == 1 ? 1 : 0;
     }
@@ -169,7 +184,7 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::LookForQuickerMate() {
     const bool found = LookForQuickerMateOfDepth(P, B, K.depth, m_bRepeated || m_bGrandparentRepeated, depth);
     restore.Restore();
     if (!found) return kGoOn;
-    if constexpr (K.useTempRegister) return StoreMateAndReturn(P, depth);
+    if (m_bUseTempRegister) return StoreMateAndReturn(P, depth);
     return 1;
 }
 
@@ -260,9 +275,9 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::TryWhiteMove(int i) {
     // The child's move allowance: after a queen move against a thin defence
     // of the inner squares the line gets 4 more moves at most.
     uint16_t childN = IsEntry(K) ? uint16_t(0x7FFE) : uint16_t(n - 1);
-    if constexpr (K.limitDepthAfterQueenMove) {
-        if (W.m_aBoard[W.m_LastMove.to] == WQ && childN > 4 && CountUnlistedBlackPieces(P) < 3) childN = 4;
-    }
+    if (m_bLimitDepthAfterQueenMove && W.m_aBoard[W.m_LastMove.to] == WQ && childN > 4 &&
+        CountUnlistedBlackPieces(P) < 3)
+        childN = 4;
     int made = 0;
     for (int j = 0; j < count; ++j) {
         TChessboard& R = ChildOnNextRecord(W);
@@ -274,10 +289,12 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::TryWhiteMove(int i) {
         if constexpr (K.log) LogMoveLine(R, replies[j], true);
         if (FindEarlierOccurrence(R)) return kGoOn; // Black escapes by repetition
 
-        int8_t r = FindForcedMateLevel<ChildKey(K)>(&R, childN);
+        int8_t r = FindForcedMateLevelBody<ChildKey(K)>(&R, childN, ChildFlags());
         if constexpr (K.mode <= 2) {
-            if (r == 0 && m_bKnightCycle)
-                r = RetryInModeThree(R, childN, &FindForcedMateLevel<ModeThreeKey(K)>);
+            if (r == 0 && m_bKnightCycle) {
+                TModeThreeRetry retry(R);
+                r = FindForcedMateLevelBody<ModeThreeKey(K)>(&R, childN, ChildFlags());
+            }
         }
         ReleaseSkipAfterChild(P);
         if (r != 0) continue;
@@ -290,29 +307,11 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::TryWhiteMove(int i) {
 
 } // namespace ffm_level
 
-template <FfmKey K> int8_t FindForcedMateLevel(TChessboard* node, uint16_t n) {
-    ffm_level::TForcedMateLevel<K> level(*node, n);
+template <FfmKey B> int8_t FindForcedMateLevelBody(TChessboard* node, uint16_t n, TFfmRunFlags flags) {
+    ffm_level::TForcedMateLevel<B> level(*node, n, flags);
     return level.Run();
 }
 
-template <FfmKey K> int8_t FindForcedMateLevelResult(TChessboard& node, uint16_t n) {
-    const int8_t r = FindForcedMateLevel<K>(&node, n);
-    if (r != 0) return 1;
-    const TChessProblem* problem = node.m_pProblem;
-    if (!problem) {
-        // Only the short mates were tried: a longer budget stays open.
-        const uint16_t budget = ffm_level::Budget(n);
-        return (budget < node.m_nPlies ? budget : node.m_nPlies) > 3 ? -1 : 0;
-    }
-    const TSearchData& sd = *node.m_pSearchData;
-    const bool cut =
-        (problem->m_nControl.load(std::memory_order_relaxed) >= 2 &&
-         findmate::AimsAt(problem->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo)) ||
-        findmate::Abandoned(sd);
-    return cut ? -1 : 0;
-}
-
-// Explicit instantiation of one member (with BRENVOLT_FFM_MEMBERS_* lists).
+// Explicit instantiation of the body of one member (with BRENVOLT_FFM_MEMBERS_* lists).
 #define BRENVOLT_FFM_INSTANTIATE(key)                                                                        \
-    template int8_t FindForcedMateLevel<key>(TChessboard*, uint16_t);                                        \
-    template int8_t FindForcedMateLevelResult<key>(TChessboard&, uint16_t);
+    template int8_t FindForcedMateLevelBody<CompiledKey(key)>(TChessboard*, uint16_t, TFfmRunFlags);

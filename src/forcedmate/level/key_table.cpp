@@ -1,6 +1,8 @@
 #include "forcedmate/level/key_table.h"
 
+#include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "forcedmate/level/forced_mate_level.h"
 #include "forcedmate/level/spawner.h"
@@ -9,19 +11,54 @@
 
 namespace {
 
+// The value sets of the thread dispatch: every threat mode 0-9, heuristics
+// verification (1, 0, -1), moves log, register and queen-move value, with
+// quicker-mate depth 9 or 11. Set i holds, from the lowest digit up: depth
+// (9, 11), queen-move limit, register, log (2 each), verification (3), mode.
+constexpr size_t kValueSets = 480;
+constexpr FfmKey ValueSetKey(size_t i) {
+    constexpr int8_t kVerify[] = {1, 0, -1};
+    return FfmKey{uint8_t(i / 48),          kVerify[(i / 16) % 3], (i / 8) % 2 == 1,
+                  (i / 4) % 2 == 1,         (i / 2) % 2 == 1,      int16_t(i % 2 ? 11 : 9)};
+}
+// The index of a key among the value sets, or -1.
+constexpr int ValueSetIndex(const FfmKey& k) {
+    if (k.mode > 9 || k.verify < -1 || k.verify > 1 || (k.depth != 9 && k.depth != 11)) return -1;
+    const int verify = k.verify == 1 ? 0 : k.verify == 0 ? 1 : 2;
+    return k.mode * 48 + verify * 16 + k.log * 8 + k.useTempRegister * 4 + k.limitDepthAfterQueenMove * 2 +
+           (k.depth == 11 ? 1 : 0);
+}
+static_assert(ValueSetIndex(ValueSetKey(317)) == 317 && ValueSetIndex(ValueSetKey(kValueSets - 1)) == 479);
+
+template <size_t... I>
+constexpr std::array<FindForcedMateLevelFn, sizeof...(I)> MakeValueSetMembers(std::index_sequence<I...>) {
+    return {{&FindForcedMateLevel<ValueSetKey(I)>...}};
+}
+constexpr std::array<FindForcedMateLevelFn, kValueSets> kValueSetMembers =
+    MakeValueSetMembers(std::make_index_sequence<kValueSets>{});
+
+// The keys beside the value sets that a thread record can name: the
+// queen-capture entry levels (depth -11) and the stand-alone levels (depth 0
+// and 3), whose splits hand their own values to their threads.
 struct TKeyEntry {
     FfmKey key;
     FindForcedMateLevelFn level;
 };
-
-#define BRENVOLT_FFM_TABLE_ENTRY(key) TKeyEntry{key, &FindForcedMateLevel<key>},
-constexpr TKeyEntry kFfmKeyTable[] = {BRENVOLT_FFM_MEMBERS(BRENVOLT_FFM_TABLE_ENTRY)};
-#undef BRENVOLT_FFM_TABLE_ENTRY
+template <FfmKey K> constexpr TKeyEntry EntryOf() {
+    return TKeyEntry{K, &FindForcedMateLevel<K>};
+}
+constexpr TKeyEntry kOtherKeys[] = {
+    EntryOf<ffm_keys::kEntryVerified>(),   EntryOf<ffm_keys::kEntryUnverified>(),
+    EntryOf<ffm_keys::Key(2, -1, -11)>(),  EntryOf<ffm_keys::kStandAloneMode0>(),
+    EntryOf<ffm_keys::kStandAloneMode3Fallback>(), EntryOf<ffm_keys::kStandAloneDepth3>(),
+};
 
 } // namespace
 
 FindForcedMateLevelFn FindForcedMateMember(const FfmKey& key) {
-    for (const TKeyEntry& e : kFfmKeyTable)
+    const int i = ValueSetIndex(key);
+    if (i >= 0) return kValueSetMembers[size_t(i)];
+    for (const TKeyEntry& e : kOtherKeys)
         if (e.key == key) return e.level;
     return nullptr;
 }

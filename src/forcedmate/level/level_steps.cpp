@@ -1,5 +1,7 @@
 #include "forcedmate/level/level_steps.h"
 
+#include "forcedmate/level/forced_mate_level.h"
+
 #include "chess/board/castling.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
@@ -239,28 +241,34 @@ uint8_t GenerateBlackReplies(TChessboard& afterWhite, TMove* replies) {
     return uint8_t(count);
 }
 
-namespace {
+TModeThreeRetry::TModeThreeRetry(TChessboard& afterReply)
+    : m_Sd(*afterReply.m_pSearchData), m_nMode(m_Sd.m_nFFMMode) {
+    m_Sd.m_nFFMMode = 3;
+    findmate::RecomputeSubproblemKey(afterReply);
+}
 
-// Puts the search data's threat mode back however the retry ends.
-class TModeRestore {
-  public:
-    explicit TModeRestore(TSearchData& sd) : m_Sd(sd), m_nMode(sd.m_nFFMMode) {}
-    ~TModeRestore() { m_Sd.m_nFFMMode = m_nMode; }
-    TModeRestore(const TModeRestore&) = delete;
-    TModeRestore& operator=(const TModeRestore&) = delete;
-
-  private:
-    TSearchData& m_Sd;
-    uint8_t m_nMode;
-};
-
-} // namespace
+TModeThreeRetry::~TModeThreeRetry() {
+    m_Sd.m_nFFMMode = m_nMode;
+}
 
 int8_t RetryInModeThree(TChessboard& afterReply, uint16_t n, int8_t (*level)(TChessboard*, uint16_t)) {
-    TModeRestore restore(*afterReply.m_pSearchData);
-    afterReply.m_pSearchData->m_nFFMMode = 3;
-    findmate::RecomputeSubproblemKey(afterReply);
+    TModeThreeRetry retry(afterReply);
     return level(&afterReply, n);
+}
+
+int8_t ResultAfterNoMate(TChessboard& node, uint16_t n) {
+    const TChessProblem* problem = node.m_pProblem;
+    if (!problem) {
+        // Only the short mates were tried: a longer budget stays open.
+        const uint16_t budget = Budget(n);
+        return (budget < node.m_nPlies ? budget : node.m_nPlies) > 3 ? -1 : 0;
+    }
+    const TSearchData& sd = *node.m_pSearchData;
+    const bool cut =
+        (problem->m_nControl.load(std::memory_order_relaxed) >= 2 &&
+         findmate::AimsAt(problem->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo)) ||
+        findmate::Abandoned(sd);
+    return cut ? -1 : 0;
 }
 
 bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboard& afterReply,

@@ -82,9 +82,23 @@ void ReleaseSkipAfterChild(TChessboard& node);
 // the list's room.
 uint8_t GenerateBlackReplies(TChessboard& afterWhite, TMove* replies);
 
-// The position after Black's reply searched again with threat mode 3: the
-// search data's mode reads 3 and the position's key is recomputed for the
-// call; the mode is put back afterwards.
+// The scope of a mode-3 search of the position after Black's reply: the
+// search data's mode reads 3 and the position's key is recomputed for it;
+// the mode is put back when the scope ends.
+class TModeThreeRetry {
+  public:
+    explicit TModeThreeRetry(TChessboard& afterReply);
+    ~TModeThreeRetry();
+    TModeThreeRetry(const TModeThreeRetry&) = delete;
+    TModeThreeRetry& operator=(const TModeThreeRetry&) = delete;
+
+  private:
+    TSearchData& m_Sd;
+    uint8_t m_nMode;
+};
+
+// The position after Black's reply searched again with threat mode 3 by
+// `level` (in a TModeThreeRetry scope).
 int8_t RetryInModeThree(TChessboard& afterReply, uint16_t n, int8_t (*level)(TChessboard*, uint16_t));
 
 // A reply the forced-mate search did not mate, searched again by the plain

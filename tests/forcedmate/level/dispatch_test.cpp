@@ -82,8 +82,8 @@ TEST(FindForcedMateDispatch, EveryKeyOfTheTableReachesItsMember) {
 TEST(FindForcedMateDispatch, AKeyWithoutAMemberThrowsTheDepthError) {
     InstallFindForcedMateLevels();
     for (const FfmKey& key :
-         {Key(5, 1, 7), kAnalyserMode2, Key(3, 1, 9, true), FfmKey{2, 1, true, true, false, -11},
-          FfmKey{2, -1, true, true, false, 11}}) {
+         {Key(5, 1, 7), kAnalyserMode2, Key(3, 1, 10, true), FfmKey{2, 1, true, true, false, -11},
+          FfmKey{2, -1, true, true, false, 13}}) {
         EXPECT_EQ(FindForcedMateMember(key), nullptr) << KeyText(key);
         TSearchFixture f;
         f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 1);
