@@ -6,6 +6,7 @@
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
+#include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
@@ -65,18 +66,6 @@ void FillThemeNameLookup() {
 
 namespace {
 
-std::string StartupErrorText() {
-    try {
-        throw;
-    } catch (const std::string& narrow) {
-        return narrow;
-    } catch (const std::wstring& wide) {
-        return platform::WideToUtf8(wide);
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-}
-
 void ShowStartupError(const std::string& text) {
     platform::ShowMessageBox("An error occurred", text, platform::MessageKind::Warning);
 }
@@ -135,7 +124,7 @@ void LoadFirstCollection(const std::string& commandLine) {
             LoadProblemFile(path, OpenCollection(), commandLine.empty());
             SetProblemFilePath(path);
         } catch (...) {
-            const std::string text = StartupErrorText();
+            const std::string text = HandledExceptionText();
             {
                 std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
                 OpenCollection().m_mapProblems.clear();
@@ -144,7 +133,7 @@ void LoadFirstCollection(const std::string& commandLine) {
         }
         if (!OpenCollection().m_mapProblems.empty()) ShowFirstProblem();
     } catch (...) {
-        ShowStartupError(StartupErrorText());
+        ShowStartupError(HandledExceptionText());
     }
     if (OpenCollection().m_mapProblems.empty()) MakeDefaultProblem();
 }

@@ -3,10 +3,26 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chess/board/texts.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
+#include "platform/text_encoding.h"
 
 namespace shell {
+
+std::string HandledExceptionText() {
+    try {
+        throw;
+    } catch (const std::string& narrow) {
+        return narrow;
+    } catch (const std::wstring& wide) {
+        return platform::WideToUtf8(wide);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return PickText("Wystąpił błąd", "An error occurred", "Сталась помилка");
+    }
+}
 
 std::atomic<uint32_t> g_nActiveHeuristics{0};
 

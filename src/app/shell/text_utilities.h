@@ -8,6 +8,10 @@
 
 namespace shell {
 
+// Called inside a catch block: the text of the exception being handled, narrow,
+// wide or a standard exception, and a general "An error occurred" for any other.
+std::string HandledExceptionText();
+
 // Without the space characters (only ' ') at both ends; tabs stay.
 std::string TrimSpaces(const std::string& text);
 // The pieces between delimiters (empty ones too); the rest after the last

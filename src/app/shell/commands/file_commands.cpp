@@ -15,6 +15,7 @@
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
+#include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
@@ -40,20 +41,6 @@ const char* InformationCaptionText() { return PickText("Informacja", "Informatio
 const char* ErrorCaption() { return PickText("Błąd", "Error", "Помилка"); }
 const char* AnErrorOccurred() { return PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"); }
 
-// The text of the exception being handled: narrow, wide or a standard exception.
-std::string HandledExceptionText() {
-    try {
-        throw;
-    } catch (const std::string& narrow) {
-        return narrow;
-    } catch (const std::wstring& wide) {
-        return platform::WideToUtf8(wide);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return PickText("Wystąpił błąd", "An error occurred", "Сталась помилка");
-    }
-}
 
 void ShowWriteError() {
     platform::ShowMessageBox(ErrorCaption(),
