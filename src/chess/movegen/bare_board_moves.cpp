@@ -12,15 +12,12 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/board/edge_tests.h"
 
 using board_geometry::Abs;
 using namespace make_move_detail;
 
 namespace {
-
-bool BlackKingOnEdge(const TChessboard& b) {
-    return (b.m_nFlags114 & F114_EDGE_MASK) == 0;
-}
 
 bool InCorner(int file, int rank) {
     return (file == 0 || file == 7) && (rank == 0 || rank == 7);

@@ -14,21 +14,11 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "search/findmate/level_support.h"
 #include "search/heuristics/pawns/safe_promotion.h"
+#include "chess/board/piece_kinds.h"
 
 namespace findmate {
 
 namespace {
-
-bool IsOfficerKind(uint8_t code) {
-    uint8_t kind = code & KIND_MASK;
-    return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-}
-bool IsBlackOfficer(uint8_t code) {
-    return IsBlackPiece(code) && IsOfficerKind(code);
-}
-bool IsWhiteOfficer(uint8_t code) {
-    return IsWhitePiece(code) && IsOfficerKind(code);
-}
 
 int WhitePieces(const TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;

@@ -26,6 +26,7 @@
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/frame_board_tests_needs_interim.h"
 #include "search/probes/pawn_race_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ int BlackPieces(const TChessboard& b) {
     return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
 }
 
-
-bool IsBlackOfficer(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return IsBlackPiece(code) && (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT);
-}
 
 // From the black king towards `key` and on to the edge: the white men before
 // the blocker are passed over, the first black man must be one of the two

@@ -29,6 +29,8 @@
 #include "search/probes/white_move_lists.h"
 #include "search/seasnake/detection.h"
 #include "search/seasnake/route_tracing.h"
+#include "chess/board/piece_kinds.h"
+#include "chess/board/edge_tests.h"
 
 using board_geometry::Abs;
 
@@ -41,10 +43,6 @@ int Material(const uint8_t* n, bool white) {
 int Pieces(const uint8_t* n, bool white) {
     const int o = white ? 0 : 1;
     return n[CNT_WQ + o] + n[CNT_WR + o] + n[CNT_WB + o] + n[CNT_WN + o];
-}
-
-bool BlackKingOnEdge(const TChessboard& b) {
-    return (b.m_nFlags114 & F114_EDGE_MASK) == 0;
 }
 
 int CountBlackKingFlightsLifted(TChessboard& b) {
@@ -359,10 +357,6 @@ bool HasBlackReplyWithoutMateInOne(TChessboard& node) {
 }
 
 namespace {
-
-bool IsWhiteOfficer(uint8_t code) {
-    return IsWhitePiece(code) && code != WK && code != WP;
-}
 
 bool Confined(const TChessboard& b, int s, SquareList64& visited) {
     const uint8_t* a = b.m_aBoard;

@@ -28,12 +28,14 @@
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate/preanalysis_services_interim.h"
+#include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/material_keeping.h"
+#include "chess/board/edge_tests.h"
 
 namespace {
 
@@ -52,10 +54,6 @@ struct TMaterial {
 bool IsBlackOfficerPiece(uint8_t code) {
     const uint8_t kind = code & KIND_MASK;
     return IsBlackPiece(code) && kind != KING && kind != PAWN;
-}
-
-bool IsCornerSquare(int file, int rank) {
-    return (file == 0 || file == 7) && (rank == 0 || rank == 7);
 }
 
 TMaterial Measure(TChessboard& node) {

@@ -10,14 +10,13 @@
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "chess/board/edge_tests.h"
 
 namespace {
 
-bool KingOnEdge(const TChessboard& node) { return (node.m_nFlags114 & 0x18) == 0; }
-
 bool KingsTwoApart(const TChessboard& node) { return KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) == 2; }
 
-bool HeldOnEdge(const TChessboard& node, uint8_t flag) { return KingOnEdge(node) && (!flag || KingsTwoApart(node)); }
+bool HeldOnEdge(const TChessboard& node, uint8_t flag) { return BlackKingOnEdge(node) && (!flag || KingsTwoApart(node)); }
 
 bool IsInnerSquare(int s) { return s >= 9 && s <= 54 && FileOf(s) != 0 && FileOf(s) != 7; }
 

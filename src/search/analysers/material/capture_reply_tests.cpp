@@ -24,6 +24,7 @@
 #include "search/analysers/searches/quick_mate.h"
 #include "search/analysers/searches/reply_mate_tests.h"
 #include "search/probes/pawn_race_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -35,9 +36,6 @@ int NearerEdge(int square) {
 }
 bool IsBlackOfficerAbovePawn(uint8_t code) {
     return IsBlackPiece(code) && code > BP;
-}
-bool IsWhiteOfficer(uint8_t code) {
-    return IsWhitePiece(code) && code > WP;
 }
 
 // After White's capture from -> to (a pawn reaching the eighth rank becomes a

@@ -24,6 +24,7 @@
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/short_threat_searches.h"
 #include "search/probes/reply_ordering_tests.h"
+#include "chess/board/edge_tests.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ constexpr int8_t kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 constexpr int kRaceWeight[8] = {0, 8, 4, 2, 2, 1, 1, 0};
 
 int EdgeDistanceOf(uint16_t flags114) { return (flags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
-
-bool IsEdgeSquare(int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    return f == 0 || f == 7 || r == 0 || r == 7;
-}
 
 uint8_t FlightsWithKingLiftedOff(TChessboard& b) {
     TRawSquareLift king(b, b.BlackKingSquare());

@@ -8,6 +8,7 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "chess/board/edge_tests.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ int BlackMen(const TChessboard& node) {
 
 bool IsCorner(int file, int rank) {
     return (file == 0 || file == 7) && (rank == 0 || rank == 7);
-}
-
-bool BlackKingOnEdge(const TChessboard& node) {
-    return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
 }
 
 // White's move into this node promoted a pawn.

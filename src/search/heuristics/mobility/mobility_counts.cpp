@@ -20,10 +20,9 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/probes/mate_in_four.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsBlackOfficer(uint8_t code) { return code == BB || code == BR || code == BQ || code == BN; }
 
 // The node's last move was a pass of the side that had just been checked: the
 // checking square of the parent when so, else -1.
