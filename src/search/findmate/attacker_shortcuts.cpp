@@ -10,7 +10,7 @@
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "problems/problem.h"
 #include "search/seasnake/tied_pieces.h"
 #include "solver/relaxation/relaxation.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 using board_geometry::Abs;
 

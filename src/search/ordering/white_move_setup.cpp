@@ -24,7 +24,7 @@
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/white_move_setup_facts.h"
 #include "search/ordering/white_move_setup_needs_interim.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 

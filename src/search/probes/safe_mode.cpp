@@ -30,7 +30,7 @@
 #include "search/seasnake/detection.h"
 #include "search/seasnake/route_tracing.h"
 #include "chess/board/piece_kinds.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 using board_geometry::Abs;
 

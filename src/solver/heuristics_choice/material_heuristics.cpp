@@ -35,7 +35,8 @@
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/material_keeping.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ struct TMaterial {
     bool queenLost, corner;
     int kingDistance, edge;
 };
-
-bool IsBlackOfficerPiece(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return IsBlackPiece(code) && kind != KING && kind != PAWN;
-}
 
 TMaterial Measure(TChessboard& node) {
     TMaterial m{};
@@ -92,7 +88,7 @@ bool HasWinnableBlackOfficer(TChessboard& node) {
     const int bk = node.BlackKingSquare();
     uint8_t defenders[64], attackers[64];
     for (int s = 0; s < 64; ++s) {
-        if (!IsBlackOfficerPiece(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         const int f = FileOf(s), r = RankOf(s);
         const int d = FindBlackAttackersOfSquare(node, f, r, defenders);
         if (d >= 2) continue;
@@ -474,7 +470,7 @@ void ListOfficersAgainstTwoKnights(TChessboard& node) {
             s = NO_SQUARE;
     }
     for (int s = 0; s < 64 && sd.m_nUnblockFigures < 8; ++s) {
-        if (!IsBlackOfficerPiece(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         const bool wasOn = (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0;
         if (AddUnblockedFigureSquare(node, s) == 255) continue;
         sd.m_bUnblockListAdded = 1;

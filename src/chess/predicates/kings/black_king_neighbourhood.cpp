@@ -2,7 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 

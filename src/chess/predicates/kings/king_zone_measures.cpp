@@ -6,6 +6,7 @@
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/square_finders.h"
 #include "chess/board/step_tables.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ template <class Visit> void ForEachNeighbour(int file, int rank, Visit visit) {
         if (OnBoard(f, r)) visit(SquareOf(f, r));
     }
 }
-
-bool NextToBlackKing(const TChessboard& node, int square) { return KingDistance(square, node.BlackKingSquare()) == 1; }
 
 template <bool LinePiecesOnly> void ListGuards(const TChessboard& node, SquareList23& list) {
     list.Clear();

@@ -46,7 +46,7 @@
 #include "search/heuristics/mobility/piece_freedom.h"
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
 #include "forcedmate/level/forced_mate_level.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 void MoveAnalysis::ResetKeepingMove() {
     const TMove move = m_Move;

@@ -3,16 +3,13 @@
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/board/step_tables.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 constexpr int kBishopDirsRankFirst[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 constexpr int kKnightFiles[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
 constexpr int kKnightRanks[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
-
-bool NextToBlackKing(const TChessboard& node, int square) {
-    return KingDistance(square, node.BlackKingSquare()) == 1;
-}
 
 // One square's score for the side whose pieces have `colour`.
 int SquareScore(const TChessboard& node, int square, uint8_t colour) {

@@ -34,7 +34,7 @@
 #include "search/analysers/kings/white_figure_blocking.h"
 #include "search/analysers/candidate/line_repetition.h"
 #include "chess/board/piece_kinds.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 

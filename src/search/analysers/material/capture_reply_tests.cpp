@@ -28,10 +28,8 @@
 
 namespace {
 
-constexpr int kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
-
 int NearerEdge(int square) {
-    const int a = kEdgeDistance[FileOf(square)], b = kEdgeDistance[RankOf(square)];
+    const int a = g_aEdgeDistance[FileOf(square)], b = g_aEdgeDistance[RankOf(square)];
     return a < b ? a : b;
 }
 bool IsBlackOfficerAbovePawn(uint8_t code) {

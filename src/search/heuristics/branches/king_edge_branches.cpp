@@ -24,7 +24,7 @@
 #include "search/heuristics/mobility/unblocked_short_mates.h"
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "search/probes/two_ply_node_tests.h"
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
 #include "forcedmate/level/forced_mate_level.h"
-#include "chess/board/edge_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
