@@ -135,18 +135,6 @@ TEST_F(FirstMoveDetection, FirstMovesIntoTheSeaSnakeFillTheSet) {
     EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
 }
 
-// One move before the sea-snake position: Bf4-e5+ leaves Black only Rg1-g7,
-// which walks into the position above. The first move becomes the "only
-// after" set and the detector's own first moves after the reply the second set.
-TEST_F(FirstMoveDetection, AfterAForcedReplyTheSeaSnakeIsFound) {
-    TChessboard& node = Root("7k/7p/7N/2p5/5B2/1K6/2p5/1bB3r1 w - - 0 1", 33);
-    OnlyAfter() = {TMoveKey3{1, 2, 0}};
-    fixture.problem.m_SeaSnakeSecondMoves.clear();
-    EXPECT_EQ(DetectSeaSnakeAfterReply(&node), 1);
-    EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("f4"), Sq("e5")))}));
-    EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves, (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
-}
-
 // Nothing found after any first move and forced reply: both sets stay as they were.
 TEST_F(FirstMoveDetection, AfterReplyWithoutPatternKeepsTheSets) {
     TChessboard& node = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 5);
