@@ -14,3 +14,4 @@ inline int BlackOfficers(const uint8_t* counts) {
 }
 inline int WhiteOfficers(const TChessboard& board) { return WhiteOfficers(board.m_aPieceCounts); }
 inline int BlackOfficers(const TChessboard& board) { return BlackOfficers(board.m_aPieceCounts); }
+inline bool HasBlackOfficer(const TChessboard& board) { return BlackOfficers(board) != 0; }

@@ -12,19 +12,12 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/board/square_tests.h"
 
 using board_geometry::Abs;
 using namespace make_move_detail;
 
 namespace {
-
-bool BlackKingOnEdge(const TChessboard& b) {
-    return (b.m_nFlags114 & F114_EDGE_MASK) == 0;
-}
-
-bool InCorner(int file, int rank) {
-    return (file == 0 || file == 7) && (rank == 0 || rank == 7);
-}
 
 // Black is in check by pieces that it cannot shake off: the king has no
 // flight square, and a single checker next to the king is defended and no
@@ -80,14 +73,14 @@ uint8_t LowMaterialVerdict(TChessboard& b, bool blackCaptured) {
     const int next = CountBlackPiecesNextToBlackKing(b);
     if (n[CNT_WB]) {
         if (next == 0) return 255;
-        if (InCorner(kf, kr) || next >= 2) return 1;
+        if (IsCornerSquare(kf, kr) || next >= 2) return 1;
         const int king = b.BlackKingSquare();
         return king == 62 || king == 57 ? 1 : 255;
     }
     const bool pawnFileHeld = (kf == 0 || kf == 7) && HasBlackPawnInFile(b, kf);
     if (!pawnFileHeld && blackOfficers + n[CNT_BP] <= 1) return 255;
     if (n[CNT_BP]) return 1;
-    const int score = next + (InCorner(kf, kr) ? 2 : 0) + (BlackKingOnEdge(b) ? 3 : 0);
+    const int score = next + (IsCornerSquare(kf, kr) ? 2 : 0) + (BlackKingOnEdge(b) ? 3 : 0);
     const int threshold = KingDistance(b.WhiteKingSquare(), b.BlackKingSquare()) <= 2 ? 4 : 5;
     return score >= threshold ? 1 : 255;
 }
@@ -105,7 +98,7 @@ bool KnightsOnlyVerdictRefuses(TChessboard& b) {
                BlackKingHasFlightSquare(b, b.m_chBlackKingFile, b.m_chBlackKingRank);
     }
     // Black has rooks or queens and no minor piece.
-    if (InCorner(b.m_chBlackKingFile, b.m_chBlackKingRank)) {
+    if (IsCornerSquare(b.m_chBlackKingFile, b.m_chBlackKingRank)) {
         if (n[CNT_BR] == 0) return b.m_chBlackCheck == -1;
         if (!BlackKingHasFlightSquare(b, b.m_chBlackKingFile, b.m_chBlackKingRank)) return false;
     }

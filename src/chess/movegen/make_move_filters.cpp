@@ -16,6 +16,7 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/single_queen_pattern.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ void SetHeuristics(TChessboard& b, uint32_t heuristics) {
     if (heuristics == b.m_nHeuristics) return;
     b.m_nHeuristics = heuristics;
     b.m_nSubproblemKey = GetSubproblemKey(b);
-}
-
-bool BlackKingInCorner(const TChessboard& b) {
-    int f = b.m_chBlackKingFile, r = b.m_chBlackKingRank;
-    return (f == 0 || f == 7) && (r == 0 || r == 7);
 }
 
 bool BlackPawnOnSecondRank(const TChessboard& b) {

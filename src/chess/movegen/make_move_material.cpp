@@ -6,12 +6,11 @@
 #include "chess/predicates/heuristic_tests/cutoff_predicates.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 using board_geometry::Abs;
-
-bool IsCornerFileRank(int file, int rank) { return (file == 0 || file == 7) && (rank == 0 || rank == 7); }
 
 int FirstWhitePawnSquare(const TChessboard& b) {
     for (int s = 8; s < 56; ++s)
@@ -45,7 +44,7 @@ bool IsBlackKingUnhemmed(const TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;
     if (n[CNT_WP] == 0 || n[CNT_WR] || n[CNT_WQ] || n[CNT_WB] + n[CNT_WN] > 1) return false;
     int next = CountBlackPiecesNextToBlackKing(b);
-    return IsCornerFileRank(b.m_chBlackKingFile, b.m_chBlackKingRank) ? next == 0 : next <= 1;
+    return IsCornerSquare(b.m_chBlackKingFile, b.m_chBlackKingRank) ? next == 0 : next <= 1;
 }
 
 bool AreWhitePawnsOnOneRookFile(const TChessboard& b) {
@@ -192,14 +191,14 @@ bool BlackMoveLeavesWhiteMaterialHopeless(TChessboard& b, bool blackCaptured) {
         int next = CountBlackPiecesNextToBlackKing(b);
         if (next == 0) return true;
         int king = b.BlackKingSquare();
-        return next == 1 && !IsCornerFileRank(bf, br) && king != 62 && king != 57;
+        return next == 1 && !IsCornerSquare(bf, br) && king != 62 && king != 57;
     }
     if (m == 1 && n[CNT_WN] == 1 && n[CNT_WP] == 0) {
         b.m_nFlags114 |= 0x400;
         int blackMen = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] + n[CNT_BP];
         if (blackMen <= 1 && ((bf != 0 && bf != 7) || !HasBlackPawnInFile(b, bf))) return true;
         if (n[CNT_BP] == 0) {
-            int score = CountBlackPiecesNextToBlackKing(b) + (onEdge ? 3 : 0) + (IsCornerFileRank(bf, br) ? 2 : 0);
+            int score = CountBlackPiecesNextToBlackKing(b) + (onEdge ? 3 : 0) + (IsCornerSquare(bf, br) ? 2 : 0);
             if (score < 4 || (score < 5 && KingDistance(b.WhiteKingSquare(), b.BlackKingSquare()) > 2)) return true;
         }
     }

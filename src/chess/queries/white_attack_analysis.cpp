@@ -10,6 +10,7 @@
 #include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/square_geometry.h"
+#include "chess/board/step_tables.h"
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -17,9 +18,6 @@ using board_geometry::Sign;
 
 namespace {
 
-constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-constexpr int kOrthogonalSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kAllSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
 // The walk over White's pieces, for both forms: `Sink::Add` takes each move
 // found and answers whether the walk stops there. With `TargetCounts` a

@@ -15,17 +15,16 @@
 // heuristics serve the box rule and the officer rule.
 #include "chess/predicates/captures/capture_tests.h"
 #include "chess/predicates/mobility/black_step_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 enum class TOfficerRule : uint8_t { Plain, WithRookOrQueen, None };
 using TThreatTest = bool (*)(TChessboard&);
 
-bool IsBlackOfficer(uint8_t code) { return IsBlackPiece(code) && code >= 0x84; }
-
 // Wins a mobile black officer near the black king that Black cannot take back.
 bool WinsOfficer(TChessboard& node, TChessboard& child, const TMove& move, uint8_t taken) {
-    if (!IsBlackOfficer(taken) || KingDistance(move.to, node.BlackKingSquare()) > 3) return false;
+    if (!IsBlackOfficerOrBlockedPawn(taken) || KingDistance(move.to, node.BlackKingSquare()) > 3) return false;
     if (SideOfficers(node, false) > 4) return false;
     return !IsCapturableByBlack(child, move.to) && !IsBlackPieceBlocked(node, FileOf(move.to), RankOf(move.to));
 }
@@ -67,7 +66,7 @@ bool BoxesInBlackKing(TChessboard& child, const TMove& move, uint8_t taken) {
     if (child.m_nPlies <= 2 || SideMaterial(child, true) <= SideMaterial(child, false)) return false;
     const uint8_t flights = ffm_lists::FlightsWithBlackKingLifted(child);
     const bool allowance =
-        (taken && IsBlackOfficer(taken)) || (taken == BP && CanBlackPromoteWithThreat(child, move.to));
+        (taken && IsBlackOfficerOrBlockedPawn(taken)) || (taken == BP && CanBlackPromoteWithThreat(child, move.to));
     if (flights > (allowance ? 1 : 0)) return false;
     if (FindHangingWhitePiece(child) != 255) return false;
     return HasBlackPieceMove(child) == (flights != 0);

@@ -5,12 +5,11 @@
 
 #include "chess/board/attacks.h"
 #include "chess/predicates/move_lists/defence_ordering_tests.h"
+#include "chess/board/step_tables.h"
 
 namespace {
 using board_geometry::Sign;
 constexpr int kKnightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
-constexpr int kStraight[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kDiagonal[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 // Whether the black piece on the square attacks a white piece that passes
 // `wanted`; line pieces see through white pieces that fail it, black pieces
@@ -39,8 +38,8 @@ template <class Wanted> bool AttacksWhite(const TChessboard& node, int square, W
             }
         return false;
     };
-    if (IsBlackRookOrQueen(code) && rays(kStraight)) return true;
-    if (IsBlackBishopOrQueen(code) && rays(kDiagonal)) return true;
+    if (IsBlackRookOrQueen(code) && rays(kOrthogonalSteps)) return true;
+    if (IsBlackBishopOrQueen(code) && rays(kDiagonalSteps)) return true;
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ bool HeuristicOn(const TChessboard& node) {
 
 bool IsRestricted(const TChessboard& node, int square) {
     return CountFreeRunsFromSquare(node, square, kFree) < kFree;
-}
-
-bool IsKnightJump(int a, int b) {
-    return Abs(FileOf(a) - FileOf(b)) * Abs(RankOf(a) - RankOf(b)) == 2;
-}
-
-bool IsRootNode(const TChessboard& node) {
-    return node.m_nPlies == node.m_nRootPlies;
 }
 
 // With the "EFF" setting a tracked square counts only while it still holds
@@ -162,7 +155,7 @@ uint8_t ScoreUnblockByVacatedSquare(const TChessboard& node, int from, int to) {
         const uint8_t code = a[h];
         const uint8_t kind = code & KIND_MASK;
         if (kind == KNIGHT) {
-            if (IsKnightJump(h, V)) return 2;
+            if (IsKnightJumpApart(h, V)) return 2;
             continue;
         }
         if (kind != BISHOP && kind != ROOK && kind != QUEEN) continue;
@@ -192,7 +185,7 @@ bool TestUnblockFigureBehindSquare(const TChessboard& node, int, int square) {
         const uint8_t code = a[Q];
         const uint8_t kind = code & KIND_MASK;
         if (kind == KNIGHT) {
-            if (IsKnightJump(Q, S)) return true;
+            if (IsKnightJumpApart(Q, S)) return true;
             continue;
         }
         if (kind == PAWN) {

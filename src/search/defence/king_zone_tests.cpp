@@ -12,7 +12,7 @@
 #include "search/analysers/candidate/safe_white_move.h"
 
 namespace {
-constexpr int kKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+constexpr int kKingStepsRound[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
 constexpr uint8_t kUnknown = 0xFF, kOnPath = 0xFE, kUnreachable = 64;
 
 constexpr bool InCentreBox(int square) {
@@ -57,7 +57,7 @@ uint8_t CountWhiteKingFlights(TChessboard& node) {
     const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
     TLiftedPiece king(node, node.WhiteKingSquare());
     uint8_t count = 0;
-    for (const auto& s : kKingSteps) {
+    for (const auto& s : kKingStepsRound) {
         const int f = wf + s[0], r = wr + s[1];
         if (OnBoard(f, r) && !IsWhitePiece(node.m_aBoard[r * 8 + f]) && !IsSquareAttackedByBlack(node, f, r))
             ++count;
@@ -111,7 +111,7 @@ bool HasBlackPawnLostDefence(const TChessboard& node) {
 uint16_t CountUndefendedWhitePiecesNextToBlackKing(const TChessboard& node) {
     uint8_t pieces[8];
     int n = 0;
-    for (const auto& s : kKingSteps) {
+    for (const auto& s : kKingStepsRound) {
         const int f = node.m_chBlackKingFile + s[0], r = node.m_chBlackKingRank + s[1];
         if (OnBoard(f, r) && (node.m_aBoard[r * 8 + f] & 0x5C) >= 0x44) pieces[n++] = uint8_t(r * 8 + f);
     }

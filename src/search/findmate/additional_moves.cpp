@@ -22,6 +22,7 @@
 #include "search/heuristics/mobility/piece_freedom.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/root_move_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -41,15 +42,6 @@ TMaterial MaterialOf(const TChessboard& b) {
     return m;
 }
 
-int EdgeDistance(int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    return std::min(std::min(f, 7 - f), std::min(r, 7 - r));
-}
-
-bool IsCorner(int square) {
-    return (FileOf(square) == 0 || FileOf(square) == 7) && (RankOf(square) == 0 || RankOf(square) == 7);
-}
-
 // The black king is hemmed in by its own men: off the edge by more than
 // three of them (three when White has pawns), on the edge by more than one,
 // or in a corner.
@@ -59,8 +51,8 @@ bool BlackKingHemmedIn(const TChessboard& b) {
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr)
             if ((df || dr) && OnBoard(kf + df, kr + dr) && IsBlackPiece(b.At(kf + df, kr + dr))) ++own;
-    if (EdgeDistance(king) > 0) return own > 3 || (own == 3 && b.m_aPieceCounts[CNT_WP] > 0);
-    return own > 1 || IsCorner(king);
+    if (SquareEdgeDistance(king) > 0) return own > 3 || (own == 3 && b.m_aPieceCounts[CNT_WP] > 0);
+    return own > 1 || IsCornerSquare(king);
 }
 
 // Black's legal replies in the child (evasions in check, else every move).
@@ -117,7 +109,7 @@ bool CheckThenOpposition(TChessboard& node, const TMove& move, const TMove* repl
 bool TryOppositionMoves(TChessboard& node, uint16_t P) {
     const uint8_t between = GetSquareBetweenKings(node);
     const uint8_t room = BlackKingRoom(node);
-    const int edge = findmate::BlackKingEdgeDistance(node);
+    const int edge = BlackKingEdgeDistance(node);
     TMove moves[248];
     const int count = GenerateWhiteSearchMoves(node, moves);
     for (int i = 0; i < count; ++i) {
@@ -136,7 +128,7 @@ bool TryOppositionMoves(TChessboard& node, uint16_t P) {
                     kingOnly = false;
                     break;
                 }
-                if (EdgeDistance(replies[k].to) >= edge) towardsEdge = false;
+                if (SquareEdgeDistance(replies[k].to) >= edge) towardsEdge = false;
                 if (noMoreRoom && BlackKingRoomAfterMove(child, replies[k].from, replies[k].to) > room)
                     noMoreRoom = false;
             }
@@ -237,7 +229,7 @@ bool TryThreatsAndCaptures(TChessboard& node, uint16_t P, const TMaterial& m) {
          3 - int(CountImmobileWhitePieces(node)) - int(HasBlackPawnPairOnSecondRank(node) ? 1 : 0) <= 2);
     const int king = node.BlackKingSquare();
     const bool cornered =
-        m.blackOfficers == 0 && IsCorner(king) && !BlackKingHasFlightSquare(node, FileOf(king), RankOf(king));
+        m.blackOfficers == 0 && IsCornerSquare(king) && !BlackKingHasFlightSquare(node, FileOf(king), RankOf(king));
 
     for (uint8_t i = 0; i < count; ++i) {
         const TMove candidate = candidates[i];

@@ -10,13 +10,9 @@
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
+#include "chess/board/square_tests.h"
 
 namespace {
-
-bool IsEdgeSquare(int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    return f == 0 || f == 7 || r == 0 || r == 7;
-}
 
 // The quicker-mate probe that the bishop placements try before a full search.
 template <int Variant> bool QuickerMateOfPlacement(TChessboard& node) {

@@ -14,30 +14,12 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "search/findmate/level_support.h"
 #include "search/heuristics/pawns/safe_promotion.h"
+#include "chess/board/piece_kinds.h"
+#include "chess/board/officer_counts.h"
 
 namespace findmate {
 
 namespace {
-
-bool IsOfficerKind(uint8_t code) {
-    uint8_t kind = code & KIND_MASK;
-    return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-}
-bool IsBlackOfficer(uint8_t code) {
-    return IsBlackPiece(code) && IsOfficerKind(code);
-}
-bool IsWhiteOfficer(uint8_t code) {
-    return IsWhitePiece(code) && IsOfficerKind(code);
-}
-
-int WhitePieces(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-int BlackPieces(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
 
 // Square of the first black pawn from a1 upward, or -1.
 int LowestBlackPawn(const TChessboard& b) {
@@ -139,7 +121,7 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     const int check = child.m_chBlackCheck;
     if (check == 64) return 0;
     const uint8_t* n = child.m_aPieceCounts;
-    const int whitePieces = WhitePieces(child);
+    const int whitePieces = WhiteOfficers(child);
     const int edge = BlackKingEdgeDistance(child);
     const TMove& mv = child.m_LastMove;
     const int t = mv.to;
@@ -183,7 +165,7 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
         }
         return k < CountBlackKingMoves(child, k, 254) ? uint32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0u;
     }
-    if (BlackPieces(child) == 0 && whitePieces > 2) k += (captured & 0xDF) == BP ? 2 : 1;
+    if (BlackOfficers(child) == 0 && whitePieces > 2) k += (captured & 0xDF) == BP ? 2 : 1;
     const int q = n[CNT_WQ] + (n[CNT_WR] ? 1 : 0);
     const int r = q >= 2 ? 1 : q == 1 ? (HasSafeWhitePromotion(child) ? 1 : 0) : 0;
     const int m = CountBlackKingMoves(child, k, r);
@@ -248,7 +230,7 @@ uint32_t PromotedPieceRules(TChessboard& node, TChessboard& child) {
 uint32_t ApplyCutRules(TChessboard& node, TChessboard& child) {
     if (child.m_nRelaxStage != 1 || !(child.m_nHeuristics & kCutRuleHeuristics)) return 0;
     uint32_t cut = 0;
-    if ((child.m_nHeuristics & SH_SWEEPINGWHITEROOK) && (BlackPieces(child) > 0 || WhitePieces(child) == 0)) {
+    if ((child.m_nHeuristics & SH_SWEEPINGWHITEROOK) && (BlackOfficers(child) > 0 || WhiteOfficers(child) == 0)) {
         if ((cut = SweepingRookRule(node, child))) return cut;
     }
     if ((child.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED) &&

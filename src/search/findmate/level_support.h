@@ -8,6 +8,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
+#include "chess/board/square_tests.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "problems/problem.h"
@@ -33,11 +34,6 @@ constexpr uint16_t F114_FIGURE_LOST = 0x2000;
 
 inline void RecomputeSubproblemKey(TChessboard& node) {
     node.m_nSubproblemKey = GetSubproblemKey(node);
-}
-
-// The black king's distance from the board edge kept in m_nFlags114 (0 on the edge).
-inline int BlackKingEdgeDistance(const TChessboard& node) {
-    return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
 }
 
 // One-colour play mode 1 or 2 (the separated-bishop mode 3 does not count here).

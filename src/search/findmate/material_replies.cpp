@@ -10,12 +10,9 @@
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "search/forcing/short_forcing_searches.h"
 #include "search/seasnake/king_route_squares.h"
+#include "chess/board/square_tests.h"
 
 namespace {
-
-int EdgeDistanceOf(int square) {
-    return std::min(g_aEdgeDistance[FileOf(square)], g_aEdgeDistance[RankOf(square)]);
-}
 
 } // namespace
 
@@ -24,7 +21,7 @@ bool TestBlackRepliesKeepMaterial(TChessboard& node) {
     const int n = GenerateBlackReplies(node, replies);
     for (int i = 0; i < n; ++i) {
         const TMove& m = replies[i];
-        if (node.m_aBoard[m.from] == BK && !m.IsNull() && EdgeDistanceOf(m.to) < EdgeDistanceOf(m.from))
+        if (node.m_aBoard[m.from] == BK && !m.IsNull() && SquareEdgeDistance(m.to) < SquareEdgeDistance(m.from))
             continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove reply = m;

@@ -4,12 +4,9 @@
 
 #include "chess/board/castling.h"
 #include "problems/problem.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsPawnCode(uint8_t code) {
-    return (code & KIND_MASK) == PAWN;
-}
 
 bool BlackCastlingAgrees(const TChessboard& a, const TChessboard& b) {
     auto castlingBoard = [](const TChessboard& n) {

@@ -26,6 +26,7 @@
 #include "search/findmate/material_replies.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/ordering/sort_white_moves.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -177,10 +178,6 @@ int BestBlackGain(TChessboard& child) {
     return std::max(GetBestBlackPromotionGain(child), GetBestBlackCaptureValue(child));
 }
 
-int ForcingEdgeDistanceOf(int square) {
-    return std::min(g_aEdgeDistance[FileOf(square)], g_aEdgeDistance[RankOf(square)]);
-}
-
 // Black's level shared by both material searches; `next` answers for the
 // position after a reply, with the gain left.
 template <class Next>
@@ -192,7 +189,7 @@ bool BlackLevelOfGain(TChessboard& node, int gain, int edgeLimit, bool pawnOnSix
     for (int i = 0; i < count; ++i) {
         const TMove& m = replies[i];
         if (edgeLimit >= 2 && node.m_aBoard[m.from] == BK && !m.IsNull() &&
-            ForcingEdgeDistanceOf(m.to) <= edgeLimit - 2)
+            SquareEdgeDistance(m.to) <= edgeLimit - 2)
             continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove reply = m;

@@ -13,6 +13,7 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/pass_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/board/square_tests.h"
 
 using board_geometry::Abs;
 
@@ -20,10 +21,6 @@ namespace {
 
 bool IsFreeForBlackKing(const TChessboard& node, int f, int r) {
     return !IsBlackPiece(node.m_aBoard[r * 8 + f]) && !IsAttackedByWhite(node, f, r);
-}
-
-bool InCorner(int f, int r) {
-    return (f == 0 || f == 7) && (r == 0 || r == 7);
 }
 
 int BlackMenNextTo(const TChessboard& node, int kf, int kr) {
@@ -134,7 +131,7 @@ uint8_t IsQueenPawnLockZugzwang(TChessboard& node) {
 bool IsBlackKingSurroundedByOwnMen(const TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     const int men = BlackMenNextTo(node, kf, kr);
-    if (InCorner(kf, kr)) return men == 3;
+    if (IsCornerSquare(kf, kr)) return men == 3;
     if (node.m_nFlags114 & F114_EDGE_MASK) return men == 8;
     return men == 5;
 }

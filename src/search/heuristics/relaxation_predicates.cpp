@@ -21,6 +21,7 @@
 #include "problems/problem.h"
 #include "search/seasnake/tied_pieces.h"
 #include "solver/relaxation/relaxation.h"
+#include "chess/board/square_tests.h"
 
 using board_geometry::Abs;
 
@@ -33,10 +34,6 @@ uint16_t BlackMaterial(const TChessboard& node) {
     return uint16_t(9 * n[CNT_BQ] + 5 * n[CNT_BR] + 3 * n[CNT_BB] + 3 * n[CNT_BN] + n[CNT_BP]);
 }
 namespace {
-
-bool BlackKingOnEdge(const TChessboard& node) {
-    return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
-}
 
 bool OnlyBlackOfficerIsRookNextToKing(const TChessboard& node) {
     if (BlackOfficers(node) != 1 || node.m_aPieceCounts[CNT_BR] != 1) return false;

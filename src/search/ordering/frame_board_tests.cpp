@@ -27,26 +27,13 @@
 #include "search/seasnake/generator/pendulum_approach.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/probes/pawn_race_tests.h"
+#include "chess/board/piece_kinds.h"
+#include "chess/board/officer_counts.h"
 
 namespace {
 
 using board_geometry::Sign;
 
-int WhitePieces(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
-}
-
-int BlackPieces(const TChessboard& b) {
-    const uint8_t* n = b.m_aPieceCounts;
-    return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-}
-
-
-bool IsBlackOfficer(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return IsBlackPiece(code) && (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT);
-}
 
 // From the black king towards `key` and on to the edge: the white men before
 // the blocker are passed over, the first black man must be one of the two
@@ -145,8 +132,8 @@ uint8_t FindMostValuableFigureSquare(const TChessboard& node) {
 
 int GetPawnCatchMode(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
-    const int whitePieces = WhitePieces(node);
-    if (n[CNT_BP] == 0 || BlackPieces(node) != 0 || whitePieces > 2) return 0;
+    const int whitePieces = WhiteOfficers(node);
+    if (n[CNT_BP] == 0 || BlackOfficers(node) != 0 || whitePieces > 2) return 0;
     if (whitePieces == 2 && n[CNT_WR] + n[CNT_WQ] != 0) return 0;
     bool runner = false;
     for (int sq = 0; sq < 64 && !runner; ++sq) {
@@ -176,7 +163,7 @@ int GetPawnCatchMode(TChessboard& node) {
 
 bool CaptureLeadsToPawnRace(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
-    if (BlackPieces(node) != 1) return false;
+    if (BlackOfficers(node) != 1) return false;
     const int heavy = n[CNT_WR] + n[CNT_WQ], minor = n[CNT_WB] + n[CNT_WN];
     if (!((heavy == 1 && minor == 0) || (heavy == 0 && minor == 2))) return false;
     int target = -1;
@@ -199,7 +186,7 @@ bool CaptureLeadsToPawnRace(TChessboard& node) {
 bool IsRookAgainstSplitPawns(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_WP] != 1 || n[CNT_WR] != 1 || n[CNT_WQ] + n[CNT_WB] + n[CNT_WN] != 0) return false;
-    if (BlackPieces(node) != 0) return false;
+    if (BlackOfficers(node) != 0) return false;
     uint8_t rook = node.m_bSlotsComplete ? node.m_aWhitePieceSquares[SLOT_R0] : NO_SQUARE;
     if (!node.m_bSlotsComplete)
         for (int sq = 0; sq < 64 && rook == NO_SQUARE; ++sq)
@@ -353,7 +340,7 @@ uint8_t FindRunawayBlackPawn(const TChessboard& node) {
 bool BlackPawnWinsRace(TChessboard& node, int square) {
     if (square < 0 || square > 63) return false;
     const int r = RankOf(square);
-    const bool whitePieces = WhitePieces(node) != 0;
+    const bool whitePieces = WhiteOfficers(node) != 0;
     for (int sq = (7 - r) * 8; sq < 64; ++sq) {
         if (node.m_aBoard[sq] != WP) continue;
         const int pf = FileOf(sq), pr = RankOf(sq);

@@ -16,6 +16,7 @@
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate/preanalysis_services_interim.h"
+#include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
@@ -24,6 +25,7 @@
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/white_move_setup_facts.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -42,7 +44,6 @@ constexpr uint32_t kConfining = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE 
 
 bool IsRoot(const TChessboard& node) { return node.m_nPlies == node.m_nRootPlies; }
 bool IsWhiteInCheck(const TChessboard& node) { return node.m_chWhiteCheck >= 0; }
-bool BlackKingOnEdge(const TChessboard& node) { return (node.m_nFlags114 & F114_EDGE_MASK) == 0; }
 
 int CountBlackNeighbours(const TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
@@ -51,11 +52,6 @@ int CountBlackNeighbours(const TChessboard& node) {
         for (int f = kf - 1; f <= kf + 1; ++f)
             if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPiece(node.At(f, r))) ++n;
     return n;
-}
-
-int FlightsWithKingLifted(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
 }
 
 int Material(const uint8_t* n, bool white) {

@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/reach_lines.h"
+#include "chess/board/square_tests.h"
 
 using board_geometry::Abs;
 using board_geometry::OnSameDiagonal;
@@ -11,10 +12,6 @@ using board_geometry::OnSameRankOrFile;
 using board_geometry::Sign;
 
 namespace {
-
-int EdgeDistanceOfBlackKing(const TChessboard& b) {
-    return (b.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
-}
 
 // Every square strictly between a and b (one line, a != b) is empty.
 bool Clear(const uint8_t* a, int from, int to) {
@@ -31,7 +28,7 @@ bool CornerRoute(const TChessboard& b, int from, int corner, int target) {
 
 uint8_t GetBlackKingEdgeSide(const TChessboard& b) {
     const int f = b.m_chBlackKingFile, r = b.m_chBlackKingRank;
-    switch (EdgeDistanceOfBlackKing(b)) {
+    switch (BlackKingEdgeDistance(b)) {
     case 0:
         if ((f == 0 || f == 7) && (r == 0 || r == 7)) return 255;
         return f == 0 ? 1 : f == 7 ? 3 : r == 0 ? 0 : 2;

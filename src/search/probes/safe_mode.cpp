@@ -29,6 +29,8 @@
 #include "search/probes/white_move_lists.h"
 #include "search/seasnake/detection.h"
 #include "search/seasnake/route_tracing.h"
+#include "chess/board/piece_kinds.h"
+#include "chess/board/square_tests.h"
 
 using board_geometry::Abs;
 
@@ -41,10 +43,6 @@ int Material(const uint8_t* n, bool white) {
 int Pieces(const uint8_t* n, bool white) {
     const int o = white ? 0 : 1;
     return n[CNT_WQ + o] + n[CNT_WR + o] + n[CNT_WB + o] + n[CNT_WN + o];
-}
-
-bool BlackKingOnEdge(const TChessboard& b) {
-    return (b.m_nFlags114 & F114_EDGE_MASK) == 0;
 }
 
 int CountBlackKingFlightsLifted(TChessboard& b) {
@@ -360,10 +358,6 @@ bool HasBlackReplyWithoutMateInOne(TChessboard& node) {
 
 namespace {
 
-bool IsWhiteOfficerMan(uint8_t code) {
-    return IsWhitePiece(code) && code != WK && code != WP;
-}
-
 bool Confined(const TChessboard& b, int s, SquareList64& visited) {
     const uint8_t* a = b.m_aBoard;
     auto guarded = [&](int square) { return CanWhitePawnCaptureOnSquare(b, FileOf(square), RankOf(square)); };
@@ -375,14 +369,14 @@ bool Confined(const TChessboard& b, int s, SquareList64& visited) {
             const int t = SquareOf(f, r);
             if (IsBlackPiece(a[t]) || visited.Contains(uint8_t(t))) continue;
             visited.Add(uint8_t(t));
-            if (IsWhiteOfficerMan(a[t])) return false;
+            if (IsWhiteOfficer(a[t])) return false;
             const bool tGuarded = guarded(t);
             if (a[t] && tGuarded) continue;
             for (int uf = f + df, ur = r + dr; OnBoard(uf, ur); uf += df, ur += dr) {
                 const int x = SquareOf(uf, ur);
                 if (IsBlackPiece(a[x])) break;
                 visited.Add(uint8_t(x));
-                if (IsWhiteOfficerMan(a[x])) return false;
+                if (IsWhiteOfficer(a[x])) return false;
                 const bool xGuarded = guarded(x);
                 if (!xGuarded) return false;
                 if (a[x]) break;

@@ -12,13 +12,9 @@
 #include "chess/predicates/kings/king_paths.h"
 #include "chess/predicates/kings/king_route.h"
 #include "problems/problem.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsBlackOfficerCode(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return IsBlackPiece(code) && (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT);
-}
 
 // Puts the whole node back when the scope ends.
 class TNodeGuard {
@@ -101,7 +97,7 @@ TLiftedPendulum LiftPendulumPiece(TChessboard& node) {
     if (!(node.m_nHeuristics & SH_SEASNAKE) || !node.m_pSearchData) return none;
     const SeaSnakeRecord& record = node.m_pSearchData->m_SeaSnake;
     const uint8_t piece = record.m_chPendulumPiece;
-    if (piece <= 131 || !IsBlackOfficerCode(piece)) return none;
+    if (piece <= 131 || !IsBlackOfficer(piece)) return none;
     uint8_t square = NO_SQUARE;
     if (record.m_chPendulumSquare2 < 64 && node.m_aBoard[record.m_chPendulumSquare2] == piece)
         square = record.m_chPendulumSquare2;

@@ -21,6 +21,7 @@
 #include "search/seasnake/detection_services.h"
 #include "search/seasnake/pendulum_squares.h"
 #include "search/seasnake/tied_pieces.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ using board_geometry::OnSameDiagonal;
 using board_geometry::OnSameRankOrFile;
 
 constexpr uint8_t kNone = NO_SQUARE;
-
-bool IsOfficer(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-}
 
 // A white move of the refuting kind captures on `to` with the king.
 bool IsWhiteKingMoveOnto(const TChessboard& node, const TMove& move, int to) {
@@ -79,7 +75,7 @@ bool FindRefutingCapture(TChessboard& child, TMove& out) {
             TMove move = caps[i];
             if (!MakeWhiteMove(grandchild, move)) continue;
             if (grandchild.m_chBlackCheck == -1) {
-                if (!IsOfficer(taken)) continue;
+                if (!IsOfficerKind(taken)) continue;
                 uint8_t capturer;
                 if (BlackKingRetakes(grandchild, to) ||
                     FindBlackCapturer(grandchild, FileOf(to), RankOf(to), capturer))
@@ -451,7 +447,7 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
 
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (IsBlackPiece(code) && IsOfficer(code) && IsBlackPieceFrozen(node, s, depth, lists))
+        if (IsBlackPiece(code) && IsOfficerKind(code) && IsBlackPieceFrozen(node, s, depth, lists))
             AddSquareBounded(lists.m_Frozen, uint8_t(s));
     }
 
@@ -621,7 +617,7 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
         const uint8_t n = ListBlackCapturersOfSquare(node, FileOf(p2), RankOf(p2), capturers);
         for (int i = 0; i < n; ++i) {
             const int c = capturers[i] & FOUND_SQUARE_MASK;
-            if (!IsOfficer(node.m_aBoard[c]) || p1 >= 64 || node.m_aBoard[p1] != EMPTY) continue;
+            if (!IsOfficerKind(node.m_aBoard[c]) || p1 >= 64 || node.m_aBoard[p1] != EMPTY) continue;
             bool escapes = false;
             const TChessboard saved = node;
             {

@@ -57,13 +57,6 @@ bool KingInCorner(const TChessboard& node) {
 // White's officers counted raw (an endangered queen still counts).
 int RawWhiteOfficers(const TRootSurvey& sv) { return sv.m_nWQ + sv.m_nWR + sv.m_nWB + sv.m_nWN; }
 
-// Flights of the black king with his own square emptied, so that lines
-// through it count as attacked; the king is put back.
-int LiftedKingFlights(TChessboard& node) {
-    TRawSquareLift king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
-
 // The black pieces of one kind that can move at all.
 int CountMobileBlack(const TChessboard& node, uint8_t code) {
     int count = 0;
@@ -260,7 +253,7 @@ void EdgeBlockTwo(TChessboard& node, TRootPreparation& prep) {
     }
     if (sv.m_nEdge == 0 || sd.m_bEdgeStrict) {
         Clear(node, WITHIN | SURROUND);
-        if (!sd.m_bEdgeStrict && sv.m_nPlies >= 9 && LiftedKingFlights(node) < 2 && !HasFreeBlackOfficerMove(node)) {
+        if (!sd.m_bEdgeStrict && sv.m_nPlies >= 9 && FlightsWithKingSquareEmptied(node) < 2 && !HasFreeBlackOfficerMove(node)) {
             sd.m_bEdgeStrict = 1;
             sd.m_bEdgeAlmostStrict = 1;
         }
@@ -418,7 +411,7 @@ void SurroundOnTheEdge(TChessboard& node, TRootPreparation& prep) {
     if (sv.m_nEdge != 0) {
         if (On(node, SH_SINGLEQUEENMATE) || (On(node, EDGE) && prep.m_nSurroundCandidate != 1)) return;
         const int oRaw = RawWhiteOfficers(sv);
-        if (oRaw < 2 && oRaw + sv.m_nWP < 5 && LiftedKingFlights(node) >= 3) return;
+        if (oRaw < 2 && oRaw + sv.m_nWP < 5 && FlightsWithKingSquareEmptied(node) >= 3) return;
         SurroundInsteadOfEdge(node);
         return;
     }
@@ -657,7 +650,7 @@ bool IsQueenWithinEdgeStrict(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_WQ] == 0 || n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] < 4) return false;
     if (((node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT) != 1) return false;
-    return LiftedKingFlights(node) < 3;
+    return FlightsWithKingSquareEmptied(node) < 3;
 }
 
 void ApplyFinalEdgeSettings(TChessboard& node, TRootPreparation& prep) {
@@ -677,7 +670,7 @@ void ApplyFinalEdgeSettings(TChessboard& node, TRootPreparation& prep) {
 void ProbeSurroundedStrict(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
     const TRootSurvey& sv = prep.m_Survey;
-    const int flights = LiftedKingFlights(node);
+    const int flights = FlightsWithKingSquareEmptied(node);
     if (flights == 0) {
         const int a = CountBlackPiecesNextToBlackKing(node);
         const int w = CountAttackedSquaresAround(node, node.m_chBlackKingFile, node.m_chBlackKingRank);

@@ -28,12 +28,15 @@
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate/preanalysis_services_interim.h"
+#include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/material_keeping.h"
+#include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -48,15 +51,6 @@ struct TMaterial {
     bool queenLost, corner;
     int kingDistance, edge;
 };
-
-bool IsBlackOfficerPiece(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return IsBlackPiece(code) && kind != KING && kind != PAWN;
-}
-
-bool IsCornerSquare(int file, int rank) {
-    return (file == 0 || file == 7) && (rank == 0 || rank == 7);
-}
 
 TMaterial Measure(TChessboard& node) {
     TMaterial m{};
@@ -94,7 +88,7 @@ bool HasWinnableBlackOfficer(TChessboard& node) {
     const int bk = node.BlackKingSquare();
     uint8_t defenders[64], attackers[64];
     for (int s = 0; s < 64; ++s) {
-        if (!IsBlackOfficerPiece(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         const int f = FileOf(s), r = RankOf(s);
         const int d = FindBlackAttackersOfSquare(node, f, r, defenders);
         if (d >= 2) continue;
@@ -476,7 +470,7 @@ void ListOfficersAgainstTwoKnights(TChessboard& node) {
             s = NO_SQUARE;
     }
     for (int s = 0; s < 64 && sd.m_nUnblockFigures < 8; ++s) {
-        if (!IsBlackOfficerPiece(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         const bool wasOn = (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0;
         if (AddUnblockedFigureSquare(node, s) == 255) continue;
         sd.m_bUnblockListAdded = 1;

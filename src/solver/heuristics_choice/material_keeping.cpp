@@ -17,6 +17,7 @@
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "solver/heuristics_choice/material_patterns.h"
 #include "solver/measures/mobility_after_pass.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -45,12 +46,6 @@ int BlackMaterial(const uint8_t* n) {
 uint8_t FlightsAroundLiftedKing(TChessboard& node) {
     TRawSquareLift king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node);
-}
-
-int FirstSquareHolding(const TChessboard& node, uint8_t code) {
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == code) return s;
-    return -1;
 }
 
 // The black king's flight squares with the white queen off the board too.

@@ -83,11 +83,6 @@ int GenerateFrontPieceMoves(const TChessboard& node, int s, TMove* out) {
     }
 }
 
-uint8_t FlightsWithKingLifted(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
-
 // After the double check, no king move on a square that was free and
 // unguarded before White's move reaches three flight squares.
 bool EveryKingMoveStaysBoxed(TChessboard& node, TChessboard& child) {

@@ -11,10 +11,9 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/mobility/mobility_predicates.h"
 #include "search/analysers/candidate/safe_white_move.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsBlackOfficer(uint8_t code) { return code == BQ || code == BR || code == BB || code == BN; }
 
 // With Black to move: the square of the man that checked White before White
 // passed, or -1 when the node was not reached by a pass out of check.

@@ -25,6 +25,8 @@
 #include "search/heuristics/relaxation_predicates.h"
 #include "solver/relaxation/relaxation_log.h"
 #include "solver/relaxation/relaxation_tests.h"
+#include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -40,19 +42,9 @@ uint64_t Now() {
     return clock ? clock() : platform::TickCount64();
 }
 
-bool InCorner(int f, int r) {
-    return (f == 0 || f == 7) && (r == 0 || r == 7);
-}
-
 int NeighbourSquares(int f, int r) {
     const bool fileEdge = f == 0 || f == 7, rankEdge = r == 0 || r == 7;
     return fileEdge && rankEdge ? 3 : fileEdge || rankEdge ? 5 : 8;
-}
-
-int FirstSquareHolding(const TChessboard& node, uint8_t code) {
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == code) return s;
-    return -1;
 }
 
 class TRelaxation {
@@ -147,7 +139,7 @@ bool TRelaxation::GiveUpForcedMate() {
     const uint8_t* n = m_Node.m_aPieceCounts;
     const int officers = WhiteOfficers();
     if (officers < 2 || (officers == 2 && n[CNT_WQ])) return true;
-    if (InCorner(m_Node.m_chBlackKingFile, m_Node.m_chBlackKingRank) && officers > 3 &&
+    if (IsCornerSquare(m_Node.m_chBlackKingFile, m_Node.m_chBlackKingRank) && officers > 3 &&
         IsBlackKingFlankedByHeavyPiece(m_Node) && CountWhiteFiguresNearBlackKing(m_Node) <= 1)
         return true;
     const int blocked = ValueOfBlockedPiecesNextToSquare(m_Node, m_Node.BlackKingSquare());
@@ -341,7 +333,7 @@ int8_t TRelaxation::Ladder() {
     if (acted) return result;
     if (On(SH_DONTLEAVEMAINDIAGONAL)) return Off(SH_DONTLEAVEMAINDIAGONAL);
     const bool swapKeyFigure = On(SH_KEEPKINGONTHEEDGE) && d.m_bEdgeStrict && On(SH_DONTLETFIGUREUNBLOCK);
-    if (On(SH_KEYWHITEFIGURE) && WhiteOfficers() > 1 && InCorner(kf, kr) &&
+    if (On(SH_KEYWHITEFIGURE) && WhiteOfficers() > 1 && IsCornerSquare(kf, kr) &&
         IsBlackKingSurroundedByOwnMen(node)) {
         if (swapKeyFigure) d.m_bKeyFigureSwap = 1;
         return Off(SH_KEYWHITEFIGURE);

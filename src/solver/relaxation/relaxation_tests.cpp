@@ -18,6 +18,7 @@
 #include "problems/problem.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -91,10 +92,6 @@ bool SixthRankPawnPromotes(TChessboard& node, int f, bool checkTest) {
     return false;
 }
 
-int EdgeDistanceOfBlackKing(const TChessboard& node) {
-    return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
-}
-
 bool WallSquarePasses(const TChessboard& node, int f, int r) {
     const uint8_t* a = node.m_aBoard;
     const int s = r * 8 + f;
@@ -133,7 +130,7 @@ bool CanWhitePawnPromote(TChessboard& node, bool checkTest) {
 bool IsLoneQueenEdgePosition(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return false;
-    if (EdgeDistanceOfBlackKing(node) != 0) return false;
+    if (BlackKingEdgeDistance(node) != 0) return false;
     if (BlackOfficers(node) != node.m_pSearchData->m_nBlackOfficersRef) return false;
     return !CanWhitePawnPromote(node, true);
 }

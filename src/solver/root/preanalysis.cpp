@@ -17,6 +17,7 @@
 #include "problems/sort_indications.h"
 #include "search/analysers/candidate/candidate_move.h"
 #include "search/analysers/candidate/preanalysis_services_interim.h"
+#include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/general/general_scorer_hints.h"

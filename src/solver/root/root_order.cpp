@@ -37,11 +37,6 @@ bool IsCornerAt(int f, int r) {
     return (f == 0 || f == 7) && (r == 0 || r == 7);
 }
 
-uint8_t LiftedKingFlights(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
-
 int FirstSquareOfCode(const TChessboard& node, uint8_t code) {
     for (int s = 0; s < 64; ++s)
         if (node.m_aBoard[s] == code) return s;
@@ -64,7 +59,7 @@ bool HeavyPieceEndingFallsBack(TChessboard& node) {
     const int pawnsNear = CountWhitePawnsNearBlackKing(node);
     const int menNext = CountBlackPiecesNextToBlackKing(node);
     const int blackMinors = n[CNT_BB] + n[CNT_BN];
-    const uint8_t flights = LiftedKingFlights(node);
+    const uint8_t flights = FlightsWithKingLifted(node);
     if (n[CNT_WR]) {
         if (pawnsNear >= 2) return false;
         if (onEdge) return kings > 4 && pawnsNear == 0 && menNext < 2;
@@ -108,7 +103,7 @@ bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected, const TMove*
     if (IsWhitePlayBlocked(&node)) return true;
     const int heavy = n[CNT_WQ] + n[CNT_WR], minors = n[CNT_WB] + n[CNT_WN];
     if (heavy == 1 && minors < 2 && HeavyPieceEndingFallsBack(node)) return true;
-    if (heavy == 0 && minors < 2 && LiftedKingFlights(node) > 2) return true;
+    if (heavy == 0 && minors < 2 && FlightsWithKingLifted(node) > 2) return true;
     if ((node.m_nFlags114 & 0x4000) || (node.m_pProblem && node.m_pProblem->m_bFromPlayedPosition) ||
         d.m_bBlackPawnBlockade || IsSameColourBishopsAgainstRookPawns(node))
         return true;

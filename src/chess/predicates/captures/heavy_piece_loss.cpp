@@ -5,18 +5,13 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/queries/square_finders.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 bool OnEdge(int square) {
     const int f = FileOf(square), r = RankOf(square);
     return f == 0 || f == 7 || r == 0 || r == 7;
-}
-
-int FirstSquareHolding(const TChessboard& node, uint8_t code) {
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == code) return s;
-    return -1;
 }
 
 // White's only queen, or White's only rook without a queen: its square, or -1.

@@ -2,6 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/predicates/checks/uncovered_lines.h"
+#include "chess/board/square_tests.h"
 
 using board_geometry::Abs;
 using board_geometry::FirstPieceOnRay;
@@ -16,9 +17,6 @@ bool CheckerSeesOrthogonally(const uint8_t* a, int s, int t) {
 bool CheckerSeesDiagonally(const uint8_t* a, int s, int t) {
     return s != t && Abs(FileOf(s) - FileOf(t)) == Abs(RankOf(s) - RankOf(t)) && LineIsClear(a, s, t);
 }
-bool KnightJumpApart(int s, int t) {
-    return Abs(FileOf(s) - FileOf(t)) * Abs(RankOf(s) - RankOf(t)) == 2;
-}
 
 // A white piece of `kind` on `square` checks the king on `king`.
 bool KindChecksFrom(const uint8_t* a, int kind, int square, int king) {
@@ -30,7 +28,7 @@ bool KindChecksFrom(const uint8_t* a, int kind, int square, int king) {
     case QUEEN:
         return CheckerSeesDiagonally(a, square, king) || CheckerSeesOrthogonally(a, square, king);
     case KNIGHT:
-        return KnightJumpApart(square, king);
+        return IsKnightJumpApart(square, king);
     default:
         return false;
     }

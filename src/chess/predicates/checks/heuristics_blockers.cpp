@@ -7,10 +7,10 @@ using namespace blocker_walk;
 
 namespace {
 
-constexpr auto kAll = [](int) { return true; };
+constexpr auto kAnyBlocker = [](int) { return true; };
 
 } // namespace
 
 uint8_t ListBlackBlockersOfSquare(const TChessboard& b, int file, int rank, TSquarePair* list) {
-    return WalkBlackBlockers(b, file, rank, reinterpret_cast<uint8_t*>(list), kAll);
+    return WalkBlackBlockers(b, file, rank, reinterpret_cast<uint8_t*>(list), kAnyBlocker);
 }

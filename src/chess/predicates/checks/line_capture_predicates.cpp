@@ -5,13 +5,9 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/queries/black_pieces_to_square.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsOfficerKind(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-}
 
 } // namespace
 

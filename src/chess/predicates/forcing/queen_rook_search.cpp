@@ -16,12 +16,10 @@
 #include "chess/predicates/mates/black_reply_tests.h"
 #include "chess/predicates/mates/control_requests.h"
 #include "chess/predicates/move_lists/defence_ordering_tests.h"
+#include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-int EdgeDistance(const TChessboard& node) {
-    return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
-}
 
 // The white king takes on the square: it stands next to it and, lifted,
 // leaves it unguarded by Black.
@@ -53,12 +51,6 @@ bool RefutesWithRookCheck(TChessboard& child, int to) {
     // The rook uncovered a check from another piece.
     if (KingDistance(to, child.WhiteKingSquare()) != 1) return true;
     return IsSquareAttackedByBlackWithout(child, FileOf(to), RankOf(to), child.WhiteKingSquare()) != 0;
-}
-
-int FirstSquareHolding(const TChessboard& node, uint8_t code) {
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == code) return s;
-    return -1;
 }
 
 template <bool StoreMove> bool QueenWinsRook(TChessboard& node, int n) {
@@ -103,7 +95,7 @@ template <bool StoreMove> bool QueenWinsRook(TChessboard& node, int n) {
 
 uint8_t ScoreBlackRepliesForOrdering(TChessboard& node, uint8_t count, TMove* moves) {
     uint8_t legal = 0;
-    const int edgeBefore = EdgeDistance(node);
+    const int edgeBefore = BlackKingEdgeDistance(node);
     for (uint8_t i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove reply = moves[i];
@@ -128,7 +120,7 @@ uint8_t ScoreBlackRepliesForOrdering(TChessboard& node, uint8_t count, TMove* mo
         s -= PieceValue(node.m_aBoard[to]);
         if (const int kind = moves[i].Kind()) s -= kind == QUEEN ? 2 : 1;
         if (mover == BK) {
-            d = (edgeBefore - EdgeDistance(child)) * 2;
+            d = (edgeBefore - BlackKingEdgeDistance(child)) * 2;
         } else if (IsBlackPiece(mover) && (mover & KIND_MASK) != PAWN) {
             if (CanWhitePawnTakeOnSquare(child, to) ||
                 CanBlackInterposeOrCapture(child, FileOf(to), RankOf(to), nullptr))

@@ -16,10 +16,9 @@
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 // Calls up: the safe checks without repetition belong to the forced-mate lists.
 #include "forcedmate/movegen/safe_checks.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsPawnCode(uint8_t code) { return (code & KIND_MASK) == PAWN; }
 
 // Black's castling possibilities as the board and the line since the root
 // show them: 2 for the queen side, 1 for the king side.

@@ -2,18 +2,9 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
+#include "chess/board/square_tests.h"
 
 namespace {
-
-bool IsEdgeSquare(int square) {
-    int f = square & 7, r = square >> 3;
-    return f == 0 || f == 7 || r == 0 || r == 7;
-}
-
-bool IsCornerSquare(int square) {
-    int f = square & 7, r = square >> 3;
-    return (f == 0 || f == 7) && (r == 0 || r == 7);
-}
 
 // b1, g1, a2, h2, a7, h7, b8 and g8: edge squares one step from a corner.
 bool IsNearCornerSquare(int square) {

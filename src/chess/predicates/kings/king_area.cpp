@@ -1,12 +1,11 @@
 #include "chess/predicates/kings/king_area.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/step_tables.h"
 
 namespace {
 
 // The king-step order: (-1,-1), (-1,0), (-1,+1), (0,+1), (+1,+1), (+1,0), (+1,-1), (0,-1).
-constexpr int8_t kStepFile[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-constexpr int8_t kStepRank[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 // The order of the escape test: down, then up, then sideways.
 constexpr int8_t kEscapeFile[8] = {0, -1, 1, 0, -1, 1, -1, 1};
 constexpr int8_t kEscapeRank[8] = {-1, -1, -1, 1, 1, 1, 0, 0};

@@ -9,6 +9,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/queries/square_finders.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ bool PathEmpty(const TChessboard& node, int from, int to, int ignoreA, int ignor
     }
 }
 
-int FirstSquareOf(const TChessboard& node, uint8_t code) {
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == code) return s;
-    return -1;
-}
-
 } // namespace
 
 int CountRooksCuttingBlackKing(TChessboard& node) {
@@ -40,7 +35,7 @@ int CountRooksCuttingBlackKing(TChessboard& node) {
     const uint8_t slot = c[CNT_WB] ? node.m_aWhitePieceSquares[SLOT_B0]
                                    : (c[CNT_WN] ? node.m_aWhitePieceSquares[SLOT_N0] : uint8_t(255));
     if (slot < 64) p = slot;
-    const int q = c[CNT_BB] ? FirstSquareOf(node, BB) : (c[CNT_BN] ? FirstSquareOf(node, BN) : -1);
+    const int q = c[CNT_BB] ? FirstSquareHolding(node, BB) : (c[CNT_BN] ? FirstSquareHolding(node, BN) : -1);
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank, bk = node.BlackKingSquare();
     int count = 0;
     for (int r = 0; r < 64; ++r) {

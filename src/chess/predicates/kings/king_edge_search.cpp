@@ -10,21 +10,16 @@
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
-bool KingOnEdge(const TChessboard& node) { return (node.m_nFlags114 & 0x18) == 0; }
-
 bool KingsTwoApart(const TChessboard& node) { return KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) == 2; }
 
-bool HeldOnEdge(const TChessboard& node, uint8_t flag) { return KingOnEdge(node) && (!flag || KingsTwoApart(node)); }
+bool HeldOnEdge(const TChessboard& node, uint8_t flag) { return BlackKingOnEdge(node) && (!flag || KingsTwoApart(node)); }
 
 bool IsInnerSquare(int s) { return s >= 9 && s <= 54 && FileOf(s) != 0 && FileOf(s) != 7; }
-
-bool IsOfficer(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT;
-}
 
 int FindWhiteQueen(const TChessboard& node) {
     if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_Q];
@@ -48,7 +43,7 @@ bool QueenTest(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WQ]) return false;
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackPiece(code) || !IsOfficer(code)) continue;
+        if (!IsBlackPiece(code) || !IsOfficerKind(code)) continue;
         if (!CanBlackPieceMove(node, FileOf(s), RankOf(s))) continue;
         return CanBlackInterposeOrCapture(node, FileOf(s), RankOf(s), nullptr) != 0;
     }
@@ -82,7 +77,7 @@ bool CanWhiteHoldKingOnEdge(TChessboard& node, uint8_t depth, uint8_t flag) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsBlackPiece(taken) && IsOfficer(taken) && QueenSafeAfterGain(child)) return true;
+        if (IsBlackPiece(taken) && IsOfficerKind(taken) && QueenSafeAfterGain(child)) return true;
         if (child.m_chBlackCheck != -1 && HoldKingOnEdgeAfterCheck(child, depth, flag)) return true;
     }
     return false;

@@ -5,6 +5,8 @@
 #include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/square_finders.h"
+#include "chess/board/step_tables.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -13,8 +15,6 @@ using board_geometry::Sign;
 
 // The black king's neighbours are always visited in this (file, rank) order,
 // so the lone-guard search answers the same piece every time.
-constexpr int kStepFile[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-constexpr int kStepRank[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 
 
 // Calls visit(square) for each on-board neighbour of (file, rank) in the order above.
@@ -24,8 +24,6 @@ template <class Visit> void ForEachNeighbour(int file, int rank, Visit visit) {
         if (OnBoard(f, r)) visit(SquareOf(f, r));
     }
 }
-
-bool NextToBlackKing(const TChessboard& node, int square) { return KingDistance(square, node.BlackKingSquare()) == 1; }
 
 template <bool LinePiecesOnly> void ListGuards(const TChessboard& node, SquareList23& list) {
     list.Clear();

@@ -25,6 +25,7 @@
 
 // Calls up: the FindMate levels.
 #include "search/findmate/findmate_levels.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ bool MatedWithinTwoMoves(TChessboard& child) {
     copy = child;
     copy.m_nPlies = 3;
     return FindMateInTwoCached(copy) != 0;
-}
-
-int FirstSquareOf(const TChessboard& node, uint8_t code) {
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == code) return s;
-    return -1;
 }
 
 // White mates after the reply that left the reference position, with the
@@ -152,7 +147,7 @@ bool IsWhiteQueenTrapPattern(TChessboard& node) {
         if (n[CNT_WQ] >= 2) {
             if (GetBlackPromotionThreat(node) == 0) return true;
         } else {
-            const int q = node.m_bSlotsComplete ? node.m_aWhitePieceSquares[SLOT_Q] : FirstSquareOf(node, WQ);
+            const int q = node.m_bSlotsComplete ? node.m_aWhitePieceSquares[SLOT_Q] : FirstSquareHolding(node, WQ);
             if (q >= 0 && !IsCapturableByBlack(node, q) && GetBlackPromotionThreat(node) == 0) return true;
         }
     }
@@ -175,7 +170,7 @@ bool IsWhiteQueenTrapPattern(TChessboard& node) {
         return true;
     }
     if (checkerTakable) return false;
-    const int rook = FirstSquareOf(node, BR);
+    const int rook = FirstSquareHolding(node, BR);
     if (rook < 0 || !IsAttackedByWhite(node, FileOf(rook), RankOf(rook))) return false;
     return CanWhiteAlwaysCapturePiece(node, rook);
 }
@@ -194,7 +189,7 @@ bool DoAllRepliesFailAfterMarkedMove(TChessboard& node) {
             } else {
                 if (MatedWithinTwoMoves(child)) return true;
                 if (child.m_aPieceCounts[CNT_BR] != 1 || child.m_aPieceCounts[CNT_BQ] != 0) return false;
-                square = FirstSquareOf(child, BR);
+                square = FirstSquareHolding(child, BR);
             }
             uint8_t taker = 0;
             return CanWhiteWinPieceOnSquare(child, FileOf(square), RankOf(square), taker);
@@ -224,6 +219,6 @@ bool IsQueenRookZugzwangPattern(TChessboard& node) {
     if (KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) != 2) return false;
     if (node.m_pSearchData->m_chTrapSquare < 0) return false;
     if (CanBlackMoveWhileWhitePasses(node)) return false;
-    const int q = FirstSquareOf(node, WQ);
+    const int q = FirstSquareHolding(node, WQ);
     return q >= 0 && !IsCapturableByBlack(node, q);
 }

@@ -5,6 +5,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -143,10 +144,6 @@ bool NextToCorner(int s) {
     return (fileEdge && (r == 1 || r == 6)) || (rankEdge && (f == 1 || f == 6));
 }
 
-bool IsCorner(int s) {
-    return s == 0 || s == 7 || s == 56 || s == 63;
-}
-
 // From `from` by the step, the first piece met is a white rook or queen.
 bool RookOrQueenFirstOnRay(const uint8_t* a, int from, int df, int dr) {
     const int s = board_geometry::FirstPieceOnRay(a, from, df, dr);
@@ -176,7 +173,7 @@ bool HasCornerFlightPattern(const TChessboard&, const uint8_t* squares, int coun
     bool corner = false;
     int nearCorner = 0, first = -1;
     for (int i = 0; i < count; ++i) {
-        if (IsCorner(squares[i])) corner = true;
+        if (IsCornerSquare(squares[i])) corner = true;
         if (NextToCorner(squares[i])) {
             if (first < 0) first = squares[i];
             ++nearCorner;
@@ -186,7 +183,7 @@ bool HasCornerFlightPattern(const TChessboard&, const uint8_t* squares, int coun
     if (nearCorner >= 2) return true;
     for (int i = 0; i < count; ++i) {
         const int s = squares[i];
-        if (s != first && !IsCorner(s) && OnBorderRing(FileOf(s), RankOf(s)) && KingDistance(s, first) == 1)
+        if (s != first && !IsCornerSquare(s) && OnBorderRing(FileOf(s), RankOf(s)) && KingDistance(s, first) == 1)
             return true;
     }
     return false;

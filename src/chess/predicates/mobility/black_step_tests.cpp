@@ -2,11 +2,11 @@
 
 #include "chess/board/lines.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/board/step_tables.h"
 
 namespace {
 
 constexpr int kOrthogonal[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 constexpr int kKnight[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
 
 bool IsBlackLineOrKnight(uint8_t code) {

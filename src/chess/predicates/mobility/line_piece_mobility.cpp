@@ -1,11 +1,10 @@
 #include "chess/predicates/mobility/line_piece_mobility.h"
 
 #include "chess/board/lines.h"
+#include "chess/board/step_tables.h"
 
 namespace {
 
-constexpr int kRookDirs[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kBishopDirs[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 constexpr int kQueenDirs[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
 // (x, y) is free and the piece on (file, rank) may go there as far as pins go.
@@ -39,11 +38,11 @@ bool Mobile(const TChessboard& b, int file, int rank, const int (&dirs)[N][2], b
 } // namespace
 
 bool HasRookFollowUp(const TChessboard& b, int file, int rank, int tf, int tr) {
-    return FollowUp(b, file, rank, tf, tr, kRookDirs);
+    return FollowUp(b, file, rank, tf, tr, kOrthogonalSteps);
 }
 
 bool HasBishopFollowUp(const TChessboard& b, int file, int rank, int tf, int tr) {
-    return FollowUp(b, file, rank, tf, tr, kBishopDirs);
+    return FollowUp(b, file, rank, tf, tr, kDiagonalSteps);
 }
 
 bool HasQueenFollowUp(const TChessboard& b, int file, int rank, int tf, int tr) {
@@ -51,11 +50,11 @@ bool HasQueenFollowUp(const TChessboard& b, int file, int rank, int tf, int tr) 
 }
 
 bool IsBlackRookMobile(const TChessboard& b, int file, int rank) {
-    return Mobile(b, file, rank, kRookDirs, false);
+    return Mobile(b, file, rank, kOrthogonalSteps, false);
 }
 
 bool IsBlackBishopMobile(const TChessboard& b, int file, int rank) {
-    return Mobile(b, file, rank, kBishopDirs, false);
+    return Mobile(b, file, rank, kDiagonalSteps, false);
 }
 
 // The queen's follow-up already covers every other first step.

@@ -10,12 +10,10 @@
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
+#include "chess/board/step_tables.h"
 
 namespace {
 
-constexpr int kOrthogonalSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-constexpr int kAllSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
 
 bool CanStep(const TChessboard& b, int file, int rank, int tf, int tr) {

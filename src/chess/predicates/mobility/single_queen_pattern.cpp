@@ -7,6 +7,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/forcing/pass_chain.h"
+#include "chess/board/square_tests.h"
 
 // The board helpers of the pattern tests.
 namespace sq_pattern {
@@ -60,10 +61,6 @@ bool IsOpen(const TChessboard& b, int file, int rank, int queen) {
 
 bool IsCornerSq(int square) {
     return square == 0 || square == 7 || square == 56 || square == 63;
-}
-
-int EdgeDistance(int square) {
-    return std::min(g_aEdgeDistance[FileOf(square)], g_aEdgeDistance[RankOf(square)]);
 }
 
 } // namespace sq_pattern
@@ -173,7 +170,7 @@ uint32_t FindSingleQueenMateSquares(const TChessboard& b) {
     // Equal squares keep the collection order, so a position always gives the same list.
     std::stable_sort(squares, squares + n, [](int x, int y) {
         if (sq_pattern::IsCornerSq(x) != sq_pattern::IsCornerSq(y)) return sq_pattern::IsCornerSq(y);
-        return sq_pattern::EdgeDistance(x) > sq_pattern::EdgeDistance(y);
+        return SquareEdgeDistance(x) > SquareEdgeDistance(y);
     });
     uint32_t packed = kNoSingleQueenSquares;
     for (int i = 0; i < n && i < 4; ++i)

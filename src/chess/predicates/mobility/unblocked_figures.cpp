@@ -8,14 +8,11 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 constexpr int kMaxFigures = 8;
-
-bool IsBlackFigure(uint8_t code) {
-    return code == BB || code == BR || code == BQ || code == BN;
-}
 
 } // namespace
 
@@ -50,7 +47,7 @@ uint8_t AddUnblockedFigureSquare(TChessboard& node, int square) {
 }
 
 bool AreBlackPiecesBlockedAfterCapture(TChessboard& node) {
-    if (!node.m_pPrev || !IsBlackFigure(node.m_pPrev->m_aBoard[node.m_LastMove.to])) return false;
+    if (!node.m_pPrev || !IsBlackOfficer(node.m_pPrev->m_aBoard[node.m_LastMove.to])) return false;
     if (BlackOfficers(node) == 0) return true;
     return AreBlackPiecesBlocked(node);
 }
@@ -58,7 +55,7 @@ bool AreBlackPiecesBlockedAfterCapture(TChessboard& node) {
 bool CanSomeBlackPieceMove(TChessboard& node) {
     if (BlackOfficers(node) == 0) return false;
     for (int s = 0; s < 64; ++s)
-        if (IsBlackFigure(node.m_aBoard[s]) && CanPieceOnSquareMove(node, FileOf(s), RankOf(s))) return true;
+        if (IsBlackOfficer(node.m_aBoard[s]) && CanPieceOnSquareMove(node, FileOf(s), RankOf(s))) return true;
     return false;
 }
 

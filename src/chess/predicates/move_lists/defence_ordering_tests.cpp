@@ -22,7 +22,7 @@ using board_geometry::Sign;
 
 namespace {
 
-constexpr int kDiagonalRays[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+constexpr int kDiagonalRaysUpFirst[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr int kStraightRays[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 // The white line piece on `from` may move along its line onto `to`.
@@ -97,7 +97,7 @@ uint8_t FindUncoveredWhiteAttacks(TChessboard& node, int vacated, uint8_t* targe
             const int s = FirstPieceOnRay(a, vacated, d[0], d[1]);
             if (s >= 0 && IsWhiteRookOrQueen(a[s])) add(s);
         }
-        for (const auto& d : kDiagonalRays) {
+        for (const auto& d : kDiagonalRaysUpFirst) {
             const int s = FirstPieceOnRay(a, vacated, d[0], d[1]);
             if (s >= 0 && IsWhiteBishopOrQueen(a[s])) add(s);
         }
@@ -268,7 +268,7 @@ uint8_t ListWhitePiecesMovingToSquare(const TChessboard& node, int file, int ran
     const int8_t* jumps = KnightJumps(target);
     for (int k = 0; k < KnightJumpCount(target); ++k)
         if (a[target + jumps[k]] == WN) add(target + jumps[k]);
-    for (const auto& d : kDiagonalRays) {
+    for (const auto& d : kDiagonalRaysUpFirst) {
         const int s = FirstPieceOnRay(a, target, d[0], d[1]);
         if (s >= 0 && IsWhiteBishopOrQueen(a[s])) add(s);
     }

@@ -14,12 +14,6 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-// The lifted black king's flight squares; the king is put back.
-uint8_t FlightsWithKingLifted(TChessboard& b) {
-    TLiftedPiece king(b, b.BlackKingSquare());
-    return CountBlackKingFlightSquares(b);
-}
-
 // Raises the nesting counter of the special-heuristics test for a scope.
 class TNestingRaise {
   public:

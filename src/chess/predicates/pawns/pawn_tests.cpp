@@ -24,7 +24,7 @@ bool IsFarFromBlackKing(const TChessboard& node, int pawn) {
     return ListWhiteAttackersOfSquare2(node, (pf + kf) / 2, pr + 1, attackers) >= 2;
 }
 
-bool IsPawnCode(uint8_t code) { return code == WP || (code & ~BLOCKED_PAWN_MARK) == BP; }
+bool IsWhiteOrBlackPawnCode(uint8_t code) { return code == WP || (code & ~BLOCKED_PAWN_MARK) == BP; }
 // The check and pin conditions shared by both step tests.
 bool StepKeepsWhiteKingSafe(const TChessboard& node, int ff, int fr, int tf, int tr) {
     const int check = node.m_chWhiteCheck;
@@ -68,7 +68,7 @@ uint8_t IsPassedPawnWithoutMan(TChessboard& node, int pawnSquare, int liftSquare
     const int pf = FileOf(pawnSquare);
     auto scan = [&]() {
         for (int r = RankOf(pawnSquare) + 1; r <= 6; ++r) {
-            if (IsPawnCode(node.At(pf, r))) return false;
+            if (IsWhiteOrBlackPawnCode(node.At(pf, r))) return false;
             if (pf > 0 && IsBlackPawnCode(node.At(pf - 1, r))) return false;
             if (pf < 7 && IsBlackPawnCode(node.At(pf + 1, r))) return false;
         }

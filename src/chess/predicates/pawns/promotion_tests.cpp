@@ -9,6 +9,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ bool OnOpenLine(const uint8_t* board, int a, int b) {
     const int df = (a & 7) - (b & 7), dr = (a >> 3) - (b >> 3);
     const bool aligned = df == 0 || dr == 0 || df == dr || df == -dr;
     return aligned && board_geometry::LineIsClear(board, a, b);
-}
-
-bool KnightJumpApart(int a, int b) {
-    const int df = board_geometry::Abs((a & 7) - (b & 7)), dr = board_geometry::Abs((a >> 3) - (b >> 3));
-    return df * dr == 2;
 }
 
 } // namespace
@@ -41,7 +37,7 @@ bool TestWhitePromotionWithoutPiece(TChessboard& node, int square) {
 
     // The lifted piece may have screened the white king, or been the checking knight.
     const int whiteKing = node.WhiteKingSquare();
-    if (OnOpenLine(node.m_aBoard, square, whiteKing) || (code == BN && KnightJumpApart(square, whiteKing))) {
+    if (OnOpenLine(node.m_aBoard, square, whiteKing) || (code == BN && IsKnightJumpApart(square, whiteKing))) {
         uint8_t found = 0;
         node.m_chWhiteCheck = FindBlackAttacker(node, whiteKing & 7, whiteKing >> 3, found)
                                   ? int8_t(found & 63)

@@ -8,13 +8,9 @@
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_geometry.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-// A white bishop, rook, queen or knight (the codes above the pawn's).
-bool IsWhiteOfficerCode(uint8_t code) {
-    return IsWhitePiece(code) && code > WP && code != WK;
-}
 
 } // namespace
 
@@ -36,8 +32,8 @@ bool IsFileAboveSquareContested(TChessboard& node, int file, int rank, int exclu
 bool DoesMovedBlackPawnThreatenPiece(TChessboard& node) {
     const int p = node.m_LastMove.to, f = FileOf(p), r = RankOf(p);
     if ((node.m_aBoard[p] & ~BLOCKED_PAWN_MARK) != BP || r == 0) return false;
-    if (f > 0 && IsWhiteOfficerCode(node.At(f - 1, r - 1))) return true;
-    if (f < 7 && IsWhiteOfficerCode(node.At(f + 1, r - 1))) return true;
+    if (f > 0 && IsWhiteOfficer(node.At(f - 1, r - 1))) return true;
+    if (f < 7 && IsWhiteOfficer(node.At(f + 1, r - 1))) return true;
     if (r <= 1 || node.m_aBoard[p - 8]) return false;
     const int below = p - 8, wk = node.WhiteKingSquare();
     if (!IsSquareAttackedByBlack(node, f, r - 1) && KingDistance(wk, below) <= 2) {
@@ -51,6 +47,6 @@ bool DoesMovedBlackPawnThreatenPiece(TChessboard& node) {
             break;
         }
     }
-    if (f > 0 && IsWhiteOfficerCode(node.At(f - 1, r - 2))) return true;
-    return f < 7 && IsWhiteOfficerCode(node.At(f + 1, r - 2));
+    if (f > 0 && IsWhiteOfficer(node.At(f - 1, r - 2))) return true;
+    return f < 7 && IsWhiteOfficer(node.At(f + 1, r - 2));
 }

@@ -46,6 +46,7 @@
 #include "search/heuristics/mobility/piece_freedom.h"
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
 #include "forcedmate/level/forced_mate_level.h"
+#include "chess/board/square_tests.h"
 
 void MoveAnalysis::ResetKeepingMove() {
     const TMove move = m_Move;
@@ -69,9 +70,6 @@ namespace {
 constexpr uint8_t kValueB[17] = {0, 5, 1, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 2};
 constexpr uint16_t kNinePly = 255;
 
-bool IsEdgeSquare(int s) {
-    return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7;
-}
 bool IsCorner64(int s) {
     return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7);
 }

@@ -11,12 +11,6 @@
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/relaxation_predicates.h"
 
-uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t*, int) {
-    if (node->m_nPlies == node->m_nRootPlies)
-        node->m_pSearchData->m_nBlackOfficersRef = uint8_t(BlackOfficers(*node));
-    return 0;
-}
-
 bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move) {
     const int to = move.to;
     if (IsBlackPiece(node.m_aBoard[to])) return false;

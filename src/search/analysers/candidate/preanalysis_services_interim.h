@@ -14,10 +14,6 @@
 // The root order reaches the finished blocked-position test through here.
 #include "search/analysers/kings/white_figure_blocking.h"
 
-// interim: the defender analysis is not built; no figure is listed (0), and
-// at the root every black officer is taken as the reference count.
-uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t* squares, int flag);
-
 // The move's destination (not holding a black man) lies on the open lines of
 // two or more black line pieces on different lines.
 bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move);

@@ -2,17 +2,14 @@
 
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/board/step_tables.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
-constexpr int kRookDirs[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kBishopDirs[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+constexpr int kBishopDirsRankFirst[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 constexpr int kKnightFiles[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
 constexpr int kKnightRanks[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
-
-bool NextToBlackKing(const TChessboard& node, int square) {
-    return KingDistance(square, node.BlackKingSquare()) == 1;
-}
 
 // One square's score for the side whose pieces have `colour`.
 int SquareScore(const TChessboard& node, int square, uint8_t colour) {
@@ -42,19 +39,19 @@ uint16_t RateKnightJumps(const TChessboard& node, int square, uint8_t colour) {
 } // namespace
 
 uint16_t RateWhiteRookLines(const TChessboard& node, int file, int rank) {
-    return RateLines(node, file, rank, kRookDirs, WHITE);
+    return RateLines(node, file, rank, kOrthogonalSteps, WHITE);
 }
 
 uint16_t RateWhiteBishopLines(const TChessboard& node, int file, int rank) {
-    return RateLines(node, file, rank, kBishopDirs, WHITE);
+    return RateLines(node, file, rank, kBishopDirsRankFirst, WHITE);
 }
 
 uint16_t RateBlackRookLines(const TChessboard& node, int file, int rank) {
-    return RateLines(node, file, rank, kRookDirs, BLACK);
+    return RateLines(node, file, rank, kOrthogonalSteps, BLACK);
 }
 
 uint16_t RateBlackBishopLines(const TChessboard& node, int file, int rank) {
-    return RateLines(node, file, rank, kBishopDirs, BLACK);
+    return RateLines(node, file, rank, kBishopDirsRankFirst, BLACK);
 }
 
 uint16_t RateWhiteActivity(const TChessboard& node) {

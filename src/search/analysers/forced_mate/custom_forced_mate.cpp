@@ -24,11 +24,6 @@ bool Pinned(const TChessboard& b, int from, int to) {
     return MoveExposesWhiteKing(b, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
 }
 
-uint8_t FlightsWithKingLifted(TChessboard& b) {
-    TRawSquareLift lift(b, b.BlackKingSquare());
-    return CountBlackKingFlightSquares(b);
-}
-
 void MakeCustom(TSearchData& sd) {
     sd.m_bFFMCustom = 1;
     sd.m_nFFMCustomRelaxations = sd.m_nFFMRelaxations;
@@ -241,7 +236,7 @@ void DecideCustomForcedMate(TChessboard& node) {
     } else if (n[CNT_WP] && EveryReplyKeepsPromotionLines(node)) {
         return;
     }
-    if (FlightsWithKingLifted(node) > 1) return;
+    if (FlightsWithKingSquareEmptied(node) > 1) return;
     if (n[CNT_WQ] >= 2) return;
     if (n[CNT_WQ] == 1) {
         int queen = node.m_bSlotsComplete ? node.m_aWhitePieceSquares[SLOT_Q] : -1;

@@ -18,10 +18,9 @@
 #include "search/analysers/kings/piece_blocking.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/ordering/sort_white_moves.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsBlackOfficerCode(uint8_t code) { return code == BQ || code == BR || code == BB || code == BN; }
 
 bool HasNeighbour(const TChessboard& b, int s, bool (*test)(uint8_t)) {
     for (int df = -1; df <= 1; ++df)
@@ -125,7 +124,7 @@ bool SuitsForcedMateThreatMode(TChessboard& node, uint16_t whiteMaterial, uint16
 
 bool IsBlackRookHemmedIn(TChessboard& node, int square) {
     if (unsigned(square) > 63) return false;
-    if (!HasNeighbour(node, square, IsBlackOfficerCode)) return false;
+    if (!HasNeighbour(node, square, IsBlackOfficer)) return false;
     if (CountSafeBlackRookSteps(node, square) != 1) return false;
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BR] + n[CNT_BQ] < 3) return true;

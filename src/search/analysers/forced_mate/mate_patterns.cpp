@@ -9,15 +9,11 @@
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/probes/heuristic_patterns.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 enum : uint16_t { NO_PATTERN = 0, QUEEN_RACE = 0x302 };
-
-bool InCorner(int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    return (f == 0 || f == 7) && (r == 0 || r == 7);
-}
 
 // The squares of the box from (kf + f0, kr + r0) to (kf + f1, kr + r1) around
 // the black king, clipped to the board, that satisfy `wanted`; the king's own
@@ -165,7 +161,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& node, int16_t whiteMaterial, int16
         return minor >= 2 ? 1 : 0;
     }
 
-    if (InCorner(k)) {
+    if (IsCornerSquare(k)) {
         const int defenders = 1 + CountInBox(node, -3, 3, -3, 3, [](int, uint8_t c) {
                                   return IsBlackPiece(c) && (c & ~BLOCKED_PAWN_MARK) != BP;
                               });

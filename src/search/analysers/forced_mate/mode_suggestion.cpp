@@ -45,11 +45,6 @@ int BlackMenNearKing(const TChessboard& node, int radius) {
     return count;
 }
 
-uint8_t LiftedKingFlights(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
-
 int FindSquareHolding(const TChessboard& node, uint8_t code, int from = 0) {
     for (int s = from; s < 64; ++s)
         if (node.m_aBoard[s] == code) return s;
@@ -256,7 +251,7 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
         if (uint8_t(BlackOfficers(n) - blocked) < 3) return 0;
         if (MenOnBoard(n) <= 12) return 0;
         if (BlackMenNearKing(node, 2) == 0 && officers <= 2) return 0;
-        if (nextToKing >= 4 && W < (4 * B) / 3 && LiftedKingFlights(node) <= 1) {
+        if (nextToKing >= 4 && W < (4 * B) / 3 && FlightsWithKingLifted(node) <= 1) {
             SquareList23 defenders{};
             if (CollectBlackDefendersOfKingZone(node, true, defenders) >
                 CountWhiteAttackersOfKingZone(node, true))

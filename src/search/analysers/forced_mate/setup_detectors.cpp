@@ -17,21 +17,12 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
+#include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 constexpr uint8_t Plain(uint8_t code) { return uint8_t(code & ~BLOCKED_PAWN_MARK); }
-bool IsBlackOfficerCode(uint8_t code) { return code == BQ || code == BR || code == BB || code == BN; }
-
-bool BlackKingOnEdge(const TChessboard& b) { return (b.m_nFlags114 & F114_EDGE_MASK) == 0; }
-int BlackKingEdgeDistance(const TChessboard& b) { return (b.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
-
-// The black king's flights counted with the king off its square, so that a
-// checking line runs through it.
-uint8_t FlightsWithKingLifted(TChessboard& b) {
-    TRawSquareLift lift(b, b.BlackKingSquare());
-    return CountBlackKingFlightSquares(b);
-}
 
 uint8_t At(const TChessboard& b, int f, int r) { return OnBoard(f, r) ? b.m_aBoard[SquareOf(f, r)] : uint8_t(EMPTY); }
 
@@ -158,7 +149,7 @@ bool IsLoneMobileBlackHeavyPiece(TChessboard& node) {
 bool IsBlackOfficerAttacked(TChessboard& node, uint8_t mode) {
     const int wk = node.WhiteKingSquare();
     for (int s = 0; s < 64; ++s) {
-        if (!IsBlackOfficerCode(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         const int f = FileOf(s), r = RankOf(s);
         if (mode == 0) {
             if (KingDistance(s, wk) == 1) {
@@ -210,7 +201,7 @@ bool HasProtectedWhitePawnNextToBlackKing(TChessboard& node) {
 
 bool IsBlackKingNearEdgeWithFewFlights(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WQ] || WhiteOfficers(node) < 4 || BlackKingEdgeDistance(node) != 1) return false;
-    return FlightsWithKingLifted(node) <= 2;
+    return FlightsWithKingSquareEmptied(node) <= 2;
 }
 
 bool IsSweepingRookPreferred(TChessboard& node) {
@@ -353,7 +344,7 @@ bool IsSquareStrictlyInsideBox(uint8_t x, uint8_t y, uint8_t x1, uint8_t y1, uin
 uint8_t RegisterBlackOfficersAsFigures(TChessboard& node) {
     uint8_t accepted = 0;
     for (int s = 0; s < 64; ++s)
-        if (IsBlackOfficerCode(node.m_aBoard[s]) && AddUnblockedFigureSquare(node, s) != 255) ++accepted;
+        if (IsBlackOfficer(node.m_aBoard[s]) && AddUnblockedFigureSquare(node, s) != 255) ++accepted;
     return accepted;
 }
 

@@ -33,19 +33,15 @@
 #include "search/analysers/kings/piece_blocking.h"
 #include "search/analysers/kings/white_figure_blocking.h"
 #include "search/analysers/candidate/line_repetition.h"
+#include "chess/board/piece_kinds.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 constexpr int kJumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
 constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr int kStraights[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+constexpr int kStraightsRightFirst[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-bool IsBlackOfficer(uint8_t code) {
-    return IsBlackPiece(code) && code > BP;
-}
-bool IsCornerSquare(int s) {
-    return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7);
-}
 // The black king on its square has somewhere to go (the king lifted).
 bool BlackKingHasFlightSquare(TChessboard& node) {
     const int bk = node.BlackKingSquare();
@@ -98,7 +94,7 @@ void Classify(TChessboard& node, TListing& L) {
     const int bk = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackOfficer(code)) continue;
+        if (!IsBlackOfficerOrBlockedPawn(code)) continue;
         const int f = FileOf(s), r = RankOf(s);
         const auto freeNeighbour = [&](const int(*dirs)[2], int n) {
             for (int k = 0; k < n; ++k) {
@@ -109,7 +105,7 @@ void Classify(TChessboard& node, TListing& L) {
         };
         switch (code) {
         case BR: {
-            const bool active = freeNeighbour(kStraights, 4) && !IsBlackRookBlocked(node, f, r);
+            const bool active = freeNeighbour(kStraightsRightFirst, 4) && !IsBlackRookBlocked(node, f, r);
             if (!active) {
                 L.blocked[s] = 1;
                 break;
@@ -122,7 +118,7 @@ void Classify(TChessboard& node, TListing& L) {
             break;
         }
         case BQ: {
-            bool active = freeNeighbour(kStraights, 4) || freeNeighbour(kDiagonals, 4);
+            bool active = freeNeighbour(kStraightsRightFirst, 4) || freeNeighbour(kDiagonals, 4);
             if (active) active = !IsBlackQueenBlocked(node, f, r);
             if (active && !TestPieceOnSquareMoves(node, s) && CountSafeBlackQueenSteps(node, s) <= 1)
                 active = false;
@@ -210,7 +206,7 @@ void ListFigures(TChessboard& node, TListing& L, bool second) {
     const bool kingHasFlight = second ? BlackKingHasFlightSquare(node) : false;
     for (int s = 0; s < 64 && !L.Full(); ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackOfficer(code)) continue;
+        if (!IsBlackOfficerOrBlockedPawn(code)) continue;
         const int f = FileOf(s), r = RankOf(s);
         if (L.blocked[s]) {
             if (L.blockedSeen < 16) sd.m_aBlockedFigureSquare[L.blockedSeen] = uint8_t(s);
@@ -306,7 +302,7 @@ bool IsKeyLineBlocker(const TChessboard& node, int file, int rank) {
 
 bool IsRookBoxedIn(const TChessboard& node, int file, int rank) {
     int empty = 0;
-    for (const auto& d : kStraights) {
+    for (const auto& d : kStraightsRightFirst) {
         const int x = file + d[0], y = rank + d[1];
         if (!OnBoard(x, y)) continue;
         const uint8_t code = node.At(x, y);
@@ -471,7 +467,7 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
                 int excluded = -1;
                 if (verdict == 1 && refutation.from != child.BlackKingSquare()) excluded = refutation.from;
                 for (int s = 0; s < 64 && L.count < 8; ++s) {
-                    if (!IsBlackOfficer(node.m_aBoard[s]) || s == excluded) continue;
+                    if (!IsBlackOfficerOrBlockedPawn(node.m_aBoard[s]) || s == excluded) continue;
                     bool listed = false;
                     for (int i = 0; i < L.count; ++i)
                         listed = listed || out[i] == s;
@@ -598,7 +594,7 @@ bool HasGuardedSafeSquare(TChessboard& node, int square) {
     const bool straight = code == BR || code == BQ, diagonal = code == BB || code == BQ;
     for (int k = 0; k < 8; ++k) {
         if (k < 4 ? !straight : !diagonal) continue;
-        const int* d = k < 4 ? kStraights[k] : kDiagonals[k - 4];
+        const int* d = k < 4 ? kStraightsRightFirst[k] : kDiagonals[k - 4];
         for (int x = f + d[0], y = r + d[1]; OnBoard(x, y); x += d[0], y += d[1]) {
             const uint8_t at = node.At(x, y);
             if (IsBlackPiece(at)) break;
@@ -759,7 +755,7 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
             if (node.m_aBoard[s] == BP && KingDistance(s, bk) <= 1) ++nearPawns;
         if (nearPawns >= 2) {
             for (int s = 0; s < 64; ++s) {
-                if (!IsBlackOfficer(node.m_aBoard[s]) || inExtra(s) || InSquareList(result, resultCount, s))
+                if (!IsBlackOfficerOrBlockedPawn(node.m_aBoard[s]) || inExtra(s) || InSquareList(result, resultCount, s))
                     continue;
                 if (KingDistance(s, bk) > 2 && !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
                     !HasGuardedSafeSquare(node, s) && extra.Count() < 23)

@@ -5,12 +5,11 @@
 #include "chess/movegen/movegen_black.h"
 // The exchange test of a black piece on a square belongs to the predicates.
 #include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 constexpr int kPieceBlockingDirs[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-
-bool IsWhiteOfficerCode(uint8_t code) { return IsWhitePiece(code) && code != WK && code != WP; }
 
 // The black piece from `origin` would be safe on (file, rank).
 bool SafeForBlackPieceFrom(TChessboard& node, int file, int rank, int origin) {
@@ -30,7 +29,7 @@ bool BlackLinePieceActiveFrom(TChessboard& node, int square, int origin, int fir
             const uint8_t code = node.m_aBoard[s];
             if (IsBlackPiece(code)) break;
             if (IsWhitePiece(code)) {
-                if (IsWhiteOfficerCode(code)) return true;
+                if (IsWhiteOfficer(code)) return true;
                 break;
             }
             if (SafeForBlackPieceFrom(node, f, r, origin)) return true;
@@ -51,7 +50,7 @@ bool IsBlackLinePieceBlockedAlong(TChessboard& node, int file, int rank, int fir
     for (uint8_t i = 0; i < n; ++i) {
         const int t = moves[i].to, tf = FileOf(t), tr = RankOf(t);
         const uint8_t target = node.m_aBoard[t];
-        if (anyOfficer ? IsWhiteOfficerCode(target) : (target == WR || target == WQ)) return false;
+        if (anyOfficer ? IsWhiteOfficer(target) : (target == WR || target == WQ)) return false;
         if (!SafeForBlackPieceFrom(node, tf, tr, square)) continue;
         if (IsWhitePiece(target)) return false;
         if (BlackLinePieceActiveFrom(node, t, square, firstDir, lastDir)) return false;

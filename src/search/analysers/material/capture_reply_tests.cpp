@@ -24,20 +24,16 @@
 #include "search/analysers/searches/quick_mate.h"
 #include "search/analysers/searches/reply_mate_tests.h"
 #include "search/probes/pawn_race_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
-constexpr int kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
-
 int NearerEdge(int square) {
-    const int a = kEdgeDistance[FileOf(square)], b = kEdgeDistance[RankOf(square)];
+    const int a = g_aEdgeDistance[FileOf(square)], b = g_aEdgeDistance[RankOf(square)];
     return a < b ? a : b;
 }
 bool IsBlackOfficerAbovePawn(uint8_t code) {
     return IsBlackPiece(code) && code > BP;
-}
-bool IsWhiteOfficer(uint8_t code) {
-    return IsWhitePiece(code) && code > WP;
 }
 
 // After White's capture from -> to (a pawn reaching the eighth rank becomes a

@@ -11,6 +11,7 @@
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/defence/attack_reach.h"
+#include "chess/board/officer_counts.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr int kMaterialSearchEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 
 int MaterialSearchNearerEdge(int square) {
     return std::min(kMaterialSearchEdgeDistance[FileOf(square)], kMaterialSearchEdgeDistance[RankOf(square)]);
-}
-bool HasBlackOfficer(const TChessboard& b) {
-    const uint8_t* c = b.m_aPieceCounts;
-    return c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN] != 0;
 }
 int PromotionValue(const TMove& m) {
     return m.Kind() ? PieceValue(m.Kind()) : 0;

@@ -14,6 +14,7 @@
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/analysers/candidate/safe_white_move.h"
 #include "search/probes/moved_piece_loss.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ using board_geometry::Abs;
 void SetDecoy(MoveAnalysis& r) {
     r.m_bLosesMaterial = 0;
     r.m_bDecoySacrifice = 1;
-}
-bool IsBlackOfficer(uint8_t code) {
-    return IsBlackPiece(code) && code > BP;
 }
 
 // The rook-swing pattern of a near sacrifice three or four squares from the king.
@@ -155,7 +153,7 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
     const auto mobileOfficers = [](TChessboard& b) {
         int mobile = 0;
         for (int s = 0; s < 64 && mobile < 2; ++s)
-            if (IsBlackOfficer(b.m_aBoard[s]) && HasBlackPieceLegalMove(b, FileOf(s), RankOf(s))) ++mobile;
+            if (IsBlackOfficerOrBlockedPawn(b.m_aBoard[s]) && HasBlackPieceLegalMove(b, FileOf(s), RankOf(s))) ++mobile;
         return mobile;
     };
     if (mobileOfficers(N) >= 2) return false;
@@ -224,7 +222,7 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
                 SideMaterial(C, false) >= 20 && SideOfficers(C, false) > 0) {
                 int near = 0;
                 for (int s = 0; s < 64; ++s)
-                    if (IsBlackOfficer(C.m_aBoard[s]) && Abs(FileOf(s) - FileOf(bk)) <= 3 &&
+                    if (IsBlackOfficerOrBlockedPawn(C.m_aBoard[s]) && Abs(FileOf(s) - FileOf(bk)) <= 3 &&
                         Abs(RankOf(s) - RankOf(bk)) <= 3)
                         ++near;
                 if (near == 1) {

@@ -14,14 +14,10 @@
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
-
-bool IsOfficer(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT;
-}
 
 using board_geometry::Sign;
 
@@ -153,7 +149,7 @@ bool CanBlackSavePiece(TChessboard& node, int file, int rank) {
         int at = piece;
         if (replies[i].from == piece && replies[i].to != piece) {
             const uint8_t taken = node.m_aBoard[replies[i].to];
-            if (IsWhitePiece(taken) && IsOfficer(taken)) return true;
+            if (IsWhitePiece(taken) && IsOfficerKind(taken)) return true;
             at = replies[i].to;
         }
         if (!CanWhitePawnCaptureOnSquare(child, FileOf(at), RankOf(at)) &&
@@ -216,7 +212,7 @@ bool IsSpareBlackRookBesideKing(const TChessboard& node) {
     const int king = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackPiece(code) || !IsOfficer(code)) continue;
+        if (!IsBlackPiece(code) || !IsOfficerKind(code)) continue;
         bool listed = false;
         for (int i = 0; i < figures && !listed; ++i) listed = node.m_aFigureSquares[i] == s;
         if (listed) continue;

@@ -13,15 +13,12 @@
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/analysers/candidate/line_repetition.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 constexpr int kLines[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr int kJumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
-
-bool IsBlackFigure(uint8_t code) {
-    return IsBlackPiece(code) && code > BP;
-}
 
 // The value rule of a capture by a piece worth `own` on `square`.
 bool GainsOn(const TChessboard& node, int square, int own) {
@@ -57,7 +54,7 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
         TLiftedPiece king(node, square);
         for (const auto& d : kLines) {
             const int x = f + d[0], y = r + d[1];
-            if (OnBoard(x, y) && IsBlackFigure(node.At(x, y)) && !IsSquareAttackedByBlack(node, x, y))
+            if (OnBoard(x, y) && IsBlackOfficerOrBlockedPawn(node.At(x, y)) && !IsSquareAttackedByBlack(node, x, y))
                 return true;
         }
         return false;
@@ -65,7 +62,7 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
     case WP:
         for (int dx = -1; dx <= 1; dx += 2) {
             const int x = f + dx, y = r + 1;
-            if (OnBoard(x, y) && IsBlackFigure(node.At(x, y)) && LineKeepsKingSafe(node, square, dx, 1))
+            if (OnBoard(x, y) && IsBlackOfficerOrBlockedPawn(node.At(x, y)) && LineKeepsKingSafe(node, square, dx, 1))
                 return true;
         }
         return false;
@@ -73,7 +70,7 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
         if (sweeping) return false;
         for (const auto& d : kJumps) {
             const int x = f + d[0], y = r + d[1];
-            if (OnBoard(x, y) && IsBlackFigure(node.At(x, y)) && GainsOn(node, y * 8 + x, 3)) return true;
+            if (OnBoard(x, y) && IsBlackOfficerOrBlockedPawn(node.At(x, y)) && GainsOn(node, y * 8 + x, 3)) return true;
         }
         return false;
     default:
@@ -89,7 +86,7 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& node, int square) {
         while (OnBoard(x, y) && node.At(x, y) == EMPTY)
             x += kLines[k][0], y += kLines[k][1];
         if (!OnBoard(x, y)) continue;
-        if (IsBlackFigure(node.At(x, y)) && GainsOn(node, y * 8 + x, own)) return true;
+        if (IsBlackOfficerOrBlockedPawn(node.At(x, y)) && GainsOn(node, y * 8 + x, own)) return true;
     }
     return false;
 }

@@ -19,13 +19,10 @@
 #include "search/analysers/searches/approach_tests.h"
 #include "chess/predicates/threat_test_choice.h"
 #include "search/seasnake/generator/pendulum_approach.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
-bool IsOfficerKind(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT;
-}
 bool ThreatensMate(TChessboard& node, TChessboard& child, const TMove& m) {
     return IsJudgedByGainTest(node, child, m) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
 }

@@ -13,10 +13,10 @@
 #include "search/defence/king_zone_tests.h"
 #include "search/defence/short_mate_probe.h"
 #include "solver/moves_log.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
-bool IsOfficer(uint8_t code) { return (code & KIND_MASK) >= BISHOP; }
 bool IsPromotion(const TMove& move) { return (move.promo & PROMO_KIND_MASK) != 0; }
 
 // One of the last nine moves of the line (not before its first move) was a
@@ -27,7 +27,7 @@ bool HasLatePromotionOrOfficerCapture(const TChessboard& node) {
         const TChessboard* parent = n->m_pPrev;
         if (!parent || n->m_nPlies >= n->m_nRootPlies) break; // the root has no move of the line
         const TMove& m = n->m_LastMove;
-        if (IsPromotion(m) || (m.to < 64 && IsOfficer(parent->m_aBoard[m.to]))) return true;
+        if (IsPromotion(m) || (m.to < 64 && IsOfficerKind(parent->m_aBoard[m.to]))) return true;
         n = parent;
     }
     return false;
@@ -42,7 +42,7 @@ bool TookSignificantPiece(TChessboard& after, const TChessboard& before, bool su
     if (m.from == m.to || m.to >= 64) return false;
     const uint8_t taken = before.m_aBoard[m.to];
     if (taken == EMPTY) return false;
-    if (!surround) return IsOfficer(taken);
+    if (!surround) return IsOfficerKind(taken);
     if ((taken & KIND_MASK) != PAWN) return true;
     const int kf = after.m_chBlackKingFile, kr = after.m_chBlackKingRank;
     const int df = kf - FileOf(m.to), dr = kr - (RankOf(m.to) + 1);
@@ -79,7 +79,7 @@ bool EndsOnHandOver(const TChessboard& node) {
 // A narrow second loop passes over a quiet reply unless it brings a pawn to a
 // safe square or, with the surround heuristic, lets the king reach open space.
 bool IsQuietReplyWorthProbing(const TChessboard& node, TChessboard& child, const TMove& reply) {
-    if (IsOfficer(node.m_aBoard[reply.to & 63]) || IsPromotion(reply) || IsLastMoveByUnblockFigure(child))
+    if (IsOfficerKind(node.m_aBoard[reply.to & 63]) || IsPromotion(reply) || IsLastMoveByUnblockFigure(child))
         return true;
     const int to = reply.to & 63;
     const uint8_t code = child.m_aBoard[to];

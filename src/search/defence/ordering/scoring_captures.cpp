@@ -8,6 +8,7 @@
 #include "search/defence/promotion_tests.h"
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/ordering/scoring_pawn_captures.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ constexpr uint16_t kRecheckPromotion = 0x100;
 constexpr uint8_t kRescueMode = 5;
 // What is known of White's secure promotion after the capture.
 enum class EPromotion : int8_t { NotScanned = -1, None = 0, Found = 1 };
-
-bool IsBlackOfficer(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return IsBlackPiece(code) && (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT);
-}
 
 // The capture removes the white piece that was about to win a black officer
 // (not the capturing piece itself): the officer's weight more.

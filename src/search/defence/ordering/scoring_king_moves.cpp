@@ -24,19 +24,14 @@
 #include "search/defence/ordering/scoring_checks.h"
 #include "search/defence/short_threat_searches.h"
 #include "search/probes/reply_ordering_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
-constexpr int8_t kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 // How much a black pawn's nearness to promotion weighs in the king's race, by its rank.
 constexpr int kRaceWeight[8] = {0, 8, 4, 2, 2, 1, 1, 0};
 
 int EdgeDistanceOf(uint16_t flags114) { return (flags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
-
-bool IsEdgeSquare(int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    return f == 0 || f == 7 || r == 0 || r == 7;
-}
 
 uint8_t FlightsWithKingLiftedOff(TChessboard& b) {
     TRawSquareLift king(b, b.BlackKingSquare());
@@ -112,11 +107,11 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
     }
 
     if (h & SH_KEEPKINGONTHEEDGE) {
-        if (childEdge != 0) s.AddFine(-(4 + kEdgeDistance[nf] + kEdgeDistance[nr]));
+        if (childEdge != 0) s.AddFine(-(4 + g_aEdgeDistance[nf] + g_aEdgeDistance[nr]));
     } else if (h & SH_KEEPKINGWITHINEXTEDGE) {
-        const int before = std::min(kEdgeDistance[nf], kEdgeDistance[nr]);
-        const int after = std::min(kEdgeDistance[cf & 7], kEdgeDistance[cr & 7]);
-        if (before < after) s.AddFine(-(2 + kEdgeDistance[nf] + kEdgeDistance[nr]));
+        const int before = std::min(g_aEdgeDistance[nf], g_aEdgeDistance[nr]);
+        const int after = std::min(g_aEdgeDistance[cf & 7], g_aEdgeDistance[cr & 7]);
+        if (before < after) s.AddFine(-(2 + g_aEdgeDistance[nf] + g_aEdgeDistance[nr]));
     }
 
     if constexpr (!bSmall) {

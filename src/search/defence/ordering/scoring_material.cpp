@@ -91,10 +91,6 @@ void CapturablePiecesBranch(TDefenceFrame& f, const TDefenceNodeFacts& facts, co
 }
 } // namespace
 
-int SquareEdgeDistance(int square) {
-    return std::min(LineEdgeDistance(FileOf(square)), LineEdgeDistance(RankOf(square)));
-}
-
 void RunKingEdgeStage(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
     const TChessboard& node = *f.m_pNode;
     const uint32_t h = node.m_nHeuristics;

@@ -15,9 +15,8 @@
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
 
-// The edge distance of a square: the smaller of its file's and its rank's
-// distance from the edge (0 on the edge, 3 in the centre).
-int SquareEdgeDistance(int square);
+// SquareEdgeDistance, the edge distance of a square, comes from here.
+#include "chess/board/square_tests.h"
 
 // SH_KEEPKINGONTHEEDGE: the king on the edge, the moved piece leaves a square
 // next to it with edge distance 1: coarse -1. SH_KEEPKINGWITHINEXTEDGE alone:

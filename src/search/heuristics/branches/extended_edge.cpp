@@ -27,6 +27,7 @@
 #include "search/heuristics/mobility/unblocked_short_mates.h"
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ using V = TBranchVerdict;
 
 int KingEdgeDistance(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
-}
-
-bool IsEdgeSquare(int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    return f == 0 || f == 7 || r == 0 || r == 7;
 }
 
 // c3, c6, f3 and f6: the inner corners of the extended edge.

@@ -24,13 +24,11 @@
 #include "search/heuristics/mobility/unblocked_short_mates.h"
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
+#include "chess/board/square_tests.h"
 
 namespace {
 
 using V = TBranchVerdict;
-
-int EdgeDistanceOfKing(const TChessboard& node) { return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
-bool KingOnEdge(const TChessboard& node) { return EdgeDistanceOfKing(node) == 0; }
 
 
 bool IsInnerCorner(int square) {
@@ -46,11 +44,6 @@ uint8_t PieceTakenByWhite(const TChessboard& node) {
     const TMove& move = parent->m_LastMove;
     if (move.to > 63 || move.IsNull()) return EMPTY;
     return parent->m_pPrev->m_aBoard[move.to];
-}
-
-uint8_t FlightsWithKingLifted(TChessboard& node) {
-    TRawSquareLift lifted(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
 }
 
 bool MateWithinNinePlies(TChessboard& node) {
@@ -87,7 +80,7 @@ V StrictKingMove(TChessboard& node) {
         }
     }
     if ((node.m_nHeuristics & SH_SWEEPINGWHITEROOK) && sd->m_nQuickerMateNesting && RankOf(bk) != 0 &&
-        n[CNT_WQ] > 0 && EdgeDistanceOfKing(node) < 2)
+        n[CNT_WQ] > 0 && BlackKingEdgeDistance(node) < 2)
         return V::HandOn;
     // The king left a square of the eighth rank above a white pawn.
     if (RankOf(last.from) == 7 && node.m_aBoard[last.from - 8] == WP &&
@@ -97,7 +90,7 @@ V StrictKingMove(TChessboard& node) {
     }
     if (int8_t(sd->m_nBlackMajors) >= 1 && n[CNT_BQ] + n[CNT_BR] == 0 && n[CNT_BB] + n[CNT_BN] <= 1 &&
         n[CNT_WQ] + n[CNT_WR] >= int8_t(sd->m_nWhiteMajors) && n[CNT_WB] + n[CNT_WN] >= int8_t(sd->m_nWhiteMinors)) {
-        if (KingOnEdge(node)) return V::HandOn;
+        if (BlackKingOnEdge(node)) return V::HandOn;
         return IsMateInOne(node) ? V::Accept : V::Cut;
     }
     if (IsMateInOne(node)) return V::Accept;
@@ -105,7 +98,7 @@ V StrictKingMove(TChessboard& node) {
     if (node.m_nPlies > 1 && promotes) return MateWithinNinePlies(node) ? V::Accept : V::Cut;
     // The king on the eighth rank above a white pawn, without a flight: a
     // neighbour's man that White may take from behind the pawn.
-    if (RankOf(bk) == 7 && node.m_aBoard[bk - 8] == WP && FlightsWithKingLifted(node) == 0) {
+    if (RankOf(bk) == 7 && node.m_aBoard[bk - 8] == WP && FlightsWithKingSquareEmptied(node) == 0) {
         const int pawn = bk - 8;
         for (int side = -1; side <= 1; side += 2) {
             const int f = FileOf(bk) + side;
@@ -119,7 +112,7 @@ V StrictKingMove(TChessboard& node) {
         if (node.m_nPlies < 5 || n[CNT_WR] == 0 || n[CNT_BQ] + n[CNT_BR] > 0) return V::Cut;
         return IsMateAfterSingleReply(node) ? V::Accept : V::Cut;
     }
-    if (BlackOfficers(node) == 0 || (KingOnEdge(node) && KingDistance(wk, bk) == 2))
+    if (BlackOfficers(node) == 0 || (BlackKingOnEdge(node) && KingDistance(wk, bk) == 2))
         return IsMateWithinPlies(node, 5, [](TChessboard& x) { return FindForcingMateInThreeCached(x); }) ? V::Accept
                                                                                                         : V::Cut;
     return IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindForcedReplyMateInTwo(x); }) ? V::Accept
@@ -162,7 +155,7 @@ V StrictOtherMove(TChessboard& node) {
         quickerFailed = true;
     }
     if ((last.promo & PROMO_KIND_MASK) && CanWhiteWinMaterialKeepingNet(node)) return V::HandOn;
-    if (quickerFailed || node.m_aPieceCounts[CNT_WQ] == 0 || !KingOnEdge(node)) return V::Cut;
+    if (quickerFailed || node.m_aPieceCounts[CNT_WQ] == 0 || !BlackKingOnEdge(node)) return V::Cut;
     if (KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) > 2) return V::Cut;
     return GenerateWhiteMovesAgainstBlackKing(node) ? V::Accept : V::Cut;
 }
@@ -188,7 +181,7 @@ bool KeyFigureRuleMakesCandidate(TChessboard& node, uint8_t taken) {
     const bool onKeyLine = (bkf == FileOf(key) && (bkf == 0 || bkf == 7)) || (bkr == RankOf(key) && (bkr == 0 || bkr == 7));
     if (onKeyLine) return false;
     TMove tempo[1];
-    return !(KingOnEdge(node) && FindTempoMoveForcingReturn(node, tempo));
+    return !(BlackKingOnEdge(node) && FindTempoMoveForcingReturn(node, tempo));
 }
 
 V PlainBranchForm(TChessboard& node, TMove* reply) {
@@ -197,7 +190,7 @@ V PlainBranchForm(TChessboard& node, TMove* reply) {
     const bool sweeping = (node.m_nHeuristics & SH_SWEEPINGWHITEROOK) != 0;
     const int bk = node.BlackKingSquare(), wk = node.WhiteKingSquare();
     const int whiteOfficers = WhiteOfficers(node), blackOfficers = BlackOfficers(node);
-    if (KingOnEdge(node) && !sweeping && !sd->m_bKeyFigureOnLine) return V::HandOn;
+    if (BlackKingOnEdge(node) && !sweeping && !sd->m_bKeyFigureOnLine) return V::HandOn;
     if (sweeping && !HasBlackRealPiece(node) && whiteOfficers > 0) return V::HandOn;
 
     const uint8_t lead = sd->m_nWithinEdgeC;
@@ -217,7 +210,7 @@ V PlainBranchForm(TChessboard& node, TMove* reply) {
     }
 
     if (blackOfficers == 0 && whiteOfficers > 0 && whiteOfficers > StartLead(node, false) &&
-        EdgeDistanceOfKing(node) == 1) {
+        BlackKingEdgeDistance(node) == 1) {
         bool allCovered = true;
         for (int df = -1; df <= 1 && allCovered; ++df)
             for (int dr = -1; dr <= 1 && allCovered; ++dr) {
@@ -233,14 +226,14 @@ V PlainBranchForm(TChessboard& node, TMove* reply) {
     const uint8_t taken = PieceTakenByWhite(node);
     const bool longProblem = (node.m_nFlags112 & F112_LONG_PROBLEM) != 0;
     bool candidate = false;
-    if (!KingOnEdge(node) && (taken == EMPTY || IsBlackPawnCode(taken))) {
+    if (!BlackKingOnEdge(node) && (taken == EMPTY || IsBlackPawnCode(taken))) {
         candidate = true;
         if (IsInnerCorner(bk)) {
             if (sd->m_bEdgeInclCorner) {
                 candidate = false;
             } else if (!longProblem) {
                 const TChessboard* grand = node.m_pPrev ? node.m_pPrev->m_pPrev : nullptr;
-                const bool wasOnEdge = grand && KingOnEdge(*grand);
+                const bool wasOnEdge = grand && BlackKingOnEdge(*grand);
                 const int heavy = n[CNT_WQ] + n[CNT_WR];
                 const int activeHeavy = heavy >= 3 ? CountMajorPiecesReachingBlackKing(node) : 0;
                 if ((n[CNT_WQ] == 0 && wasOnEdge) ||
@@ -251,7 +244,7 @@ V PlainBranchForm(TChessboard& node, TMove* reply) {
     } else {
         candidate = KeyFigureRuleMakesCandidate(node, taken);
         const TChessboard* root = sd->m_pRootBoard;
-        if (!candidate && sweeping && root && KingOnEdge(node) && !IsBlackPiece(taken)) {
+        if (!candidate && sweeping && root && BlackKingOnEdge(node) && !IsBlackPiece(taken)) {
             const int rf = root->m_chBlackKingFile, rr = root->m_chBlackKingRank;
             const bool rootOnEdge = rf == 0 || rf == 7 || rr == 0 || rr == 7;
             const bool sameLine = ((rr == 0 || rr == 7) && node.m_chBlackKingRank == rr) ||

@@ -8,20 +8,13 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 int BlackMen(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     return n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] + n[CNT_BP];
-}
-
-bool IsCorner(int file, int rank) {
-    return (file == 0 || file == 7) && (rank == 0 || rank == 7);
-}
-
-bool BlackKingOnEdge(const TChessboard& node) {
-    return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
 }
 
 // White's move into this node promoted a pawn.
@@ -87,7 +80,7 @@ TBranchVerdict RunKingsNearBranch(TChessboard& node, TMove*, bool&) {
             return TBranchVerdict::HandOn;
     }
 
-    const bool corner = IsCorner(kf, kr);
+    const bool corner = IsCornerSquare(kf, kr);
     if (n[CNT_WQ] != 0 && n[CNT_BR] == 1 && n[CNT_BQ] + n[CNT_BB] + n[CNT_BN] == 0 && (corner || onEdge)) {
         bool mate = false;
         if (!corner) {

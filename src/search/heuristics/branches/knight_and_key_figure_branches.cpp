@@ -16,16 +16,11 @@
 #include "chess/queries/square_geometry.h"
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/ordering/frame_board_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
-constexpr int kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
-
 using board_geometry::Abs;
-
-bool IsCornerFileRank(int file, int rank) {
-    return (file == 0 || file == 7) && (rank == 0 || rank == 7);
-}
 
 // The square of the first white rook: its slot, else the board in square order.
 int FirstWhiteRookSquare(const TChessboard& node) {
@@ -40,10 +35,10 @@ TBranchVerdict FreeKnightForm(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BP] != 0) return TBranchVerdict::HandOn;
     const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
-    if (IsCornerFileRank(bf, br)) return TBranchVerdict::HandOn;
+    if (IsCornerSquare(bf, br)) return TBranchVerdict::HandOn;
     const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
     const bool opposed = (bf == wf && Abs(br - wr) == 2) || (br == wr && Abs(bf - wf) == 2);
-    if (std::min(kEdgeDistance[bf], kEdgeDistance[br]) == 0 && opposed) return TBranchVerdict::HandOn;
+    if (std::min(g_aEdgeDistance[bf], g_aEdgeDistance[br]) == 0 && opposed) return TBranchVerdict::HandOn;
     if (n[CNT_BN] == 0 || n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] >= 2) return TBranchVerdict::HandOn;
 
     int knight = -1;
@@ -56,7 +51,7 @@ TBranchVerdict FreeKnightForm(const TChessboard& node) {
         if (rook >= 0 && (FileOf(rook) == nf || RankOf(rook) == nr)) return TBranchVerdict::HandOn;
     }
     const bool farFromBlackKing = std::min(Abs(nf - bf), Abs(nr - br)) >= 3;
-    const bool farFromEdges = std::min(kEdgeDistance[nf], kEdgeDistance[nr]) >= 2;
+    const bool farFromEdges = std::min(g_aEdgeDistance[nf], g_aEdgeDistance[nr]) >= 2;
     const bool farFromWhiteKing = KingDistance(knight, node.WhiteKingSquare()) >= 3;
     return farFromBlackKing && farFromEdges && farFromWhiteKing ? TBranchVerdict::Cut : TBranchVerdict::HandOn;
 }

@@ -9,12 +9,9 @@
 #include "chess/queries/reach_tests.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsOfficer(uint8_t piece) {
-    return piece == BQ || piece == BR || piece == BB || piece == BN;
-}
 
 // A white pawn stands on one of the min(m, 7) ranks below the eighth.
 bool WhitePawnInPromotionZone(const TChessboard& node, int m) {
@@ -56,7 +53,7 @@ uint8_t CountBlackOfficersNextToBlackKing(const TChessboard& node) {
     for (int dr = -1; dr <= 1; ++dr)
         for (int df = -1; df <= 1; ++df)
             if ((df || dr) && OnBoard(kf + df, kr + dr) &&
-                IsOfficer(node.m_aBoard[SquareOf(kf + df, kr + dr)]))
+                IsBlackOfficer(node.m_aBoard[SquareOf(kf + df, kr + dr)]))
                 ++count;
     return count;
 }
@@ -68,7 +65,7 @@ bool AreBlackOfficersBoxedIn(const TChessboard& node) {
                                           {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     for (int s = 0; s < 64; ++s) {
         const uint8_t piece = node.m_aBoard[s];
-        if (!IsOfficer(piece)) continue;
+        if (!IsBlackOfficer(piece)) continue;
         const int(*steps)[2] = piece == BN ? kKnight : kAround;
         int first = 0, last = 8;
         if (piece == BR) last = 4;

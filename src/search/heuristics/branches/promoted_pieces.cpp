@@ -18,14 +18,11 @@
 #include "search/heuristics/pawns/promoted_piece_predicates.h"
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 using board_geometry::Sign;
-
-bool IsCorner(int s) {
-    return s == 0 || s == 7 || s == 56 || s == 63;
-}
 
 // White's move that led to the node's parent promoted to a queen.
 bool WhiteJustPromotedToQueen(const TChessboard& node) {
@@ -37,7 +34,7 @@ bool WhiteJustPromotedToQueen(const TChessboard& node) {
 // flight square, and that one within reach of a discovered white line.
 bool FlightRuleHolds(TChessboard& node) {
     const int bk = node.BlackKingSquare();
-    if (IsCorner(bk)) return true;
+    if (IsCornerSquare(bk)) return true;
     uint8_t flights[8];
     int n = 0;
     {

@@ -23,19 +23,19 @@
 #include "search/analysers/candidate/analyser_needs_interim.h"
 #include "search/heuristics/kings/king_zone_predicates.h"
 #include "search/heuristics/mobility/figure_unblock_tests.h"
-#include "search/heuristics/mobility/unblock_needs_interim.h"
+// The defender list recorded at the root comes from the analysers.
+#include "search/analysers/kings/active_defenders.h"
 #include "search/heuristics/mobility/unblocked_short_mates.h"
 #include "search/heuristics/pawns/promotion_resource.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/two_ply_node_tests.h"
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
 #include "forcedmate/level/forced_mate_level.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 bool Near(int a, int b) { return KingDistance(a, b) <= 1; }
-bool IsUnblockEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
-bool IsCornerSquare(int s) { return s == 0 || s == 7 || s == 56 || s == 63; }
 
 // Black officers lost less White's since the start, as the 8-bit value the
 // score steps read (promotions count).
@@ -58,8 +58,6 @@ uint8_t Flights(TChessboard& n) {
     n.m_aBoard[k] = code;
     return f;
 }
-
-bool IsUnblockBranchKingOnEdge(const TChessboard& n) { return (n.m_nFlags114 & F114_EDGE_MASK) == 0; }
 
 // White's last move (the parent's) took something; a null move took nothing.
 // Without a grandparent the capture is absent.
@@ -295,13 +293,13 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
     TMove move = node.m_LastMove;
     const bool counted = mv.tookOfficer && !IsFigureTakeableWithWinningPawn(node, mv.to) &&
                          !(parent && IsForcedBlackMove(*parent, &move));
-    if (!counted && IsUnblockEdgeSquare(mv.to) && !(node.m_nHeuristics & SH_SWEEPINGWHITEROOK)) return TStep::Next;
+    if (!counted && IsEdgeSquare(mv.to) && !(node.m_nHeuristics & SH_SWEEPINGWHITEROOK)) return TStep::Next;
     const uint8_t listed = sd.m_aUnblockSquares[i];
     if (listed < 64 && Near(mv.to, listed)) return TStep::Next;
     if (KeepsKeyLine(node, mv)) return TStep::Next;
 
     const uint8_t gain = PieceGainOfWhite(node);
-    if (node.m_aPieceCounts[CNT_WQ] && IsUnblockBranchKingOnEdge(node) && WhiteOfficers(node) >= 2 &&
+    if (node.m_aPieceCounts[CNT_WQ] && BlackKingOnEdge(node) && WhiteOfficers(node) >= 2 &&
         CountMobileBlackQueens(node) + CountMobileBlackRooks(node) ==
             node.m_aPieceCounts[CNT_BQ] + node.m_aPieceCounts[CNT_BR] &&
         int8_t(gain) >= 1) {
@@ -352,7 +350,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
             node.m_aBoard[bk] = king;
             if (free < 2 && (node.m_nPlies < 2 || HasUnattackedWhiteMove(node))) return TStep::Next;
         }
-        if (!IsUnblockBranchKingOnEdge(node) || counted) {
+        if (!BlackKingOnEdge(node) || counted) {
             if (HasCheckLeavingOneDefence(node)) return TStep::Next;
             return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::ForcedReply3), undecided), node, mv, flights);
         }
@@ -364,7 +362,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
         return AfterSearch(ReadProbe(result, undecided, false), node, mv, flights);
     }
     if (HasCheckLeavingOneDefence(node)) return TStep::Next;
-    if (IsUnblockBranchKingOnEdge(node) && WhiteLastMoveTook(parent, COLOUR_MASK))
+    if (BlackKingOnEdge(node) && WhiteLastMoveTook(parent, COLOUR_MASK))
         return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::MateInTwo3), undecided), node, mv, flights);
     return AfterSearch(ReadProbe(Probe(node, sd, i, TProbeKind::ForcedReply3), undecided), node, mv, flights);
 }

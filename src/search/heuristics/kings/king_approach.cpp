@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kAll[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+constexpr int kKingApproachSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 void Add(SquareList23& list, int square) {
     if (list.Count() < 23) list.Add(uint8_t(square));
@@ -62,7 +62,7 @@ void AddSquaresAttackedByPiece(const TChessboard& node, int square, SquareList23
         return;
     }
     case KING:
-        for (const auto& d : kAll)
+        for (const auto& d : kKingApproachSteps)
             if (OnBoard(f + d[0], r + d[1])) Add(list, SquareOf(f + d[0], r + d[1]));
         return;
     case KNIGHT: {
@@ -78,7 +78,7 @@ void AddSquaresAttackedByPiece(const TChessboard& node, int square, SquareList23
     for (int d = 0; d < 8; ++d) {
         const bool straight = d < 4;
         if (straight ? !(code & ROOK) : !(code & BISHOP)) continue;
-        const int df = kAll[d][0], dr = kAll[d][1];
+        const int df = kKingApproachSteps[d][0], dr = kKingApproachSteps[d][1];
         if (!OnBoard(f + df, r + dr) || Exposes(node, white, square, SquareOf(f + df, r + dr))) continue;
         for (int nf = f + df, nr = r + dr; OnBoard(nf, nr); nf += df, nr += dr) {
             Add(list, SquareOf(nf, nr));
@@ -110,7 +110,7 @@ uint8_t FindWhiteKingApproachSquare(TChessboard& node, int p, int q, const SeaSn
     };
     int best = -1, bestDistance = 99;
     for (int centre : {p, q})
-        for (const auto& d : kAll) {
+        for (const auto& d : kKingApproachSteps) {
             const int f = FileOf(centre) + d[0], r = RankOf(centre) + d[1];
             if (!OnBoard(f, r)) continue;
             const int n = SquareOf(f, r);
@@ -126,7 +126,7 @@ uint8_t FindWhiteKingApproachSquare(TChessboard& node, int p, int q, const SeaSn
                     continue;
             }
             bool safeNeighbour = false;
-            for (const auto& e : kAll)
+            for (const auto& e : kKingApproachSteps)
                 if (OnBoard(f + e[0], r + e[1]) && safe[SquareOf(f + e[0], r + e[1])]) safeNeighbour = true;
             if (!safeNeighbour || !reaches(n)) continue;
             uint8_t cover = NO_SQUARE;
@@ -149,14 +149,14 @@ uint8_t FindWhiteKingApproachSquare(TChessboard& node, int p, int q, const SeaSn
     const int holder = node.m_aBoard[p] != EMPTY ? p : q;
     if (node.m_aBoard[holder] == BN) return NO_SQUARE;
     for (int centre : {p, q})
-        for (const auto& d : kAll) {
+        for (const auto& d : kKingApproachSteps) {
             const int f = FileOf(centre) + d[0], r = RankOf(centre) + d[1];
             if (!OnBoard(f, r)) continue;
             const int piece = SquareOf(f, r);
             if (!IsBlackPiece(node.m_aBoard[piece]) || node.m_aBoard[piece] == BK ||
                 KingDistance(piece, node.BlackKingSquare()) != 1 || !IsAttackedByWhite(node, f, r))
                 continue;
-            for (const auto& e : kAll) {
+            for (const auto& e : kKingApproachSteps) {
                 const int gf = f + e[0], gr = r + e[1];
                 if (!OnBoard(gf, gr)) continue;
                 const int s = SquareOf(gf, gr);

@@ -21,17 +21,13 @@
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "search/probes/white_move_lists.h"
 #include "search/seasnake/king_trap.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 using board_geometry::Abs;
 using board_geometry::OnSameDiagonal;
 using board_geometry::Sign;
-
-bool IsOfficerKind(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-}
 
 
 // The black king's flight squares with the king lifted (a line through its

@@ -5,15 +5,11 @@
 #include "chess/board/lines.h"
 #include "chess/predicates/checks/line_pin_tests.h"
 #include "chess/queries/square_finders.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 using board_geometry::Abs;
-
-// A black bishop, rook, queen or knight (a pawn with the blocked mark is no officer).
-bool IsBlackOfficer(uint8_t code) {
-    return IsBlackPiece(code) && (code & KIND_MASK) >= BISHOP;
-}
 
 // The black piece on (pf, pr) may go to (tf, tr) without exposing its king.
 // The king's edge is taken from its square, not from the node's flag bits.

@@ -25,14 +25,14 @@
 #include "problems/problem.h"
 #include "search/probes/stalemate.h"
 #include "search/seasnake/first_move_detection.h"
+#include "chess/board/step_tables.h"
 
 namespace {
 
-constexpr int kDiagonal[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 bool IsImmuredBishop(const TChessboard& node, int square) {
     if (node.m_aBoard[square] != BB) return false;
-    for (const auto& d : kDiagonal) {
+    for (const auto& d : kDiagonalSteps) {
         const int f = FileOf(square) + d[0], r = RankOf(square) + d[1];
         if (OnBoard(f, r) && !IsBlackPiece(node.At(f, r))) return false;
     }
@@ -72,7 +72,7 @@ void ListImmuredBishopPawns(TChessboard& node) {
     list.Clear();
     for (int s = 0; s < 64; ++s) {
         if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
-        for (const auto& d : kDiagonal) {
+        for (const auto& d : kDiagonalSteps) {
             const int f = FileOf(s) + d[0], r = RankOf(s) + d[1];
             if (OnBoard(f, r) && IsImmuredBishop(node, SquareOf(f, r))) {
                 if (list.Count() < 23) list.Add(uint8_t(s));
@@ -400,7 +400,7 @@ bool IsBlackBishopTrapped(TChessboard& node, int file, int rank, SquareList23& s
     if (WhiteMatesQuickly(node)) return false;
     const int bishop = SquareOf(file, rank);
     if (squares.Count() < 23) squares.Add(uint8_t(bishop));
-    for (const auto& d : kDiagonal) {
+    for (const auto& d : kDiagonalSteps) {
         for (int f = file + d[0], r = rank + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
             const int s = SquareOf(f, r);
             const uint8_t code = node.m_aBoard[s];

@@ -11,6 +11,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ bool OnEdgeSquare(int s) {
 }
 
 
-
-int EdgeDistanceOfBlackKing(const TChessboard& b) {
-    return (b.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
-}
 
 // Squares strictly between a and b, which share a rank, file or diagonal, are
 // empty; a square next to (or equal to) the other is trivially clear.
@@ -161,7 +158,7 @@ bool NetLooksTight(TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;
     const uint8_t* a = b.m_aBoard;
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, bk = b.BlackKingSquare();
-    const int edge = EdgeDistanceOfBlackKing(b), officers = WhiteOfficers(b);
+    const int edge = BlackKingEdgeDistance(b), officers = WhiteOfficers(b);
     if (n[CNT_WQ] + n[CNT_WR] >= 2 && IsWhiteQueenLineTrap(b)) return true;
     if (n[CNT_WQ] && officers > 1 && (edge < 2 || KingDistance(bk, b.WhiteKingSquare()) == 2)) return true;
     // A rook that checks safely in one move along its file or rank.

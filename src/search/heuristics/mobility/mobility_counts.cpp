@@ -20,10 +20,9 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/probes/mate_in_four.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-bool IsMobilityBlackOfficer(uint8_t code) { return code == BB || code == BR || code == BQ || code == BN; }
 
 // The node's last move was a pass of the side that had just been checked: the
 // checking square of the parent when so, else -1.
@@ -91,7 +90,7 @@ template <Note N> uint8_t CountBlackOfficersThatMove(TChessboard& node, int limi
     const int checker = CheckingSquareBeforePass(node, true);
     uint8_t count = 0;
     for (int s = 0; s < 64; ++s) {
-        if (!IsMobilityBlackOfficer(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         bool counts = s == checker;
         if (!counts) {
             TMove moves[32];
@@ -210,7 +209,7 @@ uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node) {
     uint8_t count = 0;
     bool forgiven = false;
     for (int s = 0; s < 64 && count <= 126; ++s) {
-        if (!IsMobilityBlackOfficer(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         TMove moves[32];
         uint8_t n = GenerateBlackPieceMoves(node, s, moves);
         n = n ? FilterLegalBlackMoves(node, moves, n) : 0;

@@ -14,20 +14,17 @@
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 constexpr int kListRoom = 256;
 
-bool IsCorner(int square) {
-    return square == 0 || square == 7 || square == 56 || square == 63;
-}
-
 // The single reply White's move leaves is one the mate in two may meet: it
 // takes nothing and moves no king, except into a corner.
 bool IsForcedQuietReply(const TChessboard& child, const TMove& reply) {
     if (child.m_aBoard[reply.to] != EMPTY) return false;
-    return child.m_aBoard[reply.from] != BK || IsCorner(reply.to);
+    return child.m_aBoard[reply.from] != BK || IsCornerSquare(reply.to);
 }
 
 enum class TForcedReplyMate : uint8_t { None, NoReply, MateInTwo };

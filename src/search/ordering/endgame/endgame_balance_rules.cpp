@@ -14,15 +14,12 @@
 #include "search/analysers/pawns/pawn_patterns.h"
 #include "search/ordering/endgame/endgame_capture_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 constexpr uint8_t kSquareMask = 0x3F; // finders mark pinned and x-ray entries in the top bits
 
-
-bool IsBlackOfficer(uint8_t code) {
-    return IsBlackPiece(code) && code != BK && (code & KIND_MASK) != PAWN;
-}
 
 bool HasNoBlackManButKing(const TChessboard& b) {
     const uint8_t* c = b.m_aPieceCounts;

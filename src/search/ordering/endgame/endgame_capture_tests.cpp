@@ -14,14 +14,9 @@
 #include "search/analysers/material/small_patterns.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-constexpr bool IsBlackOfficerPiece(uint8_t code) {
-    if (!IsBlackPiece(code)) return false;
-    const uint8_t kind = code & KIND_MASK;
-    return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-}
 
 // A black pawn on (file, rank) defends `target` and may take there.
 bool DefendingPawnFree(const TChessboard& node, int file, int rank, int target) {
@@ -86,7 +81,7 @@ bool LonePieceCaptureCheck(TChessboard& node, const TMove& move) {
     if (tf < 7 && t >= 7 && IsWhitePiece(node.m_aBoard[t - 7]) && f != t - 7) return false;
 
     int i = 0;
-    while (i < 64 && !IsBlackOfficerPiece(node.m_aBoard[i]))
+    while (i < 64 && !IsBlackOfficer(node.m_aBoard[i]))
         ++i;
     if (i == 64) return false;
     const int fi = FileOf(i), ri = RankOf(i);

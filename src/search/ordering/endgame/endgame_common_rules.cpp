@@ -22,16 +22,13 @@
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/probes/pawn_race_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 
 using board_geometry::Sign;
 
-
-int EdgeDistance(int square) {
-    return std::min(g_aEdgeDistance[FileOf(square)], g_aEdgeDistance[RankOf(square)]);
-}
 
 // A neighbour of the black king at least `band` lines from every edge that
 // White does not attack.
@@ -164,7 +161,7 @@ void ApplyCheckerCaptureRule(TChessboard& node, TChessboard& child, const TEndga
     const int bk = node.BlackKingSquare();
     if (KingDistance(checker, bk) > 1) return;
     if (CanBlackCaptureOn(child, checker)) {
-        const int d = EdgeDistance(checker) - EdgeDistance(bk);
+        const int d = SquareEdgeDistance(checker) - SquareEdgeDistance(bk);
         AddFine(m, d);
         if (m.chMovingPiece == WQ) AddCoarse(m, d);
     } else {

@@ -23,6 +23,7 @@
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_catching.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ bool IsBlackOfficerPieceCode(uint8_t code) {
     if (!IsBlackPiece(code)) return false;
     const uint8_t kind = code & KIND_MASK;
     return kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
-}
-
-bool IsWhiteOfficer(uint8_t code) {
-    return code == WB || code == WR || code == WQ || code == WN;
 }
 
 bool InOneColourPlay(const TChessboard& node) {

@@ -22,6 +22,7 @@
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
+#include "chess/board/officer_counts.h"
 
 namespace {
 
@@ -35,10 +36,6 @@ bool IsKind(uint8_t code, uint8_t kind) {
 }
 bool InCheck(const TChessboard& b) {
     return b.m_chBlackCheck != -1;
-}
-bool HasBlackOfficer(const TChessboard& b) {
-    const uint8_t* c = b.m_aPieceCounts;
-    return c[CNT_BQ] + c[CNT_BR] + c[CNT_BB] + c[CNT_BN] != 0;
 }
 bool Attacked(const TChessboard& b, int s) {
     return IsAttackedByWhite(b, FileOf(s), RankOf(s)) != 0;

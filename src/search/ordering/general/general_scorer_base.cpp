@@ -9,6 +9,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/queries/square_finders.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ bool HoldsLineAgainstKing(const TChessboard& node, int square) {
         }
     }
     return false;
-}
-
-bool NextToBlackKing(const TChessboard& node, int square) {
-    return KingDistance(square, node.BlackKingSquare()) == 1;
 }
 
 } // namespace

@@ -18,21 +18,15 @@
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/king_walk_squares.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 using board_geometry::OnSameDiagonal;
 using board_geometry::Sign;
 
-// Distance of a file or rank index from the nearer board edge.
-constexpr int kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
-
 int BlackKingEdgeBits(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
-}
-
-bool BlackKingInCorner(const TChessboard& node) {
-    return kEdgeDistance[node.m_chBlackKingFile] == 0 && kEdgeDistance[node.m_chBlackKingRank] == 0;
 }
 
 // Black's last move undid Black's move before it (from and to swapped), with
@@ -144,7 +138,7 @@ TWhiteKingRoute FindWhiteKingRouteToNet(TChessboard& node) {
 
 bool HasTwoRooksCornerNetShape(const TChessboard& node) {
     if (node.m_chWhiteCheck != -1 || node.m_chBlackCheck != -1 || BlackKingEdgeBits(node) != 0) return false;
-    if (kEdgeDistance[node.m_chBlackKingFile] > 1 || kEdgeDistance[node.m_chBlackKingRank] > 1) return false;
+    if (g_aEdgeDistance[node.m_chBlackKingFile] > 1 || g_aEdgeDistance[node.m_chBlackKingRank] > 1) return false;
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_WR] != 2 || n[CNT_WQ] != 0 || n[CNT_WB] + n[CNT_WN] != 1) return false;
     return n[CNT_BB] + n[CNT_BN] == 1 && n[CNT_BR] == 0 && n[CNT_BQ] == 0;

@@ -21,13 +21,13 @@
 #include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/ordering/white_move_setup.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
 constexpr uint16_t F114_TWO_ROOKS_NET = 0x200;
 constexpr int kMaxMoves = 256;
 
-bool IsRootNode(const TChessboard& node) { return node.m_nPlies == node.m_nRootPlies; }
 bool WhiteInCheck(const TChessboard& node) { return node.m_chWhiteCheck >= 0; }
 using board_geometry::Sign;
 

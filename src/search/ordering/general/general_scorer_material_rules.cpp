@@ -25,21 +25,12 @@
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/pawn_race_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 constexpr uint16_t F112_SAFE_MODE_SWITCHED = 0x200;
 constexpr uint16_t F112_ROOK_PAWN_PLAY = 0x4000;
-
-bool IsPawnCode(uint8_t code) {
-    return (code & KIND_MASK) == PAWN;
-}
-
-// A black queen, rook, bishop or knight.
-bool IsBlackOfficerPiece(uint8_t code) {
-    const uint8_t kind = code & KIND_MASK;
-    return IsBlackPiece(code) && kind != KING && kind != PAWN;
-}
 
 using board_geometry::Sign;
 
@@ -120,7 +111,7 @@ void SwitchSafeModeForLoneRook(TChessboard& node, const WhiteMoveSortFacts& fact
     const int q = CountMobileBlackQueens(c) + CountMobileBlackRooks(c) + CountMobileBlackBishops(c) +
                   CountMobileBlackKnights(node);
     const int black = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
-    if (black == q || (black == q + 1 && IsBlackOfficerPiece(node.m_aBoard[m.move.to]))) return;
+    if (black == q || (black == q + 1 && IsBlackOfficer(node.m_aBoard[m.move.to]))) return;
     node.m_nFlags112 |= F112_SAFE_MODE_SWITCHED;
     // Only ever raised during a solve; every thread's later orderings read it.
     problem->m_bSafeMode.store(1, std::memory_order_relaxed);
@@ -213,7 +204,7 @@ int16_t SweepingRookQuiet(TChessboard& node, const TGeneralScorerFacts& g, const
                 between = s;
                 ++count;
             }
-        if (count == 1 && IsBlackOfficerPiece(child.m_aBoard[between]) &&
+        if (count == 1 && IsBlackOfficer(child.m_aBoard[between]) &&
             IsSquareAttackedByBlack(child, FileOf(between), RankOf(between)))
             score = int16_t(4 * score);
     }
@@ -267,7 +258,7 @@ int16_t SweepingRook(TChessboard& node, const TGeneralScorerFacts& g, const TGen
         }
         return SweepingRookQuiet(node, g, m, score);
     }
-    if (!IsBlackOfficerPiece(taken)) return score;
+    if (!IsBlackOfficer(taken)) return score;
     if (RankOf(mv.to) == 0 && !m.t.bFixed) return int16_t(score / 12);
     const uint8_t kind = taken & KIND_MASK;
     if ((kind == BISHOP || kind == KNIGHT) && CanBlackCaptureOn(child, mv.to)) return int16_t(12 * score);
@@ -379,7 +370,7 @@ uint8_t FindLastMovedBlackPiece(const TChessboard& node) {
         const int s = p->m_LastMove.to;
         if (s < 64) {
             const uint8_t code = p->m_aBoard[s];
-            if (IsBlackOfficerPiece(code)) return node.m_aBoard[s] == code ? uint8_t(s) : uint8_t(0xFF);
+            if (IsBlackOfficer(code)) return node.m_aBoard[s] == code ? uint8_t(s) : uint8_t(0xFF);
         }
         p = p->m_pPrev->m_pPrev;
     }

@@ -31,12 +31,10 @@
 #include "search/seasnake/generator/promotion_race.h"
 #include "search/seasnake/generator/seven_ply_probes.h"
 #include "search/seasnake/reply_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
-bool IsWhiteOfficer(uint8_t code) {
-    return code == WB || code == WR || code == WQ || code == WN;
-}
 bool IsSquare(int s) {
     return unsigned(s) < 64;
 }

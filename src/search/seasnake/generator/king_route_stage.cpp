@@ -27,7 +27,7 @@ bool IsBoardSquare(int s) {
     return unsigned(s) < 64;
 }
 // King distance with "none" squares far away from everything.
-int Distance(int a, int b) {
+int DistanceOrFar(int a, int b) {
     return IsBoardSquare(a) && IsBoardSquare(b) ? KingDistance(a, b) : 99;
 }
 
@@ -153,7 +153,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     if (IsSeaSnakeStopRequested(node)) return RouteResult(0, 0);
 
     // 3.5 Tempo pushes when the king is where it turns.
-    if (shortcut || (wk == approach && P == ps2 && Distance(wk, P) >= 2)) {
+    if (shortcut || (wk == approach && P == ps2 && DistanceOrFar(wk, P) >= 2)) {
         if (deferred.m_nPushes > 0 && !inCheck && R2 && R2->m_aSquareMap[wk] != 0 &&
             !PendulumCanCheck(node, IsBoardSquare(P) ? int(P) : -1)) {
             const int k = deferred.m_nPushes < 16 ? deferred.m_nPushes : 16;
@@ -167,7 +167,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     if ((node.m_nFlags112 & kSeaSnakeReleaseTracking) && !inCheck) {
         const bool noRouteData = !R2 || uint8_t(R2->m_aRouteLength[wk]) == 0xFF;
         const bool go = wk == approach || noRouteData ||
-                        (Distance(wk, approach) == 1 &&
+                        (DistanceOrFar(wk, approach) == 1 &&
                          IsSquareAttackedByBlack(node, FileOf(approach), RankOf(approach)));
         if (go) {
             uint8_t pendulum = NO_SQUARE;
@@ -179,7 +179,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
                 pendulum = FindSquareOfGuard(&node, rec);
                 if (!IsBoardSquare(pendulum)) pendulum = ps2;
             }
-            if (Distance(pendulum, wk) >= 2) {
+            if (DistanceOrFar(pendulum, wk) >= 2) {
                 if (const int k = ReleasedPawnMoves(node, moves, 0)) {
                     node.m_nFlags112 |= kSeaSnakeReturnMove;
                     std::memcpy(moves + k, deferred.m_aCaptures, deferred.m_nCaptures * sizeof(TMove));
@@ -193,7 +193,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     uint8_t target = approach;
     if (shortcut) {
         target = IsBoardSquare(rec.m_chTurnBackSquare) ? rec.m_chTurnBackSquare : approach;
-        if (Distance(target, approach) >= 2 && Distance(wk, approach) == 1 && R2) {
+        if (DistanceOrFar(target, approach) >= 2 && DistanceOrFar(wk, approach) == 1 && R2) {
             int f0 = FileOf(wk) < FileOf(approach) ? FileOf(wk) : FileOf(approach);
             int f1 = FileOf(wk) < FileOf(approach) ? FileOf(approach) : FileOf(wk);
             int r0 = RankOf(wk) < RankOf(approach) ? RankOf(wk) : RankOf(approach);

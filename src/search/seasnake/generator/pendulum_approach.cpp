@@ -14,6 +14,7 @@
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "chess/queries/square_geometry.h"
 #include "search/seasnake/reply_tests.h"
+#include "chess/board/square_tests.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ bool SeesAlongLine(const uint8_t* board, int d, int t, bool straight, bool diago
     if (d == t) return false;
     const bool onLine = (straight && OnSameRankOrFile(d, t)) || (diagonal && OnSameDiagonal(d, t));
     return onLine && ClearBetween(board, d, t);
-}
-
-bool IsKnightJump(int a, int b) {
-    const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
-    return (df == 1 && dr == 2) || (df == 2 && dr == 1);
 }
 
 class TTowardList {
@@ -122,9 +118,9 @@ void AddPawnMoves(const TChessboard& node, int q, int t, TTowardList& list) {
     if (qr == 6 && tr == 3 && std::abs(df) == 1 && a[q - 8] == EMPTY && a[q - 16] == EMPTY) list.Add(q - 16);
     if (qr == 1) {
         // A knight promotion whose knight attacks the target.
-        if (a[q - 8] == EMPTY && IsKnightJump(q - 8, t)) list.Add(q - 8, PROMO_KNIGHT);
-        if (qf > 0 && IsWhitePiece(a[q - 9]) && IsKnightJump(q - 9, t)) list.Add(q - 9, PROMO_KNIGHT);
-        if (qf < 7 && IsWhitePiece(a[q - 7]) && IsKnightJump(q - 7, t)) list.Add(q - 7, PROMO_KNIGHT);
+        if (a[q - 8] == EMPTY && IsKnightJumpApart(q - 8, t)) list.Add(q - 8, PROMO_KNIGHT);
+        if (qf > 0 && IsWhitePiece(a[q - 9]) && IsKnightJumpApart(q - 9, t)) list.Add(q - 9, PROMO_KNIGHT);
+        if (qf < 7 && IsWhitePiece(a[q - 7]) && IsKnightJumpApart(q - 7, t)) list.Add(q - 7, PROMO_KNIGHT);
     }
 }
 
@@ -246,7 +242,7 @@ uint8_t GenerateBlackMovesTowardSquare(TChessboard& node, int q, int t, TMove* o
         const int8_t* jumps = KnightJumps(q);
         for (int i = 0, k = KnightJumpCount(q); i < k; ++i) {
             const int d = q + jumps[i];
-            if (IsKnightJump(d, t)) list.Add(d);
+            if (IsKnightJumpApart(d, t)) list.Add(d);
         }
         break;
     }
