@@ -60,8 +60,9 @@ bool FlightRuleHolds(TChessboard& node) {
 // forced mate by safe moves) answer from the position alone, and the search
 // meets the same positions again through transpositions while the queen
 // wanders: each thread keeps their answers in a small direct-mapped table.
-// The key holds everything the searches read: the board, the plies, the flag
-// words, the last move (en passant), the heuristics, the search data and the
+// The key holds everything the searches read: the board, the plies (and the
+// root's, which opens the register look-ups of long solves), the flag words,
+// the last move (en passant), the heuristics, the search data and the
 // problem, so an answer is only reused where the search would repeat itself.
 enum class EQueenSearch : uint8_t { MateRule = 1, SafeMoves = 2 };
 
@@ -73,6 +74,7 @@ struct TQueenSearchKey {
     uint32_t subproblemKey;
     uint32_t lastMove;
     uint16_t plies;
+    uint16_t rootPlies;
     uint16_t flags112;
     uint16_t flags114;
     uint8_t colorPlay;
@@ -86,7 +88,7 @@ struct TQueenSearchMemoEntry {
     uint8_t answer;
 };
 
-constexpr size_t kQueenSearchMemoSize = 4096; // a power of two
+constexpr size_t kQueenSearchMemoSize = 16384; // a power of two
 
 TQueenSearchMemoEntry* QueenSearchMemoTable() {
     // Made once per thread on its first use, never on a node's path again.
@@ -104,6 +106,7 @@ void FillQueenSearchKey(const TChessboard& node, EQueenSearch search, TQueenSear
     key.subproblemKey = node.m_nSubproblemKey;
     key.lastMove = node.m_LastMove.AsU32();
     key.plies = node.m_nPlies;
+    key.rootPlies = node.m_nRootPlies;
     key.flags112 = node.m_nFlags112;
     key.flags114 = node.m_nFlags114;
     key.colorPlay = node.m_nColorPlay;
