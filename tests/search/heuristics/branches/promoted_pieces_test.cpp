@@ -72,6 +72,30 @@ TEST(PromotedPieces, PromotedQueenMoves) {
     EXPECT_EQ(TestSpecialHeuristics(*wander.node, nullptr), SHTEST_DOUBTFUL);
 }
 
+TEST(PromotedPieces, QueenVerdictFollowsThePliesLeftWhenJudgedAgain) {
+    // After f2-f1=Q Rd1-d2 Qf1-h3 White mates in two (Rd8+ Qc8 Rxc8) but not
+    // in one: the same board is judged again and again with other plies
+    // left, and each verdict must match its own budget, not an earlier one.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/8/1K6/8/8/8/5p2/3R4 b - - 0 1", 6);
+    MadeMove a = PlayBlack(root, Mv("f2", "f1", QUEEN));
+    ASSERT_GT(a.result, 0);
+    MadeMove w = PlayWhite(*a.node, Mv("d1", "d2"));
+    ASSERT_GT(w.result, 0);
+    MadeMove b = PlayBlack(*w.node, Mv("f1", "h3"));
+    ASSERT_GT(b.result, 0);
+    struct Case {
+        uint16_t plies;
+        TBranchVerdict verdict;
+    };
+    const Case cases[] = {{3, TBranchVerdict::HandOn}, {1, TBranchVerdict::Cut}, {3, TBranchVerdict::HandOn},
+                          {1, TBranchVerdict::Cut}};
+    for (const Case& c : cases) {
+        b.node->m_nPlies = c.plies;
+        EXPECT_EQ(RunBranch(&RunPromotedQueenBranch, *b.node), c.verdict) << "plies " << c.plies;
+    }
+}
+
 TEST(PromotedPieces, PromotedRookMoves) {
     // Onto an attacked square without taking an officer: goes on.
     PromotionLine quiet(kStart, ROOK, "b5");
