@@ -10,6 +10,7 @@
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/register_commands.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/edit_history.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -193,6 +194,9 @@ void RegisterWindowCommands() {
         SetStatusText(status);
         RequestRepaint();
     });
+    // Edit history
+    On({208}, [](int) { UndoEdit(); });
+    On({209}, [](int) { RedoEdit(); });
     // Priority
     On({200, 201, 202, 203, 204}, [](int id) { SetPriorityCommand(id); });
     // Description links: only web addresses, through the launcher.
