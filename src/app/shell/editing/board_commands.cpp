@@ -140,6 +140,7 @@ void RedoMove(bool noLookup) {
         move = it->second.back().m_Move;
     }
     const bool white = shown->WhiteToMove();
+    problem->EnsureSearchData(); // the replayed move goes onto the start board's node stack
     if (!RecountPosition(*shown, false) || !PlayMoveIfValid(*shown, move)) {
         platform::ShowMessageBox(PickText("Informacja", "Information", "Інформація"),
                                  PickText("Nieprawidłowe posunięcie", "Illegal move", "Незаконний хід"),

@@ -89,7 +89,8 @@ void MirrorPastedPosition(TChessProblem& problem, bool picturePath) {
 // Returns whether the FEN reader noted castling or en-passant information.
 bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard) {
     const std::string text = TrimSpaces(clipboard);
-    // Moves played from the position shown.
+    // Moves played from the position shown, on the start board's node stack.
+    problem.EnsureSearchData();
     TChessboard* played = GetShownBoard() ? GetShownBoard() : problem.GetStartBoard();
     const std::string moves = DropMoveNumbers(text);
     if (!moves.empty()) {

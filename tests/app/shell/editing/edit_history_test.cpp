@@ -85,6 +85,7 @@ TEST_F(EditHistory, ShiftThenUndoAndRedoAndANewEditEmptiesTheRedoList) {
 TEST_F(EditHistory, UndoTakesThePlayedMovesBackForGood) {
     const std::vector<uint8_t> before = Squares();
     ShiftStartPosition(1); // the queen goes to e1
+    Problem().EnsureSearchData();
     TChessboard* played = PlayMoveList(Problem().GetStartBoard(), "Qe2");
     ASSERT_NE(played, nullptr);
     ShowProblemPosition(played, false, true);

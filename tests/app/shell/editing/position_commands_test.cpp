@@ -94,6 +94,7 @@ TEST_F(PositionCommands, PastedMovesArePlayedAndAFailedPasteGivesTheRedoListBack
     const std::vector<uint8_t> start(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64);
 
     // Two moves agree with the redo list, the third is no move at all.
+    const size_t undoSteps = UndoEditList.size();
     Paste("1.Qh5 Kd8 2.Qz9");
     ASSERT_EQ(RedoList().size(), redo.size());
     for (size_t i = 0; i < redo.size(); ++i)
@@ -102,7 +103,7 @@ TEST_F(PositionCommands, PastedMovesArePlayedAndAFailedPasteGivesTheRedoListBack
     EXPECT_EQ(prompt.m_Texts.back().rfind("Operation failed:\n", 0), 0u) << prompt.m_Texts.back();
     EXPECT_EQ(std::vector<uint8_t>(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64),
               start);
-    EXPECT_TRUE(UndoEditList.empty()) << "the failed paste leaves no undo step";
+    EXPECT_EQ(UndoEditList.size(), undoSteps) << "the failed paste leaves no undo step";
 }
 
 TEST_F(PositionCommands, FenAndProblemEntriesSetTheStartPosition) {
