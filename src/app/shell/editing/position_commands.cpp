@@ -195,12 +195,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
     if (bSetupMode.load() && GetShownBoard() == start) TogglePositionSetup();
     RecordUndoStep(*start, true);
     const size_t undoSteps = UndoEditList.size();
-    std::vector<TRedoEntry> redoCopy;
-    {
-        std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
-        auto it = RedoMoveLists.find(problem.m_nId);
-        if (it != RedoMoveLists.end()) redoCopy = it->second;
-    }
+    SaveRedoListsBeforeMoveList();
     const std::string text = platform::Ui().GetClipboardText();
     if (text.empty()) {
         int width = 0, height = 0;
@@ -246,13 +241,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
                          "(проблеми вирішуються стандартним способом: всі наявні рокіровки розглядаються як можливі; "
                          "en passant не можливий з першого ходу) ");
     } catch (const std::runtime_error& error) {
-        {
-            std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
-            if (redoCopy.empty())
-                RedoMoveLists.erase(problem.m_nId);
-            else
-                RedoMoveLists[problem.m_nId] = redoCopy;
-        }
+        RestoreSavedRedoList(problem.m_nId);
         platform::ShowMessageBox(PasteInfoCaption(),
                                  PickText("Operacja nie powiodła się:\n", "Operation failed:\n",
                                           "Операція не вдалася:\n") +
