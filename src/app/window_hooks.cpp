@@ -1,6 +1,5 @@
 #include "app/window_hooks.h"
 
-#include "app/redo_lists.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/window_state.h"
 #include "chess/board/node_queries.h"
@@ -11,6 +10,6 @@ const TChessboard* ShownBoardForEngine() { return shell::GetShownBoard(); }
 } // namespace
 
 void InstallWindowHooks() {
-    SetRedoListHooks(&SaveRedoListsBeforeMoveList, &shell::ConsumeRedoMove);
+    SetRedoListHooks(&shell::SaveRedoListsBeforeMoveList, &shell::ConsumeRedoMove);
     SetCurrentBoardHook(&ShownBoardForEngine);
 }

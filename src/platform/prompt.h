@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +46,9 @@ class IUiServices {
     virtual void StopTimer(int id) {}
     virtual void SetClipboardText(const std::string& text);
     virtual std::string GetClipboardText();
+    // The picture on the clipboard as 32-bit pixels (blue, green, red, unused;
+    // rows bottom-up); false when it holds none. Without a window: none.
+    virtual bool GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) { return false; }
     // Opens an address that IsLaunchableUrl accepted; true when started.
     virtual bool LaunchUrl(const std::string& url);
 

@@ -109,3 +109,28 @@ void TChessProblem::GroupVariantsAlongLine(const TChessboard* shown, TVariantsBy
         if (plies < v->m_vMoves.size()) byNextMove[v->m_vMoves[plies].m_sText].insert(v);
     if (byNextMove.size() < 2) byNextMove.clear();
 }
+
+bool MirrorVariant(TProblemVariant& variant) {
+    auto& moves = variant.m_vMoves;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        TVariantMove& entry = moves[i];
+        if (!entry.m_sText.empty() && entry.m_sText[0] == '0') {
+            moves.resize(i);
+            return false;
+        }
+        // Only the file letters change: a capture mark "x" or a piece letter stays.
+        for (char& c : entry.m_sText)
+            if (c >= 'a' && c <= 'h') c = char('a' + 'h' - c);
+        auto mirror = [](uint8_t square) { return uint8_t((square & ~7) | (7 - (square & 7))); };
+        entry.m_Move.from = mirror(entry.m_Move.from);
+        entry.m_Move.to = mirror(entry.m_Move.to);
+    }
+    return true;
+}
+
+bool MirrorAllVariants(std::map<std::wstring, TProblemVariant>& variants) {
+    bool all = true;
+    for (auto& [name, variant] : variants)
+        all = MirrorVariant(variant) && all;
+    return all;
+}

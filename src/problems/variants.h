@@ -40,3 +40,10 @@ const wchar_t* MainVariantName(int languageId);
 // to replay is the last record).
 uint16_t CountVariantAgreement(const TChessboard* node, const std::vector<TMove>& movesAfter,
                                const TProblemVariant& variant);
+
+// Mirrors a variant left to right in place (files a-h, b-g, c-f, d-e swap in
+// the squares and the texts). A castling ("0-0") cannot be mirrored: the
+// variant is cut before it and the answer is false.
+bool MirrorVariant(TProblemVariant& variant);
+// Every variant of the map; true when all were mirrored whole.
+bool MirrorAllVariants(std::map<std::wstring, TProblemVariant>& variants);

@@ -1,7 +1,10 @@
 #include "app/window/qt_services.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -132,6 +135,21 @@ std::string TQtUiServices::GetClipboardText() {
     std::string text;
     RunOnWindowThread([&] { text = QGuiApplication::clipboard()->text().toStdString(); });
     return text;
+}
+
+bool TQtUiServices::GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) {
+    QImage image;
+    RunOnWindowThread([&] { image = QGuiApplication::clipboard()->image(); });
+    if (image.isNull()) return false;
+    // RGB32 lies in memory as blue, green, red, unused; the recognition reads the rows bottom-up.
+    image = image.convertToFormat(QImage::Format_RGB32);
+    width = image.width();
+    height = image.height();
+    const size_t row = size_t(width) * 4;
+    pixels.resize(row * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + size_t(height - 1 - y) * row, image.constScanLine(y), row);
+    return true;
 }
 
 } // namespace window

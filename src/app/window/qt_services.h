@@ -24,6 +24,7 @@ class TQtUiServices : public platform::IUiServices {
     void StopTimer(int id) override;
     void SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
+    bool GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) override;
 };
 
 // Runs the function on the window thread and waits for it (at once when

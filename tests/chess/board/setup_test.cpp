@@ -28,8 +28,8 @@ TEST(SetupCheck, InitialPosition) {
     ASSERT_TRUE(CheckPosition(b, true));
     const uint8_t counts[10] = {1, 1, 2, 2, 2, 2, 2, 2, 8, 8};
     EXPECT_EQ(0, std::memcmp(b.m_aPieceCounts, counts, 10));
-    const uint8_t slots[7] = {0, 7, 2, 5, 1, 6, 3}; // R R B B N N Q
-    EXPECT_EQ(0, std::memcmp(b.m_aWhitePieceSquares, slots, 7));
+    const uint8_t expectedSlots[7] = {0, 7, 2, 5, 1, 6, 3}; // R R B B N N Q
+    EXPECT_EQ(0, std::memcmp(b.m_aWhitePieceSquares, expectedSlots, 7));
     EXPECT_EQ(b.m_bSlotsComplete, 1);
     EXPECT_EQ(b.m_chWhiteCheck, -1);
     EXPECT_EQ(b.m_chBlackCheck, -1);

@@ -10,6 +10,9 @@
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/register_commands.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/position_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -193,6 +196,24 @@ void RegisterWindowCommands() {
         SetStatusText(status);
         RequestRepaint();
     });
+    // Edit history
+    On({208}, [](int) { UndoEdit(); });
+    On({209}, [](int) { RedoEdit(); });
+    // Board and position
+    On({150}, [](int) { TakeBackMove(true, false); });
+    On({151}, [](int) { RedoMove(false); });
+    On({166}, [](int) { StartNewGameProblem(); });
+    On({133, 134}, [](int id) {
+        if (TChessProblem* problem = CurrentProblem()) PasteFromClipboard(*problem, id == 134);
+    });
+    On({295}, [](int) { ShiftStartPosition(-1); });
+    On({296}, [](int) { ShiftStartPosition(1); });
+    On({297}, [](int) { ShiftStartPosition(8); });
+    On({305}, [](int) { ShiftStartPosition(-8); });
+    On({139}, [](int) { RotateStartPosition(); });
+    On({138}, [](int) { SwapStartPositionColours(); });
+    On({131}, [](int) { CopyFenToClipboard(false); });
+    On({612}, [](int) { CopyFenToClipboard(true); });
     // Priority
     On({200, 201, 202, 203, 204}, [](int id) { SetPriorityCommand(id); });
     // Description links: only web addresses, through the launcher.

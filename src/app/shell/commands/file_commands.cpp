@@ -11,6 +11,7 @@
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/edit_history.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -332,6 +333,7 @@ void OpenProblemFile(const std::string& requested, bool newFile) {
         LoadProblemFile(path, OpenCollection(), false);
         SetProblemFilePath(path);
         RebuildTagIndex();
+        ClearEditHistory();
         CurrentProblemId = OpenCollection().m_mapProblems.empty() ? 0 : OpenCollection().m_mapProblems.begin()->first;
         if (TChessProblem* first = CurrentProblem()) {
             TakeSavedProblemState(false);
@@ -355,6 +357,7 @@ void OpenProblemFile(const std::string& requested, bool newFile) {
             OpenCollection().m_mapProblems[1] = MakeKingsProblem(1);
         }
         SetProblemFilePath("");
+        ClearEditHistory();
         CurrentProblemId = 1;
         ShowProblemPosition(OpenCollection().m_mapProblems[1]->GetStartBoard(), false, false);
         TakeSavedProblemState(false);

@@ -5,6 +5,7 @@
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/edit_history.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/menu_texts.h"
 #include "app/shell/problem_view.h"
@@ -45,9 +46,10 @@ TMenuTerms CurrentMenuTerms() {
         const auto& problems = OpenCollection().m_mapProblems;
         terms.m_bFirstProblem = !problems.empty() && problems.begin()->first == problem->m_nId;
     }
-    // interim: the undo history of edits and the find dialog's results are
-    // not built yet; undo, redo and find next/previous stay disabled.
-    terms.m_bUndoEdit = terms.m_bRedoEdit = terms.m_bFoundProblems = false;
+    terms.m_bUndoEdit = CanUndoEdit();
+    terms.m_bRedoEdit = CanRedoEdit();
+    // interim: the find dialog's results are not built yet; find next/previous stay disabled.
+    terms.m_bFoundProblems = false;
     {
         std::lock_guard<std::mutex> nav(NavigationLock);
         terms.m_bHistoryBack = NavigationPosition >= 1;

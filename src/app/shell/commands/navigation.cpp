@@ -9,6 +9,7 @@
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/edit_history.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -97,6 +98,7 @@ void EnterNewProblem(bool record) {
         std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
         problems[id] = std::move(problem);
     }
+    ClearEditHistory();
     CurrentProblemId = id;
     if (record) PushNavigationHistory(id);
     ShowProblemPosition(problems[id]->GetStartBoard(), false, false);
@@ -128,6 +130,7 @@ void ShowCurrentProblem() {
 }
 
 void BecomeCurrent(uint32_t id, bool record) {
+    ClearEditHistory();
     CurrentProblemId = id;
     if (record && id != 0) PushNavigationHistory(id);
     TakeSavedProblemState(false);

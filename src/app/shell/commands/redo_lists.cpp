@@ -8,6 +8,7 @@ std::map<uint32_t, std::vector<TRedoEntry>> RedoMoveLists;
 std::recursive_mutex RedoListsLock;
 
 namespace {
+std::map<uint32_t, std::vector<TRedoEntry>> g_SavedRedoMoveLists;
 uint32_t RedoListOwner(int problemId) { return problemId < 0 ? CurrentProblemId.load() : uint32_t(problemId); }
 } // namespace
 
@@ -36,6 +37,20 @@ bool HasRedoMoves(uint32_t problemId) {
     std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
     auto it = RedoMoveLists.find(problemId);
     return it != RedoMoveLists.end() && !it->second.empty();
+}
+
+void SaveRedoListsBeforeMoveList() {
+    std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
+    g_SavedRedoMoveLists = RedoMoveLists;
+}
+
+void RestoreSavedRedoList(uint32_t problemId) {
+    std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
+    auto it = g_SavedRedoMoveLists.find(problemId);
+    if (it == g_SavedRedoMoveLists.end() || it->second.empty())
+        RedoMoveLists.erase(problemId);
+    else
+        RedoMoveLists[problemId] = it->second;
 }
 
 } // namespace shell

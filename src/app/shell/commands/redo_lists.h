@@ -30,5 +30,10 @@ void ConsumeRedoMove(const TMove& move, int problemId);
 void ClearRedoList(int problemId);
 void ClearAllRedoLists();
 bool HasRedoMoves(uint32_t problemId);
+// A move list is about to be played over the lists: every list is copied, so
+// that a paste that fails half-way can give a problem its list back.
+void SaveRedoListsBeforeMoveList();
+// The problem's list as the last copy had it (none when it had none).
+void RestoreSavedRedoList(uint32_t problemId);
 
 } // namespace shell

@@ -1,0 +1,270 @@
+#include "app/shell/editing/board_commands.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/open_boxes.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/castling.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
+#include "chess/notation/last_move_text.h"
+#include "chess/notation/move.h"
+#include "chess/notation/move_text.h"
+#include "chess/predicates/mates/checkmate.h"
+#include "chess/predicates/mobility/blocked.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
+// The register lookup of the position line reaches into the global register.
+#include "globalreg/generator/register_mate_search.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_lookup.h"
+#include "platform/prompt.h"
+#include "platform/text_encoding.h"
+#include "problems/problem.h"
+#include "problems/problem_collection.h"
+#include "problems/variant_text.h"
+#include "search/probes/stalemate.h"
+
+namespace shell {
+
+namespace {
+
+// The moves played from the start to the board.
+int PlayedPlies(const TChessboard& board) { return int16_t(board.m_nRootPlies - board.m_nPlies); }
+
+// The last move of the board took a piece (or promoted).
+bool LastMoveCaptured(const TChessboard& board) {
+    const TMove& m = board.m_LastMove;
+    return board.m_pPrev && m.to != m.from && m.to < 64 && board.m_pPrev->m_aBoard[m.to] != 0;
+}
+
+// Whether the precalculated register is asked about the board (the lookup
+// may load a large file, so larger material is looked up only in the
+// single-queen positions it is made for).
+bool ShouldLookUpRegister(TChessboard& board) {
+    int men = 0;
+    for (uint8_t c : board.m_aPieceCounts)
+        men += c;
+    if (men == 0) return false;
+    if (men <= 5) return true;
+    const bool played = board.m_nPlies != board.m_nRootPlies;
+    bool queenRule = (board.m_nHeuristics & SH_SINGLEQUEENMATE) != 0;
+    if (!queenRule) {
+        if (played && !LastMoveCaptured(board) && board.m_LastMove.Kind() == 0) return false;
+        if (board.m_nPlies > 7 && SideOfficers(board, false) > 1 && board.m_aPieceCounts[CNT_WQ] == 1) {
+            int queen = 0;
+            while (queen < 64 && board.m_aBoard[queen] != WQ)
+                ++queen;
+            if (queen < 64) {
+                board.m_aBoard[queen] = 0;
+                --board.m_aPieceCounts[CNT_WQ];
+                queenRule = IsBlackBlockedWithoutQueen2(board) && IsSingleQueenMatePattern(board);
+                board.m_aBoard[queen] = WQ;
+                ++board.m_aPieceCounts[CNT_WQ];
+            }
+        }
+        if (!queenRule) queenRule = IsSingleQueenPosition(board, 1) != 0;
+        if (!queenRule) return false;
+    }
+    if (!played) return true;
+    if (board.m_aPieceCounts[CNT_WQ] == 0) return false;
+    if (LastMoveCaptured(board)) {
+        SquareList64 fixed{}, held{};
+        SplitPiecesForBlockade(board, fixed, held);
+        const uint8_t to = board.m_LastMove.to;
+        if (fixed.Contains(to) && !held.Contains(to)) return false;
+    }
+    return true;
+}
+
+// The threat search of a replayed White move; none until solve control installs one.
+TThreatFinder g_pfnFindThreats = nullptr;
+
+} // namespace
+
+void SetThreatFinder(TThreatFinder finder) { g_pfnFindThreats = finder; }
+
+std::wstring FormatThreatText(const std::vector<TThreatGroup>& groups) {
+    std::wstring text;
+    for (const TThreatGroup& group : groups) {
+        if (group.m_vMoves.empty()) continue;
+        if (text.empty()) text = PickText(L"grozi ", L"threat: ", L"загроза: ");
+        for (size_t i = 0; i < group.m_vMoves.size(); ++i)
+            text += (i ? L", " : L"") + group.m_vMoves[i];
+        text += L" (#" + std::to_wstring(group.m_nPlies / 2 + 1) + L")";
+    }
+    return text;
+}
+
+void TakeBackMove(bool clearStatus, bool noLookup) {
+    TChessProblem* problem = CurrentProblem();
+    TChessboard* shown = GetShownBoard();
+    if (!problem || !shown || shown == problem->GetStartBoard()) return;
+    const int played = PlayedPlies(*shown);
+    if (played <= 0 || !shown->m_pPrev) return;
+    {
+        const TMoveText last = GetLastMoveText(*shown);
+        std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
+        RedoMoveLists[problem->m_nId].push_back(TRedoEntry{shown->m_LastMove, last.text});
+    }
+    if (played == 1) {
+        ShowProblemPosition(problem->GetStartBoard(), false, noLookup);
+        bSetupMode = false;
+    } else {
+        ShowProblemPosition(shown->m_pPrev, false, noLookup);
+    }
+    if (clearStatus) SetStatusText("");
+    RequestRepaint();
+    RefreshUI();
+}
+
+void RedoMove(bool noLookup) {
+    TChessProblem* problem = CurrentProblem();
+    TChessboard* shown = GetShownBoard();
+    if (!problem || !shown) return;
+    TMove move{};
+    {
+        std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
+        auto it = RedoMoveLists.find(problem->m_nId);
+        if (it == RedoMoveLists.end() || it->second.empty()) return;
+        move = it->second.back().m_Move;
+    }
+    const bool white = shown->WhiteToMove();
+    problem->EnsureSearchData(); // the replayed move goes onto the start board's node stack
+    if (!RecountPosition(*shown, false) || !PlayMoveIfValid(*shown, move)) {
+        platform::ShowMessageBox(PickText("Informacja", "Information", "Інформація"),
+                                 PickText("Nieprawidłowe posunięcie", "Illegal move", "Незаконний хід"),
+                                 platform::MessageKind::Information);
+        return;
+    }
+    TChessboard* child = NextStackRecord(*shown);
+    std::wstring text;
+    if (white) {
+        if (problem->m_nType == 1) {
+            if (IsBlackStalemated(child)) {
+                text = PickText(L"Pat", L"Stalemate", L"Патова ситуація");
+            } else if (g_pfnFindThreats) {
+                std::vector<TThreatGroup> groups;
+                if (g_pfnFindThreats(*child, 7, groups)) text = FormatThreatText(groups);
+            }
+        }
+        if (text.empty()) {
+            const uint8_t mate = IsCheckmate(child, true);
+            text = GetMateKindText(mate);
+            if (mate == 0) text = GetLastMoveNoMateText(*child);
+        }
+    }
+    ShowProblemPosition(child, false, noLookup);
+    {
+        std::lock_guard<std::recursive_mutex> lock(RedoListsLock);
+        auto it = RedoMoveLists.find(problem->m_nId);
+        if (it != RedoMoveLists.end() && !it->second.empty()) it->second.pop_back();
+    }
+    SetStatusText(platform::WideToUtf8(text));
+    RequestRepaint();
+    RefreshUI();
+}
+
+void ReturnToStartPosition(bool emptyRedo, bool clearStatus) {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return;
+    for (TChessboard* shown = GetShownBoard();
+         shown && shown != problem->GetStartBoard() && shown->m_nPlies != shown->m_nRootPlies;
+         shown = GetShownBoard()) {
+        const bool more = shown->m_pPrev && shown->m_pPrev->m_nPlies != shown->m_nRootPlies;
+        TakeBackMove(clearStatus, more);
+        if (GetShownBoard() == shown) break; // nothing was taken back
+    }
+    if (emptyRedo) ClearRedoList(int(problem->m_nId));
+}
+
+void StartNewGameProblem() {
+    // The open edit boxes keep their texts.
+    CommitOpenBoxes();
+    if (AskToSaveChanges(false) != kGoOn) return;
+    auto& problems = OpenCollection().m_mapProblems;
+    auto problem = std::make_unique<TChessProblem>();
+    // An empty collection starts the ids at 1.
+    problem->m_nId = problems.empty() ? 1 : problems.rbegin()->first + 1;
+    problem->m_nType = 4;
+    problem->m_nPlies = problem->m_nPliesCopy = 255;
+    TChessboard* board = problem->GetStartBoard();
+    SetupStartPosition(*board);
+    board->m_nPlies = board->m_nRootPlies = 255;
+    RecountPosition(*board, true);
+    const uint32_t id = problem->m_nId;
+    {
+        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+        problems[id] = std::move(problem);
+    }
+    CurrentProblemId = id;
+    ShowProblemPosition(problems[id]->GetStartBoard(), false, false);
+    bSetupMode = true;
+    TakeSavedProblemState(true);
+    ClearEditHistory();
+    RequestRepaint();
+}
+
+void ShowPositionInfo(TChessboard& board) {
+    int white = 0, black = 0;
+    for (uint8_t code : board.m_aBoard) {
+        if (code & WHITE) ++white;
+        else if (code & BLACK) ++black;
+    }
+    int value = -1;
+    try {
+        CheckPosition(board, false);
+        if (board.m_chBlackCheck == -1) {
+            SetStatusText("Odczyt danych prekalkulowanych dla tego typu pozycji...");
+            RequestRepaint();
+            platform::RepaintMainWindow();
+            TGlobalRegister* reg = ShouldLookUpRegister(board) ? GetGlobalRegisterForPosition(board) : nullptr;
+            if (reg) {
+                board.m_nFlags112 |= F112_GLOBAL_REGISTER;
+                if (HasNoCastlingOrEnPassant(board)) value = int16_t(reg->IsMateByIndex(board));
+                ReleaseRegisterUse(reg);
+            } else {
+                board.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
+            }
+            SetStatusText("");
+            RequestRepaint();
+        }
+    } catch (...) {
+        value = -1;
+    }
+    std::string text = std::to_string(white) + "+" + std::to_string(black);
+    if (value != -1) text += "  DB: " + (value == 0 ? std::string("Brak mata w tej pozycji") : "#" + std::to_string(value / 2 + 1));
+    SetStatusText(text);
+}
+
+std::string NextSpaceToken(const std::string& text, size_t& cursor) {
+    if (cursor == std::string::npos && (text.empty() || text[0] != ' ')) {
+        cursor = text.find(' ');
+        if (cursor == std::string::npos) cursor = text.size();
+        return text.substr(0, cursor);
+    }
+    if (cursor == std::string::npos) cursor = 0;
+    while (cursor + 1 < text.size() && text[cursor + 1] == ' ')
+        ++cursor;
+    if (cursor >= text.size() || cursor + 1 >= text.size()) {
+        cursor = text.size();
+        return {};
+    }
+    const size_t begin = cursor + 1;
+    size_t end = text.find(' ', begin);
+    if (end == std::string::npos) end = text.size();
+    cursor = end;
+    return text.substr(begin, end - begin);
+}
+
+} // namespace shell

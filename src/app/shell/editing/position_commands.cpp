@@ -1,0 +1,284 @@
+#include "app/shell/editing/position_commands.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/diagram_recognition.h"
+#include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/text_utilities.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/fen.h"
+#include "chess/board/position_id.h"
+#include "chess/board/setup.h"
+#include "chess/board/texts.h"
+#include "chess/notation/move_text.h"
+#include "platform/prompt.h"
+#include "platform/text_encoding.h"
+#include "problems/clipboard_text.h"
+#include "problems/outside_db_text.h"
+#include "problems/problem.h"
+#include "problems/text_helpers.h"
+#include "problems/transforms.h"
+#include "problems/variants.h"
+#include "solver/options.h"
+
+namespace shell {
+
+namespace {
+
+const std::wstring kMirrorPrefix = L"Mirror: ";
+
+const char* PasteInfoCaption() { return PickText("Informacja", "Information", "Інформація"); }
+
+void PasteInfoBox(const char* polish, const char* english, const char* ukrainian) {
+    platform::ShowMessageBox(PasteInfoCaption(), PickText(polish, english, ukrainian),
+                             platform::MessageKind::Information);
+}
+
+// The problem's position may not change while a solve, the solve-and-show
+// of the main variant or an animation reads it.
+bool PositionLocked(const TChessProblem& problem) {
+    return IsCurrentProblemSolving() || g_bShowMainVariantAfterSolve.load() != 0 || AnimationState.load() != 0;
+}
+
+// The start board of the problem becomes the shown one.
+void ShowStartBoardOf(TChessProblem& problem) {
+    if (GetShownBoard() != problem.GetStartBoard()) ShowProblemPosition(problem.GetStartBoard(), false, false);
+}
+
+// A text with a problem number before its stipulation ("12 #2 ...") loses the number.
+std::string DropLeadingProblemNumber(const std::string& text) {
+    if (text.size() <= 1) return text;
+    const size_t space = text.find(' ');
+    if (space == std::string::npos || space == 0 || space + 1 >= text.size() || text[space + 1] != '#') return text;
+    for (size_t i = 0; i < space; ++i)
+        if (text[i] < '0' || text[i] > '9') return text;
+    return text.substr(space + 1);
+}
+
+// Paste as mirror: the start board and the variants turned left to right.
+void MirrorPastedPosition(TChessProblem& problem, bool picturePath) {
+    if (!MirrorBoard(*problem.GetStartBoard()))
+        PasteInfoBox("Uwaga: w lustrzanym odbiciu zmieniają się możliwości roszowalności",
+                     picturePath ? "Note: in mirror position possiblities of castling are changed"
+                                 : "Note: in the mirror position possibilities of castling are changed",
+                     picturePath ? "Примітка: у дзеркальному положенні змінюються можливості рокіровки"
+                                 : "Примітка: при дзеркальному відображенні здібності до рокіровки змінюються");
+    if (problem.m_mapVariants.empty()) return;
+    if (!MirrorAllVariants(problem.m_mapVariants))
+        PasteInfoBox("Nie wszystkie zawarte w pozycji warianty zostały poprawnie obrócone (roszada).",
+                     "Some variants that position contains were not rotated properly (castling)",
+                     picturePath ? "Не всі варіанти, включені в позицію, були повернуті правильно (рокірування)"
+                                 : "Не всі варіанти, включені в позицію, були правильно повернені (рокірування).");
+    // interim: the main variant is not shown on the board yet; a repaint shows the mirrored variants.
+    if (ShowMainVariant.load()) RequestRepaint();
+}
+
+// The position, the moves and the description that a pasted text gives, or
+// an exception with the text of the last reader that refused it.
+// Returns whether the FEN reader noted castling or en-passant information.
+bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard) {
+    const std::string text = TrimSpaces(clipboard);
+    // Moves played from the position shown, on the start board's node stack.
+    problem.EnsureSearchData();
+    TChessboard* played = GetShownBoard() ? GetShownBoard() : problem.GetStartBoard();
+    const std::string moves = DropMoveNumbers(text);
+    if (!moves.empty()) {
+        if (TChessboard* reached = PlayMoveList(played, moves)) {
+            ShowProblemPosition(reached, false, false);
+            return false;
+        }
+    }
+    // A new start position.
+    ClearRedoList(int(problem.m_nId));
+    ShowStartBoardOf(problem);
+    TChessboard* start = problem.GetStartBoard();
+    bool castlingDiffers = false, enPassantGiven = false;
+    std::wstring description;
+    uint8_t kept[64];
+    std::memcpy(kept, start->m_aBoard, 64);
+    // A FEN, then the position identifier; either sets the position alone.
+    bool set = SetFromFEN(*start, text, castlingDiffers, enPassantGiven);
+    if (!set) {
+        set = SetSquaresFromIdText(*start, text) && RecountPosition(*start, true);
+        if (!set) {
+            std::memcpy(start->m_aBoard, kept, 64);
+            RecountPosition(*start, false);
+        }
+    }
+    if (!set) {
+        try {
+            description = ParseProblemText(*start, DropLeadingProblemNumber(text));
+        } catch (const std::exception&) {
+            // The clipboard's text is wide: it may be a problem copied from an outside database.
+            const TDatabaseProblemInfo info = ParseDatabaseText(platform::Utf8ToWide(text));
+            if (!info.m_bFound) {
+                DropLastUndoStep();
+                SetStatusText("");
+                RequestRepaint();
+                throw;
+            }
+            ApplyDatabaseInfo(*start, info);
+            description.clear();
+        }
+    }
+    if (mirror) MirrorPastedPosition(problem, false);
+    if (!description.empty()) {
+        if (!mirror)
+            problem.m_sDescription = description;
+        else if (description.compare(0, kMirrorPrefix.size(), kMirrorPrefix) == 0)
+            problem.m_sDescription = description.substr(kMirrorPrefix.size());
+        else
+            problem.m_sDescription = kMirrorPrefix + description;
+    }
+    ShowProblemPosition(start, false, false);
+    return castlingDiffers || enPassantGiven;
+}
+
+// The transforms of the start position share their checks and their undo step.
+template <typename Transform>
+void TransformStartPosition(const char* question, Transform transform) {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return;
+    if (PositionLocked(*problem)) {
+        platform::ShowMessageBox("Informacja", "Analiza problemu w toku - modyfikacja pozycji nie jest możliwa.",
+                                 platform::MessageKind::Information);
+        return;
+    }
+    TChessboard* start = problem->GetStartBoard();
+    if (GetShownBoard() != start) {
+        if (!platform::Ui().AskOkCancel(PickText("Pytanie", "Question", "Питання"), question)) return;
+        ReturnToStartPosition(false, true);
+        ShowStartBoardOf(*problem);
+    }
+    ClearRedoList(int(problem->m_nId));
+    RecordUndoStep(*start, true);
+    transform(*problem);
+    RefreshUI();
+    RequestRepaint();
+}
+
+} // namespace
+
+std::string DropMoveNumbers(const std::string& text) {
+    std::string moves;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '1' && c <= '9' && (i == 0 || text[i - 1] == ' ')) {
+            while (i < text.size() && text[i] != '.' && text[i] != ' ')
+                ++i;
+            continue; // the "." or space that ends the number goes too
+        }
+        moves += c;
+    }
+    return moves;
+}
+
+void PasteFromClipboard(TChessProblem& problem, bool mirror) {
+    if (PositionLocked(problem)) {
+        PasteInfoBox("Analiza problemu w toku - modyfikacja pozycji nie jest możliwa.",
+                     "Analysis pending - position cannot be modified",
+                     "Виконується аналіз проблеми - зміна елемента неможлива.");
+        return;
+    }
+    TChessboard* start = problem.GetStartBoard();
+    if (bSetupMode.load() && GetShownBoard() == start) TogglePositionSetup();
+    RecordUndoStep(*start, true);
+    const size_t undoSteps = UndoEditList.size();
+    SaveRedoListsBeforeMoveList();
+    const std::string text = platform::Ui().GetClipboardText();
+    if (text.empty()) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;
+        if (!platform::Ui().GetClipboardPicture(width, height, pixels) ||
+            pixels.size() < size_t(width) * size_t(height) * 4) {
+            PasteInfoBox("Operacja nie powiodła się", "Operation failed", "Операція не вдалася");
+            DropLastUndoStep();
+            return;
+        }
+        ClearRedoList(int(problem.m_nId));
+        ShowStartBoardOf(problem);
+        uint8_t squares[64];
+        if (RecognizeDiagramImage(width, height, 32, pixels.data(), squares)) {
+            uint8_t kept[64];
+            std::memcpy(kept, start->m_aBoard, 64);
+            std::memcpy(start->m_aBoard, squares, 64);
+            // A picture of no legal position leaves the board as it was.
+            if (!RecountPosition(*start, true)) {
+                std::memcpy(start->m_aBoard, kept, 64);
+                RecountPosition(*start, false);
+            }
+        }
+        if (mirror) MirrorPastedPosition(problem, true);
+        ShowPositionInfo(*start);
+        RequestRepaint();
+        return;
+    }
+    try {
+        const bool fenNote = PasteText(problem, mirror, text);
+        TChessboard* shown = GetShownBoard() ? GetShownBoard() : start;
+        ShowPositionInfo(*shown);
+        RequestRepaint();
+        RefreshUI();
+        if (fenNote)
+            PasteInfoBox("Uwaga: Program nie uwzględnia dodatkowej informacji o roszowalności ani o biciu w przelocie "
+                         "(problemy są rozwiązywane standardowo: wszystkie dostępne roszady są możliwe; bicie w "
+                         "przelocie nie jest możliwe w pierwszym ruchu)",
+                         "Note: Program does not consider additional information about castling or en passant "
+                         "(problems are solved in a standard way: all available castlings are treated as possible; "
+                         "en passant is not possible in the first move)",
+                         "Примітка: Програма не враховує додаткову інформацію про рокіровку або взяття на проході "
+                         "(проблеми вирішуються стандартним способом: всі наявні рокіровки розглядаються як можливі; "
+                         "en passant не можливий з першого ходу) ");
+    } catch (const std::runtime_error& error) {
+        RestoreSavedRedoList(problem.m_nId);
+        platform::ShowMessageBox(PasteInfoCaption(),
+                                 PickText("Operacja nie powiodła się:\n", "Operation failed:\n",
+                                          "Операція не вдалася:\n") +
+                                     platform::WideToUtf8(ErrorText(error)),
+                                 platform::MessageKind::Warning);
+        if (UndoEditList.size() == undoSteps) DropLastUndoStep();
+        RefreshUI();
+    }
+}
+
+void ShiftStartPosition(int step) {
+    TransformStartPosition("Operacja będzie wykonana na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [step](TChessProblem& problem) { ShiftPosition(problem, step); });
+}
+
+void RotateStartPosition() {
+    TransformStartPosition("Obrót będzie wykonany na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [](TChessProblem& problem) { RotatePosition(problem); });
+}
+
+void SwapStartPositionColours() {
+    TransformStartPosition("Zmiana będzie wykonana na pozycji startowej problemu. Czy chcesz kontynuować?",
+                           [](TChessProblem& problem) { SwapColours(problem); });
+}
+
+void CopyFenToClipboard(bool placementOnly) {
+    if (g_nHoveredLine != -1) {
+        if (!placementOnly) {
+            PasteInfoBox("Kod FEN niedostępny", "FEN code is unavailable", "Код FEN недоступний");
+            return;
+        }
+        TChessboard scratch{};
+        std::memcpy(scratch.m_aBoard, g_HoveredLineBoard, 64);
+        platform::Ui().SetClipboardText(GetFENString(scratch, true));
+        return;
+    }
+    if (const TChessboard* shown = GetShownBoard()) platform::Ui().SetClipboardText(GetFENString(*shown, placementOnly));
+}
+
+} // namespace shell

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/position_commands.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "app/window_hooks.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "platform/text_encoding.h"
+#include "problems/clipboard_text.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "support/answering_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_editing_position_commands_test {
+
+using namespace shell;
+
+// The fake window services with a picture on the clipboard when one is set.
+class ClipboardPrompt : public AnsweringPrompt {
+  public:
+    bool GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) override {
+        if (m_Pixels.empty()) return false;
+        width = m_nWidth;
+        height = m_nHeight;
+        pixels = m_Pixels;
+        return true;
+    }
+    int m_nWidth = 0, m_nHeight = 0;
+    std::vector<uint8_t> m_Pixels;
+};
+
+struct PositionCommands : ::testing::Test {
+    TempDir dir;
+    ClipboardPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    void SetUp() override {
+        ResetWindowState();
+        ClearEditHistory();
+        ClearAllRedoLists();
+        InstallWindowHooks();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+        const std::string path = dir.File("open.cp");
+        WriteWholeFile(path, "UTF-8\n1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n");
+        OpenProblemFile(path, false);
+        ASSERT_NE(CurrentProblem(), nullptr);
+        bSetupMode = false;
+        prompt.m_Texts.clear();
+    }
+    void TearDown() override {
+        CloseProblemFileWatch();
+        ClearEditHistory();
+        ClearAllRedoLists();
+        ResetWindowState();
+        SetStartDirectory(savedStart);
+    }
+    TChessProblem& Problem() { return *CurrentProblem(); }
+    void Paste(const std::string& text, bool mirror = false) {
+        prompt.SetClipboardText(text);
+        PasteFromClipboard(Problem(), mirror);
+    }
+    std::vector<TRedoEntry> RedoList() {
+        auto it = RedoMoveLists.find(Problem().m_nId);
+        return it == RedoMoveLists.end() ? std::vector<TRedoEntry>{} : it->second;
+    }
+};
+
+TEST_F(PositionCommands, PastedMovesArePlayedAndAFailedPasteGivesTheRedoListBack) {
+    Paste("1.Qh5 Kd8 2.Qf7");
+    const TChessboard* shown = GetShownBoard();
+    ASSERT_NE(shown, Problem().GetStartBoard());
+    EXPECT_EQ(shown->m_aBoard[53], 0x4C) << "the queen on f7";
+    EXPECT_EQ(shown->m_aBoard[59], 0x81) << "the black king on d8";
+    EXPECT_EQ(shown->m_nRootPlies - shown->m_nPlies, 3);
+    EXPECT_TRUE(prompt.m_Texts.empty());
+
+    TakeBackMove(true, true);
+    TakeBackMove(true, true);
+    TakeBackMove(true, true);
+    ASSERT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    const std::vector<TRedoEntry> redo = RedoList();
+    ASSERT_EQ(redo.size(), 3u);
+    const std::vector<uint8_t> start(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64);
+
+    // Two moves agree with the redo list, the third is no move at all.
+    const size_t undoSteps = UndoEditList.size();
+    Paste("1.Qh5 Kd8 2.Qz9");
+    ASSERT_EQ(RedoList().size(), redo.size());
+    for (size_t i = 0; i < redo.size(); ++i)
+        EXPECT_EQ(RedoList()[i].m_sText, redo[i].m_sText);
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back().rfind("Operation failed:\n", 0), 0u) << prompt.m_Texts.back();
+    EXPECT_EQ(std::vector<uint8_t>(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64),
+              start);
+    EXPECT_EQ(UndoEditList.size(), undoSteps) << "the failed paste leaves no undo step";
+}
+
+TEST_F(PositionCommands, FenAndProblemEntriesSetTheStartPosition) {
+    Paste("4k3/8/8/8/8/8/8/R3K2R w - - 0 1");
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[7], 0x48) << "a rook on h1";
+    ASSERT_FALSE(prompt.m_Texts.empty()) << "castling rights left out: the note";
+    EXPECT_NE(prompt.m_Texts.back().find("does not consider additional information"), std::string::npos);
+    EXPECT_EQ(Problem().m_sDescription, L"first") << "a FEN keeps the description";
+    EXPECT_EQ(UndoEditList.size(), 1u);
+    UndoEdit();
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[3], 0x4C) << "the queen on d1 again";
+
+    // An entry copied with its problem number in front.
+    const std::string entry = "17 " + platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
+    Problem().m_sDescription = L"changed";
+    Paste(entry);
+    EXPECT_EQ(Problem().m_sDescription, L"first");
+}
+
+TEST_F(PositionCommands, PasteAsMirrorTogglesTheMirrorPrefix) {
+    Problem().m_sDescription = L"Mirror: study";
+    const std::string mirrored = platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
+    Problem().m_sDescription = L"study";
+    const std::string plain = platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
+
+    Paste(mirrored, true);
+    EXPECT_EQ(Problem().m_sDescription, L"study");
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[7], 0x48) << "the rook of a1 stands on h1";
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[4], 0x4C) << "the queen of d1 stands on e1";
+    Paste(plain, true);
+    EXPECT_EQ(Problem().m_sDescription, L"Mirror: study");
+}
+
+TEST_F(PositionCommands, RefusalsAndEmptyClipboards) {
+    Problem().m_bIdle = 0;
+    Paste("4k3/8/8/8/8/8/8/4K3");
+    Problem().m_bIdle = 1;
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Analysis pending - position cannot be modified");
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[3], 0x4C);
+    EXPECT_TRUE(UndoEditList.empty());
+
+    // Neither text nor picture.
+    Paste("");
+    EXPECT_EQ(prompt.m_Texts.back(), "Operation failed");
+    EXPECT_TRUE(UndoEditList.empty());
+
+    // A picture without any chequered area.
+    prompt.m_nWidth = prompt.m_nHeight = 64;
+    prompt.m_Pixels.assign(64 * 64 * 4, 255);
+    Paste("");
+    EXPECT_EQ(prompt.m_Texts.back(), "Image was not recognized properly");
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[3], 0x4C);
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[0], 0x48);
+}
+
+TEST_F(PositionCommands, TransformsAskOffTheStartBoardAndRefuseWhileSolving) {
+    Paste("1.Qh5");
+    ASSERT_NE(GetShownBoard(), Problem().GetStartBoard());
+    prompt.m_bOk = false;
+    ShiftStartPosition(1);
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[0], 0x48) << "Cancel changes nothing";
+    EXPECT_NE(GetShownBoard(), Problem().GetStartBoard());
+    prompt.m_bOk = true;
+    ShiftStartPosition(1);
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[1], 0x48);
+
+    Problem().m_bIdle = 0;
+    RotateStartPosition();
+    Problem().m_bIdle = 1;
+    EXPECT_EQ(prompt.m_Texts.back(), "Analiza problemu w toku - modyfikacja pozycji nie jest możliwa.");
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[1], 0x48);
+    SwapStartPositionColours();
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[57], 0x88) << "the rook of b1 is a black rook on b8";
+    EXPECT_EQ(Problem().m_sDescription.rfind(L"B&Wh.swapped: ", 0), 0u);
+}
+
+TEST(PastedMoveNumbers, AreDropped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.e4 e5 2.Nf3", "e4 e5 Nf3"},
+        {"1. e4 e5 12. Nf3", " e4 e5  Nf3"},
+        {"e4 0-0", "e4 0-0"},
+        {"1 e4", "e4"},
+        {"Qh5", "Qh5"},
+    };
+    for (const auto& [text, moves] : cases)
+        EXPECT_EQ(DropMoveNumbers(text), moves) << text;
+}
+
+}  // namespace app_shell_editing_position_commands_test
