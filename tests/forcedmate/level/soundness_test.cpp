@@ -8,6 +8,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "forcedmate/level/forced_mate_level.h"
+#include "search/findmate/level_support.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
