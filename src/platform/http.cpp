@@ -61,8 +61,11 @@ bool IsUsableHostName(const std::string& host) {
 
 HTTPConnect::HTTPConnect(const std::string& host, uint16_t port, HttpTimeouts timeouts)
     : m_sHost(host), m_nPort(port ? port : 80), m_Timeouts(timeouts) {
-    InitialiseCurlOnce();
     m_bConnected = IsUsableHostName(host);
+    // A connection with no usable host never transfers, so it leaves the
+    // process-wide TLS set-up alone (a lookup thread still starting at exit
+    // must not be inside it).
+    if (m_bConnected) InitialiseCurlOnce();
 }
 
 HTTPConnect::~HTTPConnect() = default;

@@ -21,6 +21,7 @@
 #include "app/window_hooks.h"
 #include "chess/board/texts.h"
 #include "globalreg/engine_progress.h"
+#include "online/tablebase_cache.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
 #include "platform/single_instance.h"
@@ -189,6 +190,8 @@ int RunWindowProgram(int argc, char** argv) {
         shell::SetProblemFileChangeHook(nullptr);
         platform::SetMainWindowRepaint(nullptr);
     }
+    // Lookup threads must not outlive the objects they report to.
+    ShutdownLiChessLookups();
     shell::LogProgramClose(QCoreApplication::applicationFilePath().toStdString());
     SetEngineProgressCallback(nullptr);
     g_pfnReplaceDisplayedState.store(nullptr);
