@@ -128,6 +128,8 @@ void LogMoveResult(const TChessboard& node, int result) {
     const char* separator = p % 2 == 0 ? "." : " ...";
     char text[64];
     const char* kind;
+    // Callers pass the result either signed or as its byte (255 for -1).
+    result = int8_t(result);
     switch (result) {
     case 1: kind = "mate"; break;
     case 0: kind = "no mate"; break;

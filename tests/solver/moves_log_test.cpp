@@ -101,6 +101,10 @@ TEST_F(MovesLog, ResultLines) {
     data->m_nCutReason = int32_t(SH_KEEPKINGONTHEEDGE);
     LogMoveResult(a, -1);
     LogMoveResult(a, -2);
+    data->m_nCutReason = -7;
+    LogMoveResult(a, 255); // the byte forms of the signed codes
+    LogMoveResult(a, 253);
+    LogMoveResult(a, 252);
     LogText(a, "Mate found (pos.in temp.reg.)");
     data->m_nQuickerMateNesting = 1; // quicker-mate searches are not logged
     LogMoveResult(a, 0);
@@ -111,6 +115,9 @@ TEST_F(MovesLog, ResultLines) {
     EXPECT_NE(log.find("\n\t1.doubtful/impossible (-5)\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\n\t1.doubtful (SH_KEEPKINGONTHEEDGE)\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\n\t1.result error\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n\t1.doubtful/impossible (-7)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n\t1.position repetition\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n\t1.end of FindForcedMate depth\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\n\tMate found (pos.in temp.reg.)\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("no mate"), std::string::npos);
     size_t mates = 0;
