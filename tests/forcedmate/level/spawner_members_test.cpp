@@ -284,7 +284,7 @@ int8_t SearchUntilStopped(TFindForcedMateThreadParams& rec) {
 }
 
 struct LevelOnItsOwnThread {
-    TChessboard* node;
+    TChessboard* node = nullptr;
     FfmKey key;
     std::vector<TMove> moves;
     int8_t result = 42;
@@ -305,7 +305,10 @@ TEST(SpawnerLevelEnd, StopOfAllThreadsIsNotHandedDown) {
     SetFindForcedMateDispatcher(key.mode, VerifyHeuristicsIndex(uint8_t(key.verify)), key.log, SearchUntilStopped);
     g_nSearching = 0;
     g_vStopTargets.clear();
-    LevelOnItsOwnThread level{s.node, key, {MakeMove4(1, 9), MakeMove4(2, 10), MakeMove4(3, 11), MakeMove4(4, 12)}};
+    LevelOnItsOwnThread level;
+    level.node = s.node;
+    level.key = key;
+    level.moves = {MakeMove4(1, 9), MakeMove4(2, 10), MakeMove4(3, 11), MakeMove4(4, 12)};
     level.thread = platform::Thread::Start(LevelOnItsOwnThread::Proc, &level, 8 << 20);
     ASSERT_TRUE(level.thread);
     EXPECT_TRUE(AwaitCondition([] { return g_nSearching.load() == 3; }));
