@@ -37,6 +37,38 @@ TEST_F(ThreadOrdinals, WithoutRootSolver) {
     EXPECT_FALSE(IsThreadInControlRange(node, int16_t(GetThreadOrdinal(node))));
 }
 
+// The first ordinal a split hands out, by the threads per level T (the
+// fan-out D = T without a root solver), the splitting thread's ordinal and
+// the full moves played at the split node.
+TEST_F(ThreadOrdinals, FirstOrdinalOfASplit) {
+    struct Row {
+        uint8_t threadsPerLevel;
+        int16_t threadNo;
+        int moves;
+        int32_t first;
+    };
+    const Row rows[] = {
+        {4, 2, 1, 12},   // root-move worker 2: threads 12 to 15
+        {4, 13, 2, 56},  // its thread 13 one move deeper: threads 56 to 59
+        {4, 0, 1, 4},    // the first level holds 4 to 19
+        {4, 3, 1, 16},
+        {4, 4, 2, 20},   // the second 20 to 83
+        {4, 19, 2, 80},
+        {4, 20, 3, 100}, // the third 100 to 355
+        {4, 83, 3, 352},
+        {4, 0, 0, 4},    // a split at the root's own move numbers as one move played
+        {1, 0, 1, 1},    // one solving thread, one thread per split: 1, then 2, then 4
+        {1, 1, 2, 2},
+        {1, 2, 3, 4},
+    };
+    for (const Row& r : rows) {
+        node.m_pSearchData->m_nThreadsPerLevel = r.threadsPerLevel;
+        Played(r.moves, r.threadNo);
+        EXPECT_EQ(GetThreadOrdinal(node), r.first)
+            << "T " << int(r.threadsPerLevel) << ", thread " << r.threadNo << ", moves " << r.moves;
+    }
+}
+
 TEST_F(ThreadOrdinals, RootSolverCapsTheFanOut) {
     TRootMoveSolver solver(2, 2);
     TSearchData* solverData = solver.m_pSearchData;

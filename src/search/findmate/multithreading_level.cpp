@@ -18,6 +18,7 @@
 #include "solver/threads/forced_mate_thread.h"
 
 bool (*g_pfnFailLevelThreadStart)(int threadIndex) = nullptr;
+void (*g_pfnLevelThreadsReleased)() = nullptr;
 
 namespace {
 
@@ -113,6 +114,7 @@ int8_t LevelRun<TRecord>::Run(uint8_t count, TMove* moves, const TRecord& instan
     }
 
     for (int t = 0; t < m_nThreads; ++t) m_pRecords[t].m_chState.exchange(LEVEL_THREAD_RUNNING);
+    if (g_pfnLevelThreadsReleased) g_pfnLevelThreadsReleased();
     int8_t result = 0;
     uint16_t mark = 0;
     while (!m_vHandles.empty()) {
@@ -137,12 +139,17 @@ int8_t LevelRun<TRecord>::Run(uint8_t count, TMove* moves, const TRecord& instan
         m_vIndices.erase(m_vIndices.begin() + p);
     }
     WaitForAllThreads();
+    // Threads that ended together, before their handles were taken one by
+    // one, are all read here: a mate among them is the level's answer.
+    bool mate = false;
     for (int t = 0; t < m_nThreads; ++t) {
         int8_t answer = m_pRecords[t].m_chResult.load();
+        if (answer == 1) mate = true;
         result = std::min(result, answer);
         if (answer == -3) mark = std::max(mark, m_pRecords[t].m_shResultValue.load());
     }
     Finish();
+    if (mate) return 1;
     if (result == -3) m_Data.m_aDepthMark[m_pNode->m_nPlies] = mark;
     return result;
 }

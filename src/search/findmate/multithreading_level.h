@@ -61,3 +61,6 @@ uint8_t DealMovesRoundRobin(uint8_t count, uint8_t threads, const TMove* moves, 
 // Test hook: when set and it answers true for a thread index, creating that
 // thread counts as failed.
 extern bool (*g_pfnFailLevelThreadStart)(int threadIndex);
+// Test hook: when set, called once the level has released its threads and
+// before it first looks whether they have ended.
+extern void (*g_pfnLevelThreadsReleased)();

@@ -94,6 +94,7 @@ struct MultithreadingLevel : ::testing::Test {
     void TearDown() override {
         SetThreadAttackerLevel(0, false, nullptr);
         g_pfnFailLevelThreadStart = nullptr;
+        g_pfnLevelThreadsReleased = nullptr;
         g_Attacker = nullptr;
     }
     int8_t Split(std::vector<TMove> moves) {
@@ -201,6 +202,45 @@ TEST_F(MultithreadingLevel, ResultsCombine) {
         EXPECT_EQ(Split(Moves(int(c.answers.size()))), c.expected);
         EXPECT_EQ(data->m_aDepthMark[19], c.mark);
     }
+}
+
+// Every thread has ended before the level first looks at them: the level
+// reads them all at once, and a mate among them is its answer.
+TEST_F(MultithreadingLevel, MateAmongThreadsThatEndedTogetherIsTheAnswer) {
+    struct Case {
+        std::vector<Answer> answers;
+        int8_t expected;
+        uint16_t mark;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {1, 0}}, 1, 0},
+        {{{1, 0}, {0, 0}, {0, 0}}, 1, 0},
+        {{{-3, 5}, {1, 0}, {-2, 0}}, 1, 0}, // a mate writes no depth mark
+        {{{-3, 5}, {-2, 0}}, -3, 5},
+        {{{0, 0}, {0, 0}}, 0, 0},
+    };
+    static std::atomic<int> ended;
+    static int threads;
+    g_Attacker = [](TChessboard* n) -> int8_t {
+        const Answer& a = g_Answers[size_t(ThreadNo(n) - 8)];
+        n->m_pSearchData->m_aDepthMark[n->m_nPlies + 1] = a.mark;
+        ++ended;
+        return a.result;
+    };
+    g_pfnLevelThreadsReleased = [] {
+        ASSERT_TRUE(Await([] { return ended.load() == threads; }));
+        platform::SleepMs(50); // the threads return after their answers
+    };
+    for (const Case& c : cases) {
+        g_Answers = c.answers;
+        ended = 0;
+        threads = int(c.answers.size());
+        data->m_nThreadsPerLevel = 8;
+        data->m_aDepthMark[19] = 0;
+        EXPECT_EQ(Split(Moves(threads)), c.expected) << c.answers.size() << " threads";
+        EXPECT_EQ(data->m_aDepthMark[19], c.mark);
+    }
+    g_pfnLevelThreadsReleased = nullptr;
 }
 
 TEST_F(MultithreadingLevel, MateStopsTheRunningSibling) {
