@@ -72,6 +72,11 @@ std::string GetStatusText() {
     return g_StatusMessage;
 }
 
+void ShowNextProgressReportAtOnce() {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    g_bAnyProgressReport = false;
+}
+
 void ResetEngineProgress() {
     std::lock_guard<std::recursive_mutex> lock(DisplayLock);
     g_ThreadOrdinals.clear();

@@ -46,6 +46,8 @@ std::string GetStatusText();
 // The engine's progress callback: with a node, `key` is the problem's
 // progress text or null; with none, the node stack of a finished thread.
 void OnEngineProgress(TChessboard* node, const void* key);
+// The next progress report is shown however soon it comes.
+void ShowNextProgressReportAtOnce();
 // Forgets the thread maps and the time of the last report.
 void ResetEngineProgress();
 

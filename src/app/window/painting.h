@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QPainter>
 #include <QRect>
+#include <QString>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace window {
 
@@ -18,6 +21,8 @@ struct TPaintedRects {
     QRect m_RegisterCounter;
     QRect m_ProgressStrip;
     QRect m_WatchedThread;
+    // The moves list's cells and branch markers with their tooltip texts.
+    std::vector<std::pair<QRect, QString>> m_CellTips;
 };
 
 // The window's small font (12 pixels) and its normal one.
