@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "chess/board/board.h"
+#include "chess/predicates/mates/checkmate.h"
+#include "search/probes/stalemate.h"
 #include "problems/problem.h"
 
 namespace shell {
@@ -141,6 +143,20 @@ TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, b
         panel.m_Cells.push_back(out);
         panel.m_nLastRow = out.m_nRow;
         panel.m_nLastColumn = out.m_nColumn;
+    }
+    // The last move of the list, when it is a played one, says whether it mates or stalemates.
+    if (redoCount == 0 && !played.empty()) {
+        TChessboard* last = const_cast<TChessboard*>(played.back());
+        for (TMoveCell& cell : panel.m_Cells)
+            if (cell.m_Kind == TMoveCellKind::Played && cell.m_nPly == totalPlayed - 1 && !cell.m_sText.empty()) {
+                if (IsCheckmate(last, true) != 0) {
+                    while (!cell.m_sText.empty() && cell.m_sText.back() == '+') cell.m_sText.pop_back();
+                    cell.m_sText += "x";
+                } else if (!last->WhiteToMove() && last->m_chBlackKingFile >= 0 &&
+                           last->m_aBoard[last->BlackKingSquare()] == (BLACK | KING) && IsBlackStalemated(last)) {
+                    cell.m_sText += "=";
+                }
+            }
     }
     for (int cell = first; cell < shownTotal; cell += 2) {
         if (cell % 2) continue;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/navigation.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
@@ -74,7 +75,8 @@ struct MovesPanelVariants : ::testing::Test {
         SetStartDirectory(dir.Path());
         SetLanguageId(1);
         const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n1 #30\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n");
+        WriteWholeFile(path, "UTF-8\n1 #30\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n"
+                             "2 #1\n{\n\tFEN: k7/8/1K6/8/8/8/8/7R\n}\n");
         OpenProblemFile(path, false);
         ASSERT_NE(CurrentProblem(), nullptr);
         bSetupMode = false;
@@ -139,6 +141,14 @@ TEST_F(MovesPanelVariants, MarksBranchesCommentsAndVariantMoves) {
     EXPECT_FALSE(panel.m_Cells[1].m_bMainVariant);
     EXPECT_TRUE(panel.m_Cells[1].m_bOtherVariant);
     EXPECT_FALSE(panel.m_bPlayedIsMainVariant);
+}
+
+TEST_F(MovesPanelVariants, TheLastMoveShowsItsMate) {
+    GoToProblem(2, true, false, false);
+    Play("Rh1-h8");
+    const TMovesPanel panel = LayoutMovesPanel(Problem(), *GetShownBoard(), false, {});
+    ASSERT_EQ(panel.m_Cells.size(), 1u);
+    EXPECT_EQ(panel.m_Cells[0].m_sText.back(), 'x') << panel.m_Cells[0].m_sText;
 }
 
 } // namespace app_shell_moves_panel_test
