@@ -486,7 +486,11 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
         const int w = metrics.horizontalAdvance(text);
         const QRect r = place(w);
         if (r.bottom() > strip.bottom()) break;
-        if (int(i) == shell::g_nHoveredLine) painter.fillRect(r, QColor(255, 255, 0));
+        if (int(i) == shell::g_nHoveredLine) {
+            painter.fillRect(r, QColor(255, 255, 0));
+            DrawRootMoveList(painter, 435, 130);
+            painter.setFont(SmallFont());
+        }
         painter.setPen(Qt::black);
         painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         line.m_aRect[0] = r.left() - strip.left();
@@ -496,6 +500,25 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
     }
     field(QString::asprintf("%0.1f%%", double(shell::g_fProgressPercent)), QColor(0, 128, 0));
     field(QString::number(shell::g_nNodeCount), Qt::black);
+    painter.restore();
+}
+
+void DrawRootMoveList(QPainter& painter, int left, int top) {
+    std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+    painter.save();
+    painter.setClipping(false);
+    painter.fillRect(QRect(QPoint(left - 15, top), QPoint(left + 169, top + 332)), Qt::white);
+    painter.setFont(SmallFont());
+    const auto& moves = shell::g_RootMoves;
+    int slot = 0;
+    for (size_t i = 0; i < moves.m_Moves.size() && i < 248; ++i) {
+        const std::string text = shell::RootMoveText(moves.m_Moves[i]);
+        if (text.empty()) continue;
+        painter.setPen(FromRgb(shell::RootMoveColour(slot, moves)));
+        painter.drawText(QRect(left + 50 * (slot / 20), top + 15 * (slot % 20), 49, 14),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Utf8(text));
+        ++slot;
+    }
     painter.restore();
 }
 

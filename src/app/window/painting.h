@@ -34,6 +34,8 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects);
 // The progress strip into its rectangle: the status message while one is
 // shown, else the pass, the resources, the line being searched and the count.
 void DrawProgressPanel(QPainter& painter, const QRect& strip);
+// The moves of the hovered progress line's level in the right panel, from (left, top).
+void DrawRootMoveList(QPainter& painter, int left, int top);
 // The two-colour dashed frame around a rectangle (left, top, right, bottom).
 void DrawDashedFrame(QPainter& painter, const QRect& rect);
 

@@ -9,6 +9,7 @@
 #include "app/shell/position_details.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/window_hooks.h"
 #include "chess/board/board.h"
@@ -149,6 +150,24 @@ TEST_F(MovesPanelVariants, TheLastMoveShowsItsMate) {
     const TMovesPanel panel = LayoutMovesPanel(Problem(), *GetShownBoard(), false, {});
     ASSERT_EQ(panel.m_Cells.size(), 1u);
     EXPECT_EQ(panel.m_Cells[0].m_sText.back(), 'x') << panel.m_Cells[0].m_sText;
+}
+
+TEST(RootMoveList, TextsAndColours) {
+    EXPECT_EQ(RootMoveText(MakeMove4(12, 28)), "e2-e4 ");
+    EXPECT_EQ(RootMoveText(MakeMove4(52, 60, 16)), "e7-e8N");
+    EXPECT_EQ(RootMoveText(MakeMove4(52, 60, 12)), "e7-e8Q");
+    EXPECT_EQ(RootMoveText(MakeMove4(12, 12)), "") << "a null move is not listed";
+    EXPECT_EQ(RootMoveText(MakeMove4(12, 70)), "");
+    EXPECT_EQ(RootMoveText(MakeMove4(52, 60, 3)), "") << "no such piece kind";
+    TRootMovesSnapshot moves;
+    moves.m_Moves.assign(5, MakeMove4(12, 28));
+    moves.m_nDone = 2;
+    moves.m_nCurrent = 2;
+    const uint32_t expected[5] = {0x808080, 0x808080, 0x008000, 0, 0};
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(RootMoveColour(j, moves), expected[j]) << j;
+    moves.m_nDone = 1; // an earlier move is still open: the current one is orange
+    EXPECT_EQ(RootMoveColour(2, moves), 0xFF8000u);
+    EXPECT_EQ(RootMoveColour(1, moves), 0xFF8000u);
 }
 
 } // namespace app_shell_moves_panel_test
