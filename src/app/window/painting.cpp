@@ -401,7 +401,10 @@ void PaintRightPanel(QPainter& painter, TChessProblem& problem, TChessboard& sho
     }
     PaintToolRow(painter, problem, shown);
     if (IsSolving(&problem)) return;
-    if (tabs && shell::g_bDetailsTabSelected.load()) PaintPositionDetails(painter, shown, source);
+    if (tabs && shell::g_bDetailsTabSelected.load()) {
+        problem.EnsureSearchData(); // the moves are tried on the board's node stack
+        PaintPositionDetails(painter, shown, source);
+    }
     else PaintMovesPanel(painter, problem, shown, setup, rects);
 }
 
