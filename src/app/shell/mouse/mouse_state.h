@@ -104,6 +104,11 @@ struct TVariantMenuEntry {
 
 // What the pointer handling asks of the parts around it: the window, solve
 // control and the editors install these; an empty one does nothing.
+// interim: the window installs SetCursor, ShowContextMenu, ShowVariantMenu and
+// RefitWindow; StartSolvingThread (solve control) and ShowVariant,
+// ShowTagCombo, ShowDescriptionEdit, ShowProblemNumberCombo,
+// SelectCommentEntry, SelectVariantToRename (the editors of variants, tags
+// and comments) wait for their owners, being built beside this.
 struct TPointerActions {
     std::function<void(TCursorKind)> SetCursor;
     // Solve control: starts the current problem's solve (all solutions or the first).
