@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "chess/board/board.h"
+#include "chess/predicates/mates/checkmate.h"
+#include "search/probes/stalemate.h"
 #include "problems/problem.h"
 
 namespace shell {
@@ -34,16 +36,42 @@ TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, b
                              const std::vector<TMove>& redo) {
     TMovesPanel panel;
     const TChessboard* start = problem.GetStartBoard();
+    if (setupMode) return panel;
     // The played moves, oldest first.
     std::vector<const TChessboard*> played;
     for (const TChessboard* n = &shown; n && n != start && n->m_pPrev; n = n->m_pPrev) played.push_back(n);
     std::reverse(played.begin(), played.end());
-    if (setupMode || (played.empty() && redo.empty())) return panel;
+
+    // The variants along the line: how far the main variant and the best one
+    // agree (the redo moves count, the next one last), where variants branch.
+    const std::vector<TMove> stored(redo.rbegin(), redo.rend());
+    uint16_t mainPlies = 0, bestPlies = 0;
+    TProblemVariant* best = nullptr;
+    const TProblemVariant* main = nullptr;
+    TVariantsByNode divergingAt, aliveAt;
+    TVariantsByText byNextMove;
+    try {
+        main = problem.FindMainVariant();
+        mainPlies = problem.GetMainVariantAgreement(&shown, stored);
+        bestPlies = problem.FindBestAgreeingVariant(&shown, stored, &best);
+        problem.GroupVariantsAlongLine(&shown, divergingAt, aliveAt, byNextMove);
+        panel.m_bPlayedIsMainVariant = !played.empty() && problem.IsMainVariantShown();
+    } catch (...) {
+        mainPlies = bestPlies = 0;
+        main = best = nullptr;
+        divergingAt.clear();
+        aliveAt.clear();
+        byNextMove.clear();
+        panel.m_bPlayedIsMainVariant = false;
+    }
+    const bool branchCell = redo.empty() && byNextMove.size() >= 2;
+    if (played.empty() && redo.empty() && !branchCell) return panel;
 
     const int leading = start->WhiteToMove() ? 0 : 1; // Black starts: White's first cell stays empty
     const int totalPlayed = int(played.size());
     int redoCount = int(redo.size());
-    const int total = leading + totalPlayed + redoCount;
+    const int extra = branchCell ? 1 : 0;
+    const int total = leading + totalPlayed + redoCount + extra;
     panel.m_nRowHeight = total - leading < 25 ? 25 : 16;
     int capacity = (total % 2) ? 41 : 42;
     bool cutRedo = false;
@@ -56,14 +84,14 @@ TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, b
         ++redoCount;
         capacity = 42;
     }
-    const int shownTotal = leading + totalPlayed + redoCount;
+    const int shownTotal = leading + totalPlayed + redoCount + extra;
     const int first = std::max(0, shownTotal - capacity);
 
-    uint16_t mainPlies = 0;
-    try {
-        mainPlies = problem.GetMainVariantAgreement(&shown, redo);
-    } catch (...) {
-    }
+    // The comment of the variant entry that a ply of the line belongs to.
+    auto commentAt = [&](int ply) -> std::wstring {
+        const TProblemVariant* v = ply < mainPlies ? main : ply < bestPlies ? best : nullptr;
+        return v && size_t(ply) < v->m_vMoves.size() ? v->m_vMoves[size_t(ply)].m_sComment : std::wstring();
+    };
     // The redo moves are named from the position they are played in.
     uint8_t scratch[64];
     std::copy(std::begin(shown.m_aBoard), std::end(shown.m_aBoard), scratch);
@@ -80,9 +108,19 @@ TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, b
         TMoveCell out;
         out.m_nRow = (cell - first) / 2;
         out.m_nColumn = cell % 2;
+        out.m_nPly = ply;
         if (ply < totalPlayed) {
             out.m_sText = PlayedMoveText(*played[size_t(ply)]);
-        } else {
+            const TChessboard* before = played[size_t(ply)]->m_pPrev;
+            auto branch = divergingAt.find(before);
+            if (branch != divergingAt.end()) {
+                out.m_bBranch = true;
+                auto all = aliveAt.find(before);
+                out.m_BranchVariants = all != aliveAt.end() ? all->second : branch->second;
+                out.m_pBranchNode = before;
+            }
+            panel.m_nLastPlayedRow = out.m_nRow;
+        } else if (ply < totalPlayed + redoCount) {
             const TMove& m = redo[size_t(ply - totalPlayed)];
             out.m_sText = MoveToString(m, m.from < 64 ? uint8_t(scratch[m.from] & 0x3F) : 0,
                                        m.to < 64 && scratch[m.to] != EMPTY);
@@ -92,12 +130,33 @@ TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, b
                 scratch[m.from] = EMPTY;
             }
             ++panel.m_nRedoShown;
+        } else {
+            // The cell after the last move: the variants that go on from here.
+            out.m_bBranch = true;
+            for (const auto& [text, set] : byNextMove) out.m_BranchVariants.insert(set.begin(), set.end());
+            out.m_pBranchNode = &shown;
         }
         out.m_bMainVariant = ply < mainPlies;
+        out.m_bOtherVariant = !out.m_bMainVariant && ply < bestPlies;
+        out.m_sComment = out.m_sText.empty() ? std::wstring() : commentAt(ply);
         if (cell + 1 == shownTotal && cutRedo) out.m_sText += "...";
         panel.m_Cells.push_back(out);
         panel.m_nLastRow = out.m_nRow;
         panel.m_nLastColumn = out.m_nColumn;
+    }
+    // The last move of the list, when it is a played one, says whether it mates or stalemates.
+    if (redoCount == 0 && !played.empty()) {
+        TChessboard* last = const_cast<TChessboard*>(played.back());
+        for (TMoveCell& cell : panel.m_Cells)
+            if (cell.m_Kind == TMoveCellKind::Played && cell.m_nPly == totalPlayed - 1 && !cell.m_sText.empty()) {
+                if (IsCheckmate(last, true) != 0) {
+                    while (!cell.m_sText.empty() && cell.m_sText.back() == '+') cell.m_sText.pop_back();
+                    cell.m_sText += "x";
+                } else if (!last->WhiteToMove() && last->m_chBlackKingFile >= 0 &&
+                           last->m_aBoard[last->BlackKingSquare()] == (BLACK | KING) && IsBlackStalemated(last)) {
+                    cell.m_sText += "=";
+                }
+            }
     }
     for (int cell = first; cell < shownTotal; cell += 2) {
         if (cell % 2) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chess/notation/move.h"
+#include "problems/variants.h"
 
 struct TChessboard;
 class TChessProblem;
@@ -21,6 +22,13 @@ struct TMoveCell {
     TMoveCellKind m_Kind = TMoveCellKind::Played;
     bool m_bMainVariant = false; // within the plies that agree with the main variant
     bool m_bOtherVariant = false;
+    int m_nPly = 0;          // counted from the start position (0 = White's first move)
+    std::wstring m_sComment; // the comment of the variant's entry at this ply
+    // Variants branch at the position the cell's move is played from: the
+    // marker beside the cell, with those variants and that position.
+    bool m_bBranch = false;
+    TVariantSet m_BranchVariants;
+    const TChessboard* m_pBranchNode = nullptr;
 };
 
 struct TMovesPanel {
@@ -32,9 +40,14 @@ struct TMovesPanel {
     int m_nFirstRow = 0;
     int m_nLastRow = -1, m_nLastColumn = -1;
     int m_nRedoShown = 0;
+    // The moves played are the main variant already (the marker's picture).
+    bool m_bPlayedIsMainVariant = false;
+    int m_nLastPlayedRow = -1; // the row of the last played move shown, -1 none
 };
 
-// Lays the panel out; empty in set-up mode or when nothing was played and nothing can be redone.
+// Lays the panel out; empty in set-up mode, or when nothing was played,
+// nothing can be redone and fewer than two variants go on from the shown
+// position. `redo` holds the moves to redo in the order they are replayed.
 TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, bool setupMode,
                              const std::vector<TMove>& redo);
 

@@ -1,5 +1,6 @@
 #include "app/shell/progress_state.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,7 @@ bool g_bShowHeuristicNames = false;
 int16_t g_nWatchedThread = -1;
 int16_t g_nPauseThreadNo = -1;
 int32_t g_aPassFieldRect[4] = {0, 0, 0, 0};
+TRootMovesSnapshot g_RootMoves;
 
 namespace {
 
@@ -57,7 +59,45 @@ uint64_t PowerOf(uint64_t base, int exponent) {
     return r;
 }
 
+// The moves of the level of a progress line (the ply its move was made at),
+// taken from the reporting thread's tables while that thread waits in this call.
+void SnapshotLevelMoves(const TSearchData& data, const TProgressLine& line) {
+    g_RootMoves = TRootMovesSnapshot{};
+    const int ply = int(line.m_nPliesBefore) - 1;
+    if (ply < 0 || ply >= kStackRecords || !data.m_apMoveList[ply]) return;
+    const int count = std::min<int>(data.m_aMoveCount[ply], 248);
+    g_RootMoves.m_Moves.assign(data.m_apMoveList[ply], data.m_apMoveList[ply] + count);
+    g_RootMoves.m_nCurrent = data.m_aMoveIndex[ply];
+    g_RootMoves.m_nDone = data.m_aMoveIndex[ply];
+}
+
 } // namespace
+
+std::string RootMoveText(const TMove& move) {
+    if (move.from >= 64 || move.to >= 64 || move.from == move.to) return {};
+    char kind = 0;
+    switch (move.Kind()) {
+    case 0: case 2: kind = ' '; break;
+    case 1: kind = 'K'; break;
+    case 4: kind = 'B'; break;
+    case 8: kind = 'R'; break;
+    case 12: kind = 'Q'; break;
+    case 16: kind = 'N'; break;
+    default: return {};
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "%c%d-%c%d%c", 'a' + (move.from & 7), (move.from >> 3) + 1, 'a' + (move.to & 7),
+                  (move.to >> 3) + 1, kind);
+    return text;
+}
+
+uint32_t RootMoveColour(int slot, const TRootMovesSnapshot& moves) {
+    const int count = int(moves.m_Moves.size());
+    const int current = moves.m_nCurrent < count ? moves.m_nCurrent : 0;
+    if (slot < moves.m_nDone) return 0x808080;
+    if (slot > current) return 0x000000;
+    return moves.m_nDone < moves.m_nCurrent ? 0xFF8000 : 0x008000;
+}
 
 void SetStatusText(const std::string& text) {
     std::lock_guard<std::recursive_mutex> lock(DisplayLock);
@@ -72,6 +112,11 @@ std::string GetStatusText() {
     return g_StatusMessage;
 }
 
+void ShowNextProgressReportAtOnce() {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    g_bAnyProgressReport = false;
+}
+
 void ResetEngineProgress() {
     std::lock_guard<std::recursive_mutex> lock(DisplayLock);
     g_ThreadOrdinals.clear();
@@ -79,6 +124,7 @@ void ResetEngineProgress() {
     g_nLastProgressReport = 0;
     g_nHoveredLine = -1;
     g_ProgressLines.clear();
+    g_RootMoves = TRootMovesSnapshot{};
 }
 
 void OnEngineProgress(TChessboard* node, const void* key) {
@@ -148,6 +194,7 @@ void OnEngineProgress(TChessboard* node, const void* key) {
         } else {
             std::copy(std::begin(g_ProgressLines[size_t(g_nHoveredLine)].m_aBoard),
                       std::end(g_ProgressLines[size_t(g_nHoveredLine)].m_aBoard), g_HoveredLineBoard);
+            if (data) SnapshotLevelMoves(*data, g_ProgressLines[size_t(g_nHoveredLine)]);
         }
     }
     (void)repaintWindow; // the window repaints as a whole either way

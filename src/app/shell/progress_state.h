@@ -37,6 +37,21 @@ extern int16_t g_nPauseThreadNo;
 // The rectangle of the pass field, relative to the strip.
 extern int32_t g_aPassFieldRect[4];
 
+// The moves of the hovered line's level as the last report left them: the
+// list (at most 248), how many were done and the one being analysed.
+struct TRootMovesSnapshot {
+    std::vector<TMove> m_Moves;
+    uint8_t m_nDone = 0;
+    uint8_t m_nCurrent = 0;
+};
+extern TRootMovesSnapshot g_RootMoves;
+// A move of the list as "e2-e4 " (the last letter the promotion, a blank
+// for none); empty for a move that cannot be shown.
+std::string RootMoveText(const TMove& move);
+// The colour (0xRRGGBB) of slot j of the list: done grey, waiting black,
+// the one being analysed green (orange while earlier ones are still open).
+uint32_t RootMoveColour(int slot, const TRootMovesSnapshot& moves);
+
 // The status message the strip shows alone (UTF-8); hides the heuristic
 // names and the progress lines. It does not repaint.
 void SetStatusText(const std::string& text);
@@ -46,6 +61,8 @@ std::string GetStatusText();
 // The engine's progress callback: with a node, `key` is the problem's
 // progress text or null; with none, the node stack of a finished thread.
 void OnEngineProgress(TChessboard* node, const void* key);
+// The next progress report is shown however soon it comes.
+void ShowNextProgressReportAtOnce();
 // Forgets the thread maps and the time of the last report.
 void ResetEngineProgress();
 

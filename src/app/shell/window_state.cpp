@@ -4,6 +4,7 @@
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/redo_lists.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "platform/ini_file.h"
@@ -93,6 +94,7 @@ void RequestRepaint() {
 
 void ResetWindowState() {
     std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    ResetPointerState();
     SetShownBoard(nullptr);
     CurrentProblemId = 0;
     OpenCollection().m_mapProblems.clear();

@@ -24,6 +24,8 @@
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/mouse/mouse_clicks.h"
+#include "app/shell/mouse/pointer_hover.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
 #include "app/shell/window_layout.h"
@@ -122,6 +124,12 @@ bool TBoardView::event(QEvent* event) {
                                    this, TooltipRect(tip));
                 return true;
             }
+            // The moves list's cells and branch markers, as the last paint left them.
+            for (auto it = m_Rects.m_CellTips.rbegin(); it != m_Rects.m_CellTips.rend(); ++it)
+                if (it->first.contains(help->pos())) {
+                    QToolTip::showText(help->globalPos(), it->second, this, it->first);
+                    return true;
+                }
         }
         QToolTip::hideText();
         event->ignore();
@@ -131,8 +139,24 @@ bool TBoardView::event(QEvent* event) {
 }
 
 void TBoardView::mouseMoveEvent(QMouseEvent* event) {
-    shell::HitTestProgressPanel(event->position().toPoint().x(), event->position().toPoint().y());
+    const QPoint at = event->position().toPoint();
+    shell::HandleMouseMove(at.x(), at.y());
 }
+
+void TBoardView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) shell::BeginBoardDrag(at.x(), at.y());
+    else if (event->button() == Qt::RightButton) shell::HandleRightClick(at.x(), at.y());
+}
+
+void TBoardView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton)
+        shell::HandleButtonUp(at.x(), at.y(), event->button() == Qt::MiddleButton);
+}
+
+// A double click is two presses and one release: the second press does nothing more.
+void TBoardView::mouseDoubleClickEvent(QMouseEvent*) {}
 
 // ----------------------------------------------------------------- the window
 
@@ -156,6 +180,20 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
             window->setWindowTitle(path.empty() ? QString("Brenvolt") : "Brenvolt - " + QString::fromStdString(path));
     });
     qApp->installEventFilter(this);
+    shell::RegisterPointerCommands();
+    shell::TPointerActions& pointer = shell::PointerActions();
+    pointer.SetCursor = [this](shell::TCursorKind kind) {
+        m_pView->setCursor(kind == shell::TCursorKind::Hand   ? Qt::PointingHandCursor
+                           : kind == shell::TCursorKind::Drag ? Qt::ClosedHandCursor
+                                                              : Qt::ArrowCursor);
+    };
+    pointer.ShowContextMenu = [this](int menu, int x, int y, const std::vector<shell::TMenuItemState>& items) {
+        ShowContextMenu(menu, QPoint(x, y), items);
+    };
+    pointer.ShowVariantMenu = [this](int x, int y, const std::vector<shell::TVariantMenuEntry>& entries) {
+        ShowVariantMenu(QPoint(x, y), entries);
+    };
+    pointer.RefitWindow = [this] { ToggleProgressPanelSize(false); };
     shell::SetCommandHandler(129, [this](int) { close(); });
     shell::SetCommandHandler(192, [this](int) { ToggleProgressPanelSize(true); });
     shell::SetCommandHandler(300, [this](int) { ShowFromTray(); });
@@ -172,6 +210,7 @@ TMainWindow::~TMainWindow() {
     shell::SetMenuView(nullptr);
     shell::SetRepaintHook(nullptr);
     shell::SetWindowTitleHook(nullptr);
+    shell::PointerActions() = shell::TPointerActions{};
     for (int id : {129, 192, 300, 310, 502}) shell::SetCommandHandler(id, nullptr);
     if (g_pMainWindowObject == this) g_pMainWindowObject = nullptr;
 }
@@ -280,6 +319,40 @@ void TMainWindow::CheckCommand(int id, bool checked) {
 void TMainWindow::EnableCommand(int id, bool enabled) {
     for (auto& [key, action] : m_Actions)
         if (key.second == id) action->setEnabled(enabled);
+}
+
+QMenu* TMainWindow::ContextMenu(int menu) const {
+    auto it = m_ContextMenus.find(menu);
+    return it == m_ContextMenus.end() ? nullptr : it->second;
+}
+
+void TMainWindow::ShowContextMenu(int menu, const QPoint& at, const std::vector<shell::TMenuItemState>& items) {
+    QMenu* popup = ContextMenu(menu);
+    if (!popup) return;
+    for (const shell::TMenuItemState& item : items)
+        if (QAction* action = Action(menu, item.m_nId)) {
+            // Qt greys every disabled item; "disabled without greying" stays disabled.
+            action->setEnabled(item.m_bEnabled);
+        }
+    if (QGuiApplication::platformName() == "offscreen") return; // no screen to show it on
+    popup->popup(m_pView->mapToGlobal(at));
+}
+
+void TMainWindow::ShowVariantMenu(const QPoint& at, const std::vector<shell::TVariantMenuEntry>& entries) {
+    if (!m_pVariantMenu) m_pVariantMenu = new QMenu(this);
+    m_pVariantMenu->clear();
+    for (const shell::TVariantMenuEntry& entry : entries) {
+        if (entry.m_bSeparator) {
+            m_pVariantMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_pVariantMenu->addAction(QString::fromStdWString(entry.m_sLabel));
+        const int id = entry.m_nId;
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [id] { shell::DispatchCommand(id); });
+    }
+    if (QGuiApplication::platformName() == "offscreen") return;
+    m_pVariantMenu->popup(m_pView->mapToGlobal(at));
 }
 
 bool TMainWindow::PrepareToClose() {

@@ -10,6 +10,7 @@
 
 #include "app/shell/menu_state.h"
 #include "app/shell/menu_texts.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/window/painting.h"
 
 class QMenu;
@@ -31,6 +32,9 @@ class TBoardView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     TPaintedRects m_Rects;
@@ -86,6 +90,12 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     // False when the user refused.
     bool PrepareToClose();
 
+    // The pointer's menus: a context menu with the states of its items, the variant-entries menu.
+    void ShowContextMenu(int menu, const QPoint& at, const std::vector<shell::TMenuItemState>& items);
+    void ShowVariantMenu(const QPoint& at, const std::vector<shell::TVariantMenuEntry>& entries);
+    QMenu* ContextMenu(int menu) const;
+    QMenu* VariantMenu() const { return m_pVariantMenu; }
+
   protected:
     // While an edit box is open the keyboard is its own: accelerators are
     // swallowed, Enter commits and Escape cancels the open boxes.
@@ -104,6 +114,7 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     std::map<int, QMenu*> m_ContextMenus;
     std::map<int, QTimer*> m_Timers;
     QSystemTrayIcon* m_pTray = nullptr;
+    QMenu* m_pVariantMenu = nullptr;
     bool m_bInTray = false;
     bool m_bMenusBuilt = false;
     bool m_bTooltipsCreated = false;

@@ -5,7 +5,10 @@
 #include <thread>
 
 #include "app/shell/database_links.h"
+#include "app/shell/commands/command_table.h"
+#include "app/shell/commands/menu_rules.h"
 #include "app/shell/moves_panel.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
@@ -16,7 +19,15 @@
 #include "app/window/bitmaps.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "app/shell/position_details.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/mouse/mouse_clicks.h"
+// The right panel asks the endgame tables about the shown position.
+#include "globalreg/generator/register_mate_search.h"
 #include "globalreg/store/register_loading.h"
+#include "globalreg/store/register_lookup.h"
+#include "online/tablebase_cache.h"
+#include "problems/window_moves.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 
@@ -27,6 +38,7 @@ namespace {
 using shell::TRect;
 
 QRect ToQRect(const TRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+TRect FromQRect(const QRect& r) { return r.isNull() ? TRect{} : TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
 void DrawBitmap(QPainter& painter, int id, int x, int y) {
     if (const QImage* image = Bitmap(id)) painter.drawImage(x, y, *image);
@@ -98,11 +110,18 @@ void PaintTitleStrip(QPainter& painter, TChessProblem& problem, TPaintedRects& r
         painter.setFont(underlined);
         painter.setPen(QColor(0, 0, 255));
         int x = textLeft;
+        auto& targets = shell::g_PaintedTargets;
         for (const auto& segment : segments) {
             const int w = measure(segment.Text);
-            if (!segment.Url.empty())
-                painter.drawText(QRect(x, 0, std::min(w, 599 - x), 30), Qt::AlignLeft | Qt::AlignVCenter,
-                                 WideText(segment.Text));
+            if (!segment.Url.empty()) {
+                const QRect place(x, 0, std::min(w, 599 - x), 30);
+                painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, WideText(segment.Text));
+                // The link becomes a click target (its right edge kept off the strip's end).
+                if (targets.m_nLinkCount < 5 && place.width() > 0) {
+                    shell::g_aLinkUrls[targets.m_nLinkCount] = segment.Url;
+                    targets.m_Links[targets.m_nLinkCount++] = FromQRect(place);
+                }
+            }
             x += w;
         }
         painter.setFont(NormalFont());
@@ -204,7 +223,9 @@ void PaintToolRow(QPainter& painter, TChessProblem& problem, const TChessboard& 
         painter.drawText(QRect(432, 106, 59, 35), Qt::AlignHCenter | Qt::AlignTop, Utf8(shell::ClockText()));
     } else {
         painter.fillRect(ToQRect(TRect{427, 92, 493, 128}), Qt::white);
-        if (!ownBoard) DrawBitmap(painter, 354, 430, 95);
+        const bool presenting = shell::g_bShowMainVariantAfterSolve.load() != 0 || shell::AnimationState.load() != 0;
+        if (!ownBoard && !presenting) DrawBitmap(painter, 354, 430, 95);
+        if (!presenting && shell::HasRedoMoves(problem.m_nId)) DrawBitmap(painter, 372, 463, 95);
     }
     DrawBitmap(painter, shell::HasUnsavedChanges() ? 376 : 377, 590, 90);
     const bool threadsLive = !IsSolving(&problem) && ownBoard && shown.WhiteToMove();
@@ -214,8 +235,27 @@ void PaintToolRow(QPainter& painter, TChessProblem& problem, const TChessboard& 
     if (threadsLive) PaintThreadCounts(painter);
 }
 
-void PaintMovesPanel(QPainter& painter, TChessProblem& problem, const TChessboard& shown, bool setup) {
-    const shell::TMovesPanel panel = shell::LayoutMovesPanel(problem, shown, setup, {});
+QColor FromRgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// The moves to redo of the problem, in the order they are replayed.
+std::vector<TMove> RedoMovesInPlayOrder(uint32_t problemId) {
+    std::vector<TMove> moves;
+    std::lock_guard<std::recursive_mutex> lock(shell::RedoListsLock);
+    auto it = shell::RedoMoveLists.find(problemId);
+    if (it != shell::RedoMoveLists.end())
+        for (auto entry = it->second.rbegin(); entry != it->second.rend(); ++entry) moves.push_back(entry->m_Move);
+    return moves;
+}
+
+void PaintMovesPanel(QPainter& painter, TChessProblem& problem, const TChessboard& shown, bool setup,
+                     TPaintedRects& rects) {
+    const shell::TMovesPanel panel = shell::LayoutMovesPanel(problem, shown, setup, RedoMovesInPlayOrder(problem.m_nId));
+    auto& targets = shell::g_PaintedTargets;
+    shell::g_nMovesPanelRowHeight = int16_t(panel.m_nRowHeight);
+    shell::g_nMovesPanelFirstRow = uint16_t(panel.m_nFirstRow);
+    targets.m_nLastCellRow = panel.m_nLastRow;
+    targets.m_nLastCellColumn = panel.m_nLastColumn;
+    targets.m_nRedoShown = panel.m_nRedoShown;
     if (panel.m_Cells.empty()) return;
     const int h = panel.m_nRowHeight;
     painter.setFont(SmallFont());
@@ -223,21 +263,149 @@ void PaintMovesPanel(QPainter& painter, TChessProblem& problem, const TChessboar
     for (const auto& [row, number] : panel.m_Numbers)
         painter.drawText(QRect(440, 130 + row * h, 30, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QString::number(number) + ".");
+    const QString moveTip = Utf8(PickText(
+        "Naciśnij prawy klawisz myszy, aby dodać komentarz do ruchu (dostępne tylko jeśli ruch jest już częścią "
+        "wariantu). Naciśnij lewy przycisk myszy, aby wykonać to posunięcie na szachownicy.",
+        "Press the right mouse button to add a comment to the move (available only if the move is already a part of "
+        "a variant). Press the left mouse button to make this move on the chessboard.",
+        "Натисніть праву кнопку миші, щоб додати коментар до ходу (доступно, лише якщо хід уже є частиною "
+        "варіанта). Натисніть ліву кнопку миші, щоб зробити цей хід на шахівниці."));
+    const QString branchTip = Utf8(PickText("Naciśnij prawy klawiszy myszy, aby wyświetlić menu kontekstowe z wyborem wariantów",
+                                            "Right click to display context menu with variants/branches",
+                                            "Клацніть правою кнопкою миші, щоб вибрати варіант"));
     for (const shell::TMoveCell& cell : panel.m_Cells) {
         const bool redo = cell.m_Kind == shell::TMoveCellKind::Redo;
         const QColor colour = cell.m_bMainVariant    ? (redo ? QColor(166, 240, 166) : QColor(0, 64, 0))
                               : cell.m_bOtherVariant ? (redo ? QColor(166, 166, 240) : QColor(0, 0, 64))
                               : redo                 ? QColor(186, 186, 186)
                                                      : Qt::black;
+        const QRect place(475 + 80 * cell.m_nColumn, 130 + cell.m_nRow * h, 75, h);
         painter.setPen(colour);
-        painter.drawText(QRect(475 + 80 * cell.m_nColumn, 130 + cell.m_nRow * h, 75, h),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Utf8(cell.m_sText));
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Utf8(cell.m_sText));
+        if (!cell.m_sComment.empty()) {
+            // The note just left of the cell; the cell's tooltip shows the comment.
+            DrawBitmap(painter, 398, place.left() - 18, place.top() + std::max(0, (h - 15) / 2));
+            rects.m_CellTips.push_back({place, WideText(cell.m_sComment)});
+        } else if (!cell.m_sText.empty()) {
+            rects.m_CellTips.push_back({place, moveTip});
+        }
+        if (cell.m_bBranch) {
+            const QRect mark(place.left() - 14, place.top() + 2, 13, 13);
+            DrawBitmap(painter, 356, mark.left(), mark.top());
+            targets.m_BranchMarkers.push_back(
+                shell::TBranchMarker{FromQRect(mark), cell.m_BranchVariants, cell.m_pBranchNode, cell.m_nPly});
+            rects.m_CellTips.push_back({mark, branchTip});
+        }
     }
     // The main-variant mark beside the row of the last played move.
-    const bool allMain = std::all_of(panel.m_Cells.begin(), panel.m_Cells.end(),
-                                     [](const shell::TMoveCell& c) { return c.m_bMainVariant; });
-    DrawBitmap(painter, &shown == problem.GetStartBoard() ? 359 : allMain ? 357 : 358, 607,
-               131 + std::max(0, panel.m_nLastRow) * h);
+    const int markY = panel.m_nLastPlayedRow >= 0 ? 131 + panel.m_nLastPlayedRow * h : 131;
+    DrawBitmap(painter, &shown == problem.GetStartBoard() ? 359 : panel.m_bPlayedIsMainVariant ? 357 : 358, 607, markY);
+    targets.m_MainVariantMarker = shell::TRect{607, markY, 623, markY + 16};
+}
+
+// The global register holds the shown position, or the online tablebase answered it.
+struct TDetailsSource {
+    bool m_bRegister = false;
+    bool m_bTablebase = false;
+    TLiChessResult m_Answer;
+};
+
+TDetailsSource FindDetailsSource(TChessboard& shown) {
+    TDetailsSource source;
+    int men = 0;
+    for (uint8_t code : shown.m_aBoard)
+        if (code & (WHITE | BLACK)) ++men;
+    const bool kings = shown.m_chWhiteKingFile >= 0 && shown.m_chBlackKingFile >= 0;
+    if (men > 7 || !kings) return source;
+    try {
+        if (TGlobalRegister* reg = GetGlobalRegisterForPosition(shown)) {
+            source.m_bRegister = true;
+            ReleaseRegisterUse(reg);
+        }
+    } catch (...) {
+    }
+    if (!source.m_bRegister) source.m_bTablebase = FindKnownPositionByFen(shown, source.m_Answer);
+    return source;
+}
+
+void PaintTabs(QPainter& painter, TPaintedRects& rects) {
+    painter.fillRect(ToQRect(TRect{429, 30, 623, 85}), Qt::white);
+    const bool details = shell::g_bDetailsTabSelected.load();
+    const QRect tabs[2] = {ToQRect(TRect{430, 30, 526, 84}), ToQRect(TRect{527, 30, 622, 84})};
+    const char* names[2] = {PickText("Wykonane posunięcia", "Moves made so far", "Зроблені ходи"),
+                            PickText("Szczegóły pozycji", "Position details", "Деталі позиції ")};
+    painter.setFont(SmallFont());
+    for (int i = 0; i < 2; ++i) {
+        const bool selected = (i == 1) == details;
+        painter.setPen(selected ? QColor(62, 176, 247) : QColor(160, 174, 184));
+        const QRect& r = tabs[i];
+        if (selected) {
+            // The selected tab is open at the bottom.
+            painter.drawLine(r.bottomLeft(), r.topLeft());
+            painter.drawLine(r.topLeft(), r.topRight());
+            painter.drawLine(r.topRight(), r.bottomRight());
+        } else {
+            painter.drawRect(r);
+        }
+        painter.setPen(selected ? QColor(247, 176, 62) : QColor(184, 174, 160));
+        painter.drawText(r.adjusted(0, 9, 0, -7), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Utf8(names[i]));
+        shell::g_PaintedTargets.m_Tabs[i] = FromQRect(r);
+    }
+    shell::g_PaintedTargets.m_bTabsShown = true;
+    (void)rects;
+}
+
+void PaintPositionDetails(QPainter& painter, TChessboard& shown, const TDetailsSource& source) {
+    shell::TMoveValues values;
+    bool found = false;
+    if (source.m_bRegister) found = shell::ListMoveValuesFromRegister(shown, values);
+    else GroupTablebaseMoves(&source.m_Answer, values, shown);
+    const auto entries = shell::LayoutPositionDetails(values, source.m_bRegister, found, shown);
+    painter.setFont(SmallFont());
+    for (const auto& entry : entries) {
+        painter.setPen(FromRgb(entry.m_nColour));
+        painter.drawText(ToQRect(entry.m_Rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         Utf8(entry.m_sText));
+        shell::g_PaintedTargets.m_ListedMoves.push_back(shell::TListedMove{entry.m_Rect, entry.m_Move});
+    }
+    if (entries.empty() && shown.m_nPlies < 2) {
+        painter.setPen(Qt::black);
+        painter.drawText(ToQRect(TRect{440, 130, 632, 162}), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         Utf8(PickText("Ostatni ruch - szczegóły niedostępne", "Last move - details unavailable",
+                                       "Останній хід – деталі недоступні")));
+    }
+}
+
+// The palette or the two tabs, then the moves list or the position details.
+void PaintRightPanel(QPainter& painter, TChessProblem& problem, TChessboard& shown, bool setup, TPaintedRects& rects) {
+    TDetailsSource source;
+    if (!setup) source = FindDetailsSource(shown);
+    const bool tabs = !setup && (source.m_bRegister || source.m_bTablebase);
+    if (tabs) {
+        PaintTabs(painter, rects);
+    } else {
+        shell::g_bDetailsTabSelected = false;
+        DrawBitmap(painter, setup ? 352 : 353, 430, 30);
+        if (setup && shell::g_nPalettePiece) {
+            // The chosen palette piece framed twice.
+            try {
+                const int k = shell::PaletteColumnOfPiece(shell::g_nPalettePiece);
+                const bool white = (shell::g_nPalettePiece & WHITE) != 0;
+                painter.setPen(QColor(0, 160, 0));
+                const QRect frame(430 + 32 * k, white ? 30 : 57, 32, 28);
+                painter.drawRect(frame.adjusted(0, 0, -1, -1));
+                painter.drawRect(frame.adjusted(1, 1, -2, -2));
+            } catch (...) {
+            }
+        }
+    }
+    PaintToolRow(painter, problem, shown);
+    if (IsSolving(&problem)) return;
+    if (tabs && shell::g_bDetailsTabSelected.load()) {
+        problem.EnsureSearchData(); // the moves are tried on the board's node stack
+        PaintPositionDetails(painter, shown, source);
+    }
+    else PaintMovesPanel(painter, problem, shown, setup, rects);
 }
 
 } // namespace
@@ -321,7 +489,11 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
         const int w = metrics.horizontalAdvance(text);
         const QRect r = place(w);
         if (r.bottom() > strip.bottom()) break;
-        if (int(i) == shell::g_nHoveredLine) painter.fillRect(r, QColor(255, 255, 0));
+        if (int(i) == shell::g_nHoveredLine) {
+            painter.fillRect(r, QColor(255, 255, 0));
+            DrawRootMoveList(painter, 435, 130);
+            painter.setFont(SmallFont());
+        }
         painter.setPen(Qt::black);
         painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         line.m_aRect[0] = r.left() - strip.left();
@@ -334,6 +506,25 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
     painter.restore();
 }
 
+void DrawRootMoveList(QPainter& painter, int left, int top) {
+    std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+    painter.save();
+    painter.setClipping(false);
+    painter.fillRect(QRect(QPoint(left - 15, top), QPoint(left + 169, top + 332)), Qt::white);
+    painter.setFont(SmallFont());
+    const auto& moves = shell::g_RootMoves;
+    int slot = 0;
+    for (size_t i = 0; i < moves.m_Moves.size() && i < 248; ++i) {
+        const std::string text = shell::RootMoveText(moves.m_Moves[i]);
+        if (text.empty()) continue;
+        painter.setPen(FromRgb(shell::RootMoveColour(slot, moves)));
+        painter.drawText(QRect(left + 50 * (slot / 20), top + 15 * (slot % 20), 49, 14),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Utf8(text));
+        ++slot;
+    }
+    painter.restore();
+}
+
 void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
     const QRect client = painter.viewport();
     if (!shell::g_bStartupDone.load()) {
@@ -343,8 +534,11 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
     }
     std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
     while (shell::g_bReplacingShownBoard.load()) std::this_thread::yield();
+    // The click targets are laid out again by this paint.
+    shell::g_PaintedTargets = shell::TPaintedTargets{};
+    rects = TPaintedRects{};
     TChessProblem* problem = shell::CurrentProblem();
-    const TChessboard* shown = shell::GetShownBoard();
+    TChessboard* shown = shell::GetShownBoard();
     painter.fillRect(client, Qt::white);
     if (problem) PaintTitleStrip(painter, *problem, rects);
     const bool setup = problem && shell::bSetupMode.load() && shown == problem->GetStartBoard();
@@ -354,9 +548,7 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
         PaintBoard(painter, *shown);
         DrawBitmap(painter, ChooseStartButton(*problem, *shown, setup), 0, 463);
         if (setup && !IsSolving(problem)) PaintSetupHelp(painter);
-        DrawBitmap(painter, setup ? 352 : 353, 430, 30);
-        PaintToolRow(painter, *problem, *shown);
-        if (!IsSolving(problem)) PaintMovesPanel(painter, *problem, *shown, setup);
+        PaintRightPanel(painter, *problem, *shown, setup, rects);
         DrawBitmap(painter, setup ? 361 : 362, 400, 430);
     }
     QRect strip = ToQRect(shell::kProgressStrip);
@@ -389,6 +581,12 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
         rects.m_WatchedThread = QRect();
     }
     if (setup && !IsSolving(problem)) DrawDashedFrame(painter, ToQRect(shell::kBoardRect));
+    auto& targets = shell::g_PaintedTargets;
+    targets.m_ProblemNumber = FromQRect(rects.m_ProblemNumber);
+    targets.m_StipulationArrows = FromQRect(rects.m_StipulationArrows);
+    targets.m_Description = FromQRect(rects.m_Description);
+    targets.m_ProgressStrip = FromQRect(rects.m_ProgressStrip);
+    targets.m_WatchedThread = FromQRect(rects.m_WatchedThread);
     shell::g_bPaintedOnce = true;
     shell::g_bFirstPaintDone = true;
 }

@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QPainter>
 #include <QRect>
+#include <QString>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace window {
 
@@ -18,6 +21,8 @@ struct TPaintedRects {
     QRect m_RegisterCounter;
     QRect m_ProgressStrip;
     QRect m_WatchedThread;
+    // The moves list's cells and branch markers with their tooltip texts.
+    std::vector<std::pair<QRect, QString>> m_CellTips;
 };
 
 // The window's small font (12 pixels) and its normal one.
@@ -29,6 +34,8 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects);
 // The progress strip into its rectangle: the status message while one is
 // shown, else the pass, the resources, the line being searched and the count.
 void DrawProgressPanel(QPainter& painter, const QRect& strip);
+// The moves of the hovered progress line's level in the right panel, from (left, top).
+void DrawRootMoveList(QPainter& painter, int left, int top);
 // The two-colour dashed frame around a rectangle (left, top, right, bottom).
 void DrawDashedFrame(QPainter& painter, const QRect& rect);
 

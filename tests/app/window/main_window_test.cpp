@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QShortcutEvent>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/startup.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/window_layout.h"
@@ -299,6 +301,36 @@ TEST_F(WindowTest, MenuStateFollowsThePausedSolve) {
     EXPECT_FALSE(window.Action(100, 144)->isEnabled());
     EXPECT_TRUE(window.Action(100, 140)->isEnabled());
     EXPECT_FALSE(window.Action(100, 123)->isEnabled()); // nothing to save
+}
+
+TEST_F(WindowTest, TheMouseMovesPiecesAndThePaintKeepsTheClickTargets) {
+    shell::LoadFirstCollection(dir.File("missing.cp")); // kings e1 and e8, in the set-up mode
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    ASSERT_TRUE(shell::bSetupMode.load());
+    auto send = [&](QEvent::Type type, int x, int y) {
+        QMouseEvent event(type, QPointF(x, y), window.View()->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.View(), &event);
+    };
+    send(QEvent::MouseButtonPress, 225, 405);   // e1
+    send(QEvent::MouseButtonRelease, 175, 405); // d1
+    TChessboard* start = shell::CurrentProblem()->GetStartBoard();
+    EXPECT_EQ(start->m_aBoard[3], WHITE | KING);
+    EXPECT_EQ(start->m_aBoard[4], 0);
+    // Out of the set-up mode a king move is played and listed.
+    shell::bSetupMode = false;
+    send(QEvent::MouseButtonPress, 175, 405);   // d1
+    send(QEvent::MouseButtonRelease, 175, 355); // d2
+    ASSERT_NE(shell::GetShownBoard(), start);
+    const QImage image = Paint(window);
+    KeepPicture(image, "moves_list.png");
+    EXPECT_EQ(shell::g_PaintedTargets.m_nLastCellRow, 0);
+    EXPECT_EQ(shell::g_PaintedTargets.m_nLastCellColumn, 0);
+    EXPECT_EQ(shell::g_PaintedTargets.m_MainVariantMarker, (shell::TRect{607, 131, 623, 147}));
+    EXPECT_TRUE(RegionEquals(image, 607, 131, *Bitmap(358))); // the moves played are no main variant
+    EXPECT_TRUE(RegionEquals(image, 430, 95, *Bitmap(354)));  // a move can be taken back
+    EXPECT_FALSE(window.View()->Rects().m_CellTips.empty());
 }
 
 } // namespace app_window_main_window_test

@@ -135,14 +135,21 @@ std::string TooltipTextByState(int tip) {
     }
 }
 
+std::atomic<uint64_t> g_nAffinityMenuMask{0};
+
 void ApplyMenuCommandStates(IMenuView& view) {
     const int priority = CurrentPriorityCommand();
     for (int id = 200; id <= 204; ++id) view.CheckCommand(id, id == priority);
     // The processors the process may run on.
     cpu_set_t affinity;
     CPU_ZERO(&affinity);
-    if (::sched_getaffinity(0, sizeof affinity, &affinity) == 0)
-        for (int j = 0; j < 64; ++j) view.CheckCommand(2000 + j, CPU_ISSET(j, &affinity));
+    if (::sched_getaffinity(0, sizeof affinity, &affinity) == 0) {
+        g_nAffinityMenuMask = 0;
+        for (int j = 0; j < 64; ++j) {
+            view.CheckCommand(2000 + j, CPU_ISSET(j, &affinity));
+            if (CPU_ISSET(j, &affinity)) g_nAffinityMenuMask |= uint64_t(1) << j;
+        }
+    }
     // The analysis-order commands of the board's menu need manual engine control.
     for (int id : {255, 256, 257}) view.EnableCommand(id, EnableManualEngineControl.load() != 0);
     if (!GetShownBoard()) return;

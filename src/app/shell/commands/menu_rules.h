@@ -2,6 +2,7 @@
 // and the rule of every command that depends on them.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -46,6 +47,9 @@ void ApplyMenuCommandStates(IMenuView& view);
 // icon with the problem's tags, the watched-thread place only while a solve
 // of at least two root threads runs.
 std::string TooltipTextByState(int tip);
+
+// The processors the affinity menu shows checked (bit j: item 2000 + j), as the last refresh set them.
+extern std::atomic<uint64_t> g_nAffinityMenuMask;
 
 // Solve-and-show of the main variant and the variant animation: 0 off, 1 running, 2 paused.
 extern std::atomic<int> g_bShowMainVariantAfterSolve;

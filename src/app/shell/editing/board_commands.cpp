@@ -106,6 +106,24 @@ std::wstring FormatThreatText(const std::vector<TThreatGroup>& groups) {
     return text;
 }
 
+std::wstring DescribeWhiteMove(const TChessProblem& problem, TChessboard& child) {
+    std::wstring text;
+    if (problem.m_nType == 1) {
+        if (IsBlackStalemated(&child)) {
+            text = PickText(L"Pat", L"Stalemate", L"Патова ситуація");
+        } else if (g_pfnFindThreats) {
+            std::vector<TThreatGroup> groups;
+            if (g_pfnFindThreats(child, 7, groups)) text = FormatThreatText(groups);
+        }
+    }
+    if (text.empty()) {
+        const uint8_t mate = IsCheckmate(&child, true);
+        text = GetMateKindText(mate);
+        if (mate == 0) text = GetLastMoveNoMateText(child);
+    }
+    return text;
+}
+
 void TakeBackMove(bool clearStatus, bool noLookup) {
     TChessProblem* problem = CurrentProblem();
     TChessboard* shown = GetShownBoard();
@@ -148,22 +166,7 @@ void RedoMove(bool noLookup) {
         return;
     }
     TChessboard* child = NextStackRecord(*shown);
-    std::wstring text;
-    if (white) {
-        if (problem->m_nType == 1) {
-            if (IsBlackStalemated(child)) {
-                text = PickText(L"Pat", L"Stalemate", L"Патова ситуація");
-            } else if (g_pfnFindThreats) {
-                std::vector<TThreatGroup> groups;
-                if (g_pfnFindThreats(*child, 7, groups)) text = FormatThreatText(groups);
-            }
-        }
-        if (text.empty()) {
-            const uint8_t mate = IsCheckmate(child, true);
-            text = GetMateKindText(mate);
-            if (mate == 0) text = GetLastMoveNoMateText(*child);
-        }
-    }
+    const std::wstring text = white ? DescribeWhiteMove(*problem, *child) : std::wstring();
     ShowProblemPosition(child, false, noLookup);
     {
         std::lock_guard<std::recursive_mutex> lock(RedoListsLock);

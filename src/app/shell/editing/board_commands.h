@@ -7,6 +7,7 @@
 #include <vector>
 
 struct TChessboard;
+class TChessProblem;
 
 namespace shell {
 
@@ -37,6 +38,9 @@ std::wstring FormatThreatText(const std::vector<TThreatGroup>& groups);
 // one, a replayed move shows the mate or the last-move text only.
 using TThreatFinder = bool (*)(TChessboard& node, int plyLimit, std::vector<TThreatGroup>& groups);
 void SetThreatFinder(TThreatFinder finder);
+// The status text of a White move just made on `child`: in a directmate the
+// stalemate or the threats; else the mate kind, or the move when it does not mate.
+std::wstring DescribeWhiteMove(const TChessProblem& problem, TChessboard& child);
 
 // The space-separated tokens of a text one per call (the cursor starts at
 // npos); an empty token marks the end.

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_clicks.h"
+#include "app/shell/mouse/mouse_state.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "app/window_hooks.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/editing/board_commands.h"
+#include "support/answering_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_mouse_mouse_clicks_test {
+
+using namespace shell;
+
+// The key state the fake services report.
+class KeyPrompt : public AnsweringPrompt {
+  public:
+    bool IsKeyDown(int key) override { return (key == platform::KeyControl && m_bCtrl) || (key == platform::KeyShift && m_bShift); }
+    bool m_bCtrl = false, m_bShift = false;
+};
+
+// The window pixel at the middle of a square (unflipped board).
+int SquareX(int square) { return (square & 7) * 50 + 25; }
+int SquareY(int square) { return 380 - (square >> 3) * 50 + 25; }
+
+struct MouseClicks : ::testing::Test {
+    TempDir dir;
+    KeyPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    std::vector<bool> starts; // the all-solutions flag of each solve started
+    void SetUp() override {
+        ResetWindowState();
+        ResetPointerState();
+        ClearEditHistory();
+        ClearAllRedoLists();
+        InstallWindowHooks();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+        const std::string path = dir.File("open.cp");
+        WriteWholeFile(path, "UTF-8\n1 #2\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n"
+                             "2 #8\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K2R\n}\n");
+        OpenProblemFile(path, false);
+        ASSERT_NE(CurrentProblem(), nullptr);
+        bSetupMode = false;
+        g_bStartupDone = true;
+        PointerActions() = TPointerActions{};
+        PointerActions().StartSolvingThread = [this](bool all) { starts.push_back(all); };
+    }
+    void TearDown() override {
+        PointerActions() = TPointerActions{};
+        CloseProblemFileWatch();
+        ClearEditHistory();
+        ClearAllRedoLists();
+        ResetPointerState();
+        ResetWindowState();
+        SetStartDirectory(savedStart);
+    }
+    TChessProblem& Problem() { return *CurrentProblem(); }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        BeginBoardDrag(fromX, fromY);
+        HandleButtonUp(toX, toY, false);
+    }
+};
+
+TEST_F(MouseClicks, StartButtonCornerKeepsTheTemporaryRegister) {
+    HandleButtonUp(10, 470, false);
+    EXPECT_TRUE(g_bKeepTempRegisterOnStart.load());
+    HandleButtonUp(20, 470, false);
+    EXPECT_FALSE(g_bKeepTempRegisterOnStart.load());
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_FALSE(starts[0]) << "without Shift the solve looks for the first solution";
+    prompt.m_bShift = prompt.m_bCtrl = true;
+    HandleButtonUp(20, 470, true);
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_TRUE(starts[2]);
+    EXPECT_TRUE(g_bAskHeuristicsBeforeSolve.load());
+    EXPECT_EQ(g_bShowMainVariantAfterSolve.load(), 1) << "the middle button shows the main variant after the solve";
+    g_bShowMainVariantAfterSolve = 0;
+}
+
+TEST_F(MouseClicks, ClicksWaitWhileTheSolutionIsShownAndNestedClicksDoNothing) {
+    g_bShowingSolution = true;
+    HandleButtonUp(20, 470, false);
+    EXPECT_TRUE(starts.empty());
+    g_bShowingSolution = false;
+    g_nClickNesting = 1;
+    HandleButtonUp(20, 470, false);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(g_nClickNesting, 1);
+    g_nClickNesting = 0;
+}
+
+TEST(PawnDropQuarters, ChooseThePromotionPiece) {
+    // e8 is drawn at (200,30)-(250,80).
+    const struct {
+        int x, y;
+        uint8_t piece;
+    } cases[] = {{205, 35, QUEEN}, {245, 35, ROOK}, {205, 75, BISHOP}, {245, 75, KNIGHT}, {249, 80, KNIGHT}, {200, 54, QUEEN}};
+    for (const auto& c : cases) EXPECT_EQ(PromotionByDropPoint(c.x, c.y), c.piece) << c.x << "," << c.y;
+}
+
+TEST_F(MouseClicks, APawnDroppedInTheLowerRightQuarterBecomesAKnight) {
+    const int e7 = 52, e8 = 60;
+    Drag(SquareX(e7), SquareY(e7), SquareX(e8) + 20, SquareY(e8) + 20);
+    const TChessboard* shown = GetShownBoard();
+    ASSERT_NE(shown, Problem().GetStartBoard());
+    EXPECT_EQ(shown->m_aBoard[e8], WHITE | KNIGHT);
+    EXPECT_EQ(shown->m_aBoard[e7], 0);
+    EXPECT_EQ(g_nDragStartSquare, kNoSquare);
+    EXPECT_EQ(g_nDragSquare, kNoSquare);
+}
+
+TEST_F(MouseClicks, ADropOnItsOwnSquareOrAnIllegalSquarePlaysNothing) {
+    const int e7 = 52, e5 = 36;
+    Drag(SquareX(e7), SquareY(e7), SquareX(e7) + 5, SquareY(e7));
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    EXPECT_EQ(g_nDragSquare, kNoSquare) << "the frames go";
+    Drag(SquareX(e7), SquareY(e7), SquareX(e5), SquareY(e5));
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    // Black's king cannot be picked up while White is to move.
+    BeginBoardDrag(SquareX(0), SquareY(0));
+    EXPECT_EQ(g_nDragStartSquare, kNoSquare);
+}
+
+TEST(ThreadIcon, RaisesTheCountOnlyWhileTheThreadsFit) {
+    const struct {
+        uint64_t count;
+        int levels;
+        bool up;
+        uint64_t expected;
+    } cases[] = {{31, 3, true, 31}, {31, 2, true, 32}, {32, 2, true, 32}, {4, 0, true, 5},
+                 {1, 2, false, 1},  {5, 2, false, 4}, {180, 1, true, 32}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ThreadCountAfterClick(c.count, c.levels, c.up), c.expected) << c.count << " on " << c.levels;
+}
+
+TEST_F(MouseClicks, TheThreadIconChangesTheEngineThreads) {
+    const uint64_t savedThreads = EngineThreadCount.load();
+    const uint8_t savedLevels = MultithreadingLevels.load();
+    MultithreadingLevels = 2;
+    EngineThreadCount = 31;
+    HandleButtonUp(570, 95, false); // upper half
+    EXPECT_EQ(EngineThreadCount.load(), 32u);
+    HandleButtonUp(570, 120, false); // lower half
+    EXPECT_EQ(EngineThreadCount.load(), 31u);
+    EngineThreadCount = savedThreads;
+    MultithreadingLevels = savedLevels;
+}
+
+TEST(WatchedThread, CyclesThroughEveryThreadAndA) {
+    // 3 threads on 2 levels: A, 1, ..., 9, A upwards; the reverse downwards.
+    int16_t watched = -1;
+    std::vector<int16_t> upwards;
+    for (int i = 0; i < 11; ++i) upwards.push_back(watched = StepWatchedThread(watched, 9, true));
+    EXPECT_EQ(upwards, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 1}));
+    EXPECT_EQ(StepWatchedThread(-1, 9, false), 9);
+    EXPECT_EQ(StepWatchedThread(1, 9, false), -1);
+}
+
+TEST_F(MouseClicks, StipulationChangesOnlyInTheSetUpMode) {
+    GoToProblem(2, true, false, false);
+    ASSERT_EQ(Problem().m_nPlies, 15);
+    EXPECT_FALSE(ChangeStipulation(-10));
+    EXPECT_EQ(Problem().m_nPlies, 15);
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back().rfind("Tool to change stipulation", 0), 0u) << "the refusal says how to get there";
+    bSetupMode = true;
+    EXPECT_TRUE(ChangeStipulation(-10));
+    EXPECT_EQ(Problem().m_nPlies, 1);
+    EXPECT_EQ(Problem().GetStartBoard()->m_nRootPlies, 1);
+    EXPECT_TRUE(CanUndoEdit());
+    UndoEdit();
+    EXPECT_EQ(Problem().m_nPlies, 15);
+    EXPECT_TRUE(ChangeStipulation(1));
+    EXPECT_EQ(Problem().m_nPlies, 17) << "one move is two plies";
+}
+
+TEST_F(MouseClicks, SetUpModeMovesPutsAndRemovesPieces) {
+    bSetupMode = true;
+    TChessboard* start = Problem().GetStartBoard();
+    const int e7 = 52, d4 = 27, h5 = 39;
+    Drag(SquareX(e7), SquareY(e7), SquareX(d4), SquareY(d4));
+    EXPECT_EQ(start->m_aBoard[d4], WHITE | PAWN);
+    EXPECT_EQ(start->m_aBoard[e7], 0);
+    EXPECT_EQ(g_nDragStartSquare, kNoSquare);
+    // Dragged off the board, the pawn goes.
+    Drag(SquareX(d4), SquareY(d4), 520, 300);
+    EXPECT_EQ(start->m_aBoard[d4], 0);
+    // A palette piece (a black rook, column 2, lower row) put on an empty square.
+    BeginBoardDrag(430 + 2 * 32 + 5, 70);
+    EXPECT_EQ(g_nPalettePiece, BLACK | ROOK);
+    HandleButtonUp(SquareX(h5), SquareY(h5), false);
+    EXPECT_EQ(start->m_aBoard[h5], BLACK | ROOK);
+    UndoEdit();
+    EXPECT_EQ(start->m_aBoard[h5], 0);
+    UndoEdit();
+    EXPECT_EQ(start->m_aBoard[d4], WHITE | PAWN) << "each edit is one undo step";
+}
+
+TEST_F(MouseClicks, MovesListClicksWalkTheLine) {
+    const int e7 = 52, e8 = 60;
+    Drag(SquareX(e7), SquareY(e7), SquareX(e8) - 20, SquareY(e8) - 20); // upper left: a queen
+    const TChessboard* afterQueen = GetShownBoard();
+    ASSERT_NE(afterQueen, Problem().GetStartBoard());
+    // One move played: the list's last cell is row 0, column 0 and no redo move shows.
+    g_PaintedTargets.m_nLastCellRow = 0;
+    g_PaintedTargets.m_nLastCellColumn = 0;
+    HandleButtonUp(445, 140, false); // the clicked cell is the last: nothing moves
+    EXPECT_EQ(GetShownBoard(), afterQueen);
+    TakeBackMove(true, true);
+    ASSERT_TRUE(HasRedoMoves(Problem().m_nId));
+    g_PaintedTargets.m_nLastCellRow = 0;
+    g_PaintedTargets.m_nLastCellColumn = 0;
+    g_PaintedTargets.m_nRedoShown = 1;
+    HandleButtonUp(445, 140, false);
+    EXPECT_EQ(GetShownBoard()->m_aBoard[e8], WHITE | QUEEN) << "the redo move is replayed";
+    EXPECT_FALSE(HasRedoMoves(Problem().m_nId));
+}
+
+TEST(FenFields, CountOnlyWholePlacementFields) {
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"k7/8/8/8/8/8/8/7K", true},
+        {"k7/8/8/8/8/8/8/7K w - - 0 1", true},
+        {"k7/8/8/8/8/8/8/7K\tnext", true},
+        {"k7/8/8/8/8/8/8/7Kx", false},       // text straight after the field
+        {"k7/8/8/8/8/8/8/7K,", false},
+        {"k7/8/8/8/8/8/8/8", false},          // no white king
+        {"kK6/8/8/8/8/8/8/7K", false},        // two white kings
+        {"k7/8/8/8/8/8/8", false},            // seven ranks
+        {"k7/8/8/8/8/8/8/7K/8", false},       // nine ranks
+        {"k6/8/8/8/8/8/8/7K", false},         // a rank of 7 squares
+    };
+    for (const auto& c : cases) {
+        std::string field;
+        EXPECT_EQ(ReadFenPlacementAt(c.text, 0, field), c.found) << c.text;
+    }
+}
+
+TEST_F(MouseClicks, FenCheckListsTheLinesNotInTheCollection) {
+    const std::string path = dir.File("codes.txt");
+    WriteWholeFile(path, "first 8/4P3/8/8/8/8/8/k3K3 w - -\nsecond k7/8/8/8/8/8/8/7K here\nnone at all\n");
+    prompt.m_bAnswer = true;
+    CheckFenCodesFromFile(path);
+    std::ifstream out(path + ".FENNotFound.txt");
+    std::stringstream text;
+    text << out.rdbuf();
+    EXPECT_EQ(text.str(), "second k7/8/8/8/8/8/8/7K here\n");
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_NE(prompt.m_Texts.back().find("2 FEN code(s) found.\n\n1 of them"), std::string::npos) << prompt.m_Texts.back();
+    CheckFenCodesFromFile(dir.File("missing.txt"));
+    EXPECT_EQ(prompt.m_Texts.back(), "Error opening file " + dir.File("missing.txt"));
+}
+
+TEST_F(MouseClicks, AffinityChangedOutsideIsNotOverwritten) {
+    g_nAffinityMenuMask = 0; // the menu shows no processor: the process's set changed since
+    EXPECT_FALSE(ToggleProcessorAffinity(0));
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(), "Settings were changed outside the program.\nRetry the attempt to change settings.");
+}
+
+} // namespace app_shell_mouse_mouse_clicks_test

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "app/shell/commands/command_table.h"
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_clicks.h"
+#include "app/shell/mouse/mouse_state.h"
+#include "app/shell/mouse/pointer_hover.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/window_state.h"
+#include "app/window_hooks.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "chess/notation/move_text.h"
+#include "problems/problem.h"
+#include "app/shell/problem_view.h"
+#include "solver/options.h"
+#include "support/answering_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_mouse_pointer_hover_test {
+
+using namespace shell;
+
+int SquareX(int square) { return (square & 7) * 50 + 25; }
+int SquareY(int square) { return 380 - (square >> 3) * 50 + 25; }
+
+TEST(VariantEntryMenu, ListsEveryVariantThenTheMovesWhileIdsLast) {
+    SetLanguageId(1);
+    std::deque<TProblemVariant> store;
+    auto make = [&](int count, int distinctMoves) {
+        store.clear();
+        TVariantSet set;
+        for (int i = 0; i < count; ++i) {
+            TProblemVariant v;
+            v.m_sName = L"v" + std::to_wstring(100 + i);
+            v.m_vMoves.resize(3);
+            v.m_vMoves[2].m_sText = "Q" + std::to_string(i % distinctMoves);
+            store.push_back(v);
+            set.insert(&store.back());
+        }
+        return set;
+    };
+    // Two variants, one move each: the whole variants, a separator, then the moves.
+    auto entries = BuildVariantEntryMenu(make(2, 2), 2);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0].m_sLabel, L"Variant v100 (2. Q0 e.t.c.)");
+    EXPECT_EQ(entries[0].m_nId, 1900);
+    EXPECT_TRUE(entries[2].m_bSeparator);
+    EXPECT_EQ(entries[3].m_sLabel, L"2. Q0 (v100)");
+    EXPECT_EQ(g_VariantMenuNames.size(), 5u);
+    EXPECT_EQ(g_VariantMenuMoveTexts[4], L"2. Q1");
+    EXPECT_EQ(g_VariantMenuMoveTexts[0], L"") << "a whole-variant entry goes to the variant's end";
+    // Black's move at an odd ply.
+    EXPECT_EQ(BuildVariantEntryMenu(make(1, 1), 3)[0].m_sLabel, L"Variant v100 (2... e.t.c.)");
+    // Sixty different moves: ids 1900-1959, no second group.
+    entries = BuildVariantEntryMenu(make(60, 60), 2);
+    ASSERT_EQ(entries.size(), 60u);
+    EXPECT_EQ(entries.back().m_nId, 1959);
+    // Sixty variants, two moves: the second group is cut at id 1999.
+    entries = BuildVariantEntryMenu(make(60, 2), 2);
+    EXPECT_EQ(entries.back().m_nId, 1999);
+    EXPECT_TRUE(entries[60].m_bSeparator);
+    EXPECT_EQ(g_VariantMenuNames.size(), 100u);
+}
+
+struct PointerHover : ::testing::Test {
+    TempDir dir;
+    AnsweringPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    std::vector<int> menus;
+    std::vector<bool> starts;
+    void SetUp() override {
+        ResetWindowState();
+        ResetPointerState();
+        ClearEditHistory();
+        ClearAllRedoLists();
+        InstallWindowHooks();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+        const std::string path = dir.File("open.cp");
+        WriteWholeFile(path, "UTF-8\n1 #30\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n");
+        OpenProblemFile(path, false);
+        ASSERT_NE(CurrentProblem(), nullptr);
+        bSetupMode = false;
+        g_bStartupDone = true;
+        PointerActions() = TPointerActions{};
+        PointerActions().ShowContextMenu = [this](int menu, int, int, const std::vector<TMenuItemState>&) {
+            menus.push_back(menu);
+        };
+        PointerActions().StartSolvingThread = [this](bool all) { starts.push_back(all); };
+    }
+    void TearDown() override {
+        PointerActions() = TPointerActions{};
+        CloseProblemFileWatch();
+        ClearEditHistory();
+        ClearAllRedoLists();
+        ResetPointerState();
+        ResetWindowState();
+        SetStartDirectory(savedStart);
+    }
+    TChessProblem& Problem() { return *CurrentProblem(); }
+    // Kings walking: White e1-e2-e1..., Black a1-b1-a1..., `plies` moves in all.
+    void PlayKingMoves(int plies) {
+        const char* white[] = {"Ke1-e2", "Ke2-e1"};
+        const char* black[] = {"Ka1-b1", "Kb1-a1"};
+        for (int i = 0; i < plies; ++i) {
+            TChessboard* shown = GetShownBoard();
+            const int n = PliesPlayed();
+            Problem().EnsureSearchData();
+            TChessboard* child = MakeMove(shown, (n % 2 == 0 ? white : black)[(n / 2) % 2], nullptr);
+            ASSERT_NE(child, nullptr) << i;
+            ShowProblemPosition(child, false, true);
+        }
+    }
+    int PliesPlayed() { return GetShownBoard()->m_nRootPlies - GetShownBoard()->m_nPlies; }
+};
+
+TEST_F(PointerHover, TheBackArrowTakesBackUpToTenMoves) {
+    PlayKingMoves(3);
+    HandleRightClick(440, 105);
+    EXPECT_EQ(PliesPlayed(), 0);
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    // The redo arrow replays up to ten of them.
+    HandleRightClick(470, 105);
+    EXPECT_EQ(PliesPlayed(), 3);
+    ClearAllRedoLists();
+    PlayKingMoves(17); // 20 in all
+    HandleRightClick(440, 105);
+    EXPECT_EQ(PliesPlayed(), 10);
+}
+
+TEST_F(PointerHover, StipulationArrowsChangeByTenOnlyInTheSetUpMode) {
+    g_PaintedTargets.m_StipulationArrows = TRect{80, 0, 102, 30};
+    const uint16_t plies = Problem().m_nPlies;
+    HandleRightClick(90, 25);
+    EXPECT_EQ(Problem().m_nPlies, plies) << "outside the set-up mode the click falls through";
+    bSetupMode = true;
+    HandleRightClick(90, 25);
+    EXPECT_EQ(Problem().m_nPlies, plies - 20);
+    HandleRightClick(90, 5);
+    EXPECT_EQ(Problem().m_nPlies, plies);
+    EXPECT_TRUE(CanUndoEdit());
+}
+
+TEST_F(PointerHover, RightClickOnTheBoardRemovesAPieceInTheSetUpMode) {
+    const int e7 = 52;
+    HandleRightClick(SquareX(e7), SquareY(e7));
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[e7], WHITE | PAWN) << "outside the set-up mode nothing goes";
+    bSetupMode = true;
+    HandleRightClick(SquareX(e7), SquareY(e7));
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[e7], 0);
+    UndoEdit();
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[e7], WHITE | PAWN);
+}
+
+TEST_F(PointerHover, StartButtonStartsAllSolutionsAndLinksOpenTheirMenu) {
+    HandleRightClick(10, 470);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(starts[0]);
+    EXPECT_TRUE(g_bKeepTempRegisterOnStart.load());
+    g_PaintedTargets.m_nLinkCount = 2;
+    g_PaintedTargets.m_Links[1] = TRect{300, 5, 340, 25};
+    HandleRightClick(310, 10);
+    EXPECT_EQ(g_nLinkIndex, 1);
+    EXPECT_EQ(menus, std::vector<int>{118});
+}
+
+TEST_F(PointerHover, CommentsOnlyOnVariantMoves) {
+    PlayKingMoves(2);
+    g_PaintedTargets.m_nLastCellRow = 0;
+    g_PaintedTargets.m_nLastCellColumn = 1;
+    HandleRightClick(450, 140);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "You can add comments only to moves that belong to a variant");
+    EXPECT_TRUE(menus.empty());
+}
+
+TEST_F(PointerHover, DraggingAPawnOverTheLastRankMarksALegalPromotion) {
+    const int e7 = 52, e8 = 60, d8 = 59;
+    BeginBoardDrag(SquareX(e7), SquareY(e7));
+    ASSERT_EQ(g_nDragSquare, e7);
+    HandleMouseMove(SquareX(e8), SquareY(e8));
+    EXPECT_EQ(g_nMarkedSquare, e8);
+    EXPECT_TRUE(g_bPromotionPending);
+    EXPECT_FALSE(g_bIllegalDropMark);
+    HandleMouseMove(SquareX(d8), SquareY(d8));
+    EXPECT_EQ(g_nMarkedSquare, d8);
+    EXPECT_FALSE(g_bPromotionPending);
+    EXPECT_TRUE(g_bIllegalDropMark);
+    HandleMouseMove(500, 300); // off the board
+    EXPECT_EQ(g_nMarkedSquare, kNoSquare);
+    HandleButtonUp(500, 300, false);
+    EXPECT_EQ(g_nDragStartSquare, kNoSquare);
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+}
+
+} // namespace app_shell_mouse_pointer_hover_test
