@@ -144,6 +144,8 @@ bool BoardCastlingMasksAgree(const TChessboard& node, int king, uint8_t kingCode
 } // namespace
 
 bool IsPositionDeterminedByBoard(const TChessboard& node) {
-    if (node.m_pPrev && EnPassantCaptureOpen(node)) return false;
+    // The top of a chain is the position as given: its squares are all there is.
+    if (!node.m_pPrev) return true;
+    if (EnPassantCaptureOpen(node)) return false;
     return BoardCastlingMasksAgree(node, 4, WK, WR) && BoardCastlingMasksAgree(node, 60, BK, BR);
 }

@@ -50,5 +50,5 @@ bool HasNoCastlingOrEnPassant(const TChessboard& board);
 // for a colour whose king stands on its home square with a rook in a corner
 // of its first rank, the castling rights that the squares suggest (one per
 // such rook) differ from those that the root position and the line of moves
-// have kept.
+// have kept. The top of a chain (no parent) always is.
 bool IsPositionDeterminedByBoard(const TChessboard& node);

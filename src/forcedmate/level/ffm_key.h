@@ -40,6 +40,36 @@ constexpr FfmKey WithRunFlags(FfmKey k, const TFfmRunFlags& f) {
     return k;
 }
 
+// The members a member calls besides itself, as full keys (the run-time
+// values included), so that the level and the member tables agree on them.
+// The member that searches the position after each Black reply: the member
+// itself, or below the queen-capture entry its depth-11 mode-2 member without
+// the queen-move limit.
+constexpr FfmKey ChildMemberOf(const FfmKey& k) {
+    if (k.depth < 0) return FfmKey{2, k.verify, false, k.useTempRegister, false, 11};
+    return k;
+}
+// The mode-3 member that searches that position again in modes 0-2 after a
+// knight cycle: the child member with threat mode 3.
+constexpr FfmKey ModeThreeFallbackOf(const FfmKey& k) {
+    FfmKey c = ChildMemberOf(k);
+    c.mode = 3;
+    return c;
+}
+// The mode-2 member that modes 7-9 ask first after White took the black
+// queen: same verification, register use and depth; log off, no queen-move
+// limit.
+constexpr FfmKey QueenCaptureMemberOf(const FfmKey& k) {
+    return FfmKey{2, k.verify, false, k.useTempRegister, false, k.depth};
+}
+// Which threat modes have which second chance.
+constexpr bool HasModeThreeFallback(uint8_t mode) {
+    return mode <= 2;
+}
+constexpr bool HasQueenCaptureFallback(uint8_t mode) {
+    return mode >= 7;
+}
+
 // The quicker-mate depths and what they make of a member:
 //   9    the members of modes 0-6 that the roots enter (full lookup block,
 //        progress report);

@@ -44,22 +44,16 @@ constexpr bool HasProgressReport(const FfmKey& k) {
     return k.depth == 9 || k.depth == 3 || k.depth == 7;
 }
 
-// The member that searches the position after each Black reply, and the
-// mode-3 member that searches it again in modes 0-2 (compiled keys; the
-// run-time values go down with the call, see ChildFlags).
+// The compiled bodies of a member's partners (ffm_key.h); their run-time
+// values go down with the call, see PartnerFlags.
 constexpr FfmKey ChildKey(const FfmKey& k) {
-    if (IsEntry(k)) return FfmKey{2, k.verify, false, k.useTempRegister, false, 11};
-    return k;
+    return CompiledKey(ChildMemberOf(k));
 }
 constexpr FfmKey ModeThreeKey(const FfmKey& k) {
-    FfmKey c = ChildKey(k);
-    c.mode = 3;
-    return c;
+    return CompiledKey(ModeThreeFallbackOf(k));
 }
-// The queen-capture fallback of modes 7-9: the mode-2 member of the same
-// verification, register use and depth, log off and no queen-move limit.
 constexpr FfmKey QueenCaptureKey(const FfmKey& k) {
-    return FfmKey{2, k.verify, false, k.useTempRegister, false, k.depth};
+    return CompiledKey(QueenCaptureMemberOf(k));
 }
 
 template <FfmKey K> class TForcedMateLevel {
@@ -101,10 +95,11 @@ template <FfmKey K> class TForcedMateLevel {
     }
     bool MaySplit() const;
     TFfmRunFlags Flags() const { return TFfmRunFlags{m_bUseTempRegister, m_bLimitDepthAfterQueenMove}; }
-    // The entry level's children and the queen-capture fallback run without the limit.
-    TFfmRunFlags ChildFlags() const {
-        return IsEntry(K) ? TFfmRunFlags{m_bUseTempRegister, false} : Flags();
+    // The run-time values of a partner: `Partner` applied to this member's full key.
+    template <FfmKey (*Partner)(const FfmKey&)> TFfmRunFlags PartnerFlags() const {
+        return RunFlagsOf(Partner(WithRunFlags(K, Flags())));
     }
+    TFfmRunFlags ChildFlags() const { return PartnerFlags<ChildMemberOf>(); }
     // A proven mate by White's move leading to `afterWhite`: stored, then
     // (log on) the mate line on that move.
     int8_t MateByMove(const TChessboard& afterWhite) {
@@ -157,9 +152,9 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::Run() {
         const int8_t r = LookForQuickerMate();
         if (r != kGoOn) return r;
     }
-    if constexpr (K.mode >= 7) {
+    if constexpr (HasQueenCaptureFallback(K.mode)) {
         if (QueenCaptureFallbackApplies(P) &&
-            FindForcedMateLevelBody<QueenCaptureKey(K)>(&P, n, TFfmRunFlags{m_bUseTempRegister, false}) != 0)
+            FindForcedMateLevelBody<QueenCaptureKey(K)>(&P, n, PartnerFlags<QueenCaptureMemberOf>()) != 0)
             return 1;
     }
     BuildMoveList();
@@ -189,21 +184,19 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::LookForQuickerMate() {
 }
 
 template <FfmKey K> void TForcedMateLevel<K>::BuildMoveList() {
-    if constexpr (K.mode <= 2) m_bKnightCycle = IsRepetitionAfterKnightMoves(P, 8) ? 1 : 0;
+    if constexpr (HasModeThreeFallback(K.mode)) m_bKnightCycle = IsRepetitionAfterKnightMoves(P, 8) ? 1 : 0;
     if (m_bHandedOver) {
         m_nCount = sd.m_nHandOverCount;
         std::memcpy(m_aMoves, sd.m_pHandOverMoves, m_nCount * sizeof(TMove));
         return;
     }
-    const uint8_t flag = K.mode <= 2 ? m_bKnightCycle : 0;
+    const uint8_t flag = HasModeThreeFallback(K.mode) ? m_bKnightCycle : 0;
     auto ofKind = [&](uint8_t kind) {
         return K.verify == 1 ? GenerateFFMAttackerMoves(P, kind, m_aMoves, flag)
                              : GenerateMovesOfKind(P, kind, m_aMoves, flag);
     };
-    if (m_bRepeated) {
-        m_nCount = ofKind(K.mode + 2);
-    } else if (m_bGrandparentRepeated) {
-        m_nCount = ofKind(K.mode + 1);
+    if (m_bRepeated || m_bGrandparentRepeated) {
+        m_nCount = ofKind(CandidateKind(K.mode, m_bRepeated, m_bGrandparentRepeated));
     } else if constexpr (K.mode == 0) {
         m_nCount = GenerateLegalWhiteMovesFiltered(P, m_aMoves);
     } else {
@@ -290,10 +283,10 @@ template <FfmKey K> int8_t TForcedMateLevel<K>::TryWhiteMove(int i) {
         if (FindEarlierOccurrence(R)) return kGoOn; // Black escapes by repetition
 
         int8_t r = FindForcedMateLevelBody<ChildKey(K)>(&R, childN, ChildFlags());
-        if constexpr (K.mode <= 2) {
+        if constexpr (HasModeThreeFallback(K.mode)) {
             if (r == 0 && m_bKnightCycle) {
                 TModeThreeRetry retry(R);
-                r = FindForcedMateLevelBody<ModeThreeKey(K)>(&R, childN, ChildFlags());
+                r = FindForcedMateLevelBody<ModeThreeKey(K)>(&R, childN, PartnerFlags<ModeThreeFallbackOf>());
             }
         }
         ReleaseSkipAfterChild(P);

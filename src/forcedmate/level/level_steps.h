@@ -33,6 +33,14 @@ constexpr uint16_t Budget(uint16_t n) {
     return uint16_t(2 * n - 1);
 }
 
+// The move kind of White's list at a repeated node of threat mode `mode`: two
+// modes wider when the node repeats an earlier position, one wider when only
+// the position two plies up does (kinds above 9 give the mode-9 list), so a
+// repetition makes White's list wider, never narrower.
+constexpr uint8_t CandidateKind(uint8_t mode, bool repeated, bool grandparentRepeated) {
+    return uint8_t(mode + (repeated ? 2 : grandparentRepeated ? 1 : 0));
+}
+
 // Short budgets (plies or budget at most 3): the mate in one, or the mate in
 // two on the node (3 plies) or on a 3-ply copy in its child record whose
 // parent is the node's own parent.
