@@ -180,7 +180,10 @@ uint32_t MakeEngineMoveThreadProc(void* arg) {
         MarkProblemSolving(false, id);
         if (shell::CurrentProblemId.load() == uint32_t(id)) {
             SetLastResult(id, list);
-            if (!list.empty()) AnimateMove(list[0], shell::g_bRegressionRunning.load() ? 100 : 800, nullptr);
+            if (!list.empty()) AnimateMove(list[0],
+                            shell::g_bRegressionRunning.load() ? g_nRegressionAnimationDelayMs.load()
+                                                               : g_nKeyAnimationDelayMs.load(),
+                            nullptr);
         } else if (!list.empty()) {
             platform::PostMessageBox(std::string(PickText("Wykonany ruch na szachownicy problemu nr ",
                                                           "Move made on chessboard of problem no ",

@@ -28,9 +28,11 @@
 
 namespace solve {
 
-std::atomic<uint8_t> g_bFullSolveRunning{0};
+std::atomic<int32_t> g_nFullSolvesRunning{0};
 std::atomic<uint8_t> g_bKnownResultLookup{0};
 std::atomic<uint64_t> g_nExcludedWaitMs{0};
+std::atomic<uint32_t> g_nKeyAnimationDelayMs{800};
+std::atomic<uint32_t> g_nRegressionAnimationDelayMs{100};
 
 namespace {
 
@@ -190,7 +192,7 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
         if (keys.size() >= 2 && !regression)
             platform::PostMessageBox(MateSearchCaption(), SeveralSolutionsText(problem, keys.size()),
                                      platform::MessageKind::Information);
-        AnimateKeyMove(problem, keys[0], regression ? 100 : 800);
+        AnimateKeyMove(problem, keys[0], regression ? g_nRegressionAnimationDelayMs.load() : g_nKeyAnimationDelayMs.load());
         if (autoPlayAtStart == 1 && shell::g_bShowMainVariantAfterSolve.load() == 1 && IsStillCurrent(id)) {
             const TChessboard* shown = shell::GetShownBoard();
             if (shown && shown->m_nPlies > 0) {
@@ -306,7 +308,7 @@ std::string CurrentExceptionText() {
 uint32_t SolveProblemThreadProc(void* arg) {
     TChessProblem& problem = *static_cast<TChessProblem*>(arg);
     g_bBoardLock = 1;
-    const uint8_t savedRunning = g_bFullSolveRunning.exchange(1);
+    g_nFullSolvesRunning.fetch_add(1);
     const int autoPlay = shell::g_bShowMainVariantAfterSolve.load();
     g_nExcludedWaitMs = 0;
     TFullSolveMarks marks;
@@ -321,7 +323,7 @@ uint32_t SolveProblemThreadProc(void* arg) {
             MarkProblemSolving(false, int32_t(problem.m_nId));
         }
     }
-    g_bFullSolveRunning = savedRunning;
+    g_nFullSolvesRunning.fetch_sub(1);
     return 0;
 }
 

@@ -15,10 +15,15 @@ class TChessProblem;
 
 namespace solve {
 
-// Set while a full-solve thread runs.
-extern std::atomic<uint8_t> g_bFullSolveRunning;
+// The full-solve threads running (a count: several problems may be solved at
+// once, and a saved-and-restored flag would stay set after overlapping solves).
+extern std::atomic<int32_t> g_nFullSolvesRunning;
 // The user asked for the stored result of the problem, when it has one.
 extern std::atomic<uint8_t> g_bKnownResultLookup;
+// The pause before and after a key move is played on the board: outside and
+// inside a regression test (tests shorten them).
+extern std::atomic<uint32_t> g_nKeyAnimationDelayMs;
+extern std::atomic<uint32_t> g_nRegressionAnimationDelayMs;
 // Milliseconds of this solve during which the heuristics dialog was open.
 extern std::atomic<uint64_t> g_nExcludedWaitMs;
 

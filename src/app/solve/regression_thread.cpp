@@ -51,7 +51,7 @@ bool RegressionGoesOn() { return shell::g_bRegressionRunning.load(); }
 
 // Nothing that the test started runs any more.
 bool SolvesIdle() {
-    return g_bFullSolveRunning.load() == 0 && g_nBestDefenceAnalyses.load() == 0 &&
+    return g_nFullSolvesRunning.load() == 0 && g_nBestDefenceAnalyses.load() == 0 &&
            g_nPlayedPositionSolves.load() == 0 && g_nAnimationCounter.load() == 0 && !IsAnyProblemInSolvingSet();
 }
 
