@@ -200,7 +200,6 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
                 // interim: the next step (Black's best defence) is started through
                 // the window's solve command, which refuses played positions until
                 // that analysis exists.
-                platform::Ui().PumpMessages();
                 StartSolvingThread(false);
             } else {
                 shell::g_bShowMainVariantAfterSolve = 0;
@@ -226,8 +225,6 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     shell::g_nWatchedThread = -1;
     problem.m_pfnOnRefutationsFound = &OnRefutationsFound;
     OnRefutationsFound(0, nullptr, id, nullptr);
-    // interim: the heuristics request during a solve comes with the heuristics
-    // dialog; m_pfnOnPreanalysis stays unset until then.
     problem.m_ResultRegister.SetProblemIdentity(problem.GetStartBoard()->m_aBoard, &problem);
 
     if (IsStillCurrent(id))

@@ -12,9 +12,11 @@
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/board_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "app/solve/engine_move.h"
 #include "app/solve/full_solve.h"
 #include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
@@ -294,6 +296,54 @@ TEST_F(SolveControl, RealSolveStoppedByTheUser) {
     WaitForSolveThreads();
     EXPECT_EQ(g_nBusyRunning.load(), 0);
     EXPECT_EQ(g_nFullSolvesRunning.load(), 0);
+}
+
+TEST_F(SolveControl, EngineMovePlaysOnTheGameBoard) {
+    shell::StartNewGameProblem();
+    const uint32_t game = shell::CurrentProblemId.load();
+    ASSERT_EQ(Problem(game)->m_nType, 4);
+    shell::DispatchCommand(140); // leaves the set-up mode and asks the engine
+    WaitForSolveThreads();
+    EXPECT_FALSE(g_bEngineMoveRunning.load());
+    EXPECT_EQ(SolvingProblemCount(), 0u);
+    const TChessboard* shown = shell::GetShownBoard();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_nPlies, 254); // White has moved
+    ASSERT_EQ(GetLastResult().m_Keys.size(), 1u);
+    EXPECT_EQ(shown->m_LastMove.from, GetLastResult().m_Keys[0].from);
+    EXPECT_FALSE(shell::GetStatusText().empty());
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+    // The engine answers for Black too.
+    shell::DispatchCommand(140);
+    WaitForSolveThreads();
+    EXPECT_EQ(shell::GetShownBoard()->m_nPlies, 253);
+}
+
+TEST_F(SolveControl, EngineHandsTheSavedStateBack) {
+    shell::GoToProblem(120, true, true, true);
+    TChessProblem* p = Problem(120);
+    SetSolveThreadStarter(CountingStarter);
+    shell::DispatchCommand(140);
+    // Wait until the root driver analyses its moves.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (p->m_nAnalysedMoves.load() == 0 && IsProblemSolving(120, false) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!IsProblemSolving(120, false)) GTEST_SKIP() << "solved before the hand-over could be asked";
+    shell::DispatchCommand(149);
+    bool handedBack = false;
+    while (IsProblemSolving(120, false) && std::chrono::steady_clock::now() < deadline) {
+        if (p->m_nControl.load() == 0) {
+            handedBack = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool stillSolving = IsProblemSolving(120, false);
+    shell::DispatchCommand(142);
+    WaitForSolveThreads();
+    if (!handedBack && !stillSolving) GTEST_SKIP() << "solved before the hand-over was heard";
+    EXPECT_TRUE(handedBack);
 }
 
 }  // namespace app_solve_solve_control_test
