@@ -40,7 +40,7 @@ uint8_t EffectiveAttackers(const TChessboard& node, bool white, int square) {
     return EffectiveAttackerCount(list, n);
 }
 
-int32_t Material(const TChessboard& node, bool white) {
+int32_t EngineMaterial(const TChessboard& node, bool white) {
     int32_t sum = 0;
     for (int s = 0; s < 64; ++s) {
         const uint8_t piece = node.m_aBoard[s];
@@ -51,7 +51,7 @@ int32_t Material(const TChessboard& node, bool white) {
 
 // The capture gain of the side to move; the two colours differ only in their
 // generators, their make call and who defends.
-int32_t CaptureGain(TChessboard& node, bool white) {
+int32_t EngineCaptureGain(TChessboard& node, bool white) {
     // A capture sequence cannot outgrow the node stack.
     if (node.m_nPlies <= 1 || ArePiecesSafe(node, !white)) return 0;
     TMove moves[256];
@@ -68,7 +68,7 @@ int32_t CaptureGain(TChessboard& node, bool white) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = move;
         if (white ? MakeWhiteMove(child, played) == 0 : MakeBlackMove(child, played, 0) != 1) continue;
-        gain = std::max(gain, e - CaptureGain(child, !white));
+        gain = std::max(gain, e - EngineCaptureGain(child, !white));
     }
     return gain;
 }
@@ -111,8 +111,8 @@ bool ArePiecesSafe(const TChessboard& node, bool white) {
     return true;
 }
 
-int32_t WhiteCaptureGain(TChessboard& node) { return CaptureGain(node, true); }
-int32_t BlackCaptureGain(TChessboard& node) { return CaptureGain(node, false); }
+int32_t WhiteCaptureGain(TChessboard& node) { return EngineCaptureGain(node, true); }
+int32_t BlackCaptureGain(TChessboard& node) { return EngineCaptureGain(node, false); }
 
 int32_t EvaluateEngineMove(TChessboard& child, const TMove& move) {
     const uint8_t piece = child.m_aBoard[move.to];
@@ -134,7 +134,7 @@ int32_t EvaluateEngineMove(TChessboard& child, const TMove& move) {
         positional = 5 * centre + heavy;
     }
     const int32_t threat = white ? BlackCaptureGain(child) : WhiteCaptureGain(child);
-    return 100 * (Material(child, white) - Material(child, !white) - threat) + positional;
+    return 100 * (EngineMaterial(child, white) - EngineMaterial(child, !white) - threat) + positional;
 }
 
 void ChooseEngineMove(TChessboard& board, TMoveList& result) {

@@ -42,7 +42,7 @@ TLastResult g_LastResult;
 // SolveProblem only needs to know that a window reports the solve.
 int g_nWindowToken = 0;
 
-bool IsStillCurrent(uint32_t id) { return shell::CurrentProblemId.load() == id && shell::CurrentProblem(); }
+bool IsSolvedProblemShown(uint32_t id) { return shell::CurrentProblemId.load() == id && shell::CurrentProblem(); }
 
 const char* MateSearchCaption() {
     return PickText("Wynik poszukiwania mata", "Mate search result", "Результат пошуку мат");
@@ -121,7 +121,7 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
     shell::RequestRepaint();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     g_nHighlightTo = key.to;
-    if (TChessboard* shown = shell::GetShownBoard(); shown && shown->m_pSearchData && IsStillCurrent(problem.m_nId)) {
+    if (TChessboard* shown = shell::GetShownBoard(); shown && shown->m_pSearchData && IsSolvedProblemShown(problem.m_nId)) {
         TChessboard& child = ChildOnNextRecord(*shown);
         TMove played = key;
         if (MakeWhiteMove(child, played)) {
@@ -193,7 +193,7 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
             platform::PostMessageBox(MateSearchCaption(), SeveralSolutionsText(problem, keys.size()),
                                      platform::MessageKind::Information);
         AnimateKeyMove(problem, keys[0], regression ? g_nRegressionAnimationDelayMs.load() : g_nKeyAnimationDelayMs.load());
-        if (autoPlayAtStart == 1 && shell::g_bShowMainVariantAfterSolve.load() == 1 && IsStillCurrent(id)) {
+        if (autoPlayAtStart == 1 && shell::g_bShowMainVariantAfterSolve.load() == 1 && IsSolvedProblemShown(id)) {
             const TChessboard* shown = shell::GetShownBoard();
             if (shown && shown->m_nPlies > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -219,7 +219,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     problem.m_bCustomScheduler = CustomScheduler.load();
     problem.m_nMultithreadingLevels = MultithreadingLevels.load();
     problem.PrepareSolve(0);
-    if (IsStillCurrent(id)) shell::ShowProblemPosition(problem.GetStartBoard(), false, true);
+    if (IsSolvedProblemShown(id)) shell::ShowProblemPosition(problem.GetStartBoard(), false, true);
     g_bBoardSwitchPending = 0;
     shell::ResetEngineProgress();
     shell::g_nWatchedThread = -1;
@@ -227,7 +227,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     OnRefutationsFound(0, nullptr, id, nullptr);
     problem.m_ResultRegister.SetProblemIdentity(problem.GetStartBoard()->m_aBoard, &problem);
 
-    if (IsStillCurrent(id))
+    if (IsSolvedProblemShown(id))
         shell::SetStatusText(PickText("Wstępna analiza pozycji...", "Initial position type check...",
                                       "Початковий аналіз позиції..."));
     shell::RequestRepaint();
@@ -251,7 +251,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     StopClockAndBusy(id, marks);
     const bool stopped = problem.m_bStopRequested.load() != 0;
 
-    if (!IsStillCurrent(id))
+    if (!IsSolvedProblemShown(id))
         ReportToOtherProblem(problem, keys);
     else
         ReportToCurrentProblem(problem, keys, stopped, elapsed, stored, timedOut != 0, autoPlayAtStart);
@@ -262,7 +262,7 @@ void HandleFullSolveFailure(TChessProblem& problem, TFullSolveMarks& marks, cons
     const uint32_t id = problem.m_nId;
     StopClockAndBusy(id, marks);
     shell::SetStatusText("");
-    if (IsStillCurrent(id)) {
+    if (IsSolvedProblemShown(id)) {
         MarkProblemSolving(false, int32_t(id));
         g_bBoardLock = 0;
         shell::RequestRepaint();

@@ -66,7 +66,7 @@ void TakeBackEveryMove(TChessProblem& problem) {
     shell::ClearRedoList(int(problem.m_nId));
 }
 
-TMove MirrorMove(TMove move) {
+TMove MirrorAnswerMove(TMove move) {
     move.from = uint8_t(SquareOf(7 - FileOf(move.from), RankOf(move.from)));
     move.to = uint8_t(SquareOf(7 - FileOf(move.to), RankOf(move.to)));
     return move;
@@ -84,7 +84,7 @@ class TMirroredProblem {
         }
         MirrorBoard(*problem.GetStartBoard());
         m_bBoardMirrored = true;
-        for (TMove& move : problem.m_vAnswer.m_vMoves) move = MirrorMove(move);
+        for (TMove& move : problem.m_vAnswer.m_vMoves) move = MirrorAnswerMove(move);
         if (TProblemVariant* main = problem.FindMainVariant()) MirrorVariant(*main);
         problem.m_bMirrored = 1;
         problem.m_sDescription = L"Mirror: " + m_sDescription;
@@ -116,7 +116,7 @@ void WaitUntilSolvesIdle() {
     while (!SolvesIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-void RunPass(TChessProblem& problem, int pass) {
+void RunRegressionPass(TChessProblem& problem, int pass) {
     if (!RegressionGoesOn()) return;
     const uint16_t options = problem.m_nOptions;
     if (pass == 1 && (options & OPT_NOMIRROR)) return;
@@ -141,7 +141,7 @@ void RunPass(TChessProblem& problem, int pass) {
 }
 
 // The test of one problem: its requirements, then its passes.
-void TestProblem(TChessProblem& problem, bool mirror) {
+void RegressionTestProblem(TChessProblem& problem, bool mirror) {
     if (!problem.RequiresSatisfied()) {
         WriteRegressionTestLog(&problem, "Requires clause not satisfied\n");
         return;
@@ -162,8 +162,8 @@ void TestProblem(TChessProblem& problem, bool mirror) {
             problem.m_nOptions &= uint16_t(~OPT_ALLSOLUTIONS);
         }
     }
-    RunPass(problem, 0);
-    if (mirror) RunPass(problem, 1);
+    RunRegressionPass(problem, 0);
+    if (mirror) RunRegressionPass(problem, 1);
 }
 
 } // namespace
@@ -197,7 +197,7 @@ void RegressionTestThreadProc(bool mirror, bool quick) {
             if (last < 0) it = problems.begin();
             if (it == problems.end()) break;
             last = it->first;
-            TestProblem(*it->second, mirror);
+            RegressionTestProblem(*it->second, mirror);
         }
     } catch (...) {
         // A failure ends the test; the solves it started are waited for.

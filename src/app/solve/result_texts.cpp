@@ -70,10 +70,10 @@ const wchar_t* CheckMarkText(int mark) {
     }
 }
 
-std::string TwoDigits(int value) { return shell::IntToPaddedString(uint32_t(value), 2); }
+std::string StoredTwoDigits(int value) { return shell::IntToPaddedString(uint32_t(value), 2); }
 
 // Repaints the board area.
-void RepaintBoard() { shell::RequestRepaint(); }
+void RepaintSolveBoard() { shell::RequestRepaint(); }
 
 } // namespace
 
@@ -160,8 +160,8 @@ void AppendThreatText(std::wstring& text, const TThreatMap& threats, bool leadin
 std::wstring StoredResultText(const int32_t record[4]) {
     const int32_t date = record[0], time = record[1], version = record[2];
     if (date == 0) return {};
-    std::string text = " (" + std::to_string(date / 10000) + "-" + TwoDigits(date / 100 % 100) + "-" +
-                       TwoDigits(date % 100) + ", " + TwoDigits(time / 10000) + ":" + TwoDigits(time / 100 % 100);
+    std::string text = " (" + std::to_string(date / 10000) + "-" + StoredTwoDigits(date / 100 % 100) + "-" +
+                       StoredTwoDigits(date % 100) + ", " + StoredTwoDigits(time / 10000) + ":" + StoredTwoDigits(time / 100 % 100);
     std::wstring wide = platform::Utf8ToWide(text);
     if (version != 981) wide += PickText(L", wersja: ", L", version: ", L", версія: ") + std::to_wstring(version);
     return wide + L")";
@@ -218,7 +218,7 @@ void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record) {
     g_bAnimating = 1;
     g_nHighlightFrom = move.from;
     g_nHighlightTo = 255;
-    RepaintBoard();
+    RepaintSolveBoard();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     g_nHighlightTo = move.to;
     try {
@@ -238,7 +238,7 @@ void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record) {
         }
         if (record) *record = 0;
         if (made) shell::ConsumeRedoMove(move, -1);
-        RepaintBoard();
+        RepaintSolveBoard();
         shell::RefreshUI();
         g_bAnimating = 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -246,7 +246,7 @@ void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record) {
             g_nHighlightFrom = 255;
             g_nHighlightTo = 255;
         }
-        RepaintBoard();
+        RepaintSolveBoard();
     } catch (...) {
         g_bAnimating = 0;
     }

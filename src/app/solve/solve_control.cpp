@@ -58,24 +58,12 @@ const char* StopPendingText() {
     return PickText("Stopowanie rozwiązania w toku...", "Stop pending...", "Зупинка вирішення...");
 }
 
-int32_t CurrentId() {
+int32_t CurrentSolveProblemId() {
     const TChessProblem* problem = shell::CurrentProblem();
     return problem ? int32_t(problem->m_nId) : -1;
 }
 
-bool IsCurrentInSolvingSet() {
-    const int32_t id = CurrentId();
-    return id >= 0 && IsProblemSolving(id, false);
-}
-
-void Repaint() { shell::RequestRepaint(); }
-
-// Writes the control value and its thread under the problem's spin byte.
-void WriteControl(TChessProblem& problem, uint8_t state, int16_t target) {
-    TControlLockGuard guard(&problem);
-    problem.m_shControlThreadNo.store(target, std::memory_order_relaxed);
-    problem.m_nControl.store(state, std::memory_order_relaxed);
-}
+void RepaintSolveWindow() { shell::RequestRepaint(); }
 
 // A played position cannot be solved here yet: the box says so and the mark goes.
 void RefusePlayedPosition(int32_t id) {
@@ -137,13 +125,13 @@ void MarkProblemSolving(bool on, int32_t id) {
             g_setSolving.erase(id);
             g_setStopPending.erase(id);
         }
-        if (id == CurrentId()) g_bCurrentSolving = on ? 1 : 0;
+        if (id == CurrentSolveProblemId()) g_bCurrentSolving = on ? 1 : 0;
     }
     shell::RefreshUI();
 }
 
 void MarkCurrentProblemSolving(bool on) {
-    const int32_t id = CurrentId();
+    const int32_t id = CurrentSolveProblemId();
     if (id < 0) return;
     MarkProblemSolving(on, id);
 }
@@ -199,7 +187,7 @@ bool StartSolveThread(platform::ThreadProc proc, void* arg, size_t stackBytes, i
                                           "The thread solving the problem could not be started.",
                                           "Не вдалося запустити потік розв'язування задачі."),
                                  platform::MessageKind::Warning);
-        Repaint();
+        RepaintSolveWindow();
         return false;
     }
     std::lock_guard<std::mutex> lock(g_csSolveThreads);
@@ -236,7 +224,7 @@ void StartSolvingThread(bool allSolutions) {
     if (shell::AnimationState.load() == 2 && show <= 1) {
         shell::AnimationState = 1;
         shell::RefreshUI();
-        Repaint();
+        RepaintSolveWindow();
         return;
     }
     if (show == 2) {
@@ -245,10 +233,10 @@ void StartSolvingThread(bool allSolutions) {
             shell::g_bShowMainVariantAfterSolve = 0;
             if (shell::AnimationState.load() == 2) shell::AnimationState = 1;
             shell::RefreshUI();
-            Repaint();
+            RepaintSolveWindow();
             return;
         }
-        Repaint();
+        RepaintSolveWindow();
     }
     if (shell::IsCurrentProblemSolving()) {
         platform::ShowMessageBox(InformationCaption(), AlreadySolvingText(), platform::MessageKind::Information);
@@ -266,7 +254,7 @@ void StartSolvingThread(bool allSolutions) {
     }
     if (shown == problem->GetStartBoard()) {
         MarkCurrentProblemSolving(true);
-        Repaint();
+        RepaintSolveWindow();
         problem->m_nRequestedSolveMode = uint8_t(1 + (allSolutions ? 1 : 0));
         problem->m_nRequestedThreads = uint8_t(std::min<uint64_t>(EngineThreadCount.load(), 255));
         // A stop asked for the previous solve must not end this one.
@@ -279,7 +267,7 @@ void StartSolvingThread(bool allSolutions) {
                 "Removing temporary data from memory...\n(the option to clear this data on start solving is on)",
                 "Видалення тимчасових даних з пам'яті...\n(увімкнуто опцію видаляти ці дані на початку "
                 "розв’язування)"));
-            Repaint();
+            RepaintSolveWindow();
             problem->m_TempRegister.Clear(0);
             g_bClearingRegister = 0;
         }
@@ -319,7 +307,7 @@ void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action) {
         problem->m_nSkipParam.store(action, std::memory_order_relaxed);
     }
     shell::SetStatusText("");
-    Repaint();
+    RepaintSolveWindow();
 }
 
 // ---------------------------------------------------------------- quit

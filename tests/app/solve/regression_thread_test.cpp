@@ -30,13 +30,14 @@ namespace app_solve_regression_thread_test {
 
 using namespace solve;
 
-// Sample mates in one and two, all solutions; 3 is never mirrored, 4 only mirrored.
+// Sample mates in one and two, all solutions; 3 is never mirrored, 11 only mirrored.
 const char* kRegressionCollection =
     "UTF-8\n"
     "2 #1 AllSolutions\n{\n\tFEN: k7/p2nRQ2/4P1P1/2b5/8/4P1B1/r1p1pPP1/6Kn\n\tAnswer:  Qf7-f3\n}\n"
     "3 #1 AllSolutions NoMirror\n{\n\tFEN: 8/pRK5/p7/kP6/2R5/PP6/8/8\n\tAnswer:  Rc4-a4\n}\n"
     "9 #2 AllSolutions\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n"
-    "10 #2 AllSolutions\n{\n\tFEN: 6B1/2p1ppN1/8/3k1b1R/Q2p4/5P2/K6B/8\n\tAnswer:  Ng7-e6\n}\n";
+    "10 #2 AllSolutions\n{\n\tFEN: 6B1/2p1ppN1/8/3k1b1R/Q2p4/5P2/K6B/8\n\tAnswer:  Ng7-e6\n}\n"
+    "11 #2 AllSolutions MirrorOnly\n{\n\tFEN: Q7/2N5/8/1rP5/1k2K3/1q1B4/2PN4/1R6\n\tAnswer:  Nd2-c4\n}\n";
 
 // The lines of a log without their times.
 std::vector<std::string> LinesWithoutTimes(const std::string& log, const std::string& pass) {
@@ -103,7 +104,7 @@ TEST_F(RegressionThread, SameLinesAsTheConsoleRunnerAndAMirroredPass) {
     const std::string consoleLog = ReadWholeFile(dir.Path() + "/console/RegressionTest.log");
 
     shell::OpenProblemFile(dir.File("regression.cp"), false);
-    ASSERT_EQ(shell::OpenCollection().m_mapProblems.size(), 4u);
+    ASSERT_EQ(shell::OpenCollection().m_mapProblems.size(), 5u);
     shell::g_bRegressionRunning = true;
     ASSERT_TRUE(StartRegressionTestThread(true, false));
     WaitForRegressionThread();
@@ -111,11 +112,12 @@ TEST_F(RegressionThread, SameLinesAsTheConsoleRunnerAndAMirroredPass) {
     const std::string windowLog = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
 
     const std::vector<std::string> console = LinesWithoutTimes(consoleLog, " M0 ");
-    ASSERT_EQ(console.size(), 4u) << consoleLog;
+    ASSERT_EQ(console.size(), 4u) << consoleLog; // MirrorOnly is not solved unmirrored
     EXPECT_EQ(LinesWithoutTimes(windowLog, " M0 "), console) << windowLog;
     // The mirrored pass: every problem without NoMirror once more, as M1, passing.
     const std::vector<std::string> mirrored = LinesWithoutTimes(windowLog, " M1 ");
-    ASSERT_EQ(mirrored.size(), 3u) << windowLog;
+    ASSERT_EQ(mirrored.size(), 4u) << windowLog;
+    EXPECT_NE(windowLog.find("Test #11 M1 ok"), std::string::npos) << windowLog;
     for (const std::string& line : mirrored) EXPECT_NE(line.find(" M1 ok "), std::string::npos) << line;
     // Each problem is back as it was: start position, description, answer.
     TChessProblem& nine = *shell::OpenCollection().m_mapProblems.at(9);
@@ -131,7 +133,7 @@ TEST_F(RegressionThread, UnmetRequirementIsLoggedAndSkipped) {
     shell::OpenProblemFile(dir.File("requires.cp"), false);
     auto& problems = shell::OpenCollection().m_mapProblems;
     // Only problem 2 stays, asking for a register type that is not on disk.
-    for (uint32_t id : {3u, 9u, 10u}) problems.erase(id);
+    for (uint32_t id : {3u, 9u, 10u, 11u}) problems.erase(id);
     problems.at(2)->m_setRequires.insert("KQRK");
     shell::g_bRegressionRunning = true;
     RegressionTestThreadProc(false, false);
