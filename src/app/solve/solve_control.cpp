@@ -68,6 +68,8 @@ void RepaintSolveWindow() { shell::RequestRepaint(); }
 // A played position cannot be solved here yet: the box says so and the mark goes.
 void RefusePlayedPosition(int32_t id) {
     MarkProblemSolving(false, id);
+    // The auto-play mode cannot go on from here.
+    shell::g_bShowMainVariantAfterSolve = 0;
     platform::ShowMessageBox(InformationCaption(),
                              PickText("Rozwiązywanie od rozegranej pozycji nie jest jeszcze dostępne.",
                                       "Solving from a played position is not available yet.",

@@ -20,6 +20,7 @@
 #include "chess/board/texts.h"
 #include "platform/program_log.h"
 #include "problems/problem.h"
+#include "solver/options.h"
 #include "solver/regression.h"
 #include "solver/threads/watchdog.h"
 #include "support/answering_prompt.h"
@@ -139,6 +140,21 @@ TEST_F(RegressionThread, UnmetRequirementIsLoggedAndSkipped) {
     RegressionTestThreadProc(false, false);
     const std::string log = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
     EXPECT_EQ(log, "Requires clause not satisfied\n");
+}
+
+TEST_F(RegressionThread, TablebaseRequirementOnlyWithOnlineLookups) {
+    WriteWholeFile(dir.File("syzygy.cp"), kRegressionCollection);
+    shell::OpenProblemFile(dir.File("syzygy.cp"), false);
+    TChessProblem& two = *shell::OpenCollection().m_mapProblems.at(2);
+    two.m_nOptions |= OPT_REQUIRESSYZYGY;
+    const int16_t saved = LichessLevels.load();
+    LichessLevels = 0;
+    two.m_shLichessLevels = 0;
+    EXPECT_TRUE(TablebaseRequirementMet(two)); // never checked without online look-ups
+    LichessLevels = 1;
+    // More than seven men and not answered locally: the check passes as well.
+    EXPECT_TRUE(TablebaseRequirementMet(two));
+    LichessLevels = saved;
 }
 
 }  // namespace app_solve_regression_thread_test
