@@ -267,8 +267,7 @@ int RunConsole(const TConsoleOptions& o) {
         if (IsFailedResultLine(line)) failed = true;
         if (IsCutShortResultLine(line)) cutShort = true;
         if (timedOut && o.m_bRegression)
-            WriteRegressionTestLog(nullptr, "Solving time limit hit: " +
-                                                std::to_string(g_nSolveTimeLimit.load()) + " seconds\n");
+            WriteRegressionTestLog(nullptr, TimeLimitHitLine(g_nSolveTimeLimit.load()));
         // An idle problem gives its node stack back: a long collection stays small.
         problem->ReleaseSearchData();
     }

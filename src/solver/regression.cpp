@@ -160,6 +160,10 @@ void WriteRegressionTestLog(TChessProblem*, const std::string& text) {
     std::fclose(file);
 }
 
+std::string TimeLimitHitLine(uint32_t seconds) {
+    return "Solving time limit hit: " + std::to_string(seconds) + " seconds\n";
+}
+
 bool RotateRegressionTestLog() {
     std::lock_guard lock(RegressionLogLock());
     const std::string path = RegressionLogPath();

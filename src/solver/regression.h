@@ -58,6 +58,9 @@ std::mutex& RegressionLogLock();
 // Appends the text unchanged; a file that cannot be opened is reported once
 // on stderr and the text is lost. The problem is not used.
 void WriteRegressionTestLog(TChessProblem* problem, const std::string& text);
+// "Solving time limit hit: <seconds> seconds\n": the log line of a solve the
+// time limit ended (the console runner and the window's regression test).
+std::string TimeLimitHitLine(uint32_t seconds);
 // Renames the log to its backup, trying four times (0, 100, 200 ms apart);
 // false when every try failed (the old log then stays and is appended to).
 bool RotateRegressionTestLog();

@@ -30,6 +30,8 @@
 #include "app/shell/startup.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
+#include "app/solve/regression_thread.h"
+#include "app/solve/solve_control.h"
 #include "app/window/bitmaps.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
@@ -175,6 +177,7 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
             QMetaObject::invokeMethod(window->View(), [view = window->View()] { view->update(); }, Qt::QueuedConnection);
     });
     shell::RegisterWindowCommands();
+    solve::InstallSolveControl();
     shell::SetWindowTitleHook([](const std::string& path) {
         if (TMainWindow* window = MainWindow())
             window->setWindowTitle(path.empty() ? QString("Brenvolt") : "Brenvolt - " + QString::fromStdString(path));
@@ -363,6 +366,8 @@ bool TMainWindow::PrepareToClose() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
     }
+    solve::WaitForRegressionThread();
+    solve::WaitForSolveThreads();
     return true;
 }
 

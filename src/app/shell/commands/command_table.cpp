@@ -132,11 +132,11 @@ void RegisterWindowCommands() {
         RefreshUI();
     });
     On({143}, [](int) {
-        PauseSolving(-1);
+        PauseSolving(false);
         RefreshUI();
     });
     On({169}, [](int) {
-        PauseSolving(g_nWatchedThread);
+        PauseSolving(true);
         RefreshUI();
     });
     On({144}, [](int) {

@@ -239,8 +239,6 @@ void StartRegressionTest(bool quick) {
     RotateRegressionTestLog();
     g_bRegressionRunning = true;
     if (!StartRegressionThread(answer == platform::Answer::Yes, quick)) {
-        // interim: the regression-test thread of solve control is not built
-        // yet; without its starter the test cannot run.
         g_bRegressionRunning = false;
         ToolBox(PickText("Nie można uruchomić testu regresyjnego.", "The regression test cannot be started.",
                          "Неможливо запустити регресійний тест."),

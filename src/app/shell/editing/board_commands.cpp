@@ -87,7 +87,7 @@ bool ShouldLookUpRegister(TChessboard& board) {
     return true;
 }
 
-// The threat search of a replayed White move; none until solve control installs one.
+// The threat search of a replayed White move, installed by solve control.
 TThreatFinder g_pfnFindThreats = nullptr;
 
 } // namespace

@@ -34,8 +34,8 @@ struct TThreatGroup {
 std::wstring FormatThreatText(const std::vector<TThreatGroup>& groups);
 // The threat search of a replayed White move (Black passes; White's mates
 // within the ply limit, grouped by length, shortest first); true when any.
-// interim: solve control's threat search is not built yet; until it installs
-// one, a replayed move shows the mate or the last-move text only.
+// Solve control installs it; without one a replayed move shows the mate or
+// the last-move text only.
 using TThreatFinder = bool (*)(TChessboard& node, int plyLimit, std::vector<TThreatGroup>& groups);
 void SetThreatFinder(TThreatFinder finder);
 // The status text of a White move just made on `child`: in a directmate the

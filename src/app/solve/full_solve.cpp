@@ -1,0 +1,327 @@
+#include "app/solve/full_solve.h"
+
+#include <chrono>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "app/solve/result_texts.h"
+#include "app/solve/solve_control.h"
+#include "app/solve/threat_finder.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
+#include "chess/board/texts.h"
+#include "chess/movegen/make_move.h"
+#include "platform/prompt.h"
+#include "platform/text_encoding.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "solver/regression.h"
+#include "solver/solve_entry.h"
+#include "solver/threads/watchdog.h"
+
+namespace solve {
+
+std::atomic<int32_t> g_nFullSolvesRunning{0};
+std::atomic<uint8_t> g_bKnownResultLookup{0};
+std::atomic<uint64_t> g_nExcludedWaitMs{0};
+std::atomic<uint32_t> g_nKeyAnimationDelayMs{800};
+std::atomic<uint32_t> g_nRegressionAnimationDelayMs{100};
+
+namespace {
+
+std::mutex g_csLastResult;
+TLastResult g_LastResult;
+
+// SolveProblem only needs to know that a window reports the solve.
+int g_nWindowToken = 0;
+
+bool IsSolvedProblemShown(uint32_t id) { return shell::CurrentProblemId.load() == id && shell::CurrentProblem(); }
+
+const char* MateSearchCaption() {
+    return PickText("Wynik poszukiwania mata", "Mate search result", "Результат пошуку мат");
+}
+
+// What the thread has raised and must put back when it fails.
+struct TFullSolveMarks {
+    bool m_bBusy = false;
+    bool m_bClock = false;
+};
+
+void StopClockAndBusy(uint32_t id, TFullSolveMarks& marks) {
+    if (marks.m_bClock) {
+        shell::SetProblemClockTimer(id, false);
+        g_bClockRunning = 0;
+        marks.m_bClock = false;
+    }
+    if (marks.m_bBusy) {
+        UpdateBusyIndicator(0);
+        marks.m_bBusy = false;
+    }
+}
+
+// The box of a solve that found several key moves.
+std::string SeveralSolutionsText(const TChessProblem& problem, size_t count) {
+    if (problem.m_nOptions & OPT_STOPONDUAL)
+        return PickText("Poszukiwanie rozwiązań przerwane po wykryciu dualu.",
+                        "Search for solutions has been stopped after detection of dual.",
+                        "Пошук рішень зупинено після виявлення подвійного/dual.");
+    if (problem.m_nOptions & OPT_STOPON3SOL)
+        return PickText("Poszukiwanie rozwiązań przerwane po wykryciu 3 rozwiązań.",
+                        "Search for solutions has been stopped after finding 3 solutions",
+                        "Пошук рішень зупинено після того, як знайдено 3 рішення");
+    if (problem.m_nOptions & OPT_STOPON4SOL)
+        return PickText("Poszukiwanie rozwiązań przerwane po wykryciu 4 rozwiązań.",
+                        "Search for solutions has been stopped after finding 4 solutions",
+                        "Пошук рішень зупинено після того, як знайдено 4 рішення");
+    return PickText("Znaleziono więcej niż jedno rozwiązanie: ", "More than one solution found: ",
+                    "Знайдено більше одного рішення: ") +
+           std::to_string(count);
+}
+
+std::string NoSolutionText(const TChessProblem& problem) {
+    TChessProblem& p = const_cast<TChessProblem&>(problem);
+    const TChessboard* start = p.GetStartBoard();
+    std::string text = PickText("Nie znaleziono rozwiązań #", "Not found any solutions for #",
+                                "Не знайдено жодних рішень для #") +
+                       std::to_string(start->m_nPlies / 2 + 1);
+    const TSearchData* sd = start->m_pSearchData;
+    bool header = false;
+    auto note = [&](const char* pl, const char* en, const char* uk) {
+        if (!header) text += PickText("\n\nUwaga:\n", "\n\nNote:\n", "\n\nПримітка:\n");
+        header = true;
+        text += PickText(pl, en, uk);
+    };
+    if (sd && !sd->m_bLetRelaxHeuristics)
+        note("\t* wykonany został tylko jeden przebieg heurystyczny (rozluźnianie heurystyk zostało wyłączone na "
+             "żądanie użytkownika)\n",
+             "\t* there was only one pass with heuristcs (relaxation of heuristics was switched off by user's "
+             "request)\n",
+             "\t* був лише один прохід з евристичною діяльністю (розслаблення евристики було вимкнено за запитом "
+             "користувача) \n");
+    if (sd && !sd->m_bAllowPass2)
+        note("\t* pominięty został przebieg bez heurystyk (na żądanie użytkownika)\n",
+             "\t* pass without heuristics has been skipped (on user's request)\n",
+             "\t* перехід без евристики пропущено (за запитом користувача)\n");
+    return text;
+}
+
+// Plays the first key move on the shown board with the highlight.
+void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) {
+    g_nAnimationCounter.fetch_add(1);
+    g_bAnimating = 1;
+    g_nHighlightFrom = key.from;
+    g_nHighlightTo = 255;
+    shell::RequestRepaint();
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    g_nHighlightTo = key.to;
+    if (TChessboard* shown = shell::GetShownBoard(); shown && shown->m_pSearchData && IsSolvedProblemShown(problem.m_nId)) {
+        TChessboard& child = ChildOnNextRecord(*shown);
+        TMove played = key;
+        if (MakeWhiteMove(child, played)) {
+            shell::ShowProblemPosition(&child, false, false);
+            shell::ConsumeRedoMove(key, -1);
+        }
+    }
+    g_bAnimating = 0;
+    g_bBoardLock = 0;
+    shell::RequestRepaint();
+    shell::RefreshUI();
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (g_nHighlightTo.load() == key.to) {
+        g_nHighlightFrom = 255;
+        g_nHighlightTo = 255;
+    }
+    shell::RequestRepaint();
+    g_nAnimationCounter.fetch_sub(1);
+}
+
+// The report of a solve whose problem the user has left.
+void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys) {
+    MarkProblemSolving(false, int32_t(problem.m_nId));
+    const TChessboard* node = nullptr;
+    TChessboard* start = problem.GetStartBoard();
+    if (!keys.empty() && start && start->m_pSearchData) {
+        TChessboard& child = ChildOnNextRecord(*start);
+        TMove played = keys[0];
+        if (MakeWhiteMove(child, played)) {
+            shell::ConsumeRedoMove(keys[0], int(problem.m_nId));
+            problem.m_pCurrentNode = &child;
+            node = &child;
+        }
+    }
+    ShowSolveCompletedBox(problem, keys, node);
+}
+
+void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool stopped, uint64_t elapsed,
+                            const int32_t stored[4], bool timedOut, int autoPlayAtStart) {
+    const uint32_t id = problem.m_nId;
+    const bool regression = shell::g_bRegressionRunning.load();
+    const bool allSolutions = (problem.m_nSolveMode & 0x2) != 0;
+    TChessboard* start = problem.GetStartBoard();
+    SetLastResult(int32_t(id), keys);
+
+    std::wstring threatText;
+    if (!keys.empty() && problem.m_nType == 1 && !regression && start->m_pSearchData) {
+        TThreatMap threats;
+        if (FindThreatAfterMove(*start, keys[0], threats)) AppendThreatText(threatText, threats, true);
+    }
+    if (g_bKnownResultLookup.load() && stored[0] != 0) {
+        ReportStoredResult(start, keys, stored, threatText, stopped, *start, allSolutions);
+    } else {
+        std::vector<uint8_t> kinds;
+        for (const TMove& key : keys) kinds.push_back(start->m_pSearchData ? GetSolutionMateKind(*start, key) : 0);
+        const std::wstring text = ElapsedTimeText(start, keys, kinds, elapsed, threatText);
+        if (!(stopped && keys.empty())) LogSolveResult(*start, stopped, text, allSolutions);
+        shell::SetStatusText(platform::WideToUtf8(text));
+    }
+    MarkProblemSolving(false, int32_t(id));
+    shell::RequestRepaint();
+
+    const uint32_t limit = g_nSolveTimeLimit.load();
+    if (timedOut && regression && limit != kNoSolveTimeLimit)
+        WriteRegressionTestLog(&problem, TimeLimitHitLine(limit));
+
+    if (!keys.empty()) {
+        if (keys.size() >= 2 && !regression)
+            platform::PostMessageBox(MateSearchCaption(), SeveralSolutionsText(problem, keys.size()),
+                                     platform::MessageKind::Information);
+        AnimateKeyMove(problem, keys[0], regression ? g_nRegressionAnimationDelayMs.load() : g_nKeyAnimationDelayMs.load());
+        if (autoPlayAtStart == 1 && shell::g_bShowMainVariantAfterSolve.load() == 1 && IsSolvedProblemShown(id)) {
+            const TChessboard* shown = shell::GetShownBoard();
+            if (shown && shown->m_nPlies > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                // interim: the next step (Black's best defence) is started through
+                // the window's solve command, which refuses played positions until
+                // that analysis exists.
+                StartSolvingThread(false);
+            } else {
+                shell::g_bShowMainVariantAfterSolve = 0;
+                shell::RequestRepaint();
+            }
+        }
+        return;
+    }
+    g_bBoardLock = 0;
+    if (!stopped && !regression)
+        platform::PostMessageBox(MateSearchCaption(), NoSolutionText(problem), platform::MessageKind::Information);
+}
+
+void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& marks) {
+    const uint32_t id = problem.m_nId;
+    problem.m_bSafeMode = (QuickMode.load() && !(problem.m_nOptions & OPT_SAFEMODE)) ? 0 : 1;
+    problem.m_bCustomScheduler = CustomScheduler.load();
+    problem.m_nMultithreadingLevels = MultithreadingLevels.load();
+    problem.PrepareSolve(0);
+    if (IsSolvedProblemShown(id)) shell::ShowProblemPosition(problem.GetStartBoard(), false, true);
+    g_bBoardSwitchPending = 0;
+    shell::ResetEngineProgress();
+    shell::g_nWatchedThread = -1;
+    problem.m_pfnOnRefutationsFound = &OnRefutationsFound;
+    OnRefutationsFound(0, nullptr, id, nullptr);
+    problem.m_ResultRegister.SetProblemIdentity(problem.GetStartBoard()->m_aBoard, &problem);
+
+    if (IsSolvedProblemShown(id))
+        shell::SetStatusText(PickText("Wstępna analiza pozycji...", "Initial position type check...",
+                                      "Початковий аналіз позиції..."));
+    shell::RequestRepaint();
+    UpdateBusyIndicator(1);
+    marks.m_bBusy = true;
+    shell::ResetProblemClock(id);
+    shell::SetProblemClockTimer(id, true);
+    g_bClockRunning = 1;
+    marks.m_bClock = true;
+
+    uint64_t elapsed = 0;
+    int32_t stored[4] = {0, 0, 0, 0};
+    uint8_t timedOut = 0;
+    uint64_t excluded = 0;
+    TMoveList keys;
+    // A stop that came before the engine began is not lost: the solve is not begun.
+    if (!problem.m_bStopRequested.load())
+        keys = SolveProblem(&problem, &g_nWindowToken, &elapsed, g_bKnownResultLookup.load(), stored, &excluded, 0,
+                            shell::g_bRegressionRunning.load() ? 1 : 0, &shell::ResetProblemClock, &timedOut);
+    g_nExcludedWaitMs = excluded;
+    StopClockAndBusy(id, marks);
+    const bool stopped = problem.m_bStopRequested.load() != 0;
+
+    if (!IsSolvedProblemShown(id))
+        ReportToOtherProblem(problem, keys);
+    else
+        ReportToCurrentProblem(problem, keys, stopped, elapsed, stored, timedOut != 0, autoPlayAtStart);
+}
+
+// A failure that ended the solve: unmarked, clock and busy count put back, the text shown.
+void HandleFullSolveFailure(TChessProblem& problem, TFullSolveMarks& marks, const std::string& text) {
+    const uint32_t id = problem.m_nId;
+    StopClockAndBusy(id, marks);
+    shell::SetStatusText("");
+    if (IsSolvedProblemShown(id)) {
+        MarkProblemSolving(false, int32_t(id));
+        g_bBoardLock = 0;
+        shell::RequestRepaint();
+        platform::PostMessageBox("An error occurred", text, platform::MessageKind::Warning);
+    } else {
+        MarkProblemSolving(false, int32_t(id));
+        ShowSolveErrorBox(problem, text);
+    }
+}
+
+} // namespace
+
+TLastResult GetLastResult() {
+    std::lock_guard<std::mutex> lock(g_csLastResult);
+    return g_LastResult;
+}
+
+void SetLastResult(int32_t problemId, const TMoveList& keys) {
+    std::lock_guard<std::mutex> lock(g_csLastResult);
+    g_LastResult.m_nProblemId = problemId;
+    g_LastResult.m_Keys = keys;
+}
+
+std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (const std::string& text) {
+        return text;
+    } catch (const std::wstring& text) {
+        return platform::WideToUtf8(text);
+    } catch (const char* text) {
+        return text ? text : "";
+    } catch (...) {
+        return PickText("Nieznany błąd", "Unknown error", "Невідома помилка");
+    }
+}
+
+uint32_t SolveProblemThreadProc(void* arg) {
+    TChessProblem& problem = *static_cast<TChessProblem*>(arg);
+    g_bBoardLock = 1;
+    g_nFullSolvesRunning.fetch_add(1);
+    const int autoPlay = shell::g_bShowMainVariantAfterSolve.load();
+    g_nExcludedWaitMs = 0;
+    TFullSolveMarks marks;
+    // Every failure ends here, so that no exception ends the program and loses unsaved edits.
+    try {
+        RunFullSolve(problem, autoPlay, marks);
+    } catch (...) {
+        const std::string text = CurrentExceptionText();
+        try {
+            HandleFullSolveFailure(problem, marks, text);
+        } catch (...) {
+            MarkProblemSolving(false, int32_t(problem.m_nId));
+        }
+    }
+    g_nFullSolvesRunning.fetch_sub(1);
+    return 0;
+}
+
+} // namespace solve

@@ -1,0 +1,238 @@
+#include "app/solve/regression_thread.h"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/board_commands.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/window_state.h"
+#include "app/solve/full_solve.h"
+#include "app/solve/result_texts.h"
+#include "app/solve/solve_control.h"
+#include "chess/board/board.h"
+#include "globalreg/store/register_list.h"
+#include "online/tablebase_answer.h"
+#include "online/tablebase_cache.h"
+#include "platform/prompt.h"
+#include "platform/threads.h"
+#include "problems/problem.h"
+#include "problems/transforms.h"
+#include "solver/options.h"
+#include "solver/regression.h"
+#include "solver/root/global_root_probe.h"
+#include "solver/solve_entry.h"
+#include "solver/threads/watchdog.h"
+
+namespace solve {
+
+namespace {
+
+std::mutex g_csRegressionThread;
+platform::Thread g_RegressionThread;
+
+struct TRegressionArgs {
+    bool m_bMirror;
+    bool m_bQuick;
+};
+
+uint32_t RegressionThreadEntry(void* arg) {
+    const TRegressionArgs args = *static_cast<TRegressionArgs*>(arg);
+    delete static_cast<TRegressionArgs*>(arg);
+    RegressionTestThreadProc(args.m_bMirror, args.m_bQuick);
+    return 0;
+}
+
+bool RegressionGoesOn() { return shell::g_bRegressionRunning.load(); }
+
+// Nothing that the test started runs any more.
+bool SolvesIdle() {
+    return g_nFullSolvesRunning.load() == 0 && g_nBestDefenceAnalyses.load() == 0 &&
+           g_nPlayedPositionSolves.load() == 0 && g_nAnimationCounter.load() == 0 && !IsAnyProblemInSolvingSet();
+}
+
+// Brings the problem back to its start position with an empty redo list.
+void TakeBackEveryMove(TChessProblem& problem) {
+    for (int guard = 0; guard < 1200; ++guard) {
+        const TChessboard* shown = shell::GetShownBoard();
+        if (!shown || shown == problem.GetStartBoard() || shell::CurrentProblemId.load() != problem.m_nId) break;
+        shell::TakeBackMove(false, true);
+        if (shell::GetShownBoard() == shown) break; // nothing could be taken back
+    }
+    shell::ClearRedoList(int(problem.m_nId));
+}
+
+TMove MirrorAnswerMove(TMove move) {
+    move.from = uint8_t(SquareOf(7 - FileOf(move.from), RankOf(move.from)));
+    move.to = uint8_t(SquareOf(7 - FileOf(move.to), RankOf(move.to)));
+    return move;
+}
+
+// The mirrored state of a problem in the second pass, put back whatever happens.
+class TMirroredProblem {
+  public:
+    explicit TMirroredProblem(TChessProblem& problem) : m_Problem(problem) {
+        m_sDescription = problem.m_sDescription;
+        m_Answer = problem.m_vAnswer;
+        if (TProblemVariant* main = problem.FindMainVariant()) {
+            m_bHadMain = true;
+            m_Main = *main;
+        }
+        MirrorBoard(*problem.GetStartBoard());
+        m_bBoardMirrored = true;
+        for (TMove& move : problem.m_vAnswer.m_vMoves) move = MirrorAnswerMove(move);
+        if (TProblemVariant* main = problem.FindMainVariant()) MirrorVariant(*main);
+        problem.m_bMirrored = 1;
+        problem.m_sDescription = L"Mirror: " + m_sDescription;
+    }
+    ~TMirroredProblem() {
+        try {
+            if (m_bHadMain)
+                if (TProblemVariant* main = m_Problem.FindMainVariant()) *main = m_Main;
+            if (m_bBoardMirrored) MirrorBoard(*m_Problem.GetStartBoard());
+        } catch (...) {
+        }
+        m_Problem.m_vAnswer = m_Answer;
+        m_Problem.m_sDescription = m_sDescription;
+        m_Problem.m_bMirrored = 0;
+    }
+    TMirroredProblem(const TMirroredProblem&) = delete;
+    TMirroredProblem& operator=(const TMirroredProblem&) = delete;
+
+  private:
+    TChessProblem& m_Problem;
+    std::wstring m_sDescription;
+    TMoveList m_Answer;
+    bool m_bHadMain = false;
+    TProblemVariant m_Main;
+    bool m_bBoardMirrored = false;
+};
+
+void WaitUntilSolvesIdle() {
+    while (!SolvesIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+void RunRegressionPass(TChessProblem& problem, int pass) {
+    if (!RegressionGoesOn()) return;
+    const uint16_t options = problem.m_nOptions;
+    if (pass == 1 && (options & OPT_NOMIRROR)) return;
+    if (pass == 0 && (options & OPT_MIRRORONLY)) return;
+    shell::GoToProblem(int32_t(problem.m_nId), true, true, true);
+    if (shell::CurrentProblemId.load() != problem.m_nId) return;
+    TakeBackEveryMove(problem);
+    {
+        std::unique_ptr<TMirroredProblem> mirrored;
+        if (pass == 1) mirrored = std::make_unique<TMirroredProblem>(problem);
+        problem.m_bMirrorRun = uint8_t(pass == 1);
+        StartSolvingThread((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
+        // interim: the check of the main variant against the engine's best
+        // defences and continuations (GUICHECK, GUICHECKBESTDEFENCE) needs
+        // the played-position solves, which are not built yet; it is left out.
+        WaitUntilSolvesIdle();
+        TakeBackEveryMove(problem);
+        problem.m_bMirrorRun = 0;
+    }
+    problem.m_TempRegister.Clear(0);
+    UnloadRegisterParts(true);
+}
+
+// The test of one problem: its requirements, then its passes.
+void RegressionTestProblem(TChessProblem& problem, bool mirror) {
+    if (!problem.RequiresSatisfied()) {
+        WriteRegressionTestLog(&problem, "Requires clause not satisfied\n");
+        return;
+    }
+    if ((problem.m_nOptions & OPT_ALLSOLUTIONS) && !problem.AllSolutionsRequiresSatisfied()) {
+        WriteRegressionTestLog(&problem, "AllSolutionsRequires clause not satisfied\n");
+        problem.m_nOptions &= uint16_t(~OPT_ALLSOLUTIONS);
+    }
+    if (problem.m_nOptions & (OPT_REQUIRESSYZYGY | OPT_ALLSOLUTIONSREQUIRESSYZYGY)) {
+        shell::GoToProblem(int32_t(problem.m_nId), true, true, true);
+        TakeBackEveryMove(problem);
+        if (!TablebaseRequirementMet(problem)) {
+            if (problem.m_nOptions & OPT_REQUIRESSYZYGY) {
+                WriteRegressionTestLog(&problem, "RequiresSyzygy not satisfied\n");
+                return;
+            }
+            WriteRegressionTestLog(&problem, "AllSolutionsRequiresSyzygy not satisfied\n");
+            problem.m_nOptions &= uint16_t(~OPT_ALLSOLUTIONS);
+        }
+    }
+    RunRegressionPass(problem, 0);
+    if (mirror) RunRegressionPass(problem, 1);
+}
+
+} // namespace
+
+bool TablebaseRequirementMet(TChessProblem& problem) {
+    if (LichessLevels.load() <= 0 && problem.m_shLichessLevels <= 0) return true;
+    TChessboard* start = problem.GetStartBoard();
+    if (!start) return true;
+    {
+        // Answered locally: a loaded global register holds the position (the use ends at once).
+        TGlobalRegisterUse use = ProbeRootInGlobalRegister(start, TRootProbeForm::B);
+        if (use) return true;
+    }
+    int pieces = 0;
+    for (uint8_t square : start->m_aBoard) pieces += square != 0;
+    if (pieces > 7) return true;
+    while (PendingLookupCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    TLiChessResult answer;
+    return FindKnownPositionByFen(*start, answer) && answer.m_nDtm != kTablebaseDtmUnknown;
+}
+
+void RegressionTestThreadProc(bool mirror, bool quick) {
+    const bool savedActive = shell::g_bRegressionThreadActive.exchange(true);
+    const uint32_t savedLimit = g_nSolveTimeLimit.load();
+    if (quick) g_nSolveTimeLimit = 64;
+    try {
+        int64_t last = -1;
+        while (RegressionGoesOn()) {
+            auto& problems = shell::OpenCollection().m_mapProblems;
+            auto it = problems.upper_bound(uint32_t(last));
+            if (last < 0) it = problems.begin();
+            if (it == problems.end()) break;
+            last = it->first;
+            RegressionTestProblem(*it->second, mirror);
+        }
+    } catch (...) {
+        // A failure ends the test; the solves it started are waited for.
+        WriteRegressionTestLog(nullptr, "Regression test ended by an error: " + CurrentExceptionText() + "\n");
+        WaitUntilSolvesIdle();
+    }
+    shell::g_bRegressionRunning = false;
+    shell::RefreshUI();
+    shell::RequestRepaint();
+    g_nSolveTimeLimit = savedLimit;
+    shell::g_bRegressionThreadActive = savedActive;
+}
+
+bool StartRegressionTestThread(bool mirror, bool quick) {
+    WaitForRegressionThread();
+    auto* args = new TRegressionArgs{mirror, quick};
+    platform::Thread thread = platform::Thread::Start(RegressionThreadEntry, args, (size_t(1) << 20) * platform::kSanitizerStackFactor,
+                                                      platform::kPriorityNormal);
+    if (!thread.Valid()) {
+        delete args;
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(g_csRegressionThread);
+    g_RegressionThread = thread;
+    return true;
+}
+
+void WaitForRegressionThread() {
+    platform::Thread thread;
+    {
+        std::lock_guard<std::mutex> lock(g_csRegressionThread);
+        thread = g_RegressionThread;
+        g_RegressionThread.Reset();
+    }
+    while (thread.Valid() && !thread.Wait(10)) platform::Ui().PumpMessages();
+}
+
+} // namespace solve

@@ -1,0 +1,256 @@
+#include "app/solve/result_texts.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/engine_log.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/text_utilities.h"
+#include "app/shell/window_state.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
+#include "chess/board/texts.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
+#include "chess/predicates/mates/checkmate.h"
+#include "platform/prompt.h"
+#include "platform/text_encoding.h"
+#include "problems/problem.h"
+#include "problems/variant_text.h"
+
+namespace solve {
+
+std::atomic<uint8_t> g_nHighlightFrom{255};
+std::atomic<uint8_t> g_nHighlightTo{255};
+std::atomic<uint8_t> g_bAnimating{0};
+std::atomic<int64_t> g_nAnimationCounter{0};
+
+namespace {
+
+struct TFoundSoFar {
+    std::set<TMoveKey3> m_Moves;
+    std::wstring m_sText;
+};
+std::mutex g_csFoundSoFar;
+std::map<uint32_t, TFoundSoFar> g_mapFoundSoFar;
+
+// The move text as played on the board: the piece on its from square, the
+// capture mark when its to square is occupied.
+std::string PlayedMoveText(const TChessboard& board, const TMove& move) {
+    return MoveToString(move, board.m_aBoard[move.from], board.m_aBoard[move.to] != 0);
+}
+
+// -1 stalemate, 0 none, 1 check, 2 double check, 3 mate, after White's move.
+int CheckMarkAfterWhiteMove(TChessboard& board, const TMove& move) {
+    TChessboard& child = ChildOnNextRecord(board);
+    TMove played = move;
+    if (!MakeWhiteMove(child, played)) return 0;
+    TMove replies[256];
+    int n = GenerateBlackReplies(child, replies);
+    n = FilterLegalBlackMoves(child, replies, uint8_t(n));
+    if (child.m_chBlackCheck < 0) return n == 0 ? -1 : 0;
+    if (n == 0) return 3;
+    return child.m_chBlackCheck == 64 ? 2 : 1;
+}
+
+const wchar_t* CheckMarkText(int mark) {
+    switch (mark) {
+    case -1: return L"=";
+    case 1: return L"+";
+    case 2: return L"++";
+    case 3: return L"x";
+    default: return L"";
+    }
+}
+
+std::string StoredTwoDigits(int value) { return shell::IntToPaddedString(uint32_t(value), 2); }
+
+// Repaints the board area.
+void RepaintSolveBoard() { shell::RequestRepaint(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- found so far
+void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, const wchar_t* description) {
+    std::lock_guard<std::mutex> lock(g_csFoundSoFar);
+    TFoundSoFar& entry = g_mapFoundSoFar[problemId];
+    if (!text) {
+        entry.m_Moves.clear();
+        entry.m_sText.clear();
+        return;
+    }
+    if (!entry.m_Moves.insert(MoveKey3(TMove::FromU32(move))).second) return;
+    if (!entry.m_sText.empty()) {
+        entry.m_sText += L", ";
+    } else {
+        // interim: Black's best-defence analysis, whose found moves are
+        // refutations, is not built yet; every found move is a solution.
+        const bool bestDefence = false;
+        entry.m_sText = bestDefence ? PickText(L"Znalezione dotychczas obalenia: ", L"Refutations found so far: ",
+                                               L"Наразі знайдено спростування: ")
+                                    : PickText(L"Znalezione dotychczas rozwiązania: ", L"Solutions found so far: ",
+                                               L"Наразі знайдені рішення: ");
+    }
+    entry.m_sText += platform::Utf8ToWide(text);
+}
+
+std::wstring FoundSoFarText(uint32_t problemId) {
+    std::lock_guard<std::mutex> lock(g_csFoundSoFar);
+    auto it = g_mapFoundSoFar.find(problemId);
+    return it == g_mapFoundSoFar.end() ? std::wstring() : it->second.m_sText;
+}
+
+// ---------------------------------------------------------------- move texts
+uint8_t GetSolutionMateKind(TChessboard& board, const TMove& move) {
+    TChessboard& child = ChildOnNextRecord(board);
+    TMove played = move;
+    if (!MakeWhiteMove(child, played)) return 0;
+    return IsCheckmate(&child, true);
+}
+
+std::wstring FormatSolutionMoves(TChessboard* board, const TMoveList& moves, const std::vector<uint8_t>* kinds) {
+    std::wstring text;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (i) text += L", ";
+        if (!board) continue;
+        text += platform::Utf8ToWide(PlayedMoveText(*board, moves[i]));
+        text += CheckMarkText(CheckMarkAfterWhiteMove(*board, moves[i]));
+        if (kinds && i < kinds->size()) text += GetMateKindText((*kinds)[i]);
+    }
+    return text;
+}
+
+std::string ElapsedSecondsText(uint64_t milliseconds) {
+    const uint64_t s = milliseconds / 1000;
+    uint64_t u = milliseconds % 1000;
+    int digits = s == 0 ? 3 : s < 60 ? 2 : s < 600 ? 1 : 0;
+    for (int d = digits; d < 3; ++d) u /= 10;
+    std::string text = std::to_string(s);
+    if (u != 0) text += "." + shell::IntToPaddedString(uint32_t(u), uint16_t(digits));
+    return text;
+}
+
+std::wstring ElapsedTimeText(TChessboard* board, const TMoveList& moves, const std::vector<uint8_t>& kinds,
+                             uint64_t milliseconds, const std::wstring& threatText) {
+    return FormatSolutionMoves(board, moves, &kinds) + L" (" + platform::Utf8ToWide(ElapsedSecondsText(milliseconds)) +
+           L" sec.)" + threatText;
+}
+
+void AppendThreatText(std::wstring& text, const TThreatMap& threats, bool leadingSeparator) {
+    for (const auto& [plies, entries] : threats) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (text.empty()) {
+                if (leadingSeparator) text += L"; ";
+                text += PickText(L"grozi ", L"threat: ", L"загроза: ");
+            }
+            if (i) text += L", ";
+            text += platform::Utf8ToWide(entries[i].m_sText);
+        }
+        text += L" (#" + std::to_wstring(plies / 2 + 1) + L")";
+    }
+}
+
+std::wstring StoredResultText(const int32_t record[4]) {
+    const int32_t date = record[0], time = record[1], version = record[2];
+    if (date == 0) return {};
+    std::string text = " (" + std::to_string(date / 10000) + "-" + StoredTwoDigits(date / 100 % 100) + "-" +
+                       StoredTwoDigits(date % 100) + ", " + StoredTwoDigits(time / 10000) + ":" + StoredTwoDigits(time / 100 % 100);
+    std::wstring wide = platform::Utf8ToWide(text);
+    if (version != 981) wide += PickText(L", wersja: ", L", version: ", L", версія: ") + std::to_wstring(version);
+    return wide + L")";
+}
+
+void LogSolveResult(const TChessboard& startBoard, bool stopped, const std::wstring& text, bool allSolutions) {
+    shell::LogEngineResult(startBoard, stopped ? shell::kEngineStopped : shell::kEngineCompleted,
+                           platform::WideToUtf8(text), allSolutions);
+}
+
+void ReportStoredResult(TChessboard* board, const TMoveList& moves, const int32_t record[4],
+                        const std::wstring& threatText, bool stopped, const TChessboard& startBoard,
+                        bool allSolutions) {
+    std::wstring text = FormatSolutionMoves(board, moves, nullptr);
+    if (record[0] != 0) text += StoredResultText(record) + threatText;
+    if (!(stopped && moves.empty())) LogSolveResult(startBoard, stopped, text, allSolutions);
+    shell::SetStatusText(platform::WideToUtf8(text));
+}
+
+// ---------------------------------------------------------------- boxes
+void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const TChessboard* node) {
+    const std::string id = std::to_string(problem.m_nId);
+    const std::string caption = std::string(PickText("Wątek rozwiązujący problem ", "Thread solving problem ",
+                                                     "Потік, який вирішує проблему ")) +
+                                id +
+                                PickText(" zakończył działanie sukcesem.", " has completed successfully.",
+                                         " успішно завершено.");
+    const std::string description = platform::WideToUtf8(problem.m_sDescription);
+    std::string text;
+    if (!moves.empty()) {
+        const TChessboard* before = node && node->m_pPrev ? node->m_pPrev : problem.GetStartBoard();
+        text = std::to_string(moves.size()) + " solution(s) found of the problem " + id + ". " + description + ": ";
+        for (size_t i = 0; i < moves.size(); ++i) text += (i ? ", " : "") + PlayedMoveText(*before, moves[i]);
+    } else {
+        text = std::string(PickText("Nie znaleziono rozwiązania problemu ", "No solution found of the problem ",
+                                    "Не знайдено рішення проблеми ")) +
+               id + ". " + description;
+    }
+    shell::LogEngineResult(*problem.GetStartBoard(), "Engine has completed: %s\n", text, true);
+    platform::PostMessageBox(caption, text, platform::MessageKind::Information);
+}
+
+void ShowSolveErrorBox(TChessProblem& problem, const std::string& error) {
+    const std::string id = std::to_string(problem.m_nId);
+    platform::PostMessageBox("Thread solving problem " + id + " completed with error.",
+                             "Thread solving problem " + id + ". \"" + platform::WideToUtf8(problem.m_sDescription) +
+                                 "\" completed with error:\n\n" + error,
+                             platform::MessageKind::Warning);
+}
+
+// ---------------------------------------------------------------- animation
+void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record) {
+    g_nAnimationCounter.fetch_add(1);
+    g_bAnimating = 1;
+    g_nHighlightFrom = move.from;
+    g_nHighlightTo = 255;
+    RepaintSolveBoard();
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    g_nHighlightTo = move.to;
+    try {
+        TChessProblem* problem = shell::CurrentProblem();
+        TChessboard* shown = shell::GetShownBoard();
+        bool made = false;
+        if (problem && shown && shown->m_pSearchData) {
+            // The move is made before the child is shown: a refused move
+            // leaves the shown position as it was.
+            TChessboard& child = ChildOnNextRecord(*shown);
+            TMove played = move;
+            if (IsWhitePiece(child.m_aBoard[move.from]))
+                made = MakeWhiteMove(child, played) != 0;
+            else
+                made = MakeBlackMove(child, played, 0) == 1;
+            if (made) shell::ShowProblemPosition(&child, false, false);
+        }
+        if (record) *record = 0;
+        if (made) shell::ConsumeRedoMove(move, -1);
+        RepaintSolveBoard();
+        shell::RefreshUI();
+        g_bAnimating = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (g_nHighlightTo.load() == move.to) {
+            g_nHighlightFrom = 255;
+            g_nHighlightTo = 255;
+        }
+        RepaintSolveBoard();
+    } catch (...) {
+        g_bAnimating = 0;
+    }
+    g_nAnimationCounter.fetch_sub(1);
+}
+
+} // namespace solve

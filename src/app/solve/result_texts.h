@@ -1,0 +1,71 @@
+// The common vocabulary of the solving threads' reports: the key moves with
+// their check and mate marks, the elapsed time or the date of a stored
+// result, the threats of the key, the "found so far" text that grows while
+// the engine works, the boxes of a solve whose problem is no longer shown,
+// and the highlight animation of a move played on the board.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/solve/threat_finder.h"
+#include "chess/board/square_lists.h"
+
+class TChessProblem;
+struct TChessboard;
+
+namespace solve {
+
+// ---------------------------------------------------------------- found so far
+// The engine's found-so-far callback: a move with its text is added once
+// (compared by from, to and promotion kind); no text empties the problem's record.
+void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, const wchar_t* description);
+std::wstring FoundSoFarText(uint32_t problemId);
+
+// ---------------------------------------------------------------- move texts
+// 0 no mate, 1 mate, 2 model mate, 3 ideal mate after White's move on the board.
+uint8_t GetSolutionMateKind(TChessboard& board, const TMove& move);
+// "e2-e4+, Qd1:d8x ideal mate": the moves as played on the board (null: no
+// board, only the separators), each with its mark (= stalemate, + check,
+// ++ double check, x mate) and, with kinds, the mate-kind text.
+std::wstring FormatSolutionMoves(TChessboard* board, const TMoveList& moves, const std::vector<uint8_t>* kinds);
+// "12.34": the seconds of a solve with the fraction it deserves (three digits
+// below a second, two below a minute, one below ten minutes, none after; no
+// fraction when it is 0).
+std::string ElapsedSecondsText(uint64_t milliseconds);
+// moves + " (" + seconds + " sec.)" + threat text.
+std::wstring ElapsedTimeText(TChessboard* board, const TMoveList& moves, const std::vector<uint8_t>& kinds,
+                             uint64_t milliseconds, const std::wstring& threatText);
+// Appends "; threat: m1, m2 (#2)" for the threat lists, shortest first.
+void AppendThreatText(std::wstring& text, const TThreatMap& threats, bool leadingSeparator);
+// " (2024-03-05, 07:09, version: 982)": the date of a stored result (date as
+// yyyymmdd, time as hhmmss, version); empty for a date of 0. Version 981
+// adds no version part.
+std::wstring StoredResultText(const int32_t record[4]);
+// The result text of a solve answered from a stored result: the program log
+// line (unless stopped without a key) and the status text.
+void ReportStoredResult(TChessboard* board, const TMoveList& moves, const int32_t record[4],
+                        const std::wstring& threatText, bool stopped, const TChessboard& startBoard,
+                        bool allSolutions);
+// The program log line of a result: "Engine stopped" or "Engine has completed".
+void LogSolveResult(const TChessboard& startBoard, bool stopped, const std::wstring& text, bool allSolutions);
+
+// ---------------------------------------------------------------- boxes
+// A finished solve of a problem that is no longer shown: the box, and its log line.
+void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const TChessboard* node);
+// A failed solve of a problem that is no longer shown.
+void ShowSolveErrorBox(TChessProblem& problem, const std::string& error);
+
+// ---------------------------------------------------------------- animation
+// The squares the board highlights (255 none), the animation flag and the
+// count of move animations running.
+extern std::atomic<uint8_t> g_nHighlightFrom;
+extern std::atomic<uint8_t> g_nHighlightTo;
+extern std::atomic<uint8_t> g_bAnimating;
+extern std::atomic<int64_t> g_nAnimationCounter;
+// Highlights the move, plays it on the shown board and shows the result;
+// `record`'s first byte, when given, is cleared.
+void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record);
+
+} // namespace solve

@@ -1,0 +1,532 @@
+#include "app/solve/solve_control.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/board_commands.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "app/solve/engine_move.h"
+#include "app/solve/full_solve.h"
+#include "app/solve/regression_thread.h"
+#include "app/solve/threat_finder.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "globalreg/store/register_list.h"
+#include "platform/prompt.h"
+#include "problems/problem.h"
+#include "problems/solving_control.h"
+#include "solver/options.h"
+#include "solver/threads/level_threads.h"
+
+namespace solve {
+
+std::atomic<uint8_t> g_bCurrentSolving{0};
+std::atomic<uint8_t> g_bBoardSwitchPending{0};
+std::atomic<uint8_t> g_bClearingRegister{0};
+std::atomic<uint8_t> g_bClockRunning{0};
+std::atomic<uint8_t> g_bBoardLock{0};
+std::atomic<uint8_t> g_bQuickSearch{1};
+std::atomic<int64_t> g_nPlayedPositionSolves{0};
+std::atomic<int64_t> g_nBestDefenceAnalyses{0};
+std::atomic<int32_t> g_nBusyRunning{0};
+std::atomic<int32_t> g_nBusyPaused{0};
+
+namespace {
+
+std::recursive_mutex g_csSolvingSet;
+std::set<int32_t> g_setSolving;
+std::set<int32_t> g_setStopPending;
+
+std::recursive_mutex g_csBusy;
+std::atomic<TBusyIconHook> g_pfnBusyIcon{nullptr};
+
+std::atomic<TSolveThreadStarter> g_pfnThreadStarter{nullptr};
+std::mutex g_csSolveThreads;
+std::vector<platform::Thread> g_vSolveThreads;
+
+const char* StopPendingText() {
+    return PickText("Stopowanie rozwiązania w toku...", "Stop pending...", "Зупинка вирішення...");
+}
+
+int32_t CurrentSolveProblemId() {
+    const TChessProblem* problem = shell::CurrentProblem();
+    return problem ? int32_t(problem->m_nId) : -1;
+}
+
+void RepaintSolveWindow() { shell::RequestRepaint(); }
+
+// A played position cannot be solved here yet: the box says so and the mark goes.
+void RefusePlayedPosition(int32_t id) {
+    MarkProblemSolving(false, id);
+    // The auto-play mode cannot go on from here.
+    shell::g_bShowMainVariantAfterSolve = 0;
+    platform::ShowMessageBox(InformationCaption(),
+                             PickText("Rozwiązywanie od rozegranej pozycji nie jest jeszcze dostępne.",
+                                      "Solving from a played position is not available yet.",
+                                      "Розв'язування з розіграної позиції ще недоступне."),
+                             platform::MessageKind::Information);
+}
+
+// A load of a global register is in progress: its reservation is held.
+bool IsGlobalRegisterLoadingNow() {
+    std::lock_guard<platform::CriticalSection> lock(ReservationsLock());
+    return !RegisterReservations().empty();
+}
+
+platform::Thread DefaultThreadStarter(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority) {
+    return platform::Thread::Start(proc, arg, stackBytes, priority);
+}
+
+} // namespace
+
+std::string AlreadySolvingText() {
+    return PickText("Poszukiwanie mata bieżącego problemu w toku.",
+                    "Search for solution of the current problem is pending", "Пошук вирішення поточної проблеми триває");
+}
+std::string InformationCaption() { return PickText("Informacja", "Information", "Інформація"); }
+
+// ---------------------------------------------------------------- solving set
+bool IsProblemSolving(int32_t id, bool markStopPending) {
+    std::lock_guard<std::recursive_mutex> lock(g_csSolvingSet);
+    const bool solving = g_setSolving.count(id) != 0;
+    if (solving && markStopPending) g_setStopPending.insert(id);
+    return solving;
+}
+
+bool IsProblemStopPending(int32_t id) {
+    std::lock_guard<std::recursive_mutex> lock(g_csSolvingSet);
+    return g_setStopPending.count(id) != 0;
+}
+
+bool IsAnyProblemInSolvingSet() {
+    std::lock_guard<std::recursive_mutex> lock(g_csSolvingSet);
+    return !g_setSolving.empty();
+}
+
+size_t SolvingProblemCount() {
+    std::lock_guard<std::recursive_mutex> lock(g_csSolvingSet);
+    return g_setSolving.size();
+}
+
+void MarkProblemSolving(bool on, int32_t id) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csSolvingSet);
+        if (on) {
+            g_setSolving.insert(id);
+        } else {
+            g_setSolving.erase(id);
+            g_setStopPending.erase(id);
+        }
+        if (id == CurrentSolveProblemId()) g_bCurrentSolving = on ? 1 : 0;
+    }
+    shell::RefreshUI();
+}
+
+void MarkCurrentProblemSolving(bool on) {
+    const int32_t id = CurrentSolveProblemId();
+    if (id < 0) return;
+    MarkProblemSolving(on, id);
+}
+
+// ---------------------------------------------------------------- busy indicator
+void SetBusyIconHook(TBusyIconHook hook) { g_pfnBusyIcon.store(hook); }
+
+void UpdateBusyIndicator(int8_t code) {
+    // The window thread keeps its events flowing while a solving thread holds
+    // the lock: that thread may be waiting for the window to set an icon.
+    std::unique_lock<std::recursive_mutex> lock(g_csBusy, std::defer_lock);
+    while (!lock.try_lock()) {
+        platform::Ui().PumpMessages();
+        std::this_thread::yield();
+    }
+    int icon = -1;
+    if (code == 2) g_nBusyPaused.fetch_sub(1);
+    if (code == -1) g_nBusyPaused.fetch_add(1);
+    if (code > 0) {
+        if (g_nBusyRunning.fetch_add(1) + 1 == 1) {
+            icon = 1;
+            platform::Ui().StartTimer(1, 100);
+        }
+    } else {
+        if (g_nBusyRunning.fetch_sub(1) == 1) {
+            platform::Ui().StopTimer(1);
+            icon = g_nBusyPaused.load() != 0 ? 2 : 0;
+        }
+    }
+    if (icon >= 0)
+        if (TBusyIconHook hook = g_pfnBusyIcon.load()) hook(icon);
+}
+
+// ---------------------------------------------------------------- threads
+size_t SolveThreadStackBytes(uint32_t plies) { return SearchThreadStackBytes(uint16_t(std::min<uint32_t>(plies, 65535))); }
+
+size_t FullSolveStackBytes(uint32_t plies) {
+    const uint32_t odd = plies == 0 ? 0 : ((plies + 1) & ~1u) - 1;
+    return SolveThreadStackBytes(odd);
+}
+
+void SetSolveThreadStarter(TSolveThreadStarter starter) { g_pfnThreadStarter.store(starter); }
+
+bool StartSolveThread(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority, int32_t problemId) {
+    TSolveThreadStarter starter = g_pfnThreadStarter.load();
+    platform::Thread thread = (starter ? starter : DefaultThreadStarter)(proc, arg, stackBytes, priority);
+    if (!thread.Valid()) {
+        // The problem was entered before the thread existed; nothing else would take it out.
+        if (problemId >= 0) MarkProblemSolving(false, problemId);
+        g_bBoardSwitchPending = 0;
+        platform::ShowMessageBox("An error occurred",
+                                 PickText("Nie można uruchomić wątku rozwiązującego problem.",
+                                          "The thread solving the problem could not be started.",
+                                          "Не вдалося запустити потік розв'язування задачі."),
+                                 platform::MessageKind::Warning);
+        RepaintSolveWindow();
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(g_csSolveThreads);
+    std::erase_if(g_vSolveThreads, [](const platform::Thread& t) { return t.Done(); });
+    g_vSolveThreads.push_back(thread);
+    return true;
+}
+
+void WaitForSolveThreads() {
+    for (;;) {
+        std::vector<platform::Thread> threads;
+        {
+            std::lock_guard<std::mutex> lock(g_csSolveThreads);
+            threads.swap(g_vSolveThreads);
+        }
+        if (threads.empty()) return;
+        for (const platform::Thread& t : threads) {
+            while (!t.Wait(10)) platform::Ui().PumpMessages();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- start
+void StartSolvingThread(bool allSolutions) {
+    TChessProblem* problem = shell::CurrentProblem();
+    if (!problem) return;
+    const int32_t id = int32_t(problem->m_nId);
+    // Its old thread is still finishing.
+    if (IsProblemStopPending(id)) return;
+    TChessboard* shown = shell::GetShownBoard();
+    if (!shown) shown = problem->GetStartBoard();
+
+    int show = shell::g_bShowMainVariantAfterSolve.load();
+    if (shell::AnimationState.load() == 2 && show <= 1) {
+        shell::AnimationState = 1;
+        shell::RefreshUI();
+        RepaintSolveWindow();
+        return;
+    }
+    if (show == 2) {
+        shell::g_bShowMainVariantAfterSolve = 1;
+        if (shown->m_nPlies == 0) {
+            shell::g_bShowMainVariantAfterSolve = 0;
+            if (shell::AnimationState.load() == 2) shell::AnimationState = 1;
+            shell::RefreshUI();
+            RepaintSolveWindow();
+            return;
+        }
+        RepaintSolveWindow();
+    }
+    if (shell::IsCurrentProblemSolving()) {
+        platform::ShowMessageBox(InformationCaption(), AlreadySolvingText(), platform::MessageKind::Information);
+        return;
+    }
+    if (shell::bSetupMode.load() && shown == problem->GetStartBoard()) {
+        if (!shell::TogglePositionSetup()) return;
+    }
+
+    if (problem->m_nType == 4) {
+        // The engine-move thread marks the problem itself.
+        StartSolveThread(MakeEngineMoveThreadProc, problem, FullSolveStackBytes(problem->m_nPlies),
+                         problem->m_nThreadPriority, -1);
+        return;
+    }
+    if (shown == problem->GetStartBoard()) {
+        MarkCurrentProblemSolving(true);
+        RepaintSolveWindow();
+        problem->m_nRequestedSolveMode = uint8_t(1 + (allSolutions ? 1 : 0));
+        problem->m_nRequestedThreads = uint8_t(std::min<uint64_t>(EngineThreadCount.load(), 255));
+        // A stop asked for the previous solve must not end this one.
+        problem->m_bStopRequested = 0;
+        if (ClearRegisterOnStartSolving.load() && !g_bKnownResultLookup.load()) {
+            g_bClearingRegister = 1;
+            shell::SetStatusText(PickText(
+                "Usuwanie danych tymczasowych z pamięci...\n(włączona jest opcja czyszczenia tych danych na starcie "
+                "rozwiązywania problemu)",
+                "Removing temporary data from memory...\n(the option to clear this data on start solving is on)",
+                "Видалення тимчасових даних з пам'яті...\n(увімкнуто опцію видаляти ці дані на початку "
+                "розв’язування)"));
+            RepaintSolveWindow();
+            problem->m_TempRegister.Clear(0);
+            g_bClearingRegister = 0;
+        }
+        g_bBoardSwitchPending = 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        StartSolveThread(SolveProblemThreadProc, problem, FullSolveStackBytes(problem->m_nPlies),
+                         problem->m_nThreadPriority, id);
+        return;
+    }
+    if (shown->m_nPlies == 0) return;
+    // interim: the solve from a played position (White to move) and Black's
+    // best defence (Black to move) are not built yet; the request is refused
+    // with a box.
+    MarkCurrentProblemSolving(true);
+    if (shown->m_nPlies & 1) {
+        RefusePlayedPosition(id);
+    } else {
+        g_bQuickSearch = allSolutions ? 0 : 1;
+        RefusePlayedPosition(id);
+    }
+}
+
+// ---------------------------------------------------------------- hand-over
+void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action) {
+    TChessProblem* problem = shell::CurrentProblem();
+    if (!problem || !IsProblemSolving(int32_t(problem->m_nId), false)) return;
+    // The result register's files are not used for a solve whose move was skipped.
+    if (problem->m_nSolveMode & 0x2) problem->m_ResultRegister.m_bNoFiles = 1;
+    {
+        TControlLockGuard guard(problem);
+        problem->m_shSavedControlThreadNo = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
+        problem->m_nSavedControl = problem->m_nControl.load(std::memory_order_relaxed);
+        problem->m_shControlThreadNo.store(thread, std::memory_order_relaxed);
+        problem->m_shSkipPlyBound.store(int16_t(level == 599 ? (problem->m_nPlies + 1) / 2 : level),
+                                        std::memory_order_relaxed);
+        problem->m_nControl.store(2, std::memory_order_relaxed);
+        problem->m_nSkipParam.store(action, std::memory_order_relaxed);
+    }
+    shell::SetStatusText("");
+    RepaintSolveWindow();
+}
+
+// ---------------------------------------------------------------- quit
+bool ConfirmQuitWhileSolving() {
+    const size_t count = SolvingProblemCount();
+    if (count == 0 && !shell::g_bRegressionRunning.load() && !shell::g_bRegressionThreadActive.load()) return true;
+    return platform::AskYesNo(PickText("Pytanie", "Question", "Питання"),
+                              std::string(PickText("Rozwiązywanie problemów w toku (",
+                                                   "Search for solution is pending for ",
+                                                   "Очікується пошук рішення для ")) +
+                                  std::to_string(count) +
+                                  PickText(").\nCzy na pewno chcesz opuścić program?",
+                                           " problem(s).\nAre you sure you want to quit?",
+                                           " проблем.\nВи впевнені, що хочете вийти?"));
+}
+
+// ---------------------------------------------------------------- commands
+void InstallSolveControl() {
+    using shell::SetCommandHandler;
+    for (int id : {140, 152, 655}) SetCommandHandler(id, [](int) { StartSolvingThread(false); });
+    for (int id : {141, 153, 675}) SetCommandHandler(id, [](int) { StartSolvingThread(true); });
+    for (int id : {677, 679})
+        // interim: these first set the ask-for-heuristics flag of the
+        // heuristics dialog, which is not built yet; until then they solve as F5 and Shift+F5.
+        SetCommandHandler(id, [](int id) { StartSolvingThread(id == 679); });
+    for (int id : {164, 680})
+        SetCommandHandler(id, [](int) {
+            if (!shell::IsCurrentProblemSolving()) shell::g_bShowMainVariantAfterSolve = 1;
+            StartSolvingThread(platform::Ui().IsKeyDown(platform::KeyShift));
+        });
+    SetCommandHandler(149, [](int) { ReorderFirstLevelMove(599, -1, 0); });
+    for (int id : {255, 256, 257})
+        SetCommandHandler(id, [](int id) {
+            uint16_t level = 599;
+            int16_t thread = shell::g_nWatchedThread;
+            {
+                std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+                const int16_t line = shell::g_nHoveredLine;
+                if (line >= 0 && size_t(line) < shell::g_ProgressLines.size()) {
+                    // The level of a line is the moves left before its move.
+                    level = uint16_t(shell::g_ProgressLines[size_t(line)].m_nPliesBefore / 2);
+                    thread = shell::g_ProgressLines[size_t(line)].m_shThreadNo;
+                }
+            }
+            ReorderFirstLevelMove(level, thread, uint8_t(id - 255));
+        });
+    shell::SetThreatFinder(&FindThreatGroups);
+}
+
+} // namespace solve
+
+// ---------------------------------------------------------------- the shell's questions and requests
+namespace shell {
+
+bool IsCurrentProblemSolving() {
+    const TChessProblem* problem = CurrentProblem();
+    if (!problem) return false;
+    // A running engine call (a verification, say) counts as well.
+    return solve::IsProblemSolving(int32_t(problem->m_nId), false) || problem->m_bIdle.load() == 0;
+}
+
+bool IsAnyProblemSolving() {
+    if (solve::IsAnyProblemInSolvingSet() || g_nRunningSolves.load() > 0) return true;
+    for (const auto& [id, problem] : OpenCollection().m_mapProblems)
+        if (problem->m_bIdle.load() == 0) return true;
+    return false;
+}
+
+void PauseSolving(bool oneThread) {
+    if (g_bShowMainVariantAfterSolve.load() != 0) {
+        g_bShowMainVariantAfterSolve = 2;
+        RefreshUI();
+        oneThread = false;
+    } else if (AnimationState.load() != 0) {
+        AnimationState = 2;
+        RefreshUI();
+        return;
+    }
+    TChessProblem* problem = CurrentProblem();
+    if (!problem || !IsCurrentProblemSolving()) return;
+    bool wasPausedAll = false;
+    bool pausedOne = false;
+    {
+        TControlLockGuard guard(problem);
+        wasPausedAll = problem->m_nControl.load() == 1 && problem->m_shControlThreadNo.load() == -1;
+        // A stop is final for its solve.
+        if (problem->m_nControl.load() == 3) return;
+        problem->m_shControlThreadNo.store(-1);
+        problem->m_nControl.store(1);
+        if (oneThread && g_nWatchedThread >= 0) {
+            problem->m_shControlThreadNo.store(g_nWatchedThread);
+            g_nPauseThreadNo = g_nWatchedThread;
+            pausedOne = true;
+        }
+    }
+    if (!pausedOne && !wasPausedAll) {
+        SetProblemClockTimer(problem->m_nId, false);
+        solve::g_bClockRunning = 0;
+        solve::UpdateBusyIndicator(-1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    RequestRepaint();
+    RefreshUI();
+}
+
+void ResumeSolving() {
+    TChessProblem* problem = CurrentProblem();
+    const int show = g_bShowMainVariantAfterSolve.load();
+    bool modes = false;
+    if (show == 2) {
+        g_bShowMainVariantAfterSolve = 1;
+        const TChessboard* shown = GetShownBoard();
+        if (shown && shown->m_nPlies > 0) {
+            RequestRepaint();
+            solve::StartSolvingThread(false);
+            return;
+        }
+        g_bShowMainVariantAfterSolve = 0;
+        modes = true;
+    } else if (show == 1 || AnimationState.load() != 0) {
+        modes = true;
+    }
+    if (modes) {
+        if (AnimationState.load() == 2) AnimationState = 1;
+        RefreshUI();
+        RequestRepaint();
+        return;
+    }
+    if (!problem || !IsCurrentProblemSolving()) return;
+    bool onePaused = false;
+    bool resumed = false;
+    {
+        TControlLockGuard guard(problem);
+        const uint8_t state = problem->m_nControl.load();
+        onePaused = state == 1 && problem->m_shControlThreadNo.load() != -1;
+        // Only a pause is resumed: a stop stays final, a hand-over is the engine's to end.
+        if (state == 1) {
+            problem->m_nControl.store(0);
+            resumed = true;
+        }
+    }
+    if (resumed && !onePaused) {
+        SetProblemClockTimer(problem->m_nId, true);
+        solve::g_bClockRunning = 1;
+        solve::UpdateBusyIndicator(2);
+    }
+    RequestRepaint();
+    RefreshUI();
+}
+
+void StopSolving() {
+    if (g_bShowMainVariantAfterSolve.load() != 0 || AnimationState.load() != 0) {
+        g_bShowMainVariantAfterSolve = 0;
+        if (AnimationState.load() != 0) AnimationState = 1;
+        SetStatusText("");
+        RefreshUI();
+        RequestRepaint();
+    }
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return;
+    const int32_t id = int32_t(problem->m_nId);
+    if (!solve::IsProblemSolving(id, true)) {
+        g_bShowMainVariantAfterSolve = 0;
+        return;
+    }
+    if (problem->m_nControl.load() == 1 && problem->m_shControlThreadNo.load() == -1) solve::UpdateBusyIndicator(2);
+    problem->m_bStopRequested = 1;
+    {
+        TControlLockGuard guard(problem);
+        problem->m_shControlThreadNo.store(-1);
+        problem->m_nControl.store(3);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (solve::IsGlobalRegisterLoadingNow())
+        SetStatusText(PickText("Trwa wczytywanie rejestru globalnego z dysku. Zatrzymanie operacji może zająć "
+                               "parę chwil...",
+                               "Global register load pending. Stopping may take a few seconds...",
+                               "Глобальне завантаження реєстру очікує. Зупинка може зайняти кілька секунд..."));
+    RequestRepaint();
+    // Until the solve has ended: its thread leaves the stop-pending set last.
+    // A solve that had not yet begun when the stop came clears the control
+    // value as it starts: the stop is asserted again until it is heard.
+    while (problem->m_bIdle.load() == 0 || solve::IsProblemStopPending(id)) {
+        if (problem->m_nControl.load() != 3) {
+            TControlLockGuard guard(problem);
+            problem->m_shControlThreadNo.store(-1);
+            problem->m_nControl.store(3);
+        }
+        platform::Ui().PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    {
+        solve::MarkProblemSolving(false, id);
+        g_bShowMainVariantAfterSolve = 0;
+    }
+    if (solve::IsProblemStopPending(id)) SetStatusText(solve::StopPendingText());
+    RequestRepaint();
+}
+
+void StopAllSolves() {
+    // Every problem being solved is asked to stop; then every solving thread is waited for.
+    for (const auto& [id, owned] : OpenCollection().m_mapProblems) {
+        TChessProblem* problem = owned.get();
+        if (!solve::IsProblemSolving(int32_t(id), true) && problem->m_bIdle.load() != 0) continue;
+        problem->m_bStopRequested = 1;
+        TControlLockGuard guard(problem);
+        problem->m_shControlThreadNo.store(-1);
+        problem->m_nControl.store(3);
+    }
+    solve::WaitForSolveThreads();
+    for (const auto& [id, owned] : OpenCollection().m_mapProblems)
+        while (owned->m_bIdle.load() == 0) {
+            platform::Ui().PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+}
+
+bool StartRegressionThread(bool mirror, bool quick) { return solve::StartRegressionTestThread(mirror, quick); }
+
+} // namespace shell

@@ -1,0 +1,87 @@
+// Solve control: which solving thread a solve request starts for the current
+// problem, the record of the problems being solved, and the user's pause,
+// resume, hand-over and stop requests, carried to the engine through the
+// problem's control value. The shell's own questions and requests
+// (IsCurrentProblemSolving, PauseSolving, StopSolving, StopAllSolves and the
+// regression starter, app/shell/commands/solve_services.h) are defined here.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/threads.h"
+
+class TChessProblem;
+
+namespace solve {
+
+// ---------------------------------------------------------------- solving set
+// The ids of the problems being solved and of those whose stop was asked for
+// and whose thread has not ended yet; one lock guards both.
+bool IsProblemSolving(int32_t id, bool markStopPending);
+bool IsProblemStopPending(int32_t id);
+bool IsAnyProblemInSolvingSet();
+size_t SolvingProblemCount();
+// Enters or removes the id (removal takes it out of both sets) and refreshes the menus.
+void MarkProblemSolving(bool on, int32_t id);
+void MarkCurrentProblemSolving(bool on);
+// Set after the current problem was marked solving; the painter reads it.
+extern std::atomic<uint8_t> g_bCurrentSolving;
+
+// ---------------------------------------------------------------- process-wide state
+extern std::atomic<uint8_t> g_bBoardSwitchPending;
+extern std::atomic<uint8_t> g_bClearingRegister;
+extern std::atomic<uint8_t> g_bClockRunning;
+// Set while an analysis thread works on the shown board.
+extern std::atomic<uint8_t> g_bBoardLock;
+// The normal (1) or thorough (0) search of Black's best defence.
+extern std::atomic<uint8_t> g_bQuickSearch;
+// Running solves from a played position and best-defence analyses; both
+// stay 0 until those threads exist.
+extern std::atomic<int64_t> g_nPlayedPositionSolves;
+extern std::atomic<int64_t> g_nBestDefenceAnalyses;
+// Busy counters: solves running and solves paused as a whole.
+extern std::atomic<int32_t> g_nBusyRunning;
+extern std::atomic<int32_t> g_nBusyPaused;
+
+// ---------------------------------------------------------------- requests
+// The solve command (F5; allSolutions for Shift+F5): picks and starts the
+// thread for the current problem.
+void StartSolvingThread(bool allSolutions);
+// Hands the move analysed at a level over (599 = the root level): action 0
+// goes on to the next move, 1 swaps it with the next, 2 moves it to the end.
+void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action);
+// Before quitting: true when no solve runs or the user says Yes.
+bool ConfirmQuitWhileSolving();
+// Busy codes: 1 a solve starts, 0 one ends, -1 one pauses, 2 one resumes.
+void UpdateBusyIndicator(int8_t code);
+// The window's icons follow the busy state: 0 normal, 1 busy, 2 paused.
+using TBusyIconHook = void (*)(int state);
+void SetBusyIconHook(TBusyIconHook hook);
+
+// Stack of a solving thread for a ply count: 2,048 bytes a ply, at least 1 MiB
+// (times the sanitizer factor).
+size_t SolveThreadStackBytes(uint32_t plies);
+// The same for a full solve or a game: an even ply count counts as the odd one below.
+size_t FullSolveStackBytes(uint32_t plies);
+
+// How solving threads are created (tests replace it); null restores the default.
+using TSolveThreadStarter = platform::Thread (*)(platform::ThreadProc proc, void* arg, size_t stackBytes,
+                                                 int32_t priority);
+void SetSolveThreadStarter(TSolveThreadStarter starter);
+// Starts a solving thread and keeps its handle; false (after the error box)
+// when it could not be created.
+bool StartSolveThread(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority, int32_t problemId);
+// Waits until every solving thread started here has ended (tests, shutdown).
+void WaitForSolveThreads();
+
+// Binds the solve commands of the window and installs the threat finder of
+// replayed moves; call after shell::RegisterWindowCommands.
+void InstallSolveControl();
+
+// Texts.
+std::string AlreadySolvingText();
+std::string InformationCaption();
+
+} // namespace solve

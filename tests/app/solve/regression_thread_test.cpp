@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/solve_services.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/window_state.h"
+#include "app/solve/full_solve.h"
+#include "app/solve/regression_thread.h"
+#include "app/solve/solve_control.h"
+#include "chess/board/texts.h"
+#include "platform/program_log.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "solver/regression.h"
+#include "solver/threads/watchdog.h"
+#include "support/answering_prompt.h"
+#include "support/problem_test_helpers.h"
+#include "support/temp_dir.h"
+
+namespace app_solve_regression_thread_test {
+
+using namespace solve;
+
+// Sample mates in one and two, all solutions; 3 is never mirrored, 11 only mirrored.
+const char* kRegressionCollection =
+    "UTF-8\n"
+    "2 #1 AllSolutions\n{\n\tFEN: k7/p2nRQ2/4P1P1/2b5/8/4P1B1/r1p1pPP1/6Kn\n\tAnswer:  Qf7-f3\n}\n"
+    "3 #1 AllSolutions NoMirror\n{\n\tFEN: 8/pRK5/p7/kP6/2R5/PP6/8/8\n\tAnswer:  Rc4-a4\n}\n"
+    "9 #2 AllSolutions\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n"
+    "10 #2 AllSolutions\n{\n\tFEN: 6B1/2p1ppN1/8/3k1b1R/Q2p4/5P2/K6B/8\n\tAnswer:  Ng7-e6\n}\n"
+    "11 #2 AllSolutions MirrorOnly\n{\n\tFEN: Q7/2N5/8/1rP5/1k2K3/1q1B4/2PN4/1R6\n\tAnswer:  Nd2-c4\n}\n";
+
+// The lines of a log without their times.
+std::vector<std::string> LinesWithoutTimes(const std::string& log, const std::string& pass) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    const std::regex time(R"(\([0-9]+ msec\))");
+    for (std::string line; std::getline(in, line);)
+        if (line.find(pass) != std::string::npos) lines.push_back(std::regex_replace(line, time, "(t)"));
+    return lines;
+}
+
+struct RegressionThread : ::testing::Test {
+    TempDir dir;
+    AnsweringPrompt prompt;
+    ThreadSettingsScope threads{1, 1};
+    std::string savedStart = GetStartDirectory();
+    void SetUp() override {
+        shell::ResetWindowState();
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+        platform::SetProgramLogDirectory(dir.Path());
+        SetRegressionLogDirectory(dir.Path() + "/window");
+        std::system(("mkdir -p '" + dir.Path() + "/window' '" + dir.Path() + "/console'").c_str());
+        g_nRegressionAnimationDelayMs = 1;
+        g_nKeyAnimationDelayMs = 1;
+        shell::RegisterWindowCommands();
+        InstallSolveControl();
+    }
+    void TearDown() override {
+        shell::g_bRegressionRunning = false;
+        WaitForRegressionThread();
+        WaitForSolveThreads();
+        g_nRegressionAnimationDelayMs = 100;
+        g_nKeyAnimationDelayMs = 800;
+        SetRegressionLogDirectory("");
+        platform::SetProgramLogDirectory(".");
+        shell::CloseProblemFileWatch();
+        shell::ResetWindowState();
+        SetStartDirectory(savedStart);
+    }
+};
+
+TEST_F(RegressionThread, EmptyCollectionEndsAtOnce) {
+    ASSERT_TRUE(shell::OpenCollection().m_mapProblems.empty());
+    shell::g_bRegressionRunning = true;
+    const uint32_t limit = g_nSolveTimeLimit.load();
+    RegressionTestThreadProc(true, true);
+    EXPECT_FALSE(shell::g_bRegressionRunning.load());
+    EXPECT_FALSE(shell::g_bRegressionThreadActive.load());
+    EXPECT_EQ(g_nSolveTimeLimit.load(), limit); // the quick test's limit is put back
+}
+
+TEST_F(RegressionThread, SameLinesAsTheConsoleRunnerAndAMirroredPass) {
+    WriteWholeFile(dir.File("regression.cp"), kRegressionCollection);
+    // The console runner's regression mode (it runs beside the tests).
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string command = "cd '" + dir.Path() + "/console' && '" + cwd +
+                                "/brenvolt' --regression --all --threads 1 '" + dir.File("regression.cp") +
+                                "' > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir.Path() + "/console/out.txt");
+    const std::string consoleLog = ReadWholeFile(dir.Path() + "/console/RegressionTest.log");
+
+    shell::OpenProblemFile(dir.File("regression.cp"), false);
+    ASSERT_EQ(shell::OpenCollection().m_mapProblems.size(), 5u);
+    shell::g_bRegressionRunning = true;
+    ASSERT_TRUE(StartRegressionTestThread(true, false));
+    WaitForRegressionThread();
+    EXPECT_FALSE(shell::g_bRegressionRunning.load());
+    const std::string windowLog = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
+
+    const std::vector<std::string> console = LinesWithoutTimes(consoleLog, " M0 ");
+    ASSERT_EQ(console.size(), 4u) << consoleLog; // MirrorOnly is not solved unmirrored
+    EXPECT_EQ(LinesWithoutTimes(windowLog, " M0 "), console) << windowLog;
+    // The mirrored pass: every problem without NoMirror once more, as M1, passing.
+    const std::vector<std::string> mirrored = LinesWithoutTimes(windowLog, " M1 ");
+    ASSERT_EQ(mirrored.size(), 4u) << windowLog;
+    EXPECT_NE(windowLog.find("Test #11 M1 ok"), std::string::npos) << windowLog;
+    for (const std::string& line : mirrored) EXPECT_NE(line.find(" M1 ok "), std::string::npos) << line;
+    // Each problem is back as it was: start position, description, answer.
+    TChessProblem& nine = *shell::OpenCollection().m_mapProblems.at(9);
+    EXPECT_EQ(nine.m_bMirrored, 0);
+    EXPECT_EQ(nine.m_sDescription, L"");
+    ASSERT_EQ(nine.m_vAnswer.size(), 1u);
+    EXPECT_EQ(nine.m_vAnswer[0].from, 44); // e6
+    EXPECT_EQ(nine.GetStartBoard()->m_aBoard[44], WN);
+}
+
+TEST_F(RegressionThread, UnmetRequirementIsLoggedAndSkipped) {
+    WriteWholeFile(dir.File("requires.cp"), kRegressionCollection);
+    shell::OpenProblemFile(dir.File("requires.cp"), false);
+    auto& problems = shell::OpenCollection().m_mapProblems;
+    // Only problem 2 stays, asking for a register type that is not on disk.
+    for (uint32_t id : {3u, 9u, 10u, 11u}) problems.erase(id);
+    problems.at(2)->m_setRequires.insert("KQRK");
+    shell::g_bRegressionRunning = true;
+    RegressionTestThreadProc(false, false);
+    const std::string log = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
+    EXPECT_EQ(log, "Requires clause not satisfied\n");
+}
+
+TEST_F(RegressionThread, TablebaseRequirementOnlyWithOnlineLookups) {
+    WriteWholeFile(dir.File("syzygy.cp"), kRegressionCollection);
+    shell::OpenProblemFile(dir.File("syzygy.cp"), false);
+    TChessProblem& two = *shell::OpenCollection().m_mapProblems.at(2);
+    two.m_nOptions |= OPT_REQUIRESSYZYGY;
+    const int16_t saved = LichessLevels.load();
+    LichessLevels = 0;
+    two.m_shLichessLevels = 0;
+    EXPECT_TRUE(TablebaseRequirementMet(two)); // never checked without online look-ups
+    LichessLevels = 1;
+    // More than seven men and not answered locally: the check passes as well.
+    EXPECT_TRUE(TablebaseRequirementMet(two));
+    LichessLevels = saved;
+}
+
+}  // namespace app_solve_regression_thread_test

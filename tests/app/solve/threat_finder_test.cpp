@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "app/solve/engine_move.h"
+#include "app/solve/threat_finder.h"
+#include "chess/board/board.h"
+#include "chess/board/search_data.h"
+#include "chess/movegen/make_move.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace app_solve_threat_finder_test {
+
+using namespace solve;
+
+std::vector<std::string> Texts(const TThreatMap& threats, int16_t plies) {
+    std::vector<std::string> out;
+    auto it = threats.find(plies);
+    if (it != threats.end())
+        for (const TThreatEntry& e : it->second) out.push_back(e.m_sText);
+    return out;
+}
+
+TEST(ThreatFinder, QuietMoveThreatensMateInOne) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6K1/8/8/8/8/1R6 w - - 0 1", 3);
+    TThreatMap threats;
+    // After Rb1-a1 and a pass, only Ra1-a8 mates (4 plies would allow mates in
+    // two as well, but the mates in one come first and end the search).
+    EXPECT_EQ(FindThreatAfterMove(root, MoveFromUci("b1a1"), threats), 1);
+    ASSERT_EQ(threats.size(), 1u);
+    EXPECT_EQ(Texts(threats, 1), std::vector<std::string>{"Ra1-a8"});
+}
+
+TEST(ThreatFinder, NoThreatForAMatingKeyOrABlackKingInCheck) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6K1/8/8/8/8/1R6 w - - 0 1", 3);
+    TThreatMap threats;
+    EXPECT_EQ(FindThreatAfterMove(root, MoveFromUci("b1b8"), threats), 0); // mates at once
+    TChessboard& check = f.Play(root, "b1h1");                                // Black in check
+    EXPECT_EQ(FindThreat(check, 7, threats), 0);
+    EXPECT_TRUE(threats.empty());
+}
+
+TEST(ThreatFinder, MateInTwoAfterThePass) {
+    TSearchFixture f;
+    // White: Kf6 Ra1, Black: Kh8; after Ra1-a2 and a pass no mate in one
+    // exists, Kf6-g6 threatens Ra8 mate... the finder names every move that
+    // mates in two, at length 3.
+    TChessboard& root = f.SetRoot("7k/8/5K2/8/8/8/8/R7 w - - 0 1", 5);
+    TThreatMap threats;
+    const uint8_t n = FindThreatAfterMove(root, MoveFromUci("a1a2"), threats);
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(threats.size(), 1u);
+    EXPECT_EQ(threats.begin()->first, 3);
+    const std::vector<std::string> texts = Texts(threats, 3);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Kf6-g6"), texts.end());
+}
+
+TEST(EngineMove, EffectiveAttackerCount) {
+    struct Case {
+        std::vector<uint8_t> list;
+        uint8_t expected;
+    } cases[] = {
+        {{}, 0},
+        {{10, 20}, 2},
+        {{0x40 | 10}, 0},                     // pinned
+        {{0xC0 | 10, 0x80 | 18}, 0},          // pinned, and the x-ray behind it
+        {{0xC0 | 10, 0x80 | 18, 0x80 | 26}, 0}, // the x-ray chain behind a pinned piece
+        {{0x40 | 10, 20}, 1},                 // a pinned piece alone does not hide the next one
+        {{0xC0 | 10, 20, 0x80 | 30}, 1},      // after the entry next to it the chain ends
+        {{0x80 | 10, 20}, 2},                 // an x-ray behind an unpinned piece counts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EffectiveAttackerCount(c.list.data(), uint8_t(c.list.size())), c.expected) << c.list.size();
+}
+
+TEST(EngineMove, TakesAHangingRookAndNothingWithoutMoves) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("4k3/8/8/8/8/8/8/r2QK3 w - - 0 1", 255);
+    TMoveList list;
+    ChooseEngineMove(root, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(TSearchFixture::MoveText(list[0]), "d1a1");
+    EXPECT_EQ(root.m_nRelaxStage, 2);
+    // Stalemate: no candidate, nothing appended.
+    TChessboard& stalemate = f.SetRoot("7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", 255);
+    stalemate.m_nPlies = 254; // Black to move
+    TMoveList none;
+    ChooseEngineMove(stalemate, none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(EngineMove, CaptureGainFollowsOnlyWorthwhileCaptures) {
+    TSearchFixture f;
+    // The black rook on d5 is defended by the pawn on e6: the queen takes it
+    // only at a loss, and with one white attacker the capture is not followed.
+    TChessboard& root = f.SetRoot("4k3/8/4p3/3r4/8/8/8/3QK3 w - - 0 1", 255);
+    EXPECT_EQ(WhiteCaptureGain(root), 0);
+    // Undefended, the rook is won.
+    TChessboard& free = f.SetRoot("4k3/8/8/3r4/8/8/8/3QK3 w - - 0 1", 255);
+    EXPECT_EQ(WhiteCaptureGain(free), 5);
+}
+
+}  // namespace app_solve_threat_finder_test
