@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "app/dialogs/find_problems.h"
@@ -7,6 +8,7 @@
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"

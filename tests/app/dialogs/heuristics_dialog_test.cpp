@@ -251,8 +251,8 @@ struct HeuristicsRequest : HeuristicsDialog {
     }
     void PrepareSolve() {
         Set("7k/8/8/6K1/8/8/8/R7 w - - 0 1");
-        problem.m_nPlies = problem.m_nPliesCopy = 5;
-        problem.m_pBoard->m_nPlies = problem.m_pBoard->m_nRootPlies = 5;
+        problem.m_nPlies = problem.m_nPliesCopy = 7; // the pre-analysis runs from 7 plies on
+        problem.m_pBoard->m_nPlies = problem.m_pBoard->m_nRootPlies = 7;
         InstallHeuristicsRequest(problem);
     }
     TMoveList Solve() {

@@ -116,7 +116,7 @@ void TModelDialog::Build() {
             QButtonGroup*& group = groups[spec.m_nGroup];
             if (!group) {
                 group = new QButtonGroup(this);
-                group->setExclusive(false); // the model decides which are checked
+                m_RadioGroups.push_back(group);
             }
             group->addButton(radio);
             widget = radio;
@@ -161,6 +161,8 @@ void TModelDialog::Build() {
 
 void TModelDialog::ShowModel() {
     m_bSyncing = true;
+    // The model may leave a whole group unchecked, which an exclusive group refuses.
+    for (QButtonGroup* group : m_RadioGroups) group->setExclusive(false);
     setWindowTitle(DialogText(m_Model.m_sCaption));
     for (const dialogs::TControlSpec& spec : m_Model.m_Layout) {
         QWidget* widget = Control(spec.m_nId);
@@ -195,6 +197,7 @@ void TModelDialog::ShowModel() {
             group->setTitle(text);
         }
     }
+    for (QButtonGroup* group : m_RadioGroups) group->setExclusive(true);
     m_bSyncing = false;
 }
 

@@ -37,6 +37,7 @@ class TModelDialog : public QDialog {
 
     dialogs::TDialogModel& m_Model;
     std::map<int, QWidget*> m_Widgets;
+    std::vector<class QButtonGroup*> m_RadioGroups;
     bool m_bSyncing = false;
 };
 
