@@ -15,8 +15,6 @@
 #include "chess/board/position_id.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
-#include "chess/movegen/evasions.h"
-#include "chess/movegen/movegen_white.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
@@ -29,7 +27,7 @@
 #include "search/heuristics/special_heuristics_names.h"
 #include "solver/options.h"
 #include "solver/relaxation/relaxation.h"
-#include "solver/root/preanalysis.h"
+#include "solver/root/root_driver.h"
 
 namespace dialogs {
 
@@ -162,20 +160,22 @@ std::pair<uint32_t, uint8_t> PreanalyseProblemHeuristics(int32_t id, bool releas
     if (start->m_chBlackCheck == -1) {
         problem->m_nControl.store(0);
         problem->m_TempRegister.SetCapacity(start->m_nRootPlies < 15 ? 0x4000 : 0x80000, true);
-        TMove moves[256];
-        int count = 0;
-        if (start->m_chWhiteCheck != -1) {
-            count = GenerateWhiteEvasions(*start, moves);
-        } else {
-            for (int square = 0; square < 64 && count < 200; ++square)
-                if (start->m_aBoard[square] & 0x40) count += GenerateWhitePieceMoves(*start, square, moves + count);
-        }
         start->m_nRelaxStage = 1;
         if (start->m_nPlies > 3 && start->m_pSearchData) {
+            // The root preparation of a solve, stopped after the pre-analysis;
+            // nobody is asked to confirm the heuristics of a search.
+            const TPreanalysisCallback ask = problem->m_pfnOnPreanalysis;
+            problem->m_pfnOnPreanalysis = nullptr;
             start->m_pSearchData->m_bWindowPreanalysis = 1;
-            int known = 0;
-            PreanalyseRootMoves(start, uint8_t(count), moves, &known);
+            try {
+                StartSolving(start, start->m_nRootPlies, nullptr, 0, false, false, true, false, 1);
+            } catch (...) {
+                start->m_pSearchData->m_bWindowPreanalysis = 0;
+                problem->m_pfnOnPreanalysis = ask;
+                throw;
+            }
             start->m_pSearchData->m_bWindowPreanalysis = 0;
+            problem->m_pfnOnPreanalysis = ask;
         }
         if (releaseMemory) {
             problem->m_TempRegister.Clear(0, false);

@@ -248,8 +248,8 @@ int TPreanalysis::Run() {
     }
     ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
 
-    // The one-shot request is used up by this solve whether or not a callback answers it.
-    const bool askOnce = g_bAskForHeuristicsOnce.exchange(0) != 0;
+    // The one-shot request is used up by the first pre-analysis that can ask.
+    const bool askOnce = p.m_pfnOnPreanalysis && g_bAskForHeuristicsOnce.exchange(0) != 0;
     if ((PromptHeuristics.load(std::memory_order_relaxed) || askOnce) && p.m_pfnOnPreanalysis &&
         p.m_pfnOnPreanalysis(m_pNode, m_nCount, m_pMoves) != 1) {
         p.m_bHeuristicsRefused.store(1, std::memory_order_relaxed);

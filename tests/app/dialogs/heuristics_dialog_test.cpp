@@ -250,7 +250,7 @@ struct HeuristicsRequest : HeuristicsDialog {
         ResetSolveHeuristicsSnapshot();
     }
     void PrepareSolve() {
-        Set("7k/8/8/6K1/8/8/8/R7 w - - 0 1");
+        Set("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"); // a back-rank mate, no table answers it
         problem.m_nPlies = problem.m_nPliesCopy = 7; // the pre-analysis runs from 7 plies on
         problem.m_pBoard->m_nPlies = problem.m_pBoard->m_nRootPlies = 7;
         InstallHeuristicsRequest(problem);
