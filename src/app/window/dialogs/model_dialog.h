@@ -13,6 +13,8 @@
 
 #include "app/dialogs/dialog_model.h"
 
+class QButtonGroup;
+
 namespace window {
 
 class TModelDialog : public QDialog {
@@ -27,8 +29,7 @@ class TModelDialog : public QDialog {
     // Model -> widgets and widgets -> model.
     void ShowModel();
     void ReadModel();
-
-  protected:
+    // Escape and the close box: the model's Cancel command.
     void reject() override;
 
   private:
@@ -37,7 +38,7 @@ class TModelDialog : public QDialog {
 
     dialogs::TDialogModel& m_Model;
     std::map<int, QWidget*> m_Widgets;
-    std::vector<class QButtonGroup*> m_RadioGroups;
+    std::vector<QButtonGroup*> m_RadioGroups;
     bool m_bSyncing = false;
 };
 

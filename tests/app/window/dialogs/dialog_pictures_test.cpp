@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <cstdlib>
 
 #include "app/dialogs/find_problems.h"
@@ -75,6 +79,37 @@ TEST(DialogPictures, EveryDialogInThreeLanguagesShowsItsWholeTexts) {
     // Only the caption of the heuristics dialog follows the language.
     EXPECT_EQ(captions["heuristics"], (std::vector<std::string>{"Wybór heurystyk", "Selection of heuristics", "Вибір евристики "}));
     EXPECT_EQ(captions["options"][2], "Параметри");
+}
+
+// The widgets follow the model both ways: a typed text reaches its handler,
+// a button ends the dialog as the model says, Escape is the Cancel command.
+TEST(ModelDialogBinding, TypedTextsButtonsAndEscape) {
+    DialogApplication();
+    SetLanguageId(1);
+    dialogs::TDialogModel options = dialogs::MakeOptionsDialog(uint64_t(16384) << 20);
+    {
+        window::TModelDialog dialog(options, nullptr);
+        auto* ratio = qobject_cast<QLineEdit*>(dialog.Control(951));
+        ASSERT_NE(ratio, nullptr);
+        ratio->setText("5");
+        emit ratio->textEdited("5");
+        EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(952))->text(), "819 MB");
+        // Radio buttons of a group exclude each other on the widgets too.
+        auto* no = qobject_cast<QRadioButton*>(dialog.Control(982));
+        auto* yes = qobject_cast<QRadioButton*>(dialog.Control(983));
+        no->click();
+        EXPECT_TRUE(no->isChecked());
+        EXPECT_FALSE(yes->isChecked());
+        dialog.reject(); // Escape
+        EXPECT_TRUE(options.Ended());
+        EXPECT_EQ(options.Result(), dialogs::kDialogCancel);
+    }
+    dialogs::TDialogModel save = dialogs::MakeSaveTmpRegisterDialog();
+    window::TModelDialog dialog(save, nullptr);
+    qobject_cast<QLineEdit*>(dialog.Control(dialogs::kSaveSizeEdit))->setText("48");
+    qobject_cast<QPushButton*>(dialog.Control(1))->click();
+    EXPECT_EQ(dialog.result(), dialogs::kDialogOk);
+    EXPECT_EQ(dialogs::LastSaveRegisterSettings().m_nSizeMiB, 48);
 }
 
 } // namespace app_window_dialogs_dialog_pictures_test
