@@ -77,7 +77,9 @@ TEST_F(FindProblems, DescriptionTextCaseAndRegularExpression) {
     EXPECT_THROW(Search(c), std::regex_error);
     EXPECT_TRUE(FindResults().m_Matches.empty());
     ASSERT_FALSE(FindResults().m_CriteriaLines.empty());
-    EXPECT_EQ(FindResults().m_CriteriaLines[0], "Search for problems by FEN or with description containing: mate");
+    // The pattern failed before any problem was visited: the lines of the last search stay.
+    EXPECT_EQ(FindResults().m_CriteriaLines[0],
+              "Search for problems by FEN or with description containing: ^queen mate [46]$");
 }
 
 TEST_F(FindProblems, StipulationTagsAndCounts) {

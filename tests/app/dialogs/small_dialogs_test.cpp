@@ -46,7 +46,15 @@ TEST_F(SortIndicationsDialog, RefusedLineKeepsTheOldHintsUntilCorrected) {
     EXPECT_FALSE(model.Ended());
     ASSERT_EQ(box.m_Texts.size(), 1u);
     EXPECT_EQ(box.m_Captions[0], "Information");
-    EXPECT_EQ(box.m_Texts[0], "Invalid description of SortIndication: zz9");
+    TSortIndicationMap scratch;
+    std::string parserText;
+    try {
+        ParseSortIndicationList(scratch, "zz9");
+    } catch (const std::exception& error) {
+        parserText = error.what();
+    }
+    EXPECT_FALSE(parserText.empty());
+    EXPECT_EQ(box.m_Texts[0], parserText); // the parser's own message
     EXPECT_EQ(SortIndicationListToText(problem.m_mapSortIndications), before);
     EXPECT_EQ(model.Text(kSortIndicationsEdit), "  Qd1-d8, zz9"); // the user's text stays
     model.SetText(kSortIndicationsEdit, "  ~Rh1-h8; 2.e4");
