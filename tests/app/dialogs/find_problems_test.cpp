@@ -228,4 +228,38 @@ TEST_F(FindProblems, HeuristicBoxEntries) {
     shell::DispatchCommand(156);
 }
 
+TEST_F(FindProblems, SearchByHeuristicsAsksFirstAndLogsEveryProblem) {
+    int step = 0;
+    DialogScript script([&](TDialogModel& m) {
+        const auto& items = m[845].m_Items;
+        if (step++ == 0) {
+            // A typed text that is no heuristic's name searches without one: no question.
+            m.SetText(845, "SH_DONTLETKINGMOVE");
+            m.Command(1);
+            EXPECT_EQ(m.Result(), kDialogOk);
+            return;
+        }
+        const auto at = std::find(items.begin(), items.end(), "SH_FINDFORCEDMATE partially with other heuristics");
+        ASSERT_NE(at, items.end());
+        m[845].m_nSelected = int(at - items.begin());
+        prompt.m_bOk = false; // the question's Cancel keeps the dialog open
+        m.Command(1);
+        EXPECT_FALSE(m.Ended());
+        EXPECT_EQ(prompt.m_Texts.back(),
+                  "Search by heuristics is selected - such search may be time-consuming. Do you want to continue?");
+        prompt.m_bOk = true;
+        m.Command(1);
+        EXPECT_EQ(m.Result(), kDialogOk);
+        EXPECT_TRUE(m.Enabled(1)); // enabled again after the search
+    });
+    shell::DispatchCommand(156);
+    EXPECT_EQ(FindResults().m_Matches.size(), 8u);
+    EXPECT_TRUE(prompt.m_Texts.empty() || prompt.m_Texts.back().find("time-consuming") == std::string::npos);
+    shell::DispatchCommand(156);
+    ASSERT_FALSE(FindResults().m_CriteriaLines.empty());
+    EXPECT_EQ(FindResults().m_CriteriaLines.back(), "Search by the following heuristics: SH_FINDFORCEDMATE");
+    // Every problem visited is named in the heuristics log, in id order.
+    EXPECT_EQ(ReadWholeFile(dir.File("SearchHeuristics.log")), "1\n2\n3\n4\n5\n6\n7\n9\n");
+}
+
 } // namespace app_dialogs_find_problems_test
