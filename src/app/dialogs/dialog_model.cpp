@@ -14,13 +14,13 @@ const std::string kNoText;
 } // namespace
 
 void TDialogModel::Add(int id, TControlKind kind, int x, int y, int w, int h, int group, bool multiLine) {
-    m_Layout.push_back(TControlSpec{id, kind, x, y, w, h, group, multiLine});
+    m_Layout.push_back(TControlPlace{id, kind, x, y, w, h, group, multiLine});
     m_Controls[id];
 }
 
-const TControlSpec* TDialogModel::Spec(int id) const {
-    for (const TControlSpec& spec : m_Layout)
-        if (spec.m_nId == id) return &spec;
+const TControlPlace* TDialogModel::Place(int id) const {
+    for (const TControlPlace& place : m_Layout)
+        if (place.m_nId == id) return &place;
     return nullptr;
 }
 
@@ -40,10 +40,10 @@ bool TDialogModel::Enabled(int id) const {
 }
 
 void TDialogModel::SetChecked(int id, bool checked) {
-    const TControlSpec* spec = Spec(id);
-    if (checked && spec && spec->m_Kind == TControlKind::Radio && spec->m_nGroup != 0)
-        for (const TControlSpec& other : m_Layout)
-            if (other.m_Kind == TControlKind::Radio && other.m_nGroup == spec->m_nGroup)
+    const TControlPlace* place = Place(id);
+    if (checked && place && place->m_Kind == TControlKind::Radio && place->m_nGroup != 0)
+        for (const TControlPlace& other : m_Layout)
+            if (other.m_Kind == TControlKind::Radio && other.m_nGroup == place->m_nGroup)
                 m_Controls[other.m_nId].m_bChecked = false;
     m_Controls[id].m_bChecked = checked;
 }

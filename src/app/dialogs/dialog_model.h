@@ -13,7 +13,7 @@ namespace dialogs {
 enum class TControlKind : unsigned char { Label, Edit, CheckBox, Radio, Button, DefaultButton, Combo, GroupBox };
 
 // One control of the layout; radio buttons of one group share m_nGroup.
-struct TControlSpec {
+struct TControlPlace {
     int m_nId = 0;
     TControlKind m_Kind = TControlKind::Label;
     int m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0;
@@ -38,7 +38,7 @@ class TDialogModel {
   public:
     std::string m_sCaption;
     int m_nWidth = 0, m_nHeight = 0; // dialog units
-    std::vector<TControlSpec> m_Layout;
+    std::vector<TControlPlace> m_Layout;
 
     // Handlers: the filling when the dialog opens, a command (a button, or
     // a check box / radio button that the dialog wants to hear), a change of
@@ -54,7 +54,7 @@ class TDialogModel {
     }
 
     void Add(int id, TControlKind kind, int x, int y, int w, int h, int group = 0, bool multiLine = false);
-    const TControlSpec* Spec(int id) const;
+    const TControlPlace* Place(int id) const;
 
     TControlState& operator[](int id) { return m_Controls[id]; }
     const std::string& Text(int id) const;

@@ -240,6 +240,17 @@ TEST_F(HeuristicsDialog, ShowWithNothingSelected) {
     EXPECT_FALSE(model.Ended());
 }
 
+TEST_F(HeuristicsDialog, ShowListsThePassesOfTheRelaxation) {
+    model.SetCheckState(1020, true);
+    model.SetCheckState(1608, true);
+    model.Command(1256);
+    EXPECT_FALSE(model.Ended());
+    const std::string text = LastMessage();
+    EXPECT_EQ(text.rfind("Pass 1: ", 0), 0u) << text;
+    EXPECT_NE(text.find("SH_KEEPKINGONTHEEDGE"), std::string::npos) << text;
+    EXPECT_EQ(box.m_Captions.back(), "Information");
+}
+
 // The request of a running solve: one dialog per solve, later requests
 // answered from the confirmed choice; Cancel stops the solve.
 struct HeuristicsRequest : HeuristicsDialog {

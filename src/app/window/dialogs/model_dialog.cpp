@@ -89,21 +89,21 @@ void TModelDialog::Build() {
     const QFontMetrics metrics(font());
     // Across, the whole dialog is stretched as much as its widest text needs.
     double unitX = kUnitX;
-    for (const dialogs::TControlSpec& spec : m_Model.m_Layout) {
-        if (!HasFixedText(spec.m_Kind) || spec.m_bMultiLine || spec.m_nWidth <= 0) continue;
-        const QString text = ShownText(m_Model.Text(spec.m_nId), spec.m_Kind);
+    for (const dialogs::TControlPlace& place : m_Model.m_Layout) {
+        if (!HasFixedText(place.m_Kind) || place.m_bMultiLine || place.m_nWidth <= 0) continue;
+        const QString text = ShownText(m_Model.Text(place.m_nId), place.m_Kind);
         if (text.isEmpty()) continue;
-        const int needed = metrics.horizontalAdvance(text) + ControlExtra(spec.m_Kind);
-        unitX = std::max(unitX, double(needed) / spec.m_nWidth);
+        const int needed = metrics.horizontalAdvance(text) + ControlExtra(place.m_Kind);
+        unitX = std::max(unitX, double(needed) / place.m_nWidth);
     }
     unitX = std::ceil(unitX * 20.0) / 20.0;
     std::map<int, QButtonGroup*> groups;
-    for (const dialogs::TControlSpec& spec : m_Model.m_Layout) {
+    for (const dialogs::TControlPlace& place : m_Model.m_Layout) {
         QWidget* widget = nullptr;
-        switch (spec.m_Kind) {
+        switch (place.m_Kind) {
         case TControlKind::Label: {
             auto* label = new QLabel(this);
-            label->setWordWrap(spec.m_bMultiLine);
+            label->setWordWrap(place.m_bMultiLine);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             widget = label;
@@ -113,7 +113,7 @@ void TModelDialog::Build() {
         case TControlKind::CheckBox: widget = new QCheckBox(this); break;
         case TControlKind::Radio: {
             auto* radio = new QRadioButton(this);
-            QButtonGroup*& group = groups[spec.m_nGroup];
+            QButtonGroup*& group = groups[place.m_nGroup];
             if (!group) {
                 group = new QButtonGroup(this);
                 m_RadioGroups.push_back(group);
@@ -126,8 +126,8 @@ void TModelDialog::Build() {
         case TControlKind::DefaultButton: {
             auto* button = new QPushButton(this);
             button->setAutoDefault(false);
-            button->setDefault(spec.m_Kind == TControlKind::DefaultButton);
-            const int id = spec.m_nId;
+            button->setDefault(place.m_Kind == TControlKind::DefaultButton);
+            const int id = place.m_nId;
             connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
             widget = button;
             break;
@@ -141,12 +141,12 @@ void TModelDialog::Build() {
         }
         case TControlKind::GroupBox: widget = new QGroupBox(this); break;
         }
-        const int x = int(std::lround(spec.m_nX * unitX)), y = int(std::lround(spec.m_nY * kUnitY));
-        const int w = int(std::lround(spec.m_nWidth * unitX)), h = int(std::lround(spec.m_nHeight * kUnitY));
+        const int x = int(std::lround(place.m_nX * unitX)), y = int(std::lround(place.m_nY * kUnitY));
+        const int w = int(std::lround(place.m_nWidth * unitX)), h = int(std::lround(place.m_nHeight * kUnitY));
         widget->setGeometry(x, y, w, h);
-        if (spec.m_Kind == TControlKind::GroupBox) widget->lower();
+        if (place.m_Kind == TControlKind::GroupBox) widget->lower();
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            const int id = spec.m_nId;
+            const int id = place.m_nId;
             connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
                 if (m_bSyncing) return;
                 ReadModel();
@@ -154,7 +154,7 @@ void TModelDialog::Build() {
                 ShowModel();
             });
         }
-        m_Widgets[spec.m_nId] = widget;
+        m_Widgets[place.m_nId] = widget;
     }
     setFixedSize(int(std::lround(m_Model.m_nWidth * unitX)), int(std::lround(m_Model.m_nHeight * kUnitY)));
 }
@@ -164,10 +164,10 @@ void TModelDialog::ShowModel() {
     // The model may leave a whole group unchecked, which an exclusive group refuses.
     for (QButtonGroup* group : m_RadioGroups) group->setExclusive(false);
     setWindowTitle(DialogText(m_Model.m_sCaption));
-    for (const dialogs::TControlSpec& spec : m_Model.m_Layout) {
-        QWidget* widget = Control(spec.m_nId);
+    for (const dialogs::TControlPlace& place : m_Model.m_Layout) {
+        QWidget* widget = Control(place.m_nId);
         if (!widget) continue;
-        const dialogs::TControlState& state = m_Model[spec.m_nId];
+        const dialogs::TControlState& state = m_Model[place.m_nId];
         const QString text = DialogText(state.m_sText);
         widget->setEnabled(state.m_bEnabled);
         if (!state.m_sHelp.empty()) widget->setToolTip(DialogText(state.m_sHelp));
@@ -202,9 +202,9 @@ void TModelDialog::ShowModel() {
 }
 
 void TModelDialog::ReadModel() {
-    for (const dialogs::TControlSpec& spec : m_Model.m_Layout) {
-        QWidget* widget = Control(spec.m_nId);
-        dialogs::TControlState& state = m_Model[spec.m_nId];
+    for (const dialogs::TControlPlace& place : m_Model.m_Layout) {
+        QWidget* widget = Control(place.m_nId);
+        dialogs::TControlState& state = m_Model[place.m_nId];
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             state.m_sText = edit->text().toStdString();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -228,14 +228,14 @@ void TModelDialog::reject() { OnCommand(dialogs::kDialogCancel); }
 
 std::vector<int> TModelDialog::CutOffControls() const {
     std::vector<int> cut;
-    for (const dialogs::TControlSpec& spec : m_Model.m_Layout) {
-        QWidget* widget = Control(spec.m_nId);
-        if (!widget || !HasFixedText(spec.m_Kind) || spec.m_Kind == TControlKind::GroupBox) continue;
-        const QString text = ShownText(m_Model.Text(spec.m_nId), spec.m_Kind);
+    for (const dialogs::TControlPlace& place : m_Model.m_Layout) {
+        QWidget* widget = Control(place.m_nId);
+        if (!widget || !HasFixedText(place.m_Kind) || place.m_Kind == TControlKind::GroupBox) continue;
+        const QString text = ShownText(m_Model.Text(place.m_nId), place.m_Kind);
         if (text.isEmpty()) continue;
         const QFontMetrics metrics(widget->font());
         bool fits;
-        if (spec.m_bMultiLine) {
+        if (place.m_bMultiLine) {
             const QRect needed = metrics.boundingRect(QRect(0, 0, widget->width(), 100000),
                                                       Qt::TextWordWrap | Qt::AlignLeft, text);
             fits = needed.height() <= widget->height() && needed.width() <= widget->width();
@@ -243,11 +243,11 @@ std::vector<int> TModelDialog::CutOffControls() const {
             int widest = 0;
             for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
             const int lines = int(text.count('\n')) + 1;
-            fits = widest + ControlExtra(spec.m_Kind) <= widget->width() + 1 &&
+            fits = widest + ControlExtra(place.m_Kind) <= widget->width() + 1 &&
                    (lines == 1 || lines * metrics.lineSpacing() <= widget->height());
         }
         const QRect inside = rect();
-        if (!fits || !inside.contains(widget->geometry())) cut.push_back(spec.m_nId);
+        if (!fits || !inside.contains(widget->geometry())) cut.push_back(place.m_nId);
     }
     return cut;
 }
