@@ -157,6 +157,7 @@ std::pair<uint32_t, uint8_t> PreanalyseProblemHeuristics(int32_t id, bool releas
     TChessboard* start = problem->GetStartBoard();
     std::pair<uint32_t, uint8_t> result{0, 0};
     problem->m_pCurrentNode = start;
+    if (problem == shell::CurrentProblem()) shell::SetShownBoard(start); // the window shows it from its start too
     if (start->m_chBlackCheck == -1) {
         problem->m_nControl.store(0);
         problem->m_TempRegister.SetCapacity(start->m_nRootPlies < 15 ? 0x4000 : 0x80000, true);
