@@ -267,6 +267,8 @@ class TChessProblem {
     uint8_t* m_pSolveSlot = nullptr;
     std::atomic<int16_t> m_shPendingLookups{0};
     std::atomic<uint8_t> m_bHeuristicsDialogOpen{0};
+    // The user refused the heuristics the pre-analysis asked to confirm; the solve was stopped.
+    std::atomic<uint8_t> m_bHeuristicsRefused{0};
     std::atomic<uint64_t> m_nAnalysedMoves{0};
     std::atomic<uint64_t> m_nProgressMoves{0};
     uint8_t m_nProgressFactor = 0;

@@ -258,6 +258,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
     p.m_nRequiredHeuristics = uint32_t(requiredHeuristics);
     p.m_bThreadCountAdjusted.store(0, std::memory_order_relaxed);
     p.m_bStopRelaxing.store(0, std::memory_order_relaxed);
+    p.m_bHeuristicsRefused.store(0, std::memory_order_relaxed);
     p.m_fProgressPercent.store(0.0f, std::memory_order_relaxed);
     p.m_nAnalysedMoves.store(0, std::memory_order_relaxed);
     p.m_nProgressMoves.store(1, std::memory_order_relaxed);

@@ -13,6 +13,7 @@ std::string AboutVersionLine(const char* buildDate, const char* buildTime) {
 std::string GetAboutText() {
     std::string text = "Brenvolt - directmate solver\nSearch engine, problem collections and tools\n";
     text += AboutVersionLine(__DATE__, __TIME__);
+    text += "https://brenvolt.example.org\n";
     text += "Contact: see the project's home page\n";
     text +=
         PickText("Uwagi i b\u0142\u0119dy prosimy zg\u0142asza\u0107 autorom.",

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "app/dialogs/find_problems.h" // an opened collection empties the find results
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/problem_view.h"
@@ -49,6 +50,7 @@ uint64_t GetFileLastWriteTime(const std::string& path) {
 }
 
 void SetProblemFilePath(const std::string& path) {
+    dialogs::FindResults().Clear(); // the matches belong to the collection that was open
     shell::CloseProblemFileWatch();
     OpenCollection().m_sPath = path;
     WatchProblemFile();

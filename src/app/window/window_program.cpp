@@ -16,6 +16,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/window_state.h"
 #include "app/window/bitmaps.h"
+#include "app/window/dialogs/model_dialog.h"
 #include "app/window/main_window.h"
 #include "app/window/qt_services.h"
 #include "app/window_hooks.h"
@@ -139,6 +140,7 @@ int RunWindowProgram(int argc, char** argv) {
 
     shell::PrepareStartup(startDirectory, QCoreApplication::applicationFilePath().toStdString());
     InstallWindowHooks();
+    InstallModelDialogs();
     shell::InstallProblemFileWatchHooks();
     SetEngineProgressCallback(&shell::OnEngineProgress);
     g_pfnReplaceDisplayedState.store(&ReplaceShownSearchState);

@@ -29,6 +29,8 @@
 #include "solver/root/root_order.h"
 #include "solver/root/search_preparation.h"
 
+std::atomic<uint8_t> g_bAskForHeuristicsOnce{0};
+
 namespace {
 
 constexpr uint16_t F112_SEA_SNAKE_NOT_FOUND = 0x200;
@@ -246,8 +248,11 @@ int TPreanalysis::Run() {
     }
     ProbeGlobalRegisterAfterMove(node, TProbeVariant::Capture);
 
-    if (PromptHeuristics.load(std::memory_order_relaxed) && p.m_pfnOnPreanalysis &&
+    // The one-shot request is used up by the first pre-analysis that can ask.
+    const bool askOnce = p.m_pfnOnPreanalysis && g_bAskForHeuristicsOnce.exchange(0) != 0;
+    if ((PromptHeuristics.load(std::memory_order_relaxed) || askOnce) && p.m_pfnOnPreanalysis &&
         p.m_pfnOnPreanalysis(m_pNode, m_nCount, m_pMoves) != 1) {
+        p.m_bHeuristicsRefused.store(1, std::memory_order_relaxed);
         StoreSolvingState(&p, 3, -1);
         return 0;
     }

@@ -3,6 +3,7 @@
 // are prepared, the user may be asked to confirm them, and the list is put in
 // the order in which the root moves will be tried.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "chess/notation/move.h"
@@ -15,6 +16,11 @@ struct TChessboard;
 // solve is then told to stop). knownMates receives how many moves at the
 // front are already proven mates (0 unless the general ordering reports some).
 int PreanalyseRootMoves(TChessboard* node, uint8_t count, TMove* moves, int* knownMates);
+
+// The window's one-shot request to confirm the heuristics of the next solve
+// (its "select heuristics and solve" commands): the next pre-analysis asks
+// the problem's heuristics callback as PromptHeuristics would, and clears it.
+extern std::atomic<uint8_t> g_bAskForHeuristicsOnce;
 
 // White has only the king and bishops, all on one square colour (or fewer
 // than two), against the lone black king.

@@ -43,6 +43,8 @@ extern "C" const char* __lsan_default_suppressions() {
 // One offscreen application for every window test of the process.
 QApplication& OffscreenApplication() {
     static QApplication* application = [] {
+        // Another window test of the process may have made it already.
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "brenvolt_tests";

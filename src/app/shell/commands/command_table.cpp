@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "app/dialogs/dialog_commands.h" // the dialogs' commands join the table
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
@@ -223,6 +224,7 @@ void RegisterWindowCommands() {
     On({321}, [](int) {
         if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) platform::Ui().SetClipboardText(g_aLinkUrls[g_nLinkIndex]);
     });
+    dialogs::RegisterDialogCommands();
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include "app/dialogs/find_problems.h" // the results of the find dialog
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
@@ -48,8 +49,7 @@ TMenuTerms CurrentMenuTerms() {
     }
     terms.m_bUndoEdit = CanUndoEdit();
     terms.m_bRedoEdit = CanRedoEdit();
-    // interim: the find dialog's results are not built yet; find next/previous stay disabled.
-    terms.m_bFoundProblems = false;
+    terms.m_bFoundProblems = !dialogs::FindResults().m_Matches.empty();
     {
         std::lock_guard<std::mutex> nav(NavigationLock);
         terms.m_bHistoryBack = NavigationPosition >= 1;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "app/dialogs/small_dialogs.h" // the save dialog sits above the shell
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/progress_state.h"
@@ -24,8 +25,6 @@
 namespace shell {
 
 namespace {
-
-std::atomic<TTmpRegSaveDialog> g_pfnTmpRegSaveDialog{nullptr};
 
 const char* ToolInformation() { return PickText("Informacja", "Information", "Інформація"); }
 const char* ToolQuestion() { return PickText("Pytanie", "Question", "Питання"); }
@@ -57,8 +56,6 @@ std::string DefaultTemporaryRegisterPath(TChessProblem& problem) {
     return GetStartDirectory() + "/SavedTmpRegisterData/" + text + "." + GetUpperCaseMask(text) + ".tmpReg";
 }
 
-void SetTemporaryRegisterSaveDialog(TTmpRegSaveDialog dialog) { g_pfnTmpRegSaveDialog.store(dialog); }
-
 void ClearTemporaryRegister() {
     TChessProblem* problem = CurrentProblem();
     if (!problem) return;
@@ -83,10 +80,8 @@ void SaveTemporaryRegister(bool chooseFile) {
                          "tymczasowego",
                          "Analysis pending. Stop it or pause it before trying to save temporary data",
                          "Вирішується проблема. Зупиніть або призупиніть їх перед збереженням тимчасового реєстру"));
-    TTmpRegSaveChoice choice;
-    // interim: the save dialog (size limit and compression) is not built yet;
-    // without one installed the save uses 1024 MiB, compressed.
-    if (TTmpRegSaveDialog dialog = g_pfnTmpRegSaveDialog.load(); dialog && !dialog(choice)) return;
+    if (dialogs::ShowSaveTmpRegisterDialog() != dialogs::kDialogOk) return;
+    const dialogs::TSaveRegisterSettings choice = dialogs::LastSaveRegisterSettings();
     std::string path = DefaultTemporaryRegisterPath(*problem);
     if (chooseFile) {
         path = ShowSaveFileDialog("tmpReg");
@@ -103,7 +98,7 @@ void SaveTemporaryRegister(bool chooseFile) {
     const uint16_t top = uint16_t(2 * ((problem->m_nPlies + 1) / 2) - 1);
     try {
         const TTmpRegSaveResult result =
-            SaveTemporaryRegisterFile(problem->m_TempRegister, path, choice.m_nLimitMiB, choice.m_bCompress, top);
+            SaveTemporaryRegisterFile(problem->m_TempRegister, path, uint32_t(choice.m_nSizeMiB), choice.m_bCompress, top);
         if (!result.m_bWritten) {
             ToolBox(PickText("Błąd otwarcia pliku ", "Error opening file ", "Помилка відкриття файлу ") + path);
             return;

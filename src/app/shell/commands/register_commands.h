@@ -16,16 +16,8 @@ uint32_t TemporaryRegisterLoadCapacity(uint16_t rootPlies);
 // ".", its upper-case mask and ".tmpReg".
 std::string DefaultTemporaryRegisterPath(TChessProblem& problem);
 
-// The choices of the save dialog: the size limit in MiB and compression.
-struct TTmpRegSaveChoice {
-    uint32_t m_nLimitMiB = 1024;
-    bool m_bCompress = true;
-};
-// The save dialog; false when cancelled. Dialogs install theirs.
-using TTmpRegSaveDialog = bool (*)(TTmpRegSaveChoice& choice);
-void SetTemporaryRegisterSaveDialog(TTmpRegSaveDialog dialog);
-
 void ClearTemporaryRegister();                 // 177
+// Asks the save dialog for the size limit and compression first.
 void SaveTemporaryRegister(bool chooseFile);   // 178, 193
 void LoadTemporaryRegister(bool chooseFile);   // 179, 194
 void VerifyGeneratedData(bool partial);        // 188, 206

@@ -15,6 +15,7 @@
 #include "registers/register_files.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
+#include "support/dialog_script.h"
 #include "support/temp_dir.h"
 
 namespace app_shell_commands_register_commands_test {
@@ -32,6 +33,7 @@ TEST(RegisterCommandSizes, CapacityHintAndCompressedBuffer) {
 struct RegisterCommands : ::testing::Test {
     TempDir dir;
     AnsweringPrompt prompt;
+    DialogScript dialog; // the save dialog is confirmed with its defaults
     std::string savedStart = GetStartDirectory();
     void SetUp() override {
         ResetWindowState();

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "app/dialogs/find_problems.h"
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "chess/board/texts.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "support/answering_prompt.h"
+#include "support/dialog_script.h"
+#include "support/temp_dir.h"
+
+namespace app_dialogs_find_problems_test {
+
+using namespace dialogs;
+
+// A collection of seven problems (ids 1 to 7) and an eighth with a different
+// position; descriptions and tags to search for.
+struct FindProblems : ::testing::Test {
+    TempDir dir;
+    AnsweringPrompt prompt;
+    std::string savedStart = GetStartDirectory();
+    std::string savedWorking = std::filesystem::current_path().string();
+    void SetUp() override {
+        shell::ResetWindowState();
+        SetStartDirectory(dir.Path());
+        std::filesystem::current_path(dir.Path()); // the search writes its logs here
+        SetLanguageId(1);
+        std::string text = "UTF-8\n";
+        for (int id = 1; id <= 7; ++id)
+            text += std::to_string(id) + " #" + std::to_string(id + 1) + "\n" +
+                    (id == 3 ? "//#TAGS\n//#miniature\n" : "") + "{\n\tDescription: " +
+                    (id % 2 ? "Rook MATE study " : "queen mate ") + std::to_string(id) +
+                    "\n\tW: Kc1, Rh1, Bf1, b2\n\tB: Ka8, a7\n}\n";
+        text += "9 #3\n{\n\tDescription: other\n\tW: Ke1, Qd1\n\tB: Ke8\n}\n";
+        WriteWholeFile(dir.File("find.cp"), text);
+        shell::OpenProblemFile(dir.File("find.cp"), false);
+        shell::RegisterWindowCommands();
+        prompt.m_Texts.clear();
+        FindDialogCriteria() = TFindCriteria();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(savedWorking);
+        shell::CloseProblemFileWatch();
+        shell::ResetWindowState();
+        SetStartDirectory(savedStart);
+        FindResults() = TFindResults();
+        FindDialogCriteria() = TFindCriteria();
+    }
+    std::set<int32_t> Search(const TFindCriteria& criteria) {
+        g_bFindRunning = true;
+        SearchProblems(criteria);
+        g_bFindRunning = false;
+        return FindResults().m_Matches;
+    }
+};
+
+TEST_F(FindProblems, DescriptionTextCaseAndRegularExpression) {
+    TFindCriteria c;
+    c.m_sText = "mate";
+    EXPECT_EQ(Search(c), (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    c.m_bCaseSensitive = true;
+    EXPECT_EQ(Search(c), (std::set<int32_t>{2, 4, 6}));
+    c.m_sText = "^queen mate [46]$";
+    c.m_bRegex = true;
+    EXPECT_EQ(Search(c), (std::set<int32_t>{4, 6}));
+    c.m_sText = "([";
+    EXPECT_THROW(Search(c), std::regex_error);
+    EXPECT_TRUE(FindResults().m_Matches.empty());
+    ASSERT_FALSE(FindResults().m_CriteriaLines.empty());
+    // The pattern failed before any problem was visited: the lines of the last search stay.
+    EXPECT_EQ(FindResults().m_CriteriaLines[0],
+              "Search for problems by FEN or with description containing: ^queen mate [46]$");
+}
+
+TEST_F(FindProblems, StipulationTagsAndCounts) {
+    TFindCriteria c;
+    c.m_nStipulationFrom = c.m_nStipulationTo = 5;
+    EXPECT_EQ(Search(c), (std::set<int32_t>{4}));
+    c = TFindCriteria();
+    c.m_Tags = {"miniature"};
+    EXPECT_EQ(Search(c), (std::set<int32_t>{3}));
+    c = TFindCriteria();
+    c.m_aRanges[kRangePawns][0] = 1; // one changed range applies all twelve
+    EXPECT_EQ(Search(c).size(), 7u);
+    c.m_aRanges[kRangePawns][0] = 0;
+    c.m_aRanges[kRangeWhiteMajors][0] = 1;
+    c.m_aRanges[kRangeWhiteMajors][1] = 1;
+    EXPECT_EQ(Search(c).size(), 8u);
+    c.m_aRanges[kRangeBlackPieces][1] = 1; // only problem 9 has a lone black king
+    EXPECT_EQ(Search(c), (std::set<int32_t>{9}));
+    const auto& lines = FindResults().m_CriteriaLines;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Search by num.of black pieces on board: from 1 to 1");
+    EXPECT_EQ(lines[1], "Search by num.of white major figures on board: from 1 to 1");
+}
+
+TEST_F(FindProblems, ExactPlacementThenSimilarPositions) {
+    TFindCriteria c;
+    c.m_sText = "k7/p7/8/8/8/8/1P6/2K2B1R w - - 0 1"; // a full FEN is cut to its placement
+    EXPECT_EQ(Search(c).size(), 7u);
+    EXPECT_EQ(FindResults().m_nSimilarState, 0);
+    // Seven pieces: distance 2 is allowed, so a pawn moved one square still matches.
+    c.m_sText = "k7/p7/8/8/8/1P6/8/2K2B1R";
+    EXPECT_EQ(Search(c).size(), 7u);
+    EXPECT_EQ(FindResults().m_nSimilarState, 1);
+    c.m_sText = "k7/p7/8/8/8/8/1P6/2K2B1R";
+    c.m_bSimilarOnly = true; // the exact copies are left out
+    EXPECT_TRUE(Search(c).empty());
+    EXPECT_EQ(FindResults().m_CriteriaLines[0], "Similar positions only");
+}
+
+TEST_F(FindProblems, StepsThroughSevenMatches) {
+    TFindCriteria c;
+    c.m_sText = "mate";
+    Search(c);
+    ASSERT_TRUE(GoToFoundProblem(true, false, false));
+    EXPECT_EQ(shell::CurrentProblemId.load(), 1u);
+    EXPECT_EQ(shell::GetStatusText(),
+              "Found problems that match criteria: 7 (use F3/Shift+F3 to navigate to next/previous matching problem)");
+    shell::DispatchCommand(653); // F3
+    EXPECT_EQ(shell::CurrentProblemId.load(), 2u);
+    EXPECT_EQ(shell::GetStatusText(), "Problem 2 of 7 that match criteria");
+    shell::DispatchCommand(673); // Shift+F3
+    EXPECT_EQ(shell::CurrentProblemId.load(), 1u);
+    EXPECT_EQ(shell::GetStatusText(), "Problem 1 of 7 that match criteria");
+    EXPECT_TRUE(shell::MenuCommandStates(shell::CurrentMenuTerms())[158]);
+    // Shift+F3 on the first: the box with the criteria and an empty status line.
+    EXPECT_FALSE(GoToFoundProblem(false, true, false));
+    EXPECT_EQ(prompt.m_Texts.back(),
+              "No problem found that matches search criteria\n\n"
+              "Search for problems by FEN or with description containing: mate\n");
+    EXPECT_EQ(shell::GetStatusText(), "");
+    // From a problem that does not match, F3 goes to the nearest match after it.
+    shell::GoToProblem(9, true, false, false);
+    EXPECT_FALSE(GoToFoundProblem(false, false, false));
+    shell::GoToProblem(1, true, false, false);
+    // An opened collection empties the results.
+    shell::OpenProblemFile(dir.File("find.cp"), false);
+    EXPECT_FALSE(shell::MenuCommandStates(shell::CurrentMenuTerms())[158]);
+}
+
+TEST_F(FindProblems, SimilarPositionsCommandLeavesTheProblemOut) {
+    // Problem 9's position occurs once: only similar ones could match, and none is near.
+    shell::GoToProblem(9, true, false, false);
+    shell::DispatchCommand(207);
+    EXPECT_EQ(prompt.m_Texts.back().rfind("No problem found that matches search criteria\n\nSimilar positions only", 0), 0u);
+    // From problem 1 the six others with the same placement are similar, not exact: none.
+    shell::GoToProblem(1, true, false, false);
+    shell::DispatchCommand(207);
+    EXPECT_TRUE(FindResults().m_Matches.empty());
+}
+
+TEST_F(FindProblems, DialogChecksTheFieldsAndKeepsThem) {
+    int runs = 0;
+    DialogScript script([&](TDialogModel& m) {
+        ++runs;
+        if (runs == 1) {
+            EXPECT_EQ(m.m_sCaption, "Find");
+            EXPECT_EQ(m.Text(744), ""); // defaults show empty
+            EXPECT_EQ(m.Text(2), "&Stop");
+            m.SetText(748, "301");
+            m.Command(1);
+            EXPECT_FALSE(m.Ended());
+            EXPECT_EQ(prompt.m_Texts.back(), "Improper number of moves\n\nmax = 300");
+            m.SetText(748, "");
+            m.SetText(744, "0");
+            m.Command(1);
+            EXPECT_EQ(prompt.m_Texts.back(), "Improper number of moves");
+            m.SetText(744, "1");
+            m.SetText(754, "2");
+            m.Command(1);
+            EXPECT_EQ(prompt.m_Texts.back(), "Improper number of pieces on chessboard.");
+            m.SetText(754, "");
+            m.SetText(794, "3");
+            m.SetText(798, "2");
+            m.Command(1);
+            EXPECT_EQ(prompt.m_Texts.back(), "Improper number of major figures on chessboard.");
+            m.SetText(794, "");
+            m.SetText(798, "");
+            m.SetText(825, "not a fen");
+            m.Command(1);
+            EXPECT_EQ(prompt.m_Texts.back(), "Improper FEN code.");
+            m.SetText(825, "");
+            m.SetText(710, "queen");
+            m.SetText(744, "1");
+            m.SetText(748, " 300");
+            m.Command(1);
+            EXPECT_EQ(m.Result(), kDialogOk);
+        } else {
+            EXPECT_EQ(m.Text(710), "queen");
+            EXPECT_EQ(m.Text(744), ""); // 1 and 300 show empty again
+            EXPECT_EQ(m.Text(748), "");
+            m.Command(817); // Reset
+            EXPECT_EQ(m.Text(710), "");
+            m.Command(2);
+            EXPECT_EQ(m.Result(), kDialogCancel);
+        }
+    });
+    shell::DispatchCommand(156);
+    EXPECT_EQ(FindResults().m_Matches, (std::set<int32_t>{2, 4, 6}));
+    EXPECT_EQ(shell::CurrentProblemId.load(), 2u);
+    shell::DispatchCommand(630);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(FindDialogCriteria().m_sText, ""); // Reset kept
+}
+
+TEST_F(FindProblems, HeuristicBoxEntries) {
+    DialogScript script([&](TDialogModel& m) {
+        const auto& items = m[845].m_Items;
+        auto at = std::find(items.begin(), items.end(), "SH_DONTLETKINGMOVE");
+        ASSERT_NE(at, items.end());
+        EXPECT_EQ(*(at + 1), "SH_DONTLETKINGMOVE with exceptions");
+        EXPECT_EQ(*(at + 2), "SH_KEEPKINGONTHEEDGE");
+        EXPECT_NE(std::find(items.begin(), items.end(), "SH_FINDFORCEDMATE partially with other heuristics"),
+                  items.end());
+        m.Command(2);
+    });
+    shell::DispatchCommand(156);
+}
+
+TEST_F(FindProblems, SearchByHeuristicsAsksFirstAndLogsEveryProblem) {
+    int step = 0;
+    DialogScript script([&](TDialogModel& m) {
+        const auto& items = m[845].m_Items;
+        if (step++ == 0) {
+            // A typed text that is no heuristic's name searches without one: no question.
+            m.SetText(845, "SH_DONTLETKINGMOVE");
+            m.Command(1);
+            EXPECT_EQ(m.Result(), kDialogOk);
+            return;
+        }
+        const auto at = std::find(items.begin(), items.end(), "SH_FINDFORCEDMATE partially with other heuristics");
+        ASSERT_NE(at, items.end());
+        m[845].m_nSelected = int(at - items.begin());
+        prompt.m_bOk = false; // the question's Cancel keeps the dialog open
+        m.Command(1);
+        EXPECT_FALSE(m.Ended());
+        EXPECT_EQ(prompt.m_Texts.back(),
+                  "Search by heuristics is selected - such search may be time-consuming. Do you want to continue?");
+        prompt.m_bOk = true;
+        m.Command(1);
+        EXPECT_EQ(m.Result(), kDialogOk);
+        EXPECT_TRUE(m.Enabled(1)); // enabled again after the search
+    });
+    shell::DispatchCommand(156);
+    EXPECT_EQ(FindResults().m_Matches.size(), 8u);
+    EXPECT_TRUE(prompt.m_Texts.empty() || prompt.m_Texts.back().find("time-consuming") == std::string::npos);
+    shell::DispatchCommand(156);
+    ASSERT_FALSE(FindResults().m_CriteriaLines.empty());
+    EXPECT_EQ(FindResults().m_CriteriaLines.back(), "Search by the following heuristics: SH_FINDFORCEDMATE");
+    // Every problem visited is named in the heuristics log, in id order.
+    EXPECT_EQ(ReadWholeFile(dir.File("SearchHeuristics.log")), "1\n2\n3\n4\n5\n6\n7\n9\n");
+}
+
+} // namespace app_dialogs_find_problems_test
