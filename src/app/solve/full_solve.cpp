@@ -1,10 +1,12 @@
 #include "app/solve/full_solve.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <mutex>
 #include <thread>
 
+#include "app/dialogs/heuristics_dialog.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/menu_state.h"
@@ -243,11 +245,17 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     uint8_t timedOut = 0;
     uint64_t excluded = 0;
     TMoveList keys;
+    // The pre-analysis may ask the user for heuristics; each solve asks afresh,
+    // and the time the dialog stays open is not solving time.
+    dialogs::ResetSolveHeuristicsSnapshot();
+    dialogs::InstallHeuristicsRequest(problem);
     // A stop that came before the engine began is not lost: the solve is not begun.
     if (!problem.m_bStopRequested.load())
         keys = SolveProblem(&problem, &g_nWindowToken, &elapsed, g_bKnownResultLookup.load(), stored, &excluded, 0,
                             shell::g_bRegressionRunning.load() ? 1 : 0, &shell::ResetProblemClock, &timedOut);
-    g_nExcludedWaitMs = excluded;
+    const uint64_t dialogMs = dialogs::g_qwExcludedWaitingMs.load();
+    elapsed -= std::min(elapsed, dialogMs);
+    g_nExcludedWaitMs = excluded + dialogMs;
     StopClockAndBusy(id, marks);
     const bool stopped = problem.m_bStopRequested.load() != 0;
 

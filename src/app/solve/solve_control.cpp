@@ -13,6 +13,7 @@
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/solve/engine_move.h"
@@ -261,7 +262,9 @@ void StartSolvingThread(bool allSolutions) {
         problem->m_nRequestedThreads = uint8_t(std::min<uint64_t>(EngineThreadCount.load(), 255));
         // A stop asked for the previous solve must not end this one.
         problem->m_bStopRequested = 0;
-        if (ClearRegisterOnStartSolving.load() && !g_bKnownResultLookup.load()) {
+        // A click on the start button's top-left corner keeps the temporary register.
+        if (ClearRegisterOnStartSolving.load() && !g_bKnownResultLookup.load() &&
+            !shell::g_bKeepTempRegisterOnStart.load()) {
             g_bClearingRegister = 1;
             shell::SetStatusText(PickText(
                 "Usuwanie danych tymczasowych z pamięci...\n(włączona jest opcja czyszczenia tych danych na starcie "
@@ -331,10 +334,8 @@ void InstallSolveControl() {
     using shell::SetCommandHandler;
     for (int id : {140, 152, 655}) SetCommandHandler(id, [](int) { StartSolvingThread(false); });
     for (int id : {141, 153, 675}) SetCommandHandler(id, [](int) { StartSolvingThread(true); });
-    for (int id : {677, 679})
-        // interim: these first set the ask-for-heuristics flag of the
-        // heuristics dialog, which is not built yet; until then they solve as F5 and Shift+F5.
-        SetCommandHandler(id, [](int id) { StartSolvingThread(id == 679); });
+    // 677 and 679 (select heuristics, then solve) belong to the dialogs' commands.
+    shell::PointerActions().StartSolvingThread = [](bool allSolutions) { StartSolvingThread(allSolutions); };
     for (int id : {164, 680})
         SetCommandHandler(id, [](int) {
             if (!shell::IsCurrentProblemSolving()) shell::g_bShowMainVariantAfterSolve = 1;

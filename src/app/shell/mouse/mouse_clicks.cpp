@@ -42,6 +42,7 @@
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "solver/options.h"
+#include "solver/root/preanalysis.h"
 
 namespace shell {
 
@@ -248,9 +249,8 @@ void StartButtonClick(TChessProblem& problem, int x, bool middle) {
         g_bRegressionRunning = false; // the test ends after the problem it solves
         return;
     }
-    if (KeyHeld(platform::KeyControl)) g_bAskHeuristicsBeforeSolve = true;
+    if (KeyHeld(platform::KeyControl)) g_bAskForHeuristicsOnce = 1;
     g_bShowMainVariantAfterSolve = middle ? 1 : 0;
-    // interim: solve control installs the starter; without it the click does nothing.
     if (PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(KeyHeld(platform::KeyShift));
 }
 

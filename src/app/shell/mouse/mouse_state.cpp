@@ -11,7 +11,6 @@ uint8_t g_nPalettePiece = 0;
 
 std::atomic<bool> g_bShowingSolution{false};
 std::atomic<bool> g_bKeepTempRegisterOnStart{false};
-std::atomic<bool> g_bAskHeuristicsBeforeSolve{false};
 std::atomic<bool> g_bDetailsTabSelected{false};
 uint8_t g_nClickNesting = 0;
 bool g_bStopping = false;
@@ -38,7 +37,6 @@ void ResetPointerState() {
     g_nPalettePiece = 0;
     g_bShowingSolution = false;
     g_bKeepTempRegisterOnStart = false;
-    g_bAskHeuristicsBeforeSolve = false;
     g_bDetailsTabSelected = false;
     g_nClickNesting = 0;
     g_bStopping = g_bHoverBusy = g_bPauseClickBusy = g_bLinkHovered = false;

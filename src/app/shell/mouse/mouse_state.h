@@ -33,8 +33,6 @@ extern uint8_t g_nPalettePiece;
 extern std::atomic<bool> g_bShowingSolution;
 // The last click on the start button hit its top left corner: the solve keeps the temporary register.
 extern std::atomic<bool> g_bKeepTempRegisterOnStart;
-// The next solve asks for the heuristics first.
-extern std::atomic<bool> g_bAskHeuristicsBeforeSolve;
 // The right panel shows the position details.
 extern std::atomic<bool> g_bDetailsTabSelected;
 // Nesting of the button-release handling, and a stop from the start button running.
@@ -104,11 +102,9 @@ struct TVariantMenuEntry {
 
 // What the pointer handling asks of the parts around it: the window, solve
 // control and the editors install these; an empty one does nothing.
-// interim: the window installs SetCursor, ShowContextMenu, ShowVariantMenu and
-// RefitWindow; StartSolvingThread (solve control) and ShowVariant,
-// ShowTagCombo, ShowDescriptionEdit, ShowProblemNumberCombo,
-// SelectCommentEntry, SelectVariantToRename (the editors of variants, tags
-// and comments) wait for their owners, being built beside this.
+// interim: ShowVariant, ShowTagCombo, ShowDescriptionEdit,
+// ShowProblemNumberCombo, SelectCommentEntry and SelectVariantToRename wait
+// for the editors of variants, tags and comments.
 struct TPointerActions {
     std::function<void(TCursorKind)> SetCursor;
     // Solve control: starts the current problem's solve (all solutions or the first).

@@ -23,6 +23,7 @@
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "solver/options.h"
+#include "solver/root/preanalysis.h"
 
 namespace shell {
 
@@ -132,9 +133,8 @@ void OpenCommentMenu(TChessProblem& problem, int x, int y) {
 void StartButtonRightClick(int x, int y) {
     g_bKeepTempRegisterOnStart = x < 15 && y < 477;
     if (!IsCurrentProblemSolving() && AnimationState.load() == 0 && g_bShowMainVariantAfterSolve.load() == 0) {
-        if (platform::Ui().IsKeyDown(platform::KeyControl)) g_bAskHeuristicsBeforeSolve = true;
-        // interim: solve control installs the starter; without it the click does nothing.
-        if (PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(true);
+        if (platform::Ui().IsKeyDown(platform::KeyControl)) g_bAskForHeuristicsOnce = 1;
+            if (PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(true);
         return;
     }
     if (g_bPauseClickBusy) return;

@@ -17,6 +17,7 @@
 #include "chess/board/texts.h"
 #include "problems/problem.h"
 #include "solver/options.h"
+#include "solver/root/preanalysis.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/editing/board_commands.h"
@@ -88,7 +89,7 @@ TEST_F(MouseClicks, StartButtonCornerKeepsTheTemporaryRegister) {
     HandleButtonUp(20, 470, true);
     ASSERT_EQ(starts.size(), 3u);
     EXPECT_TRUE(starts[2]);
-    EXPECT_TRUE(g_bAskHeuristicsBeforeSolve.load());
+    EXPECT_EQ(g_bAskForHeuristicsOnce.exchange(0), 1) << "Ctrl makes the next solve ask for heuristics";
     EXPECT_EQ(g_bShowMainVariantAfterSolve.load(), 1) << "the middle button shows the main variant after the solve";
     g_bShowMainVariantAfterSolve = 0;
 }
