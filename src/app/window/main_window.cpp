@@ -29,6 +29,7 @@
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "app/window/bitmaps.h"
+#include "app/window/editor_boxes.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
@@ -151,6 +152,7 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
             QMetaObject::invokeMethod(window->View(), [view = window->View()] { view->update(); }, Qt::QueuedConnection);
     });
     shell::RegisterWindowCommands();
+    new TEditorBoxes(m_pView); // the view owns it
     shell::SetWindowTitleHook([](const std::string& path) {
         if (TMainWindow* window = MainWindow())
             window->setWindowTitle(path.empty() ? QString("Brenvolt") : "Brenvolt - " + QString::fromStdString(path));
@@ -168,6 +170,8 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
 }
 
 TMainWindow::~TMainWindow() {
+    shell::bStopAnimation = true;
+    shell::JoinAnimationThread();
     if (qApp) qApp->removeEventFilter(this);
     shell::SetMenuView(nullptr);
     shell::SetRepaintHook(nullptr);

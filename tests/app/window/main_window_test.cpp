@@ -8,9 +8,12 @@
 #include <QKeyEvent>
 #include <QShortcutEvent>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 
 #include "app/shell/command_dispatch.h"
+#include "app/shell/diagram_recognition.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/startup.h"
@@ -299,6 +302,33 @@ TEST_F(WindowTest, MenuStateFollowsThePausedSolve) {
     EXPECT_FALSE(window.Action(100, 144)->isEnabled());
     EXPECT_TRUE(window.Action(100, 140)->isEnabled());
     EXPECT_FALSE(window.Action(100, 123)->isEnabled()); // nothing to save
+}
+
+// Our own board, as the window paints it, is read back by the diagram
+// recognition: every kind of man of both colours on both square colours.
+TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
+    const std::string path = dir.File("men.cp");
+    WriteWholeFile(path, "UTF-8\n1 #3\n{\n\tDesc: men\n"
+                         "\tWhite: Kg1, Qd1, Ra1, Rf1, Bc1, Bc4, Nb1, Nf3, Pa2, Pb3, Pe4\n"
+                         "\tBlack: Kg8, Qd8, Ra8, Re8, Bc8, Bb4, Nb8, Nf6, Pa7, Pd6, Ph7\n}\n");
+    shell::LoadFirstCollection(path);
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    const TChessboard* board = shell::GetShownBoard();
+    ASSERT_NE(board, nullptr);
+    const QImage image = Paint(window);
+    KeepPicture(image, "recognised_board.png");
+    // The clipboard's form: blue, green, red, unused, the rows bottom-up.
+    const int width = image.width(), height = image.height();
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + size_t(height - 1 - y) * size_t(width) * 4, image.constScanLine(y),
+                    size_t(width) * 4);
+    uint8_t squares[64] = {};
+    ASSERT_TRUE(shell::RecognizeDiagramImage(width, height, 32, pixels.data(), squares)) << prompt.m_Texts.size();
+    for (int square = 0; square < 64; ++square)
+        EXPECT_EQ(int(squares[square]), int(board->m_aBoard[square])) << "square " << square;
 }
 
 } // namespace app_window_main_window_test
