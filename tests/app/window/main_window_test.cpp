@@ -14,6 +14,8 @@
 
 #include "app/shell/command_dispatch.h"
 #include "app/shell/diagram_recognition.h"
+#include "app/shell/editing/position_commands.h"
+#include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/startup.h"
@@ -329,6 +331,29 @@ TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
     ASSERT_TRUE(shell::RecognizeDiagramImage(width, height, 32, pixels.data(), squares)) << prompt.m_Texts.size();
     for (int square = 0; square < 64; ++square)
         EXPECT_EQ(int(squares[square]), int(board->m_aBoard[square])) << "square " << square;
+
+    // Pasted as a picture into a new problem, the position comes across.
+    struct PicturePrompt : RecordingPrompt {
+        std::vector<uint8_t> m_Pixels;
+        int m_nWidth = 0, m_nHeight = 0;
+        std::string GetClipboardText() override { return {}; }
+        bool GetClipboardPicture(int& w, int& h, std::vector<uint8_t>& p) override {
+            w = m_nWidth;
+            h = m_nHeight;
+            p = m_Pixels;
+            return true;
+        }
+    } picture;
+    picture.m_Pixels = pixels;
+    picture.m_nWidth = width;
+    picture.m_nHeight = height;
+    const std::vector<uint8_t> expected(board->m_aBoard, board->m_aBoard + 64);
+    shell::NewProblem();
+    TChessProblem* fresh = shell::CurrentProblem();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh->m_nId, 1u);
+    shell::PasteFromClipboard(*fresh, false);
+    EXPECT_EQ(std::vector<uint8_t>(fresh->GetStartBoard()->m_aBoard, fresh->GetStartBoard()->m_aBoard + 64), expected);
 }
 
 } // namespace app_window_main_window_test
