@@ -10,6 +10,7 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/editing/variant_commands.h"
+#include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -367,6 +368,25 @@ TEST_F(VariantCommands, TheAnimationPlaysTheVariantOnTheBoardAndStopsOnRequest) 
     bStopAnimation = true; // command 278 before the first move is due
     JoinAnimationThread();
     EXPECT_LT(PlayedPlies(), 3);
+}
+
+TEST_F(VariantCommands, ALanguageChangeTranslatesThemeTagsAndTheMainVariant) {
+    Play("Qh5");
+    SaveMainVariant();
+    Problem().m_mapTags = {L"castling", L"own label"};
+    CollectionTagSet = {L"castling", L"own label", L"pendulum"};
+    ResetAppliedLanguage();
+    ApplyLanguageToMenus(); // English taken as applied
+    SetLanguageId(0);
+    ApplyLanguageToMenus();
+    EXPECT_EQ(Problem().m_mapTags, (std::set<std::wstring>{L"roszada", L"own label"}));
+    EXPECT_EQ(CollectionTagSet, (std::set<std::wstring>{L"roszada", L"own label", L"wahadło"}));
+    EXPECT_NE(Variant(L"Wariant główny"), nullptr);
+    ShowTagCombo(false);
+    EXPECT_EQ(editors.m_Items[TEditBox::TagCombo], std::vector<std::wstring>{L"wahadło"});
+    SetLanguageId(1);
+    ApplyLanguageToMenus();
+    ResetAppliedLanguage();
 }
 
 TEST(VariantEquality, TheTwoComparisonsLookAtDifferentFields) {
