@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -9,11 +11,14 @@
 #include <QShortcutEvent>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 #include <filesystem>
 
 #include "app/shell/command_dispatch.h"
 #include "app/shell/diagram_recognition.h"
+#include "app/shell/editing/variant_commands.h"
+#include "app/shell/commands/file_commands.h"
 #include "app/shell/editing/position_commands.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
@@ -354,6 +359,46 @@ TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
     ASSERT_NE(fresh->m_nId, 1u);
     shell::PasteFromClipboard(*fresh, false);
     EXPECT_EQ(std::vector<uint8_t>(fresh->GetStartBoard()->m_aBoard, fresh->GetStartBoard()->m_aBoard + 64), expected);
+}
+
+// The editors are widgets over the view: the tag box lists the tags that can
+// be added, Enter commits what was typed, a typed comment box is closed by Escape.
+TEST_F(WindowTest, EditorBoxesAreWidgetsThatCommitAndCancel) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    shell::CollectionTagSet = {L"miniature", L"study"};
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    problem->m_mapTags = {L"study"};
+    shell::DispatchCommand(161);
+    auto* combo = window.View()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemText(0), QString("miniature"));
+    EXPECT_EQ(combo->currentText(), QString("Select or enter tag/label"));
+    combo->setEditText("miniature");
+    EXPECT_TRUE(shell::CommitOpenBoxes());
+    EXPECT_EQ(problem->m_mapTags, (std::set<std::wstring>{L"miniature", L"study"}));
+    EXPECT_FALSE(shell::IsBoxOpen(shell::TEditBox::TagCombo));
+
+    shell::DispatchCommand(325);
+    QLineEdit* edit = nullptr;
+    for (QLineEdit* e : window.View()->findChildren<QLineEdit*>())
+        if (!e->isHidden() && !qobject_cast<QComboBox*>(e->parentWidget())) edit = e;
+    ASSERT_NE(edit, nullptr);
+    const std::wstring before = problem->m_sDescription;
+    edit->setFocus();
+    for (char c : std::string("abc")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(problem->m_sDescription, before + L"abc");
+    EXPECT_TRUE(shell::CancelOpenBoxes());
+    EXPECT_EQ(problem->m_sDescription, before);
+    shell::ResetVariantEditors();
+    shell::ResetOpenBoxes();
 }
 
 } // namespace app_window_main_window_test
