@@ -153,6 +153,7 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
     });
     shell::RegisterWindowCommands();
     new TEditorBoxes(m_pView); // the view owns it
+    shell::SetMenuRefreshPoster([] { QMetaObject::invokeMethod(qApp, [] { shell::RefreshUI(); }, Qt::QueuedConnection); });
     shell::SetWindowTitleHook([](const std::string& path) {
         if (TMainWindow* window = MainWindow())
             window->setWindowTitle(path.empty() ? QString("Brenvolt") : "Brenvolt - " + QString::fromStdString(path));
@@ -172,6 +173,7 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
 TMainWindow::~TMainWindow() {
     shell::bStopAnimation = true;
     shell::JoinAnimationThread();
+    shell::SetMenuRefreshPoster(nullptr);
     if (qApp) qApp->removeEventFilter(this);
     shell::SetMenuView(nullptr);
     shell::SetRepaintHook(nullptr);
