@@ -14,4 +14,12 @@ bool IsLaunchableUrl(const std::string& url);
 // program cannot be started. Does not wait for the browser.
 bool LaunchUrlWithSystem(const std::string& url);
 
+// Opens a local file of the program's own (a help picture, the readme) in
+// the desktop's viewer for its kind (xdg-open, started directly, in the
+// folder given); false when the file is missing or nothing could start.
+bool OpenFileInViewer(const std::string& path, const std::string& directory);
+// Starts this program once more with one argument, in the folder given;
+// true when it started. Does not wait for it.
+bool StartOwnProgram(const std::string& argument, const std::string& directory);
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/menu_texts.h"
 #include "app/shell/problem_view.h"
@@ -10,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "problems/problem.h"
 #include "problems/tags.h"
+#include "problems/theme_names.h"
 #include "solver/options.h"
 
 namespace shell {
@@ -25,6 +27,13 @@ void RenameLanguageData(int language) {
         TranslateMainVariantName(problem->m_mapVariants, language);
         TranslateTags(*problem, language);
     }
+    // The tag box offers the collection's tags in the new language too.
+    std::set<std::wstring> tags;
+    for (const std::wstring& tag : CollectionTagSet) {
+        const std::wstring* translated = TranslateThemeName(tag, language);
+        tags.insert(translated ? *translated : tag);
+    }
+    CollectionTagSet.swap(tags);
     // The saved state is renamed too, so a rename alone is no unsaved change.
     if (savedUnchanged) UpdateSavedProblemEntry();
 }

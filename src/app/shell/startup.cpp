@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -80,6 +81,7 @@ void ShowFirstProblem() {
         SetStartPosition(*first->GetStartBoard(), first->m_nPlies, false, nullptr);
     } catch (...) {
     }
+    if (ShowMainVariant.load()) DisplayMainVariant(false, true, false, true);
     std::string status;
     if (WarnAboutSecondInstanceOfProgram.load() == 1 && bSecondInstance.load())
         status = PickText("UWAGA: Nie jest to pierwsza działająca instacja programu.\n",

@@ -14,8 +14,9 @@ namespace window {
 
 namespace {
 
-const QColor kLightSquare(238, 220, 186);
-const QColor kDarkSquare(176, 132, 96);
+// Near-white and mid-grey squares: a picture of our board reads back as a diagram.
+const QColor kLightSquare(246, 246, 246);
+const QColor kDarkSquare(150, 150, 150);
 const QColor kOutline(24, 24, 24);
 const QColor kWhitePiece(252, 250, 242);
 const QColor kBlackPiece(36, 36, 40);
@@ -72,15 +73,17 @@ QPainterPath PiecePath(int kind) {
         path.addEllipse(QPointF(25, 8), 3, 3);
         path.addEllipse(QRectF(17, 11, 16, 22));
         path.addRect(QRectF(20, 31, 10, 6));
-        base();
+        // A base two thirds of the square wide: the diagram recognition tells a bishop by it.
+        path.addRoundedRect(QRectF(6, 37, 38, 6), 2, 2);
         break;
     case Queen: {
-        const QPointF crown[] = {{13, 37}, {10, 15}, {18, 26}, {20, 10}, {25, 25},
-                                 {30, 10}, {32, 26}, {40, 15}, {37, 37}};
+        // Five points at one height: the crown is wide from its top row down.
+        const QPointF crown[] = {{11, 37}, {7, 12},  {13, 24}, {16, 12}, {20, 24}, {25, 12},
+                                 {30, 24}, {34, 12}, {37, 24}, {43, 12}, {39, 37}};
         path.addPolygon(QPolygonF(QList<QPointF>(std::begin(crown), std::end(crown))));
         path.closeSubpath();
-        for (QPointF ball : {QPointF(10, 13), QPointF(20, 8), QPointF(30, 8), QPointF(40, 13)})
-            path.addEllipse(ball, 2.5, 2.5);
+        for (double x : {7.0, 16.0, 25.0, 34.0, 43.0})
+            path.addEllipse(QPointF(x, 10), 2.5, 2.5);
         base();
         break;
     }

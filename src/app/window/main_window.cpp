@@ -33,6 +33,7 @@
 #include "app/solve/regression_thread.h"
 #include "app/solve/solve_control.h"
 #include "app/window/bitmaps.h"
+#include "app/window/editor_boxes.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
@@ -178,6 +179,8 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
     });
     shell::RegisterWindowCommands();
     solve::InstallSolveControl();
+    new TEditorBoxes(m_pView); // the view owns it
+    shell::SetMenuRefreshPoster([] { QMetaObject::invokeMethod(qApp, [] { shell::RefreshUI(); }, Qt::QueuedConnection); });
     shell::SetWindowTitleHook([](const std::string& path) {
         if (TMainWindow* window = MainWindow())
             window->setWindowTitle(path.empty() ? QString("Brenvolt") : "Brenvolt - " + QString::fromStdString(path));
@@ -209,6 +212,9 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
 }
 
 TMainWindow::~TMainWindow() {
+    shell::bStopAnimation = true;
+    shell::JoinAnimationThread();
+    shell::SetMenuRefreshPoster(nullptr);
     if (qApp) qApp->removeEventFilter(this);
     shell::SetMenuView(nullptr);
     shell::SetRepaintHook(nullptr);

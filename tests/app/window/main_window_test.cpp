@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -9,9 +11,17 @@
 #include <QMouseEvent>
 #include <QShortcutEvent>
 #include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
 #include <filesystem>
 
 #include "app/shell/command_dispatch.h"
+#include "app/shell/diagram_recognition.h"
+#include "app/shell/editing/variant_commands.h"
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/editing/position_commands.h"
+#include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
@@ -333,6 +343,96 @@ TEST_F(WindowTest, TheMouseMovesPiecesAndThePaintKeepsTheClickTargets) {
     EXPECT_TRUE(RegionEquals(image, 607, 131, *Bitmap(358))); // the moves played are no main variant
     EXPECT_TRUE(RegionEquals(image, 430, 95, *Bitmap(354)));  // a move can be taken back
     EXPECT_FALSE(window.View()->Rects().m_CellTips.empty());
+}
+
+// Our own board, as the window paints it, is read back by the diagram
+// recognition: every kind of man of both colours on both square colours.
+TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
+    const std::string path = dir.File("men.cp");
+    WriteWholeFile(path, "UTF-8\n1 #3\n{\n\tDesc: men\n"
+                         "\tWhite: Kg1, Qd1, Ra1, Rf1, Bc1, Bc4, Nb1, Nf3, Pa2, Pb3, Pe4\n"
+                         "\tBlack: Kg8, Qd8, Ra8, Re8, Bc8, Bb4, Nb8, Nf6, Pa7, Pd6, Ph7\n}\n");
+    shell::LoadFirstCollection(path);
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    const TChessboard* board = shell::GetShownBoard();
+    ASSERT_NE(board, nullptr);
+    const QImage image = Paint(window);
+    KeepPicture(image, "recognised_board.png");
+    // The clipboard's form: blue, green, red, unused, the rows bottom-up.
+    const int width = image.width(), height = image.height();
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + size_t(height - 1 - y) * size_t(width) * 4, image.constScanLine(y),
+                    size_t(width) * 4);
+    uint8_t squares[64] = {};
+    ASSERT_TRUE(shell::RecognizeDiagramImage(width, height, 32, pixels.data(), squares)) << prompt.m_Texts.size();
+    for (int square = 0; square < 64; ++square)
+        EXPECT_EQ(int(squares[square]), int(board->m_aBoard[square])) << "square " << square;
+
+    // Pasted as a picture into a new problem, the position comes across.
+    struct PicturePrompt : RecordingPrompt {
+        std::vector<uint8_t> m_Pixels;
+        int m_nWidth = 0, m_nHeight = 0;
+        std::string GetClipboardText() override { return {}; }
+        bool GetClipboardPicture(int& w, int& h, std::vector<uint8_t>& p) override {
+            w = m_nWidth;
+            h = m_nHeight;
+            p = m_Pixels;
+            return true;
+        }
+    } picture;
+    picture.m_Pixels = pixels;
+    picture.m_nWidth = width;
+    picture.m_nHeight = height;
+    const std::vector<uint8_t> expected(board->m_aBoard, board->m_aBoard + 64);
+    shell::NewProblem();
+    TChessProblem* fresh = shell::CurrentProblem();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh->m_nId, 1u);
+    shell::PasteFromClipboard(*fresh, false);
+    EXPECT_EQ(std::vector<uint8_t>(fresh->GetStartBoard()->m_aBoard, fresh->GetStartBoard()->m_aBoard + 64), expected);
+}
+
+// The editors are widgets over the view: the tag box lists the tags that can
+// be added, Enter commits what was typed, a typed comment box is closed by Escape.
+TEST_F(WindowTest, EditorBoxesAreWidgetsThatCommitAndCancel) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    shell::CollectionTagSet = {L"miniature", L"study"};
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    problem->m_mapTags = {L"study"};
+    shell::DispatchCommand(161);
+    auto* combo = window.View()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemText(0), QString("miniature"));
+    EXPECT_EQ(combo->currentText(), QString("Select or enter tag/label"));
+    combo->setEditText("miniature");
+    EXPECT_TRUE(shell::CommitOpenBoxes());
+    EXPECT_EQ(problem->m_mapTags, (std::set<std::wstring>{L"miniature", L"study"}));
+    EXPECT_FALSE(shell::IsBoxOpen(shell::TEditBox::TagCombo));
+
+    shell::DispatchCommand(325);
+    QLineEdit* edit = nullptr;
+    for (QLineEdit* e : window.View()->findChildren<QLineEdit*>())
+        if (!e->isHidden() && !qobject_cast<QComboBox*>(e->parentWidget())) edit = e;
+    ASSERT_NE(edit, nullptr);
+    const std::wstring before = problem->m_sDescription;
+    edit->setFocus();
+    for (char c : std::string("abc")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(problem->m_sDescription, before + L"abc");
+    EXPECT_TRUE(shell::CancelOpenBoxes());
+    EXPECT_EQ(problem->m_sDescription, before);
+    shell::ResetVariantEditors();
+    shell::ResetOpenBoxes();
 }
 
 } // namespace app_window_main_window_test

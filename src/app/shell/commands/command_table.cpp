@@ -12,8 +12,10 @@
 #include "app/shell/commands/register_commands.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/editing/position_commands.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -103,7 +105,7 @@ void RegisterWindowCommands() {
     // File
     On({125}, [](int) { NewProblemFile(); });
     On({120}, [](int) { OpenProblemFile(GetDefaultProblemFilePath(), false); });
-    On({121}, [](int) { OpenProblemFile(GetStartDirectory() + "/sample_problems.cp", false); });
+    On({121}, [](int) { OpenProblemFile(GetSampleProblemFilePath(), false); });
     On({122, 637}, [](int) { OpenProblemFile("", false); });
     On({123, 638, 148}, [](int) { SaveProblemFile(); });
     On({124}, [](int) { SaveProblemFileAs(); });
@@ -174,7 +176,8 @@ void RegisterWindowCommands() {
     });
     On({205}, [](int) {
         if (TChessboard* shown = GetShownBoard()) {
-            PastePositionOfTypeByIndex(*shown, platform::Ui().GetClipboardText());
+            const std::string text = ReadClipboardText();
+            if (!text.empty()) PastePositionOfTypeByIndex(*shown, text);
             RequestRepaint();
         }
     });
@@ -215,6 +218,43 @@ void RegisterWindowCommands() {
     On({138}, [](int) { SwapStartPositionColours(); });
     On({131}, [](int) { CopyFenToClipboard(false); });
     On({612}, [](int) { CopyFenToClipboard(true); });
+    // The copies of a problem take the analysis line under the pointer, else the shown board.
+    On({132, 610, 298, 299}, [](int id) {
+        const bool variants = id == 132 || id == 610, tags = id != 299;
+        CopyProblemToClipboard(g_nHoveredLine != -1 ? nullptr : GetShownBoard(), variants, tags);
+    });
+    On({250}, [](int) { CopyProblemToClipboard(nullptr, true, true); });
+    On({251}, [](int) { CopyHoveredFenToClipboard(); });
+    On({252}, [](int) { ShowPositionInNewInstance(); });
+    On({135}, [](int) { CopyPlayedMovesToClipboard(false); });
+    On({136}, [](int) { CopyPlayedMovesToClipboard(true); });
+    On({214}, [](int) { CopyVariantsToClipboard(false); });
+    On({216}, [](int) { CopyVariantsToClipboard(true); });
+    On({198}, [](int) { OpenHelpPicture(); });
+    On({187}, [](int) { OpenReadme(); });
+    // Variants, tags, comments and the editors
+    On({270}, [](int) { SaveMainVariant(); });
+    On({271, 276, 277, 280, 279}, [](int id) {
+        VariantComboPurpose = id == 271 ? kVariantSave
+                              : id == 276 ? kVariantShow
+                              : id == 277 ? kVariantAnimate
+                              : id == 280 ? kVariantRemove
+                                          : kVariantRename;
+        ShowVariantNameCombo();
+    });
+    On({274}, [](int) { DisplayMainVariant(true, true, false, true); });
+    On({275}, [](int) { StartMainVariantAnimation(); });
+    On({278}, [](int) { bStopAnimation = true; });
+    On({161}, [](int) { ShowTagCombo(false); });
+    On({162}, [](int) { ShowTagCombo(true); });
+    On({154, 634, 155, 640}, [](int id) {
+        CloseProblemNumberCombo();
+        ShowProblemNumberCombo(id == 155 || id == 640);
+    });
+    On({325}, [](int) { ShowDescriptionEdit(); });
+    On({176}, [](int) { EditCommentOfLastMove(); });
+    On({290}, [](int) { ShowCommentEdit(); });
+    for (int id = 1900; id <= 1999; ++id) On({id}, [](int entry) { RunVariantMenuEntry(entry); });
     // Priority
     On({200, 201, 202, 203, 204}, [](int id) { SetPriorityCommand(id); });
     // Description links: only web addresses, through the launcher.

@@ -12,6 +12,7 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -85,7 +86,8 @@ void ShowProblemOnBoard(TChessProblem& problem) {
         else
             SetStartPosition(*shown, shown->m_nRootPlies, true, nullptr);
     } catch (...) {
-    }
+    }    if (ShowMainVariant.load() && RecountPosition(*problem.GetStartBoard(), false))
+        DisplayMainVariant(false, true, false, true);
 }
 
 // One problem with the two kings on e1 and e8 under the id.

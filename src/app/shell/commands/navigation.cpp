@@ -10,6 +10,7 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -22,6 +23,7 @@
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
+#include "solver/options.h"
 
 namespace shell {
 
@@ -127,6 +129,7 @@ void ShowCurrentProblem() {
         SetStartPosition(*start, start->m_nRootPlies, true, nullptr);
     } catch (...) {
     }
+    if (ShowMainVariant.load() && RecountPosition(*start, false)) DisplayMainVariant(false, true, false, true);
 }
 
 void BecomeCurrent(uint32_t id, bool record) {

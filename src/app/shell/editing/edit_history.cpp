@@ -4,6 +4,7 @@
 
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/window_state.h"
@@ -55,8 +56,10 @@ void ApplyEditSnapshot(TChessProblem& problem, const TEditSnapshot& e) {
     if (TagSetsDiffer(problem.m_mapTags, e.Tags)) problem.m_mapTags = e.Tags;
     if (variantsDiffer) {
         problem.m_mapVariants = e.Variants;
-        // interim: the main variant's display is not refreshed here yet (no variant display on the board).
-        if (ShowMainVariant.load()) RecountPosition(*start, false);
+        if (ShowMainVariant.load()) {
+            RecountPosition(*start, false);
+            DisplayMainVariant(false, true, false, true);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/shell/diagram_recognition.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -80,8 +81,7 @@ void MirrorPastedPosition(TChessProblem& problem, bool picturePath) {
                      "Some variants that position contains were not rotated properly (castling)",
                      picturePath ? "Не всі варіанти, включені в позицію, були повернуті правильно (рокірування)"
                                  : "Не всі варіанти, включені в позицію, були правильно повернені (рокірування).");
-    // interim: the main variant is not shown on the board yet; a repaint shows the mirrored variants.
-    if (ShowMainVariant.load()) RequestRepaint();
+    if (ShowMainVariant.load()) DisplayMainVariant(false, true, false, true);
 }
 
 // The position, the moves and the description that a pasted text gives, or

@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/open_boxes.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
+#include "app/shell/window_state.h"
+#include "app/window_hooks.h"
+#include "chess/board/board.h"
+#include "chess/board/texts.h"
+#include "chess/notation/move_text.h"
+#include "problems/problem.h"
+#include "solver/options.h"
+#include "support/answering_prompt.h"
+#include "support/temp_dir.h"
+
+namespace app_shell_editing_variant_commands_test {
+
+using namespace shell;
+
+// The window's widgets as state: what was opened, and the text "typed".
+class FakeEditors : public IEditorWidgets {
+  public:
+    void OpenComboBox(TEditBox box, const std::vector<std::wstring>& items, const std::wstring& editText,
+                      int selected) override {
+        m_Items[box] = items;
+        m_Texts[box] = editText;
+        m_Selected[box] = selected;
+        m_Open[box] = true;
+    }
+    void OpenEditBox(TEditBox box, const std::wstring& text) override {
+        m_Texts[box] = text;
+        m_Open[box] = true;
+    }
+    std::wstring BoxText(TEditBox box) override { return m_Texts[box]; }
+    void CloseBox(TEditBox box) override { m_Open[box] = false; }
+    std::map<TEditBox, std::vector<std::wstring>> m_Items;
+    std::map<TEditBox, std::wstring> m_Texts;
+    std::map<TEditBox, int> m_Selected;
+    std::map<TEditBox, bool> m_Open;
+};
+
+struct VariantCommands : ::testing::Test {
+    TempDir dir;
+    AnsweringPrompt prompt;
+    FakeEditors editors;
+    std::string savedStart = GetStartDirectory();
+    uint8_t savedShowMain = ShowMainVariant.load();
+    void SetUp() override {
+        ResetWindowState();
+        ResetVariantEditors();
+        ResetOpenBoxes();
+        ClearEditHistory();
+        ClearAllRedoLists();
+        InstallWindowHooks();
+        SetEditorWidgets(&editors);
+        SetStartDirectory(dir.Path());
+        SetLanguageId(1);
+        ShowMainVariant = 0;
+        const std::string path = dir.File("open.cp");
+        WriteWholeFile(path, "UTF-8\n1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n"
+                             "2 #3\n{\n\tDesc: second\n\tWhite: Ke1, Rh1\n\tBlack: Ke8\n}\n");
+        OpenProblemFile(path, false);
+        ASSERT_NE(CurrentProblem(), nullptr);
+        bSetupMode = false;
+        prompt.m_Texts.clear();
+    }
+    void TearDown() override {
+        JoinAnimationThread();
+        SetEditorWidgets(nullptr);
+        ResetVariantEditors();
+        ResetOpenBoxes();
+        CloseProblemFileWatch();
+        ClearEditHistory();
+        ClearAllRedoLists();
+        ResetWindowState();
+        SetStartDirectory(savedStart);
+        ShowMainVariant = savedShowMain;
+    }
+    TChessProblem& Problem() { return *CurrentProblem(); }
+    // Plays the moves from the shown board and shows the position reached.
+    void Play(const std::string& moves) {
+        Problem().EnsureSearchData();
+        TChessboard* reached = PlayMoveList(GetShownBoard(), moves);
+        ASSERT_NE(reached, nullptr) << moves;
+        ShowProblemPosition(reached, false, true);
+    }
+    int PlayedPlies() { return GetShownBoard()->m_nRootPlies - GetShownBoard()->m_nPlies; }
+    std::vector<TRedoEntry> RedoList() {
+        auto it = RedoMoveLists.find(Problem().m_nId);
+        return it == RedoMoveLists.end() ? std::vector<TRedoEntry>{} : it->second;
+    }
+    void CommitVariantName(int purpose, const std::wstring& typed) {
+        VariantComboPurpose = purpose;
+        ShowVariantNameCombo();
+        editors.m_Texts[TEditBox::VariantCombo] = typed;
+        CommitOpenBoxes();
+    }
+    const TProblemVariant* Variant(const std::wstring& name) {
+        auto it = Problem().m_mapVariants.find(name);
+        return it == Problem().m_mapVariants.end() ? nullptr : &it->second;
+    }
+};
+
+TEST_F(VariantCommands, SavingPlayedMovesAsTheMainVariantAsksOnlyBeforeReplacingOtherMoves) {
+    Play("Qh5 Kd8 Qf7");
+    SaveMainVariant();
+    const TProblemVariant* main = Variant(L"Main variant");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->m_vMoves.size(), 3u);
+    EXPECT_EQ(main->m_vMoves[0].m_sText, "Qd1-h5");
+    EXPECT_EQ(main->m_vMoves[2].m_sText, "Qh5-f7");
+    EXPECT_EQ(UndoEditList.size(), 1u);
+    EXPECT_TRUE(prompt.m_Texts.empty());
+
+    // The same moves again: refused without a question.
+    SaveMainVariant();
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    EXPECT_EQ(UndoEditList.size(), 1u);
+
+    // Other moves: the question, and No keeps the old variant.
+    ReturnToStartPosition(true, true);
+    Play("Qd7");
+    prompt.m_bAnswer = false;
+    SaveMainVariant();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Variant \"Main variant\" already exists. Do you want to overwrite it?\n");
+    EXPECT_EQ(Variant(L"Main variant")->m_vMoves.size(), 3u);
+    prompt.m_bAnswer = true;
+    SaveMainVariant();
+    EXPECT_EQ(Variant(L"Main variant")->m_vMoves.size(), 1u);
+    UndoEdit();
+    EXPECT_EQ(Variant(L"Main variant")->m_vMoves.size(), 3u) << "undo brings the old main variant back";
+}
+
+TEST_F(VariantCommands, ShowingAVariantLeavesTheStartPositionAndTheVariantOnTheRedoList) {
+    Play("Qh5 Kd8 Qf7");
+    SaveMainVariant();
+    ReturnToStartPosition(true, true);
+    ASSERT_TRUE(DisplayMainVariant(true, true, false, true));
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    const std::vector<TRedoEntry> redo = RedoList();
+    ASSERT_EQ(redo.size(), 3u);
+    EXPECT_EQ(redo.back().m_Move.to, 39) << "the first move to replay is Qh5";
+    RedoMove(true);
+    RedoMove(true);
+    RedoMove(true);
+    EXPECT_EQ(GetShownBoard()->m_aBoard[53], 0x4C) << "the queen on f7";
+
+    // Without always: only from the start position with nothing to redo.
+    ReturnToStartPosition(false, true);
+    EXPECT_FALSE(DisplayMainVariant(false, true, false, true));
+
+    // Shown without taking back: the end of the line stays on the board.
+    ASSERT_TRUE(DisplayMainVariant(true, false, false, true));
+    EXPECT_EQ(PlayedPlies(), 3);
+    EXPECT_TRUE(RedoList().empty());
+}
+
+TEST_F(VariantCommands, AVariantLongerThanTheStipulationStopsWithTheStatusText) {
+    Play("Qh5 Kd8 Qf7");
+    SaveMainVariant();
+    TProblemVariant longer = *Variant(L"Main variant");
+    ReturnToStartPosition(true, true);
+    // One move: a mate in one cannot hold three plies.
+    Problem().m_nPlies = Problem().m_nPliesCopy = 1;
+    Problem().GetStartBoard()->m_nPlies = Problem().GetStartBoard()->m_nRootPlies = 1;
+    ASSERT_TRUE(ShowVariant(longer, false, false, true));
+    EXPECT_EQ(PlayedPlies(), 1);
+    EXPECT_EQ(GetStatusText(), "The stored variant is too long: 2 moves");
+
+    // A stored move that does not fit the board stops the display.
+    longer.m_vMoves[0].m_Move.from = 20; // an empty square
+    Problem().m_nPlies = Problem().m_nPliesCopy = 3;
+    Problem().GetStartBoard()->m_nPlies = Problem().GetStartBoard()->m_nRootPlies = 3;
+    EXPECT_FALSE(ShowVariant(longer, true, false, true));
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(), "Move Qd1-h5 in the stored variant is invalid");
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+}
+
+TEST_F(VariantCommands, NamesWithBracesRenamesAndRemovals) {
+    Play("Qh5");
+    CommitVariantName(kVariantSave, L"  {wild} ");
+    ASSERT_NE(Variant(L"wild"), nullptr) << "braces and blanks are taken out";
+    EXPECT_FALSE(IsBoxOpen(TEditBox::VariantCombo));
+
+    // A name with braces, as a file may hold it, is found for removal as typed.
+    Problem().m_mapVariants[L"{odd}"] = TProblemVariant{L"{odd}", {}};
+    prompt.m_bAnswer = true;
+    CommitVariantName(kVariantRemove, L"{odd}");
+    EXPECT_EQ(Variant(L"{odd}"), nullptr);
+    EXPECT_EQ(prompt.m_Texts.back(), "Do you really want to delete variant \"{odd}\"?");
+    CommitVariantName(kVariantRemove, L"nothing");
+    EXPECT_EQ(prompt.m_Texts.back(), "An error occurred");
+
+    // Renames: to its own name nothing changes; onto another name is refused.
+    Problem().m_mapVariants[L"other"] = TProblemVariant{L"other", {}};
+    const size_t steps = UndoEditList.size();
+    VariantToRename = &Problem().m_mapVariants[L"wild"];
+    CommitVariantName(kVariantRename, L"wild");
+    EXPECT_EQ(UndoEditList.size(), steps);
+    VariantToRename = &Problem().m_mapVariants[L"wild"];
+    CommitVariantName(kVariantRename, L"other");
+    EXPECT_EQ(prompt.m_Texts.back(), "Cannot rename variant \"wild\" to \"other\" (such variant already exists)");
+    ASSERT_NE(Variant(L"wild"), nullptr);
+    VariantToRename = &Problem().m_mapVariants[L"wild"];
+    CommitVariantName(kVariantRename, L"tame");
+    EXPECT_EQ(Variant(L"wild"), nullptr);
+    ASSERT_NE(Variant(L"tame"), nullptr);
+    EXPECT_EQ(Variant(L"tame")->m_sName, L"tame");
+    EXPECT_EQ(Variant(L"tame")->m_vMoves.size(), 1u);
+    EXPECT_EQ(UndoEditList.size(), steps + 1);
+}
+
+TEST_F(VariantCommands, TagsAreAddedAndTheLastUseOfATagLeavesTheCollection) {
+    ShowTagCombo(true);
+    EXPECT_EQ(prompt.m_Texts.back(), "No tags are assigned to this problem");
+    EXPECT_FALSE(IsBoxOpen(TEditBox::TagCombo));
+
+    prompt.m_bOk = true;
+    ShowTagCombo(false);
+    ASSERT_TRUE(IsBoxOpen(TEditBox::TagCombo));
+    EXPECT_EQ(editors.m_Texts[TEditBox::TagCombo], L"Select or enter tag/label");
+    editors.m_Texts[TEditBox::TagCombo] = L"miniature";
+    CommitOpenBoxes();
+    EXPECT_EQ(prompt.m_Texts.back(), "Are you sure you want to create a new tag:\nminiature");
+    EXPECT_EQ(Problem().m_mapTags.count(L"miniature"), 1u);
+    EXPECT_EQ(CollectionTagSet.count(L"miniature"), 1u);
+    EXPECT_FALSE(IsBoxOpen(TEditBox::TagCombo));
+
+    // Removing asks for a tag of the list; an unknown text keeps the box open.
+    ShowTagCombo(true);
+    EXPECT_EQ(editors.m_Items[TEditBox::TagCombo], std::vector<std::wstring>{L"miniature"});
+    editors.m_Texts[TEditBox::TagCombo] = L"unknown";
+    CommitOpenBoxes();
+    EXPECT_EQ(prompt.m_Texts.back(), "Select the tag to delete from the list");
+    EXPECT_TRUE(IsBoxOpen(TEditBox::TagCombo));
+    editors.m_Texts[TEditBox::TagCombo] = L"miniature";
+    CommitOpenBoxes();
+    EXPECT_TRUE(Problem().m_mapTags.empty());
+    EXPECT_EQ(CollectionTagSet.count(L"miniature"), 0u) << "no problem uses it any more";
+    UndoEdit();
+    EXPECT_EQ(Problem().m_mapTags.count(L"miniature"), 1u);
+}
+
+TEST_F(VariantCommands, ACommentTypedWithABracketIsStoredWithoutIt) {
+    Play("Qh5 Kd8");
+    SaveMainVariant();
+    EditCommentOfLastMove();
+    ASSERT_TRUE(IsBoxOpen(TEditBox::Comment));
+    const size_t steps = UndoEditList.size();
+    UpdateCommentFromEdit(L"only] move]");
+    EXPECT_EQ(Variant(L"Main variant")->m_vMoves[1].m_sComment, L"only move");
+    CommitOpenBoxes();
+    EXPECT_EQ(prompt.m_Texts.back(), "Komentarze nie mogą zawierać znaku ']'");
+    EXPECT_EQ(UndoEditList.size(), steps + 1);
+    UndoEdit();
+    EXPECT_EQ(Variant(L"Main variant")->m_vMoves[1].m_sComment, L"") << "the step holds the variants before";
+
+    // Escape puts the comment back (the undo took the moves back).
+    Play("Qh5 Kd8");
+    EditCommentOfLastMove();
+    ASSERT_TRUE(IsBoxOpen(TEditBox::Comment));
+    UpdateCommentFromEdit(L"typed");
+    CancelOpenBoxes();
+    EXPECT_EQ(Variant(L"Main variant")->m_vMoves[1].m_sComment, L"");
+
+    // A move outside every variant takes no comment.
+    ReturnToStartPosition(true, true);
+    Play("Qd7");
+    EditCommentOfLastMove();
+    EXPECT_EQ(prompt.m_Texts.back(), "You can add comments only to moves that belong to a variant");
+    EXPECT_FALSE(IsBoxOpen(TEditBox::Comment));
+}
+
+TEST_F(VariantCommands, DescriptionEditKeepsOrCancelsAndRecordsOneStep) {
+    ShowDescriptionEdit();
+    UpdateDescriptionFromEdit(L"typed");
+    CancelOpenBoxes();
+    EXPECT_EQ(Problem().m_sDescription, L"first");
+    EXPECT_TRUE(UndoEditList.empty());
+    ShowDescriptionEdit();
+    UpdateDescriptionFromEdit(L"new text");
+    CommitOpenBoxes();
+    EXPECT_EQ(Problem().m_sDescription, L"new text");
+    ASSERT_EQ(UndoEditList.size(), 1u);
+    EXPECT_EQ(UndoEditList.back().Description, L"first");
+}
+
+TEST_F(VariantCommands, TheNumberBoxGoesOnlyToProblemsThatExist) {
+    ShowProblemNumberCombo(true);
+    ASSERT_TRUE(bNumberComboOpen.load());
+    EXPECT_EQ(editors.m_Items[TEditBox::NumberCombo],
+              (std::vector<std::wstring>{L"1. #2 first", L"2. #3 second"}));
+    EXPECT_EQ(editors.m_Selected[TEditBox::NumberCombo], 0);
+    editors.m_Texts[TEditBox::NumberCombo] = L"7";
+    CommitOpenBoxes();
+    EXPECT_TRUE(bNumberComboOpen.load()) << "no problem 7: the box stays open";
+    EXPECT_EQ(CurrentProblemId.load(), 1u);
+    editors.m_Texts[TEditBox::NumberCombo] = L"2";
+    CommitOpenBoxes();
+    EXPECT_EQ(CurrentProblemId.load(), 2u);
+    EXPECT_FALSE(bNumberComboOpen.load());
+
+    ShowProblemNumberCombo(false);
+    GoToSelectedProblemNumber(1, L"1");
+    EXPECT_EQ(CurrentProblemId.load(), 1u);
+    EXPECT_TRUE(bNumberComboOpen.load()) << "moving through the list keeps the box";
+    GoToSelectedProblemNumber(9, L"2");
+    EXPECT_FALSE(bNumberComboOpen.load());
+}
+
+TEST_F(VariantCommands, AVariantMenuEntryStopsJustAfterTheClickedMove) {
+    Play("Qh5 Kd8 Qf7");
+    SaveMainVariant();
+    ReturnToStartPosition(true, true);
+    g_VariantMenuNames = {L"Main variant", L"Main variant", L""};
+    g_VariantMenuMoveTexts = {"", "1. ", ""};
+    RunVariantMenuEntry(1900);
+    EXPECT_EQ(PlayedPlies(), 3);
+    EXPECT_EQ(GetStatusText(), "Main variant");
+    RunVariantMenuEntry(1901);
+    EXPECT_EQ(PlayedPlies(), 1) << "just after White's first move";
+    RunVariantMenuEntry(1902); // no name: nothing
+    EXPECT_EQ(PlayedPlies(), 1);
+}
+
+TEST_F(VariantCommands, UndoOfAVariantChangeShowsTheMainVariantAgain) {
+    Play("Qh5 Kd8 Qf7");
+    SaveMainVariant();
+    ReturnToStartPosition(true, true);
+    const std::map<std::wstring, TProblemVariant> before = Problem().m_mapVariants;
+    Problem().m_mapVariants.clear();
+    RecordUndoStep(*Problem().GetStartBoard(), true, std::nullopt, before);
+    ShowMainVariant = 1;
+    UndoEdit();
+    ASSERT_NE(Variant(L"Main variant"), nullptr);
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
+    EXPECT_EQ(RedoList().size(), 3u) << "the main variant waits on the redo list";
+}
+
+TEST_F(VariantCommands, TheAnimationPlaysTheVariantOnTheBoardAndStopsOnRequest) {
+    Play("Qh5 Kd8 Qf7");
+    SaveMainVariant();
+    ReturnToStartPosition(true, true);
+    g_bRegressionRunning = true; // the short delay
+    StartMainVariantAnimation();
+    JoinAnimationThread();
+    g_bRegressionRunning = false;
+    EXPECT_EQ(PlayedPlies(), 3);
+    EXPECT_EQ(AnimationState.load(), 0);
+    EXPECT_TRUE(RedoList().empty()) << "every replayed move took its redo entry";
+
+    ReturnToStartPosition(true, true);
+    bStopAnimation = false;
+    ShowVariant(*Variant(L"Main variant"), false, true, true);
+    bStopAnimation = true; // command 278 before the first move is due
+    JoinAnimationThread();
+    EXPECT_LT(PlayedPlies(), 3);
+}
+
+TEST_F(VariantCommands, ALanguageChangeTranslatesThemeTagsAndTheMainVariant) {
+    Play("Qh5");
+    SaveMainVariant();
+    Problem().m_mapTags = {L"castling", L"own label"};
+    CollectionTagSet = {L"castling", L"own label", L"pendulum"};
+    ResetAppliedLanguage();
+    ApplyLanguageToMenus(); // English taken as applied
+    SetLanguageId(0);
+    ApplyLanguageToMenus();
+    EXPECT_EQ(Problem().m_mapTags, (std::set<std::wstring>{L"roszada", L"own label"}));
+    EXPECT_EQ(CollectionTagSet, (std::set<std::wstring>{L"roszada", L"own label", L"wahadło"}));
+    EXPECT_NE(Variant(L"Wariant główny"), nullptr);
+    ShowTagCombo(false);
+    EXPECT_EQ(editors.m_Items[TEditBox::TagCombo], std::vector<std::wstring>{L"wahadło"});
+    SetLanguageId(1);
+    ApplyLanguageToMenus();
+    ResetAppliedLanguage();
+}
+
+TEST(VariantEquality, TheTwoComparisonsLookAtDifferentFields) {
+    TProblemVariant a{L"x", {{MakeMove4(12, 28), "e2-e4", L"good"}}};
+    TProblemVariant b = a;
+    b.m_vMoves[0].m_sText = "e4";
+    EXPECT_TRUE(VariantsEqual(a, b)) << "texts are not compared";
+    EXPECT_FALSE(VariantEquals(a, b, false));
+    b = a;
+    b.m_vMoves[0].m_Move.to = 20;
+    EXPECT_FALSE(VariantsEqual(a, b));
+    EXPECT_TRUE(VariantEquals(a, b, true)) << "moves are not compared";
+    b = a;
+    b.m_sName = L"y";
+    EXPECT_FALSE(VariantsEqual(a, b));
+    EXPECT_TRUE(VariantEquals(a, b, false));
+    EXPECT_FALSE(VariantEquals(a, b, true));
+
+    std::wstring comment;
+    GetVariantComment(a.m_vMoves, 5, 5, comment);
+    EXPECT_EQ(comment, L"good");
+    GetVariantComment(a.m_vMoves, 5, 4, comment);
+    EXPECT_EQ(comment, L"");
+}
+
+}  // namespace app_shell_editing_variant_commands_test
