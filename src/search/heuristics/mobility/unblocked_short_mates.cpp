@@ -37,8 +37,11 @@ TForcedReplyMate SearchForcedReplyMate(TChessboard& node) {
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
         TMove replies[kListRoom];
-        const uint8_t legal =
-            FilterLegalBlackMoves(child, replies, uint8_t(GenerateBlackReplies(child, replies)));
+        // Only none, one or more count: the legality tests stop at the second legal reply.
+        const int generated = GenerateBlackReplies(child, replies);
+        int legal = 0;
+        for (int j = 0; j < generated && legal < 2; ++j)
+            if (FilterLegalBlackMoves(child, replies + j, 1) == 1) replies[legal++] = replies[j];
         if (legal == 0) return TForcedReplyMate::NoReply;
         // Below three plies the reply and White's answer do not fit.
         if (legal != 1 || node.m_nPlies < 3 || !IsForcedQuietReply(child, replies[0])) continue;
