@@ -43,17 +43,7 @@ bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
         if (file > 0 && a[square - 9] == WP) return true;
         if (file < 7 && a[square - 7] == WP) return true;
     }
-    const int knights = b.m_aPieceCounts[CNT_WN];
-    if (knights && b.m_bSlotsComplete && knights <= 2) {
-        // The slots hold the knights: a knight's jump is one square one way and two the other.
-        for (int k = 0; k < knights; ++k) {
-            const int p = b.m_aWhitePieceSquares[SLOT_N0 + k];
-            const int df = (p & 7) - file, dr = (p >> 3) - rank;
-            if (df * df + dr * dr == 5 && a[p] == WN) return true;
-        }
-        return false;
-    }
-    if (knights) {
+    if (b.m_aPieceCounts[CNT_WN]) {
         const int8_t* jumps = KnightJumps(square);
         for (int k = 0; k < 8; ++k)
             if (a[square + jumps[k]] == WN) return true;
