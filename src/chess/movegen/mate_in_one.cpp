@@ -1,5 +1,8 @@
 #include "chess/movegen/mate_in_one.h"
 
+#include <bit>
+#include <cstring>
+
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
 #include "chess/board/knight_checks.h"
@@ -138,6 +141,20 @@ template <class T> bool KingChecks(Geometry& g) {
             return true;
     }
     return false;
+}
+
+// Bit s set for each square s that holds a white man: eight squares at a time,
+// the colour bit of each byte gathered into one byte by a multiplication.
+uint64_t MateSearchWhiteMenMask(const uint8_t* squares) {
+    static_assert(std::endian::native == std::endian::little, "the squares are read eight to a word");
+    uint64_t mask = 0;
+    for (int i = 0; i < 8; ++i) {
+        uint64_t word;
+        std::memcpy(&word, squares + 8 * i, 8);
+        const uint64_t colour = (word >> 6) & 0x0101010101010101ull; // WHITE is bit 6
+        mask |= ((colour * 0x0102040810204080ull) >> 56) << (8 * i);
+    }
+    return mask;
 }
 
 // The last move was a black pawn's double step ending beside (file + side, 4).
@@ -405,9 +422,10 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
         }
     }
     Geometry g(b);
-    for (int s = 0; s < 64; ++s) {
-        uint8_t code = b.m_aBoard[s];
-        if (!IsWhitePiece(code)) continue;
+    // Over the white men in square order; the tests put the board back as they found it.
+    for (uint64_t men = MateSearchWhiteMenMask(b.m_aBoard); men; men &= men - 1) {
+        const int s = std::countr_zero(men);
+        const uint8_t code = b.m_aBoard[s];
         if ((allPieces || code == WP) && DirectChecks<T>(g, s, code)) return 1;
         if (DiscoveredChecks<T>(g, s, code)) return 1;
     }

@@ -1,6 +1,7 @@
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -81,6 +82,32 @@ uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
     }
     if (escapes == 1) return 1;
     return legal || node.m_chBlackCheck != -1 ? 2 : 0;
+}
+
+bool IsEveryBlackReplyMatedInOne(TChessboard& node, TMove* refutation) {
+    if (node.m_nPlies < 2) return false;
+    TMove moves[257];
+    const int n = GenerateBlackReplies(node, moves);
+    if (refutation && !refutation->IsNull()) {
+        for (int i = 1; i < n; ++i)
+            if (IsSameMove(moves[i], *refutation)) {
+                std::swap(moves[0], moves[i]);
+                break;
+            }
+    }
+    bool legal = false;
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const int8_t made = MakeBlackMove(child, move, 0);
+        if (made == 0) continue;
+        if (made < 0 || !IsMateInOne(child)) {
+            if (refutation) *refutation = moves[i];
+            return false;
+        }
+        legal = true;
+    }
+    return legal || node.m_chBlackCheck != -1;
 }
 
 bool IsMateBySafeChecks(TChessboard& node, int budget) {

@@ -34,6 +34,13 @@ uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out);
 inline uint8_t CollectBlackMovesAfterPass(TChessboard& node, TMove& out) {
     return FindOnlyBlackEscape(node, out);
 }
+// FindOnlyBlackEscape's answer is 2: Black to move is in check or has a legal
+// reply, every legal reply allows a mate in one and none ends White's chances
+// on material. Stops at the first reply that is not mated, so it is the cheap
+// form for callers to which a single escape is worth no more than two.
+// `refutation`, when given, is tried first if Black has it, and receives the
+// reply that answered no (the same defence tends to refute White's next try).
+bool IsEveryBlackReplyMatedInOne(TChessboard& node, TMove* refutation = nullptr);
 
 // White to move: a mate in one, or, within min(budget, plies left), a check
 // that Black cannot simply take (nor the piece it uncovers), after which Black

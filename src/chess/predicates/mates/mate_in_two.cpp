@@ -91,10 +91,25 @@ struct SearchOutcome {
 // The search on `b`, White to move with at least three plies. The child and the
 // reply are built in `childRecord` and `replyRecord`, or, when these are null,
 // in the next stack records.
+// Moves the reply that refuted White's previous try to the front of the list
+// when the new position has it too: the same defence tends to refute many
+// tries, and the answer of the search does not depend on the replies' order.
+void PutRefutationFirst(TMove* list, int count, const TMove& refutation) {
+    if (refutation.IsNull()) return;
+    for (int j = 1; j < count; ++j)
+        if (IsSameMove(list[j], refutation)) {
+            const TMove first = list[0];
+            list[0] = list[j];
+            list[j] = first;
+            return;
+        }
+}
+
 template <MateInTwoForm F>
 SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, TChessboard* replyRecord) {
     TMove white[kListRoom];
     const int n = GenerateFirstMoves<F>(b, white);
+    TMove refutation{};
     for (int i = 0; i < n; ++i) {
         TChessboard& child = childRecord ? *childRecord : *NextStackRecord(b);
         child = b;
@@ -102,6 +117,7 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
         if (!MakeWhiteMove(child, white[i])) continue;
         TMove black[kListRoom];
         const int m = GenerateBlackReplies(child, black);
+        PutRefutationFirst(black, m, refutation);
         bool refuted = false, legalReply = false, continued = false;
         for (int j = 0; j < m && !refuted; ++j) {
             TChessboard& reply = replyRecord ? *replyRecord : *NextStackRecord(child);
@@ -121,6 +137,7 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
                     }
                 }
             }
+            if (refuted) refutation = black[j];
         }
         // No legal reply: mate when Black is in check, stalemate otherwise.
         if (!refuted && (legalReply || child.m_chBlackCheck >= 0)) return {true, continued};

@@ -183,7 +183,11 @@ TBranchVerdict JudgeQueenMove(TChessboard& node, TMove* reply) {
         IsBlackKingRestrainedForPromotion(node))
         return TBranchVerdict::HandOn;
     if (IsMateInOne(node)) return TBranchVerdict::HandOn;
-    if (FlightRuleHolds(node) && MateRuleHolds(node)) return TBranchVerdict::HandOn;
+    bool noMateInTwo = false;
+    if (FlightRuleHolds(node)) {
+        if (MateRuleHolds(node)) return TBranchVerdict::HandOn;
+        noMateInTwo = true;
+    }
     const int bk = node.BlackKingSquare();
     const bool kingOnEdge = FileOf(bk) == 0 || FileOf(bk) == 7 || RankOf(bk) == 0 || RankOf(bk) == 7;
     if (node.m_chWhiteCheck == -1 && kingOnEdge && IsRecentWhiteQueenPromotion(node)) {
@@ -194,6 +198,9 @@ TBranchVerdict JudgeQueenMove(TChessboard& node, TMove* reply) {
             if (LookForQuickerMate<11>(&node)) return TBranchVerdict::HandOn;
         }
     }
+    // With three plies or fewer left a forced mate by safe moves is a mate in
+    // two, which the mate rule has just ruled out: no need to search for it.
+    if (noMateInTwo && node.m_nPlies <= 3) return TBranchVerdict::Cut;
     return ForcedMateBySafeMovesHolds(node) ? TBranchVerdict::HandOn : TBranchVerdict::Cut;
 }
 
@@ -267,12 +274,20 @@ bool IsForcedMateBySafeMoves(TChessboard& node, int budget) {
     if (b <= 1) return false;
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(node, moves);
+    TMove refutation{};
     for (int i = 0; i < n; ++i) {
         const TMove m = moves[i];
         if (IsOfferingWhiteMove(node, m)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
         if (!MakeWhiteMove(child, move)) continue;
+        // With three plies or fewer the reply that escapes the mate in one
+        // leaves no time to mate after it: only a move after which every reply
+        // is mated counts, and the first escape settles the move.
+        if (b <= 3) {
+            if (IsEveryBlackReplyMatedInOne(child, &refutation)) return true;
+            continue;
+        }
         TMove escape{};
         const uint8_t answer = FindOnlyBlackEscape(child, escape);
         if (answer == 0) continue;

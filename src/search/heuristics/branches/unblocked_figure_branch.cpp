@@ -373,7 +373,9 @@ TBranchVerdict RunUnblockedFigureBranch(TChessboard& node, TMove* reply, bool& u
     TSearchData* psd = node.m_pSearchData;
     if (!psd) return TBranchVerdict::HandOn;
     TSearchData& sd = *psd;
-    const uint8_t flights = Flights(node);
+    // The flights are counted when a rule first reads them: most calls find no figure moved.
+    constexpr uint8_t kNotCounted = 0xFF;
+    uint8_t flights = sd.m_bBlackPawnBlockade ? Flights(node) : kNotCounted;
     if (sd.m_bBlackPawnBlockade && BlackOfficers(node) < 2 && flights <= 1) return TBranchVerdict::HandOn;
     const bool fewFlights = sd.m_bBlackPawnBlockade && node.m_aPieceCounts[CNT_BP] < 5 && flights <= 1;
 
@@ -409,6 +411,7 @@ TBranchVerdict RunUnblockedFigureBranch(TChessboard& node, TMove* reply, bool& u
         const uint8_t s = node.m_aFigureSquares[i];
         if (s == NO_SQUARE || s != mv.to) continue;
         sd.m_nMovedFigure = uint8_t(i);
+        if (flights == kNotCounted) flights = Flights(node);
         const TStep step = (node.m_aBoard[mv.to] & ROOK)
                                ? JudgeHeavyFigure(node, reply, sd, i, mv, flights, undecided)
                                : JudgeLightFigure(node, reply, sd, i, mv, flights, fewFlights, undecided);

@@ -5,7 +5,9 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
+#include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_black.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
@@ -29,6 +31,30 @@ bool IsForcedQuietReply(const TChessboard& child, const TMove& reply) {
 
 enum class TForcedReplyMate : uint8_t { None, NoReply, MateInTwo };
 
+// Black's legal replies in GenerateBlackReplies' order, up to the second:
+// only none, one or more count, so the generation goes piece by piece and
+// stops there. Returns 0, 1 or 2; `out` receives them.
+int FirstTwoLegalBlackReplies(TChessboard& child, TMove* out) {
+    int legal = 0;
+    auto take = [&](TMove* list, int count) {
+        for (int j = 0; j < count && legal < 2; ++j)
+            if (FilterLegalBlackMoves(child, list + j, 1) == 1) out[legal++] = list[j];
+    };
+    if (child.m_chBlackCheck >= 0) {
+        TMove evasions[kListRoom];
+        take(evasions, GenerateBlackEvasions(child, evasions));
+        return legal;
+    }
+    TMove moves[kListRoom];
+    for (int s = 0; s < 64 && legal < 2; ++s)
+        if (child.m_aBoard[s]) take(moves, GenerateBlackPieceMoves(child, s, moves));
+    if (legal < 2 && (child.m_nColorPlay & 3)) {
+        TMove pass = MakeMove4(child.BlackKingSquare(), child.BlackKingSquare());
+        take(&pass, 1);
+    }
+    return legal;
+}
+
 TForcedReplyMate SearchForcedReplyMate(TChessboard& node) {
     TMove moves[kListRoom];
     const int n = GenerateWhiteSearchMoves(node, moves);
@@ -36,9 +62,8 @@ TForcedReplyMate SearchForcedReplyMate(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
-        TMove replies[kListRoom];
-        const uint8_t legal =
-            FilterLegalBlackMoves(child, replies, uint8_t(GenerateBlackReplies(child, replies)));
+        TMove replies[2];
+        const int legal = FirstTwoLegalBlackReplies(child, replies);
         if (legal == 0) return TForcedReplyMate::NoReply;
         // Below three plies the reply and White's answer do not fit.
         if (legal != 1 || node.m_nPlies < 3 || !IsForcedQuietReply(child, replies[0])) continue;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/short_mate.h"
@@ -58,6 +59,40 @@ TEST(ShortMate, WhiteNodesBelowATwoMover) {
     EXPECT_EQ(s.failures, 0) << s.first;
     EXPECT_GT(s.asked, 300);
     EXPECT_GT(s.mates, 5);
+}
+
+TEST(ShortMate, MateInTwoAgreesWithEveryMoveBelowPublishedThreeMovers) {
+    // The search tries the reply that refuted White's last try first; its
+    // answer must still be the one of playing every move, with and without a
+    // mate. Three of White's first moves of each three-mover, each followed
+    // by Black's first legal reply, leave positions with three plies.
+    int asked = 0, mates = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves != 3) continue;
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 5);
+        TMove white[256];
+        const int n = GenerateWhiteSearchMoves(root, white);
+        for (int i : {0, n / 3, 2 * n / 3}) {
+            if (i >= n) continue;
+            MadeMove w = PlayWhite(root, white[i]);
+            if (w.result <= 0) continue;
+            TMove black[256];
+            const int m = GenerateBlackReplies(*w.node, black);
+            for (int j = 0; j < m; ++j) {
+                MadeMove b = PlayBlack(*w.node, black[j]);
+                if (b.result <= 0) continue;
+                const bool expected = MateWithinByEveryMove(*b.node, 3);
+                EXPECT_EQ(FindMateInTwoCached(*b.node), expected ? 1 : 0) << p.id << " move " << i;
+                EXPECT_EQ(IsMateInTwoByReplies(*b.node), expected ? 1 : 0) << p.id << " move " << i;
+                ++asked;
+                mates += expected;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(asked, 80);
+    EXPECT_GT(mates, 5);
 }
 
 TEST(ShortMate, StalemateIsNoMate) {

@@ -6,10 +6,13 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/predicates/mates/mate_in_two.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"
+#include "support/shared_data.h"
 
 namespace search_heuristics_branches_promoted_pieces_test {
 
@@ -163,6 +166,43 @@ TEST(PromotedPieces, ForcedMateBySafeMoves) {
     TStandaloneBoard bare;
     SetRootFromFEN(bare, "k7/8/1K6/8/8/8/8/8 w - - 0 1", 5);
     EXPECT_FALSE(IsForcedMateBySafeMoves(bare, 7));
+}
+
+TEST(PromotedPieces, WithThreePliesSafeMovesNeverMateWhereMateInTwoFails) {
+    // The queen rule skips the search by safe moves with three plies left once
+    // the mate in two has failed: the one must imply the other. Positions
+    // below the published three- and four-movers, White to move with three
+    // plies, with and without a mate.
+    int asked = 0, safeMates = 0, mates = 0;
+    for (const auto& p : ReadPublishedDirectmates()) {
+        if (p.moves != 3 && p.moves != 4) continue;
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 5);
+        TMove white[256];
+        const int n = GenerateWhiteSearchMoves(root, white);
+        for (int i = 0; i < n; i += 4) {
+            MadeMove w = PlayWhite(root, white[i]);
+            if (w.result <= 0) continue;
+            TMove black[256];
+            const int m = GenerateBlackReplies(*w.node, black);
+            for (int j = 0; j < m; ++j) {
+                MadeMove b = PlayBlack(*w.node, black[j]);
+                if (b.result <= 0) continue;
+                TNodeSnapshot before(*b.node);
+                const bool safe = IsForcedMateBySafeMoves(*b.node, 7);
+                const bool mate = FindMateInTwoCached(*b.node) != 0;
+                EXPECT_TRUE(!safe || mate) << p.id << " move " << i;
+                EXPECT_EQ(before.Differences(*b.node), "") << p.id;
+                ++asked;
+                safeMates += safe;
+                mates += mate;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(asked, 300);
+    EXPECT_GT(safeMates, 3);
+    EXPECT_GT(mates, safeMates);
 }
 
 TEST(PromotedPieces, PredicatesLeaveTheNodeAsTheyFoundIt) {
