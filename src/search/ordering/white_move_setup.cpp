@@ -15,7 +15,6 @@
 #include "chess/predicates/mobility/figure_list.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/king_zone_patterns.h"
@@ -186,7 +185,8 @@ int8_t LoneQueenMode(TChessboard& node) {
     const int blackPieces = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
     if (blackPieces >= 2 || n[CNT_BQ] + n[CNT_BR] == 1) {
         const uint8_t* mobile = node.m_pSearchData->m_aMobileUnblockFigures;
-        const bool anyMobile = mobile[0] | mobile[1] | mobile[2] | mobile[3];
+        const bool anyMobile = mobile[MOBILE_UNBLOCK_QUEENS] | mobile[MOBILE_UNBLOCK_ROOKS] |
+                               mobile[MOBILE_UNBLOCK_BISHOPS] | mobile[MOBILE_UNBLOCK_KNIGHTS];
         if (anyMobile && CountMobileBlackPieces(node, 0) <= 1 && FindAdvancedBlackPawn(node) < 64) return -1;
         return 0;
     }
