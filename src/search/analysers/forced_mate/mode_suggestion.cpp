@@ -14,7 +14,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/forced_mate/checking_moves.h"
 #include "search/analysers/forced_mate/mate_patterns.h"
 #include "search/analysers/forced_mate/material_grade.h"
