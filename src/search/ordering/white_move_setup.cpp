@@ -25,6 +25,7 @@
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/white_move_setup_facts.h"
 #include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -221,14 +222,6 @@ bool IsPinnedBishopPattern(TChessboard& node) {
     return AreBlackPawnsHarmless(node);
 }
 
-// The square of the first white queen: its slot when the slots are complete.
-int WhiteQueenSquare(const TChessboard& node) {
-    if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_Q];
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == WQ) return s;
-    return NO_SQUARE;
-}
-
 bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool shallowDepth) {
     const uint8_t* n = node.m_aPieceCounts;
     const uint16_t f112 = node.m_nFlags112;
@@ -291,7 +284,7 @@ bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool
         CanReachZoneAlongDiagonal(node.m_aBoard, bishop, node.BlackKingSquare()) &&
         HasUsefulBishopStep(node, bishop))
         return false;
-    const int q = WhiteQueenSquare(node);
+    const int q = WhiteQueenSlotSquareOrNone(node);
     const int limit = q < 64 && KingDistance(q, node.BlackKingSquare()) == 2 && neighbours == 0 ? 1 : 2;
     return Flights() >= limit;
 }
