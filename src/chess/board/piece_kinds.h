@@ -22,3 +22,25 @@ inline int FirstSquareHolding(const TChessboard& node, uint8_t code) {
         if (node.m_aBoard[s] == code) return s;
     return -1;
 }
+// The square of White's queen: its slot while the slots are complete, else the
+// first white queen from a1; -1 for none.
+inline int WhiteQueenSlotSquare(const TChessboard& node) {
+    if (node.m_aPieceCounts[CNT_WQ] == 0) return -1;
+    if (node.m_bSlotsComplete) {
+        const uint8_t slot = node.m_aWhitePieceSquares[SLOT_Q];
+        return slot < 64 ? slot : -1;
+    }
+    return FirstSquareHolding(node, WQ);
+}
+// The same as a square byte: NO_SQUARE for none.
+inline uint8_t WhiteQueenSlotSquareOrNone(const TChessboard& node) {
+    const int square = WhiteQueenSlotSquare(node);
+    return square < 0 ? NO_SQUARE : uint8_t(square);
+}
+// The men on the board, both kings included.
+inline int CountMenOnBoard(const TChessboard& node) {
+    int men = 0;
+    for (uint8_t code : node.m_aBoard)
+        men += code != EMPTY;
+    return men;
+}

@@ -184,6 +184,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_nUnblockPruneLevel = -1;
 
     s.m_nBlackMajors = s.m_nWhiteMajors = s.m_nWhiteMinors = s.m_nBlackOfficersRef = s.m_nImmobileWhitePieces = 0;
+    std::memset(s.m_aMobileUnblockFigures, 0, sizeof s.m_aMobileUnblockFigures);
     s.m_bEdgeKingFewPieces = 0;
     s.m_chBlackPasserFile = 0xFF;
     s.m_bEdgeStrict = 1;

@@ -20,6 +20,15 @@ constexpr int kStackRecords = 600; // a solve has at most 599 plies
 constexpr int kSideBlockRecords = 13;
 constexpr int kMaxSolvePlies = kStackRecords - 1;
 
+// Slots of TSearchData::m_aMobileUnblockFigures.
+enum : int {
+    MOBILE_UNBLOCK_QUEENS = 0,
+    MOBILE_UNBLOCK_ROOKS = 1,
+    MOBILE_UNBLOCK_BISHOPS = 2,
+    MOBILE_UNBLOCK_BLOCKED_KNIGHTS = 3,
+    MOBILE_UNBLOCK_KNIGHTS = 4,
+};
+
 // Description of a sea-snake position (37 bytes, copied as a whole).
 struct SeaSnakeRecord {
     uint8_t m_chPendulumSquare2; // 255 = no sea-snake
@@ -271,7 +280,9 @@ struct TSearchState {
     // Members the kernel's move-makers and predicates keep here.
     uint8_t m_bRecapture;
     uint8_t m_nUnblockMinorPieces;
-    uint8_t m_aMobileUnblockFigures[4];
+    // Root counts of the listed black figures by kind: mobile queens, rooks,
+    // bishops, blocked knights, mobile knights (MOBILE_UNBLOCK_* below).
+    uint8_t m_aMobileUnblockFigures[5];
     uint8_t m_bRelaxOnBareBlack;
     uint8_t m_bRelaxWithMinorPieces;
     uint8_t m_bRelaxOnCapture;

@@ -12,7 +12,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "forcedmate/movegen/list_steps.h"
 // The king test of the analysers and the FindMate levels sit above the lists.
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/pinned_rook_tempo.h"
 #include "search/heuristics/relaxation_board_tests.h"

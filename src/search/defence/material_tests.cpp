@@ -15,7 +15,7 @@
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/material/exchange.h"
 #include "search/defence/material_counters.h"
 #include "search/defence/promotion_tests.h"

@@ -13,6 +13,7 @@
 #include "chess/predicates/pawns/black_promotions.h"
 
 #include "search/findmate/short_probe_levels.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -29,17 +30,8 @@ TChessboard* PlayOnNextRecord(TChessboard& node, TMove move) {
     return MakeWhiteMove(child, move) ? &child : nullptr;
 }
 
-// The square of the child's white queen: its slot while the slots are
-// complete, else the first white queen on the board; -1 when there is none.
-int WhiteQueenSquare(const TChessboard& b) {
-    if (b.m_bSlotsComplete) return b.m_aPieceCounts[CNT_WQ] ? b.m_aWhitePieceSquares[SLOT_Q] : -1;
-    for (int s = 0; s < 64; ++s)
-        if (b.m_aBoard[s] == WQ) return s;
-    return -1;
-}
-
 bool QueenSafe(TChessboard& child) {
-    int q = WhiteQueenSquare(child);
+    int q = WhiteQueenSlotSquare(child);
     return q >= 0 && !IsCapturableByBlack(child, q);
 }
 

@@ -7,7 +7,6 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/findmate/level_support.h"
 #include "solver/root/first_move_replies.h"
 

@@ -19,6 +19,7 @@
 #include "search/ordering/tablebase_moves.h"
 #include "search/ordering/white_move_setup.h"
 #include "solver/options.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -43,13 +44,6 @@ void ApplyPromotedQueenRule(TChessboard& node) {
     findmate::RecomputeSubproblemKey(node);
 }
 
-int CountMen(const TChessboard& node) {
-    int men = 0;
-    for (uint8_t code : node.m_aBoard)
-        men += code != EMPTY;
-    return men;
-}
-
 // The tablebase stage: a global register of the position type, or a cached
 // online answer. Returns -1 to go on, else the result of the call (the
 // answer count set).
@@ -58,10 +52,10 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
     const int done = (int(node.m_nRootPlies) - int(node.m_nPlies)) / 2;
     const bool levels =
         done < LichessLevels.load() || (problem->m_shLichessLevels >= 1 && done < problem->m_shLichessLevels);
-    if (!levels || CountMen(node) > 7 || int(node.m_nPlies) < 2 * done + 13) return -1;
+    if (!levels || CountMenOnBoard(node) > 7 || int(node.m_nPlies) < 2 * done + 13) return -1;
     bool lookUp = true;
     if (MaxMemRatioForPrecalculatedData.load() != 0) {
-        if (CountMen(node) == 2) {
+        if (CountMenOnBoard(node) == 2) {
             node.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
         } else if (TGlobalRegister* reg = GetGlobalRegisterForPosition(node)) {
             GlobalRegisterList().TouchPosType(reg);

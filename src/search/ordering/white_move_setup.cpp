@@ -15,7 +15,6 @@
 #include "chess/predicates/mobility/figure_list.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/king_zone_patterns.h"
@@ -26,6 +25,7 @@
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/white_move_setup_facts.h"
 #include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -186,7 +186,8 @@ int8_t LoneQueenMode(TChessboard& node) {
     const int blackPieces = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
     if (blackPieces >= 2 || n[CNT_BQ] + n[CNT_BR] == 1) {
         const uint8_t* mobile = node.m_pSearchData->m_aMobileUnblockFigures;
-        const bool anyMobile = mobile[0] | mobile[1] | mobile[2] | mobile[3];
+        const bool anyMobile = mobile[MOBILE_UNBLOCK_QUEENS] | mobile[MOBILE_UNBLOCK_ROOKS] |
+                               mobile[MOBILE_UNBLOCK_BISHOPS] | mobile[MOBILE_UNBLOCK_KNIGHTS];
         if (anyMobile && CountMobileBlackPieces(node, 0) <= 1 && FindAdvancedBlackPawn(node) < 64) return -1;
         return 0;
     }
@@ -219,14 +220,6 @@ bool IsPinnedBishopPattern(TChessboard& node) {
     for (int r = kr + 2; r < RankOf(q); ++r)
         if (node.At(kf, r) != EMPTY && node.At(kf, r) != BB) return false;
     return AreBlackPawnsHarmless(node);
-}
-
-// The square of the first white queen: its slot when the slots are complete.
-int WhiteQueenSquare(const TChessboard& node) {
-    if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_Q];
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == WQ) return s;
-    return NO_SQUARE;
 }
 
 bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool shallowDepth) {
@@ -291,7 +284,7 @@ bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool
         CanReachZoneAlongDiagonal(node.m_aBoard, bishop, node.BlackKingSquare()) &&
         HasUsefulBishopStep(node, bishop))
         return false;
-    const int q = WhiteQueenSquare(node);
+    const int q = WhiteQueenSlotSquareOrNone(node);
     const int limit = q < 64 && KingDistance(q, node.BlackKingSquare()) == 2 && neighbours == 0 ? 1 : 2;
     return Flights() >= limit;
 }

@@ -30,7 +30,6 @@ using board_geometry::OnSameDiagonal;
 using board_geometry::OnSameRankOrFile;
 using board_geometry::Sign;
 
-constexpr uint8_t kNone = NO_SQUARE;
 
 void EmptyRecord(SeaSnakeRecord& record) {
     ClearSeaSnakeRecord(record);
@@ -126,11 +125,11 @@ bool IsSeaSnakeCandidatePosition(TChessboard& node) {
 
 uint8_t FindWhiteKingTriangleSquare(TChessboard& node) {
     const int bk = node.BlackKingSquare(), wk = node.WhiteKingSquare();
-    if (KingDistance(bk, wk) > 3) return kNone;
+    if (KingDistance(bk, wk) > 3) return NO_SQUARE;
     bool free[64];
     for (int s = 0; s < 64; ++s)
         free[s] = !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s));
-    uint8_t first = kNone;
+    uint8_t first = NO_SQUARE;
     for (int file = 0; file < 8; ++file)
         for (int rank = 0; rank < 8; ++rank) {
             const int s = SquareOf(file, rank);
@@ -147,7 +146,7 @@ uint8_t FindWhiteKingTriangleSquare(TChessboard& node) {
                     triangle = KingDistance(around[i], around[j]) == 1;
             if (!triangle) continue;
             if (!HasLegalMoveFromSquare(node, file, rank)) return uint8_t(s);
-            if (first == kNone) first = uint8_t(s);
+            if (first == NO_SQUARE) first = uint8_t(s);
         }
     return first;
 }
@@ -224,7 +223,7 @@ void FindSeaSnakeApproachRoute(TChessboard& node, KingRouteMap& map, SeaSnakeRec
     if (approach >= 64) approach = FindApproachSquareByPawns(node);
     if (approach >= 64) approach = FindApproachSquareByPieces(node, record);
     if (approach >= 64 || record.m_chPendulumSquare1 >= 64) {
-        record.m_chPendulumSquare2 = kNone;
+        record.m_chPendulumSquare2 = NO_SQUARE;
         return;
     }
     record.m_chApproachSquare = approach;
@@ -239,7 +238,7 @@ void FindSeaSnakeApproachRoute(TChessboard& node, KingRouteMap& map, SeaSnakeRec
         uint8_t found[kMaxMenPerSide * 2];
         const uint8_t n = FindBlackAttackersOfSquare(node, FileOf(p1), RankOf(p1), found);
         int left = 0;
-        uint8_t last = kNone;
+        uint8_t last = NO_SQUARE;
         for (int i = 0; i < n; ++i) {
             if (found[i] & (FOUND_PINNED | FOUND_XRAY)) continue;
             const uint8_t s = found[i] & FOUND_SQUARE_MASK;
@@ -249,7 +248,7 @@ void FindSeaSnakeApproachRoute(TChessboard& node, KingRouteMap& map, SeaSnakeRec
         }
         if (left == 0 || (left == 1 && last == entered2)) break;
         if (attempt == 1) {
-            record.m_chPendulumSquare2 = kNone;
+            record.m_chPendulumSquare2 = NO_SQUARE;
             return;
         }
         swap();
@@ -307,7 +306,7 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
     ClearSeaSnakeTraceLists(lists);
     {
         const int wk = node.WhiteKingSquare();
-        uint8_t triangle = kNone;
+        uint8_t triangle = NO_SQUARE;
         if (node.WhiteToMove() && KingDistance(wk, node.BlackKingSquare()) <= 2)
             triangle = FindWhiteKingTriangleSquare(node);
         const bool moved = triangle < 64 && node.m_aBoard[triangle] == EMPTY;
@@ -335,7 +334,7 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
         const uint8_t p1 = record.m_chPendulumSquare1;
         if ((p1 < 64 && IsWhitePiece(node.m_aBoard[p1])) ||
             IsBlackMovelessWithoutPiece(node, record.m_chPendulumSquare2))
-            record.m_chPendulumSquare2 = record.m_chPendulumSquare1 = kNone;
+            record.m_chPendulumSquare2 = record.m_chPendulumSquare1 = NO_SQUARE;
     }
     if (record.m_chPendulumSquare2 >= 64) return record;
 
@@ -344,7 +343,7 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
     SquareList23 untiedPawns{};
     if (!FindSeaSnakeCandidates(node, record, lists.m_Tied, lists.m_PawnScan, untiedPawns, lists.m_Free,
                                 candidates, walk)) {
-        record.m_chPendulumSquare2 = kNone;
+        record.m_chPendulumSquare2 = NO_SQUARE;
         return record;
     }
     bool routed = false, complete = true;
@@ -353,7 +352,7 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
                                   routeSet, lists.m_nRefutationDepth, complete);
         routed = true;
     } else {
-        record.m_chApproachSquare = walk.size() >= 2 ? walk[walk.size() - 2].m_chSquare : kNone;
+        record.m_chApproachSquare = walk.size() >= 2 ? walk[walk.size() - 2].m_chSquare : NO_SQUARE;
     }
     if (record.m_chPendulumSquare2 >= 64) {
         data->m_bSeaSnakeNotFound = 1;
@@ -372,7 +371,7 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
     ListImmuredBishopPawns(node);
 
     const uint8_t piece = record.m_chPendulumPiece;
-    uint8_t present = kNone;
+    uint8_t present = NO_SQUARE;
     if (node.m_aBoard[record.m_chPendulumSquare2] == piece)
         present = record.m_chPendulumSquare2;
     else if (record.m_chPendulumSquare1 < 64 && node.m_aBoard[record.m_chPendulumSquare1] == piece)

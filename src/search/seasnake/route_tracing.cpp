@@ -28,7 +28,6 @@ namespace {
 using board_geometry::OnSameDiagonal;
 using board_geometry::OnSameRankOrFile;
 
-constexpr uint8_t kNone = NO_SQUARE;
 
 // A white move of the refuting kind captures on `to` with the king.
 bool IsWhiteKingMoveOnto(const TChessboard& node, const TMove& move, int to) {
@@ -94,16 +93,16 @@ bool FindRefutingCapture(TChessboard& child, TMove& out) {
 // black king along an open line, pins it: its square, or 255.
 uint8_t FindPinnerBehind(const TChessboard& node, int square) {
     const int bk = node.BlackKingSquare();
-    if (bk == square || !(OnSameRankOrFile(bk, square) || OnSameDiagonal(bk, square))) return kNone;
-    if (!board_geometry::LineIsClear(node.m_aBoard, bk, square)) return kNone;
+    if (bk == square || !(OnSameRankOrFile(bk, square) || OnSameDiagonal(bk, square))) return NO_SQUARE;
+    if (!board_geometry::LineIsClear(node.m_aBoard, bk, square)) return NO_SQUARE;
     const int df = board_geometry::Sign(FileOf(square) - FileOf(bk)),
               dr = board_geometry::Sign(RankOf(square) - RankOf(bk));
     const int p = board_geometry::FirstPieceOnRay(node.m_aBoard, square, df, dr);
-    if (p < 0) return kNone;
+    if (p < 0) return NO_SQUARE;
     const uint8_t code = node.m_aBoard[p];
     const bool diagonal = df != 0 && dr != 0;
     if (diagonal ? IsWhiteBishopOrQueen(code) : IsWhiteRookOrQueen(code)) return uint8_t(p);
-    return kNone;
+    return NO_SQUARE;
 }
 
 bool BlackPawnAbove(const TChessboard& node, int file, int rank) {
@@ -141,7 +140,7 @@ ScanStep ScanSide(TChessboard& node, int a, int b, int f, int side, SquareList23
         return BlackPawnHeldByPin(node, a, b, sf, f) ? ScanStep::GoOn : ScanStep::False;
     if (code != WP || (flag && f == b - 1)) return ScanStep::GoOn;
     const uint8_t below = FindPawnGuardOfSquare(node, sf, f, scanned);
-    if (below != kNone) {
+    if (below != NO_SQUARE) {
         AddSquareBounded(scanned, below);
         return ScanStep::GoOn;
     }
@@ -266,7 +265,7 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
             AddSquareBounded(lists.m_Tied, refuters[i]);
     } else {
         const uint8_t pinner = FindPinnerBehind(node, square);
-        if (pinner != kNone) AddSquareBounded(lists.m_Tied, pinner);
+        if (pinner != NO_SQUARE) AddSquareBounded(lists.m_Tied, pinner);
     }
     lists.m_nRefutationDepth = uint8_t(std::max<int>(lists.m_nRefutationDepth, k));
     return 1;
@@ -274,7 +273,7 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
 
 bool ScanSquareNeighbourhood(TChessboard& node, int a, int b, SquareList23& tied, SquareList23& scanned,
                              uint8_t& guard, uint8_t pendulum, uint8_t flag) {
-    guard = kNone;
+    guard = NO_SQUARE;
     if (a < 0 || a > 7 || b <= 0 || b > 7) return false;
     for (int f = b - 1; f >= 0; --f) {
         bool skipRight = false;
@@ -316,7 +315,7 @@ bool ScanSquareNeighbourhood(TChessboard& node, int a, int b, SquareList23& tied
                 }
             }
         }
-        if (pendulum != kNone && f == 0 && !IsSquareAttackedByBlack(node, a, 0) &&
+        if (pendulum != NO_SQUARE && f == 0 && !IsSquareAttackedByBlack(node, a, 0) &&
             !IsWhitePiece(node.m_aBoard[s])) {
             uint8_t rooks[10];
             const int n = ListRooksTowards(node, s, rooks);
@@ -441,7 +440,7 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
         return record;
     }
     auto giveUp = [&]() -> SeaSnakeRecord& {
-        record.m_chPendulumSquare2 = kNone;
+        record.m_chPendulumSquare2 = NO_SQUARE;
         return record;
     };
 
@@ -476,7 +475,7 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
             const uint8_t kind = code & KIND_MASK;
             if ((code & ~BLOCKED_PAWN_MARK) == BP) {
                 uint8_t guard;
-                if (ScanSquareNeighbourhood(node, file, rank, lists.m_Tied, lists.m_PawnScan, guard, kNone,
+                if (ScanSquareNeighbourhood(node, file, rank, lists.m_Tied, lists.m_PawnScan, guard, NO_SQUARE,
                                             flag))
                     continue;
                 if (manual) {
@@ -631,14 +630,14 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
             }
             node = saved;
             if (escapes) {
-                record.m_chPendulumSquare2 = record.m_chPendulumSquare1 = kNone;
+                record.m_chPendulumSquare2 = record.m_chPendulumSquare1 = NO_SQUARE;
                 break;
             }
         }
     }
 
     if (watched.Count() > 0 && record.m_chPendulumSquare2 < 64) {
-        uint8_t guard = kNone;
+        uint8_t guard = NO_SQUARE;
         for (int i = 0; i < watched.Count(); ++i)
             if (!ScanSquareNeighbourhood(node, FileOf(watched[i]), RankOf(watched[i]), lists.m_Tied,
                                          lists.m_PawnScan, guard, record.m_chPendulumSquare2, flag))

@@ -27,7 +27,6 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/material/capture_reply_tests.h"

@@ -15,7 +15,6 @@
 #include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/mobility/unblocked_figures.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/forced_mate/key_white_figure.h"

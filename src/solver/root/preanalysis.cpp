@@ -16,7 +16,7 @@
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
 #include "search/analysers/candidate/candidate_move.h"
-#include "search/analysers/candidate/preanalysis_services_interim.h"
+#include "search/analysers/candidate/line_crossings.h"
 #include "search/analysers/kings/active_defenders.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/heuristics/relaxation_predicates.h"

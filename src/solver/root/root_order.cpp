@@ -19,7 +19,7 @@
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
-#include "search/analysers/candidate/preanalysis_services_interim.h"
+#include "search/analysers/kings/white_figure_blocking.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/heuristics/relaxation_predicates.h"

@@ -29,7 +29,6 @@
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
-#include "search/analysers/candidate/preanalysis_services_interim.h"
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/pinned_rook_tempo.h"

@@ -145,6 +145,27 @@ TEST_F(FirstMoveDetection, AfterReplyWithoutPatternKeepsTheSets) {
     EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves, (std::set<TMoveKey3>{TMoveKey3{3, 4, 0}}));
 }
 
+// The pendulum bishop reached through a forced reply: Bf4-e5+ leaves Black
+// only Ra7-g7, which puts the rook into the pin of the detection tests'
+// sea-snake, and then Bf6 hands Black the move. The pawn b2 keeps the bishop
+// c1 off the long diagonal, so no short mate (Bb2, Bf6, Bxg7) cuts the reply
+// short. The first move alone opens the pattern, Bf6 is its second move, and
+// the search data holds the completed record.
+TEST_F(FirstMoveDetection, AfterAForcedReplyThePendulumBishopIsRecorded) {
+    TChessboard& node = Root("7k/r6p/7N/2p5/5B2/1K6/1Pp5/1bB5 w - - 0 1", 33);
+    OnlyAfter().clear();
+    fixture.problem.m_SeaSnakeSecondMoves.clear();
+    EXPECT_EQ(DetectSeaSnakeAfterReply(&node), 1);
+    EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("f4"), Sq("e5")))}));
+    EXPECT_EQ(fixture.problem.m_SeaSnakeSecondMoves, (std::set<TMoveKey3>{MoveKey3(MakeMove4(Sq("e5"), Sq("f6")))}));
+    const SeaSnakeRecord& record = fixture.data->m_SeaSnake;
+    EXPECT_EQ(record.m_chPendulumSquare2, Sq("b1"));
+    EXPECT_EQ(record.m_chPendulumSquare1, Sq("a2"));
+    EXPECT_EQ(record.m_chApproachSquare, Sq("b3"));
+    EXPECT_EQ(record.m_chPendulumPiece, BB);
+    EXPECT_EQ(fixture.data->m_bSeaSnakeNotFound, 0);
+}
+
 } // namespace
 
 }  // namespace search_seasnake_first_move_detection_test

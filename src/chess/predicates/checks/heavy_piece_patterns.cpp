@@ -34,7 +34,7 @@ int BlackTakersOf(const TChessboard& node, int square, uint8_t* list) {
 
 // The square of White's queen: its slot, or the only one on the board; -1 for
 // none or, without slots, two or more.
-int WhiteQueenSquare(const TChessboard& node) {
+int OnlyWhiteQueenSquare(const TChessboard& node) {
     if (node.m_aPieceCounts[CNT_WQ] == 0) return -1;
     if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_Q];
     int found = -1;
@@ -138,7 +138,7 @@ template <bool Queen> bool EscapesInDirection(TChessboard& node, int square, int
 
 bool IsWhiteQueenEndangered(TChessboard& node, uint8_t& out) {
     out = 0;
-    const int q = WhiteQueenSquare(node);
+    const int q = OnlyWhiteQueenSquare(node);
     if (q < 0) return false;
     uint8_t list[32];
     const int listed = FindBlackAttackersOfSquare(node, FileOf(q), RankOf(q), list);

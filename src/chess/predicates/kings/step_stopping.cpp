@@ -120,7 +120,24 @@ static bool IsEdgePawnCaseForStep(const TChessboard& b) {
     return pawns >= 3;
 }
 
-bool CanBlackStepSucceed(TChessboard& b, const TMove& m, int from, int to) {
+// How many times the step is asked again after a pin (each round is a white
+// pin, a black reply and White's answers again); the deepest round judges a
+// pin by the step's legality alone.
+static constexpr int kStepRetryRounds = 1;
+
+static uint8_t ListStopsOfStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out, int rounds);
+
+// The step from `from` to `to` is a legal black move on the node, whoever is to move.
+static bool IsStepLegalOn(TChessboard& node, int from, int to) {
+    if (!IsBlackPiece(node.m_aBoard[from])) return false;
+    TMove moves[32];
+    uint8_t n = GenerateBlackPieceMoves(node, from, moves), kept = 0;
+    for (uint8_t i = 0; i < n; ++i)
+        if (moves[i].to == to) moves[kept++] = moves[i];
+    return kept && FilterLegalBlackMoves(node, moves, kept) != 0;
+}
+
+static bool StepSucceedsAfter(TChessboard& b, const TMove& m, int from, int to, int rounds) {
     const int bk = b.BlackKingSquare();
     if (b.m_nPlies <= 13 || KingDistance(from, bk) != 1 || KingDistance(to, bk) > 1 ||
         (!IsWhiteMaterialWeak(b) && !IsEdgePawnCaseForStep(b)))
@@ -129,11 +146,31 @@ bool CanBlackStepSucceed(TChessboard& b, const TMove& m, int from, int to) {
     TMove move = m;
     if (!MakeWhiteMove(child, move)) return true;
     if (!IsBlackPiece(child.m_aBoard[from])) return false;
-    TMove moves[32];
-    uint8_t n = GenerateBlackPieceMoves(child, from, moves), kept = 0;
-    for (uint8_t i = 0; i < n; ++i)
-        if (moves[i].to == to) moves[kept++] = moves[i];
-    return kept && FilterLegalBlackMoves(child, moves, kept) != 0;
+    if (IsStepLegalOn(child, from, to)) return true;
+    if (rounds <= 0) return false;
+    // The step is held (pinned): Black frees it with a reply of another piece
+    // (taking the pinner, interposing, a king step that keeps the step beside
+    // the king), and it succeeds when White then has no answer but doubtful ones.
+    TMove replies[256];
+    const uint8_t count = GenerateAllBlackMoves(child, replies);
+    for (uint8_t i = 0; i < count; ++i) {
+        if (replies[i].from == from) continue;
+        TChessboard& grandchild = ChildOnNextRecord(child);
+        TMove reply = replies[i];
+        if (MakeBlackMove<false>(grandchild, reply, 0) != 1) continue;
+        const int king = grandchild.BlackKingSquare();
+        if (KingDistance(from, king) != 1 || KingDistance(to, king) > 1) continue;
+        if (!IsStepLegalOn(grandchild, from, to)) continue;
+        TMove answers[256];
+        const uint8_t n =
+            ListStopsOfStep(grandchild, FileOf(from), RankOf(from), FileOf(to), RankOf(to), answers, rounds - 1);
+        if (n == 0 || (answers[0].score == STOP_DOUBTFUL && answers[n - 1].score == STOP_DOUBTFUL)) return true;
+    }
+    return false;
+}
+
+bool CanBlackStepSucceed(TChessboard& b, const TMove& m, int from, int to) {
+    return StepSucceedsAfter(b, m, from, to, kStepRetryRounds);
 }
 
 uint8_t ListWhiteEvasionsStoppingStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out) {
@@ -193,6 +230,10 @@ uint8_t ListWhiteEvasionsStoppingStep(TChessboard& b, int a, int bRank, int c, i
 }
 
 uint8_t ListWhiteMovesStoppingStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out) {
+    return ListStopsOfStep(b, a, bRank, c, d, out, kStepRetryRounds);
+}
+
+static uint8_t ListStopsOfStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out, int rounds) {
     if (b.m_chWhiteCheck != -1) return ListWhiteEvasionsStoppingStep(b, a, bRank, c, d, out);
     TMove moves[256];
     const uint8_t count = GenerateAllWhiteMoves(b, moves);
@@ -234,7 +275,7 @@ uint8_t ListWhiteMovesStoppingStep(TChessboard& b, int a, int bRank, int c, int 
                 list(m, doubtful ? STOP_DOUBTFUL : STOP_CLEAN);
                 continue;
             }
-            if (PinsSteppingPiece(b, m, s1, s2) && !CanBlackStepSucceed(b, m, s1, s2)) {
+            if (PinsSteppingPiece(b, m, s1, s2) && !StepSucceedsAfter(b, m, s1, s2, rounds)) {
                 const bool doubtful =
                     weak &&
                     (CanBlackTakeMovedWhitePiece(b, m) || blackGuardsWithout(s1, m.to) ||

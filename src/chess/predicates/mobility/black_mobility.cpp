@@ -6,6 +6,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/board/square_tests.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ template <class Visit> void ForEachNeighbour(int file, int rank, Visit visit) {
 
 bool IsFlightSquare(const TChessboard& node, int f, int r) {
     return !IsBlackPiece(node.m_aBoard[SquareOf(f, r)]) && !IsAttackedByWhite(node, f, r);
-}
-
-int WhiteQueenSquare(const TChessboard& node) {
-    if (!node.m_aPieceCounts[CNT_WQ]) return -1;
-    if (node.m_bSlotsComplete) return node.m_aWhitePieceSquares[SLOT_Q];
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == WQ) return s;
-    return -1;
 }
 
 } // namespace
@@ -98,7 +91,7 @@ uint8_t TestSquareWithPieceLifted(TChessboard& node, int file, int rank, int squ
 
 bool IsBlackKingAreaCoveredByWhiteQueen(const TChessboard& node, int file, int rank) {
     constexpr int kKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
-    const int queen = WhiteQueenSquare(node);
+    const int queen = WhiteQueenSlotSquare(node);
     if (queen < 0) return false;
     for (const auto& d : kKingSteps) {
         const int f = file + d[0], r = rank + d[1];
@@ -115,7 +108,7 @@ bool IsBlackKingAreaCoveredByWhiteQueen(const TChessboard& node, int file, int r
 }
 
 bool HasBlackKingFlightWithQueenOn(TChessboard& node, int square) {
-    const int queen = WhiteQueenSquare(node);
+    const int queen = WhiteQueenSlotSquare(node);
     if (queen < 0) return false;
     uint8_t* a = node.m_aBoard;
     const uint8_t slot = node.m_aWhitePieceSquares[SLOT_Q], previous = a[square];

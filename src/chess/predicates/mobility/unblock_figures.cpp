@@ -37,37 +37,40 @@ void CountListedMan(uint8_t code, TSearchData& sd, bool& pawn) {
 
 enum class TFigureKind { Queen, Rook, Bishop, Knight, MobileKnight };
 
-// The counting scheme shared by the four kinds.
+constexpr uint8_t kFigureKindCode[5] = {BQ, BR, BB, BN, BN};
+constexpr int kFigureKindSlot[5] = {MOBILE_UNBLOCK_QUEENS, MOBILE_UNBLOCK_ROOKS, MOBILE_UNBLOCK_BISHOPS,
+                                    MOBILE_UNBLOCK_BLOCKED_KNIGHTS, MOBILE_UNBLOCK_KNIGHTS};
+
+// The kind's test on the figure now standing on (f, r).
+bool FigurePassesKindTest(const TChessboard& node, TFigureKind kind, int f, int r) {
+    switch (kind) {
+    case TFigureKind::Queen:
+        return CanBlackQueenMoveFrom(node, f, r);
+    case TFigureKind::Rook:
+        return CanBlackRookMoveFrom(node, f, r);
+    case TFigureKind::Bishop:
+        return CanBlackBishopMoveFrom(node, f, r, 1);
+    case TFigureKind::Knight:
+        return AreKnightSquaresBlackOrOff(node, f, r, 1);
+    case TFigureKind::MobileKnight:
+        return !AreKnightSquaresBlackOrOff(node, f, r, 1) && !IsPinnedAgainstBlackKing(node, f, r);
+    }
+    return false;
+}
+
+// The counting scheme shared by the five kinds.
 uint8_t CountListedFigures(const TChessboard& node, TFigureKind kind) {
-    static constexpr uint8_t kCode[5] = {BQ, BR, BB, BN, BN};
     const TSearchData& sd = *node.m_pSearchData;
-    const uint8_t cached = sd.m_aMobileUnblockFigures[kind == TFigureKind::MobileKnight ? 3 : int(kind)];
+    const uint8_t cached = sd.m_aMobileUnblockFigures[kFigureKindSlot[int(kind)]];
     if (IsRoot(node) || cached == 0) return cached;
     const uint8_t* rootBoard = sd.m_pRootBoard ? sd.m_pRootBoard->m_aBoard : nullptr;
     uint8_t count = 0;
     for (int i = 0; i < sd.m_nUnblockFigures && i < 8; ++i) {
         const uint8_t listed = sd.m_aUnblockSquares[i];
-        if (listed >= 64 || !rootBoard || rootBoard[listed] != kCode[int(kind)]) continue;
+        if (listed >= 64 || !rootBoard || rootBoard[listed] != kFigureKindCode[int(kind)]) continue;
         const uint8_t now = TraceRootPieceSquare(node, listed);
         if (now >= 64) continue;
-        const int f = FileOf(now), r = RankOf(now);
-        switch (kind) {
-        case TFigureKind::Queen:
-            count += CanBlackQueenMoveFrom(node, f, r);
-            break;
-        case TFigureKind::Rook:
-            count += CanBlackRookMoveFrom(node, f, r);
-            break;
-        case TFigureKind::Bishop:
-            count += CanBlackBishopMoveFrom(node, f, r, 1);
-            break;
-        case TFigureKind::Knight:
-            count += AreKnightSquaresBlackOrOff(node, f, r, 1);
-            break;
-        case TFigureKind::MobileKnight:
-            count += !AreKnightSquaresBlackOrOff(node, f, r, 1) && !IsPinnedAgainstBlackKing(node, f, r);
-            break;
-        }
+        count += FigurePassesKindTest(node, kind, FileOf(now), RankOf(now)) ? 1 : 0;
     }
     return count;
 }
@@ -115,6 +118,21 @@ void SetDontLetFigureUnblockSquares(TChessboard* node) {
                 sd.m_aUnblockOrigins[i] = RootOrigin(*node, sd.m_aUnblockSquares[i]);
     }
     node->m_nSubproblemKey = GetSubproblemKey(*node);
+}
+
+void CacheMobileUnblockFigures(const TChessboard& root, const uint8_t* squares, int count) {
+    TSearchData& sd = *root.m_pSearchData;
+    std::memset(sd.m_aMobileUnblockFigures, 0, sizeof sd.m_aMobileUnblockFigures);
+    for (int i = 0; i < count && i < 8; ++i) {
+        if (squares[i] >= 64) continue;
+        const uint8_t code = root.m_aBoard[squares[i]];
+        const int f = FileOf(squares[i]), r = RankOf(squares[i]);
+        for (int k = 0; k < 5; ++k) {
+            const TFigureKind kind = TFigureKind(k);
+            if (code == kFigureKindCode[k] && FigurePassesKindTest(root, kind, f, r))
+                ++sd.m_aMobileUnblockFigures[kFigureKindSlot[k]];
+        }
+    }
 }
 
 uint8_t CountMobileBlackQueens(const TChessboard& node) {

@@ -14,6 +14,11 @@
 // ply count the list was installed, and the node's sub-problem key follow.
 void SetDontLetFigureUnblockSquares(TChessboard* node);
 
+// At the root: the search data's cached per-kind counts over the listed
+// squares, by the same tests as the counters below (mobile queens, rooks and
+// bishops, blocked knights, mobile knights); the other slots become 0.
+void CacheMobileUnblockFigures(const TChessboard& root, const uint8_t* squares, int count);
+
 // The listed figures of one kind (as they stood on the root board), followed
 // to their current squares, that can still move; a captured one is skipped.
 // At the root, or while the root's cached count for the kind is 0, the

@@ -34,7 +34,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
 #include "search/analysers/candidate/analyser_board_tests.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/candidate/line_repetition.h"
 #include "search/analysers/kings/blocked_figures.h"
 #include "search/analysers/kings/small_tests.h"

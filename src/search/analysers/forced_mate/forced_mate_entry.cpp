@@ -13,7 +13,7 @@
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/solving_control.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/candidate/line_repetition.h"
 #include "search/analysers/kings/piece_blocking.h"
 #include "search/findmate/quicker_mate.h"

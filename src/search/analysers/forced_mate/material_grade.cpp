@@ -19,7 +19,6 @@ using board_geometry::Abs;
 using board_geometry::LineIsClear;
 using board_geometry::Sign;
 
-constexpr uint8_t kNone = NO_SQUARE;
 
 bool IsCornerOfBoard(int square) {
     const int f = FileOf(square), r = RankOf(square);
@@ -27,20 +26,20 @@ bool IsCornerOfBoard(int square) {
 }
 
 uint8_t SquareOrNone(int file, int rank) {
-    return OnBoard(file, rank) ? uint8_t(SquareOf(file, rank)) : kNone;
+    return OnBoard(file, rank) ? uint8_t(SquareOf(file, rank)) : NO_SQUARE;
 }
 
 uint8_t BishopApproach(const TChessboard& node, int pf, int pr, int qf, int qr) {
     const int df = qf - pf, dr = qr - pr, sf = Sign(df), sr = Sign(dr);
-    if (Abs(df) - Abs(dr) >= 3) return kNone;
+    if (Abs(df) - Abs(dr) >= 3) return NO_SQUARE;
     if (sf == 0) return SquareOrNone(pf == 0 ? pf + 1 : pf - 1, pr + sr);
     if (sr == 0) return SquareOrNone(pf + sf, pr == 0 ? pr + 1 : pr - 1);
     for (int f = pf + sf, r = pr + sr; OnBoard(f, r); f += sf, r += sr) {
         const int s = SquareOf(f, r);
         if (Abs(f - qf) <= 1 && Abs(r - qr) <= 1) return uint8_t(s);
-        if (node.m_aBoard[s]) return kNone;
+        if (node.m_aBoard[s]) return NO_SQUARE;
     }
-    return kNone;
+    return NO_SQUARE;
 }
 
 // Along p's rank (alongRank) or file towards the target's file or rank: the
@@ -52,14 +51,14 @@ uint8_t RookWalk(const TChessboard& node, int pf, int pr, int qf, int qr, bool a
     const int step = Sign(end - start);
     for (int x = start + step; x != end; x += step) {
         const int s = alongRank ? SquareOf(x, pr) : SquareOf(pf, x);
-        if (node.m_aBoard[s]) return Abs(x - end) == 1 ? uint8_t(s) : kNone;
+        if (node.m_aBoard[s]) return Abs(x - end) == 1 ? uint8_t(s) : NO_SQUARE;
     }
     return alongRank ? uint8_t(SquareOf(qf, pr)) : uint8_t(SquareOf(pf, qr));
 }
 
 uint8_t RookApproach(const TChessboard& node, int pf, int pr, int qf, int qr) {
     const int df = qf - pf, dr = qr - pr;
-    if (Abs(df) > 1 && Abs(dr) > 1) return kNone;
+    if (Abs(df) > 1 && Abs(dr) > 1) return NO_SQUARE;
     if (pf != qf && (pr == qr || Abs(df) != 1)) return RookWalk(node, pf, pr, qf, qr, true);
     return RookWalk(node, pf, pr, qf, qr, false);
 }
@@ -67,7 +66,7 @@ uint8_t RookApproach(const TChessboard& node, int pf, int pr, int qf, int qr) {
 uint8_t KnightApproach(int pf, int pr, int qf, int qr) {
     const int df = qf - pf, dr = qr - pr;
     int sf = Sign(df), sr = Sign(dr);
-    if (Abs(df) >= 4 || Abs(dr) >= 4 || Abs(df) + Abs(dr) == 6) return kNone;
+    if (Abs(df) >= 4 || Abs(dr) >= 4 || Abs(df) + Abs(dr) == 6) return NO_SQUARE;
     if (Abs(df) == 2 || Abs(df) == 3) {
         if (sr == 0) sr = pr == 0 ? 1 : -1;
         return SquareOrNone(pf + 2 * sf, pr + sr);
@@ -129,7 +128,7 @@ bool IsBlackKingHeldInCorner(TChessboard& node) {
 }
 
 uint8_t GetDefenderApproachSquare(const TChessboard& node, int from, int target) {
-    if (from < 0 || from > 63 || target < 0 || target > 63) return kNone;
+    if (from < 0 || from > 63 || target < 0 || target > 63) return NO_SQUARE;
     const int pf = FileOf(from), pr = RankOf(from), qf = FileOf(target), qr = RankOf(target);
     const int sf = Sign(qf - pf), sr = Sign(qr - pr);
     const uint8_t code = node.m_aBoard[from];
@@ -138,11 +137,11 @@ uint8_t GetDefenderApproachSquare(const TChessboard& node, int from, int target)
         return uint8_t(SquareOf(pf + sf, pr + sr));
     case PAWN:
         if (IsBlackPiece(code)) {
-            if (qr < pr - 2 || qr > pr || Abs(qf - pf) > 1 || pr == 0) return kNone;
+            if (qr < pr - 2 || qr > pr || Abs(qf - pf) > 1 || pr == 0) return NO_SQUARE;
             if (qf != pf) return uint8_t(SquareOf(pf + sf, pr - 1));
             return uint8_t(pf == 0 ? from - 7 : from - 9);
         }
-        if (qr < pr || qr > pr + 2 || Abs(qf - pf) > 1 || pr == 7) return kNone;
+        if (qr < pr || qr > pr + 2 || Abs(qf - pf) > 1 || pr == 7) return NO_SQUARE;
         if (qf != pf) return uint8_t(SquareOf(pf + sf, pr + 1));
         return uint8_t(pf == 0 ? from + 9 : from + 7);
     case BISHOP:
@@ -151,12 +150,12 @@ uint8_t GetDefenderApproachSquare(const TChessboard& node, int from, int target)
         return RookApproach(node, pf, pr, qf, qr);
     case QUEEN: {
         const uint8_t rook = RookApproach(node, pf, pr, qf, qr);
-        return rook != kNone ? rook : BishopApproach(node, pf, pr, qf, qr);
+        return rook != NO_SQUARE ? rook : BishopApproach(node, pf, pr, qf, qr);
     }
     case KNIGHT:
         return KnightApproach(pf, pr, qf, qr);
     default:
-        return kNone;
+        return NO_SQUARE;
     }
 }
 

@@ -14,12 +14,13 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/forced_mate/checking_moves.h"
 #include "search/analysers/forced_mate/mate_patterns.h"
 #include "search/analysers/forced_mate/material_grade.h"
 #include "search/analysers/kings/small_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -66,12 +67,6 @@ int WhiteRookSquares(const TChessboard& node, int (&rooks)[2]) {
     const int second = FindSquareHolding(node, WR, first + 1);
     if (second >= 0) rooks[n++] = second;
     return n;
-}
-
-int WhiteQueenSquare(const TChessboard& node) {
-    if (node.m_bSlotsComplete && node.m_aWhitePieceSquares[SLOT_Q] < 64)
-        return node.m_aWhitePieceSquares[SLOT_Q];
-    return FindSquareHolding(node, WQ);
 }
 
 // With no queen, one or two rooks and all of them of little use: 1.
@@ -321,7 +316,7 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
     }
 
     if (v <= w || n[CNT_WQ] != 1) return 0;
-    const int q = WhiteQueenSquare(node);
+    const int q = WhiteQueenSlotSquare(node);
     if (q < 0) return 0;
     uint8_t attackers = 0;
     const bool endangered = IsWhiteQueenEndangered(node, attackers);

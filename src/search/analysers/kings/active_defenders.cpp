@@ -3,6 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/officer_counts.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/mobility/unblock_figures.h"
 
 namespace {
 
@@ -49,12 +50,20 @@ uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t* squares, int flag) 
                 squares[count++] = uint8_t(s);
     if (flag == 0 && node->m_nPlies == node->m_nRootPlies && node->m_pSearchData) {
         TSearchData& sd = *node->m_pSearchData;
-        sd.m_nBlackOfficersRef = uint8_t(BlackOfficers(*node));
+        sd.m_nBlackOfficersRef = count;
+        CacheMobileUnblockFigures(*node, squares, count);
         sd.m_nActiveDefenderCount = count;
         for (int i = 0; i < 8; ++i) sd.m_aActiveDefenders[i] = i < count ? squares[i] : NO_SQUARE;
         sd.m_bActiveDefenderMark = 1;
     }
     return count;
+}
+
+uint8_t RootUnlistedBlackOfficers(const TChessboard& node) {
+    const TSearchData* sd = node.m_pSearchData;
+    const TChessboard& root = sd && sd->m_pRootBoard ? *sd->m_pRootBoard : node;
+    const int unlisted = BlackOfficers(root) - (sd ? sd->m_nBlackOfficersRef : 0);
+    return uint8_t(unlisted > 0 ? unlisted : 0);
 }
 
 uint8_t DefenderSquareCount(const TChessboard& node) {

@@ -10,9 +10,14 @@
 // guard a square next to it, or stand between it and a white line piece on the
 // line; nearest to the king first, at most 8 squares into `squares`; returns
 // the count. With `flag` 0 on the root node it also records the list in the
-// search data (active defenders, their mark, the reference officer count);
-// with `flag` 1 it only lists.
+// search data (active defenders, their mark, the number of officers listed
+// as m_nBlackOfficersRef, and the per-kind counts of the listed figures that
+// can move); with `flag` 1 it only lists.
 uint8_t FindActiveBlackDefenders(TChessboard* node, uint8_t* squares, int flag);
+
+// The black officers of the root position left out of the defender list
+// recorded there (all of them when none was recorded).
+uint8_t RootUnlistedBlackOfficers(const TChessboard& node);
 
 // The defender list recorded at the root: its length, its squares and whether
 // it was written at all (a list never written reads as empty).

@@ -28,7 +28,7 @@
 // The bind test of the only refutation is one of the forcing-move searches.
 #include "search/forcing/forcing_moves.h"
 #include "search/analysers/candidate/analyser_board_tests.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/forced_mate/checking_moves.h"
 #include "search/analysers/kings/piece_blocking.h"
 #include "search/analysers/kings/white_figure_blocking.h"

@@ -20,7 +20,7 @@
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/searches/quick_mate.h"
 #include "search/analysers/searches/reply_mate_tests.h"
 #include "search/probes/pawn_race_tests.h"

@@ -9,7 +9,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/pawns/promotion_gain.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/defence/attack_reach.h"
 #include "chess/board/officer_counts.h"
 

@@ -11,7 +11,7 @@
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_geometry.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/candidate/safe_white_move.h"
 #include "search/probes/moved_piece_loss.h"
 #include "chess/board/piece_kinds.h"

@@ -11,7 +11,7 @@
 #include "chess/predicates/mates/black_defences.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/candidate/line_repetition.h"
 #include "chess/board/piece_kinds.h"
 

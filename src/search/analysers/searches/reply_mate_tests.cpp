@@ -13,17 +13,11 @@
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
 constexpr uint16_t kGlobalRegisterFlag = 0x800;
-
-int CountMen(const TChessboard& b) {
-    int men = 2;
-    for (uint8_t c : b.m_aPieceCounts)
-        men += c;
-    return men;
-}
 
 enum class TReplyVerdict : uint8_t { Mate, Escape, Undecided };
 
@@ -47,7 +41,7 @@ TReplyVerdict AskTemporaryRegister(TChessboard& child, uint16_t n) {
 TReplyVerdict AskGlobalRegister(TChessboard& child, uint16_t n) {
     if (!(child.m_nFlags112 & kGlobalRegisterFlag)) {
         const TSearchData& sd = *child.m_pSearchData;
-        if (CountMen(child) > 6 || !sd.m_bInDefenceOrdering || !sd.m_pDefenceOrderingNode ||
+        if (CountMenOnBoard(child) > 6 || !sd.m_bInDefenceOrdering || !sd.m_pDefenceOrderingNode ||
             sd.m_pDefenceOrderingNode->m_nPlies < 16)
             return TReplyVerdict::Undecided;
     }

@@ -15,7 +15,7 @@ namespace {
 
 bool OnEdge(int file, int rank) { return file == 0 || file == 7 || rank == 0 || rank == 7; }
 
-bool InCheck(const TChessboard& child) { return child.m_chWhiteCheck != -1; }
+bool IsWhiteChecked(const TChessboard& child) { return child.m_chWhiteCheck != -1; }
 
 // The weight of the moved piece; a bishop or knight weighs 3 when neither side
 // has a queen or rook and Black threatens no promotion.
@@ -40,7 +40,7 @@ void ScoreMovedPieceSafety(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
     // A question about unguarded squares next to the white king could stand
     // here; as the king covers all its neighbours it never answers yes.
     if (CanWhiteTakeOnSquare(child, SquareOf(reply.m_chToFile, reply.m_chToRank))) return;
-    if (!InCheck(child) && !CanBlackMoveWhileWhitePasses(child)) return;
+    if (!IsWhiteChecked(child) && !CanBlackMoveWhileWhitePasses(child)) return;
     if (HasUnattackedWhiteMove(child)) return;
     frame.m_shFine -= 1;
 }
@@ -53,7 +53,7 @@ void ScorePromotingPawn(TDefenceFrame& frame, const TDefenceNodeFacts& facts, co
     const int pf = FileOf(p), pr = RankOf(p);
 
     if (CanWhiteTakeOnSquare(child, p)) {
-        if (InCheck(child)) {
+        if (IsWhiteChecked(child)) {
             const int wk = node.WhiteKingSquare();
             if (KingDistance(wk, p) == 1 && !IsSquareAttackedByBlackWithout(node, pf, pr, wk)) frame.m_shCoarse += 4;
         } else if (!CanWhitePawnCaptureOnSquare(child, pf, pr) && IsSquareAttackedByBlack(child, pf, pr)) {
@@ -104,7 +104,7 @@ bool RunEscapeStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const 
     const TChessboard& child = *reply.m_pChild;
     const int to = reply.m_Move.to;
     // A discovered or double check: the arrival is not what matters.
-    if (InCheck(child) && child.m_chWhiteCheck != to) return enPrise;
+    if (IsWhiteChecked(child) && child.m_chWhiteCheck != to) return enPrise;
     if (!enPrise || frame.m_bSecondPass || (node.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED)) return enPrise;
     if (!IsBlackPieceEnPrise(child, to)) frame.m_shFine -= EscapeWeight(node, facts, reply.m_chMovedPiece);
     return enPrise;

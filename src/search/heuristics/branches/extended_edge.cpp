@@ -22,6 +22,7 @@
 #include "chess/queries/square_geometry.h"
 #include "problems/problem.h"
 #include "search/analysers/searches/move_lists.h"
+#include "search/analysers/kings/active_defenders.h"
 #include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/kings/king_edge_predicates.h"
 #include "search/heuristics/mobility/unblocked_short_mates.h"
@@ -206,7 +207,7 @@ V PlainForm(TChessboard& node, TMove* reply) {
 
     const int wk = node.WhiteKingSquare();
     if (n[CNT_WQ] + n[CNT_WR] >= 2 && (n[CNT_WB] + n[CNT_WN] > 0 || KingDistance(wk, bk) <= 2) &&
-        sd->m_nBlackOfficersRef == 0 &&
+        RootUnlistedBlackOfficers(node) == 0 &&
         IsMateWithinPlies(node, 5, [](TChessboard& x) { return FindMateInTwoOrThreeCached(x); }))
         return V::Accept;
 

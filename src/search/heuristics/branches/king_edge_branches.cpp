@@ -17,7 +17,7 @@
 #include "chess/queries/board_scans.h"
 #include "chess/queries/white_attack_analysis.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/kings/king_edge_predicates.h"

@@ -14,7 +14,7 @@
 #include "chess/predicates/mates/black_defences.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_geometry.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/ordering/frame_board_tests.h"
 #include "chess/board/square_tests.h"
 

@@ -10,7 +10,7 @@
 #include "chess/queries/reach_tests.h"
 // The checking search of the analysers also answers here.
 #include "chess/predicates/heuristic_tests/cutoff_predicates.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/heuristics/pawns/global_register_reduction.h"
 
 using board_geometry::OnSameDiagonal;

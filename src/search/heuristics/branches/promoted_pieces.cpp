@@ -15,6 +15,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "problems/problem.h"
+#include "search/analysers/kings/active_defenders.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/pawns/promoted_piece_predicates.h"
@@ -176,7 +177,7 @@ TBranchVerdict JudgeQueenMove(TChessboard& node, TMove* reply) {
         if (!FlightRuleHolds(node)) return TBranchVerdict::Cut;
         return MateRuleHolds(node) ? TBranchVerdict::HandOn : TBranchVerdict::Cut;
     }
-    if (BlackOfficers(node) <= 1 && data && data->m_nBlackOfficersRef >= 2) return TBranchVerdict::HandOn;
+    if (BlackOfficers(node) <= 1 && data && RootUnlistedBlackOfficers(node) >= 2) return TBranchVerdict::HandOn;
     if (IsPromotedPieceAttacked(node)) return TBranchVerdict::HandOn;
     const bool rootAnalysis = data && data->m_bDefendersListed;
     if (WhiteOfficers(node) < 3 && !rootAnalysis && HasSafeWhitePromotion(node, 1) &&

@@ -19,7 +19,7 @@
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/reach_tests.h"
 #include "globalreg/store/register_moves.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/pawns/promotion_race.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers

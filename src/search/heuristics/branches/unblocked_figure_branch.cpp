@@ -20,7 +20,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_geometry.h"
 #include "problems/problem.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/heuristics/kings/king_zone_predicates.h"
 #include "search/heuristics/mobility/figure_unblock_tests.h"
 // The defender list recorded at the root comes from the analysers.

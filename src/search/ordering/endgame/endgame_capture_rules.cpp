@@ -16,6 +16,7 @@
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/moved_piece_loss.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ bool EveryReplyKeepsPromotion(TChessboard& child) {
         child, replies, n, [](TChessboard& after, const TMove&) { return TestWhitePromotionLines(after); },
         &made);
     return kept && made > 0;
-}
-
-int FirstWhiteQueenSquare(const TChessboard& b) {
-    for (int s = 0; s < 64; ++s)
-        if (b.m_aBoard[s] == WQ) return s;
-    return -1;
 }
 
 // Taking a black piece other than a pawn.
@@ -57,7 +52,7 @@ void PieceCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const
         const uint8_t mover = m.chMovingPiece;
         const bool kingOrPawn = mover == WK || mover == WP;
         if (kingOrPawn || (mover > WP && !CanBlackRetake(child, to))) {
-            const int q = mover == WQ ? to : FirstWhiteQueenSquare(node);
+            const int q = mover == WQ ? to : FirstSquareHolding(node, WQ);
             if (q >= 0 && !CanBlackRetake(child, q)) m.nFineScore = int8_t(m.bQueenPromotion - 2);
         }
     }

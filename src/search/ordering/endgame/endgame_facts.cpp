@@ -21,17 +21,9 @@
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/frame_board_tests.h"
 #include "solver/options.h"
+#include "chess/board/piece_kinds.h"
 
 namespace {
-
-uint8_t WhiteQueenSquare(const TChessboard& node) {
-    if (node.m_aPieceCounts[CNT_WQ] == 0) return NO_SQUARE;
-    if (node.m_bSlotsComplete && node.m_aWhitePieceSquares[SLOT_Q] < 64)
-        return node.m_aWhitePieceSquares[SLOT_Q];
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == WQ) return uint8_t(s);
-    return NO_SQUARE;
-}
 
 // A black pawn that may take the queen from diagonally in front of it is free
 // to do so unless it screens its own king from a white line piece.
@@ -55,7 +47,7 @@ void CollectLoneQueenFacts(TChessboard& node, TEndgamePathFacts& e) {
         const int f = FileOf(t), r = RankOf(t);
         e.bRunnerUndefended = !IsSquareAttackedByBlack2(node, f, r);
         uint8_t attackers[32];
-        e.bRunnerWinnable = QueenSafeFromBlackPawns(node, WhiteQueenSquare(node)) &&
+        e.bRunnerWinnable = QueenSafeFromBlackPawns(node, WhiteQueenSlotSquareOrNone(node)) &&
                             IsAttackedByWhite(node, f, r) && e.bRunnerUndefended &&
                             (KingDistance(t, node.BlackKingSquare()) > 1 ||
                              ListWhiteAttackersOfSquare2(node, f, r, attackers) > 1);

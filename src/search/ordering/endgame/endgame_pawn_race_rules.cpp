@@ -34,7 +34,7 @@ constexpr uint8_t kSquareMask = 0x3F;
 bool IsKind(uint8_t code, uint8_t kind) {
     return (code & KIND_MASK) == kind;
 }
-bool InCheck(const TChessboard& b) {
+bool IsBlackChecked(const TChessboard& b) {
     return b.m_chBlackCheck != -1;
 }
 bool Attacked(const TChessboard& b, int s) {
@@ -136,13 +136,13 @@ void ApplyFreePawnOnSeventh(const TEndgamePathFacts& e, const TEndgamePassFacts&
             if (!BlackAttacks(child, promotion) && (to == p.chPromotionSquareAttacker || Attacked(child, to)))
                 AddCoarse(m, -2);
         }
-        if (p.bFreePawnBlocked && InCheck(child) && from == front) {
+        if (p.bFreePawnBlocked && IsBlackChecked(child) && from == front) {
             AddCoarse(m, -1);
             netLossTerm();
         }
     } else if (p.bFreePawnBlocked && from == front) {
         AddCoarse(m, -1);
-        if (InCheck(child)) {
+        if (IsBlackChecked(child)) {
             AddCoarse(m, -1);
             netLossTerm();
         }
@@ -212,11 +212,11 @@ void ApplyBlackMinorRules(TChessboard& node, const TEndgamePathFacts& e, const T
             const int q = child.m_aWhitePieceSquares[SLOT_Q];
             if (q < 64 && child.m_aBoard[q] == WQ) {
                 const bool queenChecks = child.m_chBlackCheck == q && OnOneLine(minor, q);
-                const bool checkAndAttack = InCheck(child) && Attacked(child, minor);
+                const bool checkAndAttack = IsBlackChecked(child) && Attacked(child, minor);
                 const bool pins = IsLinePiece(child.m_aBoard[q]) && PinsBlackPieceFully(child, q);
                 if (queenChecks || checkAndAttack || pins) {
                     bool safe;
-                    if (!InCheck(child) || child.m_chBlackCheck == q) {
+                    if (!IsBlackChecked(child) || child.m_chBlackCheck == q) {
                         safe = !CanBlackCaptureOn(child, q);
                     } else {
                         const int bk = child.BlackKingSquare();
@@ -300,13 +300,13 @@ void ApplyPawnStepDanger(TChessboard& node, const TEndgamePathFacts& e, TEndgame
         }
     }
     if (d == 0) return;
-    if (d >= 3 && !InCheck(child) && pawn < 16) {
+    if (d >= 3 && !IsBlackChecked(child) && pawn < 16) {
         AddFine(m, 2);
         if (m.move.Kind() == QUEEN && HasFreePromotingPawn(node) &&
             TestBlackPromotionSquare(node, f, uint8_t(r)) >= 1)
             d += 3;
     }
-    if (InCheck(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
+    if (IsBlackChecked(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
         !HasOtherBlackPieceMove(child, pawn))
         return;
     if (r < 3)
@@ -344,7 +344,7 @@ bool ApplySecondRankPawn(const TEndgamePathFacts& e, TEndgamePassFacts& p, const
     }
 
     const int ev = y - (e.bAdvancedPawnStoppable ? 1 : 0);
-    const bool pawnFalls = InCheck(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
+    const bool pawnFalls = IsBlackChecked(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
                            !HasOtherBlackPieceMove(child, pawn);
     if (!(ev < 0 && pawnFalls)) {
         AddCoarse(m, -ev);
@@ -435,7 +435,7 @@ EEndgameRuleFlow ApplyAdvancedBlackPawn(TChessboard& node, const WhiteMoveSortFa
         return EEndgameRuleFlow::FromBlackReplyRule;
     TChessboard& child = *m.pChild;
     const int f = FileOf(pawn), r = RankOf(pawn);
-    if ((!InCheck(child) || facts.nPawnCatchMode != 0) && m.move.to != pawn) {
+    if ((!IsBlackChecked(child) || facts.nPawnCatchMode != 0) && m.move.to != pawn) {
         // Without an advanced pawn only the king's way to the failing pawns counts.
         if (hasPawn && IsBlackPawnCode(child.m_aBoard[pawn])) {
             ApplyPawnStepDanger(node, e, m, f, r);
@@ -449,7 +449,7 @@ EEndgameRuleFlow ApplyAdvancedBlackPawn(TChessboard& node, const WhiteMoveSortFa
             if (pawn < 16 && ApplySecondRankPawn(e, p, facts, m, f, r)) return EEndgameRuleFlow::Restart;
         }
         ApplyKingToFailingPawns(node, e, m);
-    } else if (hasPawn && InCheck(child) && facts.nPawnCatchMode == 0 && e.bBlackPawnUnstoppable &&
+    } else if (hasPawn && IsBlackChecked(child) && facts.nPawnCatchMode == 0 && e.bBlackPawnUnstoppable &&
                pawn < 16) {
         ApplyCheckAgainstRunner(node, m, f, r);
     }

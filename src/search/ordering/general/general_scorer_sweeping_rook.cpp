@@ -15,7 +15,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/kings/king_zone_services.h"
 #include "search/analysers/searches/threat_moves.h"
 #include "search/defence/ordering/sort_defence_moves.h"

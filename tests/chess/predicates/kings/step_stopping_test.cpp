@@ -158,6 +158,8 @@ TEST(ListWhiteMovesStoppingStep, ListsOnlyLegalMoves) {
 
 // The rook g8 steps to g7 beside its king; Ra8 pins it, Ra2 does not. The
 // gates: enough plies, and a weak White (or the edge heuristics' pawn case).
+// A pin holds unless another black piece breaks it and White cannot then
+// meet the step cleanly; the rook taking the pinner itself is no step.
 TEST(CanBlackStepSucceed, GatesAndThePinnedStep) {
     struct Case {
         const char* fen;
@@ -174,6 +176,16 @@ TEST(CanBlackStepSucceed, GatesAndThePinnedStep) {
         // The edge heuristics with a black officer and three low black pawns.
         {"6rk/7p/8/8/8/5p2/5pp1/RK1R4 w - - 0 1", 21, SH_KEEPKINGONTHEEDGE, "a1", "a2", true},
         {"6rk/7p/8/8/8/5p2/5pp1/RK1R4 w - - 0 1", 21, 0, "a1", "a2", false},
+        // The pin is broken at the next move: Nxa8 leaves White nothing to meet
+        // the step, Nf8 leaves only doubtful stops (Rxf8 can be taken back).
+        {"6rk/7p/1n6/8/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", true},
+        {"6rk/3n3p/8/8/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", true},
+        // Bxa8 breaks the pin too, but then the pawn takes the rook beside
+        // the king, a clean stop; with the pawn gone nothing meets the step.
+        {"6rk/5P1p/8/3b4/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", false},
+        {"6rk/7p/8/3b4/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", true},
+        // The broken pin is only looked at with plies to spare.
+        {"6rk/7p/1n6/8/8/8/8/RK6 w - - 0 1", 13, 0, "a1", "a8", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);

@@ -83,7 +83,7 @@ TEST_F(UnblockFigures, CountsUseTheRootCacheAndSkipTakenFigures) {
     sd().m_aMobileUnblockFigures[1] = 3; // rooks, as the root analysis found them
     EXPECT_EQ(CountMobileBlackRooks(root), 3);
     sd().m_aMobileUnblockFigures[2] = 1;
-    sd().m_aMobileUnblockFigures[3] = 1;
+    sd().m_aMobileUnblockFigures[MOBILE_UNBLOCK_BLOCKED_KNIGHTS] = 1;
     TChessboard& a = PlayByHand(root, "e1-d1");
     TChessboard& b = PlayByHand(a, "e8-d8");
     EXPECT_EQ(CountMobileBlackBishops(b), 1);  // the bishop c6 can move
@@ -100,7 +100,7 @@ TEST_F(UnblockFigures, CountsUseTheRootCacheAndSkipTakenFigures) {
 
 TEST_F(UnblockFigures, MobileKnightsFollowTheSameScheme) {
     List(sd(), {"g8", "c6"});
-    sd().m_aMobileUnblockFigures[3] = 2;
+    sd().m_aMobileUnblockFigures[MOBILE_UNBLOCK_KNIGHTS] = 2;
     EXPECT_EQ(CountMobileBlackKnights(root), 2); // the root answers from its cache
     TChessboard& a = PlayByHand(root, "e1-d1");
     EXPECT_EQ(CountMobileBlackKnights(PlayByHand(a, "e8-d8")), 1); // g8 jumps; c6 is no knight
@@ -119,14 +119,14 @@ TEST_F(UnblockFigures, MobileKnightsFollowTheSameScheme) {
         SCOPED_TRACE(c.fen);
         SetRootFromFEN(root, c.fen, 11);
         List(sd(), {c.knight});
-        sd().m_aMobileUnblockFigures[3] = 1;
+        sd().m_aMobileUnblockFigures[MOBILE_UNBLOCK_KNIGHTS] = 1;
         TChessboard& w = PlayByHand(root, c.white);
         EXPECT_EQ(CountMobileBlackKnights(PlayByHand(w, c.black)), c.mobile);
     }
     // A root cache of 0 answers 0 everywhere.
     SetRootFromFEN(root, "4k3/4n2p/8/8/8/8/8/3R1K2 w - - 0 1", 11);
     List(sd(), {"e7"});
-    sd().m_aMobileUnblockFigures[3] = 0;
+    sd().m_aMobileUnblockFigures[MOBILE_UNBLOCK_KNIGHTS] = 0;
     TChessboard& w = PlayByHand(root, "f1-g1");
     EXPECT_EQ(CountMobileBlackKnights(PlayByHand(w, "h7-h6")), 0);
 }

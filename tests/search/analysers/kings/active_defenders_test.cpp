@@ -76,7 +76,38 @@ TEST(FindActiveBlackDefenders, RecordsTheListOnlyAtTheRoot) {
     ASSERT_EQ(DefenderSquareCount(b), 2);
     EXPECT_EQ(DefenderSquares(b)[0], Sq("d8"));
     EXPECT_EQ(DefenderSquares(b)[1], Sq("g6"));
-    EXPECT_EQ(sd.m_nBlackOfficersRef, 3); // every black officer, listed or not
+    EXPECT_EQ(sd.m_nBlackOfficersRef, 2);       // the listed officers
+    EXPECT_EQ(RootUnlistedBlackOfficers(b), 1); // the rook h1 does nothing for the king
+}
+
+// The root listing leaves, per kind, how many listed figures can move (the
+// knights counted both ways), so that the counters' root answers agree with
+// the board; nothing listed leaves every kind at 0 and every officer unlisted.
+TEST(FindActiveBlackDefenders, CachesTheListedFiguresByKindAtTheRoot) {
+    struct Case {
+        const char* pieces;
+        int queens, rooks, bishops, blockedKnights, knights, unlisted;
+    } cases[] = {
+        {"Ka1 Re1 ke8 qd8 ng6 rh1", 1, 0, 0, 0, 1, 1},
+        // The knight g8 has its three jumps filled by its own pawns; the
+        // bishop f8 still has g7; the rook d8 is hemmed in by c8, c7, d7.
+        {"Ka1 ke8 ng8 bf8 rd8 bc8 pc7 pd7 pe7 pf6 ph6", 0, 0, 2, 1, 0, 0},
+        {"Ka1 Qc2 ke8 pe7 na6 rh1", 0, 0, 0, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        b.m_nRootPlies = b.m_nPlies = 7;
+        Listed(b, 0);
+        const uint8_t* cached = b.m_pSearchData->m_aMobileUnblockFigures;
+        EXPECT_EQ(cached[MOBILE_UNBLOCK_QUEENS], c.queens);
+        EXPECT_EQ(cached[MOBILE_UNBLOCK_ROOKS], c.rooks);
+        EXPECT_EQ(cached[MOBILE_UNBLOCK_BISHOPS], c.bishops);
+        EXPECT_EQ(cached[MOBILE_UNBLOCK_BLOCKED_KNIGHTS], c.blockedKnights);
+        EXPECT_EQ(cached[MOBILE_UNBLOCK_KNIGHTS], c.knights);
+        EXPECT_EQ(RootUnlistedBlackOfficers(b), c.unlisted);
+    }
 }
 
 }  // namespace

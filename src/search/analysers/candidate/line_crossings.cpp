@@ -1,15 +1,4 @@
-#include "search/analysers/candidate/preanalysis_services_interim.h"
-
-#include "chess/board/nullmove.h"
-#include "chess/board/search_data.h"
-#include "chess/movegen/evasions.h"
-#include "chess/movegen/make_move.h"
-#include "chess/movegen/mate_in_one.h"
-#include "chess/movegen/movegen_black.h"
-#include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/mobility/piece_mobility.h"
-#include "chess/queries/square_finders.h"
-#include "search/heuristics/relaxation_predicates.h"
+#include "search/analysers/candidate/line_crossings.h"
 
 bool IsCrossingOfBlackLines(const TChessboard& node, const TMove& move) {
     const int to = move.to;

@@ -1,4 +1,4 @@
-#include "search/analysers/candidate/analyser_needs_interim.h"
+#include "search/analysers/candidate/analyser_services.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
