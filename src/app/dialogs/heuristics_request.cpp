@@ -14,6 +14,7 @@
 #include "app/dialogs/small_dialogs.h"
 #include "app/shell/command_dispatch.h"
 #include "app/shell/progress_state.h"
+#include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "platform/prompt.h"
@@ -91,10 +92,11 @@ int AskForHeuristicsDuringSolving(TChessboard* node, int count, TMove* moves) {
         }
     }
     TChessProblem* problem = node->m_pProblem;
-    // The problem's clock stops while the user chooses.
-    // interim: the busy indicator of solve control is not built; it keeps turning while the dialog is open.
+    // The problem's clock and the busy indicator stop while the user chooses.
     const bool clockRunning = problem && problem->m_bIdle.load() == 0;
+    const bool busy = solve::g_nBusyRunning.load() != 0;
     if (clockRunning) shell::SetProblemClockTimer(problem->m_nId, false);
+    if (busy) solve::UpdateBusyIndicator(0);
     THeuristicsRequest request;
     request.m_pNode = node;
     request.m_nMoveCount = uint8_t(count);
@@ -111,6 +113,7 @@ int AskForHeuristicsDuringSolving(TChessboard* node, int count, TMove* moves) {
         g_bSolveSnapshotValid = true;
     }
     g_bHeuristicsDialogLock.store(0);
+    if (busy) solve::UpdateBusyIndicator(1);
     if (clockRunning) shell::SetProblemClockTimer(problem->m_nId, true);
     return result;
 }

@@ -21,6 +21,7 @@
 #include "chess/board/texts.h"
 #include "app/shell/position_details.h"
 #include "app/shell/commands/redo_lists.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/mouse/mouse_clicks.h"
 // The right panel asks the endgame tables about the shown position.
 #include "globalreg/generator/register_mate_search.h"
@@ -389,7 +390,7 @@ void PaintRightPanel(QPainter& painter, TChessProblem& problem, TChessboard& sho
         if (setup && shell::g_nPalettePiece) {
             // The chosen palette piece framed twice.
             try {
-                const int k = shell::PaletteColumnOfPiece(shell::g_nPalettePiece);
+                const int k = shell::PieceToColumn(shell::g_nPalettePiece);
                 const bool white = (shell::g_nPalettePiece & WHITE) != 0;
                 painter.setPen(QColor(0, 160, 0));
                 const QRect frame(430 + 32 * k, white ? 30 : 57, 32, 28);

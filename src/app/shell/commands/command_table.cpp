@@ -17,6 +17,7 @@
 #include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
@@ -255,6 +256,23 @@ void RegisterWindowCommands() {
     On({176}, [](int) { EditCommentOfLastMove(); });
     On({290}, [](int) { ShowCommentEdit(); });
     for (int id = 1900; id <= 1999; ++id) On({id}, [](int entry) { RunVariantMenuEntry(entry); });
+    // The pointer's clicks reach the same editors.
+    TPointerActions& pointer = PointerActions();
+    pointer.ShowVariant = [](const TProblemVariant& variant) { ShowVariant(variant, false, false, true); };
+    pointer.ShowTagCombo = [](bool add) { ShowTagCombo(!add); };
+    pointer.ShowDescriptionEdit = [] { ShowDescriptionEdit(); };
+    pointer.ShowProblemNumberCombo = [](bool longForm) {
+        CloseProblemNumberCombo();
+        ShowProblemNumberCombo(longForm);
+    };
+    pointer.SelectCommentEntry = [](const TProblemVariant& variant, int ply) {
+        EditedCommentEntry = ply >= 0 && size_t(ply) < variant.m_vMoves.size()
+                                 ? const_cast<TVariantMove*>(&variant.m_vMoves[size_t(ply)])
+                                 : nullptr;
+    };
+    pointer.SelectVariantToRename = [](const TProblemVariant* variant) {
+        VariantToRename = const_cast<TProblemVariant*>(variant);
+    };
     // Priority
     On({200, 201, 202, 203, 204}, [](int id) { SetPriorityCommand(id); });
     // Description links: only web addresses, through the launcher.

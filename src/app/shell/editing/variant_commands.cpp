@@ -18,6 +18,7 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
+#include "app/solve/result_texts.h" // up: variants are played on the board as solve control plays its answers
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
@@ -202,27 +203,11 @@ void VariantClearProgressStrip() {
     SetStatusText("");
 }
 
-// interim: solve control's animated move (highlight of the from-square) is
-// not built yet; this waits, plays the move on the shown board, takes its
-// redo entry and repaints.
+// One move of a shown variant, played as solve control plays its answers;
+// a stop of the animation plays nothing more.
 void PlayMoveAnimated(const TMove& move, int delayMs) {
-    auto wait = [](int ms) {
-        for (int t = 0; t < ms && !bStopAnimation.load(); t += 20)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    };
-    wait(delayMs);
-    {
-        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
-        TChessboard* shown = GetShownBoard();
-        if (shown && PlayMoveIfValid(*shown, move)) {
-            TChessboard* child = NextStackRecord(*shown);
-            SetShownBoard(child);
-            if (TChessProblem* problem = CurrentProblem()) problem->m_pCurrentNode = child;
-            ConsumeRedoMove(move, -1);
-        }
-    }
-    RequestRepaint();
-    wait(delayMs);
+    if (bStopAnimation.load()) return;
+    solve::AnimateMove(move, uint32_t(delayMs), nullptr);
 }
 
 // The animation thread: plays the variant on the shown board move by move.

@@ -18,6 +18,7 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
@@ -91,7 +92,7 @@ void PickUpPiece(uint8_t square) {
 
 void ChoosePalettePiece(int x, int y) {
     try {
-        g_nPalettePiece = uint8_t(PalettePieceOfColumn((x - 430) / 32) | (y < 58 ? WHITE : BLACK));
+        g_nPalettePiece = uint8_t(ColumnToPiece((x - 430) / 32) | (y < 58 ? WHITE : BLACK));
     } catch (...) {
         g_nPalettePiece = 0;
     }
@@ -304,7 +305,6 @@ void ListedMoveClick(TChessProblem& problem, int x, int y) {
 void BranchMarkerClick(const TVariantSet& variants) {
     const TProblemVariant* variant = PickNextVariant(variants);
     if (!variant) return;
-    // interim: the variant display of the editors is installed by them; without it the name alone shows.
     if (PointerActions().ShowVariant) PointerActions().ShowVariant(*variant);
     SetStatusText(platform::WideToUtf8(variant->m_sName));
 }
@@ -468,33 +468,6 @@ void ButtonUp(int x, int y, bool middle) {
 }
 
 } // namespace
-
-uint8_t PalettePieceOfColumn(int column) {
-    // interim: the position commands' ColumnToPiece is being built beside this; one of the two goes at the merge.
-    static const uint8_t kinds[7] = {KING, QUEEN, ROOK, BISHOP, KNIGHT, PAWN, PAWN};
-    if (column < 0 || column > 6) throw std::string("Cannot convert column to piece.");
-    return kinds[column];
-}
-
-int PaletteColumnOfPiece(uint8_t piece) {
-    // interim: the position commands' PieceToColumn is being built beside this; one of the two goes at the merge.
-    switch (piece & KIND_MASK) {
-    case 0: return 255;
-    case KING: return 0;
-    case QUEEN: return 1;
-    case ROOK: return 2;
-    case BISHOP: return 3;
-    case KNIGHT: return 4;
-    case PAWN: return 5;
-    default: throw std::string("Unknown figure code passed to PieceToColumn.");
-    }
-}
-
-bool BoardAcceptsMoves() {
-    // interim: the position commands' CanPlayMovesOnBoard is being built beside this; one of the two goes at the merge.
-    TChessProblem* problem = CurrentProblem();
-    return !(bSetupMode.load() && problem && GetShownBoard() == problem->GetStartBoard());
-}
 
 uint64_t ThreadCountAfterClick(uint64_t count, int levels, bool up) {
     uint64_t result = count;

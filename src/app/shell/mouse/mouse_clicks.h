@@ -51,13 +51,6 @@ void CheckFenCodesFromFile(const std::string& path);
 // the line's end. The field goes to `field`.
 bool ReadFenPlacementAt(const std::string& line, size_t at, std::string& field);
 
-// The piece of a set-up palette column: king, queen, rook, bishop, knight, pawn, pawn.
-uint8_t PalettePieceOfColumn(int column);
-// The palette column of a chosen piece (by kind): king 0 ... knight 4, pawn
-// 5; 255 for none; throws for another code.
-int PaletteColumnOfPiece(uint8_t piece);
-// Moves may be played on the board: anything but the set-up mode on the start board.
-bool BoardAcceptsMoves();
 
 // Affinity item 2000 + index: the processor is added to or taken from the
 // process's set when the menu still shows the set the process has; else the

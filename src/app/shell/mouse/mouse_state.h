@@ -101,10 +101,7 @@ struct TVariantMenuEntry {
 };
 
 // What the pointer handling asks of the parts around it: the window, solve
-// control and the editors install these; an empty one does nothing.
-// interim: ShowVariant, ShowTagCombo, ShowDescriptionEdit,
-// ShowProblemNumberCombo, SelectCommentEntry and SelectVariantToRename wait
-// for the editors of variants, tags and comments.
+// control and the command table install these; an empty one does nothing.
 struct TPointerActions {
     std::function<void(TCursorKind)> SetCursor;
     // Solve control: starts the current problem's solve (all solutions or the first).

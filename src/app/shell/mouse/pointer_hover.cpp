@@ -10,7 +10,9 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_clicks.h"
 #include "app/shell/progress_state.h"
@@ -27,8 +29,6 @@
 
 namespace shell {
 
-std::vector<std::wstring> g_VariantMenuNames;
-std::vector<std::wstring> g_VariantMenuMoveTexts;
 
 namespace {
 
@@ -172,7 +172,7 @@ void RightClick(int x, int y) {
     }
     const uint8_t square = HoverBoardSquare(x, y);
     if (square != kNoSquare) {
-        if (!solving && !BoardAcceptsMoves()) {
+        if (!solving && !CanPlayMovesOnBoard()) {
             TChessboard* shown = GetShownBoard();
             if (shown && shown->m_aBoard[square] != 0) {
                 // Like every edit of the position, the removal can be undone.
@@ -197,7 +197,7 @@ void RightClick(int x, int y) {
         for (int k = 1; k <= 10 && HasRedoMoves(problem->m_nId); ++k) RedoMove(k < m);
         return;
     }
-    if (HitPainted(t.m_StipulationArrows, x, y) && !solving && !BoardAcceptsMoves()) {
+    if (HitPainted(t.m_StipulationArrows, x, y) && !solving && !CanPlayMovesOnBoard()) {
         RecordUndoStep(*problem->GetStartBoard());
         const TRect& r = t.m_StipulationArrows;
         problem->ChangeMoveLimit(y > (r.top + r.bottom) / 2 ? -10 : 10);
@@ -267,7 +267,7 @@ std::vector<TVariantMenuEntry> BuildVariantEntryMenu(const TVariantSet& variants
             for (const std::wstring& name : labels[*label]) {
                 if (nextId > kLastVariantEntryId) break;
                 g_VariantMenuNames.push_back(name);
-                g_VariantMenuMoveTexts.push_back(*label);
+                g_VariantMenuMoveTexts.push_back(platform::WideToUtf8(*label));
                 entries.push_back(TVariantMenuEntry{nextId++, *label + L" (" + name + L")", false});
             }
     }
@@ -311,7 +311,7 @@ void HandleMouseMove(int x, int y) {
     g_bIllegalDropMark = false;
     TChessProblem* problem = CurrentProblem();
     TChessboard* shown = GetShownBoard();
-    if (BoardAcceptsMoves() && problem && shown && square != g_nDragSquare) {
+    if (CanPlayMovesOnBoard() && problem && shown && square != g_nDragSquare) {
         const bool pawn = (shown->m_aBoard[g_nDragSquare] & KIND_MASK) == PAWN;
         const bool promotion = pawn && (square >> 3 == 0 || square >> 3 == 7);
         TMove move{};

@@ -20,9 +20,7 @@ void HandleRightClick(int x, int y);
 // one per variant and move label showing it up to that move. Fills
 // g_VariantMenuNames and g_VariantMenuMoveTexts in step with the ids.
 std::vector<TVariantMenuEntry> BuildVariantEntryMenu(const TVariantSet& variants, int ply);
-// By id from 1900: the variant name of each entry and, for the entries of
-// the second group, the move label it goes up to (empty for the others).
-extern std::vector<std::wstring> g_VariantMenuNames;
-extern std::vector<std::wstring> g_VariantMenuMoveTexts;
+// (g_VariantMenuNames and g_VariantMenuMoveTexts live with the variant
+// commands, which run the chosen entry.)
 
 } // namespace shell

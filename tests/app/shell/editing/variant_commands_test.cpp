@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/board_commands.h"

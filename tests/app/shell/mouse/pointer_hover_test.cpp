@@ -7,6 +7,7 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_clicks.h"
 #include "app/shell/mouse/mouse_state.h"
@@ -54,8 +55,8 @@ TEST(VariantEntryMenu, ListsEveryVariantThenTheMovesWhileIdsLast) {
     EXPECT_TRUE(entries[2].m_bSeparator);
     EXPECT_EQ(entries[3].m_sLabel, L"2. Q0 (v100)");
     EXPECT_EQ(g_VariantMenuNames.size(), 5u);
-    EXPECT_EQ(g_VariantMenuMoveTexts[4], L"2. Q1");
-    EXPECT_EQ(g_VariantMenuMoveTexts[0], L"") << "a whole-variant entry goes to the variant's end";
+    EXPECT_EQ(g_VariantMenuMoveTexts[4], "2. Q1");
+    EXPECT_EQ(g_VariantMenuMoveTexts[0], "") << "a whole-variant entry goes to the variant's end";
     // Black's move at an odd ply.
     EXPECT_EQ(BuildVariantEntryMenu(make(1, 1), 3)[0].m_sLabel, L"Variant v100 (2... e.t.c.)");
     // Sixty different moves: ids 1900-1959, no second group.
