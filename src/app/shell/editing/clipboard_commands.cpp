@@ -42,18 +42,6 @@ std::vector<const TChessboard*> PlayedNodes(const TChessboard& board) {
     return nodes;
 }
 
-// The long form of a node's last move, a pawn changing file onto an empty square counting as a capture.
-std::string LongMoveText(const TChessboard& node) {
-    const TChessboard& parent = *node.m_pPrev;
-    const TMove& m = node.m_LastMove;
-    const uint8_t piece = parent.m_aBoard[m.from & 63];
-    bool capture = m.from != m.to && parent.m_aBoard[m.to & 63] != 0;
-    if ((piece & 0x1F) == PAWN && (m.from & 7) != (m.to & 7) && parent.m_aBoard[m.to & 63] == 0) capture = true;
-    char text[16] = {};
-    MoveToText(m, text, piece, capture);
-    return text;
-}
-
 // The last move was a pawn's two-step that a pawn beside it could take en passant.
 bool EnPassantReadsDifferently(const TChessboard& board) {
     const TMove& m = board.m_LastMove;
@@ -101,6 +89,18 @@ size_t SharedOpening(const TProblemVariant& a, const TProblemVariant& b) {
 }
 
 } // namespace
+
+// The long form of a node's last move, a pawn changing file onto an empty square counting as a capture.
+std::string PlayedMoveLongText(const TChessboard& node) {
+    const TChessboard& parent = *node.m_pPrev;
+    const TMove& m = node.m_LastMove;
+    const uint8_t piece = parent.m_aBoard[m.from & 63];
+    bool capture = m.from != m.to && parent.m_aBoard[m.to & 63] != 0;
+    if ((piece & 0x1F) == PAWN && (m.from & 7) != (m.to & 7) && parent.m_aBoard[m.to & 63] == 0) capture = true;
+    char text[16] = {};
+    MoveToText(m, text, piece, capture);
+    return text;
+}
 
 void CopyTextToClipboard(const std::string& text) { platform::Ui().SetClipboardText(text); }
 
@@ -170,7 +170,7 @@ std::string PlayedMovesText(const TChessboard& shown, bool shortNotation) {
             GetLastMoveNotation(node, buffer);
             text += buffer;
         } else {
-            text += LongMoveText(node);
+            text += PlayedMoveLongText(node);
         }
         const bool newest = i + 1 == nodes.size();
         if (newest && IsCheckmate(const_cast<TChessboard*>(&node), false)) {

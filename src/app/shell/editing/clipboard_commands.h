@@ -46,6 +46,8 @@ void ShowPositionInNewInstance();
 // The set-up palette: column 0 king, 1 queen, 2 rook, 3 bishop, 4 knight, 5
 // and 6 pawn (the piece kind; other columns throw); and back from the chosen
 // piece code (0: none, 255).
+// The long form of a node's last move, a pawn changing file onto an empty square counting as a capture.
+std::string PlayedMoveLongText(const TChessboard& node);
 uint8_t ColumnToPiece(int column);
 uint8_t PieceToColumn(uint8_t piece);
 // Moves may be played on the board unless the start position is being set up.

@@ -12,6 +12,7 @@
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/board_commands.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
@@ -120,19 +121,6 @@ TAgreements FindVariantAgreements(TChessProblem& problem, const TChessboard& boa
         }
     }
     return a;
-}
-
-// The long text of a node's last move: the piece from the parent, a capture
-// also for a pawn that changed file onto an empty square (en passant).
-std::string VariantPlayedMoveText(const TChessboard& node) {
-    const TChessboard& parent = *node.m_pPrev;
-    const TMove& m = node.m_LastMove;
-    const uint8_t piece = parent.m_aBoard[m.from & 63];
-    bool capture = m.from != m.to && parent.m_aBoard[m.to & 63] != 0;
-    if ((piece & 0x1F) == PAWN && (m.from & 7) != (m.to & 7) && parent.m_aBoard[m.to & 63] == 0) capture = true;
-    char text[16] = {};
-    MoveToText(m, text, piece, capture);
-    return text;
 }
 
 // A stored entry fits the board: squares on the board, a man of the side to
@@ -314,7 +302,7 @@ void BuildVariantFromPlayedMoves(TProblemVariant& variant) {
         TVariantMove entry;
         entry.m_Move = node->m_LastMove;
         entry.m_Move.score = 0;
-        entry.m_sText = VariantPlayedMoveText(*node);
+        entry.m_sText = PlayedMoveLongText(*node);
         if (f >= 1) {
             if (a.m_pMain && f - 1 < a.m_nMain && f - 1 < a.m_pMain->m_vMoves.size())
                 entry.m_sComment = a.m_pMain->m_vMoves[f - 1].m_sComment;

@@ -51,17 +51,6 @@ namespace {
 
 const char* PointerInfoCaption() { return PickText("Informacja", "Information", "Інформація"); }
 
-// The square under a board point (31 <= y <= 430, x <= 400), 255 off the board.
-uint8_t PointerBoardSquare(int x, int y) {
-    if (x < 0 || x > 400 || y < 31 || y > 430) return kNoSquare;
-    int file = std::min(x / 50, 7), rank = std::min((430 - y) / 50, 7);
-    if (g_bBoardFlipped.load()) {
-        file = 7 - file;
-        rank = 7 - rank;
-    }
-    return uint8_t(rank * 8 + file);
-}
-
 bool OnPalette(int x, int y) { return x >= 430 && x < 624 && y >= 30 && y <= 95; }
 bool OnStartButton(int x, int y) { return x <= 51 && y >= 462 && y <= 501; }
 bool InMovesArea(int x, int y) {
@@ -402,7 +391,7 @@ void ButtonUp(int x, int y, bool middle) {
         return;
     }
     const bool setup = SetupModeShown(*problem);
-    const uint8_t square = PointerBoardSquare(x, y);
+    const uint8_t square = BoardSquareAtPoint(x, y);
     if (pieceUp && !setup) {
         DropPlayedMove(*problem, square, x, y);
         EndDrag();
@@ -468,6 +457,16 @@ void ButtonUp(int x, int y, bool middle) {
 }
 
 } // namespace
+
+uint8_t BoardSquareAtPoint(int x, int y) {
+    if (x < 0 || x > 400 || y < 31 || y > 430) return kNoSquare;
+    int file = std::min(x / 50, 7), rank = std::min((430 - y) / 50, 7);
+    if (g_bBoardFlipped.load()) {
+        file = 7 - file;
+        rank = 7 - rank;
+    }
+    return uint8_t(rank * 8 + file);
+}
 
 uint64_t ThreadCountAfterClick(uint64_t count, int levels, bool up) {
     uint64_t result = count;
@@ -573,7 +572,7 @@ void BeginBoardDrag(int x, int y) {
     TChessboard* shown = GetShownBoard();
     if (!problem || !shown) return;
     const bool solving = IsCurrentProblemSolving();
-    const uint8_t square = PointerBoardSquare(x, y);
+    const uint8_t square = BoardSquareAtPoint(x, y);
     if (SetupModeShown(*problem)) {
         if (square != kNoSquare && !solving && shown->m_aBoard[square] != 0) PickUpPiece(square);
         else if (OnPalette(x, y) && !solving) ChoosePalettePiece(x, y);

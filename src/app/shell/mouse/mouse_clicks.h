@@ -60,4 +60,8 @@ bool ToggleProcessorAffinity(int index);
 // Binds commands 210-213, 218 and the affinity items 2000-2063 to the handling here.
 void RegisterPointerCommands();
 
+// The square under a board point (31 <= y <= 430, x <= 400; the board may be
+// flipped), 255 off the board.
+uint8_t BoardSquareAtPoint(int x, int y);
+
 } // namespace shell

@@ -35,17 +35,6 @@ namespace {
 constexpr int kFirstVariantEntryId = 1900;
 constexpr int kLastVariantEntryId = 1999;
 
-// The square under a board point for the pointer (31 <= y <= 430, x <= 400), 255 off the board.
-uint8_t HoverBoardSquare(int x, int y) {
-    if (x < 0 || x > 400 || y < 31 || y > 430) return kNoSquare;
-    int file = std::min(x / 50, 7), rank = std::min((430 - y) / 50, 7);
-    if (g_bBoardFlipped.load()) {
-        file = 7 - file;
-        rank = 7 - rank;
-    }
-    return uint8_t(rank * 8 + file);
-}
-
 bool HitPainted(const TRect& r, int x, int y) { return r.right > r.left && IsPointInRect(r, x, y); }
 
 // The redo list of a problem in its stored order (the next move to replay last).
@@ -170,7 +159,7 @@ void RightClick(int x, int y) {
         StartButtonRightClick(x, y);
         return;
     }
-    const uint8_t square = HoverBoardSquare(x, y);
+    const uint8_t square = BoardSquareAtPoint(x, y);
     if (square != kNoSquare) {
         if (!solving && !CanPlayMovesOnBoard()) {
             TChessboard* shown = GetShownBoard();
@@ -296,7 +285,7 @@ void HandleMouseMove(int x, int y) {
         return;
     }
     if (PointerActions().SetCursor) PointerActions().SetCursor(TCursorKind::Drag);
-    const uint8_t square = HoverBoardSquare(x, y);
+    const uint8_t square = BoardSquareAtPoint(x, y);
     if (square == kNoSquare) {
         if (g_nMarkedSquare != kNoSquare) {
             g_nMarkedSquare = kNoSquare;
