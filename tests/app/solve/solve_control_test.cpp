@@ -14,6 +14,7 @@
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/solve/engine_move.h"
