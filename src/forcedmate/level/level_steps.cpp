@@ -6,7 +6,6 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "problems/thread_ordinals.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
@@ -17,6 +16,7 @@
 #include "chess/queries/square_finders.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
+#include "problems/thread_ordinals.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/findmate/register_access.h"
@@ -209,15 +209,27 @@ TControlOutcome HandleControlBeforeMove(TChessboard& node, TMove* moves, uint8_t
     }
 }
 
-void ReleaseSkipAfterChild(TChessboard& node) {
-    TChessProblem* p = node.m_pProblem;
-    if (p->m_nControl.load(std::memory_order_relaxed) != 2) return;
+namespace {
+
+// A skip order, aimed at this thread or its subtree, whose ply lies below the node.
+bool SkipBelowNodePending(TChessboard& node) {
+    const TChessProblem* p = node.m_pProblem;
+    if (p->m_nControl.load(std::memory_order_relaxed) != 2) return false;
     const int16_t target = p->m_shControlThreadNo.load(std::memory_order_relaxed);
     if (!findmate::AimsAt(target, node.m_pSearchData->m_shThreadNo) && !IsThreadInControlRange(node, target))
-        return;
-    if (int(p->m_shSkipPlyBound.load(std::memory_order_relaxed)) >= int(node.m_nPlies)) return;
+        return false;
+    return int(p->m_shSkipPlyBound.load(std::memory_order_relaxed)) < int(node.m_nPlies);
+}
+
+} // namespace
+
+void ReleaseSkipAfterChild(TChessboard& node) {
+    if (!SkipBelowNodePending(node)) return;
+    TChessProblem* p = node.m_pProblem;
     TControlLockGuard lock(p);
-    if (p->m_nControl.load(std::memory_order_relaxed) == 2) {
+    // Asked again under the lock: a skip set meanwhile for another part of
+    // the tree is not this one to withdraw.
+    if (SkipBelowNodePending(node)) {
         p->m_shControlThreadNo.store(p->m_shSavedControlThreadNo, std::memory_order_relaxed);
         p->m_nControl.store(p->m_nSavedControl, std::memory_order_relaxed);
     }

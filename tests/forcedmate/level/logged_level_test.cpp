@@ -90,7 +90,8 @@ TEST(LoggedForcedMateLevel, AShortBudgetWritesItsResultAlone) {
         const std::vector<std::string> lines = s.Lines();
         ASSERT_EQ(lines.size(), 1u) << c.fen << " n " << c.n;
         EXPECT_TRUE(EndsWith(lines[0], std::string(c.line))) << lines[0];
-        EXPECT_EQ(lines[0].find("no mate") != std::string::npos, std::string(c.line) == "no mate") << lines[0];
+        EXPECT_EQ(lines[0].find("no mate") != std::string::npos, std::string(c.line) == "no mate")
+            << lines[0];
     }
 }
 
@@ -140,7 +141,8 @@ TEST(LoggedForcedMateLevel, ModeZeroPassesOverAQueenCaptureWithoutCheck) {
         g.SetRoot(kFen, 5);
         ASSERT_EQ(Attack(g.root), 0) << "no mate that a quicker-mate lookup could find";
     }
-    for (const LevelFn level : {&FindForcedMateLevel<Logged(0, -1, 9)>, &FindForcedMateLevel<Logged(0, 0, 9)>}) {
+    for (const LevelFn level :
+         {&FindForcedMateLevel<Logged(0, -1, 9)>, &FindForcedMateLevel<Logged(0, 0, 9)>}) {
         LoggedSearch s;
         TChessboard& node = s.Node(kFen, 5, 11);
         s.f.data->m_nCutReason = int32_t(SH_SAVEQUEENROOK);
@@ -169,7 +171,8 @@ TEST(LoggedForcedMateLevel, MovesRepliesAndTheMateComeInTheirOrder) {
     // The mating move's line, then each reply's line with the reply's mate
     // (the level below answers at its short budget).
     size_t w = lines.size() - 2;
-    while (w > 0 && lines[w].rfind("1.", 0) != 0) --w;
+    while (w > 0 && lines[w].rfind("1.", 0) != 0)
+        --w;
     ASSERT_EQ(lines[w].rfind("1.", 0), 0u);
     const size_t replies = lines.size() - 2 - w;
     ASSERT_TRUE(replies > 0 && replies % 2 == 0) << replies;
@@ -250,6 +253,56 @@ TEST(LoggedForcedMateLevel, DepthElevenLookupsProveTheSmallerOfPliesAndEleven) {
         EXPECT_TRUE(ffm_level::LookForQuickerMateOfDepth(node, c.budget, 11, false, proven));
         EXPECT_EQ(proven, c.proven) << c.plies << " plies, budget " << c.budget;
     }
+    // A member of modes 7-9 stores the lookup's mate within that bound (a
+    // mate in one, which the lookup's own search does not store).
+    for (const Case& c : cases) {
+        if (c.budget < 17) continue;
+        for (const LevelFn level :
+             {&FindForcedMateLevel<Key(7, 1, 11)>, &FindForcedMateLevel<Logged(9, -1, 11)>}) {
+            TSearchFixture f;
+            TChessboard& node = f.SetRoot(kMateInOneFen, c.plies);
+            node.m_nRootPlies = 15;
+            EXPECT_EQ(level(&node, uint16_t((c.budget + 1) / 2)), 1);
+            EXPECT_EQ(f.RegisterAnswer(node, c.proven), REG_MATE) << c.plies;
+            EXPECT_NE(f.RegisterAnswer(node, uint16_t(c.proven - 2)), REG_MATE) << c.plies;
+        }
+    }
+}
+
+TEST(LoggedForcedMateLevel, AReplyThePlainSearchMatesCountsAndTheReplyLoopGoesOn) {
+    // 1.Rxh1+ takes Black's queen; the child (n = 2) sees mates in two only:
+    // Kg8 is mated so, Kg7 needs four more moves and is searched again by the
+    // plain search, which mates it. The replies after a rescued one are still
+    // searched, and only then the move mates.
+    constexpr const char* kRescued = "7k/8/8/6K1/8/8/8/N1R4q w - - 0 1";
+    // 1.Rxg1+ Kf7 escapes: whatever the plain search mates, the move fails.
+    constexpr const char* kEscape = "6k1/8/8/5K2/8/8/8/N1R3q1 w - - 0 1";
+    for (const LevelFn level :
+         {&FindForcedMateLevel<Key(0, -1, 9)>, &FindForcedMateLevel<Logged(0, -1, 9)>}) {
+        for (const auto& [fen, mate] : {std::pair{kRescued, 1}, std::pair{kEscape, 0}}) {
+            LoggedSearch s;
+            TChessboard& node = s.Node(fen, 9, 9);
+            EXPECT_EQ(level(&node, 3), mate) << fen;
+        }
+    }
+    LoggedSearch s;
+    TChessboard& node = s.Node(kRescued, 9, 9);
+    ASSERT_EQ((FindForcedMateLevel<Logged(0, -1, 9)>(&node, 3)), 1);
+    const std::vector<std::string> lines = s.Lines();
+    auto find = [&](const std::string& head, size_t from) {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].rfind(head, 0) == 0) return i;
+        return lines.size();
+    };
+    const size_t capture = find("1.Rc1:h1", 0);
+    const size_t rescued = find("1 ... Kh8-g7", capture);
+    ASSERT_LT(rescued, lines.size());
+    EXPECT_EQ(lines[rescued + 1], "1 ...end of FindForcedMate depth") << "the child does not mate it";
+    EXPECT_EQ(find("2.", rescued), rescued + 2) << "the plain search's lines follow";
+    const size_t next = find("1 ... Kh8-g8", rescued);
+    ASSERT_LT(next, lines.size()) << "the reply after the rescued one is searched";
+    EXPECT_EQ(lines[next - 1], "1 ...mate") << "the plain search mated the rescued reply";
+    EXPECT_EQ(lines.back(), "1.mate");
 }
 
 // The node after a line from the root.
@@ -316,7 +369,8 @@ TEST(LoggedForcedMateLevel, ASuccessfulQueenCaptureTryWritesNoLine) {
 // The log-on and log-off twins of every root mode and verification give the
 // same answers on published problems.
 template <FfmKey K> struct Twins {
-    static constexpr FfmKey kLogged{K.mode, K.verify, true, K.useTempRegister, K.limitDepthAfterQueenMove, K.depth};
+    static constexpr FfmKey kLogged{K.mode, K.verify, true, K.useTempRegister, K.limitDepthAfterQueenMove,
+                                    K.depth};
     static constexpr LevelFn off = &FindForcedMateLevel<K>;
     static constexpr LevelFn on = &FindForcedMateLevel<kLogged>;
 };
@@ -325,9 +379,8 @@ struct TwinPair {
     LevelFn off, on;
 };
 #define FFM_TWIN(key) TwinPair{key, Twins<key>::off, Twins<key>::on},
-const TwinPair kTwins[] = {BRENVOLT_FFM_ROOT_MODES(FFM_TWIN, ffm_keys::Key, 1)
-                               BRENVOLT_FFM_ROOT_MODES(FFM_TWIN, ffm_keys::Key, 0)
-                                   BRENVOLT_FFM_ROOT_MODES(FFM_TWIN, ffm_keys::Key, -1)};
+const TwinPair kTwins[] = {BRENVOLT_FFM_ROOT_MODES(FFM_TWIN, ffm_keys::Key, 1) BRENVOLT_FFM_ROOT_MODES(
+    FFM_TWIN, ffm_keys::Key, 0) BRENVOLT_FFM_ROOT_MODES(FFM_TWIN, ffm_keys::Key, -1)};
 #undef FFM_TWIN
 
 TEST(LoggedForcedMateLevel, LoggedAndUnloggedTwinsAgree) {
@@ -350,8 +403,8 @@ TEST(LoggedForcedMateLevel, LoggedAndUnloggedTwinsAgree) {
             }
             ++runs;
             mates += results[0];
-            EXPECT_EQ(results[1], results[0]) << p.id << " mode " << int(t.key.mode) << " verify "
-                                              << int(t.key.verify);
+            EXPECT_EQ(results[1], results[0])
+                << p.id << " mode " << int(t.key.mode) << " verify " << int(t.key.verify);
         }
     }
     SetMovesLogDirectory(".");
@@ -361,4 +414,4 @@ TEST(LoggedForcedMateLevel, LoggedAndUnloggedTwinsAgree) {
 
 } // namespace
 
-}  // namespace forcedmate_level_logged_level_test
+} // namespace forcedmate_level_logged_level_test

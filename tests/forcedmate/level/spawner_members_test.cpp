@@ -58,15 +58,25 @@ struct SeenRecord {
     FfmKey key;
     uint8_t verifyByte;
     int16_t recordNo, cloneNo;
+    bool startsAboveSplitNode; // the start node is entry m_nPlies + 1 of the thread's own clone
 };
+const TSearchData* g_pSpawningData = nullptr;
 std::mutex g_SeenMutex;
 std::vector<SeenRecord> g_vSeen;
+
+bool StartsAboveSplitNode(const TFindForcedMateThreadParams& rec) {
+    const TChessboard* start = rec.m_pThreadBoard;
+    const TSearchData* clone = start->m_pSearchData;
+    return clone != g_pSpawningData && clone == rec.m_pOwnBoard->m_pSearchData &&
+           start == &clone->m_pStack[start->m_nPlies + 1];
+}
 
 int8_t NoteRecord(TFindForcedMateThreadParams& rec) {
     SeenRecord s{V(rec.m_nFFMMode, int8_t(rec.m_chVerifyHeuristics), rec.m_bLogMoves != 0,
                    rec.m_bUseTempRegister != 0, rec.m_bLimitDepthAfterQueenMove != 0,
                    rec.m_shLookForQuickerMateDepth),
-                 rec.m_chVerifyHeuristics, rec.m_shThreadNo, rec.m_pThreadBoard->m_pSearchData->m_shThreadNo};
+                 rec.m_chVerifyHeuristics, rec.m_shThreadNo, rec.m_pThreadBoard->m_pSearchData->m_shThreadNo,
+                 StartsAboveSplitNode(rec)};
     std::scoped_lock lock(g_SeenMutex);
     g_vSeen.push_back(s);
     return 0;
@@ -80,16 +90,20 @@ struct SpawnerNode {
         f.SetRoot("k7/8/8/8/8/8/1Q6/K6R w - - 0 1", 15);
         node = f.root;
         const char* line[] = {"h1h2", "a8a7", "h2h1", "a7a8"};
-        for (int i = 0; i < 2 * moves; ++i) node = &f.Play(*node, line[i % 4]);
+        for (int i = 0; i < 2 * moves; ++i)
+            node = &f.Play(*node, line[i % 4]);
+        g_pSpawningData = f.data;
     }
     ~SpawnerNode() { InstallFindForcedMateLevels(); }
     // Splits `count` made-up moves with the spawner of `key`; every thread
     // only notes what its record carries.
     int8_t Split(const FfmKey& key, uint8_t count) {
         g_vSeen.clear();
-        SetFindForcedMateDispatcher(key.mode, VerifyHeuristicsIndex(uint8_t(key.verify)), key.log, NoteRecord);
+        SetFindForcedMateDispatcher(key.mode, VerifyHeuristicsIndex(uint8_t(key.verify)), key.log,
+                                    NoteRecord);
         std::vector<TMove> moves;
-        for (uint8_t i = 0; i < count; ++i) moves.push_back(MakeMove4(i, uint8_t(i + 8)));
+        for (uint8_t i = 0; i < count; ++i)
+            moves.push_back(MakeMove4(i, uint8_t(i + 8)));
         return FindMateMultithreadingLevelFFM(node, count, moves.data(), key);
     }
 };
@@ -101,7 +115,8 @@ std::vector<FfmKey> DispatchValueSets(int mode) {
         for (bool log : {true, false})
             for (bool reg : {true, false})
                 for (bool limit : {true, false})
-                    for (int depth : {9, 11}) sets.push_back(V(mode, verify, log, reg, limit, depth));
+                    for (int depth : {9, 11})
+                        sets.push_back(V(mode, verify, log, reg, limit, depth));
     return sets;
 }
 
@@ -127,15 +142,15 @@ struct MemberRow {
     FfmKey key;
 };
 const MemberRow kMemberRows[] = {
-    {1, V(0, -1, true, true, true, 9)},     {42, V(0, 1, false, false, false, 11)},
-    {3, V(1, -1, true, true, false, 11)},   {25, V(1, 0, false, false, true, 9)},
-    {8, V(2, -1, false, true, true, 9)},    {10, V(2, -1, false, false, true, 9)},
+    {1, V(0, -1, true, true, true, 9)},      {42, V(0, 1, false, false, false, 11)},
+    {3, V(1, -1, true, true, false, 11)},    {25, V(1, 0, false, false, true, 9)},
+    {8, V(2, -1, false, true, true, 9)},     {10, V(2, -1, false, false, true, 9)},
     {13, V(2, -1, false, false, false, 11)}, {14, V(2, 0, true, true, true, 9)},
-    {26, V(2, 0, false, false, false, 11)}, {29, V(3, 1, true, true, false, 11)},
-    {34, V(3, 1, false, true, true, 9)},    {19, V(4, 0, true, false, true, 11)},
-    {38, V(5, 1, false, true, false, 11)},  {10, V(6, -1, false, true, false, 11)},
-    {3, V(7, -1, true, true, false, 9)},    {17, V(7, 0, true, true, false, 9)},
-    {31, V(8, 1, true, true, false, 9)},    {42, V(9, 1, false, false, false, 11)},
+    {26, V(2, 0, false, false, false, 11)},  {29, V(3, 1, true, true, false, 11)},
+    {34, V(3, 1, false, true, true, 9)},     {19, V(4, 0, true, false, true, 11)},
+    {38, V(5, 1, false, true, false, 11)},   {10, V(6, -1, false, true, false, 11)},
+    {3, V(7, -1, true, true, false, 9)},     {17, V(7, 0, true, true, false, 9)},
+    {31, V(8, 1, true, true, false, 9)},     {42, V(9, 1, false, false, false, 11)},
 };
 
 TEST(SpawnerMemberTables, EveryValueSetOfAModeHasExactlyOneSpawnerWritingItsValues) {
@@ -157,10 +172,13 @@ TEST(SpawnerMemberTables, EveryValueSetOfAModeHasExactlyOneSpawnerWritingItsValu
             for (const SeenRecord& seen : g_vSeen) {
                 EXPECT_EQ(seen.key, key) << Show(key) << " wrote " << Show(seen.key);
                 EXPECT_EQ(seen.verifyByte, uint8_t(key.verify)) << Show(key); // -1 travels as 255
+                EXPECT_TRUE(seen.startsAboveSplitNode) << Show(key);
             }
         };
-        for (const FfmKey& key : members) check(key, SpawnerFamily::ModeMember);
-        for (const FfmKey& key : roots) check(key, SpawnerFamily::RootEntered);
+        for (const FfmKey& key : members)
+            check(key, SpawnerFamily::ModeMember);
+        for (const FfmKey& key : roots)
+            check(key, SpawnerFamily::RootEntered);
 
         for (const FfmKey& key : DispatchValueSets(mode)) {
             EXPECT_EQ(spawners[Show(key)], 1) << "spawners of " << Show(key);
@@ -178,8 +196,8 @@ TEST(SpawnerMemberTables, RowsStandInDispatchOrder) {
     for (const MemberRow& r : kMemberRows) {
         const std::span<const FfmKey> members = SpawnerMembersOfMode(r.key.mode);
         ASSERT_LE(size_t(r.row), members.size()) << Show(r.key);
-        EXPECT_EQ(members[size_t(r.row - 1)], r.key)
-            << "row " << r.row << " of mode " << int(r.key.mode) << " is " << Show(members[size_t(r.row - 1)]);
+        EXPECT_EQ(members[size_t(r.row - 1)], r.key) << "row " << r.row << " of mode " << int(r.key.mode)
+                                                     << " is " << Show(members[size_t(r.row - 1)]);
     }
 }
 
@@ -259,7 +277,8 @@ TEST(SpawnerLevelEnd, MatePublishedBeforeItsThreadEndsStopsTheOthers) {
     g_nThirdStopTarget = -99;
     TFindForcedMateThreadParams instance;
     std::vector<TMove> moves = {MakeMove4(1, 9), MakeMove4(2, 10), MakeMove4(3, 11)};
-    const int8_t result = RunMultithreadingLevel(s.node, 3, moves.data(), instance, MateBeforeItsThreadEndsProc);
+    const int8_t result =
+        RunMultithreadingLevel(s.node, 3, moves.data(), instance, MateBeforeItsThreadEndsProc);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(g_nThirdStopTarget.load(), g_nFirstOrdinal.load() + 2); // stopped by the level, on its own
     EXPECT_EQ(s.f.problem.m_nControl.load(), 0);                      // running again afterwards
@@ -292,8 +311,8 @@ struct LevelOnItsOwnThread {
 
     static uint32_t Proc(void* arg) {
         auto* self = static_cast<LevelOnItsOwnThread*>(arg);
-        self->result =
-            FindMateMultithreadingLevelFFM(self->node, uint8_t(self->moves.size()), self->moves.data(), self->key);
+        self->result = FindMateMultithreadingLevelFFM(self->node, uint8_t(self->moves.size()),
+                                                      self->moves.data(), self->key);
         return 0;
     }
 };
@@ -302,7 +321,8 @@ TEST(SpawnerLevelEnd, StopOfAllThreadsIsNotHandedDown) {
     SpawnerNode s;
     s.f.data->m_nThreadsPerLevel = 3;
     const FfmKey key = SpawnerMembersOfMode(7)[5];
-    SetFindForcedMateDispatcher(key.mode, VerifyHeuristicsIndex(uint8_t(key.verify)), key.log, SearchUntilStopped);
+    SetFindForcedMateDispatcher(key.mode, VerifyHeuristicsIndex(uint8_t(key.verify)), key.log,
+                                SearchUntilStopped);
     g_nSearching = 0;
     g_vStopTargets.clear();
     LevelOnItsOwnThread level;
@@ -325,4 +345,4 @@ TEST(SpawnerLevelEnd, StopOfAllThreadsIsNotHandedDown) {
 
 } // namespace
 
-}  // namespace forcedmate_level_spawner_members_test
+} // namespace forcedmate_level_spawner_members_test
