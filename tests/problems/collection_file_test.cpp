@@ -170,6 +170,33 @@ TEST(CollectionFile, SavingKeepsTheOldFileAsBackup) {
     EXPECT_EQ(ReadWholeFile(path + ".BAK2"), secondSave);
 }
 
+int g_nWatchStops = 0, g_nWatchStarts = 0;
+void CountWatchStop() {
+    ++g_nWatchStops;
+}
+void CountWatchStart() {
+    ++g_nWatchStarts;
+}
+
+// The window's watch is off only while the writer writes: a failed write
+// turns it on again too, so outside changes are not missed afterwards.
+TEST(CollectionFile, TheWatchIsOnAgainAfterEveryWrite) {
+    CollectionTestScope scope;
+    TempDir dir;
+    TProblemCollection collection;
+    ASSERT_EQ(LoadCollectionText(kExampleCollection, collection), "");
+    g_nWatchStops = g_nWatchStarts = 0;
+    SetProblemFileWatchHooks(&CountWatchStop, &CountWatchStart);
+    WriteProblemFile(dir.File("fine.cp"), collection);
+    EXPECT_EQ(g_nWatchStops, 1);
+    EXPECT_EQ(g_nWatchStarts, 1);
+    // A folder that does not exist: the write fails.
+    EXPECT_ANY_THROW(WriteProblemFile(dir.File("missing/failed.cp"), collection));
+    EXPECT_EQ(g_nWatchStops, 2);
+    EXPECT_EQ(g_nWatchStarts, 2);
+    SetProblemFileWatchHooks(nullptr, nullptr);
+}
+
 TEST(CollectionFile, ErrorTexts) {
     CollectionTestScope scope;
     struct Case {

@@ -4,8 +4,10 @@
 #include <mutex>
 
 #include "app/shell/menu_state.h"
+#include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
+#include "platform/prompt.h"
 
 namespace shell {
 
@@ -27,8 +29,19 @@ bool DispatchCommand(int id) {
     auto it = CommandHandlers().find(id);
     if (it == CommandHandlers().end()) return false;
     TCommandHandler handler = it->second; // a handler may replace itself
-    handler(id);
+    try {
+        handler(id);
+    } catch (...) {
+        // A failed command tells why and the window goes on: nothing may
+        // leave the window's event loop.
+        platform::ShowMessageBox(PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"),
+                                 HandledExceptionText(), platform::MessageKind::Warning);
+    }
     return true;
+}
+
+bool HasCommandHandler(int id) {
+    return CommandHandlers().count(id) != 0;
 }
 
 void RegisterShellCommands() {

@@ -11,6 +11,7 @@ using TCommandHandler = std::function<void(int id)>;
 void SetCommandHandler(int id, TCommandHandler handler);
 // Runs the id's handler; false when the id has none.
 bool DispatchCommand(int id);
+bool HasCommandHandler(int id);
 // The handlers of the commands this layer owns: the languages (285-287)
 // and the board view (190). The window adds its own (exit, tray, progress area).
 void RegisterShellCommands();

@@ -47,26 +47,6 @@ TMainWindow* g_pMainWindowObject = nullptr;
 
 QRect FixedRect(const shell::TRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
-// The shortcut a label's hint names ("Ctrl+O", "Shift+F5", "Ctrl + S"); none
-// for hints that describe a click.
-QKeySequence ShortcutOfLabel(const std::string& label) {
-    const size_t tab = label.find('\t');
-    if (tab == std::string::npos) return {};
-    std::string hint = label.substr(tab + 1);
-    std::string compact;
-    for (char c : hint)
-        if (c != ' ') compact += c;
-    if (compact == "CtrlMinus") return QKeySequence(Qt::CTRL | Qt::Key_Minus);
-    if (compact == "CtrlPlus") return QKeySequence(Qt::CTRL | Qt::Key_Plus);
-    if (compact == "Leftarrow") return QKeySequence(Qt::Key_Left);
-    if (compact == "Ctrl+Shift+Rightarrow") return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right);
-    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(compact), QKeySequence::PortableText);
-    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) return {};
-    const bool functionKey = sequence[0].key() >= Qt::Key_F1 && sequence[0].key() <= Qt::Key_F35;
-    if (!functionKey && sequence[0].keyboardModifiers() == Qt::NoModifier) return {};
-    return sequence;
-}
-
 } // namespace
 
 TMainWindow* MainWindow() { return g_pMainWindowObject; }
@@ -228,8 +208,6 @@ QAction* TMainWindow::AddCommand(QMenu* menu, const shell::TCommandText& entry) 
     const std::string label = shell::CommandLabel(entry, 0);
     QAction* action = menu->addAction(QString::fromStdString(label));
     action->setData(entry.m_nId);
-    const QKeySequence shortcut = ShortcutOfLabel(label);
-    if (!shortcut.isEmpty() && entry.m_nMenu == 100) action->setShortcut(shortcut);
     const int id = entry.m_nId;
     connect(action, &QAction::triggered, this, [id] { shell::DispatchCommand(id); });
     m_Actions[{entry.m_nMenu, entry.m_nId}] = action;
@@ -288,6 +266,7 @@ void TMainWindow::BuildMenus() {
         if (!menu) menu = new QMenu(this);
         AddCommand(menu, entry);
     }
+    InstallAccelerators();
     if (QAction* below = Action(100, 203)) below->setChecked(true);
     // The game against the computer, offered in customised builds to whoever
     // holds Ctrl and Shift while the program starts.
@@ -297,6 +276,28 @@ void TMainWindow::BuildMenus() {
         game->setData(166);
         connect(game, &QAction::triggered, this, [] { shell::DispatchCommand(166); });
         m_Actions[{100, 166}] = game;
+    }
+}
+
+void TMainWindow::InstallAccelerators() {
+    std::map<int, QList<QKeySequence>> keys;
+    for (const shell::TAccelerator& accelerator : shell::Accelerators())
+        keys[accelerator.m_nId].append(
+            QKeySequence::fromString(accelerator.m_szKeys, QKeySequence::PortableText));
+    for (const auto& [id, sequences] : keys) {
+        // A menu item's own id: its key follows the item's enabled state.
+        if (QAction* item = Action(100, id)) {
+            item->setShortcuts(sequences);
+            continue;
+        }
+        auto* action = new QAction(this);
+        action->setData(id);
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        const int command = id;
+        connect(action, &QAction::triggered, this, [command] { shell::DispatchCommand(command); });
+        m_Actions[{600, id}] = action;
     }
 }
 

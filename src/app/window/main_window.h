@@ -74,7 +74,8 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     bool IsTimerRunning(int id) const;
     void OnTimer(int id);
 
-    // The action of a command in a menu (100 main, 105 tray ...), null when none.
+    // The action of a command in a menu (100 main, 105 tray ...; 600 the
+    // accelerators that are no menu item's), null when none.
     QAction* Action(int menu, int id) const;
     QMenu* Popup(int place) const;
 
@@ -106,6 +107,8 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
 
   private:
     QAction* AddCommand(QMenu* menu, const shell::TCommandText& entry);
+    // The keys of the accelerator table, on the menu items or on actions of their own.
+    void InstallAccelerators();
 
     TBoardView* m_pView;
     QWidget* m_pNumberingCheckbox = nullptr;

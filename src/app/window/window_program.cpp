@@ -88,6 +88,18 @@ void PollOpenFileChange() {
     polling = false;
 }
 
+void SetOpenFileChangePosting(bool on) {
+    if (!on) {
+        shell::SetProblemFileChangeHook(nullptr);
+        return;
+    }
+    // Called on the watch's thread: the poll is posted to the window thread's queue.
+    shell::SetProblemFileChangeHook([] {
+        QMetaObject::invokeMethod(
+            qApp, [] { PollOpenFileChange(); }, Qt::QueuedConnection);
+    });
+}
+
 void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
     const auto started = std::chrono::steady_clock::now();
     RunOnWindowThread([window] { window->StartTimer(10, 250); });
@@ -162,9 +174,7 @@ int RunWindowProgram(int argc, char** argv) {
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [] { PollOpenFileChange(); });
         poll.start(300);
-        shell::SetProblemFileChangeHook([] {
-            QMetaObject::invokeMethod(qApp, [] { PollOpenFileChange(); }, Qt::QueuedConnection);
-        });
+        SetOpenFileChangePosting(true);
 
         std::atomic<bool> startupEnded{false};
         std::thread startup([&window, &options, &startupEnded] {
@@ -189,7 +199,7 @@ int RunWindowProgram(int argc, char** argv) {
             SleepOneMs();
         }
         startup.join();
-        shell::SetProblemFileChangeHook(nullptr);
+        SetOpenFileChangePosting(false);
         platform::SetMainWindowRepaint(nullptr);
     }
     // Lookup threads must not outlive the objects they report to.

@@ -22,6 +22,9 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine);
 // The main loop's look at the open file: a change reported by its watch is
 // offered for reload (or warned about) unless something reads the collection.
 void PollOpenFileChange();
+// With on, the open file's watch posts that look to the window thread as
+// soon as it sees the file finished, without waiting for another event.
+void SetOpenFileChangePosting(bool on);
 
 // The whole program; returns its exit code.
 int RunWindowProgram(int argc, char** argv);

@@ -1,38 +1,42 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QShortcutEvent>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
-#include <filesystem>
 
 #include "app/shell/command_dispatch.h"
-#include "app/shell/diagram_recognition.h"
-#include "app/shell/editing/variant_commands.h"
 #include "app/shell/commands/file_commands.h"
-#include "app/shell/editing/position_commands.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
+#include "app/shell/diagram_recognition.h"
+#include "app/shell/editing/position_commands.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
-#include "app/shell/startup.h"
 #include "app/shell/problem_file.h"
+#include "app/shell/startup.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "app/window/bitmaps.h"
 #include "app/window/main_window.h"
+#include "app/window/window_program.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
@@ -176,8 +180,10 @@ TEST_F(WindowTest, MenusCarryCommandIdsAndFollowTheLanguage) {
     ASSERT_NE(solve, nullptr);
     EXPECT_EQ(solve->data().toInt(), 140);
     EXPECT_EQ(solve->text().toStdString(), "&Solve problem\tF5");
-    EXPECT_EQ(solve->shortcut(), QKeySequence(Qt::Key_F5));
-    EXPECT_EQ(window.Action(100, 122)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    // F5 is the solve key's own id (655), which also solves for Black.
+    EXPECT_TRUE(solve->shortcut().isEmpty());
+    EXPECT_EQ(window.Action(600, 655)->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(window.Action(600, 637)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_TRUE(window.Action(100, 210)->shortcut().isEmpty()); // "Click arrow up" is no key
     EXPECT_NE(window.Action(105, 310), nullptr);
     // The language commands relabel the menus.
@@ -292,6 +298,87 @@ TEST_F(WindowTest, OpenBoxesTakeTheKeyboard) {
     EXPECT_EQ(newProblems, 2);
     shell::ResetOpenBoxes();
     shell::SetCommandHandler(147, nullptr);
+}
+
+// Every id of the menus and keys reaches a handler (but the three without
+// an action), and every key sends one command: two items with the same key
+// would leave it dead.
+TEST_F(WindowTest, EveryCommandHasAHandlerAndEveryKeyOneCommand) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    TMainWindow window;
+    window.BuildMenus();
+    window.CreateTooltips(); // with the numbering check box (502)
+    const int commands[] = {
+        120, 121, 122, 123, 124, 125, 126, 128, 129, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140,
+        141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159,
+        160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178,
+        179, 180, 181, 182, 183, 184, 185, 187, 188, 189, 190, 192, 193, 194, 195, 196, 198, 199, 200,
+        201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 218, 250, 251,
+        252, 255, 256, 257, 270, 271, 274, 275, 276, 277, 278, 279, 280, 285, 286, 287, 290, 295, 296,
+        297, 298, 299, 300, 305, 310, 320, 321, 325, 502, 610, 612, 620, 630, 634, 636, 637, 638, 639,
+        640, 653, 655, 673, 675, 677, 679, 680, 685, 686, 688, 689, 695};
+    for (int id : commands)
+        EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
+    for (int id = 1900; id <= 1999; ++id)
+        EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
+    for (int id = 2000; id <= 2063; ++id)
+        EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
+    for (int id : {127, 197, 635})
+        EXPECT_FALSE(shell::HasCommandHandler(id)) << id;
+
+    std::map<QKeySequence, int> owners;
+    for (QAction* action : window.findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts()) {
+            EXPECT_EQ(owners.count(key), 0u)
+                << key.toString().toStdString() << " of " << action->data().toInt() << " and " << owners[key];
+            owners[key] = action->data().toInt();
+        }
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::Key_F5), 655},
+        {QKeySequence(Qt::ALT | Qt::Key_F5), 680},
+        {QKeySequence(Qt::CTRL | Qt::Key_M), 173},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), 174},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), 146},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), 620},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), 695},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), 167},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), 168},
+    };
+    for (const auto& [key, id] : keys)
+        EXPECT_EQ(owners[key], id) << key.toString().toStdString();
+    EXPECT_EQ(owners.count(QKeySequence(Qt::Key_Left)), 0u); // the arrow alone stays the editors'
+
+    // The solve key reaches its command through the window.
+    int solves = 0;
+    shell::SetCommandHandler(655, [&](int) { ++solves; });
+    QAction* f5 = window.Action(600, 655);
+    ASSERT_NE(f5, nullptr);
+    QShortcutEvent press(f5->shortcut(), 0);
+    QCoreApplication::sendEvent(f5, &press);
+    EXPECT_EQ(solves, 1);
+    shell::SetCommandHandler(655, nullptr);
+}
+
+// Another program rewrites the open file: the watch's own thread posts the
+// look to the window thread, and the question comes at once.
+TEST_F(WindowTest, AnOutsideRewriteReachesTheWindowAtOnce) {
+    const std::string path = dir.File("watched.cp");
+    CreateNewProblemFile(path, nullptr, 2);
+    shell::InstallProblemFileWatchHooks();
+    shell::LoadFirstCollection(path);
+    SetOpenFileChangePosting(true);
+    const std::string text = ReadWholeFile(path);
+    WriteWholeFile(path + ".new", text + "\n2 #3\n{\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n");
+    std::filesystem::last_write_time(path + ".new",
+                                     std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    std::filesystem::rename(path + ".new", path);
+    const auto start = std::chrono::steady_clock::now();
+    while (prompt.m_Texts.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    SetOpenFileChangePosting(false);
+    SetProblemFileWatchHooks(nullptr, nullptr);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_NE(prompt.m_Texts[0].find("Do you want to reload the file?"), std::string::npos);
 }
 
 TEST_F(WindowTest, MenuStateFollowsThePausedSolve) {

@@ -29,6 +29,9 @@
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
 #include "problems/problem.h"
+#include "search/findmate/cut_rules.h"
+#include "search/heuristics/branches/position_test.h"
+#include "search/heuristics/special_heuristics_names.h"
 #include "solver/options.h"
 
 namespace shell {
@@ -61,11 +64,59 @@ void On(std::initializer_list<int> ids, TCommandHandler handler) {
 
 } // namespace
 
+const std::vector<TAccelerator>& Accelerators() {
+    static const std::vector<TAccelerator> table = {
+        {"Ctrl+C", 610},
+        {"Ctrl+Shift+C", 612},
+        {"Ctrl+V", 620},
+        {"Ctrl+F", 630},
+        {"Ctrl+G", 634},
+        {"Ctrl+Shift+G", 640},
+        {"Ctrl+N", 636},
+        {"Ctrl+P", 635},
+        {"Ctrl+O", 637},
+        {"Ctrl+S", 638},
+        {"Ctrl+I", 175},
+        {"Ctrl+Shift+P", 182},
+        {"Ctrl+Shift+N", 181},
+        {"Ctrl+M", 173},
+        {"Ctrl+Shift+M", 174},
+        {"Ctrl+W", 171},
+        {"Ctrl+L", 295},
+        {"Ctrl+R", 296},
+        {"Ctrl+U", 297},
+        {"Ctrl+D", 305},
+        {"Ctrl+Z", 208},
+        {"Ctrl+Y", 209},
+        {"F3", 653},
+        {"Shift+F3", 673},
+        {"F5", 655},
+        {"Shift+F5", 675},
+        {"Ctrl+F5", 677},
+        {"Ctrl+Shift+F5", 679},
+        {"Alt+F5", 680},
+        {"Ctrl+Home", 685},
+        {"Ctrl+End", 686},
+        {"Ctrl+Shift+D", 695},
+        {"Ctrl+Shift+Right", 145},
+        {"Ctrl+Shift+Left", 146},
+        {"Ctrl+T", 161},
+        {"Ctrl+Shift+T", 162},
+        // The minus key, and the key of "=" and "+".
+        {"Ctrl+-", 167},
+        {"Ctrl+=", 168},
+        {"Ctrl++", 168},
+    };
+    return table;
+}
+
 void SetProblemType(int kind) {
     TChessProblem* problem = CurrentProblem();
     if (!problem) return;
-    // The moves played are taken back: the start board is shown again.
-    ShowProblemPosition(problem->GetStartBoard(), false, false);
+    // The moves played are taken back (into the redo list): the start board is shown again.
+    ReturnToStartPosition(false, true);
+    if (GetShownBoard() != problem->GetStartBoard())
+        ShowProblemPosition(problem->GetStartBoard(), false, false);
     int p = problem->m_nPlies;
     const bool change = (kind == 1 && problem->m_nType == 2) || (kind == 2 && problem->m_nType == 1);
     if (change) {
@@ -82,6 +133,29 @@ void SetProblemType(int kind) {
     start->m_nPlies = start->m_nRootPlies = plies;
     RequestRepaint();
     RefreshUI();
+}
+
+std::string HeuristicsDiagnosticsText() {
+    TChessProblem* problem = CurrentProblem();
+    TChessboard* shown = GetShownBoard();
+    if (!problem || !shown) return {};
+    // The tests read the search data of the node; the start board gets it for the look.
+    const bool lent = !shown->m_pSearchData && shown == problem->GetStartBoard();
+    if (lent) problem->EnsureSearchData();
+    bool doubtful = false;
+    if (shown->m_pSearchData) {
+        if (shown->m_nPlies & 1)
+            doubtful = TestSpecialHeuristics(*shown, nullptr) != 0;
+        else // the cut rules judge the position after White's move, from the node before it
+            doubtful = findmate::ApplyCutRules(shown->m_pPrev ? *shown->m_pPrev : *shown, *shown) != 0;
+    }
+    if (lent) problem->ReleaseSearchData();
+    return GetSpecialHeuristicsText(*shown) + " " + (doubtful ? "Doubtful" : "No");
+}
+
+void ShowHeuristicsDiagnostics() {
+    const std::string text = HeuristicsDiagnosticsText();
+    if (!text.empty()) platform::ShowMessageBox("IsMateDoubtful", text, platform::MessageKind::Information);
 }
 
 int CurrentPriorityCommand() {
@@ -208,7 +282,7 @@ void RegisterWindowCommands() {
     On({150}, [](int) { TakeBackMove(true, false); });
     On({151}, [](int) { RedoMove(false); });
     On({166}, [](int) { StartNewGameProblem(); });
-    On({133, 134}, [](int id) {
+    On({133, 620, 134}, [](int id) {
         if (TChessProblem* problem = CurrentProblem()) PasteFromClipboard(*problem, id == 134);
     });
     On({295}, [](int) { ShiftStartPosition(-1); });
@@ -232,6 +306,9 @@ void RegisterWindowCommands() {
     On({214}, [](int) { CopyVariantsToClipboard(false); });
     On({216}, [](int) { CopyVariantsToClipboard(true); });
     On({198}, [](int) { OpenHelpPicture(); });
+    On({695}, [](int) { ShowHeuristicsDiagnostics(); });
+    // The progress area's other id: the window owns 192.
+    On({639}, [](int) { DispatchCommand(192); });
     On({187}, [](int) { OpenReadme(); });
     // Variants, tags, comments and the editors
     On({270}, [](int) { SaveMainVariant(); });

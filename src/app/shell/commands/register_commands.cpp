@@ -6,8 +6,10 @@
 #include "app/dialogs/small_dialogs.h" // the save dialog sits above the shell
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/menu_state.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "app/solve/solve_control.h" // up: a verification shows the solve's busy mark
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
 #include "chess/board/position_id.h"
@@ -18,7 +20,6 @@
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "registers/register_files.h"
-#include "solver/options.h"
 #include "solver/options.h"
 #include "solver/regression.h"
 
@@ -164,17 +165,30 @@ void VerifyGeneratedData(bool partial) {
     TChessboard* shown = GetShownBoard();
     if (!problem || !shown) return;
     SetVerificationUnattended(false);
-    // The problem counts as being solved meanwhile, so solve commands refuse it.
-    problem->m_nControl = 0;
-    problem->m_bIdle = 0;
-    try {
-        PrecalcVerifyThreadProc(*problem, *shown, partial);
-    } catch (...) {
-        problem->m_bIdle = 1;
-        throw;
-    }
-    problem->m_bIdle = 1;
-    RequestRepaint();
+    // The problem counts as being solved meanwhile, so solve commands refuse
+    // it; the busy mark and the clock run as for a solve, and all of it is
+    // put back on every way out.
+    struct TVerificationMarks {
+        TChessProblem& problem;
+        explicit TVerificationMarks(TChessProblem& p) : problem(p) {
+            problem.m_nControl = 0;
+            problem.m_bIdle = 0;
+            solve::UpdateBusyIndicator(1);
+            ResetProblemClock(problem.m_nId);
+            SetProblemClockTimer(problem.m_nId, true);
+            RefreshUI();
+        }
+        ~TVerificationMarks() {
+            problem.m_bIdle = 1;
+            solve::UpdateBusyIndicator(0);
+            SetProblemClockTimer(problem.m_nId, false);
+            RefreshUI();
+            RequestRepaint();
+        }
+        TVerificationMarks(const TVerificationMarks&) = delete;
+        TVerificationMarks& operator=(const TVerificationMarks&) = delete;
+    } marks(*problem);
+    PrecalcVerifyThreadProc(*problem, *shown, partial);
 }
 
 void VerifyDataFilesOnDisk(bool resume) {
