@@ -119,6 +119,8 @@ TEST_F(Roots, TheSetFollowsTheVerificationAndTheTwoPasses) {
 // Both selectors enter the root of the chosen set, mode and log setting, and
 // hand its answer back unchanged.
 TEST_F(Roots, TheSelectorsRunTheChosenRoot) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path()); // the logged roots' lines
     ffm_root::g_pfnRootMemberLookup = &RecordingLookup;
     struct Case {
         int8_t verify;
@@ -143,6 +145,7 @@ TEST_F(Roots, TheSelectorsRunTheChosenRoot) {
             }
         }
     }
+    SetMovesLogDirectory(".");
 }
 
 TEST_F(Roots, AModeAboveNineRunsNoRootAndTouchesNothing) {
