@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "forcedmate/level/key_table.h"
 #include "forcedmate/roots/forced_mate_root.h"
@@ -20,6 +21,7 @@
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
 #include "solver/moves_log.h"
+#include "solver/root/root_driver.h"
 #include "support/search_fixture.h"
 #include "support/temp_dir.h"
 
@@ -45,12 +47,11 @@ int8_t FakeMember(TChessboard* node, uint16_t) {
 FindForcedMateLevelFn FakeLookup(const FfmKey&) {
     return &FakeMember;
 }
-// The real table, where a logged key falls back to its log-off twin (the logged
-// members are not all in the table yet).
-FindForcedMateLevelFn TwinLookup(const FfmKey& key) {
-    FfmKey twin = key;
-    twin.log = false;
-    return FindForcedMateMember(twin);
+// The fake members, and the first key a root asked for (its per-reply member).
+std::vector<FfmKey> g_Looked;
+FindForcedMateLevelFn RecordingLookup(const FfmKey& key) {
+    g_Looked.push_back(key);
+    return &FakeMember;
 }
 
 struct Roots : ::testing::Test {
@@ -60,6 +61,7 @@ struct Roots : ::testing::Test {
     void SetUp() override {
         fx.problem.m_ResultRegister.m_bNoFiles = 1;
         g_Asked.clear();
+        g_Looked.clear();
         g_PublishedAtRoot.clear();
         g_FakeAnswer = [](TChessboard&) -> int8_t { return 1; };
     }
@@ -112,6 +114,38 @@ TEST_F(Roots, TheSetFollowsTheVerificationAndTheTwoPasses) {
     EXPECT_EQ(roots.size(), 60u);
     EXPECT_FALSE(roots.count(nullptr));
     EXPECT_EQ(ForcedMateRootFor(10, 1, false), nullptr);
+}
+
+// Both selectors enter the root of the chosen set, mode and log setting, and
+// hand its answer back unchanged.
+TEST_F(Roots, TheSelectorsRunTheChosenRoot) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path()); // the logged roots' lines
+    ffm_root::g_pfnRootMemberLookup = &RecordingLookup;
+    struct Case {
+        int8_t verify;
+        uint8_t custom, preliminary;
+        int8_t set;
+    };
+    const Case cases[] = {{0, 1, 0, 1},   {0, 0, 1, 1}, {2, 0, 0, -1},
+                          {-1, 0, 0, -1}, {0, 0, 0, 0}, {1, 0, 0, 1}};
+    for (const Case& c : cases) {
+        for (bool log : {false, true}) {
+            for (int8_t answer : {0, 1}) {
+                // After Qg1 Black has three replies, each left to the member.
+                TChessboard& root = Root("k7/7p/1K6/8/8/8/7Q/8 w - - 0 1", 11, 4, c.verify);
+                fx.data->m_bFFMCustom = c.custom;
+                fx.data->m_bFFMPreliminary = c.preliminary;
+                g_Looked.clear();
+                g_FakeAnswer = [answer](TChessboard&) { return answer; };
+                Ask("h2g1", {"h2g1"}, true);
+                EXPECT_EQ(Run(root, log), answer) << int(c.verify) << log;
+                ASSERT_FALSE(g_Looked.empty());
+                EXPECT_EQ(g_Looked.front(), ffm_root::ReplyKey(4, c.set, log)) << int(c.verify) << log;
+            }
+        }
+    }
+    SetMovesLogDirectory(".");
 }
 
 TEST_F(Roots, AModeAboveNineRunsNoRootAndTouchesNothing) {
@@ -189,7 +223,7 @@ TEST_F(Roots, EveryReplyMustBeMated) {
 // when White's first move took Black's last officer and White keeps a heavy
 // piece and enough force: Rxa7 leaves Black Kg8 (Qc8 mates; the kings stand
 // near), b5-b4 and h6-h5 (the kings stand four apart: no second search).
-TEST_F(Roots, ARepliedRescuedByThePlainSearchCountsAndTheLoopGoesOn) {
+TEST_F(Roots, AReplyRescuedByThePlainSearchCountsAndTheLoopGoesOn) {
     ffm_root::g_pfnRootMemberLookup = &FakeLookup;
     struct Case {
         std::set<std::string> unmated; // what the member leaves unmated
@@ -204,7 +238,11 @@ TEST_F(Roots, ARepliedRescuedByThePlainSearchCountsAndTheLoopGoesOn) {
         };
         Ask("a1a7", {"a1a7"}, true);
         EXPECT_EQ(Run(root), c.result) << *c.unmated.rbegin();
-        if (c.result == 1) EXPECT_EQ(g_Asked.size(), 3u);
+        // Kg8 is the first of the three replies: after its rescue the others are searched.
+        ASSERT_FALSE(g_Asked.empty());
+        EXPECT_EQ(g_Asked.front(), "h8g8");
+        if (c.result == 1 || c.unmated.count("h6h5")) EXPECT_EQ(g_Asked.size(), 3u);
+        if (c.unmated == std::set<std::string>{"h8g8", "b5b4"}) EXPECT_EQ(g_Asked.size(), 2u);
     }
 }
 
@@ -224,6 +262,14 @@ TEST_F(Roots, RepetitionLooksFourPliesUpAndAtBlacksCastling) {
          0,
          true},
         {"three plies only", "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1", {"b1c3", "e8d8", "c3b1"}, 0, false},
+        // A pass of Black's (one-colour play) brings the board back three plies
+        // up: too near, and the other side to move; one more pass, four plies up.
+        {"the board three plies up", "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1", {"b1c3", "e8e8", "c3b1"}, 0, false},
+        {"the board four plies up after passes",
+         "4k3/8/8/8/8/8/8/RN2K3 w - - 0 1",
+         {"b1c3", "e8e8", "c3b1", "e8e8"},
+         0,
+         true},
         {"Black's castling lost between",
          "r3k2r/8/8/8/8/8/8/1N2K3 w kq - 0 1",
          {"b1c3", "e8f8", "c3b1", "f8e8"},
@@ -268,6 +314,18 @@ TEST_F(Roots, APauseHoldsTheRootAndAStopEndsIt) {
     t.join();
     EXPECT_EQ(result.load(), 0);
     EXPECT_EQ(fx.RegisterAnswer(root, 11), REG_UNKNOWN);
+
+    // The pause lifted, the held move is played.
+    Ask("h1h8", {"h1h8"}, true);
+    fx.problem.m_nControl.store(1);
+    result = -100;
+    std::thread resumed([&] { result = Run(root); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(result.load(), -100);
+    fx.problem.m_nControl.store(0);
+    resumed.join();
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(fx.RegisterAnswer(root, 11), REG_MATE);
 
     fx.problem.m_nControl.store(0);
     fx.data->m_nSuspendState.store(2);
@@ -367,43 +425,75 @@ TEST_F(Roots, InOneColourPlayTheStoreCarriesTheMarkerOnTheFirstFreeSquare) {
 // After White took the black queen, the roots of modes 7-9 first try the
 // entry search of mode 2; it answers for the analysed first move only.
 TEST_F(Roots, TheQueenCaptureEntrySearchAnswersForTheAskedMoveOnly) {
-    // White took the queen (Rd1xd5) and Black answered Ka8-b8; the root is
-    // already stored as mated within its plies.
-    TChessboard& start = Root("k7/8/1K6/3q4/8/8/8/3R3R w - - 0 1", 15, 7);
-    fx.data->m_bHeuristicFallback = 1;
-    TChessboard& took = fx.Play(start, "d1d5");
-    TChessboard& node = fx.Play(took, "a8b8");
-    node.m_nPlies = 3; // White to mate within two moves
-    fx.problem.m_TempRegister.Add(3, node, true);
-    ASSERT_EQ(fx.RegisterAnswer(node, 3), REG_MATE);
-    for (int8_t verify : {1, 0, -1}) {
-        fx.data->m_nVerifyHeuristics = verify;
-        for (uint8_t mode : {7, 8, 9}) {
-            fx.data->m_nFFMMode = mode;
-            // Kb6-c6 mates in no two moves (Ka8 and Ka7 escape): the register's
-            // verdict on the position must not make it a key.
-            Ask("b6c6", {"b6c6"}, true);
-            EXPECT_EQ(Run(node), 0) << int(mode) << " " << int(verify);
-            // Rd8 mates at once.
-            Ask("d5d8", {"d5d8"}, true);
-            EXPECT_EQ(Run(node), 1) << int(mode) << " " << int(verify);
+    // White took the queen and Black answered; the root is already stored as
+    // mated within its plies. With three plies the entry search would answer
+    // from its short mates, with five from the register: both speak of the
+    // position, not of the asked move.
+    struct Case {
+        const char* fen;
+        const char* capture;
+        const char* reply;
+        uint16_t plies;
+        const char* failing; // mates in no (plies + 1) / 2 moves
+        const char* mating;  // mates at once ("" none)
+    };
+    const Case cases[] = {
+        // Kb6-c6 leaves Ka8 and Ka7; Rd8 mates.
+        {"k7/8/1K6/3q4/8/8/8/3R3R w - - 0 1", "d1d5", "a8b8", 3, "b6c6", "d5d8"},
+        // A lone rook against the king in the middle mates in no three moves.
+        {"8/8/8/3q4/4k3/8/8/3R3K w - - 0 1", "d1d5", "e4e3", 5, "d5d1", ""},
+    };
+    for (const Case& c : cases) {
+        TChessboard& start = Root(c.fen, 15, 7);
+        fx.data->m_bHeuristicFallback = 1;
+        TChessboard& took = fx.Play(start, c.capture);
+        TChessboard& node = fx.Play(took, c.reply);
+        node.m_nPlies = c.plies;
+        fx.problem.m_TempRegister.Add(c.plies, node, true);
+        ASSERT_EQ(fx.RegisterAnswer(node, c.plies), REG_MATE);
+        for (int8_t verify : {1, 0, -1}) {
+            fx.data->m_nVerifyHeuristics = verify;
+            for (uint8_t mode : {7, 8, 9}) {
+                fx.data->m_nFFMMode = mode;
+                // What is known of the position must not make the move a key.
+                Ask(c.failing, {c.failing}, true);
+                EXPECT_EQ(Run(node), 0) << c.failing << " " << int(mode) << " " << int(verify);
+                EXPECT_EQ(fx.data->m_pHandOverMoves, handed); // no pointer to the entry's list of one
+                if (!*c.mating) continue;
+                Ask(c.mating, {c.mating}, true);
+                EXPECT_EQ(Run(node), 1) << c.mating << " " << int(mode) << " " << int(verify);
+            }
         }
     }
 }
 
 // ---------------------------------------------------------------- moves log
+// The lines of one moves-log file, read after the writers flushed it.
+std::vector<std::string> LogLines(TSearchFixture& fx) {
+    if (fx.data->m_pMovesLog) std::fflush(fx.data->m_pMovesLog);
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : ReadWholeFile(MovesLogFileName(fx.problem.m_nId, fx.data->m_shThreadNo))) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    return lines;
+}
+size_t Tabs(const std::string& line) {
+    return line.find_first_not_of('\t');
+}
+
 TEST_F(Roots, ALoggedRootWritesItsLinesAtTheDepthOfTheirPlies) {
     TempDir dir;
     SetMovesLogDirectory(dir.Path());
     // Rh7 leaves Black Kb8 alone, and Rh8 mates.
     TChessboard& root = Root("k7/8/1K6/8/8/8/7R/8 w - - 0 1", 3, 3);
+    ASSERT_NE(FindForcedMateMember(ffm_root::ReplyKey(3, 0, true)), nullptr);
     Ask("h2h7", {"h2h7"}, true);
-    if (!FindForcedMateMember(ffm_root::ReplyKey(3, 0, true))) {
-        // Without its logged member a logged root proves nothing.
-        EXPECT_EQ(Run(root, true), 0);
-        Ask("h2h7", {"h2h7"}, true);
-    }
-    ffm_root::g_pfnRootMemberLookup = &TwinLookup;
     EXPECT_EQ(Run(root, true), 1);
     ASSERT_NE(fx.data->m_pMovesLog, nullptr);
     std::fflush(fx.data->m_pMovesLog);
@@ -419,6 +509,42 @@ TEST_F(Roots, ALoggedRootWritesItsLinesAtTheDepthOfTheirPlies) {
     SetMovesLogDirectory(".");
 }
 
+// The logged solving road with the forced-mate pass on, at the solve's root:
+// Dawson's mate in three (key Kc7) is proven by the pass, and its attempt
+// stands in the log as the first move at one tab, each of Black's six replies
+// at two tabs, and the mate line at one tab.
+TEST_F(Roots, TheLoggedSolveWritesTheProvenAttemptAtTheDepthOfItsPlies) {
+    TempDir dir;
+    SetMovesLogDirectory(dir.Path());
+    fx.problem.m_nSolveMode = 2; // every key
+    fx.problem.m_ResultRegister.m_bNoFiles = 1;
+    TChessboard& root = fx.SetRoot("k2K4/8/1n6/2R5/8/8/8/8 w - - 0 1", 5, 1, SH_FINDFORCEDMATE);
+    TMoveList keys;
+    FindMateFirstPly(&root, 5, &keys, 0, false, true, false, true, 1);
+    std::set<std::string> found;
+    for (const TMove& m : keys)
+        found.insert(TSearchFixture::MoveText(m));
+    EXPECT_EQ(found, std::set<std::string>{"d8c7"});
+
+    const std::vector<std::string> lines = LogLines(fx);
+    size_t at = 0;
+    while (at < lines.size() && lines[at].rfind("\t1.Kd8-c7 ", 0) != 0)
+        ++at;
+    ASSERT_LT(at, lines.size());
+    // The attempt of the forced-mate pass: its line names the pass's heuristic.
+    EXPECT_NE(lines[at].find("SH_FINDFORCEDMATE"), std::string::npos) << lines[at];
+    std::set<std::string> replies;
+    size_t k = at + 1;
+    for (; k < lines.size() && Tabs(lines[k]) >= 2; ++k) {
+        if (Tabs(lines[k]) == 2 && lines[k].rfind("\t\t1 ... ", 0) == 0 && lines[k].size() > 12)
+            replies.insert(lines[k].substr(8, 6));
+    }
+    EXPECT_EQ(replies, (std::set<std::string>{"Nb6-d5", "Ka8-a7", "Nb6-c4", "Nb6-d7", "Nb6-a4", "Nb6-c8"}));
+    ASSERT_LT(k, lines.size());
+    EXPECT_EQ(lines[k], "\t1.mate");
+    SetMovesLogDirectory(".");
+}
+
 } // namespace
 
-}  // namespace forcedmate_roots_forced_mate_root_test
+} // namespace forcedmate_roots_forced_mate_root_test
