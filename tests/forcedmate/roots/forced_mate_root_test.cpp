@@ -204,7 +204,9 @@ TEST_F(Roots, ARepliedRescuedByThePlainSearchCountsAndTheLoopGoesOn) {
         };
         Ask("a1a7", {"a1a7"}, true);
         EXPECT_EQ(Run(root), c.result) << *c.unmated.rbegin();
-        if (c.result == 1) EXPECT_EQ(g_Asked.size(), 3u);
+        if (c.result == 1) {
+            EXPECT_EQ(g_Asked.size(), 3u);
+        }
     }
 }
 
