@@ -11,14 +11,13 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
-#include "app/window_hooks.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/open_board_fixture.h"
 
 namespace app_shell_moves_panel_test {
 
@@ -33,8 +32,9 @@ TEST(DetailValueTexts, FollowTheSourceAndThePliesLeft) {
         const char* text;
         uint32_t colour;
     } fromRegister[] = {
-        {3, true, true, 5, "#3", 0x2AAB0A}, {3, true, true, 4, "#3", 0x333F8A}, {0, false, true, 5, "No #", 0xFCAD03},
-        {0, true, true, 5, "Draw", 0xFCAD03}, {32767, false, false, 5, "Draw", 0xFCAD03}, {-32768, true, true, 5, "n.a.", 0},
+        {3, true, true, 5, "#3", 0x2AAB0A},         {3, true, true, 4, "#3", 0x333F8A},
+        {0, false, true, 5, "No #", 0xFCAD03},      {0, true, true, 5, "Draw", 0xFCAD03},
+        {32767, false, false, 5, "Draw", 0xFCAD03}, {-32768, true, true, 5, "n.a.", 0},
         {-4, true, true, 5, "L#4", 0xFA052E},
     };
     for (const auto& c : fromRegister) {
@@ -45,16 +45,18 @@ TEST(DetailValueTexts, FollowTheSourceAndThePliesLeft) {
         int16_t value;
         int plies;
         const char* text;
-    } fromTablebase[] = {{-32768, 5, "n.a."}, {-32767, 5, "Lose"}, {32767, 5, "Win"}, {5, 5, "#3"},
-                         {0, 5, "Draw"},      {-6, 5, "L#3"}};
-    for (const auto& c : fromTablebase) EXPECT_EQ(TablebaseValueText(c.value, c.plies, colour), c.text) << c.value;
+    } fromTablebase[] = {{-32768, 5, "n.a."}, {-32767, 5, "Lose"}, {32767, 5, "Win"},
+                         {5, 5, "#3"},        {0, 5, "Draw"},      {-6, 5, "L#3"}};
+    for (const auto& c : fromTablebase)
+        EXPECT_EQ(TablebaseValueText(c.value, c.plies, colour), c.text) << c.value;
 }
 
 TEST(DetailLayout, WrapsToANewColumnAfterTwentyOneMoves) {
     TChessboard board{};
     board.m_nPlies = 5; // White to move
     TMoveValues values;
-    for (int i = 0; i < 23; ++i) values[int16_t(i % 3 + 1)].push_back(TMoveWithText{MakeMove4(uint8_t(i), 40), "m", 0});
+    for (int i = 0; i < 23; ++i)
+        values[int16_t(i % 3 + 1)].push_back(TMoveWithText{MakeMove4(uint8_t(i), 40), "m", 0});
     const auto entries = LayoutPositionDetails(values, true, true, board);
     ASSERT_EQ(entries.size(), 23u);
     EXPECT_EQ(entries[0].m_sText, "m #1") << "White's quickest mates first";
@@ -64,44 +66,20 @@ TEST(DetailLayout, WrapsToANewColumnAfterTwentyOneMoves) {
     EXPECT_EQ(LayoutPositionDetails(values, true, true, board)[0].m_sText, "m #3");
 }
 
-struct MovesPanelVariants : ::testing::Test {
-    TempDir dir;
+struct MovesPanelVariants : OpenBoardTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     void SetUp() override {
-        ResetWindowState();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        InstallWindowHooks();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n1 #30\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n"
-                             "2 #1\n{\n\tFEN: k7/8/1K6/8/8/8/8/7R\n}\n");
-        OpenProblemFile(path, false);
-        ASSERT_NE(CurrentProblem(), nullptr);
-        bSetupMode = false;
-    }
-    void TearDown() override {
-        CloseProblemFileWatch();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
-    }
-    TChessProblem& Problem() { return *CurrentProblem(); }
-    void Play(const char* text) {
-        Problem().EnsureSearchData();
-        TChessboard* child = MakeMove(GetShownBoard(), text, nullptr);
-        ASSERT_NE(child, nullptr) << text;
-        ShowProblemPosition(child, false, true);
+        OpenBoardTest::SetUp();
+        OpenBoard("UTF-8\n1 #30\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n"
+                  "2 #1\n{\n\tFEN: k7/8/1K6/8/8/8/8/7R\n}\n");
     }
     static TVariantMove Entry(const char* text, uint8_t from, uint8_t to, const wchar_t* comment = L"") {
         return TVariantMove{MakeMove4(from, to), text, comment};
     }
     std::vector<TMove> RedoInPlayOrder() {
         std::vector<TMove> moves;
-        for (auto it = RedoMoveLists[Problem().m_nId].rbegin(); it != RedoMoveLists[Problem().m_nId].rend(); ++it)
+        for (auto it = RedoMoveLists[Problem().m_nId].rbegin(); it != RedoMoveLists[Problem().m_nId].rend();
+             ++it)
             moves.push_back(it->m_Move);
         return moves;
     }
@@ -109,9 +87,10 @@ struct MovesPanelVariants : ::testing::Test {
 
 TEST_F(MovesPanelVariants, MarksBranchesCommentsAndVariantMoves) {
     const uint8_t e1 = 4, e2 = 12, a1 = 0, b1 = 1, a2 = 8;
-    Problem().m_mapVariants[L"Main variant"] = {L"Main variant", {Entry("Ke1-e2", e1, e2), Entry("Ka1-b1", a1, b1, L"only")}};
+    Problem().m_mapVariants[L"Main variant"] = {L"Main variant",
+                                                {Entry("Ke1-e2", e1, e2), Entry("Ka1-b1", a1, b1, L"only")}};
     Problem().m_mapVariants[L"alt"] = {L"alt", {Entry("Ke1-e2", e1, e2), Entry("Ka1-a2", a1, a2)}};
-    Play("Ke1-e2");
+    PlayMove("Ke1-e2");
     // Two variants go on from here with different moves: one more cell carries the branch mark.
     TMovesPanel panel = LayoutMovesPanel(Problem(), *GetShownBoard(), false, {});
     ASSERT_EQ(panel.m_Cells.size(), 2u);
@@ -120,7 +99,7 @@ TEST_F(MovesPanelVariants, MarksBranchesCommentsAndVariantMoves) {
     EXPECT_TRUE(panel.m_Cells[1].m_bBranch);
     EXPECT_EQ(panel.m_Cells[1].m_BranchVariants.size(), 2u);
     EXPECT_EQ(panel.m_Cells[1].m_sText, "");
-    Play("Ka1-b1");
+    PlayMove("Ka1-b1");
     panel = LayoutMovesPanel(Problem(), *GetShownBoard(), false, {});
     ASSERT_EQ(panel.m_Cells.size(), 2u);
     EXPECT_TRUE(panel.m_Cells[1].m_bMainVariant);
@@ -137,7 +116,7 @@ TEST_F(MovesPanelVariants, MarksBranchesCommentsAndVariantMoves) {
     EXPECT_EQ(panel.m_nRedoShown, 1);
     // The other variant's move played instead: it is coloured as a variant other than the main one.
     ClearAllRedoLists();
-    Play("Ka1-a2");
+    PlayMove("Ka1-a2");
     panel = LayoutMovesPanel(Problem(), *GetShownBoard(), false, {});
     EXPECT_FALSE(panel.m_Cells[1].m_bMainVariant);
     EXPECT_TRUE(panel.m_Cells[1].m_bOtherVariant);
@@ -146,7 +125,7 @@ TEST_F(MovesPanelVariants, MarksBranchesCommentsAndVariantMoves) {
 
 TEST_F(MovesPanelVariants, TheLastMoveShowsItsMate) {
     GoToProblem(2, true, false, false);
-    Play("Rh1-h8");
+    PlayMove("Rh1-h8");
     const TMovesPanel panel = LayoutMovesPanel(Problem(), *GetShownBoard(), false, {});
     ASSERT_EQ(panel.m_Cells.size(), 1u);
     EXPECT_EQ(panel.m_Cells[0].m_sText.back(), 'x') << panel.m_Cells[0].m_sText;
@@ -164,7 +143,8 @@ TEST(RootMoveList, TextsAndColours) {
     moves.m_nDone = 2;
     moves.m_nCurrent = 2;
     const uint32_t expected[5] = {0x808080, 0x808080, 0x008000, 0, 0};
-    for (int j = 0; j < 5; ++j) EXPECT_EQ(RootMoveColour(j, moves), expected[j]) << j;
+    for (int j = 0; j < 5; ++j)
+        EXPECT_EQ(RootMoveColour(j, moves), expected[j]) << j;
     moves.m_nDone = 1; // an earlier move is still open: the current one is orange
     EXPECT_EQ(RootMoveColour(2, moves), 0xFF8000u);
     EXPECT_EQ(RootMoveColour(1, moves), 0xFF8000u);

@@ -15,6 +15,7 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
+#include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
 
 namespace app_shell_problem_file_watch_test {
@@ -39,15 +40,11 @@ int Reported() {
     return g_nReports;
 }
 
-struct OpenFileWatch : ::testing::Test {
-    TempDir dir;
+struct OpenFileWatch : StartFolderTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     std::string path;
     void SetUp() override {
-        ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
+        StartFolderTest::SetUp();
         InstallProblemFileWatchHooks();
         SetProblemFileChangeHook(&CountReport);
         path = dir.File("watched.cp");
@@ -58,9 +55,7 @@ struct OpenFileWatch : ::testing::Test {
     void TearDown() override {
         SetProblemFileChangeHook(nullptr);
         SetProblemFileWatchHooks(nullptr, nullptr);
-        CloseProblemFileWatch();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
+        StartFolderTest::TearDown();
     }
     // Another program rewrites the file with two problems: a temporary file renamed over it.
     void RewriteFromOutside() {

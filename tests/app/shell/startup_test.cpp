@@ -15,6 +15,7 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/recording_prompt.h"
+#include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
 
 namespace app_shell_startup_test {
@@ -38,21 +39,8 @@ TEST(StartupThreads, DefaultCountsByProcessor) {
     }
 }
 
-// A fresh window state in an empty start folder, English texts.
-struct FirstCollection : ::testing::Test {
-    TempDir dir;
+struct FirstCollection : StartFolderTest {
     RecordingPrompt prompt;
-    std::string savedStart = GetStartDirectory();
-    void SetUp() override {
-        ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-    }
-    void TearDown() override {
-        shell::CloseProblemFileWatch();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
-    }
 };
 
 TEST_F(FirstCollection, EmptyFolderCreatesTheDefaultFile) {
@@ -204,7 +192,8 @@ TEST(ProblemClock, CountsAndShowsSeconds) {
     ResetWindowState();
     CurrentProblemId = 7;
     EXPECT_FALSE(ResetProblemClock(7));
-    for (int i = 0; i < 3661; ++i) ProblemClockTimerProc(7);
+    for (int i = 0; i < 3661; ++i)
+        ProblemClockTimerProc(7);
     EXPECT_EQ(ProblemClockSeconds(7), 3661);
     EXPECT_EQ(ClockText(), "1:01:01");
     ProblemClockTimerProc(8); // another problem's clock does not draw

@@ -40,7 +40,9 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
+#include "support/offscreen_application.h"
 #include "support/recording_prompt.h"
+#include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
 
 namespace app_window_main_window_test {
@@ -52,20 +54,6 @@ using namespace window;
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libQt6Core.so\nleak:libQt6Gui.so\nleak:libQt6Widgets.so\nleak:libfontconfig.so\n"
            "leak:libfreetype.so\nleak:libglib-2.0.so\n";
-}
-
-// One offscreen application for every window test of the process.
-QApplication& OffscreenApplication() {
-    static QApplication* application = [] {
-        // Another window test of the process may have made it already.
-        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "brenvolt_tests";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *application;
 }
 
 // The pictures of these tests are kept beside the build for a person to look at.
@@ -83,24 +71,20 @@ bool RegionEquals(const QImage& image, int x, int y, const QImage& expected) {
     return true;
 }
 
-struct WindowTest : ::testing::Test {
-    TempDir dir;
+struct WindowTest : StartFolderTest {
     RecordingPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     void SetUp() override {
         OffscreenApplication();
         ASSERT_TRUE(LoadBoardBitmaps(QString::fromUtf8(BRENVOLT_SOURCE_DIR "/assets")));
-        shell::ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
+        StartFolderTest::SetUp();
     }
     void TearDown() override {
-        shell::CloseProblemFileWatch();
-        shell::ResetWindowState();
+        StartFolderTest::TearDown();
         shell::ResetAppliedLanguage();
-        SetStartDirectory(savedStart);
     }
-    QImage Paint(TMainWindow& window) { return window.View()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Paint(TMainWindow& window) {
+        return window.View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 TEST_F(WindowTest, EveryImageIsThereAtItsSize) {
@@ -109,8 +93,8 @@ TEST_F(WindowTest, EveryImageIsThereAtItsSize) {
         EXPECT_EQ(Bitmap(id)->size(), BitmapSize(id)) << id;
     }
     EXPECT_EQ(SquareBitmapId(0x41, false), 336);
-    EXPECT_EQ(SquareBitmapId(0xA2, true), 330); // marked black pawn shows as a pawn
-    EXPECT_EQ(SquareBitmapId(0x61, true), 333); // other marked codes show empty
+    EXPECT_EQ(SquareBitmapId(0xA2, true), 330);  // marked black pawn shows as a pawn
+    EXPECT_EQ(SquareBitmapId(0x61, true), 333);  // other marked codes show empty
     EXPECT_EQ(SquareBitmapId(0x07, false), 320); // not a piece
 }
 
@@ -140,7 +124,8 @@ TEST_F(WindowTest, BoardAfterStartUpBothWaysRound) {
             const int file = square % 8, rank = square / 8;
             const shell::TPoint at = shell::SquareOrigin(file, rank, flipped);
             const int id = SquareBitmapId(board->m_aBoard[square], shell::IsLightSquare(file, rank));
-            EXPECT_TRUE(RegionEquals(image, at.x, at.y, *Bitmap(id))) << square << (flipped ? " flipped" : "");
+            EXPECT_TRUE(RegionEquals(image, at.x, at.y, *Bitmap(id)))
+                << square << (flipped ? " flipped" : "");
         }
         // a1 is dark at (0,380), or at (350,30) when flipped; the kings stand on e1 and e8.
         EXPECT_TRUE(RegionEquals(image, flipped ? 350 : 0, flipped ? 30 : 380, *Bitmap(320)));
@@ -165,9 +150,9 @@ TEST_F(WindowTest, SetupModeFramesTheBoardAndShowsTheHelp) {
         const QRgb p = image.pixel(x, 30);
         EXPECT_TRUE(p == blue || p == light) << x;
     }
-    EXPECT_EQ(image.pixel(8, 30), blue); // the first blue dash starts half a dash in
+    EXPECT_EQ(image.pixel(8, 30), blue);                     // the first blue dash starts half a dash in
     EXPECT_TRUE(RegionEquals(image, 430, 30, *Bitmap(352))); // the palette in colour
-    EXPECT_EQ(image.pixel(437, 300), light);                  // the help area
+    EXPECT_EQ(image.pixel(437, 300), light);                 // the help area
 }
 
 TEST_F(WindowTest, MenusCarryCommandIdsAndFollowTheLanguage) {
@@ -277,8 +262,8 @@ TEST_F(WindowTest, OpenBoxesTakeTheKeyboard) {
     EXPECT_EQ(newProblems, 1);
 
     int commits = 0, cancels = 0;
-    for (shell::TEditBox box : {shell::TEditBox::Description, shell::TEditBox::Comment, shell::TEditBox::TagCombo,
-                                shell::TEditBox::VariantCombo}) {
+    for (shell::TEditBox box : {shell::TEditBox::Description, shell::TEditBox::Comment,
+                                shell::TEditBox::TagCombo, shell::TEditBox::VariantCombo}) {
         shell::SetBoxOpen(box, {[&] { ++commits; }, [&] { ++cancels; }});
         pressShortcut();
         EXPECT_EQ(newProblems, 1) << int(box);
@@ -454,7 +439,8 @@ TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
         std::memcpy(pixels.data() + size_t(height - 1 - y) * size_t(width) * 4, image.constScanLine(y),
                     size_t(width) * 4);
     uint8_t squares[64] = {};
-    ASSERT_TRUE(shell::RecognizeDiagramImage(width, height, 32, pixels.data(), squares)) << prompt.m_Texts.size();
+    ASSERT_TRUE(shell::RecognizeDiagramImage(width, height, 32, pixels.data(), squares))
+        << prompt.m_Texts.size();
     for (int square = 0; square < 64; ++square)
         EXPECT_EQ(int(squares[square]), int(board->m_aBoard[square])) << "square " << square;
 
@@ -479,7 +465,8 @@ TEST_F(WindowTest, ThePaintedBoardIsRecognisedAsADiagram) {
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(fresh->m_nId, 1u);
     shell::PasteFromClipboard(*fresh, false);
-    EXPECT_EQ(std::vector<uint8_t>(fresh->GetStartBoard()->m_aBoard, fresh->GetStartBoard()->m_aBoard + 64), expected);
+    EXPECT_EQ(std::vector<uint8_t>(fresh->GetStartBoard()->m_aBoard, fresh->GetStartBoard()->m_aBoard + 64),
+              expected);
 }
 
 // The editors are widgets over the view: the tag box lists the tags that can

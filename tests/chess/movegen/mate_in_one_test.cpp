@@ -225,7 +225,9 @@ TEST(IsMateInOneRecording, RecordsOnlyIndirectMates) {
             continue;
         }
         EXPECT_EQ(found.from, Sq(c.from)) << c.name;
-        if (c.to) EXPECT_EQ(found.to, Sq(c.to)) << c.name;
+        if (c.to) {
+            EXPECT_EQ(found.to, Sq(c.to)) << c.name;
+        }
         EXPECT_EQ(found.Kind(), 0) << c.name;
     }
     TStandaloneBoard root;

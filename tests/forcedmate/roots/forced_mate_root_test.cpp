@@ -241,8 +241,12 @@ TEST_F(Roots, AReplyRescuedByThePlainSearchCountsAndTheLoopGoesOn) {
         // Kg8 is the first of the three replies: after its rescue the others are searched.
         ASSERT_FALSE(g_Asked.empty());
         EXPECT_EQ(g_Asked.front(), "h8g8");
-        if (c.result == 1 || c.unmated.count("h6h5")) EXPECT_EQ(g_Asked.size(), 3u);
-        if (c.unmated == std::set<std::string>{"h8g8", "b5b4"}) EXPECT_EQ(g_Asked.size(), 2u);
+        if (c.result == 1 || c.unmated.count("h6h5")) {
+            EXPECT_EQ(g_Asked.size(), 3u);
+        }
+        if (c.unmated == std::set<std::string>{"h8g8", "b5b4"}) {
+            EXPECT_EQ(g_Asked.size(), 2u);
+        }
     }
 }
 

@@ -140,7 +140,9 @@ TEST_F(RegisterFileFuzz, TruncatedFilesAreRefused) {
         for (size_t length : lengths) {
             if (length >= whole.size()) continue;
             const bool loaded = Read(form, Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length)));
-            if (form != TForm::MaxMateCache) EXPECT_FALSE(loaded) << int(form) << " length " << length;
+            if (form != TForm::MaxMateCache) {
+                EXPECT_FALSE(loaded) << int(form) << " length " << length;
+            }
         }
     }
 }

@@ -222,7 +222,9 @@ TEST(WhiteMoveSortSetUp, LoneQueenMode) {
         WhiteMoveSortFacts facts;
         const TWhiteMoveScorer got = SetUpWhiteMoveSort(root, facts, false, nullptr);
         EXPECT_EQ(facts.nLoneQueenMode, c.mode) << c.what;
-        if (c.mode > 0) EXPECT_EQ(got, TWhiteMoveScorer::Endgame) << c.what;
+        if (c.mode > 0) {
+            EXPECT_EQ(got, TWhiteMoveScorer::Endgame) << c.what;
+        }
     }
 }
 

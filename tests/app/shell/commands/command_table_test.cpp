@@ -18,22 +18,17 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/start_folder_fixture.h"
 
 namespace app_shell_commands_command_table_test {
 
 using namespace shell;
 
-struct CommandTable : ::testing::Test {
-    TempDir dir;
+struct CommandTable : StartFolderTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     void SetUp() override {
-        ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        WriteWholeFile(dir.File("table.cp"), "UTF-8\n1 #2\n{\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n");
-        OpenProblemFile(dir.File("table.cp"), false);
+        StartFolderTest::SetUp();
+        OpenFolderFile("table.cp", "UTF-8\n1 #2\n{\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n");
         RegisterWindowCommands();
         prompt.m_Texts.clear();
         prompt.m_Captions.clear();
@@ -42,9 +37,7 @@ struct CommandTable : ::testing::Test {
         for (std::string& url : g_aLinkUrls)
             url.clear();
         g_nLinkIndex = 5;
-        CloseProblemFileWatch();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
+        StartFolderTest::TearDown();
     }
 };
 

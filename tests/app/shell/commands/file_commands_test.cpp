@@ -11,11 +11,12 @@
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
-#include "problems/collection_file.h"
 #include "platform/text_encoding.h"
+#include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
+#include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
 
 namespace app_shell_commands_file_commands_test {
@@ -29,28 +30,33 @@ std::string Entry(int id, int moves, const std::string& white, const std::string
            "\n\tWhite: " + white + "\n\tBlack: " + black + "\n" + extra + "}\n";
 }
 
-struct FileCommands : ::testing::Test {
-    TempDir dir;
+struct FileCommands : StartFolderTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     std::string path;
     void SetUp() override {
-        ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n" + Entry(1, 2, "Ke1, Qd1", "Ke8") + Entry(2, 3, "Ke1, Rh1", "Ke8") +
-                                 Entry(3, 2, "Ke1, Bc1", "Ke8"));
-        OpenProblemFile(path, false);
+        StartFolderTest::SetUp();
+        path = OpenFolderFile("open.cp", "UTF-8\n" + Entry(1, 2, "Ke1, Qd1", "Ke8") +
+                                             Entry(2, 3, "Ke1, Rh1", "Ke8") + Entry(3, 2, "Ke1, Bc1", "Ke8"));
         prompt.m_Texts.clear();
         prompt.m_Captions.clear();
     }
-    void TearDown() override {
-        CloseProblemFileWatch();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
-    }
     size_t ProblemCount() { return OpenCollection().m_mapProblems.size(); }
+    // Runs `command` on `file` with its question whether to keep the changes
+    // answered No, then Yes: each time its one message is `message` and
+    // problem 1 stays current; No leaves the three problems, Yes `kept`.
+    void AnswerNoThenYes(void (*command)(), const std::string& file, const std::string& message,
+                         size_t kept) {
+        for (bool keep : {false, true}) {
+            prompt.m_Texts.clear();
+            prompt.m_Paths.push_back(file);
+            prompt.m_bAnswer = keep;
+            command();
+            ASSERT_EQ(prompt.m_Texts.size(), 1u);
+            EXPECT_EQ(prompt.m_Texts[0], message);
+            EXPECT_EQ(ProblemCount(), keep ? kept : 3u);
+            EXPECT_EQ(CurrentProblemId.load(), 1u);
+        }
+    }
 };
 
 TEST_F(FileCommands, OpenShowsTheFirstProblemAndAnEmptyFileGivesTheDefaultProblem) {
@@ -85,18 +91,20 @@ TEST_F(FileCommands, OpenShowsTheFirstProblemAndAnEmptyFileGivesTheDefaultProble
 // asked to save must not go on as if the edits were kept.
 TEST_F(FileCommands, DeclinedSaveOfADuplicatePositionCancelsTheAction) {
     const std::string before = ReadWholeFile(path);
-    std::memcpy(CurrentProblem()->GetStartBoard()->m_aBoard, OpenCollection().m_mapProblems[3]->GetStartBoard()->m_aBoard,
-                64);
+    std::memcpy(CurrentProblem()->GetStartBoard()->m_aBoard,
+                OpenCollection().m_mapProblems[3]->GetStartBoard()->m_aBoard, 64);
     ASSERT_TRUE(HasUnsavedChanges());
     prompt.m_nThreeWay = platform::Answer::Yes; // save them
     prompt.m_bAnswer = false;                   // ... but not a duplicate
     EXPECT_EQ(AskToSaveChanges(false), kCancelled);
     ASSERT_EQ(prompt.m_Texts.size(), 2u);
-    EXPECT_NE(prompt.m_Texts[1].find("The same position already exists in this file as the following problem:\n3. #2"),
+    EXPECT_NE(prompt.m_Texts[1].find(
+                  "The same position already exists in this file as the following problem:\n3. #2"),
               std::string::npos);
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_TRUE(HasUnsavedChanges());
-    for (const std::string& text : prompt.m_Texts) EXPECT_EQ(text.find("Error saving to file"), std::string::npos);
+    for (const std::string& text : prompt.m_Texts)
+        EXPECT_EQ(text.find("Error saving to file"), std::string::npos);
 
     // A navigation that asked stays on the problem, its edits still there.
     GoToProblem(1, false, true, true);
@@ -164,18 +172,11 @@ TEST_F(FileCommands, AppendingListsStipulationDifferencesAndAddsOnlyNewPositions
     // One position under another stipulation, one new: the question; No takes the new one out again.
     const std::string other = dir.File("other.cp");
     WriteWholeFile(other, "UTF-8\n" + Entry(1, 4, "Ke1, Rh1", "Ke8") + Entry(2, 2, "Ke1, Nb1", "Ke8"));
-    for (bool keep : {false, true}) {
-        prompt.m_Texts.clear();
-        prompt.m_Paths.push_back(other);
-        prompt.m_bAnswer = keep;
-        AppendProblemsFromFile();
-        ASSERT_EQ(prompt.m_Texts.size(), 1u);
-        EXPECT_EQ(prompt.m_Texts[0],
-                  "Appended problems: 1\nMoreover some problems differ only by stipulation (#n): \n2 #3 vs. #4"
-                  "\n\nDo you want to save changes? (select 'No' to reject them)");
-        EXPECT_EQ(ProblemCount(), keep ? 4u : 3u);
-        EXPECT_EQ(CurrentProblemId.load(), 1u);
-    }
+    ASSERT_NO_FATAL_FAILURE(AnswerNoThenYes(
+        &AppendProblemsFromFile, other,
+        "Appended problems: 1\nMoreover some problems differ only by stipulation (#n): \n2 #3 vs. #4"
+        "\n\nDo you want to save changes? (select 'No' to reject them)",
+        4u));
     TProblemCollection written;
     LoadProblemFile(path, written, false);
     ASSERT_EQ(written.m_mapProblems.size(), 4u);
@@ -194,18 +195,11 @@ TEST_F(FileCommands, AppendingListsStipulationDifferencesAndAddsOnlyNewPositions
 TEST_F(FileCommands, RemovingKeepsTheCurrentProblemAndPutsBackOnNo) {
     const std::string other = dir.File("other.cp");
     WriteWholeFile(other, "UTF-8\n" + Entry(5, 2, "Ke1, Qd1", "Ke8") + Entry(6, 2, "Ke1, Bc1", "Ke8"));
-    for (bool keep : {false, true}) {
-        prompt.m_Texts.clear();
-        prompt.m_Paths.push_back(other);
-        prompt.m_bAnswer = keep;
-        RemoveProblemsFoundInFile();
-        ASSERT_EQ(prompt.m_Texts.size(), 1u);
-        EXPECT_EQ(prompt.m_Texts[0],
-                  "Removed problems: 1\nWarning: the current problem cannot be removed.\n\nDo you want to save "
-                  "changes? (select 'No' to reject them)");
-        EXPECT_EQ(ProblemCount(), keep ? 2u : 3u);
-        EXPECT_EQ(CurrentProblemId.load(), 1u);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        AnswerNoThenYes(&RemoveProblemsFoundInFile, other,
+                        "Removed problems: 1\nWarning: the current problem cannot be removed."
+                        "\n\nDo you want to save changes? (select 'No' to reject them)",
+                        2u));
     TProblemCollection written;
     LoadProblemFile(path, written, false);
     EXPECT_EQ(written.m_mapProblems.size(), 2u);
@@ -220,7 +214,8 @@ TEST_F(FileCommands, TagSetOfAnotherFile) {
     EXPECT_EQ(prompt.m_Texts[0], "Error reading file.");
 
     const std::string tags = dir.File("tags.cp");
-    WriteWholeFile(tags, "UTF-8\n//#TAGS\n//#Zugzwang\n//#Bristol\nnot a tag\n//#ignored\n//#TAGS\n//#Mansfield\n");
+    WriteWholeFile(tags,
+                   "UTF-8\n//#TAGS\n//#Zugzwang\n//#Bristol\nnot a tag\n//#ignored\n//#TAGS\n//#Mansfield\n");
     prompt.m_Paths.push_back(tags);
     CollectionTagSet.clear();
     AppendTagSetFromFile();

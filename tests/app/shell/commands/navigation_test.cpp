@@ -14,33 +14,23 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/start_folder_fixture.h"
 
 namespace app_shell_commands_navigation_test {
 
 using namespace shell;
 
-struct Navigation : ::testing::Test {
-    TempDir dir;
+struct Navigation : StartFolderTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     void SetUp() override {
-        ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
+        StartFolderTest::SetUp();
         std::string text = "UTF-8\n";
         const char* whites[] = {"Ke1, Qd1", "Ke1, Rh1", "Ke1, Bc1"};
         for (int id = 1; id <= 3; ++id)
             text += std::to_string(id * 10) + " #2\n{\n\tWhite: " + whites[id - 1] + "\n\tBlack: Ke8\n}\n";
-        WriteWholeFile(dir.File("nav.cp"), text);
-        OpenProblemFile(dir.File("nav.cp"), false);
+        OpenFolderFile("nav.cp", text);
         RegisterWindowCommands();
         prompt.m_Texts.clear();
-    }
-    void TearDown() override {
-        CloseProblemFileWatch();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
     }
 };
 
@@ -103,15 +93,16 @@ TEST_F(Navigation, PlayedMovesConsumeTheRedoList) {
         size_t left;
     };
     const Case cases[] = {
-        {{d2d4, e2e4}, e2e4, 1},              // the last entry: popped
+        {{d2d4, e2e4}, e2e4, 1},                // the last entry: popped
         {{d2d4, e2e4}, TMove{12, 28, 0, 7}, 1}, // the score byte does not count
-        {{d2d4, e2e4}, d2d4, 0},              // not the last entry: emptied
-        {{promoQ}, promoN, 0},                // another promotion piece
+        {{d2d4, e2e4}, d2d4, 0},                // not the last entry: emptied
+        {{promoQ}, promoN, 0},                  // another promotion piece
         {{}, e2e4, 0},
     };
     for (const Case& c : cases) {
         RedoMoveLists[10].clear();
-        for (const TMove& m : c.list) RedoMoveLists[10].push_back({m, ""});
+        for (const TMove& m : c.list)
+            RedoMoveLists[10].push_back({m, ""});
         ConsumeRedoMove(c.played, -1); // the current problem, 10
         EXPECT_EQ(RedoMoveLists[10].size(), c.left);
     }
@@ -144,7 +135,7 @@ TEST_F(Navigation, CloseAsksToSaveAndCancelKeepsTheProgram) {
 TEST_F(Navigation, ProblemTypeAdjustsThePlies) {
     TChessProblem* problem = CurrentProblem();
     ASSERT_EQ(problem->m_nPlies, 3); // #2
-    DispatchCommand(195); // already a directmate: p stays
+    DispatchCommand(195);            // already a directmate: p stays
     EXPECT_EQ(problem->m_nPlies, 3);
     DispatchCommand(196); // s#2: 2 x floor(4 / 2) + 1
     EXPECT_EQ(problem->m_nType, 2);

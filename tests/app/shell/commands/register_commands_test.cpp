@@ -16,6 +16,7 @@
 #include "solver/options.h"
 #include "support/answering_prompt.h"
 #include "support/dialog_script.h"
+#include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
 
 namespace app_shell_commands_register_commands_test {
@@ -24,29 +25,22 @@ using namespace shell;
 
 TEST(RegisterCommandSizes, CapacityHintAndCompressedBuffer) {
     const std::pair<uint16_t, uint32_t> hints[] = {{1, 16384}, {14, 16384}, {15, 524288}, {599, 524288}};
-    for (const auto& [plies, hint] : hints) EXPECT_EQ(TemporaryRegisterLoadCapacity(plies), hint) << plies;
+    for (const auto& [plies, hint] : hints)
+        EXPECT_EQ(TemporaryRegisterLoadCapacity(plies), hint) << plies;
     const std::pair<uint32_t, uint64_t> buffers[] = {
         {1, 5ull << 20}, {204, 1020ull << 20}, {205, 1ull << 30}, {4096, 1ull << 30}};
-    for (const auto& [limit, bytes] : buffers) EXPECT_EQ(CompressedSaveBufferBytes(limit), bytes) << limit;
+    for (const auto& [limit, bytes] : buffers)
+        EXPECT_EQ(CompressedSaveBufferBytes(limit), bytes) << limit;
 }
 
-struct RegisterCommands : ::testing::Test {
-    TempDir dir;
+struct RegisterCommands : StartFolderTest {
     AnsweringPrompt prompt;
     DialogScript dialog; // the save dialog is confirmed with its defaults
-    std::string savedStart = GetStartDirectory();
     void SetUp() override {
-        ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
+        StartFolderTest::SetUp();
         LoadFirstCollection("");
         RegisterWindowCommands();
         prompt.m_Texts.clear();
-    }
-    void TearDown() override {
-        CloseProblemFileWatch();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
     }
 };
 
@@ -103,7 +97,8 @@ TEST_F(RegisterCommands, StartPositionOnlyCommands) {
     problem->m_pCurrentNode = &played;
     DispatchCommand(173);
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
-    EXPECT_EQ(prompt.m_Texts[0], "This functionality is available only at the starting position of a problem.");
+    EXPECT_EQ(prompt.m_Texts[0],
+              "This functionality is available only at the starting position of a problem.");
     problem->m_pCurrentNode = problem->GetStartBoard();
 }
 

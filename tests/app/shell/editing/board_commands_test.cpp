@@ -11,13 +11,12 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
-#include "app/window_hooks.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/open_board_fixture.h"
 
 namespace app_shell_editing_board_commands_test {
 
@@ -44,32 +43,13 @@ TEST(ThreatText, GroupsTheMovesByLength) {
     EXPECT_EQ(FormatThreatText({}), L"");
 }
 
-struct BoardCommands : ::testing::Test {
-    TempDir dir;
+struct BoardCommands : OpenBoardTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     void SetUp() override {
-        ResetWindowState();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        InstallWindowHooks();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n"
-                             "2 #2\n{\n\tDesc: bare\n\tWhite: Ke1\n\tBlack: Ke8\n}\n");
-        OpenProblemFile(path, false);
-        ASSERT_NE(CurrentProblem(), nullptr);
-        bSetupMode = false;
+        OpenBoardTest::SetUp();
+        OpenBoard("UTF-8\n1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n"
+                  "2 #2\n{\n\tDesc: bare\n\tWhite: Ke1\n\tBlack: Ke8\n}\n");
     }
-    void TearDown() override {
-        CloseProblemFileWatch();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
-    }
-    TChessProblem& Problem() { return *CurrentProblem(); }
 };
 
 TEST_F(BoardCommands, TakeBackAndRedoWalkThePlayedMoves) {
@@ -123,4 +103,4 @@ TEST_F(BoardCommands, NewGameStartsFromTheInitialPosition) {
     EXPECT_TRUE(UndoEditList.empty());
 }
 
-}  // namespace app_shell_editing_board_commands_test
+} // namespace app_shell_editing_board_commands_test

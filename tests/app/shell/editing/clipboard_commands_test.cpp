@@ -15,63 +15,41 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
-#include "app/window_hooks.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/open_board_fixture.h"
 
 namespace app_shell_editing_clipboard_commands_test {
 
 using namespace shell;
 
-struct ClipboardCommands : ::testing::Test {
-    TempDir dir;
+struct ClipboardCommands : OpenBoardTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     uint8_t savedShowMain = ShowMainVariant.load();
     void SetUp() override {
-        ResetWindowState();
+        OpenBoardTest::SetUp();
         ResetVariantEditors();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        InstallWindowHooks();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
         ShowMainVariant = 0;
-        const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n"
-                             "1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n"
-                             "2 #1\n{\n\tDesc: mate\n\tWhite: Kg6, Qa1\n\tBlack: Kh8\n}\n"
-                             "3 #3\n{\n\tDesc: rooks\n\tWhite: Ke1, Ra1, Rh1, Pd2\n\tBlack: Ke8, Ra8, Rh8, Pd7, Pe7\n}\n");
-        OpenProblemFile(path, false);
-        ASSERT_NE(CurrentProblem(), nullptr);
-        bSetupMode = false;
+        OpenBoard(
+            "UTF-8\n"
+            "1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n"
+            "2 #1\n{\n\tDesc: mate\n\tWhite: Kg6, Qa1\n\tBlack: Kh8\n}\n"
+            "3 #3\n{\n\tDesc: rooks\n\tWhite: Ke1, Ra1, Rh1, Pd2\n\tBlack: Ke8, Ra8, Rh8, Pd7, Pe7\n}\n");
         prompt.m_Texts.clear();
     }
     void TearDown() override {
         g_nHoveredLine = -1;
         ResetVariantEditors();
-        CloseProblemFileWatch();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
+        OpenBoardTest::TearDown();
         ShowMainVariant = savedShowMain;
     }
-    TChessProblem& Problem() { return *CurrentProblem(); }
     void GoTo(uint32_t id) {
         CurrentProblemId = id;
         ShowProblemPosition(Problem().GetStartBoard(), false, true);
-    }
-    void Play(const std::string& moves) {
-        Problem().EnsureSearchData();
-        TChessboard* reached = PlayMoveList(GetShownBoard(), moves);
-        ASSERT_NE(reached, nullptr) << moves;
-        ShowProblemPosition(reached, false, true);
     }
 };
 
@@ -108,10 +86,10 @@ TEST_F(ClipboardCommands, CopyingAPlayedPositionAsksAndWarnsWhereCastlingReadsOt
     prompt.m_Texts.clear();
     CopyProblemToClipboard(GetShownBoard(), false, false);
     ASSERT_EQ(prompt.m_Texts.size(), 2u);
-    EXPECT_EQ(prompt.m_Texts[0], "Current position is not a starting position of the problem.\nDo you want to continue?");
+    EXPECT_EQ(prompt.m_Texts[0],
+              "Current position is not a starting position of the problem.\nDo you want to continue?");
     EXPECT_EQ(prompt.m_Texts[1].rfind("Current position treated independently", 0), 0u);
-    EXPECT_NE(prompt.GetClipboardText().find("After "), std::string::npos)
-        << prompt.GetClipboardText();
+    EXPECT_NE(prompt.GetClipboardText().find("After "), std::string::npos) << prompt.GetClipboardText();
 
     // Moves that change no castling right ask only the first question.
     TakeBackMove(true, true);
@@ -176,7 +154,8 @@ TEST_F(ClipboardCommands, VariantsAreCopiedMainFirstAndCancelLeavesTheClipboard)
     CopyVariantsToClipboard(true);
     EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard()) << "the moves are taken back first";
     const std::string text = prompt.GetClipboardText();
-    const size_t main = text.find("{Main variant}"), nearAt = text.find("{a near}"), farAt = text.find("{b far}");
+    const size_t main = text.find("{Main variant}"), nearAt = text.find("{a near}"),
+                 farAt = text.find("{b far}");
     ASSERT_NE(main, std::string::npos) << text;
     ASSERT_NE(nearAt, std::string::npos) << text;
     ASSERT_NE(farAt, std::string::npos) << text;
@@ -224,4 +203,4 @@ TEST_F(ClipboardCommands, PlayModeFindTextAndEmptyClipboard) {
     EXPECT_EQ(ReadClipboardText(), "abc");
 }
 
-}  // namespace app_shell_editing_clipboard_commands_test
+} // namespace app_shell_editing_clipboard_commands_test

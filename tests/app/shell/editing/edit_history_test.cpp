@@ -18,36 +18,21 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/open_board_fixture.h"
 
 namespace app_shell_editing_edit_history_test {
 
 using namespace shell;
 
-struct EditHistory : ::testing::Test {
-    TempDir dir;
+struct EditHistory : OpenBoardTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     void SetUp() override {
-        ResetWindowState();
-        ClearAllRedoLists();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n"
-                             "1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n"
-                             "2 #3\n{\n\tDesc: second\n\tWhite: Ke1, Rh1\n\tBlack: Ke8\n}\n");
-        OpenProblemFile(path, false);
+        OpenBoardTest::SetUp();
+        OpenBoard("UTF-8\n"
+                  "1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n"
+                  "2 #3\n{\n\tDesc: second\n\tWhite: Ke1, Rh1\n\tBlack: Ke8\n}\n");
         ASSERT_EQ(CurrentProblemId.load(), 1u);
     }
-    void TearDown() override {
-        CloseProblemFileWatch();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
-    }
-    TChessProblem& Problem() { return *CurrentProblem(); }
     std::vector<uint8_t> Squares() {
         const uint8_t* s = Problem().GetStartBoard()->m_aBoard;
         return {s, s + 64};
@@ -148,7 +133,8 @@ TEST(EditHistoryCompare, TagSetsAndVariants) {
     EXPECT_TRUE(TagSetsDiffer({L"a"}, {}));
     EXPECT_TRUE(TagSetsDiffer({L"a"}, {L"b"}));
     EXPECT_FALSE(TagSetsDiffer({L"a", L"b"}, {L"b", L"a"}));
-    std::map<std::wstring, TProblemVariant> a{{L"x", {L"x", {TVariantMove{TMove{12, 28, 0, 0}, "e2-e4", L""}}}}};
+    std::map<std::wstring, TProblemVariant> a{
+        {L"x", {L"x", {TVariantMove{TMove{12, 28, 0, 0}, "e2-e4", L""}}}}};
     auto b = a;
     EXPECT_TRUE(VariantsEqual(a, b));
     b[L"x"].m_vMoves[0].m_sComment = L"!";
@@ -158,4 +144,4 @@ TEST(EditHistoryCompare, TagSetsAndVariants) {
     EXPECT_FALSE(VariantsEqual(a, b));
 }
 
-}  // namespace app_shell_editing_edit_history_test
+} // namespace app_shell_editing_edit_history_test

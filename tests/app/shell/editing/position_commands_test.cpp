@@ -12,7 +12,6 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
-#include "app/window_hooks.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "platform/text_encoding.h"
@@ -20,7 +19,7 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/open_board_fixture.h"
 
 namespace app_shell_editing_position_commands_test {
 
@@ -40,39 +39,16 @@ class ClipboardPrompt : public AnsweringPrompt {
     std::vector<uint8_t> m_Pixels;
 };
 
-struct PositionCommands : ::testing::Test {
-    TempDir dir;
+struct PositionCommands : OpenBoardTest {
     ClipboardPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     void SetUp() override {
-        ResetWindowState();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        InstallWindowHooks();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n");
-        OpenProblemFile(path, false);
-        ASSERT_NE(CurrentProblem(), nullptr);
-        bSetupMode = false;
+        OpenBoardTest::SetUp();
+        OpenBoard("UTF-8\n1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n");
         prompt.m_Texts.clear();
     }
-    void TearDown() override {
-        CloseProblemFileWatch();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
-    }
-    TChessProblem& Problem() { return *CurrentProblem(); }
     void Paste(const std::string& text, bool mirror = false) {
         prompt.SetClipboardText(text);
         PasteFromClipboard(Problem(), mirror);
-    }
-    std::vector<TRedoEntry> RedoList() {
-        auto it = RedoMoveLists.find(Problem().m_nId);
-        return it == RedoMoveLists.end() ? std::vector<TRedoEntry>{} : it->second;
     }
 };
 
@@ -91,7 +67,8 @@ TEST_F(PositionCommands, PastedMovesArePlayedAndAFailedPasteGivesTheRedoListBack
     ASSERT_EQ(GetShownBoard(), Problem().GetStartBoard());
     const std::vector<TRedoEntry> redo = RedoList();
     ASSERT_EQ(redo.size(), 3u);
-    const std::vector<uint8_t> start(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64);
+    const std::vector<uint8_t> start(Problem().GetStartBoard()->m_aBoard,
+                                     Problem().GetStartBoard()->m_aBoard + 64);
 
     // Two moves agree with the redo list, the third is no move at all.
     const size_t undoSteps = UndoEditList.size();
@@ -101,8 +78,9 @@ TEST_F(PositionCommands, PastedMovesArePlayedAndAFailedPasteGivesTheRedoListBack
         EXPECT_EQ(RedoList()[i].m_sText, redo[i].m_sText);
     ASSERT_FALSE(prompt.m_Texts.empty());
     EXPECT_EQ(prompt.m_Texts.back().rfind("Operation failed:\n", 0), 0u) << prompt.m_Texts.back();
-    EXPECT_EQ(std::vector<uint8_t>(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64),
-              start);
+    EXPECT_EQ(
+        std::vector<uint8_t>(Problem().GetStartBoard()->m_aBoard, Problem().GetStartBoard()->m_aBoard + 64),
+        start);
     EXPECT_EQ(UndoEditList.size(), undoSteps) << "the failed paste leaves no undo step";
 }
 
@@ -118,7 +96,8 @@ TEST_F(PositionCommands, FenAndProblemEntriesSetTheStartPosition) {
     EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[3], 0x4C) << "the queen on d1 again";
 
     // An entry copied with its problem number in front.
-    const std::string entry = "17 " + platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
+    const std::string entry =
+        "17 " + platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
     Problem().m_sDescription = L"changed";
     Paste(entry);
     EXPECT_EQ(Problem().m_sDescription, L"first");
@@ -126,9 +105,11 @@ TEST_F(PositionCommands, FenAndProblemEntriesSetTheStartPosition) {
 
 TEST_F(PositionCommands, PasteAsMirrorTogglesTheMirrorPrefix) {
     Problem().m_sDescription = L"Mirror: study";
-    const std::string mirrored = platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
+    const std::string mirrored =
+        platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
     Problem().m_sDescription = L"study";
-    const std::string plain = platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
+    const std::string plain =
+        platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
 
     Paste(mirrored, true);
     EXPECT_EQ(Problem().m_sDescription, L"study");
@@ -195,4 +176,4 @@ TEST(PastedMoveNumbers, AreDropped) {
         EXPECT_EQ(DropMoveNumbers(text), moves) << text;
 }
 
-}  // namespace app_shell_editing_position_commands_test
+} // namespace app_shell_editing_position_commands_test

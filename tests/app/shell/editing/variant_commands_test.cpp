@@ -16,14 +16,13 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
-#include "app/window_hooks.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/open_board_fixture.h"
 
 namespace app_shell_editing_variant_commands_test {
 
@@ -51,29 +50,18 @@ class FakeEditors : public IEditorWidgets {
     std::map<TEditBox, bool> m_Open;
 };
 
-struct VariantCommands : ::testing::Test {
-    TempDir dir;
+struct VariantCommands : OpenBoardTest {
     AnsweringPrompt prompt;
     FakeEditors editors;
-    std::string savedStart = GetStartDirectory();
     uint8_t savedShowMain = ShowMainVariant.load();
     void SetUp() override {
-        ResetWindowState();
+        OpenBoardTest::SetUp();
         ResetVariantEditors();
         ResetOpenBoxes();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        InstallWindowHooks();
         SetEditorWidgets(&editors);
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
         ShowMainVariant = 0;
-        const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n"
-                             "2 #3\n{\n\tDesc: second\n\tWhite: Ke1, Rh1\n\tBlack: Ke8\n}\n");
-        OpenProblemFile(path, false);
-        ASSERT_NE(CurrentProblem(), nullptr);
-        bSetupMode = false;
+        OpenBoard("UTF-8\n1 #2\n{\n\tDesc: first\n\tWhite: Ke1, Qd1, Ra1\n\tBlack: Ke8\n}\n"
+                  "2 #3\n{\n\tDesc: second\n\tWhite: Ke1, Rh1\n\tBlack: Ke8\n}\n");
         prompt.m_Texts.clear();
     }
     void TearDown() override {
@@ -81,25 +69,8 @@ struct VariantCommands : ::testing::Test {
         SetEditorWidgets(nullptr);
         ResetVariantEditors();
         ResetOpenBoxes();
-        CloseProblemFileWatch();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
+        OpenBoardTest::TearDown();
         ShowMainVariant = savedShowMain;
-    }
-    TChessProblem& Problem() { return *CurrentProblem(); }
-    // Plays the moves from the shown board and shows the position reached.
-    void Play(const std::string& moves) {
-        Problem().EnsureSearchData();
-        TChessboard* reached = PlayMoveList(GetShownBoard(), moves);
-        ASSERT_NE(reached, nullptr) << moves;
-        ShowProblemPosition(reached, false, true);
-    }
-    int PlayedPlies() { return GetShownBoard()->m_nRootPlies - GetShownBoard()->m_nPlies; }
-    std::vector<TRedoEntry> RedoList() {
-        auto it = RedoMoveLists.find(Problem().m_nId);
-        return it == RedoMoveLists.end() ? std::vector<TRedoEntry>{} : it->second;
     }
     void CommitVariantName(int purpose, const std::wstring& typed) {
         VariantComboPurpose = purpose;
@@ -164,7 +135,7 @@ TEST_F(VariantCommands, ShowingAVariantLeavesTheStartPositionAndTheVariantOnTheR
 
     // Shown without taking back: the end of the line stays on the board.
     ASSERT_TRUE(DisplayMainVariant(true, false, false, true));
-    EXPECT_EQ(PlayedPlies(), 3);
+    EXPECT_EQ(PliesPlayed(), 3);
     EXPECT_TRUE(RedoList().empty());
 }
 
@@ -177,7 +148,7 @@ TEST_F(VariantCommands, AVariantLongerThanTheStipulationStopsWithTheStatusText) 
     Problem().m_nPlies = Problem().m_nPliesCopy = 1;
     Problem().GetStartBoard()->m_nPlies = Problem().GetStartBoard()->m_nRootPlies = 1;
     ASSERT_TRUE(ShowVariant(longer, false, false, true));
-    EXPECT_EQ(PlayedPlies(), 1);
+    EXPECT_EQ(PliesPlayed(), 1);
     EXPECT_EQ(GetStatusText(), "The stored variant is too long: 2 moves");
 
     // A stored move that does not fit the board stops the display.
@@ -213,7 +184,8 @@ TEST_F(VariantCommands, NamesWithBracesRenamesAndRemovals) {
     EXPECT_EQ(UndoEditList.size(), steps);
     VariantToRename = &Problem().m_mapVariants[L"wild"];
     CommitVariantName(kVariantRename, L"other");
-    EXPECT_EQ(prompt.m_Texts.back(), "Cannot rename variant \"wild\" to \"other\" (such variant already exists)");
+    EXPECT_EQ(prompt.m_Texts.back(),
+              "Cannot rename variant \"wild\" to \"other\" (such variant already exists)");
     ASSERT_NE(Variant(L"wild"), nullptr);
     VariantToRename = &Problem().m_mapVariants[L"wild"];
     CommitVariantName(kVariantRename, L"tame");
@@ -329,12 +301,12 @@ TEST_F(VariantCommands, AVariantMenuEntryStopsJustAfterTheClickedMove) {
     g_VariantMenuNames = {L"Main variant", L"Main variant", L""};
     g_VariantMenuMoveTexts = {"", "1. ", ""};
     RunVariantMenuEntry(1900);
-    EXPECT_EQ(PlayedPlies(), 3);
+    EXPECT_EQ(PliesPlayed(), 3);
     EXPECT_EQ(GetStatusText(), "Main variant");
     RunVariantMenuEntry(1901);
-    EXPECT_EQ(PlayedPlies(), 1) << "just after White's first move";
+    EXPECT_EQ(PliesPlayed(), 1) << "just after White's first move";
     RunVariantMenuEntry(1902); // no name: nothing
-    EXPECT_EQ(PlayedPlies(), 1);
+    EXPECT_EQ(PliesPlayed(), 1);
 }
 
 TEST_F(VariantCommands, UndoOfAVariantChangeShowsTheMainVariantAgain) {
@@ -359,7 +331,7 @@ TEST_F(VariantCommands, TheAnimationPlaysTheVariantOnTheBoardAndStopsOnRequest) 
     StartMainVariantAnimation();
     JoinAnimationThread();
     g_bRegressionRunning = false;
-    EXPECT_EQ(PlayedPlies(), 3);
+    EXPECT_EQ(PliesPlayed(), 3);
     EXPECT_EQ(AnimationState.load(), 0);
     EXPECT_TRUE(RedoList().empty()) << "every replayed move took its redo entry";
 
@@ -368,7 +340,7 @@ TEST_F(VariantCommands, TheAnimationPlaysTheVariantOnTheBoardAndStopsOnRequest) 
     ShowVariant(*Variant(L"Main variant"), false, true, true);
     bStopAnimation = true; // command 278 before the first move is due
     JoinAnimationThread();
-    EXPECT_LT(PlayedPlies(), 3);
+    EXPECT_LT(PliesPlayed(), 3);
 }
 
 TEST_F(VariantCommands, ALanguageChangeTranslatesThemeTagsAndTheMainVariant) {
@@ -413,4 +385,4 @@ TEST(VariantEquality, TheTwoComparisonsLookAtDifferentFields) {
     EXPECT_EQ(comment, L"");
 }
 
-}  // namespace app_shell_editing_variant_commands_test
+} // namespace app_shell_editing_variant_commands_test

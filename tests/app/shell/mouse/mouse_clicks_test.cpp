@@ -4,7 +4,10 @@
 #include <sstream>
 
 #include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
+#include "app/shell/commands/navigation.h"
 #include "app/shell/commands/redo_lists.h"
+#include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_clicks.h"
@@ -12,16 +15,13 @@
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
-#include "app/window_hooks.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "solver/root/preanalysis.h"
-#include "app/shell/commands/menu_rules.h"
-#include "app/shell/commands/navigation.h"
-#include "app/shell/editing/board_commands.h"
 #include "support/answering_prompt.h"
+#include "support/open_board_fixture.h"
 #include "support/temp_dir.h"
 
 namespace app_shell_mouse_mouse_clicks_test {
@@ -31,47 +31,19 @@ using namespace shell;
 // The key state the fake services report.
 class KeyPrompt : public AnsweringPrompt {
   public:
-    bool IsKeyDown(int key) override { return (key == platform::KeyControl && m_bCtrl) || (key == platform::KeyShift && m_bShift); }
+    bool IsKeyDown(int key) override {
+        return (key == platform::KeyControl && m_bCtrl) || (key == platform::KeyShift && m_bShift);
+    }
     bool m_bCtrl = false, m_bShift = false;
 };
 
-// The window pixel at the middle of a square (unflipped board).
-int SquareX(int square) { return (square & 7) * 50 + 25; }
-int SquareY(int square) { return 380 - (square >> 3) * 50 + 25; }
-
-struct MouseClicks : ::testing::Test {
-    TempDir dir;
+struct MouseClicks : PointerTest {
     KeyPrompt prompt;
-    std::string savedStart = GetStartDirectory();
-    std::vector<bool> starts; // the all-solutions flag of each solve started
     void SetUp() override {
-        ResetWindowState();
-        ResetPointerState();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        InstallWindowHooks();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n1 #2\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n"
-                             "2 #8\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K2R\n}\n");
-        OpenProblemFile(path, false);
-        ASSERT_NE(CurrentProblem(), nullptr);
-        bSetupMode = false;
-        g_bStartupDone = true;
-        PointerActions() = TPointerActions{};
-        PointerActions().StartSolvingThread = [this](bool all) { starts.push_back(all); };
+        PointerTest::SetUp();
+        OpenBoardForClicks("UTF-8\n1 #2\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n"
+                           "2 #8\n{\n\tFEN: 4k3/8/8/8/8/8/8/4K2R\n}\n");
     }
-    void TearDown() override {
-        PointerActions() = TPointerActions{};
-        CloseProblemFileWatch();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        ResetPointerState();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
-    }
-    TChessProblem& Problem() { return *CurrentProblem(); }
     void Drag(int fromX, int fromY, int toX, int toY) {
         BeginBoardDrag(fromX, fromY);
         HandleButtonUp(toX, toY, false);
@@ -90,7 +62,8 @@ TEST_F(MouseClicks, StartButtonCornerKeepsTheTemporaryRegister) {
     ASSERT_EQ(starts.size(), 3u);
     EXPECT_TRUE(starts[2]);
     EXPECT_EQ(g_bAskForHeuristicsOnce.exchange(0), 1) << "Ctrl makes the next solve ask for heuristics";
-    EXPECT_EQ(g_bShowMainVariantAfterSolve.load(), 1) << "the middle button shows the main variant after the solve";
+    EXPECT_EQ(g_bShowMainVariantAfterSolve.load(), 1)
+        << "the middle button shows the main variant after the solve";
     g_bShowMainVariantAfterSolve = 0;
 }
 
@@ -111,8 +84,10 @@ TEST(PawnDropQuarters, ChooseThePromotionPiece) {
     const struct {
         int x, y;
         uint8_t piece;
-    } cases[] = {{205, 35, QUEEN}, {245, 35, ROOK}, {205, 75, BISHOP}, {245, 75, KNIGHT}, {249, 80, KNIGHT}, {200, 54, QUEEN}};
-    for (const auto& c : cases) EXPECT_EQ(PromotionByDropPoint(c.x, c.y), c.piece) << c.x << "," << c.y;
+    } cases[] = {{205, 35, QUEEN},  {245, 35, ROOK},   {205, 75, BISHOP},
+                 {245, 75, KNIGHT}, {249, 80, KNIGHT}, {200, 54, QUEEN}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PromotionByDropPoint(c.x, c.y), c.piece) << c.x << "," << c.y;
 }
 
 TEST_F(MouseClicks, APawnDroppedInTheLowerRightQuarterBecomesAKnight) {
@@ -145,9 +120,10 @@ TEST(ThreadIcon, RaisesTheCountOnlyWhileTheThreadsFit) {
         bool up;
         uint64_t expected;
     } cases[] = {{31, 3, true, 31}, {31, 2, true, 32}, {32, 2, true, 32}, {4, 0, true, 5},
-                 {1, 2, false, 1},  {5, 2, false, 4}, {180, 1, true, 32}};
+                 {1, 2, false, 1},  {5, 2, false, 4},  {180, 1, true, 32}};
     for (const auto& c : cases)
-        EXPECT_EQ(ThreadCountAfterClick(c.count, c.levels, c.up), c.expected) << c.count << " on " << c.levels;
+        EXPECT_EQ(ThreadCountAfterClick(c.count, c.levels, c.up), c.expected)
+            << c.count << " on " << c.levels;
 }
 
 TEST_F(MouseClicks, TheThreadIconChangesTheEngineThreads) {
@@ -167,7 +143,8 @@ TEST(WatchedThread, CyclesThroughEveryThreadAndA) {
     // 3 threads on 2 levels: A, 1, ..., 9, A upwards; the reverse downwards.
     int16_t watched = -1;
     std::vector<int16_t> upwards;
-    for (int i = 0; i < 11; ++i) upwards.push_back(watched = StepWatchedThread(watched, 9, true));
+    for (int i = 0; i < 11; ++i)
+        upwards.push_back(watched = StepWatchedThread(watched, 9, true));
     EXPECT_EQ(upwards, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 1}));
     EXPECT_EQ(StepWatchedThread(-1, 9, false), 9);
     EXPECT_EQ(StepWatchedThread(1, 9, false), -1);
@@ -179,7 +156,8 @@ TEST_F(MouseClicks, StipulationChangesOnlyInTheSetUpMode) {
     EXPECT_FALSE(ChangeStipulation(-10));
     EXPECT_EQ(Problem().m_nPlies, 15);
     ASSERT_FALSE(prompt.m_Texts.empty());
-    EXPECT_EQ(prompt.m_Texts.back().rfind("Tool to change stipulation", 0), 0u) << "the refusal says how to get there";
+    EXPECT_EQ(prompt.m_Texts.back().rfind("Tool to change stipulation", 0), 0u)
+        << "the refusal says how to get there";
     bSetupMode = true;
     EXPECT_TRUE(ChangeStipulation(-10));
     EXPECT_EQ(Problem().m_nPlies, 1);
@@ -238,16 +216,13 @@ TEST(FenFields, CountOnlyWholePlacementFields) {
         const char* text;
         bool found;
     } cases[] = {
-        {"k7/8/8/8/8/8/8/7K", true},
-        {"k7/8/8/8/8/8/8/7K w - - 0 1", true},
-        {"k7/8/8/8/8/8/8/7K\tnext", true},
-        {"k7/8/8/8/8/8/8/7Kx", false},       // text straight after the field
-        {"k7/8/8/8/8/8/8/7K,", false},
-        {"k7/8/8/8/8/8/8/8", false},          // no white king
-        {"kK6/8/8/8/8/8/8/7K", false},        // two white kings
-        {"k7/8/8/8/8/8/8", false},            // seven ranks
-        {"k7/8/8/8/8/8/8/7K/8", false},       // nine ranks
-        {"k6/8/8/8/8/8/8/7K", false},         // a rank of 7 squares
+        {"k7/8/8/8/8/8/8/7K", true},       {"k7/8/8/8/8/8/8/7K w - - 0 1", true},
+        {"k7/8/8/8/8/8/8/7K\tnext", true}, {"k7/8/8/8/8/8/8/7Kx", false}, // text straight after the field
+        {"k7/8/8/8/8/8/8/7K,", false},     {"k7/8/8/8/8/8/8/8", false},   // no white king
+        {"kK6/8/8/8/8/8/8/7K", false},                                    // two white kings
+        {"k7/8/8/8/8/8/8", false},                                        // seven ranks
+        {"k7/8/8/8/8/8/8/7K/8", false},                                   // nine ranks
+        {"k6/8/8/8/8/8/8/7K", false},                                     // a rank of 7 squares
     };
     for (const auto& c : cases) {
         std::string field;
@@ -265,7 +240,8 @@ TEST_F(MouseClicks, FenCheckListsTheLinesNotInTheCollection) {
     text << out.rdbuf();
     EXPECT_EQ(text.str(), "second k7/8/8/8/8/8/8/7K here\n");
     ASSERT_FALSE(prompt.m_Texts.empty());
-    EXPECT_NE(prompt.m_Texts.back().find("2 FEN code(s) found.\n\n1 of them"), std::string::npos) << prompt.m_Texts.back();
+    EXPECT_NE(prompt.m_Texts.back().find("2 FEN code(s) found.\n\n1 of them"), std::string::npos)
+        << prompt.m_Texts.back();
     CheckFenCodesFromFile(dir.File("missing.txt"));
     EXPECT_EQ(prompt.m_Texts.back(), "Error opening file " + dir.File("missing.txt"));
 }
@@ -274,7 +250,8 @@ TEST_F(MouseClicks, AffinityChangedOutsideIsNotOverwritten) {
     g_nAffinityMenuMask = 0; // the menu shows no processor: the process's set changed since
     EXPECT_FALSE(ToggleProcessorAffinity(0));
     ASSERT_FALSE(prompt.m_Texts.empty());
-    EXPECT_EQ(prompt.m_Texts.back(), "Settings were changed outside the program.\nRetry the attempt to change settings.");
+    EXPECT_EQ(prompt.m_Texts.back(),
+              "Settings were changed outside the program.\nRetry the attempt to change settings.");
 }
 
 } // namespace app_shell_mouse_mouse_clicks_test

@@ -13,23 +13,19 @@
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/mouse/pointer_hover.h"
 #include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
 #include "app/shell/window_state.h"
-#include "app/window_hooks.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "problems/problem.h"
-#include "app/shell/problem_view.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
-#include "support/temp_dir.h"
+#include "support/open_board_fixture.h"
 
 namespace app_shell_mouse_pointer_hover_test {
 
 using namespace shell;
-
-int SquareX(int square) { return (square & 7) * 50 + 25; }
-int SquareY(int square) { return 380 - (square >> 3) * 50 + 25; }
 
 TEST(VariantEntryMenu, ListsEveryVariantThenTheMovesWhileIdsLast) {
     SetLanguageId(1);
@@ -70,56 +66,25 @@ TEST(VariantEntryMenu, ListsEveryVariantThenTheMovesWhileIdsLast) {
     EXPECT_EQ(g_VariantMenuNames.size(), 100u);
 }
 
-struct PointerHover : ::testing::Test {
-    TempDir dir;
+struct PointerHover : PointerTest {
     AnsweringPrompt prompt;
-    std::string savedStart = GetStartDirectory();
     std::vector<int> menus;
-    std::vector<bool> starts;
     void SetUp() override {
-        ResetWindowState();
-        ResetPointerState();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        InstallWindowHooks();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        const std::string path = dir.File("open.cp");
-        WriteWholeFile(path, "UTF-8\n1 #30\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n");
-        OpenProblemFile(path, false);
-        ASSERT_NE(CurrentProblem(), nullptr);
-        bSetupMode = false;
-        g_bStartupDone = true;
-        PointerActions() = TPointerActions{};
+        PointerTest::SetUp();
+        OpenBoardForClicks("UTF-8\n1 #30\n{\n\tFEN: 8/4P3/8/8/8/8/8/k3K3\n}\n");
         PointerActions().ShowContextMenu = [this](int menu, int, int, const std::vector<TMenuItemState>&) {
             menus.push_back(menu);
         };
-        PointerActions().StartSolvingThread = [this](bool all) { starts.push_back(all); };
     }
-    void TearDown() override {
-        PointerActions() = TPointerActions{};
-        CloseProblemFileWatch();
-        ClearEditHistory();
-        ClearAllRedoLists();
-        ResetPointerState();
-        ResetWindowState();
-        SetStartDirectory(savedStart);
-    }
-    TChessProblem& Problem() { return *CurrentProblem(); }
     // Kings walking: White e1-e2-e1..., Black a1-b1-a1..., `plies` moves in all.
     void PlayKingMoves(int plies) {
         const char* white[] = {"Ke1-e2", "Ke2-e1"};
         const char* black[] = {"Ka1-b1", "Kb1-a1"};
         for (int i = 0; i < plies; ++i) {
-            TChessboard* shown = GetShownBoard();
             const int n = PliesPlayed();
-            Problem().EnsureSearchData();
-            TChessboard* child = MakeMove(shown, (n % 2 == 0 ? white : black)[(n / 2) % 2], nullptr);
-            ASSERT_NE(child, nullptr) << i;
-            ShowProblemPosition(child, false, true);
+            ASSERT_NO_FATAL_FAILURE(PlayMove((n % 2 == 0 ? white : black)[(n / 2) % 2])) << i;
         }
     }
-    int PliesPlayed() { return GetShownBoard()->m_nRootPlies - GetShownBoard()->m_nPlies; }
 };
 
 TEST_F(PointerHover, TheBackArrowTakesBackUpToTenMoves) {
@@ -152,7 +117,8 @@ TEST_F(PointerHover, StipulationArrowsChangeByTenOnlyInTheSetUpMode) {
 TEST_F(PointerHover, RightClickOnTheBoardRemovesAPieceInTheSetUpMode) {
     const int e7 = 52;
     HandleRightClick(SquareX(e7), SquareY(e7));
-    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[e7], WHITE | PAWN) << "outside the set-up mode nothing goes";
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[e7], WHITE | PAWN)
+        << "outside the set-up mode nothing goes";
     bSetupMode = true;
     HandleRightClick(SquareX(e7), SquareY(e7));
     EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[e7], 0);

@@ -18,26 +18,15 @@
 #include "chess/board/fen.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
+#include "support/offscreen_application.h"
 #include "support/problem_test_helpers.h"
 
 namespace app_window_dialogs_dialog_pictures_test {
 
-QApplication& DialogApplication() {
-    static QApplication* application = [] {
-        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "brenvolt_tests";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
-
 // Every dialog in each language, drawn offscreen and kept as a picture
 // beside the build; no text may be cut off (trailing blanks aside).
 TEST(DialogPictures, EveryDialogInThreeLanguagesShowsItsWholeTexts) {
-    DialogApplication();
+    OffscreenApplication();
     ThreadSettingsScope threads{1, 1};
     TChessProblem problem;
     problem.m_ResultRegister.m_bNoFiles = 1;
@@ -68,7 +57,8 @@ TEST(DialogPictures, EveryDialogInThreeLanguagesShowsItsWholeTexts) {
             image.save(QString("window_artefacts/dialog_%1_%2.png").arg(name, languages[language]));
             captions[name].push_back(model.m_sCaption);
             // The heuristics and sort-indications dialogs keep English labels.
-            if (std::string(name) == "heuristics") EXPECT_EQ(model.Text(1020), "Don't let bl.king out of the edge");
+            if (std::string(name) == "heuristics")
+                EXPECT_EQ(model.Text(1020), "Don't let bl.king out of the edge");
             if (std::string(name) == "sort_indications") EXPECT_EQ(model.m_sCaption, "Sort indications");
         }
         const QImage about = window::GrabAboutWindow();
@@ -77,14 +67,15 @@ TEST(DialogPictures, EveryDialogInThreeLanguagesShowsItsWholeTexts) {
     }
     SetLanguageId(1);
     // Only the caption of the heuristics dialog follows the language.
-    EXPECT_EQ(captions["heuristics"], (std::vector<std::string>{"Wybór heurystyk", "Selection of heuristics", "Вибір евристики "}));
+    EXPECT_EQ(captions["heuristics"],
+              (std::vector<std::string>{"Wybór heurystyk", "Selection of heuristics", "Вибір евристики "}));
     EXPECT_EQ(captions["options"][2], "Параметри");
 }
 
 // The widgets follow the model both ways: a typed text reaches its handler,
 // a button ends the dialog as the model says, Escape is the Cancel command.
 TEST(ModelDialogBinding, TypedTextsButtonsAndEscape) {
-    DialogApplication();
+    OffscreenApplication();
     SetLanguageId(1);
     dialogs::TDialogModel options = dialogs::MakeOptionsDialog(uint64_t(16384) << 20);
     {
