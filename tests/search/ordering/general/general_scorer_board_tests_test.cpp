@@ -1,7 +1,8 @@
 // The board tests of the general White-move scorer, each on a few positions
-// that show its rule: the two-rooks net (also through the scorer's facts),
-// the sweeping rook's squares, Black's material threats, the queen's lines
-// against a lone rook, the unblock figures and the tests of the last stage.
+// that show its rule: the two-rooks net (also through the scorer's facts and
+// its restart), the sweeping rook's squares, Black's material threats, the
+// queen's lines against a lone rook, the unblock figures and the tests of the
+// last stage.
 #include <gtest/gtest.h>
 
 #include <string>
