@@ -5,7 +5,9 @@
 
 namespace {
 
-int KingAreaAbs(int x) { return x < 0 ? -x : x; }
+int KingAreaAbs(int x) {
+    return x < 0 ? -x : x;
+}
 
 // Counts the squares at king distance `ring` from the black king that hold no
 // black man and that White does not attack; the king is lifted.
@@ -33,7 +35,8 @@ bool IsBlackPawnStuck(const TChessboard& node, int f, int r) {
 }
 
 bool OnRookLineWithClearPath(const TChessboard& node, int from, int to) {
-    return from != to && board_geometry::OnSameRankOrFile(from, to) && board_geometry::LineIsClear(node.m_aBoard, from, to);
+    return from != to && board_geometry::OnSameRankOrFile(from, to) &&
+           board_geometry::LineIsClear(node.m_aBoard, from, to);
 }
 
 } // namespace
@@ -56,7 +59,8 @@ uint8_t HasBlackPawnWallNearKing(TChessboard& node) {
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {
             const int f = kf + df, r = kr + dr;
-            if ((df || dr) && OnBoard(f, r) && IsBlackPawnCode(node.At(f, r)) && IsBlackPawnStuck(node, f, r)) ++count;
+            if ((df || dr) && OnBoard(f, r) && IsBlackPawnCode(node.At(f, r)) && IsBlackPawnStuck(node, f, r))
+                ++count;
         }
     return count;
 }
@@ -72,11 +76,16 @@ uint8_t HasBlackPieceSurplus(TChessboard& node, int flag) {
 bool HasBlackPawnShield(TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     int sf = 0, sr = 0; // one step toward the centre
-    if (kr == 0) sr = 1;
-    else if (kr == 7) sr = -1;
-    else if (kf == 0) sf = 1;
-    else if (kf == 7) sf = -1;
-    else return false;
+    if (kr == 0)
+        sr = 1;
+    else if (kr == 7)
+        sr = -1;
+    else if (kf == 0)
+        sf = 1;
+    else if (kf == 7)
+        sf = -1;
+    else
+        return false;
     int pawns = 0;
     for (int side = -1; side <= 1; ++side) {
         const int f = kf + sf + (sf ? 0 : side), r = kr + sr + (sr ? 0 : side);
@@ -90,7 +99,8 @@ bool IsBlackPawnNearLowKing(TChessboard& node) {
     if (kr > 1) return false;
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr)
-            if ((df || dr) && OnBoard(kf + df, kr + dr) && IsBlackPawnCode(node.At(kf + df, kr + dr))) return true;
+            if ((df || dr) && OnBoard(kf + df, kr + dr) && IsBlackPawnCode(node.At(kf + df, kr + dr)))
+                return true;
     return false;
 }
 
@@ -117,7 +127,8 @@ bool IsSingleRookCheckDefended(TChessboard& node) {
     int checks = 0;
     constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& step : kSteps) {
-        for (int f = FileOf(rook) + step[0], r = RankOf(rook) + step[1]; OnBoard(f, r); f += step[0], r += step[1]) {
+        for (int f = FileOf(rook) + step[0], r = RankOf(rook) + step[1]; OnBoard(f, r);
+             f += step[0], r += step[1]) {
             const int t = SquareOf(f, r);
             const uint8_t code = node.m_aBoard[t];
             if (IsWhitePiece(code) || code == BK) break;
@@ -144,13 +155,24 @@ bool PrefersSurroundedKing(TChessboard& node) {
 
 bool QueenControlsKingZone(TChessboard& node, int queenSquare) {
     if (unsigned(queenSquare) > 63 || node.m_aBoard[queenSquare] != WQ) return false;
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    TRawSquareLift lifted(node, node.BlackKingSquare());
-    int seen = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = kf + df, r = kr + dr;
-            if ((df || dr) && OnBoard(f, r) && PieceAttacksSquare(node, SquareOf(f, r), queenSquare)) ++seen;
+    const int king = node.BlackKingSquare();
+    constexpr int kLines[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    uint8_t seen[64] = {};
+    int count = 0;
+    for (const auto& line : kLines) {
+        const bool straight = line[0] == 0 || line[1] == 0;
+        const uint8_t partner = straight ? WR : WB; // the white piece that backs her on this line
+        for (int f = FileOf(queenSquare) + line[0], r = RankOf(queenSquare) + line[1]; OnBoard(f, r);
+             f += line[0], r += line[1]) {
+            const int s = SquareOf(f, r);
+            if (s != king && KingDistance(s, king) == 1 && !seen[s]) {
+                seen[s] = 1;
+                if (++count >= 2) return true;
+            }
+            const uint8_t code = node.m_aBoard[s];
+            if (code == EMPTY || code == BK || code == WQ || code == partner) continue;
+            break;
         }
-    return seen >= 2;
+    }
+    return false;
 }

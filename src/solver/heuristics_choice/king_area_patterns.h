@@ -35,6 +35,8 @@ bool IsSingleRookCheckDefended(TChessboard& node);
 // at most one flight: his own men box him in, so keeping him surrounded suits
 // better than a wider edge zone.
 bool PrefersSurroundedKing(TChessboard& node);
-// The queen on `queenSquare` attacks at least two squares next to the black
-// king (the king lifted, so lines through him count).
+// The queen on `queenSquare` bears on two or more squares next to the black
+// king along her lines, seeing through him and through White's own bishops,
+// rooks and queens that move along the same line (a battery): the root rule
+// asks it only where no free line of hers reaches his zone.
 bool QueenControlsKingZone(TChessboard& node, int queenSquare);

@@ -174,6 +174,26 @@ TEST_F(ChooseSpecialHeuristicsTest, HintWordAndFewPiecesFlag) {
     }
 }
 
+// On the few-pieces path the promoted queen is marked as winning when White's
+// material is far ahead: queen and bishop against a pawn are, rook and bishop
+// are not, though both keep SH_DONTLETPROMOTEDQUEENMOVE.
+TEST_F(ChooseSpecialHeuristicsTest, FewPiecesFarAheadMarksThePromotedQueenWinning) {
+    const struct {
+        const char* fen;
+        bool winning;
+    } cases[] = {
+        {"8/8/8/3k4/8/p7/8/KQB5 w - - 0 1", true},
+        {"8/8/8/3k4/8/p7/8/KRB5 w - - 0 1", false},
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, 11);
+        Data().m_bPromotedQueenWinning = 0;
+        Choose(true);
+        EXPECT_TRUE(Has(SH_DONTLETPROMOTEDQUEENMOVE)) << c.fen;
+        EXPECT_EQ(c.winning, Data().m_bPromotedQueenWinning != 0) << c.fen;
+    }
+}
+
 TEST_F(ChooseSpecialHeuristicsTest, LeavesTheBoardAsItFoundIt) {
     for (const char* fen :
          {kTwoKnightsAgainstNine, kTwoBishopsCorner, kRookAgainstKnight, kBishopAgainstRunner}) {
@@ -341,4 +361,4 @@ TEST_F(ChooseSpecialHeuristicsTest, TwoMinorPiecesKeepTheirFiguresUnlessAnOffice
 
 } // namespace
 
-}  // namespace solver_heuristics_choice_material_heuristics_test
+} // namespace solver_heuristics_choice_material_heuristics_test

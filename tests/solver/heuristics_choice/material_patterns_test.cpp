@@ -5,9 +5,11 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "solver/heuristics_choice/edge_heuristics.h"
 #include "solver/heuristics_choice/material_keeping.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/root_survey_fill.h"
 #include "support/search_fixture.h"
 
 namespace solver_heuristics_choice_material_patterns_test {
@@ -19,12 +21,12 @@ TEST(MaterialPatterns, WhiteFarAheadByHeavyPiecesOrByValue) {
         const char* fen;
         bool expected;
     } cases[] = {
-        {"4k3/8/8/8/8/8/8/RRR1K3 w - - 0 1", true},   // three rooks against none
-        {"3rk3/8/8/8/8/8/8/RRR1K3 w - - 0 1", false}, // 15 against 5: not twice plus a queen
-        {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", true},     // 9 against nothing
+        {"4k3/8/8/8/8/8/8/RRR1K3 w - - 0 1", true},    // three rooks against none
+        {"3rk3/8/8/8/8/8/8/RRR1K3 w - - 0 1", false},  // 15 against 5: not twice plus a queen
+        {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", true},      // 9 against nothing
         {"4k3/pppp4/8/8/8/8/8/Q3K3 w - - 0 1", false}, // 9 against 4
-        {"3rk3/8/8/8/8/8/8/QQR1K3 w - - 0 1", true},  // 23 against 5
-        {"3rk3/8/8/8/8/8/8/QQ2K3 w - - 0 1", false},  // 18 against 5
+        {"3rk3/8/8/8/8/8/8/QQR1K3 w - - 0 1", true},   // 23 against 5
+        {"3rk3/8/8/8/8/8/8/QQ2K3 w - - 0 1", false},   // 18 against 5
     };
     for (const auto& c : cases) {
         TStandaloneBoard b;
@@ -103,6 +105,32 @@ TEST(MaterialPatternsRootRules, PromotedQueenWinningFromMaterialOrTarget) {
         root.m_pSearchData->m_bPromotedQueenWinning = 0;
         ApplyPromotedPieceRules(&root);
         EXPECT_EQ(root.m_pSearchData->m_bPromotedQueenWinning != 0, c.winning) << c.fen;
+    }
+}
+
+// The extended edge one square from the edge, for a king asserted
+// surrounded: a queen against pawns one of which is a step from queening
+// keeps both, against pawns further back the extended edge replaces the
+// surround; without pawns (rating 0) a lone queen does not qualify.
+TEST(MaterialPatternsRootRules, QueenAgainstKingAndPawnsChoosesTheExtendedEdge) {
+    const struct {
+        const char* fen;
+        uint32_t expected;
+    } cases[] = {
+        {"8/1k6/8/8/8/8/p7/K2Q4 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED},
+        {"8/1k6/8/8/p7/8/8/K2Q4 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE},
+        {"8/1k6/8/8/8/8/8/K2Q4 w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED},
+    };
+    const uint32_t mask = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
+    for (const auto& c : cases) {
+        TSearchFixture fixture;
+        TChessboard& root = fixture.SetRoot(c.fen, 9, 1, SH_ASSERTBLACKKINGSURROUNDED);
+        root.m_nRootPlies = 9;
+        TRootPreparation prep{};
+        FillSurveyForTest(root, prep);
+        ASSERT_EQ(prep.m_Survey.m_nEdge, 1) << c.fen;
+        ApplyEdgeClosingRules(root, prep);
+        EXPECT_EQ(root.m_nHeuristics & mask, c.expected) << c.fen;
     }
 }
 

@@ -35,8 +35,9 @@ uint8_t FindQueenWinLineAfterDefender(TChessboard& node, TMove& move, int limit)
 // A real line past that pawn: a White capture of the defending pawn, after
 // which every Black reply still loses the rook; the length counts the capture.
 uint8_t FindQueenWinLineAlternative(TChessboard& node, TMove& move, int limit);
-// A quiet queen move (neither check nor threat) after which every Black reply
-// loses the rook to the forcing search; the length counts the quiet move.
+// A queen move to an empty square (White not in check) after which every
+// Black reply loses the rook to the forcing search; the length counts that
+// move.
 uint8_t FindQueenWinLineShort(TChessboard& node, TMove& move, int limit);
 
 // Under SH_DONTLETFIGUREUNBLOCK: the square is next to the current square of

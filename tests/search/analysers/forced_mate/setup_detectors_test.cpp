@@ -24,11 +24,11 @@ TEST(GetNearCornerParameter, FromTheBlackKingsEdgeDistances) {
         const char* fen;
         int expected;
     } cases[] = {
-        {"8/1k6/8/8/8/8/p7/B3K3 w - - 0 1", 3}, // sum 2
-        {"8/2k5/8/8/8/8/p7/B3K3 w - - 0 1", 3}, // c7: sum 3
-        {"8/8/2k5/8/8/8/p7/B3K3 w - - 0 1", 5}, // c6: sum 4
-        {"8/8/8/3k4/8/8/p7/B3K3 w - - 0 1", 7}, // d5: sum 6
-        {"k7/8/8/8/8/8/p7/B3K3 w - - 0 1", 1},  // a8: in the corner
+        {"8/1k6/8/8/8/8/p7/B3K3 w - - 0 1", 3},  // sum 2
+        {"8/2k5/8/8/8/8/p7/B3K3 w - - 0 1", 3},  // c7: sum 3
+        {"8/8/2k5/8/8/8/p7/B3K3 w - - 0 1", 5},  // c6: sum 4
+        {"8/8/8/3k4/8/8/p7/B3K3 w - - 0 1", 7},  // d5: sum 6
+        {"k7/8/8/8/8/8/p7/B3K3 w - - 0 1", 1},   // a8: in the corner
         {"8/1k6/8/8/8/8/p7/B2NK3 w - - 0 1", 0}, // a knight spoils the drawn material
         {"8/1k6/8/8/8/8/p6p/B3K3 w - - 0 1", 0}, // pawns on two files
     };
@@ -102,14 +102,16 @@ TEST(IsBlackKingWalledIn, FrozenNeighboursOnThreeSidesButNotAll) {
     TSearchData& sd = *b.m_pSearchData;
     const int frozen[] = {Sq("d4"), Sq("d5"), Sq("d6"), Sq("e6"), Sq("e4")};
     sd.m_nBlockedFigures = 0;
-    for (int s : frozen) sd.m_aBlockedFigureSquare[sd.m_nBlockedFigures++] = uint8_t(s);
+    for (int s : frozen)
+        sd.m_aBlockedFigureSquare[sd.m_nBlockedFigures++] = uint8_t(s);
     EXPECT_TRUE(IsBlackKingWalledIn(b));
 
     // All eight frozen: no side holds 8 - 8 = 0 frozen squares.
     PlacePieces(b, "Ka1 ke5 nd4 nd5 nd6 ne6 ne4 nf4 nf5 nf6");
     const int all[] = {Sq("d4"), Sq("d5"), Sq("d6"), Sq("e6"), Sq("e4"), Sq("f4"), Sq("f5"), Sq("f6")};
     sd.m_nBlockedFigures = 0;
-    for (int s : all) sd.m_aBlockedFigureSquare[sd.m_nBlockedFigures++] = uint8_t(s);
+    for (int s : all)
+        sd.m_aBlockedFigureSquare[sd.m_nBlockedFigures++] = uint8_t(s);
     EXPECT_FALSE(IsBlackKingWalledIn(b));
 
     // On the edge never.
@@ -123,8 +125,8 @@ TEST(IsBlackPieceFrozen, ColumnsOfBlackPawnsDownToTheKingOrABlockedFigure) {
     b.m_pSearchData->m_nBlockedFigures = 0;
     EXPECT_TRUE(IsBlackPieceFrozen(b, Sq("e5")));  // e5 on e4 on the king
     EXPECT_FALSE(IsBlackPieceFrozen(b, Sq("h6"))); // the knight below is not blocked
-    EXPECT_FALSE(IsBlackPieceFrozen(b, Sq("a1")));  // a white piece
-    EXPECT_FALSE(IsBlackPieceFrozen(b, 200));       // no square
+    EXPECT_FALSE(IsBlackPieceFrozen(b, Sq("a1"))); // a white piece
+    EXPECT_FALSE(IsBlackPieceFrozen(b, 200));      // no square
     b.m_pSearchData->m_aBlockedFigureSquare[0] = uint8_t(Sq("h5"));
     b.m_pSearchData->m_nBlockedFigures = 1;
     EXPECT_TRUE(IsBlackPieceFrozen(b, Sq("h6")));
@@ -157,12 +159,10 @@ TEST(SuitsReductionToGlobalRegister, QueenAgainstRookPawnsAndAMinorPiece) {
         int plies;
         int expected;
     } cases[] = {
-        {"Ka1 Qd1 kh8 rg8 bf8 pa7", 21, 1},
-        {"Ka1 Qd1 kg7 rg8 bf8 pa7", 21, 0},     // king off the edge
-        {"Ka1 Qd1 Pb2 kh8 rg8 bf8 pa7", 21, 0}, // White has a pawn
-        {"Ka1 Qd1 kh8 rg8 ng7 nf8 pa7", 51, 1}, // two knights, long enough
-        {"Ka1 Qd1 kh8 rg8 ng7 nf8 pa7", 49, 0},
-        {"Ka1 Qd1 kh8 bf8 pa7", 21, 0},         // no rook
+        {"Ka1 Qd1 kh8 rg8 bf8 pa7", 21, 1},     {"Ka1 Qd1 kg7 rg8 bf8 pa7", 21, 0}, // king off the edge
+        {"Ka1 Qd1 Pb2 kh8 rg8 bf8 pa7", 21, 0},                                     // White has a pawn
+        {"Ka1 Qd1 kh8 rg8 ng7 nf8 pa7", 51, 1},                                 // two knights, long enough
+        {"Ka1 Qd1 kh8 rg8 ng7 nf8 pa7", 49, 0}, {"Ka1 Qd1 kh8 bf8 pa7", 21, 0}, // no rook
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
@@ -218,11 +218,9 @@ TEST(IsLightWhiteForce, ByTheWhiteOfficers) {
         const char* pieces;
         bool expected;
     } cases[] = {
-        {"Ka1 Qd1 Pa2 kh8 pa7", true},
-        {"Ka1 Bc1 Bf1 Pa2 kh8 pa7", true},
-        {"Ka1 Rd1 Bf1 kh8", true},           // two officers, no pawns
-        {"Ka1 Rd1 Bf1 Pa2 kh8 pa7", false},
-        {"Ka1 Rd1 Re1 Qf1 kh8", false},
+        {"Ka1 Qd1 Pa2 kh8 pa7", true},      {"Ka1 Bc1 Bf1 Pa2 kh8 pa7", true},
+        {"Ka1 Rd1 Bf1 kh8", true}, // two officers, no pawns
+        {"Ka1 Rd1 Bf1 Pa2 kh8 pa7", false}, {"Ka1 Rd1 Re1 Qf1 kh8", false},
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
@@ -231,6 +229,92 @@ TEST(IsLightWhiteForce, ByTheWhiteOfficers) {
     }
 }
 
+// The four detectors the root choice asks for the key rook's sweep, the
+// bishop's blockade of the black pawns, the white pawn net by the king and
+// the queen or bishop aimed at him.
+TEST(IsWhiteDiagonalPieceAimedAtBlackKing, AQueenOrBishopOnHisDiagonalWhateverStandsBetween) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Kh1 Bb2 kh8", true},     // a1-h8
+        {"Kh1 Bb2 Nd4 kh8", true}, // a man between does not matter
+        {"Kh1 Qc3 kh8", true},     {"Kh1 Bc2 kh8", false},
+        {"Kh1 Rb2 kh8", false}, // a rook is no diagonal piece
+        {"Kh1 Qh2 kh8", false}, // the queen's file, not a diagonal
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(IsWhiteDiagonalPieceAimedAtBlackKing(b), c.expected) << c.pieces;
+    }
+}
+
+TEST(HasProtectedWhitePawnNextToBlackKing, APawnByTheKingWithAPawnBehindIt) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Ka1 Pd5 Pc4 ke6", true},  // c4 guards d5
+        {"Ka1 Pd5 Pe4 ke6", true},  // so does e4
+        {"Ka1 Pd5 ke6", false},     // alone
+        {"Ka1 Pd5 Pd4 ke6", false}, // in front of it, not diagonally behind
+        {"Ka1 Pd4 Pc3 ke6", false}, // d4 is not next to the king
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(HasProtectedWhitePawnNextToBlackKing(b), c.expected) << c.pieces;
+    }
+}
+
+TEST(IsSweepingRookPreferred, RookOrKingAboveTheFirstRankFlightsOrAPawnOffBothFiles) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Kg3 Rc2 kh1", true},      // the rook stands above the first rank
+        {"Kg3 Ra1 kh1 pb4", true},  // no flight, but a pawn off both files
+        {"Kg3 Ra1 kh1 ph3", false}, // the pawn is on the king's file
+        {"Kg3 Ra1 kh1", false},     // no pawn at all
+        {"Kf3 Ra1 kh1", true},      // h2 is a flight
+        {"Kg3 Bb1 kh1 pb4", false}, // no rook
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        b.m_nPlies = 21;
+        const TNodeSnapshot snapshot(b);
+        EXPECT_EQ(IsSweepingRookPreferred(b), c.expected) << c.pieces;
+        EXPECT_EQ(snapshot.Differences(b), "") << c.pieces;
+    }
+}
+
+TEST(CanBishopBlockadeBlackPawns, EveryOpenPawnPinnedOrHeldByABishop) {
+    // The black king on d5 with three pawns whose squares in front are empty:
+    // c5 pinned along the fifth rank by the rook, e6 and e4 along the
+    // diagonals by the bishops; none can move, all three pass.
+    const char* held = "Kh8 Ra5 Bg8 Bh1 kd5 pc5 pe6 pe4";
+    struct Case {
+        const char* pieces;
+        int plies;
+        bool expected;
+    } cases[] = {
+        {held, 21, true},
+        {held, 15, false},                                  // too short
+        {"Kh8 Ra5 Bh1 kd5 pc5 pe6 pe4", 21, false},         // e6 can push to e5
+        {"Kh8 Ra5 Bg8 Bh1 Nd3 kd5 pc5 pe6 pe4", 21, false}, // a white man diagonally in front of e4
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        b.m_nPlies = uint16_t(c.plies);
+        const TNodeSnapshot snapshot(b);
+        EXPECT_EQ(CanBishopBlockadeBlackPawns(b), c.expected) << c.pieces << " " << c.plies;
+        EXPECT_EQ(snapshot.Differences(b), "") << c.pieces;
+    }
+}
+
 } // namespace
 
-}  // namespace search_analysers_forced_mate_setup_detectors_test
+} // namespace search_analysers_forced_mate_setup_detectors_test

@@ -4,6 +4,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/pawns/pawn_route_tests.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
@@ -30,19 +31,20 @@ TEST(KingZonePatterns, BlackPiecesNextToTheKingAndReachingItsZone) {
         const char* square;
         bool reaches;
     } cases[] = {
-        {"Ka1 kh8 rc7", "c7", true},        // along the 7th rank onto g7
-        {"Ka1 kh8 rc7 pe7", "c7", false},   // the pawn bars the rank
-        {"Ka1 kh8 rc1", "c1", false},       // neither line leads next to the king
-        {"Ka1 kh8 nf6", "f6", true},        // jumps to g8 or h7
-        {"Ka1 kh8 ne5", "e5", false},       // three files away
+        {"Ka1 kh8 rc7", "c7", true},          // along the 7th rank onto g7
+        {"Ka1 kh8 rc7 pe7", "c7", false},     // the pawn bars the rank
+        {"Ka1 kh8 rc1", "c1", false},         // neither line leads next to the king
+        {"Ka1 kh8 nf6", "f6", true},          // jumps to g8 or h7
+        {"Ka1 kh8 ne5", "e5", false},         // three files away
         {"Ka1 kh8 nf6 pg8 ph7", "f6", false}, // both landing squares hold black men
-        {"Ka1 kh8 bd4", "d4", true},        // diagonal onto g7
-        {"Ka1 kh8 qh1", "h1", true},        // up the h-file onto h7
+        {"Ka1 kh8 bd4", "d4", true},          // diagonal onto g7
+        {"Ka1 kh8 qh1", "h1", true},          // up the h-file onto h7
         {"Ka1 kh8 pe4", "e4", false},
     };
     for (const Case& c : cases) {
         const TChessboard b = BoardWithPieces(c.pieces);
-        EXPECT_EQ(CanBlackPieceReachKingZone(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.reaches) << c.pieces;
+        EXPECT_EQ(CanBlackPieceReachKingZone(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.reaches)
+            << c.pieces;
     }
 }
 
@@ -99,13 +101,14 @@ TEST(KingZonePatterns, UnguardedSquaresOnARay) {
         int df, dr;
         int count;
     } cases[] = {
-        {"Kh3 kh8 rb8", 1, 0, 6},          // b1 held by the rook
-        {"Kh3 kh8 rb8 pd2", 1, 0, 6},      // c1 and e1 only by an undefended pawn
-        {"Kh3 kh8 rb8 pd2 ba5", 1, 0, 4},  // the bishop defends the pawn
-        {"Kh3 kh8", -1, 0, 0},             // the first step leaves the board
+        {"Kh3 kh8 rb8", 1, 0, 6},         // b1 held by the rook
+        {"Kh3 kh8 rb8 pd2", 1, 0, 6},     // c1 and e1 only by an undefended pawn
+        {"Kh3 kh8 rb8 pd2 ba5", 1, 0, 4}, // the bishop defends the pawn
+        {"Kh3 kh8", -1, 0, 0},            // the first step leaves the board
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CountUnguardedSquaresOnRay(BoardWithPieces(c.pieces), 0, 0, c.df, c.dr), c.count) << c.pieces;
+        EXPECT_EQ(CountUnguardedSquaresOnRay(BoardWithPieces(c.pieces), 0, 0, c.df, c.dr), c.count)
+            << c.pieces;
 }
 
 TEST(KingZonePatterns, SafeCaptures) {
@@ -185,6 +188,32 @@ TEST(KingZonePatterns, DistanceFromTheKingZoneKeepsTheBoard) {
     EXPECT_EQ(snapshot.Differences(b), "");
 }
 
+// The white king on a1 walled in by his own bishop and pawns has no route to
+// the black king (the route must fit in the plies left: eleven White moves
+// here): lifting the bishop on b1 or the pawn on a2 opens one through that
+// square, and a bishop move away from b1 opens it on the board; the blocked
+// pawn on b2 opens nothing.
+TEST(KingZonePatterns, PieceThatShutsTheKingsRouteAndTheMoveThatOpensIt) {
+    TSearchFixture fx;
+    TChessboard& walled = fx.SetRoot("7k/8/8/8/8/1P6/PP6/KB6 w - - 0 1", 21);
+    const TNodeSnapshot snapshot(walled);
+    EXPECT_EQ(FindWhiteKingRouteStepWithPromotions(walled), NO_SQUARE);
+    EXPECT_TRUE(IsKingRouteStepOnSquare(walled, Sq("b1")));
+    EXPECT_TRUE(IsKingRouteStepOnSquare(walled, Sq("a2")));
+    EXPECT_FALSE(IsKingRouteStepOnSquare(walled, Sq("b3"))); // not next to the king
+    TMove move{};
+    ASSERT_TRUE(FindMoveOpeningKingRoute(walled, Sq("b1"), move));
+    EXPECT_EQ(move.from, Sq("b1"));
+    EXPECT_FALSE(FindMoveOpeningKingRoute(walled, Sq("b2"), move)); // it cannot move
+    EXPECT_EQ(snapshot.Differences(walled), "");
+
+    // Out in the open the route's first step is no piece's square.
+    TSearchFixture open;
+    TChessboard& free = open.SetRoot("7k/8/8/8/8/4K3/7P/8 w - - 0 1", 21);
+    EXPECT_NE(FindWhiteKingRouteStepWithPromotions(free), NO_SQUARE);
+    EXPECT_FALSE(IsKingRouteStepOnSquare(free, Sq("h2")));
+}
+
 } // namespace
 
-}  // namespace search_analysers_kings_king_zone_patterns_test
+} // namespace search_analysers_kings_king_zone_patterns_test

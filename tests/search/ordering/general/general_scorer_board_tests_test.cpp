@@ -1,7 +1,8 @@
 // The board tests of the general White-move scorer, each on a few positions
-// that show its rule: the two-rooks net (also through the scorer's facts),
-// the sweeping rook's squares, Black's material threats, the queen's lines
-// against a lone rook, the unblock figures and the tests of the last stage.
+// that show its rule: the two-rooks net (also through the scorer's facts and
+// its restart), the sweeping rook's squares, Black's material threats, the
+// queen's lines against a lone rook, the unblock figures and the tests of the
+// last stage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "search/analysers/material/small_patterns.h"
+#include "search/ordering/general/general_scorer.h"
 #include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/ordering/general/general_scorer_stages.h"
@@ -65,6 +67,36 @@ TEST(CanRookPairCloseNet, TheNetRunsThroughTheScorerFacts) {
     CollectGeneralScorerFacts(open, 1, moves.data(), WhiteMoveSortFacts{}, o);
     EXPECT_FALSE(o.bTwoRooksNet);
     EXPECT_FALSE(open.m_nFlags114 & kNetBit);
+}
+
+TEST(CanRookPairCloseNet, AMoveThatClosesTheNetRestartsTheScorer) {
+    // The rook on c2 does not yet run by the black king's rank, so the net is
+    // off when the scorer starts; Rc7 closes it in the child, and the scorer
+    // starts over with the net on and the node flagged. Without that move in
+    // the list the net stays off.
+    constexpr uint16_t kNetBit = 0x200;
+    const char* fen = "k5b1/8/8/8/8/8/2R5/1R2B1K1 w - - 0 1";
+    struct Case {
+        std::vector<const char*> moves;
+        bool net;
+    } cases[] = {
+        {{"c2c3", "g1f2"}, false},
+        {{"c2c3", "g1f2", "c2c7"}, true},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(fen, 9);
+        ASSERT_FALSE(IsTwoRooksCornerNet(root));
+        std::vector<TMove> moves;
+        for (const char* u : c.moves)
+            moves.push_back(MoveFromUci(u));
+        WhiteMoveSortFacts facts;
+        uint8_t hints = 0;
+        bool handOver = false;
+        EXPECT_EQ(ScoreWhiteMovesGeneral(root, int(moves.size()), moves.data(), facts, hints, handOver),
+                  int(moves.size()));
+        EXPECT_EQ((root.m_nFlags114 & kNetBit) != 0, c.net) << c.moves.size();
+    }
 }
 
 TEST(RookMoveValue, UndefendedPawnsFirstOnTheRooksLines) {
@@ -172,11 +204,11 @@ TEST(GeneralScorerUnblockTests, NextToAListedFigureAndFreedom) {
         const char* square;
         bool free;
     } cases[] = {
-        {"k7/8/8/3n4/8/8/8/7K w - - 0 1", "d5", true},  // a knight in the open
+        {"k7/8/8/3n4/8/8/8/7K w - - 0 1", "d5", true},     // a knight in the open
         {"n6k/2p5/1p6/8/8/8/8/7K w - - 0 1", "a8", false}, // hemmed in by its own pawns
-        {"k7/8/8/8/8/8/8/r6K w - - 0 1", "a1", true},   // a rook with two open runs
-        {"k7/8/8/8/8/8/nn6/rn5K w - - 0 1", "a1", false}, // walled in
-        {"k7/8/8/8/8/8/8/7K w - - 0 1", "d5", false},   // an empty square
+        {"k7/8/8/8/8/8/8/r6K w - - 0 1", "a1", true},      // a rook with two open runs
+        {"k7/8/8/8/8/8/nn6/rn5K w - - 0 1", "a1", false},  // walled in
+        {"k7/8/8/8/8/8/8/7K w - - 0 1", "d5", false},      // an empty square
     };
     for (const Case& c : cases) {
         TSearchFixture s;
@@ -203,7 +235,7 @@ TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
         const char* fen;
         bool expected;
     } routes[] = {
-        {"k7/8/8/8/3P4/8/8/7K w - - 0 1", true},   // d5..d8 empty and free
+        {"k7/8/8/8/3P4/8/8/7K w - - 0 1", true},    // d5..d8 empty and free
         {"k7/3r4/8/8/3P4/8/8/7K w - - 0 1", false}, // the rook stands on the file
         {"k5r1/8/8/8/3P4/8/8/7K w - - 0 1", false}, // the rook covers d8
         {"k7/8/8/8/8/8/8/7K w - - 0 1", false},     // no pawn
