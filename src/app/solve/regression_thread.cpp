@@ -1,5 +1,7 @@
 #include "app/solve/regression_thread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
+#include "chess/notation/move.h"
 #include "globalreg/store/register_list.h"
 #include "online/tablebase_answer.h"
 #include "online/tablebase_cache.h"
@@ -47,19 +50,23 @@ uint32_t RegressionThreadEntry(void* arg) {
     return 0;
 }
 
-bool RegressionGoesOn() { return shell::g_bRegressionRunning.load(); }
+bool RegressionGoesOn() {
+    return shell::g_bRegressionRunning.load();
+}
 
 // Nothing that the test started runs any more.
 bool SolvesIdle() {
     return g_nFullSolvesRunning.load() == 0 && g_nBestDefenceAnalyses.load() == 0 &&
-           g_nPlayedPositionSolves.load() == 0 && g_nAnimationCounter.load() == 0 && !IsAnyProblemInSolvingSet();
+           g_nPlayedPositionSolves.load() == 0 && g_nAnimationCounter.load() == 0 &&
+           !IsAnyProblemInSolvingSet();
 }
 
 // Brings the problem back to its start position with an empty redo list.
 void TakeBackEveryMove(TChessProblem& problem) {
     for (int guard = 0; guard < 1200; ++guard) {
         const TChessboard* shown = shell::GetShownBoard();
-        if (!shown || shown == problem.GetStartBoard() || shell::CurrentProblemId.load() != problem.m_nId) break;
+        if (!shown || shown == problem.GetStartBoard() || shell::CurrentProblemId.load() != problem.m_nId)
+            break;
         shell::TakeBackMove(false, true);
         if (shell::GetShownBoard() == shown) break; // nothing could be taken back
     }
@@ -84,7 +91,8 @@ class TMirroredProblem {
         }
         MirrorBoard(*problem.GetStartBoard());
         m_bBoardMirrored = true;
-        for (TMove& move : problem.m_vAnswer.m_vMoves) move = MirrorAnswerMove(move);
+        for (TMove& move : problem.m_vAnswer.m_vMoves)
+            move = MirrorAnswerMove(move);
         if (TProblemVariant* main = problem.FindMainVariant()) MirrorVariant(*main);
         problem.m_bMirrored = 1;
         problem.m_sDescription = L"Mirror: " + m_sDescription;
@@ -113,7 +121,84 @@ class TMirroredProblem {
 };
 
 void WaitUntilSolvesIdle() {
-    while (!SolvesIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!SolvesIdle())
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+std::atomic<TVariantStepStarter> g_pfnVariantStepStarter{nullptr};
+
+// A first look after 50 ms, then every 15 ms.
+template <class Done> void PollUntil(Done done) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+}
+
+// The move as the log writes it: the piece on its from square in the
+// position before it, a capture also for a pawn changing its file onto an
+// empty square; "-" for no move.
+std::string VariantMoveText(const TChessboard& before, const TMove& move) {
+    if (move.IsNull()) return MoveToString(move, 0, false);
+    const uint8_t piece = before.m_aBoard[move.from];
+    const bool enPassant = (piece & KIND_MASK) == PAWN && (move.from & 7) != (move.to & 7);
+    return MoveToString(move, piece, before.m_aBoard[move.to] != EMPTY || enPassant);
+}
+
+enum class TVariantStep : uint8_t { Agreed, Differed, NothingPlayed };
+
+// One step of the variant check: the analysis of the side to move in the
+// shown position (Black's best defence or White's continuation) is started
+// and the move it plays compared with the variant's.
+TVariantStep CheckVariantStep(TChessProblem& problem, const TMove& expected, bool blackStep) {
+    TChessboard* before = shell::GetShownBoard();
+    if (TVariantStepStarter starter = g_pfnVariantStepStarter.load())
+        starter((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
+    else
+        StartSolvingThread((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
+    PollUntil([&] {
+        const int64_t running = blackStep ? g_nBestDefenceAnalyses.load() : g_nPlayedPositionSolves.load();
+        return running == 0 && g_nAnimationCounter.load() == 0 &&
+               !IsProblemSolving(int32_t(problem.m_nId), false);
+    });
+    const TChessboard* after = shell::GetShownBoard();
+    const bool played = after && after != before && after->m_pPrev == before;
+    if (played && IsSameMove(after->m_LastMove, expected)) return TVariantStep::Agreed;
+    if (RegressionGoesOn())
+        WriteRegressionTestLog(
+            &problem, std::string("Failed: ") + "Error in " + (blackStep ? "best defence" : "auxMate") +
+                          ":\n\nexpected " + VariantMoveText(*before, expected) + "\nfound " +
+                          VariantMoveText(*before, played ? after->m_LastMove : TMove{}) + "\n");
+    return played ? TVariantStep::Differed : TVariantStep::NothingPlayed;
+}
+
+// The main variant replayed against the engine: at each Black turn the
+// best-defence analysis, with GUICHECK also at each White turn the solve from
+// the played position, for the first 2n - 1 plies after the key (n the check
+// depth). A step that finds no move played on the board is skipped; one
+// whose analysis plays nothing ends the check, for the sides no longer
+// match the variant.
+void CheckMainVariant(TChessProblem& problem, const TProblemVariant& variant) {
+    const int limit = 2 * std::max<int>(1, problem.m_shGuiCheckDepth) - 1;
+    const size_t size = variant.m_vMoves.size();
+    auto moveOnBoard = [&] {
+        const TChessboard* shown = shell::GetShownBoard();
+        return shown && shown != problem.GetStartBoard() && shell::CurrentProblemId.load() == problem.m_nId;
+    };
+    size_t j = 0;
+    while ((problem.m_nOptions & (OPT_GUICHECK | OPT_GUICHECKBESTDEFENCE)) && int(j) <= limit) {
+        ++j;
+        if (j < size && RegressionGoesOn()) {
+            PollUntil([] { return g_nFullSolvesRunning.load() == 0 && g_nAnimationCounter.load() == 0; });
+            if (moveOnBoard() && RegressionGoesOn() &&
+                CheckVariantStep(problem, variant.m_vMoves[j].m_Move, true) == TVariantStep::NothingPlayed)
+                return;
+        }
+        if (!(problem.m_nOptions & OPT_GUICHECK)) continue;
+        if (int(j) <= limit) ++j;
+        if (j < size && RegressionGoesOn() && moveOnBoard() &&
+            CheckVariantStep(problem, variant.m_vMoves[j].m_Move, false) == TVariantStep::NothingPlayed)
+            return;
+    }
 }
 
 void RunRegressionPass(TChessProblem& problem, int pass) {
@@ -129,9 +214,9 @@ void RunRegressionPass(TChessProblem& problem, int pass) {
         if (pass == 1) mirrored = std::make_unique<TMirroredProblem>(problem);
         problem.m_bMirrorRun = uint8_t(pass == 1);
         StartSolvingThread((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
-        // interim: the check of the main variant against the engine's best
-        // defences and continuations (GUICHECK, GUICHECKBESTDEFENCE) needs
-        // the played-position solves, which are not built yet; it is left out.
+        if (problem.m_nOptions & (OPT_GUICHECK | OPT_GUICHECKBESTDEFENCE))
+            if (const TProblemVariant* main = problem.FindMainVariant(); main && RegressionGoesOn())
+                CheckMainVariant(problem, *main);
         WaitUntilSolvesIdle();
         TakeBackEveryMove(problem);
         problem.m_bMirrorRun = 0;
@@ -168,6 +253,10 @@ void RegressionTestProblem(TChessProblem& problem, bool mirror) {
 
 } // namespace
 
+void SetVariantStepStarter(TVariantStepStarter starter) {
+    g_pfnVariantStepStarter.store(starter);
+}
+
 bool TablebaseRequirementMet(TChessProblem& problem) {
     if (LichessLevels.load() <= 0 && problem.m_shLichessLevels <= 0) return true;
     TChessboard* start = problem.GetStartBoard();
@@ -178,9 +267,11 @@ bool TablebaseRequirementMet(TChessProblem& problem) {
         if (use) return true;
     }
     int pieces = 0;
-    for (uint8_t square : start->m_aBoard) pieces += square != 0;
+    for (uint8_t square : start->m_aBoard)
+        pieces += square != 0;
     if (pieces > 7) return true;
-    while (PendingLookupCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (PendingLookupCount() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     TLiChessResult answer;
     return FindKnownPositionByFen(*start, answer) && answer.m_nDtm != kTablebaseDtmUnknown;
 }
@@ -201,7 +292,8 @@ void RegressionTestThreadProc(bool mirror, bool quick) {
         }
     } catch (...) {
         // A failure ends the test; the solves it started are waited for.
-        WriteRegressionTestLog(nullptr, "Regression test ended by an error: " + CurrentExceptionText() + "\n");
+        WriteRegressionTestLog(nullptr,
+                               "Regression test ended by an error: " + CurrentExceptionText() + "\n");
         WaitUntilSolvesIdle();
     }
     shell::g_bRegressionRunning = false;
@@ -214,7 +306,8 @@ void RegressionTestThreadProc(bool mirror, bool quick) {
 bool StartRegressionTestThread(bool mirror, bool quick) {
     WaitForRegressionThread();
     auto* args = new TRegressionArgs{mirror, quick};
-    platform::Thread thread = platform::Thread::Start(RegressionThreadEntry, args, (size_t(1) << 20) * platform::kSanitizerStackFactor,
+    platform::Thread thread = platform::Thread::Start(RegressionThreadEntry, args,
+                                                      (size_t(1) << 20) * platform::kSanitizerStackFactor,
                                                       platform::kPriorityNormal);
     if (!thread.Valid()) {
         delete args;
@@ -232,7 +325,8 @@ void WaitForRegressionThread() {
         thread = g_RegressionThread;
         g_RegressionThread.Reset();
     }
-    while (thread.Valid() && !thread.Wait(10)) platform::Ui().PumpMessages();
+    while (thread.Valid() && !thread.Wait(10))
+        platform::Ui().PumpMessages();
 }
 
 } // namespace solve
