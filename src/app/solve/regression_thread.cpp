@@ -50,23 +50,19 @@ uint32_t RegressionThreadEntry(void* arg) {
     return 0;
 }
 
-bool RegressionGoesOn() {
-    return shell::g_bRegressionRunning.load();
-}
+bool RegressionGoesOn() { return shell::g_bRegressionRunning.load(); }
 
 // Nothing that the test started runs any more.
 bool SolvesIdle() {
     return g_nFullSolvesRunning.load() == 0 && g_nBestDefenceAnalyses.load() == 0 &&
-           g_nPlayedPositionSolves.load() == 0 && g_nAnimationCounter.load() == 0 &&
-           !IsAnyProblemInSolvingSet();
+           g_nPlayedPositionSolves.load() == 0 && g_nAnimationCounter.load() == 0 && !IsAnyProblemInSolvingSet();
 }
 
 // Brings the problem back to its start position with an empty redo list.
 void TakeBackEveryMove(TChessProblem& problem) {
     for (int guard = 0; guard < 1200; ++guard) {
         const TChessboard* shown = shell::GetShownBoard();
-        if (!shown || shown == problem.GetStartBoard() || shell::CurrentProblemId.load() != problem.m_nId)
-            break;
+        if (!shown || shown == problem.GetStartBoard() || shell::CurrentProblemId.load() != problem.m_nId) break;
         shell::TakeBackMove(false, true);
         if (shell::GetShownBoard() == shown) break; // nothing could be taken back
     }
@@ -91,8 +87,7 @@ class TMirroredProblem {
         }
         MirrorBoard(*problem.GetStartBoard());
         m_bBoardMirrored = true;
-        for (TMove& move : problem.m_vAnswer.m_vMoves)
-            move = MirrorAnswerMove(move);
+        for (TMove& move : problem.m_vAnswer.m_vMoves) move = MirrorAnswerMove(move);
         if (TProblemVariant* main = problem.FindMainVariant()) MirrorVariant(*main);
         problem.m_bMirrored = 1;
         problem.m_sDescription = L"Mirror: " + m_sDescription;
@@ -121,8 +116,7 @@ class TMirroredProblem {
 };
 
 void WaitUntilSolvesIdle() {
-    while (!SolvesIdle())
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!SolvesIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 std::atomic<TVariantStepStarter> g_pfnVariantStepStarter{nullptr};
@@ -267,11 +261,9 @@ bool TablebaseRequirementMet(TChessProblem& problem) {
         if (use) return true;
     }
     int pieces = 0;
-    for (uint8_t square : start->m_aBoard)
-        pieces += square != 0;
+    for (uint8_t square : start->m_aBoard) pieces += square != 0;
     if (pieces > 7) return true;
-    while (PendingLookupCount() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (PendingLookupCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     TLiChessResult answer;
     return FindKnownPositionByFen(*start, answer) && answer.m_nDtm != kTablebaseDtmUnknown;
 }
@@ -292,8 +284,7 @@ void RegressionTestThreadProc(bool mirror, bool quick) {
         }
     } catch (...) {
         // A failure ends the test; the solves it started are waited for.
-        WriteRegressionTestLog(nullptr,
-                               "Regression test ended by an error: " + CurrentExceptionText() + "\n");
+        WriteRegressionTestLog(nullptr, "Regression test ended by an error: " + CurrentExceptionText() + "\n");
         WaitUntilSolvesIdle();
     }
     shell::g_bRegressionRunning = false;
@@ -306,8 +297,7 @@ void RegressionTestThreadProc(bool mirror, bool quick) {
 bool StartRegressionTestThread(bool mirror, bool quick) {
     WaitForRegressionThread();
     auto* args = new TRegressionArgs{mirror, quick};
-    platform::Thread thread = platform::Thread::Start(RegressionThreadEntry, args,
-                                                      (size_t(1) << 20) * platform::kSanitizerStackFactor,
+    platform::Thread thread = platform::Thread::Start(RegressionThreadEntry, args, (size_t(1) << 20) * platform::kSanitizerStackFactor,
                                                       platform::kPriorityNormal);
     if (!thread.Valid()) {
         delete args;
@@ -325,8 +315,7 @@ void WaitForRegressionThread() {
         thread = g_RegressionThread;
         g_RegressionThread.Reset();
     }
-    while (thread.Valid() && !thread.Wait(10))
-        platform::Ui().PumpMessages();
+    while (thread.Valid() && !thread.Wait(10)) platform::Ui().PumpMessages();
 }
 
 } // namespace solve

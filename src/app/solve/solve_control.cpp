@@ -65,9 +65,7 @@ int32_t CurrentSolveProblemId() {
     return problem ? int32_t(problem->m_nId) : -1;
 }
 
-void RepaintSolveWindow() {
-    shell::RequestRepaint();
-}
+void RepaintSolveWindow() { shell::RequestRepaint(); }
 
 // Black's best defence cannot be analysed here yet: the box says so and the mark goes.
 void RefusePlayedPosition(int32_t id) {
@@ -87,8 +85,7 @@ bool IsGlobalRegisterLoadingNow() {
     return !RegisterReservations().empty();
 }
 
-platform::Thread DefaultThreadStarter(platform::ThreadProc proc, void* arg, size_t stackBytes,
-                                      int32_t priority) {
+platform::Thread DefaultThreadStarter(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority) {
     return platform::Thread::Start(proc, arg, stackBytes, priority);
 }
 
@@ -96,12 +93,9 @@ platform::Thread DefaultThreadStarter(platform::ThreadProc proc, void* arg, size
 
 std::string AlreadySolvingText() {
     return PickText("Poszukiwanie mata bieżącego problemu w toku.",
-                    "Search for solution of the current problem is pending",
-                    "Пошук вирішення поточної проблеми триває");
+                    "Search for solution of the current problem is pending", "Пошук вирішення поточної проблеми триває");
 }
-std::string InformationCaption() {
-    return PickText("Informacja", "Information", "Інформація");
-}
+std::string InformationCaption() { return PickText("Informacja", "Information", "Інформація"); }
 
 // ---------------------------------------------------------------- solving set
 bool IsProblemSolving(int32_t id, bool markStopPending) {
@@ -147,9 +141,7 @@ void MarkCurrentProblemSolving(bool on) {
 }
 
 // ---------------------------------------------------------------- busy indicator
-void SetBusyIconHook(TBusyIconHook hook) {
-    g_pfnBusyIcon.store(hook);
-}
+void SetBusyIconHook(TBusyIconHook hook) { g_pfnBusyIcon.store(hook); }
 
 void UpdateBusyIndicator(int8_t code) {
     // The window thread keeps its events flowing while a solving thread holds
@@ -178,21 +170,16 @@ void UpdateBusyIndicator(int8_t code) {
 }
 
 // ---------------------------------------------------------------- threads
-size_t SolveThreadStackBytes(uint32_t plies) {
-    return SearchThreadStackBytes(uint16_t(std::min<uint32_t>(plies, 65535)));
-}
+size_t SolveThreadStackBytes(uint32_t plies) { return SearchThreadStackBytes(uint16_t(std::min<uint32_t>(plies, 65535))); }
 
 size_t FullSolveStackBytes(uint32_t plies) {
     const uint32_t odd = plies == 0 ? 0 : ((plies + 1) & ~1u) - 1;
     return SolveThreadStackBytes(odd);
 }
 
-void SetSolveThreadStarter(TSolveThreadStarter starter) {
-    g_pfnThreadStarter.store(starter);
-}
+void SetSolveThreadStarter(TSolveThreadStarter starter) { g_pfnThreadStarter.store(starter); }
 
-bool StartSolveThread(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority,
-                      int32_t problemId) {
+bool StartSolveThread(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority, int32_t problemId) {
     TSolveThreadStarter starter = g_pfnThreadStarter.load();
     platform::Thread thread = (starter ? starter : DefaultThreadStarter)(proc, arg, stackBytes, priority);
     if (!thread.Valid()) {
@@ -222,8 +209,7 @@ void WaitForSolveThreads() {
         }
         if (threads.empty()) return;
         for (const platform::Thread& t : threads) {
-            while (!t.Wait(10))
-                platform::Ui().PumpMessages();
+            while (!t.Wait(10)) platform::Ui().PumpMessages();
         }
     }
 }
@@ -257,8 +243,7 @@ void StartSolvingThread(bool allSolutions) {
         RepaintSolveWindow();
     }
     if (shell::IsCurrentProblemSolving()) {
-        platform::ShowMessageBox(InformationCaption(), AlreadySolvingText(),
-                                 platform::MessageKind::Information);
+        platform::ShowMessageBox(InformationCaption(), AlreadySolvingText(), platform::MessageKind::Information);
         return;
     }
     if (shell::bSetupMode.load() && shown == problem->GetStartBoard()) {
@@ -283,11 +268,9 @@ void StartSolvingThread(bool allSolutions) {
             !shell::g_bKeepTempRegisterOnStart.load()) {
             g_bClearingRegister = 1;
             shell::SetStatusText(PickText(
-                "Usuwanie danych tymczasowych z pamięci...\n(włączona jest opcja czyszczenia tych danych na "
-                "starcie "
+                "Usuwanie danych tymczasowych z pamięci...\n(włączona jest opcja czyszczenia tych danych na starcie "
                 "rozwiązywania problemu)",
-                "Removing temporary data from memory...\n(the option to clear this data on start solving is "
-                "on)",
+                "Removing temporary data from memory...\n(the option to clear this data on start solving is on)",
                 "Видалення тимчасових даних з пам'яті...\n(увімкнуто опцію видаляти ці дані на початку "
                 "розв’язування)"));
             RepaintSolveWindow();
@@ -344,25 +327,22 @@ void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action) {
 // ---------------------------------------------------------------- quit
 bool ConfirmQuitWhileSolving() {
     const size_t count = SolvingProblemCount();
-    if (count == 0 && !shell::g_bRegressionRunning.load() && !shell::g_bRegressionThreadActive.load())
-        return true;
-    return platform::AskYesNo(
-        PickText("Pytanie", "Question", "Питання"),
-        std::string(PickText("Rozwiązywanie problemów w toku (", "Search for solution is pending for ",
-                             "Очікується пошук рішення для ")) +
-            std::to_string(count) +
-            PickText(").\nCzy na pewno chcesz opuścić program?",
-                     " problem(s).\nAre you sure you want to quit?",
-                     " проблем.\nВи впевнені, що хочете вийти?"));
+    if (count == 0 && !shell::g_bRegressionRunning.load() && !shell::g_bRegressionThreadActive.load()) return true;
+    return platform::AskYesNo(PickText("Pytanie", "Question", "Питання"),
+                              std::string(PickText("Rozwiązywanie problemów w toku (",
+                                                   "Search for solution is pending for ",
+                                                   "Очікується пошук рішення для ")) +
+                                  std::to_string(count) +
+                                  PickText(").\nCzy na pewno chcesz opuścić program?",
+                                           " problem(s).\nAre you sure you want to quit?",
+                                           " проблем.\nВи впевнені, що хочете вийти?"));
 }
 
 // ---------------------------------------------------------------- commands
 void InstallSolveControl() {
     using shell::SetCommandHandler;
-    for (int id : {140, 152, 655})
-        SetCommandHandler(id, [](int) { StartSolvingThread(false); });
-    for (int id : {141, 153, 675})
-        SetCommandHandler(id, [](int) { StartSolvingThread(true); });
+    for (int id : {140, 152, 655}) SetCommandHandler(id, [](int) { StartSolvingThread(false); });
+    for (int id : {141, 153, 675}) SetCommandHandler(id, [](int) { StartSolvingThread(true); });
     // 677 and 679 (select heuristics, then solve) belong to the dialogs' commands.
     shell::PointerActions().StartSolvingThread = [](bool allSolutions) { StartSolvingThread(allSolutions); };
     for (int id : {164, 680})
@@ -505,8 +485,7 @@ void StopSolving() {
         g_bShowMainVariantAfterSolve = 0;
         return;
     }
-    if (problem->m_nControl.load() == 1 && problem->m_shControlThreadNo.load() == -1)
-        solve::UpdateBusyIndicator(2);
+    if (problem->m_nControl.load() == 1 && problem->m_shControlThreadNo.load() == -1) solve::UpdateBusyIndicator(2);
     problem->m_bStopRequested = 1;
     {
         TControlLockGuard guard(problem);
@@ -515,11 +494,10 @@ void StopSolving() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (solve::IsGlobalRegisterLoadingNow())
-        SetStatusText(
-            PickText("Trwa wczytywanie rejestru globalnego z dysku. Zatrzymanie operacji może zająć "
-                     "parę chwil...",
-                     "Global register load pending. Stopping may take a few seconds...",
-                     "Глобальне завантаження реєстру очікує. Зупинка може зайняти кілька секунд..."));
+        SetStatusText(PickText("Trwa wczytywanie rejestru globalnego z dysku. Zatrzymanie operacji może zająć "
+                               "parę chwil...",
+                               "Global register load pending. Stopping may take a few seconds...",
+                               "Глобальне завантаження реєстру очікує. Зупинка може зайняти кілька секунд..."));
     RequestRepaint();
     // Until the solve has ended: its thread leaves the stop-pending set last.
     // A solve that had not yet begun when the stop came clears the control
@@ -559,8 +537,6 @@ void StopAllSolves() {
         }
 }
 
-bool StartRegressionThread(bool mirror, bool quick) {
-    return solve::StartRegressionTestThread(mirror, quick);
-}
+bool StartRegressionThread(bool mirror, bool quick) { return solve::StartRegressionTestThread(mirror, quick); }
 
 } // namespace shell
