@@ -1,5 +1,7 @@
 #include "app/solve/regression_thread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
+#include "chess/notation/move.h"
 #include "globalreg/store/register_list.h"
 #include "online/tablebase_answer.h"
 #include "online/tablebase_cache.h"
@@ -116,6 +119,82 @@ void WaitUntilSolvesIdle() {
     while (!SolvesIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+std::atomic<TVariantStepStarter> g_pfnVariantStepStarter{nullptr};
+
+// A first look after 50 ms, then every 15 ms.
+template <class Done> void PollUntil(Done done) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+}
+
+// The move as the log writes it: the piece on its from square in the
+// position before it, a capture also for a pawn changing its file onto an
+// empty square; "-" for no move.
+std::string VariantMoveText(const TChessboard& before, const TMove& move) {
+    if (move.IsNull()) return MoveToString(move, 0, false);
+    const uint8_t piece = before.m_aBoard[move.from];
+    const bool enPassant = (piece & KIND_MASK) == PAWN && (move.from & 7) != (move.to & 7);
+    return MoveToString(move, piece, before.m_aBoard[move.to] != EMPTY || enPassant);
+}
+
+enum class TVariantStep : uint8_t { Agreed, Differed, NothingPlayed };
+
+// One step of the variant check: the analysis of the side to move in the
+// shown position (Black's best defence or White's continuation) is started
+// and the move it plays compared with the variant's.
+TVariantStep CheckVariantStep(TChessProblem& problem, const TMove& expected, bool blackStep) {
+    TChessboard* before = shell::GetShownBoard();
+    if (TVariantStepStarter starter = g_pfnVariantStepStarter.load())
+        starter((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
+    else
+        StartSolvingThread((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
+    PollUntil([&] {
+        const int64_t running = blackStep ? g_nBestDefenceAnalyses.load() : g_nPlayedPositionSolves.load();
+        return running == 0 && g_nAnimationCounter.load() == 0 &&
+               !IsProblemSolving(int32_t(problem.m_nId), false);
+    });
+    const TChessboard* after = shell::GetShownBoard();
+    const bool played = after && after != before && after->m_pPrev == before;
+    if (played && IsSameMove(after->m_LastMove, expected)) return TVariantStep::Agreed;
+    if (RegressionGoesOn())
+        WriteRegressionTestLog(
+            &problem, std::string("Failed: ") + "Error in " + (blackStep ? "best defence" : "auxMate") +
+                          ":\n\nexpected " + VariantMoveText(*before, expected) + "\nfound " +
+                          VariantMoveText(*before, played ? after->m_LastMove : TMove{}) + "\n");
+    return played ? TVariantStep::Differed : TVariantStep::NothingPlayed;
+}
+
+// The main variant replayed against the engine: at each Black turn the
+// best-defence analysis, with GUICHECK also at each White turn the solve from
+// the played position, for the first 2n - 1 plies after the key (n the check
+// depth). A step that finds no move played on the board is skipped; one
+// whose analysis plays nothing ends the check, for the sides no longer
+// match the variant.
+void CheckMainVariant(TChessProblem& problem, const TProblemVariant& variant) {
+    const int limit = 2 * std::max<int>(1, problem.m_shGuiCheckDepth) - 1;
+    const size_t size = variant.m_vMoves.size();
+    auto moveOnBoard = [&] {
+        const TChessboard* shown = shell::GetShownBoard();
+        return shown && shown != problem.GetStartBoard() && shell::CurrentProblemId.load() == problem.m_nId;
+    };
+    size_t j = 0;
+    while ((problem.m_nOptions & (OPT_GUICHECK | OPT_GUICHECKBESTDEFENCE)) && int(j) <= limit) {
+        ++j;
+        if (j < size && RegressionGoesOn()) {
+            PollUntil([] { return g_nFullSolvesRunning.load() == 0 && g_nAnimationCounter.load() == 0; });
+            if (moveOnBoard() && RegressionGoesOn() &&
+                CheckVariantStep(problem, variant.m_vMoves[j].m_Move, true) == TVariantStep::NothingPlayed)
+                return;
+        }
+        if (!(problem.m_nOptions & OPT_GUICHECK)) continue;
+        if (int(j) <= limit) ++j;
+        if (j < size && RegressionGoesOn() && moveOnBoard() &&
+            CheckVariantStep(problem, variant.m_vMoves[j].m_Move, false) == TVariantStep::NothingPlayed)
+            return;
+    }
+}
+
 void RunRegressionPass(TChessProblem& problem, int pass) {
     if (!RegressionGoesOn()) return;
     const uint16_t options = problem.m_nOptions;
@@ -129,9 +208,9 @@ void RunRegressionPass(TChessProblem& problem, int pass) {
         if (pass == 1) mirrored = std::make_unique<TMirroredProblem>(problem);
         problem.m_bMirrorRun = uint8_t(pass == 1);
         StartSolvingThread((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
-        // interim: the check of the main variant against the engine's best
-        // defences and continuations (GUICHECK, GUICHECKBESTDEFENCE) needs
-        // the played-position solves, which are not built yet; it is left out.
+        if (problem.m_nOptions & (OPT_GUICHECK | OPT_GUICHECKBESTDEFENCE))
+            if (const TProblemVariant* main = problem.FindMainVariant(); main && RegressionGoesOn())
+                CheckMainVariant(problem, *main);
         WaitUntilSolvesIdle();
         TakeBackEveryMove(problem);
         problem.m_bMirrorRun = 0;
@@ -167,6 +246,10 @@ void RegressionTestProblem(TChessProblem& problem, bool mirror) {
 }
 
 } // namespace
+
+void SetVariantStepStarter(TVariantStepStarter starter) {
+    g_pfnVariantStepStarter.store(starter);
+}
 
 bool TablebaseRequirementMet(TChessProblem& problem) {
     if (LichessLevels.load() <= 0 && problem.m_shLichessLevels <= 0) return true;

@@ -1,7 +1,9 @@
 // The window's regression test: every problem of the open collection solved
 // one after the other through the window's own operations, optionally a
 // second time mirrored left to right, with the requirement lines and the
-// engine's result lines in RegressionTest.log.
+// engine's result lines in RegressionTest.log. Problems that ask for it
+// (GUICHECK, GUICHECKBESTDEFENCE) have their main variant replayed against
+// the engine's best defences and continuations.
 #pragma once
 #include <cstdint>
 
@@ -23,5 +25,11 @@ void RegressionTestThreadProc(bool mirror, bool quick);
 // the problem (the position is answered locally or by a cached online
 // answer); true when online look-ups are not allowed.
 bool TablebaseRequirementMet(TChessProblem& problem);
+
+// How a step of the main-variant check starts its analysis (the window's
+// solve command, which picks the analysis by the side to move); tests
+// replace it. Null restores the default.
+using TVariantStepStarter = void (*)(bool allSolutions);
+void SetVariantStepStarter(TVariantStepStarter starter);
 
 } // namespace solve

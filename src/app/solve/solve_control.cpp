@@ -18,6 +18,7 @@
 #include "app/shell/window_state.h"
 #include "app/solve/engine_move.h"
 #include "app/solve/full_solve.h"
+#include "app/solve/played/played_solve.h"
 #include "app/solve/regression_thread.h"
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
@@ -66,15 +67,15 @@ int32_t CurrentSolveProblemId() {
 
 void RepaintSolveWindow() { shell::RequestRepaint(); }
 
-// A played position cannot be solved here yet: the box says so and the mark goes.
+// Black's best defence cannot be analysed here yet: the box says so and the mark goes.
 void RefusePlayedPosition(int32_t id) {
     MarkProblemSolving(false, id);
     // The auto-play mode cannot go on from here.
     shell::g_bShowMainVariantAfterSolve = 0;
     platform::ShowMessageBox(InformationCaption(),
-                             PickText("Rozwiązywanie od rozegranej pozycji nie jest jeszcze dostępne.",
-                                      "Solving from a played position is not available yet.",
-                                      "Розв'язування з розіграної позиції ще недоступне."),
+                             PickText("Analiza najlepszej obrony czarnych nie jest jeszcze dostępna.",
+                                      "The analysis of Black's best defence is not available yet.",
+                                      "Аналіз найкращого захисту чорних ще недоступний."),
                              platform::MessageKind::Information);
 }
 
@@ -282,17 +283,25 @@ void StartSolvingThread(bool allSolutions) {
                          problem->m_nThreadPriority, id);
         return;
     }
-    if (shown->m_nPlies == 0) return;
-    // interim: the solve from a played position (White to move) and Black's
-    // best defence (Black to move) are not built yet; the request is refused
-    // with a box.
-    MarkCurrentProblemSolving(true);
     if (shown->m_nPlies & 1) {
-        RefusePlayedPosition(id);
-    } else {
-        g_bQuickSearch = allSolutions ? 0 : 1;
-        RefusePlayedPosition(id);
+        MarkCurrentProblemSolving(true);
+        RepaintSolveWindow();
+        problem->m_nSolveMode = allSolutions ? uint8_t((problem->m_nSolveMode | 0x2) & ~0x1)
+                                             : uint8_t((problem->m_nSolveMode | 0x1) & ~0x2);
+        // The shown position is the root of the analysis.
+        shown->m_nRootPlies = shown->m_nPlies;
+        auto* request = new TPlayedSolveRequest{problem, shown};
+        if (!StartSolveThread(SolveFromCurrentPositionThreadProc, request,
+                              SolveThreadStackBytes(shown->m_nPlies), problem->m_nThreadPriority, id))
+            delete request;
+        return;
     }
+    if (shown->m_nPlies == 0) return;
+    // interim: Black's best defence (Black to move) is not built yet; the
+    // request is refused with a box.
+    MarkCurrentProblemSolving(true);
+    g_bQuickSearch = allSolutions ? 0 : 1;
+    RefusePlayedPosition(id);
 }
 
 // ---------------------------------------------------------------- hand-over

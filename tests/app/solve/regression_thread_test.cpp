@@ -13,11 +13,14 @@
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
 #include "app/shell/window_state.h"
 #include "app/solve/full_solve.h"
 #include "app/solve/regression_thread.h"
 #include "app/solve/solve_control.h"
+#include "chess/board/search_data.h"
 #include "chess/board/texts.h"
+#include "chess/movegen/make_move.h"
 #include "platform/program_log.h"
 #include "problems/problem.h"
 #include "solver/options.h"
@@ -155,6 +158,53 @@ TEST_F(RegressionThread, TablebaseRequirementOnlyWithOnlineLookups) {
     // More than seven men and not answered locally: the check passes as well.
     EXPECT_TRUE(TablebaseRequirementMet(two));
     LichessLevels = saved;
+}
+
+// A Black step stands in for the best-defence analysis by playing the main
+// variant's move; White's steps run the real solve from the played position.
+void PlayVariantOrSolve(bool allSolutions) {
+    TChessProblem* problem = shell::CurrentProblem();
+    TChessboard* shown = shell::GetShownBoard();
+    if (!problem || !shown) return;
+    if (shown->m_nPlies & 1) {
+        StartSolvingThread(allSolutions);
+        return;
+    }
+    size_t ply = 0;
+    for (const TChessboard* n = shown; n->m_pPrev; n = n->m_pPrev)
+        ++ply;
+    const TProblemVariant* main = problem->FindMainVariant();
+    if (!main || ply >= main->m_vMoves.size()) return;
+    TChessboard& child = ChildOnNextRecord(*shown);
+    TMove move = main->m_vMoves[ply].m_Move;
+    if (MakeBlackMove(child, move, 0) == 1) shell::ShowProblemPosition(&child, false, true);
+}
+
+// GUICHECK 1 on a #2: Black's first defence and White's mate are checked
+// against the main variant (the defence tested here by playing the variant's
+// move); a variant whose mate the engine does not play is logged.
+TEST_F(RegressionThread, MainVariantIsCheckedAgainstTheContinuation) {
+    const char* collection =
+        "UTF-8\n"
+        "30 #2 GUICHECK 1\n//!VARIANTS\n//!{Main variant} Ne6-f4 Rh7-h6 Qg8-f8\n//!ENDVARIANTS\n"
+        "{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n"
+        "31 #2 GUICHECK 1\n//!VARIANTS\n//!{Main variant} Ne6-f4 Rh7-h6 Qg8-g7\n//!ENDVARIANTS\n"
+        "{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n";
+    WriteWholeFile(dir.File("guicheck.cp"), collection);
+    shell::OpenProblemFile(dir.File("guicheck.cp"), false);
+    ASSERT_NE(shell::OpenCollection().m_mapProblems.at(31)->FindMainVariant(), nullptr);
+    SetVariantStepStarter(&PlayVariantOrSolve);
+    shell::g_bRegressionRunning = true;
+    RegressionTestThreadProc(false, false);
+    SetVariantStepStarter(nullptr);
+    const std::string log = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
+    EXPECT_NE(log.find("Test #30 M0 ok"), std::string::npos) << log;
+    const std::string failed = "Failed: Error in auxMate:\n\nexpected Qg8-g7\nfound Qg8-f8\n";
+    ASSERT_NE(log.find(failed), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed:"), log.find(failed)) << log; // the only failure
+    // Each problem is back at its start when the test ends.
+    EXPECT_EQ(SolvingProblemCount(), 0u);
+    EXPECT_EQ(g_nPlayedPositionSolves.load(), 0);
 }
 
 }  // namespace app_solve_regression_thread_test

@@ -60,10 +60,12 @@ void RemoveMoveText(TDepthTexts& texts, const std::wstring& text, uint16_t depth
 
 void OrderMovesByMateLength(TMoveList& moves, const TDepthMap& depths) {
     std::map<uint16_t, std::vector<TMove>> byDepth;
-    for (const auto& [move, depth] : depths) byDepth[depth].push_back(move);
+    for (const auto& [move, depth] : depths)
+        byDepth[depth].push_back(move);
     moves.clear();
     for (const auto& [depth, list] : byDepth)
-        for (const TMove& m : list) AddMoveIfMissing(moves, m);
+        for (const TMove& m : list)
+            AddMoveIfMissing(moves, m);
 }
 
 TDepthLadder::TDepthLadder(TMoveList& result, std::wstring& answer, uint8_t& found)
@@ -116,7 +118,7 @@ bool LadderMayContinue(const TLadderHooks& hooks, uint8_t found) {
     }
     return control < 2;
 }
-}  // namespace
+} // namespace
 
 void RunDepthLadder(const std::set<uint16_t>& depths, bool skipKnownMoves, const TLadderHooks& hooks,
                     uint8_t& found, TMoveList& result, std::wstring& answer) {
@@ -136,8 +138,9 @@ void RunDepthLadder(const std::set<uint16_t>& depths, bool skipKnownMoves, const
         bool searchFound = false;
         const std::vector<TLadderMove> keys = hooks.m_fnSearch(d, searchFound);
         if (searchFound) found = 1;
-        for (const TLadderMove& key : keys) ladder.AddSearchedMove(key.m_Move, d, key.m_sText);
+        for (const TLadderMove& key : keys)
+            ladder.AddSearchedMove(key.m_Move, d, key.m_sText);
     }
 }
 
-}  // namespace solve::played
+} // namespace solve::played

@@ -51,7 +51,7 @@ struct TLadderMove {
 // The bookkeeping of one ladder call: the result list R, the answer text A
 // and the found flag, with the depth each move was found at.
 class TDepthLadder {
-public:
+  public:
     TDepthLadder(TMoveList& result, std::wstring& answer, uint8_t& found);
 
     // A move the temporary register knows as a mate within `depth` plies.
@@ -63,7 +63,7 @@ public:
 
     const TDepthMap& Depths() const { return m_mapDepths; }
 
-private:
+  private:
     TMoveList& m_rResult;
     std::wstring& m_rAnswer;
     uint8_t& m_rFound;
@@ -99,4 +99,4 @@ struct TLadderHooks {
 void RunDepthLadder(const std::set<uint16_t>& depths, bool skipKnownMoves, const TLadderHooks& hooks,
                     uint8_t& found, TMoveList& result, std::wstring& answer);
 
-}  // namespace solve::played
+} // namespace solve::played

@@ -1,7 +1,16 @@
-// The outcome keys of the position-details panel: every legal move of the
-// side to move valued from White's point of view by the endgame tables.
+// The position-details panel's evaluations: every legal move of the side to
+// move in the shown position valued from White's point of view by the
+// endgame tables, with no search: a mate by White or by Black in so many
+// moves, no mate, or not available.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <vector>
+
+#include "problems/window_moves.h"
+
+struct TChessboard;
+class TGlobalRegister;
 
 namespace solve::played {
 
@@ -19,4 +28,19 @@ int16_t WhiteCandidateKey(bool legal, bool blackInCheck, bool undecided, int whi
 // (White's when f is clear, Black's counted with the move when f is set).
 int16_t BlackCandidateKey(bool undecided, bool noWhiteMate, bool counterDecided, int plies);
 
-}  // namespace solve::played
+// White to move in `node`: the table's mate length in plies (0 no mate),
+// 0xFFFF when no table of its material exists or the table does not know it.
+uint16_t GlobalRegisterMateLength(TChessboard& node);
+
+// Outcome key -> the moves with that outcome and their texts.
+using TEvaluationMap = std::map<int16_t, std::vector<TMoveWithText>>;
+
+// Every legal move of the side to move in `board` entered under its key
+// (the map is passed empty). `table` is the register of the board's
+// material, or null: it is then obtained for the call when the board
+// carries no castling or en-passant right. True when every move after which
+// White has no mate was also decided for Black (the panel may call it a
+// draw); false otherwise, and with one ply or none left (nothing entered).
+bool EvaluateMovesByGlobalRegister(TChessboard& board, TGlobalRegister* table, TEvaluationMap& evaluations);
+
+} // namespace solve::played

@@ -9,11 +9,12 @@ namespace {
 std::mutex g_csPlayedGate;
 std::condition_variable g_cvPlayedGate;
 int g_nPlayedGateRunning[2] = {0, 0};
-}  // namespace
+} // namespace
 
 TPlayedSearchTurn::TPlayedSearchTurn(TPlayedSearchKind kind) : m_eKind(kind) {
     std::unique_lock<std::mutex> lock(g_csPlayedGate);
-    g_cvPlayedGate.wait(lock, [] { return g_nPlayedGateRunning[0] == 0 && g_nPlayedGateRunning[1] == 0; });
+    const int other = kind == TPlayedSearchKind::PlayedPosition ? 1 : 0;
+    g_cvPlayedGate.wait(lock, [other] { return g_nPlayedGateRunning[other] == 0; });
     ++g_nPlayedGateRunning[int(kind)];
 }
 
@@ -30,4 +31,4 @@ int RunningPlayedSearches(TPlayedSearchKind kind) {
     return g_nPlayedGateRunning[int(kind)];
 }
 
-}  // namespace solve::played
+} // namespace solve::played

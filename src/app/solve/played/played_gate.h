@@ -1,8 +1,10 @@
 // One gate shared by the solve from a played position and Black's
-// best-defence analysis: both work on the same problem's registers and search
-// data, so at most one of them searches at a time. Taking the gate and
-// counting the runner are one step under one mutex, so two threads can never
-// both see the other's count at 0 and pass together.
+// best-defence analysis: both work on the shown board of their problem and on
+// the problem's registers and search data, so the two kinds never search at
+// the same time; several searches of one kind (of different problems) may.
+// Taking the gate and counting the runner are one step under one mutex, so
+// two threads of different kinds can never both see the other's count at 0
+// and pass together.
 #pragma once
 #include <cstdint>
 
@@ -10,20 +12,20 @@ namespace solve::played {
 
 enum class TPlayedSearchKind : uint8_t { PlayedPosition = 0, BestDefence = 1 };
 
-// Holds the gate for its lifetime; blocks until no other played-position or
-// best-defence search runs.
+// Holds the gate for its lifetime; blocks while a search of the other kind
+// holds it.
 class TPlayedSearchTurn {
-public:
+  public:
     explicit TPlayedSearchTurn(TPlayedSearchKind kind);
     ~TPlayedSearchTurn();
     TPlayedSearchTurn(const TPlayedSearchTurn&) = delete;
     TPlayedSearchTurn& operator=(const TPlayedSearchTurn&) = delete;
 
-private:
+  private:
     TPlayedSearchKind m_eKind;
 };
 
-// The number of searches of that kind holding the gate now (0 or 1).
+// The number of searches of that kind holding the gate now.
 int RunningPlayedSearches(TPlayedSearchKind kind);
 
-}  // namespace solve::played
+} // namespace solve::played

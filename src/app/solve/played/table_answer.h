@@ -1,6 +1,8 @@
 // The table answer of a played position: every White move is valued by the
-// endgame tables' verdicts on Black's replies, and the answer lists the
-// moves that mate within the plies left, grouped by mate length.
+// endgame tables' verdicts on Black's replies (or, for White without queen
+// and rook, by fixed rules of the minor material), and the answer lists the
+// moves that mate within the plies left, grouped by mate length. One reply
+// that neither decides drops the whole answer: the position is searched.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,13 +11,15 @@
 
 #include "chess/board/square_lists.h"
 
+struct TChessboard;
+
 namespace solve::played {
 
 // The verdict on one reply position.
 enum class TReplyVerdict : uint8_t { Mate, NoMate, Undecided };
 struct TReplyOutcome {
     TReplyVerdict m_eVerdict;
-    int16_t m_nPlies;  // mate length for Mate
+    int16_t m_nPlies; // mate length for Mate
 };
 
 // A table answer as plies: 0 no mate; the register's "unknown" value
@@ -24,7 +28,7 @@ TReplyOutcome ReplyOutcomeFromRegister(uint16_t plies);
 
 // Values one White move from the verdicts on its replies, in list order.
 class TWhiteMoveValue {
-public:
+  public:
     // False when the remaining replies need no look (the move is decided or
     // the whole answer is undecided).
     bool AddReply(const TReplyOutcome& outcome);
@@ -35,7 +39,7 @@ public:
     // `blackInCheck` tells a mate from a stalemate when Black had no reply.
     int16_t Value(bool blackInCheck) const;
 
-private:
+  private:
     int16_t m_nMax = 0;
     bool m_bLegal = false;
     bool m_bNoMate = false;
@@ -54,4 +58,18 @@ void BuildTableAnswerTexts(const TMateLengthMap& lengths, uint16_t plies, uint16
                            const TMoveListFormatter& format, TMoveList& result, std::wstring& answer,
                            std::wstring& longer);
 
-}  // namespace solve::played
+// The rules of the minor material for a position with White to move: no
+// mate, or undecided (a mate is never concluded). `replyCaptured` and
+// `whiteMoveCaptured`: the last two moves took a man. With
+// `pawnsUndecided` a White side of king and pawns is left undecided instead
+// of being judged by its pawns.
+TReplyVerdict MinorMaterialVerdict(TChessboard& node, bool replyCaptured, bool whiteMoveCaptured,
+                                   bool pawnsUndecided);
+
+// The analysed board (White to move, `plies` left, its own root): every
+// White move and Black reply played; true when every White move was valued,
+// with R, A and L filled. The board's heuristics word and key are as before.
+bool AnswerFromGlobalRegister(TChessboard& board, uint16_t plies, uint16_t stipulatedPlies, TMoveList& result,
+                              std::wstring& answer, std::wstring& longer);
+
+} // namespace solve::played
