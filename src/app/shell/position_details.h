@@ -17,28 +17,22 @@ namespace shell {
 
 using TMoveValues = std::map<int16_t, std::vector<TMoveWithText>>;
 
-// The moves of the side to move by the value of the position each reaches,
-// from the global register, seen from White's side: White's moves mate in v
-// moves counting the move itself (the worst Black reply decides), Black's
-// moves allow a mate in v; 0 no mate (or stalemate), -32768 unknown. False
-// when the register holds nothing for a position reached (values stay as far
-// as known) or the board has no search data.
-bool ListMoveValuesFromRegister(TChessboard& board, TMoveValues& values);
-
 struct TDetailEntry {
     TMove m_Move{};
-    std::string m_sText; // the move, a blank, the value
+    std::string m_sText;    // the move, a blank, the value
     uint32_t m_nColour = 0; // 0xRRGGBB
     TRect m_Rect;
 };
 // The entries in the panel's order (ascending values for White to move,
 // descending for Black) and places: 21 a column, columns 96 pixels apart.
 // fromRegister: the values are the register's; else the tablebase's plies.
-// registerFound: ListMoveValuesFromRegister answered true.
-std::vector<TDetailEntry> LayoutPositionDetails(const TMoveValues& values, bool fromRegister, bool registerFound,
-                                                const TChessboard& board);
+// registerFound: the tables decided every move that does not mate (so a
+// value without a mate reads as a draw).
+std::vector<TDetailEntry> LayoutPositionDetails(const TMoveValues& values, bool fromRegister,
+                                                bool registerFound, const TChessboard& board);
 // One value's text and colour.
-std::string RegisterValueText(int16_t value, bool registerFound, bool blackHasMen, int pliesLeft, uint32_t& colour);
+std::string RegisterValueText(int16_t value, bool registerFound, bool blackHasMen, int pliesLeft,
+                              uint32_t& colour);
 std::string TablebaseValueText(int16_t value, int pliesLeft, uint32_t& colour);
 
 } // namespace shell

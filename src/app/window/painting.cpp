@@ -16,6 +16,7 @@
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
+#include "app/solve/played/move_evaluations.h"
 #include "app/window/bitmaps.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
@@ -359,7 +360,7 @@ void PaintTabs(QPainter& painter, TPaintedRects& rects) {
 void PaintPositionDetails(QPainter& painter, TChessboard& shown, const TDetailsSource& source) {
     shell::TMoveValues values;
     bool found = false;
-    if (source.m_bRegister) found = shell::ListMoveValuesFromRegister(shown, values);
+    if (source.m_bRegister) found = solve::played::EvaluateMovesByGlobalRegister(shown, nullptr, values);
     else GroupTablebaseMoves(&source.m_Answer, values, shown);
     const auto entries = shell::LayoutPositionDetails(values, source.m_bRegister, found, shown);
     painter.setFont(SmallFont());
