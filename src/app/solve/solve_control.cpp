@@ -18,6 +18,8 @@
 #include "app/shell/window_state.h"
 #include "app/solve/engine_move.h"
 #include "app/solve/full_solve.h"
+#include "app/solve/played/best_defence.h"
+#include "app/solve/played/played_gate.h"
 #include "app/solve/regression_thread.h"
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
@@ -291,7 +293,12 @@ void StartSolvingThread(bool allSolutions) {
         RefusePlayedPosition(id);
     } else {
         g_bQuickSearch = allSolutions ? 0 : 1;
-        RefusePlayedPosition(id);
+        RepaintSolveWindow();
+        if (played::RunningPlayedSearches(played::TPlayedSearchKind::BestDefence) > 0) std::this_thread::yield();
+        auto* start = new played::TBestDefenceStart{problem, shown};
+        if (!StartSolveThread(played::FindBestDefenceThreadProc, start, SolveThreadStackBytes(shown->m_nRootPlies),
+                              problem->m_nThreadPriority, id))
+            delete start;
     }
 }
 
