@@ -295,7 +295,7 @@ void StartSolvingThread(bool allSolutions) {
         g_bQuickSearch = allSolutions ? 0 : 1;
         RepaintSolveWindow();
         if (played::RunningPlayedSearches(played::TPlayedSearchKind::BestDefence) > 0) std::this_thread::yield();
-        auto* start = new played::TBestDefenceStart{problem, shown};
+        auto* start = new played::TBestDefenceStart{problem, shown, allSolutions};
         if (!StartSolveThread(played::FindBestDefenceThreadProc, start, SolveThreadStackBytes(shown->m_nRootPlies),
                               problem->m_nThreadPriority, id))
             delete start;

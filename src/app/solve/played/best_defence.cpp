@@ -168,9 +168,9 @@ class TRefinementModeScope {
 // One run of the analysis on the board of a problem.
 class TBestDefenceRun {
   public:
-    TBestDefenceRun(TChessProblem& problem, TChessboard& board)
+    TBestDefenceRun(TChessProblem& problem, TChessboard& board, bool thorough)
         : m_Problem(problem), m_Board(board), m_nId(problem.m_nId), m_nPlies(board.m_nPlies),
-          m_bThorough(g_bQuickSearch.load() == 0), m_Exchange(problem) {}
+          m_bThorough(thorough), m_Exchange(problem) {}
 
     void Run();
 
@@ -636,7 +636,8 @@ uint32_t FindBestDefenceThreadProc(void* arg) {
         while (g_nAnimationCounter.load() != 0)
             platform::SleepMs(1);
         TPlayedSearchTurn turn(TPlayedSearchKind::BestDefence);
-        TBestDefenceRun run(problem, start->m_pBoard ? *start->m_pBoard : *problem.GetStartBoard());
+        TBestDefenceRun run(problem, start->m_pBoard ? *start->m_pBoard : *problem.GetStartBoard(),
+                            start->m_bThorough);
         run.Run();
     } catch (...) {
         // Nothing may leave a solving thread; the problem must not stay marked.

@@ -19,11 +19,14 @@ struct TChessboard;
 namespace solve::played {
 
 // What the thread procedure is started with: the problem (entered in the
-// solving set by the caller) and the shown board to analyse. The thread
-// takes ownership and deletes it.
+// solving set by the caller), the shown board to analyse and the strength of
+// the search, fixed at the request (the process-wide quick-search flag may
+// change for the next request before this thread reads it). The thread takes
+// ownership and deletes it.
 struct TBestDefenceStart {
     TChessProblem* m_pProblem = nullptr;
     TChessboard* m_pBoard = nullptr;
+    bool m_bThorough = false;
 };
 
 // The thread procedure; its argument is a TBestDefenceStart allocated with new.

@@ -27,7 +27,7 @@ std::vector<std::string> EntryMoves(const TReplyList& list) {
 }
 
 // A published problem after its first key move: Black to move.
-struct AfterKey : ::testing::Test {
+struct LosingDefenceChoice : ::testing::Test {
     TSearchFixture f;
     TChessboard& Position(const std::string& id) {
         f.problem.m_ResultRegister.m_bNoFiles = 1;
@@ -44,7 +44,7 @@ struct AfterKey : ::testing::Test {
 
 // dawson:552 after Ng4: ...b3 leaves White two mates in two (Nf2, Ne5),
 // ...Ke4 and ...Kxg4 one each; the first of those is chosen.
-TEST_F(AfterKey, FewestKeyMovesWin) {
+TEST_F(LosingDefenceChoice, FewestKeyMovesWin) {
     TChessboard& node = Position("dawson:552");
     TReplyList out;
     const TMove chosen = ChooseStrongestLosingDefence(node, 3, nullptr, out);
@@ -56,7 +56,7 @@ TEST_F(AfterKey, FewestKeyMovesWin) {
 
 // loyd:205 after Be5: the threat is Qd4; after ...Kc5 and ...Kd5 it is
 // White's only key, after ...Kd3 (Bg4) and ...Kb4 (Qc3) another move is.
-TEST_F(AfterKey, RepliesWhoseOnlyKeyIsTheThreatComeLast) {
+TEST_F(LosingDefenceChoice, RepliesWhoseOnlyKeyIsTheThreatComeLast) {
     TChessboard& node = Position("loyd:205");
     solve::TThreatMap threats;
     ASSERT_EQ(solve::FindThreat(node, 1, threats), 1);
@@ -74,7 +74,7 @@ TEST_F(AfterKey, RepliesWhoseOnlyKeyIsTheThreatComeLast) {
 // loyd:618 after Nc5: ...Rd1 and ...Re1 both leave White the single key
 // Bb5, but only after ...Re1 does it lead to a forced line; such replies
 // count as leaving no key at all.
-TEST_F(AfterKey, ASingleKeyOfAForcedLineCountsAsNone) {
+TEST_F(LosingDefenceChoice, ASingleKeyOfAForcedLineCountsAsNone) {
     TChessboard& node = Position("loyd:618");
     TReplyList out;
     const TMove chosen = ChooseStrongestLosingDefence(node, 5, nullptr, out);
@@ -83,14 +83,14 @@ TEST_F(AfterKey, ASingleKeyOfAForcedLineCountsAsNone) {
 }
 
 // A reply that escapes a mate within k plies leaves no choice.
-TEST_F(AfterKey, AReplyHoldingLongerThanTheAnswerLeavesTheEmptyMove) {
+TEST_F(LosingDefenceChoice, AReplyHoldingLongerThanTheAnswerLeavesTheEmptyMove) {
     TChessboard& node = Position("dawson:552");
     TReplyList out;
     const TMove chosen = ChooseStrongestLosingDefence(node, 1, nullptr, out);
     EXPECT_EQ(chosen.from | chosen.to, 0);
 }
 
-TEST_F(AfterKey, AStopThrowsAndPutsTheFlagBack) {
+TEST_F(LosingDefenceChoice, AStopThrowsAndPutsTheFlagBack) {
     TChessboard& node = Position("dawson:552");
     StoreSolvingState(&f.problem, 3, -1);
     TReplyList out;
@@ -103,12 +103,12 @@ TEST_F(AfterKey, AStopThrowsAndPutsTheFlagBack) {
     EXPECT_EQ(f.problem.m_bUseAnalysedPositions, 0);
 }
 
-TEST_F(AfterKey, EliminationKeepsTheReplyNotMatedFastest) {
+TEST_F(LosingDefenceChoice, EliminationKeepsTheReplyNotMatedFastest) {
     // benko:185 after Ne2: ...h5 is mated at once, ...Kh5 only later.
     EXPECT_EQ(Uci(ChooseDefenceByElimination(Position("benko:185"), false)), "g5h5");
 }
 
-TEST(Elimination, SingleRepliesAndRefutationsNeedNoSweep) {
+TEST(DefenceByElimination, SingleRepliesAndRefutationsNeedNoSweep) {
     const struct {
         const char* fen;
         uint16_t plies;
