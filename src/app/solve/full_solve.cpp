@@ -199,9 +199,7 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
             const TChessboard* shown = shell::GetShownBoard();
             if (shown && shown->m_nPlies > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                // interim: the next step (Black's best defence) is started through
-                // the window's solve command, which refuses played positions until
-                // that analysis exists.
+                // The shown position has Black to move: this starts Black's best defence.
                 StartSolvingThread(false);
             } else {
                 shell::g_bShowMainVariantAfterSolve = 0;

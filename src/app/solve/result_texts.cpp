@@ -75,6 +75,13 @@ std::string StoredTwoDigits(int value) { return shell::IntToPaddedString(uint32_
 // Repaints the board area.
 void RepaintSolveBoard() { shell::RequestRepaint(); }
 
+// The problem's best-defence flag: its found moves are refutations, not solutions.
+bool IsBestDefenceRunning(uint32_t problemId) {
+    const auto& problems = shell::OpenCollection().m_mapProblems;
+    auto it = problems.find(problemId);
+    return it != problems.end() && it->second && it->second->m_bUseAnalysedPositions != 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- found so far
@@ -90,9 +97,8 @@ void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, con
     if (!entry.m_sText.empty()) {
         entry.m_sText += L", ";
     } else {
-        // interim: Black's best-defence analysis, whose found moves are
-        // refutations, is not built yet; every found move is a solution.
-        const bool bestDefence = false;
+        // The moves Black's best-defence analysis finds are refutations.
+        const bool bestDefence = IsBestDefenceRunning(problemId);
         entry.m_sText = bestDefence ? PickText(L"Znalezione dotychczas obalenia: ", L"Refutations found so far: ",
                                                L"Наразі знайдено спростування: ")
                                     : PickText(L"Znalezione dotychczas rozwiązania: ", L"Solutions found so far: ",

@@ -18,6 +18,8 @@
 #include "app/shell/window_state.h"
 #include "app/solve/engine_move.h"
 #include "app/solve/full_solve.h"
+#include "app/solve/played/best_defence.h"
+#include "app/solve/played/played_gate.h"
 #include "app/solve/played/played_solve.h"
 #include "app/solve/regression_thread.h"
 #include "app/solve/threat_finder.h"
@@ -66,18 +68,6 @@ int32_t CurrentSolveProblemId() {
 }
 
 void RepaintSolveWindow() { shell::RequestRepaint(); }
-
-// Black's best defence cannot be analysed here yet: the box says so and the mark goes.
-void RefusePlayedPosition(int32_t id) {
-    MarkProblemSolving(false, id);
-    // The auto-play mode cannot go on from here.
-    shell::g_bShowMainVariantAfterSolve = 0;
-    platform::ShowMessageBox(InformationCaption(),
-                             PickText("Analiza najlepszej obrony czarnych nie jest jeszcze dostępna.",
-                                      "The analysis of Black's best defence is not available yet.",
-                                      "Аналіз найкращого захисту чорних ще недоступний."),
-                             platform::MessageKind::Information);
-}
 
 // A load of a global register is in progress: its reservation is held.
 bool IsGlobalRegisterLoadingNow() {
@@ -297,11 +287,14 @@ void StartSolvingThread(bool allSolutions) {
         return;
     }
     if (shown->m_nPlies == 0) return;
-    // interim: Black's best defence (Black to move) is not built yet; the
-    // request is refused with a box.
     MarkCurrentProblemSolving(true);
     g_bQuickSearch = allSolutions ? 0 : 1;
-    RefusePlayedPosition(id);
+    RepaintSolveWindow();
+    if (played::RunningPlayedSearches(played::TPlayedSearchKind::BestDefence) > 0) std::this_thread::yield();
+    auto* start = new played::TBestDefenceStart{problem, shown, allSolutions};
+    if (!StartSolveThread(played::FindBestDefenceThreadProc, start, SolveThreadStackBytes(shown->m_nRootPlies),
+                          problem->m_nThreadPriority, id))
+        delete start;
 }
 
 // ---------------------------------------------------------------- hand-over

@@ -73,6 +73,9 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     static constexpr bool kMeasures = Variant == 1;
     // The White level that searches a reply, and whether it probes the register on entry.
     static constexpr int kWhiteVariant = Variant == 0 ? 0 : 2;
+    // The quicker-mate probe of a reply searches below the analysed position:
+    // with the inner levels, which neither report nor rank what they meet there.
+    static constexpr int kProbeVariant = 2;
     static constexpr bool kWhiteProbes = Variant == 0;
 
     TChessboard& b;
@@ -440,7 +443,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
             if constexpr (V == 0) {
                 quicker = LookForQuickerMateWithAdditionalMoves(&child);
             } else {
-                quicker = LookForBoundedQuickerMate<V>(&child);
+                quicker = LookForBoundedQuickerMate<kProbeVariant>(&child);
                 if (quicker) m_Measure.quick = 1;
             }
         }
@@ -499,7 +502,7 @@ template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboa
         if (length <= ((b.m_nFlags112 & F112_SPLIT_FROM_11_PLIES) ? 13 : 11)) {
             m_Measure.quick = 1;
         } else if (!(child.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !(child.m_nColorPlay & 3) &&
-                   LookForBoundedQuickerMate<V>(&child)) {
+                   LookForBoundedQuickerMate<kProbeVariant>(&child)) {
             return false; // the quicker-mate gate proves it and marks it quick
         }
     }
