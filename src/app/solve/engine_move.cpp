@@ -162,6 +162,7 @@ void ChooseEngineMove(TChessboard& board, TMoveList& result) {
 }
 
 uint32_t MakeEngineMoveThreadProc(void* arg) {
+    TSolvingThreadScope solvingThread;
     TChessProblem& problem = *static_cast<TChessProblem*>(arg);
     // One test-and-set: two engine moves never run together.
     if (g_bEngineMoveRunning.exchange(true)) return 0;

@@ -309,6 +309,7 @@ std::string CurrentExceptionText() {
 }
 
 uint32_t SolveProblemThreadProc(void* arg) {
+    TSolvingThreadScope solvingThread;
     TChessProblem& problem = *static_cast<TChessProblem*>(arg);
     g_bBoardLock = 1;
     g_nFullSolvesRunning.fetch_add(1);

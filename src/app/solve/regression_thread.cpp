@@ -149,10 +149,12 @@ TVariantStep CheckVariantStep(TChessProblem& problem, const TMove& expected, boo
         starter((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
     else
         StartSolvingThread((problem.m_nOptions & OPT_ALLSOLUTIONS) != 0);
+    // The side to move picks the analysis, not the step: a best-defence step
+    // of GUICHECKBESTDEFENCE on White's turn starts the solve from the played
+    // position, which leaves the solving set before it plays its move.
     PollUntil([&] {
-        const int64_t running = blackStep ? g_nBestDefenceAnalyses.load() : g_nPlayedPositionSolves.load();
-        return running == 0 && g_nAnimationCounter.load() == 0 &&
-               !IsProblemSolving(int32_t(problem.m_nId), false);
+        return g_nBestDefenceAnalyses.load() == 0 && g_nPlayedPositionSolves.load() == 0 &&
+               g_nAnimationCounter.load() == 0 && !IsProblemSolving(int32_t(problem.m_nId), false);
     });
     const TChessboard* after = shell::GetShownBoard();
     const bool played = after && after != before && after->m_pPrev == before;
@@ -269,6 +271,7 @@ bool TablebaseRequirementMet(TChessProblem& problem) {
 }
 
 void RegressionTestThreadProc(bool mirror, bool quick) {
+    TSolvingThreadScope solvingThread;
     const bool savedActive = shell::g_bRegressionThreadActive.exchange(true);
     const uint32_t savedLimit = g_nSolveTimeLimit.load();
     if (quick) g_nSolveTimeLimit = 64;

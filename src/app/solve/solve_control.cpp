@@ -75,6 +75,17 @@ bool IsGlobalRegisterLoadingNow() {
     return !RegisterReservations().empty();
 }
 
+thread_local bool t_bSolvingThread = false;
+
+// From a solving thread the box goes to the window, which shows it; the
+// window's own commands show it at once.
+void ShowSolveControlBox(const std::string& caption, const std::string& text, platform::MessageKind kind) {
+    if (IsSolvingThread())
+        platform::PostMessageBox(caption, text, kind);
+    else
+        platform::ShowMessageBox(caption, text, kind);
+}
+
 platform::Thread DefaultThreadStarter(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority) {
     return platform::Thread::Start(proc, arg, stackBytes, priority);
 }
@@ -176,11 +187,11 @@ bool StartSolveThread(platform::ThreadProc proc, void* arg, size_t stackBytes, i
         // The problem was entered before the thread existed; nothing else would take it out.
         if (problemId >= 0) MarkProblemSolving(false, problemId);
         g_bBoardSwitchPending = 0;
-        platform::ShowMessageBox("An error occurred",
-                                 PickText("Nie można uruchomić wątku rozwiązującego problem.",
-                                          "The thread solving the problem could not be started.",
-                                          "Не вдалося запустити потік розв'язування задачі."),
-                                 platform::MessageKind::Warning);
+        ShowSolveControlBox("An error occurred",
+                            PickText("Nie można uruchomić wątku rozwiązującego problem.",
+                                     "The thread solving the problem could not be started.",
+                                     "Не вдалося запустити потік розв'язування задачі."),
+                            platform::MessageKind::Warning);
         RepaintSolveWindow();
         return false;
     }
@@ -188,6 +199,16 @@ bool StartSolveThread(platform::ThreadProc proc, void* arg, size_t stackBytes, i
     std::erase_if(g_vSolveThreads, [](const platform::Thread& t) { return t.Done(); });
     g_vSolveThreads.push_back(thread);
     return true;
+}
+
+TSolvingThreadScope::TSolvingThreadScope() : m_bWasSolvingThread(t_bSolvingThread) {
+    t_bSolvingThread = true;
+}
+TSolvingThreadScope::~TSolvingThreadScope() {
+    t_bSolvingThread = m_bWasSolvingThread;
+}
+bool IsSolvingThread() {
+    return t_bSolvingThread;
 }
 
 void WaitForSolveThreads() {
@@ -205,12 +226,12 @@ void WaitForSolveThreads() {
 }
 
 // ---------------------------------------------------------------- start
-void StartSolvingThread(bool allSolutions) {
+bool StartSolvingThread(bool allSolutions) {
     TChessProblem* problem = shell::CurrentProblem();
-    if (!problem) return;
+    if (!problem) return false;
     const int32_t id = int32_t(problem->m_nId);
     // Its old thread is still finishing.
-    if (IsProblemStopPending(id)) return;
+    if (IsProblemStopPending(id)) return false;
     TChessboard* shown = shell::GetShownBoard();
     if (!shown) shown = problem->GetStartBoard();
 
@@ -219,7 +240,7 @@ void StartSolvingThread(bool allSolutions) {
         shell::AnimationState = 1;
         shell::RefreshUI();
         RepaintSolveWindow();
-        return;
+        return false;
     }
     if (show == 2) {
         shell::g_bShowMainVariantAfterSolve = 1;
@@ -228,23 +249,22 @@ void StartSolvingThread(bool allSolutions) {
             if (shell::AnimationState.load() == 2) shell::AnimationState = 1;
             shell::RefreshUI();
             RepaintSolveWindow();
-            return;
+            return false;
         }
         RepaintSolveWindow();
     }
     if (shell::IsCurrentProblemSolving()) {
-        platform::ShowMessageBox(InformationCaption(), AlreadySolvingText(), platform::MessageKind::Information);
-        return;
+        ShowSolveControlBox(InformationCaption(), AlreadySolvingText(), platform::MessageKind::Information);
+        return false;
     }
     if (shell::bSetupMode.load() && shown == problem->GetStartBoard()) {
-        if (!shell::TogglePositionSetup()) return;
+        if (!shell::TogglePositionSetup()) return false;
     }
 
     if (problem->m_nType == 4) {
         // The engine-move thread marks the problem itself.
-        StartSolveThread(MakeEngineMoveThreadProc, problem, FullSolveStackBytes(problem->m_nPlies),
-                         problem->m_nThreadPriority, -1);
-        return;
+        return StartSolveThread(MakeEngineMoveThreadProc, problem, FullSolveStackBytes(problem->m_nPlies),
+                                problem->m_nThreadPriority, -1);
     }
     if (shown == problem->GetStartBoard()) {
         MarkCurrentProblemSolving(true);
@@ -269,9 +289,8 @@ void StartSolvingThread(bool allSolutions) {
         }
         g_bBoardSwitchPending = 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        StartSolveThread(SolveProblemThreadProc, problem, FullSolveStackBytes(problem->m_nPlies),
-                         problem->m_nThreadPriority, id);
-        return;
+        return StartSolveThread(SolveProblemThreadProc, problem, FullSolveStackBytes(problem->m_nPlies),
+                                problem->m_nThreadPriority, id);
     }
     if (shown->m_nPlies & 1) {
         MarkCurrentProblemSolving(true);
@@ -281,20 +300,23 @@ void StartSolvingThread(bool allSolutions) {
         // The shown position is the root of the analysis.
         shown->m_nRootPlies = shown->m_nPlies;
         auto* request = new TPlayedSolveRequest{problem, shown};
-        if (!StartSolveThread(SolveFromCurrentPositionThreadProc, request,
-                              SolveThreadStackBytes(shown->m_nPlies), problem->m_nThreadPriority, id))
-            delete request;
-        return;
+        if (StartSolveThread(SolveFromCurrentPositionThreadProc, request,
+                             SolveThreadStackBytes(shown->m_nPlies), problem->m_nThreadPriority, id))
+            return true;
+        delete request;
+        return false;
     }
-    if (shown->m_nPlies == 0) return;
+    if (shown->m_nPlies == 0) return false;
     MarkCurrentProblemSolving(true);
     g_bQuickSearch = allSolutions ? 0 : 1;
     RepaintSolveWindow();
     if (played::RunningPlayedSearches(played::TPlayedSearchKind::BestDefence) > 0) std::this_thread::yield();
     auto* start = new played::TBestDefenceStart{problem, shown, allSolutions};
-    if (!StartSolveThread(played::FindBestDefenceThreadProc, start, SolveThreadStackBytes(shown->m_nRootPlies),
-                          problem->m_nThreadPriority, id))
-        delete start;
+    if (StartSolveThread(played::FindBestDefenceThreadProc, start, SolveThreadStackBytes(shown->m_nRootPlies),
+                         problem->m_nThreadPriority, id))
+        return true;
+    delete start;
+    return false;
 }
 
 // ---------------------------------------------------------------- hand-over

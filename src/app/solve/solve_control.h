@@ -47,8 +47,10 @@ extern std::atomic<int32_t> g_nBusyPaused;
 
 // ---------------------------------------------------------------- requests
 // The solve command (F5; allSolutions for Shift+F5): picks and starts the
-// thread for the current problem.
-void StartSolvingThread(bool allSolutions);
+// thread for the current problem. True when a thread was started: a solving
+// thread that hands over to the next analysis this way leaves the shared
+// state to that one from then on.
+bool StartSolvingThread(bool allSolutions);
 // Hands the move analysed at a level over (599 = the root level): action 0
 // goes on to the next move, 1 swaps it with the next, 2 moves it to the end.
 void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action);
@@ -75,6 +77,21 @@ void SetSolveThreadStarter(TSolveThreadStarter starter);
 bool StartSolveThread(platform::ThreadProc proc, void* arg, size_t stackBytes, int32_t priority, int32_t problemId);
 // Waits until every solving thread started here has ended (tests, shutdown).
 void WaitForSolveThreads();
+
+// Marks the calling thread as a solving thread while the scope lives: the
+// boxes solve control shows for it are posted to the window, so that a
+// thread that asks for the next analysis never waits on a box.
+class TSolvingThreadScope {
+  public:
+    TSolvingThreadScope();
+    ~TSolvingThreadScope();
+    TSolvingThreadScope(const TSolvingThreadScope&) = delete;
+    TSolvingThreadScope& operator=(const TSolvingThreadScope&) = delete;
+
+  private:
+    bool m_bWasSolvingThread;
+};
+bool IsSolvingThread();
 
 // Binds the solve commands of the window and installs the threat finder of
 // replayed moves; call after shell::RegisterWindowCommands.

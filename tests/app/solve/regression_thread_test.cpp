@@ -207,4 +207,38 @@ TEST_F(RegressionThread, MainVariantIsCheckedAgainstTheContinuation) {
     EXPECT_EQ(g_nPlayedPositionSolves.load(), 0);
 }
 
+// GUICHECKBESTDEFENCE 1 on loyd:517, a #3: the real best-defence analysis
+// answers Rd4 with ...e5:d4, the one reply after which White has no mate in
+// one (the plain search's count), and the step after it starts the solve
+// from the played position, whose only mate in two is Qc5. A variant that
+// agrees passes; one that names ...e4 is logged with the move found. The
+// highlight pauses are the regression's own, 100 ms, as in the window.
+TEST_F(RegressionThread, MainVariantIsCheckedAgainstTheBestDefence) {
+    const char* fen = "4brrb/8/2pR3P/4p2Q/5kpP/3P1pN1/5K2/8";
+    const std::string tail = std::string("{\n\tFEN: ") + fen + "\n\tAnswer:  Rd6-d4\n}\n";
+    const std::string collection =
+        "UTF-8\n"
+        "40 #3 GUICHECKBESTDEFENCE 1\n//!VARIANTS\n//!{Main variant} Rd6-d4 e5:d4 Qh5-c5\n//!ENDVARIANTS\n" +
+        tail + "41 #3 GUICHECKBESTDEFENCE 1\n//!VARIANTS\n//!{Main variant} Rd6-d4 e5-e4\n//!ENDVARIANTS\n" +
+        tail;
+    WriteWholeFile(dir.File("bestdefence.cp"), collection);
+    shell::OpenProblemFile(dir.File("bestdefence.cp"), false);
+    ASSERT_EQ(shell::OpenCollection().m_mapProblems.at(40)->FindMainVariant()->m_vMoves.size(), 3u);
+    ASSERT_EQ(shell::OpenCollection().m_mapProblems.at(41)->FindMainVariant()->m_vMoves.size(), 2u);
+    g_nRegressionAnimationDelayMs = 100;
+    shell::g_bRegressionRunning = true;
+    RegressionTestThreadProc(false, false);
+    const std::string log = ReadWholeFile(dir.Path() + "/window/RegressionTest.log");
+    EXPECT_NE(log.find("Test #40 M0 ok"), std::string::npos) << log;
+    EXPECT_NE(log.find("Test #41 M0 ok"), std::string::npos) << log;
+    const std::string failed = "Failed: Error in best defence:\n\nexpected e5-e4\nfound e5:d4\n";
+    ASSERT_NE(log.find(failed), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed:"), log.find(failed)) << log; // the only failure
+    EXPECT_EQ(SolvingProblemCount(), 0u);
+    EXPECT_EQ(g_nBestDefenceAnalyses.load(), 0);
+    EXPECT_EQ(g_nPlayedPositionSolves.load(), 0);
+    // The test took every move back.
+    EXPECT_EQ(shell::GetShownBoard(), shell::OpenCollection().m_mapProblems.at(41)->GetStartBoard());
+}
+
 }  // namespace app_solve_regression_thread_test

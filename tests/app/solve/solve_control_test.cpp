@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,16 +22,23 @@
 #include "app/shell/window_state.h"
 #include "app/solve/engine_move.h"
 #include "app/solve/full_solve.h"
+#include "app/solve/played/best_defence.h"
+#include "app/solve/played/played_gate.h"
+#include "app/solve/played/played_solve.h"
 #include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
+#include "chess/board/fen.h"
 #include "chess/board/texts.h"
+#include "chess/predicates/mates/checkmate.h"
 #include "platform/program_log.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
 #include "support/problem_test_helpers.h"
+#include "support/search_fixture.h"
+#include "support/shared_data.h"
 #include "support/temp_dir.h"
 
 namespace app_solve_solve_control_test {
@@ -101,6 +111,8 @@ struct SolveControl : ::testing::Test {
         g_Held.release = true;
         WaitForSolveThreads();
         SetSolveThreadStarter(nullptr);
+        // The window's state outlives a test: the thread line pointed at is none again.
+        shell::g_nWatchedThread = -1;
         g_nKeyAnimationDelayMs = 800;
         g_nRegressionAnimationDelayMs = 100;
         platform::SetProgramLogDirectory(".");
@@ -161,6 +173,46 @@ TEST_F(SolveControl, ThreadThatCannotStartLeavesNothingMarked) {
     EXPECT_FALSE(shell::IsCurrentProblemSolving());
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
     EXPECT_EQ(prompt.m_Texts[0], "The thread solving the problem could not be started.");
+}
+
+// A window that tells the boxes it shows at once from those posted to it,
+// and on which thread the shown ones were asked for.
+struct PostingPrompt : AnsweringPrompt {
+    void ShowMessage(const std::string& caption, const std::string& text,
+                     platform::MessageKind kind) override {
+        if (std::this_thread::get_id() != m_WindowThread) ++m_nShownFromOtherThreads;
+        AnsweringPrompt::ShowMessage(caption, text, kind);
+    }
+    void PostMessage(const std::string& caption, const std::string& text, platform::MessageKind) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Posted.push_back(text);
+    }
+    std::thread::id m_WindowThread = std::this_thread::get_id();
+    std::atomic<int> m_nShownFromOtherThreads{0};
+    std::vector<std::string> m_Posted;
+};
+
+// A solving thread that asks for the next analysis (auto-play) while the
+// problem is being solved gets the refusal posted to the window: a box shown
+// from its own thread would hold it until the user closes it.
+TEST_F(SolveControl, RefusalToASolvingThreadIsPostedToTheWindow) {
+    PostingPrompt window;
+    MarkProblemSolving(true, 9);
+    std::thread solving([] {
+        TSolvingThreadScope scope;
+        EXPECT_FALSE(StartSolvingThread(false));
+    });
+    solving.join();
+    EXPECT_EQ(window.m_nShownFromOtherThreads.load(), 0);
+    ASSERT_EQ(window.m_Posted.size(), 1u);
+    EXPECT_EQ(window.m_Posted[0], "Search for solution of the current problem is pending");
+    EXPECT_TRUE(window.m_Texts.empty());
+    // The window's own command shows it at once.
+    EXPECT_FALSE(StartSolvingThread(false));
+    EXPECT_EQ(window.m_Texts.size(), 1u);
+    EXPECT_EQ(window.m_Posted.size(), 1u);
+    EXPECT_FALSE(IsSolvingThread());
+    MarkProblemSolving(false, 9);
 }
 
 TEST_F(SolveControl, TwoProblemsSolveAtOnce) {
@@ -345,6 +397,198 @@ TEST_F(SolveControl, EngineHandsTheSavedStateBack) {
     WaitForSolveThreads();
     if (!handedBack && !stillSolving) GTEST_SKIP() << "solved before the hand-over was heard";
     EXPECT_TRUE(handedBack);
+}
+
+// ---------------------------------------------------------------- auto-play
+// The command that solves and shows the whole main variant (164): the full
+// solve plays the key, Black's best defence its reply, the solve from the
+// played position White's next move, and so on until the mate, each thread
+// starting the next one as it finishes.
+
+enum class TChainKind { Full, BestDefence, Played, Other };
+
+struct ChainLog {
+    std::mutex lock;
+    std::vector<TChainKind> kinds;
+    // What a finishing thread undid of the start of the thread it handed over to.
+    std::vector<std::string> undone;
+    std::atomic<TChessProblem*> problem{nullptr};
+};
+ChainLog g_Chain;
+
+bool AnySolvingThreadCounted() {
+    return g_nFullSolvesRunning.load() != 0 || g_nBestDefenceAnalyses.load() != 0 ||
+           g_nPlayedPositionSolves.load() != 0;
+}
+
+TChainKind ChainKindOf(platform::ThreadProc proc) {
+    return proc == &SolveProblemThreadProc               ? TChainKind::Full
+           : proc == &played::FindBestDefenceThreadProc  ? TChainKind::BestDefence
+           : proc == &SolveFromCurrentPositionThreadProc ? TChainKind::Played
+                                                         : TChainKind::Other;
+}
+
+struct ChainStart {
+    platform::ThreadProc proc;
+    void* arg;
+    uint16_t depth;
+};
+
+// A thread the chain hands over to: it waits until the thread that started
+// it has ended, and looks whether that one undid what it had set.
+uint32_t ChainEntry(void* raw) {
+    const ChainStart start = *static_cast<ChainStart*>(raw);
+    delete static_cast<ChainStart*>(raw);
+    if (start.depth != 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (AnySolvingThreadCounted() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard<std::mutex> lock(g_Chain.lock);
+        if (g_bBoardLock.load() != 1) g_Chain.undone.push_back("board lock");
+        if (g_Chain.problem.load()->m_nPliesCopy != start.depth) g_Chain.undone.push_back("solving depth");
+    }
+    return start.proc(start.arg);
+}
+
+// Runs on the thread that asks for the next analysis, before it goes on.
+platform::Thread ChainStarter(platform::ThreadProc proc, void* arg, size_t stack, int32_t priority) {
+    const TChainKind kind = ChainKindOf(proc);
+    uint16_t depth = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_Chain.lock);
+        g_Chain.kinds.push_back(kind);
+    }
+    if (kind == TChainKind::BestDefence || kind == TChainKind::Played) {
+        // What the new thread sets as it starts (the board lock at once, the
+        // solving depth once it holds the gate) is set now, as if it had run
+        // at once: the thread that started it must leave both alone.
+        depth = shell::GetShownBoard()->m_nPlies;
+        g_bBoardLock = 1;
+        g_Chain.problem.load()->m_nPliesCopy = depth;
+    }
+    return platform::Thread::Start(ChainEntry, new ChainStart{proc, arg, depth}, stack, priority);
+}
+
+const PublishedProblem& Published(const std::string& id) {
+    static const std::vector<PublishedProblem> rows = ReadPublishedDirectmates();
+    for (const PublishedProblem& row : rows)
+        if (row.id == id) return row;
+    throw std::runtime_error(id + " is not in the published problems");
+}
+
+// A #2 and a #3 with one key each.
+const char* const kChainProblems[] = {"loyd:86", "dawson:552"};
+
+struct AutoPlayChain : SolveControl {
+    void SetUp() override {
+        SolveControl::SetUp();
+        std::string text = "UTF-8\n";
+        for (size_t i = 0; i < std::size(kChainProblems); ++i) {
+            const PublishedProblem& p = Published(kChainProblems[i]);
+            text += std::to_string(31 + i) + " #" + std::to_string(p.moves) +
+                    "\n{\n\tFEN: " + p.fen.substr(0, p.fen.find(' ')) + "\n}\n";
+        }
+        WriteWholeFile(dir.File("chain.cp"), text);
+        shell::OpenProblemFile(dir.File("chain.cp"), false);
+        prompt.m_Texts.clear();
+        prompt.m_Captions.clear();
+    }
+    void TearDown() override {
+        shell::g_bShowMainVariantAfterSolve = 0;
+        g_Chain.problem = nullptr;
+        SolveControl::TearDown();
+    }
+};
+
+TEST_F(AutoPlayChain, EndsInMateWithTheKeyPlayedFirst) {
+    for (size_t index = 0; index < std::size(kChainProblems); ++index) {
+        const PublishedProblem& published = Published(kChainProblems[index]);
+        const uint32_t id = uint32_t(31 + index);
+        shell::GoToProblem(int32_t(id), true, true, true);
+        TChessProblem* problem = Problem(id);
+        {
+            std::lock_guard<std::mutex> lock(g_Chain.lock);
+            g_Chain.kinds.clear();
+            g_Chain.undone.clear();
+        }
+        g_Chain.problem = problem;
+        SetSolveThreadStarter(ChainStarter);
+        // The two kinds of played-position search never hold the gate together.
+        std::atomic<bool> done{false};
+        std::atomic<int> overlaps{0}, playedSeen{0}, defenceSeen{0};
+        std::thread watch([&] {
+            while (!done.load()) {
+                const played::TPlayedGateCounts counts = played::PlayedGateCounts();
+                if (counts.m_nPlayedPosition > 0 && counts.m_nBestDefence > 0) ++overlaps;
+                if (counts.m_nPlayedPosition > 0) playedSeen = 1;
+                if (counts.m_nBestDefence > 0) defenceSeen = 1;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+
+        shell::DispatchCommand(164);
+        // No deadlock: the chain ends by itself, the mode switched off.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        bool ended = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (shell::g_bShowMainVariantAfterSolve.load() == 0 && !AnySolvingThreadCounted() &&
+                g_nAnimationCounter.load() == 0 && SolvingProblemCount() == 0) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!ended) shell::StopAllSolves();
+        WaitForSolveThreads();
+        done = true;
+        watch.join();
+        SetSolveThreadStarter(nullptr);
+        ASSERT_TRUE(ended) << published.id;
+
+        // The line on the board: the key first, then the analyses' moves, a mate at the end.
+        std::vector<const TChessboard*> line;
+        for (const TChessboard* node = shell::GetShownBoard(); node; node = node->m_pPrev)
+            line.insert(line.begin(), node);
+        const int plies = 2 * published.moves - 1;
+        ASSERT_EQ(line.size(), size_t(plies + 1)) << published.id;
+        ASSERT_EQ(line.front(), problem->GetStartBoard()) << published.id;
+        EXPECT_EQ(line.back()->m_nPlies, 0);
+        EXPECT_NE(IsCheckmate(const_cast<TChessboard*>(line.back()), false), 0) << published.id;
+        EXPECT_EQ(SplitUciList(published.keys).count(TSearchFixture::MoveText(line[1]->m_LastMove)), 1u)
+            << published.id << " " << TSearchFixture::MoveText(line[1]->m_LastMove);
+        // Every White move mates in the plies left, by the plain search.
+        for (int ply = 0; ply < plies; ply += 2) {
+            TSearchFixture plain;
+            plain.SetRoot(GetFENString(*line[size_t(ply)], false), uint16_t(plies - ply));
+            EXPECT_EQ(plain.ProvenKeys().count(TSearchFixture::MoveText(line[size_t(ply) + 1]->m_LastMove)),
+                      1u)
+                << published.id << " ply " << ply;
+        }
+        // Full solve, then best defence and played-position solve in turn.
+        std::vector<TChainKind> expected{TChainKind::Full};
+        for (int ply = 1; ply < plies; ply += 2) {
+            expected.push_back(TChainKind::BestDefence);
+            expected.push_back(TChainKind::Played);
+        }
+        {
+            std::lock_guard<std::mutex> lock(g_Chain.lock);
+            EXPECT_EQ(g_Chain.kinds, expected) << published.id;
+            EXPECT_TRUE(g_Chain.undone.empty()) << published.id << ": " << g_Chain.undone.front();
+        }
+        EXPECT_EQ(overlaps.load(), 0) << published.id;
+        EXPECT_EQ(playedSeen.load() + defenceSeen.load(), 2) << published.id;
+        // Nothing is left marked or raised.
+        EXPECT_EQ(SolvingProblemCount(), 0u);
+        EXPECT_FALSE(IsProblemStopPending(int32_t(id)));
+        EXPECT_EQ(g_bBoardLock.load(), 0);
+        EXPECT_EQ(g_nBusyRunning.load(), 0);
+        EXPECT_EQ(problem->m_nPliesCopy, problem->m_nPlies);
+        EXPECT_EQ(problem->m_bFromPlayedPosition, 0);
+        EXPECT_EQ(problem->m_bUseAnalysedPositions, 0);
+        EXPECT_EQ(played::PlayedGateCounts().m_nPlayedPosition + played::PlayedGateCounts().m_nBestDefence,
+                  0);
+        EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+    }
 }
 
 }  // namespace app_solve_solve_control_test

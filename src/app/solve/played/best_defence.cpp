@@ -571,9 +571,8 @@ void TBestDefenceRun::Report() {
     if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsDefenceProblemShown(m_nId)) {
         if (shown && shown->m_nPlies > 0) {
             shell::RequestRepaint();
-            // The next analysis sets the solving depth itself.
-            m_bHandedOver = true;
-            StartSolvingThread(false);
+            // The next analysis sets the solving depth and the board lock itself.
+            m_bHandedOver = StartSolvingThread(false);
         } else {
             shell::g_bShowMainVariantAfterSolve = 0;
         }
@@ -627,6 +626,7 @@ void TBestDefenceRun::Finish() {
 } // namespace
 
 uint32_t FindBestDefenceThreadProc(void* arg) {
+    TSolvingThreadScope solvingThread;
     std::unique_ptr<TBestDefenceStart> start(static_cast<TBestDefenceStart*>(arg));
     TChessProblem& problem = *start->m_pProblem;
     g_nBestDefenceAnalyses.fetch_add(1);

@@ -99,6 +99,9 @@ std::vector<TLadderMove> TLadderDepthSearch::Run(uint16_t depth, bool& found) {
     // Only a driver that reports key moves found a mate; its other answers
     // (the problem's required heuristics missing) are no solution.
     if (r > 0 && r != ROOT_REQUIRED_HEURISTICS_MISSING && !keys.empty()) found = true;
+    // A request the driver did not take (it asks only where it analyses the
+    // root) must not reach the next solve.
+    if (m_bAskHeuristics) g_bAskForHeuristicsOnce.store(0);
     b = savedBoard;
     CopySearchDataState(sd, *savedState);
     p.m_bNoProgressWhilePlayed = 0;

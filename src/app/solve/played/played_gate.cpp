@@ -31,4 +31,9 @@ int RunningPlayedSearches(TPlayedSearchKind kind) {
     return g_nPlayedGateRunning[int(kind)];
 }
 
+TPlayedGateCounts PlayedGateCounts() {
+    std::lock_guard<std::mutex> lock(g_csPlayedGate);
+    return {g_nPlayedGateRunning[0], g_nPlayedGateRunning[1]};
+}
+
 } // namespace solve::played

@@ -27,5 +27,11 @@ class TPlayedSearchTurn {
 
 // The number of searches of that kind holding the gate now.
 int RunningPlayedSearches(TPlayedSearchKind kind);
+// Both numbers read at one moment (two calls above may straddle a hand-over).
+struct TPlayedGateCounts {
+    int m_nPlayedPosition = 0;
+    int m_nBestDefence = 0;
+};
+TPlayedGateCounts PlayedGateCounts();
 
 } // namespace solve::played

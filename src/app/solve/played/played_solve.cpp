@@ -72,6 +72,8 @@ struct TPlayedSolve {
     bool m_bBusy = false;
     bool m_bClock = false;
     bool m_bFromRegister = false;
+    // The next analysis of the auto-play was started: the solving depth is its own now.
+    bool m_bHandedOver = false;
     TMoveList m_Result;
     std::wstring m_sAnswer, m_sLonger;
     uint64_t m_nElapsedMs = 0;
@@ -87,7 +89,8 @@ struct TPlayedSolve {
 
   private:
     std::set<uint16_t> DepthSet(int shortestKnown, bool snapshotApplied) const;
-    void Search(const std::set<uint16_t>& depths, bool snapshotApplied, uint16_t nodeFlags);
+    void Search(const std::set<uint16_t>& depths, bool snapshotApplied, uint16_t nodeFlags,
+                bool askHeuristics);
     void StopClockAndBusy();
     void ReportToShownProblem();
     void ReportToOtherProblem();
@@ -118,7 +121,8 @@ void TPlayedSolve::StopClockAndBusy() {
     }
 }
 
-void TPlayedSolve::Search(const std::set<uint16_t>& depths, bool snapshotApplied, uint16_t nodeFlags) {
+void TPlayedSolve::Search(const std::set<uint16_t>& depths, bool snapshotApplied, uint16_t nodeFlags,
+                          bool askHeuristics) {
     TChessProblem& p = m_Problem;
     UpdateBusyIndicator(1);
     m_bBusy = true;
@@ -140,9 +144,8 @@ void TPlayedSolve::Search(const std::set<uint16_t>& depths, bool snapshotApplied
     TChessboard work = m_Board;
     uint8_t found = 0;
     try {
-        played::SolveAtIncreasingDepths(p, work, TopOfChain(m_Board), depths, 0,
-                                        g_bAskForHeuristicsOnce.load() != 0, nodeFlags, found, m_Result,
-                                        m_sAnswer);
+        played::SolveAtIncreasingDepths(p, work, TopOfChain(m_Board), depths, 0, askHeuristics, nodeFlags,
+                                        found, m_Result, m_sAnswer);
     } catch (...) {
         StopClockAndBusy();
         throw;
@@ -183,6 +186,10 @@ void TPlayedSolve::Run() {
     sd.m_vKeyMoves.clear();
     sd.m_pRootBoard = TopOfChain(b);
     const std::set<uint16_t> depths = DepthSet(shortestKnown, snapshotApplied);
+    // The one-shot request for heuristics is this solve's, whether the tables
+    // answer or the ladder asks it again at each depth: none of it is left
+    // for the next solve.
+    const bool askHeuristics = g_bAskForHeuristicsOnce.exchange(0) != 0;
 
     if (m_nPlies >= 3) {
         TGlobalRegisterUse table(GetGlobalRegisterOfPosition(b));
@@ -193,7 +200,7 @@ void TPlayedSolve::Run() {
     const uint64_t t0 = platform::TickCount64();
     uint64_t t1 = t0;
     if (!m_bFromRegister) {
-        Search(depths, snapshotApplied, nodeFlags);
+        Search(depths, snapshotApplied, nodeFlags, askHeuristics);
         t1 = platform::TickCount64();
     }
     const uint64_t excluded = dialogs::g_qwExcludedWaitingMs.load();
@@ -290,7 +297,7 @@ void TPlayedSolve::PlayFirstMove(const TMove& move) {
         if (played && shown && shown->m_nPlies > 0) {
             m_Problem.m_nPliesCopy = m_Problem.m_nPlies;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            StartSolvingThread(false);
+            m_bHandedOver = StartSolvingThread(false);
         } else {
             shell::g_bShowMainVariantAfterSolve = 0;
             shell::RequestRepaint();
@@ -367,6 +374,7 @@ std::string ResultOfAnalysisCaption() {
 }
 
 uint32_t SolveFromCurrentPositionThreadProc(void* arg) {
+    TSolvingThreadScope solvingThread;
     std::unique_ptr<TPlayedSolveRequest> request(static_cast<TPlayedSolveRequest*>(arg));
     TChessProblem& problem = *request->m_pProblem;
     // Counted for the whole run, so that the regression test waits for the
@@ -390,8 +398,11 @@ uint32_t SolveFromCurrentPositionThreadProc(void* arg) {
                 g_bBoardLock = 0;
             }
         }
+        // Put back while the gate is held: a best-defence analysis waiting
+        // for it sets its own depth once it passes, and the analysis this
+        // solve handed over to has set its own already.
+        if (!solve.m_bHandedOver) problem.m_nPliesCopy = problem.m_nPlies;
     }
-    problem.m_nPliesCopy = problem.m_nPlies;
     g_nPlayedPositionSolves.fetch_sub(1);
     return 0;
 }

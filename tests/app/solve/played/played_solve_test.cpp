@@ -28,6 +28,7 @@
 #include "globalreg/store/register_lookup.h"
 #include "platform/program_log.h"
 #include "problems/problem.h"
+#include "solver/root/preanalysis.h"
 #include "support/answering_prompt.h"
 #include "support/problem_test_helpers.h"
 #include "support/register_store.h"
@@ -87,6 +88,7 @@ struct PlayedSolve : ::testing::Test {
         g_bReleased = true;
         WaitForSolveThreads();
         SetSolveThreadStarter(nullptr);
+        g_bAskForHeuristicsOnce = 0;
         g_nKeyAnimationDelayMs = 800;
         g_nRegressionAnimationDelayMs = 100;
         platform::SetProgramLogDirectory(".");
@@ -194,6 +196,8 @@ TEST_F(PlayedSolve, TableAnswerNamesTheRegister) {
     prompt.m_Texts.clear();
     TChessboard* played = PlayOn(23, "Kg5-g6 Kg8-h8");
     ASSERT_NE(played, nullptr);
+    // A request for heuristics made for this solve is used up though no search runs.
+    g_bAskForHeuristicsOnce = 1;
     // The window's look-up of the position has loaded the table (a search
     // of three plies would not load it).
     {
@@ -206,8 +210,22 @@ TEST_F(PlayedSolve, TableAnswerNamesTheRegister) {
     EXPECT_NE(status.find(" (from register)"), std::string::npos) << status;
     EXPECT_EQ(status.find(" sec.)"), std::string::npos) << status;
     EXPECT_EQ(shell::GetShownBoard()->m_pPrev, played);
+    EXPECT_EQ(g_bAskForHeuristicsOnce.load(), 0);
     ExpectNothingRunning();
     UnloadRegisterParts(false);
+}
+
+// The one-shot request for heuristics (Ctrl with the solve) belongs to the
+// solve it was made for: the ladder asks it at each depth and leaves none of
+// it for the next solve, which would otherwise open the dialog unasked.
+TEST_F(PlayedSolve, HeuristicsRequestIsNotLeftForTheNextSolve) {
+    TChessboard* played = PlayOn(21, "Nf6-g4 Kf5-e4");
+    ASSERT_NE(played, nullptr);
+    g_bAskForHeuristicsOnce = 1;
+    Solve();
+    EXPECT_EQ(shell::GetShownBoard()->m_pPrev, played);
+    EXPECT_EQ(g_bAskForHeuristicsOnce.load(), 0);
+    ExpectNothingRunning();
 }
 
 // The user goes to another problem meanwhile: the move found is played on
