@@ -52,6 +52,18 @@ constexpr uint16_t kStoredDefenceMinPlies = 13;
 // From this many plies on the temporary register is asked for every reply.
 constexpr uint16_t kTemporaryAnswerMinPlies = 12;
 
+// The box of an analysis that met a position repetition, before its search
+// or on the board it reached; the Polish text is one for both.
+void PostRepetitionBox(const char* english, const char* ukrainian) {
+    platform::PostMessageBox(
+        InformationCaption(),
+        PickText("Program wykrył powtórzenie pozycji.\nDla optymalizacji każde powtórzenie "
+                 "pozycji jest traktowane jako uniemożliwiające danie mata w zadanej liczbie "
+                 "posunięć i program kończy w takim przypadku analizę.",
+                 english, ukrainian),
+        platform::MessageKind::Information);
+}
+
 bool IsEmptyMove(const TMove& move) {
     return move.from == 0 && move.to == 0;
 }
@@ -267,20 +279,12 @@ bool TBestDefenceRun::Analyse() {
     if (m_nGlobal == kGlobalRegisterNoAnswer && IsRepetitionOfEarlierNode(m_Board, p.m_nPliesCopy)) {
         LeaveSolvingSet();
         shell::RequestRepaint();
-        platform::PostMessageBox(
-            InformationCaption(),
-            PickText(
-                "Program wykrył powtórzenie pozycji.\nDla optymalizacji każde powtórzenie pozycji jest "
-                "traktowane "
-                "jako uniemożliwiające danie mata w zadanej liczbie posunięć i program kończy w takim "
-                "przypadku "
-                "analizę.",
-                "Program detected position repetition\nFor optimization reasons every postion repetition is "
-                "treated as preventing mate and, thus, program terminates analysis in such case.",
-                "Виявлене програмою повторення позиції\nЗ міркувань оптимізації кожне повторення позиції "
-                "розглядається як запобігання сполучення, і, таким чином, програма припиняє аналіз у такому "
-                "випадку."),
-            platform::MessageKind::Information);
+        PostRepetitionBox(
+            "Program detected position repetition\nFor optimization reasons every postion repetition is "
+            "treated as preventing mate and, thus, program terminates analysis in such case.",
+            "Виявлене програмою повторення позиції\nЗ міркувань оптимізації кожне повторення позиції "
+            "розглядається як запобігання сполучення, і, таким чином, програма припиняє аналіз у такому "
+            "випадку.");
         p.m_bUseAnalysedPositions = 0;
         p.m_nPliesCopy = p.m_nPlies;
         return false;
@@ -510,21 +514,13 @@ void TBestDefenceRun::Report() {
     if (shown && IsRepetitionOfEarlierNode(*shown, m_Problem.m_nPliesCopy)) {
         shell::SetStatusText(PickText("Powtórzenie pozycji", "Position repetition", "Повторення позиції"));
         shell::RequestRepaint();
-        platform::PostMessageBox(
-            InformationCaption(),
-            PickText(
-                "Program wykrył powtórzenie pozycji.\nDla optymalizacji każde powtórzenie pozycji jest "
-                "traktowane "
-                "jako uniemożliwiające danie mata w zadanej liczbie posunięć i program kończy w takim "
-                "przypadku "
-                "analizę.",
-                "Program detected position repetition.\nFor performance reasons every position repetition is "
-                "assumed to prevent possibility of mate within the required stipulation and program stops "
-                "analysis in such case.",
-                "Програма виявила повторення позиції.\nЗ міркувань продуктивності передбачається, що кожне "
-                "повторення позиції запобігає можливість сполучення в межах необхідної умови, і в такому "
-                "випадку програма припиняє аналіз."),
-            platform::MessageKind::Information);
+        PostRepetitionBox(
+            "Program detected position repetition.\nFor performance reasons every position repetition is "
+            "assumed to prevent possibility of mate within the required stipulation and program stops "
+            "analysis in such case.",
+            "Програма виявила повторення позиції.\nЗ міркувань продуктивності передбачається, що кожне "
+            "повторення позиції запобігає можливість сполучення в межах необхідної умови, і в такому "
+            "випадку програма припиняє аналіз.");
         return;
     }
     if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId)) {
