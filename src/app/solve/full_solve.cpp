@@ -44,8 +44,6 @@ TLastResult g_LastResult;
 // SolveProblem only needs to know that a window reports the solve.
 int g_nWindowToken = 0;
 
-bool IsSolvedProblemShown(uint32_t id) { return shell::CurrentProblemId.load() == id && shell::CurrentProblem(); }
-
 const char* MateSearchCaption() {
     return PickText("Wynik poszukiwania mata", "Mate search result", "Результат пошуку мат");
 }
@@ -123,7 +121,8 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
     shell::RequestRepaint();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     g_nHighlightTo = key.to;
-    if (TChessboard* shown = shell::GetShownBoard(); shown && shown->m_pSearchData && IsSolvedProblemShown(problem.m_nId)) {
+    if (TChessboard* shown = shell::GetShownBoard();
+        shown && shown->m_pSearchData && IsShownProblem(problem.m_nId)) {
         TChessboard& child = ChildOnNextRecord(*shown);
         TMove played = key;
         if (MakeWhiteMove(child, played)) {
@@ -194,8 +193,9 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
         if (keys.size() >= 2 && !regression)
             platform::PostMessageBox(MateSearchCaption(), SeveralSolutionsText(problem, keys.size()),
                                      platform::MessageKind::Information);
-        AnimateKeyMove(problem, keys[0], regression ? g_nRegressionAnimationDelayMs.load() : g_nKeyAnimationDelayMs.load());
-        if (autoPlayAtStart == 1 && shell::g_bShowMainVariantAfterSolve.load() == 1 && IsSolvedProblemShown(id)) {
+        AnimateKeyMove(problem, keys[0],
+                       regression ? g_nRegressionAnimationDelayMs.load() : g_nKeyAnimationDelayMs.load());
+        if (autoPlayAtStart == 1 && shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(id)) {
             const TChessboard* shown = shell::GetShownBoard();
             if (shown && shown->m_nPlies > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -219,7 +219,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     problem.m_bCustomScheduler = CustomScheduler.load();
     problem.m_nMultithreadingLevels = MultithreadingLevels.load();
     problem.PrepareSolve(0);
-    if (IsSolvedProblemShown(id)) shell::ShowProblemPosition(problem.GetStartBoard(), false, true);
+    if (IsShownProblem(id)) shell::ShowProblemPosition(problem.GetStartBoard(), false, true);
     g_bBoardSwitchPending = 0;
     shell::ResetEngineProgress();
     shell::g_nWatchedThread = -1;
@@ -227,7 +227,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     OnRefutationsFound(0, nullptr, id, nullptr);
     problem.m_ResultRegister.SetProblemIdentity(problem.GetStartBoard()->m_aBoard, &problem);
 
-    if (IsSolvedProblemShown(id))
+    if (IsShownProblem(id))
         shell::SetStatusText(PickText("Wstępna analiza pozycji...", "Initial position type check...",
                                       "Початковий аналіз позиції..."));
     shell::RequestRepaint();
@@ -257,7 +257,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     StopClockAndBusy(id, marks);
     const bool stopped = problem.m_bStopRequested.load() != 0;
 
-    if (!IsSolvedProblemShown(id))
+    if (!IsShownProblem(id))
         ReportToOtherProblem(problem, keys);
     else
         ReportToCurrentProblem(problem, keys, stopped, elapsed, stored, timedOut != 0, autoPlayAtStart);
@@ -267,16 +267,10 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
 void HandleFullSolveFailure(TChessProblem& problem, TFullSolveMarks& marks, const std::string& text) {
     const uint32_t id = problem.m_nId;
     StopClockAndBusy(id, marks);
-    shell::SetStatusText("");
-    if (IsSolvedProblemShown(id)) {
-        MarkProblemSolving(false, int32_t(id));
-        g_bBoardLock = 0;
-        shell::RequestRepaint();
-        platform::PostMessageBox("An error occurred", text, platform::MessageKind::Warning);
-    } else {
-        MarkProblemSolving(false, int32_t(id));
-        ShowSolveErrorBox(problem, text);
-    }
+    const bool shown = IsShownProblem(id);
+    MarkProblemSolving(false, int32_t(id));
+    if (shown) g_bBoardLock = 0;
+    ShowSolveFailure(problem, shown, text);
 }
 
 } // namespace

@@ -218,6 +218,21 @@ void ShowSolveErrorBox(TChessProblem& problem, const std::string& error) {
                              platform::MessageKind::Warning);
 }
 
+bool IsShownProblem(uint32_t id) {
+    return shell::CurrentProblemId.load() == id && shell::CurrentProblem();
+}
+
+void ShowSolveFailure(TChessProblem& problem, bool shown, const std::string& error) {
+    shell::SetStatusText("");
+    if (shown) {
+        shell::RequestRepaint();
+        // This caption is English in every language.
+        platform::PostMessageBox("An error occurred", error, platform::MessageKind::Warning);
+    } else {
+        ShowSolveErrorBox(problem, error);
+    }
+}
+
 // ---------------------------------------------------------------- animation
 void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record) {
     g_nAnimationCounter.fetch_add(1);

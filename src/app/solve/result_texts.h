@@ -56,6 +56,13 @@ void LogSolveResult(const TChessboard& startBoard, bool stopped, const std::wstr
 void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const TChessboard* node);
 // A failed solve of a problem that is no longer shown.
 void ShowSolveErrorBox(TChessProblem& problem, const std::string& error);
+// Whether the window still shows the problem of this id: a thread's report
+// goes to the board and the status line only then.
+bool IsShownProblem(uint32_t id);
+// The end of a failed solve: the status text cleared, then on the problem
+// still shown (`shown`) a repaint and a warning with the failure's text,
+// otherwise the box that names the problem.
+void ShowSolveFailure(TChessProblem& problem, bool shown, const std::string& error);
 
 // ---------------------------------------------------------------- animation
 // The squares the board highlights (255 none), the animation flag and the

@@ -4,12 +4,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "app/shell/command_dispatch.h"
-#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/problem_file.h"
@@ -21,13 +20,12 @@
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 #include "chess/movegen/make_move.h"
-#include "platform/program_log.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "solver/regression.h"
 #include "solver/threads/watchdog.h"
-#include "support/answering_prompt.h"
 #include "support/problem_test_helpers.h"
+#include "support/solve_window_fixture.h"
 #include "support/temp_dir.h"
 
 namespace app_solve_regression_thread_test {
@@ -53,34 +51,17 @@ std::vector<std::string> LinesWithoutTimes(const std::string& log, const std::st
     return lines;
 }
 
-struct RegressionThread : ::testing::Test {
-    TempDir dir;
-    AnsweringPrompt prompt;
-    ThreadSettingsScope threads{1, 1};
-    std::string savedStart = GetStartDirectory();
+struct RegressionThread : SolveWindowTest {
     void SetUp() override {
-        shell::ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        platform::SetProgramLogDirectory(dir.Path());
+        SolveWindowTest::SetUp();
         SetRegressionLogDirectory(dir.Path() + "/window");
         std::system(("mkdir -p '" + dir.Path() + "/window' '" + dir.Path() + "/console'").c_str());
-        g_nRegressionAnimationDelayMs = 1;
-        g_nKeyAnimationDelayMs = 1;
-        shell::RegisterWindowCommands();
-        InstallSolveControl();
     }
     void TearDown() override {
         shell::g_bRegressionRunning = false;
         WaitForRegressionThread();
-        WaitForSolveThreads();
-        g_nRegressionAnimationDelayMs = 100;
-        g_nKeyAnimationDelayMs = 800;
+        SolveWindowTest::TearDown();
         SetRegressionLogDirectory("");
-        platform::SetProgramLogDirectory(".");
-        shell::CloseProblemFileWatch();
-        shell::ResetWindowState();
-        SetStartDirectory(savedStart);
     }
 };
 

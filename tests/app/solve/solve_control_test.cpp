@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/shell/command_dispatch.h"
-#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/navigation.h"
@@ -39,6 +38,7 @@
 #include "support/problem_test_helpers.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
+#include "support/solve_window_fixture.h"
 #include "support/temp_dir.h"
 
 namespace app_solve_solve_control_test {
@@ -85,40 +85,21 @@ const char* kCollection = "UTF-8\n"
                           "Ng7-e6\n}\n"
                           "120 #5\n{\n\tFEN: b6K/3pBN1p/3Np3/r7/2Qn1k2/1p2Rp1P/2p2Pp1/b1nq2r1\n\tAnswer:  Be7-h4\n}\n";
 
-struct SolveControl : ::testing::Test {
-    TempDir dir;
-    AnsweringPrompt prompt;
-    ThreadSettingsScope threads{1, 1};
-    std::string savedStart = GetStartDirectory();
+struct SolveControl : SolveWindowTest {
     void SetUp() override {
-        shell::ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        platform::SetProgramLogDirectory(dir.Path());
-        g_nKeyAnimationDelayMs = 1;
-        g_nRegressionAnimationDelayMs = 1;
+        SolveWindowTest::SetUp();
         g_Held.release = false;
         g_Held.started = 0;
         g_Held.fail = false;
-        WriteWholeFile(dir.File("solve.cp"), kCollection);
-        shell::OpenProblemFile(dir.File("solve.cp"), false);
-        shell::RegisterWindowCommands();
-        InstallSolveControl();
+        OpenFolderFile("solve.cp", kCollection);
         prompt.m_Texts.clear();
         prompt.m_Captions.clear();
     }
     void TearDown() override {
         g_Held.release = true;
-        WaitForSolveThreads();
-        SetSolveThreadStarter(nullptr);
+        SolveWindowTest::TearDown();
         // The window's state outlives a test: the thread line pointed at is none again.
         shell::g_nWatchedThread = -1;
-        g_nKeyAnimationDelayMs = 800;
-        g_nRegressionAnimationDelayMs = 100;
-        platform::SetProgramLogDirectory(".");
-        shell::CloseProblemFileWatch();
-        shell::ResetWindowState();
-        SetStartDirectory(savedStart);
     }
     TChessProblem* Problem(uint32_t id) { return shell::OpenCollection().m_mapProblems.at(id).get(); }
 };

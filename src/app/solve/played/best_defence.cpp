@@ -13,6 +13,7 @@
 #include "app/solve/full_solve.h"
 #include "app/solve/played/defence_choice.h"
 #include "app/solve/played/played_gate.h"
+#include "app/solve/played/solve_scopes.h"
 #include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "app/solve/threat_finder.h"
@@ -51,8 +52,16 @@ constexpr uint16_t kStoredDefenceMinPlies = 13;
 // From this many plies on the temporary register is asked for every reply.
 constexpr uint16_t kTemporaryAnswerMinPlies = 12;
 
-bool IsDefenceProblemShown(uint32_t id) {
-    return shell::CurrentProblemId.load() == id && shell::CurrentProblem();
+// The box of an analysis that met a position repetition, before its search
+// or on the board it reached; the Polish text is one for both.
+void PostRepetitionBox(const char* english, const char* ukrainian) {
+    platform::PostMessageBox(
+        InformationCaption(),
+        PickText("Program wykrył powtórzenie pozycji.\nDla optymalizacji każde powtórzenie "
+                 "pozycji jest traktowane jako uniemożliwiające danie mata w zadanej liczbie "
+                 "posunięć i program kończy w takim przypadku analizę.",
+                 english, ukrainian),
+        platform::MessageKind::Information);
 }
 
 bool IsEmptyMove(const TMove& move) {
@@ -122,49 +131,9 @@ class TDefenceRegisterExchange {
     bool m_bExchanged = false;
 };
 
-// The problem's defence and found-so-far callbacks for the analysis, put back on every way out.
-class TDefenceCallbacksScope {
-  public:
-    explicit TDefenceCallbacksScope(TChessProblem& problem)
-        : m_Problem(problem), m_pfnDefence(problem.m_pfnOnRefutationsFound),
-          m_pfnFound(problem.m_pfnOnFoundSoFar) {
-        problem.m_pfnOnRefutationsFound = &OnRefutationsFound;
-        problem.m_pfnOnFoundSoFar = nullptr;
-    }
-    ~TDefenceCallbacksScope() {
-        m_Problem.m_pfnOnRefutationsFound = m_pfnDefence;
-        m_Problem.m_pfnOnFoundSoFar = m_pfnFound;
-    }
-    TDefenceCallbacksScope(const TDefenceCallbacksScope&) = delete;
-    TDefenceCallbacksScope& operator=(const TDefenceCallbacksScope&) = delete;
-
-  private:
-    TChessProblem& m_Problem;
-    TKeyMoveCallback m_pfnDefence;
-    TKeyMoveCallback m_pfnFound;
-};
-
-// The refinement solves every reply again on one thread with all its keys and
-// reports nothing; the problem's solve mode and found-so-far callback come back after it.
-class TRefinementModeScope {
-  public:
-    explicit TRefinementModeScope(TChessProblem& problem)
-        : m_Problem(problem), m_nSolveMode(problem.m_nSolveMode), m_pfnFound(problem.m_pfnOnFoundSoFar) {
-        problem.m_nSolveMode = 2;
-        problem.m_pfnOnFoundSoFar = nullptr;
-    }
-    ~TRefinementModeScope() {
-        m_Problem.m_nSolveMode = m_nSolveMode;
-        m_Problem.m_pfnOnFoundSoFar = m_pfnFound;
-    }
-    TRefinementModeScope(const TRefinementModeScope&) = delete;
-    TRefinementModeScope& operator=(const TRefinementModeScope&) = delete;
-
-  private:
-    TChessProblem& m_Problem;
-    uint8_t m_nSolveMode;
-    TKeyMoveCallback m_pfnFound;
-};
+// The analysis reports its defences and nothing found so far; the problem's
+// callbacks come back on every way out.
+using TDefenceCallbacksScope = TQuietSolveScope<&TChessProblem::m_pfnOnRefutationsFound>;
 
 // One run of the analysis on the board of a problem.
 class TBestDefenceRun {
@@ -248,7 +217,7 @@ bool TBestDefenceRun::Prepare() {
     p.m_nAnalysedMoves = 0;
     p.m_fProgressPercent = 0.0f;
     OnRefutationsFound(0, nullptr, m_nId, nullptr);
-    m_pCallbacks = std::make_unique<TDefenceCallbacksScope>(p);
+    m_pCallbacks = std::make_unique<TDefenceCallbacksScope>(&p, &OnRefutationsFound);
 
     const TChessboard* start = p.GetStartBoard();
     const uint32_t capacity = TemporaryRegisterCapacity(start ? start->m_nRootPlies : m_Board.m_nRootPlies);
@@ -310,20 +279,12 @@ bool TBestDefenceRun::Analyse() {
     if (m_nGlobal == kGlobalRegisterNoAnswer && IsRepetitionOfEarlierNode(m_Board, p.m_nPliesCopy)) {
         LeaveSolvingSet();
         shell::RequestRepaint();
-        platform::PostMessageBox(
-            InformationCaption(),
-            PickText(
-                "Program wykrył powtórzenie pozycji.\nDla optymalizacji każde powtórzenie pozycji jest "
-                "traktowane "
-                "jako uniemożliwiające danie mata w zadanej liczbie posunięć i program kończy w takim "
-                "przypadku "
-                "analizę.",
-                "Program detected position repetition\nFor optimization reasons every postion repetition is "
-                "treated as preventing mate and, thus, program terminates analysis in such case.",
-                "Виявлене програмою повторення позиції\nЗ міркувань оптимізації кожне повторення позиції "
-                "розглядається як запобігання сполучення, і, таким чином, програма припиняє аналіз у такому "
-                "випадку."),
-            platform::MessageKind::Information);
+        PostRepetitionBox(
+            "Program detected position repetition\nFor optimization reasons every postion repetition is "
+            "treated as preventing mate and, thus, program terminates analysis in such case.",
+            "Виявлене програмою повторення позиції\nЗ міркувань оптимізації кожне повторення позиції "
+            "розглядається як запобігання сполучення, і, таким чином, програма припиняє аналіз у такому "
+            "випадку.");
         p.m_bUseAnalysedPositions = 0;
         p.m_nPliesCopy = p.m_nPlies;
         return false;
@@ -422,7 +383,9 @@ void TBestDefenceRun::RefineShortAnswer(TMove& first) {
         const bool hasThreat = threats.size() == 1 && threats.begin()->second.size() == 1;
         if (hasThreat) threat = threats.begin()->second.front().m_Move;
 
-        TRefinementModeScope mode(p);
+        // Every reply is solved again on one thread with all its keys, reporting
+        // nothing; the problem's solve mode and found-so-far callback come back after it.
+        TQuietSolveScope<&TChessProblem::m_nSolveMode> mode(&p, kAllKeysSolveMode);
         uint16_t k = 7;
         {
             std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
@@ -511,7 +474,7 @@ void TBestDefenceRun::ChooseAnswer() {
 
 void TBestDefenceRun::Report() {
     if (m_Answer.empty() || (m_Answer.size() == 1 && IsEmptyMove(m_Answer.front()))) {
-        if (IsDefenceProblemShown(m_nId)) {
+        if (IsShownProblem(m_nId)) {
             shell::g_bShowMainVariantAfterSolve = 0;
             platform::PostMessageBox(InformationCaption(),
                                      PickText("Nie znaleziono żadnego ruchu", "No valid move found",
@@ -520,7 +483,7 @@ void TBestDefenceRun::Report() {
         }
         return;
     }
-    if (!IsDefenceProblemShown(m_nId)) {
+    if (!IsShownProblem(m_nId)) {
         ReportToOtherProblem();
         return;
     }
@@ -551,24 +514,16 @@ void TBestDefenceRun::Report() {
     if (shown && IsRepetitionOfEarlierNode(*shown, m_Problem.m_nPliesCopy)) {
         shell::SetStatusText(PickText("Powtórzenie pozycji", "Position repetition", "Повторення позиції"));
         shell::RequestRepaint();
-        platform::PostMessageBox(
-            InformationCaption(),
-            PickText(
-                "Program wykrył powtórzenie pozycji.\nDla optymalizacji każde powtórzenie pozycji jest "
-                "traktowane "
-                "jako uniemożliwiające danie mata w zadanej liczbie posunięć i program kończy w takim "
-                "przypadku "
-                "analizę.",
-                "Program detected position repetition.\nFor performance reasons every position repetition is "
-                "assumed to prevent possibility of mate within the required stipulation and program stops "
-                "analysis in such case.",
-                "Програма виявила повторення позиції.\nЗ міркувань продуктивності передбачається, що кожне "
-                "повторення позиції запобігає можливість сполучення в межах необхідної умови, і в такому "
-                "випадку програма припиняє аналіз."),
-            platform::MessageKind::Information);
+        PostRepetitionBox(
+            "Program detected position repetition.\nFor performance reasons every position repetition is "
+            "assumed to prevent possibility of mate within the required stipulation and program stops "
+            "analysis in such case.",
+            "Програма виявила повторення позиції.\nЗ міркувань продуктивності передбачається, що кожне "
+            "повторення позиції запобігає можливість сполучення в межах необхідної умови, і в такому "
+            "випадку програма припиняє аналіз.");
         return;
     }
-    if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsDefenceProblemShown(m_nId)) {
+    if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId)) {
         if (shown && shown->m_nPlies > 0) {
             shell::RequestRepaint();
             // The next analysis sets the solving depth and the board lock itself.
@@ -604,13 +559,7 @@ void TBestDefenceRun::Fail(const std::string& text) {
     g_bBoardLock = 0;
     m_Problem.m_bUseAnalysedPositions = 0;
     m_Problem.m_nPliesCopy = m_Problem.m_nPlies;
-    shell::SetStatusText("");
-    if (IsDefenceProblemShown(m_nId)) {
-        shell::RequestRepaint();
-        platform::PostMessageBox("An error occurred", text, platform::MessageKind::Warning);
-    } else {
-        ShowSolveErrorBox(m_Problem, text);
-    }
+    ShowSolveFailure(m_Problem, IsShownProblem(m_nId), text);
 }
 
 void TBestDefenceRun::Finish() {

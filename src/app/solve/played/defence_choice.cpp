@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/solve/played/solve_scopes.h"
 #include "app/solve/played/unique_line.h"
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
@@ -29,29 +30,6 @@ namespace {
 // The deepest elimination sweep: beyond it only the register is asked.
 constexpr uint16_t kEliminationDepthLimit = 13;
 
-struct TChoiceSnapshotFree {
-    void operator()(TSearchData* snapshot) const { DestroySearchDataSnapshot(snapshot); }
-};
-
-// Sets the problem's best-defence flag for a scope and puts the old value back.
-class TBestDefenceFlagScope {
-  public:
-    explicit TBestDefenceFlagScope(TChessProblem* problem) : m_pProblem(problem) {
-        if (!m_pProblem) return;
-        m_nSaved = m_pProblem->m_bUseAnalysedPositions;
-        m_pProblem->m_bUseAnalysedPositions = 1;
-    }
-    ~TBestDefenceFlagScope() {
-        if (m_pProblem) m_pProblem->m_bUseAnalysedPositions = m_nSaved;
-    }
-    TBestDefenceFlagScope(const TBestDefenceFlagScope&) = delete;
-    TBestDefenceFlagScope& operator=(const TBestDefenceFlagScope&) = delete;
-
-  private:
-    TChessProblem* m_pProblem;
-    uint8_t m_nSaved = 0;
-};
-
 bool IsChoiceStopped(const TChessboard& node) {
     return node.m_pProblem && node.m_pProblem->m_nControl.load(std::memory_order_relaxed) > 2;
 }
@@ -68,7 +46,7 @@ bool IsMatedTooFast(TChessboard& child, uint16_t k, uint16_t level) {
 // The key moves of White after the reply within k plies (a single-thread
 // solve); the solve's traces in the child and the search data are undone.
 int8_t SolveReplyForKeys(TChessboard& child, uint16_t k, TMoveList& keys) {
-    std::unique_ptr<TSearchData, TChoiceSnapshotFree> saved;
+    std::unique_ptr<TSearchData, TSearchSnapshotFree> saved;
     if (child.m_pSearchData) saved.reset(CloneSearchDataState(*child.m_pSearchData));
     const TChessboard record = child;
     keys.clear();
@@ -110,7 +88,8 @@ int RegisterVerdictOfReply(TChessboard& child) {
 } // namespace
 
 TMove ChooseStrongestLosingDefence(TChessboard& node, uint16_t k, const TMove* threat, TReplyList& out) {
-    TBestDefenceFlagScope flag(node.m_pProblem);
+    // The best-defence flag holds while the replies are solved; its old value comes back.
+    TProblemSettingScope<&TChessProblem::m_bUseAnalysedPositions> flag(node.m_pProblem, 1);
     TMove replies[256];
     const int count = GenerateBlackReplies(node, replies);
     out.clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/solve/played/solve_scopes.h"
 #include "app/solve/result_texts.h"
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
@@ -65,10 +66,6 @@ struct TLadderDepthSearch {
     std::vector<TLadderMove> Run(uint16_t depth, bool& found);
 };
 
-struct TLadderStateFree {
-    void operator()(TSearchData* state) const { DestroySearchDataSnapshot(state); }
-};
-
 std::vector<TLadderMove> TLadderDepthSearch::Run(uint16_t depth, bool& found) {
     TChessProblem& p = m_Problem;
     TChessboard& b = m_Board;
@@ -92,7 +89,7 @@ std::vector<TLadderMove> TLadderDepthSearch::Run(uint16_t depth, bool& found) {
     p.m_bNoProgressWhilePlayed = depth < deepest ? 1 : 0;
     const uint8_t firstPass = depth == deepest && b.m_nHeuristics == 0 ? 2 : 1;
 
-    std::unique_ptr<TSearchData, TLadderStateFree> savedState(CloneSearchDataState(sd));
+    std::unique_ptr<TSearchData, TSearchSnapshotFree> savedState(CloneSearchDataState(sd));
     const TChessboard savedBoard = b;
     const int8_t r =
         StartSolving(&b, depth, &keys, depth != m_nPlies ? 1 : 0, false, false, false, false, firstPass);

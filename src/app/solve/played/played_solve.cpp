@@ -50,10 +50,6 @@ namespace solve {
 
 namespace {
 
-bool IsPlayedProblemShown(uint32_t id) {
-    return shell::CurrentProblemId.load() == id && shell::CurrentProblem();
-}
-
 TChessboard* TopOfChain(TChessboard& node) {
     TChessboard* top = &node;
     while (top->m_pPrev)
@@ -210,7 +206,7 @@ void TPlayedSolve::Run() {
     b.m_nPlies = m_nPlies;
     sd.m_pRootBoard = TopOfChain(b);
 
-    if (IsPlayedProblemShown(m_nId))
+    if (IsShownProblem(m_nId))
         ReportToShownProblem();
     else
         ReportToOtherProblem();
@@ -272,7 +268,7 @@ void TPlayedSolve::PlayFirstMove(const TMove& move) {
     {
         std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
         // Only on the position analysed: a board the user has changed meanwhile gets nothing.
-        if (shell::GetShownBoard() == &m_Board && IsPlayedProblemShown(m_nId)) {
+        if (shell::GetShownBoard() == &m_Board && IsShownProblem(m_nId)) {
             TChessboard& child = ChildOnNextRecord(m_Board);
             TMove made = move;
             if (MakeWhiteMove(child, made)) {
@@ -292,7 +288,7 @@ void TPlayedSolve::PlayFirstMove(const TMove& move) {
         g_nHighlightTo = 255;
     }
     shell::RequestRepaint();
-    if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsPlayedProblemShown(m_nId)) {
+    if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId)) {
         const TChessboard* shown = shell::GetShownBoard();
         if (played && shown && shown->m_nPlies > 0) {
             m_Problem.m_nPliesCopy = m_Problem.m_nPlies;
@@ -336,13 +332,7 @@ void TPlayedSolve::Fail(const std::string& text) {
     m_Board = m_BoardAtStart;
     m_Board.m_nRootPlies = m_nStipulatedPlies;
     if (m_Board.m_pSearchData) m_Board.m_pSearchData->m_pRootBoard = TopOfChain(m_Board);
-    shell::SetStatusText("");
-    if (IsPlayedProblemShown(m_nId)) {
-        shell::RequestRepaint();
-        platform::PostMessageBox("An error occurred", text, platform::MessageKind::Warning);
-    } else {
-        ShowSolveErrorBox(m_Problem, text);
-    }
+    ShowSolveFailure(m_Problem, IsShownProblem(m_nId), text);
 }
 
 } // namespace

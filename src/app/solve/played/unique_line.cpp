@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/solve/played/solve_scopes.h"
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
@@ -13,37 +14,6 @@
 namespace solve {
 
 namespace {
-
-// All keys on one thread: the test must see every key move to know whether it is unique.
-constexpr uint8_t kUniqueLineSolveMode = 2;
-
-struct TUniqueLineSnapshotFree {
-    void operator()(TSearchData* snapshot) const { DestroySearchDataSnapshot(snapshot); }
-};
-
-// Puts the problem's solve mode and found-so-far callback back on every way out.
-class TUniqueLineProblemGuard {
-  public:
-    explicit TUniqueLineProblemGuard(TChessProblem* problem) : m_pProblem(problem) {
-        if (!m_pProblem) return;
-        m_nSolveMode = m_pProblem->m_nSolveMode;
-        m_pfnFound = m_pProblem->m_pfnOnFoundSoFar;
-        m_pProblem->m_nSolveMode = kUniqueLineSolveMode;
-        m_pProblem->m_pfnOnFoundSoFar = nullptr;
-    }
-    ~TUniqueLineProblemGuard() {
-        if (!m_pProblem) return;
-        m_pProblem->m_pfnOnFoundSoFar = m_pfnFound;
-        m_pProblem->m_nSolveMode = m_nSolveMode;
-    }
-    TUniqueLineProblemGuard(const TUniqueLineProblemGuard&) = delete;
-    TUniqueLineProblemGuard& operator=(const TUniqueLineProblemGuard&) = delete;
-
-  private:
-    TChessProblem* m_pProblem;
-    uint8_t m_nSolveMode = 0;
-    TKeyMoveCallback m_pfnFound = nullptr;
-};
 
 bool BlackRepliesGiveUniqueLine(TChessboard& node) {
     // With no white turn left after Black's reply there is no key move to count.
@@ -71,7 +41,8 @@ bool BlackRepliesGiveUniqueLine(TChessboard& node) {
 } // namespace
 
 bool KeyLeadsToUniqueLine(TChessboard& node, const TMove& key) {
-    TUniqueLineProblemGuard guard(node.m_pProblem);
+    // The test must see every key move and reports nothing found so far.
+    played::TQuietSolveScope<&TChessProblem::m_nSolveMode> quiet(node.m_pProblem, played::kAllKeysSolveMode);
     TChessboard& child = ChildOnNextRecord(node);
     TMove move = key;
     if (!MakeWhiteMove(child, move)) return false;
@@ -79,7 +50,7 @@ bool KeyLeadsToUniqueLine(TChessboard& node, const TMove& key) {
 }
 
 bool BlackCanForceUniqueLine(TChessboard& node) {
-    std::unique_ptr<TSearchData, TUniqueLineSnapshotFree> saved;
+    std::unique_ptr<TSearchData, played::TSearchSnapshotFree> saved;
     if (node.m_pSearchData) saved.reset(CloneSearchDataState(*node.m_pSearchData));
     const bool result = BlackRepliesGiveUniqueLine(node);
     if (saved) CopySearchDataState(*node.m_pSearchData, *saved);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/shell/command_dispatch.h"
-#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
@@ -29,7 +28,6 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "globalreg/engine_progress.h"
-#include "platform/program_log.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "registers/temporary_register.h"
@@ -37,11 +35,10 @@
 #include "solver/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
-#include "support/answering_prompt.h"
 #include "support/problem_test_helpers.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
-#include "support/temp_dir.h"
+#include "support/solve_window_fixture.h"
 
 namespace app_solve_played_best_defence_test {
 
@@ -230,40 +227,24 @@ struct RegisterWatch : shell::IMenuView {
     std::atomic<int> m_nLooks{0}, m_nForeign{0};
 };
 
-struct BestDefenceThread : ::testing::Test {
-    TempDir dir;
-    AnsweringPrompt prompt;
-    ThreadSettingsScope threads{1, 1};
-    std::string savedStart = GetStartDirectory();
+struct BestDefenceThread : SolveWindowTest {
     EngineProgressCallback savedProgress = GetEngineProgressCallback();
     void SetUp() override {
-        shell::ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        platform::SetProgramLogDirectory(dir.Path());
-        g_nKeyAnimationDelayMs = 1;
-        g_nRegressionAnimationDelayMs = 1;
-        WriteWholeFile(dir.File("defence.cp"), CollectionText());
-        shell::OpenProblemFile(dir.File("defence.cp"), false);
-        shell::RegisterWindowCommands();
-        InstallSolveControl();
+        SolveWindowTest::SetUp();
+        OpenFolderFile("defence.cp", CollectionText());
         prompt.m_Texts.clear();
         prompt.m_Captions.clear();
     }
     void TearDown() override {
+        // The analyses end before the hooks they call go (a test's menu view among them).
         WaitForSolveThreads();
-        g_nKeyAnimationDelayMs = 800;
-        g_nRegressionAnimationDelayMs = 100;
         g_bQuickSearch = 1;
         g_pStoppedProblem = nullptr;
         g_bAskForHeuristicsOnce = 0;
         shell::SetMenuView(nullptr);
         shell::g_bStartupDone = false;
         SetEngineProgressCallback(savedProgress);
-        platform::SetProgramLogDirectory(".");
-        shell::CloseProblemFileWatch();
-        shell::ResetWindowState();
-        SetStartDirectory(savedStart);
+        SolveWindowTest::TearDown();
     }
     TChessProblem* Problem(const std::string& id) {
         return shell::OpenCollection().m_mapProblems.at(ProblemNumber(id)).get();

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "app/shell/command_dispatch.h"
-#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/problem_file.h"
@@ -26,14 +25,12 @@
 #include "globalreg/generator/generator_driver.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
-#include "platform/program_log.h"
 #include "problems/problem.h"
 #include "solver/root/preanalysis.h"
-#include "support/answering_prompt.h"
 #include "support/problem_test_helpers.h"
 #include "support/register_store.h"
 #include "support/search_fixture.h"
-#include "support/temp_dir.h"
+#include "support/solve_window_fixture.h"
 
 namespace app_solve_played_played_solve_test {
 
@@ -66,35 +63,16 @@ platform::Thread HoldingStarter(platform::ThreadProc proc, void* arg, size_t sta
     return platform::Thread::Start(HeldEntry, new THeldStart{proc, arg}, stack, priority);
 }
 
-struct PlayedSolve : ::testing::Test {
-    TempDir dir;
-    AnsweringPrompt prompt;
-    ThreadSettingsScope threads{1, 1};
-    std::string savedStart = GetStartDirectory();
+struct PlayedSolve : SolveWindowTest {
     void SetUp() override {
-        shell::ResetWindowState();
-        SetStartDirectory(dir.Path());
-        SetLanguageId(1);
-        platform::SetProgramLogDirectory(dir.Path());
-        g_nKeyAnimationDelayMs = 1;
-        g_nRegressionAnimationDelayMs = 1;
+        SolveWindowTest::SetUp();
         g_bReleased = true;
-        WriteWholeFile(dir.File("played.cp"), kPlayedCollection);
-        shell::OpenProblemFile(dir.File("played.cp"), false);
-        shell::RegisterWindowCommands();
-        InstallSolveControl();
+        OpenFolderFile("played.cp", kPlayedCollection);
     }
     void TearDown() override {
         g_bReleased = true;
-        WaitForSolveThreads();
-        SetSolveThreadStarter(nullptr);
+        SolveWindowTest::TearDown();
         g_bAskForHeuristicsOnce = 0;
-        g_nKeyAnimationDelayMs = 800;
-        g_nRegressionAnimationDelayMs = 100;
-        platform::SetProgramLogDirectory(".");
-        shell::CloseProblemFileWatch();
-        shell::ResetWindowState();
-        SetStartDirectory(savedStart);
     }
     TChessProblem& Problem(uint32_t id) { return *shell::OpenCollection().m_mapProblems.at(id); }
     // Shows the problem and plays the moves on its board.
