@@ -65,6 +65,9 @@ constexpr const char* kSection = "chess";
 
 uint8_t Flag(int value) { return value != 0 ? 1 : 0; }
 
+// The most multithreading levels a setting may hold (the options dialog's limit).
+constexpr int kMaxMultithreadingLevels = 64;
+
 // The three languages' caption of the start-up warnings.
 std::string WarningCaption() {
     return PickText("Ostrze\u017cenie", "Warning", "\u0423\u0432\u0430\u0433\u0430");
@@ -173,7 +176,10 @@ void ReadOptions() {
                      "Program has been opened with the option to write log of full analysis - this option is not "
                      "recommended (it makes solving last much longer and produces large log files)"),
             platform::MessageKind::Information);
-    MultithreadingLevels = Flag(Int("MultithreadingLevels", 1));
+    // The levels are read whole, 0 (no level splits) to the dialog's 64; a
+    // value outside falls back to the default alone.
+    const int levels = Int("MultithreadingLevels", 1);
+    MultithreadingLevels = uint8_t(levels >= 0 && levels <= kMaxMultithreadingLevels ? levels : 1);
     LogToFileTmpRegLoad = Flag(Int("LogToFileTmpRegLoad", 1));
     CustomizedVersion = Flag(Int("CustomizedVersion", 0));
     EnableManualEngineControl = Flag(Int("EnableManualEngineControl", 0));

@@ -36,7 +36,7 @@ extern std::atomic<uint8_t> UseDataPackedForRandomAccess;      // 2
 extern std::atomic<uint8_t> GlobalRegisterForceDiskAccess;     // flag, 1
 extern std::wstring PrecalcPath;                               // empty; written only at start-up
 extern std::atomic<uint8_t> AskIfSaveAfterDecompressAllToMem;  // flag, 0
-extern std::atomic<uint8_t> MultithreadingLevels;              // 1 (0 or 1 from the file; start-up may set 2)
+extern std::atomic<uint8_t> MultithreadingLevels;              // 1 (0 to 64 from the file; start-up may set 2)
 extern std::atomic<uint8_t> LogToFileTmpRegLoad;               // flag, 1
 extern std::atomic<uint8_t> CustomizedVersion;                 // flag, 0
 extern std::atomic<uint8_t> EnableManualEngineControl;         // flag, 0

@@ -56,7 +56,6 @@ TEST_F(OptionsFile, MissingFileGivesTheDefaults) {
 
 TEST_F(OptionsFile, ValuesAreNarrowedAndWrittenBack) {
     Put("MaxMemRatioForTempReg", "300");
-    Put("MultithreadingLevels", "5");
     Put("WarnAboutSecondInstanceOfProgram", "7");
     Put("SchedulerLevels", "5");
     Put("LichessLevels", "-1");
@@ -66,7 +65,6 @@ TEST_F(OptionsFile, ValuesAreNarrowedAndWrittenBack) {
     RecordingPrompt ui;
     ReadOptions();
     EXPECT_EQ(MaxMemRatioForTempReg.load(), 44);
-    EXPECT_EQ(MultithreadingLevels.load(), 1);
     EXPECT_EQ(WarnAboutSecondInstanceOfProgram.load(), 7);
     EXPECT_EQ(SchedulerLevels.load(), 6);
     EXPECT_EQ(LichessLevels.load(), -1);
@@ -75,11 +73,39 @@ TEST_F(OptionsFile, ValuesAreNarrowedAndWrittenBack) {
     EXPECT_EQ(GetTablebaseServer().m_nPort, 8123);
     WriteOptions();
     EXPECT_EQ(Get("WarnAboutSecondInstanceOfProgram"), 2);
-    EXPECT_EQ(Get("MultithreadingLevels"), 1);
     EXPECT_EQ(Get("SchedulerLevels"), 5);
     EXPECT_EQ(Get("LichessLevels"), -1);
     EXPECT_EQ(Get("MaxMemRatioForTempReg"), 44);
     EXPECT_EQ(platform::ReadIniString(GetOptionsIniPath(), "chess", "TablebaseHost", ""), "127.0.0.1");
+}
+
+// The levels the options dialog saves come back whole, up to its 64; a value
+// outside 0 to 64 gives the default, 1, and leaves the other keys as written.
+TEST_F(OptionsFile, MultithreadingLevelsComeBackWhole) {
+    for (int saved : {0, 1, 2, 3, 5, 64}) {
+        MultithreadingLevels = uint8_t(saved);
+        WriteOptions();
+        MultithreadingLevels = 99;
+        RecordingPrompt ui;
+        ReadOptions();
+        EXPECT_EQ(MultithreadingLevels.load(), saved);
+    }
+    struct {
+        const char* text;
+        int read;
+    } const cases[] = {{"65", 1}, {"300", 1}, {"-1", 1}, {"258", 1}, {"7", 7}};
+    for (const auto& c : cases) {
+        Put("MultithreadingLevels", c.text);
+        Put("LichessLevels", "-1");
+        Put("SchedulerLevels", "3");
+        RecordingPrompt ui;
+        ReadOptions();
+        EXPECT_EQ(MultithreadingLevels.load(), c.read) << c.text;
+        EXPECT_EQ(LichessLevels.load(), -1) << c.text;
+        EXPECT_EQ(SchedulerLevels.load(), 4) << c.text;
+        WriteOptions();
+        EXPECT_EQ(Get("MultithreadingLevels"), c.read) << c.text;
+    }
 }
 
 TEST_F(OptionsFile, StartUpWarnings) {

@@ -10,12 +10,14 @@
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
+#include "app/solve/result_texts.h" // up: the strip shows the found-so-far text solve control keeps per problem
 #include "chess/board/board.h"
 #include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "globalreg/store/register_loading.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 
@@ -176,7 +178,10 @@ void OnEngineProgress(TChessboard* node, const void* key) {
         g_bAnyProgressReport = true;
     }
 
-    g_ProblemProgressText = key ? static_cast<const char*>(key) : "";
+    // The problem's own progress text: the one the report brings, else what
+    // the running solve has found so far ("Solutions found so far: ...").
+    g_ProblemProgressText =
+        key ? static_cast<const char*>(key) : platform::WideToUtf8(solve::FoundSoFarText(problem->m_nId));
     g_bStatusMessageShown = false;
     CollectCurrentLine(*node);
     g_ProgressLines = g_vCurrentLine;

@@ -59,7 +59,8 @@ void SetStatusText(const std::string& text);
 std::string GetStatusText();
 
 // The engine's progress callback: with a node, `key` is the problem's
-// progress text or null; with none, the node stack of a finished thread.
+// progress text or null (the problem's found-so-far text is shown then);
+// with none, the node stack of a finished thread.
 void OnEngineProgress(TChessboard* node, const void* key);
 // The next progress report is shown however soon it comes.
 void ShowNextProgressReportAtOnce();

@@ -1,5 +1,6 @@
 #include "app/solve/result_texts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -234,28 +235,41 @@ void ShowSolveFailure(TChessProblem& problem, bool shown, const std::string& err
 }
 
 // ---------------------------------------------------------------- animation
-void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record) {
-    g_nAnimationCounter.fetch_add(1);
+bool IsAnalysedBoardShown(const TAnalysedBoard& analysed) {
+    const TChessboard* shown = shell::GetShownBoard();
+    if (!shown || shown != analysed.m_pNode || !analysed.m_pAtStart) return false;
+    const TChessboard& then = *analysed.m_pAtStart;
+    return shown->m_nPlies == then.m_nPlies &&
+           std::equal(shown->m_aBoard, shown->m_aBoard + 64, then.m_aBoard);
+}
+
+bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAnalysedBoard* analysed) {
+    TAnimationCount counted;
     g_bAnimating = 1;
     g_nHighlightFrom = move.from;
     g_nHighlightTo = 255;
     RepaintSolveBoard();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     g_nHighlightTo = move.to;
+    bool made = false;
     try {
-        TChessProblem* problem = shell::CurrentProblem();
-        TChessboard* shown = shell::GetShownBoard();
-        bool made = false;
-        if (problem && shown && shown->m_pSearchData) {
-            // The move is made before the child is shown: a refused move
-            // leaves the shown position as it was.
-            TChessboard& child = ChildOnNextRecord(*shown);
-            TMove played = move;
-            if (IsWhitePiece(child.m_aBoard[move.from]))
-                made = MakeWhiteMove(child, played) != 0;
-            else
-                made = MakeBlackMove(child, played, 0) == 1;
-            if (made) shell::ShowProblemPosition(&child, false, false);
+        {
+            std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
+            TChessProblem* problem = shell::CurrentProblem();
+            TChessboard* shown = shell::GetShownBoard();
+            // A board the user has changed meanwhile gets nothing.
+            const bool still = !analysed || IsAnalysedBoardShown(*analysed);
+            if (problem && shown && shown->m_pSearchData && still) {
+                // The move is made before the child is shown: a refused move
+                // leaves the shown position as it was.
+                TChessboard& child = ChildOnNextRecord(*shown);
+                TMove played = move;
+                if (IsWhitePiece(child.m_aBoard[move.from]))
+                    made = MakeWhiteMove(child, played) != 0;
+                else
+                    made = MakeBlackMove(child, played, 0) == 1;
+                if (made) shell::ShowProblemPosition(&child, false, false);
+            }
         }
         if (record) *record = 0;
         if (made) shell::ConsumeRedoMove(move, -1);
@@ -271,7 +285,7 @@ void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record) {
     } catch (...) {
         g_bAnimating = 0;
     }
-    g_nAnimationCounter.fetch_sub(1);
+    return made;
 }
 
 } // namespace solve

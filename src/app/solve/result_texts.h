@@ -71,8 +71,31 @@ extern std::atomic<uint8_t> g_nHighlightFrom;
 extern std::atomic<uint8_t> g_nHighlightTo;
 extern std::atomic<uint8_t> g_bAnimating;
 extern std::atomic<int64_t> g_nAnimationCounter;
+// The board a thread analysed and a copy of it made when the thread took it.
+struct TAnalysedBoard {
+    const TChessboard* m_pNode = nullptr;
+    const TChessboard* m_pAtStart = nullptr;
+};
+// The window still shows the analysed board with the position it had then:
+// the same node, the same men and plies left (moves taken back and others
+// played put a new position on the same node). Call under DisplayLock.
+bool IsAnalysedBoardShown(const TAnalysedBoard& analysed);
+
 // Highlights the move, plays it on the shown board and shows the result;
-// `record`'s first byte, when given, is cleared.
-void AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record);
+// `record`'s first byte, when given, is cleared. A thread that analysed a
+// board passes it: the move is then played only while the window still shows
+// that board (IsAnalysedBoardShown). True when the move was played.
+bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record,
+                 const TAnalysedBoard* analysed = nullptr);
+
+// Counts a move animation in g_nAnimationCounter for its scope, so that the
+// threads waiting for the board never take it in the middle of one.
+class TAnimationCount {
+  public:
+    TAnimationCount() { g_nAnimationCounter.fetch_add(1); }
+    ~TAnimationCount() { g_nAnimationCounter.fetch_sub(1); }
+    TAnimationCount(const TAnimationCount&) = delete;
+    TAnimationCount& operator=(const TAnimationCount&) = delete;
+};
 
 } // namespace solve

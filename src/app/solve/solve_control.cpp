@@ -53,6 +53,7 @@ std::set<int32_t> g_setStopPending;
 
 std::recursive_mutex g_csBusy;
 std::atomic<TBusyIconHook> g_pfnBusyIcon{nullptr};
+std::atomic<uint32_t> g_nBusyFrame{0};
 
 std::atomic<TSolveThreadStarter> g_pfnThreadStarter{nullptr};
 std::mutex g_csSolveThreads;
@@ -152,22 +153,30 @@ void UpdateBusyIndicator(int8_t code) {
         platform::Ui().PumpMessages();
         std::this_thread::yield();
     }
-    int icon = -1;
+    bool changed = false;
+    TBusyIcon icon = TBusyIcon::Normal;
     if (code == 2) g_nBusyPaused.fetch_sub(1);
     if (code == -1) g_nBusyPaused.fetch_add(1);
     if (code > 0) {
         if (g_nBusyRunning.fetch_add(1) + 1 == 1) {
-            icon = 1;
+            changed = true;
+            icon = TBusyIcon::Busy;
             platform::Ui().StartTimer(1, 100);
         }
     } else {
         if (g_nBusyRunning.fetch_sub(1) == 1) {
             platform::Ui().StopTimer(1);
-            icon = g_nBusyPaused.load() != 0 ? 2 : 0;
+            changed = true;
+            icon = g_nBusyPaused.load() != 0 ? TBusyIcon::Paused : TBusyIcon::Normal;
         }
     }
-    if (icon >= 0)
-        if (TBusyIconHook hook = g_pfnBusyIcon.load()) hook(icon);
+    if (changed)
+        if (TBusyIconHook hook = g_pfnBusyIcon.load()) hook(icon, 0);
+}
+
+void BusyIconTimerProc() {
+    const uint32_t frame = g_nBusyFrame.fetch_add(1);
+    if (TBusyIconHook hook = g_pfnBusyIcon.load()) hook(TBusyIcon::Frame, int(frame % 8));
 }
 
 // ---------------------------------------------------------------- threads

@@ -58,9 +58,14 @@ void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action);
 bool ConfirmQuitWhileSolving();
 // Busy codes: 1 a solve starts, 0 one ends, -1 one pauses, 2 one resumes.
 void UpdateBusyIndicator(int8_t code);
-// The window's icons follow the busy state: 0 normal, 1 busy, 2 paused.
-using TBusyIconHook = void (*)(int state);
+// The window's icons follow the busy state: the normal pair, the paused
+// pair, the busy big icon (the small one stays), or busy frame `frame` (0-7)
+// as the small icon. The hook may be called on any thread.
+enum class TBusyIcon : uint8_t { Normal, Paused, Busy, Frame };
+using TBusyIconHook = void (*)(TBusyIcon icon, int frame);
 void SetBusyIconHook(TBusyIconHook hook);
+// Timer 1 (every 100 ms while a solve runs): the next of the eight busy frames.
+void BusyIconTimerProc();
 
 // Stack of a solving thread for a ply count: 2,048 bytes a ply, at least 1 MiB
 // (times the sanitizer factor).

@@ -298,6 +298,48 @@ QImage Mark(int w, int h, QColor colour, bool star) {
     return image;
 }
 
+// Busy frame k (16 x 16): eight dots round the centre, dot k dark and the
+// two before it fading, so that the frames in turn go round.
+QImage BusyFrame(int k) {
+    QImage image = NewImage(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 8; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 4;
+        const int age = (k - i + 8) % 8;
+        const QColor colour = age == 0   ? QColor(200, 90, 10)
+                              : age == 1 ? QColor(230, 150, 80)
+                              : age == 2 ? QColor(245, 200, 160)
+                                         : QColor(210, 210, 210);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(8 + 5.5 * std::cos(a), 8 + 5.5 * std::sin(a)), 1.8, 1.8);
+    }
+    return image;
+}
+
+// The big icon of a running (302) or paused (303) solve: the white king
+// with an orange badge of dots, or a grey one with the two bars of a pause.
+QImage BusyBigIcon(bool paused) {
+    QImage image = NewImage(32, 32);
+    QPainter p(&image);
+    DrawPiece(p, King, true, 0, 0, 32);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(paused ? QColor(150, 150, 150) : QColor(240, 140, 30));
+    p.drawEllipse(QRectF(17.5, 17.5, 13, 13));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    if (paused) {
+        p.drawRect(QRectF(21, 20.5, 2, 7));
+        p.drawRect(QRectF(25, 20.5, 2, 7));
+    } else {
+        for (double x : {20.5, 24.0, 27.5})
+            p.drawEllipse(QPointF(x, 24), 1.2, 1.2);
+    }
+    return image;
+}
+
 } // namespace
 
 const std::vector<int>& BitmapIds() {
@@ -308,6 +350,9 @@ const std::vector<int>& BitmapIds() {
         for (int id : {356, 357, 358, 359, 360, 361, 362, 364, 365, 367, 368, 370, 371, 372, 374, 376, 377, 379, 380,
                        381, 383, 384, 385, 387, 389, 391, 393, 394, 395, 396, 397, 398, 399})
             v.push_back(id);
+        // The busy icons: the big ones of a running and a paused solve, the eight frames.
+        for (int id : {302, 303, 311, 312, 313, 314, 315, 316, 317, 318})
+            v.push_back(id);
         return v;
     }();
     return ids;
@@ -315,7 +360,11 @@ const std::vector<int>& BitmapIds() {
 
 QSize BitmapSize(int id) {
     if (id >= 320 && id <= 345) return {50, 50};
+    if (id >= 311 && id <= 318) return {16, 16};
     switch (id) {
+    case 302:
+    case 303:
+        return {32, 32};
     case 346: case 347: return {397, 38};
     case 348: case 349: return {28, 395};
     case 350: case 351: return {50, 50};
@@ -481,6 +530,18 @@ QImage RenderBitmap(int id) {
         return image;
     }
     case 399: return Picture();
+    case 302:
+    case 303:
+        return BusyBigIcon(id == 303);
+    case 311:
+    case 312:
+    case 313:
+    case 314:
+    case 315:
+    case 316:
+    case 317:
+    case 318:
+        return BusyFrame(id - 311);
     default: return size.isEmpty() ? QImage() : NewImage(size.width(), size.height());
     }
 }

@@ -47,6 +47,18 @@ TMainWindow* g_pMainWindowObject = nullptr;
 
 QRect FixedRect(const shell::TRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
+QPixmap IconPixmap(int id) {
+    const QImage* image = Bitmap(id);
+    return image ? QPixmap::fromImage(*image) : QPixmap();
+}
+
+// Solve control's busy icons reach the window on its own thread.
+void ShowBusyIcon(solve::TBusyIcon icon, int frame) {
+    if (TMainWindow* window = MainWindow())
+        QMetaObject::invokeMethod(
+            window, [window, icon, frame] { window->SetBusyIcon(icon, frame); }, Qt::AutoConnection);
+}
+
 } // namespace
 
 TMainWindow* MainWindow() { return g_pMainWindowObject; }
@@ -150,7 +162,9 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    if (const QImage* icon = Bitmap(337)) setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    if (const QImage* icon = Bitmap(337)) m_NormalIcon = QIcon(QPixmap::fromImage(*icon));
+    setWindowIcon(m_NormalIcon);
+    solve::SetBusyIconHook(&ShowBusyIcon);
     shell::SetMenuView(this);
     shell::SetRepaintHook([] {
         // Any thread may ask; the repaint itself runs on the window thread.
@@ -192,6 +206,7 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
 }
 
 TMainWindow::~TMainWindow() {
+    solve::SetBusyIconHook(nullptr);
     shell::bStopAnimation = true;
     shell::JoinAnimationThread();
     shell::SetMenuRefreshPoster(nullptr);
@@ -452,6 +467,34 @@ void TMainWindow::ShowFromTray() {
     if (m_pTray) m_pTray->hide();
 }
 
+void TMainWindow::SetBusyIcon(solve::TBusyIcon icon, int frame) {
+    QIcon shown;
+    switch (icon) {
+    case solve::TBusyIcon::Normal:
+        m_SmallIcon = m_BigIcon = QPixmap();
+        shown = m_NormalIcon;
+        break;
+    case solve::TBusyIcon::Paused:
+        m_SmallIcon = IconPixmap(312); // the paused small icon is the second busy frame
+        m_BigIcon = IconPixmap(303);
+        break;
+    case solve::TBusyIcon::Busy:
+        m_BigIcon = IconPixmap(302);
+        break;
+    case solve::TBusyIcon::Frame:
+        m_SmallIcon = IconPixmap(311 + (frame & 7));
+        break;
+    }
+    if (icon != solve::TBusyIcon::Normal) {
+        // The small icon stays the normal one until the first frame replaces it.
+        if (m_SmallIcon.isNull()) shown = m_NormalIcon;
+        if (!m_SmallIcon.isNull()) shown.addPixmap(m_SmallIcon);
+        if (!m_BigIcon.isNull()) shown.addPixmap(m_BigIcon);
+    }
+    setWindowIcon(shown);
+    if (m_pTray && m_pTray->isVisible()) m_pTray->setIcon(shown);
+}
+
 void TMainWindow::StartTimer(int id, int intervalMs) {
     QTimer*& timer = m_Timers[id];
     if (!timer) {
@@ -472,7 +515,9 @@ bool TMainWindow::IsTimerRunning(int id) const {
 }
 
 void TMainWindow::OnTimer(int id) {
-    if (id == 10) {
+    if (id == 1) {
+        solve::BusyIconTimerProc();
+    } else if (id == 10) {
         // While the collection loads: the title strip, and the whole window once.
         if (!m_bTopStripTimerStarted) {
             m_bTopStripTimerStarted = true;

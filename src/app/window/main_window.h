@@ -2,7 +2,9 @@
 // from the command table (each action carries its command id), tooltips over
 // painted rectangles, timers keyed by id, and the notification-area icon.
 #pragma once
+#include <QIcon>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -11,6 +13,7 @@
 #include "app/shell/menu_state.h"
 #include "app/shell/menu_texts.h"
 #include "app/shell/mouse/mouse_state.h"
+#include "app/solve/solve_control.h"
 #include "app/window/painting.h"
 
 class QMenu;
@@ -79,6 +82,10 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     QAction* Action(int menu, int id) const;
     QMenu* Popup(int place) const;
 
+    // The icons of the busy state (solve control's busy indicator): the
+    // window's and, while it is shown, the notification area's.
+    void SetBusyIcon(solve::TBusyIcon icon, int frame);
+
     // IMenuView
     void SetCommandLabel(int menu, int id, const std::string& label) override;
     void SetPopupLabel(int place, const std::string& label) override;
@@ -117,6 +124,8 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     std::map<int, QMenu*> m_ContextMenus;
     std::map<int, QTimer*> m_Timers;
     QSystemTrayIcon* m_pTray = nullptr;
+    QIcon m_NormalIcon;
+    QPixmap m_SmallIcon, m_BigIcon; // while busy or paused
     QMenu* m_pVariantMenu = nullptr;
     bool m_bInTray = false;
     bool m_bMenusBuilt = false;

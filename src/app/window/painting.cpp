@@ -1,14 +1,19 @@
 #include "app/window/painting.h"
 
 #include <QFontMetrics>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
-#include "app/shell/database_links.h"
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/menu_rules.h"
-#include "app/shell/moves_panel.h"
+#include "app/shell/commands/redo_lists.h"
+#include "app/shell/database_links.h"
+#include "app/shell/editing/clipboard_commands.h"
+#include "app/shell/mouse/mouse_clicks.h"
 #include "app/shell/mouse/mouse_state.h"
+#include "app/shell/moves_panel.h"
+#include "app/shell/position_details.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
@@ -17,13 +22,10 @@
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "app/solve/played/move_evaluations.h"
+#include "app/solve/result_texts.h"
 #include "app/window/bitmaps.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
-#include "app/shell/position_details.h"
-#include "app/shell/commands/redo_lists.h"
-#include "app/shell/editing/clipboard_commands.h"
-#include "app/shell/mouse/mouse_clicks.h"
 // The right panel asks the endgame tables about the shown position.
 #include "globalreg/generator/register_mate_search.h"
 #include "globalreg/store/register_loading.h"
@@ -134,7 +136,52 @@ void PaintTitleStrip(QPainter& painter, TChessProblem& problem, TPaintedRects& r
     rects.m_Description = tip;
 }
 
-void PaintBoard(QPainter& painter, const TChessboard& shown) {
+const QColor kFrameGreen(34, 204, 34);
+const QColor kFrameRed(255, 0, 0);
+const QColor kFrameSetupBlue(128, 128, 255);
+
+// The top left corner of a square's image on the board as it is turned.
+QPoint SquarePlace(int square, bool flipped) {
+    const shell::TPoint at = shell::SquareOrigin(square % 8, square / 8, flipped);
+    return QPoint(at.x, at.y);
+}
+
+// A frame `width` pixels thick just inside the square: that many 1-pixel
+// frames, each one pixel further in.
+void FrameSquare(QPainter& painter, const QPoint& at, const QColor& colour, int width) {
+    const int size = 50;
+    painter.fillRect(QRect(at.x(), at.y(), size, width), colour);
+    painter.fillRect(QRect(at.x(), at.y() + size - width, size, width), colour);
+    painter.fillRect(QRect(at.x(), at.y(), width, size), colour);
+    painter.fillRect(QRect(at.x() + size - width, at.y(), width, size), colour);
+}
+
+// The marks on the board: the squares of a move being played out, then the
+// square of the piece picked up and the square under the dragged piece.
+void PaintSquareMarks(QPainter& painter, bool setup) {
+    const bool flipped = shell::g_bBoardFlipped.load();
+    // Solve control's highlight gets the green frame of a marked square: the
+    // from square while the move waits, both squares while it is shown.
+    for (const uint8_t square : {solve::g_nHighlightFrom.load(), solve::g_nHighlightTo.load()})
+        if (square < 64) FrameSquare(painter, SquarePlace(square, flipped), kFrameGreen, 3);
+    const uint8_t drag = shell::g_nDragSquare, marked = shell::g_nMarkedSquare;
+    const uint8_t squares[2] = {drag, marked == drag ? shell::kNoSquare : marked};
+    for (const uint8_t square : squares) {
+        if (square >= 64) continue;
+        const QPoint at = SquarePlace(square, flipped);
+        const int rank = square / 8;
+        if (square == marked && shell::g_bPromotionPending && (rank == 7 || rank == 0)) {
+            // The promotion chooser: the quarter the piece is dropped on picks the piece.
+            DrawBitmap(painter, rank == 7 ? 351 : 350, at.x(), at.y());
+            FrameSquare(painter, at, setup ? kFrameSetupBlue : kFrameGreen, 1);
+            continue;
+        }
+        const bool illegal = square == marked && shell::g_bIllegalDropMark;
+        FrameSquare(painter, at, setup ? kFrameSetupBlue : illegal ? kFrameRed : kFrameGreen, 3);
+    }
+}
+
+void PaintBoard(QPainter& painter, const TChessboard& shown, bool setup) {
     const bool flipped = shell::g_bBoardFlipped.load();
     const bool hovered = shell::g_nHoveredLine >= 0;
     for (int rank = 0; rank < 8; ++rank)
@@ -144,6 +191,7 @@ void PaintBoard(QPainter& painter, const TChessboard& shown) {
             const shell::TPoint at = shell::SquareOrigin(file, rank, flipped);
             DrawBitmap(painter, SquareBitmapId(code, shell::IsLightSquare(file, rank)), at.x, at.y);
         }
+    PaintSquareMarks(painter, setup);
     DrawBitmap(painter, flipped ? 347 : 346, 0, 430);
     DrawBitmap(painter, flipped ? 349 : 348, 400, 30);
 }
@@ -468,7 +516,21 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
         painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         return r;
     };
-    if (!shell::g_ProblemProgressText.empty()) field(Utf8(shell::g_ProblemProgressText) + "... ", Qt::black);
+    if (!shell::g_ProblemProgressText.empty()) {
+        // The problem's progress text, wrapped from the top left: the fields
+        // follow on its line, or below it when it takes two lines or more.
+        const QString text = Utf8(shell::g_ProblemProgressText) + "... ";
+        const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+        const QRect wrapped = metrics.boundingRect(strip, flags, text);
+        const int lines = int(std::lround(double(wrapped.height()) / lineHeight));
+        painter.setPen(Qt::black);
+        painter.drawText(strip, flags, text);
+        if (lines >= 2) {
+            y = wrapped.height() + 1;
+        } else {
+            x = metrics.horizontalAdvance(text) + 5;
+        }
+    }
     QString pass = "Pass " + QString::number(shell::g_nPassNumber);
     if (shell::g_nPassNumber < 2 && shell::g_nPassLetter) pass += QChar('a' + shell::g_nPassLetter);
     if (shell::g_nActiveHeuristics.load()) pass += " SH(" + Utf8(shell::FormatHexH()) + ")";
@@ -547,7 +609,7 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
     if (problem && shown) {
         DrawBitmap(painter, 367, 0, 0);
         DrawBitmap(painter, 364, 599, 0);
-        PaintBoard(painter, *shown);
+        PaintBoard(painter, *shown, setup);
         DrawBitmap(painter, ChooseStartButton(*problem, *shown, setup), 0, 463);
         if (setup && !IsSolving(problem)) PaintSetupHelp(painter);
         PaintRightPanel(painter, *problem, *shown, setup, rects);

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QShortcutEvent>
 #include <chrono>
 #include <cstdlib>
@@ -28,14 +30,18 @@
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
+#include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
+#include "app/solve/result_texts.h"
+#include "app/solve/solve_control.h"
 #include "app/window/bitmaps.h"
 #include "app/window/main_window.h"
 #include "app/window/window_program.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "chess/notation/move_text.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "solver/options.h"
@@ -507,6 +513,196 @@ TEST_F(WindowTest, EditorBoxesAreWidgetsThatCommitAndCancel) {
     EXPECT_EQ(problem->m_sDescription, before);
     shell::ResetVariantEditors();
     shell::ResetOpenBoxes();
+}
+
+// A frame `width` pixels thick of the colour just inside the square at
+// (x, y): the middle of each side, and the next pixel in is something else.
+bool IsFramed(const QImage& image, int x, int y, QRgb colour, int width) {
+    for (int d = 0; d <= width; ++d) {
+        const QRgb sides[4] = {image.pixel(x + d, y + 25), image.pixel(x + 49 - d, y + 25),
+                               image.pixel(x + 25, y + d), image.pixel(x + 25, y + 49 - d)};
+        for (QRgb p : sides)
+            if ((p == colour) != (d < width)) return false;
+    }
+    return true;
+}
+
+// The squares of a move that solve control plays out are framed green like
+// a marked square: the from square first, then both; the pointer's marks are
+// framed green, red for an illegal drop, blue in the set-up mode, and the
+// promotion chooser stands on the square of a pending promotion.
+TEST_F(WindowTest, HighlightAndPointerMarksFrameTheirSquares) {
+    shell::LoadFirstCollection(dir.File("missing.cp")); // kings e1 and e8
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    const TChessboard* board = shell::GetShownBoard();
+    ASSERT_NE(board, nullptr);
+    const QRgb green = qRgb(34, 204, 34), red = qRgb(255, 0, 0), blue = qRgb(128, 128, 255);
+    auto at = [](int square, bool flipped) { return shell::SquareOrigin(square % 8, square / 8, flipped); };
+    auto plain = [&](const QImage& image, int square, bool flipped) {
+        const shell::TPoint p = at(square, flipped);
+        return RegionEquals(
+            image, p.x, p.y,
+            *Bitmap(SquareBitmapId(board->m_aBoard[square], shell::IsLightSquare(square % 8, square / 8))));
+    };
+    const int e1 = 4, d2 = 11, e2 = 12, d8 = 59;
+
+    struct {
+        uint8_t from, to;
+        bool flipped;
+    } const highlights[] = {
+        {uint8_t(e1), 255, false}, {uint8_t(e1), uint8_t(d2), false}, {uint8_t(e1), uint8_t(d2), true}};
+    for (const auto& h : highlights) {
+        solve::g_nHighlightFrom = h.from;
+        solve::g_nHighlightTo = h.to;
+        shell::g_bBoardFlipped = h.flipped;
+        const QImage image = Paint(window);
+        if (h.to != 255 && !h.flipped) KeepPicture(image, "highlight.png");
+        EXPECT_TRUE(IsFramed(image, at(e1, h.flipped).x, at(e1, h.flipped).y, green, 3))
+            << int(h.to) << h.flipped;
+        if (h.to == 255) {
+            EXPECT_TRUE(plain(image, d2, h.flipped));
+        } else {
+            EXPECT_TRUE(IsFramed(image, at(d2, h.flipped).x, at(d2, h.flipped).y, green, 3)) << h.flipped;
+        }
+        EXPECT_TRUE(plain(image, e2, h.flipped));
+    }
+    solve::g_nHighlightFrom = 255;
+    solve::g_nHighlightTo = 255;
+    shell::g_bBoardFlipped = false;
+    {
+        const QImage image = Paint(window);
+        for (int square : {e1, d2, e2})
+            EXPECT_TRUE(plain(image, square, false)) << square;
+    }
+
+    // The piece picked up on e1 and the square under it, e2.
+    shell::g_nDragSquare = uint8_t(e1);
+    shell::g_nMarkedSquare = uint8_t(e2);
+    for (bool illegal : {false, true}) {
+        shell::g_bIllegalDropMark = illegal;
+        const QImage image = Paint(window);
+        if (illegal) KeepPicture(image, "pointer_marks.png");
+        EXPECT_TRUE(IsFramed(image, at(e1, false).x, at(e1, false).y, green, 3)) << illegal;
+        EXPECT_TRUE(IsFramed(image, at(e2, false).x, at(e2, false).y, illegal ? red : green, 3)) << illegal;
+    }
+    shell::g_bIllegalDropMark = false;
+    shell::bSetupMode = true;
+    shell::g_nDragSquare = uint8_t(d2); // off the board's edge, where the set-up frame runs
+    {
+        const QImage image = Paint(window);
+        EXPECT_TRUE(IsFramed(image, at(d2, false).x, at(d2, false).y, blue, 3));
+        EXPECT_TRUE(IsFramed(image, at(e2, false).x, at(e2, false).y, blue, 3));
+    }
+    shell::bSetupMode = false;
+    shell::g_nMarkedSquare = uint8_t(d8);
+    shell::g_bPromotionPending = true;
+    {
+        const QImage image = Paint(window);
+        const shell::TPoint p = at(d8, false);
+        EXPECT_TRUE(IsFramed(image, p.x, p.y, green, 1));
+        EXPECT_TRUE(RegionEquals(image, p.x + 1, p.y + 1, Bitmap(351)->copy(1, 1, 48, 48)));
+    }
+    shell::ResetPointerState();
+}
+
+// What a running solve has found so far leads the progress strip: the next
+// report copies it, the pass field follows it on its line, or on the line
+// below once it takes two lines.
+TEST_F(WindowTest, TheFoundSoFarTextLeadsTheProgressStrip) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    TChessProblem* problem = shell::CurrentProblem();
+    ASSERT_NE(problem, nullptr);
+    problem->EnsureSearchData();
+    TChessboard* node = PlayMoveList(problem->GetStartBoard(), "Ke1-d1 Ke8-d8");
+    ASSERT_NE(node, nullptr);
+    const uint32_t id = problem->m_nId;
+    solve::OnRefutationsFound(0, nullptr, id, nullptr);
+    solve::OnRefutationsFound(MakeMove4(3, 11).AsU32(), "Kd1-d2", id, nullptr);
+    shell::ResetEngineProgress();
+    shell::OnEngineProgress(node, nullptr);
+    EXPECT_EQ(shell::g_ProblemProgressText, "Solutions found so far: Kd1-d2");
+
+    const QFontMetrics metrics(SmallFont());
+    const int advance = metrics.horizontalAdvance("Solutions found so far: Kd1-d2... ");
+    QImage image = Paint(window);
+    KeepPicture(image, "found_so_far.png");
+    EXPECT_EQ(shell::g_aPassFieldRect[0], advance + 5);
+    EXPECT_EQ(shell::g_aPassFieldRect[1], 0);
+    int dark = 0;
+    for (int x = 55; x < 55 + advance; ++x)
+        for (int y = 470; y < 470 + metrics.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 50);
+
+    // More moves than one line holds: the fields go below the text.
+    for (int to = 16; to < 48; ++to)
+        solve::OnRefutationsFound(MakeMove4(3, to).AsU32(), "Kd1-d2", id, nullptr);
+    shell::ShowNextProgressReportAtOnce();
+    shell::OnEngineProgress(node, nullptr);
+    image = Paint(window);
+    KeepPicture(image, "found_so_far_wrapped.png");
+    EXPECT_EQ(shell::g_aPassFieldRect[0], 0);
+    EXPECT_GT(shell::g_aPassFieldRect[1], metrics.height());
+
+    solve::OnRefutationsFound(0, nullptr, id, nullptr);
+    shell::ResetEngineProgress();
+    shell::g_ProblemProgressText.clear();
+}
+
+// The busy indicator's icons: the busy big icon when the first solve starts,
+// the eight frames in turn on the icon timer, the paused pair while the
+// solve is paused, and the normal icon when the last one ends.
+TEST_F(WindowTest, TheBusyIconsFollowTheSolves) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    auto icon = [&](int size) {
+        return window.windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto same = [](const QImage& image, int id) {
+        return image == Bitmap(id)->convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage normal = icon(32);
+    std::vector<QImage> shown;
+
+    solve::UpdateBusyIndicator(1);
+    EXPECT_TRUE(same(icon(32), 302));
+    shown.push_back(icon(32));
+    window.OnTimer(1);
+    int first = -1;
+    for (int k = 0; k < 8; ++k)
+        if (same(icon(16), 311 + k)) first = k;
+    ASSERT_GE(first, 0);
+    shown.push_back(icon(16));
+    window.OnTimer(1);
+    EXPECT_TRUE(same(icon(16), 311 + (first + 1) % 8));
+    shown.push_back(icon(16));
+    EXPECT_TRUE(same(icon(32), 302));
+
+    solve::UpdateBusyIndicator(-1); // the solve pauses
+    EXPECT_TRUE(same(icon(32), 303));
+    EXPECT_TRUE(same(icon(16), 312));
+    shown.push_back(icon(32));
+    shown.push_back(icon(16));
+    solve::UpdateBusyIndicator(2); // and resumes
+    EXPECT_TRUE(same(icon(32), 302));
+    solve::UpdateBusyIndicator(0); // and ends
+    EXPECT_EQ(icon(32), normal);
+    EXPECT_EQ(solve::g_nBusyRunning.load(), 0);
+    EXPECT_EQ(solve::g_nBusyPaused.load(), 0);
+
+    QImage strip(int(shown.size()) * 40, 32, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    for (size_t i = 0; i < shown.size(); ++i)
+        painter.drawImage(int(i) * 40, 0, shown[i]);
+    painter.end();
+    KeepPicture(strip, "busy_icons.png");
 }
 
 } // namespace app_window_main_window_test

@@ -139,8 +139,8 @@ using TDefenceCallbacksScope = TQuietSolveScope<&TChessProblem::m_pfnOnRefutatio
 class TBestDefenceRun {
   public:
     TBestDefenceRun(TChessProblem& problem, TChessboard& board, bool thorough)
-        : m_Problem(problem), m_Board(board), m_nId(problem.m_nId), m_nPlies(board.m_nPlies),
-          m_bThorough(thorough), m_Exchange(problem) {}
+        : m_Problem(problem), m_Board(board), m_BoardAtStart(board), m_nId(problem.m_nId),
+          m_nPlies(board.m_nPlies), m_bThorough(thorough), m_Exchange(problem) {}
 
     void Run();
 
@@ -158,6 +158,7 @@ class TBestDefenceRun {
 
     TChessProblem& m_Problem;
     TChessboard& m_Board;
+    const TChessboard m_BoardAtStart; // the analysed board as the thread took it
     const uint32_t m_nId;
     const uint16_t m_nPlies;
     const bool m_bThorough;
@@ -504,11 +505,21 @@ void TBestDefenceRun::Report() {
     shell::SetStatusText(BestDefenceAnswerText(answer));
     shell::RequestRepaint();
 
-    AnimateMove(m_Answer.front(),
-                shell::g_bRegressionRunning.load() ? g_nRegressionAnimationDelayMs.load()
-                                                   : g_nKeyAnimationDelayMs.load(),
-                nullptr);
+    // The reply is played only on the position analysed, as the solve from a
+    // played position does: a board the user has changed meanwhile gets nothing.
+    const TAnalysedBoard analysed{&m_Board, &m_BoardAtStart};
+    const bool played = AnimateMove(m_Answer.front(),
+                                    shell::g_bRegressionRunning.load() ? g_nRegressionAnimationDelayMs.load()
+                                                                       : g_nKeyAnimationDelayMs.load(),
+                                    nullptr, &analysed);
     g_bBoardLock = 0;
+    if (!played) {
+        // Nothing to go on from: the auto-play of this problem ends here.
+        if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId))
+            shell::g_bShowMainVariantAfterSolve = 0;
+        shell::RequestRepaint();
+        return;
+    }
 
     const TChessboard* shown = shell::GetShownBoard();
     if (shown && IsRepetitionOfEarlierNode(*shown, m_Problem.m_nPliesCopy)) {

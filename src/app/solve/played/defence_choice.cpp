@@ -46,20 +46,10 @@ bool IsMatedTooFast(TChessboard& child, uint16_t k, uint16_t level) {
 // The key moves of White after the reply within k plies (a single-thread
 // solve); the solve's traces in the child and the search data are undone.
 int8_t SolveReplyForKeys(TChessboard& child, uint16_t k, TMoveList& keys) {
-    std::unique_ptr<TSearchData, TSearchSnapshotFree> saved;
-    if (child.m_pSearchData) saved.reset(CloneSearchDataState(*child.m_pSearchData));
-    const TChessboard record = child;
+    TNodeStateScope state(child);
     keys.clear();
-    int8_t r = 0;
-    try {
-        r = StartSolving(&child, k, &keys, 0, false, false, false, true, 1);
-    } catch (...) {
-        child = record;
-        if (saved) CopySearchDataState(*child.m_pSearchData, *saved);
-        throw;
-    }
-    child = record;
-    if (saved) CopySearchDataState(*child.m_pSearchData, *saved);
+    const int8_t r = StartSolving(&child, k, &keys, 0, false, false, false, true, 1);
+    state.Restore();
     return r;
 }
 

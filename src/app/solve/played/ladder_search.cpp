@@ -53,6 +53,19 @@ void AppendKnownMoves(TChessboard& board, std::vector<TLadderMove>& moves) {
         moves.push_back({list[i], KnownMoveText(board, list[i])});
 }
 
+// What one depth's search sets for the driver alone: the ask-for-heuristics
+// request (a request the driver did not take, as it asks only where it
+// analyses the root, must not reach the next solve) and the mark that keeps
+// the progress of a shallower depth off the window.
+struct TDepthSettingsScope {
+    TChessProblem& m_Problem;
+    bool m_bAskHeuristics;
+    ~TDepthSettingsScope() {
+        if (m_bAskHeuristics) g_bAskForHeuristicsOnce.store(0);
+        m_Problem.m_bNoProgressWhilePlayed = 0;
+    }
+};
+
 // The single search of one depth.
 struct TLadderDepthSearch {
     TChessProblem& m_Problem;
@@ -89,19 +102,18 @@ std::vector<TLadderMove> TLadderDepthSearch::Run(uint16_t depth, bool& found) {
     p.m_bNoProgressWhilePlayed = depth < deepest ? 1 : 0;
     const uint8_t firstPass = depth == deepest && b.m_nHeuristics == 0 ? 2 : 1;
 
-    std::unique_ptr<TSearchData, TSearchSnapshotFree> savedState(CloneSearchDataState(sd));
-    const TChessboard savedBoard = b;
-    const int8_t r =
-        StartSolving(&b, depth, &keys, depth != m_nPlies ? 1 : 0, false, false, false, false, firstPass);
+    int8_t r = 0;
+    {
+        // The board and its search data come back as they were, and the
+        // depth's own settings go, on every way out of the driver.
+        TNodeStateScope node(b);
+        TDepthSettingsScope settings{p, m_bAskHeuristics};
+        r = StartSolving(&b, depth, &keys, depth != m_nPlies ? 1 : 0, false, false, false, false, firstPass);
+        node.Restore();
+    }
     // Only a driver that reports key moves found a mate; its other answers
     // (the problem's required heuristics missing) are no solution.
     if (r > 0 && r != ROOT_REQUIRED_HEURISTICS_MISSING && !keys.empty()) found = true;
-    // A request the driver did not take (it asks only where it analyses the
-    // root) must not reach the next solve.
-    if (m_bAskHeuristics) g_bAskForHeuristicsOnce.store(0);
-    b = savedBoard;
-    CopySearchDataState(sd, *savedState);
-    p.m_bNoProgressWhilePlayed = 0;
     if (depth <= 7) p.m_nAnalysedMoves.store(0);
     b.m_nSubproblemKey = GetSubproblemKey(b);
 

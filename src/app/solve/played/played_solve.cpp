@@ -70,6 +70,7 @@ struct TPlayedSolve {
     bool m_bFromRegister = false;
     // The next analysis of the auto-play was started: the solving depth is its own now.
     bool m_bHandedOver = false;
+    bool m_bFirstMovePlayed = false;
     TMoveList m_Result;
     std::wstring m_sAnswer, m_sLonger;
     uint64_t m_nElapsedMs = 0;
@@ -91,6 +92,8 @@ struct TPlayedSolve {
     void ReportToShownProblem();
     void ReportToOtherProblem();
     void PlayFirstMove(const TMove& move);
+    // The highlight and the move on the board, without what follows it.
+    void AnimateFirstMove(const TMove& move, uint32_t delay);
 };
 
 std::set<uint16_t> TPlayedSolve::DepthSet(int shortestKnown, bool snapshotApplied) const {
@@ -258,6 +261,26 @@ void TPlayedSolve::ReportToShownProblem() {
 void TPlayedSolve::PlayFirstMove(const TMove& move) {
     const uint32_t delay = shell::g_bRegressionRunning.load() ? g_nRegressionAnimationDelayMs.load()
                                                               : g_nKeyAnimationDelayMs.load();
+    {
+        // Counted like every move animation: an analysis that waits for the
+        // board starts only once the move stands on it.
+        TAnimationCount counted;
+        AnimateFirstMove(move, delay);
+    }
+    if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId)) {
+        const TChessboard* shown = shell::GetShownBoard();
+        if (m_bFirstMovePlayed && shown && shown->m_nPlies > 0) {
+            m_Problem.m_nPliesCopy = m_Problem.m_nPlies;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            m_bHandedOver = StartSolvingThread(false);
+        } else {
+            shell::g_bShowMainVariantAfterSolve = 0;
+            shell::RequestRepaint();
+        }
+    }
+}
+
+void TPlayedSolve::AnimateFirstMove(const TMove& move, uint32_t delay) {
     g_bAnimating = 1;
     g_nHighlightFrom = move.from;
     g_nHighlightTo = 255;
@@ -268,7 +291,7 @@ void TPlayedSolve::PlayFirstMove(const TMove& move) {
     {
         std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
         // Only on the position analysed: a board the user has changed meanwhile gets nothing.
-        if (shell::GetShownBoard() == &m_Board && IsShownProblem(m_nId)) {
+        if (IsShownProblem(m_nId) && IsAnalysedBoardShown({&m_Board, &m_BoardAtStart})) {
             TChessboard& child = ChildOnNextRecord(m_Board);
             TMove made = move;
             if (MakeWhiteMove(child, made)) {
@@ -288,17 +311,7 @@ void TPlayedSolve::PlayFirstMove(const TMove& move) {
         g_nHighlightTo = 255;
     }
     shell::RequestRepaint();
-    if (shell::g_bShowMainVariantAfterSolve.load() == 1 && IsShownProblem(m_nId)) {
-        const TChessboard* shown = shell::GetShownBoard();
-        if (played && shown && shown->m_nPlies > 0) {
-            m_Problem.m_nPliesCopy = m_Problem.m_nPlies;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            m_bHandedOver = StartSolvingThread(false);
-        } else {
-            shell::g_bShowMainVariantAfterSolve = 0;
-            shell::RequestRepaint();
-        }
-    }
+    m_bFirstMovePlayed = played;
 }
 
 void TPlayedSolve::ReportToOtherProblem() {

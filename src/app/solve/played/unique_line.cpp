@@ -50,10 +50,10 @@ bool KeyLeadsToUniqueLine(TChessboard& node, const TMove& key) {
 }
 
 bool BlackCanForceUniqueLine(TChessboard& node) {
-    std::unique_ptr<TSearchData, played::TSearchSnapshotFree> saved;
-    if (node.m_pSearchData) saved.reset(CloneSearchDataState(*node.m_pSearchData));
+    // The search data's state comes back also when a solve of the test throws.
+    played::TSearchStateScope state(node.m_pSearchData);
     const bool result = BlackRepliesGiveUniqueLine(node);
-    if (saved) CopySearchDataState(*node.m_pSearchData, *saved);
+    state.Restore();
     return result;
 }
 

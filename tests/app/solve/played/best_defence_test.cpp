@@ -408,6 +408,56 @@ TEST_F(BestDefenceThread, TheProblemHasItsOwnRegisterWheneverItIsNotBeingSolved)
     EXPECT_EQ(Status().rfind("Not found any defence against mate. The best looks: ", 0), 0u) << Status();
 }
 
+// The reply is played only on the position analysed: when the user has
+// taken the key back and played another first move while the reply is being
+// played out, the new position stands on the same node of the stack, and the
+// reply found for the old one is not played on it.
+TEST_F(BestDefenceThread, TheReplyIsPlayedOnlyOnThePositionAnalysed) {
+    // loyd:307 after Bb4: ...Ke3 is forced; another first move of White
+    // after which ...Ke3 is legal too.
+    const PublishedProblem& published = Published("loyd:307");
+    const TMove key = MoveFromUci(published.keys.substr(0, 4));
+    const TMove reply = MoveFromUci("e2e3");
+    TMove other{};
+    {
+        TSearchFixture scratch;
+        TChessboard& start = scratch.SetRoot(published.fen, 3);
+        TMove moves[256];
+        const int count = GenerateWhiteSearchMoves(start, moves);
+        for (int i = 0; i < count && other.from == other.to; ++i) {
+            if (IsSameMove(moves[i], key)) continue;
+            TChessboard& child = ChildOnNextRecord(start);
+            TMove move = moves[i];
+            if (!MakeWhiteMove(child, move)) continue;
+            TChessboard& answer = ChildOnNextRecord(child);
+            TMove black = reply;
+            if (MakeBlackMove(answer, black, 0) == 1) other = moves[i];
+        }
+    }
+    ASSERT_NE(other.from, other.to);
+    TChessboard& afterKey = PlayKey("loyd:307");
+    TChessboard& start = *Problem("loyd:307")->GetStartBoard();
+    g_nKeyAnimationDelayMs = 200;
+    shell::DispatchCommand(152);
+    const auto begin = std::chrono::steady_clock::now();
+    while (g_nHighlightFrom.load() != reply.from &&
+           std::chrono::steady_clock::now() - begin < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(g_nHighlightFrom.load(), reply.from);
+    shell::ShowProblemPosition(&start, false, true);
+    TChessboard& again = ChildOnNextRecord(start);
+    TMove move = other;
+    ASSERT_TRUE(MakeWhiteMove(again, move));
+    ASSERT_EQ(&again, &afterKey); // the same node, another position
+    shell::ShowProblemPosition(&again, false, true);
+    WaitForSolveThreads();
+    g_nKeyAnimationDelayMs = 1;
+    EXPECT_EQ(shell::GetShownBoard(), &again);
+    EXPECT_EQ(Status(), "The only reply: Ke2-e3");
+    EXPECT_EQ(g_bBoardLock.load(), 0);
+    EXPECT_EQ(g_nAnimationCounter.load(), 0);
+}
+
 // The played-position search and the best-defence analysis take one gate: a
 // played-position search that holds it never sees the analysis at work.
 TEST_F(BestDefenceThread, NeverSearchesTogetherWithAPlayedPositionSolve) {

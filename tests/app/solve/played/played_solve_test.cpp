@@ -15,6 +15,7 @@
 #include "app/solve/full_solve.h"
 #include "app/solve/played/played_gate.h"
 #include "app/solve/played/played_solve.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
@@ -95,6 +96,59 @@ struct PlayedSolve : SolveWindowTest {
         EXPECT_EQ(g_nBusyRunning.load(), 0);
     }
 };
+
+// Polls for up to ten seconds until the condition holds.
+template <class Condition> bool PollFor(Condition condition) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The first move found is counted as a move animation while it is played
+// out, as every other animation is: an analysis that waits for the board
+// never takes it in the middle of one.
+TEST_F(PlayedSolve, TheFirstMoveIsCountedWhileItIsPlayedOut) {
+    TChessboard* played = PlayOn(20, "Ne6-f4 Rh7-h6");
+    ASSERT_NE(played, nullptr);
+    g_nKeyAnimationDelayMs = 150;
+    shell::DispatchCommand(140);
+    int64_t counted = -1;
+    const bool highlighted = PollFor([&] {
+        if (g_nHighlightFrom.load() == 255) return false;
+        counted = g_nAnimationCounter.load();
+        return true;
+    });
+    WaitForSolveThreads();
+    g_nKeyAnimationDelayMs = 1;
+    ASSERT_TRUE(highlighted);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(g_nAnimationCounter.load(), 0);
+    EXPECT_EQ(shell::GetShownBoard()->m_pPrev, played);
+    ExpectNothingRunning();
+}
+
+// The user takes Black's move back and plays another while the mate is
+// played out: the new position stands on the same node of the stack, and
+// the move found for the old one is not played on it.
+TEST_F(PlayedSolve, TheFirstMoveIsPlayedOnlyOnThePositionAnalysed) {
+    TChessboard* played = PlayOn(20, "Ne6-f4 Rh7-h6");
+    ASSERT_NE(played, nullptr);
+    TChessboard* before = played->m_pPrev;
+    g_nKeyAnimationDelayMs = 150;
+    shell::DispatchCommand(140);
+    ASSERT_TRUE(PollFor([] { return g_nHighlightFrom.load() != 255; }));
+    shell::ShowProblemPosition(before, false, true);
+    TChessboard* other = PlayMoveList(before, "Rh7-h5");
+    ASSERT_EQ(other, played); // the same node, another position
+    shell::ShowProblemPosition(other, false, true);
+    WaitForSolveThreads();
+    g_nKeyAnimationDelayMs = 1;
+    EXPECT_EQ(shell::GetShownBoard(), other);
+    ExpectNothingRunning();
+}
 
 // One ply left: the depth set is {1}; the mate is found, shown with its
 // mark and the time, and played on the board.
