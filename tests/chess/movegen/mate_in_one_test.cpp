@@ -32,6 +32,7 @@ TEST(MateInOne, HandMadePositions) {
         {"queen takes the one blocker", "Q2b3k/6pp/8/8/8/8/8/K7 w - - 0 1", 1},
         {"king uncovers the rook", "R3K2k/6pp/8/8/8/8/8/8 w - - 0 1", 1},
         {"pinned rook", "7k/6pp/8/8/8/8/8/K3R2r w - - 0 1", 0},
+        {"pinned queen", "6k1/5ppp/8/8/b7/8/2Q5/3K4 w - - 0 1", 0},
         {"evasion that mates", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", 1},
     };
     for (const Case& c : cases) {
@@ -182,6 +183,7 @@ TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
         {"castling", "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", "e1", "g1", 0},
         {"queen before rook", "7k/P5pp/8/8/8/8/8/K7 w - - 0 1", "a7", "a8", PROMO_QUEEN},
         {"lowest square first", "7k/6pp/8/8/8/8/R7/KR6 w - - 0 1", "b1", "b8", 0},
+        {"quiet queen check", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", "c1", "c8", 0},
         {"knight promotion", "6nb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", "f7", "f8", PROMO_KNIGHT},
         {"evasion", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", "a8", "b8", 0},
     };
