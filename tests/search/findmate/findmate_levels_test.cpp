@@ -312,4 +312,66 @@ TEST(DefenderLevel, TheRememberedRefutationNeverChangesATwoPlyAnswer) {
     EXPECT_GT(checks, 20);
 }
 
+// An attacker level with three plies left tries the move that mated at the
+// last such level first. At the published two-movers and at the positions two
+// plies below the published three-movers, whatever move it remembers (each of
+// White's moves, a move of a man that stands elsewhere, none), the level
+// answers as it does without one; after a mate it remembers a mating move.
+TEST(AttackerLevel, TheRememberedMateNeverChangesAThreePlyAnswer) {
+    int nodes = 0, mated = 0;
+    const auto check = [&](TSearchFixture& f, TChessboard& node, const std::string& id) {
+        ++nodes;
+        const TChessboard saved = node;
+        std::vector<TMove> hints = {TMove{}, MakeMove4(0, 63), MakeMove4(63, 0)};
+        for (const TMove& move : PseudoLegalMoves(node))
+            hints.push_back(move);
+        f.data->m_ThreePlyMate = TMove{};
+        const int expected = Attack(&node);
+        mated += expected == 1;
+        for (const TMove& hint : hints) {
+            node = saved;
+            f.data->m_ThreePlyMate = hint;
+            ASSERT_EQ(Attack(&node), expected) << id << " hint " << TSearchFixture::MoveText(hint);
+            if (expected != 1) continue;
+            // The remembered move mates within the two plies left after it.
+            node = saved;
+            TChessboard& after = *NextStackRecord(node);
+            after = node;
+            after.m_pPrev = &node;
+            TMove last = f.data->m_ThreePlyMate;
+            ASSERT_TRUE(MakeWhiteMove(after, last)) << id;
+            EXPECT_EQ(Defend(&after), 1) << id << " " << TSearchFixture::MoveText(last);
+        }
+    };
+    for (const PublishedProblem& row : ReadPublishedDirectmates()) {
+        if (row.moves == 2) {
+            TSearchFixture f;
+            f.SetRoot(row.fen, 3);
+            check(f, *f.root, row.id);
+        }
+        if (row.moves != 3) continue;
+        TSearchFixture f;
+        f.SetRoot(row.fen, 5);
+        int below = 0;
+        for (const TMove& first : PseudoLegalMoves(*f.root)) {
+            TChessboard& child = *NextStackRecord(*f.root);
+            child = *f.root;
+            child.m_pPrev = f.root;
+            TMove move = first;
+            if (!MakeWhiteMove(child, move)) continue;
+            for (const TMove& reply : PseudoLegalMoves(child)) {
+                TChessboard& grandchild = *NextStackRecord(child);
+                grandchild = child;
+                grandchild.m_pPrev = &child;
+                TMove answer = reply;
+                if (MakeBlackMove(grandchild, answer, 0) <= 0 || ++below % 41 != 0) continue;
+                check(f, grandchild,
+                      row.id + " " + TSearchFixture::MoveText(first) + " " + TSearchFixture::MoveText(reply));
+            }
+        }
+    }
+    EXPECT_GT(nodes, 300);
+    EXPECT_GT(mated, 100);
+}
+
 }  // namespace search_findmate_findmate_levels_test
