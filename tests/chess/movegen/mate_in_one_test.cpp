@@ -104,6 +104,70 @@ TEST(MateInOne, NoCastlingOnceTheKingHasMoved) {
     EXPECT_FALSE(MateByEveryMove(*d.node));
 }
 
+// The remembered answers are told apart by everything the test reads: the
+// same men with and without the right to take en passant, or to castle, get
+// their own answers, whichever comes first.
+TEST(MateInOneRemembered, SameMenOtherRights) {
+    for (int order = 0; order < 2; ++order) {
+        // En passant: d7-d5 lets e5xd6 uncover the bishop; Bc7-b8 leads to the same men.
+        TStandaloneBoard withRight, without;
+        SetRootFromFEN(withRight, "kb6/p2p4/4p3/4P3/8/5B2/7K/8 b - - 0 1", 10);
+        SetRootFromFEN(without, "k7/p1b5/4p3/3pP3/8/5B2/7K/8 b - - 0 1", 10);
+        MadeMove a = PlayBlack(withRight, Mv("d7", "d5"));
+        MadeMove b = PlayBlack(without, Mv("c7", "b8"));
+        ASSERT_EQ(a.result + b.result, 2);
+        ASSERT_EQ(std::memcmp(a.node->m_aBoard, b.node->m_aBoard, 64), 0);
+        TChessboard* first = order == 0 ? a.node : b.node;
+        TChessboard* second = order == 0 ? b.node : a.node;
+        EXPECT_EQ(IsMateInOneRemembered(*first), IsMateInOne(*first)) << order;
+        EXPECT_EQ(IsMateInOneRemembered(*second), IsMateInOne(*second)) << order;
+        EXPECT_EQ(IsMateInOneRemembered(*a.node), 1) << order;
+        EXPECT_EQ(IsMateInOneRemembered(*b.node), 0) << order;
+    }
+    // Castling: open after Kg2-f3, lost once the white king has been to d1 and back.
+    TStandaloneBoard open, lost;
+    SetRootFromFEN(open, "8/8/8/8/4ppp1/4p1p1/6k1/2N1K2R b K - 0 1", 10);
+    MadeMove c = PlayBlack(open, Mv("g2", "f3"));
+    SetRootFromFEN(lost, "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", 9);
+    MadeMove d1 = PlayWhite(lost, Mv("e1", "d1"));
+    MadeMove d2 = PlayBlack(*d1.node, Mv("f3", "g2"));
+    MadeMove d3 = PlayWhite(*d2.node, Mv("d1", "e1"));
+    MadeMove d4 = PlayBlack(*d3.node, Mv("g2", "f3"));
+    ASSERT_EQ(c.result + d1.result + d2.result + d3.result + d4.result, 5);
+    EXPECT_EQ(IsMateInOneRemembered(*c.node), 1);
+    EXPECT_EQ(IsMateInOneRemembered(*d4.node), 0);
+    EXPECT_EQ(IsMateInOneRemembered(*c.node), 1);
+}
+
+// Below the published problems (to White's second move), answered from memory
+// or not, the remembered test agrees with the mate test at every node with
+// White to move; the walk meets many positions more than once.
+void CompareRememberedOverTree(TChessboard& node, int depth, int& asked, int& failures) {
+    if (node.WhiteToMove() && node.m_pPrev) {
+        ++asked;
+        failures += IsMateInOneRemembered(node) != IsMateInOne(node);
+    }
+    if (depth == 0) return;
+    for (TMove m : PseudoLegalMoves(node)) {
+        TChessboard& child = ChildOnNextRecord(node);
+        int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, m) : MakeBlackMove<false>(child, m);
+        if (made) CompareRememberedOverTree(child, depth - 1, asked, failures);
+    }
+}
+
+TEST(MateInOneRemembered, AgreesWithTheMateTestBelowThePublishedProblems) {
+    int asked = 0, failures = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& p : ReadPublishedDirectmates()) {
+            if (p.moves > 3) continue;
+            TStandaloneBoard root;
+            SetRootFromFEN(root, p.fen, 2 * p.moves + 1);
+            CompareRememberedOverTree(root, 2, asked, failures);
+        }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(asked, 20000);
+}
+
 TEST(MateInOne, PreTestDeclinesWithoutTryingMoves) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "8/8/8/3k4/8/2P5/3P4/K7 w - - 0 1", 9);
