@@ -487,7 +487,9 @@ TMateInOneMemoEntry* MateInOneMemoTable() {
 // The node's key; false when the node is not one whose answer may be remembered.
 bool MakeMateInOneKey(const TChessboard& b, TMateInOneMemoEntry& key) {
     const uint8_t* a = b.m_aBoard;
-    if ((b.m_nColorPlay & 3) || (b.m_nHeuristics & SH_SINGLEQUEENMATE) || !b.m_pPrev) return false;
+    // Without plies the move-maker leaves the check state unset.
+    if ((b.m_nColorPlay & 3) || (b.m_nHeuristics & SH_SINGLEQUEENMATE) || !b.m_pPrev || b.m_nPlies == 0)
+        return false;
     // Castling reads the line up to the root.
     if (a[4] == WK && (a[7] == WR || a[0] == WR)) return false;
     for (int w = 0; w < 4; ++w) {
