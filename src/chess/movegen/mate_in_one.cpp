@@ -1,13 +1,10 @@
 #include "chess/movegen/mate_in_one.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
-#include "chess/board/heuristic_bits.h"
 #include "chess/board/knight_checks.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
@@ -449,100 +446,6 @@ template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateRecordedIndire
 template uint8_t SearchCheckingCandidates<CheckCandidateTest::MateByMoveMaker>(TChessboard& b);
 
 uint8_t IsMateInOne(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::Mate>(b); }
-
-namespace {
-
-// The answers are remembered in a direct-mapped table per thread. The key
-// holds everything the test reads: the men four bits a square, the last
-// move's squares, the check states, the counts, the slots and their
-// completeness, the pre-test bit of m_nFlags112 and the edge bits of
-// m_nFlags114. Its last byte is the answer plus one (0: a free entry) and is
-// not compared.
-struct TMateInOneMemoEntry {
-    uint64_t words[7];
-};
-constexpr size_t kMateInOneMemoSize = size_t(1) << 16; // a power of two
-constexpr uint64_t kMemoAnswerMask = 0xFF00000000000000ull;
-
-// The nibble of each man's code; 0xFF for a code the key cannot hold.
-constexpr std::array<uint8_t, 256> BuildMemoNibbles() {
-    std::array<uint8_t, 256> t{};
-    for (auto& x : t)
-        x = 0xFF;
-    const uint8_t codes[14] = {EMPTY, WK, WP, WB, WR, WQ, WN,
-                               BK,    BP, BB, BR, BQ, BN, uint8_t(BP | BLOCKED_PAWN_MARK)};
-    for (uint8_t i = 0; i < 14; ++i)
-        t[codes[i]] = i;
-    return t;
-}
-constexpr std::array<uint8_t, 256> kMemoNibbles = BuildMemoNibbles();
-
-TMateInOneMemoEntry* MateInOneMemoTable() {
-    // Made once per thread on its first use, never on a node's path again.
-    thread_local std::unique_ptr<TMateInOneMemoEntry[]> table;
-    if (!table) table = std::make_unique<TMateInOneMemoEntry[]>(kMateInOneMemoSize);
-    return table.get();
-}
-
-// The node's key; false when the node is not one whose answer may be remembered.
-bool MakeMateInOneKey(const TChessboard& b, TMateInOneMemoEntry& key) {
-    const uint8_t* a = b.m_aBoard;
-    // Without plies the move-maker leaves the check state unset.
-    if ((b.m_nColorPlay & 3) || (b.m_nHeuristics & SH_SINGLEQUEENMATE) || !b.m_pPrev || b.m_nPlies == 0)
-        return false;
-    // Castling reads the line up to the root.
-    if (a[4] == WK && (a[7] == WR || a[0] == WR)) return false;
-    for (int w = 0; w < 4; ++w) {
-        uint64_t word = 0;
-        for (int i = 0; i < 16; ++i) {
-            const uint8_t nibble = kMemoNibbles[a[w * 16 + i]];
-            if (nibble == 0xFF) return false;
-            word |= uint64_t(nibble) << (4 * i);
-        }
-        key.words[w] = word;
-    }
-    const uint8_t* n = b.m_aPieceCounts;
-    const uint8_t bits =
-        uint8_t((b.m_bSlotsComplete & 1) | (b.m_nFlags112 & 0x20) | (b.m_nFlags114 & F114_EDGE_MASK));
-    key.words[4] = uint64_t(b.m_LastMove.from) | uint64_t(b.m_LastMove.to) << 8 |
-                   uint64_t(uint8_t(b.m_chWhiteCheck)) << 16 | uint64_t(uint8_t(b.m_chBlackCheck)) << 24 |
-                   uint64_t(bits) << 32 | uint64_t(n[CNT_WP]) << 40 | uint64_t(n[CNT_BP]) << 48;
-    uint64_t counts = 0, slots = 0;
-    for (int i = 0; i < 8; ++i)
-        counts |= uint64_t(n[i]) << (8 * i);
-    for (int i = 0; i < 7; ++i)
-        slots |= uint64_t(b.m_aWhitePieceSquares[i]) << (8 * i);
-    key.words[5] = counts;
-    key.words[6] = slots;
-    return true;
-}
-
-size_t MateInOneMemoSlot(const TMateInOneMemoEntry& key) {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (uint64_t w : key.words) {
-        h ^= w;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    return size_t(h) & (kMateInOneMemoSize - 1);
-}
-
-} // namespace
-
-uint8_t IsMateInOneRemembered(TChessboard& b) {
-    TMateInOneMemoEntry key;
-    if (!MakeMateInOneKey(b, key)) return IsMateInOne(b);
-    TMateInOneMemoEntry& entry = MateInOneMemoTable()[MateInOneMemoSlot(key)];
-    const uint64_t stored = entry.words[6] & kMemoAnswerMask;
-    bool same = stored != 0 && (entry.words[6] & ~kMemoAnswerMask) == key.words[6];
-    for (int i = 0; i < 6 && same; ++i)
-        same = entry.words[i] == key.words[i];
-    if (same) return uint8_t((stored >> 56) - 1);
-    const uint8_t answer = IsMateInOne(b);
-    entry = key;
-    entry.words[6] |= uint64_t(answer + 1) << 56;
-    return answer;
-}
 
 bool FindMateInOneMove(TChessboard& b) { return SearchCheckingCandidates<CheckCandidateTest::MateRecorded>(b) != 0; }
 

@@ -10,16 +10,6 @@
 // contents; its next stack record holds the candidate tried last.
 uint8_t IsMateInOne(TChessboard& node);
 
-// IsMateInOne for the leaves of the searches: the thread remembers the
-// answers it found for the positions it met, by everything the test reads of
-// them (the men, the last move for en passant, the check states, the counts,
-// the slots, the pre-test bit and the black king's edge distance), and answers
-// a position it meets again from there. The root, a node without plies, and
-// one with castling open, one-colour play or the single-queen blockade are
-// always tested. The node is left as IsMateInOne leaves it, except that a
-// remembered answer leaves the next stack record untouched.
-uint8_t IsMateInOneRemembered(TChessboard& node);
-
 // The same at the leaves that need the move: true when White mates at once,
 // and the first mating move found (in the order of IsMateInOne) is in the
 // search data's m_MatingMove (bytes 0-2: from, to, promotion kind); false

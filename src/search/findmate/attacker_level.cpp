@@ -145,7 +145,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Run() {
     if constexpr (M) {
         if (p == 1) return FindMateInOneMove(b) ? RESULT_MATE : RESULT_NO_MATE;
     }
-    if (p == 1) return IsMateInOneRemembered(b) ? RESULT_MATE : RESULT_NO_MATE;
+    if (p == 1) return IsMateInOne(b) ? RESULT_MATE : RESULT_NO_MATE;
 
     // The strict edge-first re-run near the root.
     if (p > 16 && int(b.m_nRootPlies) - int(p) <= 9 &&
