@@ -170,6 +170,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_shThreadNo = 0;
     s.m_nThreadsPerLevel = 1;
     s.m_dwCurrentRootMove = TMove{};
+    s.m_TwoPlyRefutation = s.m_ThreePlyMate = TMove{};
 
     s.m_shTempoPlies = -1;
     s.m_bUnblockEff = 1;

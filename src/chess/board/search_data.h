@@ -229,6 +229,12 @@ struct TSearchState {
     uint8_t m_bHeuristicFallback;
     uint8_t m_bAllowPass2;
     TMove m_MatingMove;
+    // The reply that last refuted White's move at a defender level with two
+    // plies left; such levels try it first (a hint: any value is safe).
+    TMove m_TwoPlyRefutation;
+    // White's move that last mated at an attacker level with three plies
+    // left; such levels try it first (a hint: any value is safe).
+    TMove m_ThreePlyMate;
     uint16_t m_nSchedulerLevel;
     TSearchState* m_pParentState;
     TChessboard* m_pParentStack;

@@ -1,5 +1,7 @@
 #include "chess/movegen/drivers.h"
 
+#include <utility>
+
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
@@ -49,6 +51,49 @@ int GenerateBlackReplies(const TChessboard& node, TMove* list) {
         n += GenerateBlackPieceMoves(node, s, list + n);
     if (node.m_nColorPlay & 3) list[n++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
     return n;
+}
+
+TBlackReplyStream::TBlackReplyStream(const TChessboard& node, const TMove& first) : m_Node(node) {
+    if (node.m_chBlackCheck >= 0) {
+        m_nCount = GenerateBlackEvasions(node, m_aList);
+        m_nSquare = 64;
+        for (int j = 1; j < m_nCount; ++j)
+            if (IsSameMove(m_aList[j], first)) {
+                std::swap(m_aList[0], m_aList[j]);
+                break;
+            }
+        return;
+    }
+    m_bPassLeft = (node.m_nColorPlay & 3) != 0;
+    if (first.IsNull() || first.from > 63 || !IsBlackPiece(node.m_aBoard[first.from])) return;
+    const int n = GenerateBlackPieceMoves(node, first.from, m_aList);
+    for (int j = 0; j < n; ++j)
+        if (IsSameMove(m_aList[j], first)) {
+            std::swap(m_aList[0], m_aList[j]);
+            m_nCount = n;
+            m_nSkipSquare = first.from;
+            return;
+        }
+}
+
+bool TBlackReplyStream::Refill() {
+    m_nIndex = m_nCount = 0;
+    while (m_nSquare < 64 && m_nCount == 0) {
+        if (m_nSquare != m_nSkipSquare) m_nCount = GenerateBlackPieceMoves(m_Node, m_nSquare, m_aList);
+        ++m_nSquare;
+    }
+    if (m_nCount == 0 && m_bPassLeft) {
+        m_bPassLeft = false;
+        m_aList[0] = MakeMove4(m_Node.BlackKingSquare(), m_Node.BlackKingSquare());
+        m_nCount = 1;
+    }
+    return m_nCount != 0;
+}
+
+bool TBlackReplyStream::Next(TMove& move) {
+    if (m_nIndex == m_nCount && !Refill()) return false;
+    move = m_aList[m_nIndex++];
+    return true;
 }
 
 uint8_t PlayWhiteEvasionsOnStack(TChessboard& node, uint8_t count, TMove* list) {

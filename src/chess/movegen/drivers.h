@@ -18,6 +18,28 @@ int GenerateWhiteSearchMoves(const TChessboard& node, TMove* list);
 // pass of the black king (from and to its square). Room for 248.
 int GenerateBlackReplies(const TChessboard& node, TMove* list);
 
+// Black's replies of GenerateBlackReplies one batch at a time, for the
+// searches that stop at the first reply that refutes: `first` comes first when
+// the position has it (moved to the front of the evasions in check, else its
+// man's moves go before the scan from a1, which then passes over that man),
+// the rest as GenerateBlackReplies lists them.
+class TBlackReplyStream {
+  public:
+    TBlackReplyStream(const TChessboard& node, const TMove& first);
+    // The next reply; false when none is left.
+    bool Next(TMove& move);
+
+  private:
+    bool Refill();
+
+    const TChessboard& m_Node;
+    TMove m_aList[248];
+    int m_nCount = 0, m_nIndex = 0;
+    int m_nSquare = 0;        // the scan's next square; 64 once it is done
+    int m_nSkipSquare = -1;   // the man whose moves came first
+    bool m_bPassLeft = false; // the one-colour pass is still to come
+};
+
 // Appends to `list` (holding `count` moves) White's evasions that keep the
 // attack going: those that check, or after which a white pawn on the seventh
 // rank would have a safe checking promotion if Black passed. Moves already in

@@ -211,12 +211,10 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
     if (check >= 64 || check < 0) return 0;
 
+    // A man other than the king that takes the checker without exposing its king.
     const int cf = check & 7, cr = check >> 3;
-    TSquarePair pairs[kMaxMenPerSide];
-    uint64_t found = 0;
-    ListBlackAttackersOfSquare(b, cf, cr, pairs, &found);
-    for (uint64_t i = 0; i < found; ++i)
-        if (!MoveExposesBlackKing(b, pairs[i].file, pairs[i].rank, cf, cr)) return 1;
+    uint8_t capturer = 0;
+    if (FindBlackCapturer(b, cf, cr, capturer)) return 1;
 
     const int df = cf - kf, dr = cr - kr;
     if (Abs(df) == Abs(dr) || (df == 0 && Abs(dr) > 1) || (dr == 0 && Abs(df) > 1)) {

@@ -26,8 +26,9 @@ using board_geometry::Sign;
 // The test that each candidate check undergoes, by search. Move: a move given
 // by squares and promotion kind; Coords: a move by coordinates; Rook, Bishop,
 // Knight: a check of that piece by coordinates (the mate tests judge quiet
-// ones in place); Castling: e1 to the target square. The recording forms
-// write the move found into the search data.
+// ones in place); Queen: a queen move (the mate tests judge a quiet one in
+// place); Castling: e1 to the target square. The recording forms write the
+// move found into the search data.
 template <CheckCandidateTest Test> struct CandidateTest;
 
 template <> struct CandidateTest<CheckCandidateTest::Mate> {
@@ -40,6 +41,7 @@ template <> struct CandidateTest<CheckCandidateTest::Mate> {
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) {
         return IsMatingKnightCheck(b, ff, fr, tf, tr);
     }
+    static bool Queen(TChessboard& b, int from, int to) { return IsMatingQueenMove(b, from, to); }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastling(b, target); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
@@ -56,6 +58,7 @@ template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) {
         return StoreIfMatingKnightMove(b, ff, fr, tf, tr);
     }
+    static bool Queen(TChessboard& b, int from, int to) { return StoreIfMatingQueenMove(b, from, to); }
     static bool Castling(TChessboard& b, int target) { return StoreIfMatingMove(b, 4, target, 0); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
@@ -73,6 +76,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Queen(TChessboard& b, int from, int to) { return Move(b, from, to, 0); }
     static bool Castling(TChessboard& b, int target) { return IsMatingCastlingCheck(b, target); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
@@ -91,6 +95,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Queen(TChessboard& b, int from, int to) { return Move(b, from, to, 0); }
     static bool Castling(TChessboard& b, int target) { return Record(b, IsMatingCastlingCheck(b, target), 4, target, 0); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
@@ -103,6 +108,7 @@ template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Knight(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
+    static bool Queen(TChessboard& b, int from, int to) { return Move(b, from, to, 0); }
     static bool Castling(TChessboard& b, int target) { return IsMatingWhiteMove(b, 4, target, 0); }
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
@@ -293,7 +299,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
             rayEnded = true;
             continue;
         }
-        if (g.ClearToKing(t) && T::Move(b, q, t, 0)) return true;
+        if (g.ClearToKing(t) && T::Queen(b, q, t)) return true;
         if (a[t]) rayEnded = true;
         else origin = t;
     }

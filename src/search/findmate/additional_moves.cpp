@@ -283,11 +283,12 @@ bool TAdditionalMoveStages::Budgeted(TChessboard& node, int* budget) {
 }
 
 bool TAdditionalMoveStages::QueenPromotions(TChessboard& b) {
+    if (b.m_nPlies < 23) return false; // asked at every searched reply: the cheap test first
     const TMaterial m = MaterialOf(b);
     bool pawnOnSeventh = false;
     for (int s = 48; s < 56; ++s)
         pawnOnSeventh |= b.m_aBoard[s] == WP;
-    return b.m_nPlies >= 23 && m.whiteOfficers <= 2 && m.men >= 8 && pawnOnSeventh && TryQueenPromotions(b);
+    return m.whiteOfficers <= 2 && m.men >= 8 && pawnOnSeventh && TryQueenPromotions(b);
 }
 
 bool TAdditionalMoveStages::Opposition(TChessboard& b) {

@@ -2,17 +2,19 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_white.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/mobility/unblock_figures.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "search/findmate/analysed_positions.h"
@@ -81,6 +83,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     int D = 0, R = 0; // doubtful and repetition counts of the whole call
     bool m_bPieceByPiece = false, m_bMoreBatches = false, m_bHandedOver = false;
     uint8_t m_nScan = 0;
+    int m_nFirstSquare = -1; // the man whose moves came first (the last mate's), -1 none
     uint8_t m_nCountAfterOrdering = 0;
     uint8_t m_nMarked = 0;
     uint8_t m_bUnblockSwitched = 0;
@@ -98,6 +101,17 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     int8_t Generate(bool first);
     // Rule 6 of the generation; true when the ordering answered the node as mated.
     bool GeneratePlain();
+    bool MateFirstApplies() const;
+    bool PutLastMateFirst();
+    // The next batch of the piece-by-piece scan, passing over the man whose moves came first.
+    void NextScanBatch() {
+        m_nCount = 0;
+        m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
+        if (m_bMoreBatches && m_nFirstSquare >= 0 && m_nScan - 1 == m_nFirstSquare) {
+            m_nCount = 0;
+            m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
+        }
+    }
     void Publish() {
         sd.m_aMoveCount[p] = m_nCount;
         sd.m_apMoveList[p] = m_aMoves;
@@ -194,8 +208,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::ReportProgressA
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Generate(bool first) {
     if (!first) {
-        m_nCount = 0;
-        m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
+        NextScanBatch();
         return kGoOn;
     }
     const uint32_t w = b.m_nHeuristics;
@@ -286,9 +299,8 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::GeneratePlain() {
             m_bPieceByPiece = true;
     }
     if (m_bPieceByPiece) {
-        m_nCount = 0;
         m_nScan = 0;
-        m_bMoreBatches = GetWhiteMovesOrEvasions(b, m_aMoves, m_nCount, m_nScan);
+        if (!PutLastMateFirst()) NextScanBatch();
         return false;
     }
     const uint8_t generated = GenerateAllWhiteMoves(b, m_aMoves);
@@ -308,6 +320,37 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::GeneratePlain() {
     // Moves the ordering or the filter left out are never tried: a failure over
     // the rest is not a proof that no move mates.
     if (m_nCount < generated) D += generated - m_nCount;
+    return false;
+}
+
+// With three plies left the level ends early only at a mate, so the order of
+// White's moves changes its answer only through what the first mating move
+// leaves behind: whether it took the piece Black has just promoted (read by
+// the defender above) and the added moves of a stored mate. Without a black
+// promotion just played and without added moves, in the solving search that
+// needs no mating move back, the move that mated at the last such level (the
+// same manoeuvre tends to mate after many defences) is tried first, its man's
+// batch before the scan.
+template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::MateFirstApplies() const {
+    return V == 0 && !M && p == 3 && b.m_chWhiteCheck == -1 && !(b.m_LastMove.promo & PROMO_KIND_MASK) &&
+           sd.m_shAdditionalMoves == 0 && !sd.m_ThreePlyMate.IsNull();
+}
+
+// The first batch: the last mate's man with that move in front, when the
+// node has the move; false leaves the scan to begin.
+template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::PutLastMateFirst() {
+    if (!MateFirstApplies()) return false;
+    const TMove last = sd.m_ThreePlyMate;
+    if (last.from > 63 || !IsWhitePiece(b.m_aBoard[last.from])) return false;
+    const uint8_t n = GenerateWhitePieceMoves(b, last.from, m_aMoves);
+    for (int j = 0; j < n; ++j)
+        if (IsSameMove(m_aMoves[j], last)) {
+            std::swap(m_aMoves[0], m_aMoves[j]);
+            m_nCount = n;
+            m_nFirstSquare = last.from;
+            m_bMoreBatches = true; // the scan from a1 follows
+            return true;
+        }
     return false;
 }
 
@@ -461,6 +504,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Mate(int moveIn
         Record(0, 0);
     }
     LogResult(b, RESULT_MATE);
+    if (V == 0 && !M && p == 3) sd.m_ThreePlyMate = m_aMoves[moveIndex];
     if constexpr (M) sd.m_MatingMove = m_aMoves[moveIndex];
     return RESULT_MATE;
 }

@@ -1,6 +1,7 @@
 // The defender level of the FindMate search (Black to move), its edge-first
 // wrapper and the test by which the attacker chooses that wrapper.
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "chess/board/attacks.h"
@@ -16,8 +17,8 @@
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/move_lists/white_move_filters.h"
 #include "platform/system.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/additional_moves.h"
@@ -87,6 +88,8 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     uint8_t m_nCount = 0;
     bool m_bLegalReplyMade = false; // for the whole call, over every batch
     uint8_t m_nScan = 0;
+    // The square whose piece's replies came first (the last refutation's), -1 none.
+    int m_nFirstSquare = -1;
     // SearchReply answered from the temporary register, not by a search.
     bool m_bRegisterAnswer = false;
 
@@ -131,6 +134,8 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
 
     // One batch of replies; false when no further batch follows.
     bool GenerateBatch(bool first, int8_t& verdict);
+    bool RefutationFirstApplies() const;
+    bool PutRefutationFirst();
     void RecordQueenHunt();
     int8_t OrderingVerdict(int r);
     void SwitchToOneColourPlay(TChessboard& child);
@@ -224,6 +229,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 RecordStat();
                 continue;
             }
+            if (r == RESULT_NO_MATE && p == 2) sd.m_TwoPlyRefutation = m_aMoves[k];
             if constexpr (kMeasures) {
                 if (m_bRegisterAnswer) {
                     // Known from the register: the level ends at once, without a report.
@@ -299,17 +305,54 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::AfterUnmatedReply(const TM
     return m_bTop ? kLevelGoOn : r;
 }
 
+// With two plies left every reply is answered by the mate-in-one test alone:
+// mate or no mate, never doubtful (no register below: neither the global
+// register's flag, which a child of this level keeps or loses, nor the
+// look-up form of the quicker-mate search; no one-colour pass). Then the
+// level's answer does not depend on the order of the replies, and the reply
+// that refuted the last such level (the same defence tends to refute many of
+// White's tries) is tried first, its piece's batch before the scan.
+template <int V, bool L> bool TDefenderLevel<V, L>::RefutationFirstApplies() const {
+    const bool lookupForm = sd.m_nQuickerMateNesting != 0 && sd.m_shAdditionalMoves != 0;
+    return V == 0 && p == 2 && !lookupForm && !(b.m_nFlags112 & F112_GLOBAL_REGISTER) && !OneColourMode(b) &&
+           !sd.m_TwoPlyRefutation.IsNull();
+}
+
+// Moves the last refutation to the front of the batch when the batch has it.
+template <int V, bool L> bool TDefenderLevel<V, L>::PutRefutationFirst() {
+    const TMove last = sd.m_TwoPlyRefutation;
+    for (int j = 0; j < m_nCount; ++j)
+        if (IsSameMove(m_aMoves[j], last)) {
+            std::swap(m_aMoves[0], m_aMoves[j]);
+            return true;
+        }
+    return false;
+}
+
 template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, int8_t& verdict) {
     const bool inCheck = b.m_chBlackCheck != -1;
     if (p < 4) {
         // Piece by piece, unordered: the first refuting piece ends the level early.
         if (inCheck) {
             m_nCount = first ? GenerateBlackEvasions(b, m_aMoves) : 0;
+            if (first && RefutationFirstApplies()) PutRefutationFirst();
             return false;
         }
         m_nCount = 0;
+        if (first && RefutationFirstApplies()) {
+            const int from = sd.m_TwoPlyRefutation.from;
+            if (from < 64 && IsBlackPiece(b.m_aBoard[from])) {
+                m_nCount = GenerateBlackPieceMoves(b, from, m_aMoves);
+                if (PutRefutationFirst()) {
+                    m_nFirstSquare = from;
+                    return true; // the scan from a1 follows
+                }
+                m_nCount = 0;
+            }
+        }
         while (m_nScan < 64 && m_nCount == 0) {
-            if (IsBlackPiece(b.m_aBoard[m_nScan])) m_nCount = GenerateBlackPieceMoves(b, m_nScan, m_aMoves);
+            if (m_nScan != m_nFirstSquare && IsBlackPiece(b.m_aBoard[m_nScan]))
+                m_nCount = GenerateBlackPieceMoves(b, m_nScan, m_aMoves);
             ++m_nScan;
         }
         return m_nScan < 64;
@@ -533,7 +576,9 @@ template <int V, bool L> void TDefenderLevel<V, L>::PassOverPromotionSiblings(in
 
 } // namespace findmate
 
-void SetPlainDefenceOrder(bool plain) { findmate::g_bPlainDefenceOrder.store(plain); }
+void SetPlainDefenceOrder(bool plain) {
+    findmate::g_bPlainDefenceOrder.store(plain);
+}
 
 template <int Variant, bool LogMoves> int8_t FindDefenceLevel(TChessboard* node) {
     findmate::TDefenderLevel<Variant, LogMoves> level(*node);

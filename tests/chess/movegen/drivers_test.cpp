@@ -1,9 +1,14 @@
 // The drivers that play evasions and replies on the node stack.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "chess/movegen/drivers.h"
 #include "chess/predicates/pawns/safe_promotion.h"
+#include "support/movegen_reference.h"
 #include "support/node_checks.h"
+#include "support/shared_data.h"
 
 namespace chess_movegen_drivers_test {
 
@@ -60,6 +65,50 @@ TEST(Drivers, SafeCheckingPromotion) {
         EXPECT_EQ(IsSafeCheckingPromotion(root, m.from & 7, m.from >> 3, m.to & 7, m.to >> 3), c.safe) << c.name;
         EXPECT_EQ(root.m_aBoard[m.from], WP) << c.name;
     }
+}
+
+// The reply stream gives the replies of GenerateBlackReplies, each once, with
+// the one asked first in front whenever the position has it, under every
+// first move of the published problems (in check or not, with the one-colour
+// pass or without) and whatever it is asked to put first.
+TEST(Drivers, ReplyStreamGivesEveryReplyOnceWithTheAskedOneFirst) {
+    const auto key = [](const TMove& m) { return MakeMove4(m.from, m.to, m.Kind()).AsU32(); };
+    int nodes = 0, inCheck = 0;
+    for (const PublishedProblem& row : ReadPublishedDirectmates()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, row.fen, 2 * row.moves + 1);
+        for (TMove first : PseudoLegalMoves(root)) {
+            TChessboard& node = ChildOnNextRecord(root);
+            if (!MakeWhiteMove<false>(node, first)) continue;
+            for (uint8_t colourPlay : {uint8_t(0), uint8_t(1)}) {
+                node.m_nColorPlay = uint8_t((node.m_nColorPlay & ~3) | colourPlay);
+                ++nodes;
+                inCheck += node.m_chBlackCheck >= 0;
+                TMove list[248];
+                const int n = GenerateBlackReplies(node, list);
+                std::multiset<uint32_t> expected;
+                for (int i = 0; i < n; ++i)
+                    expected.insert(key(list[i]));
+                std::vector<TMove> asked = {TMove{}, MakeMove4(63, 0), MakeMove4(0, 63)};
+                asked.insert(asked.end(), list, list + n);
+                for (const TMove& hint : asked) {
+                    TBlackReplyStream stream(node, hint);
+                    std::multiset<uint32_t> given;
+                    bool firstChecked = false;
+                    for (TMove m; stream.Next(m);) {
+                        if (!firstChecked && !hint.IsNull() && expected.count(key(hint)))
+                            EXPECT_EQ(key(m), key(hint)) << row.id;
+                        firstChecked = true;
+                        given.insert(key(m));
+                    }
+                    ASSERT_EQ(given, expected)
+                        << row.id << " " << MoveName(first) << " first " << MoveName(hint);
+                }
+            }
+        }
+    }
+    EXPECT_GT(nodes, 5000);
+    EXPECT_GT(inCheck, 200);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
-#include "chess/movegen/make_move.h"
 #include "chess/movegen/legality.h"
+#include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "support/board_builder.h"
 #include "support/mate_checks.h"
@@ -32,6 +32,7 @@ TEST(MateInOne, HandMadePositions) {
         {"queen takes the one blocker", "Q2b3k/6pp/8/8/8/8/8/K7 w - - 0 1", 1},
         {"king uncovers the rook", "R3K2k/6pp/8/8/8/8/8/8 w - - 0 1", 1},
         {"pinned rook", "7k/6pp/8/8/8/8/8/K3R2r w - - 0 1", 0},
+        {"pinned queen", "6k1/5ppp/8/8/b7/8/2Q5/3K4 w - - 0 1", 0},
         {"evasion that mates", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", 1},
     };
     for (const Case& c : cases) {
@@ -40,6 +41,46 @@ TEST(MateInOne, HandMadePositions) {
         EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
         EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
     }
+}
+
+// Mates whose last flight is covered only once the move is made: through the
+// lifted king, by a line opened through the square the mover left (onto a
+// flight or onto the mover's new square), by the promoted piece; and a check
+// that leaves a flight free. Each is checked against playing every move.
+TEST(MateInOne, FlightsCoveredAfterTheMove) {
+    const Case cases[] = {
+        {"rook covers the far corner through the king", "6k1/5ppp/8/8/8/8/8/4R1K1 w - - 0 1", 1},
+        {"knight check opens the rook's rank to two flights", "7k/R3N3/8/8/2B5/8/8/K7 w - - 0 1", 1},
+        {"pawn check protected through the square it left", "7k/8/5NP1/8/8/8/8/K5R1 w - - 0 1", 1},
+        {"rook check opens the bishop's diagonal", "7k/7p/8/8/3R4/8/8/B6K w - - 0 1", 1},
+        {"bishop uncovers the rook along the back rank", "R2B3k/6pp/8/8/8/8/8/K7 w - - 0 1", 1},
+        {"the new rook covers what the pawn would not", "7k/1P4pp/8/8/8/8/8/K7 w - - 0 1", 1},
+        {"knight check leaves the far flight free", "7k/4N3/8/8/2B5/8/8/K7 w - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        EXPECT_EQ(IsMateInOne(root), c.expected) << c.name;
+        EXPECT_EQ(MateByEveryMove(root), c.expected == 1) << c.name;
+    }
+}
+
+// Below every published problem (White's move and Black's reply) the mate
+// test agrees with playing every move.
+TEST(MateInOne, AgreesWithEveryMoveBelowThePublishedProblems) {
+    auto problems = ReadPublishedDirectmates();
+    ASSERT_FALSE(problems.empty());
+    MateWalkStats total;
+    for (const auto& p : problems) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 2 * p.moves + 1);
+        MateWalkStats s;
+        CompareMateInOneOverTree(root, 2, s);
+        EXPECT_EQ(s.failures, 0) << p.id << " after " << s.first;
+        total.asked += s.asked;
+        total.mates += s.mates;
+    }
+    EXPECT_GT(total.mates, 1000);
 }
 
 TEST(MateInOne, EnPassantUncoversTheDiagonal) {
@@ -142,6 +183,7 @@ TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
         {"castling", "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", "e1", "g1", 0},
         {"queen before rook", "7k/P5pp/8/8/8/8/8/K7 w - - 0 1", "a7", "a8", PROMO_QUEEN},
         {"lowest square first", "7k/6pp/8/8/8/8/R7/KR6 w - - 0 1", "b1", "b8", 0},
+        {"quiet queen check", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", "c1", "c8", 0},
         {"knight promotion", "6nb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", "f7", "f8", PROMO_KNIGHT},
         {"evasion", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", "a8", "b8", 0},
     };

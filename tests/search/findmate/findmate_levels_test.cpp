@@ -4,6 +4,8 @@
 // "doubtful".
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
@@ -11,6 +13,7 @@
 #include "registers/aggregated_register.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/move_generation.h"
+#include "support/movegen_reference.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 
@@ -257,6 +260,118 @@ TEST(DefenderLevel, RepliesInGeneratedOrderProveThePublishedThreeMovers) {
     SetPlainDefenceOrder(false);
     ASSERT_EQ(rows, 12);
     EXPECT_EQ(proved, rows);
+}
+
+// A defender level with two plies left tries the reply that refuted the last
+// such level first. Below the published two-movers (every White first move,
+// in check or not), whatever refutation it remembers, a legal reply, a reply
+// of a piece that stands elsewhere or none, the level answers as it does
+// without one; after a refutation it remembers a reply that refutes.
+TEST(DefenderLevel, TheRememberedRefutationNeverChangesATwoPlyAnswer) {
+    int nodes = 0, refuted = 0, checks = 0;
+    for (const PublishedProblem& row : ReadPublishedDirectmates()) {
+        if (row.moves != 2) continue;
+        TSearchFixture f;
+        f.SetRoot(row.fen, 3);
+        TMove first[findmate::kMaxLevelMoves];
+        const uint8_t count = findmate::GenerateAllWhiteMoves(*f.root, first);
+        for (uint8_t i = 0; i < count; ++i) {
+            TChessboard& node = *NextStackRecord(*f.root);
+            node = *f.root;
+            node.m_pPrev = f.root;
+            TMove move = first[i];
+            if (!MakeWhiteMove(node, move)) continue;
+            ++nodes;
+            checks += node.m_chBlackCheck != -1;
+            const TChessboard saved = node;
+            std::vector<TMove> hints = {TMove{}, MakeMove4(0, 0), MakeMove4(63, 0)};
+            for (const TMove& reply : PseudoLegalMoves(node))
+                hints.push_back(reply);
+            f.data->m_TwoPlyRefutation = TMove{};
+            const int expected = Defend(&node);
+            for (const TMove& hint : hints) {
+                node = saved;
+                f.data->m_TwoPlyRefutation = hint;
+                ASSERT_EQ(Defend(&node), expected) << row.id << " " << TSearchFixture::MoveText(first[i])
+                                                   << " hint " << TSearchFixture::MoveText(hint);
+                if (expected != 0) continue;
+                ++refuted;
+                // The remembered reply refutes: after it White has no mate in one.
+                node = saved;
+                TChessboard& after = *NextStackRecord(node);
+                after = node;
+                after.m_pPrev = &node;
+                TMove last = f.data->m_TwoPlyRefutation;
+                ASSERT_GT(MakeBlackMove(after, last, 0), 0) << row.id;
+                EXPECT_EQ(IsMateInOne(after), 0) << row.id << " " << TSearchFixture::MoveText(last);
+            }
+        }
+    }
+    EXPECT_GT(nodes, 500);
+    EXPECT_GT(refuted, 1000);
+    EXPECT_GT(checks, 20);
+}
+
+// An attacker level with three plies left tries the move that mated at the
+// last such level first. At the published two-movers and at the positions two
+// plies below the published three-movers, whatever move it remembers (each of
+// White's moves, a move of a man that stands elsewhere, none), the level
+// answers as it does without one; after a mate it remembers a mating move.
+TEST(AttackerLevel, TheRememberedMateNeverChangesAThreePlyAnswer) {
+    int nodes = 0, mated = 0;
+    const auto check = [&](TSearchFixture& f, TChessboard& node, const std::string& id) {
+        ++nodes;
+        const TChessboard saved = node;
+        std::vector<TMove> hints = {TMove{}, MakeMove4(0, 63), MakeMove4(63, 0)};
+        for (const TMove& move : PseudoLegalMoves(node))
+            hints.push_back(move);
+        f.data->m_ThreePlyMate = TMove{};
+        const int expected = Attack(&node);
+        mated += expected == 1;
+        for (const TMove& hint : hints) {
+            node = saved;
+            f.data->m_ThreePlyMate = hint;
+            ASSERT_EQ(Attack(&node), expected) << id << " hint " << TSearchFixture::MoveText(hint);
+            if (expected != 1) continue;
+            // The remembered move mates within the two plies left after it.
+            node = saved;
+            TChessboard& after = *NextStackRecord(node);
+            after = node;
+            after.m_pPrev = &node;
+            TMove last = f.data->m_ThreePlyMate;
+            ASSERT_TRUE(MakeWhiteMove(after, last)) << id;
+            EXPECT_EQ(Defend(&after), 1) << id << " " << TSearchFixture::MoveText(last);
+        }
+    };
+    for (const PublishedProblem& row : ReadPublishedDirectmates()) {
+        if (row.moves == 2) {
+            TSearchFixture f;
+            f.SetRoot(row.fen, 3);
+            check(f, *f.root, row.id);
+        }
+        if (row.moves != 3) continue;
+        TSearchFixture f;
+        f.SetRoot(row.fen, 5);
+        int below = 0;
+        for (const TMove& first : PseudoLegalMoves(*f.root)) {
+            TChessboard& child = *NextStackRecord(*f.root);
+            child = *f.root;
+            child.m_pPrev = f.root;
+            TMove move = first;
+            if (!MakeWhiteMove(child, move)) continue;
+            for (const TMove& reply : PseudoLegalMoves(child)) {
+                TChessboard& grandchild = *NextStackRecord(child);
+                grandchild = child;
+                grandchild.m_pPrev = &child;
+                TMove answer = reply;
+                if (MakeBlackMove(grandchild, answer, 0) <= 0 || ++below % 41 != 0) continue;
+                check(f, grandchild,
+                      row.id + " " + TSearchFixture::MoveText(first) + " " + TSearchFixture::MoveText(reply));
+            }
+        }
+    }
+    EXPECT_GT(nodes, 300);
+    EXPECT_GT(mated, 100);
 }
 
 }  // namespace search_findmate_findmate_levels_test

@@ -19,20 +19,20 @@ uint8_t FindOnlyBlackDefence(TChessboard& node, TMove* out, int8_t excluded) {
         flights = CountBlackKingFlightSquares(node);
     }
     if (flights > (excluded >= 0 ? 2 : 1)) return 0;
-    TMove replies[248];
-    const int n = GenerateBlackReplies(node, replies);
+    // In the order of GenerateBlackReplies, generated only as far as needed.
+    TBlackReplyStream replies(node, TMove{});
     const int check = node.m_chBlackCheck;
     int defences = 0;
-    for (int i = 0; i < n; ++i) {
-        if (excluded >= 0 && replies[i].to == excluded) continue;
+    for (TMove listed; replies.Next(listed);) {
+        if (excluded >= 0 && listed.to == excluded) continue;
         TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
+        TMove reply = listed;
         const bool kingMove = node.m_aBoard[reply.from] == BK;
         const int8_t made = MakeBlackMove(child, reply, 0);
         if (made == 0) continue;
         if (made < 0) return 0;
-        if (check != -1 && replies[i].to != check && !kingMove && IsMateInOne(child)) continue;
-        if (out) *out = replies[i];
+        if (check != -1 && listed.to != check && !kingMove && IsMateInOne(child)) continue;
+        if (out) *out = listed;
         if (++defences == 2) return 0;
     }
     if (defences == 1) return 1;

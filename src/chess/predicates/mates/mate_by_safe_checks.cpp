@@ -86,23 +86,15 @@ uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
 
 bool IsEveryBlackReplyMatedInOne(TChessboard& node, TMove* refutation) {
     if (node.m_nPlies < 2) return false;
-    TMove moves[257];
-    const int n = GenerateBlackReplies(node, moves);
-    if (refutation && !refutation->IsNull()) {
-        for (int i = 1; i < n; ++i)
-            if (IsSameMove(moves[i], *refutation)) {
-                std::swap(moves[0], moves[i]);
-                break;
-            }
-    }
+    TBlackReplyStream replies(node, refutation ? *refutation : TMove{});
     bool legal = false;
-    for (int i = 0; i < n; ++i) {
+    for (TMove reply; replies.Next(reply);) {
         TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
+        TMove move = reply;
         const int8_t made = MakeBlackMove(child, move, 0);
         if (made == 0) continue;
         if (made < 0 || !IsMateInOne(child)) {
-            if (refutation) *refutation = moves[i];
+            if (refutation) *refutation = reply;
             return false;
         }
         legal = true;

@@ -90,21 +90,9 @@ struct SearchOutcome {
 
 // The search on `b`, White to move with at least three plies. The child and the
 // reply are built in `childRecord` and `replyRecord`, or, when these are null,
-// in the next stack records.
-// Moves the reply that refuted White's previous try to the front of the list
-// when the new position has it too: the same defence tends to refute many
-// tries, and the answer of the search does not depend on the replies' order.
-void PutRefutationFirst(TMove* list, int count, const TMove& refutation) {
-    if (refutation.IsNull()) return;
-    for (int j = 1; j < count; ++j)
-        if (IsSameMove(list[j], refutation)) {
-            const TMove first = list[0];
-            list[0] = list[j];
-            list[j] = first;
-            return;
-        }
-}
-
+// in the next stack records. The reply that refuted White's previous try
+// comes first when the new position has it too: the same defence tends to
+// refute many tries, and the answer does not depend on the replies' order.
 template <MateInTwoForm F>
 SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, TChessboard* replyRecord) {
     TMove white[kListRoom];
@@ -115,15 +103,13 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
         child = b;
         child.m_pPrev = &b;
         if (!MakeWhiteMove(child, white[i])) continue;
-        TMove black[kListRoom];
-        const int m = GenerateBlackReplies(child, black);
-        PutRefutationFirst(black, m, refutation);
+        TBlackReplyStream replies(child, refutation);
         bool refuted = false, legalReply = false, continued = false;
-        for (int j = 0; j < m && !refuted; ++j) {
+        for (TMove black; !refuted && replies.Next(black);) {
             TChessboard& reply = replyRecord ? *replyRecord : *NextStackRecord(child);
             reply = child;
             reply.m_pPrev = &child;
-            const int8_t made = MakeBlackMove(reply, black[j], 0);
+            const int8_t made = MakeBlackMove(reply, black, 0);
             if (made == 0) continue;
             legalReply = true;
             if (made < 0) {
@@ -137,7 +123,7 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
                     }
                 }
             }
-            if (refuted) refutation = black[j];
+            if (refuted) refutation = black;
         }
         // No legal reply: mate when Black is in check, stalemate otherwise.
         if (!refuted && (legalReply || child.m_chBlackCheck >= 0)) return {true, continued};

@@ -58,7 +58,47 @@ bool QuietCheckMates(TChessboard& b, int ff, int fr, int tf, int tr) {
     return mate;
 }
 
+// A quiet queen move, judged in place on the node as the restricted
+// move-maker plays it: the queen's slot follows it, the lines through the
+// square it leaves must not expose the white king, and the check state is
+// the move-maker's. A capture, one-colour play, a node without plies and
+// White in check take the move-maker's path.
+template <bool Store> bool QueenMoveMates(TChessboard& b, int from, int to) {
+    uint8_t* a = b.m_aBoard;
+    if (a[to] || (b.m_nColorPlay & 3) || b.m_nPlies == 0 || b.m_chWhiteCheck >= 0)
+        return MakesMate<Store>(b, from, to, 0);
+    uint8_t* slots = b.m_aWhitePieceSquares;
+    const uint8_t savedSlot = slots[SLOT_Q];
+    const int8_t savedCheck = b.m_chBlackCheck;
+    a[from] = 0;
+    a[to] = WQ;
+    slots[SLOT_Q] = uint8_t(to);
+    const uint8_t* n = b.m_aPieceCounts;
+    const bool exposed = check_state_detail::LinePieceThrough(a, b.WhiteKingSquare(), from, 0x88, 0x84,
+                                                              (n[CNT_BR] | n[CNT_BQ]) != 0,
+                                                              (n[CNT_BB] | n[CNT_BQ]) != 0, -1) >= 0;
+    bool mate = false;
+    if (!exposed) {
+        b.m_chBlackCheck = CheckStateAfterMove<true>(b, from, to, false);
+        mate = b.m_chBlackCheck >= 0 && !BlackHasLegalMove(b);
+    }
+    b.m_chBlackCheck = savedCheck;
+    slots[SLOT_Q] = savedSlot;
+    a[to] = 0;
+    a[from] = WQ;
+    if (Store && mate) b.m_pSearchData->m_MatingMove = MakeMove4(from, to);
+    return mate;
+}
+
 } // namespace
+
+bool IsMatingQueenMove(TChessboard& node, int from, int to) {
+    return QueenMoveMates<false>(node, from, to);
+}
+
+bool StoreIfMatingQueenMove(TChessboard& node, int from, int to) {
+    return QueenMoveMates<true>(node, from, to);
+}
 
 bool IsMatingMove(TChessboard& node, int from, int to, int kind) {
     return MakesMate<false>(node, from, to, kind);

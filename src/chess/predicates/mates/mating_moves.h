@@ -1,6 +1,6 @@
 // Does one white move mate at once? The move is played with the restricted
-// move-maker on the node's next stack record; quiet rook, bishop and knight
-// checks are tested in place on the node instead, without the copy.
+// move-maker on the node's next stack record; quiet rook, bishop, knight and
+// queen checks are tested in place on the node instead, without the copy.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +18,9 @@ bool IsMatingMove(TChessboard& node, int from, int to, int kind);
 bool IsMatingRookCheck(TChessboard& node, int ff, int fr, int tf, int tr);
 bool IsMatingBishopCheck(TChessboard& node, int ff, int fr, int tf, int tr);
 bool IsMatingKnightCheck(TChessboard& node, int ff, int fr, int tf, int tr);
+// A white queen's move from `from` to `to`: a quiet one is tested in place,
+// as the restricted move-maker would play it, and the node is restored.
+bool IsMatingQueenMove(TChessboard& node, int from, int to);
 // Castling from e1 to `target` (6 or 2) mates; the caller has made sure that
 // it is allowed and that the rook checks.
 bool IsMatingCastling(TChessboard& node, int target);
@@ -38,3 +41,6 @@ bool StoreIfMatingMove(TChessboard& node, int ff, int fr, int tf, int tr);
 bool StoreIfMatingRookMove(TChessboard& node, int ff, int fr, int tf, int tr);
 bool StoreIfMatingBishopMove(TChessboard& node, int ff, int fr, int tf, int tr);
 bool StoreIfMatingKnightMove(TChessboard& node, int ff, int fr, int tf, int tr);
+// The queen's form stores a quiet mate as from, to, promotion 0 and byte 3 0,
+// as the move-maker leaves a quiet move.
+bool StoreIfMatingQueenMove(TChessboard& node, int from, int to);
