@@ -260,7 +260,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bGeneralScoring = 0;
     s.m_bUnblockSwitchedDynamically = 0;
     s.m_chQueenHuntSquare = -1;
-    s.m_bPromotedPieceTaken = 0;
+    s.m_pPromotionTakenAt = nullptr;
     s.m_chQueenHuntDefender = -1;
     s.m_chLineTarget = -1;
     s.m_nForcedMateDepth = 0;

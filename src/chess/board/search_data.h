@@ -315,7 +315,9 @@ struct TSearchState {
     uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
     uint8_t m_bUnblockSwitchedDynamically; // the White-move ordering switched SH_DONTLETFIGUREUNBLOCK on
     int8_t m_chQueenHuntSquare;    // -1, or the white queen pinning a lone black rook (first defender level)
-    uint8_t m_bPromotedPieceTaken; // the last mating move took the piece Black had just promoted
+    // The board whose mating move took the piece Black had just promoted there;
+    // a mate found anywhere else in the subtree leaves no trace here.
+    const TChessboard* m_pPromotionTakenAt;
     int8_t m_chQueenHuntDefender;  // a lone black pawn that defends against the queen hunt, -1 none
     int8_t m_chLineTarget;         // a marked line target square of the general White-move scorer, -1 none
     uint8_t m_nForcedMateDepth;    // the forced-mate depth setting of SH_FINDFORCEDMATE

@@ -125,7 +125,7 @@ uint8_t MakeMoveBlack(TChessboard& b, TMove& mv) {
     if (kind) {
         a[to] = uint8_t(BLACK | kind);
         UpdateCountsForBlackPromotion(b, kind);
-        sd->m_bPromotedPieceTaken = 0;
+        sd->m_pPromotionTakenAt = nullptr;
     } else {
         a[to] = moving;
     }

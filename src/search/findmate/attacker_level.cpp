@@ -498,7 +498,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchChild(TCh
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Mate(int moveIndex) {
     const TMove& black = b.m_LastMove;
     if (b.m_pPrev && (black.promo & PROMO_KIND_MASK))
-        sd.m_bPromotedPieceTaken = m_aMoves[moveIndex].to == black.to;
+        sd.m_pPromotionTakenAt = m_aMoves[moveIndex].to == black.to ? &b : nullptr;
     if (MayStore(b)) {
         StoreMate(b, uint16_t(p + (sd.m_bAdditionalMovesUsed ? 2 * sd.m_shAdditionalMoves : 0)));
         Record(0, 0);

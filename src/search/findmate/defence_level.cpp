@@ -140,7 +140,7 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     int8_t OrderingVerdict(int r);
     void SwitchToOneColourPlay(TChessboard& child);
     int8_t SearchReply(TChessboard& child);
-    void PassOverPromotionSiblings(int& k);
+    void PassOverPromotionSiblings(int& k, const TChessboard& child);
     void Publish() {
         sd.m_aMoveCount[p] = m_nCount;
         sd.m_apMoveList[p] = m_aMoves;
@@ -225,7 +225,7 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
                 continue;
             }
             if (r == RESULT_MATE) {
-                PassOverPromotionSiblings(k);
+                PassOverPromotionSiblings(k, *child);
                 RecordStat();
                 continue;
             }
@@ -455,6 +455,10 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         RecomputeSubproblemKey(child);
     }
     SwitchToOneColourPlay(child);
+    // Only a mate the child's own level finds may tell that it took the
+    // promoted piece: a mark left by any other search would pass over
+    // promotions never searched.
+    sd.m_pPromotionTakenAt = nullptr;
 
     const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
     bool knownMateToVerify = false; // a register mate the best-defence analysis searches again
@@ -499,9 +503,6 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& c
         }
     }
 
-    // Only a mating move found below this reply may tell that it took the
-    // promoted piece; a stale flag would pass over promotions never searched.
-    sd.m_bPromotedPieceTaken = 0;
     int8_t r;
     if (p >= 17 && int(b.m_nRootPlies) - int(p) <= 6 && sd.m_bUnblockRelaxed &&
         TestListedPiecesNextToLastMoveSquare(child)) {
@@ -553,12 +554,15 @@ template <int V, bool L> bool TDefenderLevel<V, L>::AcceptRegisterMate(TChessboa
     return LookupAnalysedPosition(P, &child, child.m_nHeuristics, child.m_nSubproblemKey, V != 0);
 }
 
-// A promotion mated by taking the new piece: the other promotions of the same
-// pawn move are mated the same way.
-template <int V, bool L> void TDefenderLevel<V, L>::PassOverPromotionSiblings(int& k) {
+// A promotion mated by taking the new piece at once: the other promotions of
+// the same pawn move lead to the same position after that capture, so they
+// are mated the same way.
+template <int V, bool L>
+void TDefenderLevel<V, L>::PassOverPromotionSiblings(int& k, const TChessboard& child) {
     const TMove reply = m_aMoves[k];
-    if (!(reply.promo & PROMO_KIND_MASK) || !sd.m_bPromotedPieceTaken) return;
-    sd.m_bPromotedPieceTaken = 0;
+    const bool taken = sd.m_pPromotionTakenAt == &child;
+    sd.m_pPromotionTakenAt = nullptr;
+    if (!(reply.promo & PROMO_KIND_MASK) || !taken) return;
     auto sameMove = [&](const TMove& m) { return m.from == reply.from && m.to == reply.to; };
     int next = k + 1;
     while (next < m_nCount && sameMove(m_aMoves[next]))

@@ -80,8 +80,31 @@ TEST(DefenderLevel, OnlyAFreshCaptureOfThePromotedPiecePassesOverTheOtherPromoti
     TSearchFixture f;
     f.SetRoot("k7/2Q5/8/2N5/8/1P6/1p1K4/N7 b - - 0 1", 2);
     EXPECT_EQ(Defend(f.root), 0);
-    f.data->m_bPromotedPieceTaken = 1;
+    f.data->m_pPromotionTakenAt = f.root;
     EXPECT_EQ(Defend(f.root), 0);
+}
+
+TEST(DefenderLevel, OnlyTheMateFromThePromotionsOwnPositionMarksItTaken) {
+    // After b1=Q White mates in two only by taking the new queen: 1.Rxb1 Ka7
+    // 2.Ra1# (1.Rh8+ Qb8+). The mark names the board the capture was played
+    // on, so a mate found by any search under another board cannot pass over
+    // the sibling promotions.
+    {
+        TSearchFixture f;
+        f.SetRoot("k7/2K5/8/8/8/8/1p6/7R b - - 0 1", 4);
+        TChessboard& child = f.Play(*f.root, "b2b1q");
+        f.data->m_pPromotionTakenAt = f.root;
+        EXPECT_EQ(Attack(&child), 1);
+        EXPECT_EQ(f.data->m_pPromotionTakenAt, &child);
+    }
+    // A mate that leaves the promoted piece alone clears the mark: after b1=N
+    // the knight cannot stop Rh8#.
+    TSearchFixture f;
+    f.SetRoot("k7/8/1K6/8/8/8/1p6/7R b - - 0 1", 4);
+    TChessboard& child = f.Play(*f.root, "b2b1n");
+    f.data->m_pPromotionTakenAt = &child;
+    EXPECT_EQ(Attack(&child), 1);
+    EXPECT_EQ(f.data->m_pPromotionTakenAt, nullptr);
 }
 
 TEST(DefenderLevel, EdgeFirstRunsRestoreTheHeuristics) {
