@@ -1,7 +1,5 @@
 #include "chess/movegen/drivers.h"
 
-#include <utility>
-
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/evasions.h"
@@ -57,23 +55,16 @@ TBlackReplyStream::TBlackReplyStream(const TChessboard& node, const TMove& first
     if (node.m_chBlackCheck >= 0) {
         m_nCount = GenerateBlackEvasions(node, m_aList);
         m_nSquare = 64;
-        for (int j = 1; j < m_nCount; ++j)
-            if (IsSameMove(m_aList[j], first)) {
-                std::swap(m_aList[0], m_aList[j]);
-                break;
-            }
+        MoveToFront(m_aList, m_nCount, first);
         return;
     }
     m_bPassLeft = (node.m_nColorPlay & 3) != 0;
     if (first.IsNull() || first.from > 63 || !IsBlackPiece(node.m_aBoard[first.from])) return;
     const int n = GenerateBlackPieceMoves(node, first.from, m_aList);
-    for (int j = 0; j < n; ++j)
-        if (IsSameMove(m_aList[j], first)) {
-            std::swap(m_aList[0], m_aList[j]);
-            m_nCount = n;
-            m_nSkipSquare = first.from;
-            return;
-        }
+    if (MoveToFront(m_aList, n, first)) {
+        m_nCount = n;
+        m_nSkipSquare = first.from;
+    }
 }
 
 bool TBlackReplyStream::Refill() {

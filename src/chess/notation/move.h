@@ -58,6 +58,19 @@ constexpr bool IsSameMove(const TMove& a, const TMove& b) {
 }
 constexpr bool IsDifferentMove(const TMove& a, const TMove& b) { return !IsSameMove(a, b); }
 
+// Swaps `move` to the front of the list when the list has it (a hint put
+// first: the move that refuted or mated last time); false when it is absent.
+constexpr bool MoveToFront(TMove* list, int count, const TMove& move) {
+    for (int j = 0; j < count; ++j)
+        if (IsSameMove(list[j], move)) {
+            const TMove front = list[0];
+            list[0] = list[j];
+            list[j] = front;
+            return true;
+        }
+    return false;
+}
+
 // Letter of a piece kind in move texts: K, ' ' for a pawn, B, R, Q, N, else 'E'.
 char KindLetter(int kind);
 

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <utility>
 
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
@@ -343,15 +342,11 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::PutLastMateFirst(
     const TMove last = sd.m_ThreePlyMate;
     if (last.from > 63 || !IsWhitePiece(b.m_aBoard[last.from])) return false;
     const uint8_t n = GenerateWhitePieceMoves(b, last.from, m_aMoves);
-    for (int j = 0; j < n; ++j)
-        if (IsSameMove(m_aMoves[j], last)) {
-            std::swap(m_aMoves[0], m_aMoves[j]);
-            m_nCount = n;
-            m_nFirstSquare = last.from;
-            m_bMoreBatches = true; // the scan from a1 follows
-            return true;
-        }
-    return false;
+    if (!MoveToFront(m_aMoves, n, last)) return false;
+    m_nCount = n;
+    m_nFirstSquare = last.from;
+    m_bMoreBatches = true; // the scan from a1 follows
+    return true;
 }
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchBatch() {

@@ -1,7 +1,6 @@
 // The defender level of the FindMate search (Black to move), its edge-first
 // wrapper and the test by which the attacker chooses that wrapper.
 #include <atomic>
-#include <utility>
 #include <vector>
 
 #include "chess/board/attacks.h"
@@ -320,13 +319,7 @@ template <int V, bool L> bool TDefenderLevel<V, L>::RefutationFirstApplies() con
 
 // Moves the last refutation to the front of the batch when the batch has it.
 template <int V, bool L> bool TDefenderLevel<V, L>::PutRefutationFirst() {
-    const TMove last = sd.m_TwoPlyRefutation;
-    for (int j = 0; j < m_nCount; ++j)
-        if (IsSameMove(m_aMoves[j], last)) {
-            std::swap(m_aMoves[0], m_aMoves[j]);
-            return true;
-        }
-    return false;
+    return MoveToFront(m_aMoves, m_nCount, sd.m_TwoPlyRefutation);
 }
 
 template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, int8_t& verdict) {

@@ -109,6 +109,18 @@ TEST(Texts, PickTextFallsBackToEnglish) {
     SetLanguageId(old);
 }
 
+TEST(MoveNotation, MoveToFrontSwapsOnlyTheSameMove) {
+    // Two promotions of one pawn differ in kind only; the score byte is ignored.
+    TMove list[] = {MakeMove4(12, 28), MakeMove4(52, 60, PROMO_QUEEN), MakeMove4(52, 60, PROMO_KNIGHT, 7)};
+    EXPECT_TRUE(MoveToFront(list, 3, MakeMove4(52, 60, PROMO_KNIGHT)));
+    EXPECT_TRUE(IsSameMove(list[0], MakeMove4(52, 60, PROMO_KNIGHT)));
+    EXPECT_EQ(list[0].score, 7);
+    EXPECT_TRUE(IsSameMove(list[2], MakeMove4(12, 28)));
+    EXPECT_FALSE(MoveToFront(list, 3, MakeMove4(52, 60, PROMO_ROOK)));
+    EXPECT_FALSE(MoveToFront(list, 1, MakeMove4(52, 60, PROMO_QUEEN))); // past the count
+    EXPECT_TRUE(IsSameMove(list[1], MakeMove4(52, 60, PROMO_QUEEN)));
+}
+
 } // namespace
 
 }  // namespace chess_notation_move_notation_test
