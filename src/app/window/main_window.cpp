@@ -487,7 +487,8 @@ void TMainWindow::SetBusyIcon(solve::TBusyIcon icon, int frame) {
     QIcon shown = m_SmallIcon.isNull() ? m_NormalIcon : QIcon(m_SmallIcon);
     if (!m_BigIcon.isNull()) shown.addPixmap(m_BigIcon);
     setWindowIcon(shown);
-    if (m_pTray && m_pTray->isVisible()) m_pTray->setIcon(shown);
+    // A hidden tray icon keeps up too: it shows again on the next trip to the tray.
+    if (m_pTray) m_pTray->setIcon(shown);
 }
 
 void TMainWindow::StartTimer(int id, int intervalMs) {
