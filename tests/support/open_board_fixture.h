@@ -8,7 +8,6 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/mouse/mouse_state.h"
-#include "app/shell/problem_file.h"
 // The engine plays the tests' moves into the redo lists through the window's hooks.
 #include "app/window_hooks.h"
 #include "problems/problem.h"
@@ -26,7 +25,6 @@ class OpenBoardTest : public StartFolderTest {
         InstallWindowHooks();
     }
     void TearDown() override {
-        shell::CloseProblemFileWatch();
         shell::ClearEditHistory();
         shell::ClearAllRedoLists();
         StartFolderTest::TearDown();

@@ -34,8 +34,7 @@ bool DispatchCommand(int id) {
     } catch (...) {
         // A failed command tells why and the window goes on: nothing may
         // leave the window's event loop.
-        platform::ShowMessageBox(PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"),
-                                 HandledExceptionText(), platform::MessageKind::Warning);
+        platform::ShowMessageBox(AnErrorOccurred(), HandledExceptionText(), platform::MessageKind::Warning);
     }
     return true;
 }

@@ -10,14 +10,15 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
+#include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
 #include "platform/file_watch.h"
 #include "platform/prompt.h"
+#include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
-#include "platform/text_encoding.h"
 
 namespace shell {
 
@@ -110,8 +111,7 @@ void ReloadProblemFile() {
         // outside change warns instead of offering a reload.
         WatchProblemFile();
         MarkSavedStateStale();
-        platform::ShowMessageBox(PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"), text,
-                                 platform::MessageKind::Warning);
+        platform::ShowMessageBox(AnErrorOccurred(), text, platform::MessageKind::Warning);
         SetStatusText("");
         RequestRepaint();
         return;

@@ -10,6 +10,10 @@
 
 namespace shell {
 
+const char* AnErrorOccurred() {
+    return PickText("Wystąpił błąd", "An error occurred", "Сталась помилка");
+}
+
 std::string HandledExceptionText() {
     try {
         throw;
@@ -20,7 +24,7 @@ std::string HandledExceptionText() {
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {
-        return PickText("Wystąpił błąd", "An error occurred", "Сталась помилка");
+        return AnErrorOccurred();
     }
 }
 

@@ -8,6 +8,8 @@
 
 namespace shell {
 
+// The caption of a box that tells of a failure, in the user's language.
+const char* AnErrorOccurred();
 // Called inside a catch block: the text of the exception being handled, narrow,
 // wide or a standard exception, and a general "An error occurred" for any other.
 std::string HandledExceptionText();

@@ -162,7 +162,7 @@ TMainWindow::TMainWindow() : m_pView(new TBoardView(this)) {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    if (const QImage* icon = Bitmap(337)) m_NormalIcon = QIcon(QPixmap::fromImage(*icon));
+    m_NormalIcon = QIcon(IconPixmap(337));
     setWindowIcon(m_NormalIcon);
     solve::SetBusyIconHook(&ShowBusyIcon);
     shell::SetMenuView(this);
@@ -468,11 +468,9 @@ void TMainWindow::ShowFromTray() {
 }
 
 void TMainWindow::SetBusyIcon(solve::TBusyIcon icon, int frame) {
-    QIcon shown;
     switch (icon) {
     case solve::TBusyIcon::Normal:
         m_SmallIcon = m_BigIcon = QPixmap();
-        shown = m_NormalIcon;
         break;
     case solve::TBusyIcon::Paused:
         m_SmallIcon = IconPixmap(312); // the paused small icon is the second busy frame
@@ -485,14 +483,12 @@ void TMainWindow::SetBusyIcon(solve::TBusyIcon icon, int frame) {
         m_SmallIcon = IconPixmap(311 + (frame & 7));
         break;
     }
-    if (icon != solve::TBusyIcon::Normal) {
-        // The small icon stays the normal one until the first frame replaces it.
-        if (m_SmallIcon.isNull()) shown = m_NormalIcon;
-        if (!m_SmallIcon.isNull()) shown.addPixmap(m_SmallIcon);
-        if (!m_BigIcon.isNull()) shown.addPixmap(m_BigIcon);
-    }
+    // The small icon stays the normal one until the first frame replaces it.
+    QIcon shown = m_SmallIcon.isNull() ? m_NormalIcon : QIcon(m_SmallIcon);
+    if (!m_BigIcon.isNull()) shown.addPixmap(m_BigIcon);
     setWindowIcon(shown);
-    if (m_pTray && m_pTray->isVisible()) m_pTray->setIcon(shown);
+    // A hidden tray icon keeps up too: it shows again on the next trip to the tray.
+    if (m_pTray) m_pTray->setIcon(shown);
 }
 
 void TMainWindow::StartTimer(int id, int intervalMs) {

@@ -157,9 +157,9 @@ void FrameSquare(QPainter& painter, const QPoint& at, const QColor& colour, int 
 }
 
 // The marks on the board: the squares of a move being played out, then the
-// square of the piece picked up and the square under the dragged piece.
-void PaintSquareMarks(QPainter& painter, bool setup) {
-    const bool flipped = shell::g_bBoardFlipped.load();
+// square of the piece picked up and the square under the dragged piece, on
+// the board turned as the squares were painted.
+void PaintSquareMarks(QPainter& painter, bool flipped, bool setup) {
     // Solve control's highlight gets the green frame of a marked square: the
     // from square while the move waits, both squares while it is shown.
     for (const uint8_t square : {solve::g_nHighlightFrom.load(), solve::g_nHighlightTo.load()})
@@ -191,7 +191,7 @@ void PaintBoard(QPainter& painter, const TChessboard& shown, bool setup) {
             const shell::TPoint at = shell::SquareOrigin(file, rank, flipped);
             DrawBitmap(painter, SquareBitmapId(code, shell::IsLightSquare(file, rank)), at.x, at.y);
         }
-    PaintSquareMarks(painter, setup);
+    PaintSquareMarks(painter, flipped, setup);
     DrawBitmap(painter, flipped ? 347 : 346, 0, 430);
     DrawBitmap(painter, flipped ? 349 : 348, 400, 30);
 }

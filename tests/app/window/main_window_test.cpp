@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <QSystemTrayIcon>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -703,6 +704,33 @@ TEST_F(WindowTest, TheBusyIconsFollowTheSolves) {
         painter.drawImage(int(i) * 40, 0, shown[i]);
     painter.end();
     KeepPicture(strip, "busy_icons.png");
+}
+
+// The notification area's icon follows the busy state while the window is
+// shown too, so that the next trip to the tray shows the state of now.
+TEST_F(WindowTest, TheTrayIconFollowsTheSolvesWhileTheWindowIsShown) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.show();
+    auto image = [](const QIcon& icon) {
+        return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage normal = image(window.windowIcon());
+    window.HideToTray();
+    window.ShowFromTray();
+    auto* tray = window.findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    solve::UpdateBusyIndicator(1); // a solve starts while the window is shown
+    window.HideToTray();
+    EXPECT_EQ(image(tray->icon()), image(window.windowIcon()));
+    EXPECT_EQ(image(tray->icon()), Bitmap(302)->convertToFormat(QImage::Format_RGB32));
+    window.ShowFromTray();
+    solve::UpdateBusyIndicator(0); // and ends
+    window.HideToTray();
+    EXPECT_EQ(image(tray->icon()), normal);
+    window.ShowFromTray();
 }
 
 } // namespace app_window_main_window_test

@@ -41,8 +41,6 @@ std::atomic<TWindowTitleHook> g_pfnWindowTitle{nullptr};
 const char* QuestionCaption() { return PickText("Pytanie", "Question", "Питання"); }
 const char* InformationCaptionText() { return PickText("Informacja", "Information", "Інформація"); }
 const char* ErrorCaption() { return PickText("Błąd", "Error", "Помилка"); }
-const char* AnErrorOccurred() { return PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"); }
-
 
 void ShowWriteError() {
     platform::ShowMessageBox(ErrorCaption(),

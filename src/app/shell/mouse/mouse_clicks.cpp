@@ -12,8 +12,8 @@
 
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
-#include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/file_commands.h"
+#include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
@@ -24,13 +24,14 @@
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
+#include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
 #include "chess/board/attacks.h"
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
 #include "chess/board/fen.h"
-#include "chess/board/setup.h"
 #include "chess/board/search_data.h"
+#include "chess/board/setup.h"
 #include "chess/board/texts.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/notation/move_text.h"
@@ -599,12 +600,12 @@ void HandleButtonUp(int x, int y, bool middle) {
     try {
         ButtonUp(x, y, middle);
     } catch (const std::exception& error) {
-        platform::ShowMessageBox(PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"), error.what(),
-                                 platform::MessageKind::Error);
+        platform::ShowMessageBox(AnErrorOccurred(), error.what(), platform::MessageKind::Error);
     } catch (...) {
-        platform::ShowMessageBox(PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"),
-                                 PickText("Operacja nie powiodła się", "Operation failed", "Операція не вдалася"),
-                                 platform::MessageKind::Error);
+        platform::ShowMessageBox(
+            AnErrorOccurred(),
+            PickText("Operacja nie powiodła się", "Operation failed", "Операція не вдалася"),
+            platform::MessageKind::Error);
     }
 }
 

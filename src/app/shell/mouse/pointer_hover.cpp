@@ -16,6 +16,7 @@
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_clicks.h"
 #include "app/shell/progress_state.h"
+#include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
@@ -322,12 +323,12 @@ void HandleRightClick(int x, int y) {
     try {
         RightClick(x, y);
     } catch (const std::exception& error) {
-        platform::ShowMessageBox(PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"), error.what(),
-                                 platform::MessageKind::Error);
+        platform::ShowMessageBox(AnErrorOccurred(), error.what(), platform::MessageKind::Error);
     } catch (...) {
-        platform::ShowMessageBox(PickText("Wystąpił błąd", "An error occurred", "Сталась помилка"),
-                                 PickText("Operacja nie powiodła się", "Operation failed", "Операція не вдалася"),
-                                 platform::MessageKind::Error);
+        platform::ShowMessageBox(
+            AnErrorOccurred(),
+            PickText("Operacja nie powiodła się", "Operation failed", "Операція не вдалася"),
+            platform::MessageKind::Error);
     }
 }
 
