@@ -85,6 +85,14 @@ bool IsBestDefenceRunning(uint32_t problemId) {
 
 } // namespace
 
+// ---------------------------------------------------------------- move texts
+std::string MoveTextFrom(const TChessboard& before, const TMove& move) {
+    if (move.from > 63 || move.to > 63) return MoveToString(move, 0, false);
+    const uint8_t piece = before.m_aBoard[move.from];
+    const bool pawnSideStep = (piece & KIND_MASK) == PAWN && FileOf(move.from) != FileOf(move.to);
+    return MoveToString(move, piece, (!move.IsNull() && before.m_aBoard[move.to] != EMPTY) || pawnSideStep);
+}
+
 // ---------------------------------------------------------------- found so far
 void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, const wchar_t* description) {
     std::lock_guard<std::mutex> lock(g_csFoundSoFar);

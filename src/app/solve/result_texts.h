@@ -24,6 +24,10 @@ void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, con
 std::wstring FoundSoFarText(uint32_t problemId);
 
 // ---------------------------------------------------------------- move texts
+// "e5:d6": the move as played from `before`, the piece on its from square, a
+// capture when its to square is occupied or a pawn changes its file onto an
+// empty one (en passant); "-" for no move.
+std::string MoveTextFrom(const TChessboard& before, const TMove& move);
 // 0 no mate, 1 mate, 2 model mate, 3 ideal mate after White's move on the board.
 uint8_t GetSolutionMateKind(TChessboard& board, const TMove& move);
 // "e2-e4+, Qd1:d8x ideal mate": the moves as played on the board (null: no

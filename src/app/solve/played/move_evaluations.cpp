@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/solve/played/table_answer.h"
+#include "app/solve/result_texts.h"
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
 #include "chess/board/colour_flip.h"
@@ -27,12 +28,8 @@ bool EvaluationTookMan(const TChessboard& parent, const TMove& move) {
     return !move.IsNull() && move.to < 64 && parent.m_aBoard[move.to] != EMPTY;
 }
 
-// The panel's move text: a capture also when a pawn changed its file onto an empty square.
 TMoveWithText EvaluationEntry(const TChessboard& board, const TMove& move) {
-    const uint8_t piece = move.from < 64 ? board.m_aBoard[move.from] : 0;
-    const bool enPassant = (piece & KIND_MASK) == PAWN && !move.IsNull() && (move.from & 7) != (move.to & 7);
-    const bool capture = EvaluationTookMan(board, move) || enPassant;
-    return TMoveWithText{move, MoveToString(move, piece, capture), 0};
+    return TMoveWithText{move, MoveTextFrom(board, move), 0};
 }
 
 // The position turned over (ranks mirrored, colours swapped) with one more
