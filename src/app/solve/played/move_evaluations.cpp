@@ -24,10 +24,6 @@ namespace {
 
 constexpr uint16_t kEvaluationUnknownPlies = 0xFFFF;
 
-bool EvaluationTookMan(const TChessboard& parent, const TMove& move) {
-    return !move.IsNull() && move.to < 64 && parent.m_aBoard[move.to] != EMPTY;
-}
-
 TMoveWithText EvaluationEntry(const TChessboard& board, const TMove& move) {
     return TMoveWithText{move, MoveTextFrom(board, move), 0};
 }
@@ -148,10 +144,8 @@ int16_t EvaluateBlackCandidate(const TChessboard& board, const TMove& move, TChe
         const uint8_t* n = afterMove.m_aPieceCounts;
         TReplyVerdict verdict = TReplyVerdict::Undecided;
         if (!n[CNT_WQ] && !n[CNT_WR]) {
-            const bool whiteMoveCaptured =
-                board.m_pPrev && EvaluationTookMan(*board.m_pPrev, board.m_LastMove);
-            verdict =
-                MinorMaterialVerdict(afterMove, EvaluationTookMan(board, move), whiteMoveCaptured, true);
+            const bool whiteMoveCaptured = board.m_pPrev && MoveTookMan(*board.m_pPrev, board.m_LastMove);
+            verdict = MinorMaterialVerdict(afterMove, MoveTookMan(board, move), whiteMoveCaptured, true);
         }
         if (verdict == TReplyVerdict::NoMate) {
             noWhiteMate = true;

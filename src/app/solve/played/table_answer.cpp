@@ -30,11 +30,6 @@ int TableAnswerMenBesidesKings(const TChessboard& node) {
     return men;
 }
 
-// The move took a man: the parent held one on its to-square (a null move takes nothing).
-bool TableAnswerTookMan(const TChessboard& parent, const TMove& move) {
-    return !move.IsNull() && move.to < 64 && parent.m_aBoard[move.to] != EMPTY;
-}
-
 bool TableAnswerKingOnEdge(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
 }
@@ -62,7 +57,7 @@ TReplyVerdict TableAnswerUndecidedWhen(bool undecided) {
 // With more than five men a table is asked only where the single-queen
 // pattern makes its answer worth having.
 bool TableAnswerAsksManyMen(TChessboard& node, const TChessboard& parent, const TMove& reply) {
-    const bool captured = TableAnswerTookMan(parent, reply);
+    const bool captured = MoveTookMan(parent, reply);
     const bool promoted = (reply.promo & PROMO_KIND_MASK) != 0;
     const bool pattern =
         (node.m_nHeuristics & SH_SINGLEQUEENMATE) ||
@@ -78,7 +73,7 @@ bool TableAnswerAsksManyMen(TChessboard& node, const TChessboard& parent, const 
 // The verdict on the position after White's move and Black's reply.
 TReplyOutcome TableAnswerClassifyReply(TChessboard& node, const TChessboard& parent, const TMove& reply,
                                        bool whiteMoveCaptured) {
-    const bool replyCaptured = TableAnswerTookMan(parent, reply);
+    const bool replyCaptured = MoveTookMan(parent, reply);
     auto minor = [&] {
         return TReplyOutcome{MinorMaterialVerdict(node, replyCaptured, whiteMoveCaptured, false), 0};
     };
@@ -143,6 +138,10 @@ void BuildTableAnswerTexts(const TMateLengthMap& lengths, uint16_t plies, uint16
     }
 }
 
+bool MoveTookMan(const TChessboard& parent, const TMove& move) {
+    return !move.IsNull() && move.to < 64 && parent.m_aBoard[move.to] != EMPTY;
+}
+
 TReplyVerdict MinorMaterialVerdict(TChessboard& node, bool replyCaptured, bool whiteMoveCaptured,
                                    bool pawnsUndecided) {
     const uint8_t* n = node.m_aPieceCounts;
@@ -203,7 +202,7 @@ bool AnswerFromGlobalRegister(TChessboard& board, uint16_t plies, uint16_t stipu
         TChessboard& afterMove = ChildOnNextRecord(board);
         TMove move = moves[i];
         if (!MakeWhiteMove(afterMove, move)) continue;
-        const bool moveCaptured = TableAnswerTookMan(board, moves[i]);
+        const bool moveCaptured = MoveTookMan(board, moves[i]);
         TMove replies[256];
         const int n = GenerateBlackReplies(afterMove, replies);
         TWhiteMoveValue value;
