@@ -6,6 +6,8 @@
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/officer_counts.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
@@ -22,13 +24,6 @@
 namespace solve::played {
 
 namespace {
-
-int TableAnswerMenBesidesKings(const TChessboard& node) {
-    int men = 0;
-    for (int i = 0; i < 10; ++i)
-        men += node.m_aPieceCounts[i];
-    return men;
-}
 
 bool TableAnswerKingOnEdge(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
@@ -78,7 +73,7 @@ TReplyOutcome TableAnswerClassifyReply(TChessboard& node, const TChessboard& par
         return TReplyOutcome{MinorMaterialVerdict(node, replyCaptured, whiteMoveCaptured, false), 0};
     };
     if (!HasNoCastlingOrEnPassant(node)) return minor();
-    const int men = TableAnswerMenBesidesKings(node);
+    const int men = CountMenOnBoard(node) - 2; // besides the kings
     if (men == 0) return minor();
     if (men > 5 && !TableAnswerAsksManyMen(node, parent, reply)) return minor();
     TGlobalRegisterUse table(GetGlobalRegisterForPosition(node));
@@ -149,7 +144,7 @@ TReplyVerdict MinorMaterialVerdict(TChessboard& node, bool replyCaptured, bool w
     const int minors = n[CNT_WB] + n[CNT_WN];
     if (minors > 2) return TReplyVerdict::Undecided;
     const bool edge = TableAnswerKingOnEdge(node);
-    const int blackPieces = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
+    const int blackPieces = BlackOfficers(n);
     if (n[CNT_WN] == 2) {
         if (n[CNT_WP] || n[CNT_BP]) return TReplyVerdict::Undecided;
         if (blackPieces == 0) {
