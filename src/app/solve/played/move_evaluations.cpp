@@ -22,8 +22,6 @@ namespace solve::played {
 
 namespace {
 
-constexpr uint16_t kEvaluationUnknownPlies = 0xFFFF;
-
 TMoveWithText EvaluationEntry(const TChessboard& board, const TMove& move) {
     return TMoveWithText{move, MoveTextFrom(board, move), 0};
 }
@@ -64,7 +62,7 @@ TWhiteCandidate EvaluateBlackReplies(TChessboard& afterMove) {
             const uint16_t v = GlobalRegisterMateLength(afterReply);
             if (v == 0) {
                 c.m_nWhiteMate = 0;
-            } else if (v == kEvaluationUnknownPlies) {
+            } else if (v == kRegisterUnknown) {
                 if (IsMateInOne(afterReply))
                     c.m_nWhiteMate = std::max(c.m_nWhiteMate, 1);
                 else if (QuickMaterialVerdict(afterReply) == 0)
@@ -92,7 +90,7 @@ int16_t EvaluateWhiteCandidate(TChessboard& afterMove, bool& result) {
                 result = false;
             } else {
                 const uint16_t w = GlobalRegisterMateLength(turned);
-                if (w == kEvaluationUnknownPlies)
+                if (w == kRegisterUnknown)
                     result = false;
                 else
                     blackMate = w;
@@ -124,7 +122,7 @@ int EvaluateTurnedOverReplies(TChessboard& turned, bool& decided) {
             decided = false;
         } else {
             const uint16_t u = GlobalRegisterMateLength(child);
-            if (u == kEvaluationUnknownPlies)
+            if (u == kRegisterUnknown)
                 decided = false;
             else if (u == 0)
                 plies = 0;
@@ -155,7 +153,7 @@ int16_t EvaluateBlackCandidate(const TChessboard& board, const TMove& move, TChe
             const uint16_t v = GlobalRegisterMateLength(afterMove);
             if (v == 0)
                 noWhiteMate = true;
-            else if (v != kEvaluationUnknownPlies)
+            else if (v != kRegisterUnknown)
                 plies = v;
             else if (IsMateInOne(afterMove))
                 plies = 1;
@@ -196,7 +194,7 @@ int16_t BlackCandidateKey(bool undecided, bool noWhiteMate, bool counterDecided,
 
 uint16_t GlobalRegisterMateLength(TChessboard& node) {
     TGlobalRegisterUse table(GetGlobalRegisterForPosition(node));
-    return table ? table.Get()->IsMateByIndex(node) : kEvaluationUnknownPlies;
+    return table ? table.Get()->IsMateByIndex(node) : kRegisterUnknown;
 }
 
 bool EvaluateMovesByGlobalRegister(TChessboard& board, TGlobalRegister* table, TEvaluationMap& evaluations) {
