@@ -13,6 +13,7 @@
 #include "app/solve/full_solve.h"
 #include "app/solve/played/defence_choice.h"
 #include "app/solve/played/played_gate.h"
+#include "app/solve/played/played_solve.h"
 #include "app/solve/played/solve_scopes.h"
 #include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
@@ -30,6 +31,7 @@
 #include "globalreg/engine_progress.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "search/analysers/searches/move_lists.h"
@@ -613,8 +615,7 @@ std::string BestDefenceAnswerText(const TBestDefenceAnswer& a) {
     if (a.m_bStopped)
         moves += PickText(" (analiza zatrzymana przez użytkownika)", " (stopped by user)",
                           " (зупинено користувачем)");
-    const std::string suffix =
-        a.m_bFromRegister ? PickText(" (z rejestru)", " (from register)", " (з реєстру)") : "";
+    const std::string suffix = a.m_bFromRegister ? platform::WideToUtf8(FromRegisterMarkText()) : "";
     const char* onlyMated =
         PickText("Jedyna odpowiedź (nie stanowi obrony przed matem) : ",
                  "The only reply (not a defence against mate) : ", "Єдина відповідь (не захист від мата) : ");
