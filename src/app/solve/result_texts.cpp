@@ -251,6 +251,11 @@ bool IsAnalysedBoardShown(const TAnalysedBoard& analysed) {
            std::equal(shown->m_aBoard, shown->m_aBoard + 64, then.m_aBoard);
 }
 
+void WaitUntilNoMoveAnimation() {
+    while (g_nAnimationCounter.load() != 0)
+        std::this_thread::yield();
+}
+
 bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAnalysedBoard* analysed) {
     TAnimationCount counted;
     g_bAnimating = 1;

@@ -101,5 +101,8 @@ class TAnimationCount {
     TAnimationCount(const TAnimationCount&) = delete;
     TAnimationCount& operator=(const TAnimationCount&) = delete;
 };
+// Waits, yielding, until no move animation is counted: an analysis thread
+// takes the shown board only then.
+void WaitUntilNoMoveAnimation();
 
 } // namespace solve

@@ -30,7 +30,6 @@
 #include "chess/predicates/mates/short_mate.h"
 #include "globalreg/engine_progress.h"
 #include "platform/prompt.h"
-#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
@@ -594,9 +593,7 @@ uint32_t FindBestDefenceThreadProc(void* arg) {
     g_nBestDefenceAnalyses.fetch_add(1);
     g_bBoardLock = 1;
     try {
-        // A move animation ends before the analysis takes the board.
-        while (g_nAnimationCounter.load() != 0)
-            platform::SleepMs(1);
+        WaitUntilNoMoveAnimation();
         TPlayedSearchTurn turn(TPlayedSearchKind::BestDefence);
         TBestDefenceRun run(problem, start->m_pBoard ? *start->m_pBoard : *problem.GetStartBoard(),
                             start->m_bThorough);

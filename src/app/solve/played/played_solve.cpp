@@ -384,8 +384,7 @@ uint32_t SolveFromCurrentPositionThreadProc(void* arg) {
     // report and the move played as well.
     g_nPlayedPositionSolves.fetch_add(1);
     g_bBoardLock = 1;
-    while (g_nAnimationCounter.load() != 0)
-        std::this_thread::yield();
+    WaitUntilNoMoveAnimation();
     {
         played::TPlayedSearchTurn turn(played::TPlayedSearchKind::PlayedPosition);
         TPlayedSolve solve(problem, *request->m_pBoard);
