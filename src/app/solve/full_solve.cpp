@@ -48,24 +48,6 @@ const char* MateSearchCaption() {
     return PickText("Wynik poszukiwania mata", "Mate search result", "Результат пошуку мат");
 }
 
-// What the thread has raised and must put back when it fails.
-struct TFullSolveMarks {
-    bool m_bBusy = false;
-    bool m_bClock = false;
-};
-
-void StopClockAndBusy(uint32_t id, TFullSolveMarks& marks) {
-    if (marks.m_bClock) {
-        shell::SetProblemClockTimer(id, false);
-        g_bClockRunning = 0;
-        marks.m_bClock = false;
-    }
-    if (marks.m_bBusy) {
-        UpdateBusyIndicator(0);
-        marks.m_bBusy = false;
-    }
-}
-
 // The box of a solve that found several key moves.
 std::string SeveralSolutionsText(const TChessProblem& problem, size_t count) {
     if (problem.m_nOptions & OPT_STOPONDUAL)
@@ -213,7 +195,7 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
         platform::PostMessageBox(MateSearchCaption(), NoSolutionText(problem), platform::MessageKind::Information);
 }
 
-void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& marks) {
+void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clock) {
     const uint32_t id = problem.m_nId;
     problem.m_bSafeMode = (QuickMode.load() && !(problem.m_nOptions & OPT_SAFEMODE)) ? 0 : 1;
     problem.m_bCustomScheduler = CustomScheduler.load();
@@ -231,12 +213,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
         shell::SetStatusText(PickText("Wstępna analiza pozycji...", "Initial position type check...",
                                       "Початковий аналіз позиції..."));
     shell::RequestRepaint();
-    UpdateBusyIndicator(1);
-    marks.m_bBusy = true;
-    shell::ResetProblemClock(id);
-    shell::SetProblemClockTimer(id, true);
-    g_bClockRunning = 1;
-    marks.m_bClock = true;
+    clock.Start();
 
     uint64_t elapsed = 0;
     int32_t stored[4] = {0, 0, 0, 0};
@@ -254,7 +231,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     const uint64_t dialogMs = dialogs::g_qwExcludedWaitingMs.load();
     elapsed -= std::min(elapsed, dialogMs);
     g_nExcludedWaitMs = excluded + dialogMs;
-    StopClockAndBusy(id, marks);
+    clock.Stop();
     const bool stopped = problem.m_bStopRequested.load() != 0;
 
     if (!IsShownProblem(id))
@@ -264,9 +241,9 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
 }
 
 // A failure that ended the solve: unmarked, clock and busy count put back, the text shown.
-void HandleFullSolveFailure(TChessProblem& problem, TFullSolveMarks& marks, const std::string& text) {
+void HandleFullSolveFailure(TChessProblem& problem, TSearchClock& clock, const std::string& text) {
     const uint32_t id = problem.m_nId;
-    StopClockAndBusy(id, marks);
+    clock.Stop();
     const bool shown = IsShownProblem(id);
     MarkProblemSolving(false, int32_t(id));
     if (shown) g_bBoardLock = 0;
@@ -309,14 +286,14 @@ uint32_t SolveProblemThreadProc(void* arg) {
     g_nFullSolvesRunning.fetch_add(1);
     const int autoPlay = shell::g_bShowMainVariantAfterSolve.load();
     g_nExcludedWaitMs = 0;
-    TFullSolveMarks marks;
+    TSearchClock clock(problem.m_nId);
     // Every failure ends here, so that no exception ends the program and loses unsaved edits.
     try {
-        RunFullSolve(problem, autoPlay, marks);
+        RunFullSolve(problem, autoPlay, clock);
     } catch (...) {
         const std::string text = CurrentExceptionText();
         try {
-            HandleFullSolveFailure(problem, marks, text);
+            HandleFullSolveFailure(problem, clock, text);
         } catch (...) {
             MarkProblemSolving(false, int32_t(problem.m_nId));
         }

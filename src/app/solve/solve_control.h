@@ -58,6 +58,20 @@ void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action);
 bool ConfirmQuitWhileSolving();
 // Busy codes: 1 a solve starts, 0 one ends, -1 one pauses, 2 one resumes.
 void UpdateBusyIndicator(int8_t code);
+// The window's busy indicator and the problem's one-second clock for the time
+// a solving thread searches: Start raises both, Stop lowers what Start raised
+// (also what it raised before it failed) and does nothing a second time.
+class TSearchClock {
+  public:
+    explicit TSearchClock(uint32_t problemId) : m_nId(problemId) {}
+    void Start();
+    void Stop();
+
+  private:
+    uint32_t m_nId;
+    bool m_bBusy = false;
+    bool m_bClock = false;
+};
 // The window's icons follow the busy state: the normal pair, the paused
 // pair, the busy big icon (the small one stays), or busy frame `frame` (0-7)
 // as the small icon. The hook may be called on any thread.

@@ -141,7 +141,7 @@ class TBestDefenceRun {
   public:
     TBestDefenceRun(TChessProblem& problem, TChessboard& board, bool thorough)
         : m_Problem(problem), m_Board(board), m_BoardAtStart(board), m_nId(problem.m_nId),
-          m_nPlies(board.m_nPlies), m_bThorough(thorough), m_Exchange(problem) {}
+          m_nPlies(board.m_nPlies), m_bThorough(thorough), m_Exchange(problem), m_Clock(m_nId) {}
 
     void Run();
 
@@ -154,7 +154,6 @@ class TBestDefenceRun {
     void ReportToOtherProblem();
     void Fail(const std::string& text);
     void Finish();
-    void StopClockAndBusy();
     void LeaveSolvingSet();
 
     TChessProblem& m_Problem;
@@ -170,7 +169,7 @@ class TBestDefenceRun {
     int16_t m_nGlobal = kGlobalRegisterNoAnswer;
     bool m_bOnly = false, m_bRawOnly = false, m_bFast = false;
     bool m_bFromRegister = false, m_bStopped = false;
-    bool m_bClockRunning = false;
+    TSearchClock m_Clock;
     bool m_bHandedOver = false;
     TMove m_OnlyReply{};
     TReplyList m_Temporary, m_Global, m_Equivalent;
@@ -198,14 +197,6 @@ void TBestDefenceRun::Run() {
 void TBestDefenceRun::LeaveSolvingSet() {
     m_Exchange.GiveBack();
     MarkProblemSolving(false, int32_t(m_nId));
-}
-
-void TBestDefenceRun::StopClockAndBusy() {
-    if (!m_bClockRunning) return;
-    m_bClockRunning = false;
-    UpdateBusyIndicator(0);
-    shell::SetProblemClockTimer(m_nId, false);
-    g_bClockRunning = 0;
 }
 
 bool TBestDefenceRun::Prepare() {
@@ -315,11 +306,7 @@ bool TBestDefenceRun::Analyse() {
         }
     }
 
-    shell::ResetProblemClock(m_nId);
-    shell::SetProblemClockTimer(m_nId, true);
-    g_bClockRunning = 1;
-    UpdateBusyIndicator(1);
-    m_bClockRunning = true;
+    m_Clock.Start();
 
     const bool search = !m_bOnly && m_nGlobal == kGlobalRegisterNoAnswer;
     if (search && m_nVerdict == kTemporaryRegisterUndecided) {
@@ -353,7 +340,7 @@ bool TBestDefenceRun::Analyse() {
         m_Board.m_nSubproblemKey = GetSubproblemKey(m_Board);
     }
 
-    StopClockAndBusy();
+    m_Clock.Stop();
     // Still undecided without heuristics: what the search recorded stands as a refutation.
     if (search && m_nVerdict < 0) m_nVerdict = 0;
 
@@ -566,7 +553,7 @@ void TBestDefenceRun::ReportToOtherProblem() {
 }
 
 void TBestDefenceRun::Fail(const std::string& text) {
-    StopClockAndBusy();
+    m_Clock.Stop();
     LeaveSolvingSet();
     g_bBoardLock = 0;
     m_Problem.m_bUseAnalysedPositions = 0;
