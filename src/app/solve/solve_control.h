@@ -37,8 +37,8 @@ extern std::atomic<uint8_t> g_bClockRunning;
 extern std::atomic<uint8_t> g_bBoardLock;
 // The normal (1) or thorough (0) search of Black's best defence.
 extern std::atomic<uint8_t> g_bQuickSearch;
-// Running solves from a played position and best-defence analyses; both
-// stay 0 until those threads exist.
+// Running solves from a played position and best-defence analyses, each
+// counted by its thread for its whole run.
 extern std::atomic<int64_t> g_nPlayedPositionSolves;
 extern std::atomic<int64_t> g_nBestDefenceAnalyses;
 // Busy counters: solves running and solves paused as a whole.
