@@ -97,12 +97,7 @@ std::string NoSolutionText(const TChessProblem& problem) {
 // Plays the first key move on the shown board with the highlight.
 void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) {
     g_nAnimationCounter.fetch_add(1);
-    g_bAnimating = 1;
-    g_nHighlightFrom = key.from;
-    g_nHighlightTo = 255;
-    shell::RequestRepaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    g_nHighlightTo = key.to;
+    ShowMoveHighlight(key, delayMs);
     if (TChessboard* shown = shell::GetShownBoard();
         shown && shown->m_pSearchData && IsShownProblem(problem.m_nId)) {
         TChessboard& child = ChildOnNextRecord(*shown);
@@ -116,12 +111,7 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
     g_bBoardLock = 0;
     shell::RequestRepaint();
     shell::RefreshUI();
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    if (g_nHighlightTo.load() == key.to) {
-        g_nHighlightFrom = 255;
-        g_nHighlightTo = 255;
-    }
-    shell::RequestRepaint();
+    ClearMoveHighlight(key, delayMs);
     g_nAnimationCounter.fetch_sub(1);
 }
 

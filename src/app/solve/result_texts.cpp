@@ -256,14 +256,27 @@ void WaitUntilNoMoveAnimation() {
         std::this_thread::yield();
 }
 
-bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAnalysedBoard* analysed) {
-    TAnimationCount counted;
+void ShowMoveHighlight(const TMove& move, uint32_t delayMs) {
     g_bAnimating = 1;
     g_nHighlightFrom = move.from;
     g_nHighlightTo = 255;
     RepaintSolveBoard();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     g_nHighlightTo = move.to;
+}
+
+void ClearMoveHighlight(const TMove& move, uint32_t delayMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (g_nHighlightTo.load() == move.to) {
+        g_nHighlightFrom = 255;
+        g_nHighlightTo = 255;
+    }
+    RepaintSolveBoard();
+}
+
+bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAnalysedBoard* analysed) {
+    TAnimationCount counted;
+    ShowMoveHighlight(move, delayMs);
     bool made = false;
     try {
         {
@@ -289,12 +302,7 @@ bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAn
         RepaintSolveBoard();
         shell::RefreshUI();
         g_bAnimating = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        if (g_nHighlightTo.load() == move.to) {
-            g_nHighlightFrom = 255;
-            g_nHighlightTo = 255;
-        }
-        RepaintSolveBoard();
+        ClearMoveHighlight(move, delayMs);
     } catch (...) {
         g_bAnimating = 0;
     }

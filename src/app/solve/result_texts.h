@@ -85,6 +85,12 @@ struct TAnalysedBoard {
 // played put a new position on the same node). Call under DisplayLock.
 bool IsAnalysedBoardShown(const TAnalysedBoard& analysed);
 
+// The highlight around a move played on the board. Before it: the animation
+// flag set, the from square highlighted, a pause, then the to square. After
+// it: a pause, and the highlight goes unless another move has taken it over.
+void ShowMoveHighlight(const TMove& move, uint32_t delayMs);
+void ClearMoveHighlight(const TMove& move, uint32_t delayMs);
+
 // Highlights the move, plays it on the shown board and shows the result;
 // `record`'s first byte, when given, is cleared. A thread that analysed a
 // board passes it: the move is then played only while the window still shows

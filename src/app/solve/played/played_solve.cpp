@@ -262,12 +262,7 @@ void TPlayedSolve::PlayFirstMove(const TMove& move) {
 }
 
 void TPlayedSolve::AnimateFirstMove(const TMove& move, uint32_t delay) {
-    g_bAnimating = 1;
-    g_nHighlightFrom = move.from;
-    g_nHighlightTo = 255;
-    shell::RequestRepaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    g_nHighlightTo = move.to;
+    ShowMoveHighlight(move, delay);
     bool played = false;
     {
         std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
@@ -286,12 +281,7 @@ void TPlayedSolve::AnimateFirstMove(const TMove& move, uint32_t delay) {
     g_bAnimating = 0;
     shell::RequestRepaint();
     shell::RefreshUI();
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    if (g_nHighlightTo.load() == move.to) {
-        g_nHighlightFrom = 255;
-        g_nHighlightTo = 255;
-    }
-    shell::RequestRepaint();
+    ClearMoveHighlight(move, delay);
     m_bFirstMovePlayed = played;
 }
 
