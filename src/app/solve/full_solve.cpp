@@ -96,7 +96,7 @@ std::string NoSolutionText(const TChessProblem& problem) {
 
 // Plays the first key move on the shown board with the highlight.
 void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) {
-    g_nAnimationCounter.fetch_add(1);
+    TAnimationCount counted;
     ShowMoveHighlight(key, delayMs);
     if (TChessboard* shown = shell::GetShownBoard();
         shown && shown->m_pSearchData && IsShownProblem(problem.m_nId)) {
@@ -112,7 +112,6 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
     shell::RequestRepaint();
     shell::RefreshUI();
     ClearMoveHighlight(key, delayMs);
-    g_nAnimationCounter.fetch_sub(1);
 }
 
 // The report of a solve whose problem the user has left.
