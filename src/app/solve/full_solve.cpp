@@ -48,24 +48,6 @@ const char* MateSearchCaption() {
     return PickText("Wynik poszukiwania mata", "Mate search result", "Результат пошуку мат");
 }
 
-// What the thread has raised and must put back when it fails.
-struct TFullSolveMarks {
-    bool m_bBusy = false;
-    bool m_bClock = false;
-};
-
-void StopClockAndBusy(uint32_t id, TFullSolveMarks& marks) {
-    if (marks.m_bClock) {
-        shell::SetProblemClockTimer(id, false);
-        g_bClockRunning = 0;
-        marks.m_bClock = false;
-    }
-    if (marks.m_bBusy) {
-        UpdateBusyIndicator(0);
-        marks.m_bBusy = false;
-    }
-}
-
 // The box of a solve that found several key moves.
 std::string SeveralSolutionsText(const TChessProblem& problem, size_t count) {
     if (problem.m_nOptions & OPT_STOPONDUAL)
@@ -114,13 +96,8 @@ std::string NoSolutionText(const TChessProblem& problem) {
 
 // Plays the first key move on the shown board with the highlight.
 void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) {
-    g_nAnimationCounter.fetch_add(1);
-    g_bAnimating = 1;
-    g_nHighlightFrom = key.from;
-    g_nHighlightTo = 255;
-    shell::RequestRepaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    g_nHighlightTo = key.to;
+    TAnimationCount counted;
+    ShowMoveHighlight(key, delayMs);
     if (TChessboard* shown = shell::GetShownBoard();
         shown && shown->m_pSearchData && IsShownProblem(problem.m_nId)) {
         TChessboard& child = ChildOnNextRecord(*shown);
@@ -134,13 +111,7 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
     g_bBoardLock = 0;
     shell::RequestRepaint();
     shell::RefreshUI();
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    if (g_nHighlightTo.load() == key.to) {
-        g_nHighlightFrom = 255;
-        g_nHighlightTo = 255;
-    }
-    shell::RequestRepaint();
-    g_nAnimationCounter.fetch_sub(1);
+    ClearMoveHighlight(key, delayMs);
 }
 
 // The report of a solve whose problem the user has left.
@@ -213,7 +184,7 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
         platform::PostMessageBox(MateSearchCaption(), NoSolutionText(problem), platform::MessageKind::Information);
 }
 
-void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& marks) {
+void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clock) {
     const uint32_t id = problem.m_nId;
     problem.m_bSafeMode = (QuickMode.load() && !(problem.m_nOptions & OPT_SAFEMODE)) ? 0 : 1;
     problem.m_bCustomScheduler = CustomScheduler.load();
@@ -231,12 +202,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
         shell::SetStatusText(PickText("Wstępna analiza pozycji...", "Initial position type check...",
                                       "Початковий аналіз позиції..."));
     shell::RequestRepaint();
-    UpdateBusyIndicator(1);
-    marks.m_bBusy = true;
-    shell::ResetProblemClock(id);
-    shell::SetProblemClockTimer(id, true);
-    g_bClockRunning = 1;
-    marks.m_bClock = true;
+    clock.Start();
 
     uint64_t elapsed = 0;
     int32_t stored[4] = {0, 0, 0, 0};
@@ -254,7 +220,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
     const uint64_t dialogMs = dialogs::g_qwExcludedWaitingMs.load();
     elapsed -= std::min(elapsed, dialogMs);
     g_nExcludedWaitMs = excluded + dialogMs;
-    StopClockAndBusy(id, marks);
+    clock.Stop();
     const bool stopped = problem.m_bStopRequested.load() != 0;
 
     if (!IsShownProblem(id))
@@ -264,9 +230,9 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TFullSolveMarks& 
 }
 
 // A failure that ended the solve: unmarked, clock and busy count put back, the text shown.
-void HandleFullSolveFailure(TChessProblem& problem, TFullSolveMarks& marks, const std::string& text) {
+void HandleFullSolveFailure(TChessProblem& problem, TSearchClock& clock, const std::string& text) {
     const uint32_t id = problem.m_nId;
-    StopClockAndBusy(id, marks);
+    clock.Stop();
     const bool shown = IsShownProblem(id);
     MarkProblemSolving(false, int32_t(id));
     if (shown) g_bBoardLock = 0;
@@ -309,14 +275,14 @@ uint32_t SolveProblemThreadProc(void* arg) {
     g_nFullSolvesRunning.fetch_add(1);
     const int autoPlay = shell::g_bShowMainVariantAfterSolve.load();
     g_nExcludedWaitMs = 0;
-    TFullSolveMarks marks;
+    TSearchClock clock(problem.m_nId);
     // Every failure ends here, so that no exception ends the program and loses unsaved edits.
     try {
-        RunFullSolve(problem, autoPlay, marks);
+        RunFullSolve(problem, autoPlay, clock);
     } catch (...) {
         const std::string text = CurrentExceptionText();
         try {
-            HandleFullSolveFailure(problem, marks, text);
+            HandleFullSolveFailure(problem, clock, text);
         } catch (...) {
             MarkProblemSolving(false, int32_t(problem.m_nId));
         }

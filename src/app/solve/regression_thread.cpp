@@ -128,16 +128,6 @@ template <class Done> void PollUntil(Done done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
 }
 
-// The move as the log writes it: the piece on its from square in the
-// position before it, a capture also for a pawn changing its file onto an
-// empty square; "-" for no move.
-std::string VariantMoveText(const TChessboard& before, const TMove& move) {
-    if (move.IsNull()) return MoveToString(move, 0, false);
-    const uint8_t piece = before.m_aBoard[move.from];
-    const bool enPassant = (piece & KIND_MASK) == PAWN && (move.from & 7) != (move.to & 7);
-    return MoveToString(move, piece, before.m_aBoard[move.to] != EMPTY || enPassant);
-}
-
 enum class TVariantStep : uint8_t { Agreed, Differed, NothingPlayed };
 
 // One step of the variant check: the analysis of the side to move in the
@@ -162,8 +152,8 @@ TVariantStep CheckVariantStep(TChessProblem& problem, const TMove& expected, boo
     if (RegressionGoesOn())
         WriteRegressionTestLog(
             &problem, std::string("Failed: ") + "Error in " + (blackStep ? "best defence" : "auxMate") +
-                          ":\n\nexpected " + VariantMoveText(*before, expected) + "\nfound " +
-                          VariantMoveText(*before, played ? after->m_LastMove : TMove{}) + "\n");
+                          ":\n\nexpected " + MoveTextFrom(*before, expected) + "\nfound " +
+                          MoveTextFrom(*before, played ? after->m_LastMove : TMove{}) + "\n");
     return played ? TVariantStep::Differed : TVariantStep::NothingPlayed;
 }
 

@@ -85,6 +85,14 @@ bool IsBestDefenceRunning(uint32_t problemId) {
 
 } // namespace
 
+// ---------------------------------------------------------------- move texts
+std::string MoveTextFrom(const TChessboard& before, const TMove& move) {
+    if (move.from > 63 || move.to > 63) return MoveToString(move, 0, false);
+    const uint8_t piece = before.m_aBoard[move.from];
+    const bool pawnSideStep = (piece & KIND_MASK) == PAWN && FileOf(move.from) != FileOf(move.to);
+    return MoveToString(move, piece, (!move.IsNull() && before.m_aBoard[move.to] != EMPTY) || pawnSideStep);
+}
+
 // ---------------------------------------------------------------- found so far
 void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, const wchar_t* description) {
     std::lock_guard<std::mutex> lock(g_csFoundSoFar);
@@ -243,14 +251,32 @@ bool IsAnalysedBoardShown(const TAnalysedBoard& analysed) {
            std::equal(shown->m_aBoard, shown->m_aBoard + 64, then.m_aBoard);
 }
 
-bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAnalysedBoard* analysed) {
-    TAnimationCount counted;
+void WaitUntilNoMoveAnimation() {
+    while (g_nAnimationCounter.load() != 0)
+        std::this_thread::yield();
+}
+
+void ShowMoveHighlight(const TMove& move, uint32_t delayMs) {
     g_bAnimating = 1;
     g_nHighlightFrom = move.from;
     g_nHighlightTo = 255;
     RepaintSolveBoard();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     g_nHighlightTo = move.to;
+}
+
+void ClearMoveHighlight(const TMove& move, uint32_t delayMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (g_nHighlightTo.load() == move.to) {
+        g_nHighlightFrom = 255;
+        g_nHighlightTo = 255;
+    }
+    RepaintSolveBoard();
+}
+
+bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAnalysedBoard* analysed) {
+    TAnimationCount counted;
+    ShowMoveHighlight(move, delayMs);
     bool made = false;
     try {
         {
@@ -276,12 +302,7 @@ bool AnimateMove(const TMove& move, uint32_t delayMs, uint8_t* record, const TAn
         RepaintSolveBoard();
         shell::RefreshUI();
         g_bAnimating = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        if (g_nHighlightTo.load() == move.to) {
-            g_nHighlightFrom = 255;
-            g_nHighlightTo = 255;
-        }
-        RepaintSolveBoard();
+        ClearMoveHighlight(move, delayMs);
     } catch (...) {
         g_bAnimating = 0;
     }

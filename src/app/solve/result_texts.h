@@ -24,6 +24,10 @@ void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, con
 std::wstring FoundSoFarText(uint32_t problemId);
 
 // ---------------------------------------------------------------- move texts
+// "e5:d6": the move as played from `before`, the piece on its from square, a
+// capture when its to square is occupied or a pawn changes its file onto an
+// empty one (en passant); "-" for no move.
+std::string MoveTextFrom(const TChessboard& before, const TMove& move);
 // 0 no mate, 1 mate, 2 model mate, 3 ideal mate after White's move on the board.
 uint8_t GetSolutionMateKind(TChessboard& board, const TMove& move);
 // "e2-e4+, Qd1:d8x ideal mate": the moves as played on the board (null: no
@@ -81,6 +85,12 @@ struct TAnalysedBoard {
 // played put a new position on the same node). Call under DisplayLock.
 bool IsAnalysedBoardShown(const TAnalysedBoard& analysed);
 
+// The highlight around a move played on the board. Before it: the animation
+// flag set, the from square highlighted, a pause, then the to square. After
+// it: a pause, and the highlight goes unless another move has taken it over.
+void ShowMoveHighlight(const TMove& move, uint32_t delayMs);
+void ClearMoveHighlight(const TMove& move, uint32_t delayMs);
+
 // Highlights the move, plays it on the shown board and shows the result;
 // `record`'s first byte, when given, is cleared. A thread that analysed a
 // board passes it: the move is then played only while the window still shows
@@ -97,5 +107,8 @@ class TAnimationCount {
     TAnimationCount(const TAnimationCount&) = delete;
     TAnimationCount& operator=(const TAnimationCount&) = delete;
 };
+// Waits, yielding, until no move animation is counted: an analysis thread
+// takes the shown board only then.
+void WaitUntilNoMoveAnimation();
 
 } // namespace solve

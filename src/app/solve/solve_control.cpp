@@ -174,6 +174,27 @@ void UpdateBusyIndicator(int8_t code) {
         if (TBusyIconHook hook = g_pfnBusyIcon.load()) hook(icon, 0);
 }
 
+void TSearchClock::Start() {
+    UpdateBusyIndicator(1);
+    m_bBusy = true;
+    shell::ResetProblemClock(m_nId);
+    shell::SetProblemClockTimer(m_nId, true);
+    g_bClockRunning = 1;
+    m_bClock = true;
+}
+
+void TSearchClock::Stop() {
+    if (m_bClock) {
+        shell::SetProblemClockTimer(m_nId, false);
+        g_bClockRunning = 0;
+        m_bClock = false;
+    }
+    if (m_bBusy) {
+        UpdateBusyIndicator(0);
+        m_bBusy = false;
+    }
+}
+
 void BusyIconTimerProc() {
     const uint32_t frame = g_nBusyFrame.fetch_add(1);
     if (TBusyIconHook hook = g_pfnBusyIcon.load()) hook(TBusyIcon::Frame, int(frame % 8));

@@ -37,8 +37,8 @@ extern std::atomic<uint8_t> g_bClockRunning;
 extern std::atomic<uint8_t> g_bBoardLock;
 // The normal (1) or thorough (0) search of Black's best defence.
 extern std::atomic<uint8_t> g_bQuickSearch;
-// Running solves from a played position and best-defence analyses; both
-// stay 0 until those threads exist.
+// Running solves from a played position and best-defence analyses, each
+// counted by its thread for its whole run.
 extern std::atomic<int64_t> g_nPlayedPositionSolves;
 extern std::atomic<int64_t> g_nBestDefenceAnalyses;
 // Busy counters: solves running and solves paused as a whole.
@@ -58,6 +58,20 @@ void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action);
 bool ConfirmQuitWhileSolving();
 // Busy codes: 1 a solve starts, 0 one ends, -1 one pauses, 2 one resumes.
 void UpdateBusyIndicator(int8_t code);
+// The window's busy indicator and the problem's one-second clock for the time
+// a solving thread searches: Start raises both, Stop lowers what Start raised
+// (also what it raised before it failed) and does nothing a second time.
+class TSearchClock {
+  public:
+    explicit TSearchClock(uint32_t problemId) : m_nId(problemId) {}
+    void Start();
+    void Stop();
+
+  private:
+    uint32_t m_nId;
+    bool m_bBusy = false;
+    bool m_bClock = false;
+};
 // The window's icons follow the busy state: the normal pair, the paused
 // pair, the busy big icon (the small one stays), or busy frame `frame` (0-7)
 // as the small icon. The hook may be called on any thread.

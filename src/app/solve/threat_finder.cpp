@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/solve/result_texts.h"
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
@@ -17,15 +18,6 @@
 namespace solve {
 
 namespace {
-
-// The text of White's move in the position before it: a capture when the
-// target was occupied, or a pawn went diagonally to an empty square.
-std::string ThreatMoveText(const TChessboard& before, const TMove& move) {
-    const uint8_t piece = before.m_aBoard[move.from];
-    bool capture = before.m_aBoard[move.to] != 0 && !move.IsNull();
-    if (!capture && (piece & KIND_MASK) == PAWN && FileOf(move.from) != FileOf(move.to)) capture = true;
-    return MoveToString(move, piece, capture);
-}
 
 // White mates in the plies that remain after Black's reply, for a threat of i plies.
 bool WhiteMatesAfterReply(TChessboard& grandchild, int i) {
@@ -83,7 +75,7 @@ uint8_t FindShortestMatingMoves(TChessboard& node, int16_t limit, TThreatMap& th
             else
                 mates = MatesInPlies(child, i);
             if (!mates) continue;
-            threats[int16_t(i)].push_back(TThreatEntry{moves[m], ThreatMoveText(node, moves[m])});
+            threats[int16_t(i)].push_back(TThreatEntry{moves[m], MoveTextFrom(node, moves[m])});
             ++n;
         }
         if (n > 0) return n;

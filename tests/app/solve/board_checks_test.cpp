@@ -9,6 +9,7 @@
 #include "problems/problem_collection.h"
 #include "support/board_builder.h"
 #include "support/problem_test_helpers.h"
+#include "support/search_fixture.h"
 
 namespace app_solve_board_checks_test {
 
@@ -92,6 +93,26 @@ TEST(SolveTexts, ElapsedSeconds) {
         {50, "0.050"}, {12345, "12.34"}, {75250, "75.2"}, {700900, "700"}, {3000, "3"}, {0, "0"}, {59999, "59.99"},
         {60010, "60"}};
     for (const auto& [ms, text] : cases) EXPECT_EQ(ElapsedSecondsText(ms), text) << ms;
+}
+
+// The move texts of the reports, read from the board before the move.
+TEST(SolveTexts, MoveTextFromTheBoardBefore) {
+    const TChessboard board = BoardWithPieces("Ke1 Rh1 Nb1 Pe5 ke8 pd5 qa4");
+    const struct {
+        TMove move;
+        const char* text;
+    } cases[] = {
+        {MoveFromUci("b1c3"), "Nb1-c3"},
+        {MoveFromUci("e5e6"), "e5-e6"},
+        {MoveFromUci("e5d6"), "e5:d6"}, // en passant: the to square is empty
+        {MoveFromUci("a4b4"), "Qa4-b4"},
+        {MoveFromUci("a4b1"), "Qa4:b1"},
+        {MoveFromUci("e1g1"), "0-0"},
+        {TMove{}, "-"},
+        {TMove{12, 64, 0, 0}, ""}, // off the board: no text, nothing read beyond it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MoveTextFrom(board, c.move), c.text) << int(c.move.from) << "-" << int(c.move.to);
 }
 
 TEST(SolveTexts, StoredResultDateAndVersion) {

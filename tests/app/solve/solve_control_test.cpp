@@ -269,6 +269,20 @@ TEST_F(SolveControl, PauseResumeAndHandOver) {
     p->m_nControl = 0;
 }
 
+// The clock of a searching thread: Stop lowers once what Start raised.
+TEST_F(SolveControl, SearchClockLowersWhatItRaisedOnce) {
+    TSearchClock clock(9);
+    clock.Stop(); // nothing raised: nothing to lower
+    EXPECT_EQ(g_nBusyRunning.load(), 0);
+    clock.Start();
+    EXPECT_EQ(g_nBusyRunning.load(), 1);
+    EXPECT_EQ(g_bClockRunning.load(), 1);
+    clock.Stop();
+    clock.Stop();
+    EXPECT_EQ(g_nBusyRunning.load(), 0);
+    EXPECT_EQ(g_bClockRunning.load(), 0);
+}
+
 TEST_F(SolveControl, HandOverOnAMateInFiveNamesLevelFive) {
     shell::GoToProblem(120, true, true, true);
     TChessProblem* p = Problem(120);

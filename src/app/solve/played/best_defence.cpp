@@ -13,6 +13,7 @@
 #include "app/solve/full_solve.h"
 #include "app/solve/played/defence_choice.h"
 #include "app/solve/played/played_gate.h"
+#include "app/solve/played/played_solve.h"
 #include "app/solve/played/solve_scopes.h"
 #include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
@@ -29,7 +30,7 @@
 #include "chess/predicates/mates/short_mate.h"
 #include "globalreg/engine_progress.h"
 #include "platform/prompt.h"
-#include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "search/analysers/searches/move_lists.h"
@@ -140,7 +141,7 @@ class TBestDefenceRun {
   public:
     TBestDefenceRun(TChessProblem& problem, TChessboard& board, bool thorough)
         : m_Problem(problem), m_Board(board), m_BoardAtStart(board), m_nId(problem.m_nId),
-          m_nPlies(board.m_nPlies), m_bThorough(thorough), m_Exchange(problem) {}
+          m_nPlies(board.m_nPlies), m_bThorough(thorough), m_Exchange(problem), m_Clock(m_nId) {}
 
     void Run();
 
@@ -153,7 +154,6 @@ class TBestDefenceRun {
     void ReportToOtherProblem();
     void Fail(const std::string& text);
     void Finish();
-    void StopClockAndBusy();
     void LeaveSolvingSet();
 
     TChessProblem& m_Problem;
@@ -169,7 +169,7 @@ class TBestDefenceRun {
     int16_t m_nGlobal = kGlobalRegisterNoAnswer;
     bool m_bOnly = false, m_bRawOnly = false, m_bFast = false;
     bool m_bFromRegister = false, m_bStopped = false;
-    bool m_bClockRunning = false;
+    TSearchClock m_Clock;
     bool m_bHandedOver = false;
     TMove m_OnlyReply{};
     TReplyList m_Temporary, m_Global, m_Equivalent;
@@ -197,14 +197,6 @@ void TBestDefenceRun::Run() {
 void TBestDefenceRun::LeaveSolvingSet() {
     m_Exchange.GiveBack();
     MarkProblemSolving(false, int32_t(m_nId));
-}
-
-void TBestDefenceRun::StopClockAndBusy() {
-    if (!m_bClockRunning) return;
-    m_bClockRunning = false;
-    UpdateBusyIndicator(0);
-    shell::SetProblemClockTimer(m_nId, false);
-    g_bClockRunning = 0;
 }
 
 bool TBestDefenceRun::Prepare() {
@@ -314,11 +306,7 @@ bool TBestDefenceRun::Analyse() {
         }
     }
 
-    shell::ResetProblemClock(m_nId);
-    shell::SetProblemClockTimer(m_nId, true);
-    g_bClockRunning = 1;
-    UpdateBusyIndicator(1);
-    m_bClockRunning = true;
+    m_Clock.Start();
 
     const bool search = !m_bOnly && m_nGlobal == kGlobalRegisterNoAnswer;
     if (search && m_nVerdict == kTemporaryRegisterUndecided) {
@@ -352,7 +340,7 @@ bool TBestDefenceRun::Analyse() {
         m_Board.m_nSubproblemKey = GetSubproblemKey(m_Board);
     }
 
-    StopClockAndBusy();
+    m_Clock.Stop();
     // Still undecided without heuristics: what the search recorded stands as a refutation.
     if (search && m_nVerdict < 0) m_nVerdict = 0;
 
@@ -565,7 +553,7 @@ void TBestDefenceRun::ReportToOtherProblem() {
 }
 
 void TBestDefenceRun::Fail(const std::string& text) {
-    StopClockAndBusy();
+    m_Clock.Stop();
     LeaveSolvingSet();
     g_bBoardLock = 0;
     m_Problem.m_bUseAnalysedPositions = 0;
@@ -592,9 +580,7 @@ uint32_t FindBestDefenceThreadProc(void* arg) {
     g_nBestDefenceAnalyses.fetch_add(1);
     g_bBoardLock = 1;
     try {
-        // A move animation ends before the analysis takes the board.
-        while (g_nAnimationCounter.load() != 0)
-            platform::SleepMs(1);
+        WaitUntilNoMoveAnimation();
         TPlayedSearchTurn turn(TPlayedSearchKind::BestDefence);
         TBestDefenceRun run(problem, start->m_pBoard ? *start->m_pBoard : *problem.GetStartBoard(),
                             start->m_bThorough);
@@ -613,8 +599,7 @@ std::string BestDefenceAnswerText(const TBestDefenceAnswer& a) {
     if (a.m_bStopped)
         moves += PickText(" (analiza zatrzymana przez użytkownika)", " (stopped by user)",
                           " (зупинено користувачем)");
-    const std::string suffix =
-        a.m_bFromRegister ? PickText(" (z rejestru)", " (from register)", " (з реєстру)") : "";
+    const std::string suffix = a.m_bFromRegister ? platform::WideToUtf8(FromRegisterMarkText()) : "";
     const char* onlyMated =
         PickText("Jedyna odpowiedź (nie stanowi obrony przed matem) : ",
                  "The only reply (not a defence against mate) : ", "Єдина відповідь (не захист від мата) : ");

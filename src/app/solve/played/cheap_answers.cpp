@@ -6,6 +6,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
@@ -42,13 +43,6 @@ bool IsCheaplyMatedFast(TChessboard& child) {
     if (k > 3 && FindMateWithinThreePlies(child)) return true;
     if (k > 5 && IsShortMate(child)) return true;
     return k > 7 && IsMateInFour(child);
-}
-
-int CheapMenCount(const TChessboard& node) {
-    int men = 2;
-    for (uint8_t n : node.m_aPieceCounts)
-        men += n;
-    return men;
 }
 
 // The register's verdict for the child, its own main store only: the mate
@@ -138,7 +132,7 @@ int8_t FindDefenceInTemporaryRegister(TChessboard& node, TReplyList& list, bool 
     if (buckets.size() >= 2) {
         const int e = buckets.rbegin()->first;
         int f = std::next(buckets.rbegin())->first;
-        const bool crowded = CheapMenCount(node) > 12;
+        const bool crowded = CountMenOnBoard(node) > 12;
         if (f > 13 || (f == 13 && crowded)) {
             // The two longest lengths are too close to tell apart cheaply.
             if (thorough || e == f + 2) return kTemporaryRegisterUndecided;
@@ -169,7 +163,7 @@ int16_t FindDefenceInGlobalRegister(TChessboard& node, TReplyList& list, bool th
     list.clear();
     const uint16_t plies = node.m_nPlies;
     // With many men the tables only help a position of the single-queen pattern.
-    if (CheapMenCount(node) > 7 && node.m_pSearchData &&
+    if (CountMenOnBoard(node) > 7 && node.m_pSearchData &&
         GetSingleQueenMateSquare(*node.m_pSearchData, 0) == 0xFF)
         return kGlobalRegisterNoAnswer;
     TMove replies[256];

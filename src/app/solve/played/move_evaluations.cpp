@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/solve/played/table_answer.h"
+#include "app/solve/result_texts.h"
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
 #include "chess/board/colour_flip.h"
@@ -21,18 +22,8 @@ namespace solve::played {
 
 namespace {
 
-constexpr uint16_t kEvaluationUnknownPlies = 0xFFFF;
-
-bool EvaluationTookMan(const TChessboard& parent, const TMove& move) {
-    return !move.IsNull() && move.to < 64 && parent.m_aBoard[move.to] != EMPTY;
-}
-
-// The panel's move text: a capture also when a pawn changed its file onto an empty square.
 TMoveWithText EvaluationEntry(const TChessboard& board, const TMove& move) {
-    const uint8_t piece = move.from < 64 ? board.m_aBoard[move.from] : 0;
-    const bool enPassant = (piece & KIND_MASK) == PAWN && !move.IsNull() && (move.from & 7) != (move.to & 7);
-    const bool capture = EvaluationTookMan(board, move) || enPassant;
-    return TMoveWithText{move, MoveToString(move, piece, capture), 0};
+    return TMoveWithText{move, MoveTextFrom(board, move), 0};
 }
 
 // The position turned over (ranks mirrored, colours swapped) with one more
@@ -71,7 +62,7 @@ TWhiteCandidate EvaluateBlackReplies(TChessboard& afterMove) {
             const uint16_t v = GlobalRegisterMateLength(afterReply);
             if (v == 0) {
                 c.m_nWhiteMate = 0;
-            } else if (v == kEvaluationUnknownPlies) {
+            } else if (v == kRegisterUnknown) {
                 if (IsMateInOne(afterReply))
                     c.m_nWhiteMate = std::max(c.m_nWhiteMate, 1);
                 else if (QuickMaterialVerdict(afterReply) == 0)
@@ -99,7 +90,7 @@ int16_t EvaluateWhiteCandidate(TChessboard& afterMove, bool& result) {
                 result = false;
             } else {
                 const uint16_t w = GlobalRegisterMateLength(turned);
-                if (w == kEvaluationUnknownPlies)
+                if (w == kRegisterUnknown)
                     result = false;
                 else
                     blackMate = w;
@@ -131,7 +122,7 @@ int EvaluateTurnedOverReplies(TChessboard& turned, bool& decided) {
             decided = false;
         } else {
             const uint16_t u = GlobalRegisterMateLength(child);
-            if (u == kEvaluationUnknownPlies)
+            if (u == kRegisterUnknown)
                 decided = false;
             else if (u == 0)
                 plies = 0;
@@ -151,10 +142,8 @@ int16_t EvaluateBlackCandidate(const TChessboard& board, const TMove& move, TChe
         const uint8_t* n = afterMove.m_aPieceCounts;
         TReplyVerdict verdict = TReplyVerdict::Undecided;
         if (!n[CNT_WQ] && !n[CNT_WR]) {
-            const bool whiteMoveCaptured =
-                board.m_pPrev && EvaluationTookMan(*board.m_pPrev, board.m_LastMove);
-            verdict =
-                MinorMaterialVerdict(afterMove, EvaluationTookMan(board, move), whiteMoveCaptured, true);
+            const bool whiteMoveCaptured = board.m_pPrev && MoveTookMan(*board.m_pPrev, board.m_LastMove);
+            verdict = MinorMaterialVerdict(afterMove, MoveTookMan(board, move), whiteMoveCaptured, true);
         }
         if (verdict == TReplyVerdict::NoMate) {
             noWhiteMate = true;
@@ -164,7 +153,7 @@ int16_t EvaluateBlackCandidate(const TChessboard& board, const TMove& move, TChe
             const uint16_t v = GlobalRegisterMateLength(afterMove);
             if (v == 0)
                 noWhiteMate = true;
-            else if (v != kEvaluationUnknownPlies)
+            else if (v != kRegisterUnknown)
                 plies = v;
             else if (IsMateInOne(afterMove))
                 plies = 1;
@@ -205,7 +194,7 @@ int16_t BlackCandidateKey(bool undecided, bool noWhiteMate, bool counterDecided,
 
 uint16_t GlobalRegisterMateLength(TChessboard& node) {
     TGlobalRegisterUse table(GetGlobalRegisterForPosition(node));
-    return table ? table.Get()->IsMateByIndex(node) : kEvaluationUnknownPlies;
+    return table ? table.Get()->IsMateByIndex(node) : kRegisterUnknown;
 }
 
 bool EvaluateMovesByGlobalRegister(TChessboard& board, TGlobalRegister* table, TEvaluationMap& evaluations) {

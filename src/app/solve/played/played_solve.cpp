@@ -65,8 +65,7 @@ struct TPlayedSolve {
     uint16_t m_nPlies;           // P: the plies left on the analysed board
     uint16_t m_nStipulatedPlies; // S
     TChessboard m_BoardAtStart;  // the analysed board as the request left it
-    bool m_bBusy = false;
-    bool m_bClock = false;
+    TSearchClock m_Clock;
     bool m_bFromRegister = false;
     // The next analysis of the auto-play was started: the solving depth is its own now.
     bool m_bHandedOver = false;
@@ -77,7 +76,7 @@ struct TPlayedSolve {
 
     TPlayedSolve(TChessProblem& problem, TChessboard& board)
         : m_Problem(problem), m_Board(board), m_nId(problem.m_nId), m_nPlies(board.m_nPlies),
-          m_nStipulatedPlies(StipulatedOddPlies(problem.m_nPlies)), m_BoardAtStart(board) {
+          m_nStipulatedPlies(StipulatedOddPlies(problem.m_nPlies)), m_BoardAtStart(board), m_Clock(m_nId) {
         m_Result.m_bUnique = 1;
     }
 
@@ -88,7 +87,6 @@ struct TPlayedSolve {
     std::set<uint16_t> DepthSet(int shortestKnown, bool snapshotApplied) const;
     void Search(const std::set<uint16_t>& depths, bool snapshotApplied, uint16_t nodeFlags,
                 bool askHeuristics);
-    void StopClockAndBusy();
     void ReportToShownProblem();
     void ReportToOtherProblem();
     void PlayFirstMove(const TMove& move);
@@ -108,27 +106,10 @@ std::set<uint16_t> TPlayedSolve::DepthSet(int shortestKnown, bool snapshotApplie
     return played::BuildDepthSet(p, shortestKnown, thirteen);
 }
 
-void TPlayedSolve::StopClockAndBusy() {
-    if (m_bBusy) {
-        UpdateBusyIndicator(0);
-        m_bBusy = false;
-    }
-    if (m_bClock) {
-        shell::SetProblemClockTimer(m_nId, false);
-        g_bClockRunning = 0;
-        m_bClock = false;
-    }
-}
-
 void TPlayedSolve::Search(const std::set<uint16_t>& depths, bool snapshotApplied, uint16_t nodeFlags,
                           bool askHeuristics) {
     TChessProblem& p = m_Problem;
-    UpdateBusyIndicator(1);
-    m_bBusy = true;
-    shell::ResetProblemClock(m_nId);
-    shell::SetProblemClockTimer(m_nId, true);
-    g_bClockRunning = 1;
-    m_bClock = true;
+    m_Clock.Start();
     {
         TControlLockGuard guard(&p);
         p.m_nControl.store(0);
@@ -146,10 +127,10 @@ void TPlayedSolve::Search(const std::set<uint16_t>& depths, bool snapshotApplied
         played::SolveAtIncreasingDepths(p, work, TopOfChain(m_Board), depths, 0, askHeuristics, nodeFlags,
                                         found, m_Result, m_sAnswer);
     } catch (...) {
-        StopClockAndBusy();
+        m_Clock.Stop();
         throw;
     }
-    StopClockAndBusy();
+    m_Clock.Stop();
 }
 
 void TPlayedSolve::Run() {
@@ -281,12 +262,7 @@ void TPlayedSolve::PlayFirstMove(const TMove& move) {
 }
 
 void TPlayedSolve::AnimateFirstMove(const TMove& move, uint32_t delay) {
-    g_bAnimating = 1;
-    g_nHighlightFrom = move.from;
-    g_nHighlightTo = 255;
-    shell::RequestRepaint();
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    g_nHighlightTo = move.to;
+    ShowMoveHighlight(move, delay);
     bool played = false;
     {
         std::lock_guard<std::recursive_mutex> lock(shell::DisplayLock);
@@ -305,12 +281,7 @@ void TPlayedSolve::AnimateFirstMove(const TMove& move, uint32_t delay) {
     g_bAnimating = 0;
     shell::RequestRepaint();
     shell::RefreshUI();
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    if (g_nHighlightTo.load() == move.to) {
-        g_nHighlightFrom = 255;
-        g_nHighlightTo = 255;
-    }
-    shell::RequestRepaint();
+    ClearMoveHighlight(move, delay);
     m_bFirstMovePlayed = played;
 }
 
@@ -336,7 +307,7 @@ void TPlayedSolve::ReportToOtherProblem() {
 }
 
 void TPlayedSolve::Fail(const std::string& text) {
-    StopClockAndBusy();
+    m_Clock.Stop();
     MarkProblemSolving(false, int32_t(m_nId));
     g_bBoardLock = 0;
     m_Problem.m_bFromPlayedPosition = 0;
@@ -384,8 +355,7 @@ uint32_t SolveFromCurrentPositionThreadProc(void* arg) {
     // report and the move played as well.
     g_nPlayedPositionSolves.fetch_add(1);
     g_bBoardLock = 1;
-    while (g_nAnimationCounter.load() != 0)
-        std::this_thread::yield();
+    WaitUntilNoMoveAnimation();
     {
         played::TPlayedSearchTurn turn(played::TPlayedSearchKind::PlayedPosition);
         TPlayedSolve solve(problem, *request->m_pBoard);

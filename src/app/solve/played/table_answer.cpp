@@ -6,6 +6,8 @@
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/officer_counts.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
@@ -22,18 +24,6 @@
 namespace solve::played {
 
 namespace {
-
-int TableAnswerMenBesidesKings(const TChessboard& node) {
-    int men = 0;
-    for (int i = 0; i < 10; ++i)
-        men += node.m_aPieceCounts[i];
-    return men;
-}
-
-// The move took a man: the parent held one on its to-square (a null move takes nothing).
-bool TableAnswerTookMan(const TChessboard& parent, const TMove& move) {
-    return !move.IsNull() && move.to < 64 && parent.m_aBoard[move.to] != EMPTY;
-}
 
 bool TableAnswerKingOnEdge(const TChessboard& node) {
     return (node.m_nFlags114 & F114_EDGE_MASK) == 0;
@@ -62,7 +52,7 @@ TReplyVerdict TableAnswerUndecidedWhen(bool undecided) {
 // With more than five men a table is asked only where the single-queen
 // pattern makes its answer worth having.
 bool TableAnswerAsksManyMen(TChessboard& node, const TChessboard& parent, const TMove& reply) {
-    const bool captured = TableAnswerTookMan(parent, reply);
+    const bool captured = MoveTookMan(parent, reply);
     const bool promoted = (reply.promo & PROMO_KIND_MASK) != 0;
     const bool pattern =
         (node.m_nHeuristics & SH_SINGLEQUEENMATE) ||
@@ -78,12 +68,12 @@ bool TableAnswerAsksManyMen(TChessboard& node, const TChessboard& parent, const 
 // The verdict on the position after White's move and Black's reply.
 TReplyOutcome TableAnswerClassifyReply(TChessboard& node, const TChessboard& parent, const TMove& reply,
                                        bool whiteMoveCaptured) {
-    const bool replyCaptured = TableAnswerTookMan(parent, reply);
+    const bool replyCaptured = MoveTookMan(parent, reply);
     auto minor = [&] {
         return TReplyOutcome{MinorMaterialVerdict(node, replyCaptured, whiteMoveCaptured, false), 0};
     };
     if (!HasNoCastlingOrEnPassant(node)) return minor();
-    const int men = TableAnswerMenBesidesKings(node);
+    const int men = CountMenOnBoard(node) - 2; // besides the kings
     if (men == 0) return minor();
     if (men > 5 && !TableAnswerAsksManyMen(node, parent, reply)) return minor();
     TGlobalRegisterUse table(GetGlobalRegisterForPosition(node));
@@ -143,6 +133,10 @@ void BuildTableAnswerTexts(const TMateLengthMap& lengths, uint16_t plies, uint16
     }
 }
 
+bool MoveTookMan(const TChessboard& parent, const TMove& move) {
+    return !move.IsNull() && move.to < 64 && parent.m_aBoard[move.to] != EMPTY;
+}
+
 TReplyVerdict MinorMaterialVerdict(TChessboard& node, bool replyCaptured, bool whiteMoveCaptured,
                                    bool pawnsUndecided) {
     const uint8_t* n = node.m_aPieceCounts;
@@ -150,7 +144,7 @@ TReplyVerdict MinorMaterialVerdict(TChessboard& node, bool replyCaptured, bool w
     const int minors = n[CNT_WB] + n[CNT_WN];
     if (minors > 2) return TReplyVerdict::Undecided;
     const bool edge = TableAnswerKingOnEdge(node);
-    const int blackPieces = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
+    const int blackPieces = BlackOfficers(n);
     if (n[CNT_WN] == 2) {
         if (n[CNT_WP] || n[CNT_BP]) return TReplyVerdict::Undecided;
         if (blackPieces == 0) {
@@ -203,7 +197,7 @@ bool AnswerFromGlobalRegister(TChessboard& board, uint16_t plies, uint16_t stipu
         TChessboard& afterMove = ChildOnNextRecord(board);
         TMove move = moves[i];
         if (!MakeWhiteMove(afterMove, move)) continue;
-        const bool moveCaptured = TableAnswerTookMan(board, moves[i]);
+        const bool moveCaptured = MoveTookMan(board, moves[i]);
         TMove replies[256];
         const int n = GenerateBlackReplies(afterMove, replies);
         TWhiteMoveValue value;

@@ -58,6 +58,9 @@ void BuildTableAnswerTexts(const TMateLengthMap& lengths, uint16_t plies, uint16
                            const TMoveListFormatter& format, TMoveList& result, std::wstring& answer,
                            std::wstring& longer);
 
+// The move took a man: `parent` holds one on its to-square (a null move takes nothing).
+bool MoveTookMan(const TChessboard& parent, const TMove& move);
+
 // The rules of the minor material for a position with White to move: no
 // mate, or undecided (a mate is never concluded). `replyCaptured` and
 // `whiteMoveCaptured`: the last two moves took a man. With
