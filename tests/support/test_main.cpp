@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "online/tablebase_cache.h"
+#include "solver/relaxation/relaxation.h"
 
 namespace {
 
@@ -16,5 +17,9 @@ public:
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new JoinLookupThreads);
+    // The solves of the tests take the same tree on a fast machine and under
+    // the sanitizers: the forced-mate step that depends on the passes' time
+    // goes as on a fast machine. The relaxation tests measure it themselves.
+    SetTimeStepOutcome(TTimeStepOutcome::Quick);
     return RUN_ALL_TESTS();
 }

@@ -31,6 +31,7 @@
 namespace {
 
 std::atomic<TRelaxationClock> g_pfnRelaxationClock{nullptr};
+std::atomic<TTimeStepOutcome> g_eTimeStepOutcome{TTimeStepOutcome::Measured};
 // Guards the writing of the problems' relaxation time stamps (all solves).
 std::atomic<uint16_t> g_nRelaxationTickSpin{0};
 
@@ -123,6 +124,11 @@ uint64_t TRelaxation::RelaxationStamp() {
 
 bool TRelaxation::TimeStepAccepted() {
     if (!m_Problem) return false;
+    const uint8_t mode = m_Data.m_nFFMMode;
+    const bool modeAllows = mode < 6 && !(mode == 2 && m_Node.m_aPieceCounts[CNT_WQ]);
+    if (const TTimeStepOutcome fixed = g_eTimeStepOutcome.load(std::memory_order_relaxed);
+        fixed != TTimeStepOutcome::Measured)
+        return fixed == TTimeStepOutcome::Quick && modeAllows;
     const uint64_t elapsed = RelaxationStamp() - m_Problem->m_nPassStartTick.load(std::memory_order_relaxed);
     if (elapsed >= 800 && elapsed <= 1200) {
         const std::string line =
@@ -131,8 +137,7 @@ bool TRelaxation::TimeStepAccepted() {
             (elapsed < 1000 ? "(additional relaxation accepted)" : "(additional relaxation refused)");
         platform::WriteGuiLog("%s", line.c_str());
     }
-    const uint8_t mode = m_Data.m_nFFMMode;
-    return elapsed < 1000 && mode < 6 && !(mode == 2 && m_Node.m_aPieceCounts[CNT_WQ]);
+    return elapsed < 1000 && modeAllows;
 }
 
 bool TRelaxation::GiveUpForcedMate() {
@@ -443,6 +448,10 @@ int8_t TRelaxation::RunWhite() {
 }
 
 } // namespace
+
+void SetTimeStepOutcome(TTimeStepOutcome outcome) { g_eTimeStepOutcome.store(outcome, std::memory_order_relaxed); }
+
+TTimeStepOutcome TimeStepOutcome() { return g_eTimeStepOutcome.load(std::memory_order_relaxed); }
 
 void SetRelaxationClock(TRelaxationClock clock) {
     g_pfnRelaxationClock.store(clock, std::memory_order_relaxed);
