@@ -20,7 +20,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/pawns/black_promotions.h"
+#include "chess/predicates/captures/material_gain.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/square_finders.h"
 
@@ -122,10 +122,10 @@ bool IsWhiteQueenTrapPattern(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BR] == 0 && n[CNT_WQ] > 0) {
         if (n[CNT_WQ] >= 2) {
-            if (GetBlackPromotionThreat(node) == 0) return true;
+            if (GetBestBlackPromotionGainSimple(node) == 0) return true;
         } else {
             const int q = node.m_bSlotsComplete ? node.m_aWhitePieceSquares[SLOT_Q] : FirstSquareHolding(node, WQ);
-            if (q >= 0 && !IsCapturableByBlack(node, q) && GetBlackPromotionThreat(node) == 0) return true;
+            if (q >= 0 && !IsCapturableByBlack(node, q) && GetBestBlackPromotionGainSimple(node) == 0) return true;
         }
     }
     const int check = node.m_chBlackCheck;

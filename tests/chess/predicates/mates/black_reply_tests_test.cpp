@@ -69,9 +69,12 @@ TEST(IsWhiteQueenTrapPattern, SafeQueenAgainstARooklessBlack) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "k7/8/8/8/3Q4/8/8/6K1 b - - 0 1", 10);
     EXPECT_TRUE(IsWhiteQueenTrapPattern(root));
-    // A black pawn about to promote spoils it.
-    SetRootFromFEN(root, "k7/8/8/8/3Q4/8/p7/6K1 b - - 0 1", 10);
+    // A black pawn that promotes safely next move spoils it.
+    SetRootFromFEN(root, "k7/8/4K3/8/3Q4/8/7p/8 b - - 0 1", 10);
     EXPECT_FALSE(IsWhiteQueenTrapPattern(root));
+    // One whose promotion square the queen covers does not.
+    SetRootFromFEN(root, "k7/8/8/8/3Q4/8/p7/6K1 b - - 0 1", 10);
+    EXPECT_TRUE(IsWhiteQueenTrapPattern(root));
 }
 
 TEST(AllBlackRepliesLoseWithin, MateAndStalemate) {
