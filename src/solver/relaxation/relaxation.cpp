@@ -25,6 +25,7 @@
 #include "search/heuristics/relaxation_predicates.h"
 #include "solver/relaxation/relaxation_log.h"
 #include "solver/relaxation/relaxation_tests.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/board/square_tests.h"
 #include "chess/board/piece_kinds.h"
 
@@ -253,7 +254,7 @@ int8_t TRelaxation::KeepKingOnEdgeFollowUp() {
     const int d = std::min(g_aEdgeDistance[kf], g_aEdgeDistance[kr]);
     const bool longProblem = (node.m_nFlags112 & F112_LONG_PROBLEM) != 0;
     Clear(SH_KEEPKINGONTHEEDGE);
-    if (d == 0 && WhiteOfficers() == 0 && !CanWhitePawnPromote(node, false)) {
+    if (d == 0 && WhiteOfficers() == 0 && !TestWhitePromotionLinesIgnoringChecks(node)) {
         // The pawn box: three files either side, three ranks up and down (down
         // to the second rank for a king on the sixth).
         const int lowRank = kr == 5 ? 1 : std::max(kr - 3, 0);
@@ -277,7 +278,7 @@ int8_t TRelaxation::KeepKingOnEdgeFollowUp() {
             if (n[CNT_WQ] || n[CNT_WR])
                 comeOn = !(n[CNT_WQ] && n[CNT_WR] && n[CNT_BQ] && n[CNT_BR]);
             else
-                comeOn = CanWhitePawnPromote(node, true);
+                comeOn = TestWhitePromotionLines(node);
         } else {
             comeOn = ShouldKeepKingWithinExtEdge(node);
         }
