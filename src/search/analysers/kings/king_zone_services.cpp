@@ -7,36 +7,6 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/square_finders.h"
 
-namespace {
-
-// Calls visit(file, rank) for each square next to the black king on the board.
-template <class Visit> void ForEachKingRingSquare(const TChessboard& node, Visit visit) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr)
-            if ((df || dr) && OnBoard(kf + df, kr + dr)) visit(kf + df, kr + dr);
-}
-
-} // namespace
-
-uint8_t CountKingRingDefenders(const TChessboard& node) {
-    int sum = 0;
-    ForEachKingRingSquare(node, [&](int f, int r) {
-        uint8_t found[64];
-        sum += FindWhiteDefendersOfSquare(node, f, r, found);
-    });
-    return uint8_t(sum);
-}
-
-uint8_t CountAttacksAroundBlackKing(const TChessboard& node) {
-    int sum = 0;
-    ForEachKingRingSquare(node, [&](int f, int r) {
-        uint8_t found[64];
-        sum += ListWhiteAttackersOfSquare2(node, f, r, found);
-    });
-    return uint8_t(sum);
-}
-
 bool HasSafeCheck(TChessboard& node) {
     if (!node.WhiteToMove() || !node.m_pSearchData) return false;
     const TSearchData& sd = *node.m_pSearchData;

@@ -16,7 +16,6 @@
 #include "search/analysers/material/material_search.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/analysers/pawns/pawn_promotion_wins.h"
-#include "search/ordering/endgame/endgame_piece_wins.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/probes/endgame_board_tests.h"
@@ -198,7 +197,7 @@ void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, 
             p.bLooseBlackPawnTaken = CanWhiteTakeLoosePawn(node, p.listLooseBlackPawns[i]);
     }
 
-    p.bWhiteWinsPiece = !oneColour && WhiteCanWinPieceNow(node);
+    p.bWhiteWinsPiece = !oneColour && HasSafeWhiteWinningCapture(node);
     p.bSeventhRankPromotion = SeventhRankPromotionTest(node);
     if (oneColour) p.bColourPlayTest = CanWhiteCaptureBlackPiece(node);
 }

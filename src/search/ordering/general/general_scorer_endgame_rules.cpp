@@ -21,6 +21,7 @@
 #include "search/analysers/forced_mate/king_zone_reach.h"
 #include "search/analysers/kings/king_zone_services.h"
 #include "search/analysers/kings/rook_lines.h"
+#include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/analysers/searches/move_lists.h"
 #include "search/analysers/searches/quick_mate.h"
@@ -30,6 +31,7 @@
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 bool WasMoveLegalTwoPliesAgo(const TChessboard& grandparent, const TMove& move) {
     if (move.from > 63 || move.to > 63 || move.from == move.to) return false;
@@ -120,7 +122,7 @@ int16_t ApplyRookShuffleRule(TChessboard& node, TChessboard& child, const TGener
     if (mv.from == earlier || mv.from == later) return score;
     const TChessboard* grandparent = node.m_pPrev ? node.m_pPrev->m_pPrev : nullptr;
     if (!grandparent || WasMoveLegalTwoPliesAgo(*grandparent, mv)) return score;
-    if (QuickMateAfterPass(child) && (!CanBlackCaptureOn(child, mv.to) || AllBlackRepliesLoseQuickly(child)))
+    if (QuickMateAfterPass(child) && (!CanBlackCaptureOn(child, mv.to) || AreAllRepliesMatedShortly(child)))
         return int16_t(std::max(1, score / 6));
     return score;
 }
@@ -142,7 +144,7 @@ int16_t ApplyBishopAndKingRule(TChessboard& node, TChessboard& child, const TGen
     if (!(s || t) || HasMoreBlackKingFlightsThan(node, 0)) return score;
     if (child.m_chBlackCheck != -1) return score; // Black may not pass
     const bool q = QuickMateAfterPass(child);
-    if ((q || t) && (!CanBlackCaptureOn(child, mv.to) || AllBlackRepliesLoseQuickly(child)))
+    if ((q || t) && (!CanBlackCaptureOn(child, mv.to) || AreAllRepliesMatedShortly(child)))
         return int16_t(std::max(1, q ? score / 3 : score / 2));
     return score;
 }
@@ -190,7 +192,7 @@ int16_t ApplyKingRingRule(TChessboard& node, TChessboard& child, const WhiteMove
                           const TGeneralScorerFacts& g, const TMove& mv, int16_t score) {
     if ((node.m_nHeuristics & SH_FINDFORCEDMATE) && node.m_chWhiteCheck == -1) return score;
     if (child.m_chBlackCheck != -1 || facts.nWhitePieces < 4 || g.nWR5 + g.nWQ9 == 0) return score;
-    const int d = int(CountKingRingDefenders(child)) - int(g.nKingRingDefence);
+    const int d = int(CountWhiteCoverOfBlackKingZone(child)) - int(g.nKingRingDefence);
     if (d == 0) return score;
     const int f = FileOf(mv.to), r = RankOf(mv.to);
     const bool exposed = IsSquareAttackedByBlack2(child, f, r) ||

@@ -19,6 +19,7 @@
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/king_walk_squares.h"
 #include "chess/board/square_tests.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void FindMainDiagonalPiece(const TChessboard& node, TGeneralScorerFacts& g) {
 }
 
 uint8_t KingZoneScore(const TChessboard& node) {
-    int score = CountAttacksAroundBlackKing(node) + CountBlackPiecesNextToBlackKing(node);
+    int score = CountWhiteAttacksOnBlackKingZone(node) + CountBlackPiecesNextToBlackKing(node);
     if (BlackKingEdgeBits(node) == 0) score += 4;
     if (BlackKingInCorner(node)) score += 1;
     return uint8_t(score);
@@ -212,7 +213,7 @@ void CollectGeneralScorerFacts(TChessboard& node, int count, const TMove* moves,
     g.bLastMoverLoose = IsLastMoverLoose(node);
     const uint8_t* n = node.m_aPieceCounts;
     g.bLoneWhiteBishop = n[CNT_WB] == 1 && n[CNT_WQ] == 0 && n[CNT_WR] == 0 && n[CNT_WN] == 0 && n[CNT_WP] == 0;
-    g.nKingRingDefence = CountKingRingDefenders(node);
+    g.nKingRingDefence = CountWhiteCoverOfBlackKingZone(node);
 
     g.chDiagonalSquare = 0xFF;
     g.nDiagonalFree = 0;

@@ -26,6 +26,7 @@
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/pawn_race_tests.h"
 #include "chess/board/piece_kinds.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace {
 
@@ -178,8 +179,8 @@ int16_t TwoRooksAtEdge(const TChessboard& node, const TGeneralScoredMove& m, int
     if (!(node.m_nHeuristics & SH_KEEPKINGWITHINEXTEDGE) || n[CNT_WR] != 2 || m.chMover != WR ||
         n[CNT_WQ] != 0 || n[CNT_WB] + n[CNT_WN] >= 2)
         return score;
-    const uint8_t a = RookKingLineDistance(node, m.move.from, 1);
-    const uint8_t b = RookKingLineDistance(*m.pChild, m.move.to, 2);
+    const uint8_t a = IsSquareAwayFromKingAlongEdge(node, m.move.from);
+    const uint8_t b = IsSquareFarFromKingAlongEdge(*m.pChild, m.move.to);
     if (a == 255 || b == 255) return score;
     const int d = (b != 0) - (a != 0) + RooksShareLine(*m.pChild) - RooksShareLine(node);
     if (d < 0) return int16_t(2 * score);

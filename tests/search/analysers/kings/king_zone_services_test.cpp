@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/kings/king_zone_services.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
@@ -30,8 +31,8 @@ TEST(KingRingCounts, DefendersAndAttackersOfTheSquaresNextToTheBlackKing) {
     };
     for (const Case& c : cases) {
         const TChessboard b = BoardWithPieces(c.pieces);
-        EXPECT_EQ(CountKingRingDefenders(b), c.defenders) << c.pieces;
-        EXPECT_EQ(CountAttacksAroundBlackKing(b), c.attacks) << c.pieces;
+        EXPECT_EQ(CountWhiteCoverOfBlackKingZone(b), c.defenders) << c.pieces;
+        EXPECT_EQ(CountWhiteAttacksOnBlackKingZone(b), c.attacks) << c.pieces;
     }
 }
 
@@ -93,12 +94,10 @@ TEST(HasSafeCheck, ACheckBlackCannotAnswerByTakingTheChecker) {
     }
 }
 
-TEST(CanPieceReachBlackKingZone, SquaresOffTheBoardReachNothing) {
+TEST(CanPieceReachKingZone, RookStepsBesideTheKing) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5, 1);
-    EXPECT_TRUE(CanPieceReachBlackKingZone(root, 0, 0)); // Rd1 or Rf1 attacks the zone
-    EXPECT_FALSE(CanPieceReachBlackKingZone(root, 8, 0));
-    EXPECT_FALSE(CanPieceReachBlackKingZone(root, 0, -1));
+    EXPECT_TRUE(CanPieceReachKingZone(root, Sq("a1"))); // Rd1 or Rf1 attacks the zone
 }
 
 } // namespace
