@@ -42,7 +42,7 @@ void CollectGuardSquare(const TChessboard& node, const WhiteMoveSortFacts& facts
     if (c[CNT_WP] != 0 || !(facts.nWhitePieces == 1 || twoMinors) || facts.nBlackPieces == 0) return;
     const int bkf = node.m_chBlackKingFile, bkr = node.m_chBlackKingRank;
     const bool cornered = (bkf == 0 || bkf == 7) && (bkr == 0 || bkr == 7);
-    if (cornered && CountBlackMenNearSquare(node, bkf, bkr) > 0) return;
+    if (cornered && HasBlackPieceNextToBlackKing(node)) return;
     const uint8_t s = FindFirstBlackPiece(node);
     if (s > 63) return;
     p.chGuardSquare = s;

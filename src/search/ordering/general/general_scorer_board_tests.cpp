@@ -145,19 +145,6 @@ bool IsBlackPieceFree(const TChessboard& node, int file, int rank) {
     return IsBlackPiece(node.m_aBoard[s]) && CountFreeRunsFromSquare(node, s, 2) >= 2;
 }
 
-int RateBlackPawnMoves(TChessboard& child) {
-    const uint8_t* a = child.m_aBoard;
-    int rating = 0;
-    for (int s = 8; s < 56; ++s) {
-        if (!IsBlackPawnCode(a[s]) || !CanBlackPawnMove(child, s)) continue;
-        ++rating;
-        const int f = FileOf(s);
-        if ((f > 0 && IsWhitePiece(a[s - 9]) && a[s - 9] != WK) || (f < 7 && IsWhitePiece(a[s - 7]) && a[s - 7] != WK))
-            ++rating;
-    }
-    return rating;
-}
-
 bool HasWhitePawnRoute(TChessboard& node, int) {
     const uint8_t pawn = FindLastWhitePawnSquare(node);
     if (pawn > 63 || node.m_aBoard[pawn] != WP) return false;

@@ -46,9 +46,6 @@ bool IsNextToListedUnblockSquare(const TChessboard& node, int square);
 // The black piece on the square is not hemmed in: two or more free runs
 // (knight jumps onto squares without a black man, or open line directions).
 bool IsBlackPieceFree(const TChessboard& node, int file, int rank);
-// Black's spare pawn moves: per black pawn 1 when it can push and 1 more when
-// it can take a white man.
-int RateBlackPawnMoves(TChessboard& child);
 // White's most advanced pawn has an open road: every square ahead of it on
 // its file is empty and not attacked by Black. False without a white pawn.
 bool HasWhitePawnRoute(TChessboard& node, int unused);

@@ -27,6 +27,7 @@
 #include "search/probes/pawn_race_tests.h"
 #include "chess/board/piece_kinds.h"
 #include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/material/small_patterns.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ int16_t SweepingRookQuiet(TChessboard& node, const TGeneralScorerFacts& g, const
     const uint8_t s = FindLastMovedBlackPiece(node);
     if (s < 64 && s != mv.to && PieceAttacksSquare(child, mv.to, s) &&
         !IsPinnedAgainstBlackKing(child, FileOf(s), RankOf(s)))
-        score = int16_t(score + RateBlackPawnMoves(child) - m.t.nDelay + 1);
+        score = int16_t(score + CountBlackPawnMoves(child) - m.t.nDelay + 1);
     // d. and e. need the black king off the first rank.
     if (kr == 0) return score;
     if (!m.t.bLosesMaterial && tr == 0 && RookFirstRankTest(node, mv.to)) score = int16_t(score / 2);

@@ -222,13 +222,13 @@ TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
         const char* fen;
         int expected;
     } ratings[] = {
-        {"k7/8/8/8/8/8/8/7K w - - 0 1", 0},
+        {"k7/8/8/8/8/8/8/7K b - - 0 1", 0},
         // b6 pushes (1); d5 pushes and can take on e4 (2); g3 is blocked by g2.
-        {"k7/8/1p6/3p4/4N3/6p1/6P1/7K w - - 0 1", 3},
+        {"k7/8/1p6/3p4/4N3/6p1/6P1/7K b - - 0 1", 3},
     };
     for (const Rating& r : ratings) {
         TSearchFixture f;
-        EXPECT_EQ(RateBlackPawnMoves(f.SetRoot(r.fen, 9)), r.expected) << r.fen;
+        EXPECT_EQ(CountBlackPawnMoves(f.SetRoot(r.fen, 9)), r.expected) << r.fen;
     }
 
     struct Route {
