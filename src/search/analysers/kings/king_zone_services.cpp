@@ -7,22 +7,6 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/square_finders.h"
 
-bool HasSafeCheck(TChessboard& node) {
-    if (!node.WhiteToMove() || !node.m_pSearchData) return false;
-    const TSearchData& sd = *node.m_pSearchData;
-    const TMove* moves = sd.m_pHandOverMoves;
-    if (!moves) return false;
-    for (int i = 0; i < sd.m_nHandOverCount; ++i) {
-        if (moves[i].IsNull()) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove m = moves[i];
-        if (!MakeWhiteMove(child, m) || child.m_chBlackCheck == -1) continue;
-        // Two checkers cannot both be taken.
-        if (child.m_chBlackCheck == 64 || !CanBlackCaptureOn(child, child.m_chBlackCheck)) return true;
-    }
-    return false;
-}
-
 bool HasWhitePawnOnSeventhNearBlackKing(const TChessboard& node) {
     for (int f = node.m_chBlackKingFile - 1; f <= node.m_chBlackKingFile + 1; ++f)
         if (OnBoard(f, 6) && node.At(f, 6) == WP && node.At(f, 7) == EMPTY) return true;

@@ -1,16 +1,10 @@
-// Small tests around the black king that the White-move scorers read: a safe
-// check among the moves handed over, a white pawn about to promote beside the
-// king, and a lone pawn guarding a square.
+// Small tests around the black king that the White-move scorers read: a white
+// pawn about to promote beside the king, and a lone pawn guarding a square.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
 #include "search/analysers/forced_mate/king_zone_reach.h"
-
-// A move of the search data's hand-over list is legal and checks, and Black
-// cannot take the checking piece (a double check counts). On Black's ply
-// nothing is tried (false).
-bool HasSafeCheck(TChessboard& node);
 
 // A white pawn on the seventh rank within one file of the black king with the
 // eighth-rank square in front of it empty.

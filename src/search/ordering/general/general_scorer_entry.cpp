@@ -20,6 +20,7 @@
 #include "search/probes/king_walk_squares.h"
 #include "chess/board/square_tests.h"
 #include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/material/capture_reply_tests.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void CollectGeneralScorerFacts(TChessboard& node, int count, const TMove* moves,
     g.bLastMoveTookMarked = LastMoveTookMarked(node);
     g.chSafePromotionPawn = FindSafePromotionPawn(node);
 
-    g.bHasSafeCheck = HasSafeCheck(node);
+    g.bHasSafeCheck = HasUnanswerableCheck(node);
     g.bLastMoverLoose = IsLastMoverLoose(node);
     const uint8_t* n = node.m_aPieceCounts;
     g.bLoneWhiteBishop = n[CNT_WB] == 1 && n[CNT_WQ] == 0 && n[CNT_WR] == 0 && n[CNT_WN] == 0 && n[CNT_WP] == 0;

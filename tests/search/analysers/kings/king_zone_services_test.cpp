@@ -68,32 +68,6 @@ TEST(FindLoneDefendingPawn, OnlyAnUndefendedPawnCounts) {
     EXPECT_EQ(FindLoneDefendingPawn(BoardWithPieces("ka8 Ke1 Qd4 pe5"), 200), 0);
 }
 
-TEST(HasSafeCheck, ACheckBlackCannotAnswerByTakingTheChecker) {
-    struct Case {
-        const char* fen;
-        std::vector<const char*> moves;
-        bool expected;
-    } cases[] = {
-        {"4k3/3r4/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1h8"}, true}, // Rh8+ cannot be taken
-        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},       // the bishop takes on h8
-        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1g1"}, false},  // no check at all
-        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, false},                // nothing handed over
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        TChessboard& root = f.SetRoot(c.fen, 5, 1);
-        std::vector<TMove> moves;
-        for (const char* m : c.moves)
-            moves.push_back(MoveFromUci(m));
-        f.data->m_pHandOverMoves = moves.data();
-        f.data->m_nHandOverCount = uint8_t(moves.size());
-        EXPECT_EQ(HasSafeCheck(root), c.expected) << c.fen;
-        // The list is only read: the moves are played on copies.
-        for (const TMove& m : moves)
-            EXPECT_EQ(m.score, 0);
-    }
-}
-
 TEST(CanPieceReachKingZone, RookStepsBesideTheKing) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5, 1);

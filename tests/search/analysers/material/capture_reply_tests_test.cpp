@@ -1,6 +1,8 @@
 // The per-node capture and reply tests of White's move ordering.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "chess/board/search_data.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "support/board_builder.h"
@@ -44,6 +46,32 @@ TEST(UnanswerableCheck, DoubleCheckByAnUndefendedNeighbour) {
     SetRootFromFEN(battery, "7k/6R1/8/8/8/8/8/B3K3 w - - 0 1", 9);
     EXPECT_FALSE(UnanswerableAmong(battery, {Mv("g7", "h7")}));
     EXPECT_TRUE(UnanswerableAmong(battery, {Mv("g7", "g1")}));
+}
+
+TEST(UnanswerableCheck, HandedOverListIsOnlyRead) {
+    struct Case {
+        const char* fen;
+        std::vector<const char*> moves;
+        bool expected;
+    } cases[] = {
+        {"4k3/3r4/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1h8"}, true}, // Rh8+ cannot be taken
+        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},       // the bishop takes on h8
+        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1g1"}, false},  // no check at all
+        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, false},                // nothing handed over
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 5, 1);
+        std::vector<TMove> moves;
+        for (const char* m : c.moves)
+            moves.push_back(MoveFromUci(m));
+        f.data->m_pHandOverMoves = moves.data();
+        f.data->m_nHandOverCount = uint8_t(moves.size());
+        EXPECT_EQ(HasUnanswerableCheck(root), c.expected) << c.fen;
+        // The list is only read: the moves are played on copies.
+        for (const TMove& m : moves)
+            EXPECT_EQ(m.score, 0);
+    }
 }
 
 TEST(SafeWinningCapture, OnlyLegalCapturesCountInCheck) {
