@@ -7,12 +7,6 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/square_finders.h"
 
-bool HasWhitePawnOnSeventhNearBlackKing(const TChessboard& node) {
-    for (int f = node.m_chBlackKingFile - 1; f <= node.m_chBlackKingFile + 1; ++f)
-        if (OnBoard(f, 6) && node.At(f, 6) == WP && node.At(f, 7) == EMPTY) return true;
-    return false;
-}
-
 uint8_t FindLoneDefendingPawn(const TChessboard& node, int square) {
     if (square < 0 || square > 63) return 0;
     const uint8_t only = ListBlackAttackersOfSquare(node, FileOf(square), RankOf(square), nullptr, nullptr);

@@ -226,12 +226,3 @@ bool IsBlackKingRouteOpen(TChessboard& child, int depth) {
     return false;
 }
 
-bool HasBlackPawnNextToKing(TChessboard& child) {
-    const int kf = child.m_chBlackKingFile, kr = child.m_chBlackKingRank;
-    for (int r = kr - 1; r <= kr + 1; ++r)
-        for (int f = kf - 1; f <= kf + 1; ++f)
-            if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPawnCode(child.At(f, r)) &&
-                CanBlackPawnMove(child, SquareOf(f, r)))
-                return true;
-    return false;
-}

@@ -66,6 +66,3 @@ bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart);
 // The white king reaches a square two steps from the black king in at most
 // `depth` steps over squares without white men that Black does not attack.
 bool IsBlackKingRouteOpen(TChessboard& child, int depth);
-// A black pawn next to the black king still has a legal move: Black keeps a
-// spare tempo by its king.
-bool HasBlackPawnNextToKing(TChessboard& child);

@@ -32,6 +32,7 @@
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 bool WasMoveLegalTwoPliesAgo(const TChessboard& grandparent, const TMove& move) {
     if (move.from > 63 || move.to > 63 || move.from == move.to) return false;
@@ -240,7 +241,7 @@ int16_t ApplyRemoteKingRule(TChessboard& node, TChessboard& child, const WhiteMo
                             const TGeneralScoredMove& m, int16_t score) {
     if (!facts.bRemoteKingMode) return score;
     if (IsBlackKingRouteOpen(child, 3)) return int16_t(score / 3);
-    if ((node.m_nHeuristics & SH_KEYSQUARE) && HasBlackPawnNextToKing(child)) score = Low16(2 * score);
+    if ((node.m_nHeuristics & SH_KEYSQUARE) && HasSafeBlackPawnMoveNearKing(child)) score = Low16(2 * score);
     if (facts.chRouteSquare < 0) return child.m_chBlackCheck != -1 ? score : Low16(2 * score);
     if (m.t.nLateAdd != 0) return Low16(4 * score);
     if (node.m_aBoard[m.move.from] == WK && m.move.to == uint8_t(facts.chRouteSquare)) return 0;

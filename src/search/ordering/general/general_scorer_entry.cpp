@@ -21,6 +21,7 @@
 #include "chess/board/square_tests.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ bool ComputeSlowMateMode(const TChessboard& node, const TGeneralScorerFacts& g) 
         limit = 21;
     if (limit < node.m_nPlies || g.chSafePromotionPawn != 0xFF) return false;
     if (n[CNT_WQ] > 0 && node.m_chBlackKingRank >= 6 && KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) < 3 &&
-        HasWhitePawnOnSeventhNearBlackKing(node))
+        HasFreeSeventhRankPawnNearBlackKing(node))
         return false;
     SquareList23 defenders{}, attackers{};
     if (CollectBlackDefendersOfKingZone(node, true, defenders) > 0) return true;

@@ -10,6 +10,7 @@
 #include "search/analysers/kings/king_zone_services.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace search_analysers_kings_king_zone_services_test {
 
@@ -36,7 +37,7 @@ TEST(KingRingCounts, DefendersAndAttackersOfTheSquaresNextToTheBlackKing) {
     }
 }
 
-TEST(HasWhitePawnOnSeventhNearBlackKing, PawnBesideTheKingWithItsSquareFree) {
+TEST(HasFreeSeventhRankPawnNearBlackKing, PawnBesideTheKingWithItsSquareFree) {
     struct Case {
         const char* pieces;
         bool expected;
@@ -48,7 +49,7 @@ TEST(HasWhitePawnOnSeventhNearBlackKing, PawnBesideTheKingWithItsSquareFree) {
         {"ka8 Ke1 Pb7 bb8", false}, {"kh7 Ke1 Pg7", true}, // the king on the seventh rank, edge file
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasWhitePawnOnSeventhNearBlackKing(BoardWithPieces(c.pieces)), c.expected) << c.pieces;
+        EXPECT_EQ(HasFreeSeventhRankPawnNearBlackKing(BoardWithPieces(c.pieces)), c.expected) << c.pieces;
 }
 
 TEST(FindLoneDefendingPawn, OnlyAnUndefendedPawnCounts) {

@@ -17,6 +17,7 @@
 #include "search/ordering/general/general_scorer_stages.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace search_ordering_general_general_scorer_board_tests_test {
 
@@ -299,7 +300,7 @@ TEST(LastStageKingTests, BreakBoxRouteAndPawnTempo) {
         EXPECT_EQ(IsKingBoxAfterPass(b, 2, false), c.box2) << c.fen;
         EXPECT_EQ(IsKingBoxAfterPass(b, 2, true), c.boxTwoApart) << c.fen;
         EXPECT_EQ(IsBlackKingRouteOpen(b, 3), c.route3) << c.fen;
-        EXPECT_EQ(HasBlackPawnNextToKing(b), c.pawnNextToKing) << c.fen;
+        EXPECT_EQ(HasSafeBlackPawnMoveNearKing(b), c.pawnNextToKing) << c.fen;
     }
 }
 
