@@ -343,6 +343,9 @@ class TChessProblem {
     int8_t m_chPreferredMoveSquare = -1;
     std::atomic<uint64_t> m_nSolveStartTick{0};
     std::atomic<uint64_t> m_nPassStartTick{0};
+    // The solve's caller's count of milliseconds spent in dialogs (not solving
+    // time), while a driver runs; null outside a solve.
+    uint64_t* m_pExcludedMs = nullptr;
     // Tick at which each relaxation count (0-64) was first reached in this
     // solve; a stamp older than m_nSolveStartTick counts as unset.
     std::atomic<uint64_t> m_aRelaxationTicks[65] = {};
