@@ -313,8 +313,6 @@ class TChessProblem {
     uint8_t m_bCustomScheduler = 0;
     uint8_t m_bUseAnalysedPositions = 0;
     uint8_t m_bFromPlayedPosition = 0;
-    // The global register answers no reply of the candidate-move analysis.
-    uint8_t m_bSkipGlobalRegister = 0;
     // Bytes of the solve-from-played-position thread.
     uint8_t m_bPlayedPreanalysis = 0;
     uint8_t m_bNoProgressWhilePlayed = 0;
