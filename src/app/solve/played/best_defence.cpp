@@ -332,7 +332,7 @@ bool TBestDefenceRun::Analyse() {
         ResetSearchDataPlyTables(sd);
         // The analysed board usually lies below its root: the rule asks about
         // the single queen and the capture squares with that in mind.
-        ProbeRootInGlobalRegister(&m_Board, TRootProbeForm::B);
+        const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&m_Board, TRootProbeForm::B);
         m_nVerdict = FindDefenceLevel<1, false>(&m_Board);
         if (m_nVerdict == -3) m_nVerdict = 0;
         m_Board.m_nRelaxStage = 1;

@@ -151,8 +151,8 @@ void TPlayedSolve::Run() {
     p.m_nSchedulerLevels = uint8_t(ClampMovesToRootDepth(b, SchedulerLevels.load()));
     p.m_fProgressPercent.store(0.0f);
     p.m_nAnalysedMoves.store(0);
-    // The use of the table the probe finds ends at once; only the flag is kept.
-    ProbeRootInGlobalRegister(&b, TRootProbeForm::B);
+    // The table the root's flag names stays loaded while the solve relies on the flag.
+    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&b, TRootProbeForm::B);
     const uint16_t nodeFlags = b.m_nFlags112;
     const bool snapshotApplied = p.RestoreKeySnapshot(&b);
     p.m_bHeuristicsRestored = snapshotApplied ? 1 : 0;
