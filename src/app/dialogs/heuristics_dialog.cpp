@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/shell/editing/board_commands.h"
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -125,14 +126,6 @@ std::string FirstMoveMapText(const TChessboard& node) {
     return MoveKeysText(node, keys);
 }
 
-std::vector<std::string> SplitAtBlanks(const std::string& text) {
-    std::vector<std::string> tokens;
-    std::istringstream stream(text);
-    std::string token;
-    while (stream >> token) tokens.push_back(token);
-    return tokens;
-}
-
 bool IsBlackPiece(uint8_t code) { return (code & 0x80) != 0; }
 
 // The pinned piece of the key white figure, walking from it towards the black
@@ -189,7 +182,9 @@ void FindFreeBlackPawns(TChessboard& position, SquareList23& list) {
 uint16_t ReadOnlyAfterMoves(const TDialogModel& m, TChessboard& node, std::vector<TMove>& moves) {
     const std::string text = TrimLeadingSpaces(m.Text(1377).substr(0, 1023));
     if (text.empty()) return 0xFFFF;
-    for (const std::string& token : SplitAtBlanks(text)) {
+    size_t cursor = std::string::npos;
+    for (std::string token = shell::NextSpaceToken(text, cursor); !token.empty();
+         token = shell::NextSpaceToken(text, cursor)) {
         TMove move{};
         bool valid = false;
         try {
@@ -211,7 +206,9 @@ uint16_t ReadOnlyAfterMoves(const TDialogModel& m, TChessboard& node, std::vecto
 bool RebuildZugzwangMap(TChessboard& node, TChessProblem& problem, const std::string& text) {
     if (!problem.m_pFirstMoveMap) problem.m_pFirstMoveMap = std::make_unique<TFirstMoveMap>();
     problem.m_pFirstMoveMap->clear();
-    for (const std::string& token : SplitAtBlanks(text)) {
+    size_t cursor = std::string::npos;
+    for (std::string token = shell::NextSpaceToken(text, cursor); !token.empty();
+         token = shell::NextSpaceToken(text, cursor)) {
         TMove move{};
         try {
             ParseMoveText(node, move, token);

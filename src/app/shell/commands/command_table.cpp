@@ -24,7 +24,6 @@
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
-#include "globalreg/generator/generation_command.h"
 #include "globalreg/generator/info_commands.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
@@ -263,18 +262,7 @@ void RegisterWindowCommands() {
         ShowMaxMatePosition(*problem, *shown, id == 174);
         RequestRepaint();
     });
-    On({172}, [](int) {
-        TChessProblem* problem = CurrentProblem();
-        if (!problem) return;
-        std::string status;
-        const ::GeneratorProgressCallback progress = [](uint16_t moves, double percent, uint8_t bound,
-                                                        uint16_t lowerBound) {
-            GeneratorProgressCallback(int16_t(moves), percent, bound != 0, int16_t(lowerBound));
-        };
-        RunGenerationCommand(*problem, progress, status);
-        SetStatusText(status);
-        RequestRepaint();
-    });
+    On({172}, [](int) { PrecalculatePositionType(); });
     // Edit history
     On({208}, [](int) { UndoEdit(); });
     On({209}, [](int) { RedoEdit(); });
