@@ -176,6 +176,9 @@ void SetPriorityCommand(int id) {
 
 void RegisterWindowCommands() {
     RegisterShellCommands();
+    // Accepted and left without effect: the spare item 127, the helpmate type
+    // (197, which the solver does not solve) and Ctrl+P (635, a key kept free).
+    On({127, 197, 635}, [](int) {});
     // File
     On({125}, [](int) { NewProblemFile(); });
     On({120}, [](int) { OpenProblemFile(GetDefaultProblemFilePath(), false); });
