@@ -348,7 +348,7 @@ void RegisterWindowCommands() {
         if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) platform::OpenLink(g_aLinkUrls[g_nLinkIndex]);
     });
     On({321}, [](int) {
-        if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) platform::Ui().SetClipboardText(g_aLinkUrls[g_nLinkIndex]);
+        if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) CopyTextToClipboard(g_aLinkUrls[g_nLinkIndex]);
     });
     dialogs::RegisterDialogCommands();
 }

@@ -8,6 +8,7 @@
 #include "app/dialogs/small_dialogs.h" // the save dialog sits above the shell
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_layout.h"
@@ -251,7 +252,7 @@ void ShowPositionId() {
                        (LanguageId() == 0 ? "\n Id (jako unikalna nazwa pliku): " : "\n Id (as a unique file name): ") +
                        text6 + "." + GetUpperCaseMask(text6);
     if (!hovered) text += "\n FEN code: " + GetFENString(*shown, true);
-    platform::Ui().SetClipboardText(text);
+    CopyTextToClipboard(text);
     ToolBox(text);
 }
 
