@@ -206,10 +206,39 @@ TEST_F(WindowTest, EnlargedProgressAreaGrowsTheWindow) {
     EXPECT_FALSE(window.ToggleProgressPanelSize(false));
 }
 
+TEST_F(WindowTest, WithoutTrayOrTrayMenuTheUserIsTold) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.show();
+    // No notification area: the box, and the window stays shown.
+    window.m_pfnTrayAvailable = [] { return false; };
+    window.BuildMenus();
+    prompt.m_Texts.clear();
+    prompt.m_Captions.clear();
+    window.HideToTray();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u) << prompt.m_Texts[0];
+    EXPECT_EQ(prompt.m_Texts[0], "Unable to Set Tray Icon");
+    EXPECT_EQ(prompt.m_Captions[0], "");
+    EXPECT_FALSE(window.IsInTray());
+    EXPECT_TRUE(window.isVisible());
+    // A window without its tray menu says so and goes to the tray all the same.
+    TMainWindow bare;
+    bare.m_pfnTrayAvailable = [] { return true; };
+    bare.show();
+    prompt.m_Texts.clear();
+    bare.HideToTray();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Unable to Load menu");
+    EXPECT_TRUE(bare.IsInTray());
+    bare.ShowFromTray();
+}
+
 TEST_F(WindowTest, TrayAndNumberingCheckbox) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::g_bStartupDone = true;
     TMainWindow window;
+    window.m_pfnTrayAvailable = [] { return true; };
     window.BuildMenus();
     window.show();
     window.HideToTray();
@@ -315,8 +344,8 @@ TEST_F(WindowTest, EveryCommandHasAHandlerAndEveryKeyOneCommand) {
         EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
     for (int id = 2000; id <= 2063; ++id)
         EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
-    for (int id : {127, 197, 635})
-        EXPECT_FALSE(shell::HasCommandHandler(id)) << id;
+    for (int id : {127, 197, 635}) // accepted, without effect
+        EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
 
     std::map<QKeySequence, int> owners;
     for (QAction* action : window.findChildren<QAction*>())
@@ -712,6 +741,7 @@ TEST_F(WindowTest, TheTrayIconFollowsTheSolvesWhileTheWindowIsShown) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::g_bStartupDone = true;
     TMainWindow window;
+    window.m_pfnTrayAvailable = [] { return true; };
     window.BuildMenus();
     window.show();
     auto image = [](const QIcon& icon) {

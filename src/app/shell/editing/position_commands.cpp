@@ -1,3 +1,4 @@
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/position_commands.h"
 
 #include <cstring>
@@ -275,10 +276,10 @@ void CopyFenToClipboard(bool placementOnly) {
         }
         TChessboard scratch{};
         std::memcpy(scratch.m_aBoard, g_HoveredLineBoard, 64);
-        platform::Ui().SetClipboardText(GetFENString(scratch, true));
+        CopyTextToClipboard(GetFENString(scratch, true));
         return;
     }
-    if (const TChessboard* shown = GetShownBoard()) platform::Ui().SetClipboardText(GetFENString(*shown, placementOnly));
+    if (const TChessboard* shown = GetShownBoard()) CopyTextToClipboard(GetFENString(*shown, placementOnly));
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/dialogs/find_problems.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/problem_file.h"
@@ -224,12 +225,17 @@ TEST_F(FileCommands, TagSetOfAnotherFile) {
 }
 
 TEST_F(FileCommands, ReloadOfAnEmptiedFileKeepsTheProblemsAsUnsaved) {
+    dialogs::FindResults().m_Matches = {1, 2};
+    dialogs::FindResults().m_nSimilarState = 2;
     WriteWholeFile(path, "");
     ReloadProblemFile();
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
     EXPECT_EQ(prompt.m_Texts[0], "File cannot be empty.");
     EXPECT_EQ(ProblemCount(), 3u);
     EXPECT_TRUE(HasUnsavedChanges());
+    // The last search's state goes before the reading, whatever the reading gives.
+    EXPECT_TRUE(dialogs::FindResults().m_Matches.empty());
+    EXPECT_EQ(dialogs::FindResults().m_nSimilarState, 0);
 }
 
 TEST_F(FileCommands, NewFileGetsTheTemplateAndOpeningCancelledChangesNothing) {
