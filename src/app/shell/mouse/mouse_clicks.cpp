@@ -548,7 +548,7 @@ bool ChangeStipulation(int delta) {
         RecordUndoStep(*problem->GetStartBoard(), true);
         RefreshUI();
         problem->ChangeMoveLimit(delta);
-        if (g_bProgressPanelEnlarged.load() && PointerActions().RefitWindow) PointerActions().RefitWindow();
+        RefitEnlargedWindow();
         RequestRepaint();
         return true;
     }

@@ -191,7 +191,7 @@ void RightClick(int x, int y) {
         RecordUndoStep(*problem->GetStartBoard());
         const TRect& r = t.m_StipulationArrows;
         problem->ChangeMoveLimit(y > (r.top + r.bottom) / 2 ? -10 : 10);
-        if (g_bProgressPanelEnlarged.load() && PointerActions().RefitWindow) PointerActions().RefitWindow();
+        RefitEnlargedWindow();
         RequestRepaint();
         RefreshUI();
         return;
