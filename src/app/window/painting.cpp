@@ -21,6 +21,7 @@
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
+#include "app/solve/board_checks.h"
 #include "app/solve/played/move_evaluations.h"
 #include "app/solve/result_texts.h"
 #include "app/window/bitmaps.h"
@@ -366,7 +367,8 @@ TDetailsSource FindDetailsSource(TChessboard& shown) {
     for (uint8_t code : shown.m_aBoard)
         if (code & (WHITE | BLACK)) ++men;
     const bool kings = shown.m_chWhiteKingFile >= 0 && shown.m_chBlackKingFile >= 0;
-    if (men > 7 || !kings) return source;
+    // A record out of its ranges is never handed to the register's index.
+    if (men > 7 || !kings || !solve::IsBoardRecordSane(shown)) return source;
     try {
         if (TGlobalRegister* reg = GetGlobalRegisterForPosition(shown)) {
             source.m_bRegister = true;
