@@ -51,6 +51,13 @@ long long FileSize(const std::string& path) {
     return ec ? -1 : static_cast<long long>(size);
 }
 
+bool CreateEmptyFileIfMissing(const std::string& path) {
+    if (FileExists(path)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    return std::fclose(file) == 0;
+}
+
 std::string NextBackupName(const std::string& path) {
     std::string name = path + ".BAK";
     if (!FileExists(name)) return name;

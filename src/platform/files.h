@@ -14,6 +14,9 @@ bool RemoveFile(const std::string& path);       // true when it is gone afterwar
 bool RenameFile(const std::string& from, const std::string& to); // replaces `to`
 bool CreateDirectories(const std::string& path);
 long long FileSize(const std::string& path);    // -1 when it cannot be read
+// Creates an empty file; false when a file of that name exists already or
+// it cannot be made.
+bool CreateEmptyFileIfMissing(const std::string& path);
 
 // The name a backup of `path` gets: path + ".BAK"; when a file of that name
 // still exists, path + ".BAK1", ".BAK2", ... the first free one.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
@@ -15,6 +16,8 @@
 #include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "globalreg/store/register_loading.h"
+#include "search/heuristics/special_heuristics_names.h"
+#include "solver/threads/level_scheduler.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
@@ -39,6 +42,7 @@ int16_t g_nWatchedThread = -1;
 int16_t g_nPauseThreadNo = -1;
 int32_t g_aPassFieldRect[4] = {0, 0, 0, 0};
 TRootMovesSnapshot g_RootMoves;
+std::vector<THeuristicNameField> g_HeuristicNames;
 
 namespace {
 
@@ -186,6 +190,7 @@ void OnEngineProgress(TChessboard* node, const void* key) {
     CollectCurrentLine(*node);
     g_ProgressLines = g_vCurrentLine;
     g_nActiveHeuristics.store(GetEffectiveHeuristics(*node), std::memory_order_relaxed);
+    g_HeuristicNames = HeuristicNameFields(g_nActiveHeuristics.load(std::memory_order_relaxed), node);
     g_nPassNumber = node->m_nRelaxStage;
     g_nPassLetter = 0;
     g_nTempRegisterElements = problem->m_TempRegister.GetElementsIn();
@@ -255,6 +260,62 @@ bool HitTestProgressPanel(int x, int y) {
     }
     if (oldLine != g_nHoveredLine || boardChanged || oldNames) RequestRepaint();
     return true;
+}
+
+std::string PassFieldText(const TChessProblem* problem) {
+    std::string text = "Pass " + std::to_string(g_nPassNumber);
+    if (g_nPassNumber < 2 && g_nPassLetter) text += char('a' + g_nPassLetter);
+    if (g_nActiveHeuristics.load(std::memory_order_relaxed)) text += " SH(" + FormatHexH() + ")";
+    text += " ";
+    const uint8_t safe = problem ? problem->m_bSafeMode.load(std::memory_order_relaxed) : 0;
+    if (safe != 0 && safe == QuickMode.load()) text += "Safe mode ON ";
+    return text;
+}
+
+std::string ResourcesFieldText(const TChessProblem* problem) {
+    std::string text = TempRegisterEstimateText(g_nTempRegisterElements);
+    if (const uint64_t held = GetRegisterMemoryUse()) text += " GR=" + FormatMemorySize(held);
+    if (!problem || problem->m_nSchedulerLevels == 0) return text;
+    const int rootThreads = problem->m_nBoardThreads;
+    const int finished = problem->m_nFinishedWorkers.load(std::memory_order_relaxed);
+    text += " Thrds=" + std::to_string(std::max(0, rootThreads - finished));
+    const int perLevel =
+        problem->m_nThreads == 0 || problem->m_nThreads >= rootThreads ? rootThreads : problem->m_nThreads;
+    for (int level = 1; level < problem->m_nMultithreadingLevels; ++level)
+        text += "*" + std::to_string(perLevel);
+    if (const uint32_t extra = g_nSchedulerThreads.load(std::memory_order_relaxed))
+        text += "+" + std::to_string(extra);
+    return text;
+}
+
+std::vector<THeuristicNameField> HeuristicNameFields(uint32_t word, const TChessboard* node) {
+    constexpr uint32_t kBlue = 0x0000FF, kPreliminary = 0xFF4500, kNoVerify = 0xC8C8C8, kPartly = 0xC8C8FF;
+    const TSearchData* data = node ? node->m_pSearchData : nullptr;
+    const bool forcedMate = (word & SH_FINDFORCEDMATE) != 0;
+    const bool preliminary = forcedMate && data && data->m_bFFMPreliminary;
+    std::set<uint32_t> bits;
+    GetSpecialHeuristicSet(word, bits);
+    std::vector<THeuristicNameField> fields;
+    for (const uint32_t bit : bits) {
+        std::string name = GetSpecialHeuristicName(bit);
+        const std::string params = GetSpecialHeuristicParams(bit, node);
+        if (!params.empty()) name += "(" + params + ")";
+        if (name == "SH_KEEPKINGONTHEEDGE(strict)" || name == "SH_KEEPKINGONTHEEDGE(STRICT)")
+            name = "SH_DONTLETKINGMOVE";
+        else if (name == "SH_KEEPKINGONTHEEDGE(ALMOST_STRICT)")
+            name = "SH_DONTLETKINGMOVE(excptns)";
+        uint32_t colour = kBlue;
+        if (preliminary) {
+            if (bit == SH_FINDFORCEDMATE || bit == SH_KEEPKINGWITHINEXTEDGE) colour = kPreliminary;
+        } else if (forcedMate && bit != SH_FINDFORCEDMATE && data) {
+            if (data->m_nVerifyHeuristics == 0)
+                colour = kNoVerify;
+            else if (data->m_nVerifyHeuristics < 0 && !data->m_bFFMCustom)
+                colour = kPartly;
+        }
+        fields.push_back({name, colour});
+    }
+    return fields;
 }
 
 std::string TempRegisterEstimateText(uint32_t elements) {

@@ -11,6 +11,7 @@
 #include "solver/driver_utilities.h"
 
 struct TChessboard;
+struct TChessProblem;
 struct TSearchState;
 
 namespace shell {
@@ -75,6 +76,27 @@ TSearchState* RedirectPeekedSearchData(TSearchState* oldData, TSearchState* newD
 // The pointer moved to (x, y) of the window: hovers a progress line or the
 // pass field; true when the point lies in the strip outside the pass field.
 bool HitTestProgressPanel(int x, int y);
+
+// The pass field of the strip: "Pass 1a SH(40h) ", then "Safe mode ON "
+// when the problem solves in safe mode while quick mode is the setting.
+std::string PassFieldText(const TChessProblem* problem);
+// The resources field: the temporary register's estimate, the loaded global
+// registers and, while the problem's scheduler runs, its threads
+// ("Thrds=" running root threads, "*" per-level count for each further
+// multithreading level, "+" the scheduler's extra threads).
+std::string ResourcesFieldText(const TChessProblem* problem);
+
+// One active heuristic as the strip names it, with its colour (0xRRGGBB).
+struct THeuristicNameField {
+    std::string m_sText;
+    uint32_t m_nColour;
+};
+// The named heuristics of the flag word in ascending bit order, their
+// parameters read from the node and coloured by the node's forced-mate
+// settings: the forced-mate search and what it relaxes stand out.
+std::vector<THeuristicNameField> HeuristicNameFields(uint32_t word, const TChessboard* node);
+// The names of the last reported node; read and written under DisplayLock.
+extern std::vector<THeuristicNameField> g_HeuristicNames;
 
 // The global-register generator's progress: the status text and a repaint.
 void GeneratorProgressCallback(int16_t moves, double percent, bool boundFlag, int16_t lowerBound);

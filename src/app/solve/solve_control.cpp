@@ -16,6 +16,7 @@
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "app/shell/text_utilities.h"
 #include "app/solve/engine_move.h"
 #include "app/solve/full_solve.h"
 #include "app/solve/played/best_defence.h"
@@ -417,7 +418,7 @@ void InstallSolveControl() {
     for (int id : {164, 680})
         SetCommandHandler(id, [](int) {
             if (!shell::IsCurrentProblemSolving()) shell::g_bShowMainVariantAfterSolve = 1;
-            StartSolvingThread(platform::Ui().IsKeyDown(platform::KeyShift));
+            StartSolvingThread(shell::IsShiftDown());
         });
     SetCommandHandler(149, [](int) { ReorderFirstLevelMove(599, -1, 0); });
     for (int id : {255, 256, 257})

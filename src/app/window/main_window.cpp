@@ -74,7 +74,20 @@ TBoardView::TBoardView(QWidget* parent) : QWidget(parent) {
 
 void TBoardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintMainWindow(painter, m_Rects);
+    try {
+        PaintMainWindow(painter, m_Rects);
+    } catch (...) {
+        // A paint that fails (memory ran out) says so in the title strip and
+        // ends cleanly: nothing may leave the window's event loop.
+        painter.end();
+        QPainter note(this);
+        const QRect title(5, 5, 635, 25);
+        note.fillRect(title, Qt::white);
+        note.setFont(NormalFont());
+        note.setPen(Qt::black);
+        note.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, "Out of memory...");
+        shell::g_bPaintedOnce = true;
+    }
     // The numbering check box shows only while the current problem is solved.
     if (TMainWindow* window = MainWindow())
         if (QWidget* box = window->NumberingCheckbox()) {

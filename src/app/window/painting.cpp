@@ -21,6 +21,7 @@
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
+#include "app/solve/board_checks.h"
 #include "app/solve/played/move_evaluations.h"
 #include "app/solve/result_texts.h"
 #include "app/window/bitmaps.h"
@@ -366,7 +367,8 @@ TDetailsSource FindDetailsSource(TChessboard& shown) {
     for (uint8_t code : shown.m_aBoard)
         if (code & (WHITE | BLACK)) ++men;
     const bool kings = shown.m_chWhiteKingFile >= 0 && shown.m_chBlackKingFile >= 0;
-    if (men > 7 || !kings) return source;
+    // A record out of its ranges is never handed to the register's index.
+    if (men > 7 || !kings || !solve::IsBoardRecordSane(shown)) return source;
     try {
         if (TGlobalRegister* reg = GetGlobalRegisterForPosition(shown)) {
             source.m_bRegister = true;
@@ -508,10 +510,11 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
         x += width + 5;
         return r;
     };
-    auto field = [&](const QString& text, QColor colour) {
+    auto field = [&](const QString& text, QColor colour, QColor background = QColor()) {
         const int w = metrics.horizontalAdvance(text);
         const QRect r = place(w);
         if (r.bottom() > strip.bottom()) return r;
+        if (background.isValid()) painter.fillRect(r, background);
         painter.setPen(colour);
         painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         return r;
@@ -531,17 +534,18 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
             x = metrics.horizontalAdvance(text) + 5;
         }
     }
-    QString pass = "Pass " + QString::number(shell::g_nPassNumber);
-    if (shell::g_nPassNumber < 2 && shell::g_nPassLetter) pass += QChar('a' + shell::g_nPassLetter);
-    if (shell::g_nActiveHeuristics.load()) pass += " SH(" + Utf8(shell::FormatHexH()) + ")";
-    const QRect passRect = field(pass + " ", Qt::black);
+    const TChessProblem* problem = shell::CurrentProblem();
+    // The pass field lights up while its heuristic names are shown.
+    const QRect passRect = field(Utf8(shell::PassFieldText(problem)), Qt::black,
+                                 shell::g_bShowHeuristicNames ? QColor(255, 255, 0) : QColor());
     shell::g_aPassFieldRect[0] = passRect.left() - strip.left();
     shell::g_aPassFieldRect[1] = passRect.top() - strip.top();
     shell::g_aPassFieldRect[2] = passRect.right() + 1 - strip.left();
     shell::g_aPassFieldRect[3] = passRect.bottom() - strip.top();
-    QString resources = Utf8(shell::TempRegisterEstimateText(shell::g_nTempRegisterElements));
-    if (const uint64_t held = GetRegisterMemoryUse()) resources += " GR=" + Utf8(shell::FormatMemorySize(held));
-    field(resources, QColor(128, 128, 128));
+    field(Utf8(shell::ResourcesFieldText(problem)), QColor(128, 128, 128));
+    if (shell::g_bShowHeuristicNames)
+        for (const shell::THeuristicNameField& name : shell::g_HeuristicNames)
+            field(Utf8(name.m_sText), FromRgb(name.m_nColour));
     for (size_t i = 0; i < shell::g_ProgressLines.size(); ++i) {
         auto& line = shell::g_ProgressLines[i];
         QString text = QString::fromStdString(line.m_strText);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
@@ -127,6 +128,10 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
 }
 
 int RunWindowProgram(int argc, char** argv) {
+    // The program starts below normal priority (the Priority menu raises it),
+    // so that a long solve leaves the desktop responsive; set before any
+    // thread starts, so that every thread inherits it.
+    shell::SetPriorityCommand(203);
     QApplication app(argc, argv);
     TWindowOptions options;
     QString writeAssets;

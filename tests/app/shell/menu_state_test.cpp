@@ -63,6 +63,37 @@ TEST(MenuTexts, EveryCommandHasALabelInEachLanguage) {
     EXPECT_EQ(TooltipText(kTipSave), "Zapisz zmiany do pliku");
 }
 
+TEST(MenuTexts, PolishLabelsOfTheMainMenuAreTheProgramsOwn) {
+    const std::pair<int, const char*> cases[] = {
+        {123, "&Zapisz zmiany\tCtrl+S"},
+        {140, "&Rozwiąż\tF5"},
+        {142, "&Zatrzymaj rozwiązywanie problemu"},
+        {143, "&Pauza (prawy klawisz myszy)"},
+        {149, "Zaniechaj analizy bieżącego ruchu i przejdź do &następnego"},
+        {150, "&Cofnij ostatni ruch"},
+        {151, "W&ykonaj ruch ponownie"},
+        {164, "Rozwiąż i pokaż cały główny wariant\tAlt+F5 lub śr.kl.myszy"},
+        {167, "Przejdź do poprzednio oglądanego problemu\tCtrl Minus"},
+        {169, "Pauza &jednego wątku (prawy klawisz myszy + ctrl)"},
+        {171, "&Wskazówki sortowania...\tCtrl+W"},
+        {176, "Dodaj/edytuj komentarz do ost.ruchu\tprawy kl.myszy"},
+        {195, "Dwu-/Trzy-/Wielochodówka"},
+        {218, "Sprawdź czy kody FEN z wybranego pliku (dow.format tekstowy) istnieją w bieżącym pliku..."},
+        {275, "Zaprezentuj wariant główny"},
+        {277, "Zaprezentuj wariant..."},
+        {278, "Zatrzymaj prezentację wariantu"},
+        // Rows whose Polish text differs from the menu resource on purpose.
+        {141, "Znajdź wszystkie rozwiązania(prawy przycisk myszy)\tShift+F5"},
+        {144, "&Wznów rozwiązywanie"},
+        {197, "Mat pomocniczy"},
+    };
+    for (const auto& [id, polish] : cases) {
+        const TCommandText* entry = FindCommandText(100, id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(CommandLabel(*entry, 0), polish) << id;
+    }
+}
+
 struct LanguageSwitch : ::testing::Test {
     TempDir dir;
     RecordingPrompt prompt;

@@ -2,6 +2,7 @@
 
 #include "app/shell/server_messages.h"
 #include "app/shell/text_utilities.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
@@ -70,8 +71,9 @@ TEST(ShellText, NumbersAndCharacters) {
     shell::RemoveChar(t, L'-');
     EXPECT_EQ(t, L"abc");
     TempDir dir;
-    EXPECT_TRUE(shell::CreateEmptyFileIfMissing(dir.File("e")));
-    EXPECT_FALSE(shell::CreateEmptyFileIfMissing(dir.File("e")));
+    EXPECT_TRUE(platform::CreateEmptyFileIfMissing(dir.File("e")));
+    EXPECT_FALSE(platform::CreateEmptyFileIfMissing(dir.File("e")));
+    EXPECT_EQ(platform::FileSize(dir.File("e")), 0);
 }
 
 } // namespace

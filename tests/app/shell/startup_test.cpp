@@ -6,14 +6,18 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
+#include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 #include "platform/ini_file.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
+#include "search/heuristics/special_heuristics_names.h"
 #include "solver/options.h"
+#include "solver/threads/level_scheduler.h"
 #include "support/recording_prompt.h"
 #include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
@@ -272,6 +276,86 @@ TEST(ProgressStrip, EngineReportsOfTheCurrentProblemOnly) {
     EXPECT_EQ(g_nHoveredLine, -1);
     ResetWindowState();
     ResetEngineProgress();
+}
+
+// The pass field notes safe mode only when quick mode is the setting; the
+// resources field counts the threads while the problem's scheduler runs.
+TEST(ProgressStrip, PassAndResourcesFields) {
+    ResetWindowState();
+    const uint8_t quick = QuickMode.load();
+    const uint32_t schedulerThreads = g_nSchedulerThreads.load();
+    TChessProblem problem;
+    g_nPassNumber = 1;
+    g_nPassLetter = 1;
+    g_nActiveHeuristics = SH_KEEPKINGWITHINEXTEDGE;
+    problem.m_bSafeMode = 1;
+    QuickMode = 1;
+    EXPECT_EQ(PassFieldText(&problem), "Pass 1b SH(40h) Safe mode ON ");
+    QuickMode = 0;
+    EXPECT_EQ(PassFieldText(&problem), "Pass 1b SH(40h) ");
+    g_nPassNumber = 2;
+    g_nActiveHeuristics = 0;
+    EXPECT_EQ(PassFieldText(nullptr), "Pass 2 ");
+
+    g_nTempRegisterElements = 0;
+    problem.m_nSchedulerLevels = 0;
+    EXPECT_EQ(ResourcesFieldText(&problem).find("Thrds="), std::string::npos);
+    EXPECT_EQ(ResourcesFieldText(&problem).rfind("TR=0MB", 0), 0u);
+    problem.m_nSchedulerLevels = 6;
+    problem.m_nBoardThreads = 4;
+    problem.m_nFinishedWorkers = 1;
+    problem.m_nThreads = 2;
+    problem.m_nMultithreadingLevels = 3;
+    g_nSchedulerThreads = 0;
+    const std::string threads = ResourcesFieldText(&problem);
+    EXPECT_EQ(threads.substr(threads.find(" Thrds=")), " Thrds=3*2*2") << threads;
+    problem.m_nThreads = 0; // no count of its own: the root's
+    problem.m_nMultithreadingLevels = 2;
+    g_nSchedulerThreads = 5;
+    const std::string extra = ResourcesFieldText(&problem);
+    EXPECT_EQ(extra.substr(extra.find(" Thrds=")), " Thrds=3*4+5") << extra;
+    g_nSchedulerThreads = schedulerThreads;
+    QuickMode = quick;
+    g_nPassNumber = 0;
+    g_nPassLetter = 0;
+}
+
+// The names of the active heuristics in bit order; with the forced-mate
+// search on, its colours tell how the other heuristics take part.
+TEST(ProgressStrip, HeuristicNamesAndTheirColours) {
+    constexpr uint32_t kBlue = 0x0000FF, kOrange = 0xFF4500, kGrey = 0xC8C8C8, kLight = 0xC8C8FF;
+    TChessProblem problem;
+    problem.EnsureSearchData();
+    TChessboard& node = *problem.GetStartBoard();
+    TSearchData& data = *node.m_pSearchData;
+    const uint32_t word = SH_ZUGZWANGTRIANGLES | SH_KEEPKINGWITHINEXTEDGE | SH_FINDFORCEDMATE;
+    struct Case {
+        uint8_t preliminary;
+        int8_t verify;
+        uint8_t custom;
+        uint32_t colours[3]; // 0x10, 0x40, 0x200
+    } cases[] = {
+        {1, 1, 0, {kBlue, kOrange, kOrange}}, {0, 0, 1, {kGrey, kGrey, kBlue}},
+        {0, -1, 0, {kLight, kLight, kBlue}},  {0, -1, 1, {kBlue, kBlue, kBlue}},
+        {0, 1, 0, {kBlue, kBlue, kBlue}},
+    };
+    for (const Case& c : cases) {
+        data.m_bFFMPreliminary = c.preliminary;
+        data.m_nVerifyHeuristics = c.verify;
+        data.m_bFFMCustom = c.custom;
+        const std::vector<THeuristicNameField> fields = HeuristicNameFields(word, &node);
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(fields[0].m_sText.rfind(GetSpecialHeuristicName(SH_ZUGZWANGTRIANGLES), 0), 0u);
+        EXPECT_EQ(fields[2].m_sText.rfind(GetSpecialHeuristicName(SH_FINDFORCEDMATE), 0), 0u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fields[size_t(i)].m_nColour, c.colours[i]) << int(c.verify) << " " << i;
+    }
+    // Without the forced-mate search every name is blue, whatever the settings.
+    data.m_nVerifyHeuristics = 0;
+    for (const THeuristicNameField& f :
+         HeuristicNameFields(SH_ZUGZWANGTRIANGLES | SH_KEEPKINGWITHINEXTEDGE, &node))
+        EXPECT_EQ(f.m_nColour, kBlue) << f.m_sText;
+    EXPECT_TRUE(HeuristicNameFields(0, &node).empty());
 }
 
 TEST(ProgressStrip, PeekedSearchDataFollowsItsReplacement) {

@@ -274,7 +274,17 @@ void RegisterWindowCommands() {
     On({151}, [](int) { RedoMove(false); });
     On({166}, [](int) { StartNewGameProblem(); });
     On({133, 620, 134}, [](int id) {
-        if (TChessProblem* problem = CurrentProblem()) PasteFromClipboard(*problem, id == 134);
+        TChessProblem* problem = CurrentProblem();
+        if (!problem) return;
+        // Whatever escapes the paste, the user reads that the paste failed.
+        try {
+            PasteFromClipboard(*problem, id == 134);
+        } catch (...) {
+            platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"),
+                                     PickText("Błąd wczytywania danych ze schowka", "Error pasting data from clipboard",
+                                              "Помилка завантаження даних із буфера обміну"),
+                                     platform::MessageKind::Information);
+        }
     });
     On({295}, [](int) { ShiftStartPosition(-1); });
     On({296}, [](int) { ShiftStartPosition(1); });

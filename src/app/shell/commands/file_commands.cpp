@@ -20,6 +20,7 @@
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
+#include "app/solve/board_checks.h" // Calls up: the window's checks of boards and of the collection.
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
@@ -384,7 +385,7 @@ void AppendProblemsFromFile() {
                 break;
             }
         if (!match) {
-            const uint32_t id = problems.empty() ? 1 : problems.rbegin()->first + 1;
+            const uint32_t id = uint32_t(std::max(solve::GetLastProblemId(), 0) + 1);
             problem->m_nId = id;
             std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
             problems[id] = std::move(problem);

@@ -1,5 +1,6 @@
 #include "app/shell/commands/navigation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "app/solve/board_checks.h" // Calls up: the window's checks of boards and of the collection.
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
@@ -86,7 +88,7 @@ bool LeaveCurrentProblem(bool goTo) {
 void EnterNewProblem(bool record) {
     auto& problems = OpenCollection().m_mapProblems;
     auto problem = std::make_unique<TChessProblem>();
-    problem->m_nId = problems.empty() ? 1 : problems.rbegin()->first + 1;
+    problem->m_nId = uint32_t(std::max(solve::GetLastProblemId(), 0) + 1);
     TChessboard* board = problem->GetStartBoard();
     std::memset(board->m_aBoard, 0, sizeof board->m_aBoard);
     board->m_aBoard[4] = 0x41;

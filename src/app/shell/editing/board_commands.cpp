@@ -1,5 +1,6 @@
 #include "app/shell/editing/board_commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "app/solve/board_checks.h" // Calls up: the window's checks of boards and of the collection.
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
@@ -198,7 +200,7 @@ void StartNewGameProblem() {
     auto& problems = OpenCollection().m_mapProblems;
     auto problem = std::make_unique<TChessProblem>();
     // An empty collection starts the ids at 1.
-    problem->m_nId = problems.empty() ? 1 : problems.rbegin()->first + 1;
+    problem->m_nId = uint32_t(std::max(solve::GetLastProblemId(), 0) + 1);
     problem->m_nType = 4;
     problem->m_nPlies = problem->m_nPliesCopy = 255;
     TChessboard* board = problem->GetStartBoard();

@@ -12,6 +12,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_state.h"
+#include "app/solve/board_checks.h" // Calls up: the window's checks of boards and of the collection.
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
 #include "chess/board/texts.h"
@@ -182,10 +183,10 @@ std::string PlayedMovesText(const TChessboard& shown, bool shortNotation) {
         if (newest && IsCheckmate(const_cast<TChessboard*>(&node), false)) {
             text += "x";
         } else {
-            const int8_t check = node.WhiteToMove() ? node.m_chWhiteCheck : node.m_chBlackCheck;
-            if (check == 64)
+            const uint8_t check = solve::GetCheckKind(node);
+            if (check == 2)
                 text += "++";
-            else if (check >= 0)
+            else if (check == 1)
                 text += "+";
         }
         text += " ";

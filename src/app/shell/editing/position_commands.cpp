@@ -14,6 +14,7 @@
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/text_utilities.h"
@@ -221,12 +222,14 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
             }
         }
         if (mirror) MirrorPastedPosition(problem, true);
+        RefitEnlargedWindow();
         ShowPositionInfo(*start);
         RequestRepaint();
         return;
     }
     try {
         const bool fenNote = PasteText(problem, mirror, text);
+        RefitEnlargedWindow(); // a pasted entry may bring another move count
         TChessboard* shown = GetShownBoard() ? GetShownBoard() : start;
         ShowPositionInfo(*shown);
         RequestRepaint();

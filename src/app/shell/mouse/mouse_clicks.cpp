@@ -91,8 +91,6 @@ void ChoosePalettePiece(int x, int y) {
     RequestRepaint();
 }
 
-bool KeyHeld(int key) { return platform::Ui().IsKeyDown(key); }
-
 // The total of the engine threads a solve of the problem runs: the root
 // threads to the power of the levels.
 int TotalSolveThreads(const TChessProblem& problem) {
@@ -284,9 +282,9 @@ void StartButtonClick(TChessProblem& problem, int x, bool middle) {
         g_bRegressionRunning = false; // the test ends after the problem it solves
         return;
     }
-    if (KeyHeld(platform::KeyControl)) g_bAskForHeuristicsOnce = 1;
+    if (IsCtrlDown()) g_bAskForHeuristicsOnce = 1;
     g_bShowMainVariantAfterSolve = middle ? 1 : 0;
-    if (PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(KeyHeld(platform::KeyShift));
+    if (PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(IsShiftDown());
 }
 
 // A cell of the "Moves made so far" list: the board goes to the position after the clicked move.
@@ -592,7 +590,7 @@ bool ChangeStipulation(int delta) {
         RecordUndoStep(*problem->GetStartBoard(), true);
         RefreshUI();
         problem->ChangeMoveLimit(delta);
-        if (g_bProgressPanelEnlarged.load() && PointerActions().RefitWindow) PointerActions().RefitWindow();
+        RefitEnlargedWindow();
         RequestRepaint();
         return true;
     }

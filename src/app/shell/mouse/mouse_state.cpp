@@ -1,5 +1,7 @@
 #include "app/shell/mouse/mouse_state.h"
 
+#include "app/shell/window_state.h"
+
 namespace shell {
 
 uint8_t g_nDragStartSquare = kNoSquare;
@@ -29,6 +31,10 @@ TVariantSet g_CurrentBranchVariants;
 TPointerActions& PointerActions() {
     static TPointerActions actions;
     return actions;
+}
+
+void RefitEnlargedWindow() {
+    if (g_bProgressPanelEnlarged.load() && PointerActions().RefitWindow) PointerActions().RefitWindow();
 }
 
 void ResetPointerState() {

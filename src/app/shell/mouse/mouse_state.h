@@ -124,6 +124,9 @@ struct TPointerActions {
     std::function<void(const TProblemVariant* variant)> SelectVariantToRename;
 };
 TPointerActions& PointerActions();
+// Fits the window again when the progress area is enlarged: its height
+// follows the move count.
+void RefitEnlargedWindow();
 
 // Forgets the drag, the marks and the painted places (a fresh window, tests).
 void ResetPointerState();

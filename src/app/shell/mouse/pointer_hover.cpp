@@ -123,14 +123,14 @@ void OpenCommentMenu(TChessProblem& problem, int x, int y) {
 void StartButtonRightClick(int x, int y) {
     g_bKeepTempRegisterOnStart = x < 15 && y < 477;
     if (!IsCurrentProblemSolving() && AnimationState.load() == 0 && g_bShowMainVariantAfterSolve.load() == 0) {
-        if (platform::Ui().IsKeyDown(platform::KeyControl)) g_bAskForHeuristicsOnce = 1;
+        if (IsCtrlDown()) g_bAskForHeuristicsOnce = 1;
             if (PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(true);
         return;
     }
     if (g_bPauseClickBusy) return;
     g_bPauseClickBusy = true;
-    const bool one = platform::Ui().IsKeyDown(platform::KeyControl) && g_nWatchedThread != -1;
-    PauseSolving(one ? g_nWatchedThread : int16_t(-1));
+    const bool one = IsCtrlDown() && g_nWatchedThread != -1;
+    PauseSolving(one);
     g_bPauseClickBusy = false;
 }
 
@@ -191,7 +191,7 @@ void RightClick(int x, int y) {
         RecordUndoStep(*problem->GetStartBoard());
         const TRect& r = t.m_StipulationArrows;
         problem->ChangeMoveLimit(y > (r.top + r.bottom) / 2 ? -10 : 10);
-        if (g_bProgressPanelEnlarged.load() && PointerActions().RefitWindow) PointerActions().RefitWindow();
+        RefitEnlargedWindow();
         RequestRepaint();
         RefreshUI();
         return;

@@ -94,6 +94,39 @@ TEST_F(CommandTable, AliasesAndIgnoredIds) {
     EXPECT_EQ(std::memcmp(before.m_aBoard, CurrentProblem()->GetStartBoard()->m_aBoard, 64), 0);
 }
 
+// A clipboard that cannot be read at all (its text does not fit in memory).
+class FailingClipboardPrompt : public AnsweringPrompt {
+  public:
+    std::string GetClipboardText() override { throw std::bad_alloc(); }
+};
+
+// Whatever escapes a paste, the box says the paste failed, in the user's
+// language, and the position stays.
+TEST_F(CommandTable, APasteThatThrowsSaysThePasteFailed) {
+    const int language = LanguageId();
+    const uint8_t before = CurrentProblem()->GetStartBoard()->m_aBoard[4];
+    {
+        FailingClipboardPrompt failing;
+        SetLanguageId(1);
+        for (int id : {133, 620, 134}) {
+            failing.m_Texts.clear();
+            failing.m_Captions.clear();
+            EXPECT_TRUE(DispatchCommand(id));
+            ASSERT_EQ(failing.m_Texts.size(), 1u) << id;
+            EXPECT_EQ(failing.m_Captions[0], "Error") << id;
+            EXPECT_EQ(failing.m_Texts[0], "Error pasting data from clipboard") << id;
+        }
+        SetLanguageId(0);
+        failing.m_Texts.clear();
+        DispatchCommand(133);
+        ASSERT_EQ(failing.m_Texts.size(), 1u);
+        EXPECT_EQ(failing.m_Texts[0], "Błąd wczytywania danych ze schowka");
+        EXPECT_EQ(CurrentProblem()->GetStartBoard()->m_aBoard[4], before);
+    }
+    platform::SetUiServices(&prompt);
+    SetLanguageId(language);
+}
+
 // The problem type takes the moves played back first: they go to the redo list.
 TEST_F(CommandTable, ProblemTypeTakesTheMovesBack) {
     TChessProblem* problem = CurrentProblem();

@@ -8,6 +8,7 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/editing/position_commands.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -101,6 +102,27 @@ TEST_F(PositionCommands, FenAndProblemEntriesSetTheStartPosition) {
     Problem().m_sDescription = L"changed";
     Paste(entry);
     EXPECT_EQ(Problem().m_sDescription, L"first");
+}
+
+// The enlarged progress area's height follows the move count: a paste that
+// may bring another stipulation fits the window again; a refused one does not.
+TEST_F(PositionCommands, APasteRefitsTheEnlargedWindow) {
+    int refits = 0;
+    PointerActions().RefitWindow = [&refits] { ++refits; };
+    g_bProgressPanelEnlarged = true;
+    const std::string entry = platform::WideToUtf8(WriteSolutionText(*Problem().GetStartBoard(), false, 0, false));
+    Paste(entry);
+    EXPECT_EQ(refits, 1);
+    g_bProgressPanelEnlarged = false;
+    Paste(entry);
+    EXPECT_EQ(refits, 1) << "nothing to refit while the area is small";
+    g_bProgressPanelEnlarged = true;
+    AnimationState = 1; // a paste is refused while a variant is animated
+    Paste(entry);
+    AnimationState = 0;
+    EXPECT_EQ(refits, 1);
+    g_bProgressPanelEnlarged = false;
+    PointerActions().RefitWindow = nullptr;
 }
 
 TEST_F(PositionCommands, PasteAsMirrorTogglesTheMirrorPrefix) {

@@ -15,6 +15,7 @@
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/window_state.h"
+#include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
@@ -136,6 +137,40 @@ TEST_F(PointerHover, StartButtonStartsAllSolutionsAndLinksOpenTheirMenu) {
     HandleRightClick(310, 10);
     EXPECT_EQ(g_nLinkIndex, 1);
     EXPECT_EQ(menus, std::vector<int>{118});
+}
+
+// A prompt whose Ctrl key can be held down.
+class KeyPrompt : public AnsweringPrompt {
+  public:
+    bool IsKeyDown(int key) override { return key == platform::KeyControl && m_bCtrl; }
+    bool m_bCtrl = false;
+};
+
+// While the problem is solved, the right button on the start button pauses
+// every thread; with Ctrl held and a thread watched, that thread alone.
+TEST_F(PointerHover, StartButtonPausesAllThreadsOrTheWatchedOneWithCtrl) {
+    KeyPrompt keys;
+    TChessProblem& problem = Problem();
+    solve::MarkProblemSolving(true, int32_t(problem.m_nId));
+    struct Case {
+        bool ctrl;
+        int16_t watched;
+        int16_t target;
+    } cases[] = {{false, 2, -1}, {false, -1, -1}, {true, 2, 2}, {true, 0, 0}, {true, -1, -1}};
+    for (const Case& c : cases) {
+        problem.m_nControl = 0;
+        problem.m_shControlThreadNo = -1;
+        keys.m_bCtrl = c.ctrl;
+        g_nWatchedThread = c.watched;
+        HandleRightClick(10, 470);
+        EXPECT_EQ(problem.m_nControl.load(), 1) << c.ctrl << " " << c.watched;
+        EXPECT_EQ(problem.m_shControlThreadNo.load(), c.target) << c.ctrl << " " << c.watched;
+    }
+    EXPECT_TRUE(starts.empty());
+    g_nWatchedThread = -1;
+    problem.m_nControl = 0;
+    solve::MarkProblemSolving(false, int32_t(problem.m_nId));
+    platform::SetUiServices(&prompt);
 }
 
 TEST_F(PointerHover, CommentsOnlyOnVariantMoves) {
