@@ -321,9 +321,17 @@ TEST_F(VariantCommands, LeavingByTheNumberBoxAsksBeforeSaving) {
     ASSERT_TRUE(bNumberComboOpen.load());
     EXPECT_EQ(Problem().m_sDescription, L"first");
 
+    // An edit while the box is open, then a number picked in the list
+    // (moving through it goes to each problem) or typed and Return.
     Problem().m_sDescription = L"edited while the box is open";
     prompt.m_Texts.clear();
     prompt.m_nThreeWay = platform::Answer::Cancel;
+    GoToSelectedProblemNumber(1, L"2");
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], question);
+    EXPECT_EQ(CurrentProblemId.load(), 1u);
+    EXPECT_EQ(ReadWholeFile(path), saved) << "nothing written without Yes";
+    prompt.m_Texts.clear();
     editors.m_Texts[TEditBox::NumberCombo] = L"2";
     CommitOpenBoxes();
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
