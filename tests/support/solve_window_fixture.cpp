@@ -2,6 +2,7 @@
 
 #include "app/shell/commands/command_table.h"
 #include "app/solve/full_solve.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "platform/program_log.h"
 
@@ -19,6 +20,7 @@ void SolveWindowTest::TearDown() {
     solve::SetSolveThreadStarter(nullptr);
     solve::g_nKeyAnimationDelayMs = 800;
     solve::g_nRegressionAnimationDelayMs = 100;
+    solve::g_bProgramClosing = 0;
     platform::SetProgramLogDirectory(".");
     StartFolderTest::TearDown();
 }

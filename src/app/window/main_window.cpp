@@ -31,6 +31,7 @@
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "app/solve/regression_thread.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "app/window/bitmaps.h"
 #include "app/window/editor_boxes.h"
@@ -396,6 +397,8 @@ void TMainWindow::ShowVariantMenu(const QPoint& at, const std::vector<shell::TVa
 
 bool TMainWindow::PrepareToClose() {
     if (!shell::CanCloseProgram()) return false;
+    // The solves stopped now end without result boxes: nobody is left to read them.
+    solve::g_bProgramClosing = 1;
     shell::g_bRegressionRunning = false;
     shell::StopAllSolves();
     while (shell::g_bRegressionThreadActive.load()) {

@@ -43,6 +43,7 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
+#include "platform/program_log.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "solver/options.h"
@@ -277,6 +278,36 @@ TEST_F(WindowTest, CloseAsksToSaveAndCancelKeepsTheWindow) {
     answers.m_nThreeWay = platform::Answer::No;
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
+}
+
+// Closing the window while the solve of a problem the user left goes on:
+// Yes to the close question stops it, and no result box ("No solution
+// found of the problem ...") keeps the program from ending.
+TEST_F(WindowTest, QuittingDuringASolveShowsNoResultBox) {
+    AnsweringPrompt answers;
+    platform::SetProgramLogDirectory(dir.Path());
+    OpenFolderFile("quit.cp", "UTF-8\n9 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n}\n"
+                              "133 #8\n{\n\tFEN: 3N4/r7/p7/k1r5/1R6/2P1N3/1K5B/8\n}\n");
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.show();
+    shell::GoToProblem(133, true, true, true);
+    shell::DispatchCommand(140);
+    answers.m_nThreeWay = platform::Answer::No; // the solve goes on
+    shell::GoToProblem(9, true, true, true);
+    ASSERT_TRUE(solve::IsProblemSolving(133, false));
+    answers.m_Texts.clear();
+    answers.m_bAnswer = true;
+    EXPECT_TRUE(window.close());
+    solve::WaitForSolveThreads();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(solve::IsProblemSolving(133, false));
+    ASSERT_EQ(answers.m_Texts.size(), 1u) << answers.m_Texts.back();
+    EXPECT_NE(answers.m_Texts[0].find("Do you really want to close the program?"), std::string::npos);
+    solve::g_bProgramClosing = 0;
+    platform::SetProgramLogDirectory(".");
 }
 
 // While an edit box is open the keys are its own: no accelerator, Enter

@@ -465,10 +465,11 @@ void TBestDefenceRun::Report() {
     if (m_Answer.empty() || (m_Answer.size() == 1 && IsEmptyMove(m_Answer.front()))) {
         if (IsShownProblem(m_nId)) {
             shell::g_bShowMainVariantAfterSolve = 0;
-            platform::PostMessageBox(InformationCaption(),
-                                     PickText("Nie znaleziono żadnego ruchu", "No valid move found",
-                                              "Не знайдено жодного дійсного ходу "),
-                                     platform::MessageKind::Information);
+            if (!g_bProgramClosing.load())
+                platform::PostMessageBox(InformationCaption(),
+                                         PickText("Nie znaleziono żadnego ruchu", "No valid move found",
+                                                  "Не знайдено жодного дійсного ходу "),
+                                         platform::MessageKind::Information);
         }
         return;
     }
@@ -540,6 +541,7 @@ void TBestDefenceRun::ReportToOtherProblem() {
         TMove played = m_Answer.front();
         if (MakeBlackMove(child, played, 0) == 1) m_Problem.m_pCurrentNode = &child;
     }
+    if (g_bProgramClosing.load()) return;
     platform::PostMessageBox(
         std::string(PickText("Wątek poszukujący obrony czarnych dla problemu ",
                              "Thread looking for black's defence in problem ",

@@ -232,8 +232,9 @@ void TPlayedSolve::ReportToShownProblem() {
             if (!longer.empty()) longer += L"; ";
             longer += PassWithoutHeuristicsOffNote();
         }
-        platform::PostMessageBox(ResultOfAnalysisCaption(), NoSolutionFoundText(longer),
-                                 platform::MessageKind::Information);
+        if (!g_bProgramClosing.load())
+            platform::PostMessageBox(ResultOfAnalysisCaption(), NoSolutionFoundText(longer),
+                                     platform::MessageKind::Information);
         return;
     }
     PlayFirstMove(m_Result[0]);
