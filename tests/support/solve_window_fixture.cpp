@@ -1,3 +1,4 @@
+#include "support/log_folder.h"
 #include "support/solve_window_fixture.h"
 
 #include "app/shell/commands/command_table.h"
@@ -19,6 +20,6 @@ void SolveWindowTest::TearDown() {
     solve::SetSolveThreadStarter(nullptr);
     solve::g_nKeyAnimationDelayMs = 800;
     solve::g_nRegressionAnimationDelayMs = 100;
-    platform::SetProgramLogDirectory(".");
+    platform::SetProgramLogDirectory(TestLogFolder());
     StartFolderTest::TearDown();
 }
