@@ -1,3 +1,4 @@
+#include "support/log_folder.h"
 #include "support/solve_window_fixture.h"
 
 #include "app/shell/commands/command_table.h"
@@ -21,6 +22,6 @@ void SolveWindowTest::TearDown() {
     solve::g_nKeyAnimationDelayMs = 800;
     solve::g_nRegressionAnimationDelayMs = 100;
     solve::g_bProgramClosing = 0;
-    platform::SetProgramLogDirectory(".");
+    platform::SetProgramLogDirectory(TestLogFolder());
     StartFolderTest::TearDown();
 }

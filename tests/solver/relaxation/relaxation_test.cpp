@@ -16,6 +16,7 @@
 #include "solver/options.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/relaxation/relaxation_log.h"
+#include "support/log_folder.h"
 #include "support/board_builder.h"
 #include "support/temp_dir.h"
 
@@ -54,8 +55,8 @@ struct Relaxation : ::testing::Test {
         SetTimeStepOutcome(m_eSavedOutcome);
         SetRelaxationClock(nullptr);
         TryRelaxSpecialHeuristicsLog = 0;
-        platform::SetProgramLogDirectory(".");
-        SetRelaxationLogDirectory(".");
+        platform::SetProgramLogDirectory(TestLogFolder());
+        SetRelaxationLogDirectory(TestLogFolder());
     }
     void Position(const std::string& pieces, int plies) {
         PlacePieces(*root, pieces);

@@ -9,6 +9,7 @@
 #include "search/analysers/searches/capture_knight.h"
 #include "solver/moves_log.h"
 #include "solver/options.h"
+#include "support/log_folder.h"
 #include "support/temp_dir.h"
 #include "support/search_fixture.h"
 
@@ -129,7 +130,7 @@ TEST(RunCaptureKnightPreSearch, WritesTheLineToTheProblemsTreeFileWithTheMovesLo
         const int8_t r = RunCaptureKnightPreSearch(root, out);
         LogMoves.store(savedLog);
         const std::string name = MoveTreeFileName(23);
-        SetMovesLogDirectory(".");
+        SetMovesLogDirectory(TestLogFolder());
         ASSERT_EQ(r, 1);
         if (!log) {
             EXPECT_EQ(dir.Listing(), "");
