@@ -304,8 +304,13 @@ TEST_F(WindowTest, QuittingDuringASolveShowsNoResultBox) {
     solve::WaitForSolveThreads();
     QCoreApplication::processEvents();
     EXPECT_FALSE(solve::IsProblemSolving(133, false));
-    ASSERT_EQ(answers.m_Texts.size(), 1u) << answers.m_Texts.back();
-    EXPECT_NE(answers.m_Texts[0].find("Do you really want to close the program?"), std::string::npos);
+    // The close question, and maybe the engine's about its thread count: no result box.
+    bool closeAsked = false;
+    for (const std::string& text : answers.m_Texts) {
+        closeAsked = closeAsked || text.find("Do you really want to close the program?") != std::string::npos;
+        EXPECT_EQ(text.find("olution found"), std::string::npos) << "a result box: " << text;
+    }
+    EXPECT_TRUE(closeAsked);
     solve::g_bProgramClosing = 0;
     platform::SetProgramLogDirectory(".");
 }

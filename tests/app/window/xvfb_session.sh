@@ -63,9 +63,14 @@ paste() {
   xdotool key ctrl+v
   sleep 0.5
 }
-# The engine may ask whether to take another thread count: Yes.
+# The engine may ask whether to take another thread count: Yes, now or
+# whenever it asks before the next step.
 accept_thread_question() {
   if wait_until 5 question; then answer Return "thread count"; fi
+  focus_main
+}
+clear_questions() {
+  while question >/dev/null 2>&1 && [ -n "$(question)" ]; do answer Return "thread count"; done
   focus_main
 }
 screenshot() {
@@ -102,6 +107,7 @@ paste $'#8\n{\n  Description: cheron:47 without f3\n  FEN: 3N4/r7/p7/k1r5/1R6/2P
 xdotool key shift+F5
 accept_thread_question
 sleep 10
+clear_questions
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
 x0=${geometry%,*} y0=${geometry#*,}
 # The START/STOP button: client (0,463)-(50,493) below the menu bar.
@@ -119,6 +125,7 @@ focus_main
 xdotool key shift+F5
 accept_thread_question
 sleep 2
+clear_questions
 xdotool key alt+f
 sleep 0.5
 xdotool key x

@@ -90,7 +90,17 @@ void MirrorPastedPosition(TChessProblem& problem, bool picturePath) {
 // gives must pass the checks of a position set up by hand, and a FEN that
 // gives Black the move may not leave White in check. A refusal throws its
 // fault's text; anything else returns and is read as before.
-void RefuseIllegalFen(const TChessProblem& problem, const std::string& text) {
+// The checks of a position set up by hand, on a copy of the start board with
+// these squares; a refused position throws its fault's text.
+TChessboard CheckedAsSetUpByHand(TChessProblem& problem, const uint8_t squares[64]) {
+    TChessboard checked = *problem.GetStartBoard();
+    checked.m_pProblem = nullptr;
+    std::memcpy(checked.m_aBoard, squares, 64);
+    SetStartPosition(checked, uint16_t(((problem.m_nPlies + 1) & ~1) - 1), true, nullptr);
+    return checked;
+}
+
+void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
     const size_t space = text.find(' ');
     uint8_t squares[64];
     try {
@@ -98,10 +108,7 @@ void RefuseIllegalFen(const TChessProblem& problem, const std::string& text) {
     } catch (...) {
         return; // a letter of no piece: not a FEN
     }
-    TChessboard checked = *const_cast<TChessProblem&>(problem).GetStartBoard();
-    checked.m_pProblem = nullptr;
-    std::memcpy(checked.m_aBoard, squares, 64);
-    SetStartPosition(checked, uint16_t(((problem.m_nPlies + 1) & ~1) - 1), true, nullptr);
+    const TChessboard checked = CheckedAsSetUpByHand(problem, squares);
     if (space == std::string::npos) return;
     const size_t side = text.find_first_not_of(' ', space);
     if (side != std::string::npos && (text[side] == 'b' || text[side] == 'B') &&
@@ -180,6 +187,8 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
             description.clear();
         }
     }
+    // An entry or a position identifier meets the same checks as a FEN.
+    CheckedAsSetUpByHand(problem, start->m_aBoard);
     if (mirror) MirrorPastedPosition(problem, false);
     ForgetKeysOfOldPosition(problem, kept, mirror, entryVariants);
     if (!description.empty()) {
@@ -297,8 +306,10 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
                          "(проблеми вирішуються стандартним способом: всі наявні рокіровки розглядаються як можливі; "
                          "en passant не можливий з першого ходу) ");
     } catch (const std::runtime_error& error) {
-        const bool boardKept = std::memcmp(before.Board, start->m_aBoard, 64) == 0;
         ApplyEditSnapshot(problem, before);
+        // The moves played stand on the node stack above the start board,
+        // which a paste does not touch: with the start board back they hold.
+        const bool boardKept = std::memcmp(before.Board, start->m_aBoard, 64) == 0;
         problem.m_mapSortIndications = sortIndications;
         RestoreSavedRedoList(problem.m_nId);
         if (boardKept && shownBefore && GetShownBoard() != shownBefore)

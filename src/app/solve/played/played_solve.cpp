@@ -199,6 +199,18 @@ void TPlayedSolve::Run() {
 void TPlayedSolve::ReportToShownProblem() {
     TChessProblem& p = m_Problem;
     TChessboard& b = m_Board;
+    // A stop with nothing found, or a cancelled heuristics dialog, is no
+    // proof that no mate exists: no box, and the strip says what happened.
+    if (m_Result.empty() && (p.m_bHeuristicsRefused.load() != 0 || p.m_nControl.load() == 3)) {
+        shell::SetStatusText(p.m_bHeuristicsRefused.load() != 0
+                                 ? std::string()
+                                 : PickText("Analiza przerwana przez użytkownika", "Analysis stopped by user",
+                                            "Аналіз зупинений користувачем"));
+        MarkProblemSolving(false, int32_t(m_nId));
+        g_bBoardLock = 0;
+        shell::RequestRepaint();
+        return;
+    }
     std::wstring threat;
     if (!m_Result.empty() && p.m_nType == 1) {
         if (b.m_nRelaxStage > 2) b.m_nRelaxStage = 2;
@@ -304,7 +316,8 @@ void TPlayedSolve::ReportToOtherProblem() {
             }
         }
     }
-    ShowSolveCompletedBox(m_Problem, m_Result, node);
+    ShowSolveCompletedBox(m_Problem, m_Result, node,
+                          m_Problem.m_bHeuristicsRefused.load() != 0 || m_Problem.m_nControl.load() == 3);
 }
 
 void TPlayedSolve::Fail(const std::string& text) {

@@ -187,6 +187,7 @@ TEST_F(PositionCommands, PastedFenOfNoLegalPositionIsRefusedAndChangesNothing) {
         {"kP6/8/8/8/8/8/8/K7 w - - 0 1", "Pawns cannot occupy"},    // and on the last
         {"k7/8/8/8/8/8/8/K6r b", "The side not to move cannot be in check."},
         {"k6R/8/8/8/8/8/8/K7 w", "Black king cannot be checked in the mate task"},
+        {"#2\n{\n  Description: checked\n  FEN: k6R/8/8/8/8/8/8/K7\n}", "Black king cannot be checked"},
     };
     for (const Case& c : cases) {
         prompt.m_Texts.clear();
