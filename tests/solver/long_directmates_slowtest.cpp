@@ -29,18 +29,23 @@ int Threads() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8
 // the test instead of hanging it.
 constexpr unsigned kLimitSeconds = 30;
 
+// Two of them (vukcevich:82, cheron:26) are solved with the forced-mate
+// pre-search on, by the program's own choice: its keys too are exact.
 TEST(LongDirectmates, QuickOnesGiveExactlyThePublishedKeys) {
-    const std::set<std::string> quick = {"benko:39", "bron:78", "cheron:100", "horwitz:18"};
-    int checked = 0;
+    const std::set<std::string> quick = {"benko:39", "bron:78",      "cheron:100",
+                                         "horwitz:18", "vukcevich:82", "cheron:26"};
+    int checked = 0, forcedMateOn = 0;
     for (const PublishedProblem& p : ReadPublishedLongDirectmates()) {
         if (!quick.count(p.id)) continue;
         SCOPED_TRACE(p.id + " " + p.fen);
         const TPublishedSolve s = SolvePublished(p, Threads(), kLimitSeconds);
         EXPECT_FALSE(s.cutShort) << s.seconds << " s";
         EXPECT_EQ(s.keys, SplitUciList(p.keys));
+        if (s.forcedMateOn) ++forcedMateOn;
         ++checked;
     }
     EXPECT_EQ(checked, int(quick.size()));
+    EXPECT_GT(forcedMateOn, 0) << "the pre-search ran on none of them";
 }
 
 // The threat modes the forced-mate roots entered (a root asks the table for
