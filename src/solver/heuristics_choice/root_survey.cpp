@@ -7,6 +7,7 @@
 #include "chess/board/setup.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/predicates/checks/heavy_piece_patterns.h"
+#include "chess/predicates/kings/king_zone_measures.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
@@ -68,11 +69,7 @@ void FinishRootSurvey(TChessboard& node, TRootPreparation& prep) {
     s.m_nBlackMaterial = uint16_t(3 * s.m_nBB + 3 * s.m_nBN + 5 * s.m_nBR + s.m_nBP + 9 * s.m_nBQ);
     d.m_nWhiteMaterial = s.m_nWhiteMaterial;
     d.m_nBlackMaterial = s.m_nBlackMaterial;
-    uint8_t onSeventh = 0;
-    if (s.m_nWP)
-        for (int sq = 48; sq < 56; ++sq)
-            if (node.m_aBoard[sq] == WP) ++onSeventh;
-    d.m_nWhitePawnsOn7th = onSeventh;
+    d.m_nWhitePawnsOn7th = uint8_t(CountWhitePawnsOnSeventh(node));
     node.m_nHeuristics |= SH_3MOVESTOMATE;
     if (s.m_nWB + s.m_nWN + s.m_nWQ + s.m_nWR + s.m_nWP == 1 && s.m_nWB == 1) prep.m_nRootFlags |= ROOT_LONE_BISHOP;
 }
