@@ -4,6 +4,7 @@
 
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
@@ -49,8 +50,11 @@ void ApplyEditSnapshot(TChessProblem& problem, const TEditSnapshot& e) {
         ClearRedoList(int(problem.m_nId));
         start->m_nPlies = start->m_nRootPlies = e.Plies;
         problem.m_nPlies = problem.m_nPliesCopy = e.Plies;
+        const bool squaresDiffer = std::memcmp(start->m_aBoard, e.Board, 64) != 0;
         std::memcpy(start->m_aBoard, e.Board, 64);
         RecountPosition(*start, false);
+        // The position information line (men of each side) follows the position it names.
+        if (squaresDiffer) ShowPositionInfo(*start);
     }
     if (problem.m_sDescription != e.Description) problem.m_sDescription = e.Description;
     if (TagSetsDiffer(problem.m_mapTags, e.Tags)) problem.m_mapTags = e.Tags;
