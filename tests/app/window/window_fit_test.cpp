@@ -213,8 +213,12 @@ TEST_F(FitTest, TheSmokeModeOfASecondInstanceWritesItsPicture) {
         std::string program = "brenvolt-window", flag = "--smoke-png", file = picture, collection = "one.cp";
         char* argv[] = {program.data(), flag.data(), file.data(), collection.data(), nullptr};
         const int code = RunWindowProgram(4, argv);
+        const bool written = QFileInfo(QString::fromStdString(picture)).size() > 0;
         std::fflush(nullptr);
-        _exit(code == 0 && QFileInfo(QString::fromStdString(picture)).size() > 0 ? 0 : 3);
+        // The child's own folder goes with it: _exit runs no destructors.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        _exit(code == 0 && written ? 0 : 3);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "lichess");
     first.Release();
