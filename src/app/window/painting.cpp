@@ -245,7 +245,14 @@ void PaintSetupHelp(QPainter& painter) {
         "клітинку на шахівниці, де ви хочете її розмістити). Також зверніть увагу, що у вікно програми можна вставити "
         "FEN-код позиції.\n\nБудь-яку зміну можна скасувати (Cltr+Z) або повторити (Ctrl+Y)"));
     const QRect inner = area.adjusted(1, 1, -1, -1);
-    const QRect measured = painter.fontMetrics().boundingRect(inner, Qt::TextWordWrap | Qt::AlignHCenter, help);
+    // A language whose help is longer than the box gets it a pixel smaller, until it fits.
+    QFont font = SmallFont();
+    QRect measured = QFontMetrics(font).boundingRect(inner, Qt::TextWordWrap | Qt::AlignHCenter, help);
+    while (measured.height() > inner.height() && font.pixelSize() > 7) {
+        font.setPixelSize(font.pixelSize() - 1);
+        measured = QFontMetrics(font).boundingRect(inner, Qt::TextWordWrap | Qt::AlignHCenter, help);
+    }
+    painter.setFont(font);
     const QRect centred(inner.left(), inner.top() + std::max(0, (inner.height() - measured.height()) / 2),
                         inner.width(), std::min(inner.height(), measured.height()));
     painter.setPen(QColor(50, 117, 168));

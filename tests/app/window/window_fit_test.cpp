@@ -228,6 +228,28 @@ TEST_F(FitTest, TheSmokeModeOfASecondInstanceWritesItsPicture) {
         unsetenv("XDG_RUNTIME_DIR");
 }
 
+// The set-up help fits its box in each language: no line is cut at the bottom.
+TEST_F(FitTest, TheSetUpHelpFitsItsBoxInEachLanguage) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    ASSERT_TRUE(shell::bSetupMode.load());
+    TMainWindow window;
+    const char* names[] = {"pl", "en", "uk"};
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE(names[language]);
+        SetLanguageId(language);
+        const QImage image = Paint(window);
+        KeepPicture(image, (std::string("setup_help_") + names[language] + ".png").c_str());
+        // The rows just above the box's lower frame hold nothing but the box's colour.
+        const QRgb box = qRgb(195, 227, 235);
+        int ink = 0;
+        for (int y = 442; y <= 444; ++y)
+            for (int x = 440; x < 605; ++x)
+                if (image.pixel(x, y) != box) ++ink;
+        EXPECT_EQ(ink, 0);
+    }
+}
+
 // The description lies between the stipulation arrows and the next-problem
 // arrow, however long it is and however short the title.
 TEST_F(FitTest, ALongDescriptionKeepsOffTheArrows) {
