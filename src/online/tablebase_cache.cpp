@@ -331,11 +331,15 @@ uint8_t QueryTablebaseCached(std::string fen, const std::string& cacheFile,
     Underscores(fen);
     TCacheState& s = State();
     try {
+        bool known = false;
         {
             std::lock_guard<std::mutex> lock(s.m_csMap);
-            if (FindCachedAnswer(fen, s.m_Map)) return answered(2);
-            s.m_Map[fen] = Placeholder();
+            known = FindCachedAnswer(fen, s.m_Map) != nullptr;
+            if (!known) s.m_Map[fen] = Placeholder();
         }
+        // The callback runs without the map's lock: it takes the window's
+        // display lock, which a paint holds while it reads the map.
+        if (known) return answered(2);
         TLiChessResult answer;
         TablebaseClient()->QueryTablebase(fen, answer);
         // The placeholder stays on failure: the position is not asked again

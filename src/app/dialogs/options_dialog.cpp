@@ -16,10 +16,12 @@ namespace {
 
 constexpr uint64_t kMiB = uint64_t(1) << 20;
 
-// The name of the online tablebase service in the label and the message of its levels.
+// The name of the online tablebase service in the label and the message of
+// its levels: its host, or, with none set, the service named in the language.
 std::string TablebaseServiceName() {
     const std::string host = GetTablebaseServer().m_sHost;
-    return host.empty() ? std::string("the online tablebase") : host;
+    if (!host.empty()) return host;
+    return Pick("internetowej bazy końcówek", "the online tablebase", "онлайн-бази ендшпілів");
 }
 
 // Fields 925, 987, 861 and 866: a signed decimal number from the start of the

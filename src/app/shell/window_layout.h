@@ -39,7 +39,7 @@ int ProgressStripGrowth(int rootPlies);
 
 // The client area the painter fills: everything it draws lies inside it.
 constexpr int kClientWidth = 646;
-constexpr int kClientHeight = 508;
+constexpr int kClientHeight = 518;
 
 // Fixed places of the painted controls; later mouse handling hit-tests them.
 constexpr TRect kTitleStrip{0, 0, 640, 30};
@@ -57,7 +57,8 @@ constexpr TRect kSaveIcon{590, 90, 622, 125};
 constexpr TRect kThreadIcon{562, 93, 589, 125};
 constexpr TRect kToolsIcon{532, 95, 557, 122};
 constexpr TRect kTagIcon{498, 93, 530, 125};
-constexpr TRect kRegisterCounter{1, 492, 100, 507};
+// Below the start/stop button, which covers the strip's left end down to 502.
+constexpr TRect kRegisterCounter{1, 503, 100, 517};
 constexpr TRect kWaitingPicture{130, 40, 510, 540};
 
 // Top left of the square (file, rank), both 0-7, as drawn: 50 x 50 pixels,

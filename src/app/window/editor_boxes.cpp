@@ -26,11 +26,11 @@ QRect TEditorBoxes::PlaceOf(shell::TEditBox box) const {
     const TPaintedRects& rects = m_pView->Rects();
     switch (box) {
     case shell::TEditBox::Description: {
-        QRect r = rects.m_Description.isValid() ? rects.m_Description : QRect(60, 2, 490, 20);
-        while (r.width() > 490)
-            r.adjust(10, 0, -10, 0);
-        while (r.height() < 20)
-            r.adjust(0, -1, 0, 1);
+        // The whole room of the description: none of the painted line shows
+        // beside the box, and a longer text still has room while it is typed.
+        QRect r = rects.m_DescriptionRange.isValid() ? rects.m_DescriptionRange : QRect(60, 2, 490, 20);
+        r.setTop(r.center().y() - 10);
+        r.setHeight(21);
         return r;
     }
     case shell::TEditBox::Comment: return QRect(50, 470, 570, 23);
@@ -86,6 +86,7 @@ void TEditorBoxes::OpenComboBox(shell::TEditBox box, const std::vector<std::wstr
 void TEditorBoxes::OpenEditBox(shell::TEditBox box, const std::wstring& text) {
     if (m_aWidgets[size_t(box)]) return;
     auto* edit = new QLineEdit(ToQt(text), m_pView);
+    edit->setAutoFillBackground(true); // the view is painted by hand: the box hides what lies under it
     edit->setGeometry(PlaceOf(box));
     if (box == shell::TEditBox::Description)
         connect(edit, &QLineEdit::textEdited, this,

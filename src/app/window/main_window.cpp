@@ -297,6 +297,7 @@ void TMainWindow::BuildMenus() {
         AddCommand(menu, entry);
     }
     InstallAccelerators();
+    FitMenuBar();
     if (QAction* below = Action(100, 203)) below->setChecked(true);
     // The game against the computer, offered in customised builds to whoever
     // holds Ctrl and Shift while the program starts.
@@ -347,6 +348,24 @@ void TMainWindow::SetCommandLabel(int menu, int id, const std::string& label) {
 
 void TMainWindow::SetPopupLabel(int place, const std::string& label) {
     if (QMenu* popup = Popup(place)) popup->setTitle(QString::fromStdString(label));
+    FitMenuBar();
+}
+
+void TMainWindow::FitMenuBar() {
+    QMenuBar* bar = menuBar();
+    QFont font = QApplication::font(bar);
+    bar->setFont(font);
+    const int room = m_pView->width();
+    const bool points = font.pointSizeF() > 0;
+    for (;;) {
+        if (bar->sizeHint().width() <= room) break;
+        if (points ? font.pointSizeF() <= 6 : font.pixelSize() <= 8) break;
+        if (points)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        else
+            font.setPixelSize(font.pixelSize() - 1);
+        bar->setFont(font);
+    }
 }
 
 void TMainWindow::CheckCommand(int id, bool checked) {

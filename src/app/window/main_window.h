@@ -120,6 +120,10 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     QAction* AddCommand(QMenu* menu, const shell::TCommandText& entry);
     // The keys of the accelerator table, on the menu items or on actions of their own.
     void InstallAccelerators();
+    // The menu bar of the fixed-size window shows every popup: its font is
+    // made smaller, half a point at a time, while the labels of the
+    // language are wider than the window.
+    void FitMenuBar();
 
     TBoardView* m_pView;
     QWidget* m_pNumberingCheckbox = nullptr;

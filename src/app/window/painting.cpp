@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/shell/commands/command_table.h"
+#include "app/shell/commands/open_boxes.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/database_links.h"
@@ -71,6 +72,9 @@ void PaintWaitingScreen(QPainter& painter, const QRect& client) {
     DrawBitmap(painter, 399, 130, 40);
 }
 
+// The room kept free on each side of the description.
+constexpr int kDescriptionGap = 4;
+
 void PaintTitleStrip(QPainter& painter, TChessProblem& problem, TPaintedRects& rects) {
     painter.setFont(NormalFont());
     const QFontMetrics metrics(painter.font());
@@ -92,19 +96,26 @@ void PaintTitleStrip(QPainter& painter, TChessProblem& problem, TPaintedRects& r
     DrawBitmap(painter, setup ? 396 : 397, 31 + titleWidth, 0);
     rects.m_StipulationArrows = QRect(31 + titleWidth, 0, 22, 30);
 
-    // The description, shortened to fit beside the title and centred in the rest of the strip.
+    // The description, shortened to fit between the stipulation arrows and
+    // the next-problem arrow and centred there: no text runs over either.
+    const int left = rects.m_StipulationArrows.right() + 1 + kDescriptionGap;
+    const QRect range(left, 0, std::max(0, 599 - kDescriptionGap - left), 30);
+    rects.m_DescriptionRange = range;
     const std::wstring description = problem.m_sDescription;
     if (description.empty()) {
         rects.m_Description = QRect(120, 0, 470, 30);
+        return;
+    }
+    // An open edit box shows the text being typed: the strip leaves it to the box.
+    if (shell::IsBoxOpen(shell::TEditBox::Description)) {
+        rects.m_Description = range;
         return;
     }
     std::vector<shell::TDescriptionSegment> segments;
     const bool links = shell::BuildDatabaseLink(description, segments);
     if (!links) segments.clear();
     auto measure = [&metrics](const std::wstring& text) { return metrics.horizontalAdvance(WideText(text)); };
-    const std::wstring fitted = shell::FitTextToWidth(description, measure, 558 - numberWidth - titleWidth, segments);
-    const int left = (numberWidth + titleWidth + 22) / 2;
-    const QRect range(left, 0, 640 - left, 30);
+    const std::wstring fitted = shell::FitTextToWidth(description, measure, range.width(), segments);
     painter.drawText(range, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, WideText(fitted));
     const int textWidth = measure(fitted);
     const int textLeft = range.left() + (range.width() - textWidth) / 2;
@@ -235,7 +246,14 @@ void PaintSetupHelp(QPainter& painter) {
         "клітинку на шахівниці, де ви хочете її розмістити). Також зверніть увагу, що у вікно програми можна вставити "
         "FEN-код позиції.\n\nБудь-яку зміну можна скасувати (Cltr+Z) або повторити (Ctrl+Y)"));
     const QRect inner = area.adjusted(1, 1, -1, -1);
-    const QRect measured = painter.fontMetrics().boundingRect(inner, Qt::TextWordWrap | Qt::AlignHCenter, help);
+    // A language whose help is longer than the box gets it a pixel smaller, until it fits.
+    QFont font = SmallFont();
+    QRect measured = QFontMetrics(font).boundingRect(inner, Qt::TextWordWrap | Qt::AlignHCenter, help);
+    while (measured.height() > inner.height() && font.pixelSize() > 7) {
+        font.setPixelSize(font.pixelSize() - 1);
+        measured = QFontMetrics(font).boundingRect(inner, Qt::TextWordWrap | Qt::AlignHCenter, help);
+    }
+    painter.setFont(font);
     const QRect centred(inner.left(), inner.top() + std::max(0, (inner.height() - measured.height()) / 2),
                         inner.width(), std::min(inner.height(), measured.height()));
     painter.setPen(QColor(50, 117, 168));
@@ -380,6 +398,8 @@ TDetailsSource FindDetailsSource(TChessboard& shown) {
     return source;
 }
 
+constexpr int kTabTextMargin = 3;
+
 void PaintTabs(QPainter& painter, TPaintedRects& rects) {
     painter.fillRect(ToQRect(TRect{429, 30, 623, 85}), Qt::white);
     const bool details = shell::g_bDetailsTabSelected.load();
@@ -400,7 +420,9 @@ void PaintTabs(QPainter& painter, TPaintedRects& rects) {
             painter.drawRect(r);
         }
         painter.setPen(selected ? QColor(247, 176, 62) : QColor(184, 174, 160));
-        painter.drawText(r.adjusted(0, 9, 0, -7), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Utf8(names[i]));
+        // The name keeps off the tab's sides: one that does not fit on a line wraps.
+        painter.drawText(r.adjusted(kTabTextMargin, 9, -kTabTextMargin, -7),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Utf8(names[i]));
         shell::g_PaintedTargets.m_Tabs[i] = FromQRect(r);
     }
     shell::g_PaintedTargets.m_bTabsShown = true;
@@ -631,10 +653,12 @@ void PaintMainWindow(QPainter& painter, TPaintedRects& rects) {
         painter.setFont(SmallFont());
         painter.setPen(QColor(0, 128, 0));
         const QString count = Utf8(shell::FormatRegisterCount(problem->m_TempRegister.GetElementsIn()));
-        painter.drawText(ToQRect(shell::kRegisterCounter), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, count);
+        const QRect place = ToQRect(shell::kRegisterCounter);
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, count);
         const QFontMetrics metrics(painter.font());
         rects.m_RegisterCounter =
-            QRect(QPoint(1, 492), QPoint(std::max(2, metrics.horizontalAdvance(count)), std::max(492, 491 + metrics.height())));
+            QRect(place.topLeft(), QPoint(std::max(place.left() + 1, metrics.horizontalAdvance(count)),
+                                          std::max(place.top(), place.top() - 1 + metrics.height())));
     }
     if (problem && IsSolving(problem) && problem->m_nThreads > 1) {
         // The watched thread: "A" for any thread.

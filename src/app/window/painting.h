@@ -18,6 +18,9 @@ struct TPaintedRects {
     QRect m_ProblemNumber;
     QRect m_StipulationArrows;
     QRect m_Description;
+    // Where the description may be drawn: between the stipulation arrows and
+    // the next-problem arrow; its edit box covers it.
+    QRect m_DescriptionRange;
     QRect m_RegisterCounter;
     QRect m_ProgressStrip;
     QRect m_WatchedThread;

@@ -1,5 +1,7 @@
 #include "app/window/qt_services.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include <QApplication>
@@ -19,6 +21,8 @@ namespace {
 
 bool OnWindowThread() { return QThread::currentThread() == qApp->thread(); }
 
+std::atomic<bool> g_bBoxesToStandardError{false};
+
 QMessageBox::Icon IconOf(platform::MessageKind kind) {
     switch (kind) {
     case platform::MessageKind::Warning: return QMessageBox::Warning;
@@ -30,6 +34,12 @@ QMessageBox::Icon IconOf(platform::MessageKind kind) {
 
 int ShowBox(const std::string& caption, const std::string& text, QMessageBox::Icon icon,
             QMessageBox::StandardButtons buttons) {
+    if (g_bBoxesToStandardError.load()) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return buttons & QMessageBox::Cancel ? QMessageBox::Cancel
+               : buttons & QMessageBox::No   ? QMessageBox::No
+                                             : QMessageBox::Ok;
+    }
     int result = QMessageBox::NoButton;
     RunOnWindowThread([&] {
         QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), buttons, MainWindow());
@@ -39,6 +49,8 @@ int ShowBox(const std::string& caption, const std::string& text, QMessageBox::Ic
 }
 
 } // namespace
+
+void SetBoxesToStandardError(bool on) { g_bBoxesToStandardError = on; }
 
 void RunOnWindowThread(const std::function<void()>& function) {
     if (!qApp || OnWindowThread()) {
@@ -82,12 +94,14 @@ QString FileFilter(const std::string& extension) {
 } // namespace
 
 std::string TQtUiServices::AskOpenFileName(const std::string& extension) {
+    if (g_bBoxesToStandardError.load()) return {};
     QString path;
     RunOnWindowThread([&] { path = QFileDialog::getOpenFileName(MainWindow(), QString(), QString(), FileFilter(extension)); });
     return path.toStdString();
 }
 
 std::string TQtUiServices::AskSaveFileName(const std::string& extension) {
+    if (g_bBoxesToStandardError.load()) return {};
     QString path;
     RunOnWindowThread([&] {
         QFileDialog dialog(MainWindow(), QString(), QString(), FileFilter(extension));

@@ -27,6 +27,12 @@ class TQtUiServices : public platform::IUiServices {
     bool GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) override;
 };
 
+// With the switch on, no box or file dialog waits for a person: each box is
+// written to standard error as "caption: text", questions get the answer
+// that changes nothing (No, Cancel) and no file is chosen. The smoke mode
+// uses it, which has nobody to answer.
+void SetBoxesToStandardError(bool on);
+
 // Runs the function on the window thread and waits for it (at once when
 // called there).
 void RunOnWindowThread(const std::function<void()>& function);

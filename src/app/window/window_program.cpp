@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <unistd.h>
 
@@ -36,6 +37,9 @@ namespace window {
 namespace {
 
 std::atomic<bool> g_bQuitting{false};
+
+// How long the smoke mode waits for the first complete picture.
+constexpr int kSmokePictureTimeoutMs = 60000;
 
 void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
@@ -148,6 +152,8 @@ int RunWindowProgram(int argc, char** argv) {
 
     TQtUiServices services;
     platform::SetUiServices(&services);
+    const bool smoke = !options.m_sSmokePng.isEmpty();
+    SetBoxesToStandardError(smoke);
     const std::string startDirectory = QDir::currentPath().toStdString();
     SetStartDirectory(startDirectory);
 
@@ -186,15 +192,28 @@ int RunWindowProgram(int argc, char** argv) {
             StartupThreadProc(&window, options.m_sCommandLine);
             startupEnded = true;
         });
-        if (!options.m_sSmokePng.isEmpty()) {
+        if (smoke) {
+            // The picture is written or the program ends with an error: a
+            // start that never paints completely is an error too.
             QTimer* check = new QTimer(&window);
             QObject::connect(check, &QTimer::timeout, [&window, &options, &startupEnded, check] {
                 if (!startupEnded.load() || !window.TooltipsCreated()) return;
                 check->stop();
-                window.View()->grab().save(options.m_sSmokePng);
-                window.close();
+                if (!window.View()->grab().save(options.m_sSmokePng)) {
+                    std::fprintf(stderr, "brenvolt-window: cannot write %s\n",
+                                 options.m_sSmokePng.toLocal8Bit().constData());
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                // Nothing was edited: the program ends without the close's questions.
+                QCoreApplication::exit(0);
             });
             check->start(50);
+            QTimer::singleShot(kSmokePictureTimeoutMs, &window, [] {
+                std::fprintf(stderr, "brenvolt-window: no complete picture within %d s\n",
+                             kSmokePictureTimeoutMs / 1000);
+                QCoreApplication::exit(2);
+            });
         }
         exitCode = app.exec();
         g_bQuitting = true;

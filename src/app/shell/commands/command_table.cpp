@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "app/dialogs/dialog_commands.h" // the dialogs' commands join the table
 #include "app/shell/command_dispatch.h"
@@ -52,6 +53,21 @@ bool AtStartPosition() {
                                       "Ця функція доступна лише на початковій позиції проблеми."),
                              platform::MessageKind::Information);
     return false;
+}
+
+// A file of the start folder that a Help command could not open: the user
+// is told whether the file is missing or the viewer did not start.
+void ReportUnopenedFile(bool opened, const std::string& path) {
+    if (opened) return;
+    std::error_code error;
+    const bool there = std::filesystem::is_regular_file(path, error);
+    const std::string text =
+        there ? std::string(PickText("Nie można uruchomić przeglądarki plików (xdg-open) dla pliku:\n",
+                                     "Cannot start the file viewer (xdg-open) for the file:\n",
+                                     "Не вдалося запустити переглядач файлів (xdg-open) для файлу:\n")) +
+                    path
+              : std::string(PickText("Nie znaleziono pliku:\n", "File not found:\n", "Файл не знайдено:\n")) + path;
+    platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), text, platform::MessageKind::Error);
 }
 
 // The nice values the five priority classes map to.
@@ -306,11 +322,11 @@ void RegisterWindowCommands() {
     On({136}, [](int) { CopyPlayedMovesToClipboard(true); });
     On({214}, [](int) { CopyVariantsToClipboard(false); });
     On({216}, [](int) { CopyVariantsToClipboard(true); });
-    On({198}, [](int) { OpenHelpPicture(); });
+    On({198}, [](int) { ReportUnopenedFile(OpenHelpPicture(), GetStartDirectory() + "/help.png"); });
     On({695}, [](int) { ShowHeuristicsDiagnostics(); });
     // The progress area's other id: the window owns 192.
     On({639}, [](int) { DispatchCommand(192); });
-    On({187}, [](int) { OpenReadme(); });
+    On({187}, [](int) { ReportUnopenedFile(OpenReadme(), GetStartDirectory() + "/readme.txt"); });
     // Variants, tags, comments and the editors
     On({270}, [](int) { SaveMainVariant(); });
     On({271, 276, 277, 280, 279}, [](int id) {

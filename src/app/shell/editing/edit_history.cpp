@@ -4,6 +4,7 @@
 
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_view.h"
@@ -66,8 +67,11 @@ void ApplyEditSnapshot(TChessProblem& problem, const TEditSnapshot& e) {
         ClearRedoList(int(problem.m_nId));
         start->m_nPlies = start->m_nRootPlies = e.Plies;
         problem.m_nPlies = problem.m_nPliesCopy = e.Plies;
+        const bool squaresDiffer = std::memcmp(start->m_aBoard, e.Board, 64) != 0;
         std::memcpy(start->m_aBoard, e.Board, 64);
         RecountPosition(*start, false);
+        // The position information line (men of each side) follows the position it names.
+        if (squaresDiffer) ShowPositionInfo(*start);
         problem.m_vAnswer = e.Answer;
         problem.m_vExpectedSortWhiteMoves = e.ExpectedMoves;
         problem.m_nOptions = uint16_t((problem.m_nOptions & ~kAnswerListOptions) | e.AnswerOptions);
