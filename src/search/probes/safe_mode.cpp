@@ -21,6 +21,7 @@
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
+#include "search/analysers/kings/mobility_counts.h"
 #include "search/analysers/searches/move_lists.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/mobility/single_queen.h"
@@ -48,6 +49,16 @@ int Pieces(const uint8_t* n, bool white) {
 int CountBlackKingFlightsLifted(TChessboard& b) {
     TLiftedPiece king(b, b.BlackKingSquare());
     return CountBlackKingFlightSquares(b);
+}
+
+// The mobility counts write a byte list with its count after the last
+// entry; the analysis keeps its squares in a square list.
+template <int N> uint8_t CountIntoList(TChessboard& b, uint8_t (*count)(TChessboard&, uint8_t*), TSquareList<N>& out) {
+    uint8_t raw[N + 1] = {};
+    const uint8_t n = count(b, raw);
+    out.Clear();
+    for (int i = 0; i < raw[N] && i < N; ++i) out.Add(raw[i]);
+    return n;
 }
 
 bool ContainsCode(const TChessboard& b, const SquareList64& list, uint8_t code) {
@@ -246,7 +257,7 @@ bool TSafeModeAnalysis::FurtherPatterns() {
         return true;
     if (m == 1 && a0 == b.BlackKingSquare()) {
         SquareList23 movable, generated;
-        if (ListMovableBlackUnits(b, movable) == 1 && ListMobileBlackUnitsByGeneration(b, generated) > 1 &&
+        if (ListMovableBlackUnits(b, movable) == 1 && CountIntoList(b, ListBlackPiecesWithLegalMove, generated) > 1 &&
             CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 && !DetectSingleQueenMate(b))
             return true;
     }
@@ -256,9 +267,9 @@ bool TSafeModeAnalysis::FurtherPatterns() {
 
 bool TSafeModeAnalysis::KeyFigurePattern() {
     if (!(b.m_nHeuristics & SH_KEYWHITEFIGURE)) return false;
-    if (CountMobileBlackUnits(b) != 1 + (b.m_chWhiteCheck != -1 ? 1 : 0)) return false;
+    if (CountBlackPiecesWithLegalMove(b) != 1 + (b.m_chWhiteCheck != -1 ? 1 : 0)) return false;
     SquareList64 K;
-    ListWhiteWaitingPieces(b, 0, K);
+    CountIntoList(b, CountWhiteFiguresWithSafeMove, K);
     RemoveSquare(K, sd.m_nKeyWhiteFigureSquare);
     if (K.Count() <= 1) return Yes();
     const uint8_t k1 = sd.m_nKeyWhiteFigureSquare, k2 = sd.m_nKeyWhiteFigureSquare2;
@@ -299,8 +310,8 @@ bool TSafeModeAnalysis::Run() {
     if (!n[CNT_BP] && Pieces(n, false) == 1 && Material(n, true) > 2 * Material(n, false)) return Yes();
     if (b.m_chWhiteCheck != -1) return KeyFigurePattern();
 
-    m = ListMobileBlackUnits(b, 0, A);
-    u = ListWhiteWaitingUnits(b, 1, B);
+    m = CountIntoList(b, ListBlackPiecesWithLegalMove, A);
+    u = CountIntoList(b, CountWhitePiecesWithSafeMove, B);
     a0 = A.Count() ? A[0] : -1;
     const int wk = b.WhiteKingSquare();
     if (m == 1 && u >= 1 && B.Contains(uint8_t(wk)) && a0 >= 0 && b.m_aBoard[a0] != BK && b.m_aBoard[a0] != BP &&

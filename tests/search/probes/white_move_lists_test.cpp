@@ -43,21 +43,6 @@ TEST(WhiteMoveLists, CandidatesLeaveOutMenPutEnPriseForNothing) {
     EXPECT_TRUE(Lists(moves, e, "c5", "c1"));
 }
 
-TEST(WhiteMoveLists, PawnsWaitOnlyWithoutGivingSomethingAway) {
-    TSearchFixture fixture;
-    // e2 can neither step (d4 takes on e3) nor double-step (d4 takes en
-    // passant); h2 waits freely.
-    TChessboard& root = fixture.SetRoot("k7/8/8/8/3p4/8/4P2P/7K w - - 0 1", 9);
-    SquareList64 units{};
-    ListWhiteWaitingUnits(root, 1, units);
-    EXPECT_TRUE(units.Contains(uint8_t(Sq("h2"))));
-    EXPECT_FALSE(units.Contains(uint8_t(Sq("e2"))));
-    SquareList64 pieces{};
-    ListWhiteWaitingPieces(root, 1, pieces);
-    EXPECT_FALSE(pieces.Contains(uint8_t(Sq("h2"))));
-    EXPECT_TRUE(pieces.Contains(uint8_t(Sq("h1"))));
-}
-
 TEST(WhiteMoveLists, BlackUnitsFreedByWhitesBestMove) {
     const struct {
         const char* fen;

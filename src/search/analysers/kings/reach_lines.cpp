@@ -289,7 +289,7 @@ bool KnightRaceAgainstPawn(TChessboard& b, int knight, int previous, int pawnFil
 } // namespace
 
 bool CanBlackKnightStopPawn(TChessboard& b, int knight, int pawnFile, int pawnRank) {
-    return KnightRaceAgainstPawn(b, knight, -1, pawnFile, pawnRank);
+    return CanBlackKnightStopPawnStep(b, knight, -1, pawnFile, pawnRank);
 }
 
 bool CanBlackKnightStopPawnStep(TChessboard& b, int knight, int previous, int pawnFile, int pawnRank) {

@@ -79,6 +79,23 @@ TEST(MobilityCounts, WhiteCountsAfterABlackPassAndNoneInCheck) {
     EXPECT_EQ(CountWhiteFiguresWithSafeMove(quiet, nullptr), 2);
 }
 
+// A pawn step that Black takes and a double step that Black takes en passant
+// are no safe moves; a free pawn step is, and the figures leave pawns out.
+TEST(MobilityCounts, PawnMovesThatGiveSomethingAway) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k7/8/8/8/3p4/8/4P2P/7K w - - 0 1", 9);
+    TWhiteList units;
+    CountWhitePiecesWithSafeMove(root, units.bytes);
+    const uint8_t* end = units.bytes + units.Count();
+    EXPECT_NE(std::find(static_cast<const uint8_t*>(units.bytes), end, uint8_t(Sq("h2"))), end);
+    EXPECT_EQ(std::find(static_cast<const uint8_t*>(units.bytes), end, uint8_t(Sq("e2"))), end);
+    TWhiteList figures;
+    CountWhiteFiguresWithSafeMove(root, figures.bytes);
+    const uint8_t* fend = figures.bytes + figures.Count();
+    EXPECT_EQ(std::find(static_cast<const uint8_t*>(figures.bytes), fend, uint8_t(Sq("h2"))), fend);
+    EXPECT_NE(std::find(static_cast<const uint8_t*>(figures.bytes), fend, uint8_t(Sq("h1"))), fend);
+}
+
 TEST(MobilityCounts, BlockedWhitePawnMoves) {
     TSearchFixture fx;
     struct Case {
