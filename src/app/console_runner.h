@@ -17,6 +17,7 @@ struct TConsoleOptions {
     int m_nMaxMoves = 0;           // 0: any length; else only problems of at most this many moves
     bool m_bRegression = false;
     bool m_bHelp = false;
+    std::string m_sOptionsFile;    // empty: options.ini in the current folder (missing: the defaults)
 };
 
 // Parses the command line (argv[0] excluded); false with an error text.
