@@ -7,6 +7,7 @@
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
+#include "app/shell/server_messages.h"
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
@@ -49,6 +50,8 @@ void PrepareStartup(const std::string& startDirectory, const std::string& progra
         DefaultThreadCounts(PhysicalCoreCount, LogicalProcessorCount, EngineThreadCount.load(), MultithreadingLevels.load());
     EngineThreadCount = defaults.m_nThreads;
     MultithreadingLevels = defaults.m_nLevels;
+    // The announcements come before any window; without a message host nothing is sent.
+    FetchServerMessages(GetOptionsIniPath());
     platform::WriteGuiLog("Program opened (%s)", programPath.c_str());
 }
 
