@@ -84,13 +84,6 @@ std::string ZeroPad2(const std::string& text) {
     return text.size() >= 2 ? text : std::string(2 - text.size(), '0') + text;
 }
 
-bool CreateEmptyFileIfMissing(const std::string& path) {
-    if (platform::FileExists(path)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
-    return std::fclose(file) == 0;
-}
-
 bool IsCtrlDown() {
     return platform::Ui().IsKeyDown(platform::KeyControl);
 }

@@ -39,9 +39,6 @@ std::string FormatHexH();
 // A 16-bit count holding this is shown as "n.a.".
 constexpr int16_t NOT_AVAILABLE_VALUE = -32768;
 
-// Creates an empty file unless a file of that name exists: false when one
-// exists or it cannot be created.
-bool CreateEmptyFileIfMissing(const std::string& path);
 
 // The modifier keys as the window services see them now.
 bool IsCtrlDown();

@@ -24,24 +24,6 @@ bool IsBoardRecordSane(const TChessboard& board) {
     return board.m_bSlotsComplete <= 1;
 }
 
-uint8_t FindPawnOnPromotionRank(const uint8_t* squares) {
-    uint8_t found = 255;
-    auto visit = [&](int square, uint8_t pawn) {
-        if (squares[square] != pawn) return false;
-        if (found != 255) {
-            found = 64;
-            return true;
-        }
-        found = uint8_t(square);
-        return false;
-    };
-    for (int s = 0; s < 8; ++s)
-        if (visit(s, 0x82)) return found;
-    for (int s = 56; s < 64; ++s)
-        if (visit(s, 0x42)) return found;
-    return found;
-}
-
 int32_t GetLastProblemId(const TProblemCollection& collection) {
     if (collection.m_mapProblems.empty()) return -1;
     return int32_t(collection.m_mapProblems.rbegin()->first);

@@ -14,9 +14,6 @@ uint8_t GetCheckKind(const TChessboard& board);
 // ranges (the pawn counts are not looked at): safe to hand to the painter's
 // register look-up.
 bool IsBoardRecordSane(const TChessboard& board);
-// The square of the only pawn on its promotion rank (a black pawn on the
-// first rank, a white one on the eighth); 64 for two or more; 255 for none.
-uint8_t FindPawnOnPromotionRank(const uint8_t* squares);
 // The highest problem id of the collection (the open one by default); -1 when empty.
 int32_t GetLastProblemId(const TProblemCollection& collection);
 int32_t GetLastProblemId();

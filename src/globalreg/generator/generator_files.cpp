@@ -19,13 +19,6 @@ namespace {
 constexpr uint64_t kLargeWritePiece = 0x8000000; // 128 MiB
 constexpr size_t kWidenBlock = 0x1000000;         // 16 MiB
 
-bool CreateEmptyFile(const std::string& path) {
-    if (platform::FileExists(path)) return true;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    return std::fclose(f) == 0;
-}
-
 // A rename retried after 0, 100 and 200 ms.
 bool RenameWithRetries(const std::string& from, const std::string& to) {
     static constexpr uint32_t kPauses[] = {0, 100, 200};
@@ -107,7 +100,7 @@ bool SaveGenerationLevel(TGlobalRegister& working, uint16_t level, const TGenera
     else
         working.m_pData[0] = flag;
 
-    if (!CreateEmptyFile(files.m_sMarker)) return false;
+    if (!platform::CreateEmptyFileIfMissing(files.m_sMarker) && !platform::FileExists(files.m_sMarker)) return false;
     platform::BackupFile(files.m_sData, true);
     std::FILE* f = std::fopen(files.m_sData.c_str(), "wb");
     if (!f) {

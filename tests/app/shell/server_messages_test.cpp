@@ -4,6 +4,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/text_utilities.h"
 #include "globalreg/files/register_files.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/program_log.h"
 #include "solver/options.h"
@@ -113,8 +114,8 @@ TEST(ShellText, NumbersAndCharacters) {
     shell::RemoveChar(t, L'-');
     EXPECT_EQ(t, L"abc");
     TempDir dir;
-    EXPECT_TRUE(shell::CreateEmptyFileIfMissing(dir.File("e")));
-    EXPECT_FALSE(shell::CreateEmptyFileIfMissing(dir.File("e")));
+    EXPECT_TRUE(platform::CreateEmptyFileIfMissing(dir.File("e")));
+    EXPECT_FALSE(platform::CreateEmptyFileIfMissing(dir.File("e")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "globalreg/generator/generation_command.h"
 #include "platform/threads.h"
 #include "problems/problem_collection.h"
 #include "support/board_builder.h"
@@ -61,10 +62,8 @@ TEST(SolveBoardChecks, PawnOnItsPromotionRank) {
         {"Ke1 ke5", 255},
     };
     for (const Case& c : cases) {
-        uint8_t squares[64] = {};
-        TChessboard board = BoardWithPieces(c.pieces);
-        std::copy(board.m_aBoard, board.m_aBoard + 64, squares);
-        EXPECT_EQ(FindPawnOnPromotionRank(squares), c.expected) << c.pieces;
+        const TChessboard board = BoardWithPieces(c.pieces);
+        EXPECT_EQ(::FindPawnOnPromotionRank(board), c.expected) << c.pieces;
     }
 }
 

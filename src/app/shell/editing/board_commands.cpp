@@ -12,6 +12,7 @@
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
+#include "app/solve/board_checks.h" // up: the record check sits with the other board checks
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
 #include "chess/board/heuristic_bits.h"
@@ -231,7 +232,10 @@ void ShowPositionInfo(TChessboard& board) {
             SetStatusText("Odczyt danych prekalkulowanych dla tego typu pozycji...");
             RequestRepaint();
             platform::RepaintMainWindow();
-            TGlobalRegister* reg = ShouldLookUpRegister(board) ? GetGlobalRegisterForPosition(board) : nullptr;
+            // A record out of its ranges is not handed to the register's index.
+            TGlobalRegister* reg = ShouldLookUpRegister(board) && solve::IsBoardRecordSane(board)
+                                       ? GetGlobalRegisterForPosition(board)
+                                       : nullptr;
             if (reg) {
                 board.m_nFlags112 |= F112_GLOBAL_REGISTER;
                 if (HasNoCastlingOrEnPassant(board)) value = int16_t(reg->IsMateByIndex(board));
