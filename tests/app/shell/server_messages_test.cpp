@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/shell/database_links.h"
 #include "app/shell/server_messages.h"
 #include "app/shell/startup.h"
 #include "app/shell/text_utilities.h"
@@ -64,6 +65,7 @@ TEST(ServerMessages, TheStartUpFetchesTheAnnouncements) {
     TempDir dir;
     platform::WriteIniString(dir.File("options.ini"), "chess", "MessageHost", "127.0.0.1");
     platform::WriteIniInt(dir.File("options.ini"), "chess", "MessagePort", server.Port());
+    platform::WriteIniString(dir.File("options.ini"), "chess", "LinkHostY", "yacpdb.example");
     {
         RecordingPrompt ui;
         shell::PrepareStartup(dir.Path(), "brenvolt-window");
@@ -72,6 +74,7 @@ TEST(ServerMessages, TheStartUpFetchesTheAnnouncements) {
         ASSERT_EQ(ui.m_Texts.size(), 1u);
         EXPECT_EQ(ui.m_Texts[0], "Welcome to the new version");
         EXPECT_EQ(platform::ReadIniInt(dir.File("options.ini"), "chess", "LastProcessedMsgId", 0), 3);
+        EXPECT_EQ(shell::GetDatabaseLinkHost('Y'), "yacpdb.example") << "the link hosts are read as well";
         // Without a message host nothing is sent.
         TempDir quiet;
         shell::PrepareStartup(quiet.Path(), "brenvolt-window");
@@ -79,6 +82,7 @@ TEST(ServerMessages, TheStartUpFetchesTheAnnouncements) {
     }
 
     ReadOptionsFrom(saved.File("options.ini"));
+    shell::ReadDatabaseLinkHosts(saved.File("options.ini"));
     SetStartDirectory(before);
     SetRegisterStartupFolder(before);
     platform::SetProgramLogDirectory(".");
