@@ -17,6 +17,8 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVOLT_T
 cmake --build build/tsan -j "$jobs" --target brenvolt >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# The runs ask no online tablebase.
+printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
 log="$root/build/tsan/tsan.log"
 : >"$log"
 for id in "${ids[@]}"; do

@@ -146,6 +146,16 @@ std::string ConsoleUsage() {
            "  --log-moves     write the moves log of each solve (MovesLogger_problem<id>_thread<no>.log\n"
            "                  in the current folder; it makes solving much slower)\n"
            "  --nodes         after each solve, the nodes it searched on standard error\n"
+           "  --options FILE  read the settings from FILE instead of options.ini in the current folder\n"
+           "The settings file (section [chess], as the window writes it) gives the engine's options; those\n"
+           "that matter to a console solve: QuickMode, SchedulerLevels, CustomScheduler, ObserverLevels,\n"
+           "MultithreadingLevels, ClearRegisterOnStartSolving, LetAnalyzeTheSameMoveInTwoThreads,\n"
+           "MaxMemRatioForTempReg, MaxMemRatioForPrecalculatedData, PrecalcPath,\n"
+           "UseDataPackedForRandomAccess, GlobalRegisterForceDiskAccess, LogMoves (the moves log\n"
+           "MovesLogger_problem<id>_thread<n>.log in the current folder), TryRelaxSpecialHeuristicsLog,\n"
+           "RegisterInfoLog, LichessLevels (online tablebase lookups; negative: none),\n"
+           "WarningOnLichessDataRepetition, TablebaseHost and TablebasePort (default\n"
+           "tablebase.lichess.ovh, port 443). The language is always English here.\n"
            "Standard output gets one line per problem, each starting with '[': the result line, or why\n"
            "the problem was not solved. Loading messages, progress and errors go to standard error.\n"
            "Exit status: 0 every line passed, 1 a line failed, 2 a wrong command line or file,\n"
@@ -191,6 +201,12 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& 
             o.m_bLogMoves = true;
         } else if (a == "--nodes") {
             o.m_bNodes = true;
+        } else if (a == "--options") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "The option --options needs a file name.";
+                return false;
+            }
+            o.m_sOptionsFile = args[++i];
         } else if (!a.empty() && a[0] == '-') {
             error = "Unknown option " + a + ".";
             return false;
@@ -206,6 +222,17 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& 
 }
 
 int RunConsole(const TConsoleOptions& o) {
+    // The engine's settings come from the same file the window reads; a file
+    // named on the command line must be there.
+    if (!o.m_sOptionsFile.empty()) {
+        if (const std::string why = OpenProblem(o.m_sOptionsFile); !why.empty()) {
+            std::fprintf(stderr, "Cannot read the options file %s: %s.\n", o.m_sOptionsFile.c_str(), why.c_str());
+            return 2;
+        }
+        ReadOptionsFrom(o.m_sOptionsFile);
+    } else {
+        ReadOptions();
+    }
     SetLanguageId(1);
     if (const std::string why = OpenProblem(o.m_sCollection); !why.empty()) {
         std::fprintf(stderr, "Cannot open the collection %s: %s.\n", o.m_sCollection.c_str(), why.c_str());

@@ -213,6 +213,10 @@ bool AppendLiChessCacheRecord(const std::string& fen, const TLiChessResult& answ
     {
         TSpinCountGuard guard;
         LockCacheFiles(guard);
+        // A fresh folder has no cache folder yet: the answers would stay in memory only.
+        const size_t slash = cacheFile.find_last_of('/');
+        if (slash != std::string::npos && slash > 0 && !platform::DirectoryExists(cacheFile.substr(0, slash)))
+            platform::CreateDirectories(cacheFile.substr(0, slash));
         if (std::FILE* file = std::fopen(cacheFile.c_str(), "ab")) {
             written = std::fwrite(record.data(), 1, record.size(), file) == record.size();
             written = std::fclose(file) == 0 && written;

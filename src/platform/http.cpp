@@ -76,10 +76,14 @@ std::string HTTPConnect::GetHTMLPage(const std::string& objectPath) const {
         CurlHandle handle;
         CURL* curl = handle.m_pCurl;
         if (!curl) return {};
-        std::string url = "http://" + m_sHost + ":" + std::to_string(m_nPort) + "/" + objectPath;
+        // Port 443 speaks TLS, with the server's certificate and name checked.
+        const bool tls = m_nPort == 443;
+        std::string url = (tls ? "https://" : "http://") + m_sHost + ":" + std::to_string(m_nPort) + "/" + objectPath;
         std::string raw;
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, tls ? "https" : "http");
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_USERAGENT, "InetURL:/1.0");

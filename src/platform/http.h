@@ -34,7 +34,7 @@ class HTTPConnect {
     uint16_t Port() const { return m_nPort; }
 
     // The body of "/" + objectPath (the path passed unchanged, query
-    // included), whatever the status; empty when nothing could be fetched
+    // included; https on port 443, http on any other), whatever the status; empty when nothing could be fetched
     // or the transfer broke off.
     // The body is taken in pieces of 4,095 bytes, and a zero byte inside a
     // piece ends that piece (the following pieces are kept).

@@ -73,11 +73,12 @@ std::string WarningCaption() {
     return PickText("Ostrze\u017cenie", "Warning", "\u0423\u0432\u0430\u0433\u0430");
 }
 
-TServerSetting ReadServer(const std::string& path, const char* hostKey, const char* portKey) {
+TServerSetting ReadServer(const std::string& path, const char* hostKey, const char* portKey, const char* host,
+                          uint16_t port) {
     TServerSetting server;
-    server.m_sHost = platform::ReadIniString(path, kSection, hostKey, "");
-    const int port = platform::ReadIniInt(path, kSection, portKey, 80);
-    server.m_nPort = port > 0 && port < 65536 ? uint16_t(port) : 80;
+    server.m_sHost = platform::ReadIniString(path, kSection, hostKey, host);
+    const int read = platform::ReadIniInt(path, kSection, portKey, port);
+    server.m_nPort = read > 0 && read < 65536 ? uint16_t(read) : port;
     return server;
 }
 
@@ -118,8 +119,9 @@ std::string GetStartDirectory() {
 
 std::string GetOptionsIniPath() { return GetStartDirectory() + "/options.ini"; }
 
-void ReadOptions() {
-    const std::string path = GetOptionsIniPath();
+void ReadOptions() { ReadOptionsFrom(GetOptionsIniPath()); }
+
+void ReadOptionsFrom(const std::string& path) {
     auto Int = [&](const char* key, int defaultValue) { return platform::ReadIniInt(path, kSection, key, defaultValue); };
     SetLanguageId(Int("LanguageId", 1));
     QuickMode = Flag(Int("QuickMode", 1));
@@ -184,8 +186,8 @@ void ReadOptions() {
     CustomizedVersion = Flag(Int("CustomizedVersion", 0));
     EnableManualEngineControl = Flag(Int("EnableManualEngineControl", 0));
     ScalingWarningDismissed = Flag(Int("ScalingWarningDismissed", 0));
-    SetTablebaseServer(ReadServer(path, "TablebaseHost", "TablebasePort"));
-    SetMessageServer(ReadServer(path, "MessageHost", "MessagePort"));
+    SetTablebaseServer(ReadServer(path, "TablebaseHost", "TablebasePort", kDefaultTablebaseHost, kDefaultTablebasePort));
+    SetMessageServer(ReadServer(path, "MessageHost", "MessagePort", "", 80));
 }
 
 void WriteOptions() {

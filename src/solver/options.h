@@ -65,7 +65,11 @@ extern std::atomic<uint8_t> bSecondInstance;
 
 // A web server the program talks to: the online tablebase and the message
 // server. An empty host sends nothing. Read from the keys TablebaseHost,
-// TablebasePort, MessageHost and MessagePort.
+// TablebasePort, MessageHost and MessagePort. The tablebase defaults to the
+// public seven-man service (its questions go to "/standard?fen=...", over
+// TLS on port 443); the message server to none.
+constexpr const char* kDefaultTablebaseHost = "tablebase.lichess.ovh";
+constexpr uint16_t kDefaultTablebasePort = 443;
 struct TServerSetting {
     std::string m_sHost;
     uint16_t m_nPort = 80;
@@ -86,5 +90,7 @@ std::string GetOptionsIniPath();
 // memory limits (the scheduler's thread limit among them); a missing file or
 // key keeps the default. Shows the two start-up warnings of the settings.
 void ReadOptions();
+// The same from another file (a missing file gives every default).
+void ReadOptionsFrom(const std::string& path);
 // Writes back the keys the options dialog edits.
 void WriteOptions();

@@ -15,6 +15,8 @@ namespace {
 // mode for all solutions on one thread: every line reports "ok".
 TEST(ConsoleRunnerSlow, SampleCollectionUpToThreeMoves) {
     TempDir dir;
+    // The folder's own settings: no online lookup leaves the machine.
+    WriteWholeFile(dir.File("options.ini"), "[chess]\nLichessLevels=-1\n");
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     const std::string command = "cd '" + dir.Path() + "' && '" + cwd + "/brenvolt' --regression --all --threads 1 " +

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/fake_http_server.h"
 #include "support/temp_dir.h"
 
 namespace app_console_runner_test {
@@ -19,6 +20,9 @@ namespace {
 // Runs the program (built beside the tests) in `folder` with the redirection
 // of its standard error; its exit code and standard output.
 int RunWith(const std::string& folder, const std::string& args, const std::string& errorTo, std::string& out) {
+    // The program reads the folder's options.ini: without one of the test's
+    // own, no online lookup may leave the machine.
+    if (!std::filesystem::exists(folder + "/options.ini")) WriteWholeFile(folder + "/options.ini", "[chess]\nLichessLevels=-1\n");
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return -1;
     const std::string command = "cd '" + folder + "' && '" + std::string(cwd) + "/brenvolt' " + args + " " + errorTo;
@@ -229,6 +233,76 @@ TEST(ConsoleRunner, BadCommandLinesAreRefused) {
     EXPECT_EQ(RunProgram(dir.Path(), "--id 9999 '" + kSample + "'", out), 2);
     out.clear();
     EXPECT_EQ(RunProgram(dir.Path(), "missing.cp", out), 2);
+}
+
+// The settings file of the current folder reaches the solve, as in the
+// window; --options names another, and one that is not there is refused.
+TEST(ConsoleRunner, TheOptionsFileReachesTheSolve) {
+    TempDir dir;
+    WriteWholeFile(dir.File("two.cp"), "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
+    WriteWholeFile(dir.File("options.ini"), "[chess]\nLichessLevels=-1\nLogMoves=1\n");
+    std::string out;
+    EXPECT_EQ(RunProgram(dir.Path(), "two.cp", out), 0) << out;
+    bool logged = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().rfind("MovesLogger_problem1_thread", 0) == 0 &&
+            std::filesystem::file_size(entry.path()) > 0)
+            logged = true;
+    EXPECT_TRUE(logged) << "LogMoves=1 writes the moves log";
+
+    TempDir other;
+    WriteWholeFile(other.File("two.cp"), ReadWholeFile(dir.File("two.cp")));
+    WriteWholeFile(other.File("options.ini"), "[chess]\nLichessLevels=-1\n"); // no log here
+    out.clear();
+    EXPECT_EQ(RunProgram(other.Path(), "--options '" + dir.File("options.ini") + "' two.cp", out), 0) << out;
+    bool loggedOther = false;
+    for (const auto& entry : std::filesystem::directory_iterator(other.Path()))
+        if (entry.path().filename().string().rfind("MovesLogger_problem1", 0) == 0) loggedOther = true;
+    EXPECT_TRUE(loggedOther) << "the named file's LogMoves=1";
+
+    out.clear();
+    EXPECT_EQ(RunProgram(other.Path(), "--options missing.ini two.cp", out), 2);
+    EXPECT_NE(out.find("Cannot read the options file missing.ini: no such file."), std::string::npos) << out;
+    out.clear();
+    EXPECT_EQ(RunProgram(other.Path(), "--help", out), 0);
+    EXPECT_NE(out.find("LogMoves"), std::string::npos) << out;
+    EXPECT_NE(out.find("TablebaseHost"), std::string::npos) << out;
+}
+
+// A position of at most seven men asks the online tablebase (here a server
+// of the test's own on the loopback address) once; the next run finds the
+// answer in the disk cache.
+TEST(ConsoleRunner, TablebaseAnswersAreAskedOnceThenReadFromTheDiskCache) {
+    TempDir dir;
+    FakeHttpServer server;
+    // White Kc6, Rh1 against Ka8: the service's answer, recorded.
+    server.SetReply(200, "{\"category\":\"win\",\"dtm\":9,\"dtz\":3,\"moves\":["
+                         "{\"uci\":\"h1h8\",\"category\":\"loss\",\"dtm\":-8,\"dtz\":2},"
+                         "{\"uci\":\"c6b7\",\"category\":\"loss\",\"dtm\":-8,\"dtz\":2},"
+                         "{\"uci\":\"c6d6\",\"category\":\"loss\",\"dtm\":-12,\"dtz\":4}]}");
+    WriteWholeFile(dir.File("options.ini"), "[chess]\nLichessLevels=1\nTablebaseHost=127.0.0.1\nTablebasePort=" +
+                                                std::to_string(server.Port()) + "\n");
+    WriteWholeFile(dir.File("rook.cp"), "1 #8\n{\n\tFEN: k7/8/2K5/8/8/8/8/7R\n}\n");
+    std::string out;
+    RunProgram(dir.Path(), "rook.cp", out);
+    std::vector<std::string> asked = server.Requests();
+    ASSERT_EQ(asked.size(), 1u) << out;
+    EXPECT_EQ(asked[0].rfind("GET /standard?fen=k7/8/2K5/8/8/8/8/7R_w_-_-_0_", 0), 0u) << asked[0];
+    bool cached = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (entry.path().extension() == ".lichess") cached = true;
+    EXPECT_TRUE(cached) << "the answer is kept on disk";
+    out.clear();
+    RunProgram(dir.Path(), "rook.cp", out);
+    EXPECT_EQ(server.Requests().size(), 1u) << "the second run reads the cache file\n" << out;
+    // Without the user's permission nothing is asked at all.
+    WriteWholeFile(dir.File("options.ini"), "[chess]\nLichessLevels=-1\nTablebaseHost=127.0.0.1\nTablebasePort=" +
+                                                std::to_string(server.Port()) + "\n");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        if (entry.path().extension() == ".lichess") std::filesystem::remove(entry.path());
+    out.clear();
+    RunProgram(dir.Path(), "rook.cp", out);
+    EXPECT_EQ(server.Requests().size(), 1u) << out;
 }
 
 } // namespace

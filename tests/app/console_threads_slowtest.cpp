@@ -39,6 +39,8 @@ TEST(ConsoleThreadsSlow, SameKeysOnOneTwoAndFourThreads) {
     for (int threads : {1, 2, 4}) {
         SCOPED_TRACE(threads);
         TempDir dir;
+        // The folder's own settings: no online lookup leaves the machine.
+        WriteWholeFile(dir.File("options.ini"), "[chess]\nLichessLevels=-1\n");
         const std::string command = "cd '" + dir.Path() + "' && '" + cwd +
                                     "/brenvolt' --regression --all --threads " + std::to_string(threads) +
                                     " --max-moves 4 '" + BRENVOLT_SOURCE_DIR +

@@ -49,7 +49,10 @@ TEST_F(OptionsFile, MissingFileGivesTheDefaults) {
     EXPECT_EQ(QuickMode.load(), 1);
     EXPECT_EQ(LichessLevels.load(), 1);
     EXPECT_EQ(MaxMemRatioForTempReg.load(), 20);
-    EXPECT_EQ(GetTablebaseServer().m_sHost, "");
+    // The public seven-man tablebase over TLS; no message server.
+    EXPECT_EQ(GetTablebaseServer().m_sHost, "tablebase.lichess.ovh");
+    EXPECT_EQ(GetTablebaseServer().m_nPort, 443);
+    EXPECT_EQ(GetMessageServer().m_sHost, "");
     EXPECT_GT(g_nSchedulerThreadLimit.load(), 0u);
     EXPECT_TRUE(ui.m_Texts.empty());
 }

@@ -7,6 +7,7 @@
 #include "solver/relaxation/relaxation_log.h"
 #include "support/log_folder.h"
 #include "support/temp_dir.h"
+#include "solver/options.h"
 
 namespace {
 
@@ -18,6 +19,14 @@ public:
 };
 
 TempDir* g_pLogFolder = nullptr;
+// No test talks to an outside server: a test that read the options (and
+// with them the public tablebase host) leaves no host behind it.
+class ForgetServers : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        SetTablebaseServer(TServerSetting{});
+        SetMessageServer(TServerSetting{});
+    }
+};
 
 } // namespace
 
@@ -37,5 +46,6 @@ int main(int argc, char** argv) {
     // the sanitizers: the forced-mate step that depends on the passes' time
     // goes as on a fast machine. The relaxation tests measure it themselves.
     SetTimeStepOutcome(TTimeStepOutcome::Quick);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetServers);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shell/editing/variant_commands.h"
 #include "chess/board/board.h"
 #include "chess/predicates/mates/checkmate.h"
 #include "search/probes/stalemate.h"
@@ -90,7 +91,9 @@ TMovesPanel LayoutMovesPanel(TChessProblem& problem, const TChessboard& shown, b
     // The comment of the variant entry that a ply of the line belongs to.
     auto commentAt = [&](int ply) -> std::wstring {
         const TProblemVariant* v = ply < mainPlies ? main : ply < bestPlies ? best : nullptr;
-        return v && size_t(ply) < v->m_vMoves.size() ? v->m_vMoves[size_t(ply)].m_sComment : std::wstring();
+        std::wstring comment;
+        if (v) GetVariantComment(GetVariantMoves(*v), shown.m_nRootPlies, shown.m_nRootPlies - ply, comment);
+        return comment;
     };
     // The redo moves are named from the position they are played in.
     uint8_t scratch[64];

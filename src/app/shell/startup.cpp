@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/shell/database_links.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
+#include "app/shell/server_messages.h"
 #include "app/shell/text_utilities.h"
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
@@ -49,6 +51,9 @@ void PrepareStartup(const std::string& startDirectory, const std::string& progra
         DefaultThreadCounts(PhysicalCoreCount, LogicalProcessorCount, EngineThreadCount.load(), MultithreadingLevels.load());
     EngineThreadCount = defaults.m_nThreads;
     MultithreadingLevels = defaults.m_nLevels;
+    ReadDatabaseLinkHosts(GetOptionsIniPath());
+    // The announcements come before any window; without a message host nothing is sent.
+    FetchServerMessages(GetOptionsIniPath());
     platform::WriteGuiLog("Program opened (%s)", programPath.c_str());
 }
 

@@ -45,17 +45,6 @@ TPoint SquareOrigin(int file, int rank, bool flipped) {
     return {50 * f, 380 - 50 * r};
 }
 
-uint8_t SquareAtPoint(int x, int y, bool flipped) {
-    if (x < 0 || x >= 400 || y < 30 || y >= 430) return 255;
-    int f = x / 50;
-    int r = 7 - (y - 30) / 50;
-    if (flipped) {
-        f = 7 - f;
-        r = 7 - r;
-    }
-    return uint8_t(r * 8 + f);
-}
-
 int DashLength(const TRect& rect) {
     const int perimeter = 2 * ((rect.right - rect.left) + (rect.bottom - rect.top));
     if (perimeter % 16 <= 1) return 16;

@@ -64,8 +64,6 @@ constexpr TRect kWaitingPicture{130, 40, 510, 540};
 // Top left of the square (file, rank), both 0-7, as drawn: 50 x 50 pixels,
 // a1 at (0,380), or at (350,30) on a flipped board.
 TPoint SquareOrigin(int file, int rank, bool flipped);
-// The square under a point of the board, 255 when the point is off the board.
-uint8_t SquareAtPoint(int x, int y, bool flipped);
 // a1 is dark: a square with file + rank odd is light.
 inline bool IsLightSquare(int file, int rank) { return ((file + rank) & 1) != 0; }
 

@@ -396,8 +396,14 @@ void ReorderFirstLevelMove(uint16_t level, int16_t thread, uint8_t action) {
 
 // ---------------------------------------------------------------- quit
 bool ConfirmQuitWhileSolving() {
-    const size_t count = SolvingProblemCount();
-    if (count == 0 && !shell::g_bRegressionRunning.load() && !shell::g_bRegressionThreadActive.load()) return true;
+    size_t busy = 0;
+    for (const auto& [id, problem] : shell::OpenCollection().m_mapProblems)
+        if (problem->m_bIdle.load() == 0) ++busy;
+    const size_t count = std::max(SolvingProblemCount(), busy);
+    // A run outside the solving set (a verification, a played-position search) counts as well.
+    if (!shell::IsAnyProblemSolving() && !shell::g_bRegressionRunning.load() &&
+        !shell::g_bRegressionThreadActive.load())
+        return true;
     return platform::AskYesNo(PickText("Pytanie", "Question", "Питання"),
                               std::string(PickText("Rozwiązywanie problemów w toku (",
                                                    "Search for solution is pending for ",

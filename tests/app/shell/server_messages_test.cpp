@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "app/shell/database_links.h"
 #include "app/shell/server_messages.h"
+#include "app/shell/startup.h"
 #include "app/shell/text_utilities.h"
+#include "globalreg/files/register_files.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/program_log.h"
+#include "solver/options.h"
+#include "support/fake_http_server.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
@@ -41,6 +47,47 @@ TEST(ServerMessages, FirstNewAnnouncementIsShownOnce) {
         EXPECT_EQ(ui.m_Texts[0], "Text");
         EXPECT_EQ(platform::ReadIniInt(ini, "chess", "LastProcessedMsgId", 0), 9);
     }
+}
+
+// The start-up reads the options and then asks the message server named
+// there (here one of the test's own on the loopback address) for its page.
+TEST(ServerMessages, TheStartUpFetchesTheAnnouncements) {
+    // Every setting the start-up reads is put back from a file written now.
+    TempDir saved;
+    const std::string before = GetStartDirectory();
+    SetStartDirectory(saved.Path());
+    WriteOptions();
+    const uint64_t threads = EngineThreadCount.load();
+    const int language = LanguageId();
+
+    FakeHttpServer server;
+    server.SetReply(200, "3;*;;Welcome to the new version\n");
+    TempDir dir;
+    platform::WriteIniString(dir.File("options.ini"), "chess", "MessageHost", "127.0.0.1");
+    platform::WriteIniInt(dir.File("options.ini"), "chess", "MessagePort", server.Port());
+    platform::WriteIniString(dir.File("options.ini"), "chess", "LinkHostY", "yacpdb.example");
+    {
+        RecordingPrompt ui;
+        shell::PrepareStartup(dir.Path(), "brenvolt-window");
+        ASSERT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(server.Requests()[0].rfind("GET /cfg/config.cfg ", 0), 0u) << server.Requests()[0];
+        ASSERT_EQ(ui.m_Texts.size(), 1u);
+        EXPECT_EQ(ui.m_Texts[0], "Welcome to the new version");
+        EXPECT_EQ(platform::ReadIniInt(dir.File("options.ini"), "chess", "LastProcessedMsgId", 0), 3);
+        EXPECT_EQ(shell::GetDatabaseLinkHost('Y'), "yacpdb.example") << "the link hosts are read as well";
+        // Without a message host nothing is sent.
+        TempDir quiet;
+        shell::PrepareStartup(quiet.Path(), "brenvolt-window");
+        EXPECT_EQ(server.Requests().size(), 1u);
+    }
+
+    ReadOptionsFrom(saved.File("options.ini"));
+    shell::ReadDatabaseLinkHosts(saved.File("options.ini"));
+    SetStartDirectory(before);
+    SetRegisterStartupFolder(before);
+    platform::SetProgramLogDirectory(".");
+    EngineThreadCount = threads;
+    SetLanguageId(language);
 }
 
 TEST(ShellText, SplitAndTrim) {

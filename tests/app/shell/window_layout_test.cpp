@@ -2,10 +2,13 @@
 
 #include <set>
 
+#include "app/shell/mouse/mouse_clicks.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/moves_panel.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/text_fit.h"
 #include "app/shell/window_layout.h"
+#include "app/shell/window_state.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
 
@@ -80,14 +83,19 @@ TEST(WindowLayout, SquaresAndTheirPlacesBothWays) {
     EXPECT_EQ(SquareOrigin(7, 7, true), (TPoint{0, 380}));
     EXPECT_FALSE(IsLightSquare(0, 0)); // a1 is dark
     EXPECT_TRUE(IsLightSquare(7, 0));  // h1 is light
-    for (bool flipped : {false, true})
+    // The pointer finds the square drawn under it (its top row of pixels belongs to the square above).
+    for (bool flipped : {false, true}) {
+        g_bBoardFlipped = flipped;
         for (int square = 0; square < 64; ++square) {
             const TPoint at = SquareOrigin(square % 8, square / 8, flipped);
-            EXPECT_EQ(SquareAtPoint(at.x, at.y, flipped), square);
-            EXPECT_EQ(SquareAtPoint(at.x + 49, at.y + 49, flipped), square);
+            EXPECT_EQ(BoardSquareAtPoint(at.x + 1, at.y + 1), square);
+            EXPECT_EQ(BoardSquareAtPoint(at.x + 48, at.y + 49), square);
         }
-    EXPECT_EQ(SquareAtPoint(400, 100, false), 255);
-    EXPECT_EQ(SquareAtPoint(10, 29, false), 255);
+    }
+    g_bBoardFlipped = false;
+    EXPECT_EQ(BoardSquareAtPoint(401, 100), kNoSquare);
+    EXPECT_EQ(BoardSquareAtPoint(10, 30), kNoSquare);
+    EXPECT_EQ(BoardSquareAtPoint(400, 431), kNoSquare);
 }
 
 TEST(WindowLayout, RectangleHelpers) {

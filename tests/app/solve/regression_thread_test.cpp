@@ -80,6 +80,8 @@ TEST_F(RegressionThread, SameLinesAsTheConsoleRunnerAndAMirroredPass) {
     // The console runner's regression mode (it runs beside the tests).
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    // The folder's own settings: no online lookup leaves the machine.
+    WriteWholeFile(dir.Path() + "/console/options.ini", "[chess]\nLichessLevels=-1\n");
     const std::string command = "cd '" + dir.Path() + "/console' && '" + cwd +
                                 "/brenvolt' --regression --all --threads 1 '" + dir.File("regression.cp") +
                                 "' > out.txt 2>&1";

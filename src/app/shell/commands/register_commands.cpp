@@ -21,6 +21,7 @@
 #include "globalreg/generator/generation_command.h"
 #include "globalreg/generator/verification.h"
 #include "globalreg/store/register_list.h"
+#include "globalreg/types/position_types.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
@@ -218,6 +219,14 @@ void VerifyGeneratedData(bool partial) {
         TVerificationMarks(const TVerificationMarks&) = delete;
         TVerificationMarks& operator=(const TVerificationMarks&) = delete;
     } marks(*problem);
+    // The type of the played position stays in use (its loaded parts kept) for the whole run.
+    struct TTypeInUse {
+        std::string type;
+        explicit TTypeInUse(std::string t) : type(std::move(t)) { SetGenerationInProgress(true, type); }
+        ~TTypeInUse() { SetGenerationInProgress(false, type); }
+        TTypeInUse(const TTypeInUse&) = delete;
+        TTypeInUse& operator=(const TTypeInUse&) = delete;
+    } inUse(GetPosTypeText(*shown));
     PrecalcVerifyThreadProc(*problem, *shown, partial);
 }
 

@@ -233,7 +233,10 @@ void ShowPositionInfo(TChessboard& board) {
             SetStatusText("Odczyt danych prekalkulowanych dla tego typu pozycji...");
             RequestRepaint();
             platform::RepaintMainWindow();
-            TGlobalRegister* reg = ShouldLookUpRegister(board) ? GetGlobalRegisterForPosition(board) : nullptr;
+            // A record out of its ranges is not handed to the register's index.
+            TGlobalRegister* reg = ShouldLookUpRegister(board) && solve::IsBoardRecordSane(board)
+                                       ? GetGlobalRegisterForPosition(board)
+                                       : nullptr;
             if (reg) {
                 board.m_nFlags112 |= F112_GLOBAL_REGISTER;
                 if (HasNoCastlingOrEnPassant(board)) value = int16_t(reg->IsMateByIndex(board));

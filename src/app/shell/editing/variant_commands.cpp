@@ -261,6 +261,8 @@ void GetVariantComment(const std::vector<TVariantMove>& entries, int rootPlies, 
     text = i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)].m_sComment : std::wstring();
 }
 
+const std::vector<TVariantMove>& GetVariantMoves(const TProblemVariant& variant) { return variant.m_vMoves; }
+
 void BuildVariantFromPlayedMoves(TProblemVariant& variant) {
     TChessProblem* problem = CurrentProblem();
     const TChessboard* shown = GetShownBoard();

@@ -64,6 +64,8 @@ bool VariantsEqual(const TProblemVariant& a, const TProblemVariant& b);
 bool VariantEquals(const TProblemVariant& a, const TProblemVariant& b, bool compareNames);
 // The comment of the entry played at the board (root plies - plies left), or empty.
 void GetVariantComment(const std::vector<TVariantMove>& entries, int rootPlies, int plies, std::wstring& text);
+// A variant's entries, one per ply from the start position.
+const std::vector<TVariantMove>& GetVariantMoves(const TProblemVariant& variant);
 
 // Shows the current problem's main variant (unless always: only from the
 // start position with nothing to redo); false when a stored move is invalid.

@@ -20,6 +20,7 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
@@ -42,6 +43,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_lookup.h"
 #include "platform/prompt.h"
+#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "solver/options.h"
@@ -152,6 +154,9 @@ bool DescribeFromTemporaryRegister(TChessProblem& problem, TChessboard& board, s
     return true;
 }
 
+// How long a move played in a game stays alone on the board before the engine answers.
+constexpr uint64_t kEngineAnswerDelayMs = 200;
+
 // A drop outside the set-up mode: the move from the drag's square to `to`.
 void DropPlayedMove(TChessProblem& problem, uint8_t to, int x, int y) {
     TChessboard* shown = GetShownBoard();
@@ -217,8 +222,16 @@ void DropPlayedMove(TChessProblem& problem, uint8_t to, int x, int y) {
     } else {
         SetStatusText(platform::WideToUtf8(text));
     }
-    // A game: the engine answers the move.
-    if (problem.m_nType == 4 && PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(false);
+    // A game: the engine answers the move, once the user has seen it on the
+    // board for a moment (the window goes on meanwhile).
+    if (problem.m_nType == 4 && PointerActions().StartSolvingThread) {
+        const uint64_t shownAt = platform::TickCount64();
+        while (platform::TickCount64() - shownAt < kEngineAnswerDelayMs) {
+            platform::Ui().PumpMessages();
+            platform::SleepMs(5);
+        }
+        PointerActions().StartSolvingThread(false);
+    }
 }
 
 // A click in the set-up mode on the board: a drag's move, the palette piece
@@ -573,7 +586,7 @@ const TProblemVariant* PickNextVariant(const TVariantSet& variants) {
     if (variants.empty()) return nullptr;
     auto shown = [](const TProblemVariant* v) {
         return std::any_of(g_ShownBranchVariants.begin(), g_ShownBranchVariants.end(),
-                           [v](const TProblemVariant* s) { return s == v || s->m_sName == v->m_sName; });
+                           [v](const TProblemVariant* s) { return s == v || VariantEquals(*s, *v, true); });
     };
     for (const TProblemVariant* v : variants)
         if (!shown(v)) {

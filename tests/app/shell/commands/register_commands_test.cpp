@@ -14,6 +14,8 @@
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/types/position_types.h"
 #include "problems/problem.h"
 #include "registers/register_files.h"
 #include "solver/options.h"
@@ -105,6 +107,26 @@ TEST_F(RegisterCommands, StartPositionOnlyCommands) {
     EXPECT_EQ(prompt.m_Texts[0],
               "This functionality is available only at the starting position of a problem.");
     problem->m_pCurrentNode = problem->GetStartBoard();
+}
+
+// The verification keeps the played position's type in use while it runs.
+TEST_F(RegisterCommands, VerificationKeepsThePlayedTypeInUse) {
+    struct PinWatch : AnsweringPrompt {
+        platform::Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
+            inUseSeen.push_back(GlobalRegisterList().IsTypeBeingGenerated(GetPosTypeText(*GetShownBoard())));
+            return AnsweringPrompt::AskYesNoCancel(caption, text);
+        }
+        std::vector<bool> inUseSeen;
+    } watch;
+    const uint8_t packed = UseDataPackedForRandomAccess.load(), disk = GlobalRegisterForceDiskAccess.load();
+    UseDataPackedForRandomAccess = 0;
+    GlobalRegisterForceDiskAccess = 0;
+    DispatchCommand(188);
+    UseDataPackedForRandomAccess = packed;
+    GlobalRegisterForceDiskAccess = disk;
+    ASSERT_FALSE(watch.inUseSeen.empty());
+    EXPECT_TRUE(watch.inUseSeen.back());
+    EXPECT_FALSE(GlobalRegisterList().IsTypeBeingGenerated(GetPosTypeText(*GetShownBoard())));
 }
 
 // The generation of a register runs on the window thread: the window's

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -147,6 +148,25 @@ TEST_F(MouseClicks, ABlackMoveReportsTheTemporaryRegistersMate) {
     ASSERT_EQ(GetShownBoard(), afterWhite);
     Drag(SquareX(e8), SquareY(e8), SquareX(d8), SquareY(d8));
     EXPECT_EQ(g_StatusMessage, "Temp.reg.: #2 (or less) in current position");
+}
+
+TEST_F(MouseClicks, InAGameTheEngineAnswersAMomentAfterTheMove) {
+    GoToProblem(2, true, true, true);
+    Problem().m_nType = 4; // a game
+    static std::chrono::steady_clock::time_point askedAt;
+    static int asked;
+    asked = 0;
+    PointerActions().StartSolvingThread = [](bool) {
+        askedAt = std::chrono::steady_clock::now();
+        ++asked;
+    };
+    const int h1 = 7, h7 = 55;
+    const auto dropped = std::chrono::steady_clock::now();
+    Drag(SquareX(h1), SquareY(h1), SquareX(h7), SquareY(h7));
+    ASSERT_NE(GetShownBoard(), Problem().GetStartBoard());
+    ASSERT_EQ(asked, 1);
+    EXPECT_GE(askedAt - dropped, std::chrono::milliseconds(200));
+    Problem().m_nType = 1;
 }
 
 TEST(ThreadIcon, RaisesTheCountOnlyWhileTheThreadsFit) {
