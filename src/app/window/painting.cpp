@@ -99,8 +99,13 @@ void PaintTitleStrip(QPainter& painter, TChessProblem& problem, TPaintedRects& r
         return;
     }
     std::vector<shell::TDescriptionSegment> segments;
-    const bool links = shell::BuildDatabaseLink(description, segments);
-    if (!links) segments.clear();
+    // The database keys first; without any, the first web address is the link.
+    bool links = shell::BuildDatabaseLink(description, segments);
+    if (!links) {
+        segments.clear();
+        links = shell::SplitTextAtUrl(description, segments);
+        if (!links) segments.clear();
+    }
     auto measure = [&metrics](const std::wstring& text) { return metrics.horizontalAdvance(WideText(text)); };
     const std::wstring fitted = shell::FitTextToWidth(description, measure, 558 - numberWidth - titleWidth, segments);
     const int left = (numberWidth + titleWidth + 22) / 2;
