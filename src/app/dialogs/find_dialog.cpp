@@ -3,6 +3,7 @@
 
 #include "app/dialogs/find_problems.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
 #include "chess/board/heuristic_bits.h"
@@ -294,7 +295,8 @@ void FindDialogOk(TDialogModel& m) {
     }
     g_bFindRunning = true;
     g_pOpenFindDialog = &m;
-    if (IsValidFEN(criteria.m_sText)) criteria.m_sText = TrimLeadingSpaces(criteria.m_sText);
+    // A FEN typed with blanks around it is remembered and searched without them.
+    if (shell::CleanFindTextFen(FindDialogCriteria().m_sText)) criteria.m_sText = FindDialogCriteria().m_sText;
     try {
         SearchProblems(criteria);
     } catch (const std::regex_error& error) {
