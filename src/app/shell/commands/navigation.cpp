@@ -17,6 +17,7 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/solve/board_checks.h" // Calls up: the window's checks of boards and of the collection.
+#include "app/solve/solve_control.h" // Calls up: solve control asks before quitting while solves run.
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
@@ -214,12 +215,7 @@ void GoForwardInHistory() {
 
 bool CanCloseProgram() {
     if (AskToSaveChanges(false) == kCancelled) return false;
-    if (!IsAnyProblemSolving()) return true;
-    return platform::AskYesNo(
-        PickText("Pytanie", "Question", "Питання"),
-        PickText("Trwa poszukiwanie rozwiązania. Czy na pewno chcesz zamknąć program?",
-                 "Search for solution is pending for at least one problem. Do you really want to close the program?",
-                 "Триває пошук розв'язку. Ви дійсно хочете закрити програму?"));
+    return solve::ConfirmQuitWhileSolving();
 }
 
 bool TogglePositionSetup() {
