@@ -203,6 +203,12 @@ TEST(ProblemClock, CountsAndShowsSeconds) {
     ProblemClockTimerProc(8); // another problem's clock does not draw
     EXPECT_EQ(ClockText(), "1:01:01");
     EXPECT_EQ(DrawElapsedTime(59), "0:59");
+    // Each problem shows its own clock, whichever ticked last.
+    EXPECT_EQ(ShowProblemClock(7), "1:01:01");
+    EXPECT_EQ(ClockText(), "1:01:01");
+    ResetProblemClock(8);
+    EXPECT_EQ(ShowProblemClock(8), "0:00");
+    EXPECT_EQ(ClockText(), "0:00");
     ResetProblemClock(7);
     EXPECT_EQ(ProblemClockSeconds(7), 0);
     CurrentProblemId = 0;
