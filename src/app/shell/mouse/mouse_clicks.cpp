@@ -20,6 +20,7 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_view.h"
@@ -529,7 +530,7 @@ const TProblemVariant* PickNextVariant(const TVariantSet& variants) {
     if (variants.empty()) return nullptr;
     auto shown = [](const TProblemVariant* v) {
         return std::any_of(g_ShownBranchVariants.begin(), g_ShownBranchVariants.end(),
-                           [v](const TProblemVariant* s) { return s == v || s->m_sName == v->m_sName; });
+                           [v](const TProblemVariant* s) { return s == v || VariantEquals(*s, *v, true); });
     };
     for (const TProblemVariant* v : variants)
         if (!shown(v)) {
