@@ -276,7 +276,7 @@ void PaintToolRow(QPainter& painter, TChessProblem& problem, const TChessboard& 
         painter.fillRect(QRect(430, 95, 63, 29), Qt::white);
         painter.setFont(NormalFont());
         painter.setPen(Qt::black);
-        painter.drawText(QRect(432, 106, 59, 35), Qt::AlignHCenter | Qt::AlignTop, Utf8(shell::ShowProblemClock(problem.m_nId)));
+        painter.drawText(QRect(432, 106, 59, 35), Qt::AlignHCenter | Qt::AlignTop, Utf8(shell::ClockText()));
     } else {
         painter.fillRect(ToQRect(TRect{427, 92, 493, 128}), Qt::white);
         const bool presenting = shell::g_bShowMainVariantAfterSolve.load() != 0 || shell::AnimationState.load() != 0;

@@ -121,6 +121,7 @@ void ShowCurrentProblem() {
         SetShownBoard(nullptr);
         return;
     }
+    ShowProblemClock(problem->m_nId); // its own time, not the one of the problem left
     TChessboard* played = problem->m_pCurrentNode;
     if (problem->m_nType == 4 || (played && played != problem->GetStartBoard())) {
         ShowProblemPosition(played ? played : problem->GetStartBoard(), false, false);

@@ -4,6 +4,7 @@
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
+#include "app/shell/progress_state.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -64,6 +65,20 @@ TEST_F(Navigation, PreviousAndNextWrapOrAskAtTheEnds) {
     EXPECT_EQ(CurrentProblemId.load(), 30u);
     DispatchCommand(159);
     EXPECT_EQ(CurrentProblemId.load(), 10u);
+}
+
+// A problem that becomes current shows its own clock at once.
+TEST_F(Navigation, TheClockFollowsTheCurrentProblem) {
+    ResetProblemClock(20);
+    for (int i = 0; i < 5; ++i) ProblemClockTimerProc(20);
+    ResetProblemClock(10);
+    ProblemClockTimerProc(10);
+    ASSERT_EQ(CurrentProblemId.load(), 10u);
+    EXPECT_EQ(ClockText(), "0:01");
+    GoToProblem(20, true, true, true);
+    EXPECT_EQ(ClockText(), "0:05");
+    GoToProblem(10, true, true, true);
+    EXPECT_EQ(ClockText(), "0:01");
 }
 
 TEST_F(Navigation, HistoryOfViewedProblems) {
