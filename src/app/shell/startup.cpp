@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/shell/database_links.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -45,6 +46,8 @@ void PrepareStartup(const std::string& startDirectory, const std::string& progra
     LogicalProcessorCount = GetProcessorCount(true, true);
     EngineThreadCount = PhysicalCoreCount;
     ReadOptions();
+    // The description links' hosts are settings of the same file.
+    ReadDatabaseLinkHosts(GetOptionsIniPath());
     const TThreadDefaults defaults =
         DefaultThreadCounts(PhysicalCoreCount, LogicalProcessorCount, EngineThreadCount.load(), MultithreadingLevels.load());
     EngineThreadCount = defaults.m_nThreads;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "app/shell/database_links.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -190,6 +192,20 @@ TEST_F(FirstCollection, ScalingWarningOncePerRunAndNoForGood) {
     CheckScalingWarning();
     EXPECT_EQ(prompt.m_Texts.size(), 2u);
     ScalingWarningDismissed = saved;
+}
+
+// The start-up reads the hosts of the description links from the options
+// file beside the settings (in a child process: the start-up sets the
+// process-wide settings).
+TEST(StartupOptionsDeathTest, DescriptionLinkHostsAreReadAtStartUp) {
+    TempDir dir;
+    platform::WriteIniString(dir.File("options.ini"), "chess", "LinkHostY", "y.example");
+    EXPECT_EXIT(
+        {
+            PrepareStartup(dir.Path(), "brenvolt-window");
+            std::exit(GetDatabaseLinkHost('Y') == "y.example" && GetDatabaseLinkHost('P').empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ProblemClock, CountsAndShowsSeconds) {
