@@ -12,6 +12,10 @@ Each row becomes one entry, numbered from 1 in the order of the table:
 The file is written exactly as the program's collection writer lays it out,
 so that loading and saving it changes nothing.
 
+The long table (long-directmates.tsv) has a solver_s column in place of
+shortest; its entries say "solver_s=<seconds>" instead (that solver's time on
+one core), so the same script turns it into a collection for the benchmarks.
+
 Usage: scripts/make_sample_problems.py [path/to/directmates.tsv] [output]
 """
 import os
@@ -56,19 +60,26 @@ def main():
     tsv = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'tests', 'data', 'directmates.tsv')
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'sample_problems.cp')
     entries = []
+    columns = None
     with open(tsv, encoding='utf-8') as f:
         for line in f:
             line = line.rstrip('\n')
-            if not line or line.startswith('#') or line.startswith('id\t'):
+            if not line or line.startswith('#'):
                 continue
-            row_id, n, fen, keys, shortest, authors, source = line.split('\t')
+            if line.startswith('id\t'):
+                columns = line.split('\t')
+                continue
+            row = dict(zip(columns, line.split('\t')))
+            row_id, n, fen, keys = row['id'], row['n'], row['fen'], row['keys_uci']
+            authors, source = row['authors'], row['source']
+            note = 'shortest=' + row['shortest'] if 'shortest' in row else 'solver_s=' + row['solver_s']
             placement = fen.split(' ')[0]
             board = squares_of(placement)
             items = ', '.join(' ' + move_text(board, k) for k in keys.split())
             number = len(entries) + 1
             entries.append(
-                '\n%d #%s\n{\n\tDescription: %s shortest=%s | %s | %s\n\tFEN: %s\n\tAnswer: %s\n}\n'
-                % (number, n, row_id, shortest, authors, source, placement, items))
+                '\n%d #%s\n{\n\tDescription: %s %s | %s | %s\n\tFEN: %s\n\tAnswer: %s\n}\n'
+                % (number, n, row_id, note, authors, source, placement, items))
     with open(out, 'w', encoding='utf-8', newline='\n') as f:
         f.write('UTF-8\n\n' + ''.join(entries))
 

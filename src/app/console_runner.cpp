@@ -38,7 +38,9 @@ struct TSettingsRestore {
     uint32_t m_nTimeLimit = g_nSolveTimeLimit.load();
     uint64_t m_nThreads = EngineThreadCount.load();
     uint32_t m_nThreadRequestCap = ThreadRequestCap.load();
+    uint8_t m_nLogMoves = LogMoves.load();
     ~TSettingsRestore() {
+        LogMoves.store(m_nLogMoves);
         g_nSolveTimeLimit.store(m_nTimeLimit);
         EngineThreadCount.store(m_nThreads);
         ThreadRequestCap.store(m_nThreadRequestCap);
@@ -141,6 +143,9 @@ std::string ConsoleUsage() {
            "  --max-moves N   solve only the problems of at most N moves\n"
            "  --regression    also write the result lines to RegressionTest.log (the old log becomes\n"
            "                  RegressionTest.log.BAK)\n"
+           "  --log-moves     write the moves log of each solve (MovesLogger_problem<id>_thread<no>.log\n"
+           "                  in the current folder; it makes solving much slower)\n"
+           "  --nodes         after each solve, the nodes it searched on standard error\n"
            "Standard output gets one line per problem, each starting with '[': the result line, or why\n"
            "the problem was not solved. Loading messages, progress and errors go to standard error.\n"
            "Exit status: 0 every line passed, 1 a line failed, 2 a wrong command line or file,\n"
@@ -182,6 +187,10 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& 
             o.m_nMaxMoves = int(v);
         } else if (a == "--regression") {
             o.m_bRegression = true;
+        } else if (a == "--log-moves") {
+            o.m_bLogMoves = true;
+        } else if (a == "--nodes") {
+            o.m_bNodes = true;
         } else if (!a.empty() && a[0] == '-') {
             error = "Unknown option " + a + ".";
             return false;
@@ -221,6 +230,7 @@ int RunConsole(const TConsoleOptions& o) {
     TSettingsRestore restore;
     EngineThreadCount.store(uint64_t(o.m_nThreads));
     ThreadRequestCap.store(o.m_bThreadsGiven ? uint32_t(o.m_nThreads) : 0);
+    if (o.m_bLogMoves) LogMoves.store(1);
     g_nSolveTimeLimit.store(o.m_nTimeLimit < 0 ? kNoSolveTimeLimit : uint32_t(o.m_nTimeLimit));
     // The runner prints each line itself, on a line of its own.
     SetResultLineSink(KeepResultLine);
@@ -264,6 +274,9 @@ int RunConsole(const TConsoleOptions& o) {
             failed = true;
         }
         Report(OneLineResult(line), false);
+        if (o.m_bNodes)
+            std::fprintf(stderr, "Problem %u: %llu nodes searched.\n", id,
+                         (unsigned long long)problem->m_nNodes.load(std::memory_order_relaxed));
         if (IsFailedResultLine(line)) failed = true;
         if (IsCutShortResultLine(line)) cutShort = true;
         if (timedOut && o.m_bRegression)

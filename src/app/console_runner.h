@@ -16,6 +16,8 @@ struct TConsoleOptions {
     int64_t m_nTimeLimit = -1;     // seconds per problem; -1 none
     int m_nMaxMoves = 0;           // 0: any length; else only problems of at most this many moves
     bool m_bRegression = false;
+    bool m_bLogMoves = false;
+    bool m_bNodes = false;         // after each solve, "Problem N: X nodes searched." on standard error      // the moves log (MovesLogger_problem<id>_thread<no>.log in the current folder)
     bool m_bHelp = false;
 };
 

@@ -24,9 +24,10 @@ std::mutex g_csClipboard;
 
 } // namespace
 
-void IUiServices::SetClipboardText(const std::string& text) {
+bool IUiServices::SetClipboardText(const std::string& text) {
     std::lock_guard<std::mutex> lock(g_csClipboard);
     m_sClipboard = text;
+    return true;
 }
 
 std::string IUiServices::GetClipboardText() {

@@ -44,7 +44,8 @@ class IUiServices {
     // Calls OnTimer(id) of the window every intervalMs until stopped.
     virtual void StartTimer(int id, uint32_t intervalMs) {}
     virtual void StopTimer(int id) {}
-    virtual void SetClipboardText(const std::string& text);
+    // False when the clipboard refused the text.
+    virtual bool SetClipboardText(const std::string& text);
     virtual std::string GetClipboardText();
     // The picture on the clipboard as 32-bit pixels (blue, green, red, unused;
     // rows bottom-up); false when it holds none. Without a window: none.

@@ -313,8 +313,6 @@ class TChessProblem {
     uint8_t m_bCustomScheduler = 0;
     uint8_t m_bUseAnalysedPositions = 0;
     uint8_t m_bFromPlayedPosition = 0;
-    // The global register answers no reply of the candidate-move analysis.
-    uint8_t m_bSkipGlobalRegister = 0;
     // Bytes of the solve-from-played-position thread.
     uint8_t m_bPlayedPreanalysis = 0;
     uint8_t m_bNoProgressWhilePlayed = 0;
@@ -343,6 +341,9 @@ class TChessProblem {
     int8_t m_chPreferredMoveSquare = -1;
     std::atomic<uint64_t> m_nSolveStartTick{0};
     std::atomic<uint64_t> m_nPassStartTick{0};
+    // The solve's caller's count of milliseconds spent in dialogs (not solving
+    // time), while a driver runs; null outside a solve.
+    uint64_t* m_pExcludedMs = nullptr;
     // Tick at which each relaxation count (0-64) was first reached in this
     // solve; a stamp older than m_nSolveStartTick counts as unset.
     std::atomic<uint64_t> m_aRelaxationTicks[65] = {};

@@ -39,9 +39,11 @@ class TControlLockGuard {
 // the key-move and expected-move stops, the watchdog).
 void StoreSolvingState(TChessProblem* problem, uint8_t value, int16_t threadNo);
 
-// A stop (3) aimed at every thread or at thread `threadNo`, read without the
-// lock: enough for a probe or a pre-analysis step that must end soon after a
-// stop, whose cut-short answer then reads as "not found".
+// The stop test: a stop (3) aimed at every thread or at thread `threadNo`,
+// read without the lock (two atomic loads, cheap enough for every node): enough
+// for a probe or a pre-analysis step that must end soon after a stop, whose
+// cut-short answer then reads as "not found". A caller that must see the value
+// and its target from one store holds TControlLockGuard around it.
 inline bool IsStopHeard(const TChessProblem* problem, int16_t threadNo) {
     if (!problem || problem->m_nControl.load(std::memory_order_relaxed) < 3) return false;
     const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);

@@ -47,6 +47,11 @@ std::string MovesLogFileName(int problemId, int threadNo) {
     return g_strMovesLogDirectory + name;
 }
 
+std::string MoveTreeFileName(int problemId) {
+    std::scoped_lock lock(g_csMovesLog);
+    return g_strMovesLogDirectory + "/P" + std::to_string(problemId) + ".log";
+}
+
 void MovesLogger(TSearchData& data) {
     std::scoped_lock lock(g_csMovesLog);
     if (data.m_pMovesLog && data.m_nMovesLogThreadNo == int32_t(data.m_shThreadNo)) return;

@@ -49,3 +49,6 @@ struct TMoveTreeNode {
 // Appends the tree to the text file `path` after a line of dashes; nothing
 // when the root has no child or the file cannot be opened.
 void WriteMoveTree(const TMoveTreeNode& root, const std::string& path);
+// The move ordering's tree file of a problem: "<folder>/P<id>.log", in the
+// folder of the moves-log files.
+std::string MoveTreeFileName(int problemId);

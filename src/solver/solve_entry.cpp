@@ -27,6 +27,7 @@
 #include "solver/options.h"
 #include "solver/regression.h"
 #include "solver/root/global_root_probe.h"
+#include "solver/root/preanalysis.h"
 #include "solver/root/root_driver.h"
 #include "solver/root/root_moves.h"
 #include "solver/root/root_workers.h"
@@ -51,6 +52,7 @@ struct TCallRestore {
     uint32_t m_nRequiredHeuristics;
     ~TCallRestore() {
         m_Problem.m_nRequiredHeuristics = m_nRequiredHeuristics;
+        m_Problem.m_pExcludedMs = nullptr; // the caller's counter ends with the call
         RemovePendingLookup(&m_Problem);
     }
 };
@@ -316,10 +318,13 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
         root->m_pSearchData->m_pRootBoard = root;
         SetStartPosition(*root, p.m_nPlies, true, nullptr);
 
+        // The register the root's flag names stays loaded while the flag says so.
+        TGlobalRegisterUse rootRegister;
         if (p.m_nPlies >= 15 && PieceCount(*root) <= 7) {
             const TSearchData& sd = *root->m_pSearchData;
             const bool formA = sd.m_nQuickerMateNesting != 0 && sd.m_shQuickerMateSavedMoves != 0;
-            if (!ProbeRootInGlobalRegister(root, formA ? TRootProbeForm::A : TRootProbeForm::B)) {
+            rootRegister = ProbeRootInGlobalRegister(root, formA ? TRootProbeForm::A : TRootProbeForm::B);
+            if (!rootRegister) {
                 ReadLiChessCacheFile(0, root, 1);
                 const uint32_t t0 = platform::TickCount();
                 const int16_t old = p.m_shPendingLookups.load(std::memory_order_relaxed);
@@ -356,10 +361,13 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
 
         bool rerunOnOneThread = false;
         if (!answeredFromStore) {
-            ProbeRootInGlobalRegister(root, TRootProbeForm::B);
+            rootRegister = ProbeRootInGlobalRegister(root, TRootProbeForm::B);
             bool allowThreadRequest = p.m_chThreadsOption == -1;
+            // A rerun after a thread request asks for heuristics again when this run may.
+            const uint8_t askHeuristicsOnce = g_bAskForHeuristicsOnce.load();
             p.m_nSolveStartTick.store(start, std::memory_order_relaxed);
             p.m_nPassStartTick.store(start, std::memory_order_relaxed);
+            p.m_pExcludedMs = excludedMs;
             TSolveWatchdog watchdog;
             watchdog.Start(&p, windowGiven, timedOut, start);
             bool topLevel = ClearRegisterOnStartSolving.load(std::memory_order_relaxed) != 0;
@@ -373,14 +381,17 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
                 // a question the clock goes on: the pre-analysis before the
                 // request was solving time too.
                 watchdog.Start(&p, windowGiven, timedOut, askUser ? 0 : start);
+                const uint64_t asked = platform::TickCount64();
+                g_bAskForHeuristicsOnce.store(askHeuristicsOnce);
                 const int inUse = p.RootSolver() ? p.RootSolver()->m_shThreadCount : 1;
                 const int k = GrantThreadRequest(-result, inUse, askUser);
                 if (k > 0) {
+                    // The time the question stood open is no solving time.
+                    if (excludedMs) *excludedMs += platform::TickCount64() - asked;
                     if (TRootMoveSolver* solver = p.RootSolver()) {
                         // Threads already: the solver takes the new count and runs again.
                         ApplyThreadRequest(*solver, k);
                         p.m_nBoardThreads = uint8_t(solver->m_shThreadCount);
-                        if (excludedMs) *excludedMs = 0;
                         allowThreadRequest = false;
                         continue;
                     }
@@ -444,6 +455,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
             }
         }
         if (clearAtEnd) {
+            rootRegister.Reset(); // no use held may keep a register from being freed
             p.m_TempRegister.Clear(0, false);
             UnloadRegisterParts(false);
         }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,28 @@ TEST(ConsoleRunner, PlainSolveOfOneProblemPrintsItsLine) {
     EXPECT_EQ(out.find('\r'), std::string::npos);
     EXPECT_EQ(err.find('\r'), std::string::npos) << "progress lines only on a terminal";
     EXPECT_FALSE(std::ifstream(dir.File("RegressionTest.log")).good());
+}
+
+// --log-moves writes the moves log of the solve into the current folder and
+// --nodes the node count on standard error; without them neither appears.
+TEST(ConsoleRunner, MovesLogAndNodeCountOnRequest) {
+    TempDir dir;
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "--id 9 --all --threads 1 --log-moves --nodes '" + kSample + "'", out, err), 0)
+        << out << err;
+    EXPECT_EQ(out.rfind("[AllSolutions, 1thrd(s)] Test #9 M0 ok (", 0), 0u) << out;
+    EXPECT_EQ(Count(out, "\n"), 1u) << out;
+    const std::string log = ReadWholeFile(dir.File("MovesLogger_problem9_thread0.log"));
+    EXPECT_NE(log.find("\t1."), std::string::npos) << log.substr(0, 500);
+    const size_t at = err.find("Problem 9: ");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_GT(std::atoll(err.c_str() + at + 11), 0) << err;
+    EXPECT_NE(err.find(" nodes searched.\n", at), std::string::npos) << err;
+
+    TempDir plain;
+    EXPECT_EQ(RunProgram(plain.Path(), "--id 9 --all --threads 1 '" + kSample + "'", out, err), 0) << out << err;
+    EXPECT_EQ(err.find("nodes searched"), std::string::npos) << err;
+    EXPECT_FALSE(std::ifstream(plain.File("MovesLogger_problem9_thread0.log")).good());
 }
 
 // Every problem gets exactly one line on standard output, each beginning

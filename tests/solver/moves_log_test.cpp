@@ -7,6 +7,7 @@
 #include "problems/problem.h"
 #include "search/heuristics/special_heuristics_names.h"
 #include "solver/moves_log.h"
+#include "support/log_folder.h"
 #include "support/temp_dir.h"
 
 namespace solver_moves_log_test {
@@ -30,7 +31,7 @@ struct MovesLog : ::testing::Test {
         PutPiece(*root, 60, BK);
         data->m_shThreadNo = 3;
     }
-    void TearDown() override { SetMovesLogDirectory("."); }
+    void TearDown() override { SetMovesLogDirectory(TestLogFolder()); }
 
     // The node after `move` played from `parent`, in the stack of `parent`'s search data.
     TChessboard& Child(TChessboard& parent, TMove move) {

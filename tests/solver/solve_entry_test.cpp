@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include "chess/board/fen.h"
@@ -9,6 +10,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "solver/options.h"
+#include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
 #include "solver/solve_entry.h"
 #include "solver/threads/watchdog.h"
@@ -115,6 +117,44 @@ TEST_F(SolveEntry, RefusedThreadRequestClearsTheRequestBytes) {
     EXPECT_EQ(bytes[0] | bytes[1] | bytes[2] | bytes[3], 0);
     EXPECT_EQ(problem.RootSolver(), nullptr) << "still one thread";
     EXPECT_EQ(keys.size(), 1u);
+}
+
+// The window's one-shot request for heuristics belongs to the solve, not to
+// its first run: after a thread request the rerun (on one thread when the
+// user refuses, on the root-move workers when he accepts) asks once more, and
+// the request is used up when the call ends.
+std::atomic<int> g_nHeuristicsAsked{0};
+int CountHeuristicsRequest(TChessboard*, int, TMove*) {
+    ++g_nHeuristicsAsked;
+    return 1;
+}
+
+TEST_F(SolveEntry, RerunAfterThreadRequestAsksForHeuristicsAgain) {
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "refused");
+        ThreadSettingsScope scope{4, 1};
+        RecordingPrompt prompt;
+        prompt.m_bAnswer = accept;
+        TChessProblem local;
+        local.m_nId = 7;
+        local.m_ResultRegister.m_bNoFiles = 1;
+        local.m_nRequestedSolveMode = 1;
+        local.m_pfnOnPreanalysis = &CountHeuristicsRequest;
+        PlacePieces(*local.m_pBoard, "Kc1 Qd6 Ra7 Pa2 Pb2 kh8 ph5");
+        local.m_nPlies = local.m_nPliesCopy = 15;
+        local.m_pBoard->m_nPlies = local.m_pBoard->m_nRootPlies = 15;
+        local.PrepareSolve(0);
+        g_nHeuristicsAsked = 0;
+        g_bAskForHeuristicsOnce = 1;
+        int window = 0;
+        uint64_t excluded = 0;
+        const TMoveList keys = SolveProblem(&local, &window, nullptr, 0, nullptr, &excluded, 0, 0, nullptr, nullptr);
+        ASSERT_EQ(prompt.m_Texts.size(), 1u) << "one thread request";
+        EXPECT_EQ(keys.size(), 1u);
+        EXPECT_EQ(g_nHeuristicsAsked.load(), 2) << "once per run";
+        EXPECT_EQ(g_bAskForHeuristicsOnce.load(), 0);
+        EXPECT_EQ(local.m_pExcludedMs, nullptr) << "the caller's counter is not kept past the call";
+    }
 }
 
 // Without a window nobody is asked: a request for more threads gets at most

@@ -1,7 +1,9 @@
+#include "support/log_folder.h"
 #include "support/solve_window_fixture.h"
 
 #include "app/shell/commands/command_table.h"
 #include "app/solve/full_solve.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "platform/program_log.h"
 
@@ -19,6 +21,7 @@ void SolveWindowTest::TearDown() {
     solve::SetSolveThreadStarter(nullptr);
     solve::g_nKeyAnimationDelayMs = 800;
     solve::g_nRegressionAnimationDelayMs = 100;
-    platform::SetProgramLogDirectory(".");
+    solve::g_bProgramClosing = 0;
+    platform::SetProgramLogDirectory(TestLogFolder());
     StartFolderTest::TearDown();
 }

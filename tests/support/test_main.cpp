@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "online/tablebase_cache.h"
+#include "platform/program_log.h"
+#include "solver/moves_log.h"
+#include "solver/relaxation/relaxation.h"
+#include "solver/relaxation/relaxation_log.h"
+#include "support/log_folder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -11,10 +17,25 @@ public:
     void TearDown() override { ShutdownLiChessLookups(); }
 };
 
+TempDir* g_pLogFolder = nullptr;
+
 } // namespace
+
+const std::string& TestLogFolder() { return g_pLogFolder->Path(); }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The logs the engine writes while tests run go to a folder of the run,
+    // removed at its end, never to the folder the tests are started from.
+    TempDir logs;
+    g_pLogFolder = &logs;
+    SetMovesLogDirectory(logs.Path());
+    platform::SetProgramLogDirectory(logs.Path());
+    SetRelaxationLogDirectory(logs.Path());
     ::testing::AddGlobalTestEnvironment(new JoinLookupThreads);
+    // The solves of the tests take the same tree on a fast machine and under
+    // the sanitizers: the forced-mate step that depends on the passes' time
+    // goes as on a fast machine. The relaxation tests measure it themselves.
+    SetTimeStepOutcome(TTimeStepOutcome::Quick);
     return RUN_ALL_TESTS();
 }

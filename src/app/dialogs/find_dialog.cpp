@@ -4,6 +4,7 @@
 #include "app/dialogs/find_problems.h"
 #include "app/shell/commands/solve_services.h"
 #include "app/shell/editing/clipboard_commands.h"
+#include "app/shell/window_layout.h"
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
 #include "chess/board/heuristic_bits.h"
@@ -25,9 +26,8 @@ constexpr int kFindRangeIds[kRangeCount][2] = {{754, 758}, {764, 768}, {774, 778
 std::atomic<TDialogModel*> g_pOpenFindDialog{nullptr};
 
 // An empty field gives the default; any other text its leading number (0 without one).
-long long ParseIntSkippingSpaces(const std::string& text, long long defaultValue) {
-    const std::string trimmed = TrimLeadingSpaces(text);
-    return trimmed.empty() ? defaultValue : LeadingNumber(trimmed);
+long long FieldNumber(const std::string& text, long long defaultValue) {
+    return shell::ParseIntSkippingSpaces(platform::Utf8ToWide(text), int(defaultValue));
 }
 
 std::string FieldText(long long value, long long defaultValue) {
@@ -203,8 +203,8 @@ bool ReadFindDialog(TDialogModel& m, uint32_t& heuristic, int8_t& forcedMate, ui
     }
     c.m_bCaseSensitive = m.Checked(730);
     c.m_bRegex = m.Checked(735);
-    c.m_nStipulationFrom = int16_t(ParseIntSkippingSpaces(m.Text(744), 1));
-    c.m_nStipulationTo = int16_t(ParseIntSkippingSpaces(m.Text(748), 300));
+    c.m_nStipulationFrom = int16_t(FieldNumber(m.Text(744), 1));
+    c.m_nStipulationTo = int16_t(FieldNumber(m.Text(748), 300));
     if (c.m_nStipulationFrom < 1 || c.m_nStipulationFrom > c.m_nStipulationTo || c.m_nStipulationTo > 300) {
         std::string text = Pick("Nieprawidłowy zakres ilości posunięć", "Improper number of moves", "Недійсна кількість ходів");
         if (c.m_nStipulationTo > 300) text += "\n\nmax = 300";
@@ -213,8 +213,8 @@ bool ReadFindDialog(TDialogModel& m, uint32_t& heuristic, int8_t& forcedMate, ui
     }
     for (int r = 0; r < kRangeCount; ++r) {
         const auto [low, high] = DefaultFindRange(r);
-        const long long from = ParseIntSkippingSpaces(m.Text(kFindRangeIds[r][0]), low);
-        const long long to = ParseIntSkippingSpaces(m.Text(kFindRangeIds[r][1]), high);
+        const long long from = FieldNumber(m.Text(kFindRangeIds[r][0]), low);
+        const long long to = FieldNumber(m.Text(kFindRangeIds[r][1]), high);
         c.m_aRanges[r][0] = uint8_t(from);
         c.m_aRanges[r][1] = uint8_t(to);
         if (from < low || from > to || to > high) {

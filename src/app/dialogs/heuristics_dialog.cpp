@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/shell/editing/board_commands.h"
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -125,14 +126,6 @@ std::string FirstMoveMapText(const TChessboard& node) {
     return MoveKeysText(node, keys);
 }
 
-std::vector<std::string> SplitAtBlanks(const std::string& text) {
-    std::vector<std::string> tokens;
-    std::istringstream stream(text);
-    std::string token;
-    while (stream >> token) tokens.push_back(token);
-    return tokens;
-}
-
 bool IsBlackPiece(uint8_t code) { return (code & 0x80) != 0; }
 
 // The pinned piece of the key white figure, walking from it towards the black
@@ -189,7 +182,9 @@ void FindFreeBlackPawns(TChessboard& position, SquareList23& list) {
 uint16_t ReadOnlyAfterMoves(const TDialogModel& m, TChessboard& node, std::vector<TMove>& moves) {
     const std::string text = TrimLeadingSpaces(m.Text(1377).substr(0, 1023));
     if (text.empty()) return 0xFFFF;
-    for (const std::string& token : SplitAtBlanks(text)) {
+    size_t cursor = std::string::npos;
+    for (std::string token = shell::NextSpaceToken(text, cursor); !token.empty();
+         token = shell::NextSpaceToken(text, cursor)) {
         TMove move{};
         bool valid = false;
         try {
@@ -211,7 +206,9 @@ uint16_t ReadOnlyAfterMoves(const TDialogModel& m, TChessboard& node, std::vecto
 bool RebuildZugzwangMap(TChessboard& node, TChessProblem& problem, const std::string& text) {
     if (!problem.m_pFirstMoveMap) problem.m_pFirstMoveMap = std::make_unique<TFirstMoveMap>();
     problem.m_pFirstMoveMap->clear();
-    for (const std::string& token : SplitAtBlanks(text)) {
+    size_t cursor = std::string::npos;
+    for (std::string token = shell::NextSpaceToken(text, cursor); !token.empty();
+         token = shell::NextSpaceToken(text, cursor)) {
         TMove move{};
         try {
             ParseMoveText(node, move, token);
@@ -375,23 +372,162 @@ void SetHeuristicsLabels(TDialogModel& m) {
         {1610, "Let program run pass 2 (without heuristics)"}, {1609, "Enable heur.fallback"}, {1256, "Show"},
         {1255, "Sort indications..."}, {1, "&OK"}, {2, "&Cancel"}};
     for (const auto& [id, text] : labels) m.SetText(id, text);
+    // The help of each control, in the order the tooltips are made; English in
+    // every language.
     const std::pair<int, const char*> help[] = {
         {1010, "In a pass with this heuristics on checkmate is considered doubtful after any move by black king (when "
                "there is no immediate mate after such move)"},
+        {1015, "When this option is on, black king is supposed to be forced to move back immediately after any its "
+               "move (there is an exception for moves by ultimately blocked black pawns); otherwise checkmate is "
+               "considered doubtful.\n\nThis suits positions in which the black king has a single flight square and "
+               "every key line drives it back at once; the problems of file sample_problems.cp whose black king "
+               "only shuttles between two squares are examples of it."},
         {1020, "When this option is on, black king is supposed to stay on the edge line of the chessboard); "
                "otherwise checkmate is considered doubtful (unless immediate mate)"},
         {1030, "When this option is on, black king is supposed to stay on the edge line of the chessboard or its "
                "adjacent line); otherwise checkmate is considered doubtful (unless immediate mate)"},
+        {1031, "When this option is on, black king is supposed to stay on the line adjacent to the chessboard edge "
+               "line or move to the chessboard edge line only; otherwise checkmate is considered doubtful (unless "
+               "immediate mate)"},
         {1041, "When this option is on, black king is supposed to stay near the corner of the chessboard; otherwise "
-               "checkmate is considered doubtful (unless immediate mate)."},
+               "checkmate is considered doubtful (unless immediate mate).\n\nThis heuristics requires "
+               "additionally:\n1) to enter the maximum allowed distance\n2) mark the radio button to specify, if "
+               "distance is in squares (e.g. c2 is 3 is squares from the corner) or moves (c2 is 2 moves by King "
+               "from the corner)"},
+        {1040, "In a pass with this heuristics on checkmate is considered doubtful when there are more than three "
+               "unattacked squares around black king (there is quite a large set of quite precisely tailored "
+               "exceptions)"},
+        {1211, "This heuristics is for zugzwang position type in which white rook operates (usually) on line 1 and it "
+               "forces black pawns to advance and be captured (see e.g. problems 579 and 417 in file "
+               "sample_problems.cp)"},
+        {1050, "This heuristics assumes that white king has to be adjacent to black king in the final mating "
+               "position. Thus, mate is considered doubtful as soon as this is impossible (white king is too far "
+               "from black king to approach it on time). This heuristics is usually suitable for miniatures only, "
+               "like positions 26, 28, 114 in file sample_problems.cp"},
+        {1060, "This heuristics assumes that white king should not step back from black king. Otherwise mate is "
+               "considered doubtful. This heuristics is usually suitable for miniatures only, like position 1700 in "
+               "file sample_problems.cp"},
+        {1070, "With this heuristics on checkmate is considered doubtful as soon as the last white major piece is "
+               "captured. There is a set of exceptions, for example an incoming promotion like in position 454 in "
+               "file sample_problems.cp"},
+        {1080, "When this heuristics is on, checkmate is considered doubtful as soon as any of white figures is "
+               "captured (there is a set of exceptions, like immediate mate etc.)\nOptionally, also capture of "
+               "white pawns or white pawns that are near promotion triggers mate doubtful.\nThis heuristics makes a "
+               "big difference for example when solving problem 208 from file sample_problems.cp"},
+        {1090, "White bishop that occupies main diagonal cannot leave it - otherwise checkmate is considered "
+               "doubtful.\n\nThe field below names, optionally, a black piece that is not let leave its main "
+               "diagonal either. Typical examples are long directmates in which a white bishop on a1-h8 or h1-a8 "
+               "keeps the black king imprisoned for the whole solution."},
+        {1100, "When this heuristics is on, checkmate is considered doubtful as soon as a black promoted "
+               "figure/queen can move (without en prise, immediate mate etc.)"},
+        {1110, "When this heuristics is on, checkmate is considered doubtful as soon as a black queen checks white "
+               "king for the second time (without en prise, immediate mate etc.)"},
+        {1120, "When this heuristics is on, black figure or a set of them is not supposed to move from its initial "
+               "position more than 1 field (without en prise, immediate mate etc.)\n\nTwo cases are "
+               "typical:\n1) the figures are really blocked (hemmed in by their own pawns or pinned), so that "
+               "their moves only waste time of the analysis;\n2) the figures are free, but letting them move "
+               "would only lengthen the defence without refuting the mate.\nIn both cases the engine skips the "
+               "lines in which such a figure moves further away."},
+        {1139, "This option lets set SH_DONTLETFIGUREUNBLOCK dynamically, that is during analysis. Sometimes the "
+               "initial position is not the most suitable for setting this heurisitics (or at least for some of "
+               "the black pieces).\nThis is option is on by default. When this option is off, analysis is slightly "
+               "simplified (but is not necesserily the most efficient one), so that the program stability may be "
+               "increased.\n\nIt helps in problems in which a black figure gets blocked only after the first moves "
+               "of the solution, for example by a white pawn advancing next to it."},
+        {1178, "This heuristics involves analysis of a simplified/reduced position - without some white "
+               "pieces.\n\nIt is useful in miniatures without a stalemate motive, where a white piece that takes "
+               "no part in the mate can be left out, and when endgame tables (global register data) are available "
+               "for the reduced position: the reduced position's value then tells at once whether mate is still "
+               "possible."},
+        {1180, "This heuristics works only on all subpositions with final #3 and checks if checkmate #3 looks "
+               "possible. This heuristics can be selective (enhance speed) only for specific type of positions but "
+               "usually should make no harm, so it is set on by default for majority of problems."},
+        {1170, "This heuristics is for a specific position type in which all pieces - except for white queen and "
+               "black king - are engaged in defending roles and, thus, are immovable. Checkmate can be made at a "
+               "specific field(s) that may be called cul-de-sacs in a virtual chessboard (carved by immovable "
+               "pieces).\n\nIn such positions the white queen hunts the black king alone through the cul-de-sacs. "
+               "Endgame data for this position type can be generated as custom data (Advanced menu: precalculate "
+               "data for positions of this type), with the immovable pieces kept on their squares."},
+        {1174, "This is an experimental heuristics (actually never set/detected automatically by the engine). Its "
+               "purpose is to skip analysis of white moves that are considered the worst ones in order to speed up "
+               "analysis."},
+        {1210, "This is a 'legacy' heuristics dedicated to specific positions with opposite-colored bishops: it "
+               "allows to simplify analysis by assuming that: 1) white pieces move only on the squares that are "
+               "unreachable for black bishops 2) moves by black bishop are skipped (thus, black 'no move' is "
+               "allowed).\n\nA typical example is a long directmate in which White plays only on the squares of "
+               "one colour while a black bishop of the other colour shuffles to and fro."},
+        {1190, "This heuristics is useful when there is a safely located white figure that pins an important black "
+               "figure (and black king is immovable, so the position is stable as far as the pinning is concerned). "
+               "The main advantage of this heuristics is that moves by the key white figure (and non-safe captures "
+               "of the pinned figure in particular) are usually not considered/not analyzed when this heuristics is "
+               "on.\n\nTypical examples are problems in which a white rook or bishop pins a black figure against "
+               "its king for the whole solution while the other white pieces build the mate."},
+        {1300, "This is a 'legacy'/obsolete heuristics, not used currently.\n\nIt kept a white figure on its key "
+               "line; the same positions are now solved with the other heuristics (for example 'Key white "
+               "figure')."},
+        {1320, "This is a 'legacy'/obsolete heuristics, not used currently.\n\nIt kept a white figure on its key "
+               "line; the same positions are now solved with the other heuristics (for example 'Key white "
+               "figure')."},
+        {1370, "This heuristics is for detection a specific type of zugwang positions. In particular it is very "
+               "useful in case of a composion like problem 344 from file sample_problems.cp "},
+        {1350, "This heuristics should be set in positions when the prerequisite for checkmate is capturing a black "
+               "knight.\n\nIt is obsolete: the engine finds such captures by itself, and the heuristics is kept for "
+               "the older problem files that name it."},
+        {1360, "This heuristics is for a position type of a dual zugzwang in which black has a pendulum piece (a "
+               "piece with only two available squares) and the white king loses a tempo by walking on a triangle of "
+               "three adjacent squares ('sea snake').\n\nThe fields give the squares of the white king's approach, "
+               "its turn-back squares and the pendulum's squares; the turn-back squares may change as the black "
+               "pawns advance, and the optional 'only after' moves start the pattern later.\nThe heuristics works "
+               "as expected only when the engine detected the position type itself (the fields are then filled in "
+               "by the engine)."},
         {1600, "This heuristics lets considerably speed up analysis by reducing number of moves by white: only moves "
-               "that check and/or cause a mate threat are considered."},
-        {1631, "Use this field to instruct the engine how many FindForcedMate runs are needed. After last FFM run, "
-               "this heuristics will be taken off."},
-        {1608, "When this option is on (recommended), program tries to relax set of heuristics as soon as this pass "
-               "is complete. Use the button 'Show' to display the whole path of heuristics relaxation."},
-        {1610, "While passes with heuristics are numbered 1, 1b, 1c and so on, pass 2 is a pass without heuristics."},
-        {1255, "Sort indications sometimes help to speed up solving."}};
+               "that check and/or cause a mate threat are considered. There is a set of predefined/built-in "
+               "exceptions.\n\nIt is useful for a broad range of long directmates in which White keeps the "
+               "initiative with checks and threats until the mate; the choice of #1, #1+, #2 and so on tells how "
+               "far the threats may reach."},
+        {1622, "This is a 'pragmatic' approach that proved to be useful (default setting in case of majority of "
+               "compositions that qualify to FindForcedMate heuristics). 'Partially with other heuristics' means "
+               "that these additional heuristics will be considered only near the end of the analysis (when making "
+               "first moves of the analysis, only FindForcedMate heuristics will be applied)"},
+        {1623, "This options lets use a pragmatic mixture of FindForcedMate passes: first FFM run with a selected "
+               "set of heuristics is performed, then it is relaxed into a standard run 'partially with other "
+               "heuristics' (see tooltip for this option for details)"},
+        {1631, "Use this field to instruct the engine how many FindForcedMate runs are needed. For example if #1 is "
+               "selected and this field specifies to perform 2 relaxations, also passes FFM#1+ and FFM#2 will be "
+               "run. After last FFM run, this heuristics will be taken off."},
+        {1608, "Heuristics dialog window displays set of heuristics used in Pass 1. However these set of heuristics "
+               "may prove to be too restrictive/selective and some solution(s) may be missed in this run. This is "
+               "why, when this option is on (recommended), program tries to relax set of heuristics as soon as this "
+               "pass is complete. Subsequent passes with heuristics are called 1, 1b, 1c, 1d etc. There is a small "
+               "button 'Show' just on the right of this check box: you can use it in order to display the whole "
+               "path of heuristics relaxation. Heuristics relaxation is currently a fully automated process and "
+               "there is no possibility to change its order."},
+        {1610, "While passes with heuristics are numbered 1, 1b, 1c and so on, pass 2 is a pass without heuristics "
+               "(so it is expected to run very slow, but it will find all the solutions that might be missed in "
+               "runs with heuristics)\n\nNote that there is an important exception: there is also an implicit "
+               "heuristics called 'Quick mode' (set in Options dialog) and if quick mode is on, this implicit "
+               "heuristics is used also in Pass 2.\nThus, in order to perform a run that is really without any "
+               "heuristics, Safe mode should be used (Quick mode should be off)."},
+        {1609, "This option enables dynamic heuristics fallback. Heuristics fallback is an operation opposite to "
+               "heuristics relaxation: after a few/several moves the position type may change so significantly "
+               "that it may be reasonable to use stricter heuristics in the remaining variant in order to obtain "
+               "solution in an efficient way (fast).\n\nFor example, once the black king has been driven to the "
+               "edge, the rest of the variant can be analysed with 'Don't let bl.king out of the edge'."},
+        {1255, "Sort indications sometimes help to speed up solving.\n\nThey tell the engine in which order to try "
+               "White's moves (for example the moves of a given figure first). A simpler alternative is the option "
+               "'Key white figure', which needs no indications at all."},
+        {1407, "Dynamic heuristics relaxation is a relaxation during the analysis (removal or using a less strict "
+               "one) after some event in the position occurs.\n\nWith this option the edge heuristics is relaxed "
+               "as soon as White has an advanced pawn near promotion. The second option relaxes it after the given "
+               "number of black figures (optionally also pawns) was captured, and 'defer check' postpones the test "
+               "by the given number of moves, so that a capture that is soon answered does not relax the "
+               "heuristics."},
+        {1452, "Dynamic heuristics relaxation is a relaxation during the analysis (removal or using a less strict "
+               "one) after some event in the position occurs.\n\nThe engine should also by able to perform such "
+               "dynamic relaxation automatically in specific positions it finds suitable, so this option should be "
+               "on. It can be off only if, for some reason, in need to increase stability."},
+        {1445, "If this checkbox is selected, then the dynamic relaxation will apply only to 'Don't black king out "
+               "of ext.edge' (and will NOT apply to 'Don't let king out of the edge' version of heuristics)"}};
     for (const auto& [id, text] : help) m[id].m_sHelp = text;
 }
 

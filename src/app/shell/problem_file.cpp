@@ -83,6 +83,8 @@ void ReloadProblemFile() {
     SetStatusText(PickText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
     RequestRepaint();
     const std::string path = OpenCollection().m_sPath;
+    // Whatever the reading gives, the matches of the last search name problems of the old text.
+    dialogs::FindResults().Clear();
     TProblemCollection fresh;
     try {
         std::string text;

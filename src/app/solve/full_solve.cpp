@@ -114,12 +114,14 @@ void AnimateKeyMove(TChessProblem& problem, const TMove& key, uint32_t delayMs) 
     ClearMoveHighlight(key, delayMs);
 }
 
-// The report of a solve whose problem the user has left.
-void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys) {
+// The report of a solve whose problem the user has left. A solve cut short
+// leaves the problem at its start: its keys are no proven complete answer.
+void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys, bool cutShort) {
     MarkProblemSolving(false, int32_t(problem.m_nId));
+    if (g_bProgramClosing.load()) return;
     const TChessboard* node = nullptr;
     TChessboard* start = problem.GetStartBoard();
-    if (!keys.empty() && start && start->m_pSearchData) {
+    if (!keys.empty() && !cutShort && start && start->m_pSearchData) {
         TChessboard& child = ChildOnNextRecord(*start);
         TMove played = keys[0];
         if (MakeWhiteMove(child, played)) {
@@ -128,16 +130,21 @@ void ReportToOtherProblem(TChessProblem& problem, const TMoveList& keys) {
             node = &child;
         }
     }
-    ShowSolveCompletedBox(problem, keys, node);
+    ShowSolveCompletedBox(problem, keys, node, cutShort);
 }
 
+// A solve cut short (stopped, out of time) says so: its text begins with the
+// found-so-far header, its keys are not played on the board nor kept as the
+// problem's last result, and the program closing shows no box at all.
 void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool stopped, uint64_t elapsed,
                             const int32_t stored[4], bool timedOut, int autoPlayAtStart) {
     const uint32_t id = problem.m_nId;
     const bool regression = shell::g_bRegressionRunning.load();
     const bool allSolutions = (problem.m_nSolveMode & 0x2) != 0;
+    const bool cutShort = stopped || timedOut;
+    const bool boxes = !regression && !g_bProgramClosing.load();
     TChessboard* start = problem.GetStartBoard();
-    SetLastResult(int32_t(id), keys);
+    SetLastResult(int32_t(id), cutShort ? TMoveList{} : keys);
 
     std::wstring threatText;
     if (!keys.empty() && problem.m_nType == 1 && !regression && start->m_pSearchData) {
@@ -149,8 +156,10 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
     } else {
         std::vector<uint8_t> kinds;
         for (const TMove& key : keys) kinds.push_back(start->m_pSearchData ? GetSolutionMateKind(*start, key) : 0);
-        const std::wstring text = ElapsedTimeText(start, keys, kinds, elapsed, threatText);
-        if (!(stopped && keys.empty())) LogSolveResult(*start, stopped, text, allSolutions);
+        const std::wstring text = cutShort
+                                      ? CutShortResultText(start, keys, kinds, elapsed, threatText, stopped)
+                                      : ElapsedTimeText(start, keys, kinds, elapsed, threatText);
+        if (!(stopped && keys.empty())) LogSolveResult(*start, cutShort, text, allSolutions);
         shell::SetStatusText(platform::WideToUtf8(text));
     }
     MarkProblemSolving(false, int32_t(id));
@@ -160,8 +169,15 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
     if (timedOut && regression && limit != kNoSolveTimeLimit)
         WriteRegressionTestLog(&problem, TimeLimitHitLine(limit));
 
+    if (!keys.empty() && cutShort) {
+        g_bBoardLock = 0;
+        shell::g_bShowMainVariantAfterSolve = 0;
+        shell::RequestRepaint();
+        shell::RefreshUI();
+        return;
+    }
     if (!keys.empty()) {
-        if (keys.size() >= 2 && !regression)
+        if (keys.size() >= 2 && boxes)
             platform::PostMessageBox(MateSearchCaption(), SeveralSolutionsText(problem, keys.size()),
                                      platform::MessageKind::Information);
         AnimateKeyMove(problem, keys[0],
@@ -180,7 +196,7 @@ void ReportToCurrentProblem(TChessProblem& problem, const TMoveList& keys, bool 
         return;
     }
     g_bBoardLock = 0;
-    if (!stopped && !regression)
+    if (!cutShort && boxes)
         platform::PostMessageBox(MateSearchCaption(), NoSolutionText(problem), platform::MessageKind::Information);
 }
 
@@ -221,10 +237,18 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
     elapsed -= std::min(elapsed, dialogMs);
     g_nExcludedWaitMs = excluded + dialogMs;
     clock.Stop();
+    // A cancelled heuristics dialog ends the solve before it began: no result at all.
+    if (problem.m_bHeuristicsRefused.load() != 0) {
+        MarkProblemSolving(false, int32_t(id));
+        g_bBoardLock = 0;
+        if (IsShownProblem(id)) shell::SetStatusText("");
+        shell::RequestRepaint();
+        return;
+    }
     const bool stopped = problem.m_bStopRequested.load() != 0;
 
     if (!IsShownProblem(id))
-        ReportToOtherProblem(problem, keys);
+        ReportToOtherProblem(problem, keys, stopped || timedOut != 0);
     else
         ReportToCurrentProblem(problem, keys, stopped, elapsed, stored, timedOut != 0, autoPlayAtStart);
 }

@@ -108,12 +108,17 @@ void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, con
     } else {
         // The moves Black's best-defence analysis finds are refutations.
         const bool bestDefence = IsBestDefenceRunning(problemId);
-        entry.m_sText = bestDefence ? PickText(L"Znalezione dotychczas obalenia: ", L"Refutations found so far: ",
-                                               L"Наразі знайдено спростування: ")
-                                    : PickText(L"Znalezione dotychczas rozwiązania: ", L"Solutions found so far: ",
-                                               L"Наразі знайдені рішення: ");
+        entry.m_sText = bestDefence
+                            ? PickText(L"Znalezione dotychczas obalenia: ", L"Refutations found so far: ",
+                                       L"Наразі знайдено спростування: ")
+                            : SolutionsFoundSoFarHeader();
     }
     entry.m_sText += platform::Utf8ToWide(text);
+}
+
+std::wstring SolutionsFoundSoFarHeader() {
+    return PickText(L"Znalezione dotychczas rozwiązania: ", L"Solutions found so far: ",
+                    L"Наразі знайдені рішення: ");
 }
 
 std::wstring FoundSoFarText(uint32_t problemId) {
@@ -158,6 +163,17 @@ std::wstring ElapsedTimeText(TChessboard* board, const TMoveList& moves, const s
            L" sec.)" + threatText;
 }
 
+std::wstring CutShortResultText(TChessboard* board, const TMoveList& moves, const std::vector<uint8_t>& kinds,
+                                uint64_t milliseconds, const std::wstring& threatText, bool stoppedByUser) {
+    if (moves.empty() && stoppedByUser)
+        return PickText(L"Analiza przerwana przez użytkownika", L"Analysis stopped by user",
+                        L"Аналіз зупинений користувачем");
+    if (moves.empty())
+        return SolutionsFoundSoFarHeader() + L"(" + platform::Utf8ToWide(ElapsedSecondsText(milliseconds)) +
+               L" sec.)";
+    return SolutionsFoundSoFarHeader() + ElapsedTimeText(board, moves, kinds, milliseconds, threatText);
+}
+
 void AppendThreatText(std::wstring& text, const TThreatMap& threats, bool leadingSeparator) {
     for (const auto& [plies, entries] : threats) {
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -197,7 +213,10 @@ void ReportStoredResult(TChessboard* board, const TMoveList& moves, const int32_
 }
 
 // ---------------------------------------------------------------- boxes
-void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const TChessboard* node) {
+std::atomic<uint8_t> g_bProgramClosing{0};
+
+void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const TChessboard* node,
+                           bool cutShort) {
     const std::string id = std::to_string(problem.m_nId);
     const std::string caption = std::string(PickText("Wątek rozwiązujący problem ", "Thread solving problem ",
                                                      "Потік, який вирішує проблему ")) +
@@ -209,14 +228,18 @@ void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const
     if (!moves.empty()) {
         const TChessboard* before = node && node->m_pPrev ? node->m_pPrev : problem.GetStartBoard();
         text = std::to_string(moves.size()) + " solution(s) found of the problem " + id + ". " + description + ": ";
+        if (cutShort) text = platform::WideToUtf8(SolutionsFoundSoFarHeader()) + text;
         for (size_t i = 0; i < moves.size(); ++i) text += (i ? ", " : "") + PlayedMoveText(*before, moves[i]);
     } else {
         text = std::string(PickText("Nie znaleziono rozwiązania problemu ", "No solution found of the problem ",
                                     "Не знайдено рішення проблеми ")) +
                id + ". " + description;
     }
-    shell::LogEngineResult(*problem.GetStartBoard(), "Engine has completed: %s\n", text, true);
-    platform::PostMessageBox(caption, text, platform::MessageKind::Information);
+    if (cutShort && moves.empty()) return; // nothing found, nothing proven: no box
+    shell::LogEngineResult(*problem.GetStartBoard(),
+                           cutShort ? "Engine stopped: %s\n" : "Engine has completed: %s\n", text, true);
+    if (!g_bProgramClosing.load())
+        platform::PostMessageBox(caption, text, platform::MessageKind::Information);
 }
 
 void ShowSolveErrorBox(TChessProblem& problem, const std::string& error) {

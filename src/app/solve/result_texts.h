@@ -22,6 +22,8 @@ namespace solve {
 // (compared by from, to and promotion kind); no text empties the problem's record.
 void OnRefutationsFound(uint32_t move, const char* text, uint32_t problemId, const wchar_t* description);
 std::wstring FoundSoFarText(uint32_t problemId);
+// "Solutions found so far: " in the current language.
+std::wstring SolutionsFoundSoFarHeader();
 
 // ---------------------------------------------------------------- move texts
 // "e5:d6": the move as played from `before`, the piece on its from square, a
@@ -41,6 +43,11 @@ std::string ElapsedSecondsText(uint64_t milliseconds);
 // moves + " (" + seconds + " sec.)" + threat text.
 std::wstring ElapsedTimeText(TChessboard* board, const TMoveList& moves, const std::vector<uint8_t>& kinds,
                              uint64_t milliseconds, const std::wstring& threatText);
+// The text of a solve cut short (stopped or out of time): the found-so-far
+// header before the elapsed-time text of its keys; without keys "Analysis
+// stopped by user" for a stop, else the header and the seconds.
+std::wstring CutShortResultText(TChessboard* board, const TMoveList& moves, const std::vector<uint8_t>& kinds,
+                                uint64_t milliseconds, const std::wstring& threatText, bool stoppedByUser);
 // Appends "; threat: m1, m2 (#2)" for the threat lists, shortest first.
 void AppendThreatText(std::wstring& text, const TThreatMap& threats, bool leadingSeparator);
 // " (2024-03-05, 07:09, version: 982)": the date of a stored result (date as
@@ -56,8 +63,12 @@ void ReportStoredResult(TChessboard* board, const TMoveList& moves, const int32_
 void LogSolveResult(const TChessboard& startBoard, bool stopped, const std::wstring& text, bool allSolutions);
 
 // ---------------------------------------------------------------- boxes
+// The program is closing: the solves it stops end without a result box.
+extern std::atomic<uint8_t> g_bProgramClosing;
 // A finished solve of a problem that is no longer shown: the box, and its log line.
-void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const TChessboard* node);
+// A solve cut short says so before its keys, and shows nothing when it found none.
+void ShowSolveCompletedBox(TChessProblem& problem, const TMoveList& moves, const TChessboard* node,
+                           bool cutShort = false);
 // A failed solve of a problem that is no longer shown.
 void ShowSolveErrorBox(TChessProblem& problem, const std::string& error);
 // Whether the window still shows the problem of this id: a thread's report

@@ -51,6 +51,7 @@ namespace {
 std::recursive_mutex g_csSolvingSet;
 std::set<int32_t> g_setSolving;
 std::set<int32_t> g_setStopPending;
+std::set<int32_t> g_setWindowThreadRuns;
 
 std::recursive_mutex g_csBusy;
 std::atomic<TBusyIconHook> g_pfnBusyIcon{nullptr};
@@ -194,6 +195,29 @@ void TSearchClock::Stop() {
         UpdateBusyIndicator(0);
         m_bBusy = false;
     }
+}
+
+TWindowThreadRun::TWindowThreadRun(TChessProblem& problem) : m_nId(int32_t(problem.m_nId)), m_Clock(problem.m_nId) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csSolvingSet);
+        g_setWindowThreadRuns.insert(m_nId);
+    }
+    MarkProblemSolving(true, m_nId);
+    m_Clock.Start();
+}
+
+TWindowThreadRun::~TWindowThreadRun() {
+    m_Clock.Stop();
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csSolvingSet);
+        g_setWindowThreadRuns.erase(m_nId);
+    }
+    MarkProblemSolving(false, m_nId);
+}
+
+bool IsWindowThreadRun(int32_t id) {
+    std::lock_guard<std::recursive_mutex> lock(g_csSolvingSet);
+    return g_setWindowThreadRuns.count(id) != 0;
 }
 
 void BusyIconTimerProc() {
@@ -545,6 +569,12 @@ void StopSolving() {
                                "Global register load pending. Stopping may take a few seconds...",
                                "Глобальне завантаження реєстру очікує. Зупинка може зайняти кілька секунд..."));
     RequestRepaint();
+    // A run of the window thread ends once this command has returned to it;
+    // it takes itself out of the solving set then.
+    if (solve::IsWindowThreadRun(id)) {
+        SetStatusText(solve::StopPendingText());
+        return;
+    }
     // Until the solve has ended: its thread leaves the stop-pending set last.
     // A solve that had not yet begun when the stop came clears the control
     // value as it starts: the stop is asserted again until it is heard.

@@ -72,6 +72,24 @@ class TSearchClock {
     bool m_bBusy = false;
     bool m_bClock = false;
 };
+// A long run of the window thread itself (the generation of a register) over
+// the current problem: it counts as a solve (the solving set, the busy
+// indicator, the clock) from construction to destruction, so the stop and
+// pause commands reach it through the problem's control value. Its stop does
+// not wait for it: the run sits below the stop command on the same thread.
+class TWindowThreadRun {
+  public:
+    explicit TWindowThreadRun(TChessProblem& problem);
+    ~TWindowThreadRun();
+    TWindowThreadRun(const TWindowThreadRun&) = delete;
+    TWindowThreadRun& operator=(const TWindowThreadRun&) = delete;
+
+  private:
+    int32_t m_nId;
+    TSearchClock m_Clock;
+};
+// Whether the problem's solve is such a window-thread run.
+bool IsWindowThreadRun(int32_t id);
 // The window's icons follow the busy state: the normal pair, the paused
 // pair, the busy big icon (the small one stays), or busy frame `frame` (0-7)
 // as the small icon. The hook may be called on any thread.

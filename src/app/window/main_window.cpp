@@ -31,11 +31,13 @@
 #include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "app/solve/regression_thread.h"
+#include "app/solve/result_texts.h"
 #include "app/solve/solve_control.h"
 #include "app/window/bitmaps.h"
 #include "app/window/editor_boxes.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "platform/prompt.h"
 #include "problems/problem.h"
 #include "solver/options.h"
 
@@ -395,6 +397,8 @@ void TMainWindow::ShowVariantMenu(const QPoint& at, const std::vector<shell::TVa
 
 bool TMainWindow::PrepareToClose() {
     if (!shell::CanCloseProgram()) return false;
+    // The solves stopped now end without result boxes: nobody is left to read them.
+    solve::g_bProgramClosing = 1;
     shell::g_bRegressionRunning = false;
     shell::StopAllSolves();
     while (shell::g_bRegressionThreadActive.load()) {
@@ -458,11 +462,18 @@ bool TMainWindow::ToggleProgressPanelSize(bool toggle) {
 }
 
 void TMainWindow::HideToTray() {
+    auto menu = m_ContextMenus.find(105);
+    if (menu == m_ContextMenus.end()) platform::ShowMessageBox("", "Unable to Load menu", platform::MessageKind::Information);
+    if (!m_pTray || !m_pTray->isVisible()) {
+        if (!m_pfnTrayAvailable()) {
+            platform::ShowMessageBox("", "Unable to Set Tray Icon", platform::MessageKind::Information);
+            return;
+        }
+    }
     if (!m_pTray) {
         m_pTray = new QSystemTrayIcon(windowIcon(), this);
         m_pTray->setToolTip("Brenvolt");
-        auto it = m_ContextMenus.find(105);
-        if (it != m_ContextMenus.end()) m_pTray->setContextMenu(it->second);
+        if (menu != m_ContextMenus.end()) m_pTray->setContextMenu(menu->second);
         connect(m_pTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowFromTray();
         });
@@ -558,7 +569,7 @@ void TMainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         const int setting = MinimizeToTray.load();
         const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-        if (QSystemTrayIcon::isSystemTrayAvailable() && (setting == 1 || (setting != 0 && ctrl)))
+        if (setting == 1 || (setting != 0 && ctrl))
             QTimer::singleShot(0, this, [this] { HideToTray(); });
     }
     QMainWindow::changeEvent(event);

@@ -4,6 +4,7 @@
 #pragma once
 #include <QIcon>
 #include <QMainWindow>
+#include <QSystemTrayIcon>
 #include <QPixmap>
 #include <QWidget>
 #include <map>
@@ -66,8 +67,11 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     void FitMainWindowToFrame();
     // toggle: switches the enlarged progress area; else only refits when enlarged.
     bool ToggleProgressPanelSize(bool toggle);
-    // Hides the window and shows the notification-area icon; ShowFromTray undoes it.
+    // Hides the window and shows the notification-area icon; ShowFromTray undoes
+    // it. Without a notification area the window stays as it is, after a box.
     void HideToTray();
+    // Whether the desktop has a notification area (a seam for the tests).
+    bool (*m_pfnTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
     void ShowFromTray();
     bool IsInTray() const { return m_bInTray; }
 

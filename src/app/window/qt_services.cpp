@@ -127,8 +127,16 @@ void TQtUiServices::StopTimer(int id) {
     });
 }
 
-void TQtUiServices::SetClipboardText(const std::string& text) {
-    RunOnWindowThread([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); });
+bool TQtUiServices::SetClipboardText(const std::string& text) {
+    bool taken = false;
+    // The clipboard holds the text afterwards unless the system refused it.
+    RunOnWindowThread([&] {
+        const QString wanted = QString::fromStdString(text);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(wanted);
+        taken = clipboard->text() == wanted;
+    });
+    return taken;
 }
 
 std::string TQtUiServices::GetClipboardText() {

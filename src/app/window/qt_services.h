@@ -22,7 +22,7 @@ class TQtUiServices : public platform::IUiServices {
     bool IsKeyDown(int key) override;
     void StartTimer(int id, uint32_t intervalMs) override;
     void StopTimer(int id) override;
-    void SetClipboardText(const std::string& text) override;
+    bool SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
     bool GetClipboardPicture(int& width, int& height, std::vector<uint8_t>& pixels) override;
 };

@@ -21,6 +21,8 @@ char FenLetter(uint8_t code) {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+} // namespace
+
 // Reads a placement into 64 squares; false on anything that is not a placement
 // of eight ranks of eight files. A letter that names no piece throws NotationError.
 bool ReadPlacement(const std::string& placement, uint8_t* squares) {
@@ -45,8 +47,6 @@ bool ReadPlacement(const std::string& placement, uint8_t* squares) {
     }
     return rank == 0 && file == 8;
 }
-
-} // namespace
 
 char* ToFEN(const TChessboard& node, char* buffer, bool bPlacementOnly, int moveNumber) {
     char* out = buffer;

@@ -22,6 +22,10 @@ std::string GetFENString(const TChessboard& node, bool bPlacementOnly);
 // The side to move and the clocks are not read; the caller sets the plies.
 bool SetFromFEN(TChessboard& board, const std::string& text, bool& bCastlingDiffers, bool& bEnPassantGiven);
 bool IsValidFEN(const std::string& text);
+// Reads a FEN placement into 64 squares; false on anything that is not a
+// placement of eight ranks of eight files. A letter that names no piece
+// throws NotationError.
+bool ReadPlacement(const std::string& placement, uint8_t* squares);
 
 // The number of characters of a FEN placement that are neither digits nor '/'.
 uint8_t CountPlacementPieces(const std::string& text);

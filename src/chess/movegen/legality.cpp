@@ -7,6 +7,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/checks/check_moves.h"
+#include "chess/predicates/checks/line_capture_predicates.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/square_geometry.h"
 
@@ -166,7 +167,7 @@ uint8_t FindBlackInterposer(const TChessboard& b, int file, int rank, uint8_t* o
         for (int k = 0; k < 8; ++k) {
             const int s = square + jumps[k];
             // A knight never stays on a line, so a knight that screens its king cannot move at all.
-            if (a[s] == BN && !IsDiscoveredCheckLineAtSquare(b, s)) {
+            if (a[s] == BN && !IsOnWhiteLineToBlackKing(b, s & 7, s >> 3)) {
                 out[0] = uint8_t(s & 7);
                 out[1] = uint8_t(s >> 3);
                 return 1;

@@ -46,10 +46,6 @@ uint8_t GenerateRookLineCaptures(const TChessboard& board, int square, TMove* li
 uint8_t GenerateBishopLineCaptures(const TChessboard& board, int square, TMove* list);
 uint8_t GenerateKnightCaptures(const TChessboard& board, int file, int rank, TMove* list);
 
-// The white pawn moves that end on the square: the captures from square - 9
-// and square - 7, the push and the double step; onto the eighth rank each as
-// four records queen, knight, rook, bishop. Pseudo-legal.
-uint8_t GenerateWhitePawnMovesToSquare(const TChessboard& board, TMove* list, int square);
 // The captures of the white piece on the square, dispatched like
 // GenerateWhitePieceMoves onto the capture-only twins.
 uint8_t GenerateCapturesOfPiece(const TChessboard& board, int square, TMove* list);

@@ -13,6 +13,7 @@
 #include "forcedmate/movegen/list_steps.h"
 #include "forcedmate/movegen/mode_lists.h"
 #include "forcedmate/movegen/threat_filters.h"
+#include "chess/predicates/threat_test_choice.h"
 #include "forcedmate/movegen/threat_tests.h"
 #include "search/forcing/forcing_moves.h"
 
@@ -85,7 +86,7 @@ uint8_t AddSingleDefenceThreatMoves(TChessboard& node, uint8_t count, TMove* mov
         if (!admit) {
             // The tests above may have reused the trial's record (a side block): play the move again.
             TChessboard& again = ChildOnNextRecord(node);
-            if (MakeWhiteMove(again, raw[i])) admit = BoxesInBlackKing(again, raw[i], taken);
+            if (MakeWhiteMove(again, raw[i])) admit = BoxesInBlackKing(again, raw[i], taken, TBoxInAllowance::Officer);
         }
         if (admit) ffm_lists::Append(moves, count, raw[i]);
     }

@@ -49,7 +49,7 @@ uint8_t FilterThreatMoves(TChessboard& node, uint8_t count, TMove* list) {
         if (!admit && taken && child.m_aBoard[m.to] != WP) admit = IsOnBlackKingPinLine(child, m.to);
         if (!admit && officerRule) admit = WinsOfficer(node, child, m, taken);
         if (!admit) admit = IsJudgedByGainTest(node, child, m) ? Gain(child) : Quiet(child);
-        if (!admit) admit = BoxesInBlackKing(child, m, taken);
+        if (!admit) admit = BoxesInBlackKing(child, m, taken, TBoxInAllowance::Officer);
         if (!admit) continue;
         ffm_lists::Append(list, count, m);
         if (FirstMove) break;
@@ -61,16 +61,6 @@ bool PassMateInTwo(TChessboard& r) { return PassAndTestMateInTwo(r); }
 bool PassMateInOne(TChessboard& r) { return PassAndTestMateInOneIfStuck(r); }
 
 } // namespace
-
-bool BoxesInBlackKing(TChessboard& child, const TMove& move, uint8_t taken) {
-    if (child.m_nPlies <= 2 || SideMaterial(child, true) <= SideMaterial(child, false)) return false;
-    const uint8_t flights = ffm_lists::FlightsWithBlackKingLifted(child);
-    const bool allowance =
-        (taken && IsBlackOfficerOrBlockedPawn(taken)) || (taken == BP && CanBlackPromoteWithThreat(child, move.to));
-    if (flights > (allowance ? 1 : 0)) return false;
-    if (FindHangingWhitePiece(child) != 255) return false;
-    return HasBlackPieceMove(child) == (flights != 0);
-}
 
 #define FFM_THREAT_FILTER(Name, FirstMove, Rule, Quiet, Gain)                                     \
     template <bool First> uint8_t Name(TChessboard& node, uint8_t count, TMove* list) {          \

@@ -38,9 +38,3 @@ template <bool First> uint8_t AddFirstThreatMoveForFFMThree(TChessboard& node, u
 template <bool First> uint8_t AddFirstThreatMoveForFFMFour(TChessboard& node, uint8_t count, TMove* list);
 template <bool First> uint8_t AddFirstThreatMoveForFFMFive(TChessboard& node, uint8_t count, TMove* list);
 
-// The last rule alone, on the position after White's move (`taken` the code
-// it captured, 0 for none): more than two plies left, White ahead in material,
-// no more flights for the black king than the capture allows (one after
-// taking an officer, or a pawn that threatened to promote), no white piece
-// hanging, and a black piece move exactly when the king has a flight.
-bool BoxesInBlackKing(TChessboard& child, const TMove& move, uint8_t taken);

@@ -3,11 +3,10 @@
 #include "chess/board/texts.h"
 #include "globalreg/engine_progress.h"
 #include "globalreg/generator/generator_driver.h"
+#include "globalreg/store/register_list.h"
 #include "globalreg/types/position_types.h"
 #include "platform/prompt.h"
-#include "platform/system.h"
 #include "problems/problem.h"
-#include "solver/options.h"
 
 // The square of the only pawn on its promotion rank (a black pawn on rank 1, a
 // white pawn on rank 8, looked for in that order); 64 for two or more, 255 for none.
@@ -22,7 +21,8 @@ uint8_t FindPawnOnPromotionRank(const TChessboard& board) {
     return found;
 }
 
-int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback progress, std::string& statusText) {
+int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback progress, std::string& statusText,
+                            const TGenerationCommandHooks& hooks) {
     TChessboard& root = *problem.GetStartBoard();
     const char* information = PickText("Informacja", "Information", "Інформація");
     const uint8_t promoted = FindPawnOnPromotionRank(root);
@@ -53,15 +53,15 @@ int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback pr
         return 0;
     }
     SetEngineProgressCallback(nullptr);
+    if (hooks.m_pfnEnter) hooks.m_pfnEnter(problem);
+    const std::string type = GetPosTypeText(root);
     problem.m_nControl.store(0);
-    int8_t result;
-    if (promoted != 255) {
-        result = ResetGeneratorState(problem);
-    } else {
-        const uint64_t threads = GeneratorWorkerCount(EngineThreadCount.load(), problem.m_nMultithreadingLevels,
-                                                      platform::PhysicalProcessorCount());
-        result = GenerateGlobalRegister(problem, progress, threads);
-    }
+    // The type's loaded parts stay loaded for the whole run.
+    SetGenerationInProgress(true, type);
+    const int8_t result =
+        promoted != 255 ? ResetGeneratorState(problem) : GenerateGlobalRegister(problem, progress, hooks.m_nThreads);
+    SetGenerationInProgress(false, type);
+    if (hooks.m_pfnLeave) hooks.m_pfnLeave(problem);
     if (result == 1)
         platform::ShowMessageBox(information, PickText("Sukces", "Success", "Успіх"), platform::MessageKind::Information);
     else

@@ -2,6 +2,7 @@
 // the start position, the worker count, the run and its closing texts.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "chess/board/board.h"
@@ -14,8 +15,19 @@ class TChessProblem;
 // when there is none.
 uint8_t FindPawnOnPromotionRank(const TChessboard& board);
 
-// Generates the register of the type of the problem's start position.
-// Returns the generator's result, or 0 when the position is refused (after
-// its information box); `statusText` gets "" after "Success", "Failure" or
+// What the window adds to a run: the workers per level, and its busy state
+// (the solving mark, the busy indicator, the clock, the heuristics request),
+// entered once the position is accepted and left when the run has ended.
+struct TGenerationCommandHooks {
+    uint64_t m_nThreads = 1;
+    std::function<void(TChessProblem& problem)> m_pfnEnter;
+    std::function<void(TChessProblem& problem)> m_pfnLeave;
+};
+
+// Generates the register of the type of the problem's start position, with
+// that type pinned in the register list for the run. Returns the
+// generator's result, or 0 when the position is refused (after its
+// information box); `statusText` gets "" after "Success", "Failure" or
 // "Cancelled", the status line the window shows.
-int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback progress, std::string& statusText);
+int8_t RunGenerationCommand(TChessProblem& problem, GeneratorProgressCallback progress, std::string& statusText,
+                            const TGenerationCommandHooks& hooks = {});

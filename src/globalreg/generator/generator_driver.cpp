@@ -12,6 +12,7 @@
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/mobility/single_queen_pattern.h"
 #include "globalreg/generator/fixed_square_generator.h"
 #include "globalreg/generator/generator_files.h"
 #include "globalreg/generator/generator_settings.h"
@@ -150,6 +151,12 @@ bool AskAboutSlowSettings() {
     return true;
 }
 
+bool HasBlackPawnOutside(const TChessboard& board, const std::set<uint8_t>& fixedSquares) {
+    for (int s = 0; s < 64; ++s)
+        if (IsBlackPawnCode(board.m_aBoard[s]) && !fixedSquares.count(uint8_t(s))) return true;
+    return false;
+}
+
 void ReportLevelFailure(uint16_t level, bool bitForm, const TGenerationFiles& files) {
     std::string text = LanguageId() == 0 ? "Błąd generowania danych.\n" : "An error occurred during data generation.\n";
     const std::vector<std::string> errors = GetGeneratorErrors();
@@ -170,17 +177,6 @@ void ReportLevelFailure(uint16_t level, bool bitForm, const TGenerationFiles& fi
 
 void SetBitFormFromMen(uint8_t men) { g_nBitFormFromMen.store(men); }
 uint8_t GetBitFormFromMen() { return g_nBitFormFromMen.load(); }
-
-uint64_t GeneratorWorkerCount(uint64_t engineThreads, uint8_t levels, uint64_t physicalCores) {
-    uint64_t t = std::max<uint64_t>(engineThreads, 1);
-    if (levels > 1 && t < physicalCores) {
-        uint64_t raised = 1;
-        for (uint8_t i = 0; i < levels && raised < physicalCores; ++i)
-            raised *= t;
-        t = std::min(raised, physicalCores);
-    }
-    return std::min(t, kMaxGeneratorWorkers);
-}
 
 int8_t ResetGeneratorState(TChessProblem& problem) {
     ClearGeneratorErrors();
@@ -212,6 +208,10 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
     root.m_nHeuristics = 0;
     root.m_nSubproblemKey = GetSubproblemKey(root);
 
+    // The single-queen blockade gives the key of a larger position.
+    problem.EnsureSearchData();
+    DetectSingleQueenMate(root);
+
     SquareList64 fixed{}, held{};
     const uint64_t key = GetGlobalRegisterKey(root, fixed, held);
     if (!key) return 0;
@@ -220,9 +220,15 @@ int8_t GenerateGlobalRegister(TChessProblem& problem, GeneratorProgressCallback 
         fixedSet.insert(fixed[i]);
     for (int i = 0; i < held.Count(); ++i)
         enterableSet.insert(held[i]);
-    std::unique_ptr<TGlobalRegister> target = fixedSet.empty()
-                                                  ? std::make_unique<TGlobalRegister>(key)
-                                                  : std::make_unique<TGlobalRegister>(key, root, fixedSet);
+    bool plainPawns = false;
+    if (!fixedSet.empty() && HasBlackPawnOutside(root, fixedSet))
+        plainPawns = !platform::AskYesNo(QuestionCaption(),
+                                         LanguageId() == 0
+                                             ? "Czy przeprowadzić skróconą analizę dla niezablokowanych cz.pionków?"
+                                             : "Should short analysis for unblocked black pawns be used?");
+    std::unique_ptr<TGlobalRegister> target =
+        fixedSet.empty() ? std::make_unique<TGlobalRegister>(key)
+                         : std::make_unique<TGlobalRegister>(key, root, fixedSet, plainPawns);
     TGenerationMark mark(target->m_sPosType);
 
     const uint8_t pieces = target->GetNumberOfMen();

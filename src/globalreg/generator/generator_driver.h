@@ -27,6 +27,3 @@ int8_t ResetGeneratorState(TChessProblem& problem);
 void SetBitFormFromMen(uint8_t men);
 uint8_t GetBitFormFromMen();
 
-// Workers per level: the engine's thread count, raised to the number of
-// levels when there are several, never above the physical cores.
-uint64_t GeneratorWorkerCount(uint64_t engineThreads, uint8_t levels, uint64_t physicalCores);

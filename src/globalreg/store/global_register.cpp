@@ -41,12 +41,12 @@ TGlobalRegister::TGlobalRegister(uint64_t key) : m_sPosType(PosTypeTextFromKey(k
 }
 
 TGlobalRegister::TGlobalRegister(uint64_t key, const TChessboard& board,
-                                 const std::set<uint8_t>& fixedSquares)
-    : m_nKey(key), m_setFixedSquares(fixedSquares) {
+                                 const std::set<uint8_t>& fixedSquares, bool plainPawns)
+    : m_nKey(key), m_bNoShortPawnAnalysis(plainPawns ? 1 : 0), m_setFixedSquares(fixedSquares) {
     SquareList64 fixed{};
     for (uint8_t s : fixedSquares)
         if (s < 64) fixed.Add(s);
-    m_sPosType = GetPosTypeName(board, fixed, false);
+    m_sPosType = GetPosTypeName(board, fixed, plainPawns);
     uint8_t below = 0;
     for (int s = 0; s < 64; ++s) {
         if (m_setFixedSquares.count(uint8_t(s))) {

@@ -51,8 +51,11 @@ class TGlobalRegister {
   public:
     // The type of a plain key (its text from the key's digits).
     explicit TGlobalRegister(uint64_t key);
-    // A custom (blockade) type: the type text is the board's with these fixed squares.
-    TGlobalRegister(uint64_t key, const TChessboard& board, const std::set<uint8_t>& fixedSquares);
+    // A custom (blockade) type: the type text is the board's with these fixed
+    // squares; `plainPawns` (the short analysis of unblocked black pawns
+    // refused) names its free black pawns without their start squares.
+    TGlobalRegister(uint64_t key, const TChessboard& board, const std::set<uint8_t>& fixedSquares,
+                    bool plainPawns = false);
     ~TGlobalRegister();
     TGlobalRegister(const TGlobalRegister&) = delete;
     TGlobalRegister& operator=(const TGlobalRegister&) = delete;
@@ -164,6 +167,7 @@ class TGlobalRegister {
     std::string m_wsFileName; // explicit file name below the start-up folder; empty: named by the type
     std::string m_sPosType;
     uint64_t m_nKey = 0;
+    uint8_t m_bNoShortPawnAnalysis = 0;
     uint8_t m_abPawn[8] = {};
     std::array<uint64_t, 9> m_anStride{};
     uint8_t m_bLoaded = 0;

@@ -18,6 +18,7 @@ void EraseMapEntriesOf(TGlobalRegisterList& list, TGlobalRegister* reg) {
         else
             ++it;
     }
+    list.NoteRegistersChanged();
 }
 
 // Waits until nobody uses a register that no look-up can find any more,
@@ -205,11 +206,13 @@ void UnloadRegisterParts(bool onlyUnused) {
                 ++it;
             }
         }
+        list.NoteRegistersChanged();
     } else {
         std::map<uint64_t, TGlobalRegister*> taken;
         {
             std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
             taken.swap(list.m_mapRegisters);
+            list.NoteRegistersChanged();
         }
         // Out of the map, no new use can be taken; the uses held are given
         // back within a probe. A register whose use is never given back (a
@@ -232,6 +235,7 @@ void UnloadRegisterParts(bool onlyUnused) {
             it = keep ? std::next(it) : list.m_mapUsage.erase(it);
         }
         list.m_mapRegisters.insert(kept.begin(), kept.end());
+        list.NoteRegistersChanged();
     }
     for (TGlobalRegister* reg : doomed)
         DeleteRegister(reg);
@@ -250,6 +254,7 @@ void ReleaseGlobalRegisterOfPosition(TChessboard& board) {
         reg = it->second;
         if (!reg) {
             list.m_mapRegisters.erase(it);
+            list.NoteRegistersChanged();
             return;
         }
     }

@@ -83,6 +83,7 @@ void EnterResult(uint64_t key, TGlobalRegister* reg) {
     TGlobalRegisterList& list = GlobalRegisterList();
     std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
     list.m_mapRegisters[key] = reg;
+    list.NoteRegistersChanged();
 }
 
 // Deletes a register that was never published.
@@ -223,6 +224,7 @@ TGlobalRegister* LoadedInMemoryUnderLock(TGlobalRegisterList& list, const TChess
 
 bool IsGlobalRegisterLoadedInMemory(const TChessboard& b) {
     TGlobalRegisterList& list = GlobalRegisterList();
+    if (list.m_nRegistersInMap.load(std::memory_order_acquire) == 0) return false;
     std::lock_guard<platform::CriticalSection> registers(list.m_csRegisters);
     return LoadedInMemoryUnderLock(list, b) != nullptr;
 }

@@ -34,7 +34,7 @@ enum class Verdict { Mated, NotMated, Undecided };
 // The global register's verdict on the node after a reply.
 Verdict GlobalRegisterVerdict(TChessboard& node, uint16_t plies) {
     TGlobalRegister* reg = nullptr;
-    if (node.m_nFlags112 & 0x800) {
+    if (node.m_nFlags112 & F112_GLOBAL_REGISTER) {
         reg = GetGlobalRegisterForSearch(node);
     } else {
         const TSearchData* sd = node.m_pSearchData;

@@ -212,15 +212,3 @@ bool TestUnblockFigureBehindSquare(const TChessboard& node, int, int square) {
     return false;
 }
 
-uint8_t CountBlackKingZone(const TChessboard& child, int, int to) {
-    if (unsigned(to) > 63 || !IsBlackPiece(child.m_aBoard[to]) || child.m_aBoard[to] == BK) return 0;
-    const int kf = child.m_chBlackKingFile, kr = child.m_chBlackKingRank;
-    uint8_t count = 0;
-    for (int r = kr - 1; r <= kr + 1; ++r)
-        for (int f = kf - 1; f <= kf + 1; ++f) {
-            if ((f == kf && r == kr) || !OnBoard(f, r)) continue;
-            const int s = SquareOf(f, r);
-            if (s != to && PieceAttacksSquare(child, s, to) && ++count == 2) return count;
-        }
-    return count;
-}

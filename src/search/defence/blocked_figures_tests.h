@@ -32,7 +32,3 @@ uint8_t ScoreUnblockByVacatedSquare(const TChessboard& node, int from, int to);
 // it (or, when the line is closed behind it, turn to a neighbour of it).
 bool TestUnblockFigureBehindSquare(const TChessboard& node, int unused, int square);
 
-// On the node after the reply from `from` to `to`: the squares next to the
-// black king that the moved piece covers from `to`, at most 2 (0 for a king
-// move): a figure that stays on guard by its king is not breaking out.
-uint8_t CountBlackKingZone(const TChessboard& child, int from, int to);

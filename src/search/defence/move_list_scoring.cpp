@@ -10,7 +10,7 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/pawns/black_promotions.h"
+#include "chess/predicates/captures/material_gain.h"
 
 #include "search/findmate/short_probe_levels.h"
 #include "chess/board/piece_kinds.h"
@@ -54,7 +54,7 @@ int SortWhiteMovesByReplies(TChessboard& node, int count, TMove* moves) {
         } else if (placed > 0x43 && IsWhitePiece(placed)) {
             if (IsCapturableByBlack(*child, m.to)) score += 2;
         }
-        if (GetBlackPromotionThreat(*child)) score += 4;
+        if (GetBestBlackPromotionGainSimple(*child)) score += 4;
         m.SetScore(score);
     }
     SortByScore(moves, count);

@@ -43,28 +43,9 @@ int PawnsAboutToPromote(const TChessboard& node) {
     return n;
 }
 
-// The thread's special-heuristics nesting, raised for the lifetime of the record.
-class TTestNesting {
-  public:
-    explicit TTestNesting(TSearchData* sd) : m_pData(sd) {
-        if (m_pData) ++m_pData->m_nHeuristicsTestNesting;
-    }
-    ~TTestNesting() {
-        if (m_pData) --m_pData->m_nHeuristicsTestNesting;
-    }
-    TTestNesting(const TTestNesting&) = delete;
-    TTestNesting& operator=(const TTestNesting&) = delete;
-
-  private:
-    TSearchData* m_pData;
-};
 
 // Five flights or more with the black king lifted from its square; the board
 // is a copy, so the test writes nothing that another record may share.
-bool HasManyFlights(TChessboard board) {
-    board.m_aBoard[board.BlackKingSquare()] = EMPTY;
-    return CountBlackKingFlightSquares(board) >= 5;
-}
 
 } // namespace
 
@@ -111,10 +92,3 @@ int8_t ProbeShortMateAfterDefence(TChessboard& child) {
     return FindShortMateUpTo(child, 2, m, false);
 }
 
-bool TestBlackKingSurroundedCut(TChessboard& node, const TMove*) {
-    TTestNesting nesting(node.m_pSearchData);
-    if (!(node.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED)) return false;
-    // Without the position before the reply there is nothing to compare with: no cut.
-    if (!node.m_pPrev || !HasManyFlights(node) || !HasManyFlights(*node.m_pPrev)) return false;
-    return !FindMateWithinThreePlies(node);
-}

@@ -24,7 +24,3 @@ int8_t ProbeShortMateAfterDefence(TChessboard& child);
 // to promote, at most four while the best-defence analysis runs.
 int ChooseShortMateBound(const TChessboard& child);
 
-// Under SH_ASSERTBLACKKINGSURROUNDED: the black king had five flights or
-// more before the reply and still has them, and White has no mate within
-// three plies: cut the reply. `moves` is not read.
-bool TestBlackKingSurroundedCut(TChessboard& node, const TMove* moves);

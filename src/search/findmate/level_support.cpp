@@ -55,8 +55,8 @@ bool RestoreSavedControl(TChessboard& node, bool defender) {
             }
             if (p->SetSolvingState(saved, savedTarget)) return true;
         }
+        // A refusal means a stop stands; until it applies here, try again at once.
         if (StopApplies(node) || Abandoned(sd)) return false;
-        platform::SleepMs(1);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/predicates/threat_test_choice.h"
 #include "chess/queries/square_finders.h"
 
 #include "search/findmate/quicker_mate.h"
@@ -75,27 +76,6 @@ bool ThreatensMate(TChessboard& node, TChessboard& child, const TMove& move) {
     return PassAndTestMateInTwo(child);
 }
 
-// With more than two plies left and Black behind in material, the move
-// leaves the black king as many flights as the men it took allow, no hanging
-// white piece, and Black a free piece move exactly when the king can move.
-bool SqueezesBlack(TChessboard& node, TChessboard& child, const TMove& move) {
-    if (node.m_nPlies <= 2) return false;
-    if (SideMaterial(child, false) >= SideMaterial(child, true)) return false;
-    uint8_t flights;
-    {
-        TLiftedPiece king(child, child.BlackKingSquare());
-        flights = CountBlackKingFlightSquares(child);
-    }
-    const uint8_t taken = node.m_aBoard[move.to];
-    int took = 0;
-    if (taken && (taken & KIND_MASK) != PAWN)
-        took = 1;
-    else if ((taken & KIND_MASK) == PAWN && CanBlackPromoteWithThreat(child, move.to))
-        took = 1;
-    if (took < flights || FindHangingWhitePiece(child) != 255) return false;
-    return HasBlackPieceMove(child) == (flights != 0);
-}
-
 // The white line piece that the move uncovers against the black king, or -1.
 int DiscoveredChecker(TChessboard& node, const TMove& move) {
     const uint8_t* a = node.m_aBoard;
@@ -137,7 +117,7 @@ uint8_t CollectThreateningWhiteMoves(TChessboard& node, TMove* out) {
     uint8_t kept = 0;
     FirstMadeWhiteMove(node, moves, count, [&](TChessboard& child, const TMove& move) {
         if (child.m_chBlackCheck != -1 || ThreatensMate(node, child, move) ||
-            SqueezesBlack(node, child, move))
+            BoxesInBlackKing(child, move, move.IsNull() ? 0 : node.m_aBoard[move.to], TBoxInAllowance::Officer))
             out[kept++] = move;
         return false;
     });

@@ -33,24 +33,6 @@ bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move) {
     return IsJudgedByGainTest(node, child, move) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
 }
 
-// Step 4: with Black's material behind, the move leaves the black king no
-// more flights than it took, nothing of White's hangs, and Black has a piece
-// move exactly when the king has a flight. What counts as taken material is
-// a rook or queen for the single-reply search, any officer for the threat list.
-bool SqueezesBlack(TChessboard& child, const TMove& move, uint8_t captured, TForcingRules rules) {
-    if (child.m_nPlies <= 2 || SideMaterial(child, false) >= SideMaterial(child, true)) return false;
-    const uint8_t flights = ReplyFlightsWithKingLifted(child);
-    int k = 0;
-    const bool officer = rules != TForcingRules::SingleReply ? (captured & KIND_MASK) > PAWN
-                                                           : PieceValue(captured) >= 4;
-    if (captured && officer)
-        k = 1;
-    else if (captured && CanBlackPromoteWithThreat(child, move.to))
-        k = 1;
-    return flights <= k && FindHangingWhitePiece(child) == NO_SQUARE &&
-           HasBlackPieceMove(child) == (flights != 0);
-}
-
 // White's moves: the evasions in check, otherwise every piece in square order.
 int WhiteMovesOf(const TChessboard& node, TMove* list) {
     if (node.m_chWhiteCheck >= 0) return GenerateWhiteEvasions(node, list);
@@ -102,7 +84,11 @@ bool IsForcingWhiteMove(TChessboard& node, TChessboard& child, const TMove& move
     if (rules != TForcingRules::SingleReply && captured && node.m_aBoard[move.from] != WP &&
         IsOnBlackKingPinLine(child, move.to))
         return true;
-    return MakesThreat(node, child, move) || SqueezesBlack(child, move, captured, rules);
+    // What a capture must take to allow the king a flight: a rook or queen for
+    // the single-reply search, any officer for the threat lists.
+    return MakesThreat(node, child, move) ||
+           BoxesInBlackKing(child, move, captured,
+                            rules == TForcingRules::SingleReply ? TBoxInAllowance::HeavyPiece : TBoxInAllowance::Officer);
 }
 
 bool FindSingleBlackReply(TChessboard& node, TMove& out) {

@@ -15,27 +15,6 @@ bool FindMateWithinNinePlies(TChessboard& node) {
     return node.WhiteToMove() && LookForQuickerMate<9>(&node);
 }
 
-bool HasOpenNeighbourSquare(const TChessboard& node, int square) {
-    if (square < 0 || square >= 64) return false;
-    const uint8_t code = node.m_aBoard[square];
-    auto open = [&](int s) { return node.m_aBoard[s] == EMPTY || IsWhitePiece(node.m_aBoard[s]); };
-    if ((code & KIND_MASK) == KNIGHT) {
-        const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < KnightJumpCount(square); ++k)
-            if (open(square + jumps[k])) return true;
-        return false;
-    }
-    const int file = FileOf(square), rank = RankOf(square);
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            if (df == 0 && dr == 0) continue;
-            const bool diagonal = df != 0 && dr != 0;
-            if (diagonal ? !(code & BISHOP) : !(code & ROOK)) continue;
-            if (OnBoard(file + df, rank + dr) && open(SquareOf(file + df, rank + dr))) return true;
-        }
-    return false;
-}
-
 void AddMatingNetGuards(TChessboard& node, SquareList23& tied, const TMove&) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     if (kf < 0) return;

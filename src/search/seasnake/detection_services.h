@@ -21,9 +21,6 @@ template <int N> bool AddSquareBounded(TSquareList<N>& list, uint8_t square) {
 // the quicker-mate search of the solving attacker level with that budget.
 bool FindMateWithinFivePlies(TChessboard& node);
 bool FindMateWithinNinePlies(TChessboard& node);
-// The piece on the square has a neighbour square (knight jump; diagonal step
-// for bishop types; orthogonal step for rook types) that is empty or white.
-bool HasOpenNeighbourSquare(const TChessboard& node, int square);
 // After White's mate: the single white guards of the squares around the
 // black king go to the tied list.
 void AddMatingNetGuards(TChessboard& node, SquareList23& tied, const TMove& mate);

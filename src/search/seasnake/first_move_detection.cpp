@@ -42,15 +42,12 @@ bool SameGuardMap(const TGuardMap& a, const TGuardMap& b) {
     return true;
 }
 
-// The problem asks every thread, or this one, to stop.
-bool IsStopAsked(const TChessboard& node) {
-    TChessProblem* problem = node.m_pProblem;
-    if (!problem) return false;
-    const int16_t self = node.m_pSearchData ? node.m_pSearchData->m_shThreadNo : -1;
-    TControlLockGuard lock(problem);
-    const uint8_t value = problem->m_nControl.load(std::memory_order_relaxed);
-    const int16_t target = problem->m_shControlThreadNo.load(std::memory_order_relaxed);
-    return value >= 3 && (target == -1 || target == self);
+// The stop test once per first move, read under the control lock so that
+// the value and its target come from one store.
+bool IsStopHeardUnderLock(const TChessboard& node) {
+    if (!node.m_pProblem) return false;
+    TControlLockGuard lock(node.m_pProblem);
+    return IsStopHeard(node);
 }
 
 // The move takes White's previous move back while neither that move nor
@@ -210,7 +207,7 @@ uint8_t DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* move
 
     TFirstMoveCollector collector{root, *root.m_pSearchData, root.m_pProblem};
     for (int i = 0; i < count; ++i) {
-        if (IsStopAsked(root)) break;
+        if (IsStopHeardUnderLock(root)) break;
         if (TakesBackQuietMove(root, moves[i])) continue;
         TChessboard& child = ChildOnNextRecord(root);
         TMove move = moves[i];
@@ -248,7 +245,7 @@ uint8_t DetectSeaSnakeAfterReply(TChessboard* node) {
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(*node, moves);
     for (int i = 0; i < n; ++i) {
-        if (IsStopAsked(*node)) break;
+        if (IsStopHeardUnderLock(*node)) break;
         TChessboard& child = ChildOnNextRecord(*node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move) || child.m_nPlies == 0) continue;

@@ -15,6 +15,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/sea_snake_lines.h"
+#include "chess/predicates/mobility/black_step_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
@@ -590,7 +591,7 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                 continue;
             }
             if (squares.Count() == 1) {
-                if (HasOpenNeighbourSquare(node, s)) AddSquareBounded(lists.m_Free, uint8_t(s));
+                if (HasBlackPieceFreeNeighbour(node, s)) AddSquareBounded(lists.m_Free, uint8_t(s));
                 continue;
             }
             if (squares.Count() >= 3 && !(kind == ROOK && secondSquare)) {

@@ -66,7 +66,6 @@ enum : uint16_t {
     ROOT_LONE_BISHOP = 0x80,
     ROOT_WEAK_WHITE = 0x100,
     ROOT_BARE_BLACK_KING = 0x400,
-    ROOT_KEPT_800 = 0x800,
     ROOT_IMMOBILE_BLACK = 0x4000,
 };
 

@@ -25,12 +25,14 @@
 #include "search/heuristics/relaxation_predicates.h"
 #include "solver/relaxation/relaxation_log.h"
 #include "solver/relaxation/relaxation_tests.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/board/square_tests.h"
 #include "chess/board/piece_kinds.h"
 
 namespace {
 
 std::atomic<TRelaxationClock> g_pfnRelaxationClock{nullptr};
+std::atomic<TTimeStepOutcome> g_eTimeStepOutcome{TTimeStepOutcome::Measured};
 // Guards the writing of the problems' relaxation time stamps (all solves).
 std::atomic<uint16_t> g_nRelaxationTickSpin{0};
 
@@ -123,6 +125,11 @@ uint64_t TRelaxation::RelaxationStamp() {
 
 bool TRelaxation::TimeStepAccepted() {
     if (!m_Problem) return false;
+    const uint8_t mode = m_Data.m_nFFMMode;
+    const bool modeAllows = mode < 6 && !(mode == 2 && m_Node.m_aPieceCounts[CNT_WQ]);
+    if (const TTimeStepOutcome fixed = g_eTimeStepOutcome.load(std::memory_order_relaxed);
+        fixed != TTimeStepOutcome::Measured)
+        return fixed == TTimeStepOutcome::Quick && modeAllows;
     const uint64_t elapsed = RelaxationStamp() - m_Problem->m_nPassStartTick.load(std::memory_order_relaxed);
     if (elapsed >= 800 && elapsed <= 1200) {
         const std::string line =
@@ -131,8 +138,7 @@ bool TRelaxation::TimeStepAccepted() {
             (elapsed < 1000 ? "(additional relaxation accepted)" : "(additional relaxation refused)");
         platform::WriteGuiLog("%s", line.c_str());
     }
-    const uint8_t mode = m_Data.m_nFFMMode;
-    return elapsed < 1000 && mode < 6 && !(mode == 2 && m_Node.m_aPieceCounts[CNT_WQ]);
+    return elapsed < 1000 && modeAllows;
 }
 
 bool TRelaxation::GiveUpForcedMate() {
@@ -248,7 +254,7 @@ int8_t TRelaxation::KeepKingOnEdgeFollowUp() {
     const int d = std::min(g_aEdgeDistance[kf], g_aEdgeDistance[kr]);
     const bool longProblem = (node.m_nFlags112 & F112_LONG_PROBLEM) != 0;
     Clear(SH_KEEPKINGONTHEEDGE);
-    if (d == 0 && WhiteOfficers() == 0 && !CanWhitePawnPromote(node, false)) {
+    if (d == 0 && WhiteOfficers() == 0 && !TestWhitePromotionLinesIgnoringChecks(node)) {
         // The pawn box: three files either side, three ranks up and down (down
         // to the second rank for a king on the sixth).
         const int lowRank = kr == 5 ? 1 : std::max(kr - 3, 0);
@@ -272,7 +278,7 @@ int8_t TRelaxation::KeepKingOnEdgeFollowUp() {
             if (n[CNT_WQ] || n[CNT_WR])
                 comeOn = !(n[CNT_WQ] && n[CNT_WR] && n[CNT_BQ] && n[CNT_BR]);
             else
-                comeOn = CanWhitePawnPromote(node, true);
+                comeOn = TestWhitePromotionLines(node);
         } else {
             comeOn = ShouldKeepKingWithinExtEdge(node);
         }
@@ -443,6 +449,10 @@ int8_t TRelaxation::RunWhite() {
 }
 
 } // namespace
+
+void SetTimeStepOutcome(TTimeStepOutcome outcome) { g_eTimeStepOutcome.store(outcome, std::memory_order_relaxed); }
+
+TTimeStepOutcome TimeStepOutcome() { return g_eTimeStepOutcome.load(std::memory_order_relaxed); }
 
 void SetRelaxationClock(TRelaxationClock clock) {
     g_pfnRelaxationClock.store(clock, std::memory_order_relaxed);

@@ -24,6 +24,14 @@ int8_t TryRelaxSpecialHeuristics(TChessboard* node);
 using TRelaxationClock = uint64_t (*)();
 void SetRelaxationClock(TRelaxationClock clock);
 
+// The outcome of the time-dependent step: measured (the program: the
+// passes' own time decides), or fixed as if every pass were quick or slow, for
+// runs whose search tree must not depend on the machine's speed and load (the
+// node-count signature, the tests). Measured unless set.
+enum class TTimeStepOutcome : uint8_t { Measured, Quick, Slow };
+void SetTimeStepOutcome(TTimeStepOutcome outcome);
+TTimeStepOutcome TimeStepOutcome();
+
 // The problem's relaxation time stamps, saved and put back by callers that
 // relax a copy of the setting only to count the steps.
 using TRelaxationTicks = std::array<uint64_t, 65>;

@@ -14,6 +14,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/reach_tests.h"
 #include "problems/problem.h"
 #include "search/heuristics/relaxation_board_tests.h"
@@ -120,19 +121,12 @@ bool HasSixthRankPromotion(TChessboard& node, bool checkTest) {
     return false;
 }
 
-bool CanWhitePawnPromote(TChessboard& node, bool checkTest) {
-    if (node.m_aPieceCounts[CNT_WP] == 0) return false;
-    if (HasSeventhRankPromotion(node)) return true;
-    if (node.m_chWhiteCheck != -1) return HasUnstoppableWhitePawn(node);
-    return HasSixthRankPromotion(node, checkTest);
-}
-
 bool IsLoneQueenEdgePosition(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return false;
     if (BlackKingEdgeDistance(node) != 0) return false;
     if (BlackOfficers(node) != node.m_pSearchData->m_nBlackOfficersRef) return false;
-    return !CanWhitePawnPromote(node, true);
+    return !TestWhitePromotionLines(node);
 }
 
 bool ShouldKeepKingWithinExtEdge(TChessboard& node) {
@@ -142,7 +136,7 @@ bool ShouldKeepKingWithinExtEdge(TChessboard& node) {
         men += n[i];
     const int whiteMen = 1 + n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] + n[CNT_WP];
     if ((men <= 12 || whiteMen <= 5) && CountWhitePiecesNearBlackKing(node, 3) < 3 &&
-        (n[CNT_WQ] || n[CNT_WR] || CanWhitePawnPromote(node, true))) {
+        (n[CNT_WQ] || n[CNT_WR] || TestWhitePromotionLines(node))) {
         if (WhiteMaterial(node) > BlackMaterial(node) || !n[CNT_BQ]) return true;
         {
             TLiftedPiece king(node, node.BlackKingSquare());

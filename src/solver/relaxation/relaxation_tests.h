@@ -4,14 +4,9 @@
 #pragma once
 #include "chess/board/board.h"
 
-// A white pawn promotes: a seventh-rank pawn that can push or take onto a
-// square the black king cannot reach and no black piece can take on, without
-// uncovering a check; in check, one that takes the checker (else an
-// unstoppable pawn); or a sixth-rank pawn whose way is free. With
-// `checkTest`, a sixth-rank pawn also must not allow Black a checking reply.
-bool CanWhitePawnPromote(TChessboard& node, bool checkTest);
-// Its two halves: a seventh-rank pawn promotes now (in check only by taking
-// the checker); a sixth-rank pawn gets through (more than one ply left).
+// The two halves of the White-to-move promotion test (TestWhitePromotionLines):
+// a seventh-rank pawn promotes now (in check only by taking the checker); a
+// sixth-rank pawn gets through (more than one ply left).
 bool HasSeventhRankPromotion(TChessboard& node);
 bool HasSixthRankPromotion(TChessboard& node, bool checkTest);
 

@@ -71,8 +71,8 @@ TGlobalRegisterUse Probe(TChessboard& root, TRootProbeForm form) {
 TGlobalRegisterUse ProbeRootInGlobalRegister(TChessboard* root, TRootProbeForm form) {
     TGlobalRegisterUse reg = Probe(*root, form);
     if (reg)
-        root->m_nFlags112 |= F112_GLOBAL_REGISTER_ROOT;
+        root->m_nFlags112 |= F112_GLOBAL_REGISTER;
     else
-        root->m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER_ROOT);
+        root->m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
     return reg;
 }

@@ -212,7 +212,8 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
     p->m_nFinishedWorkers.store(0, std::memory_order_relaxed);
     sd.m_shThreadNo = 0;
     sd.m_nThreadsPerLevel = 1;
-    ProbeRootInGlobalRegister(node, TRootProbeForm::B);
+    // The register the flag names stays loaded while this driver searches.
+    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(node, TRootProbeForm::B);
     if (allowThreadRequest && node->m_nPlies >= 13 && (node->m_nFlags112 & 0x20) && m_pKeys->size() > 3 &&
         !((*m_pKeys)[0].promo & 0x40))
         return -4;

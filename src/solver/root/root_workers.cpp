@@ -317,7 +317,8 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
     TChessProblem& p = m_Problem;
     if (node.m_nPlies == node.m_nRootPlies) sd.m_pRootBoard = &node;
     m_Worker.m_nOutcome = 0;
-    ProbeRootInGlobalRegister(&node, TRootProbeForm::B);
+    // The register the flag names stays loaded while this worker searches.
+    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&node, TRootProbeForm::B);
 
     sd.m_nPassHeuristics = m_nStartWord = node.m_nHeuristics;
     if ((m_nStartWord & SH_SINGLEQUEENMATE) && !(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {

@@ -165,7 +165,7 @@ uint16_t InitSearchData(TChessboard* pNode, int, TRootEstimates& estimates) {
     TChessboard& node = *pNode;
     TRootPreparation prep;
     prep.m_pEstimates = &estimates;
-    prep.m_nKept800 = node.m_nFlags112 & ROOT_KEPT_800;
+    prep.m_nKept800 = node.m_nFlags112 & F112_GLOBAL_REGISTER;
 
     ResetSearchDataForPreparation(node);
     SurveyRootPosition(node, prep);

@@ -50,6 +50,38 @@ struct HeuristicsDialog : ::testing::Test {
     std::string LastMessage() const { return box.m_Texts.empty() ? std::string() : box.m_Texts.back(); }
 };
 
+TEST_F(HeuristicsDialog, ThirtyNineControlsCarryTheirHelpInEveryLanguage) {
+    const int withHelp[] = {1010, 1015, 1020, 1030, 1031, 1041, 1040, 1211, 1050, 1060, 1070, 1080, 1090,
+                            1100, 1110, 1120, 1139, 1178, 1180, 1170, 1174, 1210, 1190, 1300, 1320, 1370,
+                            1350, 1360, 1600, 1622, 1623, 1631, 1608, 1610, 1609, 1255, 1407, 1452, 1445};
+    int helped = 0;
+    for (const auto& [id, state] : model.Controls())
+        if (!state.m_sHelp.empty()) ++helped;
+    EXPECT_EQ(helped, 39);
+    for (int id : withHelp) {
+        EXPECT_NE(model.Place(id), nullptr) << id << " is a control of the dialog";
+        EXPECT_FALSE(model.Controls().at(id).m_sHelp.empty()) << id;
+    }
+    // The long texts in full (their endings), the same in Polish and Ukrainian.
+    const std::pair<int, const char*> endings[] = {
+        {1041, "or moves (c2 is 2 moves by King from the corner)"},
+        {1600, "There is a set of predefined/built-in exceptions."},
+        {1608, "there is no possibility to change its order."},
+        {1610, "Safe mode should be used (Quick mode should be off)."},
+        {1631, "After last FFM run, this heuristics will be taken off."}};
+    for (int language : {0, 1, 2}) {
+        SetLanguageId(language);
+        model = MakeHeuristicsDialog(request);
+        model.Init();
+        for (const auto& [id, ending] : endings)
+            EXPECT_NE(model.Controls().at(id).m_sHelp.find(ending), std::string::npos) << id << " in " << language;
+    }
+    EXPECT_EQ(model.Controls().at(1320).m_sHelp, model.Controls().at(1300).m_sHelp);
+    EXPECT_NE(model.Controls().at(1631).m_sHelp.find("if #1 is selected and this field specifies to perform 2 "
+                                                     "relaxations, also passes FFM#1+ and FFM#2 will be run."),
+              std::string::npos);
+}
+
 TEST_F(HeuristicsDialog, CaptionAndModeLabel) {
     EXPECT_EQ(model.m_sCaption, "Selection of heuristics");
     EXPECT_EQ(model.Text(1010), "Don't let bl.king move (unless immed.mate)");

@@ -4,6 +4,7 @@
 #include "app/shell/engine_log.h"
 #include "chess/board/texts.h"
 #include "platform/program_log.h"
+#include "support/log_folder.h"
 #include "support/movegen_reference.h"
 #include "support/temp_dir.h"
 
@@ -19,7 +20,7 @@ TEST(EngineLog, LineNamesThePositionAndTheMoves) {
     board.m_nPlies = 15;
     shell::LogEngineResult(board, shell::kEngineStopped, "no solution", true);
     shell::LogEngineResult(board, shell::kEngineCompleted, "Rh8", false);
-    platform::SetProgramLogDirectory(".");
+    platform::SetProgramLogDirectory(TestLogFolder());
     const std::string log = ReadWholeFile(dir.File("voruzIDI.log"));
     EXPECT_NE(log.find("k7/8/2K5/8/8/8/8/7R w - - 0 1 #8 (AllSolutions) : Engine stopped: no solution\n"),
               std::string::npos)

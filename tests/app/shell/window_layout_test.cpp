@@ -119,6 +119,9 @@ TEST(WindowLayout, TextUtilities) {
     EXPECT_EQ(LimitThreadCount(4, 3, 16), 16u);
     EXPECT_EQ(LimitThreadCount(3, 2, 16), 9u);
     EXPECT_EQ(LimitThreadCount(20, 2, 16), 20u);
+    EXPECT_EQ(LimitThreadCount(2, 2, 8), 4u);
+    EXPECT_EQ(LimitThreadCount(3, 2, 8), 8u);
+    EXPECT_EQ(LimitThreadCount(12, 2, 8), 12u);
 }
 
 TEST(WindowLayout, FileHintsByCountAndLanguage) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/dialogs/heuristics_dialog.h"
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
@@ -35,6 +36,7 @@
 #include "problems/solving_control.h"
 #include "solver/options.h"
 #include "support/answering_prompt.h"
+#include "support/dialog_script.h"
 #include "support/problem_test_helpers.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
@@ -78,12 +80,15 @@ platform::Thread CountingStarter(platform::ThreadProc proc, void* arg, size_t st
     return platform::Thread::Start(proc, arg, stack, priority);
 }
 
-// Sample mates in two (9, 10) and a mate in five (120).
-const char* kCollection = "UTF-8\n"
-                          "9 #2\n{\n\tDescription: nine\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n"
-                          "10 #2\n{\n\tDescription: ten\n\tFEN: 6B1/2p1ppN1/8/3k1b1R/Q2p4/5P2/K6B/8\n\tAnswer:  "
-                          "Ng7-e6\n}\n"
-                          "120 #5\n{\n\tFEN: b6K/3pBN1p/3Np3/r7/2Qn1k2/1p2Rp1P/2p2Pp1/b1nq2r1\n\tAnswer:  Be7-h4\n}\n";
+// Sample mates in two (9, 10), a mate in five (120) and a long mate in eight
+// (133, sample 133 without its f3 pawn: five keys, seconds to the first).
+const char* kCollection =
+    "UTF-8\n"
+    "9 #2\n{\n\tDescription: nine\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n"
+    "10 #2\n{\n\tDescription: ten\n\tFEN: 6B1/2p1ppN1/8/3k1b1R/Q2p4/5P2/K6B/8\n\tAnswer:  "
+    "Ng7-e6\n}\n"
+    "120 #5\n{\n\tFEN: b6K/3pBN1p/3Np3/r7/2Qn1k2/1p2Rp1P/2p2Pp1/b1nq2r1\n\tAnswer:  Be7-h4\n}\n"
+    "133 #8\n{\n\tFEN: 3N4/r7/p7/k1r5/1R6/2P1N3/1K5B/8\n}\n";
 
 struct SolveControl : SolveWindowTest {
     void SetUp() override {
@@ -344,6 +349,40 @@ TEST_F(SolveControl, RealSolveStoppedByTheUser) {
     WaitForSolveThreads();
     EXPECT_EQ(g_nBusyRunning.load(), 0);
     EXPECT_EQ(g_nFullSolvesRunning.load(), 0);
+}
+
+// Ctrl+F5 asks for the heuristics; Cancel there is no solve: no box, no
+// result in the strip, no line in the program log, nothing played.
+TEST_F(SolveControl, CancelledHeuristicsDialogReportsNoResult) {
+    shell::GoToProblem(120, true, true, true);
+    DialogScript cancel([](dialogs::TDialogModel& m) { m.Command(dialogs::kDialogCancel); });
+    prompt.m_Texts.clear();
+    shell::DispatchCommand(677);
+    WaitForSolveThreads();
+    EXPECT_EQ(cancel.m_Captions.size(), 1u);
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+    EXPECT_EQ(shell::GetStatusText(), "");
+    const std::string log = ReadWholeFile(platform::ProgramLogPath());
+    EXPECT_EQ(log.find("Engine has completed"), std::string::npos) << log;
+    EXPECT_EQ(shell::GetShownBoard(), Problem(120)->GetStartBoard());
+    EXPECT_FALSE(IsProblemSolving(120, false));
+    EXPECT_EQ(g_bBoardLock.load(), 0);
+}
+
+// STOP before any key was found: the strip says the analysis was stopped
+// (not an empty key list with its time), no box, no log line, the board at
+// the start. The stop after keys were found is the slow suite's.
+TEST_F(SolveControl, SolveStoppedBeforeAKeySaysSo) {
+    shell::GoToProblem(133, true, true, true);
+    shell::DispatchCommand(675);
+    shell::DispatchCommand(142);
+    WaitForSolveThreads();
+    EXPECT_EQ(shell::GetStatusText(), "Analysis stopped by user");
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+    const std::string log = ReadWholeFile(platform::ProgramLogPath());
+    EXPECT_EQ(log.find("Engine"), std::string::npos) << log;
+    EXPECT_EQ(shell::GetShownBoard(), Problem(133)->GetStartBoard());
+    EXPECT_EQ(g_bBoardLock.load(), 0);
 }
 
 TEST_F(SolveControl, EngineMovePlaysOnTheGameBoard) {

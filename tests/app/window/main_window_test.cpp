@@ -44,6 +44,7 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
+#include "platform/program_log.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
@@ -208,10 +209,39 @@ TEST_F(WindowTest, EnlargedProgressAreaGrowsTheWindow) {
     EXPECT_FALSE(window.ToggleProgressPanelSize(false));
 }
 
+TEST_F(WindowTest, WithoutTrayOrTrayMenuTheUserIsTold) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.show();
+    // No notification area: the box, and the window stays shown.
+    window.m_pfnTrayAvailable = [] { return false; };
+    window.BuildMenus();
+    prompt.m_Texts.clear();
+    prompt.m_Captions.clear();
+    window.HideToTray();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u) << prompt.m_Texts[0];
+    EXPECT_EQ(prompt.m_Texts[0], "Unable to Set Tray Icon");
+    EXPECT_EQ(prompt.m_Captions[0], "");
+    EXPECT_FALSE(window.IsInTray());
+    EXPECT_TRUE(window.isVisible());
+    // A window without its tray menu says so and goes to the tray all the same.
+    TMainWindow bare;
+    bare.m_pfnTrayAvailable = [] { return true; };
+    bare.show();
+    prompt.m_Texts.clear();
+    bare.HideToTray();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Unable to Load menu");
+    EXPECT_TRUE(bare.IsInTray());
+    bare.ShowFromTray();
+}
+
 TEST_F(WindowTest, TrayAndNumberingCheckbox) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::g_bStartupDone = true;
     TMainWindow window;
+    window.m_pfnTrayAvailable = [] { return true; };
     window.BuildMenus();
     window.show();
     window.HideToTray();
@@ -250,6 +280,41 @@ TEST_F(WindowTest, CloseAsksToSaveAndCancelKeepsTheWindow) {
     answers.m_nThreeWay = platform::Answer::No;
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
+}
+
+// Closing the window while the solve of a problem the user left goes on:
+// Yes to the close question stops it, and no result box ("No solution
+// found of the problem ...") keeps the program from ending.
+TEST_F(WindowTest, QuittingDuringASolveShowsNoResultBox) {
+    AnsweringPrompt answers;
+    platform::SetProgramLogDirectory(dir.Path());
+    OpenFolderFile("quit.cp", "UTF-8\n9 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n}\n"
+                              "133 #8\n{\n\tFEN: 3N4/r7/p7/k1r5/1R6/2P1N3/1K5B/8\n}\n");
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.show();
+    shell::GoToProblem(133, true, true, true);
+    shell::DispatchCommand(140);
+    answers.m_nThreeWay = platform::Answer::No; // the solve goes on
+    shell::GoToProblem(9, true, true, true);
+    ASSERT_TRUE(solve::IsProblemSolving(133, false));
+    answers.m_Texts.clear();
+    answers.m_bAnswer = true;
+    EXPECT_TRUE(window.close());
+    solve::WaitForSolveThreads();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(solve::IsProblemSolving(133, false));
+    // The close question, and maybe the engine's about its thread count: no result box.
+    bool closeAsked = false;
+    for (const std::string& text : answers.m_Texts) {
+        closeAsked = closeAsked || text.find("Are you sure you want to quit?") != std::string::npos;
+        EXPECT_EQ(text.find("olution found"), std::string::npos) << "a result box: " << text;
+    }
+    EXPECT_TRUE(closeAsked);
+    solve::g_bProgramClosing = 0;
+    platform::SetProgramLogDirectory(".");
 }
 
 // While an edit box is open the keys are its own: no accelerator, Enter
@@ -317,8 +382,8 @@ TEST_F(WindowTest, EveryCommandHasAHandlerAndEveryKeyOneCommand) {
         EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
     for (int id = 2000; id <= 2063; ++id)
         EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
-    for (int id : {127, 197, 635})
-        EXPECT_FALSE(shell::HasCommandHandler(id)) << id;
+    for (int id : {127, 197, 635}) // accepted, without effect
+        EXPECT_TRUE(shell::HasCommandHandler(id)) << id;
 
     std::map<QKeySequence, int> owners;
     for (QAction* action : window.findChildren<QAction*>())
@@ -743,6 +808,7 @@ TEST_F(WindowTest, TheTrayIconFollowsTheSolvesWhileTheWindowIsShown) {
     shell::LoadFirstCollection(dir.File("missing.cp"));
     shell::g_bStartupDone = true;
     TMainWindow window;
+    window.m_pfnTrayAvailable = [] { return true; };
     window.BuildMenus();
     window.show();
     auto image = [](const QIcon& icon) {

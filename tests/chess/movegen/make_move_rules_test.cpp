@@ -222,6 +222,7 @@ class LoadedRegister {
         std::lock_guard<platform::CriticalSection> a(list.m_csRegisters);
         std::lock_guard<platform::CriticalSection> b(list.m_csUsage);
         list.m_mapRegisters[key] = &m_Register;
+        list.NoteRegistersChanged();
         list.m_mapUsage[&m_Register] = {};
     }
     ~LoadedRegister() {
@@ -229,6 +230,7 @@ class LoadedRegister {
         std::lock_guard<platform::CriticalSection> a(list.m_csRegisters);
         std::lock_guard<platform::CriticalSection> b(list.m_csUsage);
         list.m_mapRegisters.erase(m_nKey);
+        list.NoteRegistersChanged();
         list.m_mapUsage.erase(&m_Register);
     }
     int Uses() { return GlobalRegisterList().GetUsage(&m_Register).m_nUses; }

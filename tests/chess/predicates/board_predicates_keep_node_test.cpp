@@ -42,6 +42,7 @@
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/board_scans.h"
 #include "chess/queries/white_attack_analysis.h"
+#include "chess/predicates/kings/black_king_neighbourhood.h"
 #include "globalreg/store/register_list.h"
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "support/node_checks.h"
@@ -147,8 +148,8 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
     HasBlackKingStepIntoCentre(n);
     HasCapturableBlackNeighbour(n);
     IsWhiteQueenLineTrap(n);
-    CountSafeSquaresAtKingDistanceTwo(n);
-    HasBlackOfficerGuardingKingZone(n);
+    CountFreeSquaresTwoFromBlackKing(n);
+    CanBlackOfficerReachKingNeighbour(n);
     CountBlackPawnsNearBlackKing(n);
     SquareList23 zone{};
     CollectAttackersOfBlackKingZone(n, zone);

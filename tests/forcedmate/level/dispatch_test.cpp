@@ -15,6 +15,7 @@
 #include "search/findmate/multithreading_level.h"
 #include "solver/moves_log.h"
 #include "solver/threads/forced_mate_thread.h"
+#include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/temp_dir.h"
 
@@ -121,7 +122,7 @@ TEST(FindForcedMateDispatch, ALoggedRecordRunsItsMemberWithTheThreadsAllowance) 
     rec.m_chState = LEVEL_THREAD_RUNNING;
     FindMateMultithreadingLevelThreadProcFFM(&rec);
     EXPECT_EQ(rec.m_chResult.load(), 1);
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
 }
 
 TEST(FindForcedMateDispatch, ANewRecordCarriesNoMembersValues) {

@@ -12,6 +12,7 @@
 #include "forcedmate/level/forced_mate_level.h"
 #include "forcedmate/level/level_steps.h"
 #include "solver/moves_log.h"
+#include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 #include "support/temp_dir.h"
@@ -41,7 +42,7 @@ struct LoggedSearch {
         SetMovesLogDirectory(dir.Path());
         f.problem.m_nId = 57;
     }
-    ~LoggedSearch() { SetMovesLogDirectory("."); }
+    ~LoggedSearch() { SetMovesLogDirectory(TestLogFolder()); }
     TChessboard& Node(const char* fen, uint16_t plies, uint16_t rootPlies) {
         TChessboard& node = f.SetRoot(fen, plies);
         node.m_nRootPlies = rootPlies;
@@ -407,7 +408,7 @@ TEST(LoggedForcedMateLevel, LoggedAndUnloggedTwinsAgree) {
                 << p.id << " mode " << int(t.key.mode) << " verify " << int(t.key.verify);
         }
     }
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
     EXPECT_GT(runs, 0);
     EXPECT_GT(mates, 0);
 }

@@ -16,6 +16,7 @@
 #include "search/findmate/multithreading_level.h"
 #include "solver/moves_log.h"
 #include "solver/threads/forced_mate_thread.h"
+#include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 #include "support/temp_dir.h"
@@ -91,7 +92,7 @@ TEST(ForcedMateValueSets, EveryValueSetOfTheDispatchReachesAMemberOfItsOwn) {
                         }
     EXPECT_EQ(sets, 480);
     EXPECT_EQ(members.size(), 480u) << "two value sets share a member";
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
 }
 
 TEST(ForcedMateValueSets, ModeZeroRecordsOfOtherDepthsReachNoMember) {
@@ -234,7 +235,7 @@ struct LoggedRun {
         SetMovesLogDirectory(dir.Path());
         f.problem.m_nId = 60;
     }
-    ~LoggedRun() { SetMovesLogDirectory("."); }
+    ~LoggedRun() { SetMovesLogDirectory(TestLogFolder()); }
     std::string Log() {
         if (f.data->m_pMovesLog) std::fflush(f.data->m_pMovesLog);
         return ReadWholeFile(dir.File("MovesLogger_problem60_thread0.log"));

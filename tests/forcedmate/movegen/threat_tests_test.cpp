@@ -8,6 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "forcedmate/movegen/threat_filters.h"
+#include "chess/predicates/threat_test_choice.h"
 #include "forcedmate/movegen/threat_tests.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
@@ -79,9 +80,9 @@ TEST(ThreatFilters, BoxRuleNeedsThreePlies) {
     TSearchFixture fx;
     TChessboard& root = fx.SetRoot("7k/5K1p/7P/8/8/8/8/1Q6 b - - 0 1", 4);
     const TMove none = MakeMove4(Sq("b1"), Sq("b1"));
-    EXPECT_TRUE(BoxesInBlackKing(root, none, 0));
+    EXPECT_TRUE(BoxesInBlackKing(root, none, 0, TBoxInAllowance::Officer));
     root.m_nPlies = 2;
-    EXPECT_FALSE(BoxesInBlackKing(root, none, 0));
+    EXPECT_FALSE(BoxesInBlackKing(root, none, 0, TBoxInAllowance::Officer));
 }
 
 TEST(PawnAdvances, PliesNeeded) {

@@ -22,6 +22,7 @@
 #include "registers/temporary_register.h"
 #include "solver/moves_log.h"
 #include "solver/root/root_driver.h"
+#include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/temp_dir.h"
 
@@ -145,7 +146,7 @@ TEST_F(Roots, TheSelectorsRunTheChosenRoot) {
             }
         }
     }
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
 }
 
 TEST_F(Roots, AModeAboveNineRunsNoRootAndTouchesNothing) {
@@ -510,7 +511,7 @@ TEST_F(Roots, ALoggedRootWritesItsLinesAtTheDepthOfTheirPlies) {
     EXPECT_NE(mate, std::string::npos) << log;
     EXPECT_LT(first, reply);
     EXPECT_LT(reply, mate);
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
 }
 
 // The logged solving road with the forced-mate pass on, at the solve's root:
@@ -546,7 +547,7 @@ TEST_F(Roots, TheLoggedSolveWritesTheProvenAttemptAtTheDepthOfItsPlies) {
     EXPECT_EQ(replies, (std::set<std::string>{"Nb6-d5", "Ka8-a7", "Nb6-c4", "Nb6-d7", "Nb6-a4", "Nb6-c8"}));
     ASSERT_LT(k, lines.size());
     EXPECT_EQ(lines[k], "\t1.mate");
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "problems/problem.h"
 #include "solver/moves_log.h"
 #include "solver/root/root_driver.h"
+#include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 #include "support/temp_dir.h"
@@ -69,7 +70,7 @@ TEST(ForcedMateRootSoundness, EveryProvenFirstMoveIsAPublishedKey) {
         }
     }
     std::fclose(sink);
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
     EXPECT_GT(asked, 1000);
     EXPECT_GT(proven - provenLogged, 10);
     EXPECT_GT(provenLogged, 10);

@@ -302,7 +302,11 @@ TEST_F(ThreeManGeneration, StopResumeAndMarker) {
     // The marker of an interrupted save: -1 and nothing touched.
     WriteBytes(data + ".SAVE_PENDING", {});
     prompt.m_Texts.clear();
-    EXPECT_EQ(TGenerationRun(kThreeMen[0].fen).Generate(), -1);
+    TGenerationRun marked(kThreeMen[0].fen);
+    marked.fixture.root->m_pSearchData->m_bSingleQueenPending = 77;
+    EXPECT_EQ(marked.Generate(), -1);
+    // Before the files are looked at, the root was tried for the single-queen blockade.
+    EXPECT_NE(marked.fixture.root->m_pSearchData->m_bSingleQueenPending, 77);
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
     EXPECT_EQ(prompt.m_Texts[0].rfind("The following file exists: ", 0), 0u);
     EXPECT_NE(prompt.m_Texts[0].find(".SAVE_PENDING\n\nThis indicates a failure during save."), std::string::npos);
@@ -429,14 +433,6 @@ TEST_F(WorkerOverTable, StopEndsTheSliceAtOnce) {
     fixture.problem.m_nControl.store(0);
 }
 
-TEST(GeneratorWorkers, CountFollowsThreadsLevelsAndCores) {
-    EXPECT_EQ(GeneratorWorkerCount(4, 1, 8), 4u);
-    EXPECT_EQ(GeneratorWorkerCount(2, 2, 8), 4u);
-    EXPECT_EQ(GeneratorWorkerCount(3, 2, 8), 8u);
-    EXPECT_EQ(GeneratorWorkerCount(12, 2, 8), 12u);
-    EXPECT_EQ(GeneratorWorkerCount(100, 1, 128), 64u);
-    EXPECT_EQ(GeneratorWorkerCount(0, 0, 8), 1u);
-}
 
 } // namespace
 

@@ -27,6 +27,7 @@ class RegisterList : public testing::Test {
         std::lock_guard<platform::CriticalSection> a(list.m_csRegisters);
         std::lock_guard<platform::CriticalSection> b(list.m_csUsage);
         list.m_mapRegisters[key] = reg;
+        list.NoteRegistersChanged();
         if (uses >= 0) list.m_mapUsage[reg] = TRegisterUsage{uses, 0};
         return reg;
     }
@@ -92,6 +93,7 @@ TEST_F(RegisterList, UnloadingOnlyUnusedRegisters) {
     {
         std::lock_guard<platform::CriticalSection> a(list.m_csRegisters);
         list.m_mapRegisters[8] = nullptr; // a failed type stays marked
+        list.NoteRegistersChanged();
     }
     UnloadRegisterParts(true);
     EXPECT_TRUE(Listed(2));

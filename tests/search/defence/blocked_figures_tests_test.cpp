@@ -175,29 +175,6 @@ TEST_F(BlockedFigureTests, FigureBehindTheMovedPiece) {
 }
 
 
-TEST(CountBlackKingZone, SquaresByTheKingThatTheMovedPieceCovers) {
-    struct Case {
-        const char* fen;
-        const char* to;
-        int expected;
-    } cases[] = {
-        // The rook on g1 covers g7 and g8 next to the king on h8: two.
-        {"7k/8/8/8/8/8/8/K5r1 w - - 0 1", "g1", 2},
-        // A knight on f6 covers g8 and h7... and stops there: two at most.
-        {"7k/8/5n2/8/8/8/8/K7 w - - 0 1", "f6", 2},
-        // A bishop on a1 covers g7 alone.
-        {"7k/8/8/8/8/8/8/b6K w - - 0 1", "a1", 1},
-        // Far from the king: none.
-        {"7k/8/8/8/8/8/1n6/K7 w - - 0 1", "b2", 0},
-        // The king itself counts nothing.
-        {"7k/8/8/8/8/8/8/K7 w - - 0 1", "h8", 0},
-    };
-    for (const Case& c : cases) {
-        TStandaloneBoard b;
-        SetRootFromFEN(b, c.fen, 10);
-        EXPECT_EQ(CountBlackKingZone(b, 0, Sq(c.to)), c.expected) << c.fen;
-    }
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/move_lists/defence_probes.h"
 #include "problems/problem.h"
 #include "search/defence/short_mate_probe.h"
 #include "support/board_builder.h"

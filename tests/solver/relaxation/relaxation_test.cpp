@@ -16,6 +16,7 @@
 #include "solver/options.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/relaxation/relaxation_log.h"
+#include "support/log_folder.h"
 #include "support/board_builder.h"
 #include "support/temp_dir.h"
 
@@ -43,15 +44,19 @@ struct Relaxation : ::testing::Test {
         platform::SetProgramLogDirectory(dir.Path());
         SetRelaxationLogDirectory(dir.Path());
         SetRelaxationClock(FakeClock);
+        m_eSavedOutcome = TimeStepOutcome();
+        SetTimeStepOutcome(TTimeStepOutcome::Measured);
         problem.m_nSolveStartTick = kPassStart;
         problem.m_nPassStartTick = kPassStart;
         Position("Kg1 Ra1 Rb2 Bc1 ke5", 15);
     }
+    TTimeStepOutcome m_eSavedOutcome = TTimeStepOutcome::Measured;
     void TearDown() override {
+        SetTimeStepOutcome(m_eSavedOutcome);
         SetRelaxationClock(nullptr);
         TryRelaxSpecialHeuristicsLog = 0;
-        platform::SetProgramLogDirectory(".");
-        SetRelaxationLogDirectory(".");
+        platform::SetProgramLogDirectory(TestLogFolder());
+        SetRelaxationLogDirectory(TestLogFolder());
     }
     void Position(const std::string& pieces, int plies) {
         PlacePieces(*root, pieces);
@@ -156,6 +161,44 @@ TEST_F(Relaxation, TimeDependentStepOfTheForcedMateMode) {
             EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
         }
     }
+}
+
+// A fixed outcome decides the step whatever the clock says, writes no log
+// line and leaves the stamps alone; the mode rules still hold.
+TEST_F(Relaxation, FixedTimeStepOutcomeIgnoresTheClock) {
+    struct Case {
+        TTimeStepOutcome outcome;
+        uint64_t ms;
+        int8_t result;
+        uint8_t mode;
+    };
+    const Case cases[] = {
+        {TTimeStepOutcome::Quick, 1100, RELAX_TIME_DEPENDENT, 4},
+        {TTimeStepOutcome::Quick, 5000, RELAX_TIME_DEPENDENT, 4},
+        {TTimeStepOutcome::Slow, 900, 1, 3},
+        {TTimeStepOutcome::Slow, 100, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        std::remove(dir.File("voruzIDI.log").c_str());
+        problem.m_nSolveStartTick = problem.m_nSolveStartTick + 10000;
+        problem.m_nPassStartTick = problem.m_nSolveStartTick.load();
+        const uint64_t stampBefore = problem.m_aRelaxationTicks[0].load();
+        g_nFakeNow = problem.m_nPassStartTick + c.ms;
+        SetTimeStepOutcome(c.outcome);
+        ForcedMateAtTheTimeRule(SH_KEYSQUARE);
+        d->m_nRelaxationCount = 0;
+        EXPECT_EQ(TryRelaxSpecialHeuristics(root), c.result);
+        EXPECT_EQ(d->m_nFFMMode, c.mode);
+        EXPECT_EQ(ProgramLog(), "");
+        EXPECT_EQ(problem.m_aRelaxationTicks[0].load(), stampBefore);
+    }
+    // Mode 6 is past the step, quick or not.
+    SetTimeStepOutcome(TTimeStepOutcome::Quick);
+    ForcedMateAtTheTimeRule(SH_KEYSQUARE);
+    d->m_nFFMMode = d->m_nFFMInitialMode = 6;
+    EXPECT_EQ(TryRelaxSpecialHeuristics(root), 1);
+    EXPECT_FALSE(root->m_nHeuristics & SH_FINDFORCEDMATE);
 }
 
 TEST_F(Relaxation, ThreadsReachingOneCountMeasureAgainstTheFirstStamp) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "problems/problem.h"
 #include "solver/relaxation/relaxation_tests.h"
 #include "support/board_builder.h"
@@ -33,27 +34,27 @@ TEST_F(RelaxationTests, SeventhRankPawnAgainstARookOnItsFile) {
     // The rook on b1 guards b8: the push fails, the capture on a8 is free.
     Position("Kh2 Pb7 kh8 rb1 na8");
     const TChessboard before = *root;
-    EXPECT_TRUE(CanWhitePawnPromote(*root, false));
-    EXPECT_TRUE(CanWhitePawnPromote(*root, true));
+    EXPECT_TRUE(TestWhitePromotionLinesIgnoringChecks(*root));
+    EXPECT_TRUE(TestWhitePromotionLines(*root));
     EXPECT_EQ(0, std::memcmp(&before, root, sizeof before));
     Position("Kh2 Pb7 kh8 rb1");
-    EXPECT_FALSE(CanWhitePawnPromote(*root, false));
+    EXPECT_FALSE(TestWhitePromotionLinesIgnoringChecks(*root));
 }
 
 TEST_F(RelaxationTests, InCheckOnlyTheCheckerOrAnUnstoppablePawnCounts) {
     // The rook on a3 checks; the g7 pawn is far from the black king and unattacked.
     Position("Ka1 Pg7 kc8 ra3");
     root->m_chWhiteCheck = 16;
-    EXPECT_TRUE(CanWhitePawnPromote(*root, false));
+    EXPECT_TRUE(TestWhitePromotionLinesIgnoringChecks(*root));
     // With the king next to the pawn nothing counts, the sixth-rank pawn not looked at.
-    Position("Ka1 Pg7 Pb6 kf8 ra3");
+    Position("Ka1 Pg7 Pb6 kg8 ra3");
     root->m_chWhiteCheck = 16;
-    EXPECT_FALSE(CanWhitePawnPromote(*root, false));
+    EXPECT_FALSE(TestWhitePromotionLinesIgnoringChecks(*root));
     root->m_chWhiteCheck = -1;
     // Out of check the b6 pawn would walk in, but the rook comes to a8 to guard b8.
-    EXPECT_FALSE(CanWhitePawnPromote(*root, false));
-    Position("Ka1 Pg7 Pb6 kf8 rh3");
-    EXPECT_TRUE(CanWhitePawnPromote(*root, false)); // from h3 no rook move guards b8
+    EXPECT_FALSE(TestWhitePromotionLinesIgnoringChecks(*root));
+    Position("Ka1 Pg7 Pb6 kg8 rh3");
+    EXPECT_TRUE(TestWhitePromotionLinesIgnoringChecks(*root)); // from h3 no rook move guards b8
 }
 
 TEST_F(RelaxationTests, LoneQueenEdgePosition) {

@@ -50,7 +50,7 @@ TEST(GlobalRootProbe, TheAnsweringRegisterStaysInUseUntilTheHandleEnds) {
         {
             TGlobalRegisterUse use = ProbeRootInGlobalRegister(&root, c.form);
             EXPECT_EQ(use.Get(), loaded);
-            EXPECT_NE(root.m_nFlags112 & F112_GLOBAL_REGISTER_ROOT, 0);
+            EXPECT_NE(root.m_nFlags112 & F112_GLOBAL_REGISTER, 0);
             EXPECT_EQ(Uses(loaded), 1) << "held while the caller works with it";
             TGlobalRegisterUse moved = std::move(use);
             EXPECT_FALSE(use);
@@ -75,9 +75,9 @@ TEST(GlobalRootProbe, NoGlobRegProblemIsAnsweredByNoRegister) {
         TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7Q w - - 0 1", askTheStore ? 11 : 9);
         ASSERT_NE(root.m_pProblem, nullptr);
         root.m_pProblem->m_nOptions |= OPT_NOGLOBREG;
-        root.m_nFlags112 |= F112_GLOBAL_REGISTER_ROOT;
+        root.m_nFlags112 |= F112_GLOBAL_REGISTER;
         EXPECT_FALSE(ProbeRootInGlobalRegister(&root, TRootProbeForm::A));
-        EXPECT_EQ(root.m_nFlags112 & F112_GLOBAL_REGISTER_ROOT, 0);
+        EXPECT_EQ(root.m_nFlags112 & F112_GLOBAL_REGISTER, 0);
         EXPECT_EQ(GetGlobalRegisterForPosition(root), nullptr);
         EXPECT_EQ(GetGlobalRegisterForSearch(root), nullptr);
         EXPECT_FALSE(IsGlobalRegisterLoadedInMemory(root));

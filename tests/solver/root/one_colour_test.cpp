@@ -78,13 +78,13 @@ TEST_F(OneColour, TransformTakesTheBlackBishopAndComesBack) {
 TEST(RootProbe, BareKingsAndShortRootsAreAnsweredByNoRegister) {
     TSearchFixture fx;
     TChessboard& root = fx.SetRoot("7k/8/8/8/8/8/8/K7 w - - 0 1", 15);
-    root.m_nFlags112 |= F112_GLOBAL_REGISTER_ROOT;
+    root.m_nFlags112 |= F112_GLOBAL_REGISTER;
     EXPECT_FALSE(ProbeRootInGlobalRegister(&root, TRootProbeForm::A));
-    EXPECT_EQ(root.m_nFlags112 & F112_GLOBAL_REGISTER_ROOT, 0);
+    EXPECT_EQ(root.m_nFlags112 & F112_GLOBAL_REGISTER, 0);
     TChessboard& nine = fx.SetRoot("7k/8/8/8/8/8/Q7/K7 w - - 0 1", 9);
-    nine.m_nFlags112 |= F112_GLOBAL_REGISTER_ROOT;
+    nine.m_nFlags112 |= F112_GLOBAL_REGISTER;
     EXPECT_FALSE(ProbeRootInGlobalRegister(&nine, TRootProbeForm::B));
-    EXPECT_EQ(nine.m_nFlags112 & F112_GLOBAL_REGISTER_ROOT, 0);
+    EXPECT_EQ(nine.m_nFlags112 & F112_GLOBAL_REGISTER, 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "solver/moves_log.h"
 #include "solver/root/root_driver.h"
 #include "solver/root/root_moves.h"
+#include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"
 #include "support/temp_dir.h"
@@ -51,7 +52,7 @@ TEST_F(RootDriver, FindsThePublishedKeysOfShortProblems) {
         }
         ++solved;
     }
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
     EXPECT_GT(solved, 20);
     EXPECT_NE(dir.Listing().find("MovesLogger_problem"), std::string::npos);
 }

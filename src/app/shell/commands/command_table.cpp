@@ -24,7 +24,6 @@
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
-#include "globalreg/generator/generation_command.h"
 #include "globalreg/generator/info_commands.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
@@ -177,6 +176,9 @@ void SetPriorityCommand(int id) {
 
 void RegisterWindowCommands() {
     RegisterShellCommands();
+    // Accepted and left without effect: the spare item 127, the helpmate type
+    // (197, which the solver does not solve) and Ctrl+P (635, a key kept free).
+    On({127, 197, 635}, [](int) {});
     // File
     On({125}, [](int) { NewProblemFile(); });
     On({120}, [](int) { OpenProblemFile(GetDefaultProblemFilePath(), false); });
@@ -263,18 +265,7 @@ void RegisterWindowCommands() {
         ShowMaxMatePosition(*problem, *shown, id == 174);
         RequestRepaint();
     });
-    On({172}, [](int) {
-        TChessProblem* problem = CurrentProblem();
-        if (!problem) return;
-        std::string status;
-        const ::GeneratorProgressCallback progress = [](uint16_t moves, double percent, uint8_t bound,
-                                                        uint16_t lowerBound) {
-            GeneratorProgressCallback(int16_t(moves), percent, bound != 0, int16_t(lowerBound));
-        };
-        RunGenerationCommand(*problem, progress, status);
-        SetStatusText(status);
-        RequestRepaint();
-    });
+    On({172}, [](int) { PrecalculatePositionType(); });
     // Edit history
     On({208}, [](int) { UndoEdit(); });
     On({209}, [](int) { RedoEdit(); });
@@ -367,7 +358,7 @@ void RegisterWindowCommands() {
         if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) platform::OpenLink(g_aLinkUrls[g_nLinkIndex]);
     });
     On({321}, [](int) {
-        if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) platform::Ui().SetClipboardText(g_aLinkUrls[g_nLinkIndex]);
+        if (g_nLinkIndex >= 0 && g_nLinkIndex < 5) CopyTextToClipboard(g_aLinkUrls[g_nLinkIndex]);
     });
     dialogs::RegisterDialogCommands();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -87,28 +88,6 @@ void ShowProblemOnBoard(TChessProblem& problem) {
     } catch (...) {
     }    if (ShowMainVariant.load() && RecountPosition(*problem.GetStartBoard(), false))
         DisplayMainVariant(false, true, false, true);
-}
-
-// One problem with the two kings on e1 and e8 under the id.
-std::unique_ptr<TChessProblem> MakeKingsProblem(uint32_t id) {
-    auto problem = std::make_unique<TChessProblem>();
-    problem->m_nId = id;
-    TChessboard* board = problem->GetStartBoard();
-    std::memset(board->m_aBoard, 0, sizeof board->m_aBoard);
-    board->m_aBoard[4] = 0x41;
-    board->m_aBoard[60] = 0x81;
-    try {
-        SetStartPosition(*board, problem->m_nPlies, true, nullptr);
-    } catch (...) {
-    }
-    return problem;
-}
-
-void EmptyOpenCollection() {
-    std::lock_guard<std::recursive_mutex> display(DisplayLock);
-    SetShownBoard(nullptr);
-    std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
-    OpenCollection().m_mapProblems.clear();
 }
 
 // Loads another file for the append and remove commands; the error is shown
@@ -269,9 +248,9 @@ bool RevertProblemChanges() {
 int AskToSaveChanges(bool noDiscard) {
     if (!HasUnsavedChanges()) return kGoOn;
     bool save = false;
-    if (IsBoxOpen(TEditBox::NumberCombo)) {
-        save = true; // choosing another number saves without a question
-    } else if (g_bRegressionRunning.load()) {
+    // Every way of leaving an edited problem asks, the problem-number box included:
+    // nothing is written without the user's Yes.
+    if (g_bRegressionRunning.load()) {
         save = false;
     } else {
         const std::string caption = QuestionCaption();
@@ -306,6 +285,30 @@ int AskToSaveChanges(bool noDiscard) {
     return removed ? kDiscarded : kGoOn;
 }
 
+namespace {
+
+// Reads a collection file into `fresh`; false, with the error shown and the
+// status text set, when it cannot be read.
+bool ReadCollectionForOpening(const std::string& path, TProblemCollection& fresh) {
+    try {
+        LoadProblemFile(path, fresh, false);
+        if (fresh.m_mapProblems.empty()) throw std::string("File cannot be empty.");
+        return true;
+    } catch (...) {
+        const std::string text = HandledExceptionText();
+        fresh.m_mapProblems.clear();
+        platform::ShowMessageBox(AnErrorOccurred(), text, platform::MessageKind::Warning);
+        SetStatusText(PickText("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
+        RequestRepaint();
+        return false;
+    }
+}
+
+} // namespace
+
+// The file is read before anything of the open collection changes: a file
+// that cannot be read leaves the open collection, its path and its unsaved
+// edits as they were. The save question comes once the file has been read.
 void OpenProblemFile(const std::string& requested, bool newFile) {
     if (IsAnyProblemSolving() || g_bRegressionRunning.load() || g_bRegressionThreadActive.load()) {
         if (!AskToStopSolves()) return;
@@ -316,55 +319,50 @@ void OpenProblemFile(const std::string& requested, bool newFile) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
-    if (AskToSaveChanges(false) != kGoOn) return;
     std::string path = requested;
     if (path.empty()) path = newFile ? ShowSaveFileDialog("cp") : ShowOpenFileDialog("cp");
     if (path.empty()) return;
-    ClearAllRedoLists();
-    EmptyNavigationHistory();
     if (newFile) CreateNewProblemFile(path, nullptr, 1);
 
-    SetWindowTitlePath("");
+    const std::string kept = GetStatusText();
     SetStatusText(PickText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
     RequestRepaint();
     platform::Ui().PumpMessages();
-    try {
-        EmptyOpenCollection();
-        CollectionTagSet.clear();
-        LoadProblemFile(path, OpenCollection(), false);
-        SetProblemFilePath(path);
-        RebuildTagIndex();
-        ClearEditHistory();
-        CurrentProblemId = OpenCollection().m_mapProblems.empty() ? 0 : OpenCollection().m_mapProblems.begin()->first;
-        if (TChessProblem* first = CurrentProblem()) {
-            TakeSavedProblemState(false);
-            ShowProblemOnBoard(*first);
-        }
-        SetWindowTitlePath(path);
-        SetStatusText(GetOpenedFileSummary(OpenCollection().m_mapProblems.size()));
-        if (OpenCollection().m_bLoadIncomplete)
-            platform::ShowMessageBox(AnErrorOccurred(), platform::WideToUtf8(OpenCollection().m_sLoadError),
-                                     platform::MessageKind::Warning);
-        RequestRepaint();
-    } catch (...) {
-        const std::string text = HandledExceptionText();
-        EmptyOpenCollection();
-        platform::ShowMessageBox(AnErrorOccurred(), text, platform::MessageKind::Warning);
-        SetStatusText(PickText("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
+    auto fresh = std::make_unique<TProblemCollection>();
+    if (!ReadCollectionForOpening(path, *fresh)) return RefreshUI();
+    SetStatusText(kept);
+    const bool sameFile = path == OpenCollection().m_sPath;
+    const bool unsaved = HasUnsavedChanges();
+    if (AskToSaveChanges(false) != kGoOn) return RefreshUI();
+    // Saving the open file rewrote what was read: it is read again.
+    if (sameFile && unsaved && !HasUnsavedChanges()) {
+        fresh = std::make_unique<TProblemCollection>();
+        if (!ReadCollectionForOpening(path, *fresh)) return RefreshUI();
     }
-    if (OpenCollection().m_mapProblems.empty()) {
-        {
-            std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
-            OpenCollection().m_mapProblems[1] = MakeKingsProblem(1);
-        }
-        SetProblemFilePath("");
-        ClearEditHistory();
-        CurrentProblemId = 1;
-        ShowProblemPosition(OpenCollection().m_mapProblems[1]->GetStartBoard(), false, false);
-        TakeSavedProblemState(false);
-        bSetupMode = true;
-        RequestRepaint();
+    ClearAllRedoLists();
+    EmptyNavigationHistory();
+    {
+        std::lock_guard<std::recursive_mutex> display(DisplayLock);
+        std::lock_guard<std::mutex> lock(OpenCollection().m_csLock);
+        SetShownBoard(nullptr);
+        OpenCollection().m_mapProblems.swap(fresh->m_mapProblems);
+        OpenCollection().m_bLoadIncomplete = fresh->m_bLoadIncomplete;
+        OpenCollection().m_sLoadError = fresh->m_sLoadError;
     }
+    fresh.reset();
+    CollectionTagSet.clear();
+    ClearEditHistory();
+    SetProblemFilePath(path);
+    RebuildTagIndex();
+    CurrentProblemId = OpenCollection().m_mapProblems.begin()->first;
+    TakeSavedProblemState(false);
+    ShowProblemOnBoard(*CurrentProblem());
+    SetWindowTitlePath(path);
+    SetStatusText(GetOpenedFileSummary(OpenCollection().m_mapProblems.size()));
+    if (OpenCollection().m_bLoadIncomplete)
+        platform::ShowMessageBox(AnErrorOccurred(), platform::WideToUtf8(OpenCollection().m_sLoadError),
+                                 platform::MessageKind::Warning);
+    RequestRepaint();
     RefreshUI();
 }
 

@@ -2,21 +2,28 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 
+#include "app/dialogs/heuristics_dialog.h" // the generation asks for heuristics as a solve does
 #include "app/dialogs/small_dialogs.h" // the save dialog sits above the shell
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/solve_services.h"
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/progress_state.h"
+#include "app/shell/window_layout.h"
 #include "app/shell/window_state.h"
 #include "app/solve/solve_control.h" // up: a verification shows the solve's busy mark
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
 #include "chess/board/position_id.h"
 #include "chess/board/texts.h"
+#include "globalreg/generator/generation_command.h"
 #include "globalreg/generator/verification.h"
+#include "globalreg/store/register_list.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
+#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "registers/register_files.h"
@@ -160,6 +167,29 @@ void LoadTemporaryRegister(bool chooseFile) {
     ToolBox(text, ok ? platform::MessageKind::Information : platform::MessageKind::Warning);
 }
 
+void PrecalculatePositionType() {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return;
+    const ::GeneratorProgressCallback progress = [](uint16_t moves, double percent, uint8_t bound,
+                                                    uint16_t lowerBound) {
+        GeneratorProgressCallback(int16_t(moves), percent, bound != 0, int16_t(lowerBound));
+    };
+    std::unique_ptr<solve::TWindowThreadRun> run;
+    TGenerationCommandHooks hooks;
+    hooks.m_nThreads =
+        LimitThreadCount(EngineThreadCount.load(), problem->m_nMultithreadingLevels, platform::PhysicalProcessorCount());
+    hooks.m_pfnEnter = [&run](TChessProblem& p) {
+        dialogs::InstallHeuristicsRequest(p);
+        run = std::make_unique<solve::TWindowThreadRun>(p);
+    };
+    hooks.m_pfnLeave = [&run](TChessProblem&) { run.reset(); };
+    std::string status;
+    RunGenerationCommand(*problem, progress, status, hooks);
+    run.reset();
+    SetStatusText(status);
+    RequestRepaint();
+}
+
 void VerifyGeneratedData(bool partial) {
     TChessProblem* problem = CurrentProblem();
     TChessboard* shown = GetShownBoard();
@@ -222,7 +252,7 @@ void ShowPositionId() {
                        (LanguageId() == 0 ? "\n Id (jako unikalna nazwa pliku): " : "\n Id (as a unique file name): ") +
                        text6 + "." + GetUpperCaseMask(text6);
     if (!hovered) text += "\n FEN code: " + GetFENString(*shown, true);
-    platform::Ui().SetClipboardText(text);
+    CopyTextToClipboard(text);
     ToolBox(text);
 }
 

@@ -21,6 +21,9 @@ void ClearTemporaryRegister();                 // 177
 void SaveTemporaryRegister(bool chooseFile);   // 178, 193
 void LoadTemporaryRegister(bool chooseFile);   // 179, 194
 void VerifyGeneratedData(bool partial);        // 188, 206
+// The register of the start position's type, generated on the window thread
+// as a solve of the current problem (stop and pause reach it).
+void PrecalculatePositionType();               // 172
 void VerifyDataFilesOnDisk(bool resume);       // 189, 199
 void ShowPositionId();                         // 183
 void StartRegressionTest(bool quick);          // 184, 215

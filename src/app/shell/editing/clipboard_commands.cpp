@@ -103,9 +103,15 @@ std::string PlayedMoveLongText(const TChessboard& node) {
     return text;
 }
 
-void CopyTextToClipboard(const std::string& text) { platform::Ui().SetClipboardText(text); }
+void CopyTextToClipboard(const std::string& text) {
+    if (!platform::Ui().SetClipboardText(text))
+        platform::ShowMessageBox(PickText("Informacja", "Information", "Інформація"),
+                                 PickText("Operacja nie powiodła się", "Operation failed",
+                                          "Не вдалося виконати операцію з буфером обміну"),
+                                 platform::MessageKind::Information);
+}
 
-void CopyWideTextToClipboard(const std::wstring& text) { platform::Ui().SetClipboardText(platform::WideToUtf8(text)); }
+void CopyWideTextToClipboard(const std::wstring& text) { CopyTextToClipboard(platform::WideToUtf8(text)); }
 
 std::string ReadClipboardText() {
     const std::string text = platform::Ui().GetClipboardText();

@@ -20,6 +20,9 @@ std::deque<TEditSnapshot> RedoEditList;
 
 namespace {
 
+constexpr uint16_t kAnswerListOptions =
+    OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY;
+
 uint16_t OddPlies(uint16_t plies) { return uint16_t(((plies + 1) / 2) * 2 - 1); }
 
 bool SameVariantMove(const TVariantMove& a, const TVariantMove& b) {
@@ -38,31 +41,6 @@ bool EditStepChangesOnlyText(const std::deque<TEditSnapshot>& list) {
     return VariantsEqual(e.Variants, problem->m_mapVariants);
 }
 
-// Puts the entry back into the current problem: the position only when no
-// solve reads it, the texts, tags and variants where they differ.
-void ApplyEditSnapshot(TChessProblem& problem, const TEditSnapshot& e) {
-    const bool variantsDiffer = !VariantsEqual(e.Variants, problem.m_mapVariants);
-    TChessboard* start = problem.GetStartBoard();
-    if (!IsCurrentProblemSolving()) {
-        // The played moves are taken back for good: the history holds start positions only.
-        if (GetShownBoard() != start) ShowProblemPosition(start, false, true);
-        ClearRedoList(int(problem.m_nId));
-        start->m_nPlies = start->m_nRootPlies = e.Plies;
-        problem.m_nPlies = problem.m_nPliesCopy = e.Plies;
-        std::memcpy(start->m_aBoard, e.Board, 64);
-        RecountPosition(*start, false);
-    }
-    if (problem.m_sDescription != e.Description) problem.m_sDescription = e.Description;
-    if (TagSetsDiffer(problem.m_mapTags, e.Tags)) problem.m_mapTags = e.Tags;
-    if (variantsDiffer) {
-        problem.m_mapVariants = e.Variants;
-        if (ShowMainVariant.load()) {
-            RecountPosition(*start, false);
-            DisplayMainVariant(false, true, false, true);
-        }
-    }
-}
-
 // Undo and redo: the newest entry of `from` replaces the problem, whose
 // state goes onto `to`.
 void StepEditHistory(std::deque<TEditSnapshot>& from, std::deque<TEditSnapshot>& to, bool onlyText) {
@@ -79,6 +57,32 @@ void StepEditHistory(std::deque<TEditSnapshot>& from, std::deque<TEditSnapshot>&
 
 } // namespace
 
+void ApplyEditSnapshot(TChessProblem& problem, const TEditSnapshot& e) {
+    const bool variantsDiffer = !VariantsEqual(e.Variants, problem.m_mapVariants);
+    TChessboard* start = problem.GetStartBoard();
+    if (!IsCurrentProblemSolving()) {
+        // The played moves are taken back for good: the history holds start positions only.
+        if (GetShownBoard() != start) ShowProblemPosition(start, false, true);
+        ClearRedoList(int(problem.m_nId));
+        start->m_nPlies = start->m_nRootPlies = e.Plies;
+        problem.m_nPlies = problem.m_nPliesCopy = e.Plies;
+        std::memcpy(start->m_aBoard, e.Board, 64);
+        RecountPosition(*start, false);
+        problem.m_vAnswer = e.Answer;
+        problem.m_vExpectedSortWhiteMoves = e.ExpectedMoves;
+        problem.m_nOptions = uint16_t((problem.m_nOptions & ~kAnswerListOptions) | e.AnswerOptions);
+    }
+    if (problem.m_sDescription != e.Description) problem.m_sDescription = e.Description;
+    if (TagSetsDiffer(problem.m_mapTags, e.Tags)) problem.m_mapTags = e.Tags;
+    if (variantsDiffer) {
+        problem.m_mapVariants = e.Variants;
+        if (ShowMainVariant.load()) {
+            RecountPosition(*start, false);
+            DisplayMainVariant(false, true, false, true);
+        }
+    }
+}
+
 TEditSnapshot MakeEditSnapshot(const TChessboard& start) {
     TEditSnapshot s;
     std::memcpy(s.Board, start.m_aBoard, 64);
@@ -87,6 +91,9 @@ TEditSnapshot MakeEditSnapshot(const TChessboard& start) {
         s.Description = problem->m_sDescription;
         s.Variants = problem->m_mapVariants;
         s.Tags = problem->m_mapTags;
+        s.Answer = problem->m_vAnswer;
+        s.ExpectedMoves = problem->m_vExpectedSortWhiteMoves;
+        s.AnswerOptions = uint16_t(problem->m_nOptions & kAnswerListOptions);
     } else {
         s.Plies = OddPlies(start.m_nRootPlies);
     }

@@ -11,9 +11,11 @@
 #include <set>
 #include <string>
 
+#include "chess/board/square_lists.h"
 #include "problems/variants.h"
 
 struct TChessboard;
+class TChessProblem;
 
 namespace shell {
 
@@ -23,6 +25,10 @@ struct TEditSnapshot {
     std::wstring Description;
     std::map<std::wstring, TProblemVariant> Variants;
     std::set<std::wstring> Tags;
+    // The keys the file gives for the position (its answer and expected moves).
+    TMoveList Answer;
+    TMoveList ExpectedMoves;
+    uint16_t AnswerOptions = 0; // which of the two lists the file carries
 };
 
 // The undo and redo lists, newest at the back.
@@ -37,6 +43,9 @@ TEditSnapshot MakeEditSnapshot(const TChessboard& start);
 void RecordUndoStep(const TChessboard& start, bool emptyRedo = true,
                     const std::optional<std::wstring>& oldDescription = std::nullopt,
                     const std::optional<std::map<std::wstring, TProblemVariant>>& oldVariants = std::nullopt);
+// Puts a snapshot back into the problem: the position only when no solve
+// reads it, the texts, tags and variants where they differ.
+void ApplyEditSnapshot(TChessProblem& problem, const TEditSnapshot& snapshot);
 // Forgets the newest undo step (a command failed after recording it).
 void DropLastUndoStep();
 // Empties both lists: another problem became current.

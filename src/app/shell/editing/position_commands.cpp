@@ -1,3 +1,4 @@
+#include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/position_commands.h"
 
 #include <cstring>
@@ -85,6 +86,56 @@ void MirrorPastedPosition(TChessProblem& problem, bool picturePath) {
     if (ShowMainVariant.load()) DisplayMainVariant(false, true, false, true);
 }
 
+// A text whose first word reads as a FEN placement is a FEN: the position it
+// gives must pass the checks of a position set up by hand, and a FEN that
+// gives Black the move may not leave White in check. A refusal throws its
+// fault's text; anything else returns and is read as before.
+// The checks of a position set up by hand, on a copy of the start board with
+// these squares; a refused position throws its fault's text.
+TChessboard CheckedAsSetUpByHand(TChessProblem& problem, const uint8_t squares[64]) {
+    TChessboard checked = *problem.GetStartBoard();
+    checked.m_pProblem = nullptr;
+    std::memcpy(checked.m_aBoard, squares, 64);
+    SetStartPosition(checked, uint16_t(((problem.m_nPlies + 1) & ~1) - 1), true, nullptr);
+    return checked;
+}
+
+void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
+    const size_t space = text.find(' ');
+    uint8_t squares[64];
+    try {
+        if (!ReadPlacement(text.substr(0, space), squares)) return;
+    } catch (...) {
+        return; // a letter of no piece: not a FEN
+    }
+    const TChessboard checked = CheckedAsSetUpByHand(problem, squares);
+    if (space == std::string::npos) return;
+    const size_t side = text.find_first_not_of(' ', space);
+    if (side != std::string::npos && (text[side] == 'b' || text[side] == 'B') &&
+        (side + 1 == text.size() || text[side + 1] == ' ') && checked.m_chWhiteCheck != -1)
+        throw ChessException(PickText("Strona, która nie ma ruchu, nie może być szachowana.",
+                                      "The side not to move cannot be in check.",
+                                      "Сторона, яка не має ходу, не може бути під шахом."));
+}
+
+// A new start position keeps nothing that belongs to the old one: the file's
+// answer and expected moves go unless the squares are the old ones; the
+// variants go too, unless they came with the pasted entry or were mirrored
+// with the very position they belong to.
+void ForgetKeysOfOldPosition(TChessProblem& problem, const uint8_t old[64], bool mirror, bool entryVariants) {
+    const uint8_t* now = problem.GetStartBoard()->m_aBoard;
+    if (std::memcmp(now, old, 64) == 0) return;
+    problem.m_vAnswer.clear();
+    problem.m_vExpectedSortWhiteMoves.clear();
+    problem.m_nOptions &=
+        uint16_t(~(OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY));
+    if (entryVariants) return;
+    bool mirrored = mirror;
+    for (int square = 0; square < 64 && mirrored; ++square)
+        mirrored = now[square] == old[(square & ~7) | (7 - (square & 7))];
+    if (!mirrored) problem.m_mapVariants.clear();
+}
+
 // The position, the moves and the description that a pasted text gives, or
 // an exception with the text of the last reader that refused it.
 // Returns whether the FEN reader noted castling or en-passant information.
@@ -109,6 +160,7 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
     uint8_t kept[64];
     std::memcpy(kept, start->m_aBoard, 64);
     // A FEN, then the position identifier; either sets the position alone.
+    RefuseIllegalFen(problem, text);
     bool set = SetFromFEN(*start, text, castlingDiffers, enPassantGiven);
     if (!set) {
         set = SetSquaresFromIdText(*start, text) && RecountPosition(*start, true);
@@ -117,9 +169,11 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
             RecountPosition(*start, false);
         }
     }
+    bool entryVariants = false;
     if (!set) {
         try {
             description = ParseProblemText(*start, DropLeadingProblemNumber(text));
+            entryVariants = true;
         } catch (const std::exception&) {
             // The clipboard's text is wide: it may be a problem copied from an outside database.
             const TDatabaseProblemInfo info = ParseDatabaseText(platform::Utf8ToWide(text));
@@ -133,7 +187,10 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
             description.clear();
         }
     }
+    // An entry or a position identifier meets the same checks as a FEN.
+    CheckedAsSetUpByHand(problem, start->m_aBoard);
     if (mirror) MirrorPastedPosition(problem, false);
+    ForgetKeysOfOldPosition(problem, kept, mirror, entryVariants);
     if (!description.empty()) {
         if (!mirror)
             problem.m_sDescription = description;
@@ -196,6 +253,10 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
     if (bSetupMode.load() && GetShownBoard() == start) TogglePositionSetup();
     RecordUndoStep(*start, true);
     const size_t undoSteps = UndoEditList.size();
+    // A refused paste puts everything back: the problem, and the position shown.
+    const TEditSnapshot before = MakeEditSnapshot(*start);
+    const TSortIndicationMap sortIndications = problem.m_mapSortIndications;
+    TChessboard* const shownBefore = GetShownBoard();
     SaveRedoListsBeforeMoveList();
     const std::string text = platform::Ui().GetClipboardText();
     if (text.empty()) {
@@ -210,9 +271,9 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
         ClearRedoList(int(problem.m_nId));
         ShowStartBoardOf(problem);
         uint8_t squares[64];
+        uint8_t kept[64];
+        std::memcpy(kept, start->m_aBoard, 64);
         if (RecognizeDiagramImage(width, height, 32, pixels.data(), squares)) {
-            uint8_t kept[64];
-            std::memcpy(kept, start->m_aBoard, 64);
             std::memcpy(start->m_aBoard, squares, 64);
             // A picture of no legal position leaves the board as it was.
             if (!RecountPosition(*start, true)) {
@@ -221,6 +282,7 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
             }
         }
         if (mirror) MirrorPastedPosition(problem, true);
+        ForgetKeysOfOldPosition(problem, kept, mirror, false);
         RefitEnlargedWindow();
         ShowPositionInfo(*start);
         RequestRepaint();
@@ -244,7 +306,14 @@ void PasteFromClipboard(TChessProblem& problem, bool mirror) {
                          "(проблеми вирішуються стандартним способом: всі наявні рокіровки розглядаються як можливі; "
                          "en passant не можливий з першого ходу) ");
     } catch (const std::runtime_error& error) {
+        ApplyEditSnapshot(problem, before);
+        // The moves played stand on the node stack above the start board,
+        // which a paste does not touch: with the start board back they hold.
+        const bool boardKept = std::memcmp(before.Board, start->m_aBoard, 64) == 0;
+        problem.m_mapSortIndications = sortIndications;
         RestoreSavedRedoList(problem.m_nId);
+        if (boardKept && shownBefore && GetShownBoard() != shownBefore)
+            ShowProblemPosition(shownBefore, false, false);
         platform::ShowMessageBox(PasteInfoCaption(),
                                  PickText("Operacja nie powiodła się:\n", "Operation failed:\n",
                                           "Операція не вдалася:\n") +
@@ -278,10 +347,10 @@ void CopyFenToClipboard(bool placementOnly) {
         }
         TChessboard scratch{};
         std::memcpy(scratch.m_aBoard, g_HoveredLineBoard, 64);
-        platform::Ui().SetClipboardText(GetFENString(scratch, true));
+        CopyTextToClipboard(GetFENString(scratch, true));
         return;
     }
-    if (const TChessboard* shown = GetShownBoard()) platform::Ui().SetClipboardText(GetFENString(*shown, placementOnly));
+    if (const TChessboard* shown = GetShownBoard()) CopyTextToClipboard(GetFENString(*shown, placementOnly));
 }
 
 } // namespace shell

@@ -123,36 +123,6 @@ TAgreements FindVariantAgreements(TChessProblem& problem, const TChessboard& boa
     return a;
 }
 
-// A stored entry fits the board: squares on the board, a man of the side to
-// move on the from-square (its letter the text's), no own man on the target,
-// and the move legal for that man (a pinned man may not leave its line).
-bool CheckVariantMove(TChessboard& board, const TVariantMove& entry) {
-    const TMove& m = entry.m_Move;
-    if (m.from > 63 || m.to > 63) return false;
-    const uint8_t piece = board.m_aBoard[m.from];
-    const uint8_t own = board.WhiteToMove() ? WHITE : BLACK;
-    if (!(piece & own)) return false;
-    if (board.m_aBoard[m.to] & own) return false;
-    const int kind = piece & 0x1F;
-    if (!entry.m_sText.empty()) {
-        const char first = entry.m_sText[0];
-        const bool castles = first == '0';
-        if (castles) {
-            if (kind != KING) return false;
-        } else if (first >= 'A' && first <= 'Z') {
-            if (KindLetter(kind) != first) return false;
-        } else if (kind != PAWN) {
-            return false;
-        }
-    }
-    TMove moves[32] = {};
-    const int n = board.WhiteToMove() ? GenerateWhitePieceMoves(board, m.from, moves)
-                                      : GenerateBlackPieceMoves(board, m.from, moves);
-    for (int i = 0; i < n; ++i)
-        if (IsSameMove(moves[i], m)) return true;
-    return false;
-}
-
 void InvalidVariantMoveBox(const TVariantMove& entry, bool made) {
     EditorInfoBox(PickText("Posunięcie ", "Move ", "хід ") + entry.m_sText +
             PickText(" w zapisanym wariancie jest niepoprawne", " in the stored variant is invalid",
@@ -216,7 +186,7 @@ void AnimateVariantMoves(TProblemVariant variant, uint32_t problemId) {
             if (!shown || shown->m_nPlies == 0)
                 tooLong = true;
             else
-                valid = CheckVariantMove(*shown, entry);
+                valid = IsPlausibleVariantMove(*shown, entry.m_Move, entry.m_sText);
         }
         if (tooLong) {
             SetStatusText(VariantTooLongText(count));
@@ -378,7 +348,7 @@ bool ShowVariant(const TProblemVariant& shownVariant, bool takeBack, bool animat
                     SetStatusText(VariantTooLongText(variant.m_vMoves.size()));
                     break;
                 }
-                if (!CheckVariantMove(*node, entry)) {
+                if (!IsPlausibleVariantMove(*node, entry.m_Move, entry.m_sText)) {
                     InvalidVariantMoveBox(entry, false);
                     result = false;
                     break;

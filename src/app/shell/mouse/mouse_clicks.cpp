@@ -34,6 +34,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
+#include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/notation/move_text.h"
 #include "chess/predicates/mates/checkmate.h"
@@ -46,6 +47,7 @@
 #include "problems/problem.h"
 #include "solver/options.h"
 #include "solver/root/preanalysis.h"
+#include "solver/root/root_moves.h"
 
 namespace shell {
 
@@ -127,6 +129,30 @@ std::wstring DescribeReachedPosition(TChessboard& board) {
     return {};
 }
 
+// The engine's own make, with its material cuts, refuses a legal White move
+// after which White can no longer mate. The shown board's next record is
+// left holding the move as played (the replay form).
+bool EngineAcceptsWhiteMove(TChessboard& shown, const TMove& move) {
+    TMove trial = move;
+    const bool accepted = MakeWhiteMove(ChildOnNextRecord(shown), trial) != 0;
+    PlayMoveIfValid(shown, move);
+    return accepted;
+}
+
+// After a Black move that neither the global register nor a mate in one
+// answers: the problem's temporary register (its capacity set for the
+// problem's length) may know a mate; true with its text.
+bool DescribeFromTemporaryRegister(TChessProblem& problem, TChessboard& board, std::wstring& text) {
+    problem.m_TempRegister.SetCapacity(TemporaryRegisterCapacity(problem.GetStartBoard()->m_nRootPlies), true);
+    const int16_t plies =
+        problem.m_TempRegister.FindShortestKnownMate(601, board.m_aBoard, board.m_nHeuristics, board.m_nSubproblemKey);
+    if (plies <= 0) return false;
+    const std::wstring n = std::to_wstring(plies / 2 + 1);
+    text = PickText(L"Reg.temp.: #", L"Temp.reg.: #", L"Temp.reg.: #") + n +
+           PickText(L" (lub mniej) w bieżącej pozycji", L" (or less) in current position", L" (або менше) у поточній позиції");
+    return true;
+}
+
 // A drop outside the set-up mode: the move from the drag's square to `to`.
 void DropPlayedMove(TChessProblem& problem, uint8_t to, int x, int y) {
     TChessboard* shown = GetShownBoard();
@@ -163,17 +189,35 @@ void DropPlayedMove(TChessProblem& problem, uint8_t to, int x, int y) {
     const bool white = shown->WhiteToMove();
     problem.EnsureSearchData(); // the move goes onto the start board's node stack
     if (!RecountPosition(*shown, false) || !PlayMoveIfValid(*shown, move)) return;
+    if (white && !EngineAcceptsWhiteMove(*shown, move)) {
+        platform::ShowMessageBox(
+            PointerInfoCaption(),
+            PickText("Silnik odmawia wykonania tego posunięcia.\nObala ono możliwość dania mata, a w takie pozycje "
+                     "się nie bawimy :)",
+                     "Engine refuses to make this move.\nIt makes mating black king impossible...",
+                     "Двигун відмовляється робити цей крок.\nЦе робить неможливим спарювання чорного короля..."),
+            platform::MessageKind::Information);
+        return;
+    }
     TChessboard* child = NextStackRecord(*shown);
     child->m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
     std::wstring text;
+    bool fromTempRegister = false;
     if (white) {
         text = DescribeWhiteMove(problem, *child);
     } else {
         text = DescribeReachedPosition(*child);
+        if (text.empty()) fromTempRegister = DescribeFromTemporaryRegister(problem, *child, text);
     }
     ConsumeRedoMove(child->m_LastMove, -1);
     ShowProblemPosition(child, false, false);
-    SetStatusText(platform::WideToUtf8(text));
+    if (fromTempRegister) {
+        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        g_ProgressLines.clear();
+        SetStatusText(platform::WideToUtf8(text));
+    } else {
+        SetStatusText(platform::WideToUtf8(text));
+    }
     // A game: the engine answers the move.
     if (problem.m_nType == 4 && PointerActions().StartSolvingThread) PointerActions().StartSolvingThread(false);
 }

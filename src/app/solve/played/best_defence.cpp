@@ -332,7 +332,7 @@ bool TBestDefenceRun::Analyse() {
         ResetSearchDataPlyTables(sd);
         // The analysed board usually lies below its root: the rule asks about
         // the single queen and the capture squares with that in mind.
-        ProbeRootInGlobalRegister(&m_Board, TRootProbeForm::B);
+        const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&m_Board, TRootProbeForm::B);
         m_nVerdict = FindDefenceLevel<1, false>(&m_Board);
         if (m_nVerdict == -3) m_nVerdict = 0;
         m_Board.m_nRelaxStage = 1;
@@ -465,10 +465,11 @@ void TBestDefenceRun::Report() {
     if (m_Answer.empty() || (m_Answer.size() == 1 && IsEmptyMove(m_Answer.front()))) {
         if (IsShownProblem(m_nId)) {
             shell::g_bShowMainVariantAfterSolve = 0;
-            platform::PostMessageBox(InformationCaption(),
-                                     PickText("Nie znaleziono żadnego ruchu", "No valid move found",
-                                              "Не знайдено жодного дійсного ходу "),
-                                     platform::MessageKind::Information);
+            if (!g_bProgramClosing.load())
+                platform::PostMessageBox(InformationCaption(),
+                                         PickText("Nie znaleziono żadnego ruchu", "No valid move found",
+                                                  "Не знайдено жодного дійсного ходу "),
+                                         platform::MessageKind::Information);
         }
         return;
     }
@@ -540,6 +541,7 @@ void TBestDefenceRun::ReportToOtherProblem() {
         TMove played = m_Answer.front();
         if (MakeBlackMove(child, played, 0) == 1) m_Problem.m_pCurrentNode = &child;
     }
+    if (g_bProgramClosing.load()) return;
     platform::PostMessageBox(
         std::string(PickText("Wątek poszukujący obrony czarnych dla problemu ",
                              "Thread looking for black's defence in problem ",

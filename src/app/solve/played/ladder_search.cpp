@@ -87,8 +87,9 @@ std::vector<TLadderMove> TLadderDepthSearch::Run(uint16_t depth, bool& found) {
     ResetSearchDataPlyTables(sd);
     TMoveList keys;
     b.m_nFlags112 = m_nNodeFlags;
-    // The depth decides whether a table may be asked at all.
-    ProbeRootInGlobalRegister(&b, TRootProbeForm::B);
+    // The depth decides whether a table may be asked at all; the table the
+    // root's flag names stays loaded while this depth is searched.
+    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&b, TRootProbeForm::B);
     sd.m_nRelaxationCount = 0;
     if (!m_bPassesCounted && depth > 7) {
         m_bPassesCounted = true;

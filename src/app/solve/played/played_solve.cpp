@@ -151,8 +151,8 @@ void TPlayedSolve::Run() {
     p.m_nSchedulerLevels = uint8_t(ClampMovesToRootDepth(b, SchedulerLevels.load()));
     p.m_fProgressPercent.store(0.0f);
     p.m_nAnalysedMoves.store(0);
-    // The use of the table the probe finds ends at once; only the flag is kept.
-    ProbeRootInGlobalRegister(&b, TRootProbeForm::B);
+    // The table the root's flag names stays loaded while the solve relies on the flag.
+    const TGlobalRegisterUse rootRegister = ProbeRootInGlobalRegister(&b, TRootProbeForm::B);
     const uint16_t nodeFlags = b.m_nFlags112;
     const bool snapshotApplied = p.RestoreKeySnapshot(&b);
     p.m_bHeuristicsRestored = snapshotApplied ? 1 : 0;
@@ -199,6 +199,18 @@ void TPlayedSolve::Run() {
 void TPlayedSolve::ReportToShownProblem() {
     TChessProblem& p = m_Problem;
     TChessboard& b = m_Board;
+    // A stop with nothing found, or a cancelled heuristics dialog, is no
+    // proof that no mate exists: no box, and the strip says what happened.
+    if (m_Result.empty() && (p.m_bHeuristicsRefused.load() != 0 || p.m_nControl.load() == 3)) {
+        shell::SetStatusText(p.m_bHeuristicsRefused.load() != 0
+                                 ? std::string()
+                                 : PickText("Analiza przerwana przez użytkownika", "Analysis stopped by user",
+                                            "Аналіз зупинений користувачем"));
+        MarkProblemSolving(false, int32_t(m_nId));
+        g_bBoardLock = 0;
+        shell::RequestRepaint();
+        return;
+    }
     std::wstring threat;
     if (!m_Result.empty() && p.m_nType == 1) {
         if (b.m_nRelaxStage > 2) b.m_nRelaxStage = 2;
@@ -232,8 +244,9 @@ void TPlayedSolve::ReportToShownProblem() {
             if (!longer.empty()) longer += L"; ";
             longer += PassWithoutHeuristicsOffNote();
         }
-        platform::PostMessageBox(ResultOfAnalysisCaption(), NoSolutionFoundText(longer),
-                                 platform::MessageKind::Information);
+        if (!g_bProgramClosing.load())
+            platform::PostMessageBox(ResultOfAnalysisCaption(), NoSolutionFoundText(longer),
+                                     platform::MessageKind::Information);
         return;
     }
     PlayFirstMove(m_Result[0]);
@@ -303,7 +316,8 @@ void TPlayedSolve::ReportToOtherProblem() {
             }
         }
     }
-    ShowSolveCompletedBox(m_Problem, m_Result, node);
+    ShowSolveCompletedBox(m_Problem, m_Result, node,
+                          m_Problem.m_bHeuristicsRefused.load() != 0 || m_Problem.m_nControl.load() == 3);
 }
 
 void TPlayedSolve::Fail(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/square_finders.h"
+#include "chess/predicates/kings/black_king_neighbourhood.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ bool Inner(int s) {
 int FourAgainstThree(TChessboard& b, const TFlights& fl) {
     const uint8_t* n = b.m_aPieceCounts;
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    if (n[CNT_WQ] && HasCornerFlightPattern(b, fl.squares, fl.count)) return 3;
+    if (n[CNT_WQ] && IsCornerFlightPattern(fl.squares, fl.count)) return 3;
     int lineFile = -1, lineRank = -1;
     for (int f = 0; f < 8 && lineFile < 0; ++f) {
         int on = 0;
@@ -166,10 +167,10 @@ int FourAgainstThree(TChessboard& b, const TFlights& fl) {
         for (int i = 0; i < fl.count && allOuter; ++i)
             allOuter = !Inner(fl.squares[i]);
         if (allOuter) return 3;
-        if (lineFile >= 0 && IsFileSeenByWhiteRookOrQueen(b, kf + 2 * df)) return 3;
-        if (lineRank >= 0 && IsRankSeenByWhiteRookOrQueen(b, kr + 2 * dr)) return 3;
+        if (lineFile >= 0 && WhiteRookGuardsFile(b, kf + 2 * df)) return 3;
+        if (lineRank >= 0 && WhiteRookGuardsRank(b, kr + 2 * dr)) return 3;
     }
-    if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] >= 2 && !HasBlackOfficerGuardingKingZone(b)) return 3;
+    if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] >= 2 && !CanBlackOfficerReachKingNeighbour(b)) return 3;
     return -1;
 }
 
@@ -264,14 +265,14 @@ uint8_t DeadEnds(TChessboard& b, const TFlights& fl, int allowed, int k, bool ha
     for (int i = 0; i < fl.count; ++i) {
         const int s = fl.squares[i], f = FileOf(s), r = RankOf(s);
         const int m =
-            halving ? CountBlackKingFlightsFromSquare(b, f, r) : CountBlackKingSafeNeighbours(b, f, r);
+            halving ? CountFreeSquaresAroundWeighted(b, f, r) : CountBlackKingSafeNeighbours(b, f, r);
         if (m <= allowed) continue;
         if (m == allowed + 1 &&
             ((n[CNT_WQ] && IsBlackKingAreaCoveredByWhiteQueen(b, f, r)) ||
              (OnBorderRing(f, r) && n[CNT_WQ] + n[CNT_WR] && WhiteOfficers(b) >= 3 && BlackOfficers(b) == 0)))
             continue;
         if (n[CNT_WQ] + n[CNT_WR] >= 3 && n[CNT_WB] + n[CNT_WN] > 2 &&
-            CountSafeSquaresAtKingDistanceTwo(b) < 3)
+            CountFreeSquaresTwoFromBlackKing(b) < 3)
             return 0;
         return uint8_t(k);
     }

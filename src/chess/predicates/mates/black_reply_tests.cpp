@@ -12,6 +12,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/forcing/pass_helpers.h"
+#include "chess/predicates/forcing/queen_trap_replies.h"
 #include "chess/predicates/forcing/queen_rook_reference.h"
 #include "chess/predicates/forcing/queen_rook_search.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
@@ -19,7 +20,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "chess/predicates/pawns/black_promotions.h"
+#include "chess/predicates/captures/material_gain.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/square_finders.h"
 
@@ -117,38 +118,14 @@ bool CanWhiteAlwaysCapturePiece(TChessboard& node, int square) {
     return all && (made > 0 || node.m_chBlackCheck != -1);
 }
 
-bool AreAllBlackRepliesPunished(TChessboard& node) {
-    TMove replies[248];
-    return EveryMadeBlackMove(node, replies, GenerateBlackReplies(node, replies),
-                              [](TChessboard& child, const TMove& move) {
-                                  const uint8_t code = child.m_aBoard[move.to];
-                                  if (code == BK) return IsMateInOne(child) != 0;
-                                  if (IsBlackRookOrQueen(code))
-                                      return CanWhiteCaptureOn(child, FileOf(move.to), RankOf(move.to));
-                                  return false;
-                              });
-}
-
-bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node) {
-    TMove replies[248];
-    return EveryMadeBlackMove(
-        node, replies, GenerateBlackReplies(node, replies), [](TChessboard& child, const TMove& move) {
-            const int f = FileOf(move.to), r = RankOf(move.to);
-            if (!IsBlackRookOrQueen(child.m_aBoard[move.to]) || IsSquareAttackedByBlack2(child, f, r)) return false;
-            if (KingDistance(move.to, child.BlackKingSquare()) > 1) return true;
-            uint8_t found[16];
-            return FindWhiteCapturersOfSquare(child, f, r, found) >= 2;
-        });
-}
-
 bool IsWhiteQueenTrapPattern(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BR] == 0 && n[CNT_WQ] > 0) {
         if (n[CNT_WQ] >= 2) {
-            if (GetBlackPromotionThreat(node) == 0) return true;
+            if (GetBestBlackPromotionGainSimple(node) == 0) return true;
         } else {
             const int q = node.m_bSlotsComplete ? node.m_aWhitePieceSquares[SLOT_Q] : FirstSquareHolding(node, WQ);
-            if (q >= 0 && !IsCapturableByBlack(node, q) && GetBlackPromotionThreat(node) == 0) return true;
+            if (q >= 0 && !IsCapturableByBlack(node, q) && GetBestBlackPromotionGainSimple(node) == 0) return true;
         }
     }
     const int check = node.m_chBlackCheck;
@@ -164,9 +141,9 @@ bool IsWhiteQueenTrapPattern(TChessboard& node) {
     if (flights) {
         const int kf = FileOf(king), kr = RankOf(king);
         if ((kf == 0 || kf == 7) && (kr == 0 || kr == 7) && KingDistance(node.WhiteKingSquare(), king) == 2 &&
-            AreAllBlackRepliesPunished(node))
+            AreBlackRepliesAllLost(node))
             return true;
-    } else if (!checkerTakable && DoAllBlackRepliesHangRookOrQueen(node)) {
+    } else if (!checkerTakable && AreBlackMovesLosingHeavyPieces(node)) {
         return true;
     }
     if (checkerTakable) return false;

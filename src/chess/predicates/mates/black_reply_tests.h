@@ -23,17 +23,6 @@ bool DoesWhiteMoveForceReference(TChessboard& node, const TMove& move);
 // exactly when Black is mated.
 bool CanWhiteAlwaysCapturePiece(TChessboard& node, int square);
 
-// Black to move: every legal reply is a king move after which White mates in
-// one, or a rook or queen move whose piece White can then take. A reply that
-// ends White's win on material makes it false.
-bool AreAllBlackRepliesPunished(TChessboard& node);
-
-// Black to move: every legal reply moves a black rook or queen to a square
-// that Black does not defend once it stands there, and that, when it is next
-// to the black king, two or more white men can take on. A reply that ends
-// White's win on material makes it false.
-bool DoAllBlackRepliesHangRookOrQueen(TChessboard& node);
-
 // Black to move: a white queen set-up against a black rook is decisive (the
 // queen safe against a rookless Black, a mated or cornered king, replies that
 // all hang the rook or queen, or a rook White can always take).

@@ -1,6 +1,7 @@
 #include "chess/predicates/mates/checkmate.h"
 
 #include "chess/board/search_data.h"
+#include "chess/board/window_mate_tests.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/mate_in_one.h"
@@ -25,16 +26,17 @@ uint8_t MateInOneVerdict(TChessboard& node) {
     return node.m_nPlies == 0 ? 0 : IsMateInOne(node);
 }
 
-// The mate in two the material calls for: the node itself with two or three
-// plies, a copy with three (standing in for the node) with more.
+// The mate in two the material calls for, tried over every White move: the
+// node itself with two or three plies, a copy with three (standing in for
+// the node) with more.
 uint8_t ShortVerdict(TChessboard& node) {
     if (node.m_nPlies == 0) return 0;
     if (node.m_nPlies == 1) return IsMateInOne(node);
-    if (node.m_nPlies <= 3) return IsMateInTwoByReplies(node);
+    if (node.m_nPlies <= 3) return IsMateInTwoByMoves(node) ? 1 : 0;
     TChessboard& copy = *NextStackRecord(node);
     copy = node;
     copy.m_nPlies = 3;
-    return IsMateInTwoByReplies(copy);
+    return IsMateInTwoByMoves(copy) ? 1 : 0;
 }
 
 } // namespace

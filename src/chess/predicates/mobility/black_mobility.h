@@ -54,26 +54,6 @@ bool HasBlackKingFlightWithQueenOn(TChessboard& node, int square);
 bool CanSomeBlackPawnMove(const TChessboard& node);
 
 // ---------------------------------------------------------------- the king's room
-// With the black king lifted: the squares around (file, rank) without a black
-// piece that White does not attack, less the integer half of those on the
-// border ring.
-uint8_t CountBlackKingFlightsFromSquare(TChessboard& node, int file, int rank);
-// Among the flight squares there is a corner, and two or more border squares
-// next to a corner (one coordinate on the edge, the other one from it), or one
-// such square with another border square (not a corner) next to it.
-bool HasCornerFlightPattern(const TChessboard& node, const uint8_t* squares, int count);
-// A white rook or queen stands on the square of `file` on the black king's
-// rank, or is the first piece met from that square up and then down the file.
-// False for a file off the board.
-bool IsFileSeenByWhiteRookOrQueen(const TChessboard& node, int file);
-// The same along `rank` from the black king's file (towards h, then towards a).
-bool IsRankSeenByWhiteRookOrQueen(const TChessboard& node, int rank);
-// Some square next to the black king without a black piece can be taken on by
-// a black piece other than a pawn (the king not counted).
-bool HasBlackOfficerGuardingKingZone(const TChessboard& node);
-// The squares at king distance two from the black king without a black piece
-// that White does not attack, counting stops at 3.
-uint8_t CountSafeSquaresAtKingDistanceTwo(const TChessboard& node);
 // A white queen or rook two files from the black king with its file free up
 // to the king's rank (or on that rank), or two ranks from it with its rank
 // free up to the king's file (or on that file).

@@ -5,6 +5,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
+#include "chess/predicates/checks/line_capture_predicates.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
@@ -59,18 +60,10 @@ bool CanSomeBlackPieceMove(TChessboard& node) {
     return false;
 }
 
-void CollectInnerSquaresOfPiece(const TChessboard& node, SquareList64& list, uint8_t code) {
-    for (int r = 1; r <= 6; ++r)
-        for (int f = 1; f <= 6; ++f) {
-            const uint8_t s = uint8_t(SquareOf(f, r));
-            if (node.m_aBoard[s] == code && !list.Contains(s) && list.m_nCount < 64) list.Add(s);
-        }
-}
-
 uint8_t CountUnlistedBlackPieces(TChessboard& node) {
     SquareList64 inner{};
     for (uint8_t code : {BQ, BR, BB, BN})
-        CollectInnerSquaresOfPiece(node, inner, code);
+        ListInteriorSquaresOfPiece(node.m_aBoard, inner, code);
     int count = inner.Count();
     const int listed = node.m_pSearchData->m_nUnblockFigures;
     for (int i = 0; i < listed && i < kMaxFigures; ++i)

@@ -24,7 +24,3 @@ bool CanSomeBlackPieceMove(TChessboard& node);
 // Black's officers on the inner squares (b2 to g7) that are not among the
 // node's listed figures.
 uint8_t CountUnlistedBlackPieces(TChessboard& node);
-
-// Appends to `list` the squares from b2 to g7 (scanning from a1) that hold
-// `code`, skipping squares already listed.
-void CollectInnerSquaresOfPiece(const TChessboard& node, SquareList64& list, uint8_t code);

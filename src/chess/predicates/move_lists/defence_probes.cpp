@@ -143,12 +143,23 @@ uint8_t CanBlockedFigureUseSquare(TChessboard& b, uint8_t, int t) {
     return 0;
 }
 
-bool TestBlackKingSurroundedLogged(TChessboard& b) {
+namespace {
+
+// The surrounded-king cut; the logging form also leaves the reason for the
+// moves log.
+template <bool bLogMoves> bool SurroundedKingCut(TChessboard& b) {
     TNestingRaise nesting(b.m_pSearchData);
     if (!(b.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED)) return false;
     if (FlightsWithKingLifted(b) < 5) return false;
     if (!b.m_pPrev || FlightsWithKingLifted(*b.m_pPrev) < 5) return false;
     if (FindMateWithinThreePlies(b)) return false;
-    if (b.m_pSearchData) b.m_pSearchData->m_nCutReason = int32_t(SH_ASSERTBLACKKINGSURROUNDED);
+    if constexpr (bLogMoves)
+        if (b.m_pSearchData) b.m_pSearchData->m_nCutReason = int32_t(SH_ASSERTBLACKKINGSURROUNDED);
     return true;
 }
+
+} // namespace
+
+bool TestBlackKingSurroundedLogged(TChessboard& b) { return SurroundedKingCut<true>(b); }
+
+bool TestBlackKingSurroundedCut(TChessboard& b, const TMove*) { return SurroundedKingCut<false>(b); }

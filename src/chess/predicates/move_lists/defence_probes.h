@@ -27,3 +27,6 @@ uint8_t CanBlockedFigureUseSquare(TChessboard& node, uint8_t unused, int target)
 // no mate within three plies. Raises the heuristics-test nesting counter for
 // the call.
 bool TestBlackKingSurroundedLogged(TChessboard& node);
+// The same cut for the copy of the ordering with the moves log off: no
+// reason is written. `moves` is not read.
+bool TestBlackKingSurroundedCut(TChessboard& node, const TMove* moves);

@@ -325,7 +325,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             R.m_bPromotionAfterEveryReply = 0;
 
         // The global register.
-        if ((pp->m_nFlags112 & 0x800) && !(problem && problem->m_bSkipGlobalRegister) && HasNoSpecialRights(*pp)) {
+        if ((pp->m_nFlags112 & F112_GLOBAL_REGISTER) && HasNoSpecialRights(*pp)) {
             if (TGlobalRegister* reg = GetGlobalRegisterForPosition(*pp)) {
                 const uint16_t v = reg->IsMateByIndex(*pp);
                 GlobalRegisterList().TouchPosType(reg);

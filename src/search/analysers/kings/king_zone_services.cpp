@@ -7,58 +7,6 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/square_finders.h"
 
-namespace {
-
-// Calls visit(file, rank) for each square next to the black king on the board.
-template <class Visit> void ForEachKingRingSquare(const TChessboard& node, Visit visit) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr)
-            if ((df || dr) && OnBoard(kf + df, kr + dr)) visit(kf + df, kr + dr);
-}
-
-} // namespace
-
-uint8_t CountKingRingDefenders(const TChessboard& node) {
-    int sum = 0;
-    ForEachKingRingSquare(node, [&](int f, int r) {
-        uint8_t found[64];
-        sum += FindWhiteDefendersOfSquare(node, f, r, found);
-    });
-    return uint8_t(sum);
-}
-
-uint8_t CountAttacksAroundBlackKing(const TChessboard& node) {
-    int sum = 0;
-    ForEachKingRingSquare(node, [&](int f, int r) {
-        uint8_t found[64];
-        sum += ListWhiteAttackersOfSquare2(node, f, r, found);
-    });
-    return uint8_t(sum);
-}
-
-bool HasSafeCheck(TChessboard& node) {
-    if (!node.WhiteToMove() || !node.m_pSearchData) return false;
-    const TSearchData& sd = *node.m_pSearchData;
-    const TMove* moves = sd.m_pHandOverMoves;
-    if (!moves) return false;
-    for (int i = 0; i < sd.m_nHandOverCount; ++i) {
-        if (moves[i].IsNull()) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove m = moves[i];
-        if (!MakeWhiteMove(child, m) || child.m_chBlackCheck == -1) continue;
-        // Two checkers cannot both be taken.
-        if (child.m_chBlackCheck == 64 || !CanBlackCaptureOn(child, child.m_chBlackCheck)) return true;
-    }
-    return false;
-}
-
-bool HasWhitePawnOnSeventhNearBlackKing(const TChessboard& node) {
-    for (int f = node.m_chBlackKingFile - 1; f <= node.m_chBlackKingFile + 1; ++f)
-        if (OnBoard(f, 6) && node.At(f, 6) == WP && node.At(f, 7) == EMPTY) return true;
-    return false;
-}
-
 uint8_t FindLoneDefendingPawn(const TChessboard& node, int square) {
     if (square < 0 || square > 63) return 0;
     const uint8_t only = ListBlackAttackersOfSquare(node, FileOf(square), RankOf(square), nullptr, nullptr);

@@ -1,36 +1,11 @@
-// Counts and small tests around the black king that the White-move scorers
-// read: defenders and attackers of the king's ring, a safe check among the
-// moves handed over, a white pawn about to promote beside the king, and a
-// lone pawn guarding a square.
+// A small test around the black king that the White-move scorers read: a lone
+// pawn guarding a square.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
 #include "search/analysers/forced_mate/king_zone_reach.h"
 
-// Over the squares next to the black king, the sum of the white pieces that
-// can go there (FindWhiteDefendersOfSquare).
-uint8_t CountKingRingDefenders(const TChessboard& node);
-
-// Over the squares next to the black king, the sum of the white attackers of
-// each (ListWhiteAttackersOfSquare2).
-uint8_t CountAttacksAroundBlackKing(const TChessboard& node);
-
-// A move of the search data's hand-over list is legal and checks, and Black
-// cannot take the checking piece (a double check counts). On Black's ply
-// nothing is tried (false).
-bool HasSafeCheck(TChessboard& node);
-
-// A white pawn on the seventh rank within one file of the black king with the
-// eighth-rank square in front of it empty.
-bool HasWhitePawnOnSeventhNearBlackKing(const TChessboard& node);
-
 // The square of the only black defender of `square` when it is a black pawn
 // that Black does not defend in turn; 0 otherwise.
 uint8_t FindLoneDefendingPawn(const TChessboard& node, int square);
-
-// One move of the white piece on (file, rank) brings its attack onto a square
-// next to the black king (the zone-reach test of the analysers).
-inline bool CanPieceReachBlackKingZone(TChessboard& node, int file, int rank) {
-    return OnBoard(file, rank) && CanPieceReachKingZone(node, SquareOf(file, rank));
-}

@@ -146,16 +146,6 @@ uint8_t RateRookLines(TChessboard& node, int file, int rank) {
     return RateRank(node, file, rank) | RateFile(node, file, rank);
 }
 
-uint8_t RookKingLineDistance(const TChessboard& node, int square, int limit) {
-    const uint8_t side = GetBlackKingEdgeSide(node);
-    if (side == 255 || unsigned(square) > 63) return 255;
-    // Sides 1 and 3 are the a- and h-files: the rook cuts along a file, so
-    // its rank distance counts; sides 0 and 2 (first and eighth rank) the file distance.
-    const int d = side == 1 || side == 3 ? std::abs(RankOf(square) - node.m_chBlackKingRank)
-                                         : std::abs(FileOf(square) - node.m_chBlackKingFile);
-    return d > limit ? 1 : 0;
-}
-
 bool RookFirstRankTest(const TChessboard& node, int square) {
     if (unsigned(square) > 63) return false;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;

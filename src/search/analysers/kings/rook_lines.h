@@ -27,12 +27,6 @@ enum : uint8_t {
 // The node is put back as it was; 0 for a square off the board.
 uint8_t RateRookLines(TChessboard& node, int file, int rank);
 
-// A rook square against a black king at an edge (GetBlackKingEdgeSide not
-// 255): 1 when the square lies more than `limit` ranks from the king (king on
-// the a- or h-file side) or more than `limit` files from it (king on the
-// first or eighth rank side), else 0; 255 when the king is at no edge band.
-uint8_t RookKingLineDistance(const TChessboard& node, int square, int limit);
-
 // A rook on `square` (first rank or any) whose file lies more than one file
 // from the black king: walking its file towards the king's rank, a square
 // within one rank of the king that holds no white man and that Black cannot

@@ -155,6 +155,9 @@ bool CanWhiteWinMaterialLeavingBlackNoPiece(TChessboard& node, int depth, int16_
 }
 
 bool CanWhiteWinMaterialAgainstEveryReply(TChessboard& child, int depth, int8_t cornerLimit) {
+    // The deepest White ply and the corner test below it build records beyond
+    // the plies left; past the last stack record there is nowhere to build them.
+    if (child.m_nPlies < depth + 2) return false;
     return BlackPly(child, cornerLimit, false, [&](TChessboard& grandchild, const TMove& reply) {
         const int16_t need = int16_t(CaptureDebit(child, reply, true) + PromotionDebit(reply) + 2);
         if (CanWhiteWinMaterialWithGainingMove(grandchild, depth, need, 0, cornerLimit)) return true;

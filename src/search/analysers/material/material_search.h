@@ -28,6 +28,8 @@ int FindMaterialWinningMoves(TChessboard& node, int depth, int16_t threshold, in
 // Black is left without a queen, rook, bishop or knight as well.
 bool CanWhiteWinMaterialLeavingBlackNoPiece(TChessboard& node, int depth, int16_t threshold, int16_t balance);
 // Black to move after a White move: White wins material against every reply.
+// False when the child has too few plies left for the search to stay on the
+// node stack (depth + 1 plies below the reply).
 bool CanWhiteWinMaterialAgainstEveryReply(TChessboard& child, int depth, int8_t cornerLimit);
 // The largest value of a white bishop, rook, queen or knight that Black can
 // take at once (in check: what the king can take, or the checker).

@@ -27,7 +27,9 @@
 #include "search/findmate/level_support.h"
 #include "search/findmate/register_access.h"
 #include "search/ordering/sort_white_moves.h"
+// Calls up: the moves-log option and its files belong to the solver.
 #include "solver/moves_log.h"
+#include "solver/options.h"
 
 namespace {
 
@@ -227,13 +229,20 @@ int8_t RunCaptureKnightPreSearch(TChessboard& root, TMove& out) {
     root.m_nFlags112 &= ~F112_GLOBAL_REGISTER;
     sd->m_nCaptureKnightState = 1;
     RecomputeSubproblemKey(root);
+    // With the moves log on, the line found is kept as a tree for the problem's own file.
+    const bool logTree = LogMoves.load(std::memory_order_relaxed) != 0;
+    TMoveTreeNode tree(0, 0);
     int8_t found = 0;
     for (int d = 1; d <= root.m_nPlies / 2; d += 2) {
         sd->m_nCaptureKnightBase = uint16_t(root.m_nPlies - d);
         sd->m_nCaptureKnightDepth = uint16_t(d);
-        found = CaptureKnightAttackerLevel(&root, uint16_t(d), &out, 1, nullptr);
+        found = CaptureKnightAttackerLevel(&root, uint16_t(d), &out, 1, logTree ? &tree : nullptr);
         sd->m_nCaptureKnightDepth = 0;
-        if (found != 0) break;
+        if (found != 0) {
+            if (logTree) WriteMoveTree(tree, MoveTreeFileName(int(problem->m_nId)));
+            break;
+        }
+        tree.ClearChildren();
         problem->m_TempRegister.Clear(-1);
         problem->m_TempRegister.SetCapacity(root.m_nPlies < 15 ? 0x4000 : 0x80000);
     }

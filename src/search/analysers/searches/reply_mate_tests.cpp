@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint16_t kGlobalRegisterFlag = 0x800;
-
 enum class TReplyVerdict : uint8_t { Mate, Escape, Undecided };
 
 TReplyVerdict AskTemporaryRegister(TChessboard& child, uint16_t n) {
@@ -39,7 +37,7 @@ TReplyVerdict AskTemporaryRegister(TChessboard& child, uint16_t n) {
 }
 
 TReplyVerdict AskGlobalRegister(TChessboard& child, uint16_t n) {
-    if (!(child.m_nFlags112 & kGlobalRegisterFlag)) {
+    if (!(child.m_nFlags112 & F112_GLOBAL_REGISTER)) {
         const TSearchData& sd = *child.m_pSearchData;
         if (CountMenOnBoard(child) > 6 || !sd.m_bInDefenceOrdering || !sd.m_pDefenceOrderingNode ||
             sd.m_pDefenceOrderingNode->m_nPlies < 16)

@@ -27,20 +27,6 @@ bool ThreatensMate(TChessboard& node, TChessboard& child, const TMove& m) {
     return IsJudgedByGainTest(node, child, m) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
 }
 
-bool SqueezesKing(TChessboard& node, TChessboard& child, const TMove& m) {
-    if (child.m_nPlies <= 2 || SideMaterial(child, true) <= SideMaterial(child, false)) return false;
-    int flights;
-    {
-        TLiftedPiece king(child, child.BlackKingSquare());
-        flights = CountBlackKingFlightSquares(child);
-    }
-    const uint8_t taken = m.IsNull() ? 0 : node.m_aBoard[m.to];
-    const int gain = (taken && IsOfficerKind(taken)) || (taken && CanBlackPromoteWithThreat(child, m.to)) ? 1 : 0;
-    if (flights > gain) return false;
-    if (FindHangingWhitePiece(child) != 255) return false;
-    return HasBlackPieceMove(child) == (flights != 0);
-}
-
 // Puts a white rook on `a` in place of the pawn there and lifts White's first
 // rook, for the lifetime of the record.
 class TRookOnSquare {
@@ -139,7 +125,9 @@ int ListThreateningWhiteMoves(TChessboard& node, TMove* out) {
         TMove m = moves[i];
         if (!MakeWhiteMove(child, m)) continue;
         bool listed = child.m_chBlackCheck == -1 && ThreatensMate(node, child, moves[i]);
-        if (!listed) listed = SqueezesKing(node, child, moves[i]);
+        if (!listed)
+            listed = BoxesInBlackKing(child, moves[i], moves[i].IsNull() ? 0 : node.m_aBoard[moves[i].to],
+                                      TBoxInAllowance::Officer);
         if (listed) out[n++] = moves[i];
     }
     return n;

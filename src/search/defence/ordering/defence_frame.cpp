@@ -2,6 +2,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "problems/problem.h"
+#include "chess/predicates/move_lists/defence_probes.h"
 #include "search/defence/blocked_figures_tests.h"
 #include "search/defence/short_mate_probe.h"
 
@@ -27,7 +28,7 @@ int VerdictResult(TDefenceFrame& frame, int r) {
     return -r;
 }
 
-int8_t RunSurroundedKingCut(const TDefenceFrame& frame, TChessboard& child, const TMove* slot) {
+int8_t RunSurroundedKingCut(const TDefenceFrame& frame, TChessboard& child, const TMove* slot, bool logMoves) {
     const TChessboard& node = *frame.m_pNode;
     const TSearchData& sd = *frame.m_pSearchData;
     if (node.m_nRelaxStage > 1 || !(node.m_nHeuristics & SH_FINDFORCEDMATE) || sd.m_nVerifyHeuristics >= 0 ||
@@ -39,7 +40,7 @@ int8_t RunSurroundedKingCut(const TDefenceFrame& frame, TChessboard& child, cons
     // The test must see a moved figure on its new square.
     const uint8_t i = FindUnblockFigureOnSquare(child, child.m_LastMove.from);
     if (i < 8) child.m_aFigureSquares[i] = child.m_LastMove.to;
-    const bool cut = TestBlackKingSurroundedCut(child, slot);
+    const bool cut = logMoves ? TestBlackKingSurroundedLogged(child) : TestBlackKingSurroundedCut(child, slot);
     child.m_nHeuristics = SH_FINDFORCEDMATE;
     child.m_nSubproblemKey = narrowedKey;
     return cut ? 1 : 0;

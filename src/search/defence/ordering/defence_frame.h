@@ -96,5 +96,6 @@ int VerdictResult(TDefenceFrame& frame, int r);
 // SH_FINDFORCEDMATE, VerifyHeuristics is "partially" and the search is not a
 // custom one. The child holds the entry heuristics (and the moved figure's
 // new square) only while the test runs. Returns 1 when the reply is cut (the
-// node answers -1), else 0.
-int8_t RunSurroundedKingCut(const TDefenceFrame& frame, TChessboard& child, const TMove* slot);
+// node answers -1), else 0; with the moves log on the cut leaves its reason
+// for the log.
+int8_t RunSurroundedKingCut(const TDefenceFrame& frame, TChessboard& child, const TMove* slot, bool logMoves);

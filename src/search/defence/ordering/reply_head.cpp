@@ -162,7 +162,7 @@ EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, T
     // The special heuristics, or in the ForcedMate kind the surrounded-king cut.
     uint8_t r = 0;
     if constexpr (Kind == EDefenceKind::ForcedMate) {
-        r = uint8_t(RunSurroundedKingCut(frame, child, &slot));
+        r = uint8_t(RunSurroundedKingCut(frame, child, &slot, bLogMoves));
     } else {
         if (node.m_nRelaxStage < 2) r = TestSpecialHeuristics<bLogMoves>(child, &slot);
     }

@@ -5,6 +5,7 @@
 #include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/captures/capture_tests.h"
+#include "chess/predicates/move_lists/defence_probes.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "problems/problem.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
@@ -59,7 +60,7 @@ void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, cons
     }
     if (node.m_nRootPlies - node.m_nPlies < 9) u = int8_t(u - ScoreUnblockByVacatedSquare(node, from, to));
     if constexpr (Kind == EDefenceKind::ForcedMate)
-        u = int8_t(u + CountBlackKingZone(child, from, to));
+        u = int8_t(u + CanBlockedFigureUseSquare(child, uint8_t(from), to));
     else
         u = int8_t(u + (TestUnblockFigureBehindSquare(child, from, to) ? 1 : 0));
 

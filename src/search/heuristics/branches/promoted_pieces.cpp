@@ -1,8 +1,6 @@
 #include "search/heuristics/branches/promoted_pieces.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
@@ -54,95 +52,12 @@ bool FlightRuleHolds(TChessboard& node) {
     return WhiteJustPromotedToQueen(node);
 }
 
-// The two searches behind a promoted queen's verdict (the mate rule and the
-// forced mate by safe moves) answer from the position alone, and the search
-// meets the same positions again through transpositions while the queen
-// wanders: each thread keeps their answers in a small direct-mapped table.
-// The key holds everything the searches read: the board, the plies (and the
-// root's, which opens the register look-ups of long solves), the flag words,
-// the last move (en passant), the heuristics, the search data and the
-// problem, so an answer is only reused where the search would repeat itself.
-enum class EQueenSearch : uint8_t { MateRule = 1, SafeMoves = 2 };
-
-struct TQueenSearchKey {
-    uint8_t board[64];
-    const void* problem;
-    const void* searchData;
-    uint32_t heuristics;
-    uint32_t subproblemKey;
-    uint32_t lastMove;
-    uint16_t plies;
-    uint16_t rootPlies;
-    uint16_t flags112;
-    uint16_t flags114;
-    uint8_t colorPlay;
-    uint8_t relaxStage;
-    uint8_t search;
-};
-
-struct TQueenSearchMemoEntry {
-    TQueenSearchKey key;
-    uint8_t used;
-    uint8_t answer;
-};
-
-constexpr size_t kQueenSearchMemoSize = 16384; // a power of two
-
-TQueenSearchMemoEntry* QueenSearchMemoTable() {
-    // Made once per thread on its first use, never on a node's path again.
-    thread_local std::unique_ptr<TQueenSearchMemoEntry[]> table;
-    if (!table) table = std::make_unique<TQueenSearchMemoEntry[]>(kQueenSearchMemoSize);
-    return table.get();
-}
-
-void FillQueenSearchKey(const TChessboard& node, EQueenSearch search, TQueenSearchKey& key) {
-    std::memset(&key, 0, sizeof key); // padding too, the key is compared bytewise
-    std::memcpy(key.board, node.m_aBoard, sizeof key.board);
-    key.problem = node.m_pProblem;
-    key.searchData = node.m_pSearchData;
-    key.heuristics = node.m_nHeuristics;
-    key.subproblemKey = node.m_nSubproblemKey;
-    key.lastMove = node.m_LastMove.AsU32();
-    key.plies = node.m_nPlies;
-    key.rootPlies = node.m_nRootPlies;
-    key.flags112 = node.m_nFlags112;
-    key.flags114 = node.m_nFlags114;
-    key.colorPlay = node.m_nColorPlay;
-    key.relaxStage = node.m_nRelaxStage;
-    key.search = uint8_t(search);
-}
-
-size_t QueenSearchSlot(const TQueenSearchKey& key) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&key);
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < sizeof key; ++i)
-        h = (h ^ bytes[i]) * 1099511628211ull;
-    return size_t(h ^ (h >> 29)) & (kQueenSearchMemoSize - 1);
-}
-
-template <class Search> bool MemoizedQueenSearch(TChessboard& node, EQueenSearch search, Search run) {
-    TQueenSearchKey key;
-    FillQueenSearchKey(node, search, key);
-    TQueenSearchMemoEntry& entry = QueenSearchMemoTable()[QueenSearchSlot(key)];
-    if (entry.used && std::memcmp(&entry.key, &key, sizeof key) == 0) return entry.answer != 0;
-    const bool answer = run(node);
-    entry.key = key;
-    entry.used = 1;
-    entry.answer = answer ? 1 : 0;
-    return answer;
-}
-
 // A mate within five plies.
 bool MateRuleHolds(TChessboard& node) {
-    return MemoizedQueenSearch(node, EQueenSearch::MateRule, [](TChessboard& b) {
-        return IsMateWithinPlies(b, 5, [](TChessboard& c) { return FindMateInTwoCached(c); });
-    });
+    return IsMateWithinPlies(node, 5, [](TChessboard& c) { return FindMateInTwoCached(c); });
 }
 
-bool ForcedMateBySafeMovesHolds(TChessboard& node) {
-    return MemoizedQueenSearch(node, EQueenSearch::SafeMoves,
-                               [](TChessboard& b) { return IsForcedMateBySafeMoves(b, 7); });
-}
+bool ForcedMateBySafeMovesHolds(TChessboard& node) { return IsForcedMateBySafeMoves(node, 7); }
 
 bool StrictFormSelected(const TChessboard& node) {
     const TSearchData* data = node.m_pSearchData;

@@ -261,7 +261,8 @@ uint8_t IsBlackShortOfMoves(TChessboard& node) {
     if (IsWhitePiece(captured) && (captured & ROOK)) {
         if (node.m_chWhiteCheck != -1 && node.m_chWhiteCheck != arrival) return 0;
         TMove captures[32];
-        const uint8_t n = GenerateWhiteCapturesOnSquare(node, captures, arrival);
+        const uint8_t n = node.m_bSlotsComplete ? GenerateWhiteCapturesOnSquareBySlots(node, captures, arrival)
+                                                : GenerateWhiteCapturesOnSquare(node, captures, arrival);
         for (uint8_t i = 0; i < n; ++i) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove move = captures[i];

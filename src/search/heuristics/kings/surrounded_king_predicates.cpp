@@ -12,6 +12,7 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "chess/board/square_tests.h"
+#include "chess/predicates/kings/black_king_neighbourhood.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int FindLineCloser(const TChessboard& b, QueenCloses queenCloses, RookCloses roo
 int FourAgainstThree(TChessboard& b, const uint8_t* squares, int count) {
     const uint8_t* n = b.m_aPieceCounts;
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, bk = b.BlackKingSquare();
-    if (n[CNT_WQ] && HasCornerFlightPattern(b, squares, count)) return 3;
+    if (n[CNT_WQ] && IsCornerFlightPattern(squares, count)) return 3;
     int lineFile = -1, lineRank = -1;
     for (int f = 0; f < 8 && lineFile < 0; ++f) {
         int on = 0;
@@ -130,19 +131,19 @@ int FourAgainstThree(TChessboard& b, const uint8_t* squares, int count) {
         if (allOuter) return 3;
         int closer;
         if (onFile) {
-            if (IsFileSeenByWhiteRookOrQueen(b, kf + 2 * Sign(d))) return 3;
+            if (WhiteRookGuardsFile(b, kf + 2 * Sign(d))) return 3;
             closer = FindLineCloser(
                 b, [&](int q) { return CanQueenCloseFile(b, lineFile, kr, q); },
                 [&](int r) { return CanRookCloseLine(b, r, true, lineFile, kr); });
         } else {
-            if (IsRankSeenByWhiteRookOrQueen(b, kr + 2 * Sign(d))) return 3;
+            if (WhiteRookGuardsRank(b, kr + 2 * Sign(d))) return 3;
             closer = FindLineCloser(
                 b, [&](int q) { return CanQueenCloseRank(b, kf, lineRank, q); },
                 [&](int r) { return CanRookCloseLine(b, r, false, lineRank, kf); });
         }
         if (closer >= 0 && !CanBlackCaptureWhiteHeavyPiece(b, uint8_t(closer))) return 3;
     }
-    if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] > 1 && !HasBlackOfficerGuardingKingZone(b)) return 3;
+    if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] > 1 && !CanBlackOfficerReachKingNeighbour(b)) return 3;
     return -1;
 }
 
@@ -198,7 +199,7 @@ bool NetLooksTight(TChessboard& b) {
 // force still counts as caught.
 uint8_t DeadEndFallback(TChessboard& b, int count) {
     const uint8_t* n = b.m_aPieceCounts;
-    if (n[CNT_WQ] + n[CNT_WR] > 2 && n[CNT_WB] + n[CNT_WN] > 2 && CountSafeSquaresAtKingDistanceTwo(b) < 3) return 0;
+    if (n[CNT_WQ] + n[CNT_WR] > 2 && n[CNT_WB] + n[CNT_WN] > 2 && CountFreeSquaresTwoFromBlackKing(b) < 3) return 0;
     return uint8_t(count);
 }
 
@@ -207,7 +208,7 @@ uint8_t DeadEnds(TChessboard& b, const uint8_t* squares, int listed, int thresho
     const uint8_t* n = b.m_aPieceCounts;
     for (int i = 0; i < listed; ++i) {
         const int s = squares[i], f = FileOf(s), r = RankOf(s);
-        const int m = weighted ? CountBlackKingFlightsFromSquare(b, f, r) : CountBlackKingSafeNeighbours(b, f, r);
+        const int m = weighted ? CountFreeSquaresAroundWeighted(b, f, r) : CountBlackKingSafeNeighbours(b, f, r);
         if (m <= threshold) continue;
         if (m > threshold + 1) return DeadEndFallback(b, count);
         if (n[CNT_WQ] && IsBlackKingAreaCoveredByWhiteQueen(b, f, r)) continue;

@@ -8,7 +8,7 @@
 
 // Black has at most one officer, White has an officer and pawns, White
 // attacks the square and Black does not defend it, and some white pawn wins
-// its race to the eighth rank in the plies left (CanWhitePawnPromoteSafely).
+// its race to the eighth rank in the plies left (IsWhitePawnUnstoppableInRace).
 bool IsFigureTakeableWithWinningPawn(TChessboard& node, int square);
 // A legal white pawn move onto the square after which Black is mated or
 // every legal black reply is answered by mate in one.

@@ -23,8 +23,6 @@ using board_geometry::Sign;
 
 namespace {
 
-constexpr uint16_t kAnsweredByGlobalRegister = 0x800;
-
 // The first piece beyond `square`, seen from `from` along their line.
 uint8_t FirstPieceBehind(const TChessboard& node, int from, int square) {
     const int df = Sign(FileOf(square) - FileOf(from)), dr = Sign(RankOf(square) - RankOf(from));
@@ -62,7 +60,7 @@ bool LastMoveWasCapture(const TChessboard& node) {
 }
 
 bool RefuseRegister(TChessboard& node) {
-    node.m_nFlags112 &= uint16_t(~kAnsweredByGlobalRegister);
+    node.m_nFlags112 &= uint16_t(~F112_GLOBAL_REGISTER);
     return false;
 }
 
@@ -131,7 +129,7 @@ bool ReduceToGlobalRegisterPosition(TChessboard& node) {
 
     TGlobalRegister* reg = GetGlobalRegisterForPosition(node);
     if (!reg) return RefuseRegister(node);
-    node.m_nFlags112 |= kAnsweredByGlobalRegister;
+    node.m_nFlags112 |= F112_GLOBAL_REGISTER;
     if (!HasNoCastlingOrEnPassant(node)) {
         GlobalRegisterList().TouchPosType(reg);
         return false;

@@ -11,12 +11,14 @@
 #include "chess/queries/covering_finders.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "chess/board/officer_counts.h"
+#include "search/analysers/material/capture_reply_tests.h"
 #include "search/ordering/endgame/endgame_capture_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/moved_piece_loss.h"
 #include "chess/board/piece_kinds.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace {
 
@@ -40,12 +42,12 @@ void PieceCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const
     TChessboard& child = *m.pChild;
     const int to = m.move.to, from = m.move.from;
     if (p.chPromotionGuard >= 0 && to == p.chPromotionGuard &&
-        (KingDistance(node.BlackKingSquare(), to) >= 2 || HasOtherWhiteAttacker(node, to, from)))
+        (KingDistance(node.BlackKingSquare(), to) >= 2 || IsAttackedByOtherWhitePiece(node, to, from)))
         m.nCoarseScore = -3;
     if (!p.bPromotionRace) {
         // The child always has Black to move here.
         const bool keeps = child.m_aPieceCounts[CNT_WP] != 0 && EveryReplyKeepsPromotion(child);
-        if (keeps || PawnWinsAfterEveryReply(child)) m.nCoarseScore -= 2;
+        if (keeps || DoesEveryReplyLoseMaterialOrRace(child)) m.nCoarseScore -= 2;
     }
     m.nFineScore = m.bQueenPromotion;
     if (facts.nLoneQueenMode != 0 && e.chBlackMinorSquare >= 0 && to == e.chBlackMinorSquare) {
@@ -148,7 +150,7 @@ void ApplyEndgameCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts
             if (!keptPawn) m.nCoarseScore -= 6;
         }
     } else if (facts.nLoneQueenMode != 0 && !p.bPromotionRace && node.m_nPlies >= 17 &&
-               PawnWinsAfterEveryReply(child)) {
+               DoesEveryReplyLoseMaterialOrRace(child)) {
         m.nFineScore -= 6;
     }
 

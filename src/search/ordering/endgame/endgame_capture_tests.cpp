@@ -165,11 +165,6 @@ template <class Test> bool EveryReplyLeaves(TChessboard& child, Test test) {
 
 } // namespace
 
-bool PawnWinsAfterEveryReply(TChessboard& child) {
-    if (child.m_aPieceCounts[CNT_WP] == 0) return false;
-    return EveryReplyLeaves(child, [](TChessboard& after) { return CanWhitePawnPromoteInTime(after); });
-}
-
 bool PromotionSurvivesReplies(TChessboard& child) {
     if (child.m_aPieceCounts[CNT_WP] == 0) return false;
     return EveryReplyLeaves(child, [](TChessboard& after) { return SeventhRankPromotionTest(after); });

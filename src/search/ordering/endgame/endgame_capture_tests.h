@@ -21,10 +21,6 @@ bool MoveClearsPawnPath(TChessboard& child);
 // holds a white man or is empty and lies inside the king's edge band limit.
 bool CheckKeepsPieceTest(TChessboard& child);
 
-// Black to move in the child: Black has a legal reply, none ends White's win,
-// and after every one some white pawn still runs home unstoppably in time
-// (CanWhitePawnPromoteInTime).
-bool PawnWinsAfterEveryReply(TChessboard& child);
 // The same shape for the seventh-rank promotion: after every legal reply a
 // white pawn on the seventh rank still promotes where Black cannot take back
 // (SeventhRankPromotionTest).

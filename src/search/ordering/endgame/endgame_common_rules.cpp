@@ -19,6 +19,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/reach_tests.h"
+#include "search/analysers/material/capture_reply_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/probes/pawn_race_tests.h"
@@ -127,7 +128,7 @@ bool GuardPiecePinned(TChessboard& child, const TEndgamePassFacts& p) {
 
 void ApplyLoosePawnRule(TChessboard& child, const TEndgamePassFacts& p, TEndgameMoveScore& m) {
     if (!p.bLoneQueenRules || p.listLooseBlackPawns.Count() == 0 || p.bLooseBlackPawnTaken) return;
-    const int r = CountLoosePawnCaptures(child, p.listLooseBlackPawns);
+    const int r = RateCapturableListedSquares(child, p.listLooseBlackPawns);
     AddCoarse(m, -r);
     AddFine(m, -r);
 }
@@ -296,17 +297,6 @@ bool CanBlackWinWhitePiece(TChessboard& node, int square, int plies) {
         if (made < 0 || !WhiteReplySavesPiece(child, square, plies - 2)) return true;
     }
     return false;
-}
-
-int CountLoosePawnCaptures(TChessboard& node, const SquareList23& list) {
-    int n = 0;
-    for (int i = 0; i < list.Count(); ++i) {
-        const int s = list[i];
-        if (s > 63 || !CanWhiteCaptureOn(node, FileOf(s), RankOf(s))) continue;
-        if (g_aEdgeDistance[FileOf(s)] == 0 || g_aEdgeDistance[RankOf(s)] == 0) return 2;
-        ++n;
-    }
-    return n;
 }
 
 void CollectKnightHuntFacts(TChessboard& node, TEndgamePassFacts& p) {

@@ -24,7 +24,3 @@ bool IsUnstoppablePawnBelow(const TChessboard& node, int file, int rank);
 // node stack; the node itself is left as it was.
 bool CanBlackWinWhitePiece(TChessboard& node, int square, int plies);
 
-// The listed black pawns that White can take with profit: 1 for each one
-// inside files b-g and ranks 2-7, or 2 at once for the first one found on the
-// rim; 0 when none can be taken.
-int CountLoosePawnCaptures(TChessboard& node, const SquareList23& list);

@@ -15,6 +15,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/queries/square_geometry.h"
 #include "search/analysers/kings/reach_lines.h"
+#include "search/analysers/material/material_search.h"
 #include "search/analysers/pawns/pawn_patterns.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
@@ -24,6 +25,7 @@
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_catching.h"
 #include "chess/board/piece_kinds.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace {
 
@@ -234,8 +236,8 @@ void ApplyShortMateRule(TChessboard& node, const TEndgamePathFacts& e, const TEn
     TChessboard& child = *m.pChild;
     const bool afterQueenPromotion = node.m_pPrev != nullptr && node.m_pPrev->m_LastMove.Kind() == QUEEN;
     if (afterQueenPromotion) {
-        if (IsForcedShortMate(child, p.nAfterQueenPromotion, 2, e.nEdgeBand)) AddCoarse(m, -4);
-    } else if (IsForcedShortMate(child, 1, 2, e.nEdgeBand)) {
+        if (CanWhiteWinMaterialAgainstEveryReply(child, p.nAfterQueenPromotion, int8_t(e.nEdgeBand))) AddCoarse(m, -4);
+    } else if (CanWhiteWinMaterialAgainstEveryReply(child, 1, int8_t(e.nEdgeBand))) {
         AddCoarse(m, BlackOfficerCount(child) == 1 ? -4 : -2);
     }
 }
@@ -435,7 +437,7 @@ void ApplyPawnPairRule(TChessboard& node, TEndgameMoveScore& m) {
     if (g < 0 || g > 7) return;
     if (!IsBlackPawnAt(node, SquareOf(g, toR - 1)) || !IsBlackPawnAt(node, SquareOf(fromF, toR))) return;
     if (IsSquareAttackedByBlack(node, fromF, toR)) return;
-    if (WhiteControlsSquareBelow(*m.pChild, g, 0, g, toR - 2)) AddCoarse(m, 1);
+    if (DoesWhiteControlRegionSquare(*m.pChild, g, g, toR - 2)) AddCoarse(m, 1);
 }
 
 } // namespace

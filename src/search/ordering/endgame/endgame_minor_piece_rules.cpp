@@ -12,6 +12,7 @@
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ void ApplyBishopReachRule(TChessboard& node, TEndgameMoveScore& m) {
     const int from = m.move.from, to = m.move.to;
     TChessboard& child = *m.pChild;
     const int king = node.BlackKingSquare();
-    if (CanReachZoneAlongDiagonal(node.m_aBoard, from, king) || BishopCanStepInside(node, from)) return;
-    if (!CanReachZoneAlongDiagonal(child.m_aBoard, to, king) && !BishopCanStepInside(child, to)) return;
+    if (CanReachZoneAlongDiagonal(node.m_aBoard, from, king) || HasInnerDiagonalStep(node, from)) return;
+    if (!CanReachZoneAlongDiagonal(child.m_aBoard, to, king) && !HasInnerDiagonalStep(child, to)) return;
     const int check = child.m_chBlackCheck;
     if (check == -1 || check == to) {
         if (!CanBlackCaptureOn(child, to)) AddCoarse(m, -1);

@@ -16,7 +16,6 @@
 #include "search/analysers/material/material_search.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/analysers/pawns/pawn_promotion_wins.h"
-#include "search/ordering/endgame/endgame_piece_wins.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/general/general_scorer_entry.h"
 #include "search/probes/endgame_board_tests.h"
@@ -43,7 +42,7 @@ void CollectGuardSquare(const TChessboard& node, const WhiteMoveSortFacts& facts
     if (c[CNT_WP] != 0 || !(facts.nWhitePieces == 1 || twoMinors) || facts.nBlackPieces == 0) return;
     const int bkf = node.m_chBlackKingFile, bkr = node.m_chBlackKingRank;
     const bool cornered = (bkf == 0 || bkf == 7) && (bkr == 0 || bkr == 7);
-    if (cornered && CountBlackMenNearSquare(node, bkf, bkr) > 0) return;
+    if (cornered && HasBlackPieceNextToBlackKing(node)) return;
     const uint8_t s = FindFirstBlackPiece(node);
     if (s > 63) return;
     p.chGuardSquare = s;
@@ -198,7 +197,7 @@ void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, 
             p.bLooseBlackPawnTaken = CanWhiteTakeLoosePawn(node, p.listLooseBlackPawns[i]);
     }
 
-    p.bWhiteWinsPiece = !oneColour && WhiteCanWinPieceNow(node);
+    p.bWhiteWinsPiece = !oneColour && HasSafeWhiteWinningCapture(node);
     p.bSeventhRankPromotion = SeventhRankPromotionTest(node);
     if (oneColour) p.bColourPlayTest = CanWhiteCaptureBlackPiece(node);
 }

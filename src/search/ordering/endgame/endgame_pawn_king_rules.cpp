@@ -13,6 +13,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/kings/reach_lines.h"
+#include "search/analysers/material/material_search.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/endgame/endgame_rule_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"
@@ -194,7 +195,7 @@ void ApplyEndgamePawnRules(TChessboard& node, const WhiteMoveSortFacts& facts, c
         AddCoarse(m, -3);
         if (m.move.Kind() != QUEEN) return;
         AddCoarse(m, -5);
-        if (node.m_nPlies >= 6 && IsForcedShortMate(*m.pChild, 5, 2, e.nEdgeBand)) AddCoarse(m, -1);
+        if (node.m_nPlies >= 6 && CanWhiteWinMaterialAgainstEveryReply(*m.pChild, 5, int8_t(e.nEdgeBand))) AddCoarse(m, -1);
         return;
     }
     WeighPawnAdvance(node, facts, e, p, m);

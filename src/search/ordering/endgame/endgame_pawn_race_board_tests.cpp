@@ -106,48 +106,6 @@ uint8_t FindWhiteChecker(const TChessboard& b) {
     return NO_SQUARE;
 }
 
-bool WhiteControlsPathBelow(TChessboard& b, int fileFrom, int, int fileTo, int rank, int square) {
-    const int lo = std::max(0, std::min(fileFrom, fileTo)), hi = std::min(7, std::max(fileFrom, fileTo));
-    if (lo > hi || rank < 0) return false;
-    const bool lift = square >= 0 && square < 64;
-    const uint8_t saved = lift ? b.m_aBoard[square] : uint8_t(EMPTY);
-    if (lift) b.m_aBoard[square] = EMPTY;
-    bool found = false;
-    for (int f = lo; f <= hi && !found; ++f)
-        for (int r = 0; r <= std::min(rank, 7) && !found; ++r)
-            found = IsSquareAttackedByWhite(b, f, r) != 0;
-    if (lift) b.m_aBoard[square] = saved;
-    return found;
-}
-
-bool WhiteControlsSquareBelow(const TChessboard& b, int fileFrom, int, int fileTo, int rank) {
-    const int lo = std::max(0, std::min(fileFrom, fileTo)), hi = std::min(7, std::max(fileFrom, fileTo));
-    const int wk = b.WhiteKingSquare(), bk = b.BlackKingSquare();
-    for (int f = lo; f <= hi; ++f)
-        for (int r = 0; r <= std::min(rank, 7); ++r) {
-            if (IsSquareAttackedByBlack2(b, f, r)) continue;
-            const int s = SquareOf(f, r);
-            const bool contested = KingDistance(s, bk) <= 1 && KingDistance(s, wk) > 1;
-            if (!contested) {
-                if (IsSquareAttackedByWhite(b, f, r)) return true;
-                continue;
-            }
-            uint8_t attackers[2 * kMaxMenPerSide];
-            const uint8_t n = ListWhiteAttackersOfSquare2(b, f, r, attackers);
-            int direct = 0;
-            for (uint8_t i = 0; i < n; ++i)
-                if (attackers[i] < 64) ++direct;
-            if (direct >= 2) return true;
-        }
-    return false;
-}
-
-bool WhiteControlsRegionBelow(TChessboard& b, int fileFrom, int unused, int fileTo, int rank, int square) {
-    if (square < 0 || square > 63) return WhiteControlsSquareBelow(b, fileFrom, unused, fileTo, rank);
-    TRawSquareLift lifted(b, square);
-    return WhiteControlsSquareBelow(b, fileFrom, unused, fileTo, rank);
-}
-
 bool HasFreePromotingPawn(TChessboard& b) {
     for (int s = 48; s < 56; ++s) {
         if (b.m_aBoard[s] != WP || b.m_aBoard[s + 8] != EMPTY) continue;
@@ -175,26 +133,3 @@ bool PawnSacrificeWorks(TChessboard& child, int square) {
     return captures > 0;
 }
 
-bool CheckDrivesKingToEdge(TChessboard& child) {
-    const int checker = child.m_chBlackCheck;
-    if (checker < 0 || checker > 63) return false;
-    auto edge = [](int s) {
-        const int f = FileOf(s), r = RankOf(s);
-        return std::min(std::min(f, 7 - f), std::min(r, 7 - r));
-    };
-    const int from = child.BlackKingSquare();
-    TMove replies[248];
-    const int count = GenerateBlackReplies(child, replies);
-    int made = 0;
-    for (int i = 0; i < count; ++i) {
-        TMove reply = replies[i];
-        TChessboard& after = ChildOnNextRecord(child);
-        const int8_t result = MakeBlackMove(after, reply, 0);
-        if (result == 0) continue;
-        // A legal evasion by another man blocks or takes the checker.
-        if (result < 0 || reply.from != from || reply.to == checker) return false;
-        ++made;
-        if (edge(reply.to) >= edge(from) && !IsMateInOne(after)) return false;
-    }
-    return made > 0;
-}

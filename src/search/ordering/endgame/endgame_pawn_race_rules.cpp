@@ -14,6 +14,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/rook_lines.h"
+#include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/defence/black_promotion_tests.h"
 #include "search/heuristics/branches/special_move_tests.h"
@@ -23,6 +24,7 @@
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_race_tests.h"
 #include "chess/board/officer_counts.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace {
 
@@ -230,7 +232,7 @@ void ApplyBlackMinorRules(TChessboard& node, const TEndgamePathFacts& e, const T
     }
     const bool bishop = node.m_aBoard[minor] == BB;
     if (bishop && KingDistance(child.WhiteKingSquare(), child.BlackKingSquare()) < 4 && node.m_nPlies >= 19 &&
-        CheckDrivesKingToEdge(child))
+        AreKingEscapesMatedQuickly(child))
         AddFine(m, -2);
     if (node.m_nPlies >= 17 && p.nBlackKingToBishop >= 8 && to != minor && bishop &&
         m.nBlackKingToBishopSteps < 5 && (!p.bColourTechnique || m.nBlackKingWalk >= p.nKingWalk))
@@ -265,8 +267,8 @@ void ApplyTwoRooks(TChessboard& node, TEndgameMoveScore& m) {
     if (!(node.m_nHeuristics & SH_KEEPKINGWITHINEXTEDGE) || c[CNT_WR] != 2 || c[CNT_WQ] != 0 ||
         !IsKind(m.chMovingPiece, ROOK))
         return;
-    const uint8_t a = RookKingLineDistance(node, m.move.from, 1);
-    const uint8_t b = RookKingLineDistance(*m.pChild, m.move.to, 2);
+    const uint8_t a = IsSquareAwayFromKingAlongEdge(node, m.move.from);
+    const uint8_t b = IsSquareFarFromKingAlongEdge(*m.pChild, m.move.to);
     if (a == 255 || b == 255) return;
     const int s0 = RooksShareLine(node), s1 = RooksShareLine(*m.pChild);
     const int a0 = a == 0 ? 1 : 0, b0 = b == 0 ? 1 : 0;
@@ -287,15 +289,15 @@ void ApplyPawnStepDanger(TChessboard& node, const TEndgamePathFacts& e, TEndgame
         };
         if (takes(f - 1)) {
             if (IsBlackPawnPathClear(child, f - 1, r - 1) &&
-                !WhiteControlsPathBelow(child, f - 1, 0, f - 1, r - 1, pawn))
+                !DoesWhiteAttackRegionWithout(child, f - 1, f - 1, r - 1, pawn))
                 d = r < 2 ? 4 : 3;
         } else if (takes(f + 1)) {
             if (IsBlackPawnPathClear(child, f + 1, r - 1) &&
-                !WhiteControlsPathBelow(child, f + 1, 0, f + 1, r - 1, pawn))
+                !DoesWhiteAttackRegionWithout(child, f + 1, f + 1, r - 1, pawn))
                 d = r <= 1 ? 3 : 2;
         } else if (child.m_aBoard[s] == EMPTY) {
             if (IsBlackPawnPathClear(child, f, r - 1) &&
-                !WhiteControlsRegionBelow(child, f, 0, f, r - 1, pawn))
+                !DoesWhiteControlRegionSquareWithout(child, f, f, r - 1, pawn))
                 d = r <= 1 ? 3 : 2;
         }
     }

@@ -27,17 +27,6 @@ uint8_t FindCheckingWhitePiece(const TChessboard& board);
 // line, then a knight. 255 when none.
 uint8_t FindWhiteChecker(const TChessboard& board);
 
-// With the man on `square` taken off the board array, White attacks some
-// square of the files fileFrom..fileTo on ranks 0..rank. The man is put back.
-bool WhiteControlsPathBelow(TChessboard& board, int fileFrom, int unused, int fileTo, int rank, int square);
-// Some square of the files fileFrom..fileTo on ranks 0..rank that no black
-// piece but the king attacks is White's: two white attackers where the black
-// king stands next to it and the white king does not, else one. The third
-// value is not read.
-bool WhiteControlsSquareBelow(const TChessboard& board, int fileFrom, int unused, int fileTo, int rank);
-// WhiteControlsSquareBelow with the man on `square` taken off the board array
-// (counts and slots kept), then put back.
-bool WhiteControlsRegionBelow(TChessboard& board, int fileFrom, int unused, int fileTo, int rank, int square);
 // Some white pawn on the seventh rank has the square in front empty, Black
 // attacks neither the pawn nor that square, and Black has no legal move with
 // a man other than its king (HasOtherBlackPieceMove).
@@ -47,7 +36,3 @@ bool HasFreePromotingPawn(TChessboard& board);
 // White, to move, wins the promotion race within three White moves (a mate
 // in one or a queen Black cannot take at once).
 bool PawnSacrificeWorks(TChessboard& child, int square);
-// Black is in check by one piece it cannot take, every legal evasion is a
-// king move, and each one that does not bring the king nearer the edge is met
-// by a mate in one. False when Black has no legal move.
-bool CheckDrivesKingToEdge(TChessboard& child);

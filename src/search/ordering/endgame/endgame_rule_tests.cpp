@@ -42,22 +42,3 @@ template int8_t NearestSquareCode<64>(int, int, const TSquareList<64>&);
 template int8_t FarthestSquareCode<23>(int, int, const TSquareList<23>&);
 template int8_t FarthestSquareCode<64>(int, int, const TSquareList<64>&);
 
-bool IsForcedShortMate(TChessboard& board, int depth, int, int) {
-    TMove replies[248];
-    const int count = GenerateBlackReplies(board, replies);
-    int made = 0;
-    for (int i = 0; i < count; ++i) {
-        TMove reply = replies[i];
-        const bool capture = reply.from != reply.to && IsWhitePiece(board.m_aBoard[reply.to]);
-        TChessboard& after = ChildOnNextRecord(board);
-        const int8_t result = MakeBlackMove(after, reply, 0);
-        if (result == 0) continue;
-        if (result < 0) return false;
-        ++made;
-        const int whiteMoves = std::min((depth + (capture ? 2 : 0) + 1) / 2, 3);
-        const bool mated = whiteMoves <= 1 ? IsMateInOne(after) != 0
-                                           : FindShortMateWithoutRepetition(after, uint16_t(whiteMoves));
-        if (!mated) return false;
-    }
-    return made > 0 || board.m_chBlackCheck != -1;
-}

@@ -15,8 +15,3 @@ int8_t WalkDifference(uint8_t a, uint8_t b);
 template <int N> int8_t NearestSquareCode(int file, int rank, const TSquareList<N>& list);
 template <int N> int8_t FarthestSquareCode(int file, int rank, const TSquareList<N>& list);
 
-// Black to move: every legal reply is met by a forced mate within `depth`
-// plies, two plies more after a reply that takes a white man (at most three
-// White moves); true when Black is mated already, false on stalemate or a
-// reply that ends White's win. The last two values are not read.
-bool IsForcedShortMate(TChessboard& board, int depth, int mode, int edgeBand);

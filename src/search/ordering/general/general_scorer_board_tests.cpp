@@ -145,19 +145,6 @@ bool IsBlackPieceFree(const TChessboard& node, int file, int rank) {
     return IsBlackPiece(node.m_aBoard[s]) && CountFreeRunsFromSquare(node, s, 2) >= 2;
 }
 
-int RateBlackPawnMoves(TChessboard& child) {
-    const uint8_t* a = child.m_aBoard;
-    int rating = 0;
-    for (int s = 8; s < 56; ++s) {
-        if (!IsBlackPawnCode(a[s]) || !CanBlackPawnMove(child, s)) continue;
-        ++rating;
-        const int f = FileOf(s);
-        if ((f > 0 && IsWhitePiece(a[s - 9]) && a[s - 9] != WK) || (f < 7 && IsWhitePiece(a[s - 7]) && a[s - 7] != WK))
-            ++rating;
-    }
-    return rating;
-}
-
 bool HasWhitePawnRoute(TChessboard& node, int) {
     const uint8_t pawn = FindLastWhitePawnSquare(node);
     if (pawn > 63 || node.m_aBoard[pawn] != WP) return false;
@@ -239,12 +226,3 @@ bool IsBlackKingRouteOpen(TChessboard& child, int depth) {
     return false;
 }
 
-bool HasBlackPawnNextToKing(TChessboard& child) {
-    const int kf = child.m_chBlackKingFile, kr = child.m_chBlackKingRank;
-    for (int r = kr - 1; r <= kr + 1; ++r)
-        for (int f = kf - 1; f <= kf + 1; ++f)
-            if ((f != kf || r != kr) && OnBoard(f, r) && IsBlackPawnCode(child.At(f, r)) &&
-                CanBlackPawnMove(child, SquareOf(f, r)))
-                return true;
-    return false;
-}

@@ -46,9 +46,6 @@ bool IsNextToListedUnblockSquare(const TChessboard& node, int square);
 // The black piece on the square is not hemmed in: two or more free runs
 // (knight jumps onto squares without a black man, or open line directions).
 bool IsBlackPieceFree(const TChessboard& node, int file, int rank);
-// Black's spare pawn moves: per black pawn 1 when it can push and 1 more when
-// it can take a white man.
-int RateBlackPawnMoves(TChessboard& child);
 // White's most advanced pawn has an open road: every square ahead of it on
 // its file is empty and not attacked by Black. False without a white pawn.
 bool HasWhitePawnRoute(TChessboard& node, int unused);
@@ -69,6 +66,3 @@ bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart);
 // The white king reaches a square two steps from the black king in at most
 // `depth` steps over squares without white men that Black does not attack.
 bool IsBlackKingRouteOpen(TChessboard& child, int depth);
-// A black pawn next to the black king still has a legal move: Black keeps a
-// spare tempo by its king.
-bool HasBlackPawnNextToKing(TChessboard& child);

@@ -21,6 +21,7 @@
 #include "search/analysers/forced_mate/king_zone_reach.h"
 #include "search/analysers/kings/king_zone_services.h"
 #include "search/analysers/kings/rook_lines.h"
+#include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/analysers/searches/move_lists.h"
 #include "search/analysers/searches/quick_mate.h"
@@ -30,6 +31,8 @@
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
+#include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 bool WasMoveLegalTwoPliesAgo(const TChessboard& grandparent, const TMove& move) {
     if (move.from > 63 || move.to > 63 || move.from == move.to) return false;
@@ -120,7 +123,7 @@ int16_t ApplyRookShuffleRule(TChessboard& node, TChessboard& child, const TGener
     if (mv.from == earlier || mv.from == later) return score;
     const TChessboard* grandparent = node.m_pPrev ? node.m_pPrev->m_pPrev : nullptr;
     if (!grandparent || WasMoveLegalTwoPliesAgo(*grandparent, mv)) return score;
-    if (QuickMateAfterPass(child) && (!CanBlackCaptureOn(child, mv.to) || AllBlackRepliesLoseQuickly(child)))
+    if (QuickMateAfterPass(child) && (!CanBlackCaptureOn(child, mv.to) || AreAllRepliesMatedShortly(child)))
         return int16_t(std::max(1, score / 6));
     return score;
 }
@@ -142,7 +145,7 @@ int16_t ApplyBishopAndKingRule(TChessboard& node, TChessboard& child, const TGen
     if (!(s || t) || HasMoreBlackKingFlightsThan(node, 0)) return score;
     if (child.m_chBlackCheck != -1) return score; // Black may not pass
     const bool q = QuickMateAfterPass(child);
-    if ((q || t) && (!CanBlackCaptureOn(child, mv.to) || AllBlackRepliesLoseQuickly(child)))
+    if ((q || t) && (!CanBlackCaptureOn(child, mv.to) || AreAllRepliesMatedShortly(child)))
         return int16_t(std::max(1, q ? score / 3 : score / 2));
     return score;
 }
@@ -190,7 +193,7 @@ int16_t ApplyKingRingRule(TChessboard& node, TChessboard& child, const WhiteMove
                           const TGeneralScorerFacts& g, const TMove& mv, int16_t score) {
     if ((node.m_nHeuristics & SH_FINDFORCEDMATE) && node.m_chWhiteCheck == -1) return score;
     if (child.m_chBlackCheck != -1 || facts.nWhitePieces < 4 || g.nWR5 + g.nWQ9 == 0) return score;
-    const int d = int(CountKingRingDefenders(child)) - int(g.nKingRingDefence);
+    const int d = int(CountWhiteCoverOfBlackKingZone(child)) - int(g.nKingRingDefence);
     if (d == 0) return score;
     const int f = FileOf(mv.to), r = RankOf(mv.to);
     const bool exposed = IsSquareAttackedByBlack2(child, f, r) ||
@@ -238,7 +241,7 @@ int16_t ApplyRemoteKingRule(TChessboard& node, TChessboard& child, const WhiteMo
                             const TGeneralScoredMove& m, int16_t score) {
     if (!facts.bRemoteKingMode) return score;
     if (IsBlackKingRouteOpen(child, 3)) return int16_t(score / 3);
-    if ((node.m_nHeuristics & SH_KEYSQUARE) && HasBlackPawnNextToKing(child)) score = Low16(2 * score);
+    if ((node.m_nHeuristics & SH_KEYSQUARE) && HasSafeBlackPawnMoveNearKing(child)) score = Low16(2 * score);
     if (facts.chRouteSquare < 0) return child.m_chBlackCheck != -1 ? score : Low16(2 * score);
     if (m.t.nLateAdd != 0) return Low16(4 * score);
     if (node.m_aBoard[m.move.from] == WK && m.move.to == uint8_t(facts.chRouteSquare)) return 0;

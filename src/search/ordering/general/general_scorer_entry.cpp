@@ -19,6 +19,9 @@
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/king_walk_squares.h"
 #include "chess/board/square_tests.h"
+#include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/material/capture_reply_tests.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace {
 
@@ -64,7 +67,7 @@ void FindMainDiagonalPiece(const TChessboard& node, TGeneralScorerFacts& g) {
 }
 
 uint8_t KingZoneScore(const TChessboard& node) {
-    int score = CountAttacksAroundBlackKing(node) + CountBlackPiecesNextToBlackKing(node);
+    int score = CountWhiteAttacksOnBlackKingZone(node) + CountBlackPiecesNextToBlackKing(node);
     if (BlackKingEdgeBits(node) == 0) score += 4;
     if (BlackKingInCorner(node)) score += 1;
     return uint8_t(score);
@@ -179,7 +182,7 @@ bool ComputeSlowMateMode(const TChessboard& node, const TGeneralScorerFacts& g) 
         limit = 21;
     if (limit < node.m_nPlies || g.chSafePromotionPawn != 0xFF) return false;
     if (n[CNT_WQ] > 0 && node.m_chBlackKingRank >= 6 && KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) < 3 &&
-        HasWhitePawnOnSeventhNearBlackKing(node))
+        HasFreeSeventhRankPawnNearBlackKing(node))
         return false;
     SquareList23 defenders{}, attackers{};
     if (CollectBlackDefendersOfKingZone(node, true, defenders) > 0) return true;
@@ -208,11 +211,11 @@ void CollectGeneralScorerFacts(TChessboard& node, int count, const TMove* moves,
     g.bLastMoveTookMarked = LastMoveTookMarked(node);
     g.chSafePromotionPawn = FindSafePromotionPawn(node);
 
-    g.bHasSafeCheck = HasSafeCheck(node);
+    g.bHasSafeCheck = HasUnanswerableCheck(node);
     g.bLastMoverLoose = IsLastMoverLoose(node);
     const uint8_t* n = node.m_aPieceCounts;
     g.bLoneWhiteBishop = n[CNT_WB] == 1 && n[CNT_WQ] == 0 && n[CNT_WR] == 0 && n[CNT_WN] == 0 && n[CNT_WP] == 0;
-    g.nKingRingDefence = CountKingRingDefenders(node);
+    g.nKingRingDefence = CountWhiteCoverOfBlackKingZone(node);
 
     g.chDiagonalSquare = 0xFF;
     g.nDiagonalFree = 0;

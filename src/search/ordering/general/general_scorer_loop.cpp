@@ -12,6 +12,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "problems/problem.h"
+#include "problems/solving_control.h"
 #include "search/analysers/candidate/candidate_move.h"
 #include "search/analysers/searches/short_search_wrappers.h"
 #include "search/ordering/general/general_scorer.h"
@@ -302,6 +303,7 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
         promos[i] = moves[i].promo;
     const uint8_t hintsBefore = hintCounter;
     bool restart = true;
+    bool stopped = false;
     while (restart) {
         restart = false;
         std::fill(dropped, dropped + count, false);
@@ -309,6 +311,14 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
             moves[i].promo = promos[i];
         hintCounter = hintsBefore;
         for (int i = 0; i < count; ++i) {
+            // Each move's analysis may search several plies deep, and those
+            // searches order their own moves here first: after a stop the
+            // scoring ends at once, and the level that asked hears the stop
+            // before its next move (its answer is then cut short anyway).
+            if (IsStopHeard(node)) {
+                stopped = true;
+                break;
+            }
             TMove& move = moves[i];
             if (KeyFigureMoveDecided(node, move, facts, dropped[i])) continue;
             const int tablebaseByte = facts.bTablebaseScored ? facts.aTablebaseScore[i] : -1;
@@ -402,6 +412,7 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
         }
     }
 
+    if (stopped) return SortAndCutDroppedMoves(moves, count, dropped);
     if (facts.bHintScoring && !facts.bHintMatched) LowerUnmatchedHintScores(moves, count, dropped);
     const int kept = SortAndCutDroppedMoves(moves, count, dropped);
     if (kept >= 2) {

@@ -26,6 +26,8 @@
 #include "search/ordering/general/general_scorer_stages.h"
 #include "search/probes/pawn_race_tests.h"
 #include "chess/board/piece_kinds.h"
+#include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/material/small_patterns.h"
 
 namespace {
 
@@ -178,8 +180,8 @@ int16_t TwoRooksAtEdge(const TChessboard& node, const TGeneralScoredMove& m, int
     if (!(node.m_nHeuristics & SH_KEEPKINGWITHINEXTEDGE) || n[CNT_WR] != 2 || m.chMover != WR ||
         n[CNT_WQ] != 0 || n[CNT_WB] + n[CNT_WN] >= 2)
         return score;
-    const uint8_t a = RookKingLineDistance(node, m.move.from, 1);
-    const uint8_t b = RookKingLineDistance(*m.pChild, m.move.to, 2);
+    const uint8_t a = IsSquareAwayFromKingAlongEdge(node, m.move.from);
+    const uint8_t b = IsSquareFarFromKingAlongEdge(*m.pChild, m.move.to);
     if (a == 255 || b == 255) return score;
     const int d = (b != 0) - (a != 0) + RooksShareLine(*m.pChild) - RooksShareLine(node);
     if (d < 0) return int16_t(2 * score);
@@ -212,7 +214,7 @@ int16_t SweepingRookQuiet(TChessboard& node, const TGeneralScorerFacts& g, const
     const uint8_t s = FindLastMovedBlackPiece(node);
     if (s < 64 && s != mv.to && PieceAttacksSquare(child, mv.to, s) &&
         !IsPinnedAgainstBlackKing(child, FileOf(s), RankOf(s)))
-        score = int16_t(score + RateBlackPawnMoves(child) - m.t.nDelay + 1);
+        score = int16_t(score + CountBlackPawnMoves(child) - m.t.nDelay + 1);
     // d. and e. need the black king off the first rank.
     if (kr == 0) return score;
     if (!m.t.bLosesMaterial && tr == 0 && RookFirstRankTest(node, mv.to)) score = int16_t(score / 2);

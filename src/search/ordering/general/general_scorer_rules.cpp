@@ -8,6 +8,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
+#include "search/analysers/material/small_patterns.h"
 
 int16_t ApplyPromotionRule(TChessboard& child, const TMove& move, int16_t score) {
     const uint8_t kind = move.Kind();
@@ -176,14 +177,8 @@ int16_t ApplyQueenOnEighthRule(const TChessboard& node, const TMove& move, bool 
     const bool onEighth = queen < 64 && node.m_aBoard[queen] == WQ && RankOf(queen) == 7;
     if (!onEighth)
         return RankOf(move.to) == 7 && FileOf(move.to) == FileOf(move.from) ? int16_t(score / 16) : score;
-    // a1-h8 when the queen stands on h8, else h1-a8, in square order.
-    const bool mainDiagonal = FileOf(queen) == RankOf(queen);
-    int first = -1;
-    for (int i = 0; i < 8 && first < 0; ++i) {
-        const int s = mainDiagonal ? 9 * i : 7 + 7 * i;
-        if (IsBlackPiece(node.m_aBoard[s])) first = s;
-    }
-    if (first >= 0) return move.to == first ? int16_t(score / 16) : score;
+    const uint8_t first = FindFirstBlackPieceOnLongDiagonal(node.m_aBoard, queen);
+    if (first < 64) return move.to == first ? int16_t(score / 16) : score;
     const int df = std::abs(FileOf(move.to) - FileOf(move.from)),
               dr = std::abs(RankOf(move.to) - RankOf(move.from));
     if (move.from == queen && df == dr && df != 0 && df < 3) return int16_t(score / 16);

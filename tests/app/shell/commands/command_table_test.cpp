@@ -83,8 +83,15 @@ TEST_F(CommandTable, AliasesAndIgnoredIds) {
     platform::Ui().SetClipboardText("8/8/8/8/8/8/8/K1k5 w - - 0 1");
     DispatchCommand(620);
     EXPECT_EQ(CurrentProblem()->GetStartBoard()->m_aBoard[0], 0x41);
-    for (int id : {127, 197, 635})
-        EXPECT_FALSE(DispatchCommand(id)) << id;
+    // Accepted, and nothing happens.
+    const TChessboard before = *CurrentProblem()->GetStartBoard();
+    prompt.m_Texts.clear();
+    for (int id : {127, 197, 635}) {
+        EXPECT_TRUE(HasCommandHandler(id)) << id;
+        EXPECT_TRUE(DispatchCommand(id)) << id;
+    }
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    EXPECT_EQ(std::memcmp(before.m_aBoard, CurrentProblem()->GetStartBoard()->m_aBoard, 64), 0);
 }
 
 // A clipboard that cannot be read at all (its text does not fit in memory).

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/dialogs/find_problems.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/problem_file.h"
@@ -66,10 +67,18 @@ TEST_F(FileCommands, OpenShowsTheFirstProblemAndAnEmptyFileGivesTheDefaultProble
     EXPECT_FALSE(HasUnsavedChanges());
     EXPECT_TRUE(NavigationHistory.empty()); // the open commands enter nothing
 
-    // A file without problems: its error, then one problem (kings e1, e8) and no path.
+    // A file without problems cannot be read: its error, and the open file stays.
     const std::string empty = dir.File("empty.cp");
-    WriteWholeFile(empty, "");
-    OpenProblemFile(empty, false);
+    for (const char* text : {"", "UTF-8\n"}) {
+        WriteWholeFile(empty, text);
+        prompt.m_Texts.clear();
+        OpenProblemFile(empty, false);
+        ASSERT_EQ(prompt.m_Texts.size(), 1u);
+        ASSERT_EQ(ProblemCount(), 3u);
+        EXPECT_EQ(OpenCollection().m_sPath, path);
+    }
+    // A program started on a file it cannot read has one problem (kings e1, e8) and no path.
+    LoadFirstCollection(dir.Path());
     ASSERT_EQ(ProblemCount(), 1u);
     EXPECT_TRUE(OpenCollection().m_sPath.empty());
     EXPECT_EQ(CurrentProblem()->GetStartBoard()->m_aBoard[4], 0x41);
@@ -224,12 +233,61 @@ TEST_F(FileCommands, TagSetOfAnotherFile) {
 }
 
 TEST_F(FileCommands, ReloadOfAnEmptiedFileKeepsTheProblemsAsUnsaved) {
+    dialogs::FindResults().m_Matches = {1, 2};
+    dialogs::FindResults().m_nSimilarState = 2;
     WriteWholeFile(path, "");
     ReloadProblemFile();
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
     EXPECT_EQ(prompt.m_Texts[0], "File cannot be empty.");
     EXPECT_EQ(ProblemCount(), 3u);
     EXPECT_TRUE(HasUnsavedChanges());
+    // The last search's state goes before the reading, whatever the reading gives.
+    EXPECT_TRUE(dialogs::FindResults().m_Matches.empty());
+    EXPECT_EQ(dialogs::FindResults().m_nSimilarState, 0);
+}
+
+// Ctrl+O of a file that cannot be read leaves the open collection as it was:
+// its problems, the problem shown, its path, and an unsaved edit, asked about
+// by nothing and still unsaved.
+TEST_F(FileCommands, AFailedOpenKeepsTheOpenCollectionWithItsEdits) {
+    GoToProblem(2, true, true, true);
+    CurrentProblem()->m_sDescription = L"unsaved edit";
+    const std::string saved = ReadWholeFile(path);
+    const std::string corrupt = dir.File("corrupt.cp");
+    WriteWholeFile(corrupt, "UTF-8\n5 #2\n{\n\tWhite: Ke1, Zz9\n");
+    const std::string folder = dir.File("folder.cp");
+    std::filesystem::create_directory(folder);
+    for (const std::string& bad : {corrupt, folder, dir.File("missing.cp")}) {
+        prompt.m_Texts.clear();
+        prompt.m_Paths.push_back(bad);
+        OpenProblemFile("", false);
+        ASSERT_EQ(prompt.m_Texts.size(), 1u) << bad << ": only the error, no save question";
+        EXPECT_EQ(prompt.m_Captions.back(), "An error occurred");
+        EXPECT_EQ(GetStatusText(), "Error opening file");
+        ASSERT_EQ(ProblemCount(), 3u) << bad;
+        EXPECT_EQ(OpenCollection().m_sPath, path);
+        EXPECT_EQ(CurrentProblemId.load(), 2u);
+        EXPECT_EQ(GetShownBoard(), CurrentProblem()->GetStartBoard());
+        EXPECT_EQ(CurrentProblem()->m_sDescription, L"unsaved edit");
+        EXPECT_TRUE(HasUnsavedChanges());
+        EXPECT_EQ(ReadWholeFile(path), saved);
+    }
+    // A readable file asks about the edit once it has been read; Cancel keeps everything.
+    const std::string other = dir.File("other.cp");
+    WriteWholeFile(other, "UTF-8\n" + Entry(7, 2, "Ke1, Qd1", "Ke8"));
+    prompt.m_Texts.clear();
+    prompt.m_nThreeWay = platform::Answer::Cancel;
+    OpenProblemFile(other, false);
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_NE(prompt.m_Texts[0].find("There are changes in the current problem."), std::string::npos);
+    EXPECT_EQ(ProblemCount(), 3u);
+    EXPECT_EQ(CurrentProblem()->m_sDescription, L"unsaved edit");
+    // Yes on reopening the same file saves the edit and opens what was saved.
+    prompt.m_nThreeWay = platform::Answer::Yes;
+    OpenProblemFile(path, false);
+    ASSERT_EQ(ProblemCount(), 3u);
+    EXPECT_EQ(OpenCollection().m_mapProblems.at(2)->m_sDescription, L"unsaved edit");
+    EXPECT_FALSE(HasUnsavedChanges());
 }
 
 TEST_F(FileCommands, NewFileGetsTheTemplateAndOpeningCancelledChangesNothing) {

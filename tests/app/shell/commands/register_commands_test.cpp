@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/shell/command_dispatch.h"
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/register_commands.h"
+#include "app/shell/commands/solve_services.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/startup.h"
 #include "app/shell/window_state.h"
+#include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
@@ -16,6 +19,8 @@
 #include "solver/options.h"
 #include "support/answering_prompt.h"
 #include "support/dialog_script.h"
+#include "support/register_store.h"
+#include "support/solve_window_fixture.h"
 #include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"
 
@@ -100,6 +105,46 @@ TEST_F(RegisterCommands, StartPositionOnlyCommands) {
     EXPECT_EQ(prompt.m_Texts[0],
               "This functionality is available only at the starting position of a problem.");
     problem->m_pCurrentNode = problem->GetStartBoard();
+}
+
+// The generation of a register runs on the window thread: the window's
+// events come through the pumping of its wait, and the stop command among
+// them ends the run within a second while the problem counts as being solved.
+struct GenerationStop : SolveWindowTest {
+    // Pumped events: the first one past the start issues the stop command.
+    struct StoppingPrompt : AnsweringPrompt {
+        void PumpMessages() override {
+            if (stopAt.time_since_epoch().count() != 0) return;
+            solvingSeen = shell::IsCurrentProblemSolving();
+            busySeen = solve::g_nBusyRunning.load();
+            stopAt = std::chrono::steady_clock::now();
+            shell::DispatchCommand(142);
+        }
+        std::chrono::steady_clock::time_point stopAt{};
+        bool solvingSeen = false;
+        int32_t busySeen = 0;
+    };
+    void SetUp() override {
+        SolveWindowTest::SetUp();
+        // Bishop and knight: dozens of levels, far longer than the first pump.
+        OpenFolderFile("bn.cp", "UTF-8\n1 #30\n{\n\tFEN: 8/8/8/4k3/8/8/8/2BNK3\n}\n");
+    }
+    TRegisterFolder folder;
+};
+
+TEST_F(GenerationStop, StopEndsARunningGenerationWithinASecond) {
+    StoppingPrompt stopper; // installed last: it answers the run's boxes
+    DispatchCommand(172);
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_NE(stopper.stopAt.time_since_epoch().count(), 0) << "the run never pumped the window's events";
+    EXPECT_LT(ended - stopper.stopAt, std::chrono::seconds(1));
+    EXPECT_TRUE(stopper.solvingSeen);
+    EXPECT_GE(stopper.busySeen, 1);
+    ASSERT_FALSE(stopper.m_StatusTexts.empty());
+    EXPECT_EQ(stopper.m_StatusTexts.back(), "Cancelled");
+    EXPECT_FALSE(shell::IsCurrentProblemSolving());
+    EXPECT_FALSE(solve::IsProblemStopPending(int32_t(CurrentProblem()->m_nId)));
+    EXPECT_EQ(solve::g_nBusyRunning.load(), 0);
 }
 
 } // namespace app_shell_commands_register_commands_test

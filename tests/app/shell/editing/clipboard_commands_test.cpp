@@ -9,6 +9,7 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/clipboard_commands.h"
+#include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/problem_file.h"
@@ -201,6 +202,28 @@ TEST_F(ClipboardCommands, PlayModeFindTextAndEmptyClipboard) {
     EXPECT_EQ(prompt.m_Texts.back(), "No text data in clipboard");
     prompt.SetClipboardText("abc");
     EXPECT_EQ(ReadClipboardText(), "abc");
+}
+
+// A clipboard that refuses every text.
+struct RefusingClipboard : AnsweringPrompt {
+    bool SetClipboardText(const std::string&) override { return false; }
+};
+
+TEST_F(ClipboardCommands, ACopyTheClipboardRefusesSaysSo) {
+    RefusingClipboard refusing;
+    for (int language : {0, 1, 2}) {
+        SetLanguageId(language);
+        refusing.m_Texts.clear();
+        CopyFenToClipboard(false);
+        ASSERT_EQ(refusing.m_Texts.size(), 1u) << language;
+        const char* expected[] = {"Operacja nie powiodła się", "Operation failed",
+                                  "Не вдалося виконати операцію з буфером обміну"};
+        EXPECT_EQ(refusing.m_Texts[0], expected[language]);
+    }
+    SetLanguageId(1);
+    refusing.m_Texts.clear();
+    CopyPlayedMovesToClipboard(false);
+    EXPECT_EQ(refusing.m_Texts, std::vector<std::string>{"Operation failed"});
 }
 
 } // namespace app_shell_editing_clipboard_commands_test

@@ -8,12 +8,14 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/editing/position_commands.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
+#include "chess/board/fen.h"
 #include "chess/board/texts.h"
 #include "platform/text_encoding.h"
 #include "problems/clipboard_text.h"
@@ -162,6 +164,79 @@ TEST_F(PositionCommands, RefusalsAndEmptyClipboards) {
     EXPECT_EQ(prompt.m_Texts.back(), "Image was not recognized properly");
     EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[3], 0x4C);
     EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[0], 0x48);
+}
+
+// A pasted FEN goes through the checks of a position set up by hand; a
+// refused one shows the fault and leaves the problem as it was, unchanged
+// and with nothing to save.
+TEST_F(PositionCommands, PastedFenOfNoLegalPositionIsRefusedAndChangesNothing) {
+    TakeSavedProblemState();
+    Play("1.Qh5 Kd8");
+    const TChessboard* played = GetShownBoard();
+    ASSERT_NE(played, Problem().GetStartBoard());
+    uint8_t before[64];
+    std::memcpy(before, Problem().GetStartBoard()->m_aBoard, 64);
+    struct Case {
+        const char* fen;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"8/8/8/8/8/8/8/K7 w - - 0 1", "Illegal number of kings."}, // no black king
+        {"8/8/8/8/8/8/8/Kk6 w - - 0 1", "Both kings attacked."},    // adjacent kings
+        {"k7/8/8/8/8/8/8/KP6 w - - 0 1", "Pawns cannot occupy"},    // a pawn on the first rank
+        {"kP6/8/8/8/8/8/8/K7 w - - 0 1", "Pawns cannot occupy"},    // and on the last
+        {"k7/8/8/8/8/8/8/K6r b", "The side not to move cannot be in check."},
+        {"k6R/8/8/8/8/8/8/K7 w", "Black king cannot be checked in the mate task"},
+        {"#2\n{\n  Description: checked\n  FEN: k6R/8/8/8/8/8/8/K7\n}", "Black king cannot be checked"},
+    };
+    for (const Case& c : cases) {
+        prompt.m_Texts.clear();
+        Paste(c.fen);
+        ASSERT_EQ(prompt.m_Texts.size(), 1u) << c.fen;
+        EXPECT_EQ(prompt.m_Texts[0].rfind("Operation failed:\n", 0), 0u) << prompt.m_Texts[0];
+        EXPECT_NE(prompt.m_Texts[0].find(c.fault), std::string::npos) << prompt.m_Texts[0];
+        EXPECT_EQ(std::memcmp(Problem().GetStartBoard()->m_aBoard, before, 64), 0) << c.fen;
+        EXPECT_EQ(Problem().m_sDescription, L"first") << c.fen;
+        EXPECT_FALSE(HasUnsavedChanges()) << c.fen;
+        EXPECT_TRUE(UndoEditList.empty()) << c.fen;
+        EXPECT_EQ(GetShownBoard(), played) << "the played position stays shown: " << c.fen;
+    }
+    // With White to move the same men are a legal position (White in check).
+    Paste("k7/8/8/8/8/8/8/K6r w");
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[7], 0x88) << "the black rook on h1";
+}
+
+// A new position drops the keys of the old one: its answer and its variants;
+// the same position pasted again keeps them.
+TEST_F(PositionCommands, ANewPositionDropsTheAnswerAndTheVariantsOfTheOldOne) {
+    OpenBoard("UTF-8\n2 #2\n{\n\tDesc: two\n\tWhite: Ke1, Qf7\n\tBlack: Ka8\n\tAnswer:  Qf7-f3\n}\n");
+    TakeSavedProblemState();
+    Play("1.Qb7");
+    SaveMainVariant();
+    ReturnToStartPosition(false, true);
+    ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+    ASSERT_EQ(Problem().m_mapVariants.size(), 1u);
+    const std::string same = GetFENString(*Problem().GetStartBoard(), true);
+    Paste(same);
+    EXPECT_EQ(Problem().m_vAnswer.size(), 1u) << "the same position keeps its answer";
+    EXPECT_EQ(Problem().m_mapVariants.size(), 1u);
+
+    Paste("k7/8/8/8/8/8/1Q6/K7 w - - 0 1");
+    EXPECT_TRUE(Problem().m_vAnswer.empty());
+    EXPECT_TRUE(Problem().m_mapVariants.empty());
+    ASSERT_EQ(SaveProblemFile(), TSaveResult::Saved);
+    const std::string file = ReadWholeFile(OpenCollection().m_sPath);
+    EXPECT_EQ(file.find("Answer"), std::string::npos) << file;
+    EXPECT_EQ(file.find("f7"), std::string::npos) << file;
+    // Undo brings the old position back with its answer and variant.
+    UndoEdit();
+    EXPECT_EQ(Problem().m_vAnswer.size(), 1u);
+    EXPECT_EQ(Problem().m_mapVariants.size(), 1u);
+    // Pasted as a mirror, the position's own variant is mirrored with it and stays.
+    Paste(same, true);
+    EXPECT_TRUE(Problem().m_vAnswer.empty());
+    ASSERT_EQ(Problem().m_mapVariants.size(), 1u);
+    EXPECT_EQ(Problem().m_mapVariants.begin()->second.m_vMoves[0].m_Move.to, 54) << "b7 became g7";
 }
 
 TEST_F(PositionCommands, TransformsAskOffTheStartBoardAndRefuseWhileSolving) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/open_boxes.h"
@@ -23,6 +25,7 @@
 #include "solver/options.h"
 #include "support/answering_prompt.h"
 #include "support/open_board_fixture.h"
+#include "support/temp_dir.h"
 
 namespace app_shell_editing_variant_commands_test {
 
@@ -292,6 +295,57 @@ TEST_F(VariantCommands, TheNumberBoxGoesOnlyToProblemsThatExist) {
     EXPECT_TRUE(bNumberComboOpen.load()) << "moving through the list keeps the box";
     GoToSelectedProblemNumber(9, L"2");
     EXPECT_FALSE(bNumberComboOpen.load());
+}
+
+// Ctrl+G and Ctrl+Shift+Right ask the same question before an edited problem
+// is left, and an edit made while the number box is open is asked about too
+// when Return leaves the problem: nothing is written without Yes.
+TEST_F(VariantCommands, LeavingByTheNumberBoxAsksBeforeSaving) {
+    RegisterWindowCommands();
+    TakeSavedProblemState();
+    const std::string path = OpenCollection().m_sPath;
+    const std::string saved = ReadWholeFile(path);
+    const std::string question = "There are changes in the current problem.\nDo you want to save them?";
+    for (int command : {634, 145}) {
+        Problem().m_sDescription = L"edited";
+        prompt.m_Texts.clear();
+        prompt.m_nThreeWay = platform::Answer::Cancel;
+        DispatchCommand(command);
+        ASSERT_EQ(prompt.m_Texts.size(), 1u) << command;
+        EXPECT_EQ(prompt.m_Texts[0], question) << command;
+        EXPECT_FALSE(bNumberComboOpen.load());
+        EXPECT_EQ(CurrentProblemId.load(), 1u);
+    }
+    prompt.m_nThreeWay = platform::Answer::No; // reverted: the box opens
+    DispatchCommand(634);
+    ASSERT_TRUE(bNumberComboOpen.load());
+    EXPECT_EQ(Problem().m_sDescription, L"first");
+
+    // An edit while the box is open, then a number picked in the list
+    // (moving through it goes to each problem) or typed and Return.
+    Problem().m_sDescription = L"edited while the box is open";
+    prompt.m_Texts.clear();
+    prompt.m_nThreeWay = platform::Answer::Cancel;
+    GoToSelectedProblemNumber(1, L"2");
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], question);
+    EXPECT_EQ(CurrentProblemId.load(), 1u);
+    EXPECT_EQ(ReadWholeFile(path), saved) << "nothing written without Yes";
+    prompt.m_Texts.clear();
+    editors.m_Texts[TEditBox::NumberCombo] = L"2";
+    CommitOpenBoxes();
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], question);
+    EXPECT_EQ(CurrentProblemId.load(), 1u);
+    EXPECT_EQ(ReadWholeFile(path), saved) << "nothing written without Yes";
+
+    prompt.m_nThreeWay = platform::Answer::Yes;
+    DispatchCommand(634);
+    ASSERT_TRUE(bNumberComboOpen.load());
+    editors.m_Texts[TEditBox::NumberCombo] = L"2";
+    CommitOpenBoxes();
+    EXPECT_EQ(CurrentProblemId.load(), 2u);
+    EXPECT_NE(ReadWholeFile(path).find("edited while the box is open"), std::string::npos);
 }
 
 TEST_F(VariantCommands, AVariantMenuEntryStopsJustAfterTheClickedMove) {

@@ -113,6 +113,42 @@ TEST_F(MouseClicks, ADropOnItsOwnSquareOrAnIllegalSquarePlaysNothing) {
     EXPECT_EQ(g_nDragStartSquare, kNoSquare);
 }
 
+TEST_F(MouseClicks, AMoveAfterWhichWhiteCannotMateIsRefusedWithItsBox) {
+    // The bishop takes Black's last man: a lone bishop does not mate.
+    OpenBoardForClicks("UTF-8\n1 #3\n{\n\tFEN: 7k/8/8/3p4/8/1B6/8/4K3\n}\n");
+    const int b3 = 17, d5 = 35;
+    prompt.m_Texts.clear();
+    Drag(SquareX(b3), SquareY(b3), SquareX(d5), SquareY(d5));
+    EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard()) << "nothing is played";
+    ASSERT_EQ(prompt.m_Texts.size(), 1u);
+    EXPECT_EQ(prompt.m_Texts[0], "Engine refuses to make this move.\nIt makes mating black king impossible...");
+    EXPECT_EQ(g_nDragStartSquare, kNoSquare);
+    // A quiet bishop move is played as before.
+    const int c4 = 26;
+    Drag(SquareX(b3), SquareY(b3), SquareX(c4), SquareY(c4));
+    ASSERT_NE(GetShownBoard(), Problem().GetStartBoard());
+    EXPECT_EQ(Problem().m_pCurrentNode, GetShownBoard()) << "the played board is the shown one";
+}
+
+TEST_F(MouseClicks, ABlackMoveReportsTheTemporaryRegistersMate) {
+    GoToProblem(2, true, true, true);
+    const int h1 = 7, h7 = 55, e8 = 60, d8 = 59;
+    Drag(SquareX(h1), SquareY(h1), SquareX(h7), SquareY(h7));
+    TChessboard* afterWhite = GetShownBoard();
+    ASSERT_NE(afterWhite, Problem().GetStartBoard());
+    Problem().m_TempRegister.SetCapacity(1024);
+    Drag(SquareX(e8), SquareY(e8), SquareX(d8), SquareY(d8));
+    ASSERT_NE(GetShownBoard(), afterWhite);
+    EXPECT_EQ(Problem().m_TempRegister.m_nSubregisterBucketCount, 524288u) << "a mate in eight: 15 plies";
+    EXPECT_EQ(g_StatusMessage, "") << "nothing known of the position yet";
+    // The register learns a mate in two there; the same move reports it.
+    Problem().m_TempRegister.Add(3, *GetShownBoard(), true);
+    TakeBackMove(true, false);
+    ASSERT_EQ(GetShownBoard(), afterWhite);
+    Drag(SquareX(e8), SquareY(e8), SquareX(d8), SquareY(d8));
+    EXPECT_EQ(g_StatusMessage, "Temp.reg.: #2 (or less) in current position");
+}
+
 TEST(ThreadIcon, RaisesTheCountOnlyWhileTheThreadsFit) {
     const struct {
         uint64_t count;

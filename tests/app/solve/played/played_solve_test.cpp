@@ -45,7 +45,8 @@ const char* kPlayedCollection = "UTF-8\n"
                                 "21 #3\n{\n\tDescription: dawson\n\tFEN: 8/8/Q4N2/5k2/1p3P2/4P3/6P1/1K6\n}\n"
                                 "22 #8\n{\n\tFEN: 1k6/8/1K6/8/8/8/8/2Q5\n}\n"
                                 "23 #3\n{\n\tFEN: 6k1/8/8/6K1/8/8/8/R7\n}\n"
-                                "24 #3\n{\n\tFEN: 4k3/8/8/8/8/8/8/R3K3\n}\n";
+                                "24 #3\n{\n\tFEN: 4k3/8/8/8/8/8/8/R3K3\n}\n"
+                                "25 #5\n{\n\tFEN: b6K/3pBN1p/3Np3/r7/2Qn1k2/1p2Rp1P/2p2Pp1/b1nq2r1\n}\n";
 
 // Starts threads only when released.
 std::atomic<bool> g_bReleased{true};
@@ -198,6 +199,22 @@ TEST_F(PlayedSolve, NoMateLeftSaysSoInABox) {
     ASSERT_EQ(prompt.m_Texts.size(), 1u);
     EXPECT_EQ(prompt.m_Captions[0], "Result of analysis");
     EXPECT_EQ(prompt.m_Texts[0], "No solution found");
+    ExpectNothingRunning();
+}
+
+// STOP of the solve from a played position before it found anything: no
+// "No solution found" box (nothing was proved), the strip says it stopped.
+TEST_F(PlayedSolve, StopBeforeAnythingWasFoundIsNoProofOfNoMate) {
+    // Sample 120 with a wrong first move: four moves left, no mate, a search of some time.
+    TChessboard* played = PlayOn(25, "Qc4-b4 Rg1-h1");
+    ASSERT_NE(played, nullptr);
+    prompt.m_Texts.clear();
+    shell::DispatchCommand(140);
+    shell::DispatchCommand(142);
+    WaitForSolveThreads();
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts[0];
+    EXPECT_EQ(shell::GetStatusText(), "Analysis stopped by user");
+    EXPECT_EQ(shell::GetShownBoard(), played);
     ExpectNothingRunning();
 }
 

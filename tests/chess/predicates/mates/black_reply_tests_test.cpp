@@ -69,9 +69,12 @@ TEST(IsWhiteQueenTrapPattern, SafeQueenAgainstARooklessBlack) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "k7/8/8/8/3Q4/8/8/6K1 b - - 0 1", 10);
     EXPECT_TRUE(IsWhiteQueenTrapPattern(root));
-    // A black pawn about to promote spoils it.
-    SetRootFromFEN(root, "k7/8/8/8/3Q4/8/p7/6K1 b - - 0 1", 10);
+    // A black pawn that promotes safely next move spoils it.
+    SetRootFromFEN(root, "k7/8/4K3/8/3Q4/8/7p/8 b - - 0 1", 10);
     EXPECT_FALSE(IsWhiteQueenTrapPattern(root));
+    // One whose promotion square the queen covers does not.
+    SetRootFromFEN(root, "k7/8/8/8/3Q4/8/p7/6K1 b - - 0 1", 10);
+    EXPECT_TRUE(IsWhiteQueenTrapPattern(root));
 }
 
 TEST(AllBlackRepliesLoseWithin, MateAndStalemate) {
@@ -82,36 +85,14 @@ TEST(AllBlackRepliesLoseWithin, MateAndStalemate) {
     EXPECT_FALSE(AllBlackRepliesLoseWithin(root, 2));
 }
 
-TEST(AreAllBlackRepliesPunished, KingStepsMatedInOneAndRookMovesTaken) {
-    const struct {
-        const char* fen;
-        bool expected;
-    } cases[] = {
-        {"7k/5K2/8/8/8/8/8/R7 b - - 0 1", true},    // only Kh7, then Rh1#
-        {"7k/5K2/8/8/8/2n5/8/R7 b - - 0 1", false}, // a knight move is neither
-        {"7k/5K2/8/8/8/8/8/R5r1 b - - 0 1", false}, // Rg7 or Rxa1 cannot all be taken
-    };
-    for (const auto& c : cases) {
-        TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, 10);
-        EXPECT_EQ(AreAllBlackRepliesPunished(root), c.expected) << c.fen;
-    }
-}
-
-TEST(DoAllBlackRepliesHangRookOrQueen, OnlyUndefendedRookOrQueenInterpositions) {
-    const struct {
-        const char* fen;
-        bool expected;
-    } cases[] = {
-        {"R6k/2r3pp/8/8/8/8/8/7K b - - 0 1", true},   // Rc8 is the only answer and hangs
-        {"R6k/4b1pp/8/8/8/8/8/7K b - - 0 1", false},  // Bc8 blocks: no rook or queen
-        {"R6k/2r3pp/8/8/8/8/2r5/7K b - - 0 1", false}, // Rc8 is guarded by the other rook
-    };
-    for (const auto& c : cases) {
-        TStandaloneBoard root;
-        SetRootFromFEN(root, c.fen, 10);
-        EXPECT_EQ(DoAllBlackRepliesHangRookOrQueen(root), c.expected) << c.fen;
-    }
+// With no flight and the checker out of reach, every interposition hangs: the
+// rook's only answer Rh7 stands next to the black king, where the white king,
+// the knight and the checking rook all attack it (the king counts as one of
+// them, not as the whole list).
+TEST(IsWhiteQueenTrapPattern, InterpositionNextToTheKingCountsXRays) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/r7/5NK1/8/8/8/8/7R b - - 0 1", 10);
+    EXPECT_TRUE(IsWhiteQueenTrapPattern(root));
 }
 
 // The queen against a rook that has nothing left to move: a rook pinned on

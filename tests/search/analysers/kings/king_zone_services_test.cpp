@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/kings/king_zone_services.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace search_analysers_kings_king_zone_services_test {
 
@@ -30,12 +32,12 @@ TEST(KingRingCounts, DefendersAndAttackersOfTheSquaresNextToTheBlackKing) {
     };
     for (const Case& c : cases) {
         const TChessboard b = BoardWithPieces(c.pieces);
-        EXPECT_EQ(CountKingRingDefenders(b), c.defenders) << c.pieces;
-        EXPECT_EQ(CountAttacksAroundBlackKing(b), c.attacks) << c.pieces;
+        EXPECT_EQ(CountWhiteCoverOfBlackKingZone(b), c.defenders) << c.pieces;
+        EXPECT_EQ(CountWhiteAttacksOnBlackKingZone(b), c.attacks) << c.pieces;
     }
 }
 
-TEST(HasWhitePawnOnSeventhNearBlackKing, PawnBesideTheKingWithItsSquareFree) {
+TEST(HasFreeSeventhRankPawnNearBlackKing, PawnBesideTheKingWithItsSquareFree) {
     struct Case {
         const char* pieces;
         bool expected;
@@ -47,7 +49,7 @@ TEST(HasWhitePawnOnSeventhNearBlackKing, PawnBesideTheKingWithItsSquareFree) {
         {"ka8 Ke1 Pb7 bb8", false}, {"kh7 Ke1 Pg7", true}, // the king on the seventh rank, edge file
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasWhitePawnOnSeventhNearBlackKing(BoardWithPieces(c.pieces)), c.expected) << c.pieces;
+        EXPECT_EQ(HasFreeSeventhRankPawnNearBlackKing(BoardWithPieces(c.pieces)), c.expected) << c.pieces;
 }
 
 TEST(FindLoneDefendingPawn, OnlyAnUndefendedPawnCounts) {
@@ -67,38 +69,10 @@ TEST(FindLoneDefendingPawn, OnlyAnUndefendedPawnCounts) {
     EXPECT_EQ(FindLoneDefendingPawn(BoardWithPieces("ka8 Ke1 Qd4 pe5"), 200), 0);
 }
 
-TEST(HasSafeCheck, ACheckBlackCannotAnswerByTakingTheChecker) {
-    struct Case {
-        const char* fen;
-        std::vector<const char*> moves;
-        bool expected;
-    } cases[] = {
-        {"4k3/3r4/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1h8"}, true}, // Rh8+ cannot be taken
-        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},       // the bishop takes on h8
-        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1g1"}, false},  // no check at all
-        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, false},                // nothing handed over
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        TChessboard& root = f.SetRoot(c.fen, 5, 1);
-        std::vector<TMove> moves;
-        for (const char* m : c.moves)
-            moves.push_back(MoveFromUci(m));
-        f.data->m_pHandOverMoves = moves.data();
-        f.data->m_nHandOverCount = uint8_t(moves.size());
-        EXPECT_EQ(HasSafeCheck(root), c.expected) << c.fen;
-        // The list is only read: the moves are played on copies.
-        for (const TMove& m : moves)
-            EXPECT_EQ(m.score, 0);
-    }
-}
-
-TEST(CanPieceReachBlackKingZone, SquaresOffTheBoardReachNothing) {
+TEST(CanPieceReachKingZone, RookStepsBesideTheKing) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5, 1);
-    EXPECT_TRUE(CanPieceReachBlackKingZone(root, 0, 0)); // Rd1 or Rf1 attacks the zone
-    EXPECT_FALSE(CanPieceReachBlackKingZone(root, 8, 0));
-    EXPECT_FALSE(CanPieceReachBlackKingZone(root, 0, -1));
+    EXPECT_TRUE(CanPieceReachKingZone(root, Sq("a1"))); // Rd1 or Rf1 attacks the zone
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/kings/rook_lines.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -66,7 +67,7 @@ TEST(RookLines, OpenLineAllowsHeavyPiecesBetween) {
     EXPECT_FALSE(IsRookLineOpen(node, 0, 2, 7, 2));  // a knight closes it
 }
 
-TEST(RookKingLineDistance, RankOrFileDistanceByTheKingsEdge) {
+TEST(SquareAlongTheKingsEdge, RankOrFileDistanceByTheKingsEdge) {
     struct DistanceCase {
         const char* pieces;
         const char* square;
@@ -85,9 +86,10 @@ TEST(RookKingLineDistance, RankOrFileDistanceByTheKingsEdge) {
     };
     for (const DistanceCase& c : cases) {
         const TChessboard b = BoardWithPieces(c.pieces);
-        EXPECT_EQ(RookKingLineDistance(b, Sq(c.square), c.limit), c.expected) << c.pieces << " " << c.square;
+        const uint8_t d = c.limit == 1 ? IsSquareAwayFromKingAlongEdge(b, Sq(c.square))
+                                       : IsSquareFarFromKingAlongEdge(b, Sq(c.square));
+        EXPECT_EQ(d, c.expected) << c.pieces << " " << c.square;
     }
-    EXPECT_EQ(RookKingLineDistance(BoardWithPieces("kh5 Kb1"), 64, 1), 255);
 }
 
 TEST(RookFirstRankTest, BlackPieceBesideTheKingOnAFreeRank) {

@@ -1,10 +1,13 @@
 // The per-node capture and reply tests of White's move ordering.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "chess/board/search_data.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace search_analysers_material_capture_reply_tests_test {
 
@@ -45,6 +48,32 @@ TEST(UnanswerableCheck, DoubleCheckByAnUndefendedNeighbour) {
     EXPECT_TRUE(UnanswerableAmong(battery, {Mv("g7", "g1")}));
 }
 
+TEST(UnanswerableCheck, HandedOverListIsOnlyRead) {
+    struct Case {
+        const char* fen;
+        std::vector<const char*> moves;
+        bool expected;
+    } cases[] = {
+        {"4k3/3r4/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1h8"}, true}, // Rh8+ cannot be taken
+        {"4k3/6b1/8/8/8/8/8/4K2R w - - 0 1", {"h1h8"}, false},       // the bishop takes on h8
+        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {"h1h2", "h1g1"}, false},  // no check at all
+        {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", {}, false},                // nothing handed over
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 5, 1);
+        std::vector<TMove> moves;
+        for (const char* m : c.moves)
+            moves.push_back(MoveFromUci(m));
+        f.data->m_pHandOverMoves = moves.data();
+        f.data->m_nHandOverCount = uint8_t(moves.size());
+        EXPECT_EQ(HasUnanswerableCheck(root), c.expected) << c.fen;
+        // The list is only read: the moves are played on copies.
+        for (const TMove& m : moves)
+            EXPECT_EQ(m.score, 0);
+    }
+}
+
 TEST(SafeWinningCapture, OnlyLegalCapturesCountInCheck) {
     // In check from the rook on e8, Bxb5 would leave the king in check.
     TStandaloneBoard checked;
@@ -75,6 +104,42 @@ TEST(CaptureReplyTests, ListedSquaresAndHangingPieces) {
     TStandaloneBoard hanging;
     SetRootFromFEN(hanging, "7k/8/8/r7/8/8/8/Q3K3 b - - 0 1", 8);
     EXPECT_EQ(FindEnPriseWhitePiece(hanging), Sq("a1"));
+}
+
+// The loose black pawns White can take: 1 while only inner squares (files b
+// to g, ranks 2 to 7) are takeable, however many; 2 at once for the rim.
+TEST(CaptureReplyTests, RatesTheListedPawnsWhiteCanTake) {
+    struct Case {
+        const char* what;
+        const char* fen;
+        const char* squares[3];
+        int expected;
+    } cases[] = {
+        {"empty list", "7k/8/8/p2p4/8/8/3Q4/7K w - - 0 1", {}, 0},
+        {"rim pawn at once", "7k/8/8/p2p4/8/8/3Q4/7K w - - 0 1", {"d5", "a5"}, 2},
+        {"one inside pawn", "7k/8/8/p2p4/8/8/8/3Q3K w - - 0 1", {"a5", "d5"}, 1},
+        {"two inside pawns", "7k/8/8/3p4/6p1/8/8/3Q3K w - - 0 1", {"g4", "d5"}, 1},
+        {"pawn defended by the king", "8/8/3k4/3p4/8/8/8/3Q3K w - - 0 1", {"d5"}, 0},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot(c.fen, 9);
+        SquareList23 list{};
+        for (const char* s : c.squares)
+            if (s) list.Add(uint8_t(Sq(s)));
+        EXPECT_EQ(RateCapturableListedSquares(node, list), c.expected) << c.what;
+    }
+}
+
+// A pawn that outruns the king after every reply answers them all; a king in
+// the pawn's square, or no white pawn, leaves a reply unanswered.
+TEST(ReplyTests, PawnRaceAfterEveryReply) {
+    TSearchFixture f;
+    EXPECT_TRUE(DoesEveryReplyLoseMaterialOrRace(f.SetRoot("8/8/7P/8/8/8/8/k3K3 b - - 0 1", 9)));
+    TSearchFixture g;
+    EXPECT_FALSE(DoesEveryReplyLoseMaterialOrRace(g.SetRoot("6k1/8/7P/8/8/8/8/4K3 b - - 0 1", 9)));
+    TSearchFixture h;
+    EXPECT_FALSE(DoesEveryReplyLoseMaterialOrRace(h.SetRoot("8/8/8/8/8/8/8/k3K3 b - - 0 1", 9)));
 }
 
 TEST(ReplyTests, StalemateMateAndInterposition) {

@@ -34,6 +34,16 @@ TEST(MaterialSearch, BlackPlyEndsInMateOrStalemate) {
     EXPECT_FALSE(CanWhiteWinMaterialAgainstEveryReply(stalemated, 1, -1));
 }
 
+// Near the end of the node stack a deep search has no records left to build
+// on: the answer is false at once instead of a write past the stack.
+TEST(MaterialSearch, AgainstEveryReplyStaysWithinThePliesLeft) {
+    for (const int plies : {1, 2, 4}) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, "7k/8/6K1/8/8/8/8/Q7 b - - 0 1", plies);
+        EXPECT_FALSE(CanWhiteWinMaterialAgainstEveryReply(node, 3, 2)) << plies;
+    }
+}
+
 TEST(MaterialSearch, QueenPromotionCreditsSixOrEight) {
     TStandaloneBoard node;
     SetRootFromFEN(node, "k7/4P3/8/8/8/8/8/K7 w - - 0 1", 9);

@@ -8,6 +8,9 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "search/analysers/searches/capture_knight.h"
 #include "solver/moves_log.h"
+#include "solver/options.h"
+#include "support/log_folder.h"
+#include "support/temp_dir.h"
 #include "support/search_fixture.h"
 
 namespace search_analysers_searches_capture_knight_test {
@@ -108,6 +111,35 @@ TEST(RunCaptureKnightPreSearch, FindsTheWinAndClosesItsPass) {
     EXPECT_EQ(r, 1);
     if (r == 1) {
         EXPECT_EQ(TSearchFixture::MoveText(out), "c2c3");
+    }
+}
+
+// With the moves log on, the line the pre-search found goes to the problem's
+// tree file "P<id>.log" in the moves-log folder; with the log off no file is made.
+TEST(RunCaptureKnightPreSearch, WritesTheLineToTheProblemsTreeFileWithTheMovesLogOn) {
+    for (const bool log : {true, false}) {
+        SCOPED_TRACE(log ? "log on" : "log off");
+        TempDir dir;
+        SetMovesLogDirectory(dir.Path());
+        const uint8_t savedLog = LogMoves.exchange(log ? 1 : 0);
+        TSearchFixture f;
+        f.problem.m_nId = 23;
+        TChessboard& root = f.SetRoot("7k/5K2/8/8/8/2n5/2RP4/8 w - - 0 1", 11, 2, SH_CAPTUREKNIGHT);
+        root.m_nSubproblemKey = GetSubproblemKey(root);
+        TMove out{};
+        const int8_t r = RunCaptureKnightPreSearch(root, out);
+        LogMoves.store(savedLog);
+        const std::string name = MoveTreeFileName(23);
+        SetMovesLogDirectory(TestLogFolder());
+        ASSERT_EQ(r, 1);
+        if (!log) {
+            EXPECT_EQ(dir.Listing(), "");
+            continue;
+        }
+        EXPECT_EQ(name, dir.File("P23.log"));
+        const std::string text = ReadWholeFile(dir.File("P23.log"));
+        // The capture that ends the line is its one move: the mate after it is proven apart.
+        EXPECT_EQ(text, std::string(58, '-') + "\nc2-c3\n");
     }
 }
 

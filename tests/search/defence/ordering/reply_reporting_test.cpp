@@ -11,6 +11,7 @@
 #include "search/defence/ordering/reply_reporting.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "solver/moves_log.h"
+#include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/temp_dir.h"
 
@@ -230,7 +231,7 @@ TEST(ReplyReporting, LoggingMembersWriteOneLinePerCountedVerdict) {
         ASSERT_NE(second, std::string::npos) << text;
         EXPECT_EQ(text.find(line, second + 1), std::string::npos) << text;
     }
-    SetMovesLogDirectory(".");
+    SetMovesLogDirectory(TestLogFolder());
 }
 
 } // namespace

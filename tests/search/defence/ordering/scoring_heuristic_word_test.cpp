@@ -210,18 +210,24 @@ TEST(OrderingHeuristicWord, RouteScanOfTheRemoteKingMode) {
     }
 }
 
-TEST(OrderingHeuristicWord, ForcedMateCountsTheKingZoneTheFigureGuards) {
-    // The forced-mate form adds the squares next to the black king that the
-    // moved figure covers: the rook going to g1 guards g7 and g8 (+2), going
-    // to a2 nothing.
+TEST(OrderingHeuristicWord, ForcedMateAddsTheBlockedFigureUsingTheTarget) {
+    // The forced-mate form adds 1 when a nearly blocked figure could use the
+    // reply's target square: the pawn's step frees the rook on a8, shut in by
+    // a7 and b8 (-2 x 2), and the rook could go on through a6 to the free a5
+    // (+1); the king's step gives it nothing.
     struct Case {
         const char* reply;
         int coarse;
-    } cases[] = {{"a1g1", 2}, {"a1a2", 0}};
+    } cases[] = {{"a7a6", -3}, {"h8g8", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        TScoringStageRun run("7k/8/8/8/8/4K3/7P/r7 w - - 0 1", 20, "h2h3", SH_FINDFORCEDMATE);
+        TScoringStageRun run("rb5k/p7/8/8/8/4K3/7P/8 w - - 0 1", 20, "h2h3", SH_FINDFORCEDMATE);
         run.frame.m_nSavedHeuristics = SH_DONTLETFIGUREUNBLOCK | SH_FINDFORCEDMATE;
+        TSearchData& sd = *run.node->m_pSearchData;
+        sd.m_bUnblockEff = 0;
+        sd.m_nUnblockFigures = 1;
+        sd.m_aUnblockSquares[0] = uint8_t(Sq("a8"));
+        run.node->m_aFigureSquares[0] = uint8_t(Sq("a8"));
         EXPECT_EQ(Score<EDefenceKind::ForcedMate>(run, c.reply).first, c.coarse);
     }
 }

@@ -82,16 +82,6 @@ TEST(CheckKeepsPieceTest, FreeSquareInsideTheBandOrAWhiteManToTake) {
 }
 
 TEST(RepliesAgainstThePromotion, EveryReplyLeavesTheWin) {
-    // Black to move with only its king: the pawn on h6 outruns it from a1.
-    TSearchFixture f;
-    EXPECT_TRUE(PawnWinsAfterEveryReply(f.SetRoot("8/8/7P/8/8/8/8/k3K3 b - - 0 1", 9)));
-    // From g8 the king is in the square of the pawn.
-    TSearchFixture g;
-    EXPECT_FALSE(PawnWinsAfterEveryReply(g.SetRoot("6k1/8/7P/8/8/8/8/4K3 b - - 0 1", 9)));
-    // No white pawn: no race.
-    TSearchFixture h;
-    EXPECT_FALSE(PawnWinsAfterEveryReply(h.SetRoot("8/8/8/8/8/8/8/k3K3 b - - 0 1", 9)));
-
     // The pawn on b7 promotes whatever the king on h8 does.
     TSearchFixture p;
     EXPECT_TRUE(PromotionSurvivesReplies(p.SetRoot("7k/1P6/8/8/8/8/8/4K3 b - - 0 1", 9)));

@@ -1,7 +1,7 @@
 // The common rules of the endgame pass and the rules of rook and queen moves,
 // with the board tests they ask: the black king's way off the edge, a white
-// pawn that promotes below a square, Black winning a white man, the loose
-// pawns White can take and the knight hunt's facts.
+// pawn that promotes below a square, Black winning a white man, and the knight
+// hunt's facts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -150,29 +150,6 @@ TEST(EndgameCommonRules, BlackWinsWhitePieceOffTheStack) {
     EXPECT_TRUE(CanBlackWinWhitePiece(loose, Sq("b2"), 3));
     TChessboard guarded = BoardWithPieces("Kc1 Rb2 kc3");
     EXPECT_FALSE(CanBlackWinWhitePiece(guarded, Sq("b2"), 3));
-}
-
-TEST(EndgameCommonRules, LoosePawnCaptures) {
-    struct Case {
-        const char* what;
-        const char* fen;
-        const char* squares[3];
-        int expected;
-    } cases[] = {
-        {"empty list", "7k/8/8/p2p4/8/8/3Q4/7K w - - 0 1", {}, 0},
-        {"rim pawn at once", "7k/8/8/p2p4/8/8/3Q4/7K w - - 0 1", {"d5", "a5"}, 2},
-        {"one inside pawn", "7k/8/8/p2p4/8/8/8/3Q3K w - - 0 1", {"a5", "d5"}, 1},
-        {"two inside pawns", "7k/8/8/3p4/6p1/8/8/3Q3K w - - 0 1", {"g4", "d5"}, 2},
-        {"pawn defended by the king", "8/8/3k4/3p4/8/8/8/3Q3K w - - 0 1", {"d5"}, 0},
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        TChessboard& node = f.SetRoot(c.fen, 9);
-        SquareList23 list{};
-        for (const char* s : c.squares)
-            if (s) list.Add(uint8_t(Sq(s)));
-        EXPECT_EQ(CountLoosePawnCaptures(node, list), c.expected) << c.what;
-    }
 }
 
 TEST(EndgameCommonRules, KnightHuntFacts) {

@@ -4,6 +4,7 @@
 
 #include "chess/board/search_data.h"
 
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/ordering/endgame/endgame_minor_piece_tests.h"
 #include "support/board_builder.h"
 
@@ -11,7 +12,7 @@ namespace search_ordering_endgame_endgame_minor_piece_tests_test {
 
 namespace {
 
-TEST(BishopCanStepInside, FreeUnpinnedStepIntoTheInnerSquares) {
+TEST(HasInnerDiagonalStep, FreeUnpinnedStepIntoTheInnerSquares) {
     struct Case {
         const char* what;
         const char* pieces;
@@ -32,11 +33,11 @@ TEST(BishopCanStepInside, FreeUnpinnedStepIntoTheInnerSquares) {
     };
     for (const Case& c : cases) {
         const TChessboard b = BoardWithPieces(c.pieces);
-        EXPECT_EQ(BishopCanStepInside(b, Sq(c.bishop)), c.expected) << c.what;
+        EXPECT_EQ(HasInnerDiagonalStep(b, Sq(c.bishop)), c.expected) << c.what;
     }
     const TChessboard b = BoardWithPieces("Kh1 Ba1 ka8");
-    EXPECT_FALSE(BishopCanStepInside(b, 64));
-    EXPECT_FALSE(BishopCanStepInside(b, -1));
+    EXPECT_FALSE(HasInnerDiagonalStep(b, 64));
+    EXPECT_FALSE(HasInnerDiagonalStep(b, -1));
 }
 
 TEST(FindAttackedWhitePiece, QueenFirstThenRookNeverAMinorPiece) {

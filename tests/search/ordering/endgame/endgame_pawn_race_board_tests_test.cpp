@@ -9,6 +9,7 @@
 #include "search/ordering/endgame/endgame_pawn_race_rules.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace search_ordering_endgame_endgame_pawn_race_board_tests_test {
 
@@ -93,18 +94,18 @@ TEST(EndgamePawnRaceBoardTests, FindCheckingWhitePiece) {
 TEST(EndgamePawnRaceBoardTests, WhiteHoldBelowThePawn) {
     TChessboard b = BoardWithPieces("Ka1 kh8 Rc8 pc2");
     const TChessboard before = b;
-    EXPECT_TRUE(WhiteControlsPathBelow(b, 2, 0, 2, 0, Sq("c2")));
-    EXPECT_FALSE(WhiteControlsPathBelow(b, 2, 0, 2, 0, 255));
-    EXPECT_TRUE(WhiteControlsRegionBelow(b, 2, 0, 2, 0, Sq("c2")));
-    EXPECT_FALSE(WhiteControlsRegionBelow(b, 2, 0, 2, 0, 255));
-    EXPECT_FALSE(WhiteControlsPathBelow(b, 5, 0, 5, 1, Sq("c2"))) << "nothing on the f-file";
+    EXPECT_TRUE(DoesWhiteAttackRegionWithout(b, 2, 2, 0, Sq("c2")));
+    EXPECT_FALSE(DoesWhiteAttackRegionWithout(b, 2, 2, 0, 255));
+    EXPECT_TRUE(DoesWhiteControlRegionSquareWithout(b, 2, 2, 0, Sq("c2")));
+    EXPECT_FALSE(DoesWhiteControlRegionSquareWithout(b, 2, 2, 0, 255));
+    EXPECT_FALSE(DoesWhiteAttackRegionWithout(b, 5, 5, 1, Sq("c2"))) << "nothing on the f-file";
     EXPECT_EQ(std::memcmp(&b, &before, sizeof b), 0);
 
     // Black guards c1 with its knight: the region test wants a square Black
     // does not attack, the path test does not.
     TChessboard guarded = BoardWithPieces("Ka1 kh8 Rc8 pc2 ne2");
-    EXPECT_TRUE(WhiteControlsPathBelow(guarded, 2, 0, 2, 0, Sq("c2")));
-    EXPECT_FALSE(WhiteControlsRegionBelow(guarded, 2, 0, 2, 0, Sq("c2")));
+    EXPECT_TRUE(DoesWhiteAttackRegionWithout(guarded, 2, 2, 0, Sq("c2")));
+    EXPECT_FALSE(DoesWhiteControlRegionSquareWithout(guarded, 2, 2, 0, Sq("c2")));
 }
 
 TEST(EndgamePawnRaceBoardTests, HasFreePromotingPawn) {
@@ -138,9 +139,12 @@ TEST(EndgamePawnRaceBoardTests, SquareBelowNeedsTwoAttackersByTheBlackKing) {
         {"Kh1 kh8 Rc8", true},
         // A black piece covering c1 takes it out.
         {"Kh1 kh8 Rc8 na2", false},
+        // The rook on c8 stands behind the one on c7: an x-ray attacker counts
+        // as the second one beside the direct one.
+        {"Kh1 kd2 Rc7 Rc8", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WhiteControlsSquareBelow(BoardWithPieces(c.pieces), 2, 0, 2, 0), c.expected) << c.pieces;
+        EXPECT_EQ(DoesWhiteControlRegionSquare(BoardWithPieces(c.pieces), 2, 2, 0), c.expected) << c.pieces;
 }
 
 TEST(EndgamePawnRaceBoardTests, PawnSacrificeAndCheckToTheEdge) {
@@ -153,17 +157,6 @@ TEST(EndgamePawnRaceBoardTests, PawnSacrificeAndCheckToTheEdge) {
     // Nothing takes on the square: no sacrifice.
     TSearchFixture h;
     EXPECT_FALSE(PawnSacrificeWorks(h.SetRoot("8/8/1P5P/8/8/8/8/k3K3 b - - 0 1", 9), Sq("b6")));
-
-    // The rook's check along the seventh rank drives the king from f7 to the
-    // eighth: e6, f6 and g6 touch the white king on f5, e7 and g7 stay in check.
-    TSearchFixture d;
-    EXPECT_TRUE(CheckDrivesKingToEdge(d.Play(d.SetRoot("8/5k2/R7/5K2/8/8/8/8 w - - 0 1", 9), "a6a7")));
-    // A check Black can answer with the rook: no.
-    TSearchFixture e;
-    EXPECT_FALSE(CheckDrivesKingToEdge(e.Play(e.SetRoot("2r5/5k2/R7/5K2/8/8/8/8 w - - 0 1", 9), "a6a7")));
-    // No check: no.
-    TSearchFixture n;
-    EXPECT_FALSE(CheckDrivesKingToEdge(n.SetRoot("8/5k2/R7/5K2/8/8/8/8 b - - 0 1", 9)));
 }
 
 } // namespace

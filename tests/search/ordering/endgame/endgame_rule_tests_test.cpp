@@ -27,28 +27,4 @@ TEST(SquareCodes, KingDistanceWeighsSixteenManhattanOne) {
     EXPECT_EQ(NearestSquareCode(0, 0, wide), 0);
 }
 
-TEST(IsForcedShortMate, EveryReplyMatedWithinTheDepth) {
-    // Set up by White's last move, as the pass sees its children.
-    struct Case {
-        const char* fen;
-        const char* move;
-        int depth;
-        bool expected;
-    } cases[] = {
-        // Qg7 is mate already.
-        {"7k/2Q5/6K1/8/8/8/8/8 w - - 0 1", "c7g7", 1, true},
-        // After Qf6+ the only move ...Kg8 is met by Qd8 mate.
-        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", "f1f6", 1, true},
-        // Qf7 stalemates: no mate.
-        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", "f1f7", 1, false},
-        // A pawn move gives the king air: Ra8+ Kh7.
-        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "g1f1", 1, false},
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        TChessboard& child = f.Play(f.SetRoot(c.fen, 9), c.move);
-        EXPECT_EQ(IsForcedShortMate(child, c.depth, 2, 0), c.expected) << c.fen << " " << c.move;
-    }
-}
-
 }  // namespace search_ordering_endgame_endgame_rule_tests_test

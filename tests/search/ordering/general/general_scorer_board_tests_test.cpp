@@ -17,6 +17,7 @@
 #include "search/ordering/general/general_scorer_stages.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace search_ordering_general_general_scorer_board_tests_test {
 
@@ -222,13 +223,13 @@ TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
         const char* fen;
         int expected;
     } ratings[] = {
-        {"k7/8/8/8/8/8/8/7K w - - 0 1", 0},
+        {"k7/8/8/8/8/8/8/7K b - - 0 1", 0},
         // b6 pushes (1); d5 pushes and can take on e4 (2); g3 is blocked by g2.
-        {"k7/8/1p6/3p4/4N3/6p1/6P1/7K w - - 0 1", 3},
+        {"k7/8/1p6/3p4/4N3/6p1/6P1/7K b - - 0 1", 3},
     };
     for (const Rating& r : ratings) {
         TSearchFixture f;
-        EXPECT_EQ(RateBlackPawnMoves(f.SetRoot(r.fen, 9)), r.expected) << r.fen;
+        EXPECT_EQ(CountBlackPawnMoves(f.SetRoot(r.fen, 9)), r.expected) << r.fen;
     }
 
     struct Route {
@@ -299,7 +300,7 @@ TEST(LastStageKingTests, BreakBoxRouteAndPawnTempo) {
         EXPECT_EQ(IsKingBoxAfterPass(b, 2, false), c.box2) << c.fen;
         EXPECT_EQ(IsKingBoxAfterPass(b, 2, true), c.boxTwoApart) << c.fen;
         EXPECT_EQ(IsBlackKingRouteOpen(b, 3), c.route3) << c.fen;
-        EXPECT_EQ(HasBlackPawnNextToKing(b), c.pawnNextToKing) << c.fen;
+        EXPECT_EQ(HasSafeBlackPawnMoveNearKing(b), c.pawnNextToKing) << c.fen;
     }
 }
 

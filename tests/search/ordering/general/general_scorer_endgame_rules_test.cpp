@@ -13,6 +13,7 @@
 #include "search/ordering/general/general_scorer_stages.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace search_ordering_general_general_scorer_endgame_rules_test {
 
@@ -306,7 +307,7 @@ TEST(ApplyEndgameRulesAndFactors, KingRingDefenceChange) {
         StageRun run(fen, c.move, c.score);
         run.facts.nWhitePieces = 4;
         run.g.nWR5 = 10;
-        const int cover = CountKingRingDefenders(*run.child);
+        const int cover = CountWhiteCoverOfBlackKingZone(*run.child);
         ASSERT_GE(cover, c.d);
         run.g.nKingRingDefence = uint8_t(cover - c.d);
         EXPECT_EQ(run.Score(), c.expected) << c.move << " " << c.d;
@@ -316,7 +317,7 @@ TEST(ApplyEndgameRulesAndFactors, KingRingDefenceChange) {
         StageRun run(fen, "h1h2", 40, 5, heuristics);
         run.facts.nWhitePieces = heuristics ? 4 : 3;
         run.g.nWR5 = 10;
-        run.g.nKingRingDefence = uint8_t(CountKingRingDefenders(*run.child) - 2);
+        run.g.nKingRingDefence = uint8_t(CountWhiteCoverOfBlackKingZone(*run.child) - 2);
         EXPECT_EQ(run.Score(), 40) << heuristics;
     }
 }

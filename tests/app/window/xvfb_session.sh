@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# A user's session with the window program under a virtual X server, driven
+# by keys, clicks and the clipboard (xdotool, xclip) on a copy of the sample
+# collection: paste a FEN over problem 9 and solve it (a mate in two), leave
+# it (saving), paste a long problem over problem 133 and stop its solve of all
+# keys, start it again and quit during it without saving. The collection on
+# disk must then hold the pasted position of problem 9 without its old
+# answer, and nothing else changed; the program must end by itself.
+# Skipped (exit 77) when xvfb-run, xdotool, xclip or xwd is missing.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  program=$(realpath "$1") collection=$(realpath "$2") artefacts=$(realpath -m "$3")
+  for tool in xvfb-run xdotool xclip xwd; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
+      exit 77
+    fi
+  done
+  mkdir -p "$artefacts"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cp "$collection" "$work/session.cp"
+  cp "$collection" "$work/original.cp"
+  unset QT_QPA_PLATFORM
+  # Qt's own libraries keep some memory until exit; that is not ours to report.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+  # A lock of its own: another running window makes this one a second instance.
+  export XDG_RUNTIME_DIR="$work"
+  cd "$work"
+  timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$(realpath "$0")" --inside "$program" "$artefacts"
+  exit $?
+fi
+
+program=$2 artefacts=$3
+here=$(dirname "$(realpath "$0")")
+fail() { echo "FAILED: $*"; tail -n 20 program.out 2>/dev/null || true; exit 1; }
+# Polls a command until it succeeds, at most the given seconds.
+wait_until() {
+  local seconds=$1; shift
+  for _ in $(seq $((seconds * 10))); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+log_has() { grep -q -- "$1" ./*.log 2>/dev/null; }
+question() { xdotool search --name '^Question$' | head -n 1; }
+# Answers the open question box with the given key (Return takes its default).
+answer() {
+  local box
+  wait_until 20 question || fail "no question box for: $2"
+  box=$(question)
+  xdotool windowfocus --sync "$box"
+  xdotool key "$1"
+  wait_until 10 bash -c "! xdotool search --name '^Question\$' >/dev/null" || true
+}
+focus_main() { xdotool windowfocus --sync "$window"; }
+paste() {
+  printf '%s' "$1" | xclip -selection clipboard -loops 1 &
+  sleep 0.5
+  focus_main
+  xdotool key ctrl+v
+  sleep 0.5
+}
+# The engine may ask whether to take another thread count: Yes, now or
+# whenever it asks before the next step.
+accept_thread_question() {
+  if wait_until 5 question; then answer Return "thread count"; fi
+  focus_main
+}
+clear_questions() {
+  while question >/dev/null 2>&1 && [ -n "$(question)" ]; do answer Return "thread count"; done
+  focus_main
+}
+screenshot() {
+  xwd -root -silent >"$artefacts/$1.xwd"
+  if command -v python3 >/dev/null 2>&1; then python3 "$here/xwd_to_png.py" "$artefacts/$1.xwd" "$artefacts/$1.png"; fi
+}
+
+"$program" session.cp >program.out 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+wait_until 60 xdotool search --name '^Brenvolt - ' || fail "no window"
+window=$(xdotool search --name '^Brenvolt - ' | head -n 1)
+wait_until 60 grep -q "Problem 133 read from file" program.out || fail "the collection was not read"
+sleep 1
+
+# Problem 9 (a mate in two): its mirror image pasted as a FEN, then solved.
+focus_main
+xdotool key ctrl+g
+sleep 0.5
+xdotool type 9
+xdotool key Return
+sleep 0.5
+paste "bQ3K2/r2P4/2kN4/8/8/1BN5/8/8 w - - 0 1"
+xdotool key F5
+wait_until 60 log_has "Engine has completed: Nd6-c4" || fail "the pasted mate in two was not solved"
+
+# The last problem: leaving problem 9 asks, Yes saves it.
+xdotool key ctrl+End
+answer Return "save the pasted position"
+wait_until 10 test -e session.cp.BAK || fail "problem 9 was not saved"
+
+# Sample 133 without its f3 pawn as a mate in eight: all keys asked, stopped after ten seconds.
+paste $'#8\n{\n  Description: cheron:47 without f3\n  FEN: 3N4/r7/p7/k1r5/1R6/2P1N3/1K5B/8\n}'
+xdotool key shift+F5
+accept_thread_question
+sleep 10
+clear_questions
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
+x0=${geometry%,*} y0=${geometry#*,}
+# The START/STOP button: client (0,463)-(50,493) below the menu bar.
+xdotool mousemove $((x0 + 25)) $((y0 + 490)) click 1
+sleep 3
+screenshot stopped_solve
+if log_has "Engine stopped: "; then
+  log_has "Engine stopped: Solutions found so far: " || fail "a stopped solve reads as an answer"
+fi
+if log_has "#8 (AllSolutions) : Engine has completed"; then fail "the long solve was not stopped"; fi
+xdotool search --name 'Mate search result' >/dev/null 2>&1 && fail "a stopped solve showed a result box"
+
+# Solved again and the program closed meanwhile: No to saving, Yes to stopping.
+focus_main
+xdotool key shift+F5
+accept_thread_question
+sleep 2
+clear_questions
+xdotool key alt+f
+sleep 0.5
+xdotool key x
+answer alt+n "do not save problem 133"
+answer alt+y "stop the solve and close"
+wait_until 30 bash -c "! kill -0 $pid" || fail "the program did not end (a result box keeps it?)"
+
+# On disk: problem 9's pasted position without its old answer, nothing else.
+cmp -s session.cp.BAK original.cp || fail "the backup is not the original file"
+expected=$(mktemp)
+sed -e 's|^\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8$|\tFEN: bQ3K2/r2P4/2kN4/8/8/1BN5/8/8|' \
+    -e '/^\tAnswer:  Ne6-f4$/d' original.cp >"$expected"
+diff "$expected" session.cp || fail "the collection holds other changes"
+echo "session passed; picture: $artefacts/stopped_solve.png"
