@@ -295,7 +295,8 @@ void FindDialogOk(TDialogModel& m) {
     }
     g_bFindRunning = true;
     g_pOpenFindDialog = &m;
-    shell::CleanFindTextFen(criteria.m_sText);
+    // A FEN typed with blanks around it is remembered and searched without them.
+    if (shell::CleanFindTextFen(FindDialogCriteria().m_sText)) criteria.m_sText = FindDialogCriteria().m_sText;
     try {
         SearchProblems(criteria);
     } catch (const std::regex_error& error) {

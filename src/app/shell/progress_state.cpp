@@ -370,7 +370,12 @@ int ProblemClockSeconds(uint32_t problemId) {
     return it == g_ProblemSeconds.end() ? 0 : it->second;
 }
 
-void ShowProblemClock(uint32_t problemId) { DrawElapsedTime(ProblemClockSeconds(problemId)); }
+std::string ShowProblemClock(uint32_t problemId) {
+    std::string text = FormatElapsedTime(ProblemClockSeconds(problemId));
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+    g_sClockText = text;
+    return text;
+}
 
 std::string DrawElapsedTime(int seconds) {
     std::string text = FormatElapsedTime(seconds);

@@ -112,8 +112,9 @@ void ProblemClockTimerProc(uint32_t problemId);
 bool ResetProblemClock(uint32_t problemId);
 // The seconds counted for the problem (0 when none).
 int ProblemClockSeconds(uint32_t problemId);
-// Shows the problem's clock: its text becomes the clock text.
-void ShowProblemClock(uint32_t problemId);
+// The problem's own clock becomes the clock text (the one the tool row
+// shows), which it returns; called when another problem becomes current.
+std::string ShowProblemClock(uint32_t problemId);
 // Makes the time the clock text ("1:01:01") and asks for a repaint; the text.
 std::string DrawElapsedTime(int seconds);
 // The clock text the tool row shows while the current problem is solved.

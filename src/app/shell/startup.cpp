@@ -47,6 +47,8 @@ void PrepareStartup(const std::string& startDirectory, const std::string& progra
     LogicalProcessorCount = GetProcessorCount(true, true);
     EngineThreadCount = PhysicalCoreCount;
     ReadOptions();
+    // The description links' hosts are settings of the same file.
+    ReadDatabaseLinkHosts(GetOptionsIniPath());
     const TThreadDefaults defaults =
         DefaultThreadCounts(PhysicalCoreCount, LogicalProcessorCount, EngineThreadCount.load(), MultithreadingLevels.load());
     EngineThreadCount = defaults.m_nThreads;

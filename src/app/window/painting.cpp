@@ -112,8 +112,13 @@ void PaintTitleStrip(QPainter& painter, TChessProblem& problem, TPaintedRects& r
         return;
     }
     std::vector<shell::TDescriptionSegment> segments;
-    const bool links = shell::BuildDatabaseLink(description, segments);
-    if (!links) segments.clear();
+    // The database keys first; without any, the first web address is the link.
+    bool links = shell::BuildDatabaseLink(description, segments);
+    if (!links) {
+        segments.clear();
+        links = shell::SplitTextAtUrl(description, segments);
+        if (!links) segments.clear();
+    }
     auto measure = [&metrics](const std::wstring& text) { return metrics.horizontalAdvance(WideText(text)); };
     const std::wstring fitted = shell::FitTextToWidth(description, measure, range.width(), segments);
     painter.drawText(range, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, WideText(fitted));

@@ -214,6 +214,18 @@ TEST_F(FindProblems, DialogChecksTheFieldsAndKeepsThem) {
     EXPECT_EQ(FindDialogCriteria().m_sText, ""); // Reset kept
 }
 
+// A FEN typed with blanks around it is searched as a FEN and kept without them.
+TEST_F(FindProblems, AFenWithBlanksAroundItIsSearchedAsAFen) {
+    DialogScript script([&](TDialogModel& m) {
+        m.SetText(710, "  4k3/8/8/8/8/8/8/3QK3 w - - 0 1  ");
+        m.Command(1);
+        EXPECT_EQ(m.Result(), kDialogOk);
+    });
+    shell::DispatchCommand(156);
+    EXPECT_EQ(FindResults().m_Matches, (std::set<int32_t>{9}));
+    EXPECT_EQ(FindDialogCriteria().m_sText, "4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+}
+
 TEST_F(FindProblems, HeuristicBoxEntries) {
     DialogScript script([&](TDialogModel& m) {
         const auto& items = m[845].m_Items;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "app/shell/database_links.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -192,6 +194,20 @@ TEST_F(FirstCollection, ScalingWarningOncePerRunAndNoForGood) {
     ScalingWarningDismissed = saved;
 }
 
+// The start-up reads the hosts of the description links from the options
+// file beside the settings (in a child process: the start-up sets the
+// process-wide settings).
+TEST(StartupOptionsDeathTest, DescriptionLinkHostsAreReadAtStartUp) {
+    TempDir dir;
+    platform::WriteIniString(dir.File("options.ini"), "chess", "LinkHostY", "y.example");
+    EXPECT_EXIT(
+        {
+            PrepareStartup(dir.Path(), "brenvolt-window");
+            std::exit(GetDatabaseLinkHost('Y') == "y.example" && GetDatabaseLinkHost('P').empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ProblemClock, CountsAndShowsSeconds) {
     ResetWindowState();
     CurrentProblemId = 7;
@@ -203,6 +219,12 @@ TEST(ProblemClock, CountsAndShowsSeconds) {
     ProblemClockTimerProc(8); // another problem's clock does not draw
     EXPECT_EQ(ClockText(), "1:01:01");
     EXPECT_EQ(DrawElapsedTime(59), "0:59");
+    // Each problem shows its own clock, whichever ticked last.
+    EXPECT_EQ(ShowProblemClock(7), "1:01:01");
+    EXPECT_EQ(ClockText(), "1:01:01");
+    ResetProblemClock(8);
+    EXPECT_EQ(ShowProblemClock(8), "0:00");
+    EXPECT_EQ(ClockText(), "0:00");
     ResetProblemClock(7);
     EXPECT_EQ(ProblemClockSeconds(7), 0);
     CurrentProblemId = 0;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/commands/open_boxes.h"
@@ -44,6 +45,7 @@
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "platform/program_log.h"
+#include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "solver/options.h"
@@ -307,7 +309,7 @@ TEST_F(WindowTest, QuittingDuringASolveShowsNoResultBox) {
     // The close question, and maybe the engine's about its thread count: no result box.
     bool closeAsked = false;
     for (const std::string& text : answers.m_Texts) {
-        closeAsked = closeAsked || text.find("Do you really want to close the program?") != std::string::npos;
+        closeAsked = closeAsked || text.find("Are you sure you want to quit?") != std::string::npos;
         EXPECT_EQ(text.find("olution found"), std::string::npos) << "a result box: " << text;
     }
     EXPECT_TRUE(closeAsked);
@@ -487,6 +489,35 @@ TEST_F(WindowTest, TheMouseMovesPiecesAndThePaintKeepsTheClickTargets) {
     EXPECT_TRUE(RegionEquals(image, 607, 131, *Bitmap(358))); // the moves played are no main variant
     EXPECT_TRUE(RegionEquals(image, 430, 95, *Bitmap(354)));  // a move can be taken back
     EXPECT_FALSE(window.View()->Rects().m_CellTips.empty());
+}
+
+// The description's links become click targets: the database keys, and
+// without any key the first web address.
+TEST_F(WindowTest, DescriptionLinksAreClickTargets) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    struct Case {
+        const wchar_t* description;
+        const char* url; // the first link's address begins so; null: no link
+    } cases[] = {
+        {L"see Y123 there", "http://"},
+        {L"home page http://example.org/a,b end", "http://example.org/a"},
+        // Glued to a letter it is no key, but still the first web address.
+        {L"xhttp://glued.example/x", "http://glued.example/x"},
+        {L"no link at all", nullptr},
+    };
+    for (const Case& c : cases) {
+        shell::CurrentProblem()->m_sDescription = c.description;
+        Paint(window);
+        if (!c.url) {
+            EXPECT_EQ(shell::g_PaintedTargets.m_nLinkCount, 0) << platform::WideToUtf8(c.description);
+            continue;
+        }
+        ASSERT_EQ(shell::g_PaintedTargets.m_nLinkCount, 1) << platform::WideToUtf8(c.description);
+        EXPECT_EQ(shell::g_aLinkUrls[0].rfind(c.url, 0), 0u) << shell::g_aLinkUrls[0];
+    }
+    for (std::string& url : shell::g_aLinkUrls) url.clear();
 }
 
 // Our own board, as the window paints it, is read back by the diagram

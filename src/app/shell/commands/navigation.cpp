@@ -17,7 +17,7 @@
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/solve/board_checks.h" // Calls up: the window's checks of boards and of the collection.
-#include "app/solve/solve_control.h" // up: the quit question counts the solves solve control keeps
+#include "app/solve/solve_control.h" // Calls up: solve control asks before quitting while solves run.
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
@@ -121,6 +121,7 @@ void ShowCurrentProblem() {
         SetShownBoard(nullptr);
         return;
     }
+    ShowProblemClock(problem->m_nId); // its own time, not the one of the problem left
     TChessboard* played = problem->m_pCurrentNode;
     if (problem->m_nType == 4 || (played && played != problem->GetStartBoard())) {
         ShowProblemPosition(played ? played : problem->GetStartBoard(), false, false);

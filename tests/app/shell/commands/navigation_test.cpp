@@ -4,10 +4,12 @@
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
+#include "app/shell/progress_state.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/window_state.h"
+#include "app/solve/solve_control.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
@@ -63,6 +65,20 @@ TEST_F(Navigation, PreviousAndNextWrapOrAskAtTheEnds) {
     EXPECT_EQ(CurrentProblemId.load(), 30u);
     DispatchCommand(159);
     EXPECT_EQ(CurrentProblemId.load(), 10u);
+}
+
+// A problem that becomes current shows its own clock at once.
+TEST_F(Navigation, TheClockFollowsTheCurrentProblem) {
+    ResetProblemClock(20);
+    for (int i = 0; i < 5; ++i) ProblemClockTimerProc(20);
+    ResetProblemClock(10);
+    ProblemClockTimerProc(10);
+    ASSERT_EQ(CurrentProblemId.load(), 10u);
+    EXPECT_EQ(ClockText(), "0:01");
+    GoToProblem(20, true, true, true);
+    EXPECT_EQ(ClockText(), "0:05");
+    GoToProblem(10, true, true, true);
+    EXPECT_EQ(ClockText(), "0:01");
 }
 
 TEST_F(Navigation, HistoryOfViewedProblems) {
@@ -124,12 +140,14 @@ TEST_F(Navigation, CloseAsksToSaveAndCancelKeepsTheProgram) {
     EXPECT_NE(prompt.m_Texts.back().find("There are changes in the current problem."), std::string::npos);
     prompt.m_nThreeWay = platform::Answer::No;
     EXPECT_TRUE(CanCloseProgram());
-    // A solve still running asks once more.
-    CurrentProblem()->m_bIdle = 0;
+    // A solve still running asks once more, with the number of problems solved.
+    solve::MarkProblemSolving(true, int32_t(CurrentProblem()->m_nId));
     prompt.m_bAnswer = false;
     EXPECT_FALSE(CanCloseProgram());
-    EXPECT_EQ(prompt.m_Texts.back().rfind("Search for solution is pending for ", 0), 0u);
-    CurrentProblem()->m_bIdle = 1;
+    EXPECT_EQ(prompt.m_Texts.back(), "Search for solution is pending for 1 problem(s).\nAre you sure you want to quit?");
+    prompt.m_bAnswer = true;
+    EXPECT_TRUE(CanCloseProgram());
+    solve::MarkProblemSolving(false, int32_t(CurrentProblem()->m_nId));
 }
 
 TEST_F(Navigation, ProblemTypeAdjustsThePlies) {

@@ -151,6 +151,7 @@ class KeyPrompt : public AnsweringPrompt {
 TEST_F(PointerHover, StartButtonPausesAllThreadsOrTheWatchedOneWithCtrl) {
     KeyPrompt keys;
     TChessProblem& problem = Problem();
+    const int32_t busy = solve::g_nBusyRunning.load(); // a pause of every thread lowers it
     solve::MarkProblemSolving(true, int32_t(problem.m_nId));
     struct Case {
         bool ctrl;
@@ -170,6 +171,7 @@ TEST_F(PointerHover, StartButtonPausesAllThreadsOrTheWatchedOneWithCtrl) {
     g_nWatchedThread = -1;
     problem.m_nControl = 0;
     solve::MarkProblemSolving(false, int32_t(problem.m_nId));
+    solve::g_nBusyRunning = busy;
     platform::SetUiServices(&prompt);
 }
 
