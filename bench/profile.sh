@@ -17,6 +17,8 @@ cmake -S . -B build/profile -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS
 cmake --build build/profile -j3 --target brenvolt >/dev/null
 program="$PWD/build/profile/brenvolt"
 work="$(mktemp -d)"
+# Benchmarks run offline: no online tablebase lookups, whatever the defaults.
+printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
 trap 'rm -rf "$work"' EXIT
 case "$what" in
   sample5)

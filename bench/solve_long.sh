@@ -22,6 +22,8 @@ if [ ! -x "$build/brenvolt" ] || [ -z "${BRENVOLT_BUILD:-}" ]; then
 fi
 program="$PWD/$build/brenvolt"
 work="$(mktemp -d)"
+# Benchmarks run offline: no online tablebase lookups, whatever the defaults.
+printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
 trap 'rm -rf "$work"' EXIT
 python3 scripts/make_sample_problems.py "$table" "$work/long.cp" >/dev/null
 
@@ -37,10 +39,10 @@ for id in $(awk '$2 ~ /^#[0-9]+$/ { print $1 }' "$work/long.cp"); do
   dir="$work/p$id"
   mkdir "$dir"
   start=$(date +%s%N)
-  (cd "$dir" && "$program" --all --threads "$threads" --time-limit "$limit" --id "$id" --nodes \
+  (cd "$dir" && "$program" --options "$work/options.ini" --all --threads "$threads" --time-limit "$limit" --id "$id" --nodes \
       "$work/long.cp" >out.txt 2>err.txt) || true
   end=$(date +%s%N)
-  (cd "$dir" && "$program" --all --threads "$threads" --time-limit "$limit" --id "$id" --log-moves \
+  (cd "$dir" && "$program" --options "$work/options.ini" --all --threads "$threads" --time-limit "$limit" --id "$id" --log-moves \
       "$work/long.cp" >/dev/null 2>&1) || true
   ms=$(( (end - start) / 1000000 ))
   total_ms=$((total_ms + ms))

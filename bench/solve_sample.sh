@@ -12,6 +12,8 @@ threads="${3:-1}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS=slow >/dev/null
 cmake --build build/release -j3 --target brenvolt >/dev/null
 work="$(mktemp -d)"
+# Benchmarks run offline: no online tablebase lookups, whatever the defaults.
+printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && "$OLDPWD/build/release/brenvolt" --regression --all --threads "$threads" --time-limit "$limit" \
     --max-moves "$maxmoves" "$OLDPWD/sample_problems.cp" >/dev/null 2>&1) || true

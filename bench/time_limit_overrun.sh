@@ -15,6 +15,8 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS
 cmake --build build/release -j3 --target brenvolt >/dev/null
 program="$PWD/build/release/brenvolt"
 work="$(mktemp -d)"
+# Benchmarks run offline: no online tablebase lookups, whatever the defaults.
+printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
 trap 'rm -rf "$work"' EXIT
 
 collections=("$PWD/sample_problems.cp")

@@ -27,6 +27,8 @@ if [ "${1:-}" != "--inside" ]; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
   # A lock of its own: another running window makes this one a second instance.
   export XDG_RUNTIME_DIR="$work"
+  # The test talks to no outside server: no online tablebase lookups.
+  printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
   cd "$work"
   timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$(realpath "$0")" --inside "$program" "$artefacts"
   exit $?

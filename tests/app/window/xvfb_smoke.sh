@@ -12,6 +12,8 @@ mkdir -p "$artefacts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$collection" "$work/"
+# The test talks to no outside server: no online tablebase lookups.
+printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
 cd "$work"
 unset QT_QPA_PLATFORM
 # Qt's own libraries keep some memory until exit; that is not ours to report.
