@@ -161,6 +161,16 @@ void TChessProblem::DeleteRootObject() {
     m_pBoard = nullptr;
 }
 
+namespace {
+TRootRebuildBegin g_pfnRootRebuildBegin = nullptr;
+TRootRebuildEnd g_pfnRootRebuildEnd = nullptr;
+} // namespace
+
+void SetRootRebuildHooks(TRootRebuildBegin begin, TRootRebuildEnd end) {
+    g_pfnRootRebuildBegin = begin;
+    g_pfnRootRebuildEnd = end;
+}
+
 void TChessProblem::SetThreadCount(uint8_t requested) {
     const unsigned processors = ProblemProcessorCount();
     unsigned n = m_chThreadsOption >= 0 ? unsigned(m_chThreadsOption) : requested;
@@ -176,11 +186,13 @@ void TChessProblem::SetThreadCount(uint8_t requested) {
         std::memcpy(squares, m_pBoard->m_aBoard, 64);
         savedMode = m_nSolveMode;
     }
+    const bool wasShown = g_pfnRootRebuildBegin && g_pfnRootRebuildBegin(*this);
     DeleteRootObject();
     BuildRootObject(uint8_t(n), processors);
     m_pCurrentNode = m_pBoard;
     std::memcpy(m_pBoard->m_aBoard, squares, 64);
     m_nSolveMode = savedMode;
+    if (g_pfnRootRebuildEnd) g_pfnRootRebuildEnd(*this, wasShown);
 }
 
 uint32_t TChessProblem::GetRootMoveThreadCount() const {

@@ -119,6 +119,16 @@ using TPreanalysisCallback = int (*)(TChessboard* node, int count, TMove* moves)
 // After the root object was rebuilt for a solve (problem, thread count).
 using TBoardRebuiltCallback = void (*)(TChessProblem* problem, uint8_t threads);
 
+// A solve that changes a problem's thread count replaces its root object, and
+// with it the start board and the played nodes a window may be painting from
+// another thread. The window installs this pair: the first runs before the
+// old object goes (the problem), the second once the new one stands (the
+// problem and whether the window showed a board of the old one), so that
+// replacing the object and re-pointing the view are one step for the painter.
+using TRootRebuildBegin = bool (*)(const TChessProblem& problem);
+using TRootRebuildEnd = void (*)(TChessProblem& problem, bool wasShown);
+void SetRootRebuildHooks(TRootRebuildBegin begin, TRootRebuildEnd end);
+
 // Physical processor cores as the problem counts them (cached). Tests may
 // pin the figure; 0 goes back to the machine's count.
 unsigned ProblemProcessorCount();
