@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -255,8 +256,8 @@ TEST_F(TablebaseCache, AnswerIsToldWithTheMapFree) {
         EXPECT_TRUE(TryTakeLiChessLookupSlot());
         return QueryTablebaseCached(fen, File(), ProbeMapFromAnotherThread);
     };
-    EXPECT_EQ(query(kFen), 1);                          // new answer
-    EXPECT_EQ(query(kFen), 2);                          // known: told from under the lookup of the map
+    EXPECT_EQ(query(kFen), 1); // new answer
+    EXPECT_EQ(query(kFen), 2); // known already
     server.SetReply(404, "<html>no</html>");
     EXPECT_EQ(query("8/8/8/8/8/8/1k6/K7_w_-_-_0_64"), 0); // no answer
     for (std::thread& t : g_MapProbe.m_Threads)
