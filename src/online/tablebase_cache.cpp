@@ -327,38 +327,43 @@ bool ReadLiChessCacheFile(void*, const TChessboard* root, bool checks) {
 uint8_t QueryTablebaseCached(std::string fen, const std::string& cacheFile,
                              TLookupAnsweredCallback callback) {
     TLiChessSlotRelease release;
-    auto answered = [&](uint8_t code) {
-        if (callback) callback(fen.c_str(), code);
-        return code;
-    };
-    if (LichessLevels.load() < 0) return answered(0);
-    Underscores(fen);
-    TCacheState& s = State();
-    try {
-        bool known = false;
-        {
-            std::lock_guard<std::mutex> lock(s.m_csMap);
-            known = FindCachedAnswer(fen, s.m_Map) != nullptr;
-            if (!known) s.m_Map[fen] = Placeholder();
+    uint8_t code = 0;
+    if (LichessLevels.load() >= 0) {
+        Underscores(fen);
+        TCacheState& s = State();
+        try {
+            code = [&]() -> uint8_t {
+                {
+                    std::lock_guard<std::mutex> lock(s.m_csMap);
+                    if (FindCachedAnswer(fen, s.m_Map)) return 2;
+                    s.m_Map[fen] = Placeholder();
+                }
+                TLiChessResult answer;
+                TablebaseClient()->QueryTablebase(fen, answer);
+                // The placeholder stays on failure: the position is not asked
+                // again before the map is cleared.
+                if (!IsAcceptedTablebaseAnswer(answer, false) || !DropIllegalTablebaseMoves(fen, answer))
+                    return 0;
+                {
+                    std::lock_guard<std::mutex> lock(s.m_csMap);
+                    s.m_Map[fen] = answer;
+                }
+                if (!bSecondInstance.load()) AppendLiChessCacheRecord(fen, answer, cacheFile);
+                return 1;
+            }();
+        } catch (...) {
+            code = 0;
         }
-        // The callback runs without the map's lock: it takes the window's
-        // display lock, which a paint holds while it reads the map.
-        if (known) return answered(2);
-        TLiChessResult answer;
-        TablebaseClient()->QueryTablebase(fen, answer);
-        // The placeholder stays on failure: the position is not asked again
-        // before the map is cleared.
-        if (!IsAcceptedTablebaseAnswer(answer, false) || !DropIllegalTablebaseMoves(fen, answer))
-            return answered(0);
-        {
-            std::lock_guard<std::mutex> lock(s.m_csMap);
-            s.m_Map[fen] = answer;
-        }
-        if (!bSecondInstance.load()) AppendLiChessCacheRecord(fen, answer, cacheFile);
-        return answered(1);
-    } catch (...) {
-        return answered(0);
     }
+    // Told once, with no lock of the cache held: the window's callback takes
+    // the display lock, under which painting reads the map. The slot is freed
+    // after the call, so whoever waits for it finds the callback's work done.
+    // A failing callback must not end a lookup thread, and so the program.
+    try {
+        if (callback) callback(fen.c_str(), code);
+    } catch (...) {
+    }
+    return code;
 }
 
 uint8_t StartLiChessLookupThread(const TChessboard* node, TLookupAnsweredCallback callback) {

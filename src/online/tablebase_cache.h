@@ -11,8 +11,8 @@
 #include "online/tablebase_answer.h"
 
 // Called once per query with the FEN text ('_' for blanks) and the result
-// code (0 no answer, 1 new answer, 2 already known). Code 2 comes while the
-// map lock is held: the callback must not take it or wait for a lookup.
+// code (0 no answer, 1 new answer, 2 already known). No lock of the cache is
+// held during the call, so the callback may take the window's locks.
 using TLookupAnsweredCallback = void (*)(const char* positionText, uint8_t code);
 
 // The cache folder (default "./SavedTmpSyzygyData/"; tests point it elsewhere;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
@@ -218,6 +223,48 @@ TEST_F(TablebaseCache, LookupThreadAnswersAndIsJoined) {
     // Eight men: nothing is started.
     SetUpFen(board, "k7/ppppp3/2K5/8/8/8/8/7R w - - 0 1");
     EXPECT_EQ(StartLiChessLookupThread(&board, CountAnswer), 0);
+}
+
+// What the window does when an answer comes: read the map from another
+// thread (painting, under the display lock, while the lookup thread waits for
+// that lock). Each call records whether that read got through within a bound
+// instead of hanging; the reading threads are joined after the query.
+struct TMapProbe {
+    std::vector<std::thread> m_Threads;
+    std::vector<uint8_t> m_Codes;
+    std::vector<bool> m_MapFree;
+};
+TMapProbe g_MapProbe;
+
+void ProbeMapFromAnotherThread(const char*, uint8_t code) {
+    auto read = std::make_shared<std::promise<void>>();
+    std::future<void> done = read->get_future();
+    g_MapProbe.m_Threads.emplace_back([read] {
+        TStandaloneBoard board;
+        SetUpFen(board, "k7/8/2K5/8/8/8/8/7R w - - 0 1");
+        TLiChessResult answer;
+        FindKnownPositionByFen(board, answer);
+        read->set_value();
+    });
+    g_MapProbe.m_Codes.push_back(code);
+    g_MapProbe.m_MapFree.push_back(done.wait_for(std::chrono::seconds(3)) == std::future_status::ready);
+}
+
+TEST_F(TablebaseCache, AnswerIsToldWithTheMapFree) {
+    g_MapProbe = TMapProbe{};
+    auto query = [&](const std::string& fen) {
+        EXPECT_TRUE(TryTakeLiChessLookupSlot());
+        return QueryTablebaseCached(fen, File(), ProbeMapFromAnotherThread);
+    };
+    EXPECT_EQ(query(kFen), 1); // new answer
+    EXPECT_EQ(query(kFen), 2); // known already
+    server.SetReply(404, "<html>no</html>");
+    EXPECT_EQ(query("8/8/8/8/8/8/1k6/K7_w_-_-_0_64"), 0); // no answer
+    for (std::thread& t : g_MapProbe.m_Threads)
+        t.join();
+    EXPECT_EQ(g_MapProbe.m_Codes, (std::vector<uint8_t>{1, 2, 0})) << "one call per query";
+    EXPECT_EQ(g_MapProbe.m_MapFree, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(g_nLiChessLookupSlot.load(), 0u);
 }
 
 } // namespace

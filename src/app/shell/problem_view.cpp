@@ -88,11 +88,16 @@ std::string GetStipulationText(const TChessProblem& problem) {
 
 void OnTablebaseAnswer(const char* positionText, uint8_t found) {
     if (!positionText || found == 0) return;
-    std::lock_guard<std::recursive_mutex> lock(DisplayLock);
-    const TChessboard* shown = GetShownBoard();
-    if (!shown) return;
-    char buffer[kFenBufferSize];
-    std::string fen = ToFEN(*shown, buffer, false);
+    std::string fen;
+    {
+        std::lock_guard<std::recursive_mutex> lock(DisplayLock);
+        const TChessboard* shown = GetShownBoard();
+        if (!shown) return;
+        char buffer[kFenBufferSize];
+        fen = ToFEN(*shown, buffer, false);
+    }
+    // Only the shown board needs the display lock; the lookup thread holds it
+    // no longer than that.
     std::string answer = positionText;
     for (std::string* text : {&fen, &answer})
         for (char& c : *text)

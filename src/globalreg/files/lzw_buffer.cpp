@@ -156,6 +156,8 @@ template <class E, uint32_t B, uint32_t S, bool T> TUnpackedTable CRandomAccessL
     } catch (const ChessException&) {
     }
     if (appended != bytes) {
+        // The box waits for the window thread, which may need this buffer.
+        if (lock.owns_lock()) lock.unlock();
         platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"),
                                  LanguageId() == 0 ? "Błąd podczas rozpakowywania danych LZW do pamięci"
                                                    : "Error unpacking LZW data",

@@ -319,11 +319,14 @@ uint64_t PrecalcVerifyThreadProc(TChessProblem& problem, TChessboard& shown, boo
                     reported = done;
                     char head[32];
                     std::snprintf(head, sizeof head, "%0.1f%%", double(done) * 100.0 / double(run->m_nCount));
-                    std::lock_guard<std::mutex> lock(run->m_csLog);
-                    platform::Ui().SetStatusText(0, head + FormatCounters(" (%llu fault(s) found, %llu fixable, "
-                                                                          "%llu fixed)",
-                                                                          run->m_nFaults, run->m_nFixable,
-                                                                          run->m_nFixed));
+                    std::string status;
+                    {
+                        std::lock_guard<std::mutex> lock(run->m_csLog);
+                        status = head + FormatCounters(" (%llu fault(s) found, %llu fixable, %llu fixed)",
+                                                       run->m_nFaults, run->m_nFixable, run->m_nFixed);
+                    }
+                    // The window's status takes its display lock: never under the log's.
+                    platform::Ui().SetStatusText(0, status);
                     platform::RepaintMainWindow();
                 }
                 platform::Ui().PumpMessages();
