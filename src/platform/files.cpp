@@ -135,11 +135,4 @@ void AtomicFile::Abandon() {
     if (!m_sTempPath.empty() && PathExists(m_sTempPath)) RemoveFile(m_sTempPath);
 }
 
-bool CreateEmptyFileIfMissing(const std::string& path) {
-    if (FileExists(path)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
-    return std::fclose(file) == 0;
-}
-
 } // namespace platform

@@ -26,8 +26,6 @@ std::string NextBackupName(const std::string& path);
 // path + ".BAK" is removed first. Does nothing unless `path` is a regular
 // file; a failed move is not reported.
 void BackupFile(const std::string& path, bool deleteOld);
-// Creates the file empty when no file of that name exists; true when it did.
-bool CreateEmptyFileIfMissing(const std::string& path);
 
 // A temporary name beside `path` in the same folder (so a rename is atomic).
 std::string TemporaryNameFor(const std::string& path);
