@@ -461,6 +461,25 @@ TEST_F(WindowTest, MenuStateFollowsThePausedSolve) {
     EXPECT_FALSE(window.Action(100, 123)->isEnabled()); // nothing to save
 }
 
+// The numbering check box follows the solve through the menu refresh alone, painted or not.
+TEST_F(WindowTest, TheNumberingCheckboxShowsWhileTheProblemIsSolved) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.CreateTooltips();
+    QWidget* box = window.NumberingCheckbox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isHidden());
+    TChessProblem* problem = shell::CurrentProblem();
+    problem->m_bIdle = 0;
+    shell::RefreshUI();
+    EXPECT_FALSE(box->isHidden());
+    problem->m_bIdle = 1;
+    shell::RefreshUI();
+    EXPECT_TRUE(box->isHidden());
+}
+
 TEST_F(WindowTest, TheMouseMovesPiecesAndThePaintKeepsTheClickTargets) {
     shell::LoadFirstCollection(dir.File("missing.cp")); // kings e1 and e8, in the set-up mode
     shell::g_bStartupDone = true;
