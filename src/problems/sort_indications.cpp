@@ -1,7 +1,10 @@
 #include "problems/sort_indications.h"
 
+#include <vector>
+
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "problems/text_helpers.h"
 
 namespace {
 
@@ -127,20 +130,15 @@ void ParseSortIndicationList(TSortIndicationMap& map, const std::string& text) {
     size_t first = text.find_first_not_of(' ');
     if (first != std::string::npos) {
         std::string rest = text.substr(first);
-        char separator = rest.find(',') != std::string::npos ? ',' : ';';
-        size_t start = 0;
-        while (true) {
-            size_t end = rest.find(separator, start);
-            std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            size_t lead = part.find_first_not_of(' ');
-            part = lead == std::string::npos ? std::string() : part.substr(lead);
+        const char separator = rest.find(',') != std::string::npos ? ',' : ';';
+        std::vector<std::string> parts;
+        SplitAtChar(rest, separator, parts);
+        for (const std::string& part : parts) {
             TSortIndication hint{};
             hint.fromText = 1;
-            ParseSortIndication(hint, part);
+            ParseSortIndication(hint, TrimLeadingSpaces(part));
             hint.fromText = 1;
             parsed[hint.moveNumber].push_back(hint);
-            if (end == std::string::npos) break;
-            start = end + 1;
         }
     }
     // Built aside, so an error anywhere leaves the caller's map untouched.

@@ -3,6 +3,7 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/sort_indications.h"
+#include "problems/text_helpers.h"
 
 namespace problems_sort_indications_test {
 
@@ -83,6 +84,19 @@ TEST(SortIndications, ListSplitsAtCommasElseSemicolons) {
     EXPECT_THROW(ParseSortIndicationList(map, "e4;d4, c4"), NotationError);
     ParseSortIndicationList(map, "   ");
     EXPECT_TRUE(map.empty());
+}
+
+// The list is cut at every separator: empty pieces and the piece after the last one are kept.
+TEST(SortIndications, SplitAtCharKeepsEmptyPieces) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {""}}, {"a", {"a"}}, {"a,b,", {"a", "b", ""}}, {",,a", {"", "", "a"}}};
+    for (const auto& [text, pieces] : cases) {
+        std::vector<std::string> parts{"kept"};
+        SplitAtChar(text, ',', parts);
+        std::vector<std::string> expected{"kept"};
+        expected.insert(expected.end(), pieces.begin(), pieces.end());
+        EXPECT_EQ(parts, expected) << text;
+    }
 }
 
 TEST(SortIndications, BadItemLeavesTheOldMapInPlace) {

@@ -79,7 +79,7 @@ std::vector<TDetailEntry> LayoutPositionDetails(const TMoveValues& values, bool 
                                       : TablebaseValueText(ordered[k].first, board.m_nPlies, entry.m_nColour);
         entry.m_sText = ordered[k].second->m_sText + " " + value;
         const int x = 440 + 96 * int(k / 21), y = 130 + 16 * int(k % 21);
-        entry.m_Rect = TRect{x, y, x + 95, y + 15};
+        SetRectBySize(entry.m_Rect, x, y, 96, 16);
         entries.push_back(entry);
     }
     return entries;

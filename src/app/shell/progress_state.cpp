@@ -288,6 +288,8 @@ std::string ResourcesFieldText(const TChessProblem* problem) {
     return text;
 }
 
+bool ProgressFiguresShown() { return g_nSchedulerThreads.load(std::memory_order_relaxed) == 0; }
+
 std::vector<THeuristicNameField> HeuristicNameFields(uint32_t word, const TChessboard* node) {
     constexpr uint32_t kBlue = 0x0000FF, kPreliminary = 0xFF4500, kNoVerify = 0xC8C8C8, kPartly = 0xC8C8FF;
     const TSearchData* data = node ? node->m_pSearchData : nullptr;

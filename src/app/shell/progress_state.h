@@ -85,6 +85,10 @@ std::string PassFieldText(const TChessProblem* problem);
 // ("Thrds=" running root threads, "*" per-level count for each further
 // multithreading level, "+" the scheduler's extra threads).
 std::string ResourcesFieldText(const TChessProblem* problem);
+// Whether the strip ends with the percentage done and the node count: only
+// while the level scheduler runs no worker threads, since the problem's
+// figures do not follow the work handed to those.
+bool ProgressFiguresShown();
 
 // One active heuristic as the strip names it, with its colour (0xRRGGBB).
 struct THeuristicNameField {

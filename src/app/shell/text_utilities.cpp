@@ -76,14 +76,6 @@ std::string IntToPaddedString(uint32_t value, uint16_t width) {
     return text;
 }
 
-std::wstring IntToWString(uint32_t value) {
-    return std::to_wstring(value);
-}
-
-std::string ZeroPad2(const std::string& text) {
-    return text.size() >= 2 ? text : std::string(2 - text.size(), '0') + text;
-}
-
 bool IsCtrlDown() {
     return platform::Ui().IsKeyDown(platform::KeyControl);
 }

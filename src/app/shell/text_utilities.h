@@ -28,9 +28,6 @@ std::wstring TrimChar(const std::wstring& text, wchar_t ch);
 void RemoveChar(std::wstring& text, wchar_t ch);
 // The decimal text, with '0' in front up to `width` when width is not 0.
 std::string IntToPaddedString(uint32_t value, uint16_t width);
-std::wstring IntToWString(uint32_t value);
-// '0' in front until at least two characters ("" gives "00").
-std::string ZeroPad2(const std::string& text);
 // The special-heuristics word of the node the engine last reported (0: none).
 // The progress report writes it from a worker; the progress strip reads it.
 extern std::atomic<uint32_t> g_nActiveHeuristics;

@@ -8,8 +8,6 @@
 
 namespace shell {
 
-void SetRectCorners(TRect& rect, int left, int top, int right, int bottom) { rect = {left, top, right, bottom}; }
-
 void SetRectBySize(TRect& rect, int x, int y, int width, int height) {
     rect = {x, y, std::max(x, x + width - 1), std::max(y, y + height - 1)};
 }
@@ -18,26 +16,7 @@ bool IsPointInRect(const TRect& rect, int x, int y) {
     return rect.left <= x && x < rect.right && rect.top <= y && y <= rect.bottom;
 }
 
-void ShrinkRect(TRect& rect) {
-    if (rect.right - rect.left > 1) {
-        ++rect.left;
-        --rect.right;
-    }
-    if (rect.bottom - rect.top > 1) {
-        ++rect.top;
-        --rect.bottom;
-    }
-}
-
-bool RectsDiffer(const TRect& a, const TRect& b) { return !(a == b); }
-
-int FrameExtraForBorder(int border) { return border == 5 ? 0 : 2 * border - 5; }
-
 int ProgressStripGrowth(int rootPlies) { return rootPlies <= 60 ? 82 : rootPlies <= 128 ? 152 : 402; }
-
-int EnlargedWindowHeight(int frameExtra, int rootPlies) {
-    return kNormalWindowHeight + ProgressStripGrowth(rootPlies) + frameExtra;
-}
 
 TPoint SquareOrigin(int file, int rank, bool flipped) {
     const int f = flipped ? 7 - file : file;

@@ -17,23 +17,11 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
-void SetRectCorners(TRect& rect, int left, int top, int right, int bottom);
 // right = max(x, x + width - 1), bottom = max(y, y + height - 1).
 void SetRectBySize(TRect& rect, int x, int y, int width, int height);
 // The right edge is outside, the bottom edge inside.
 bool IsPointInRect(const TRect& rect, int x, int y);
-// Each pair of opposite edges one pixel inwards when more than 1 pixel apart.
-void ShrinkRect(TRect& rect);
-bool RectsDiffer(const TRect& a, const TRect& b);
 
-// The outer window: 640 x 557 for a frame border of 5 pixels; any other
-// border b adds e = 2b - 5 to both sides.
-constexpr int kNormalWindowWidth = 640;
-constexpr int kNormalWindowHeight = 557;
-int FrameExtraForBorder(int border);
-// The height with the enlarged progress area: 639, 709 or 959 plus the
-// extra for at most 60, at most 128 or more plies at the root.
-int EnlargedWindowHeight(int frameExtra, int rootPlies);
 // How much the progress strip grows when enlarged: 82, 152 or 402.
 int ProgressStripGrowth(int rootPlies);
 

@@ -89,12 +89,6 @@ void TBoardView::paintEvent(QPaintEvent*) {
         note.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, "Out of memory...");
         shell::g_bPaintedOnce = true;
     }
-    // The numbering check box shows only while the current problem is solved.
-    if (TMainWindow* window = MainWindow())
-        if (QWidget* box = window->NumberingCheckbox()) {
-            const TChessProblem* problem = shell::CurrentProblem();
-            box->setVisible(problem && problem->m_bIdle.load() == 0);
-        }
 }
 
 QRect TBoardView::TooltipRect(int tip) const {
@@ -441,6 +435,17 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainWindow::SetTooltipTitle(int tip, const std::string& title) {
     if (tip >= 0 && tip < shell::kTipCount && m_bTooltipsCreated) m_aTooltipTitles[tip] = title;
+}
+
+void TMainWindow::RefreshMenuState() {
+    // A refresh may come from a solving thread as its solve starts or ends;
+    // the widgets change on the window thread.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this] { RefreshMenuState(); }, Qt::QueuedConnection);
+        return;
+    }
+    // The numbering check box is there only while the current problem is solved.
+    if (m_pNumberingCheckbox) m_pNumberingCheckbox->setVisible(shell::CurrentMenuTerms().m_bRunning);
 }
 
 void TMainWindow::CreateNumberingCheckbox() {

@@ -96,6 +96,8 @@ class TMainWindow : public QMainWindow, public shell::IMenuView {
     void CheckCommand(int id, bool checked) override;
     void SetTooltipTitle(int tip, const std::string& title) override;
     void EnableCommand(int id, bool enabled) override;
+    // The numbering check box beside the progress strip, shown while the current problem is solved.
+    void RefreshMenuState() override;
 
     // The close sequence: the save question and the running solves
     // (CanCloseProgram), then the solves and the regression test are stopped.

@@ -596,8 +596,10 @@ void DrawProgressPanel(QPainter& painter, const QRect& strip) {
         line.m_aRect[2] = r.right() + 1 - strip.left();
         line.m_aRect[3] = r.bottom() - strip.top();
     }
-    field(QString::asprintf("%0.1f%%", double(shell::g_fProgressPercent)), QColor(0, 128, 0));
-    field(QString::number(shell::g_nNodeCount), Qt::black);
+    if (shell::ProgressFiguresShown()) {
+        field(QString::asprintf("%0.1f%%", double(shell::g_fProgressPercent)), QColor(0, 128, 0));
+        field(QString::number(shell::g_nNodeCount), Qt::black);
+    }
     painter.restore();
 }
 

@@ -94,6 +94,34 @@ TEST(MenuTexts, PolishLabelsOfTheMainMenuAreTheProgramsOwn) {
     }
 }
 
+// The analysis-order commands in the three languages, as the board's menu and the Advanced menu show them.
+TEST(MenuTexts, AnalysisOrderLabelsInEveryLanguage) {
+    struct Case {
+        int menu, id;
+        const char* polish;
+        const char* english;
+        const char* ukrainian;
+    };
+    const Case cases[] = {
+        {110, 257, "Przesuń bieżący ruch na koniec analizy", "Shift current move to be analyzed as the last one",
+         "Перемістіть поточний хід до кінця аналізу"},
+        {110, 256, "Zamień kolejność analizy z następnym ruchem", "Swap order of analysis with the next move",
+         "Поміняйте порядок аналізу на наступний хід"},
+        {110, 255, "Przejdź do analizy następnego ruchu", "Skip to analysis of next move",
+         "Приступайте до аналізу свого наступного ходу"},
+        {100, 149, "Zaniechaj analizy bieżącego ruchu i przejdź do &następnego",
+         "Skip analysis of current move and go to the &next one",
+         "Припиніть поточний аналіз трафіку та перейдіть до наступного"},
+    };
+    for (const Case& c : cases) {
+        const TCommandText* entry = FindCommandText(c.menu, c.id);
+        ASSERT_NE(entry, nullptr) << c.id;
+        EXPECT_EQ(CommandLabel(*entry, 0), c.polish) << c.id;
+        EXPECT_EQ(CommandLabel(*entry, 1), c.english) << c.id;
+        EXPECT_EQ(CommandLabel(*entry, 2), c.ukrainian) << c.id;
+    }
+}
+
 struct LanguageSwitch : ::testing::Test {
     TempDir dir;
     RecordingPrompt prompt;

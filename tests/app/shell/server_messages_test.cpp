@@ -106,9 +106,6 @@ TEST(ShellText, NumbersAndCharacters) {
     EXPECT_EQ(shell::IntToPaddedString(7, 3), "007");
     EXPECT_EQ(shell::IntToPaddedString(1234, 3), "1234");
     EXPECT_EQ(shell::IntToPaddedString(5, 0), "5");
-    EXPECT_EQ(shell::ZeroPad2(""), "00");
-    EXPECT_EQ(shell::ZeroPad2("7"), "07");
-    EXPECT_EQ(shell::ZeroPad2("123"), "123");
     shell::g_nActiveHeuristics = 0x20A00;
     EXPECT_EQ(shell::FormatHexH(), "20a00h");
     shell::g_nActiveHeuristics = 0;

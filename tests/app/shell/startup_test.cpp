@@ -336,6 +336,10 @@ TEST(ProgressStrip, PassAndResourcesFields) {
     g_nSchedulerThreads = 5;
     const std::string extra = ResourcesFieldText(&problem);
     EXPECT_EQ(extra.substr(extra.find(" Thrds=")), " Thrds=3*4+5") << extra;
+    // The percentage and the node count hide while the scheduler's own threads work.
+    EXPECT_FALSE(ProgressFiguresShown());
+    g_nSchedulerThreads = 0;
+    EXPECT_TRUE(ProgressFiguresShown());
     g_nSchedulerThreads = schedulerThreads;
     QuickMode = quick;
     g_nPassNumber = 0;

@@ -16,17 +16,9 @@ namespace app_shell_window_layout_test {
 
 using namespace shell;
 
-TEST(WindowLayout, WindowSizesFollowTheFrameBorder) {
-    EXPECT_EQ(FrameExtraForBorder(5), 0);
-    const int e = FrameExtraForBorder(8);
-    EXPECT_EQ(kNormalWindowWidth + e, 651);
-    EXPECT_EQ(kNormalWindowHeight + e, 568);
-    // Enlarged heights by the plies at the root: up to 60, up to 128, more.
-    EXPECT_EQ(EnlargedWindowHeight(e, 60), 650);
-    EXPECT_EQ(EnlargedWindowHeight(e, 61), 720);
-    EXPECT_EQ(EnlargedWindowHeight(e, 128), 720);
-    EXPECT_EQ(EnlargedWindowHeight(e, 129), 970);
-    EXPECT_EQ(EnlargedWindowHeight(0, 70), 709);
+TEST(WindowLayout, TheEnlargedStripGrowsByThePliesAtTheRoot) {
+    const std::pair<int, int> cases[] = {{1, 82}, {60, 82}, {61, 152}, {128, 152}, {129, 402}, {600, 402}};
+    for (const auto& [plies, growth] : cases) EXPECT_EQ(ProgressStripGrowth(plies), growth) << plies;
 }
 
 TEST(WindowLayout, DashLengthFitsThePerimeter) {
@@ -104,10 +96,6 @@ TEST(WindowLayout, RectangleHelpers) {
     EXPECT_EQ(r, (TRect{10, 20, 14, 20}));
     EXPECT_TRUE(IsPointInRect(TRect{0, 0, 10, 10}, 0, 10));   // bottom edge inside
     EXPECT_FALSE(IsPointInRect(TRect{0, 0, 10, 10}, 10, 0));  // right edge outside
-    TRect thin{0, 0, 1, 5};
-    ShrinkRect(thin);
-    EXPECT_EQ(thin, (TRect{0, 1, 1, 4}));
-    EXPECT_FALSE(RectsDiffer(thin, TRect{0, 1, 1, 4}));
 }
 
 TEST(WindowLayout, TextUtilities) {

@@ -49,6 +49,7 @@
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "solver/options.h"
+#include "solver/threads/level_scheduler.h"
 #include "support/answering_prompt.h"
 #include "support/offscreen_application.h"
 #include "support/recording_prompt.h"
@@ -461,6 +462,25 @@ TEST_F(WindowTest, MenuStateFollowsThePausedSolve) {
     EXPECT_FALSE(window.Action(100, 123)->isEnabled()); // nothing to save
 }
 
+// The numbering check box follows the solve through the menu refresh alone, painted or not.
+TEST_F(WindowTest, TheNumberingCheckboxShowsWhileTheProblemIsSolved) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::g_bStartupDone = true;
+    TMainWindow window;
+    window.BuildMenus();
+    window.CreateTooltips();
+    QWidget* box = window.NumberingCheckbox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isHidden());
+    TChessProblem* problem = shell::CurrentProblem();
+    problem->m_bIdle = 0;
+    shell::RefreshUI();
+    EXPECT_FALSE(box->isHidden());
+    problem->m_bIdle = 1;
+    shell::RefreshUI();
+    EXPECT_TRUE(box->isHidden());
+}
+
 TEST_F(WindowTest, TheMouseMovesPiecesAndThePaintKeepsTheClickTargets) {
     shell::LoadFirstCollection(dir.File("missing.cp")); // kings e1 and e8, in the set-up mode
     shell::g_bStartupDone = true;
@@ -749,6 +769,32 @@ TEST_F(WindowTest, TheFoundSoFarTextLeadsTheProgressStrip) {
     solve::OnRefutationsFound(0, nullptr, id, nullptr);
     shell::ResetEngineProgress();
     shell::g_ProblemProgressText.clear();
+}
+
+// The strip ends with the percentage (green) and the node count, except
+// while the level scheduler's own worker threads run.
+TEST_F(WindowTest, TheProgressFiguresHideWhileSchedulerThreadsRun) {
+    shell::LoadFirstCollection(dir.File("missing.cp"));
+    shell::bSetupMode = false;
+    shell::g_bStartupDone = true;
+    shell::g_bStatusMessageShown = false;
+    TMainWindow window;
+    auto greenInStrip = [&] {
+        const QImage image = Paint(window);
+        int green = 0;
+        for (int x = shell::kProgressStrip.left; x < shell::kProgressStrip.right; ++x)
+            for (int y = shell::kProgressStrip.top; y < shell::kProgressStrip.bottom; ++y) {
+                const QRgb c = image.pixel(x, y);
+                if (qGreen(c) > 90 && qRed(c) < 60 && qBlue(c) < 60) ++green;
+            }
+        return green;
+    };
+    const uint32_t schedulerThreads = g_nSchedulerThreads.load();
+    g_nSchedulerThreads = 0;
+    EXPECT_GT(greenInStrip(), 5);
+    g_nSchedulerThreads = 3;
+    EXPECT_EQ(greenInStrip(), 0);
+    g_nSchedulerThreads = schedulerThreads;
 }
 
 // The busy indicator's icons: the busy big icon when the first solve starts,

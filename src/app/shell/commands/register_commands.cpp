@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/dialogs/heuristics_dialog.h" // the generation asks for heuristics as a solve does
 #include "app/dialogs/small_dialogs.h" // the save dialog sits above the shell
@@ -197,22 +198,20 @@ void VerifyGeneratedData(bool partial) {
     if (!problem || !shown) return;
     SetVerificationUnattended(false);
     // The problem counts as being solved meanwhile, so solve commands refuse
-    // it; the busy mark and the clock run as for a solve, and all of it is
+    // it and the stop and pause commands reach the run through its control
+    // value; the busy mark and the clock run as for a solve, and all of it is
     // put back on every way out.
     struct TVerificationMarks {
         TChessProblem& problem;
+        std::optional<solve::TWindowThreadRun> run;
         explicit TVerificationMarks(TChessProblem& p) : problem(p) {
             problem.m_nControl = 0;
             problem.m_bIdle = 0;
-            solve::UpdateBusyIndicator(1);
-            ResetProblemClock(problem.m_nId);
-            SetProblemClockTimer(problem.m_nId, true);
-            RefreshUI();
+            run.emplace(problem);
         }
         ~TVerificationMarks() {
+            run.reset();
             problem.m_bIdle = 1;
-            solve::UpdateBusyIndicator(0);
-            SetProblemClockTimer(problem.m_nId, false);
             RefreshUI();
             RequestRepaint();
         }

@@ -129,6 +129,37 @@ TEST_F(RegisterCommands, VerificationKeepsThePlayedTypeInUse) {
     EXPECT_FALSE(GlobalRegisterList().IsTypeBeingGenerated(GetPosTypeText(*GetShownBoard())));
 }
 
+// A verification counts as a solve while it runs: the stop command, given
+// while it asks its first question, reaches it through the control value.
+TEST_F(RegisterCommands, StopReachesARunningVerification) {
+    struct StopOnQuestion : AnsweringPrompt {
+        platform::Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
+            TChessProblem* problem = CurrentProblem();
+            problem->m_nControl = 0;
+            solvingSeen = IsCurrentProblemSolving();
+            busySeen = solve::g_nBusyRunning.load();
+            DispatchCommand(142);
+            stopHeard = problem->m_nControl.load() == 3;
+            return AnsweringPrompt::AskYesNoCancel(caption, text);
+        }
+        bool solvingSeen = false, stopHeard = false;
+        int32_t busySeen = 0;
+    } stopper;
+    const uint8_t packed = UseDataPackedForRandomAccess.load(), disk = GlobalRegisterForceDiskAccess.load();
+    UseDataPackedForRandomAccess = 0;
+    GlobalRegisterForceDiskAccess = 0;
+    DispatchCommand(188);
+    UseDataPackedForRandomAccess = packed;
+    GlobalRegisterForceDiskAccess = disk;
+    EXPECT_TRUE(stopper.solvingSeen);
+    EXPECT_GE(stopper.busySeen, 1);
+    EXPECT_TRUE(stopper.stopHeard);
+    EXPECT_FALSE(IsCurrentProblemSolving());
+    EXPECT_FALSE(solve::IsProblemStopPending(int32_t(CurrentProblem()->m_nId)));
+    EXPECT_EQ(solve::g_nBusyRunning.load(), 0);
+    EXPECT_EQ(CurrentProblem()->m_bIdle.load(), 1);
+}
+
 // The generation of a register runs on the window thread: the window's
 // events come through the pumping of its wait, and the stop command among
 // them ends the run within a second while the problem counts as being solved.
