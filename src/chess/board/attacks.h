@@ -73,6 +73,32 @@ inline int OnlyPieceBetween(const uint8_t* squares, int a, int b) {
     return found;
 }
 
+// Line tables for the per-node walks: the direction from one square to another
+// (0..3 along a rank or file, 4..7 along a diagonal, -1 off every line or the
+// same square), the square step of each direction and the number of squares
+// from a square to the edge in each direction.
+struct TLineTables {
+    int8_t direction[64][64];
+    int8_t step[8];
+    uint8_t length[64][8];
+};
+constexpr TLineTables BuildLineTables() {
+    TLineTables t{};
+    constexpr int df[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
+    constexpr int dr[8] = {0, 0, -1, 1, -1, 1, -1, 1};
+    for (int d = 0; d < 8; ++d) t.step[d] = int8_t(dr[d] * 8 + df[d]);
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) t.direction[a][b] = -1;
+        for (int d = 0; d < 8; ++d) {
+            int f = (a & 7) + df[d], r = (a >> 3) + dr[d], n = 0;
+            for (; unsigned(f) < 8 && unsigned(r) < 8; f += df[d], r += dr[d], ++n) t.direction[a][r * 8 + f] = int8_t(d);
+            t.length[a][d] = uint8_t(n);
+        }
+    }
+    return t;
+}
+inline constexpr TLineTables kLineTables = BuildLineTables();
+
 inline bool OnSameRankOrFile(int a, int b) { return (a & 7) == (b & 7) || (a >> 3) == (b >> 3); }
 inline bool OnSameDiagonal(int a, int b) { return Abs((a & 7) - (b & 7)) == Abs((a >> 3) - (b >> 3)); }
 
