@@ -4,29 +4,32 @@ using namespace board_geometry;
 
 namespace {
 
-// Ray directions as (file step, rank step): diagonals +9, +7, -7, -9, then
-// orthogonals -8, +8, -1, +1.
-constexpr int kDiagonals[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+// Orthogonal ray directions as (file step, rank step): -8, +8, -1, +1.
 constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 // The order of the through-own-piece scans: up-right, down-right, up-left, down-left.
 constexpr int kDiagonalsThrough[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 constexpr bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
 
-template <uint8_t Mask> bool RayHits(const uint8_t* a, int square, int df, int dr) {
-    int s = FirstPieceOnRay(a, square, df, dr);
-    return s >= 0 && Matches(a[s], Mask);
+// The first piece on the ray of line-table direction d decides.
+template <uint8_t Mask> bool RayHits(const uint8_t* a, int square, int d) {
+    const int step = kLineTables.step[d];
+    for (int s = square, left = kLineTables.length[square][d]; left > 0; --left) {
+        s += step;
+        if (a[s]) return Matches(a[s], Mask);
+    }
+    return false;
 }
 
 // Line pieces found by scanning the eight rays (the first piece of each ray decides).
 template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
 bool LineAttackByRays(const uint8_t* a, int square, bool diagonal, bool orthogonal) {
     if (diagonal)
-        for (const auto& d : kDiagonals)
-            if (RayHits<DiagonalMask>(a, square, d[0], d[1])) return true;
+        for (int d = 4; d < 8; ++d)
+            if (RayHits<DiagonalMask>(a, square, d)) return true;
     if (orthogonal)
-        for (const auto& d : kOrthogonals)
-            if (RayHits<OrthogonalMask>(a, square, d[0], d[1])) return true;
+        for (int d = 0; d < 4; ++d)
+            if (RayHits<OrthogonalMask>(a, square, d)) return true;
     return false;
 }
 

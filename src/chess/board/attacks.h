@@ -52,27 +52,6 @@ inline int FirstPieceOnRay(const uint8_t* squares, int square, int df, int dr) {
     }
 }
 
-// Squares strictly between a and b are empty; a and b share a rank, file or diagonal.
-inline bool LineIsClear(const uint8_t* squares, int a, int b) {
-    int step = Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
-    for (int s = a + step; s != b; s += step)
-        if (squares[s]) return false;
-    return true;
-}
-
-// The square of the one piece strictly between a and b (on one line), or -1
-// when none or more than one stands there.
-inline int OnlyPieceBetween(const uint8_t* squares, int a, int b) {
-    int step = Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
-    int found = -1;
-    for (int s = a + step; s != b; s += step)
-        if (squares[s]) {
-            if (found >= 0) return -1;
-            found = s;
-        }
-    return found;
-}
-
 // Line tables for the per-node walks: the direction from one square to another
 // (0..3 along a rank or file, 4..7 along a diagonal, -1 off every line or the
 // same square), the square step of each direction and the number of squares
@@ -98,6 +77,29 @@ constexpr TLineTables BuildLineTables() {
     return t;
 }
 inline constexpr TLineTables kLineTables = BuildLineTables();
+
+// Squares strictly between a and b are empty; a and b share a rank, file or diagonal.
+inline bool LineIsClear(const uint8_t* squares, int a, int b) {
+    int d = kLineTables.direction[a][b];
+    int step = d >= 0 ? kLineTables.step[d] : Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
+    for (int s = a + step; s != b; s += step)
+        if (squares[s]) return false;
+    return true;
+}
+
+// The square of the one piece strictly between a and b (on one line), or -1
+// when none or more than one stands there.
+inline int OnlyPieceBetween(const uint8_t* squares, int a, int b) {
+    int d = kLineTables.direction[a][b];
+    int step = d >= 0 ? kLineTables.step[d] : Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
+    int found = -1;
+    for (int s = a + step; s != b; s += step)
+        if (squares[s]) {
+            if (found >= 0) return -1;
+            found = s;
+        }
+    return found;
+}
 
 inline bool OnSameRankOrFile(int a, int b) { return (a & 7) == (b & 7) || (a >> 3) == (b >> 3); }
 inline bool OnSameDiagonal(int a, int b) { return Abs((a & 7) - (b & 7)) == Abs((a >> 3) - (b >> 3)); }
