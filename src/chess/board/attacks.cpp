@@ -48,7 +48,7 @@ bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
     }
     if (b.m_aPieceCounts[CNT_WN]) {
         const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0, n = KnightJumpCount(square); k < n; ++k)
             if (a[square + jumps[k]] == WN) return true;
     }
     return false;
@@ -63,7 +63,7 @@ template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, in
     }
     if (b.m_aPieceCounts[CNT_BN]) {
         const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0, n = KnightJumpCount(square); k < n; ++k)
             if (a[square + jumps[k]] == BN) return true;
     }
     return false;
@@ -72,10 +72,10 @@ template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, in
 // The white king, a white bishop, rook or knight that a through-own-piece walk may pass.
 bool PassableWhitePiece(uint8_t code) { return (code & COLOUR_MASK) == WHITE && code != WP; }
 
-// Walk from the tested square to a slot piece; up to `passes` passable white
-// pieces may stand between.
-template <int Passes> bool SlotPieceReaches(const uint8_t* a, int square, int piece) {
-    int step = Sign((piece >> 3) - (square >> 3)) * 8 + Sign((piece & 7) - (square & 7));
+// Walk from the tested square to a slot piece along line-table direction d;
+// up to `passes` passable white pieces may stand between.
+template <int Passes> bool SlotPieceReaches(const uint8_t* a, int square, int piece, int d) {
+    const int step = kLineTables.step[d];
     int left = Passes;
     for (int s = square + step; s != piece; s += step) {
         uint8_t c = a[s];
@@ -94,19 +94,18 @@ template <int Passes> bool WhiteLineFromSlots(const TChessboard& b, int square) 
     const uint8_t* a = b.m_aBoard;
     const uint8_t* slot = b.m_aWhitePieceSquares;
     const uint8_t* n = b.m_aPieceCounts;
+    const auto& direction = kLineTables.direction[square];
     if (n[CNT_WQ]) {
-        int q = slot[SLOT_Q];
-        if (q != square && (OnSameRankOrFile(q, square) || OnSameDiagonal(q, square)) &&
-            SlotPieceReaches<Passes>(a, square, q))
-            return true;
+        int q = slot[SLOT_Q], d = direction[q];
+        if (d >= 0 && SlotPieceReaches<Passes>(a, square, q, d)) return true;
     }
     for (int k = 0; k < n[CNT_WR] && k < 2; ++k) {
-        int r = slot[SLOT_R0 + k];
-        if (r != square && OnSameRankOrFile(r, square) && SlotPieceReaches<Passes>(a, square, r)) return true;
+        int r = slot[SLOT_R0 + k], d = direction[r];
+        if (d >= 0 && d < 4 && SlotPieceReaches<Passes>(a, square, r, d)) return true;
     }
     for (int k = 0; k < n[CNT_WB] && k < 2; ++k) {
-        int p = slot[SLOT_B0 + k];
-        if (p != square && OnSameDiagonal(p, square) && SlotPieceReaches<Passes>(a, square, p)) return true;
+        int p = slot[SLOT_B0 + k], d = direction[p];
+        if (d >= 4 && SlotPieceReaches<Passes>(a, square, p, d)) return true;
     }
     return false;
 }
