@@ -48,7 +48,7 @@ bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
     }
     if (b.m_aPieceCounts[CNT_WN]) {
         const int8_t* jumps = KnightJumps(square);
-        for (int k = 0, n = KnightJumpCount(square); k < n; ++k)
+        for (int k = 0; k < 8; ++k)
             if (a[square + jumps[k]] == WN) return true;
     }
     return false;
@@ -63,7 +63,7 @@ template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, in
     }
     if (b.m_aPieceCounts[CNT_BN]) {
         const int8_t* jumps = KnightJumps(square);
-        for (int k = 0, n = KnightJumpCount(square); k < n; ++k)
+        for (int k = 0; k < 8; ++k)
             if (a[square + jumps[k]] == BN) return true;
     }
     return false;
