@@ -4,29 +4,32 @@ using namespace board_geometry;
 
 namespace {
 
-// Ray directions as (file step, rank step): diagonals +9, +7, -7, -9, then
-// orthogonals -8, +8, -1, +1.
-constexpr int kDiagonals[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+// Orthogonal ray directions as (file step, rank step): -8, +8, -1, +1.
 constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 // The order of the through-own-piece scans: up-right, down-right, up-left, down-left.
 constexpr int kDiagonalsThrough[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 constexpr bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
 
-template <uint8_t Mask> bool RayHits(const uint8_t* a, int square, int df, int dr) {
-    int s = FirstPieceOnRay(a, square, df, dr);
-    return s >= 0 && Matches(a[s], Mask);
+// The first piece on the ray of line-table direction d decides.
+template <uint8_t Mask> bool RayHits(const uint8_t* a, int square, int d) {
+    const int step = kLineTables.step[d];
+    for (int s = square, left = kLineTables.length[square][d]; left > 0; --left) {
+        s += step;
+        if (a[s]) return Matches(a[s], Mask);
+    }
+    return false;
 }
 
 // Line pieces found by scanning the eight rays (the first piece of each ray decides).
 template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
 bool LineAttackByRays(const uint8_t* a, int square, bool diagonal, bool orthogonal) {
     if (diagonal)
-        for (const auto& d : kDiagonals)
-            if (RayHits<DiagonalMask>(a, square, d[0], d[1])) return true;
+        for (int d = 4; d < 8; ++d)
+            if (RayHits<DiagonalMask>(a, square, d)) return true;
     if (orthogonal)
-        for (const auto& d : kOrthogonals)
-            if (RayHits<OrthogonalMask>(a, square, d[0], d[1])) return true;
+        for (int d = 0; d < 4; ++d)
+            if (RayHits<OrthogonalMask>(a, square, d)) return true;
     return false;
 }
 
@@ -69,10 +72,10 @@ template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, in
 // The white king, a white bishop, rook or knight that a through-own-piece walk may pass.
 bool PassableWhitePiece(uint8_t code) { return (code & COLOUR_MASK) == WHITE && code != WP; }
 
-// Walk from the tested square to a slot piece; up to `passes` passable white
-// pieces may stand between.
-template <int Passes> bool SlotPieceReaches(const uint8_t* a, int square, int piece) {
-    int step = Sign((piece >> 3) - (square >> 3)) * 8 + Sign((piece & 7) - (square & 7));
+// Walk from the tested square to a slot piece along line-table direction d;
+// up to `passes` passable white pieces may stand between.
+template <int Passes> bool SlotPieceReaches(const uint8_t* a, int square, int piece, int d) {
+    const int step = kLineTables.step[d];
     int left = Passes;
     for (int s = square + step; s != piece; s += step) {
         uint8_t c = a[s];
@@ -91,19 +94,18 @@ template <int Passes> bool WhiteLineFromSlots(const TChessboard& b, int square) 
     const uint8_t* a = b.m_aBoard;
     const uint8_t* slot = b.m_aWhitePieceSquares;
     const uint8_t* n = b.m_aPieceCounts;
+    const auto& direction = kLineTables.direction[square];
     if (n[CNT_WQ]) {
-        int q = slot[SLOT_Q];
-        if (q != square && (OnSameRankOrFile(q, square) || OnSameDiagonal(q, square)) &&
-            SlotPieceReaches<Passes>(a, square, q))
-            return true;
+        int q = slot[SLOT_Q], d = direction[q];
+        if (d >= 0 && SlotPieceReaches<Passes>(a, square, q, d)) return true;
     }
     for (int k = 0; k < n[CNT_WR] && k < 2; ++k) {
-        int r = slot[SLOT_R0 + k];
-        if (r != square && OnSameRankOrFile(r, square) && SlotPieceReaches<Passes>(a, square, r)) return true;
+        int r = slot[SLOT_R0 + k], d = direction[r];
+        if (d >= 0 && d < 4 && SlotPieceReaches<Passes>(a, square, r, d)) return true;
     }
     for (int k = 0; k < n[CNT_WB] && k < 2; ++k) {
-        int p = slot[SLOT_B0 + k];
-        if (p != square && OnSameDiagonal(p, square) && SlotPieceReaches<Passes>(a, square, p)) return true;
+        int p = slot[SLOT_B0 + k], d = direction[p];
+        if (d >= 4 && SlotPieceReaches<Passes>(a, square, p, d)) return true;
     }
     return false;
 }

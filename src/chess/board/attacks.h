@@ -52,9 +52,36 @@ inline int FirstPieceOnRay(const uint8_t* squares, int square, int df, int dr) {
     }
 }
 
+// Line tables for the per-node walks: the direction from one square to another
+// (0..3 along a rank or file, 4..7 along a diagonal, -1 off every line or the
+// same square), the square step of each direction and the number of squares
+// from a square to the edge in each direction.
+struct TLineTables {
+    int8_t direction[64][64];
+    int8_t step[8];
+    uint8_t length[64][8];
+};
+constexpr TLineTables BuildLineTables() {
+    TLineTables t{};
+    constexpr int df[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
+    constexpr int dr[8] = {0, 0, -1, 1, -1, 1, -1, 1};
+    for (int d = 0; d < 8; ++d) t.step[d] = int8_t(dr[d] * 8 + df[d]);
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) t.direction[a][b] = -1;
+        for (int d = 0; d < 8; ++d) {
+            int f = (a & 7) + df[d], r = (a >> 3) + dr[d], n = 0;
+            for (; unsigned(f) < 8 && unsigned(r) < 8; f += df[d], r += dr[d], ++n) t.direction[a][r * 8 + f] = int8_t(d);
+            t.length[a][d] = uint8_t(n);
+        }
+    }
+    return t;
+}
+inline constexpr TLineTables kLineTables = BuildLineTables();
+
 // Squares strictly between a and b are empty; a and b share a rank, file or diagonal.
 inline bool LineIsClear(const uint8_t* squares, int a, int b) {
-    int step = Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
+    int d = kLineTables.direction[a][b];
+    int step = d >= 0 ? kLineTables.step[d] : Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
     for (int s = a + step; s != b; s += step)
         if (squares[s]) return false;
     return true;
@@ -63,7 +90,8 @@ inline bool LineIsClear(const uint8_t* squares, int a, int b) {
 // The square of the one piece strictly between a and b (on one line), or -1
 // when none or more than one stands there.
 inline int OnlyPieceBetween(const uint8_t* squares, int a, int b) {
-    int step = Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
+    int d = kLineTables.direction[a][b];
+    int step = d >= 0 ? kLineTables.step[d] : Sign((b >> 3) - (a >> 3)) * 8 + Sign((b & 7) - (a & 7));
     int found = -1;
     for (int s = a + step; s != b; s += step)
         if (squares[s]) {

@@ -18,18 +18,15 @@ namespace check_state_detail {
 // when a piece of its kind exists (haveOrthogonal, haveDiagonal).
 inline int LinePieceThrough(const uint8_t* a, int king, int square, uint8_t orthogonalMask, uint8_t diagonalMask,
                             bool haveOrthogonal, bool haveDiagonal, int skip) {
-    using board_geometry::Abs;
-    using board_geometry::Sign;
-    int kf = king & 7, kr = king >> 3;
-    int df = (square & 7) - kf, dr = (square >> 3) - kr;
-    if (df == 0 && dr == 0) return -1;
-    bool orthogonal = df == 0 || dr == 0;
-    if (!orthogonal && Abs(df) != Abs(dr)) return -1;
+    const board_geometry::TLineTables& t = board_geometry::kLineTables;
+    int d = t.direction[king][square];
+    if (d < 0) return -1;
+    bool orthogonal = d < 4;
     if (orthogonal ? !haveOrthogonal : !haveDiagonal) return -1;
-    int sf = Sign(df), sr = Sign(dr);
+    int step = t.step[d];
     uint8_t mask = orthogonal ? orthogonalMask : diagonalMask;
-    for (int f = kf + sf, r = kr + sr; unsigned(f) < 8 && unsigned(r) < 8; f += sf, r += sr) {
-        int s = r * 8 + f;
+    for (int s = king, left = t.length[king][d]; left > 0; --left) {
+        s += step;
         if (a[s]) return ((a[s] & mask) == mask && s != skip) ? s : -1;
     }
     return -1;
@@ -55,10 +52,14 @@ template <bool WhiteMoved> int8_t CheckStateAfterMove(const TChessboard& b, int 
     bool haveDiag = WhiteMoved ? (n[CNT_WB] | n[CNT_WQ]) != 0 : (n[CNT_BB] | n[CNT_BQ]) != 0;
     int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
 
+    const board_geometry::TLineTables& t = board_geometry::kLineTables;
     auto sees = [&](int sq, bool orthogonal) {
-        int df = (sq & 7) - kf, dr = (sq >> 3) - kr;
-        bool onLine = orthogonal ? (df == 0 || dr == 0) : (df != 0 && Abs(df) == Abs(dr));
-        return onLine && sq != king && board_geometry::LineIsClear(a, sq, king);
+        int d = t.direction[king][sq];
+        if (d < 0 || (d < 4) != orthogonal) return false;
+        int step = t.step[d];
+        for (int s = king + step; s != sq; s += step)
+            if (a[s]) return false;
+        return true;
     };
 
     int state = -1;

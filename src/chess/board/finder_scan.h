@@ -22,9 +22,10 @@ struct FinderRules {
     PinRule pin = PinRule::None;
 };
 
-constexpr int kDiagonalsWhiteOrder[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr int kDiagonalsBlackOrder[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+// Ray orders as line-table directions.
+constexpr int kDiagonalsWhiteOrder[4] = {7, 6, 5, 4}; // up-right, down-right, up-left, down-left
+constexpr int kDiagonalsBlackOrder[4] = {7, 5, 6, 4}; // up-right, up-left, down-right, down-left
+constexpr int kOrthogonals[4] = {2, 3, 0, 1};         // down, up, left, right
 // The fixed knight order of the pair lists.
 constexpr int kKnightFixedOrder[8][2] = {{-2, -1}, {2, -1}, {-1, -2}, {1, -2},
                                          {-2, 1},  {2, 1},  {-1, 2},  {1, 2}};
@@ -70,18 +71,19 @@ inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
     // Walks from (f, r) by the step; matching pieces are offered, the first
     // with `marks`, those behind it (x-ray rules only) with +128, whether the
     // one in front was offered or skipped.
-    auto ray = [&](int f, int r, int df, int dr, uint8_t mask, uint8_t marks) -> bool {
-        for (;;) {
-            f += df;
-            r += dr;
-            if (unsigned(f) > 7 || unsigned(r) > 7) return false;
-            uint8_t c = a[r * 8 + f];
+    const board_geometry::TLineTables& lines = board_geometry::kLineTables;
+    auto ray = [&](int s, int d, uint8_t mask, uint8_t marks) -> bool {
+        const int step = lines.step[d];
+        for (int left = lines.length[s][d]; left > 0; --left) {
+            s += step;
+            uint8_t c = a[s];
             if (!c) continue;
             if ((c & mask) != mask) return false;
-            if (offer(r * 8 + f, marks)) return true;
+            if (offer(s, marks)) return true;
             if constexpr (!R.xray) return false;
             marks = FOUND_XRAY;
         }
+        return false;
     };
 
     const bool diagonalPieces = n[White ? CNT_WB : CNT_BB] + n[White ? CNT_WQ : CNT_BQ] != 0;
@@ -96,7 +98,9 @@ inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
             if (unsigned(pf) > 7 || !IsPawnOf<White>(a[pr * 8 + pf])) continue;
             if (offer(pr * 8 + pf, 0)) return;
             if constexpr (R.xray)
-                if (diagonalPieces && ray(pf, pr, side, kPawnRankStep, kDiagonalMask, FOUND_XRAY)) return;
+                if (diagonalPieces && ray(pr * 8 + pf, White ? (side < 0 ? 4 : 6) : (side < 0 ? 5 : 7),
+                                          kDiagonalMask, FOUND_XRAY))
+                    return;
         }
     }
 
@@ -125,13 +129,13 @@ inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
     }
 
     if (diagonalPieces) {
-        const int(*order)[2] = !White && !R.pairs ? kDiagonalsBlackOrder : kDiagonalsWhiteOrder;
+        const int* order = !White && !R.pairs ? kDiagonalsBlackOrder : kDiagonalsWhiteOrder;
         for (int k = 0; k < 4; ++k)
-            if (ray(file, rank, order[k][0], order[k][1], kDiagonalMask, 0)) return;
+            if (ray(square, order[k], kDiagonalMask, 0)) return;
     }
     if (orthogonalPieces)
-        for (const auto& d : kOrthogonals)
-            if (ray(file, rank, d[0], d[1], kOrthogonalMask, 0)) return;
+        for (int d : kOrthogonals)
+            if (ray(square, d, kOrthogonalMask, 0)) return;
 }
 
 // Every piece offered is written as its square with the marks; the count grows.

@@ -51,22 +51,23 @@ bool SingleQueenMaterial(TChessboard& b, bool lookupForm, bool atRoot, bool capt
 
 void ProbeGlobalRegisterAfterMove(TChessboard& b, TProbeVariant variant, bool bKeepKey) {
     TSearchData* sd = b.m_pSearchData;
-    uint8_t men = 0;
-    for (uint8_t c : b.m_aPieceCounts) men = uint8_t(men + c);
-    const TMove& last = b.m_LastMove;
-    bool captured = b.m_pPrev && !last.IsNull() && b.m_pPrev->m_aBoard[last.to] != 0;
-    bool promoted = last.Kind() != 0;
-    bool atRoot = b.m_nPlies == b.m_nRootPlies;
     bool lookupForm = sd->m_nQuickerMateNesting != 0 && sd->m_shAdditionalMoves != 0;
     bool optionOn = MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) != 0;
 
     auto finish = [&] {
         if (variant == TProbeVariant::SingleQueen && !bKeepKey) b.m_nSubproblemKey = GetSubproblemKey(b);
     };
+    // The common case first: nothing below needs the material or the last move.
     if (!optionOn || (!lookupForm && b.m_nPlies < 11)) {
         LoadedTypeCheck(b);
         return finish();
     }
+    uint8_t men = 0;
+    for (uint8_t c : b.m_aPieceCounts) men = uint8_t(men + c);
+    const TMove& last = b.m_LastMove;
+    bool captured = b.m_pPrev && !last.IsNull() && b.m_pPrev->m_aBoard[last.to] != 0;
+    bool promoted = last.Kind() != 0;
+    bool atRoot = b.m_nPlies == b.m_nRootPlies;
     if (men == 0) {
         SetRegisterBit(b, false);
         return finish();

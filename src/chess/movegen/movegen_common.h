@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "chess/board/attacks.h"
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
@@ -66,17 +67,16 @@ uint8_t KnightJumps(const TChessboard& b, int file, int rank, TMove* list) {
 
 // Slider rays: empty squares are written (not capture-only), the first
 // occupied square ends the ray and is written when it holds an enemy piece.
+// The rays are line-table directions, walked in the order given.
 template <bool White, bool CapturesOnly>
-uint8_t SliderRays(const TChessboard& b, int square, const int (*rays)[2], TMove* list) {
+uint8_t SliderRays(const TChessboard& b, int square, const int (&rays)[4], TMove* list) {
+    const board_geometry::TLineTables& t = board_geometry::kLineTables;
     const uint8_t* a = b.m_aBoard;
     uint8_t n = 0;
-    for (int k = 0; k < 4; ++k) {
-        int f = square & 7, r = square >> 3;
-        for (;;) {
-            f += rays[k][0];
-            r += rays[k][1];
-            if (unsigned(f) > 7 || unsigned(r) > 7) break;
-            const int s = r * 8 + f;
+    for (int d : rays) {
+        const int step = t.step[d];
+        for (int s = square, left = t.length[square][d]; left > 0; --left) {
+            s += step;
             if (a[s] == 0) {
                 if constexpr (!CapturesOnly) Put(list, n, square, s);
                 continue;
@@ -88,8 +88,8 @@ uint8_t SliderRays(const TChessboard& b, int square, const int (*rays)[2], TMove
     return n;
 }
 
-inline constexpr int kRookRays[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};     // north, south, east, west
-inline constexpr int kBishopRays[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}; // NE, NW, SE, SW
+inline constexpr int kRookRays[4] = {3, 2, 1, 0};   // north, south, east, west
+inline constexpr int kBishopRays[4] = {7, 5, 6, 4}; // NE, NW, SE, SW
 
 template <bool White, bool CapturesOnly> uint8_t RookRays(const TChessboard& b, int square, TMove* list) {
     return SliderRays<White, CapturesOnly>(b, square, kRookRays, list);

@@ -151,6 +151,32 @@ TEST(AttackTests, PieceAttacksSquare) {
             << c.source << "->" << c.target;
 }
 
+// The line tables against plain coordinates: every pair of squares gets the
+// direction of its rank, file or diagonal (none off a line or for one square),
+// and a ray's length walks exactly to the edge.
+TEST(AttackTests, LineTablesMatchTheBoardGeometry) {
+    const auto& t = board_geometry::kLineTables;
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) {
+            int df = (b & 7) - (a & 7), dr = (b >> 3) - (a >> 3);
+            bool orthogonal = (df == 0) != (dr == 0);
+            bool diagonal = df != 0 && (df == dr || df == -dr);
+            int d = t.direction[a][b];
+            ASSERT_EQ(d >= 0, orthogonal || diagonal) << a << " " << b;
+            if (d < 0) continue;
+            ASSERT_EQ(d < 4, orthogonal) << a << " " << b;
+            int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+            ASSERT_EQ(t.step[d], sr * 8 + sf) << a << " " << b;
+        }
+        for (int d = 0; d < 8; ++d) {
+            int sf = ((t.step[d] + 9) % 8) - 1, sr = (t.step[d] - sf) / 8;
+            int f = a & 7, r = a >> 3, n = 0;
+            while (unsigned(f + sf) < 8 && unsigned(r + sr) < 8) f += sf, r += sr, ++n;
+            ASSERT_EQ(t.length[a][d], n) << a << " " << d;
+        }
+    }
+}
+
 } // namespace
 
 }  // namespace chess_board_attacks_test

@@ -220,12 +220,13 @@ uint8_t CountBlackQueenSafeDirections(TChessboard& b, int square, uint16_t exclu
 }
 
 uint8_t CountLineMovesFromSquare(const TChessboard& node, int square, bool diagonal, uint8_t ownColour) {
-    static constexpr int kSteps[2][4][2] = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}, {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+    const board_geometry::TLineTables& t = board_geometry::kLineTables;
     uint8_t count = 0;
-    for (const auto& step : kSteps[diagonal ? 1 : 0]) {
-        int f = FileOf(square) + step[0], r = RankOf(square) + step[1];
-        for (; OnBoard(f, r); f += step[0], r += step[1]) {
-            const uint8_t code = node.m_aBoard[r * 8 + f];
+    for (int d = diagonal ? 4 : 0, end = d + 4; d < end; ++d) {
+        const int step = t.step[d];
+        for (int s = square, left = t.length[square][d]; left > 0; --left) {
+            s += step;
+            const uint8_t code = node.m_aBoard[s];
             if (code & ownColour) break;
             ++count;
             if (code) break;
