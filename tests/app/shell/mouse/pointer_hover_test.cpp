@@ -14,6 +14,7 @@
 #include "app/shell/mouse/pointer_hover.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
+#include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "app/solve/solve_control.h"
 #include "chess/board/board.h"
@@ -151,7 +152,13 @@ class KeyPrompt : public AnsweringPrompt {
 TEST_F(PointerHover, StartButtonPausesAllThreadsOrTheWatchedOneWithCtrl) {
     KeyPrompt keys;
     TChessProblem& problem = Problem();
-    const int32_t busy = solve::g_nBusyRunning.load(); // a pause of every thread lowers it
+    // No solving thread runs here, so each pause of every thread lowers a busy
+    // count nothing raised and raises the paused count; what the pauses change
+    // is put back as found, or later tests see a negative busy count.
+    const int32_t busy = solve::g_nBusyRunning.load();
+    const int32_t paused = solve::g_nBusyPaused.load();
+    const uint8_t clockRunning = solve::g_bClockRunning.load();
+    const int16_t pauseThread = g_nPauseThreadNo;
     solve::MarkProblemSolving(true, int32_t(problem.m_nId));
     struct Case {
         bool ctrl;
@@ -172,6 +179,9 @@ TEST_F(PointerHover, StartButtonPausesAllThreadsOrTheWatchedOneWithCtrl) {
     problem.m_nControl = 0;
     solve::MarkProblemSolving(false, int32_t(problem.m_nId));
     solve::g_nBusyRunning = busy;
+    solve::g_nBusyPaused = paused;
+    solve::g_bClockRunning = clockRunning;
+    g_nPauseThreadNo = pauseThread;
     platform::SetUiServices(&prompt);
 }
 
