@@ -48,17 +48,21 @@ struct TSettingsRestore {
     }
 };
 
-// The result line of the solve that runs now, as the solve entry wrote it.
-std::string g_sSolveLine;
-void KeepResultLine(const std::string& line) {
-    g_sSolveLine = line;
-}
-
 // A line on standard output (and, in regression mode, in the log as well).
 void Report(const std::string& line, bool toLog) {
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
     if (toLog) WriteRegressionTestLog(nullptr, line);
+}
+
+// The result line of the solve that runs now, as the solve entry wrote it. It
+// is printed at once: after the line the solve still frees its position store,
+// which after a long solve takes seconds, and a time limit must be seen to end
+// the solve on time.
+std::string g_sSolveLine;
+void KeepResultLine(const std::string& line) {
+    g_sSolveLine = line;
+    Report(OneLineResult(line), false);
 }
 
 // "[AllSolutions, 1thrd(s)] Test #12 M0 " for a problem the runner reports on
@@ -97,6 +101,12 @@ std::string OpenProblem(const std::string& path) {
     if (!file) return std::strerror(errno);
     std::fclose(file);
     return std::string();
+}
+
+// Problems the process no longer frees: the exit gives their memory back.
+std::vector<TChessProblem*>& LeftToTheExit() {
+    static auto* left = new std::vector<TChessProblem*>;
+    return *left;
 }
 
 } // namespace
@@ -266,10 +276,18 @@ int RunConsole(const TConsoleOptions& o) {
         RotateRegressionTestLog();
     }
 
+    // The last problem this run solves, when the process ends with the run.
+    int64_t lastSolved = -1;
+    if (o.m_bProcessEndsWithRun)
+        for (const auto& [id, owned] : collection.m_mapProblems)
+            if ((o.m_nProblemId < 0 || id == uint32_t(o.m_nProblemId)) && SkipReason(*owned, o).empty())
+                lastSolved = int64_t(id);
+
     bool failed = false;
     bool cutShort = false;
     for (auto& [id, owned] : collection.m_mapProblems) {
         TChessProblem* problem = owned.get();
+        if (!problem) continue;
         if (o.m_nProblemId >= 0 && id != uint32_t(o.m_nProblemId)) continue;
         if (const std::string why = SkipReason(*problem, o); !why.empty()) {
             // The length filter of the command line is silent, unless the problem was asked for by id.
@@ -284,23 +302,32 @@ int RunConsole(const TConsoleOptions& o) {
         uint8_t timedOut = 0;
         g_sSolveLine.clear();
         std::string line;
+        const bool lastAct = int64_t(id) == lastSolved;
+        g_bKeepStoreAfterSolve.store(lastAct ? 1 : 0);
         try {
             SolveProblem(problem, nullptr, nullptr, 0, nullptr, nullptr, 0, o.m_bRegression ? 1 : 0, nullptr,
                          &timedOut);
             line = g_sSolveLine;
             if (line.empty()) {
                 line = LineHead(*problem, o) + "failed: the solve was refused before it began.\n";
+                Report(line, false);
                 failed = true;
             }
         } catch (const std::exception& e) {
             std::string what = e.what();
             for (char& c : what)
                 if (c == '\n' || c == '\r') c = ' ';
-            line = LineHead(*problem, o) + "error: " + what + "\n";
-            if (o.m_bRegression) WriteRegressionTestLog(nullptr, line);
             failed = true;
+            if (!g_sSolveLine.empty()) {
+                // The result line is out already: one line per problem, the error beside it.
+                line = g_sSolveLine;
+                std::fprintf(stderr, "Problem %u: error after its result line: %s\n", id, what.c_str());
+            } else {
+                line = LineHead(*problem, o) + "error: " + what + "\n";
+                if (o.m_bRegression) WriteRegressionTestLog(nullptr, line);
+                Report(line, false);
+            }
         }
-        Report(OneLineResult(line), false);
         if (o.m_bNodes)
             std::fprintf(stderr, "Problem %u: %llu nodes searched.\n", id,
                          (unsigned long long)problem->m_nNodes.load(std::memory_order_relaxed));
@@ -308,8 +335,12 @@ int RunConsole(const TConsoleOptions& o) {
         if (IsCutShortResultLine(line)) cutShort = true;
         if (timedOut && o.m_bRegression)
             WriteRegressionTestLog(nullptr, TimeLimitHitLine(g_nSolveTimeLimit.load()));
+        g_bKeepStoreAfterSolve.store(0);
         // An idle problem gives its node stack back: a long collection stays small.
         problem->ReleaseSearchData();
+        // The last solve's filled store is left to the exit, which takes the
+        // memory back at once; its files are flushed and closed by the exit.
+        if (lastAct) LeftToTheExit().push_back(owned.release());
     }
     if (failed) return 1;
     return cutShort ? 3 : 0;
@@ -327,5 +358,6 @@ int ConsoleMain(int argc, char** argv) {
         std::fputs(ConsoleUsage().c_str(), stdout);
         return 0;
     }
+    options.m_bProcessEndsWithRun = true;
     return RunConsole(options);
 }

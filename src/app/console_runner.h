@@ -19,6 +19,7 @@ struct TConsoleOptions {
     bool m_bLogMoves = false;
     bool m_bNodes = false;         // after each solve, "Problem N: X nodes searched." on standard error      // the moves log (MovesLogger_problem<id>_thread<no>.log in the current folder)
     bool m_bHelp = false;
+    bool m_bProcessEndsWithRun = false; // the run is the process's last act: its last solve's store is not freed
     std::string m_sOptionsFile;    // empty: options.ini in the current folder (missing: the defaults)
 };
 

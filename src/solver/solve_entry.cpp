@@ -33,6 +33,8 @@
 #include "solver/root/root_workers.h"
 #include "solver/threads/watchdog.h"
 
+std::atomic<uint8_t> g_bKeepStoreAfterSolve{0};
+
 namespace {
 
 std::mutex g_csPendingLookups;
@@ -456,7 +458,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
         }
         if (clearAtEnd) {
             rootRegister.Reset(); // no use held may keep a register from being freed
-            p.m_TempRegister.Clear(0, false);
+            if (!g_bKeepStoreAfterSolve.load()) p.m_TempRegister.Clear(0, false);
             UnloadRegisterParts(false);
         }
         p.m_pSolveSlot = nullptr;

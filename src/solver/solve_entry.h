@@ -5,6 +5,7 @@
 // thread counts, stores the result and, in a regression test or without a
 // window, writes the result line.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
 // console runner prints its own form of it). Null puts standard output back.
 using TResultLineSink = void (*)(const std::string& line);
 void SetResultLineSink(TResultLineSink sink);
+
+// Set while the solve that runs is the last act of the process: the solve then
+// leaves its position store filled, as freeing it entry by entry takes seconds
+// after a long solve and the system takes the memory back at once at the exit.
+extern std::atomic<uint8_t> g_bKeepStoreAfterSolve;
 
 // The line SolveProblem wrote last (for the console runner, which needs the
 // verdict of a line that went to standard output).
