@@ -154,15 +154,6 @@ bool IsPromotionEffective(TChessboard& child, int square) {
     return false;
 }
 
-bool CanPawnRaceSucceed(TChessboard& child, const TMove& reply) {
-    TChessboard& after = ChildOnNextRecord(child);
-    TMove move = reply;
-    const int8_t made = MakeBlackMove(after, move, 0);
-    if (made == 0) return true;
-    if (made < 0) return false;
-    return HasSafeQueenPromotion<2>(after);
-}
-
 bool HasPawnBreakForKing(TChessboard& child) {
     const int king = child.WhiteKingSquare();
     if (RankOf(king) <= 5) return false;

@@ -47,9 +47,6 @@ bool HasWhitePawnRoute(TChessboard& node, int unused);
 // The promoted piece on `square` covers a square next to the black king or
 // attacks a black bishop, rook, queen or knight.
 bool IsPromotionEffective(TChessboard& child, int square);
-// After Black's `reply` in the child, White wins the promotion race within
-// three White moves; true when the reply cannot be played.
-bool CanPawnRaceSucceed(TChessboard& child, const TMove& reply);
 
 // The white king stands on the seventh or eighth rank next to a black pawn
 // that Black does not defend: the king breaks into the pawns.

@@ -354,7 +354,7 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
                     m.bValueOne = true;
                     if ((node.m_nHeuristics & SH_FINDFORCEDMATE) && sd.m_nForcedMateDepth <= 3 &&
                         !IsRootNode(node) && n[CNT_WR] >= 2)
-                        m.bPawnRaceOk = CanPawnRaceSucceed(*m.pChild, m.t.mvBestReply);
+                        m.bPawnRaceOk = CanWinAfterReply(*m.pChild, m.t.mvBestReply);
                     full = true;
                 } else {
                     if (m.t.bRemember) {

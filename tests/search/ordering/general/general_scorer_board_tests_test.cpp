@@ -229,17 +229,6 @@ TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
     }
 }
 
-TEST(PawnRace, AfterTheBestReplyThePawnStillQueens) {
-    // Black to move; after Kb2 the pawn on h6 runs home unopposed, after
-    // ...Kg7 (next to h6's path) it does not.
-    TSearchFixture f;
-    TChessboard& child = f.SetRoot("8/8/7P/8/8/8/k7/4K3 b - - 0 1", 9);
-    EXPECT_TRUE(CanPawnRaceSucceed(child, MoveFromUci("a2b2")));
-    TSearchFixture g;
-    TChessboard& near = g.SetRoot("8/5k2/7P/8/8/8/8/4K3 b - - 0 1", 9);
-    EXPECT_FALSE(CanPawnRaceSucceed(near, MoveFromUci("f7g8")));
-}
-
 TEST(LastStageKingTests, BreakBoxRouteAndPawnTempo) {
     struct Case {
         const char* fen;
