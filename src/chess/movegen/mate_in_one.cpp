@@ -90,7 +90,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
         return Record(b, IsMatingCheckPromotion(b, from, to, kind), from, to, kind);
     }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return IsMatingCheckRecorded(b, ff, fr, tf, tr);
+        return IsCheckingMoveWithoutEscape(b, ff, fr, tf, tr);
     }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
