@@ -28,6 +28,7 @@
 #include "chess/board/piece_kinds.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/small_patterns.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ int16_t UnblockRules(TChessboard& node, const TGeneralScoredMove& m, int16_t sco
     }
     const bool listed = IsExtraListedFigure(node, mv.to);
     const bool promoted = !IsBlackPawnCode(m.chCaptured) && (node.m_nHeuristics & SH_DONTLETPROMOTEDFIGUREMOVE) &&
-                          CameFromBlackPawnNotAfterQueenLoss(node, mv.to);
+                          IsRecentlyPromotedBlackPiece(node, mv.to);
     if (!listed && !promoted) return score;
     if (check) return score > 3 ? int16_t(2 * score / 3) : int16_t(std::max(0, score - 2));
     return lighter(score);
