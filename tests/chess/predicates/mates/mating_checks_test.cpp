@@ -150,11 +150,11 @@ TEST(MatingChecks, AFollowUpMateCountsOnlyWithPliesLeft) {
     const char* fen = "7k/5K2/8/4N3/8/8/8/R7 w - - 0 1";
     TStandaloneBoard deep;
     SetRootFromFEN(deep, fen, 3);
-    EXPECT_EQ(IsMatingCheckSquares(deep, Sq("e5"), Sq("g6")), 1);
+    EXPECT_EQ(IsMatingCheck(deep, 4, 4, 6, 5), 1); // Ne5-g6
     TStandaloneBoard last;
     SetRootFromFEN(last, fen, 1);
-    EXPECT_EQ(IsMatingCheckSquares(last, Sq("e5"), Sq("g6")), 0);
-    EXPECT_EQ(IsMatingCheckSquares(deep, Sq("a1"), Sq("a2")), 0); // no check at all
+    EXPECT_EQ(IsMatingCheck(last, 4, 4, 6, 5), 0);
+    EXPECT_EQ(IsMatingCheck(deep, 0, 0, 0, 1), 0); // Ra1-a2: no check at all
 }
 
 TEST(IsCheckingMoveWithoutEscape, MateIsRecorded) {
