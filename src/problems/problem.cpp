@@ -7,8 +7,8 @@
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "problems/root_move_solver.h"
-#include "solver/driver_utilities.h"
-#include "solver/options.h"
+#include "services/options.h"
+#include "services/process_services.h"
 #include "solver/root/root_driver.h"
 
 

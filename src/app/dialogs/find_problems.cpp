@@ -25,7 +25,7 @@
 #include "problems/problem_collection.h"
 #include "problems/tags.h"
 #include "search/heuristics/special_heuristics_names.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/root/root_driver.h"
 

@@ -22,7 +22,7 @@
 #include "search/forcing/single_reply_search.h"
 #include "search/heuristics/special_heuristics_names.h"
 #include "search/seasnake/first_move_detection.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/relaxation/relaxation.h"
 
 namespace dialogs {

@@ -29,7 +29,7 @@
 #include "platform/prompt.h"
 #include "platform/single_instance.h"
 #include "platform/system.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/threads/level_scheduler.h"
 
 namespace window {

@@ -24,7 +24,7 @@
 #include "search/findmate/repetition.h"
 #include "search/ordering/sort_white_moves.h"
 // Up to the solving driver: the moves log is its file, the log-on members write to it.
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 
 namespace ffm_level {
 

@@ -30,8 +30,8 @@
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/sort_white_moves.h"
 #include "search/seasnake/generator/generator.h"
+#include "services/moves_log.h"
 #include "solver/driver_utilities.h"
-#include "solver/moves_log.h"
 #include "solver/root/suggested_moves.h"
 #include "solver/threads/level_scheduler.h"
 

@@ -7,7 +7,7 @@
 #include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "search/heuristics/special_heuristics_names.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 // Serialises the writers of all solves, from building the texts to closing the file.

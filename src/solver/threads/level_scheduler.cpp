@@ -12,7 +12,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/threads/level_threads.h"
 
 platform::CriticalSection g_csScheduler;

@@ -18,7 +18,7 @@
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "search/heuristics/special_heuristics_names.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/threads/level_scheduler.h"
 #include "support/recording_prompt.h"
 #include "support/start_folder_fixture.h"

@@ -48,7 +48,7 @@
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/threads/level_scheduler.h"
 #include "support/answering_prompt.h"
 #include "support/offscreen_application.h"

@@ -13,7 +13,7 @@
 #include "forcedmate/level/key_table.h"
 #include "forcedmate/level/spawner.h"
 #include "search/findmate/multithreading_level.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 #include "solver/threads/forced_mate_thread.h"
 #include "support/log_folder.h"
 #include "support/search_fixture.h"

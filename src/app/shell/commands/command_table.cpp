@@ -32,7 +32,7 @@
 #include "search/findmate/cut_rules.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/special_heuristics_names.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

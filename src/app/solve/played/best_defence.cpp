@@ -35,7 +35,7 @@
 #include "problems/solving_control.h"
 #include "search/analysers/searches/move_lists.h"
 #include "search/findmate/findmate_levels.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/root/global_root_probe.h"
 #include "solver/root/root_moves.h"

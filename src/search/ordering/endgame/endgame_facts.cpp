@@ -6,6 +6,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/blocked.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
@@ -17,11 +18,10 @@
 #include "search/analysers/kings/reach_lines.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/findmate/level_support.h"
-#include "search/ordering/endgame/endgame_root_probe.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
+#include "search/ordering/endgame/endgame_root_probe.h"
 #include "search/ordering/frame_board_tests.h"
-#include "solver/options.h"
-#include "chess/board/piece_kinds.h"
+#include "services/options.h"
 
 namespace {
 

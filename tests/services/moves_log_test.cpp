@@ -6,11 +6,11 @@
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "search/heuristics/special_heuristics_names.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 #include "support/log_folder.h"
 #include "support/temp_dir.h"
 
-namespace solver_moves_log_test {
+namespace services_moves_log_test {
 
 namespace {
 
@@ -200,4 +200,4 @@ TEST(MoveTree, WritesMovesAndTheRegisterMarker) {
 
 } // namespace
 
-}  // namespace solver_moves_log_test
+}  // namespace services_moves_log_test

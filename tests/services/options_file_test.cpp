@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
+#include "services/options.h"
 #include "solver/threads/level_scheduler.h"
-#include "solver/options.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
-namespace solver_options_file_test {
+namespace services_options_file_test {
 
 namespace {
 
@@ -144,4 +144,4 @@ TEST(IniFile, PrivateProfileRules) {
 
 } // namespace
 
-}  // namespace solver_options_file_test
+}  // namespace services_options_file_test

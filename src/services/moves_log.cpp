@@ -1,4 +1,4 @@
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 
 #include <cstdio>
 #include <mutex>
@@ -7,7 +7,7 @@
 #include "chess/board/position_id.h"
 #include "chess/board/search_data.h"
 #include "platform/threads.h"
-#include "problems/problem.h"
+#include "problems/problem.h" // Calls up: a log line names the problem of its node.
 #include "search/heuristics/special_heuristics_names.h"
 
 namespace {
