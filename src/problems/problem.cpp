@@ -9,7 +9,7 @@
 #include "problems/root_move_solver.h"
 #include "services/options.h"
 #include "services/process_services.h"
-#include "solver/root/root_driver.h"
+#include "solver/root/root_driver.h" // Calls up: the heuristics probe solves a copy of the problem from its root.
 
 
 namespace {

@@ -19,7 +19,7 @@
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
-#include "search/ordering/sort_white_moves.h"
+#include "search/ordering/sort_white_moves.h" // Calls up: the check of an expected order sorts White's moves again.
 #include "services/options.h"
 
 namespace {

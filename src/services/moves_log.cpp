@@ -8,7 +8,7 @@
 #include "chess/board/search_data.h"
 #include "platform/threads.h"
 #include "problems/problem.h" // Calls up: a log line names the problem of its node.
-#include "search/heuristics/special_heuristics_names.h"
+#include "problems/special_heuristics_names.h" // Calls up: a log line names the heuristics of its node.
 
 namespace {
 

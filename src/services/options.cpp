@@ -9,7 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
-#include "solver/threads/level_scheduler.h" // Calls up: the scheduler's thread limit follows the memory setting.
+#include "search/threads/level_scheduler.h" // Calls up: the scheduler's thread limit follows the memory setting.
 
 std::atomic<uint8_t> QuickMode{1};
 std::atomic<uint8_t> WarningOnLichessDataRepetition{0};

@@ -9,7 +9,7 @@
 #include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "search/heuristics/special_heuristics_names.h"
+#include "problems/special_heuristics_names.h"
 #include "solver/root/target_position.h"
 
 std::vector<TCurrentLineItem> g_vCurrentLine;

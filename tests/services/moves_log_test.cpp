@@ -5,7 +5,7 @@
 #include "chess/board/position_id.h"
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
-#include "search/heuristics/special_heuristics_names.h"
+#include "problems/special_heuristics_names.h"
 #include "services/moves_log.h"
 #include "support/log_folder.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
+#include "search/threads/level_scheduler.h"
 #include "services/options.h"
-#include "solver/threads/level_scheduler.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 

@@ -20,9 +20,9 @@
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
-#include "search/heuristics/special_heuristics_names.h"
+#include "problems/special_heuristics_names.h"
+#include "search/threads/level_scheduler.h"
 #include "services/options.h"
-#include "solver/threads/level_scheduler.h"
 
 namespace shell {
 

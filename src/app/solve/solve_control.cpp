@@ -30,8 +30,8 @@
 #include "platform/prompt.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
+#include "search/threads/level_threads.h"
 #include "services/options.h"
-#include "solver/threads/level_threads.h"
 
 namespace solve {
 

@@ -29,8 +29,8 @@
 #include "platform/prompt.h"
 #include "platform/single_instance.h"
 #include "platform/system.h"
+#include "search/threads/level_scheduler.h"
 #include "services/options.h"
-#include "solver/threads/level_scheduler.h"
 
 namespace window {
 

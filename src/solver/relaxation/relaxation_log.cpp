@@ -6,7 +6,7 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "platform/system.h"
-#include "search/heuristics/special_heuristics_names.h"
+#include "problems/special_heuristics_names.h"
 #include "services/options.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/pinned_rook_tempo.h"
+#include "search/heuristics/mobility/single_queen_root.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/sort_white_moves.h"
 #include "search/seasnake/first_move_detection.h"
@@ -29,10 +30,9 @@
 #include "solver/root/one_colour.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
-#include "solver/root/single_queen_root.h"
 // The forced-mate pass is entered here: its roots sit above the driver.
 #include "forcedmate/roots/root_selectors.h"
-#include "solver/root/suggested_moves.h"
+#include "search/findmate/suggested_moves.h"
 #include "solver/root/white_move_screening.h"
 
 namespace {

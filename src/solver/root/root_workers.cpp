@@ -32,6 +32,7 @@
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/pinned_rook_tempo.h"
+#include "search/heuristics/mobility/single_queen_root.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/seasnake/first_move_detection.h"
 #include "services/moves_log.h"
@@ -43,11 +44,10 @@
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_driver.h"
 #include "solver/root/root_moves.h"
-#include "solver/root/single_queen_root.h"
 // The forced-mate pass is entered here: its roots sit above the driver.
 #include "forcedmate/roots/root_selectors.h"
+#include "search/threads/level_threads.h"
 #include "solver/root/white_move_screening.h"
-#include "solver/threads/level_threads.h"
 #include "solver/threads/watchdog.h"
 
 namespace {
