@@ -14,8 +14,8 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
-#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/movegen/make_move_probe.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
@@ -27,7 +27,6 @@
 #include "search/ordering/sort_white_moves.h"
 #include "search/probes/root_move_tests.h"
 #include "search/seasnake/generator/generator.h"
-#include "solver/relaxation/relaxation_tests.h"
 #include "search/ordering/tablebase_moves.h"
 #include "solver/options.h"
 
@@ -43,11 +42,10 @@ int FirstSquareOfCode(const TChessboard& node, uint8_t code) {
     return -1;
 }
 
-// White has only its king and pawns: the endgame tests apply only when a pawn gets through.
+// White has only its king and pawns: the endgame tests apply only when a pawn
+// gets through (the promotion flag is the seventh-rank half of that test).
 bool PawnEndingGoesOn(TChessboard& node, bool promotionFlag) {
-    if (promotionFlag) return true;
-    if (node.m_chWhiteCheck != -1) return HasUnstoppableWhitePawn(node);
-    return HasSixthRankPromotion(node, true);
+    return promotionFlag || TestWhitePromotionLines(node);
 }
 
 // Endgame test 2, one white heavy piece and at most one minor: true for the fallback.
