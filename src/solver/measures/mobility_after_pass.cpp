@@ -79,6 +79,20 @@ uint8_t CountSafeWhiteMovesToMove(TChessboard& node) {
 
 } // namespace
 
+uint8_t CanBlackManMove(TChessboard& node) {
+    return AfterWhitePass(node, [](TChessboard& b) -> uint8_t {
+        const int checker = CheckerBeforeWhitePass(b);
+        for (int s = 0; s < 64; ++s) {
+            const uint8_t code = b.m_aBoard[s];
+            if (!IsBlackPiece(code) || code == BK) continue;
+            if (checker >= 0 ? (s == checker || HasLegalBlackMove(b, s))
+                             : HasSafeBlackPieceMoveNotEnPrise(b, s, false))
+                return 1;
+        }
+        return 0;
+    });
+}
+
 uint8_t CountBlackOfficersEscapingMateInOne(TChessboard& node) {
     return AfterWhitePass(node, [](TChessboard& b) { return CountEscapingOfficers(b, false); });
 }

@@ -6,8 +6,10 @@
 
 #include "chess/board/board.h"
 
-// Whether any black man other than the king can move after a pass is
-// CanBlackManMove (chess/predicates/mobility/pass_mobility.h).
+// Some black man other than the king (pawns included) has a move that does
+// not lose at once; after a White pass out of check the checking man counts,
+// as does any man with a legal move. 1 or 0.
+uint8_t CanBlackManMove(TChessboard& node);
 
 // The black officers (queens, rooks, bishops, knights) with a move after
 // which White has no mate in one (a move that ends White's chances on

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/mobility/pass_mobility.h"
 #include "support/node_checks.h"
 
 namespace solver_measures_mobility_after_pass_test {

@@ -1,6 +1,8 @@
 // Piece, capture and attacker lists.
 #include "solver/measures/piece_lists.h"
 
+#include "chess/predicates/move_lists/move_list_services.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
-#include "chess/predicates/move_lists/move_list_services.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 

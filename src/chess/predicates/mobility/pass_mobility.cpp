@@ -4,7 +4,6 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/mobility/mobility_predicates.h"
 
 namespace {
 
@@ -55,19 +54,11 @@ uint8_t CountMobileBlackPiecesAfterPass(TChessboard& node, SquareList23* squares
     return BlackMobility<true>(node, squares);
 }
 
-uint8_t CanBlackManMove(TChessboard& node) {
-    if (node.WhiteToMove()) return CanBlackManMove(PassWhiteTurn(node));
-    // A pass out of check, a double check included: the checking man could
-    // take the king, any other man needs a legal move.
-    const bool passedInCheck =
-        node.m_pPrev && node.m_LastMove.from == node.m_LastMove.to && node.m_pPrev->m_chWhiteCheck >= 0;
-    const int checker = CheckingSquareAfterPass(node);
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackPiece(code) || code == BK) continue;
-        if (passedInCheck ? (s == checker || HasLegalMoveFrom(node, s))
-                          : HasSafeBlackPieceMoveNotEnPrise(node, s, false))
-            return 1;
-    }
-    return 0;
+bool HasMobileBlackNonKingPiece(TChessboard& node) {
+    SquareList23 squares{};
+    squares.Clear();
+    CountMobileBlackPiecesAfterPass(node, &squares);
+    for (int i = 0; i < squares.Count(); ++i)
+        if ((squares[i] & 63) != node.BlackKingSquare()) return true;
+    return false;
 }

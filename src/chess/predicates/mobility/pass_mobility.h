@@ -17,8 +17,6 @@ uint8_t CanBlackOfficerMoveAfterPass(TChessboard& node);
 // listed already, while the list has room.
 uint8_t CountMobileBlackPiecesAfterPass(TChessboard& node, SquareList23* squares = nullptr);
 
-// With White to move White passes first (on the next stack record). Then 1
-// when some black man other than the king (pawns included) has a move that
-// does not lose at once; after a White pass out of check the checking man
-// counts, as does any man with a legal move. 1 or 0.
-uint8_t CanBlackManMove(TChessboard& node);
+// With White to move White passes first (on the next stack record); then a
+// black piece other than the king has a legal move.
+bool HasMobileBlackNonKingPiece(TChessboard& node);

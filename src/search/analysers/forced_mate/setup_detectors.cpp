@@ -107,7 +107,7 @@ bool IsLonePawnBlockingShortMate(TChessboard& node) {
 bool CanBishopBlockadeBlackPawns(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (node.m_nPlies <= 15 || !n[CNT_WB] || n[CNT_BP] < 3) return false;
-    if (CanBlackManMove(node)) return false;
+    if (HasMobileBlackNonKingPiece(node)) return false;
     const int bk = node.BlackKingSquare();
     auto pinned = [&](int f, int r) {
         if (!OnBoard(f, r) || !IsBlackPawnCode(node.m_aBoard[SquareOf(f, r)])) return false;
