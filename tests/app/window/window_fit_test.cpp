@@ -39,7 +39,7 @@
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/offscreen_application.h"
 #include "support/recording_prompt.h"
 #include "support/register_store.h"
