@@ -19,6 +19,7 @@
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
+#include "search/heuristics/relaxation_predicates.h"
 #include "search/seasnake/detection_services.h"
 #include "search/seasnake/pendulum_squares.h"
 #include "search/seasnake/tied_pieces.h"
@@ -140,7 +141,7 @@ ScanStep ScanSide(TChessboard& node, int a, int b, int f, int side, SquareList23
     if (IsWhitePiece(code) && code != WP && code != WK)
         return BlackPawnHeldByPin(node, a, b, sf, f) ? ScanStep::GoOn : ScanStep::False;
     if (code != WP || (flag && f == b - 1)) return ScanStep::GoOn;
-    const uint8_t below = FindPawnGuardOfSquare(node, sf, f, scanned);
+    const uint8_t below = FindUnlistedWhitePawnGuard(node, sf, f, scanned);
     if (below != NO_SQUARE) {
         AddSquareBounded(scanned, below);
         return ScanStep::GoOn;
@@ -150,7 +151,7 @@ ScanStep ScanSide(TChessboard& node, int a, int b, int f, int side, SquareList23
         return Record(scanned, s) ? ScanStep::True : ScanStep::False;
     bool held;
     if (side < 0) {
-        held = IsGuardedByBoxedInPiece(node, sf, f);
+        held = HasHemmedWhiteAttacker(node, sf, f);
     } else {
         held = false;
         uint8_t found[kMaxMenPerSide * 2];
@@ -229,9 +230,7 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
         TMove refutation{};
         if (child.m_nPlies >= 1 && FindMateInOneMove(child)) {
             refutation = data->m_MatingMove;
-            TChessboard& mated = ChildOnNextRecord(child);
-            TMove mate = refutation;
-            if (MakeWhiteMove(mated, mate)) AddMatingNetGuards(mated, lists.m_Tied, refutation);
+            CollectMateGuards(child, lists.m_Tied, refutation);
             if (refutation.to == move.to) AddSquareBounded(lists.m_CaptureMate, refutation.to);
             const int mf = FileOf(refutation.to), mr = RankOf(refutation.to);
             if (mr > 1 && (child.At(mf, mr - 1) == WP || child.At(mf, mr - 2) == WP))
