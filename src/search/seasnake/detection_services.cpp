@@ -15,13 +15,6 @@ bool FindMateWithinNinePlies(TChessboard& node) {
     return node.WhiteToMove() && LookForQuickerMate<9>(&node);
 }
 
-void ListAttackedSquares(const TChessboard& node, int square, SquareList23& out) {
-    out.Clear();
-    if (square < 0 || square >= 64 || node.m_aBoard[square] == EMPTY) return;
-    for (int s = 0; s < 64; ++s)
-        if (s != square && PieceAttacksSquare(node, s, square)) AddSquareBounded(out, uint8_t(s));
-}
-
 bool BlackHasMatingReply(TChessboard& node) {
     if (node.WhiteToMove() || node.m_nPlies == 0) return false;
     TMove replies[256];

@@ -1,5 +1,5 @@
-// Board services of the sea-snake detector: short mate tests, the squares a
-// piece attacks, and the bounded list add the detector uses throughout.
+// Board services of the sea-snake detector: short mate tests and the bounded
+// list add the detector uses throughout.
 #pragma once
 #include <cstdint>
 
@@ -20,8 +20,6 @@ template <int N> bool AddSquareBounded(TSquareList<N>& list, uint8_t square) {
 // the quicker-mate search of the solving attacker level with that budget.
 bool FindMateWithinFivePlies(TChessboard& node);
 bool FindMateWithinNinePlies(TChessboard& node);
-// The squares the piece on the square attacks (at most 23 listed).
-void ListAttackedSquares(const TChessboard& node, int square, SquareList23& out);
 // Black has a reply that mates White or after which White can no longer win
 // on material.
 bool BlackHasMatingReply(TChessboard& node);

@@ -18,6 +18,7 @@
 #include "chess/predicates/mobility/black_step_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
+#include "search/heuristics/kings/king_approach.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/seasnake/detection_services.h"
@@ -653,13 +654,13 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
 bool CollectSinglyGuardedSquares(TChessboard& node, int square, const SquareList23& freeList,
                                  std::map<uint8_t, SquareList23>& map) {
     SquareList23 attacked{};
-    ListAttackedSquares(node, square, attacked);
+    AddSquaresAttackedByPiece(node, square, attacked);
     bool added = false;
     for (int i = 0; i < freeList.Count(); ++i) {
         const uint8_t h = freeList[i];
         if (h >= 64) continue;
         SquareList23 hits{};
-        ListAttackedSquares(node, h, hits);
+        AddSquaresAttackedByPiece(node, h, hits);
         if (hits.Contains(uint8_t(square))) {
             map.clear();
             return true;

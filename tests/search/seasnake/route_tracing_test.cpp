@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
+#include "search/heuristics/kings/king_approach.h"
 #include "search/seasnake/detection_services.h"
 #include "search/seasnake/route_tracing.h"
 #include "support/board_builder.h"
@@ -142,7 +143,7 @@ TEST_F(RouteTracing, SinglyGuardedSquares) {
 TEST_F(RouteTracing, ListsStayWithinTheirCapacity) {
     TChessboard& node = Root("k7/8/8/8/3Q4/8/8/7K w - - 0 1", 21);
     SquareList23 attacked{};
-    ListAttackedSquares(node, Sq("d4"), attacked);
+    AddSquaresAttackedByPiece(node, Sq("d4"), attacked);
     EXPECT_EQ(attacked.Count(), 23);
     SquareList23 full = attacked;
     EXPECT_FALSE(AddSquareBounded(full, uint8_t(Sq("h8"))));
