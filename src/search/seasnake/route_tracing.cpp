@@ -321,7 +321,7 @@ bool ScanSquareNeighbourhood(TChessboard& node, int a, int b, SquareList23& tied
             uint8_t rooks[10];
             const int n = ListRooksTowards(node, s, rooks);
             for (int i = 0; i < n; ++i)
-                if (CanRookStopPromotion(node, rooks[i], a, pendulum)) {
+                if (IsQuietMoveDecisive(node, rooks[i], s, pendulum)) {
                     guard = rooks[i];
                     return true;
                 }
@@ -334,29 +334,6 @@ bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareLi
                                  SquareList23& scanned, uint8_t& guard, uint8_t pendulum, uint8_t flag) {
     // The walk starts one rank lower, so each twin call goes down the board.
     return ScanSquareNeighbourhood(node, file, rank, tied, scanned, guard, pendulum, flag);
-}
-
-bool CanRookStopPromotion(TChessboard& node, int rook, int file, uint8_t pendulum) {
-    if (rook < 0 || rook > 63 || file < 0 || file > 7 || node.m_aBoard[rook] != WR || !node.WhiteToMove() ||
-        node.m_nPlies < 2 || !node.m_pSearchData)
-        return false;
-    const int target = SquareOf(file, 0);
-    TChessboard& child = ChildOnNextRecord(node);
-    TMove move = MakeMove4(rook, target);
-    if (!MakeWhiteMove(child, move)) return false;
-    TMove replies[256];
-    const int n = GenerateBlackReplies(child, replies);
-    for (int i = 0; i < n; ++i) {
-        const TMove r = replies[i];
-        if (IsBlackPawnCode(child.m_aBoard[r.from]) || r.from == pendulum) continue;
-        TChessboard& after = ChildOnNextRecord(child);
-        TMove reply = r;
-        const int8_t made = MakeBlackMove(after, reply, 0);
-        if (made == 0) continue;
-        if (made < 0 || (!r.IsNull() && child.m_aBoard[r.to] != EMPTY)) return false;
-        if (IsSquareAttackedByBlack(after, file, 0)) return false;
-    }
-    return true;
 }
 
 bool BuildFreePieceWalk(TChessboard& node, int freePiece, int pinnedRook, const SeaSnakeRecord& record,
