@@ -129,13 +129,14 @@ uint8_t CountBlackMajorUnblockFigures(const TChessboard& node) {
 }
 
 bool CanWhitePawnBackUpSquare(TChessboard& node, int square) {
+    if (square < 0 || square > 63) return false;
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] > 1) return false;
     if (n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] == 0) return false;
     const int f = FileOf(square), r = RankOf(square);
     if (!IsAttackedByWhite(node, f, r) || IsSquareAttackedByBlack(node, f, r) || !n[CNT_WP]) return false;
     for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == WP && CanWhitePawnPromoteSafely(node, s)) return true;
+        if (node.m_aBoard[s] == WP && IsWhitePawnUnstoppableInRace(node, s)) return true;
     return false;
 }
 
