@@ -28,8 +28,7 @@ bool HasSafeCheckingPromotion(TChessboard& b) {
 int GenerateWhiteSearchMoves(const TChessboard& node, TMove* list) {
     if (node.m_chWhiteCheck >= 0) return GenerateWhiteEvasions(node, list);
     int n = 0;
-    for (int s = 0; s < 64; ++s)
-        n += GenerateWhitePieceMoves(node, s, list + n);
+    ForEachSquareOfColour(node, WHITE, [&](int s) { n += GenerateWhitePieceMoves(node, s, list + n); });
     return n;
 }
 
@@ -37,16 +36,14 @@ int GenerateMovesOfSideToMove(const TChessboard& node, TMove* list) {
     if (node.WhiteToMove()) return GenerateWhiteSearchMoves(node, list);
     if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
     int n = 0;
-    for (int s = 0; s < 64; ++s)
-        n += GenerateBlackPieceMoves(node, s, list + n);
+    ForEachSquareOfColour(node, BLACK, [&](int s) { n += GenerateBlackPieceMoves(node, s, list + n); });
     return n;
 }
 
 int GenerateBlackReplies(const TChessboard& node, TMove* list) {
     if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
     int n = 0;
-    for (int s = 0; s < 64; ++s)
-        n += GenerateBlackPieceMoves(node, s, list + n);
+    ForEachSquareOfColour(node, BLACK, [&](int s) { n += GenerateBlackPieceMoves(node, s, list + n); });
     if (node.m_nColorPlay & 3) list[n++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
     return n;
 }

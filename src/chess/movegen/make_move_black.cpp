@@ -38,6 +38,9 @@ template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool leg
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
     const uint8_t moving = a[from];
     const int movingKind = moving & KIND_MASK;
+    // The occupied squares follow every change of the board below; the line
+    // tests read them in place of walks.
+    uint64_t occupied = board_geometry::OccupiedSquares(a);
     uint8_t captured = a[to];
     int captureSquare = to;
     bool enPassant = false;
@@ -51,6 +54,7 @@ template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool leg
         captureSquare = to + 8;
         captured = a[captureSquare];
         a[captureSquare] = 0;
+        occupied &= ~(uint64_t(1) << captureSquare);
     }
 
     const int kind = mv.promo & PROMO_KIND_MASK;
@@ -63,12 +67,14 @@ template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool leg
         a[to] = moving;
     }
     a[from] = 0;
+    occupied = (occupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
 
     if (moving == BK && ff == 4 && Abs(tf - ff) > 1) {
         int corner = tf == 6 ? 63 : 56, rookTo = tf == 6 ? 61 : 59;
         if (!CastlingCornerKept(b, corner)) return 0;
         a[corner] = 0;
         a[rookTo] = BR;
+        occupied = (occupied & ~(uint64_t(1) << corner)) | uint64_t(1) << rookTo;
         if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
             for (uint8_t& s : b.m_aFigureSquares)
                 if (s == corner) s = uint8_t(rookTo);
@@ -94,13 +100,13 @@ template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool leg
     }
 
     if (moving != BK) {
-        if (!legalityKnown && OwnKingExposed<false>(b, from, enPassant ? captureSquare : -1)) return 0;
+        if (!legalityKnown && OwnKingExposed<false>(b, occupied, from, enPassant ? captureSquare : -1)) return 0;
     } else {
         b.m_chBlackKingFile = int8_t(tf);
         b.m_chBlackKingRank = int8_t(tr);
         int edge = g_aEdgeDistance[tf] < g_aEdgeDistance[tr] ? g_aEdgeDistance[tf] : g_aEdgeDistance[tr];
         b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
-        if (!legalityKnown && IsAttackedByWhite(b, tf, tr)) return 0;
+        if (!legalityKnown && IsAttackedByWhite(b, occupied, tf, tr)) return 0;
         TestKeyWhiteFigureAfterBlackKingMove(b, mv);
         MarkEdgeLeaveAfterBlackKingMove(b, mv);
         if constexpr (bMaterialCuts) {
@@ -109,7 +115,7 @@ template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool leg
     }
 
     b.m_LastMove = mv;
-    b.m_chWhiteCheck = CheckStateAfterMove<false>(b, from, to, enPassant);
+    b.m_chWhiteCheck = CheckStateAfterMove<false>(b, occupied, from, to, enPassant);
     --b.m_nPlies;
     if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
         for (uint8_t& s : b.m_aFigureSquares) {

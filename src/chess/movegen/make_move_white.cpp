@@ -118,6 +118,9 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
     if constexpr (!kBare)
         if (RefusedByColourPlay<F>(b, mv, moving)) return 0;
 
+    // The occupied squares follow every change of the board below; the line
+    // tests read them in place of walks.
+    uint64_t occupied = board_geometry::OccupiedSquares(a);
     uint8_t captured = a[to];
     const bool enPassant = moving == WP && !captured && ff != tf;
     mv.score = enPassant ? 1 : 0;
@@ -136,6 +139,7 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
         a[to] = moving;
     }
     a[from] = 0;
+    occupied = (occupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
 
     int captureSquare = to;
     if (moving == WK) {
@@ -144,13 +148,14 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
             if (!CastlingCornerKept(b, corner)) return 0;
             a[corner] = 0;
             a[rookTo] = WR;
+            occupied = (occupied & ~(uint64_t(1) << corner)) | uint64_t(1) << rookTo;
             uint8_t* s = b.m_aWhitePieceSquares;
             s[s[SLOT_R0] == corner ? SLOT_R0 : SLOT_R1] = uint8_t(rookTo);
         }
         if constexpr (kCuts) {
             if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && sd->m_aBlockadeSquares.Contains(uint8_t(from))) return 0;
         }
-        if (IsSquareAttackedByBlack(b, tf, tr)) return 0;
+        if (IsSquareAttackedByBlack(b, occupied, tf, tr)) return 0;
         b.m_chWhiteKingFile = int8_t(tf);
         b.m_chWhiteKingRank = int8_t(tr);
     } else {
@@ -159,8 +164,9 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
             captureSquare = to - 8;
             captured = a[captureSquare];
             a[captureSquare] = 0;
+            occupied &= ~(uint64_t(1) << captureSquare);
         }
-        if (OwnKingExposed<true>(b, from, enPassant ? captureSquare : -1)) return 0;
+        if (OwnKingExposed<true>(b, occupied, from, enPassant ? captureSquare : -1)) return 0;
     }
 
     if (captured) {
@@ -190,7 +196,7 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
 
     b.m_LastMove = mv;
     if (kFull || b.m_nPlies != 0)
-        b.m_chBlackCheck = CheckStateAfterMove<true>(b, from, to, enPassant);
+        b.m_chBlackCheck = CheckStateAfterMove<true>(b, occupied, from, to, enPassant);
     --b.m_nPlies;
 
     if constexpr (kFull) {
