@@ -43,7 +43,8 @@ inline int LinePieceThrough(const uint8_t* a, int king, int square, uint8_t orth
 // position, and `occupied` the board's occupied squares; enPassant marks an
 // en-passant capture.
 template <bool WhiteMoved>
-inline int8_t CheckStateAfterMove(const TChessboard& b, uint64_t occupied, int from, int to, bool enPassant) {
+[[gnu::always_inline]] inline int8_t CheckStateAfterMove(const TChessboard& b, uint64_t occupied, int from, int to,
+                                                         bool enPassant) {
     using board_geometry::Abs;
     using check_state_detail::LinePieceThrough;
     constexpr uint8_t kOrth = WhiteMoved ? 0x48 : 0x88;
@@ -57,7 +58,7 @@ inline int8_t CheckStateAfterMove(const TChessboard& b, uint64_t occupied, int f
 
     const board_geometry::TLineTables& t = board_geometry::kLineTables;
     // The piece on `sq` stands on a line of its kind with the king, nothing between.
-    auto sees = [&](int sq, bool orthogonal, bool diagonal) {
+    auto sees = [&](int sq, bool orthogonal, bool diagonal) __attribute__((always_inline)) {
         const int d = t.direction[king][sq];
         if (d < 0 || !(d < 4 ? orthogonal : diagonal)) return false;
         return board_geometry::FirstOccupiedOnRay(occupied, king, d) == sq;

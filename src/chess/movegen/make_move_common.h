@@ -37,7 +37,9 @@ inline bool CastlingCornerKept(const TChessboard& node, int corner) {
 // attacked. In check, the full attack test; otherwise only the lines through
 // the vacated squares (the captured en-passant pawn's square first) can open.
 // `occupied` holds the occupied squares of the board after the move.
-template <bool White> bool OwnKingExposed(const TChessboard& b, uint64_t occupied, int from, int enPassantSquare) {
+template <bool White>
+[[gnu::always_inline]] inline bool OwnKingExposed(const TChessboard& b, uint64_t occupied, int from,
+                                                  int enPassantSquare) {
     int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
     int kr = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
     if ((White ? b.m_chWhiteCheck : b.m_chBlackCheck) >= 0)
