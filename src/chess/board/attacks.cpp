@@ -14,6 +14,16 @@ constexpr bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mas
 // Line pieces found on the eight rays (the first piece of each ray decides),
 // the first pieces read from the occupied squares.
 template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
+bool LineAttackByRays(const uint8_t* a, uint64_t occupied, int square, bool diagonal, bool orthogonal);
+
+// The same, the occupied squares read from the board only when a line piece of the kinds exists.
+template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
+bool LineAttackByRays(const uint8_t* a, int square, bool diagonal, bool orthogonal) {
+    if (!diagonal && !orthogonal) return false;
+    return LineAttackByRays<DiagonalMask, OrthogonalMask>(a, OccupiedSquares(a), square, diagonal, orthogonal);
+}
+
+template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
 bool LineAttackByRays(const uint8_t* a, uint64_t occupied, int square, bool diagonal, bool orthogonal) {
     if (diagonal)
         for (int d = 4; d < 8; ++d) {
@@ -156,15 +166,13 @@ uint8_t IsAttackedByWhite(const TChessboard& b, int file, int rank) {
         };
         return WhiteLineFromSlots<0>(b, lazy, square);
     }
-    return LineAttackByRays<0x44, 0x48>(b.m_aBoard, OccupiedSquares(b.m_aBoard), square, WhiteDiagonalPieces(b),
-                                        WhiteOrthogonalPieces(b));
+    return LineAttackByRays<0x44, 0x48>(b.m_aBoard, square, WhiteDiagonalPieces(b), WhiteOrthogonalPieces(b));
 }
 
 uint8_t IsSquareAttackedByWhite(const TChessboard& b, int file, int rank) {
     int square = rank * 8 + file;
     if (WhiteShortRange(b, file, rank, square)) return 1;
-    return LineAttackByRays<0x44, 0x48>(b.m_aBoard, OccupiedSquares(b.m_aBoard), square, WhiteDiagonalPieces(b),
-                                        WhiteOrthogonalPieces(b));
+    return LineAttackByRays<0x44, 0x48>(b.m_aBoard, square, WhiteDiagonalPieces(b), WhiteOrthogonalPieces(b));
 }
 
 uint8_t IsAttackedByWhiteWithout(TChessboard& b, int file, int rank, int square) {
@@ -193,14 +201,15 @@ uint8_t IsSquareAttackedByBlack(const TChessboard& b, uint64_t occupied, int fil
 }
 
 uint8_t IsSquareAttackedByBlack(const TChessboard& b, int file, int rank) {
-    return IsSquareAttackedByBlack(b, OccupiedSquares(b.m_aBoard), file, rank);
+    int square = rank * 8 + file;
+    if (BlackShortRange<true>(b, file, rank, square)) return 1;
+    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, square, BlackDiagonalPieces(b), BlackOrthogonalPieces(b));
 }
 
 uint8_t IsSquareAttackedByBlack2(const TChessboard& b, int file, int rank) {
     int square = rank * 8 + file;
     if (BlackShortRange<false>(b, file, rank, square)) return 1;
-    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, OccupiedSquares(b.m_aBoard), square, BlackDiagonalPieces(b),
-                                        BlackOrthogonalPieces(b));
+    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, square, BlackDiagonalPieces(b), BlackOrthogonalPieces(b));
 }
 
 uint8_t IsSquareAttackedByBlackWithout(TChessboard& b, int file, int rank, int square) {
