@@ -35,10 +35,9 @@ void RemoveFirstBlackBishop(TChessboard& b) {
         }
 }
 
-// One-colour play: true when the move is refused.
-template <WhiteForm F> bool RefusedByColourPlay(TChessboard& b, const TMove& mv, uint8_t moving) {
+// One-colour play: true when the move is refused (the caller has seen a mode).
+template <WhiteForm F> [[gnu::noinline]] bool RefusedByColourPlay(TChessboard& b, const TMove& mv, uint8_t moving) {
     const int mode = b.m_nColorPlay & 3;
-    if (mode == 0) return false;
     const int from = mv.from, to = mv.to;
     if (mode < 3) return SquareColour(to) != (mode == 1 ? 1 : 0) || (moving == WP && to - from == 16);
     TSearchData* sd = b.m_pSearchData;
@@ -207,7 +206,7 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
     const uint8_t moving = a[from];
 
     if constexpr (!kBare)
-        if (RefusedByColourPlay<F>(b, mv, moving)) return 0;
+        if ((b.m_nColorPlay & 3) && RefusedByColourPlay<F>(b, mv, moving)) return 0;
 
     // The occupied squares follow every change of the board below; the line
     // tests read them in place of walks.
