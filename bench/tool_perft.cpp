@@ -1,5 +1,7 @@
-// perft "<FEN>" <depth>: the leaf count of every root move, then the total on
-// the last line.
+// perft [--filtered-last-ply] "<FEN>" <depth>: the leaf count of every root
+// move, then the total on the last line. With --filtered-last-ply the moves of
+// the last ply are counted from the generator's list after the legality
+// filter, without making them.
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -12,8 +14,14 @@
 #include "chess/notation/move.h"
 
 int main(int argc, char** argv) {
+    TPerftLastPly lastPly = TPerftLastPly::Made;
+    if (argc == 4 && std::string(argv[1]) == "--filtered-last-ply") {
+        lastPly = TPerftLastPly::Filtered;
+        ++argv;
+        --argc;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: perft \"<FEN>\" <depth>\n");
+        std::fprintf(stderr, "usage: perft [--filtered-last-ply] \"<FEN>\" <depth>\n");
         return 2;
     }
     int depth = std::atoi(argv[2]);
@@ -41,7 +49,7 @@ int main(int argc, char** argv) {
         TMove move = list[i];
         int made = white ? MakeWhiteMove<false>(child, move) : MakeBlackMove<false>(child, move);
         if (!made) continue;
-        uint64_t leaves = Perft(child, depth - 1);
+        uint64_t leaves = Perft(child, depth - 1, lastPly);
         total += leaves;
         std::printf("%s %llu\n",
                     MoveToString(move, root.m_aBoard[move.from], root.m_aBoard[move.to] != 0).c_str(),

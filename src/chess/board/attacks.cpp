@@ -11,25 +11,30 @@ constexpr int kDiagonalsThrough[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 constexpr bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
 
-// The first piece on the ray of line-table direction d decides.
-template <uint8_t Mask> bool RayHits(const uint8_t* a, int square, int d) {
-    const int step = kLineTables.step[d];
-    for (int s = square, left = kLineTables.length[square][d]; left > 0; --left) {
-        s += step;
-        if (a[s]) return Matches(a[s], Mask);
-    }
-    return false;
-}
+// Line pieces found on the eight rays (the first piece of each ray decides),
+// the first pieces read from the occupied squares.
+template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
+bool LineAttackByRays(const uint8_t* a, uint64_t occupied, int square, bool diagonal, bool orthogonal);
 
-// Line pieces found by scanning the eight rays (the first piece of each ray decides).
+// The same, the occupied squares read from the board only when a line piece of the kinds exists.
 template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
 bool LineAttackByRays(const uint8_t* a, int square, bool diagonal, bool orthogonal) {
+    if (!diagonal && !orthogonal) return false;
+    return LineAttackByRays<DiagonalMask, OrthogonalMask>(a, OccupiedSquares(a), square, diagonal, orthogonal);
+}
+
+template <uint8_t DiagonalMask, uint8_t OrthogonalMask>
+bool LineAttackByRays(const uint8_t* a, uint64_t occupied, int square, bool diagonal, bool orthogonal) {
     if (diagonal)
-        for (int d = 4; d < 8; ++d)
-            if (RayHits<DiagonalMask>(a, square, d)) return true;
+        for (int d = 4; d < 8; ++d) {
+            const int s = FirstOccupiedOnRay(occupied, square, d);
+            if (s >= 0 && Matches(a[s], DiagonalMask)) return true;
+        }
     if (orthogonal)
-        for (int d = 0; d < 4; ++d)
-            if (RayHits<OrthogonalMask>(a, square, d)) return true;
+        for (int d = 0; d < 4; ++d) {
+            const int s = FirstOccupiedOnRay(occupied, square, d);
+            if (s >= 0 && Matches(a[s], OrthogonalMask)) return true;
+        }
     return false;
 }
 
@@ -73,8 +78,14 @@ template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, in
 bool PassableWhitePiece(uint8_t code) { return (code & COLOUR_MASK) == WHITE && code != WP; }
 
 // Walk from the tested square to a slot piece along line-table direction d;
-// up to `passes` passable white pieces may stand between.
-template <int Passes> bool SlotPieceReaches(const uint8_t* a, int square, int piece, int d) {
+// up to `passes` passable white pieces may stand between. Without passes the
+// occupied squares answer at once.
+template <int Passes, class Occupied>
+bool SlotPieceReaches(const uint8_t* a, Occupied& occupied, int square, int piece, int d) {
+    if constexpr (Passes == 0) {
+        const uint64_t between = kRayMasks.ray[square][d] ^ kRayMasks.ray[piece][d] ^ (uint64_t(1) << piece);
+        return (between & occupied()) == 0;
+    }
     const int step = kLineTables.step[d];
     int left = Passes;
     for (int s = square + step; s != piece; s += step) {
@@ -90,22 +101,23 @@ template <int Passes> bool SlotPieceReaches(const uint8_t* a, int square, int pi
 }
 
 // The white line pieces taken from the slots: queen, rooks, bishops.
-template <int Passes> bool WhiteLineFromSlots(const TChessboard& b, int square) {
+// `occupied()` gives the occupied squares, asked only when a slot piece is on a line.
+template <int Passes, class Occupied> bool WhiteLineFromSlots(const TChessboard& b, Occupied occupied, int square) {
     const uint8_t* a = b.m_aBoard;
     const uint8_t* slot = b.m_aWhitePieceSquares;
     const uint8_t* n = b.m_aPieceCounts;
     const auto& direction = kLineTables.direction[square];
     if (n[CNT_WQ]) {
         int q = slot[SLOT_Q], d = direction[q];
-        if (d >= 0 && SlotPieceReaches<Passes>(a, square, q, d)) return true;
+        if (d >= 0 && SlotPieceReaches<Passes>(a, occupied, square, q, d)) return true;
     }
     for (int k = 0; k < n[CNT_WR] && k < 2; ++k) {
         int r = slot[SLOT_R0 + k], d = direction[r];
-        if (d >= 0 && d < 4 && SlotPieceReaches<Passes>(a, square, r, d)) return true;
+        if (d >= 0 && d < 4 && SlotPieceReaches<Passes>(a, occupied, square, r, d)) return true;
     }
     for (int k = 0; k < n[CNT_WB] && k < 2; ++k) {
         int p = slot[SLOT_B0 + k], d = direction[p];
-        if (d >= 4 && SlotPieceReaches<Passes>(a, square, p, d)) return true;
+        if (d >= 4 && SlotPieceReaches<Passes>(a, occupied, square, p, d)) return true;
     }
     return false;
 }
@@ -134,10 +146,26 @@ template <class Test> uint8_t WithSquareEmptied(TChessboard& b, int square, Test
 
 } // namespace
 
+uint8_t IsAttackedByWhite(const TChessboard& b, uint64_t occupied, int file, int rank) {
+    int square = rank * 8 + file;
+    if (WhiteShortRange(b, file, rank, square)) return 1;
+    if (b.m_bSlotsComplete) return WhiteLineFromSlots<0>(b, [occupied] { return occupied; }, square);
+    return LineAttackByRays<0x44, 0x48>(b.m_aBoard, occupied, square, WhiteDiagonalPieces(b),
+                                        WhiteOrthogonalPieces(b));
+}
+
 uint8_t IsAttackedByWhite(const TChessboard& b, int file, int rank) {
     int square = rank * 8 + file;
     if (WhiteShortRange(b, file, rank, square)) return 1;
-    if (b.m_bSlotsComplete) return WhiteLineFromSlots<0>(b, square);
+    if (b.m_bSlotsComplete) {
+        uint64_t occupied = 0;
+        bool read = false;
+        auto lazy = [&] {
+            if (!read) occupied = OccupiedSquares(b.m_aBoard), read = true;
+            return occupied;
+        };
+        return WhiteLineFromSlots<0>(b, lazy, square);
+    }
     return LineAttackByRays<0x44, 0x48>(b.m_aBoard, square, WhiteDiagonalPieces(b), WhiteOrthogonalPieces(b));
 }
 
@@ -154,7 +182,7 @@ uint8_t IsAttackedByWhiteWithout(TChessboard& b, int file, int rank, int square)
 uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& b, int file, int rank) {
     int square = rank * 8 + file;
     if (WhiteShortRange(b, file, rank, square)) return 1;
-    if (b.m_bSlotsComplete) return WhiteLineFromSlots<1>(b, square);
+    if (b.m_bSlotsComplete) return WhiteLineFromSlots<1>(b, [] { return uint64_t(0); }, square);
     const uint8_t* a = b.m_aBoard;
     if (WhiteDiagonalPieces(b))
         for (const auto& d : kDiagonalsThrough)
@@ -163,6 +191,13 @@ uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& b, int file, int ran
         for (const auto& d : kOrthogonals)
             if (RayHitsThroughOwn<0x48>(a, square, d[0], d[1])) return 1;
     return 0;
+}
+
+uint8_t IsSquareAttackedByBlack(const TChessboard& b, uint64_t occupied, int file, int rank) {
+    int square = rank * 8 + file;
+    if (BlackShortRange<true>(b, file, rank, square)) return 1;
+    return LineAttackByRays<0x84, 0x88>(b.m_aBoard, occupied, square, BlackDiagonalPieces(b),
+                                        BlackOrthogonalPieces(b));
 }
 
 uint8_t IsSquareAttackedByBlack(const TChessboard& b, int file, int rank) {

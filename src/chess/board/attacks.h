@@ -2,7 +2,11 @@
 // times at every node. All return 1 or 0 and only read the board, except the
 // Without variants, which empty one square for the call and put it back.
 #pragma once
+#include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chess/board/board.h"
 
@@ -11,6 +15,9 @@
 // square of a white line piece without updating the slots must use
 // IsSquareAttackedByWhite or IsAttackedByWhiteWithout instead.
 uint8_t IsAttackedByWhite(const TChessboard& board, int file, int rank);
+// The same with the board's occupied squares as bits (OccupiedSquares), for a
+// caller that keeps them up to date.
+uint8_t IsAttackedByWhite(const TChessboard& board, uint64_t occupied, int file, int rank);
 // The same answered from m_aBoard alone.
 uint8_t IsSquareAttackedByWhite(const TChessboard& board, int file, int rank);
 // IsSquareAttackedByWhite with `square` (0..63) empty for the call.
@@ -21,6 +28,8 @@ uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& board, int file, int
 
 // Attacked by a black piece, the king included.
 uint8_t IsSquareAttackedByBlack(const TChessboard& board, int file, int rank);
+// The same with the board's occupied squares as bits.
+uint8_t IsSquareAttackedByBlack(const TChessboard& board, uint64_t occupied, int file, int rank);
 // The same without the black king.
 uint8_t IsSquareAttackedByBlack2(const TChessboard& board, int file, int rank);
 uint8_t IsSquareAttackedByBlackWithout(TChessboard& board, int file, int rank, int square);
@@ -77,6 +86,51 @@ constexpr TLineTables BuildLineTables() {
     return t;
 }
 inline constexpr TLineTables kLineTables = BuildLineTables();
+
+// The squares of each ray of the line tables as bits (a1 the lowest), the
+// start square excluded. The odd directions step to higher squares, so the
+// nearest square of a ray is its lowest bit there and its highest bit on the
+// even ones.
+struct TRayMasks {
+    uint64_t ray[64][8];
+};
+constexpr TRayMasks BuildRayMasks() {
+    TRayMasks m{};
+    for (int a = 0; a < 64; ++a)
+        for (int d = 0; d < 8; ++d)
+            for (int s = a, left = kLineTables.length[a][d]; left > 0; --left) {
+                s += kLineTables.step[d];
+                m.ray[a][d] |= uint64_t(1) << s;
+            }
+    return m;
+}
+inline constexpr TRayMasks kRayMasks = BuildRayMasks();
+
+// The occupied squares of a board as bits, a1 the lowest.
+inline uint64_t OccupiedSquares(const uint8_t* squares) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t empty = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        empty |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))) << (16 * i);
+    }
+    return ~empty;
+#else
+    uint64_t occupied = 0;
+    for (int s = 0; s < 64; ++s)
+        occupied |= uint64_t(squares[s] != 0) << s;
+    return occupied;
+#endif
+}
+
+// The first occupied square from `square` in line-table direction d, or -1:
+// the answer of a walk along the ray, read from the occupied bits.
+inline int FirstOccupiedOnRay(uint64_t occupied, int square, int d) {
+    const uint64_t bits = kRayMasks.ray[square][d] & occupied;
+    if (!bits) return -1;
+    return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
+}
 
 // Squares strictly between a and b are empty; a and b share a rank, file or diagonal.
 inline bool LineIsClear(const uint8_t* squares, int a, int b) {

@@ -1,8 +1,10 @@
 // The position and search-node record, piece codes and the shared tables.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -235,6 +237,20 @@ inline const int8_t* KnightJumps(int square) { return g_Knight.rows[g_Knight.row
 inline int KnightJumpCount(int square) { return g_Knight.rowCount[g_Knight.rowOfSquare[square]]; }
 
 inline uint8_t PieceValue(uint8_t code) { return (code & 0x1F) <= 16 ? g_aPieceValue[code & 0x1F] : 0; }
+
+// Calls visit(square) for every square from a1 to h8 whose code has a bit of
+// `colour` (WHITE or BLACK), reading the board eight squares at a time; the
+// visit must not change the board.
+template <class Visit> inline void ForEachSquareOfColour(const TChessboard& board, uint8_t colour, Visit visit) {
+    static_assert(std::endian::native == std::endian::little, "square a1 is the lowest byte of the first word");
+    const uint64_t mask = 0x0101010101010101ull * colour;
+    for (int row = 0; row < 64; row += 8) {
+        uint64_t bits;
+        std::memcpy(&bits, board.m_aBoard + row, 8);
+        for (bits &= mask; bits; bits &= bits - 1)
+            visit(row + (std::countr_zero(bits) >> 3));
+    }
+}
 
 // ---------------------------------------------------------------- primitives
 // Writes a code on a square and counts it; the square must be empty or lifted.

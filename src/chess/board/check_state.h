@@ -15,21 +15,24 @@ namespace check_state_detail {
 // with it) to the first occupied square and returns it when it holds a piece
 // of the line's kind by the masks (rook or queen on a rank or file, bishop or
 // queen on a diagonal) and is not `skip`; -1 otherwise. A line is only walked
-// when a piece of its kind exists (haveOrthogonal, haveDiagonal).
+// when a piece of its kind exists (haveOrthogonal, haveDiagonal). `occupied`
+// holds the board's occupied squares as bits.
+inline int LinePieceThrough(const uint8_t* a, uint64_t occupied, int king, int square, uint8_t orthogonalMask,
+                            uint8_t diagonalMask, bool haveOrthogonal, bool haveDiagonal, int skip) {
+    const int d = board_geometry::kLineTables.direction[king][square];
+    if (d < 0) return -1;
+    const bool orthogonal = d < 4;
+    if (orthogonal ? !haveOrthogonal : !haveDiagonal) return -1;
+    const int s = board_geometry::FirstOccupiedOnRay(occupied, king, d);
+    if (s < 0) return -1;
+    const uint8_t mask = orthogonal ? orthogonalMask : diagonalMask;
+    return ((a[s] & mask) == mask && s != skip) ? s : -1;
+}
+// The same, the occupied squares read from the board.
 inline int LinePieceThrough(const uint8_t* a, int king, int square, uint8_t orthogonalMask, uint8_t diagonalMask,
                             bool haveOrthogonal, bool haveDiagonal, int skip) {
-    const board_geometry::TLineTables& t = board_geometry::kLineTables;
-    int d = t.direction[king][square];
-    if (d < 0) return -1;
-    bool orthogonal = d < 4;
-    if (orthogonal ? !haveOrthogonal : !haveDiagonal) return -1;
-    int step = t.step[d];
-    uint8_t mask = orthogonal ? orthogonalMask : diagonalMask;
-    for (int s = king, left = t.length[king][d]; left > 0; --left) {
-        s += step;
-        if (a[s]) return ((a[s] & mask) == mask && s != skip) ? s : -1;
-    }
-    return -1;
+    return LinePieceThrough(a, board_geometry::OccupiedSquares(a), king, square, orthogonalMask, diagonalMask,
+                            haveOrthogonal, haveDiagonal, skip);
 }
 
 } // namespace check_state_detail
@@ -37,52 +40,54 @@ inline int LinePieceThrough(const uint8_t* a, int king, int square, uint8_t orth
 // The state of the enemy king after a move of the side `WhiteMoved` from
 // `from` to `to`: -1 no check, the checker's square, or 64 for two checkers.
 // The board, the king fields and the counts must already describe the new
-// position; enPassant marks an en-passant capture.
-template <bool WhiteMoved> int8_t CheckStateAfterMove(const TChessboard& b, int from, int to, bool enPassant) {
+// position, and `occupied` the board's occupied squares; enPassant marks an
+// en-passant capture.
+template <bool WhiteMoved>
+[[gnu::always_inline]] inline int8_t CheckStateAfterMove(const TChessboard& b, uint64_t occupied, int from, int to,
+                                                         bool enPassant) {
     using board_geometry::Abs;
     using check_state_detail::LinePieceThrough;
     constexpr uint8_t kOrth = WhiteMoved ? 0x48 : 0x88;
     constexpr uint8_t kDiag = WhiteMoved ? 0x44 : 0x84;
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;
-    int kf = WhiteMoved ? b.m_chBlackKingFile : b.m_chWhiteKingFile;
-    int kr = WhiteMoved ? b.m_chBlackKingRank : b.m_chWhiteKingRank;
-    int king = kr * 8 + kf;
-    bool haveOrth = WhiteMoved ? (n[CNT_WR] | n[CNT_WQ]) != 0 : (n[CNT_BR] | n[CNT_BQ]) != 0;
-    bool haveDiag = WhiteMoved ? (n[CNT_WB] | n[CNT_WQ]) != 0 : (n[CNT_BB] | n[CNT_BQ]) != 0;
-    int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
+    const int kf = WhiteMoved ? b.m_chBlackKingFile : b.m_chWhiteKingFile;
+    const int kr = WhiteMoved ? b.m_chBlackKingRank : b.m_chWhiteKingRank;
+    const int king = kr * 8 + kf;
+    const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
 
     const board_geometry::TLineTables& t = board_geometry::kLineTables;
-    auto sees = [&](int sq, bool orthogonal) {
-        int d = t.direction[king][sq];
-        if (d < 0 || (d < 4) != orthogonal) return false;
-        int step = t.step[d];
-        for (int s = king + step; s != sq; s += step)
-            if (a[s]) return false;
-        return true;
+    // The piece on `sq` stands on a line of its kind with the king, nothing between.
+    auto sees = [&](int sq, bool orthogonal, bool diagonal) __attribute__((always_inline)) {
+        const int d = t.direction[king][sq];
+        if (d < 0 || !(d < 4 ? orthogonal : diagonal)) return false;
+        return board_geometry::FirstOccupiedOnRay(occupied, king, d) == sq;
     };
 
     int state = -1;
     switch (a[to] & KIND_MASK) {
     case KING:
         if (Abs(tf - ff) == 2) {
-            int rook = fr * 8 + (tf == 6 ? 5 : 3);
-            if (sees(rook, true)) state = rook;
+            const int rook = fr * 8 + (tf == 6 ? 5 : 3);
+            if (sees(rook, true, false)) state = rook;
         }
         break;
     case PAWN:
         if (Abs(tf - kf) == 1 && kr == tr + (WhiteMoved ? 1 : -1)) state = to;
-        else if (enPassant)
-            state = LinePieceThrough(a, king, fr * 8 + tf, kOrth, kDiag, haveOrth, haveDiag, to);
+        else if (enPassant) {
+            const bool haveOrth = WhiteMoved ? (n[CNT_WR] | n[CNT_WQ]) != 0 : (n[CNT_BR] | n[CNT_BQ]) != 0;
+            const bool haveDiag = WhiteMoved ? (n[CNT_WB] | n[CNT_WQ]) != 0 : (n[CNT_BB] | n[CNT_BQ]) != 0;
+            state = LinePieceThrough(a, occupied, king, fr * 8 + tf, kOrth, kDiag, haveOrth, haveDiag, to);
+        }
         break;
     case BISHOP:
-        if (sees(to, false)) state = to;
+        if (sees(to, false, true)) state = to;
         break;
     case ROOK:
-        if (sees(to, true)) state = to;
+        if (sees(to, true, false)) state = to;
         break;
     case QUEEN:
-        if (sees(to, true) || sees(to, false)) state = to;
+        if (sees(to, true, true)) state = to;
         break;
     case KNIGHT:
         if (Abs(tf - kf) * Abs(tr - kr) == 2) state = to;
@@ -92,13 +97,20 @@ template <bool WhiteMoved> int8_t CheckStateAfterMove(const TChessboard& b, int 
 
     // A piece that left along the line through the king and its from-square
     // still blocks that line (a knight never moves along a line).
-    bool alongLine = (tf - ff) * (fr - kr) == (tr - fr) * (ff - kf);
+    if (t.direction[king][from] < 0) return int8_t(state);
+    const bool alongLine = (tf - ff) * (fr - kr) == (tr - fr) * (ff - kf);
     if (!alongLine) {
-        int uncovered = LinePieceThrough(a, king, from, kOrth, kDiag, haveOrth, haveDiag, to);
+        const bool haveOrth = WhiteMoved ? (n[CNT_WR] | n[CNT_WQ]) != 0 : (n[CNT_BR] | n[CNT_BQ]) != 0;
+        const bool haveDiag = WhiteMoved ? (n[CNT_WB] | n[CNT_WQ]) != 0 : (n[CNT_BB] | n[CNT_BQ]) != 0;
+        const int uncovered = LinePieceThrough(a, occupied, king, from, kOrth, kDiag, haveOrth, haveDiag, to);
         if (uncovered >= 0) {
             if (state < 0) state = uncovered;
             else if (state != uncovered) state = 64;
         }
     }
     return int8_t(state);
+}
+// The same, the occupied squares read from the board.
+template <bool WhiteMoved> int8_t CheckStateAfterMove(const TChessboard& b, int from, int to, bool enPassant) {
+    return CheckStateAfterMove<WhiteMoved>(b, board_geometry::OccupiedSquares(b.m_aBoard), from, to, enPassant);
 }

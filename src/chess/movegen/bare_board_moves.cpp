@@ -166,7 +166,7 @@ uint8_t MakeMoveBlack(TChessboard& b, TMove& mv) {
         if (IsAttackedByWhite(b, tf, tr)) return 0;
         b.m_chBlackKingFile = int8_t(tf);
         b.m_chBlackKingRank = int8_t(tr);
-    } else if (OwnKingExposed<false>(b, from, enPassant ? captureSquare : -1)) {
+    } else if (OwnKingExposed<false>(b, board_geometry::OccupiedSquares(a), from, enPassant ? captureSquare : -1)) {
         return 0;
     }
 

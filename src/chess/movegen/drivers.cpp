@@ -26,27 +26,16 @@ bool HasSafeCheckingPromotion(TChessboard& b) {
 } // namespace
 
 int GenerateWhiteSearchMoves(const TChessboard& node, TMove* list) {
-    if (node.m_chWhiteCheck >= 0) return GenerateWhiteEvasions(node, list);
-    int n = 0;
-    for (int s = 0; s < 64; ++s)
-        n += GenerateWhitePieceMoves(node, s, list + n);
-    return n;
+    return GenerateAllWhiteMoves(node, list);
 }
 
 int GenerateMovesOfSideToMove(const TChessboard& node, TMove* list) {
-    if (node.WhiteToMove()) return GenerateWhiteSearchMoves(node, list);
-    if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
-    int n = 0;
-    for (int s = 0; s < 64; ++s)
-        n += GenerateBlackPieceMoves(node, s, list + n);
-    return n;
+    return node.WhiteToMove() ? GenerateAllWhiteMoves(node, list) : GenerateAllBlackMoves(node, list);
 }
 
 int GenerateBlackReplies(const TChessboard& node, TMove* list) {
     if (node.m_chBlackCheck >= 0) return GenerateBlackEvasions(node, list);
-    int n = 0;
-    for (int s = 0; s < 64; ++s)
-        n += GenerateBlackPieceMoves(node, s, list + n);
+    int n = GenerateAllBlackMoves(node, list);
     if (node.m_nColorPlay & 3) list[n++] = MakeMove4(node.BlackKingSquare(), node.BlackKingSquare());
     return n;
 }

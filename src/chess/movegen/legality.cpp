@@ -40,12 +40,13 @@ bool CastlingStillAllowed(const TChessboard& b, const TMove& m, int corner) {
            root->m_aBoard[corner] == b.m_aBoard[corner] && !ChainMoveEndedOn(b, corner);
 }
 
-// The enemy's attack test out of check (Black's moves ask White's slot form) ...
-template <bool White> bool AttackedOutOfCheck(const TChessboard& b, int square) {
+// The enemy's attack test out of check (Black's moves ask White's slot form),
+// on the board's occupied squares ...
+template <bool White> bool AttackedOutOfCheck(const TChessboard& b, uint64_t occupied, int square) {
     if constexpr (White)
-        return IsSquareAttackedByBlack(b, square & 7, square >> 3) != 0;
+        return IsSquareAttackedByBlack(b, occupied, square & 7, square >> 3) != 0;
     else
-        return IsAttackedByWhite(b, square & 7, square >> 3) != 0;
+        return IsAttackedByWhite(b, occupied, square & 7, square >> 3) != 0;
 }
 
 // ... and in check, with the king lifted, the forms that read the board alone.
@@ -68,20 +69,20 @@ template <bool White> bool EnPassantExposes(const TChessboard& b, const TMove& m
 }
 
 // One move of a list, side not in check.
-template <bool White> bool LegalOutOfCheck(TChessboard& b, const TMove& m, int king) {
+template <bool White> bool LegalOutOfCheck(TChessboard& b, uint64_t occupied, const TMove& m, int king) {
     constexpr uint8_t kPawn = White ? WP : BP;
     if (m.from == king) {
         if (Abs((m.to & 7) - (m.from & 7)) > 1) {
             const int corner = (m.to & 7) == 6 ? m.from + 3 : m.from - 4;
             const int passed = (m.from + m.to) / 2;
-            return !AttackedOutOfCheck<White>(b, m.to) && !AttackedOutOfCheck<White>(b, passed) &&
+            return !AttackedOutOfCheck<White>(b, occupied, m.to) && !AttackedOutOfCheck<White>(b, occupied, passed) &&
                    CastlingStillAllowed(b, m, corner);
         }
         // The single-queen blockade keeps the white king on its blockade squares.
         if (White && (b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData &&
             b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(king)))
             return false;
-        return !AttackedOutOfCheck<White>(b, m.to);
+        return !AttackedOutOfCheck<White>(b, occupied, m.to);
     }
     if (Exposes<White>(b, m)) return false;
     if (b.m_aBoard[m.from] == kPawn && (m.from & 7) != (m.to & 7) && b.m_aBoard[m.to] == 0)
@@ -112,11 +113,12 @@ template <bool White> bool LegalInCheck(TChessboard& b, const TMove& m, int king
 template <bool White> uint8_t FilterLegal(TChessboard& b, TMove* list, uint8_t count) {
     const int king = White ? b.WhiteKingSquare() : b.BlackKingSquare();
     const int check = White ? b.m_chWhiteCheck : b.m_chBlackCheck;
+    const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
     uint8_t kept = 0;
     for (int i = 0; i < count; ++i) {
         const TMove m = list[i];
         const bool legal =
-            check < 0 ? LegalOutOfCheck<White>(b, m, king) : LegalInCheck<White>(b, m, king, check);
+            check < 0 ? LegalOutOfCheck<White>(b, occupied, m, king) : LegalInCheck<White>(b, m, king, check);
         if (legal) list[kept++] = m;
     }
     return kept;
@@ -195,19 +197,17 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = kr * 8 + kf;
     const int check = b.m_chBlackCheck;
     const uint8_t* a = b.m_aBoard;
-    // The king is lifted against a line checker, so that it cannot shelter behind itself.
+    // The king is lifted against a line checker, so that it cannot shelter
+    // behind itself: its square leaves the occupied squares (the attack test
+    // reads the board itself only on the squares of pawns, knights and the
+    // first man of each line, never on the lifted king's).
     const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
+    uint64_t occupied = board_geometry::OccupiedSquares(a);
+    if (lift) occupied &= ~(uint64_t(1) << king);
     for (const auto& d : kKingSteps) {
         const int f = kf + d[0], r = kr + d[1];
         if (unsigned(f) > 7 || unsigned(r) > 7 || IsBlackPiece(a[r * 8 + f])) continue;
-        bool attacked;
-        if (lift) {
-            TLiftedKing lifted(b, king);
-            attacked = IsAttackedByWhite(b, f, r);
-        } else {
-            attacked = IsAttackedByWhite(b, f, r);
-        }
-        if (!attacked) return 1;
+        if (!IsAttackedByWhite(b, occupied, f, r)) return 1;
     }
     // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
     if (check >= 64 || check < 0) return 0;

@@ -19,6 +19,71 @@ using namespace make_move_detail;
 // register probes and its flags), so it answers only 1 or 0.
 enum class BlackForm { Search, Replay, Window };
 
+// The rarer parts of a black move live apart, so that the common piece move
+// runs straight through with its values in registers.
+
+// The promoted piece on `to`, its counts and the promotion flags.
+[[gnu::noinline]] void PlaceBlackPromotion(TChessboard& b, int to, int kind) {
+    b.m_aBoard[to] = uint8_t(BLACK | kind);
+    UpdateCountsForBlackPromotion(b, kind);
+    b.m_pSearchData->m_bRecapture = 0;
+    if ((b.m_nFlags114 & F114_BLACK_PROMOTIONS) != 3) ++b.m_nFlags114;
+}
+
+// The rook of a castling to file tf; false when the corner may no longer castle.
+[[gnu::noinline]] bool CastleBlackRook(TChessboard& b, uint64_t& occupied, int tf) {
+    uint8_t* a = b.m_aBoard;
+    int corner = tf == 6 ? 63 : 56, rookTo = tf == 6 ? 61 : 59;
+    if (!CastlingCornerKept(b, corner)) return false;
+    a[corner] = 0;
+    a[rookTo] = BR;
+    occupied = (occupied & ~(uint64_t(1) << corner)) | uint64_t(1) << rookTo;
+    if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+        for (uint8_t& s : b.m_aFigureSquares)
+            if (s == corner) s = uint8_t(rookTo);
+    }
+    return true;
+}
+
+// The counts, slots, capture records and flags after Black took `captured`.
+[[gnu::noinline]] void RecordBlackCapture(TChessboard& b, uint8_t captured, int captureSquare, const TMove& mv) {
+    TSearchData* sd = b.m_pSearchData;
+    RemoveCapturedWhitePiece(b, captured, captureSquare);
+    int taken = (b.m_nColorPlay >> 2) & 3;
+    if (taken < 3) {
+        sd->m_aWhiteLossCodes[taken] = captured;
+        sd->m_aWhiteLossSquares[taken] = uint8_t(captureSquare);
+        b.m_nColorPlay = uint8_t(b.m_nColorPlay + 4);
+    }
+    int capturedKind = captured & KIND_MASK;
+    if (capturedKind != PAWN) {
+        if ((capturedKind & ROOK) && (mv.promo & MOVE_MARK_20) && (b.m_nHeuristics & SH_SAVEQUEENROOK)) {
+            b.m_nFlags114 |= sd->m_shHeavyLossMarkSelect == 0 ? 0x40 : 0x20;
+            b.m_nSubproblemKey = GetSubproblemKey(b);
+        }
+        if (!(b.m_nFlags112 & F112_UNHEMMED_KING) && IsBlackKingUnhemmed(b)) b.m_nFlags112 |= F112_UNHEMMED_KING;
+    }
+}
+
+// The king's part of a king move: its fields, the edge distance, the attacked
+// square and the king-move heuristics; 0 refused, -1 a drawn pawn ending
+// (search form), 1 made so far.
+template <BlackForm F>
+[[gnu::noinline]] int8_t MoveBlackKing(TChessboard& b, uint64_t occupied, TMove& mv, bool legalityKnown) {
+    const int tf = mv.to & 7, tr = mv.to >> 3;
+    b.m_chBlackKingFile = int8_t(tf);
+    b.m_chBlackKingRank = int8_t(tr);
+    int edge = g_aEdgeDistance[tf] < g_aEdgeDistance[tr] ? g_aEdgeDistance[tf] : g_aEdgeDistance[tr];
+    b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
+    if (!legalityKnown && IsAttackedByWhite(b, occupied, tf, tr)) return 0;
+    TestKeyWhiteFigureAfterBlackKingMove(b, mv);
+    MarkEdgeLeaveAfterBlackKingMove(b, mv);
+    if constexpr (F == BlackForm::Search) {
+        if (BlackKingMoveDrawsPawnEnding(b)) return -1;
+    }
+    return 1;
+}
+
 template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown) {
     constexpr bool bMaterialCuts = F == BlackForm::Search;
     TSearchData* sd = b.m_pSearchData;
@@ -35,13 +100,15 @@ template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool leg
         return 1;
     }
 
-    const int ff = from & 7, tf = to & 7, tr = to >> 3;
+    const int ff = from & 7, tf = to & 7;
     const uint8_t moving = a[from];
-    const int movingKind = moving & KIND_MASK;
+    // The occupied squares follow every change of the board below; the line
+    // tests read them in place of walks.
+    uint64_t occupied = board_geometry::OccupiedSquares(a);
     uint8_t captured = a[to];
     int captureSquare = to;
     bool enPassant = false;
-    if (movingKind == PAWN) {
+    if ((moving & KIND_MASK) == PAWN) {
         if ((moving & BLOCKED_PAWN_MARK) && ff == tf) return 0;
         if ((b.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) && int(b.m_nPlies) == sd->m_shTempoPlies) return 0;
         enPassant = !captured && ff != tf;
@@ -51,65 +118,28 @@ template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool leg
         captureSquare = to + 8;
         captured = a[captureSquare];
         a[captureSquare] = 0;
+        occupied &= ~(uint64_t(1) << captureSquare);
     }
 
     const int kind = mv.promo & PROMO_KIND_MASK;
-    if (kind) {
-        a[to] = uint8_t(BLACK | kind);
-        UpdateCountsForBlackPromotion(b, kind);
-        sd->m_bRecapture = 0;
-        if ((b.m_nFlags114 & F114_BLACK_PROMOTIONS) != 3) ++b.m_nFlags114;
-    } else {
-        a[to] = moving;
-    }
+    if (kind) PlaceBlackPromotion(b, to, kind);
+    else a[to] = moving;
     a[from] = 0;
+    occupied = (occupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
 
-    if (moving == BK && ff == 4 && Abs(tf - ff) > 1) {
-        int corner = tf == 6 ? 63 : 56, rookTo = tf == 6 ? 61 : 59;
-        if (!CastlingCornerKept(b, corner)) return 0;
-        a[corner] = 0;
-        a[rookTo] = BR;
-        if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-            for (uint8_t& s : b.m_aFigureSquares)
-                if (s == corner) s = uint8_t(rookTo);
-        }
-    }
+    if (moving == BK && ff == 4 && Abs(tf - ff) > 1 && !CastleBlackRook(b, occupied, tf)) return 0;
 
-    if (captured) {
-        RemoveCapturedWhitePiece(b, captured, captureSquare);
-        int taken = (b.m_nColorPlay >> 2) & 3;
-        if (taken < 3) {
-            sd->m_aWhiteLossCodes[taken] = captured;
-            sd->m_aWhiteLossSquares[taken] = uint8_t(captureSquare);
-            b.m_nColorPlay = uint8_t(b.m_nColorPlay + 4);
-        }
-        int capturedKind = captured & KIND_MASK;
-        if (capturedKind != PAWN) {
-            if ((capturedKind & ROOK) && (mv.promo & MOVE_MARK_20) && (b.m_nHeuristics & SH_SAVEQUEENROOK)) {
-                b.m_nFlags114 |= sd->m_shHeavyLossMarkSelect == 0 ? 0x40 : 0x20;
-                b.m_nSubproblemKey = GetSubproblemKey(b);
-            }
-            if (!(b.m_nFlags112 & F112_UNHEMMED_KING) && IsBlackKingUnhemmed(b)) b.m_nFlags112 |= F112_UNHEMMED_KING;
-        }
-    }
+    if (captured) RecordBlackCapture(b, captured, captureSquare, mv);
 
     if (moving != BK) {
-        if (!legalityKnown && OwnKingExposed<false>(b, from, enPassant ? captureSquare : -1)) return 0;
+        if (!legalityKnown && OwnKingExposed<false>(b, occupied, from, enPassant ? captureSquare : -1)) return 0;
     } else {
-        b.m_chBlackKingFile = int8_t(tf);
-        b.m_chBlackKingRank = int8_t(tr);
-        int edge = g_aEdgeDistance[tf] < g_aEdgeDistance[tr] ? g_aEdgeDistance[tf] : g_aEdgeDistance[tr];
-        b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
-        if (!legalityKnown && IsAttackedByWhite(b, tf, tr)) return 0;
-        TestKeyWhiteFigureAfterBlackKingMove(b, mv);
-        MarkEdgeLeaveAfterBlackKingMove(b, mv);
-        if constexpr (bMaterialCuts) {
-            if (BlackKingMoveDrawsPawnEnding(b)) return -1;
-        }
+        const int8_t king = MoveBlackKing<F>(b, occupied, mv, legalityKnown);
+        if (king <= 0) return king;
     }
 
     b.m_LastMove = mv;
-    b.m_chWhiteCheck = CheckStateAfterMove<false>(b, from, to, enPassant);
+    b.m_chWhiteCheck = CheckStateAfterMove<false>(b, occupied, from, to, enPassant);
     --b.m_nPlies;
     if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
         for (uint8_t& s : b.m_aFigureSquares) {

@@ -36,22 +36,27 @@ inline bool CastlingCornerKept(const TChessboard& node, int corner) {
 // After a move of a piece other than the king of side `White`: the own king is
 // attacked. In check, the full attack test; otherwise only the lines through
 // the vacated squares (the captured en-passant pawn's square first) can open.
-template <bool White> bool OwnKingExposed(const TChessboard& b, int from, int enPassantSquare) {
+// `occupied` holds the occupied squares of the board after the move.
+template <bool White>
+[[gnu::always_inline]] inline bool OwnKingExposed(const TChessboard& b, uint64_t occupied, int from,
+                                                  int enPassantSquare) {
     int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
     int kr = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
     if ((White ? b.m_chWhiteCheck : b.m_chBlackCheck) >= 0)
-        return White ? IsSquareAttackedByBlack(b, kf, kr) != 0 : IsAttackedByWhite(b, kf, kr) != 0;
+        return White ? IsSquareAttackedByBlack(b, occupied, kf, kr) != 0 : IsAttackedByWhite(b, occupied, kf, kr) != 0;
+    const int king = kr * 8 + kf;
+    const board_geometry::TLineTables& t = board_geometry::kLineTables;
+    if (t.direction[king][from] < 0 && (enPassantSquare < 0 || t.direction[king][enPassantSquare] < 0)) return false;
     const uint8_t* n = b.m_aPieceCounts;
     constexpr uint8_t kOrth = White ? 0x88 : 0x48;
     constexpr uint8_t kDiag = White ? 0x84 : 0x44;
     bool haveOrth = White ? (n[CNT_BR] | n[CNT_BQ]) != 0 : (n[CNT_WR] | n[CNT_WQ]) != 0;
     bool haveDiag = White ? (n[CNT_BB] | n[CNT_BQ]) != 0 : (n[CNT_WB] | n[CNT_WQ]) != 0;
-    int king = kr * 8 + kf;
     using check_state_detail::LinePieceThrough;
     if (enPassantSquare >= 0 &&
-        LinePieceThrough(b.m_aBoard, king, enPassantSquare, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0)
+        LinePieceThrough(b.m_aBoard, occupied, king, enPassantSquare, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0)
         return true;
-    return LinePieceThrough(b.m_aBoard, king, from, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0;
+    return LinePieceThrough(b.m_aBoard, occupied, king, from, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0;
 }
 
 // Counts and slots after Black took a white piece.

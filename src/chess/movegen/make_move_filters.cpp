@@ -218,10 +218,9 @@ uint8_t LiftSingleWhiteMinorPiece(TChessboard& b, uint8_t& square) {
     return code;
 }
 
-void SwitchSingleQueenHeuristics(TChessboard& b, bool blackCaptured) {
+void SwitchSingleQueenHeuristicsPastGuard(TChessboard& b, bool blackCaptured) {
     TSearchData* sd = b.m_pSearchData;
     const uint8_t* n = b.m_aPieceCounts;
-    if (b.m_nPlies < 10 || b.m_nRelaxStage != 1 || n[CNT_WR] || n[CNT_WP] || n[CNT_WQ] != 1) return;
     const TChessboard* parent = b.m_pPrev;
     bool whiteChanged = parent && (LastMoveCaptured(*parent) || parent->m_LastMove.Kind() != 0);
     if (!blackCaptured && !whiteChanged) return;

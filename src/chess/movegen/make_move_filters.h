@@ -28,8 +28,15 @@ void MarkEdgeLeaveAfterBlackKingMove(TChessboard& node, const TMove& move);
 // A watched black figure followed its move: the key square is released when a
 // rook or queen left the key square's neighbourhood.
 void ReleaseKeySquareAfterFigureMove(TChessboard& node, int square, uint8_t code);
-// The single-queen switch after a black move.
-void SwitchSingleQueenHeuristics(TChessboard& node, bool blackCaptured);
+// The single-queen switch after a black move: only from ten plies left, in
+// the first pass of the root loop, with a lone white queen and no white rook
+// or pawn; the cheap guard is read at the caller's place.
+void SwitchSingleQueenHeuristicsPastGuard(TChessboard& node, bool blackCaptured);
+inline void SwitchSingleQueenHeuristics(TChessboard& node, bool blackCaptured) {
+    const uint8_t* n = node.m_aPieceCounts;
+    if (node.m_nPlies < 10 || node.m_nRelaxStage != 1 || n[CNT_WR] || n[CNT_WP] || n[CNT_WQ] != 1) return;
+    SwitchSingleQueenHeuristicsPastGuard(node, blackCaptured);
+}
 
 // White's only bishop or knight, unless it masks a white line piece behind it
 // from the black king: taken off the board (count lowered), its square in

@@ -35,10 +35,9 @@ void RemoveFirstBlackBishop(TChessboard& b) {
         }
 }
 
-// One-colour play: true when the move is refused.
-template <WhiteForm F> bool RefusedByColourPlay(TChessboard& b, const TMove& mv, uint8_t moving) {
+// One-colour play: true when the move is refused (the caller has seen a mode).
+template <WhiteForm F> [[gnu::noinline]] bool RefusedByColourPlay(TChessboard& b, const TMove& mv, uint8_t moving) {
     const int mode = b.m_nColorPlay & 3;
-    if (mode == 0) return false;
     const int from = mv.from, to = mv.to;
     if (mode < 3) return SquareColour(to) != (mode == 1 ? 1 : 0) || (moving == WP && to - from == 16);
     TSearchData* sd = b.m_pSearchData;
@@ -105,110 +104,149 @@ void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int f
         b.m_nFlags114 |= F114_WRONG_BISHOP;
 }
 
-template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
+// The rarer parts of a white move live apart, so that the common piece move
+// runs straight through with its values in registers.
+
+// The promoted piece on `to`, its counts and the flags it changes.
+template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b, int to, int kind) {
+    b.m_aBoard[to] = uint8_t(WHITE | kind);
+    UpdateCountsForWhitePromotion(b, to, kind);
+    if constexpr (F != WhiteForm::BareBoard) {
+        if (kind == QUEEN) b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
+        if (kind & ROOK) b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
+        else if ((b.m_nFlags112 & F112_UNHEMMED_KING) && !IsBlackKingUnhemmed(b))
+            b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
+    }
+}
+
+// The king's part of a king move (castling rook, blockade, attacked square,
+// king fields); false when the move is refused.
+template <WhiteForm F>
+[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, uint64_t& occupied, int from, int to) {
+    constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
+    uint8_t* a = b.m_aBoard;
+    const int ff = from & 7, tf = to & 7, tr = to >> 3;
+    if (Abs(tf - ff) == 2) {
+        int corner = tf == 6 ? 7 : 0, rookTo = tf == 6 ? 5 : 3;
+        if (!CastlingCornerKept(b, corner)) return false;
+        a[corner] = 0;
+        a[rookTo] = WR;
+        occupied = (occupied & ~(uint64_t(1) << corner)) | uint64_t(1) << rookTo;
+        uint8_t* s = b.m_aWhitePieceSquares;
+        s[s[SLOT_R0] == corner ? SLOT_R0 : SLOT_R1] = uint8_t(rookTo);
+    }
+    if constexpr (kCuts) {
+        if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(from)))
+            return false;
+    }
+    if (IsSquareAttackedByBlack(b, occupied, tf, tr)) return false;
+    b.m_chWhiteKingFile = int8_t(tf);
+    b.m_chWhiteKingRank = int8_t(tr);
+    return true;
+}
+
+// The counts, capture records and flags after White took `captured`; false
+// when the capture is refused.
+template <WhiteForm F>
+[[gnu::noinline]] bool RecordWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to, bool byPawn) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
-    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     TSearchData* sd = b.m_pSearchData;
+    --b.m_aPieceCounts[kBlackCountByKind[captured & KIND_MASK]];
+    int taken = (b.m_nColorPlay >> 4) & 3;
+    if (taken < 3) {
+        sd->m_aBlackLossCodes[taken] = captured;
+        sd->m_aBlackLossSquares[taken] = uint8_t(captureSquare);
+        b.m_nColorPlay = uint8_t(b.m_nColorPlay + 0x10);
+    }
+    if constexpr (!kBare) {
+        int promotions = b.m_nFlags114 & F114_BLACK_PROMOTIONS;
+        if ((captured & KIND_MASK) != PAWN && (promotions == 1 || promotions == 2) && b.m_pPrev &&
+            CameFromBlackPawn(*b.m_pPrev, to))
+            --b.m_nFlags114;
+        const uint8_t* n = b.m_aPieceCounts;
+        if (!(n[CNT_BP] | n[CNT_BQ] | n[CNT_BR] | n[CNT_BB] | n[CNT_BN])) {
+            if constexpr (kCuts) {
+                bool onlyBishops = !(n[CNT_WQ] | n[CNT_WR] | n[CNT_WN] | n[CNT_WP]);
+                if (onlyBishops && (n[CNT_WB] < 2 || WhiteBishopsOnOneColour(b))) return false;
+            }
+            b.m_nFlags112 |= F112_BARE_BLACK_KING;
+        }
+        UpdateWrongBishopAfterWhiteCapture(b, byPawn, to & 7);
+    }
+    return true;
+}
+
+// The full forms after a capture, once the move is stored: the figure watch,
+// the register probe, the knight-ending cut and the relaxation; false when
+// the move is refused.
+template <WhiteForm F>
+[[gnu::noinline]] bool FollowWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to) {
+    ReleaseFigureAfterWhiteCapture(b, captured, captureSquare, to);
+    ProbeGlobalRegisterAfterMove(b, TProbeVariant::Capture);
+    if constexpr (F == WhiteForm::Search) {
+        if (KnightEndingRejectsWhiteMove(b)) return false;
+    }
+    RelaxHeuristicsAfterWhiteCapture(b, captured);
+    return true;
+}
+
+// The full forms after a promotion, once the move is stored.
+[[gnu::noinline]] void FollowWhitePromotion(TChessboard& b, int to, int kind) {
+    ProbeGlobalRegisterAfterMove(b, TProbeVariant::Promotion);
+    if (kind == QUEEN) ReleaseEdgeHeuristicsAfterQueenPromotion(b, to);
+    if (b.m_aPieceCounts[CNT_WB] != 1 || !b.m_aPieceCounts[CNT_WP]) b.m_nFlags114 &= uint16_t(~F114_WRONG_BISHOP);
+}
+
+template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
     const int from = mv.from, to = mv.to;
-    const int ff = from & 7, tf = to & 7, tr = to >> 3;
     const uint8_t moving = a[from];
 
     if constexpr (!kBare)
-        if (RefusedByColourPlay<F>(b, mv, moving)) return 0;
+        if ((b.m_nColorPlay & 3) && RefusedByColourPlay<F>(b, mv, moving)) return 0;
 
+    // The occupied squares follow every change of the board below; the line
+    // tests read them in place of walks.
+    uint64_t occupied = board_geometry::OccupiedSquares(a);
     uint8_t captured = a[to];
-    const bool enPassant = moving == WP && !captured && ff != tf;
+    const bool enPassant = moving == WP && !captured && ((from ^ to) & 7) != 0;
     mv.score = enPassant ? 1 : 0;
 
     const int kind = mv.promo & PROMO_KIND_MASK;
-    if (kind) {
-        a[to] = uint8_t(WHITE | kind);
-        UpdateCountsForWhitePromotion(b, to, kind);
-        if constexpr (!kBare) {
-            if (kind == QUEEN) b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
-            if (kind & ROOK) b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
-            else if ((b.m_nFlags112 & F112_UNHEMMED_KING) && !IsBlackKingUnhemmed(b))
-                b.m_nFlags112 &= uint16_t(~F112_UNHEMMED_KING);
-        }
-    } else {
-        a[to] = moving;
-    }
+    if (kind) PlaceWhitePromotion<F>(b, to, kind);
+    else a[to] = moving;
     a[from] = 0;
+    occupied = (occupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
 
     int captureSquare = to;
     if (moving == WK) {
-        if (Abs(tf - ff) == 2) {
-            int corner = tf == 6 ? 7 : 0, rookTo = tf == 6 ? 5 : 3;
-            if (!CastlingCornerKept(b, corner)) return 0;
-            a[corner] = 0;
-            a[rookTo] = WR;
-            uint8_t* s = b.m_aWhitePieceSquares;
-            s[s[SLOT_R0] == corner ? SLOT_R0 : SLOT_R1] = uint8_t(rookTo);
-        }
-        if constexpr (kCuts) {
-            if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && sd->m_aBlockadeSquares.Contains(uint8_t(from))) return 0;
-        }
-        if (IsSquareAttackedByBlack(b, tf, tr)) return 0;
-        b.m_chWhiteKingFile = int8_t(tf);
-        b.m_chWhiteKingRank = int8_t(tr);
+        if (!MoveWhiteKing<F>(b, occupied, from, to)) return 0;
     } else {
         MoveWhiteSlot(b, moving, from, to);
         if (enPassant) {
             captureSquare = to - 8;
             captured = a[captureSquare];
             a[captureSquare] = 0;
+            occupied &= ~(uint64_t(1) << captureSquare);
         }
-        if (OwnKingExposed<true>(b, from, enPassant ? captureSquare : -1)) return 0;
+        if (OwnKingExposed<true>(b, occupied, from, enPassant ? captureSquare : -1)) return 0;
     }
 
-    if (captured) {
-        --b.m_aPieceCounts[kBlackCountByKind[captured & KIND_MASK]];
-        int taken = (b.m_nColorPlay >> 4) & 3;
-        if (taken < 3) {
-            sd->m_aBlackLossCodes[taken] = captured;
-            sd->m_aBlackLossSquares[taken] = uint8_t(captureSquare);
-            b.m_nColorPlay = uint8_t(b.m_nColorPlay + 0x10);
-        }
-        if constexpr (!kBare) {
-            int promotions = b.m_nFlags114 & F114_BLACK_PROMOTIONS;
-            if ((captured & KIND_MASK) != PAWN && (promotions == 1 || promotions == 2) && b.m_pPrev &&
-                CameFromBlackPawn(*b.m_pPrev, to))
-                --b.m_nFlags114;
-            const uint8_t* n = b.m_aPieceCounts;
-            if (!(n[CNT_BP] | n[CNT_BQ] | n[CNT_BR] | n[CNT_BB] | n[CNT_BN])) {
-                if constexpr (kCuts) {
-                    bool onlyBishops = !(n[CNT_WQ] | n[CNT_WR] | n[CNT_WN] | n[CNT_WP]);
-                    if (onlyBishops && (n[CNT_WB] < 2 || WhiteBishopsOnOneColour(b))) return 0;
-                }
-                b.m_nFlags112 |= F112_BARE_BLACK_KING;
-            }
-            UpdateWrongBishopAfterWhiteCapture(b, moving == WP, tf);
-        }
-    }
+    if (captured && !RecordWhiteCapture<F>(b, captured, captureSquare, to, moving == WP)) return 0;
 
     b.m_LastMove = mv;
     if (kFull || b.m_nPlies != 0)
-        b.m_chBlackCheck = CheckStateAfterMove<true>(b, from, to, enPassant);
+        b.m_chBlackCheck = CheckStateAfterMove<true>(b, occupied, from, to, enPassant);
     --b.m_nPlies;
 
     if constexpr (kFull) {
-        if (captured) {
-            ReleaseFigureAfterWhiteCapture(b, captured, captureSquare, to);
-            ProbeGlobalRegisterAfterMove(b, TProbeVariant::Capture);
-            if constexpr (F == WhiteForm::Search) {
-                if (KnightEndingRejectsWhiteMove(b)) return 0;
-            }
-            RelaxHeuristicsAfterWhiteCapture(b, captured);
-        }
+        if (captured && !FollowWhiteCapture<F>(b, captured, captureSquare, to)) return 0;
         if ((b.m_nFlags114 & F114_NEW_BOARD) && !(mv.promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
-        if (kind) {
-            ProbeGlobalRegisterAfterMove(b, TProbeVariant::Promotion);
-            if (kind == QUEEN) ReleaseEdgeHeuristicsAfterQueenPromotion(b, to);
-            if (b.m_aPieceCounts[CNT_WB] != 1 || !b.m_aPieceCounts[CNT_WP]) b.m_nFlags114 &= uint16_t(~F114_WRONG_BISHOP);
-        }
-        sd->m_aDepthMark[b.m_nPlies] = 0;
+        if (kind) FollowWhitePromotion(b, to, kind);
+        b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
     }
     if constexpr (kBare) {
         if (captured && b.m_nPlies > 1 && KnightsOnlyVerdictRefuses(b)) return 0;

@@ -34,7 +34,6 @@ uint8_t GenerateBlackPieceMoves(const TChessboard& b, int square, TMove* list) {
 uint8_t GenerateAllBlackMoves(const TChessboard& b, TMove* list) {
     if (b.m_chBlackCheck != -1) return GenerateBlackEvasions(b, list);
     uint8_t n = 0;
-    for (int s = 0; s < 64; ++s)
-        if (IsBlackPiece(b.m_aBoard[s])) n = uint8_t(n + GenerateBlackPieceMoves(b, s, list + n));
+    ForEachSquareOfColour(b, BLACK, [&](int s) { n = uint8_t(n + GenerateBlackPieceMoves(b, s, list + n)); });
     return n;
 }

@@ -10,11 +10,14 @@ template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list,
     const uint8_t rook = White ? WR : BR;
     const int8_t check = White ? b.m_chWhiteCheck : b.m_chBlackCheck;
     const uint8_t* a = b.m_aBoard;
+    uint64_t occupied = 0;
+    bool occupiedRead = false;
     auto attacked = [&](int square) {
+        if (!occupiedRead) occupied = board_geometry::OccupiedSquares(a), occupiedRead = true;
         if constexpr (White)
-            return IsSquareAttackedByBlack(b, square & 7, square >> 3) != 0;
+            return IsSquareAttackedByBlack(b, occupied, square & 7, square >> 3) != 0;
         else
-            return IsAttackedByWhite(b, square & 7, square >> 3) != 0;
+            return IsAttackedByWhite(b, occupied, square & 7, square >> 3) != 0;
     };
     // King side: f and g empty, the rook on h; the king passes f and lands on g.
     if (a[king + 3] == rook && a[king + 1] == 0 && a[king + 2] == 0 && check < 0 &&

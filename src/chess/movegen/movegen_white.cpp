@@ -62,8 +62,7 @@ uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) {
 uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
     if (b.m_chWhiteCheck != -1) return GenerateWhiteEvasions(b, list);
     uint8_t n = 0;
-    for (int s = 0; s < 64; ++s)
-        if (IsWhitePiece(b.m_aBoard[s])) n = uint8_t(n + GenerateWhitePieceMoves(b, s, list + n));
+    ForEachSquareOfColour(b, WHITE, [&](int s) { n = uint8_t(n + GenerateWhitePieceMoves(b, s, list + n)); });
     return n;
 }
 

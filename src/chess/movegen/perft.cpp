@@ -2,18 +2,24 @@
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 
-uint64_t Perft(TChessboard& node, int depth) {
+uint64_t Perft(TChessboard& node, int depth, TPerftLastPly lastPly) {
     if (depth == 0) return 1;
     TMove list[248];
-    int n = GenerateMovesOfSideToMove(node, list);
-    bool white = node.WhiteToMove();
+    const int n = GenerateMovesOfSideToMove(node, list);
+    const bool white = node.WhiteToMove();
+    if (depth == 1 && lastPly == TPerftLastPly::Filtered)
+        return white ? FilterLegalWhiteMoves(node, list, uint8_t(n)) : FilterLegalBlackMoves(node, list, uint8_t(n));
     uint64_t leaves = 0;
+    // Every child is built on the same record: the node's next one.
+    TChessboard& child = *NextStackRecord(node);
     for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        int made = white ? MakeWhiteMove<false>(child, list[i]) : MakeBlackMove<false>(child, list[i]);
-        if (made) leaves += depth == 1 ? 1 : Perft(child, depth - 1);
+        child = node;
+        child.m_pPrev = &node;
+        const int made = white ? MakeWhiteMove<false>(child, list[i]) : MakeBlackMove<false>(child, list[i]);
+        if (made) leaves += depth == 1 ? 1 : Perft(child, depth - 1, lastPly);
     }
     return leaves;
 }

@@ -31,12 +31,21 @@ TEST(AttackTests, AllTwinsAgreeWithReferenceOnRandomPositions) {
             ASSERT_EQ(IsSquareAttackedByWhite(b, f, r), white) << n << " " << sq;
             ASSERT_EQ(IsSquareAttackedByBlack(b, f, r), black) << n << " " << sq;
             ASSERT_EQ(IsSquareAttackedByBlack2(b, f, r), black2) << n << " " << sq;
+            const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+            ASSERT_EQ(IsAttackedByWhite(b, occupied, f, r), white) << n << " " << sq;
+            ASSERT_EQ(IsSquareAttackedByBlack(b, occupied, f, r), black) << n << " " << sq;
             // The Without variants against the reference with that square emptied.
             int gone = (sq * 7 + n) & 63;
             uint8_t emptied[64];
             std::copy(squares, squares + 64, emptied);
             emptied[gone] = 0;
             bool kingGone = squares[gone] == WK || squares[gone] == BK; // king fields still count it
+            // A black man taken out of the occupied squares alone is gone for White's attacks
+            // (the black king lifted that way by the legal-reply test).
+            if (IsBlackPiece(squares[gone]))
+                ASSERT_EQ(IsAttackedByWhite(b, occupied & ~(uint64_t(1) << gone), f, r),
+                          !NaiveAttackers(emptied, sq, true, true).empty())
+                    << n << " " << sq << " " << gone;
             if (!kingGone) {
                 ASSERT_EQ(IsAttackedByWhiteWithout(b, f, r, gone),
                           !NaiveAttackers(emptied, sq, true, true).empty());
@@ -50,6 +59,29 @@ TEST(AttackTests, AllTwinsAgreeWithReferenceOnRandomPositions) {
     }
     EXPECT_GT(withSlots, 50);
     EXPECT_GT(withoutSlots, 20);
+}
+
+// The occupied squares as bits and the first occupied square of a ray read
+// from them give what a walk over the board gives.
+TEST(AttackTests, OccupiedBitsAnswerLikeAWalk) {
+    std::mt19937 rng(7);
+    const auto& t = board_geometry::kLineTables;
+    for (int n = 0; n < 200; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 16, 1 + n % 13);
+        const uint64_t occupied = board_geometry::OccupiedSquares(squares);
+        for (int s = 0; s < 64; ++s) {
+            ASSERT_EQ((occupied >> s) & 1, squares[s] != 0 ? 1u : 0u) << n << " " << s;
+            for (int d = 0; d < 8; ++d) {
+                int first = -1;
+                for (int q = s, left = t.length[s][d]; left > 0 && first < 0; --left) {
+                    q += t.step[d];
+                    if (squares[q]) first = q;
+                }
+                ASSERT_EQ(board_geometry::FirstOccupiedOnRay(occupied, s, d), first) << n << " " << s << " " << d;
+            }
+        }
+    }
 }
 
 TEST(AttackTests, KingsAndPawnEdges) {

@@ -22,6 +22,15 @@ TEST(MoveMakerPerftDeep, DeepestPublishedCounts) {
     }
 }
 
+TEST(MoveMakerPerftDeep, DeepestPublishedCountsWithTheLastPlyFiltered) {
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        int depth = int(p.counts.size());
+        SetRootFromFEN(root, p.fen, 2 * depth + 1);
+        EXPECT_EQ(Perft(root, depth, TPerftLastPly::Filtered), p.counts.back()) << p.name;
+    }
+}
+
 TEST(MoveMakerPerftDeep, DerivedFieldsToDepthFive) {
     const PerftPosition& p = PublishedPerftPositions()[2];
     TStandaloneBoard root;

@@ -24,6 +24,17 @@ TEST(MoveMakerPerft, PublishedCountsAndDerivedFields) {
     }
 }
 
+// Counting the last ply from the filtered list gives the published counts
+// too, the root in check and out of it.
+TEST(MoveMakerPerft, LastPlyCountedFromTheFilteredList) {
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 11);
+        for (int depth = 1; depth <= 3; ++depth)
+            EXPECT_EQ(Perft(root, depth, TPerftLastPly::Filtered), p.counts[depth - 1]) << p.name << " " << depth;
+    }
+}
+
 TEST(MoveMakerPerft, EndgameToDepthFour) {
     const PerftPosition& p = PublishedPerftPositions()[2];
     TStandaloneBoard root;
