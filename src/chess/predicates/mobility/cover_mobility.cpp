@@ -7,6 +7,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/predicates/heuristic_tests/analyser_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_geometry.h"
@@ -344,7 +345,7 @@ uint8_t CanPieceOnSquareMove(const TChessboard& cnode, int file, int rank) {
     case BR:
         return anyStep(kOrthogonals) ? 1 : 0;
     case BQ:
-        return anyStep(kDiagonalRays) || anyStep(kOrthogonals) ? 1 : 0;
+        return HasNonBlackNeighbourSquare(cnode, file, rank) ? 1 : 0;
     case BN: {
         const int8_t* jumps = KnightJumps(s);
         for (int k = 0, n = KnightJumpCount(s); k < n; ++k)
