@@ -30,6 +30,3 @@ uint8_t FindPawnGuardOfSquare(const TChessboard& node, int file, int rank, const
 bool IsGuardedByBoxedInPiece(TChessboard& node, int file, int rank);
 // The squares the piece on the square attacks (at most 23 listed).
 void ListAttackedSquares(const TChessboard& node, int square, SquareList23& out);
-// Black has a reply that mates White or after which White can no longer win
-// on material.
-bool BlackHasMatingReply(TChessboard& node);
