@@ -27,7 +27,7 @@
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
-#include "chess/predicates/checks/move_effects.h"
+#include "chess/predicates/checks/move_attack.h"
 #include "chess/predicates/kings/step_stopping.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"

@@ -15,6 +15,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/line_pin_tests.h"
 #include "chess/predicates/heuristic_tests/analyser_predicates.h"
+#include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/heuristic_tests/cutoff_predicates.h"
 #include "search/heuristics/logging_test_predicates.h"
 #include "search/heuristics/kings/king_approach.h"

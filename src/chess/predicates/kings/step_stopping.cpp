@@ -13,7 +13,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/checking_white_moves.h"
-#include "chess/predicates/checks/move_effects.h"
+#include "chess/predicates/checks/move_attack.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"

@@ -7,7 +7,6 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/heuristic_tests/analyser_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_geometry.h"
@@ -302,6 +301,15 @@ bool CanOtherBlackPieceCoverSquare(TChessboard& node, int file, int rank) {
     for (int s = 0; s < 64; ++s) {
         if (s == target || !IsBlackPiece(node.m_aBoard[s]) || IsBlackPieceHeldByPin(node, s)) continue;
         if (CanBlackPieceCoverSquare(node, s, target)) return true;
+    }
+    return false;
+}
+
+bool HasNonBlackNeighbourSquare(const TChessboard& board, int file, int rank) {
+    static constexpr int kOrder[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (const auto& d : kOrder) {
+        const int f = file + d[0], r = rank + d[1];
+        if (OnBoard(f, r) && !IsBlackPiece(board.At(f, r))) return true;
     }
     return false;
 }
