@@ -10,22 +10,22 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_probe.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "problems/sort_indications.h"
 #include "problems/window_moves.h"
 #include "search/analysers/candidate/candidate_move.h"
-#include "search/analysers/candidate/line_crossings.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/active_defenders.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/general/general_scorer_hints.h"
 #include "search/ordering/tablebase_moves.h"
+#include "search/probes/root_move_tests.h"
 #include "search/seasnake/first_move_detection.h"
 #include "services/options.h"
 #include "solver/driver_utilities.h"
-#include "solver/relaxation/relaxation_tests.h"
 #include "solver/root/root_order.h"
 #include "solver/root/search_preparation.h"
 
@@ -98,7 +98,7 @@ class TPreanalysis {
 
 void TPreanalysis::Survey() {
     TChessboard& node = *m_pNode;
-    m_bPromotionFlag = HasSeventhRankPromotion(node);
+    m_bPromotionFlag = CanWhitePromoteAtOnce(node);
     m_nZoneDefences = KingZoneDefences(node);
     m_nRootAttacks = CountWhiteReachesNearBlackKing(node);
     m_nHeavy = node.m_aPieceCounts[CNT_WR] + node.m_aPieceCounts[CNT_WQ];
@@ -129,7 +129,7 @@ int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
     bool crossing = false;
     if (s < 2) {
         if (!rec.m_bKnownMate && indication == 0) move.promo |= 0x80;
-    } else if (rec.m_nRemoteCapturesOfMovedPiece >= s && s != p && IsCrossingOfBlackLines(node, move)) {
+    } else if (rec.m_nRemoteCapturesOfMovedPiece >= s && s != p && IsToSquareUnderCrossFire(node, move)) {
         s = 1;
         move.promo |= 0x40;
         rec.m_bLosesMaterial = 0;
