@@ -118,7 +118,7 @@ TChessboard* TChessProblem::PrepareSolve(uint8_t threads) {
 
 void TChessProblem::AddKeyMove(const TMove& move) {
     std::lock_guard lock(KeyMovesLock());
-    if (m_vKeyMoves.Contains(move)) return;
+    if (MoveVectorContains(m_vKeyMoves.m_vMoves, move.from, move.to, move.promo)) return;
     if (m_pSolveSlot) {
         std::atomic_ref<uint8_t> written(m_pSolveSlot[0]);
         uint8_t index = written.fetch_add(1);

@@ -5,6 +5,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
+#include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
@@ -170,13 +171,6 @@ std::string LastResultLine() {
     return g_sLastResultLine;
 }
 
-int ClampMovesToRootDepth(const TChessboard& node, int levels) {
-    const int reserve = (node.m_nFlags112 & F112_LONG_PROBLEM) ? 17 : 15;
-    const int cap = (int(node.m_nRootPlies) - reserve) / 2;
-    if (cap <= 0) return 0;
-    return std::min(levels, cap);
-}
-
 uint64_t GlobalRegisterMemoryLimitFor(const TChessProblem& problem) {
     if (problem.GetOptionFlags() & OPT_NOGLOBREG) return 0;
     if (problem.m_nGlobRegMB >= 0) return uint64_t(problem.m_nGlobRegMB) * 1048576;
@@ -339,7 +333,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
         }
 
         const int16_t levels = SchedulerLevels.load(std::memory_order_relaxed);
-        p.m_nSchedulerLevels = uint8_t(ClampMovesToRootDepth(
+        p.m_nSchedulerLevels = uint8_t(ClampSchedulerLevelsToDepth(
             *root, p.m_shSchedulerLevelsOption >= 0 ? p.m_shSchedulerLevelsOption : levels));
         if (p.m_nSchedulerLevels == 0) p.m_bCustomScheduler = 0;
         p.m_bUseMainVariantAsSortIndications =

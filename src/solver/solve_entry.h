@@ -45,10 +45,6 @@ std::string LastResultLine();
 // board, as sort indications.
 std::string MainVariantToSortIndications(const std::vector<TMove>& variantMoves, TChessboard* startBoard);
 
-// The scheduler levels of a root: at most (root plies - 17) / 2 in
-// long-problem mode, else (root plies - 15) / 2; 0 for short problems.
-int ClampMovesToRootDepth(const TChessboard& node, int levels);
-
 // The memory limit of the global register for a problem, in bytes.
 uint64_t GlobalRegisterMemoryLimitFor(const TChessProblem& problem);
 

@@ -307,17 +307,6 @@ TEST_F(SolveEntry, MainVariantToSortIndications) {
     EXPECT_EQ(MainVariantToSortIndications(broken, problem.m_pBoard), "1.Qa1-a8");
 }
 
-TEST_F(SolveEntry, SchedulerLevelsFollowTheRootDepth) {
-    TChessboard& b = *problem.m_pBoard;
-    b.m_nRootPlies = 13;
-    EXPECT_EQ(ClampMovesToRootDepth(b, 5), 0);
-    b.m_nRootPlies = 25;
-    EXPECT_EQ(ClampMovesToRootDepth(b, 9), 5);
-    b.m_nFlags112 |= F112_LONG_PROBLEM;
-    EXPECT_EQ(ClampMovesToRootDepth(b, 9), 4);
-    EXPECT_EQ(ClampMovesToRootDepth(b, 2), 2);
-}
-
 } // namespace
 
 }  // namespace solver_solve_entry_test

@@ -157,8 +157,7 @@ void ChooseEngineMove(TChessboard& board, TMoveList& result) {
         }
     }
     if (!found) return;
-    if (result.m_bUnique && result.Contains(bestMove)) return;
-    result.push_back(bestMove);
+    AddMoveIfMissing(result, bestMove);
 }
 
 uint32_t MakeEngineMoveThreadProc(void* arg) {

@@ -75,16 +75,6 @@ uint8_t DoubleStepPassedSquare(const TChessboard& node) {
     return NO_SQUARE;
 }
 
-uint8_t EnPassantTargetSquare(const TChessboard& node) {
-    uint8_t passed = DoubleStepPassedSquare(node);
-    if (passed == NO_SQUARE) return NO_SQUARE;
-    int to = node.m_LastMove.to, file = to & 7;
-    bool white = node.WhiteToMove();
-    auto ours = [&](uint8_t code) { return white ? code == WP : IsBlackPawnCode(code); };
-    if ((file > 0 && ours(node.m_aBoard[to - 1])) || (file < 7 && ours(node.m_aBoard[to + 1]))) return passed;
-    return NO_SQUARE;
-}
-
 bool HasNoCastlingOrEnPassant(const TChessboard& b) {
     if (b.m_nColorPlay & 3) return false;
     if (CastlingRights(b)) return false;

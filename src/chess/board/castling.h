@@ -35,11 +35,6 @@ uint8_t CastlingRights(const TChessboard& node);
 // node's last move was that pawn's double step (the node has a parent); 255 otherwise.
 uint8_t DoubleStepPassedSquare(const TChessboard& node);
 
-// The en-passant target of the side to move as the generators see it: the
-// passed-over square, when a pawn of the side to move stands beside the pawn
-// that made the double step; 255 otherwise.
-uint8_t EnPassantTargetSquare(const TChessboard& node);
-
 // True when the position can be treated as a bare arrangement of pieces: no
 // one-colour play, no castling right of either side, no en-passant capture.
 bool HasNoCastlingOrEnPassant(const TChessboard& board);

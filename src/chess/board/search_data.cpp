@@ -11,16 +11,6 @@ void ClearSeaSnakeRecord(SeaSnakeRecord& r) {
     r.m_chPinnedRookSquare = r.m_chFreePieceSquare = r.m_chGuardSquare = -1;
 }
 
-bool AddPendulumSquare(SeaSnakeRecord& r, uint8_t square) {
-    const int count = r.m_nPendulumSquares < 23 ? r.m_nPendulumSquares : 23;
-    for (int i = 0; i < count; ++i)
-        if (r.m_aPendulumSquares[i] == square) return true;
-    if (count >= 23) return false;
-    r.m_aPendulumSquares[count] = square;
-    r.m_nPendulumSquares = uint8_t(count + 1);
-    return true;
-}
-
 void SetKingRouteListedSquares(KingRouteMap& map, const SquareList23& squares) {
     constexpr int kRoom = sizeof map.m_aListed;
     int n = squares.Count() < 23 ? squares.Count() : 23;

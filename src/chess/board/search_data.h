@@ -49,9 +49,6 @@ struct SeaSnakeRecord {
 };
 static_assert(sizeof(SeaSnakeRecord) == 37);
 void ClearSeaSnakeRecord(SeaSnakeRecord& r);
-// Adds a square to the pendulum bishop's region unless it is listed already
-// or the region is full; false when the square is not in the list afterwards.
-bool AddPendulumSquare(SeaSnakeRecord& r, uint8_t square);
 
 // The route map of the king-route searches.
 struct KingRouteMap {

@@ -28,13 +28,14 @@ void GroupPiecesByKingDistance(SquareList23& list, int target) {
                      [&](uint8_t a, uint8_t b) { return key(a) < key(b); });
 }
 
-bool TMoveList::Contains(const TMove& m) const {
-    for (const TMove& x : m_vMoves)
-        if (IsSameMove(x, m)) return true;
+bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo) {
+    const TMove wanted = MakeMove4(from, to, promo);
+    for (const TMove& m : moves)
+        if (IsSameMove(m, wanted)) return true;
     return false;
 }
 
 void AddMoveIfMissing(TMoveList& list, const TMove& move) {
-    if (list.m_bUnique && list.Contains(move)) return;
+    if (list.m_bUnique && MoveVectorContains(list.m_vMoves, move.from, move.to, move.promo)) return;
     list.m_vMoves.push_back(move);
 }

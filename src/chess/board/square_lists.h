@@ -62,7 +62,10 @@ struct TMoveList {
     auto end() const { return m_vMoves.end(); }
     void clear() { m_vMoves.clear(); }
     void push_back(const TMove& m) { m_vMoves.push_back(m); }
-    bool Contains(const TMove& m) const;
 };
+
+// The vector holds a move with these from and to squares and this promotion
+// kind (marks and score ignored).
+bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo);
 
 void AddMoveIfMissing(TMoveList& list, const TMove& move);

@@ -5,7 +5,6 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_common.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/checks/heuristics_blockers.h"
 // Calls up: the finder of the white men that can step onto a square.
 #include "chess/queries/reach_finders.h"
 
@@ -52,7 +51,7 @@ template <bool White> uint8_t Evasions(const TChessboard& b, TMove* list) {
         for (int s = kr * 8 + kf + step; s != check; s += step) {
             const int blockers =
                 White ? FindWhitePiecesThatCanMoveTo(b, s & 7, s >> 3, reinterpret_cast<uint8_t*>(pairs))
-                      : ListBlackBlockersOfSquare(b, s & 7, s >> 3, pairs);
+                      : FindBlackPiecesThatCanMoveTo(b, s & 7, s >> 3, reinterpret_cast<uint8_t*>(pairs));
             PutPairMoves<White>(b, pairs, blockers, s, list, n);
         }
     }

@@ -125,17 +125,20 @@ TMove ParseMoveText(TChessboard& node, TMove& move, const std::string& input) {
     return move;
 }
 
-bool PlayMoveIfValid(TChessboard& node, const TMove& move) {
+bool IsGeneratedPieceMove(TChessboard& node, const TMove& move) {
     if (move.from > 63 || move.to > 63) return false;
     uint8_t piece = node.m_aBoard[move.from];
     if (!(piece & ColourToMove(node))) return false;
     TMove moves[32] = {};
     int n = node.WhiteToMove() ? GenerateWhitePieceMoves(node, move.from, moves)
                                : GenerateBlackPieceMoves(node, move.from, moves);
-    bool generated = false;
-    for (int i = 0; i < n && !generated; ++i)
-        generated = IsSameMove(moves[i], move);
-    return generated && PlayReplay(node, move) != nullptr;
+    for (int i = 0; i < n; ++i)
+        if (IsSameMove(moves[i], move)) return true;
+    return false;
+}
+
+bool PlayMoveIfValid(TChessboard& node, const TMove& move) {
+    return IsGeneratedPieceMove(node, move) && PlayReplay(node, move) != nullptr;
 }
 
 TChessboard* MakeMove(TChessboard* node, const std::string& input, TMoveTextCallback callback) {

@@ -25,8 +25,11 @@ void SetRedoListHooks(TRedoListSaveHook save, TMoveTextCallback consume);
 // ("Improper move description").
 TMove ParseMoveText(TChessboard& node, TMove& move, const std::string& text);
 
-// Plays the move on the node's next stack record (replay form) when it is one
-// of the moves generated for the piece on its from square.
+// The move is one of the moves generated for the piece of the side to move
+// on its from square.
+bool IsGeneratedPieceMove(TChessboard& node, const TMove& move);
+// Plays the move on the node's next stack record (replay form) when
+// IsGeneratedPieceMove holds for it.
 bool PlayMoveIfValid(TChessboard& node, const TMove& move);
 
 // Plays one move written in long or short form ("e2-e4", "Nf3", "0-0") on the

@@ -44,9 +44,3 @@ uint8_t ListWhitePiecesCoveringSquareWithBatteries(const TChessboard& node, int 
     return ByteList<true, kWhiteBatteries>(node, file, rank, out);
 }
 
-bool HasOtherWhiteAttacker(const TChessboard& node, int square, int from) {
-    if (square > 63) return false;
-    const uint8_t state = ListWhiteAttackersOfSquare(node, FileOf(square), RankOf(square), nullptr, nullptr);
-    if (state == 255) return false;
-    return state == 64 || state != from;
-}

@@ -29,7 +29,3 @@ uint8_t FindWhitePieceCoveringSquare(const TChessboard& node, int file, int rank
 // line pieces behind a covering pawn or behind the first piece of a line,
 // marked +128.
 uint8_t ListWhitePiecesCoveringSquareWithBatteries(const TChessboard& node, int file, int rank, uint8_t* out);
-
-// Besides a piece on `from`, White attacks `square`: two or more white men
-// attack it, or one that does not stand on `from` (the king counts).
-bool HasOtherWhiteAttacker(const TChessboard& node, int square, int from);

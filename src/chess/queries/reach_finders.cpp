@@ -2,6 +2,7 @@
 
 #include "chess/board/finder_scan.h"
 #include "chess/board/lines.h"
+#include "chess/predicates/checks/blocker_walk.h"
 #include "chess/queries/square_finders.h"
 
 uint8_t FindWhitePiecesThatCanGoTo(const TChessboard& board, int file, int rank, uint8_t* out) {
@@ -83,22 +84,8 @@ uint8_t FindWhitePiecesThatCanMoveTo(const TChessboard& node, int file, int rank
 }
 
 uint8_t FindBlackPiecesThatCanMoveTo(const TChessboard& node, int file, int rank, uint8_t* out) {
-    uint8_t count = 0;
     if (!OnBoard(file, rank)) return 0;
-    const int square = SquareOf(file, rank);
-    if (rank <= 5) {
-        if (IsBlackPawnCode(node.At(file, rank + 1)))
-            AddPair(out, count, SquareOf(file, rank + 1));
-        else if (rank == 4 && node.At(file, 5) == EMPTY && IsBlackPawnCode(node.At(file, 6)))
-            AddPair(out, count, SquareOf(file, 6));
-    }
-    if (node.m_aPieceCounts[CNT_BN]) {
-        const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < KnightJumpCount(square); ++k)
-            if (node.m_aBoard[square + jumps[k]] == BN) AddPair(out, count, square + jumps[k]);
-    }
-    AddRayPieces(node, square, BB, BR, out, count);
-    return count;
+    return blocker_walk::WalkBlackBlockers(node, file, rank, out, [](int) { return true; });
 }
 
 uint8_t ListWhiteAttackersOfSquareWithoutKing(const TChessboard& node, int file, int rank, uint8_t* out) {

@@ -52,17 +52,6 @@ bool CanWhiteBishopMoveToSquare(const TChessboard& b, int file, int rank) {
     return false;
 }
 
-bool CanWhiteKnightCaptureOnSquare(const TChessboard& b, int file, int rank) {
-    if (!b.m_aPieceCounts[CNT_WN]) return false;
-    const int square = rank * 8 + file;
-    const int8_t* jumps = KnightJumps(square);
-    for (int k = 0; k < KnightJumpCount(square); ++k) {
-        const int s = square + jumps[k];
-        if (b.m_aBoard[s] == WN && !MoveExposesWhiteKing(b, s & 7, s >> 3, file, rank)) return true;
-    }
-    return false;
-}
-
 bool IsPathClearWithSquareLifted(TChessboard& b, int liftedFile, int liftedRank, int file1, int rank1,
                                  int file2, int rank2) {
     if (Abs(file1 - file2) * Abs(rank1 - rank2) == 2) return true;

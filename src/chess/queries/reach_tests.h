@@ -14,9 +14,6 @@ bool IsSquareCoveredByWhiteFromBelow(const TChessboard& board, int square);
 // A white bishop (not a queen) that is the first piece on a diagonal from the
 // square can move onto it without exposing the white king.
 bool CanWhiteBishopMoveToSquare(const TChessboard& board, int file, int rank);
-// A white knight a jump away can move onto the square without exposing the
-// white king.
-bool CanWhiteKnightCaptureOnSquare(const TChessboard& board, int file, int rank);
 // The two squares are a knight's jump apart, or share a line with every square
 // strictly between empty when the lifted square counts as empty.
 bool IsPathClearWithSquareLifted(TChessboard& board, int liftedFile, int liftedRank, int file1, int rank1,

@@ -9,6 +9,7 @@
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/queries/reach_tests.h"
 #include "chess/queries/square_geometry.h"
 #include "chess/board/step_tables.h"
 
@@ -159,6 +160,11 @@ template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::P
         if (qf < 0 || qf > 7) continue;
         const int q = SquareOf(qf, 7);
         if (q == t || (side == 0 ? a[q] != EMPTY : !IsBlackPiece(a[q])) || !Allowed(s, q)) continue;
+        if constexpr (!Sink::kWritesMoves) {
+            // Only whether some promoted piece would attack T.
+            if (IsPathClearWithSquareLifted(b, pf, pr, qf, 7, tf, tr) && sink.Add(s, q, PROMO_QUEEN)) return true;
+            continue;
+        }
         TMove promotions[2];
         const uint8_t n = MakePromotionsAttackingSquare(b, pf, pr, qf, 7, tf, tr, promotions);
         for (uint8_t i = 0; i < n; ++i)
@@ -269,6 +275,7 @@ template <class Sink, bool TargetCounts> bool TAttackWalk<Sink, TargetCounts>::R
 
 // Stops at the first move found.
 struct TFirstMove {
+    static constexpr bool kWritesMoves = false;
     bool Add(int, int, int) { return true; }
     bool Listed(int, int, int, uint8_t) const { return false; }
     uint8_t Mark() const { return 0; }
@@ -277,6 +284,7 @@ struct TFirstMove {
 // Writes every move found; a move of the piece already written (a direct move
 // that also uncovers the line) is not written twice.
 struct TMoveWriter {
+    static constexpr bool kWritesMoves = true;
     TMove* out;
     uint8_t n = 0;
     bool Add(int from, int to, int promo) {

@@ -391,7 +391,7 @@ bool TGlobalRegister::ParseFixedPiecesOfType(TChessboard& b, SquareList23& squar
         }
         if (c >= 'a' && c <= 'h' && i + 1 < t.size() && t[i + 1] >= '1' && t[i + 1] <= '8' && code) {
             const uint8_t s = uint8_t((t[i + 1] - '1') * 8 + (c - 'a'));
-            if (squares.Contains(s) || squares.Count() >= 23) return false;
+            if (squares.Contains(s) || squares.IsFull()) return false;
             squares.Add(s);
             b.m_aBoard[s] = code;
             if (code == WK) SetKingFields(b, s, true);

@@ -26,6 +26,7 @@
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/white_move_setup_facts.h"
 #include "chess/board/square_tests.h"
+#include "chess/queries/reach_tests.h"
 #include "chess/board/piece_kinds.h"
 
 namespace {
@@ -142,7 +143,7 @@ void SwitchUnblockDynamically(TChessboard& node, WhiteMoveSortFacts& facts, uint
     const int listed = std::min<int>(FindActiveBlackDefenders(&node, defenders, 1), 8);
     if (listed < 1) return;
     if (!((defenders[0] < 64 && node.m_aBoard[defenders[0]] == BQ) ||
-          (listed >= 2 && ListHoldsBlackRookOrQueen(node, defenders, listed))))
+          (listed >= 2 && AnyBlackRookOrQueenOnSquares(node, listed, defenders))))
         return;
     TSearchData& sd = *node.m_pSearchData;
     SetDontLetFigureUnblock(node, uint8_t(listed), defenders);

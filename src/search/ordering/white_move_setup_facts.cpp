@@ -15,12 +15,6 @@ int CountBlackMenAroundKing(const TChessboard& node) {
     return men;
 }
 
-bool ListHoldsBlackRookOrQueen(const TChessboard& node, const uint8_t* squares, int count) {
-    for (int i = 0; i < count; ++i)
-        if (squares[i] < 64 && IsBlackRookOrQueen(node.m_aBoard[squares[i]])) return true;
-    return false;
-}
-
 bool HasKingConfiningHeuristic(const TChessboard& node, bool withSurrounded) {
     if (node.m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE)) return true;
     return withSurrounded && (node.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED);

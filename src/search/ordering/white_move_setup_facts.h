@@ -7,8 +7,6 @@
 // Black men other than pawns, the king included, on the 3 x 3 box around the
 // black king (clipped to the board).
 int CountBlackMenAroundKing(const TChessboard& node);
-// One of the first `count` squares holds a black rook or queen.
-bool ListHoldsBlackRookOrQueen(const TChessboard& node, const uint8_t* squares, int count);
 // SH_KEEPKINGONTHEEDGE or SH_KEEPKINGWITHINEXTEDGE is on, or `withSurrounded`
 // and SH_ASSERTBLACKKINGSURROUNDED is on.
 bool HasKingConfiningHeuristic(const TChessboard& node, bool withSurrounded);

@@ -96,7 +96,7 @@ bool FillPendulumBishopRegion(TChessboard& node, SeaSnakeRecord& record) {
                     open = IsSquareAttackedByBlack(node, f, r) != 0;
                 }
                 if (!open) continue;
-                if (region.Count() >= 23) return false;
+                if (region.IsFull()) return false;
                 take(uint8_t(s));
                 if (g_aBitCount[files] > 2 && g_aBitCount[ranks] > 2) return false;
             }
@@ -208,11 +208,7 @@ void FindSeaSnakeApproachRoute(TChessboard& node, KingRouteMap& map, SeaSnakeRec
                                const SquareList23& captureMate, KingRouteOutputMap& routeSet,
                                uint8_t refutationDepth, bool& complete) {
     complete = true;
-    auto writeListed = [&] {
-        map.m_nListed = 0;
-        for (int i = 0; i < untiedPawns.Count() && map.m_nListed < 8; ++i)
-            map.m_aListed[map.m_nListed++] = untiedPawns[i];
-    };
+    auto writeListed = [&] { SetKingRouteListedSquares(map, untiedPawns); };
     std::memset(map.m_aMarks, 0xFE, sizeof map.m_aMarks);
     map.m_nPathLength = 0;
     writeListed();

@@ -15,21 +15,3 @@ bool FindMateWithinNinePlies(TChessboard& node) {
     return node.WhiteToMove() && LookForQuickerMate<9>(&node);
 }
 
-bool BlackHasMatingReply(TChessboard& node) {
-    if (node.WhiteToMove() || node.m_nPlies == 0) return false;
-    TMove replies[256];
-    const int m = GenerateBlackReplies(node, replies);
-    for (int i = 0; i < m; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = replies[i];
-        const int8_t result = MakeBlackMove(child, move, 0);
-        if (result == 0) continue;
-        if (result < 0) return true;
-        if (child.m_chWhiteCheck == -1 || child.m_nPlies == 0) continue;
-        TMove answers[256];
-        const int k = GenerateWhiteSearchMoves(child, answers);
-        if (FirstMadeWhiteMove(child, answers, k, [](TChessboard&, const TMove&) { return true; }) < 0)
-            return true;
-    }
-    return false;
-}

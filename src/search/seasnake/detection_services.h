@@ -20,6 +20,3 @@ template <int N> bool AddSquareBounded(TSquareList<N>& list, uint8_t square) {
 // the quicker-mate search of the solving attacker level with that budget.
 bool FindMateWithinFivePlies(TChessboard& node);
 bool FindMateWithinNinePlies(TChessboard& node);
-// Black has a reply that mates White or after which White can no longer win
-// on material.
-bool BlackHasMatingReply(TChessboard& node);

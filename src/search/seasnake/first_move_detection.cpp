@@ -211,7 +211,7 @@ uint8_t DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* move
         if (TakesBackQuietMove(root, moves[i])) continue;
         TChessboard& child = ChildOnNextRecord(root);
         TMove move = moves[i];
-        if (!MakeWhiteMove(child, move) || BlackHasMatingReply(child)) continue;
+        if (!MakeWhiteMove(child, move) || CanBlackRefuteAtOnce(child)) continue;
         std::vector<SeaSnakeWalkItem> walk;
         SeaSnakeRecord record;
         if (child.m_chBlackCheck == -1) {

@@ -145,8 +145,7 @@ template <bool LogMoves> typename TRootDriver<LogMoves>::TControl TRootDriver<Lo
 template <bool LogMoves> typename TRootDriver<LogMoves>::TKey TRootDriver<LogMoves>::OnKeyMove(const TMove& move) {
     if (m_pNode->m_nRelaxStage > kStageQuick && m_pNode->m_nPlies == m_pNode->m_nRootPlies)
         m_pProblem->UpdateDeepestPosition(m_pNode);
-    if (std::any_of(m_pKeys->begin(), m_pKeys->end(), [&](const TMove& k) { return IsSameMove(k, move); }))
-        return TKey::GoOn;
+    if (MoveVectorContains(m_pKeys->m_vMoves, move.from, move.to, move.promo)) return TKey::GoOn;
     AddMoveIfMissing(*m_pKeys, move);
     if (SingleSolution()) return TKey::Return;
     if (m_pProblem->m_bStopRelaxOnFirstSolution) m_pProblem->m_bStopRelaxing.store(1, std::memory_order_relaxed);

@@ -747,7 +747,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
         root.m_aMoveTaken.clear();
         root.m_RootMoves.m_vMoves.reserve(m_nCount);
         for (uint8_t i = 0; i < m_nCount; ++i) {
-            if (root.m_RootMoves.m_bUnique && root.m_RootMoves.Contains(m_aList[i])) continue;
+            if (root.m_RootMoves.m_bUnique && MoveVectorContains(root.m_RootMoves.m_vMoves, m_aList[i].from, m_aList[i].to, m_aList[i].promo)) continue;
             root.AddRootMove(m_aList[i]);
         }
         m_Threads.reserve(size_t(root.m_shThreadCount));

@@ -94,12 +94,11 @@ TEST(Castling, NoCastlingOrEnPassant) {
     SetRoot(root, "4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1", 8);
     TChessboard& child = PlayByHand(root, "d7-d5");
     EXPECT_FALSE(HasNoCastlingOrEnPassant(child));
-    EXPECT_EQ(EnPassantTargetSquare(child), 43); // d6
     EXPECT_EQ(DoubleStepPassedSquare(child), 43);
     TStandaloneBoard alone;
     SetRoot(alone, "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1");
     EXPECT_TRUE(HasNoCastlingOrEnPassant(alone)); // a root node: no en passant
-    EXPECT_EQ(EnPassantTargetSquare(alone), NO_SQUARE);
+    EXPECT_EQ(DoubleStepPassedSquare(alone), NO_SQUARE);
 
     // The same double step while White is in check from a rook: it does not count.
     SetRoot(root, "4k3/3p4/8/4P3/8/8/8/r3K3 b - - 0 1", 8);
@@ -108,11 +107,10 @@ TEST(Castling, NoCastlingOrEnPassant) {
     ASSERT_EQ(checked.m_chWhiteCheck, 0);
     EXPECT_TRUE(HasNoCastlingOrEnPassant(checked));
 
-    // A double step with no pawn beside: en passant square for FEN, no target.
+    // A double step with no pawn beside: the square for FEN, yet no en-passant capture.
     SetRoot(root, "4k3/3p4/8/8/8/8/8/4K3 b - - 0 1", 8);
     TChessboard& lone = PlayByHand(root, "d7-d5");
     EXPECT_EQ(DoubleStepPassedSquare(lone), 43);
-    EXPECT_EQ(EnPassantTargetSquare(lone), NO_SQUARE);
     EXPECT_TRUE(HasNoCastlingOrEnPassant(lone));
 }
 

@@ -19,7 +19,9 @@ TEST(NodeQueries, ClampSchedulerLevelsToDepth) {
         int rootPlies, flags, n, expected;
     } cases[] = {
         {25, 0, 6, 5}, {25, 0, 4, 4}, {15, 0, 6, 0}, {15, 0, -3, -3}, {16, 0, 6, 0},
-        {25, F112_LONG_PROBLEM, 6, 4}, {17, F112_LONG_PROBLEM, 6, 0}, {19, F112_LONG_PROBLEM, 6, 1},
+        {13, 0, 5, 0}, {16, 0, -2, -2}, {25, 0, 9, 5},
+        {25, F112_LONG_PROBLEM, 6, 4}, {25, F112_LONG_PROBLEM, 2, 2}, {17, F112_LONG_PROBLEM, 6, 0},
+        {19, F112_LONG_PROBLEM, 6, 1},
     };
     for (const Case& c : cases) {
         b.m_nRootPlies = uint16_t(c.rootPlies);

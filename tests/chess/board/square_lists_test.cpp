@@ -57,7 +57,7 @@ TEST(SquareLists, KingRouteMapListsAtMostEightSquares) {
     EXPECT_EQ(map.m_nListed, 3);
 }
 
-TEST(SquareLists, EmptySeaSnakeRecordAndItsBoundedRegion) {
+TEST(SquareLists, EmptySeaSnakeRecord) {
     SeaSnakeRecord r;
     std::memset(&r, 0x5A, sizeof r);
     ClearSeaSnakeRecord(r);
@@ -73,12 +73,6 @@ TEST(SquareLists, EmptySeaSnakeRecordAndItsBoundedRegion) {
     EXPECT_EQ(r.m_bGuardMove, 0);
     EXPECT_EQ(r.m_chGuardSquare, -1);
     EXPECT_EQ(r.m_chGuardPiece, 0);
-
-    for (int i = 0; i < 23; ++i) EXPECT_TRUE(AddPendulumSquare(r, uint8_t(i)));
-    EXPECT_TRUE(AddPendulumSquare(r, 7));
-    EXPECT_FALSE(AddPendulumSquare(r, 50));
-    EXPECT_EQ(r.m_nPendulumSquares, 23);
-    EXPECT_EQ(r.m_bPawnPairPattern, 0); // the field after the region is untouched
 }
 
 } // namespace

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "chess/board/finders.h"
 #include "chess/board/setup.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/checks/heuristics_blockers.h"
 #include "chess/queries/reach_finders.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
@@ -140,7 +140,7 @@ TEST(Evasions, BlockerListsMatchTheGenerators) {
                 TSquarePair pairs[16];
                 uint8_t* bytes = reinterpret_cast<uint8_t*>(pairs);
                 int count = white ? FindWhitePiecesThatCanMoveTo(b, to & 7, to >> 3, bytes)
-                                  : ListBlackBlockersOfSquare(b, to & 7, to >> 3, pairs);
+                                  : FindBlackPiecesThatCanMoveTo(b, to & 7, to >> 3, bytes);
                 for (int i = 0; i < count; ++i)
                     listed.insert({to, pairs[i].rank * 8 + pairs[i].file});
             }

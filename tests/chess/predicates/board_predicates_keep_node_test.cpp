@@ -27,6 +27,7 @@
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
+#include "chess/predicates/checks/move_attack.h"
 #include "chess/predicates/kings/step_stopping.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
@@ -171,7 +172,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
         if (!white) continue;
         TestWhiteMovePinLegality(n, moves[i]);
         CanBlackTakeMovedWhitePiece(n, moves[i]);
-        DoesWhiteMoveGuardSquare(n, moves[i], king);
+        DoesWhiteMoveAttackSquare(n, moves[i], king);
         IsSquareAttackedByBlackAfterMove(n, FileOf(king), RankOf(king), moves[i]);
     }
     if (white) {

@@ -90,28 +90,6 @@ TEST(CoveringFinders, PinRuleOfBothColours) {
     EXPECT_TRUE(PinAllowsMove(b, false, Sq("a4"), Sq("b6")));
 }
 
-TEST(HasOtherWhiteAttacker, AnotherManThanTheMover) {
-    struct Case {
-        const char* fen;
-        const char* square;
-        const char* from;
-        bool expected;
-    } cases[] = {
-        {"k7/8/8/8/4n3/8/8/K3R3 w - - 0 1", "e4", "e1", false}, // the rook alone
-        {"k7/8/8/8/4n3/8/5N2/K3R3 w - - 0 1", "e4", "e1", true}, // the knight too
-        {"k7/8/8/8/4n3/8/5N2/K7 w - - 0 1", "e4", "e1", true},   // one attacker, not on the from-square
-        {"k7/8/8/8/4n3/3K4/8/4R3 w - - 0 1", "e4", "e1", true},  // the king counts
-        {"k7/8/8/8/4n3/8/8/K7 w - - 0 1", "e4", "e1", false},    // nobody
-    };
-    for (const Case& c : cases) {
-        TStandaloneBoard b;
-        bool castling = false, enPassant = false;
-        ASSERT_TRUE(SetFromFEN(b, c.fen, castling, enPassant));
-        EXPECT_EQ(HasOtherWhiteAttacker(b, Sq(c.square), Sq(c.from)), c.expected) << c.fen;
-    }
-    EXPECT_FALSE(HasOtherWhiteAttacker(BoardWithPieces("Ka1 kh8 Re1"), 64, 4));
-}
-
 } // namespace
 
 }  // namespace chess_queries_covering_finders_test

@@ -16,6 +16,7 @@
 #include "chess/predicates/checks/line_pin_tests.h"
 #include "chess/predicates/heuristic_tests/cutoff_predicates.h"
 #include "chess/predicates/kings/sea_snake_lines.h"
+#include "chess/predicates/mobility/cover_mobility.h"
 #include "search/analysers/candidate/analyser_predicates.h"
 #include "search/heuristics/kings/king_approach.h"
 #include "search/heuristics/kings/king_edge_predicates.h"

@@ -23,6 +23,7 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
+#include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/notation/move.h"
@@ -97,6 +98,15 @@ std::vector<TMove> EditorRedoMoves(const TChessProblem& problem) {
 }
 
 bool SameVariantEntryMove(const TMove& a, const TMove& b) { return IsSameMove(a, b); }
+
+// A stored move that its piece can make here is made on the next stack record
+// by the window's move-maker of the side to move, which leaves out the
+// search's cuts on material grounds.
+bool MakeStoredVariantMove(TChessboard& node, TMove move) {
+    if (!IsGeneratedPieceMove(node, move)) return false;
+    TChessboard& child = ChildOnNextRecord(node);
+    return (node.WhiteToMove() ? MakeWindowWhiteMove(child, move) : MakeWindowBlackMove(child, move)) == 1;
+}
 
 // The agreements of the played line with the main variant (k) and with the
 // best agreeing variant (e) for the board.
@@ -355,7 +365,7 @@ bool ShowVariant(const TProblemVariant& shownVariant, bool takeBack, bool animat
                     result = false;
                     break;
                 }
-                if (!PlayMoveIfValid(*node, entry.m_Move)) {
+                if (!MakeStoredVariantMove(*node, entry.m_Move)) {
                     InvalidVariantMoveBox(entry, true);
                     result = false;
                     break;

@@ -20,6 +20,7 @@
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
+#include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/board/texts.h"
@@ -251,7 +252,7 @@ bool TBestDefenceRun::Prepare() {
     g_nExcludedWaitMs = 0;
     shell::g_nWatchedThread = -1;
     p.m_bSafeMode = (QuickMode.load() && !(p.m_nOptions & OPT_SAFEMODE)) ? 0 : 1;
-    p.m_nSchedulerLevels = uint8_t(ClampMovesToRootDepth(m_Board, SchedulerLevels.load()));
+    p.m_nSchedulerLevels = uint8_t(ClampSchedulerLevelsToDepth(m_Board, SchedulerLevels.load()));
 
     if (m_nPlies == 0) {
         LeaveSolvingSet();

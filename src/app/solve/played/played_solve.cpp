@@ -24,6 +24,7 @@
 #include "app/solve/threat_finder.h"
 #include "chess/board/board.h"
 #include "chess/board/castling.h"
+#include "chess/board/node_queries.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
@@ -148,7 +149,7 @@ void TPlayedSolve::Run() {
     g_nExcludedWaitMs = 0;
     shell::g_nWatchedThread = -1;
     p.m_bSafeMode = (QuickMode.load() && !(p.m_nOptions & OPT_SAFEMODE)) ? 0 : 1;
-    p.m_nSchedulerLevels = uint8_t(ClampMovesToRootDepth(b, SchedulerLevels.load()));
+    p.m_nSchedulerLevels = uint8_t(ClampSchedulerLevelsToDepth(b, SchedulerLevels.load()));
     p.m_fProgressPercent.store(0.0f);
     p.m_nAnalysedMoves.store(0);
     // The table the root's flag names stays loaded while the solve relies on the flag.

@@ -152,16 +152,3 @@ bool IsLineThroughSquareOpenAfterMove(TChessboard& node, const TMove& move, int 
     return IsDiscoveredCheckLine(node, FileOf(a), RankOf(a));
 }
 
-bool HasPinOrBatteryToBlackKing(const TChessboard& b, int square) {
-    const uint8_t code = b.m_aBoard[square];
-    const int king = b.BlackKingSquare();
-    if (square == king || !IsWhitePiece(code)) return false;
-    const bool straight = board_geometry::OnSameRankOrFile(square, king);
-    const bool slanted = board_geometry::OnSameDiagonal(square, king);
-    if (!((straight && (code & ROOK)) || (slanted && (code & BISHOP)))) return false;
-    const int between = board_geometry::OnlyPieceBetween(b.m_aBoard, square, king);
-    if (between < 0) return false;
-    const uint8_t man = b.m_aBoard[between];
-    if (IsWhitePiece(man)) return true;
-    return straight ? !IsBlackRookOrQueen(man) : !IsBlackBishopOrQueen(man);
-}

@@ -32,9 +32,3 @@ bool SeesOwnKingAndSquare(const TChessboard& node, int p, int a);
 // a white line piece bears on the black king through a along that line (b
 // not on it). The move is taken back before returning.
 bool IsLineThroughSquareOpenAfterMove(TChessboard& node, const TMove& move, int a, int b);
-
-// The white rook or queen on `square` shares the black king's file or rank,
-// or the white bishop or queen its diagonal, with exactly one man between
-// them: a white man (a battery) or a black man that is not a line piece of
-// that line's kind (a pin). False for an empty line, more men, or no line.
-bool HasPinOrBatteryToBlackKing(const TChessboard& node, int square);

@@ -1,6 +1,6 @@
 // The walk of the interposers: the pieces of one side, the king excepted,
-// that can step onto an empty square without capturing. The white and black
-// blocker lists and the black blocker finder share it.
+// that can step onto an empty square without capturing. The black movers'
+// finder and the finder of Black's unpinned blockers share it.
 #pragma once
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/queries/reach_finders.h"
 #include "chess/queries/square_finders.h"
 
 using board_geometry::Abs;
@@ -115,11 +116,10 @@ bool IsSquareHeldByBlack(const TChessboard& node, int a, int b, const SquareList
         if (!Listed(excluded, list[i]) && !Listed(ignored, list[i])) ++holders;
     }
     if (holders >= 2) return true;
-    const uint8_t w = ListWhiteAttackersOfSquare2(node, a, b, list);
+    const uint8_t w = ListWhiteAttackersOfSquareWithoutKing(node, a, b, list);
     for (int i = 0; i < w; ++i) {
         if (list[i] & FOUND_XRAY) continue;
         const int s = list[i] & FOUND_SQUARE_MASK;
-        if (node.m_aBoard[s] == WK) continue;
         if (!Listed(excluded, s) || IsLinePieceFlanked(node, FileOf(s), RankOf(s), a, b)) {
             if (record.Count() < 23) record.Add(uint8_t(s));
             return false;

@@ -107,13 +107,6 @@ bool MoveListContains(const uint8_t* list, const TMove& move) {
     return false;
 }
 
-bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo) {
-    const TMove wanted = MakeMove4(from, to, promo);
-    for (const TMove& m : moves)
-        if (IsSameMove(m, wanted)) return true;
-    return false;
-}
-
 namespace {
 
 // The black king's flight squares as the mobility counts see them: the king

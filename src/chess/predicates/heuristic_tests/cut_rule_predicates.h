@@ -28,8 +28,6 @@ bool IsMovedBlackPieceEnPrise(const TChessboard& node);
 // and score ignored). The record's second byte counts the moves, which follow
 // from its fifth byte on, four bytes each (the form of a solve slot).
 bool MoveListContains(const uint8_t* list, const TMove& move);
-// The same for a vector of moves and a move given by its bytes.
-bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo);
 
 // The black king's room (its flight squares counted with the king lifted, a
 // white line piece also attacking through one white piece): the count, or

@@ -13,6 +13,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/checking_white_moves.h"
+#include "chess/predicates/checks/move_attack.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
@@ -88,17 +89,6 @@ bool CanBlackTakeMovedWhitePiece(TChessboard& b, const TMove& m) {
     if (nextToKing) return true;
     if (IsEnPassantMove(b, m)) return !WhiteEnPassantUncoversCheck(b, m);
     return !MoveUncoversLineOnto(b, m, b.BlackKingSquare(), WHITE);
-}
-
-bool DoesWhiteMoveGuardSquare(TChessboard& b, const TMove& m, int square) {
-    const uint8_t code = b.m_aBoard[m.from];
-    if (m.from == square && (code & KIND_MASK) != PAWN) return true;
-    const bool uncovers = MoveUncoversLineOnto(b, m, square, WHITE);
-    const int sf = FileOf(square), sr = RankOf(square);
-    TMovedPiece moved(b, m.from, m.to, m.Kind());
-    if (uncovers) return true;
-    if (code == WK) return KingDistance(m.to, square) == 1 && !IsSquareAttackedByBlack(b, sf, sr);
-    return PieceAttacksSquare(b, square, m.to) != 0;
 }
 
 bool PinsSteppingPiece(TChessboard& b, const TMove& m, int from, int to) {
@@ -266,7 +256,7 @@ static uint8_t ListStopsOfStep(TChessboard& b, int a, int bRank, int c, int d, T
             bool guards;
             {
                 TLiftedPiece stepper(b, s1);
-                guards = DoesWhiteMoveGuardSquare(b, m, s2);
+                guards = DoesWhiteMoveAttackSquare(b, m, s2);
             }
             if (guards) {
                 const bool doubtful =

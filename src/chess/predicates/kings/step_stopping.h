@@ -53,13 +53,6 @@ uint8_t TestWhiteMovePinLegality(const TChessboard& node, const TMove& move);
 // attacks the square and the move uncovers no check.
 bool CanBlackTakeMovedWhitePiece(TChessboard& node, const TMove& move);
 
-// After the white move (played on the board for the test) White attacks the
-// square: the moved piece from its destination (the king only onto a square
-// Black does not attack; a promoted pawn as its new piece), or a white line
-// piece that the move uncovers; also when a piece other than a pawn moves
-// away from the square itself.
-bool DoesWhiteMoveGuardSquare(TChessboard& node, const TMove& move, int square);
-
 // The white move puts a white line piece on, or uncovers one along, the line
 // through the black piece on `from` and the black king, so that the piece
 // may no longer step to `to`.

@@ -12,6 +12,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/check_moves.h"
+#include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/mating_checks.h"
@@ -39,7 +40,7 @@ bool IsWhiteLinePiece(uint8_t code) {
 bool IsLineCapture(const TChessboard& parent, const TChessboard& child, const TMove& move) {
     if (move.IsNull() || !parent.m_aBoard[move.to]) return false;
     return IsDiscoveredCheckLineAtSquare(child, move.to) ||
-           (IsWhiteLinePiece(child.m_aBoard[move.to]) && HasPinOrBatteryToBlackKing(child, move.to));
+           (IsWhiteLinePiece(child.m_aBoard[move.to]) && AimsAtBlackKingThroughOnePiece(child, move.to));
 }
 
 // A queen promotion that the black king cannot take (not next to it, or the

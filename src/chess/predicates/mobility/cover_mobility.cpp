@@ -305,6 +305,15 @@ bool CanOtherBlackPieceCoverSquare(TChessboard& node, int file, int rank) {
     return false;
 }
 
+bool HasNonBlackNeighbourSquare(const TChessboard& board, int file, int rank) {
+    static constexpr int kOrder[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (const auto& d : kOrder) {
+        const int f = file + d[0], r = rank + d[1];
+        if (OnBoard(f, r) && !IsBlackPiece(board.At(f, r))) return true;
+    }
+    return false;
+}
+
 uint8_t CanPieceOnSquareMove(const TChessboard& cnode, int file, int rank) {
     const int s = SquareOf(file, rank);
     const uint8_t* a = cnode.m_aBoard;
@@ -344,7 +353,7 @@ uint8_t CanPieceOnSquareMove(const TChessboard& cnode, int file, int rank) {
     case BR:
         return anyStep(kOrthogonals) ? 1 : 0;
     case BQ:
-        return anyStep(kDiagonalRays) || anyStep(kOrthogonals) ? 1 : 0;
+        return HasNonBlackNeighbourSquare(cnode, file, rank) ? 1 : 0;
     case BN: {
         const int8_t* jumps = KnightJumps(s);
         for (int k = 0, n = KnightJumpCount(s); k < n; ++k)

@@ -22,6 +22,8 @@ bool CanOtherBlackPieceCoverSquare(TChessboard& node, int file, int rank);
 // 1 when the black piece on (file, rank) can move at all by its kind (no pin
 // test); 0 for a white piece or an empty square.
 uint8_t CanPieceOnSquareMove(const TChessboard& node, int file, int rank);
+// Some neighbour of (file, rank) on the board holds no black piece.
+bool HasNonBlackNeighbourSquare(const TChessboard& board, int file, int rank);
 // With White to move White passes first. 1 when a black piece other than a
 // pawn has a legal move.
 uint8_t HasMobileBlackPiece(TChessboard& node);

@@ -57,8 +57,8 @@ template <size_t N> uint8_t CountOpen(const TChessboard& b, int square, const in
 bool WhiteHoldsFirstSquare(TChessboard& b, int square, int f, int r) {
     if (CanWhitePawnCaptureOnSquare(b, f, r)) return true;
     TLiftedPiece piece(b, square);
-    uint8_t found[kMaxMenPerSide + 1];
-    return IsSquareAttackedByWhite(b, f, r) && FindBlackCapturersOfSquare(b, f, r, found) == 0;
+    uint8_t taker = 0;
+    return IsSquareAttackedByWhite(b, f, r) && FindBlackCapturerWithKing(b, f, r, taker) == 0;
 }
 
 int8_t FileStepOf(uint16_t direction) {

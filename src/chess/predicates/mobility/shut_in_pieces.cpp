@@ -8,6 +8,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 
 namespace {

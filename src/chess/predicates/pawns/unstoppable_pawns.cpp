@@ -196,8 +196,8 @@ bool CanBlackPromoteWithThreat(TChessboard& node, int s) {
                 if (threat) {
                     const uint8_t onS = a[s];
                     a[s] = EMPTY;
-                    uint8_t found[32];
-                    threat = FindBlackCapturersOfSquare(node, FileOf(t), RankOf(t), found) == 0;
+                    uint8_t taker = 0;
+                    threat = FindBlackCapturerWithKing(node, FileOf(t), RankOf(t), taker) == 0;
                     a[s] = onS;
                 }
                 if (threat) {

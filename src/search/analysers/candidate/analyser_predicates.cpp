@@ -92,15 +92,6 @@ bool FindShortMateWithoutRepetition(TChessboard& node, uint16_t depth) {
     return false;
 }
 
-bool HasNonBlackNeighbourSquare(const TChessboard& board, int file, int rank) {
-    static constexpr int kOrder[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    for (const auto& d : kOrder) {
-        const int f = file + d[0], r = rank + d[1];
-        if (OnBoard(f, r) && !IsBlackPiece(board.At(f, r))) return true;
-    }
-    return false;
-}
-
 bool DoesCheckKeepSquareControlled(TChessboard& node, int key, const TMove& move) {
     if (key < 0 || key >= 64 || node.m_nPlies < 2 || !node.WhiteToMove()) return false;
     TChessboard& child = ChildOnNextRecord(node);

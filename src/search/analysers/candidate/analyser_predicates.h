@@ -1,5 +1,5 @@
 // Position predicates of the white-move analysers: a short mate without a
-// repetition, a black queen's free neighbour, a check that keeps a key square
+// repetition, a check that keeps a key square
 // controlled, and whether a black piece has a move that matters. None
 // changes the node; moves are tried on child records.
 #pragma once
@@ -12,8 +12,6 @@
 // line repeating a position of the line (within the problem's repetition
 // bound). Depth 0: false.
 bool FindShortMateWithoutRepetition(TChessboard& node, uint16_t depth);
-// Some neighbour of (file, rank) on the board holds no black piece.
-bool HasNonBlackNeighbourSquare(const TChessboard& board, int file, int rank);
 // The white move checks so that `key` stays attacked by White, the moved
 // piece stands safe (defended next to the black king), and after every legal
 // evasion the checking piece is still on the board, Black does not attack

@@ -9,6 +9,7 @@
 #include "chess/board/position_cache.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/checks/free_diagonals.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "search/seasnake/king_route_squares.h"
@@ -39,11 +40,8 @@ bool CanReachZoneAlongDiagonal(const uint8_t* board, int a, int b) {
     const int k = n - 1;
     // The first k squares from a in the direction are on the board and empty.
     auto freePath = [&](int df, int dr) {
-        for (int i = 1; i <= k; ++i) {
-            const int f = x + i * df, r = y + i * dr;
-            if (f < 0 || f > 7 || r < 0 || r > 7 || board[r * 8 + f]) return false;
-        }
-        return true;
+        if (df > 0) return dr > 0 ? IsDiagonalPathFree(board, x, y, k) : IsDiagonalPathFreeDownRight(board, x, y, k);
+        return dr > 0 ? IsDiagonalPathFreeUpLeft(board, x, y, k) : IsDiagonalPathFreeDownLeft(board, x, y, k);
     };
     auto shape = [&](int F, int G) { return std::abs(std::abs(x - F) - std::abs(y - G)) <= 3; };
     auto tryDir = [&](int df, int dr, int F, int G) { return shape(F, G) && freePath(df, dr); };

@@ -43,8 +43,8 @@ void LoneOfficerBranch(TDefenceFrame& f, const TDefenceNodeFacts& facts, const T
     if (n > 0) {
         const uint8_t cheapest = PickLeastValuablePiece(node, n, takers);
         if (cheapest > 63 || node.m_aBoard[cheapest] == WP) return; // only pinned takers, or a pawn wins it
-        uint8_t guards[32];
-        if (FindBlackCapturersOfSquare(child, mf, mr, guards) == 0) return; // lost for nothing
+        uint8_t guard = 0;
+        if (FindBlackCapturerWithKing(child, mf, mr, guard) == 0) return; // lost for nothing
         const int taker = OrderingWeight(node.m_aBoard[cheapest], childLight);
         AddCoarse(f, -std::min(officer, taker));
         return;

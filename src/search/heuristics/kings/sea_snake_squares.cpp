@@ -322,7 +322,7 @@ uint8_t FindWhiteKingSeaSnakeSquare(TChessboard& node, const SeaSnakeRecord& rec
         TMovedPiece moved(node, first, second, 0);
         found = tryTarget(second);
     }
-    return found ? PickNearestSquare(list, node.WhiteKingSquare()) : NO_SQUARE;
+    return found ? FindNearestListedSquare(list, node.WhiteKingSquare()) : NO_SQUARE;
 }
 
 uint8_t FindCaptureSquareNextToBlackKing(TChessboard& node) {
@@ -367,17 +367,4 @@ uint8_t FindCaptureSquareNextToBlackKing(TChessboard& node) {
             return NO_SQUARE;
         }
     return NO_SQUARE;
-}
-
-uint8_t PickNearestSquare(const SquareList64& list, int square) {
-    uint8_t best = NO_SQUARE;
-    int bestDistance = 99;
-    for (int i = 0; i < list.Count(); ++i) {
-        const int d = KingDistance(list[i], square);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = list[i];
-        }
-    }
-    return best;
 }

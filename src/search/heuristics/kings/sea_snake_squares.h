@@ -65,7 +65,3 @@ uint8_t FindWhiteKingSeaSnakeSquare(TChessboard& node, const SeaSnakeRecord& rec
 // attacks, and the first square around that man without a white piece that
 // Black does not attack; 255 when none.
 uint8_t FindCaptureSquareNextToBlackKing(TChessboard& node);
-
-// The listed square (count at entry 64) nearest to `square` by king
-// distance, the first of equal distance; 255 for an empty list.
-uint8_t PickNearestSquare(const SquareList64& list, int square);

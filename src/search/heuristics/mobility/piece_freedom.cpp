@@ -8,6 +8,7 @@
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/mobility/black_piece_immobility.h"
@@ -101,7 +102,7 @@ bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank
         if (OnBoard(file + df, rank - 1) && node.At(file + df, rank - 1) == BB) attacked = true;
     if (!attacked) return false;
     return !CanWhitePawnCaptureOnSquare(node, file, rank) && !CanWhiteBishopMoveToSquare(node, file, rank) &&
-           !CanWhiteKnightCaptureOnSquare(node, file, rank);
+           !CanFreeWhiteKnightReach(node, file, rank);
 }
 
 bool IsWhitePawnWithoutContact(const TChessboard& board, int file, int rank) {

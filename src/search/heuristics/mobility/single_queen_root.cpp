@@ -140,7 +140,7 @@ int8_t SearchWhiteMoves(TChessboard& b, TMove* moves, int count, uint8_t nearTar
         if (MayStore(b))
             StoreMate(b, uint16_t(plies + (sd.m_bAdditionalMovesUsed ? 2 * sd.m_shAdditionalMoves : 0)));
         if (!atRoot) return 1;
-        if (!sd.m_vKeyMoves.Contains(moves[i])) sd.m_vKeyMoves.push_back(moves[i]);
+        if (!MoveVectorContains(sd.m_vKeyMoves.m_vMoves, moves[i].from, moves[i].to, moves[i].promo)) sd.m_vKeyMoves.push_back(moves[i]);
         mated->Add(moves[i]);
         if ((P->m_nSolveMode & 1) != 0) return 1;
     }
@@ -244,7 +244,7 @@ bool SolveSingleQueenMate(TChessboard* root, TMoveList& keys) {
         // A mate without a move (an endgame table at the root) names no key.
         if (SearchRootMove(root, 0) == 1 && !sd.m_vKeyMoves.empty()) {
             for (const TMove& m : sd.m_vKeyMoves)
-                if (!keys.Contains(m)) keys.push_back(m);
+                if (!MoveVectorContains(keys.m_vMoves, m.from, m.to, m.promo)) keys.push_back(m);
             return true;
         }
         // While the targets are still to be found the search chooses them itself.

@@ -164,6 +164,27 @@ TEST_F(VariantCommands, AVariantLongerThanTheStipulationStopsWithTheStatusText) 
     EXPECT_EQ(GetShownBoard(), Problem().GetStartBoard());
 }
 
+TEST_F(VariantCommands, AStoredMoveIsMadeWithoutTheSearchsMaterialCuts) {
+    // Kxb8 leaves White a rook pawn with the wrong bishop, which the search
+    // gives up at once; the stored line is still shown to its end.
+    OpenBoard("UTF-8\n1 #3\n{\n\tDesc: corner\n\tWhite: Ke1, Bc1, Nd7, Pa5\n\tBlack: Ka7\n}\n");
+    prompt.m_Texts.clear();
+    TProblemVariant corner;
+    corner.m_sName = L"corner";
+    corner.m_vMoves = {{MakeMove4(51, 57), "Nd7-b8", L""}, {MakeMove4(48, 57), "Ka7-b8", L""}};
+    EXPECT_TRUE(ShowVariant(corner, false, false, true));
+    EXPECT_TRUE(prompt.m_Texts.empty());
+    EXPECT_EQ(PliesPlayed(), 2);
+    EXPECT_EQ(GetShownBoard()->m_aBoard[57], BK);
+
+    // A stored move that its piece cannot make is refused before it is made.
+    ReturnToStartPosition(true, true);
+    corner.m_vMoves = {{MakeMove4(32, 48), "a5-a7", L""}};
+    EXPECT_FALSE(ShowVariant(corner, false, false, true));
+    ASSERT_FALSE(prompt.m_Texts.empty());
+    EXPECT_EQ(prompt.m_Texts.back(), "Move a5-a7 in the stored variant is invalid");
+}
+
 TEST_F(VariantCommands, NamesWithBracesRenamesAndRemovals) {
     Play("Qh5");
     CommitVariantName(kVariantSave, L"  {wild} ");

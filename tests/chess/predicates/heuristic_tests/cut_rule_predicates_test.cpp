@@ -10,6 +10,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
+#include "chess/board/square_lists.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"

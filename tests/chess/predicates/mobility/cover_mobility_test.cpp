@@ -126,6 +126,12 @@ TEST(MobileBlackPieces, PawnFlagAndTheCheckerOfAPass) {
     EXPECT_EQ(HasMobileBlackPiece(r2), 0);
 }
 
+TEST(NonBlackNeighbour, CornerQueenBoxedIn) {
+    EXPECT_FALSE(HasNonBlackNeighbourSquare(BoardWithPieces("Kh1 kh8 qa1 pa2 pb1 pb2"), 0, 0));
+    EXPECT_TRUE(HasNonBlackNeighbourSquare(BoardWithPieces("Kh1 kh8 qa1 pa2 pb1"), 0, 0));
+    EXPECT_TRUE(HasNonBlackNeighbourSquare(BoardWithPieces("Kh1 kh8 qa1 pa2 pb1 Pb2"), 0, 0));
+}
+
 } // namespace
 
 }  // namespace chess_predicates_mobility_cover_mobility_test

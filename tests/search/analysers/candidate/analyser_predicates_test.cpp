@@ -14,12 +14,6 @@ namespace search_analysers_candidate_analyser_predicates_test {
 
 namespace {
 
-TEST(NonBlackNeighbour, CornerQueenBoxedIn) {
-    EXPECT_FALSE(HasNonBlackNeighbourSquare(BoardWithPieces("Kh1 kh8 qa1 pa2 pb1 pb2"), 0, 0));
-    EXPECT_TRUE(HasNonBlackNeighbourSquare(BoardWithPieces("Kh1 kh8 qa1 pa2 pb1"), 0, 0));
-    EXPECT_TRUE(HasNonBlackNeighbourSquare(BoardWithPieces("Kh1 kh8 qa1 pa2 pb1 Pb2"), 0, 0));
-}
-
 TEST(ShortMateWithoutRepetition, PublishedTwoAndThreeMovers) {
     const std::vector<PublishedProblem> problems = ReadPublishedDirectmates();
     int twos = 0, threes = 0;

@@ -71,6 +71,21 @@ TEST(KingZonePatterns, OtherAttackerAndEdgeDistances) {
     EXPECT_TRUE(IsAttackedByOtherWhitePiece(b, Sq("a5"), Sq("b2")));
     EXPECT_TRUE(IsAttackedByOtherWhitePiece(BoardWithPieces("Kh1 Ra1 Bd8 kh8"), Sq("a5"), Sq("a1")));
     EXPECT_FALSE(IsAttackedByOtherWhitePiece(b, 99, 0));
+    struct Case {
+        const char* pieces;
+        const char* from;
+        bool expected;
+    } cases[] = {
+        {"Ka1 ka8 ne4 Re1", "e1", false},     // the mover alone
+        {"Ka1 ka8 ne4 Re1 Nf2", "e1", true},  // the knight too
+        {"Ka1 ka8 ne4 Nf2", "e1", true},      // one attacker, not on the from-square
+        {"Kd3 ka8 ne4 Re1", "e1", true},      // the king counts
+        {"Ka1 ka8 ne4", "e1", false},         // nobody
+        {"Ka1 ka8 ne4 Re2 Qe1", "e2", true},  // the queen behind the mover counts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAttackedByOtherWhitePiece(BoardWithPieces(c.pieces), Sq("e4"), Sq(c.from)), c.expected)
+            << c.pieces;
     // A king in the corner region has no edge side.
     EXPECT_EQ(IsSquareAwayFromKingAlongEdge(b, Sq("a5")), 255);
     EXPECT_EQ(IsSquareFarFromKingAlongEdge(b, Sq("a5")), 255);
