@@ -116,7 +116,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
             break;
         }
         if (IsBlackPiece(code)) {
-            CanBlackPieceMove2(n, f, r);
+            CanBlackPieceMove(n, f, r);
             AreKnightSquaresBlackOrOff(n, f, r, 1);
             ReachesBlackKingZone(n, f, r);
             if (!white) {
