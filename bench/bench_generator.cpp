@@ -22,7 +22,7 @@
 #include "platform/system.h"
 #include "platform/threads.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

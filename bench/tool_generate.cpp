@@ -15,7 +15,7 @@
 #include "globalreg/generator/generator_driver.h"
 #include "platform/prompt.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

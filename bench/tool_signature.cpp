@@ -21,7 +21,7 @@
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "problems/problem_collection.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/regression.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/solve_entry.h"

@@ -19,8 +19,8 @@
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "problems/problem.h"        // the problem's own lookup levels
-#include "solver/driver_utilities.h" // the spin guard of the cache-file lock
-#include "solver/options.h"
+#include "services/options.h"
+#include "services/process_services.h" // the spin guard of the cache-file lock
 
 namespace {
 

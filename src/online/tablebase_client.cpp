@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "online/tablebase_reply.h"
-#include "solver/options.h" // the server's host and port are settings
+#include "services/options.h" // the server's host and port are settings
 
 void TTablebaseClient::QueryTablebase(const std::string& fen, TLiChessResult& answer) const {
     const std::string reply = IsConnected() ? GetHTMLPage("standard?fen=" + fen) : "No internet connection";

@@ -16,7 +16,7 @@
 #include "problems/entry_writer.h"
 #include "problems/tags.h"
 #include "problems/text_helpers.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

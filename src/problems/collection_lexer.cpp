@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "chess/board/board.h"
-#include "search/heuristics/special_heuristics_names.h"
+#include "problems/special_heuristics_names.h"
 
 namespace {
 

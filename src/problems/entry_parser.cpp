@@ -10,10 +10,10 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "problems/problem.h"
+#include "problems/special_heuristics_names.h"
 #include "problems/tags.h"
 #include "problems/text_helpers.h"
 #include "problems/variant_text.h"
-#include "search/heuristics/special_heuristics_names.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "problems/collection_lexer.h"
 #include "problems/entry_parser.h"
 #include "problems/sort_indications.h"
+#include "problems/special_heuristics_names.h"
 #include "problems/text_helpers.h"
 #include "problems/variant_text.h"
-#include "search/heuristics/special_heuristics_names.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "problems/root_move_solver.h"
-#include "solver/driver_utilities.h"
-#include "solver/options.h"
-#include "solver/root/root_driver.h"
+#include "services/options.h"
+#include "services/process_services.h"
+#include "solver/root/root_driver.h" // Calls up: the heuristics probe solves a copy of the problem from its root.
 
 
 namespace {

@@ -10,17 +10,17 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/unblock_figures.h"
+#include "globalreg/square_set_text.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
-#include "globalreg/square_set_text.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
-#include "search/ordering/sort_white_moves.h"
-#include "solver/options.h"
+#include "search/ordering/sort_white_moves.h" // Calls up: the check of an expected order sorts White's moves again.
+#include "services/options.h"
 
 namespace {
 

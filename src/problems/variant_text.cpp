@@ -7,10 +7,10 @@
 #include "chess/notation/last_move_text.h"
 #include "chess/notation/move_text.h"
 #include "chess/predicates/mates/checkmate.h"
+#include "chess/predicates/mates/stalemate.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
 #include "problems/text_helpers.h"
-#include "search/probes/stalemate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "chess/board/board.h"
 #include "platform/system.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "solver/driver_utilities.h"
+#include "services/process_services.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "registers/board_text.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

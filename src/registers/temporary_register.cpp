@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "registers/board_text.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "chess/board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "search/heuristics/special_heuristics_names.h"
+#include "problems/special_heuristics_names.h"
 #include "solver/root/target_position.h"
 
 std::vector<TCurrentLineItem> g_vCurrentLine;
@@ -17,9 +17,6 @@ uint8_t g_bCurrentLineUnique = 0;
 std::atomic<uint64_t> g_nAllocationFailures{0};
 
 namespace {
-
-std::atomic<uint64_t> g_nLogicalProcessors{0};
-std::atomic<uint64_t> g_nPhysicalProcessors{0};
 
 // One move of the line above a node, as the progress texts show it.
 struct TLineMove {
@@ -64,17 +61,6 @@ std::atomic<uint64_t> g_nLastProgressLineTick{0};
 constexpr uint64_t kProgressLineIntervalMs = 250;
 
 } // namespace
-
-uint64_t GetProcessorCount(bool logical, bool useCache) {
-    if (useCache && g_nPhysicalProcessors.load() != 0)
-        return logical ? g_nLogicalProcessors.load() : g_nPhysicalProcessors.load();
-    uint64_t nLogical = platform::LogicalProcessorCount();
-    uint64_t nPhysical = nLogical > 1 ? platform::PhysicalProcessorCount() : nLogical;
-    if (nPhysical == 0) nPhysical = nLogical;
-    g_nLogicalProcessors.exchange(nLogical);
-    g_nPhysicalProcessors.exchange(nPhysical);
-    return logical ? nLogical : nPhysical;
-}
 
 int FormatSmallText(char* buffer, size_t size, const char* format, ...) {
     va_list args;
@@ -220,10 +206,3 @@ uint8_t CollectHintMoves(TChessboard& node, TMove* out) {
     std::sort(out, out + set.m_nCount, [](const TMove& a, const TMove& b) { return a.AsU32() < b.AsU32(); });
     return set.m_nCount;
 }
-
-void ReleaseSpinCount(TSpinCountGuard& guard) {
-    if (guard.m_bArmed && guard.m_pCounter) guard.m_pCounter->fetch_sub(1);
-    guard.m_bArmed = false;
-}
-
-TSpinCountGuard::~TSpinCountGuard() { ReleaseSpinCount(*this); }

@@ -1,6 +1,6 @@
-// Small services of the solving driver: processor counts, the progress texts
-// of a running solve (the console line and the window's current-line list),
-// the solve-mode text, the piece-code test and the cache-file spin guard.
+// Small services of the solving driver: the progress texts of a running solve
+// (the console line and the window's current-line list), the solve-mode text
+// and the piece-code test.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -8,10 +8,6 @@
 #include <vector>
 
 #include "chess/board/board.h"
-
-// Logical (logical = true) or physical processor count. With useCache the
-// counts found before are reused; the first call always asks the system.
-uint64_t GetProcessorCount(bool logical, bool useCache);
 
 // "SnglSolution," for solve modes 1 and 5, "AllSolutions," for 2 and 6,
 // nothing otherwise, then the thread count as "%2zdthrd(s)".
@@ -69,12 +65,3 @@ uint32_t CollectCurrentLine(const TChessboard& node);
 // order of their 32-bit values, written to `out` (room for 255 moves); their
 // number. 0 with at most 13 plies left.
 uint8_t CollectHintMoves(TChessboard& node, TMove* out);
-
-// Releases a 32-bit spin counter taken by the readers and writers of the
-// online-tablebase cache files, on every way out of their scope.
-struct TSpinCountGuard {
-    std::atomic<uint32_t>* m_pCounter = nullptr;
-    bool m_bArmed = false;
-    ~TSpinCountGuard();
-};
-void ReleaseSpinCount(TSpinCountGuard& guard);

@@ -16,7 +16,7 @@
 #include "online/tablebase_cache.h"
 #include "online/tablebase_reply.h"
 #include "platform/files.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/fake_http_server.h"
 #include "support/movegen_reference.h"
 #include "support/recording_prompt.h"

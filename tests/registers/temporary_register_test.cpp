@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "problems/problem.h"
-#include "solver/options.h"
-#include "registers/temporary_register.h"
 #include "registers/register_boards.h"
+#include "registers/temporary_register.h"
+#include "services/options.h"
 #include "support/recording_prompt.h"
 
 namespace registers_temporary_register_test {

@@ -24,29 +24,6 @@ TEST(DriverUtilities, PieceCodes) {
         EXPECT_FALSE(IsValidPieceCode(code)) << int(code);
 }
 
-TEST(DriverUtilities, ProcessorCountsAreAskedOnFirstUse) {
-    uint64_t logical = GetProcessorCount(true, true);
-    uint64_t physical = GetProcessorCount(false, true);
-    EXPECT_GE(logical, 1u);
-    EXPECT_GE(physical, 1u);
-    EXPECT_LE(physical, logical);
-    EXPECT_EQ(GetProcessorCount(true, false), logical);
-}
-
-TEST(DriverUtilities, SpinCountGuardReleasesOnce) {
-    std::atomic<uint32_t> counter{2};
-    {
-        TSpinCountGuard guard{&counter, true};
-        ReleaseSpinCount(guard);
-        EXPECT_EQ(counter.load(), 1u);
-    }
-    EXPECT_EQ(counter.load(), 1u);
-    {
-        TSpinCountGuard guard{&counter, true};
-    }
-    EXPECT_EQ(counter.load(), 0u);
-}
-
 // A root with two moves played below it: e2-e4 e7-e5.
 struct ProgressLines : ::testing::Test {
     TChessProblem problem;

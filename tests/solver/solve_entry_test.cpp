@@ -9,7 +9,7 @@
 #include "globalreg/store/register_loading.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
 #include "solver/solve_entry.h"

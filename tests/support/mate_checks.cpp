@@ -3,7 +3,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/notation/move.h"
-#include "chess/predicates/mates/short_mate.h"
+#include "search/defence/short_mate.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"
 

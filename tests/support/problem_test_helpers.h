@@ -8,7 +8,7 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/board_builder.h"
 
 // Pins the processor count and the default thread count for one test.

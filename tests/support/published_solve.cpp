@@ -8,7 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/solve_entry.h"
 #include "solver/threads/watchdog.h"

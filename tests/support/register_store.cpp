@@ -7,7 +7,7 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_loading.h"
 #include "globalreg/types/position_types.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/board_builder.h"
 
 TRegisterFolder::TRegisterFolder()

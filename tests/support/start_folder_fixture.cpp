@@ -4,7 +4,7 @@
 #include "app/shell/problem_file.h"
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 StartFolderTest::StartFolderTest() : m_sSavedStart(GetStartDirectory()) {}
 

@@ -2,12 +2,12 @@
 
 #include "online/tablebase_cache.h"
 #include "platform/program_log.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
+#include "services/options.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/relaxation/relaxation_log.h"
 #include "support/log_folder.h"
 #include "support/temp_dir.h"
-#include "solver/options.h"
 
 namespace {
 

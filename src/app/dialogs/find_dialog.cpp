@@ -11,8 +11,8 @@
 #include "chess/board/search_data.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
+#include "problems/special_heuristics_names.h"
 #include "problems/tags.h"
-#include "search/heuristics/special_heuristics_names.h"
 
 namespace dialogs {
 

@@ -23,9 +23,9 @@
 #include "problems/position_similarity.h"
 #include "problems/problem.h"
 #include "problems/problem_collection.h"
+#include "problems/special_heuristics_names.h"
 #include "problems/tags.h"
-#include "search/heuristics/special_heuristics_names.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/root/root_driver.h"
 

@@ -16,13 +16,13 @@
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "problems/problem.h"
+#include "problems/special_heuristics_names.h"
 #include "problems/variant_text.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/forcing/remote_king_pattern.h"
 #include "search/forcing/single_reply_search.h"
-#include "search/heuristics/special_heuristics_names.h"
 #include "search/seasnake/first_move_detection.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/relaxation/relaxation.h"
 
 namespace dialogs {

@@ -8,7 +8,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/problem_collection.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace dialogs {
 

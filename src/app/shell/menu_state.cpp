@@ -12,7 +12,7 @@
 #include "problems/problem.h"
 #include "problems/tags.h"
 #include "problems/theme_names.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

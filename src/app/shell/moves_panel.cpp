@@ -5,7 +5,7 @@
 #include "app/shell/editing/variant_commands.h"
 #include "chess/board/board.h"
 #include "chess/predicates/mates/checkmate.h"
-#include "search/probes/stalemate.h"
+#include "chess/predicates/mates/stalemate.h"
 #include "problems/problem.h"
 
 namespace shell {

@@ -10,9 +10,9 @@
 #include "chess/board/fen.h"
 #include "chess/board/position_id.h"
 #include "online/tablebase_cache.h"
-#include "solver/options.h"
 #include "problems/entry_writer.h"
 #include "problems/problem.h"
+#include "services/options.h"
 
 namespace shell {
 

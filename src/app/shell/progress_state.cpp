@@ -16,13 +16,13 @@
 #include "chess/board/node_queries.h"
 #include "chess/board/search_data.h"
 #include "globalreg/store/register_loading.h"
-#include "search/heuristics/special_heuristics_names.h"
-#include "solver/threads/level_scheduler.h"
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "problems/special_heuristics_names.h"
+#include "search/threads/level_scheduler.h"
+#include "services/options.h"
 
 namespace shell {
 

@@ -9,7 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/text_helpers.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

@@ -23,8 +23,8 @@
 #include "problems/problem.h"
 #include "problems/text_helpers.h"
 #include "problems/theme_names.h"
-#include "solver/driver_utilities.h"
-#include "solver/options.h"
+#include "services/options.h"
+#include "services/process_services.h"
 
 namespace shell {
 

@@ -10,7 +10,7 @@
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

@@ -23,7 +23,7 @@
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/regression.h"
 #include "solver/solve_entry.h"
 #include "solver/threads/watchdog.h"

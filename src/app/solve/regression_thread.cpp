@@ -25,7 +25,7 @@
 #include "platform/threads.h"
 #include "problems/problem.h"
 #include "problems/transforms.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/regression.h"
 #include "solver/root/global_root_probe.h"
 #include "solver/solve_entry.h"

@@ -15,8 +15,8 @@
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
 #include "app/shell/progress_state.h"
-#include "app/shell/window_state.h"
 #include "app/shell/text_utilities.h"
+#include "app/shell/window_state.h"
 #include "app/solve/engine_move.h"
 #include "app/solve/full_solve.h"
 #include "app/solve/played/best_defence.h"
@@ -30,8 +30,8 @@
 #include "platform/prompt.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "solver/options.h"
-#include "solver/threads/level_threads.h"
+#include "search/threads/level_threads.h"
+#include "services/options.h"
 
 namespace solve {
 

@@ -11,9 +11,9 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mates/checkmate.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/mates/short_mate.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
+#include "search/defence/short_mate.h"
 
 namespace solve {
 

@@ -39,7 +39,7 @@
 #include "chess/board/texts.h"
 #include "platform/prompt.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace window {
 

@@ -33,9 +33,9 @@
 #include "globalreg/store/register_loading.h"
 #include "globalreg/store/register_lookup.h"
 #include "online/tablebase_cache.h"
-#include "problems/window_moves.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "problems/window_moves.h"
+#include "services/options.h"
 
 namespace window {
 

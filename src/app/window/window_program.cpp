@@ -29,8 +29,8 @@
 #include "platform/prompt.h"
 #include "platform/single_instance.h"
 #include "platform/system.h"
-#include "solver/options.h"
-#include "solver/threads/level_scheduler.h"
+#include "search/threads/level_scheduler.h"
+#include "services/options.h"
 
 namespace window {
 

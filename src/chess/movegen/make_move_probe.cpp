@@ -12,8 +12,8 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
-// Calls up: the memory share allowed for precalculated data.
-#include "solver/options.h"
+
+#include "services/options.h"
 
 namespace {
 

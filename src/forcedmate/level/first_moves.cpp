@@ -10,11 +10,11 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "forcedmate/level/level_steps.h"
-#include "forcedmate/movegen/list_steps.h"
-#include "forcedmate/movegen/mode_lists.h"
-#include "forcedmate/movegen/threat_filters.h"
-#include "chess/predicates/threat_test_choice.h"
-#include "forcedmate/movegen/threat_tests.h"
+#include "search/analysers/pawns/threat_test_choice.h"
+#include "search/forced_mate_lists/list_steps.h"
+#include "search/forced_mate_lists/mode_lists.h"
+#include "search/forced_mate_lists/threat_filters.h"
+#include "search/forced_mate_lists/threat_tests.h"
 #include "search/forcing/forcing_moves.h"
 
 namespace {

@@ -16,15 +16,15 @@
 #include "chess/predicates/move_lists/move_list_services.h"
 #include "forcedmate/level/level_steps.h"
 #include "forcedmate/level/spawner.h"
-#include "forcedmate/movegen/mode_lists.h"
-#include "forcedmate/movegen/repetition_test.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/multithreading_level.h"
 #include "search/findmate/repetition.h"
+#include "search/forced_mate_lists/mode_lists.h"
+#include "search/forced_mate_lists/repetition_test.h"
 #include "search/ordering/sort_white_moves.h"
 // Up to the solving driver: the moves log is its file, the log-on members write to it.
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 
 namespace ffm_level {
 

@@ -7,7 +7,7 @@
 #include "forcedmate/level/forced_mate_level.h"
 #include "forcedmate/level/spawner.h"
 #include "search/findmate/multithreading_level.h"
-#include "solver/threads/forced_mate_thread.h"
+#include "search/threads/forced_mate_thread.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "problems/problem.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/repetition.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 
 namespace ffm_root {
 

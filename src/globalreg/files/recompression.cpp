@@ -12,7 +12,7 @@
 #include "globalreg/files/run_coded.h"
 #include "globalreg/store/global_register.h"
 #include "platform/prompt.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include "registers/block_compressor.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

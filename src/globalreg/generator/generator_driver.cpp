@@ -23,11 +23,11 @@
 #include "globalreg/types/position_types.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
-#include "platform/text_encoding.h"
 #include "platform/system.h"
+#include "platform/text_encoding.h"
 #include "platform/threads.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "globalreg/store/register_loading.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 // The settings a generation or a verification changes for its run, put
 // back on every way out.

@@ -27,7 +27,7 @@
 #include "platform/text_encoding.h"
 #include "platform/threads.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

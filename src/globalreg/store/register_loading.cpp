@@ -16,7 +16,7 @@
 #include "platform/prompt.h"
 #include "platform/system.h"
 #include "registers/block_compressor.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "globalreg/types/position_types.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
-#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "chess/board/step_tables.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
 
 namespace {
 using board_geometry::Sign;

@@ -7,9 +7,9 @@
 #include "chess/predicates/checks/check_answers.h"
 #include "chess/predicates/checks/line_pin_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
-#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
 
 namespace {
 using board_geometry::Sign;

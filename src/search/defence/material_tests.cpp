@@ -10,7 +10,6 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/check_answers.h"
-#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
@@ -18,6 +17,7 @@
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/material/exchange.h"
 #include "search/defence/material_counters.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/promotion_tests.h"
 
 namespace {

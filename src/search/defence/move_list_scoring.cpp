@@ -10,7 +10,7 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/captures/material_gain.h"
+#include "search/analysers/material/material_gain.h"
 
 #include "search/findmate/short_probe_levels.h"
 #include "chess/board/piece_kinds.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "chess/predicates/move_lists/defence_ordering_tests.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
 
 namespace {
 constexpr uint8_t kDropped = 127;

@@ -26,14 +26,14 @@
 #include "search/findmate/register_access.h"
 #include "search/findmate/repetition.h"
 #include "search/findmate/shuttle_moves.h"
+#include "search/findmate/suggested_moves.h"
 #include "search/heuristics/kings/zugzwang_triangle.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/sort_white_moves.h"
 #include "search/seasnake/generator/generator.h"
-#include "solver/driver_utilities.h"
-#include "solver/moves_log.h"
-#include "solver/root/suggested_moves.h"
-#include "solver/threads/level_scheduler.h"
+#include "search/threads/level_scheduler.h"
+#include "services/moves_log.h"
+#include "solver/driver_utilities.h" // Calls up: the zugzwang hint moves lead towards the root's target positions.
 
 namespace findmate {
 

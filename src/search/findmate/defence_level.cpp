@@ -27,7 +27,7 @@
 #include "search/findmate/move_generation.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/findmate/register_access.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 
 namespace findmate {
 

@@ -9,13 +9,13 @@
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
-#include "problems/thread_ordinals.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
-#include "solver/threads/forced_mate_thread.h"
+#include "problems/thread_ordinals.h"
+#include "search/threads/forced_mate_thread.h"
 
 bool (*g_pfnFailLevelThreadStart)(int threadIndex) = nullptr;
 void (*g_pfnLevelThreadsReleased)() = nullptr;

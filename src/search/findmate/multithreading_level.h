@@ -9,7 +9,7 @@
 
 #include "chess/notation/move.h"
 #include "platform/threads.h"
-#include "solver/threads/level_threads.h"
+#include "search/threads/level_threads.h"
 
 struct TChessboard;
 

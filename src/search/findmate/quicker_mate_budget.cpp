@@ -7,8 +7,8 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/problem.h"
+#include "search/findmate/first_move_replies.h"
 #include "search/findmate/level_support.h"
-#include "solver/root/first_move_replies.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 // The forced-mate run narrows the probe to the threat mode's list.
-#include "forcedmate/movegen/mode_lists.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
@@ -27,6 +26,7 @@
 #include "search/findmate/move_generation.h"
 #include "search/findmate/register_access.h"
 #include "search/findmate/repetition.h"
+#include "search/forced_mate_lists/mode_lists.h"
 #include "search/heuristics/branches/position_test.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/check_answers.h"
 #include "chess/predicates/move_lists/white_move_filters.h"
-#include "chess/predicates/mates/black_reply_tests.h"
+#include "search/defence/black_reply_tests.h"
 
 #include "problems/problem.h"
 

@@ -24,8 +24,8 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
-#include "chess/predicates/threat_test_choice.h"
 #include "chess/queries/square_finders.h"
+#include "search/analysers/pawns/threat_test_choice.h"
 
 #include "search/findmate/quicker_mate.h"
 #include "search/probes/analyser_board_tests.h"

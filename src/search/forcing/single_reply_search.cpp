@@ -12,14 +12,14 @@
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/forcing/pass_helpers.h"
-#include "search/forcing/remote_king_pattern.h"
-#include "chess/predicates/mates/black_reply_tests.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
-#include "chess/predicates/threat_test_choice.h"
+#include "search/analysers/pawns/threat_test_choice.h"
+#include "search/defence/black_reply_tests.h"
+#include "search/forcing/remote_king_pattern.h"
 
 namespace {
 

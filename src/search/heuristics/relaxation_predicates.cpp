@@ -20,7 +20,7 @@
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
 #include "search/seasnake/tied_pieces.h"
-#include "solver/relaxation/relaxation.h"
+#include "solver/relaxation/relaxation.h" // Calls up: counting the relaxations tries the relaxation passes.
 #include "chess/board/square_tests.h"
 
 using board_geometry::Abs;

@@ -8,6 +8,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
+#include "chess/board/officer_counts.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
@@ -20,15 +22,13 @@
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/black_pieces_to_square.h"
+#include "chess/queries/reach_lines.h"
 #include "chess/queries/square_geometry.h"
-#include "search/analysers/kings/reach_lines.h"
 #include "search/analysers/searches/queen_manoeuvre.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
-#include "search/seasnake/generator/pendulum_approach.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/probes/pawn_race_tests.h"
-#include "chess/board/piece_kinds.h"
-#include "chess/board/officer_counts.h"
+#include "search/seasnake/generator/pendulum_approach.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/black_pieces_to_square.h"
@@ -18,8 +19,7 @@
 #include "search/ordering/promotion_race_pretest.h"
 #include "search/ordering/tablebase_moves.h"
 #include "search/ordering/white_move_setup.h"
-#include "solver/options.h"
-#include "chess/board/piece_kinds.h"
+#include "services/options.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "chess/board/fen.h"
 #include "chess/board/search_data.h"
-#include "online/tablebase_cache.h"
 #include "online/lookup_slot.h"
+#include "online/tablebase_cache.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

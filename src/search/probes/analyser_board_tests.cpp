@@ -2,9 +2,9 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-#include "chess/queries/square_finders.h"
-#include "search/analysers/kings/reach_lines.h"
 #include "chess/board/square_tests.h"
+#include "chess/queries/reach_lines.h"
+#include "chess/queries/square_finders.h"
 
 using board_geometry::Abs;
 using board_geometry::OnSameDiagonal;

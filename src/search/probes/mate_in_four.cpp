@@ -3,10 +3,10 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "problems/solving_control.h"
 #include "search/defence/ordering/sort_defence_moves.h"
+#include "search/defence/short_mate.h"
 
 namespace {
 

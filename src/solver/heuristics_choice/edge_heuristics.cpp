@@ -17,6 +17,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/black_unit_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
+#include "chess/predicates/move_lists/piece_lists.h"
 #include "chess/predicates/pawns/pawn_tests.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/square_finders.h"
@@ -31,13 +32,12 @@
 #include "search/heuristics/mobility/safe_moves.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/probes/safe_mode.h"
-#include "solver/heuristics_choice/material_keeping.h"
 #include "solver/heuristics_choice/king_area_patterns.h"
+#include "solver/heuristics_choice/material_keeping.h"
 #include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/root_counts.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/confining_double_check.h"
-#include "solver/measures/piece_lists.h"
 #include "solver/measures/quick_probes.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/officer_counts.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
@@ -15,9 +16,8 @@
 #include "problems/problem.h"
 #include "search/analysers/forced_mate/queen_check_rule.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
+#include "search/heuristics/mobility/mobility_after_pass.h"
 #include "solver/heuristics_choice/material_patterns.h"
-#include "solver/measures/mobility_after_pass.h"
-#include "chess/board/piece_kinds.h"
 
 namespace {
 

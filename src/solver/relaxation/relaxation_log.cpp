@@ -6,8 +6,8 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "platform/system.h"
-#include "search/heuristics/special_heuristics_names.h"
-#include "solver/options.h"
+#include "problems/special_heuristics_names.h"
+#include "services/options.h"
 
 namespace {
 // Serialises the writers of all solves, from building the texts to closing the file.

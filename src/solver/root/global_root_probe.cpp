@@ -9,7 +9,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/register_probes.h"
-#include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "problems/problem.h"
+#include "search/defence/short_mate.h"
 #include "solver/root/known_mate.h"
 
 uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {

@@ -14,7 +14,7 @@
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/dialog_script.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include "app/dialogs/options_dialog.h"
 #include "chess/board/texts.h"
 #include "platform/ini_file.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 

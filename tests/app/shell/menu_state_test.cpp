@@ -13,7 +13,7 @@
 #include "platform/ini_file.h"
 #include "problems/problem.h"
 #include "problems/variants.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 

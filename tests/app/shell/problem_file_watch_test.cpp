@@ -13,7 +13,7 @@
 #include "chess/board/texts.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/start_folder_fixture.h"
 #include "support/temp_dir.h"

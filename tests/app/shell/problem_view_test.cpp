@@ -9,7 +9,7 @@
 #include "app/shell/window_state.h"
 #include "online/lookup_slot.h"
 #include "online/tablebase_cache.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/movegen_reference.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/program_log.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/fake_http_server.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"

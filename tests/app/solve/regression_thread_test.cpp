@@ -21,7 +21,7 @@
 #include "chess/board/texts.h"
 #include "chess/movegen/make_move.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/regression.h"
 #include "solver/threads/watchdog.h"
 #include "support/problem_test_helpers.h"

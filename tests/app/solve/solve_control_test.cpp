@@ -34,7 +34,7 @@
 #include "platform/program_log.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/dialog_script.h"
 #include "support/problem_test_helpers.h"

@@ -15,7 +15,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/types/position_types.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/node_checks.h"
 
 namespace chess_movegen_make_move_rules_test {

@@ -5,7 +5,7 @@
 
 #include "chess/predicates/checks/white_checking_play.h"
 #include "forcedmate/level/first_moves.h"
-#include "forcedmate/movegen/mode_lists.h"
+#include "search/forced_mate_lists/mode_lists.h"
 #include "support/search_fixture.h"
 
 namespace forcedmate_level_first_moves_test {

@@ -11,7 +11,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "forcedmate/level/forced_mate_level.h"
 #include "forcedmate/level/level_steps.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 #include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/shared_data.h"

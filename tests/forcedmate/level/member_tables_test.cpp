@@ -17,9 +17,9 @@
 #include "forcedmate/level/ffm_key.h"
 #include "forcedmate/level/key_table.h"
 #include "forcedmate/level/level_steps.h"
-#include "forcedmate/movegen/mode_lists.h"
 #include "forcedmate/roots/forced_mate_root.h"
 #include "search/findmate/repetition.h"
+#include "search/forced_mate_lists/mode_lists.h"
 #include "support/search_fixture.h"
 
 namespace forcedmate_level_member_tables_test {

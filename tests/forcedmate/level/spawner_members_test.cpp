@@ -24,8 +24,8 @@
 #include "problems/problem.h"
 #include "problems/thread_ordinals.h"
 #include "search/findmate/multithreading_level.h"
-#include "solver/threads/forced_mate_thread.h"
-#include "solver/threads/level_threads.h"
+#include "search/threads/forced_mate_thread.h"
+#include "search/threads/level_threads.h"
 #include "support/search_fixture.h"
 
 namespace forcedmate_level_spawner_members_test {

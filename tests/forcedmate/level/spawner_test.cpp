@@ -15,8 +15,8 @@
 #include "forcedmate/level/spawner.h"
 #include "platform/threads.h"
 #include "problems/root_move_solver.h"
-#include "solver/threads/forced_mate_thread.h"
-#include "solver/threads/level_threads.h"
+#include "search/threads/forced_mate_thread.h"
+#include "search/threads/level_threads.h"
 #include "support/search_fixture.h"
 
 namespace forcedmate_level_spawner_test {

@@ -20,7 +20,7 @@
 #include "forcedmate/roots/root_selectors.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 #include "solver/root/root_driver.h"
 #include "support/log_folder.h"
 #include "support/search_fixture.h"

@@ -16,7 +16,7 @@
 #include "forcedmate/roots/forced_mate_root.h"
 #include "forcedmate/roots/root_selectors.h"
 #include "problems/problem.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 #include "solver/root/root_driver.h"
 #include "support/log_folder.h"
 #include "support/search_fixture.h"

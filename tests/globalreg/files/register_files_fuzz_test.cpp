@@ -17,7 +17,7 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_loading.h"
 #include "registers/block_compressor.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/recording_prompt.h"
 #include "support/register_store.h"
 

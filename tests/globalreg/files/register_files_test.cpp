@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "globalreg/files/run_coded.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/register_store.h"
 
 namespace globalreg_files_register_files_test {

@@ -22,7 +22,7 @@
 #include "globalreg/store/register_lookup.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 

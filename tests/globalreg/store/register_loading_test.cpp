@@ -15,7 +15,7 @@
 #include "globalreg/types/position_types.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/board_builder.h"
 #include "support/recording_prompt.h"
 #include "support/register_store.h"

@@ -7,7 +7,7 @@
 
 #include "online/lookup_slot.h"
 #include "search/ordering/tablebase_moves.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/search_fixture.h"
 
 namespace search_ordering_tablebase_moves_test {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "chess/predicates/mates/short_mate.h"
 #include "registers/temporary_register.h"
+#include "search/defence/short_mate.h"
 #include "search/probes/mate_in_four.h"
 #include "search/probes/two_ply_node_tests.h"
 #include "support/search_fixture.h"

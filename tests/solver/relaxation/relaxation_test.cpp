@@ -13,11 +13,11 @@
 #include "platform/program_log.h"
 #include "problems/problem.h"
 #include "search/heuristics/relaxation_predicates.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/relaxation/relaxation.h"
 #include "solver/relaxation/relaxation_log.h"
-#include "support/log_folder.h"
 #include "support/board_builder.h"
+#include "support/log_folder.h"
 #include "support/temp_dir.h"
 
 namespace solver_relaxation_relaxation_test {

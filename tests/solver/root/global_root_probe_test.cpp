@@ -7,7 +7,7 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/global_root_probe.h"
 #include "support/register_store.h"
 #include "support/search_fixture.h"

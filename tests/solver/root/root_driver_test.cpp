@@ -5,7 +5,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 #include "solver/root/root_driver.h"
 #include "solver/root/root_moves.h"
 #include "support/log_folder.h"

@@ -14,7 +14,7 @@
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
 #include "problems/solving_control.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/root_workers.h"
 #include "solver/solve_entry.h"
 #include "support/board_builder.h"

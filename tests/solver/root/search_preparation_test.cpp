@@ -6,7 +6,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
-#include "search/heuristics/special_heuristics_names.h"
+#include "problems/special_heuristics_names.h"
 #include "support/search_fixture.h"
 
 namespace solver_root_search_preparation_test {

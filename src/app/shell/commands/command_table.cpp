@@ -29,10 +29,10 @@
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
 #include "problems/problem.h"
+#include "problems/special_heuristics_names.h"
 #include "search/findmate/cut_rules.h"
 #include "search/heuristics/branches/position_test.h"
-#include "search/heuristics/special_heuristics_names.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

@@ -30,7 +30,7 @@
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "problems/text_helpers.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

@@ -17,7 +17,7 @@
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/variants.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

@@ -26,7 +26,7 @@
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

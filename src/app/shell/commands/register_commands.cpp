@@ -29,7 +29,7 @@
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "registers/register_files.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/regression.h"
 
 namespace shell {

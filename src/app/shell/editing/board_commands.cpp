@@ -27,6 +27,7 @@
 #include "chess/predicates/mobility/blocked.h"
 #include "chess/predicates/mobility/single_queen_pattern.h"
 // The register lookup of the position line reaches into the global register.
+#include "chess/predicates/mates/stalemate.h"
 #include "globalreg/generator/register_mate_search.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_lookup.h"
@@ -35,7 +36,6 @@
 #include "problems/problem.h"
 #include "problems/problem_collection.h"
 #include "problems/variant_text.h"
-#include "search/probes/stalemate.h"
 
 namespace shell {
 

@@ -26,7 +26,7 @@
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "problems/variant_text.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

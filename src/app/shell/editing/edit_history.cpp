@@ -12,7 +12,7 @@
 #include "chess/board/board.h"
 #include "chess/board/setup.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

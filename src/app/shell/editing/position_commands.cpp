@@ -33,7 +33,7 @@
 #include "problems/text_helpers.h"
 #include "problems/transforms.h"
 #include "problems/variants.h"
-#include "solver/options.h"
+#include "services/options.h"
 
 namespace shell {
 

@@ -46,7 +46,7 @@
 #include "platform/system.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
 

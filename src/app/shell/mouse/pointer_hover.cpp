@@ -25,7 +25,7 @@
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/preanalysis.h"
 
 namespace shell {

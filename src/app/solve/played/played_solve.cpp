@@ -40,7 +40,7 @@
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "problems/window_moves.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/global_root_probe.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"

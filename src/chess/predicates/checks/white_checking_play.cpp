@@ -7,8 +7,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
-// Calls up: the captures of the queen or checker are a step of the forced-mate lists.
-#include "forcedmate/movegen/mode_lists.h"
+#include "search/forced_mate_lists/mode_lists.h" // Calls up: the captures of the queen or checker are a step of the forced-mate lists.
 
 using board_geometry::Abs;
 using board_geometry::Sign;

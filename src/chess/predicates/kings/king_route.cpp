@@ -9,10 +9,8 @@
 
 // Calls up: the problem's stop and skip requests, its position cache and tracked squares.
 #include "problems/solving_control.h"
-// Calls up: the sea-snake route step.
-#include "search/heuristics/kings/sea_snake_squares.h"
-// Calls up: the route search expands the sea snake's route squares.
-#include "search/seasnake/king_route_squares.h"
+#include "search/heuristics/kings/sea_snake_squares.h" // Calls up: the sea-snake route step.
+#include "search/seasnake/king_route_squares.h" // Calls up: the route search expands the sea snake's route squares.
 
 namespace {
 

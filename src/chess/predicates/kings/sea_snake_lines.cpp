@@ -11,8 +11,7 @@
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/queries/square_finders.h"
 
-// Calls up: the sea-snake mate test after a virtual move.
-#include "search/heuristics/kings/sea_snake_patterns.h"
+#include "search/heuristics/kings/sea_snake_patterns.h" // Calls up: the sea-snake mate test after a virtual move.
 
 namespace {
 

@@ -21,10 +21,8 @@
 // Calls up: the problem's temporary register.
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
-// Calls up: the analysers' quick mate search.
-#include "search/analysers/searches/quick_mate.h"
-// Calls up: the mate-in-four probe.
-#include "search/probes/mate_in_four.h"
+#include "search/analysers/searches/quick_mate.h" // Calls up: the analysers' quick mate search.
+#include "search/probes/mate_in_four.h" // Calls up: the mate-in-four probe.
 
 namespace {
 

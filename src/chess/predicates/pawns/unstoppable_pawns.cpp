@@ -14,8 +14,7 @@
 #include "chess/queries/square_finders.h"
 #include "chess/queries/white_attack_analysis.h"
 
-// Calls up: the ordering's unstoppable passed-pawn test.
-#include "search/probes/pawn_race_tests.h"
+#include "search/probes/pawn_race_tests.h" // Calls up: the ordering's unstoppable passed-pawn test.
 
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square) {
     const int f = FileOf(square), r = RankOf(square);

@@ -45,7 +45,7 @@
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/mobility/piece_freedom.h"
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
-#include "forcedmate/level/forced_mate_level.h"
+#include "forcedmate/level/forced_mate_level.h" // Calls up: a candidate move is proved with the forced-mate search.
 #include "chess/board/square_tests.h"
 
 void MoveAnalysis::ResetKeepingMove() {

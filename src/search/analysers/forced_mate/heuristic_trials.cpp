@@ -7,10 +7,10 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/black_unit_mobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
-#include "search/defence/move_list_scoring.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "problems/problem.h"
-#include "solver/measures/mobility_after_pass.h"
+#include "search/defence/move_list_scoring.h"
+#include "search/heuristics/mobility/mobility_after_pass.h"
 
 namespace {
 

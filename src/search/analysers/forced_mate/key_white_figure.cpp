@@ -5,8 +5,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/mates/next_record_probes.h"
+#include "chess/predicates/move_lists/piece_lists.h"
 #include "search/analysers/kings/blocked_figures.h"
-#include "solver/measures/piece_lists.h"
 
 namespace {
 

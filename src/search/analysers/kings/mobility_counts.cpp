@@ -20,8 +20,8 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/captures/capture_predicates.h"
 // The plain useful-move test of a black piece belongs to the predicates.
-#include "chess/predicates/heuristic_tests/analyser_predicates.h"
 #include "chess/queries/reach_tests.h"
+#include "search/analysers/candidate/analyser_predicates.h"
 #include "search/heuristics/relaxation_predicates.h"
 
 namespace {

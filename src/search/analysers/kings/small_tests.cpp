@@ -10,9 +10,9 @@
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/safe_white_move.h"
+#include "search/heuristics/mobility/mobility_after_pass.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/safe_mode.h"
-#include "solver/measures/mobility_after_pass.h"
 
 namespace {
 

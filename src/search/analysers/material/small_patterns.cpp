@@ -3,18 +3,18 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/captures/captures.h"
-#include "chess/predicates/forcing/queen_rook_search.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
-#include "chess/board/piece_kinds.h"
+#include "search/forcing/queen_rook_search.h"
 
 namespace {
 

@@ -27,9 +27,8 @@
 #include "search/findmate/level_support.h"
 #include "search/findmate/register_access.h"
 #include "search/ordering/sort_white_moves.h"
-// Calls up: the moves-log option and its files belong to the solver.
-#include "solver/moves_log.h"
-#include "solver/options.h"
+#include "services/moves_log.h"
+#include "services/options.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
@@ -16,10 +17,9 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "search/analysers/pawns/threat_test_choice.h"
 #include "search/analysers/searches/approach_tests.h"
-#include "chess/predicates/threat_test_choice.h"
 #include "search/seasnake/generator/pendulum_approach.h"
-#include "chess/board/piece_kinds.h"
 
 namespace {
 

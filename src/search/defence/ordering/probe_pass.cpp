@@ -1,19 +1,19 @@
 #include "search/defence/ordering/probe_pass.h"
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
-#include "chess/predicates/move_lists/defence_ordering_tests.h"
-#include "search/defence/move_list_scoring.h"
 #include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "search/defence/blocked_figures_tests.h"
 #include "search/defence/king_zone_tests.h"
+#include "search/defence/move_list_scoring.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/short_mate_probe.h"
-#include "solver/moves_log.h"
-#include "chess/board/piece_kinds.h"
+#include "services/moves_log.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "search/defence/short_threat_searches.h"
 #include "search/findmate/repetition.h"
 #include "search/heuristics/branches/position_test.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "search/defence/ordering/reply_reporting.h"
 
 #include "problems/problem.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 
 bool IsRefutationReportOpen(const TChessboard& node) { return node.m_nRelaxStage == 2 || node.m_nHeuristics == 0; }
 

@@ -7,7 +7,6 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/captures/captures.h"
-#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_finders.h"
@@ -16,10 +15,11 @@
 #include "search/defence/checking_move.h"
 #include "search/defence/king_zone_tests.h"
 #include "search/defence/material_tests.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/ordering/scoring_checks.h"
 // The forced-mate candidate test of the closing terms lives with the forced-mate lists.
-#include "forcedmate/movegen/candidates.h"
 #include "search/defence/short_threat_searches.h"
+#include "search/forced_mate_lists/candidates.h"
 
 namespace {
 int EdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3; }

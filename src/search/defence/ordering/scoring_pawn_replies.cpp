@@ -4,11 +4,11 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
-#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/short_threat_searches.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/officer_counts.h"
-#include "chess/predicates/move_lists/defence_ordering_tests.h"
 #include "chess/predicates/move_lists/defence_probes.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "search/heuristics/pawns/promotion_race.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
-#include "forcedmate/level/forced_mate_level.h"
+#include "forcedmate/level/forced_mate_level.h" // Calls up: the branch proves its mate with the forced-mate search.
 
 namespace {
 

@@ -6,12 +6,10 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/movegen/mate_in_one.h"
-#include "search/forcing/forcing_moves.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/next_record_probes.h"
-#include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/mobility/unblock_figures.h"
@@ -21,6 +19,8 @@
 #include "chess/queries/square_geometry.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate/analyser_services.h"
+#include "search/defence/short_mate.h"
+#include "search/forcing/forcing_moves.h"
 #include "search/heuristics/kings/king_zone_predicates.h"
 #include "search/heuristics/mobility/figure_unblock_tests.h"
 // The defender list recorded at the root comes from the analysers.
@@ -30,7 +30,7 @@
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/two_ply_node_tests.h"
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
-#include "forcedmate/level/forced_mate_level.h"
+#include "forcedmate/level/forced_mate_level.h" // Calls up: the branch proves its mate with the forced-mate search.
 #include "chess/board/square_tests.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/setup.h"
+#include "chess/board/step_tables.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
@@ -18,14 +19,13 @@
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/mates/short_mate.h"
+#include "chess/predicates/mates/stalemate.h"
 #include "chess/predicates/mobility/black_mobility.h"
-#include "search/heuristics/mobility/mobility_counts.h"
 #include "chess/queries/covering_finders.h"
 #include "problems/problem.h"
-#include "search/probes/stalemate.h"
+#include "search/defence/short_mate.h"
+#include "search/heuristics/mobility/mobility_counts.h"
 #include "search/seasnake/first_move_detection.h"
-#include "chess/board/step_tables.h"
 
 namespace {
 

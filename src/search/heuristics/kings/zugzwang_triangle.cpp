@@ -5,7 +5,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
-#include "chess/predicates/mates/black_reply_tests.h"
+#include "search/defence/black_reply_tests.h"
 
 uint8_t GetSuggestedQueenMoves(TChessboard& node, TMove* out) {
     const uint8_t* n = node.m_aPieceCounts;

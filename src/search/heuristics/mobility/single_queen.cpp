@@ -12,8 +12,8 @@
 #include "problems/problem.h"
 #include "search/findmate/repetition.h"
 // The queen search's White level lives with the root drivers that enter it.
-#include "solver/root/single_queen_root.h"
 #include "chess/board/attacks.h"
+#include "search/heuristics/mobility/single_queen_root.h"
 
 namespace {
 

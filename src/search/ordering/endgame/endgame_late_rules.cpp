@@ -10,11 +10,13 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
+#include "chess/queries/reach_lines.h"
 #include "chess/queries/square_geometry.h"
-#include "search/analysers/kings/reach_lines.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/material_search.h"
 #include "search/analysers/pawns/pawn_patterns.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
@@ -24,8 +26,6 @@
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/pawn_catching.h"
-#include "chess/board/piece_kinds.h"
-#include "search/analysers/kings/king_zone_patterns.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/predicates/heuristic_tests/analyser_predicates.h"
+#include "search/analysers/candidate/analyser_predicates.h"
 
 int8_t WalkDifference(uint8_t a, uint8_t b) {
     if (a == 255 && b == 255) return 0;

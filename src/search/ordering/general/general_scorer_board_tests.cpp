@@ -9,11 +9,11 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/forcing/queen_rook_search.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/board_scans.h"
 #include "search/analysers/material/small_patterns.h"
+#include "search/forcing/queen_rook_search.h"
 #include "search/seasnake/generator/promotion_race.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/mates/short_mate.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
-#include "search/findmate/quicker_mate.h"
+#include "search/defence/short_mate.h"
 #include "search/findmate/budgeted_mates.h"
+#include "search/findmate/quicker_mate.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/start_folder_fixture.h"
 

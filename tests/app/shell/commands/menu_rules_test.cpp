@@ -13,7 +13,7 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 

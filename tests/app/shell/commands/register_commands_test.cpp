@@ -18,7 +18,7 @@
 #include "globalreg/types/position_types.h"
 #include "problems/problem.h"
 #include "registers/register_files.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/dialog_script.h"
 #include "support/register_store.h"

@@ -9,8 +9,8 @@
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/clipboard_commands.h"
-#include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -20,7 +20,7 @@
 #include "chess/board/texts.h"
 #include "chess/notation/move_text.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/open_board_fixture.h"
 

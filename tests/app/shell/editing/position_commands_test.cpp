@@ -20,7 +20,7 @@
 #include "platform/text_encoding.h"
 #include "problems/clipboard_text.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/open_board_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "support/answering_prompt.h"
 #include "support/register_store.h"
 #include "support/temp_dir.h"

@@ -19,7 +19,7 @@
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
 #include "problems/problem.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "support/answering_prompt.h"
 #include "support/open_board_fixture.h"

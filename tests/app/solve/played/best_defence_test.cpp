@@ -32,7 +32,7 @@
 #include "problems/solving_control.h"
 #include "registers/temporary_register.h"
 #include "search/findmate/findmate_levels.h"
-#include "solver/options.h"
+#include "services/options.h"
 #include "solver/root/preanalysis.h"
 #include "solver/root/root_moves.h"
 #include "support/problem_test_helpers.h"

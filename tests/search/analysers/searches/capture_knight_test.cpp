@@ -7,11 +7,11 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "search/analysers/searches/capture_knight.h"
-#include "solver/moves_log.h"
-#include "solver/options.h"
+#include "services/moves_log.h"
+#include "services/options.h"
 #include "support/log_folder.h"
-#include "support/temp_dir.h"
 #include "support/search_fixture.h"
+#include "support/temp_dir.h"
 
 namespace search_analysers_searches_capture_knight_test {
 

@@ -10,7 +10,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "search/defence/ordering/reply_reporting.h"
 #include "search/defence/ordering/sort_defence_moves.h"
-#include "solver/moves_log.h"
+#include "services/moves_log.h"
 #include "support/log_folder.h"
 #include "support/search_fixture.h"
 #include "support/temp_dir.h"

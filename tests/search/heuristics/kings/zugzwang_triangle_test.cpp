@@ -7,7 +7,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
-#include "solver/root/suggested_moves.h"
+#include "search/findmate/suggested_moves.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/search_fixture.h"

@@ -13,9 +13,9 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "search/ordering/endgame/endgame_facts.h"
-#include "search/ordering/endgame/endgame_root_probe.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
-#include "solver/options.h"
+#include "search/ordering/endgame/endgame_root_probe.h"
+#include "services/options.h"
 #include "support/register_store.h"
 #include "support/search_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
-#include "chess/predicates/mates/short_mate.h"
+#include "search/defence/short_mate.h"
 #include "support/search_fixture.h"
 
 namespace search_seasnake_generator_seven_ply_probes_test {

@@ -1,0 +1,204 @@
+#include "chess/predicates/move_lists/piece_lists.h"
+
+#include "chess/board/attacks.h"
+#include "chess/board/finders.h"
+#include "chess/board/lines.h"
+#include "chess/predicates/checks/white_checking_play.h"
+#include "chess/predicates/kings/king_zone.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
+#include "chess/queries/square_finders.h"
+#include "chess/predicates/mobility/piece_mobility.h"
+
+namespace {
+
+constexpr int kOfficerListSize = 23;
+constexpr uint8_t kLastRankCapture = 16;
+
+using board_geometry::Sign;
+
+// The piece on `piece` stands on a rank, file or diagonal with `king`; the
+// direction from the king, or false.
+bool LineFromKing(int king, int piece, int& sf, int& sr) {
+    const int df = FileOf(piece) - FileOf(king), dr = RankOf(piece) - RankOf(king);
+    if (df == 0 && dr == 0) return false;
+    if (df != 0 && dr != 0 && df != dr && df != -dr) return false;
+    sf = Sign(df), sr = Sign(dr);
+    return true;
+}
+
+// `square` lies on the line through `king` with direction (sf, sr).
+bool OnLine(int king, int sf, int sr, int square) {
+    const int df = FileOf(square) - FileOf(king), dr = RankOf(square) - RankOf(king);
+    return df * sr == dr * sf;
+}
+
+// The man on `piece` shields its king on a line that a move to `target` leaves.
+template <bool White> bool LeavesShieldingLine(const TChessboard& node, int piece, int target) {
+    const int king = White ? node.WhiteKingSquare() : node.BlackKingSquare();
+    int sf, sr;
+    if (!LineFromKing(king, piece, sf, sr) || OnLine(king, sf, sr, target)) return false;
+    return White ? IsDiscoveredCheckLineToWhiteKing(node, FileOf(piece), RankOf(piece))
+                 : IsDiscoveredCheckLine(node, FileOf(piece), RankOf(piece));
+}
+
+TMove Capture(const TChessboard& node, int from, int to, int lastRank) {
+    const bool promotes = (node.m_aBoard[from] & KIND_MASK) == PAWN && RankOf(to) == lastRank;
+    return MakeMove4(from, to, promotes ? kLastRankCapture : 0, 0);
+}
+
+uint8_t BlackAttackerMarks(const TChessboard& node, int attacker, int target) {
+    return LeavesShieldingLine<false>(node, attacker, target) ? FOUND_PINNED : 0;
+}
+
+} // namespace
+
+void ListStuckBlackPieces(TChessboard& node, SquareList64& list) {
+    list.Clear();
+    for (int s = 0; s < 64; ++s)
+        if (node.m_aBoard[s] == BQ && !CanBlackQueenMoveFrom(node, FileOf(s), RankOf(s))) list.Add(uint8_t(s));
+    if (list.Count()) return;
+    for (int s = 0; s < 64; ++s)
+        if (node.m_aBoard[s] == BR && !CanBlackRookMoveFrom(node, FileOf(s), RankOf(s))) list.Add(uint8_t(s));
+    if (list.Count()) return;
+    for (int s = 0; s < 64; ++s)
+        if (node.m_aBoard[s] == BB && !CanBlackBishopMoveFrom(node, FileOf(s), RankOf(s), 1)) list.Add(uint8_t(s));
+    // A knight is stuck when every jump lands on a black man.
+    for (int s = 0; s < 64; ++s)
+        if (node.m_aBoard[s] == BN && IsKnightSquareBlockedByBlack(node, FileOf(s), RankOf(s))) list.Add(uint8_t(s));
+}
+
+void ListFreeWhitePieces(TChessboard& node, SquareList64& list) {
+    list.Clear();
+    // The squares of one kind: the slots while they hold every white officer,
+    // else a scan from a1.
+    auto squaresOf = [&](uint8_t code, int firstSlot, int slots, uint8_t* out) {
+        int n = 0;
+        if (node.m_bSlotsComplete) {
+            const int count = node.m_aPieceCounts[CountIndexOf(code)];
+            for (int i = 0; i < slots && i < count; ++i) {
+                const uint8_t s = node.m_aWhitePieceSquares[firstSlot + i];
+                if (s < 64 && node.m_aBoard[s] == code) out[n++] = s;
+            }
+        } else {
+            for (int s = 0; s < 64 && n < 16; ++s)
+                if (node.m_aBoard[s] == code) out[n++] = uint8_t(s);
+        }
+        return n;
+    };
+    uint8_t squares[16];
+    int n = squaresOf(WQ, SLOT_Q, 1, squares);
+    for (int i = 0; i < n; ++i)
+        if (!HasLineToSquareHeldByBlackPawn(node, squares[i])) list.Add(squares[i]);
+    if (list.Count()) return;
+    n = squaresOf(WR, SLOT_R0, 2, squares);
+    for (int i = 0; i < n; ++i)
+        if (!IsWhiteRookShutInByBlackPawns(node, squares[i])) list.Add(squares[i]);
+    if (list.Count()) return;
+    n = squaresOf(WB, SLOT_B0, 2, squares);
+    for (int i = 0; i < n; ++i)
+        if (!IsWhiteBishopShutIn(node, squares[i])) list.Add(squares[i]);
+    n = squaresOf(WN, SLOT_N0, 2, squares);
+    for (int i = 0; i < n; ++i)
+        if (!AllKnightSquaresHeldByBlackPawns(node, squares[i])) list.Add(squares[i]);
+}
+
+uint8_t ListLegalBlackCapturesOn(const TChessboard& node, int square, TMove* out) {
+    if (unsigned(square) > 63) return 0;
+    if (node.m_chBlackCheck >= 0 && node.m_chBlackCheck != square) return 0;
+    uint8_t found[32];
+    const uint8_t n = ListBlackCapturersOfSquare(node, FileOf(square), RankOf(square), found);
+    uint8_t count = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int from = found[i] & FOUND_SQUARE_MASK;
+        if (LeavesShieldingLine<false>(node, from, square)) continue;
+        out[count++] = Capture(node, from, square, 0);
+    }
+    return count;
+}
+
+uint8_t ListLegalWhiteCapturesOn(TChessboard& node, int square, TMove* out) {
+    if (unsigned(square) > 63) return 0;
+    if (node.m_chWhiteCheck >= 0 && node.m_chWhiteCheck != square) return 0;
+    const int file = FileOf(square), rank = RankOf(square);
+    uint8_t found[32];
+    const uint8_t n = FindPiecesReachingSquare(node, file, rank, found);
+    uint8_t count = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int from = found[i] & FOUND_SQUARE_MASK;
+        // A pawn takes diagonally only.
+        if ((node.m_aBoard[from] & KIND_MASK) == PAWN && FileOf(from) == file) continue;
+        if (LeavesShieldingLine<true>(node, from, square)) continue;
+        out[count++] = Capture(node, from, square, 7);
+    }
+    const int king = node.WhiteKingSquare();
+    if (KingDistance(king, square) == 1) {
+        TLiftedPiece lifted(node, king);
+        if (!IsSquareAttackedByBlack(node, file, rank)) out[count++] = MakeMove4(king, square, 0, 0);
+    }
+    return count;
+}
+
+uint8_t ListBlackAttackersWithXray(const TChessboard& node, int file, int rank, uint8_t* out) {
+    if (!OnBoard(file, rank)) return 0;
+    const int target = SquareOf(file, rank);
+    const uint8_t* board = node.m_aBoard;
+    const uint8_t* counts = node.m_aPieceCounts;
+    const bool diagonalPieces = counts[CNT_BB] + counts[CNT_BQ] != 0;
+    uint8_t n = 0;
+    auto add = [&](int s, uint8_t mark) { out[n++] = uint8_t(s | mark | BlackAttackerMarks(node, s, target)); };
+
+    if (counts[CNT_BP] && rank <= 5) {
+        for (int side : {-1, 1}) {
+            const int f = file + side, r = rank + 1;
+            if (!OnBoard(f, r) || !IsBlackPawnCode(board[SquareOf(f, r)])) continue;
+            add(SquareOf(f, r), 0);
+            if (!diagonalPieces) continue;
+            for (int bf = f + side, br = r + 1; OnBoard(bf, br); bf += side, ++br) {
+                const uint8_t code = board[SquareOf(bf, br)];
+                if (code == EMPTY) continue;
+                if (code != BB && code != BQ) break;
+                add(SquareOf(bf, br), FOUND_XRAY);
+            }
+        }
+    }
+    static constexpr int kJumpF[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
+    static constexpr int kJumpR[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
+    for (int k = 0; k < 8; ++k) {
+        const int f = file + kJumpF[k], r = rank + kJumpR[k];
+        if (OnBoard(f, r) && board[SquareOf(f, r)] == BN) add(SquareOf(f, r), 0);
+    }
+    auto walk = [&](int df, int dr, uint8_t lineMover) {
+        uint8_t mark = 0;
+        for (int f = file + df, r = rank + dr; OnBoard(f, r); f += df, r += dr) {
+            const uint8_t code = board[SquareOf(f, r)];
+            if (code == EMPTY) continue;
+            if (code != lineMover && code != BQ) return;
+            add(SquareOf(f, r), mark);
+            mark = FOUND_XRAY;
+        }
+    };
+    if (diagonalPieces)
+        for (int df : {-1, 1})
+            for (int dr : {-1, 1}) walk(df, dr, BB);
+    if (counts[CNT_BR] + counts[CNT_BQ] != 0) {
+        walk(1, 0, BR);
+        walk(-1, 0, BR);
+        walk(0, 1, BR);
+        walk(0, -1, BR);
+    }
+    return n;
+}
+
+uint8_t CollectWhiteDefendersOfKingZone(TChessboard& node, uint8_t* officers) {
+    uint8_t& count = officers[kOfficerListSize];
+    for (int s = 0; s < 64 && count < kOfficerListSize; ++s) {
+        const uint8_t code = node.m_aBoard[s];
+        if (code != WB && code != WR && code != WQ && code != WN) continue;
+        bool listed = false;
+        for (int i = 0; i < count && !listed; ++i)
+            listed = officers[i] == s;
+        if (listed) continue;
+        if (HasSafeCheckingMove(node, s)) officers[count++] = uint8_t(s);
+    }
+    return count;
+}

@@ -1,0 +1,95 @@
+// Material questions: the forced gain with a caller's test, the best white
+// capture, and the gain of a black promotion.
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/predicates/mobility/black_mobility_tests.h"
+#include "search/analysers/material/material_gain.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+#include "support/node_snapshot.h"
+
+namespace search_analysers_material_material_gain_test {
+
+namespace {
+
+bool Accept(TChessboard&) {
+    return true;
+}
+bool Refuse(TChessboard&) {
+    return false;
+}
+
+// Installs a gain test for the scope and puts the previous one back.
+struct TGainTestScope {
+    TSearchData& sd;
+    bool (*saved)(TChessboard&);
+    TGainTestScope(TChessboard& node, bool (*test)(TChessboard&))
+        : sd(*node.m_pSearchData), saved(sd.m_pfnGainTest) {
+        sd.m_pfnGainTest = test;
+    }
+    ~TGainTestScope() { sd.m_pfnGainTest = saved; }
+};
+
+TEST(CanWhiteWinMaterialForCallback, WinsTheQueenWhenTheTestAccepts) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/8/8/8/3q4/8/8/3R3K w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    {
+        TGainTestScope scope(b, Accept);
+        EXPECT_TRUE(CanWhiteWinMaterialForCallback(b, 3, 0));
+    }
+    {
+        TGainTestScope scope(b, Refuse);
+        EXPECT_FALSE(CanWhiteWinMaterialForCallback(b, 1, 0));
+    }
+    EXPECT_EQ(before.Differences(b), "");
+    // Nothing to win: a knight defended by a pawn.
+    SetRootFromFEN(b, "k7/8/4p3/3n4/8/8/8/3R3K w - - 0 1", 9);
+    TGainTestScope scope(b, Accept);
+    EXPECT_FALSE(CanWhiteWinMaterialForCallback(b, 1, 0));
+}
+
+TEST(CanWhiteWinMaterialForCallback, ReplyThatLeavesWhiteNoWinRefutes) {
+    // Black takes White's last piece: the move-maker answers that White can no
+    // longer win, and the branch is lost at once.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/8/8/8/3n4/5N2/8/7K b - - 0 1", 8);
+    TGainTestScope scope(b, Accept);
+    EXPECT_FALSE(CanWhiteWinMaterialForCallback(b, 2, 0));
+}
+
+TEST(GetBestWhiteCaptureValue, DoubleCheckLeavesOnlyTheKing) {
+    TStandaloneBoard b;
+    // The rook g8 and the knight f3 both check the king g1.
+    PlacePieces(b, "Kg1 Rd1 rg8 nf3 qd5 bf2 ka8");
+    UpdateCheckStates(b);
+    b.m_nPlies = b.m_nRootPlies = 9;
+    ASSERT_EQ(b.m_chWhiteCheck, 64);
+    EXPECT_EQ(GetBestWhiteCaptureValue(b), 3); // Kxf2; the queen d5 does not count
+    PlacePieces(b, "Kh1 Rd1 qd5 pe6 ka8");
+    UpdateCheckStates(b);
+    EXPECT_EQ(GetBestWhiteCaptureValue(b), 9);
+}
+
+TEST(BlackPromotionGain, PushCaptureAndPin) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh8 pb2 ka3");
+    UpdateCheckStates(b);
+    EXPECT_EQ(GetBestBlackPromotionGainSimple(b), 8);
+    // The rook a1 guards b1 but can itself be taken: 8 + 5.
+    PlacePieces(b, "Kh8 pb2 Ra1 kc3");
+    UpdateCheckStates(b);
+    EXPECT_EQ(GetBestBlackPromotionGainSimple(b), 13);
+    // Pinned by the bishop: the pawn cannot leave the diagonal a3-e7? It moves
+    // straight down off the pin line: no gain.
+    PlacePieces(b, "Kh8 pb2 kc3 Ba1");
+    UpdateCheckStates(b);
+    EXPECT_EQ(EvaluateBlackPromotion2(b, 1, 1, 1, 0).m_nAllowed, 0);
+    EXPECT_EQ(GetBestBlackPromotionGainSimple(b), 8 + 3); // bxa1 stays on the diagonal
+}
+
+} // namespace
+
+}  // namespace search_analysers_material_material_gain_test

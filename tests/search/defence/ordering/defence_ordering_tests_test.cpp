@@ -1,0 +1,126 @@
+// The board questions of the ordering of Black's replies.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/predicates/checks/checking_white_moves.h"
+#include "search/defence/ordering/defence_ordering_tests.h"
+#include "support/board_builder.h"
+#include "support/node_snapshot.h"
+
+namespace search_defence_ordering_defence_ordering_tests_test {
+
+namespace {
+
+void Place(TStandaloneBoard& b, const std::string& pieces, uint16_t plies = 9) {
+    PlacePieces(b, pieces);
+    UpdateCheckStates(b);
+    b.m_nPlies = b.m_nRootPlies = plies;
+    b.m_nHeuristics = 0;
+}
+
+TEST(SortMovesByScore, SignedAscending) {
+    TMove moves[4] = {MakeMove4(0, 1, 0, 5), MakeMove4(0, 2, 0, 200), MakeMove4(0, 3, 0, 0),
+                      MakeMove4(0, 4, 0, 127)};
+    SortMovesByScore(moves, moves + 4);
+    EXPECT_EQ(moves[0].to, 2); // -56
+    EXPECT_EQ(moves[1].to, 3);
+    EXPECT_EQ(moves[2].to, 1);
+    EXPECT_EQ(moves[3].to, 4);
+}
+
+TEST(FindUncoveredWhiteAttacks, PawnsNeverKnightOnlyAwayFromTheKing) {
+    TStandaloneBoard b;
+    uint8_t targets[16], attackers[16];
+    // d4 was vacated: the rook d1 now sees d7 (a knight nothing defends).
+    Place(b, "Kh1 Rd1 nd7 ka8");
+    EXPECT_EQ(FindUncoveredWhiteAttacks(b, Sq("d4"), targets, attackers), 1);
+    EXPECT_EQ(targets[0], Sq("d7"));
+    EXPECT_EQ(attackers[0], Sq("d1"));
+    // Next to the black king the knight does not count: the rook is worth more.
+    Place(b, "Kh1 Rd1 nd7 kc8");
+    EXPECT_EQ(FindUncoveredWhiteAttacks(b, Sq("d4"), targets, attackers), 0);
+    // A pawn behind the square never counts.
+    Place(b, "Kh1 Rd1 pd7 ka8");
+    EXPECT_EQ(FindUncoveredWhiteAttacks(b, Sq("d4"), targets, attackers), 0);
+    // A queen worth more than the rook it attacks counts only if the rook is loose.
+    Place(b, "Kh1 Qd1 rd7 ka8");
+    EXPECT_EQ(FindUncoveredWhiteAttacks(b, Sq("d4"), targets, attackers), 1);
+    b.m_nHeuristics = SH_SWEEPINGWHITEROOK;
+    EXPECT_EQ(FindUncoveredWhiteAttacks(b, Sq("d4"), targets, attackers), 0);
+    // An occupied square uncovers nothing.
+    Place(b, "Kh1 Rd1 Pd4 nd7 ka8");
+    EXPECT_EQ(FindUncoveredWhiteAttacks(b, Sq("d4"), targets, attackers), 0);
+}
+
+TEST(ListKnightChecksOnWhiteKing, JumpsOntoCheckingSquares) {
+    TStandaloneBoard b;
+    Place(b, "Ke1 nb5 ka8");
+    TMove out[8];
+    // b5 to e1: 3 files + 4 ranks = 7, odd: nothing, whatever the board.
+    EXPECT_EQ(ListKnightChecksOnWhiteKing(b, 1, 4, out), 0);
+    // From c5 (distance 6) the jumps to d3 check the king e1.
+    EXPECT_EQ(Tuples(out, ListKnightChecksOnWhiteKing(b, 2, 4, out)),
+              (std::vector<MoveTuple>{M("c5", "d3")}));
+}
+
+TEST(CanBlackPawnRun, StoppedByItsOwnPawnOrAWhitePiece) {
+    TStandaloneBoard b;
+    Place(b, "Kh8 pc4 pc3 ka8", 10);
+    EXPECT_EQ(CanBlackPawnRun(b, 2, 3), 0);
+    Place(b, "Kh8 pc3 ka8", 10);
+    EXPECT_EQ(CanBlackPawnRun(b, 2, 2), 1);
+    Place(b, "Kh8 pc3 Rc1 ka8", 10);
+    EXPECT_EQ(CanBlackPawnRun(b, 2, 2), 0);
+    // White to move with the king next to the pawn and nothing guarding it: stopped.
+    Place(b, "Kd3 pc3 ka8", 9);
+    EXPECT_EQ(CanBlackPawnRun(b, 2, 2), 0);
+}
+
+TEST(HasPawnOrWhiteKingAhead, EighthRankAndBlackKingIgnored) {
+    TStandaloneBoard b;
+    Place(b, "Ka1 Pd4 kd6 Pe8");
+    EXPECT_FALSE(HasPawnOrWhiteKingAhead(b, 3, 3));
+    Place(b, "Ka1 Pd4 pe6 kh8");
+    EXPECT_TRUE(HasPawnOrWhiteKingAhead(b, 3, 3));
+    Place(b, "Kc7 Pd4 kh8");
+    EXPECT_TRUE(HasPawnOrWhiteKingAhead(b, 3, 3));
+}
+
+TEST(DoesPromotionGiveCheck, KnightCapturePromotionAJumpAway) {
+    TStandaloneBoard b;
+    Place(b, "Kh1 Pb7 nc8 kd6");
+    EXPECT_TRUE(DoesPromotionGiveCheck(b, MakeMove4(Sq("b7"), Sq("c8"), PROMO_KNIGHT)));
+    EXPECT_FALSE(DoesPromotionGiveCheck(b, MakeMove4(Sq("b7"), Sq("c8"), PROMO_BISHOP)));
+}
+
+TEST(ListWhitePiecesMovingToSquare, PawnsKnightsThenLinePieces) {
+    TStandaloneBoard b;
+    Place(b, "Kh1 Pd2 Nb3 Rd8 Bh8 ka8");
+    b.m_bSlotsComplete = 0; // the board scan
+    TSquarePair out[16];
+    const int n = ListWhitePiecesMovingToSquare(b, 3, 3, out);
+    std::vector<int> squares;
+    for (int i = 0; i < n; ++i)
+        squares.push_back(SquareOf(out[i].file, out[i].rank));
+    EXPECT_EQ(squares, (std::vector<int>{Sq("d2"), Sq("b3"), Sq("h8"), Sq("d8")}));
+    // A piece pinned against its king for the step is left out.
+    Place(b, "Ke1 Ne2 re8 ka8");
+    EXPECT_EQ(ListWhitePiecesMovingToSquare(b, 3, 3, out), 0);
+}
+
+TEST(HasSafeWhiteQueenMove, TakesTheQueenOrFindsASafeSquare) {
+    TStandaloneBoard b;
+    Place(b, "Kh1 Qd1 qd8 ka8");
+    EXPECT_TRUE(HasSafeWhiteQueenMove(b, Sq("d1")));
+    // Walled in by its own pawns the queen has no move at all.
+    Place(b, "Kh1 Qa1 Pa2 Pb1 Pb2 ka8");
+    EXPECT_FALSE(HasSafeWhiteQueenMove(b, Sq("a1")));
+}
+
+} // namespace
+
+}  // namespace search_defence_ordering_defence_ordering_tests_test

@@ -1,0 +1,99 @@
+// Steps of the forced-mate mode lists: promotions when White is short of
+// pieces, moves against a lone black queen, captures near the black king and
+// the choice of the threat step in mode 5.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "chess/board/search_data.h"
+#include "search/forced_mate_lists/mode_lists.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace search_forced_mate_lists_mode_lists_test {
+
+namespace {
+
+std::set<std::string> Texts(const TMove* moves, int n) {
+    std::set<std::string> out;
+    for (int i = 0; i < n; ++i)
+        out.insert(TSearchFixture::MoveText(moves[i]));
+    return out;
+}
+
+TEST(ModeLists, PromotionsWhenShortOfPieces) {
+    struct Case {
+        const char* fen;
+        bool promotes;
+    };
+    const Case cases[] = {
+        // One queen with rook, bishop and knight: no promotion step.
+        {"8/7P/8/2k5/8/8/8/QRBN2K1 w - - 0 1", false},
+        // One queen with rook and knight: it runs.
+        {"8/7P/8/2k5/8/8/8/QR1N2K1 w - - 0 1", true},
+        // No queen at all.
+        {"8/7P/8/2k5/8/8/8/1RBN2K1 w - - 0 1", true},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot(c.fen, 9);
+        TMove moves[256];
+        const int n = GenerateMovesOfKind(root, 1, moves, 0);
+        EXPECT_EQ(Texts(moves, n).count("h7h8q") == 1, c.promotes) << c.fen;
+    }
+}
+
+TEST(ModeLists, MovesAgainstBlackQueen) {
+    TSearchFixture fx;
+    TMove moves[256];
+    // A black rook beside the queen: nothing.
+    TChessboard& withRook = fx.SetRoot("7k/7r/8/3q4/8/8/8/K2R4 w - - 0 1", 9);
+    EXPECT_EQ(AddMovesAgainstBlackQueen(withRook, 0, moves), 0);
+    // The queen alone: White's moves onto her square, the listed ones not again.
+    TChessboard& alone = fx.SetRoot("7k/8/8/3q4/8/8/8/K2R4 w - - 0 1", 9);
+    const int n = AddMovesAgainstBlackQueen(alone, 0, moves);
+    EXPECT_EQ(Texts(moves, n), (std::set<std::string>{"d1d5"}));
+    EXPECT_EQ(AddMovesAgainstBlackQueen(alone, uint8_t(n), moves), n);
+}
+
+TEST(ModeLists, CapturesNearBlackKing) {
+    TSearchFixture fx;
+    TMove moves[256];
+    // A black queen three files and three ranks from the king, unprotected.
+    TChessboard& queen = fx.SetRoot("7k/8/8/4q3/8/8/K7/4R3 w - - 0 1", 9);
+    const int n = AddCapturesNearBlackKing(queen, 0, moves);
+    EXPECT_EQ(Texts(moves, n), (std::set<std::string>{"e1e5"}));
+    // A knight there is too far.
+    TChessboard& knight = fx.SetRoot("7k/8/8/4n3/8/8/K7/4R3 w - - 0 1", 9);
+    EXPECT_EQ(AddCapturesNearBlackKing(knight, 0, moves), 0);
+    // The queen protected by a pawn: not considered.
+    TChessboard& guarded = fx.SetRoot("7k/8/5p2/4q3/8/8/K7/4R3 w - - 0 1", 9);
+    EXPECT_EQ(AddCapturesNearBlackKing(guarded, 0, moves), 0);
+}
+
+TEST(ModeLists, ModeFiveThreatStep) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("7k/8/8/8/8/8/8/K5R1 w - - 0 1", 31);
+    TChessboard node = root;
+    node.m_nPlies = 25;
+    EXPECT_FALSE(UsesWideThreatStepInModeFive(node));
+    node.m_nPlies = 27;
+    EXPECT_TRUE(UsesWideThreatStepInModeFive(node));
+    node.m_nRootPlies = 21;
+    node.m_nPlies = 21;
+    EXPECT_FALSE(UsesWideThreatStepInModeFive(node));
+}
+
+TEST(ModeLists, DiscoveredChecks) {
+    // The knight on e8 stands between the rook on a8 and the king on h8.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("R3N2k/8/8/8/8/8/8/K7 w - - 0 1", 9);
+    TMove moves[256];
+    const int n = GenerateWhiteDiscoveredChecks(root, 0, moves);
+    EXPECT_EQ(Texts(moves, n), (std::set<std::string>{"e8c7", "e8d6", "e8f6", "e8g7"}));
+}
+
+} // namespace
+
+}  // namespace search_forced_mate_lists_mode_lists_test

@@ -1,0 +1,118 @@
+// The mate-threat ladder, the box rule of the threat filters and the pawn
+// advances after a queen capture.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "chess/board/search_data.h"
+#include "chess/predicates/forcing/pass_helpers.h"
+#include "search/analysers/pawns/threat_test_choice.h"
+#include "search/forced_mate_lists/threat_filters.h"
+#include "search/forced_mate_lists/threat_tests.h"
+#include "support/board_builder.h"
+#include "support/search_fixture.h"
+
+namespace search_forced_mate_lists_threat_tests_test {
+
+namespace {
+
+std::set<std::string> Texts(const TMove* moves, int n) {
+    std::set<std::string> out;
+    for (int i = 0; i < n; ++i)
+        out.insert(TSearchFixture::MoveText(moves[i]));
+    return out;
+}
+
+TEST(ThreatLadder, BlackInCheckNeverThreatened) {
+    // Black to move in check from the rook; a pass is impossible.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("7k/8/6K1/8/8/8/8/7R b - - 0 1", 10);
+    ASSERT_NE(root.m_chBlackCheck, -1);
+    EXPECT_FALSE(ThreatensMateOnePlus(root));
+    EXPECT_FALSE(ThreatensMateTwoPlus(root));
+    EXPECT_FALSE(ThreatensMateThree(root));
+    EXPECT_FALSE(ThreatensMate(root));
+    EXPECT_FALSE(ThreatensMateFive(root));
+}
+
+TEST(ThreatLadder, DepthsAfterAPass) {
+    // After a black pass White mates in two (1.Ng5...), not in one.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 b - - 0 1", 10);
+    EXPECT_TRUE(ThreatensMateTwoPlus(root));
+    // The pass record has 9 plies; the search ran on a copy cut to 5.
+    const TChessboard* pass = NextStackRecord(root);
+    EXPECT_EQ(pass->m_nPlies, 9);
+    EXPECT_EQ(NextStackRecord(*pass)->m_nPlies, 5);
+    EXPECT_TRUE(ThreatensMateThree(root));
+    EXPECT_TRUE(ThreatensMate(root));
+    EXPECT_TRUE(ThreatensMateFive(root));
+    // Two plies: the pass record has one, so only a mate in one counts.
+    TChessboard& shortRoot = fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 b - - 0 1", 2);
+    EXPECT_FALSE(ThreatensMateTwoPlus(shortRoot));
+}
+
+TEST(ThreatLadder, CappedBudget) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 15);
+    EXPECT_TRUE(FindMateAtCappedBudget(root));
+    EXPECT_EQ(root.m_nPlies, 15);
+    // A mate in two cannot be found within one move.
+    TChessboard& one = fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 1);
+    EXPECT_FALSE(FindMateAtCappedBudget(one));
+    EXPECT_EQ(one.m_nPlies, 1);
+}
+
+TEST(ThreatFilters, ChecksNeedNoMateTest) {
+    // With one ply left no threat test can hold (no pass fits) and the box
+    // rule needs more plies: the filter lists exactly White's legal checks.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("7k/8/8/8/8/8/1R6/K7 w - - 0 1", 1);
+    TMove moves[256];
+    const int n = AddThreatMovesForFFMFour<false>(root, 0, moves);
+    EXPECT_EQ(Texts(moves, n), (std::set<std::string>{"b2b8", "b2h2"}));
+}
+
+TEST(ThreatFilters, BoxRuleNeedsThreePlies) {
+    // Black's king on h8 has no flight (king f7, pawn h6) and its pawn no
+    // move; White is ahead and nothing of White's hangs.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("7k/5K1p/7P/8/8/8/8/1Q6 b - - 0 1", 4);
+    const TMove none = MakeMove4(Sq("b1"), Sq("b1"));
+    EXPECT_TRUE(BoxesInBlackKing(root, none, 0, TBoxInAllowance::Officer));
+    root.m_nPlies = 2;
+    EXPECT_FALSE(BoxesInBlackKing(root, none, 0, TBoxInAllowance::Officer));
+}
+
+TEST(PawnAdvances, PliesNeeded) {
+    // White's b7 pawn promotes after White took the queen; every black king
+    // move leaves White a mate threat.
+    TSearchFixture fx;
+    TMove moves[256];
+    TChessboard& three = fx.SetRoot("8/1P6/8/8/8/k7/8/2K4R w - - 0 1", 3);
+    EXPECT_EQ(AddPawnAdvancesAfterQueenCaptureTwo(three, 0, moves), 0);
+    TChessboard& five = fx.SetRoot("8/1P6/8/8/8/k7/8/2K4R w - - 0 1", 5);
+    const int n = AddPawnAdvancesAfterQueenCaptureTwo(five, 0, moves);
+    EXPECT_EQ(Texts(moves, n), (std::set<std::string>{"b7b8q"}));
+    // Listed already: not again.
+    EXPECT_EQ(AddPawnAdvancesAfterQueenCaptureTwo(five, uint8_t(n), moves), n);
+}
+
+TEST(PawnAdvances, Candidates) {
+    // A 7th-rank push is a queen promotion even onto a covered square; a
+    // 6th-rank push needs the square two ahead free of Black's cover (the
+    // rook on a8 covers c8 and e8).
+    TSearchFixture fx;
+    TMove moves[48];
+    TChessboard& covered = fx.SetRoot("r7/1P6/2P1P3/8/8/k7/8/2K5 w - - 0 1", 5);
+    int n = ListPawnAdvanceCandidates(covered, moves);
+    EXPECT_EQ(Texts(moves, n), (std::set<std::string>{"b7b8q", "b7a8q"}));
+    TChessboard& free = fx.SetRoot("8/1P6/2P1P3/8/8/k7/8/2K5 w - - 0 1", 5);
+    n = ListPawnAdvanceCandidates(free, moves);
+    EXPECT_EQ(Texts(moves, n), (std::set<std::string>{"b7b8q", "c6c7", "e6e7"}));
+}
+
+} // namespace
+
+}  // namespace search_forced_mate_lists_threat_tests_test

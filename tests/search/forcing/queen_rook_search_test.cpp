@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "chess/board/search_data.h"
+#include "problems/problem.h"
+#include "search/forcing/queen_rook_search.h"
+#include "support/board_builder.h"
+#include "support/node_checks.h"
+
+namespace search_forcing_queen_rook_search_test {
+
+namespace {
+
+TEST(ScoreBlackRepliesForOrdering, ReplyEndingWhitesWinEndsTheScoring) {
+    TStandaloneBoard root;
+    // Kxd4 leaves White a bare king: the move-maker answers 255.
+    SetRootFromFEN(root, "8/8/8/4k3/3P4/8/8/K7 b - - 0 1", 6);
+    TMove replies[] = {Mv("e5", "d4"), Mv("e5", "e6"), Mv("e5", "f5")};
+    EXPECT_EQ(ScoreBlackRepliesForOrdering(root, 3, replies), 255);
+}
+
+TEST(ScoreBlackRepliesForOrdering, RefusedRepliesGoLastTheTakeableRookAfterTheSafeOne) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/5K2/8/8/8/1r6/Q7 b - - 0 1", 6);
+    // Kg7 is refused (the white king guards g7); the queen can take on b1, not on g2.
+    TMove replies[] = {Mv("h8", "g7"), Mv("b2", "b1"), Mv("b2", "g2")};
+    ASSERT_EQ(ScoreBlackRepliesForOrdering(root, 3, replies), 2);
+    EXPECT_EQ(replies[0].to, Sq("g2"));
+    EXPECT_EQ(replies[0].SignedScore(), 0);
+    EXPECT_EQ(replies[1].to, Sq("b1"));
+    EXPECT_EQ(replies[1].SignedScore(), 1);
+    EXPECT_EQ(replies[2].to, Sq("g7"));
+    EXPECT_EQ(replies[2].SignedScore(), 127);
+}
+
+TEST(IsRefutingBlackReply, ALostQueenRefutesARecapturableRookDoesNot) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/5K2/8/8/8/1r6/Q7 b - - 0 1", 6);
+    MadeMove quiet = PlayBlack(root, Mv("b2", "g2"));
+    ASSERT_EQ(quiet.result, 1);
+    EXPECT_FALSE(IsRefutingBlackReply(*quiet.node));
+    MadeMove takes = PlayBlack(root, Mv("b2", "b1"));
+    ASSERT_EQ(takes.result, 1);
+    EXPECT_FALSE(IsRefutingBlackReply(*takes.node)); // the queen takes back
+    SetRootFromFEN(root, "7k/8/5K2/8/2R5/8/8/Qr6 b - - 0 1", 6);
+    MadeMove wins = PlayBlack(root, Mv("b1", "a1"));
+    ASSERT_EQ(wins.result, 1);
+    EXPECT_TRUE(IsRefutingBlackReply(*wins.node)); // no white queen left
+}
+
+TEST(CanQueenWinRook, GoalWithMinorPiecesOnlyAndStopRequests) {
+    TChessProblem problem;
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/5K2/8/8/8/1b6/Q1n5 w - - 0 1", 7);
+    root.m_pProblem = &problem;
+    EXPECT_TRUE(CanQueenWinRook(root, 1));
+    problem.m_shControlThreadNo.store(-1);
+    for (uint8_t request : {1, 2, 3}) {
+        problem.m_nControl.store(request);
+        EXPECT_FALSE(CanQueenWinRook(root, 1)) << int(request);
+    }
+    // A request for another thread does not concern this one.
+    root.m_pSearchData->m_shThreadNo = 2;
+    problem.m_shControlThreadNo.store(5);
+    problem.m_nControl.store(1);
+    EXPECT_TRUE(CanQueenWinRook(root, 1));
+    problem.m_nControl.store(0);
+}
+
+TEST(CanQueenWinRook, GoalWithOneRook) {
+    TStandaloneBoard root;
+    // The rook on b2 stands unprotected in the queen's reach (Qxb2).
+    SetRootFromFEN(root, "7k/8/5K2/8/8/8/1r6/Q7 w - - 0 1", 7);
+    EXPECT_TRUE(CanQueenWinRook(root, 1));
+    // Two black rooks, or a black queen, are never a goal.
+    SetRootFromFEN(root, "7k/8/5K2/8/8/8/1r6/Q5r1 w - - 0 1", 7);
+    EXPECT_FALSE(CanQueenWinRook(root, 1));
+    SetRootFromFEN(root, "7k/8/5K2/8/8/8/1q6/Q7 w - - 0 1", 7);
+    EXPECT_FALSE(CanQueenWinRook(root, 1));
+}
+
+TEST(CanQueenWinRook, FirstMoveIsStored) {
+    TStandaloneBoard root;
+    // Qa8+ wins the rook next move, whether it blocks on b8 or stays on b7.
+    SetRootFromFEN(root, "7k/1r6/5K2/8/8/8/8/Q7 w - - 0 1", 7);
+    root.m_pSearchData->m_QueenWinMove = TMove{};
+    ASSERT_TRUE(CanQueenWinRookFirstMove(root, 2));
+    const TMove found = root.m_pSearchData->m_QueenWinMove;
+    EXPECT_EQ(found.from, Sq("a1"));
+}
+
+TEST(CanQueenWinRook, NoPlyLeftForAMoveAndAReply) {
+    TStandaloneBoard root;
+    // Qa8+ would win the rook, but with one ply left Black's reply cannot be played.
+    SetRootFromFEN(root, "7k/1r6/5K2/8/8/8/8/Q7 w - - 0 1", 1);
+    EXPECT_FALSE(CanQueenWinRook(root, 2));
+    SetRootFromFEN(root, "7k/1r6/5K2/8/8/8/8/Q7 w - - 0 1", 3);
+    EXPECT_TRUE(CanQueenWinRook(root, 2));
+}
+
+} // namespace
+
+}  // namespace search_forcing_queen_rook_search_test
