@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "search/findmate/quicker_mate.h"
 #include "search/findmate/quicker_mate_impl.h"
@@ -63,6 +64,34 @@ TEST(NodeCounter, RewindBetweenReadingsKeepsLaterAndForeignNodes) {
     count.DiscountOwnBetween(levelStart, moveStart);
     other.join();
     EXPECT_EQ(count.load(), 105u);
+}
+
+// More threads than shards count at once: no node is lost, a reset clears
+// every shard, and each thread's discount takes back only its own nodes.
+TEST(NodeCounter, ManyThreadsCountingAtOnceSumExactly) {
+    TNodeCounter<0> count(3);
+    EXPECT_EQ(count.load(), 3u); // an idle counter reads its base word alone
+    constexpr int kThreads = int(TNodeCounter<0>::kShards) + 4;
+    constexpr uint64_t kEach = 20000;
+    std::atomic<int> started{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            started.fetch_add(1);
+            while (started.load() < kThreads)
+                std::this_thread::yield();
+            const uint64_t since = count.OwnCount();
+            for (uint64_t i = 0; i < kEach; ++i) count.fetch_add(1);
+            // Every odd thread takes back what it counted after its reading.
+            if (t % 2) count.DiscountOwnSince(since);
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(count.load(), 3 + uint64_t(kThreads / 2) * kEach);
+    EXPECT_EQ(count.exchange(0), 3 + uint64_t(kThreads / 2) * kEach);
+    EXPECT_EQ(count.load(), 0u);
+    count.fetch_add(5);
+    count = 2;
+    EXPECT_EQ(count.load(), 2u);
 }
 
 THandshake* g_pTrialHandshake = nullptr;

@@ -90,7 +90,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
         return Record(b, IsMatingCheckPromotion(b, from, to, kind), from, to, kind);
     }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return IsMatingCheckRecorded(b, ff, fr, tf, tr);
+        return IsCheckingMoveWithoutEscape(b, ff, fr, tf, tr);
     }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
@@ -316,16 +316,17 @@ template <class T> bool KnightChecks(Geometry& g, int s) {
     return false;
 }
 
+// Tests of the kind bits, not a switch: the men come in square order, so the
+// kind of the next one is hard to foresee, and the switch's table jump, one
+// per man, mispredicted more than these few bit tests do. The king, pawn and
+// knight bits belong to one kind each; a queen has the rook and bishop bits.
 template <class T> bool DirectChecks(Geometry& g, int s, uint8_t code) {
-    switch (code) {
-    case WK: return s == 4 && KingChecks<T>(g);
-    case WP: return PawnChecks<T>(g, s);
-    case WB: return BishopChecks<T>(g, s);
-    case WR: return RookChecks<T>(g, s);
-    case WQ: return QueenChecks<T>(g, s);
-    case WN: return KnightChecks<T>(g, s);
-    default: return false;
-    }
+    if (code & PAWN) return PawnChecks<T>(g, s);
+    if (code & KNIGHT) return KnightChecks<T>(g, s);
+    if (code & ROOK) return (code & BISHOP) ? QueenChecks<T>(g, s) : RookChecks<T>(g, s);
+    if (code & BISHOP) return BishopChecks<T>(g, s);
+    if (code & KING) return s == 4 && KingChecks<T>(g);
+    return false;
 }
 
 // Moves of a piece that stands between the black king and a white line piece.

@@ -144,14 +144,6 @@ bool IsMateWithinBudgetPromoting(TChessboard& node, uint16_t budget, int8_t trac
     return MateWithinBudget<true>(node, budget, tracked, goal);
 }
 
-bool IsSquareReachableForWhite(TChessboard& node, int file, int rank) {
-    if (KingDistance(SquareOf(file, rank), node.BlackKingSquare()) == 1 &&
-        !IsAttackedByWhite(node, file, rank))
-        return true;
-    uint8_t found = 0;
-    return FindBlackCapturer(node, file, rank, found) != 0;
-}
-
 int FilterRepliesEscapingQuickMate(TChessboard& node, TMove* replies, int count) {
     int kept = 0;
     for (int i = 0; i < count; ++i) {
@@ -175,23 +167,6 @@ bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to) {
                return check.from == from && check.to == to &&
                       FilterRepliesEscapingQuickMate(child, replies, legal) == 1;
            }) >= 0;
-}
-
-bool IsCheckingMoveWithoutEscape(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {
-    TChessboard& child = ChildOnNextRecord(node);
-    TMove move = MakeMove4(SquareOf(fromFile, fromRank), SquareOf(toFile, toRank));
-    const TMove played = move;
-    if (!MakeWhiteMove(child, move) || child.m_chBlackCheck == -1) return false;
-    if (!BlackHasLegalMove(child)) {
-        node.m_pSearchData->m_MatingMove = played;
-        return true;
-    }
-    if (child.m_nPlies < 2) return false;
-    const int check = child.m_chBlackCheck;
-    if (check != 64 && IsSquareReachableForWhite(child, FileOf(check), RankOf(check))) return false;
-    if (!AllBlackRepliesAllowMateInOne(child)) return false;
-    node.m_pSearchData->m_MatingMove = played;
-    return true;
 }
 
 bool HasBlackReplyEscaping(TChessboard& node, uint16_t key) {

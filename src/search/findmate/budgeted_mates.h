@@ -28,12 +28,6 @@ bool IsMateWithinBudgetPromoting(TChessboard& node, uint16_t budget, int8_t trac
 // Black exactly one legal reply that escapes a mate within three plies.
 bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to);
 
-// The white move (promotion byte 0) gives check and Black cannot get out of
-// the mating net: mate at once, or (with two plies or more) a check whose
-// checker Black cannot take after which every reply allows a mate in one.
-// On true the move is the search data's m_MatingMove.
-bool IsCheckingMoveWithoutEscape(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
-
 // Black, to move, has a reply other than the key move (from in the high byte,
 // to in the low byte) that escapes: White can no longer win, no mate within
 // three plies follows, or the reply lands elsewhere than the key move while
@@ -48,9 +42,6 @@ bool TryBlackMovesFromSquare(TChessboard& node, int square, bool capturesOnly);
 // White no capture of the black queen, and the moved man is not en prise.
 bool TryBlackMovesFromSquareQuiet(TChessboard& node, int square, bool capturesOnly);
 
-// Black can take on the square: the black king next to it with White not
-// covering it, or a free black capturer.
-bool IsSquareReachableForWhite(TChessboard& node, int file, int rank);
 // Of Black's `count` replies to a White move, keeps in order those that are
 // made (answer 1) and after which White has no mate within three plies and no
 // short mate; returns their number.

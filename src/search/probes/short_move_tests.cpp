@@ -19,13 +19,12 @@
 
 namespace {
 
-// The White move checks on the child; refused or quiet: false. `decisive`
-// asks for the decisive form, else for mate.
-bool CheckingMoveTest(TChessboard& node, TMove move, bool decisive) {
+// The White move checks on the child and Black has no legal reply; refused or
+// quiet: false.
+bool CheckingMoveTest(TChessboard& node, TMove move) {
     TChessboard& child = ChildOnNextRecord(node);
     if (!MakeWhiteMove(child, move) || child.m_chBlackCheck == -1) return false;
-    if (!BlackHasLegalMove(child)) return true;
-    return decisive && node.m_nPlies > 1 && AllBlackRepliesAllowMateInOne(child);
+    return !BlackHasLegalMove(child);
 }
 
 // The short mate test of a position after a Black reply: a mate in one with one
@@ -38,19 +37,7 @@ bool ShortMateAfterReply(TChessboard& child) {
 } // namespace
 
 bool IsCheckmatingMove(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {
-    return CheckingMoveTest(node, MakeMove4(SquareOf(fromFile, fromRank), SquareOf(toFile, toRank)), false);
-}
-
-bool IsDecisiveCheck(TChessboard& node, int from, int to) {
-    return CheckingMoveTest(node, MakeMove4(from, to), true);
-}
-
-bool IsDecisivePromotionCheck(TChessboard& node, int from, int to, int kind) {
-    return CheckingMoveTest(node, MakeMove4(from, to, kind), true);
-}
-
-bool IsDecisiveCastlingCheck(TChessboard& node, int to) {
-    return CheckingMoveTest(node, MakeMove4(4, to), true);
+    return CheckingMoveTest(node, MakeMove4(SquareOf(fromFile, fromRank), SquareOf(toFile, toRank)));
 }
 
 bool AreAllBlackRepliesPlayable(TChessboard& node) {

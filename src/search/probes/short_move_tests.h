@@ -8,12 +8,6 @@
 
 // The White move (from, to) checks and Black has no legal reply.
 bool IsCheckmatingMove(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
-// The White check mates, or (with more than one ply left) leaves only replies
-// that allow a mate in one.
-bool IsDecisiveCheck(TChessboard& node, int from, int to);
-bool IsDecisivePromotionCheck(TChessboard& node, int from, int to, int kind);
-// The same for castling from e1 to `to`.
-bool IsDecisiveCastlingCheck(TChessboard& node, int to);
 
 // Black to move: some reply can be played (each played reply's short mate
 // test is run, its answer unused), or Black has none and is in check. False

@@ -287,23 +287,3 @@ void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list) 
         if (now < 64) AddSquareBounded(list, now);
     }
 }
-
-int8_t ProposeSeaSnakeFromDialog(TChessboard* root) {
-    if (!root || !root->m_pProblem || !root->m_pSearchData) return 0;
-    TChessProblem& problem = *root->m_pProblem;
-    // Claim the problem as a solve start does; a running solve keeps it.
-    uint8_t idle = 1;
-    if (!problem.m_bIdle.compare_exchange_strong(idle, 0, std::memory_order_acq_rel)) return -1;
-    int8_t result = 0;
-    if (!(root->m_nHeuristics & SH_SEASNAKE) && root->WhiteToMove()) {
-        TMove moves[256];
-        const int n = GenerateWhiteSearchMoves(*root, moves);
-        if (DetectSeaSnakeAfterMoves(root, n, moves) && !problem.m_SeaSnakeOnlyAfter.empty()) {
-            root->m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
-            root->m_nSubproblemKey = GetSubproblemKey(*root);
-            result = 1;
-        }
-    }
-    problem.m_bIdle.store(1, std::memory_order_release);
-    return result;
-}

@@ -34,10 +34,3 @@ bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key);
 // through the moves after the first one.
 void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list);
 
-// The heuristics dialog asks for a detection on the problem's root. The
-// detection writes the problem's sets and guard map and the search data's
-// sea-snake fields, which a running solve reads without a lock, so it is
-// refused (-1, nothing touched) while a solve runs. Otherwise 1 when the
-// "only after" set then holds moves (SH_FINDFORCEDMATE is cleared on the
-// root), 0 when nothing was found.
-int8_t ProposeSeaSnakeFromDialog(TChessboard* root);

@@ -56,12 +56,6 @@ bool FewWhiteMajorsOrBlackAhead(const TRootSurvey& sv) {
 
 } // namespace
 
-bool IsBetweenOnDiagonal(int sf, int sr, int kf, int kr, int bf, int br) {
-    const bool fileBetween = (kf < sf && sf < bf) || (bf < sf && sf < kf);
-    const bool rankBetween = (kr < sr && sr < br) || (br < sr && sr < kr);
-    return fileBetween && rankBetween;
-}
-
 void ApplyMainDiagonalRule(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
     prep.m_bOneMobileBlackMan = 0;
@@ -99,7 +93,9 @@ void ApplyMainDiagonalRule(TChessboard& node, TRootPreparation& prep) {
         // Every capture on s must leave Black stalemated.
         if (child.m_chBlackCheck != -1 || GenerateLegalBlackMoves(child, replies) > 0) return;
     }
-    if (bishop < 0 || !IsBetweenOnDiagonal(sf, sr, kf, kr, FileOf(bishop), RankOf(bishop))) return;
+    if (bishop < 0) return;
+    const int bf = FileOf(bishop), br = RankOf(bishop);
+    if (!IsSquareStrictlyInsideBox(uint8_t(sf), uint8_t(sr), uint8_t(kf), uint8_t(kr), uint8_t(bf), uint8_t(br))) return;
     node.m_nHeuristics |= SH_DONTLEAVEMAINDIAGONAL;
     sd.m_nMainDiagonalSquare = uint8_t(s);
     SetProbeFlag(node);

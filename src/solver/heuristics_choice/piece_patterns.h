@@ -42,6 +42,3 @@ void ApplyRemoteKingAndSweepingRook(TChessboard& node, TRootPreparation& prep);
 // pruning of officers as figures and the sea-snake trimming.
 void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep);
 
-// The square s lies strictly between the king square k and the bishop square
-// b, in file and in rank.
-bool IsBetweenOnDiagonal(int sf, int sr, int kf, int kr, int bf, int br);

@@ -16,12 +16,12 @@
 #include "problems/sort_indications.h"
 #include "problems/window_moves.h"
 #include "search/analysers/candidate/candidate_move.h"
-#include "search/analysers/candidate/line_crossings.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/active_defenders.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/general/general_scorer_hints.h"
 #include "search/ordering/tablebase_moves.h"
+#include "search/probes/root_move_tests.h"
 #include "search/seasnake/first_move_detection.h"
 #include "services/options.h"
 #include "solver/driver_utilities.h"
@@ -129,7 +129,7 @@ int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
     bool crossing = false;
     if (s < 2) {
         if (!rec.m_bKnownMate && indication == 0) move.promo |= 0x80;
-    } else if (rec.m_nRemoteCapturesOfMovedPiece >= s && s != p && IsCrossingOfBlackLines(node, move)) {
+    } else if (rec.m_nRemoteCapturesOfMovedPiece >= s && s != p && IsToSquareUnderCrossFire(node, move)) {
         s = 1;
         move.promo |= 0x40;
         rec.m_bLosesMaterial = 0;

@@ -68,16 +68,6 @@ TEST(IsMateWithinBudget, PublishedProblems) {
     EXPECT_GT(rows, 80);
 }
 
-TEST(IsCheckingMoveWithoutEscape, MateIsRecorded) {
-    TStandaloneBoard root;
-    SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);
-    root.m_pSearchData->m_MatingMove = TMove{};
-    ASSERT_TRUE(IsCheckingMoveWithoutEscape(root, 0, 0, 0, 7));
-    EXPECT_EQ(root.m_pSearchData->m_MatingMove.from, Sq("a1"));
-    EXPECT_EQ(root.m_pSearchData->m_MatingMove.to, Sq("a8"));
-    EXPECT_FALSE(IsCheckingMoveWithoutEscape(root, 0, 0, 0, 6)); // Ra7 gives no check
-}
-
 TEST(HasWhiteMoveLeavingSingleReply, AnyMateAnswers) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);

@@ -37,18 +37,6 @@ TEST(IsCheckmatingMove, MateOnlyWhenTheMoveChecks) {
     EXPECT_FALSE(IsCheckmatingMove(stalemate, 3, 3, 1, 4));
 }
 
-TEST(IsDecisiveCheck, AFollowUpMateCountsOnlyWithPliesLeft) {
-    // Ng6+ leaves only Kh7, after which Rh1 mates.
-    const char* fen = "7k/5K2/8/4N3/8/8/8/R7 w - - 0 1";
-    TSearchFixture f;
-    TChessboard& deep = f.SetRoot(fen, 3);
-    EXPECT_TRUE(IsDecisiveCheck(deep, Sq("e5"), Sq("g6")));
-    TSearchFixture g;
-    TChessboard& last = g.SetRoot(fen, 1);
-    EXPECT_FALSE(IsDecisiveCheck(last, Sq("e5"), Sq("g6")));
-    EXPECT_FALSE(IsDecisiveCheck(deep, Sq("a1"), Sq("a2"))); // no check at all
-}
-
 TEST(AreAllBlackRepliesPlayable, MateCountsStalemateDoesNot) {
     TSearchFixture f;
     TChessboard& mated = f.Play(f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3), "h1h8");

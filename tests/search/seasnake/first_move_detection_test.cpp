@@ -80,30 +80,6 @@ TEST_F(FirstMoveDetection, OnlyEscapingBlackMove) {
     }
 }
 
-// The dialog's detection is refused while a solve runs: nothing it could
-// write is touched. When the problem is idle it runs and gives the problem back.
-TEST_F(FirstMoveDetection, DialogDetectionOnlyWhileNoSolveRuns) {
-    TChessboard& node = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 21);
-    node.m_nHeuristics = SH_FINDFORCEDMATE;
-    OnlyAfter() = {TMoveKey3{1, 2, 0}};
-    fixture.problem.m_SeaSnakeGuardMap[3][4].Clear();
-    std::memset(&fixture.data->m_SeaSnake, 0x44, sizeof fixture.data->m_SeaSnake);
-    const SeaSnakeRecord record = fixture.data->m_SeaSnake;
-
-    fixture.problem.m_bIdle.store(0);
-    EXPECT_EQ(ProposeSeaSnakeFromDialog(&node), -1);
-    EXPECT_EQ(fixture.problem.m_bIdle.load(), 0);
-    EXPECT_EQ(OnlyAfter(), (std::set<TMoveKey3>{TMoveKey3{1, 2, 0}}));
-    EXPECT_EQ(fixture.problem.m_SeaSnakeGuardMap.size(), 1u);
-    EXPECT_EQ(std::memcmp(&record, &fixture.data->m_SeaSnake, sizeof record), 0);
-    EXPECT_EQ(node.m_nHeuristics, uint32_t(SH_FINDFORCEDMATE));
-
-    fixture.problem.m_bIdle.store(1);
-    EXPECT_EQ(ProposeSeaSnakeFromDialog(&node), 0);
-    EXPECT_EQ(fixture.problem.m_bIdle.load(), 1);
-    EXPECT_EQ(node.m_nHeuristics, uint32_t(SH_FINDFORCEDMATE));
-}
-
 // The activation squares follow each activation move's piece from its arrival
 // square; an empty set lists nothing and a listed square is not added twice.
 TEST_F(FirstMoveDetection, ActivationSquaresFollowTheMovedPieces) {

@@ -68,24 +68,6 @@ TEST_F(PiecePatternRules, MainDiagonalNeedsEveryCaptureToStalemate) {
     }
 }
 
-TEST_F(PiecePatternRules, BetweenOnDiagonal) {
-    struct Case {
-        const char *s, *k, *b;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"e5", "h8", "a1", true}, {"g7", "h8", "a1", true}, {"b2", "h8", "a1", true},
-        {"a1", "h8", "a1", false}, // not strictly between
-        {"h8", "h8", "a1", false}, {"e5", "a1", "h8", true}, {"d5", "a8", "h1", true},
-        {"a5", "h8", "a1", false}, // between in ranks only
-        {"c6", "h8", "a1", true},  // the test looks at files and ranks alone
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, IsBetweenOnDiagonal(Sq(c.s) & 7, Sq(c.s) >> 3, Sq(c.k) & 7, Sq(c.k) >> 3, Sq(c.b) & 7,
-                                                  Sq(c.b) >> 3))
-            << c.s << " " << c.k << " " << c.b;
-}
-
 TEST_F(PiecePatternRules, FirstMoveMapAloneSwitchesZugzwangOn) {
     const char* fens[] = {"7k/5Kp1/6P1/4b3/8/8/8/B7 w - - 0 1", "4k3/8/4K3/8/8/8/8/7R w - - 0 1"};
     for (const char* fen : fens) {

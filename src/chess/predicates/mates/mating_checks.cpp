@@ -38,11 +38,11 @@ uint8_t IsMatingCastlingCheck(TChessboard& node, int target) {
     return TestMatingCheck(node, MakeMove4(4, target));
 }
 
-uint8_t IsMatingCheckRecorded(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {
+bool IsCheckingMoveWithoutEscape(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {
     TMove move = MakeMove4(fromRank * 8 + fromFile, toRank * 8 + toFile);
-    if (!TestMatingCheck(node, move)) return 0;
+    if (!TestMatingCheck(node, move)) return false;
     node.m_pSearchData->m_MatingMove = move;
-    return 1;
+    return true;
 }
 
 uint8_t AllBlackRepliesAllowMateInOne(TChessboard& node) {

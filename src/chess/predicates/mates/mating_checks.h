@@ -19,8 +19,8 @@ uint8_t IsMatingCheckPromotion(TChessboard& node, int from, int to, int promotio
 // Castling from e1 to `target` (6 or 2).
 uint8_t IsMatingCastlingCheck(TChessboard& node, int target);
 // IsMatingCheck that also writes the move into m_MatingMove of the search data
-// when it answers 1.
-uint8_t IsMatingCheckRecorded(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
+// when it holds: the check leaves Black no way out of the mating net.
+bool IsCheckingMoveWithoutEscape(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
 
 // Black (to move) has at least one playable reply and White mates in one after
 // each, or Black has none and is in check. A reply after which White can no

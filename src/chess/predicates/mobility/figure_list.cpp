@@ -64,11 +64,3 @@ bool AreBlackPiecesAllHeld(const TChessboard& node) {
     }
     return true;
 }
-
-bool IsListedUnblockedFigureSquare(const TChessboard& node, int square) {
-    if (!(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) || node.m_pSearchData == nullptr) return false;
-    const TSearchData& sd = *node.m_pSearchData;
-    for (int j = 0; j < sd.m_nUnblockFigures && j < 8; ++j)
-        if (sd.m_aUnblockSquares[j] == square) return true;
-    return false;
-}

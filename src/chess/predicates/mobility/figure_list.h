@@ -19,6 +19,3 @@ bool IsNextToListedFigure(const TChessboard& node, int square);
 // square, save at most one black rook next to the black king. With the
 // heuristic off the list counts as empty.
 bool AreBlackPiecesAllHeld(const TChessboard& node);
-// With the heuristic on, the square is one of the search data's listed figure
-// squares: a piece the heuristic keeps blocked, not one to go for.
-bool IsListedUnblockedFigureSquare(const TChessboard& node, int square);

@@ -234,16 +234,16 @@ bool TryKeepKingOnEdgeStrict(TChessboard& node, THeuristicTrialCache* cache) {
     node.m_nHeuristics = SH_KEEPKINGONTHEEDGE;
     sd.m_bEdgeStrict = sd.m_bEdgeAlmostStrict = 1;
     node.m_nSubproblemKey = GetSubproblemKey(node);
-    TTrialOutcome outcome;
+    bool accepted;
     {
         TTrialFlag flag(node);
-        outcome = RunTrial(node, cache, 6);
+        accepted = RunHeuristicTrial(node, cache, 6);
     }
     node.m_nHeuristics = savedWord;
     sd.m_bEdgeStrict = savedStrict;
     sd.m_bEdgeAlmostStrict = savedAlmost;
     node.m_nSubproblemKey = savedKey;
-    return Answer(outcome);
+    return accepted;
 }
 
 bool TryKeepKingOnEdgeCached(TChessboard& node, uint8_t strict, uint8_t almostStrict, uint8_t& cachedResult,

@@ -146,31 +146,6 @@ uint8_t RateRookLines(TChessboard& node, int file, int rank) {
     return RateRank(node, file, rank) | RateFile(node, file, rank);
 }
 
-bool RookFirstRankTest(const TChessboard& node, int square) {
-    if (unsigned(square) > 63) return false;
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    const int f = FileOf(square), r0 = RankOf(square);
-    if (std::abs(f - kf) <= 1 || r0 == kr) return false;
-    const int up = kr > r0 ? 1 : -1;
-    for (int r = r0 + up;; r += up) {
-        const int s = SquareOf(f, r);
-        if (std::abs(r - kr) <= 1 && !IsWhitePiece(node.m_aBoard[s])) {
-            uint8_t capturer = 0;
-            if (FindBlackCapturer(node, f, r, capturer) == 0) {
-                const int side = kf > f ? 1 : -1;
-                for (int x = f + side; x >= 0 && x <= 7; x += side) {
-                    const uint8_t code = node.m_aBoard[SquareOf(x, r)];
-                    if (code == EMPTY) continue;
-                    const uint8_t kind = code & KIND_MASK;
-                    if (std::abs(x - kf) <= 1 && IsBlackPiece(code) && kind != KING && kind != PAWN) return true;
-                    break;
-                }
-            }
-        }
-        if (node.m_aBoard[s] != EMPTY || r == kr) return false;
-    }
-}
-
 bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, int rankB) {
     if (!OnBoard(fileA, rankA) || !OnBoard(fileB, rankB)) return false;
     if (fileA != fileB && rankA != rankB) return false;

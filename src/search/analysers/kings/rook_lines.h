@@ -27,13 +27,6 @@ enum : uint8_t {
 // The node is put back as it was; 0 for a square off the board.
 uint8_t RateRookLines(TChessboard& node, int file, int rank);
 
-// A rook on `square` (first rank or any) whose file lies more than one file
-// from the black king: walking its file towards the king's rank, a square
-// within one rank of the king that holds no white man and that Black cannot
-// take on opens a look along its rank towards the king; true when the first
-// man met there stands within one file of the king and is a black bishop,
-// rook, queen or knight. Both walks stop at the first occupied square.
-bool RookFirstRankTest(const TChessboard& node, int square);
 
 // The squares share a file or a rank and every man strictly between them is
 // a rook or a queen, at most one of them of the other colour than the man on

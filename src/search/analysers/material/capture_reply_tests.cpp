@@ -359,16 +359,3 @@ bool AreAllRepliesMatedShortly(TChessboard& node) {
     }
     return legal || node.m_chBlackCheck != -1;
 }
-
-bool FindWhiteCaptureOf(TChessboard& node, int square) {
-    if (square < 0 || square > 63 || !IsBlackPiece(node.m_aBoard[square])) return false;
-    const int f = FileOf(square), r = RankOf(square);
-    const int king = node.WhiteKingSquare();
-    if (KingDistance(square, king) == 1) {
-        TRawSquareLift lifted(node, king);
-        if (!IsSquareAttackedByBlack(node, f, r)) return true;
-    }
-    if (node.m_chWhiteCheck != -1 && node.m_chWhiteCheck != square) return false;
-    uint8_t taker;
-    return CanWhiteCaptureOnSquare(node, f, r, taker) != 0;
-}

@@ -27,11 +27,6 @@ bool CanWhiteWinBlackPiece(TChessboard& node);
 // White can legally take a black piece other than the king on a square of the
 // playing colour of one-colour play.
 bool CanWhiteCaptureBlackPiece(TChessboard& node);
-// White has a legal capture on `square`: the king when next to it and Black
-// does not guard it with the king lifted; another piece when it reaches the
-// square without leaving a pin line, and White is not in check from a man
-// elsewhere (in double check only the king). The node is unchanged.
-bool FindWhiteCaptureOf(TChessboard& node, int square);
 // 0 none of the listed squares can be taken on; 1 only inner squares (files b
 // to g, ranks 2 to 7); 2 some square on the rim.
 uint8_t RateCapturableListedSquares(TChessboard& node, const SquareList23& squares);

@@ -1,5 +1,6 @@
 #include "search/analysers/searches/approach_tests.h"
 
+#include "chess/board/finders.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
@@ -7,42 +8,43 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/searches/threat_moves.h"
 
-bool CanBlackApproachSquareSafely(TChessboard& node, int square) {
-    if (square < 0 || square > 63) return false;
+bool CanBlackAvoidMateInOne(TChessboard& node, int square) {
+    if (square < 0 || square > 63 || node.m_nPlies < 2) return false;
     if (node.WhiteToMove()) {
         if (node.m_chWhiteCheck != -1) return false;
         TChessboard& passed = ChildOnNextRecord(node);
         MakeWhiteNullMove(passed);
-        return CanBlackApproachSquareSafely(passed, square);
+        return CanBlackAvoidMateInOne(passed, square);
     }
     TMove moves[16 * 32];
-    const int n = CollectBlackMovesTowardSquare(node, FileOf(square), RankOf(square), moves, -1);
+    const int n = CollectBlackMovesTowardSquare(node, FileOf(square), RankOf(square), moves, 0xFF);
     for (int i = 0; i < n; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) continue;
-        if (made < 0 || child.m_nPlies == 0 || !IsMateInOne(child)) return true;
+        TMove m = moves[i];
+        const int8_t made = MakeBlackMove(child, m, 0);
+        if (made < 0) return true; // White can no longer win on material
+        if (made == 1 && !IsMateInOne(child)) return true;
     }
     return false;
 }
 
-bool HasSupportedBlackPawnNearPromotion(TChessboard& node, int file) {
-    int pawn = -1;
-    for (int s = 0, seen = 0; s < 64 && pawn < 0; ++s) {
+bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file) {
+    // The lowest pawn, or the next one when the lowest stands on `file`.
+    int lowest = -1;
+    bool skipped = false;
+    for (int s = 0; s < 64 && lowest < 0; ++s) {
         if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
-        if (seen++ == 0 && FileOf(s) == file) continue;
-        pawn = s;
+        if (FileOf(s) == file && !skipped)
+            skipped = true;
+        else
+            lowest = s;
     }
-    if (pawn < 0 || RankOf(pawn) > 2) return false;
-    const int bk = node.BlackKingSquare();
-    for (int x = 0; x < 8; ++x) {
-        const bool pawnBeside = (x > 0 && IsBlackPawnCode(node.At(x - 1, 2))) || (x < 7 && IsBlackPawnCode(node.At(x + 1, 2)));
-        if (!pawnBeside) continue;
-        uint8_t takers[32];
-        const uint8_t n = FindBlackAttackersOfSquare(node, x, 0, takers);
-        for (uint8_t i = 0; i < n; ++i)
-            if ((takers[i] & 63) != bk) return true;
+    if (lowest < 0 || lowest >= 24) return false;
+    for (int i = 0; i < 8; ++i) {
+        const bool beside = (i > 0 && IsBlackPawnCode(node.m_aBoard[SquareOf(i - 1, 2)])) ||
+                            (i < 7 && IsBlackPawnCode(node.m_aBoard[SquareOf(i + 1, 2)]));
+        uint8_t found;
+        if (beside && FindBlackCapturer(node, i, 0, found)) return true;
     }
     return false;
 }

@@ -4,13 +4,12 @@
 
 #include "chess/board/board.h"
 
-// Black (to move) can head for `square` without allowing a mate in one: some
-// move of CollectBlackMovesTowardSquare, once made, leaves White no mate in
-// one (or no win on material). With White to move White passes first; false
-// when White is in check.
-bool CanBlackApproachSquareSafely(TChessboard& node, int square);
-// The first black pawn in square order (the next one when the first stands
-// on `file`) is on one of the first three ranks, and some black piece other
-// than the king can take on a first-rank square beside which (on a
-// neighbouring file) a black pawn stands on the third rank.
-bool HasSupportedBlackPawnNearPromotion(TChessboard& node, int file);
+// On Black's ply: some black move to `square` survives without a mate in one
+// (or leaves White short of material to win). On White's ply White passes
+// first; false when White is in check.
+bool CanBlackAvoidMateInOne(TChessboard& node, int square);
+// The lowest black pawn (the next one when the lowest stands on `file`) is on
+// the first three ranks, and for some file a black pawn on the third rank
+// beside it goes with a black piece that can take on that file's first-rank
+// square.
+bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file);

@@ -101,7 +101,7 @@ bool RookPlacementMates(TChessboard& node, int a) {
         TChessboard& child = ChildOnNextRecord(*white);
         TMove m = threats[i];
         if (!MakeWhiteMove(child, m)) continue;
-        if (!AllBlackRepliesAllowMateInOne(child) || CanBlackApproachSquareSafely(child, t)) continue;
+        if (!AllBlackRepliesAllowMateInOne(child) || CanBlackAvoidMateInOne(child, t)) continue;
         if (child.m_chBlackCheck != -1) {
             // No mate-in-one search ran here, so there is no mating square to guard.
             if (AllBlackRepliesAllowMateInOne(child)) return true;
@@ -234,7 +234,7 @@ uint8_t FindMatingRookCaptureOnFile(TChessboard& node, int square) {
         if (pieces == 1 && IsBlackPiece(node.m_aBoard[only]) &&
             !IsSquareAttackedByBlack(node, FileOf(only), RankOf(only)))
             return uint8_t(a);
-        if (!HasSupportedBlackPawnNearPromotion(node, f)) return uint8_t(a);
+        if (!CanBlackPawnBeTakenNearPromotion(node, f)) return uint8_t(a);
     }
     if (!node.WhiteToMove() && node.m_chBlackCheck != -1) return uint8_t(a);
     if (node.m_chWhiteCheck != -1) return 0;

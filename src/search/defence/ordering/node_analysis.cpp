@@ -166,6 +166,8 @@ template <bool bSmall> void AnalyseDefencePass(TDefenceFrame& frame, TDefenceNod
     facts.m_nWhiteLinePieces = uint8_t(n[CNT_WQ] + n[CNT_WR] + n[CNT_WB]);
     std::memset(facts.m_aBlackKingLineCache, 0xFF, sizeof facts.m_aBlackKingLineCache);
     std::memset(facts.m_aWhiteKingLineCache, 0xFF, sizeof facts.m_aWhiteKingLineCache);
+    std::memset(facts.m_aBlackRookMovesCache, 0xFF, sizeof facts.m_aBlackRookMovesCache);
+    std::memset(facts.m_aBlackBishopMovesCache, 0xFF, sizeof facts.m_aBlackBishopMovesCache);
     facts.m_bWhitePawnPromotes = HasSecureWhitePromotion(node);
     facts.m_bNoWhiteMaterialEdge = HasNoWhiteMaterialEdge(node);
 

@@ -70,6 +70,10 @@ struct TDefenceNodeFacts {
     // computed; the stages fill them while the facts are otherwise read-only.
     mutable uint8_t m_aBlackKingLineCache[64];
     mutable uint8_t m_aWhiteKingLineCache[64];
+    // The node's count of black rook-line and bishop-line moves from a square
+    // (every reply of one rook or queen starts from the same square).
+    mutable uint8_t m_aBlackRookMovesCache[64];
+    mutable uint8_t m_aBlackBishopMovesCache[64];
     // A white pawn on the seventh rank promotes safely.
     bool m_bWhitePawnPromotes = false;
     // Black's material is about White's or more.

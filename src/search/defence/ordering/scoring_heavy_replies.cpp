@@ -25,6 +25,14 @@ uint8_t CachedLineCount(uint8_t* cache, const TChessboard& node, int king, int f
     return cache[from];
 }
 
+// The node-side count of a black line piece's moves from its square, computed
+// once per from-square and pass.
+uint8_t CachedMoveCount(uint8_t* cache, const TChessboard& node, int from, bool diagonal) {
+    if (cache[from] == 0xFF)
+        cache[from] = diagonal ? CountBlackBishopMovesFromSquare(node, from) : CountBlackRookMovesFromSquare(node, from);
+    return cache[from];
+}
+
 // Whether White wins the rook on its to-square; true ends the rook stage
 // (its terms added), false goes on with the position terms.
 bool RookLossTest(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
@@ -155,7 +163,8 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
         AddCoarse(f, -3);
         return;
     }
-    const int a = CountBlackRookMovesFromSquare(node, from), b = CountBlackRookMovesFromSquare(child, to);
+    const int a = CachedMoveCount(facts.m_aBlackRookMovesCache, node, from, false),
+              b = CountBlackRookMovesFromSquare(child, to);
     const int wkf = node.m_chWhiteKingFile, wkr = node.m_chWhiteKingRank;
     const int x = (FileOf(from) == wkf || RankOf(from) == wkr) ? 1 : 0;
     const int y = (FileOf(to) == wkf || RankOf(to) == wkr) ? 1 : 0;
@@ -175,8 +184,8 @@ void ScoreQueenReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDe
     }
 
     if (reply.m_chCapturedKind == 0) {
-        const int a = uint8_t(CountBlackBishopMovesFromSquare(node, from) +
-                              CountBlackRookMovesFromSquare(node, from));
+        const int a = uint8_t(CachedMoveCount(facts.m_aBlackBishopMovesCache, node, from, true) +
+                              CachedMoveCount(facts.m_aBlackRookMovesCache, node, from, false));
         const int b = uint8_t(CountBlackBishopMovesFromSquare(child, to) +
                               CountBlackRookMovesFromSquare(child, to));
         const int q = a <= 3 ? (b - a) / 4 : (b - a) / 6;

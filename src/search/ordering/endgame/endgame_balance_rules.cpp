@@ -9,6 +9,7 @@
 #include "chess/predicates/captures/capture_tests.h"
 #include "chess/predicates/mobility/figure_list.h"
 #include "chess/queries/square_finders.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/analysers/pawns/pawn_patterns.h"
@@ -92,7 +93,7 @@ void ApplyCheckRules(TChessboard& node, const TEndgamePassFacts& p, TEndgameMove
             const int s = squares[i] & kSquareMask;
             const int value = PieceValue(node.m_aBoard[s]);
             if (value <= best) continue;
-            if (CanBlackSavePiece(child, FileOf(s), RankOf(s)) || IsListedUnblockedFigureSquare(child, s)) continue;
+            if (CanBlackSavePiece(child, FileOf(s), RankOf(s)) || IsFigureStillOnSquare(child, s)) continue;
             if (quiet && AttackedTheMover(node, s, from) && CheckKeepsPieceTest(child)) continue;
             best = value;
             bestSquare = s;

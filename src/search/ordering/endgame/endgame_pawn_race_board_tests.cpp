@@ -116,20 +116,3 @@ bool HasFreePromotingPawn(TChessboard& b) {
     return false;
 }
 
-bool PawnSacrificeWorks(TChessboard& child, int square) {
-    if (unsigned(square) > 63) return false;
-    TMove replies[248];
-    const int count = GenerateBlackReplies(child, replies);
-    int captures = 0;
-    for (int i = 0; i < count; ++i) {
-        TMove reply = replies[i];
-        if (reply.to != square || reply.from == reply.to) continue;
-        TChessboard& after = ChildOnNextRecord(child);
-        const int8_t result = MakeBlackMove(after, reply, 0);
-        if (result == 0) continue;
-        if (result < 0 || !HasSafeQueenPromotion<2>(after)) return false;
-        ++captures;
-    }
-    return captures > 0;
-}
-

@@ -16,6 +16,7 @@
 #include "search/analysers/kings/rook_lines.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/material/small_patterns.h"
+#include "search/analysers/pawns/pawn_breakthrough.h"
 #include "search/defence/black_promotion_tests.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
@@ -78,7 +79,7 @@ void ApplyHangingPawn(TChessboard& node, const WhiteMoveSortFacts& facts, const 
     const uint8_t* c = node.m_aPieceCounts;
     if (!IsKind(m.chMovingPiece, PAWN) || m.nLoss < 1 || c[CNT_WP] < 2 || p.bPromotionRace) return;
     const bool fewPieces = facts.nWhitePieces == 0 || (facts.nWhitePieces == 1 && c[CNT_WB] + c[CNT_WN] == 1);
-    if (fewPieces && PawnSacrificeWorks(*m.pChild, m.move.to)) AddCoarse(m, -(m.nLoss + 2));
+    if (fewPieces && IsBreakthroughAfterCapture(*m.pChild, m.move.to)) AddCoarse(m, -(m.nLoss + 2));
 }
 
 // Rule 3: against a lone black bishop, squares of its colour come first.

@@ -32,7 +32,3 @@ uint8_t FindWhiteChecker(const TChessboard& board);
 // a man other than its king (HasOtherBlackPieceMove).
 bool HasFreePromotingPawn(TChessboard& board);
 
-// Black to move: Black can take on `square`, and after every such capture
-// White, to move, wins the promotion race within three White moves (a mate
-// in one or a queen Black cannot take at once).
-bool PawnSacrificeWorks(TChessboard& child, int square);

@@ -68,8 +68,3 @@ uint8_t ScorerCaptureValue(const TChessboard& node, uint8_t code);
 int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMoveSortFacts& facts,
                            uint8_t& hintCounter, bool& endgameHandOver);
 
-// Walking from (file, rank) in steps of (df, dr), starting one step away and
-// while on the board: the squares that no black piece can go to, or that
-// only black pawns can go to which no other black piece defends. 0 when the
-// first step leaves the board.
-int EvaluateQueenApproach(const TChessboard& node, int file, int rank, int df, int dr);

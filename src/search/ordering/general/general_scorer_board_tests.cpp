@@ -108,23 +108,6 @@ uint8_t FindQueenWinLineShort(TChessboard& node, TMove& move, int limit) {
     return ShortestLineAfterFirstMove(node, move, limit, quiet, n);
 }
 
-bool IsNextToListedUnblockSquare(const TChessboard& node, int square) {
-    if (!(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) || !node.m_pSearchData) return false;
-    const TSearchData& sd = *node.m_pSearchData;
-    for (int k = 0; k < sd.m_nUnblockFigures && k < 8; ++k) {
-        const uint8_t s = node.m_aFigureSquares[k];
-        if (s < 64 && KingDistance(s, square) == 1 && sd.m_aExtraUnblockSquares.Contains(sd.m_aUnblockSquares[k]))
-            return true;
-    }
-    return false;
-}
-
-bool IsBlackPieceFree(const TChessboard& node, int file, int rank) {
-    if (!OnBoard(file, rank)) return false;
-    const int s = SquareOf(file, rank);
-    return IsBlackPiece(node.m_aBoard[s]) && CountFreeRunsFromSquare(node, s, 2) >= 2;
-}
-
 bool HasWhitePawnRoute(TChessboard& node, int) {
     const uint8_t pawn = FindLastWhitePawnSquare(node);
     if (pawn > 63 || node.m_aBoard[pawn] != WP) return false;
@@ -149,15 +132,6 @@ bool IsPromotionEffective(TChessboard& child, int square) {
             return true;
     }
     return false;
-}
-
-bool CanPawnRaceSucceed(TChessboard& child, const TMove& reply) {
-    TChessboard& after = ChildOnNextRecord(child);
-    TMove move = reply;
-    const int8_t made = MakeBlackMove(after, move, 0);
-    if (made == 0) return true;
-    if (made < 0) return false;
-    return HasSafeQueenPromotion<2>(after);
 }
 
 bool HasPawnBreakForKing(TChessboard& child) {

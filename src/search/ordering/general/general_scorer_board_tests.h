@@ -36,12 +36,6 @@ uint8_t FindQueenWinLineAlternative(TChessboard& node, TMove& move, int limit);
 // move.
 uint8_t FindQueenWinLineShort(TChessboard& node, TMove& move, int limit);
 
-// Under SH_DONTLETFIGUREUNBLOCK: the square is next to the current square of
-// a listed figure whose listed square is on the search data's fixed list.
-bool IsNextToListedUnblockSquare(const TChessboard& node, int square);
-// The black piece on the square is not hemmed in: two or more free runs
-// (knight jumps onto squares without a black man, or open line directions).
-bool IsBlackPieceFree(const TChessboard& node, int file, int rank);
 // White's most advanced pawn has an open road: every square ahead of it on
 // its file is empty and not attacked by Black. False without a white pawn.
 bool HasWhitePawnRoute(TChessboard& node, int unused);
@@ -49,9 +43,6 @@ bool HasWhitePawnRoute(TChessboard& node, int unused);
 // The promoted piece on `square` covers a square next to the black king or
 // attacks a black bishop, rook, queen or knight.
 bool IsPromotionEffective(TChessboard& child, int square);
-// After Black's `reply` in the child, White wins the promotion race within
-// three White moves; true when the reply cannot be played.
-bool CanPawnRaceSucceed(TChessboard& child, const TMove& reply);
 
 // The white king stands on the seventh or eighth rank next to a black pawn
 // that Black does not defend: the king breaks into the pawns.

@@ -14,6 +14,7 @@
 #include "chess/predicates/mobility/figure_list.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/square_finders.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/ordering/general/general_scorer_rules.h"
@@ -234,7 +235,15 @@ TScoreOutcome ApplyCapturePieceLineRules(TChessboard& node, const WhiteMoveSortF
             if (givesCheck) {
                 score = 1;
             } else if (score >= 3 && !(!whiteInCheck && (t.nAdjustFrom || t.nLateAdd))) {
-                if (whiteInCheck || !FindWhiteCaptureOf(node, to)) score = 2;
+                if (whiteInCheck) {
+                    score = 2;
+                } else {
+                    // The capture test plays its tries on the child's record:
+                    // the child is put back as the move left it.
+                    const TChessboard saved = child;
+                    if (!HasSafeWhiteCaptureFor(node, to)) score = 2;
+                    child = saved;
+                }
             }
         }
     }

@@ -92,7 +92,7 @@ void FindQueenAgainstRookLine(TChessboard& node, TGeneralScorerFacts& g) {
         QueenLineLimit(node.m_nPlies, node.m_aPieceCounts[CNT_BP], node.m_aPieceCounts[CNT_WP]);
     g.nQRLineLength = FindShortestRookWin(node, g.mvQRLine, limit);
     if (g.nQRLineLength != 0) return;
-    sd.m_chQueenHuntDefender = int8_t(FindLoneDefendingPawn(node, sd.m_chQueenHuntSquare));
+    sd.m_chQueenHuntDefender = int8_t(GetLoneUnprotectedPawnAttacker(node, sd.m_chQueenHuntSquare));
     if (sd.m_chQueenHuntDefender > 0) {
         g.nQRLineLength = FindQueenWinLineAfterDefender(node, g.mvQRLine, 7);
         if (g.nQRLineLength == 0) return;

@@ -42,10 +42,6 @@ void SetUpTwoRooksNet(TChessboard& node, TGeneralScorerFacts& g, bool cornerNet)
 // incomplete.
 int8_t FindSweepingRookTarget(TChessboard& node);
 
-// On Black's ply: some black move to `square` survives without a mate in one
-// (or leaves White short of material to win). On White's ply White passes
-// first.
-bool CanBlackAvoidMateInOne(TChessboard& node, int square);
 
 // Some black move (of a piece not on `square`) attacks `square` afterwards
 // in a position where White has no check and no move against the black king.
@@ -60,7 +56,3 @@ bool ComputeSlowMateMode(const TChessboard& node, const TGeneralScorerFacts& g);
 // kept within 0..9.
 int QueenLineLimit(int pliesLeft, int blackPawns, int whitePawns);
 
-// The sweeping rook leaves the black pawn on `pawn` alone for now: a lower
-// black pawn is about to promote, a neighbouring third-rank pawn is held, or
-// Black can take back near the promotion square.
-bool IsSweepTargetPawnCovered(const TChessboard& node, int pawn);

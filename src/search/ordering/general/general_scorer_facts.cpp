@@ -252,27 +252,6 @@ uint8_t FindRookCutFile(const TChessboard& node, uint8_t& rookSquare) {
     return FindRookCut(node, rookSquare, 0);
 }
 
-bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file) {
-    // The lowest pawn, or the next one when the lowest stands on `file`.
-    int lowest = -1;
-    bool skipped = false;
-    for (int s = 0; s < 64 && lowest < 0; ++s) {
-        if (!IsBlackPawnCode(node.m_aBoard[s])) continue;
-        if (FileOf(s) == file && !skipped)
-            skipped = true;
-        else
-            lowest = s;
-    }
-    if (lowest < 0 || lowest >= 24) return false;
-    for (int i = 0; i < 8; ++i) {
-        const bool beside = (i > 0 && IsBlackPawnCode(node.m_aBoard[SquareOf(i - 1, 2)])) ||
-                            (i < 7 && IsBlackPawnCode(node.m_aBoard[SquareOf(i + 1, 2)]));
-        uint8_t found;
-        if (beside && FindBlackCapturer(node, i, 0, found)) return true;
-    }
-    return false;
-}
-
 bool LastMoveTookMarked(const TChessboard& node) {
     const TChessboard* parent = node.m_pPrev;
     if (!parent) return false;

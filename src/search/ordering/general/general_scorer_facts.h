@@ -51,11 +51,6 @@ uint8_t FindRookCutRank(const TChessboard& node, uint8_t& rookSquare);
 // The same with files and ranks exchanged (the a- and h-files).
 uint8_t FindRookCutFile(const TChessboard& node, uint8_t& rookSquare);
 
-// The lowest black pawn (the next one when the lowest stands on `file`) is on
-// the first three ranks, and for some file a black pawn on the third rank
-// beside it goes with a black piece that can take on that file's first-rank
-// square.
-bool CanBlackPawnBeTakenNearPromotion(const TChessboard& node, int file);
 
 // Black's last move ended where White's previous move, marked 0x40, arrived.
 bool LastMoveTookMarked(const TChessboard& node);

@@ -14,6 +14,7 @@
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "search/analysers/candidate/candidate_move.h"
+#include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/searches/short_search_wrappers.h"
 #include "search/ordering/general/general_scorer.h"
 #include "search/ordering/general/general_scorer_base.h"
@@ -94,8 +95,8 @@ void BreakQueenBishopTie(TChessboard& node, TMove* moves) {
     const int want = (node.m_nFlags114 & F114_EDGE_MASK) == 0 ? 2 : 1;
     auto dist = [&](int s) { return std::abs(FileOf(s) - kf) + std::abs(RankOf(s) - kr); };
     if (dist(a.to) != want || dist(b.to) != want) return;
-    const int va = EvaluateQueenApproach(node, kf, kr, FileOf(a.to) - kf, RankOf(a.to) - kr);
-    const int vb = EvaluateQueenApproach(node, kf, kr, FileOf(b.to) - kf, RankOf(b.to) - kr);
+    const int va = CountUnguardedSquaresOnRay(node, kf, kr, FileOf(a.to) - kf, RankOf(a.to) - kr);
+    const int vb = CountUnguardedSquaresOnRay(node, kf, kr, FileOf(b.to) - kf, RankOf(b.to) - kr);
     if (vb < va) std::swap(moves[0], moves[1]);
 }
 
@@ -119,25 +120,6 @@ void RescoreTies(TChessboard& node, TMove* moves, int ties, const TGeneralScorer
 }
 
 } // namespace
-
-int EvaluateQueenApproach(const TChessboard& node, int file, int rank, int df, int dr) {
-    if (df == 0 && dr == 0) return 0;
-    int count = 0;
-    for (int f = file + df, r = rank + dr; OnBoard(f, r); f += df, r += dr) {
-        uint8_t goers[16];
-        const int n = FindBlackPiecesThatCanGoTo(node, f, r, goers);
-        bool counts = true;
-        for (int i = 0; i < n && counts; ++i) {
-            if (goers[i] & XRAY_ENTRY) continue;
-            const int s = goers[i];
-            uint8_t defender;
-            counts = (node.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP && FindBlackAttacker(node, FileOf(s), RankOf(s), defender) == 0;
-        }
-        count += counts;
-    }
-    return count;
-}
-
 TGeneralScorerTerms ReadScorerTerms(const MoveAnalysis& a) {
     TGeneralScorerTerms t;
     t.bGivesCheck = a.m_bGivesCheck;
@@ -372,7 +354,7 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
                     m.bValueOne = true;
                     if ((node.m_nHeuristics & SH_FINDFORCEDMATE) && sd.m_nForcedMateDepth <= 3 &&
                         !IsRootNode(node) && n[CNT_WR] >= 2)
-                        m.bPawnRaceOk = CanPawnRaceSucceed(*m.pChild, m.t.mvBestReply);
+                        m.bPawnRaceOk = CanWinAfterReply(*m.pChild, m.t.mvBestReply);
                     full = true;
                 } else {
                     if (m.t.bRemember) {

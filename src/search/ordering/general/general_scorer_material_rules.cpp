@@ -28,6 +28,7 @@
 #include "chess/board/piece_kinds.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/small_patterns.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace {
 
@@ -149,8 +150,8 @@ int16_t CaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const T
     const TChessboard* parent = node.m_pPrev;
     if ((node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && m.nCaptureValue >= 2 && parent &&
         std::find(node.m_aFigureSquares, node.m_aFigureSquares + 8, mv.to) != node.m_aFigureSquares + 8 &&
-        mv.to == node.m_LastMove.to && node.m_LastMove.from < 64 && IsBlackPieceFree(node, tf, tr) &&
-        !IsBlackPieceFree(*parent, FileOf(node.m_LastMove.from), RankOf(node.m_LastMove.from)) &&
+        mv.to == node.m_LastMove.to && node.m_LastMove.from < 64 && CanBlackPieceReachKingZone(node, tf, tr) &&
+        !CanBlackPieceReachKingZone(*parent, FileOf(node.m_LastMove.from), RankOf(node.m_LastMove.from)) &&
         !CanBlackCaptureOn(*m.pChild, mv.to))
         score = int16_t(score / 2);
     return score;
@@ -162,12 +163,12 @@ int16_t UnblockRules(TChessboard& node, const TGeneralScoredMove& m, int16_t sco
     const bool check = m.t.bGivesCheck != 0;
     auto lighter = [](int16_t s) { return s >= 5 ? int16_t(3 * s / 4) : int16_t(std::max(0, s - 1)); };
     if (m.chCaptured == EMPTY) {
-        if (check && m.chMover == WQ && IsNextToListedUnblockSquare(node, mv.to)) score = lighter(score);
+        if (check && m.chMover == WQ && IsUndefendedExtraFigureNear(node, mv.to)) score = lighter(score);
         return score;
     }
     const bool listed = IsExtraListedFigure(node, mv.to);
     const bool promoted = !IsBlackPawnCode(m.chCaptured) && (node.m_nHeuristics & SH_DONTLETPROMOTEDFIGUREMOVE) &&
-                          CameFromBlackPawnNotAfterQueenLoss(node, mv.to);
+                          IsRecentlyPromotedBlackPiece(node, mv.to);
     if (!listed && !promoted) return score;
     if (check) return score > 3 ? int16_t(2 * score / 3) : int16_t(std::max(0, score - 2));
     return lighter(score);
@@ -217,7 +218,7 @@ int16_t SweepingRookQuiet(TChessboard& node, const TGeneralScorerFacts& g, const
         score = int16_t(score + CountBlackPawnMoves(child) - m.t.nDelay + 1);
     // d. and e. need the black king off the first rank.
     if (kr == 0) return score;
-    if (!m.t.bLosesMaterial && tr == 0 && RookFirstRankTest(node, mv.to)) score = int16_t(score / 2);
+    if (!m.t.bLosesMaterial && tr == 0 && HasRookRouteToKingZoneAttack(node, mv.to)) score = int16_t(score / 2);
     const bool toOnKingLine = tf == kf || tr == kr;
     if (!toOnKingLine && tf != ff && g.chSweepTarget >= 0 && RookMoveValue(child, mv.to) != 0)
         score = int16_t(score / 3);

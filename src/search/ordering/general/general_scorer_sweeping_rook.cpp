@@ -66,76 +66,10 @@ int SweepingRook(TChessboard& node) {
     return -1;
 }
 
-// The rook stands on the pawn's square for the lifetime of the record (pawn
-// and rook lifted, the rook's slot and the pawn count kept in step).
-class TRookInPawnsPlace {
-  public:
-    TRookInPawnsPlace(TChessboard& node, int rook, int pawn)
-        : m_Node(node), m_nRook(uint8_t(rook)), m_nPawn(uint8_t(pawn)), m_nPawnCode(node.m_aBoard[pawn]) {
-        for (int k : {SLOT_R0, SLOT_R1})
-            if (node.m_aWhitePieceSquares[k] == m_nRook) {
-                m_nSlot = uint8_t(k);
-                node.m_aWhitePieceSquares[k] = m_nPawn;
-                break;
-            }
-        node.m_aBoard[rook] = EMPTY;
-        node.m_aBoard[pawn] = WR;
-        --node.m_aPieceCounts[CNT_BP];
-    }
-    ~TRookInPawnsPlace() {
-        m_Node.m_aBoard[m_nPawn] = m_nPawnCode;
-        m_Node.m_aBoard[m_nRook] = WR;
-        ++m_Node.m_aPieceCounts[CNT_BP];
-        if (m_nSlot != 0xFF) m_Node.m_aWhitePieceSquares[m_nSlot] = m_nRook;
-    }
-    TRookInPawnsPlace(const TRookInPawnsPlace&) = delete;
-    TRookInPawnsPlace& operator=(const TRookInPawnsPlace&) = delete;
-
-  private:
-    TChessboard& m_Node;
-    uint8_t m_nRook, m_nPawn, m_nPawnCode;
-    uint8_t m_nSlot = 0xFF;
-};
-
-// With the rook on the pawn's square: its check leaves Black no move, or
-// some White move there threatens a mate Black cannot stop.
-bool RookInPawnsPlaceWins(TChessboard& node, int pawn) {
-    const int king = node.BlackKingSquare();
-    if (OnRookLine(pawn, king) && ClearBetween(node, pawn, king)) {
-        TChessboard& checked = ChildOnNextRecord(node);
-        if (node.WhiteToMove()) MakeWhiteNullMove(checked);
-        checked.m_chBlackCheck = int8_t(pawn);
-        return !BlackHasLegalMove(checked);
-    }
-    TChessboard* white = &node;
-    if (!node.WhiteToMove()) {
-        white = &ChildOnNextRecord(node);
-        if (!MakeBlackNullMove(*white)) return false;
-    }
-    TMove candidates[256];
-    const int n = ListWhiteCandidateMoves(*white, 0, candidates);
-    for (int i = 0; i < n; ++i) {
-        const int t = candidates[i].to;
-        if (t > 63 || CanBlackReachSquareWithoutMateInOne(*white, FileOf(t), RankOf(t))) continue;
-        TChessboard& child = ChildOnNextRecord(*white);
-        TMove m = candidates[i];
-        if (!MakeWhiteMove(child, m)) continue;
-        if (!AllBlackRepliesAllowMateInOne(child) || CanBlackAvoidMateInOne(child, t)) continue;
-        if (child.m_chBlackCheck != -1) return true; // every reply to the check allows a mate in one
-        if (!PassAndFindMateInOneMove(child)) continue;
-        const int mateSquare = child.m_pSearchData->m_MatingMove.to;
-        if (!CanBlackReplyGuardSquare(child, mateSquare, t)) return true;
-    }
-    return false;
-}
-
-// A covered pawn still goes to the rook when the trial placement wins, or at
-// once when Black, to move, is in check. White in check tries nothing.
-bool TrialSendsToCapture(TChessboard& node, int rook, int pawn) {
-    if (node.m_chWhiteCheck != -1) return false;
-    if (!node.WhiteToMove() && node.m_chBlackCheck != -1) return true;
-    TRookInPawnsPlace placed(node, rook, pawn);
-    return RookInPawnsPlaceWins(node, pawn);
+// The undefended pawn is not held back by Black's pawns near promotion, or a
+// rook on its square would mate: the mating rook capture up its file.
+bool RookMayGoForPawn(TChessboard& node, int pawn) {
+    return pawn >= 8 && FindMatingRookCaptureOnFile(node, pawn - 8) == pawn;
 }
 
 // The rook takes the pawn: minus the pawn's square, or 0 when, with
@@ -194,26 +128,6 @@ bool MoveBearsOnSquare(const TChessboard& node, int from, int to, int square) {
 
 } // namespace
 
-bool CanBlackAvoidMateInOne(TChessboard& node, int square) {
-    if (square < 0 || square > 63 || node.m_nPlies < 2) return false;
-    if (node.WhiteToMove()) {
-        if (node.m_chWhiteCheck != -1) return false;
-        TChessboard& passed = ChildOnNextRecord(node);
-        MakeWhiteNullMove(passed);
-        return CanBlackAvoidMateInOne(passed, square);
-    }
-    TMove moves[16 * 32];
-    const int n = CollectBlackMovesTowardSquare(node, FileOf(square), RankOf(square), moves, 0xFF);
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove m = moves[i];
-        const int8_t made = MakeBlackMove(child, m, 0);
-        if (made < 0) return true; // White can no longer win on material
-        if (made == 1 && !IsMateInOne(child)) return true;
-    }
-    return false;
-}
-
 bool CanBlackAttackSquareAfterMove(TChessboard& node, int square) {
     if (square < 0 || square > 63 || node.m_nPlies < 1) return false;
     for (int s = 0; s < 64; ++s) {
@@ -232,36 +146,6 @@ bool CanBlackAttackSquareAfterMove(TChessboard& node, int square) {
         }
     }
     return false;
-}
-
-bool IsSweepTargetPawnCovered(const TChessboard& node, int pawn) {
-    if (pawn < 0 || pawn > 63) return false;
-    const int f = FileOf(pawn);
-    // u: the lowest black pawn other than this one; n: the next black pawn after u.
-    int u = -1, next = -1;
-    for (int s = 0; s < 64 && u < 0; ++s)
-        if (s != pawn && IsBlackPawnCode(node.m_aBoard[s])) u = s;
-    for (int s = u + 1; s < 64; ++s)
-        if (IsBlackPawnCode(node.m_aBoard[s])) {
-            next = s;
-            break;
-        }
-    if (u >= 0 && RankOf(u) <= 1) return true;
-    for (int g : {f - 1, f + 1}) {
-        if (g < 0 || g > 7) continue;
-        if (!IsBlackPawnCode(node.At(g, 2)) || IsWhitePiece(node.At(g, 1))) continue;
-        if (IsSquareAttackedByBlack(node, g, 2) || (next >= 0 && RankOf(next) <= 2)) return true;
-    }
-    const int kf = node.m_chBlackKingFile;
-    if (f == kf) return false;
-    int pieces = 0, only = -1;
-    for (int x = f + Sign(kf - f); x != kf; x += Sign(kf - f)) {
-        const int s = SquareOf(x, RankOf(pawn));
-        if (node.m_aBoard[s] != EMPTY) ++pieces, only = s;
-    }
-    if (pieces == 0) return false;
-    if (pieces == 1 && IsBlackPiece(node.m_aBoard[only]) && !AttackedByBlack(node, only)) return false;
-    return CanBlackPawnBeTakenNearPromotion(node, f);
 }
 
 int8_t FindSweepingRookTarget(TChessboard& node) {
@@ -284,7 +168,7 @@ int8_t FindSweepingRookTarget(TChessboard& node) {
     for (int i = 1; i < count && firstHigh; ++i) {
         const int pawn = pawns[i];
         if (FileOf(pawn) != FileOf(rook) || AttackedByBlack(node, pawn)) continue;
-        if (!IsSweepTargetPawnCovered(node, pawn) || TrialSendsToCapture(node, rook, pawn))
+        if (RookMayGoForPawn(node, pawn))
             if (const int taken = RookTakesPawn(node, rook, pawn); taken != 0) return int8_t(taken);
         break;
     }
@@ -293,7 +177,7 @@ int8_t FindSweepingRookTarget(TChessboard& node) {
     for (int i = 0; i < count && (i == 0 || firstHigh); ++i) {
         const int pawn = pawns[i];
         if (AttackedByBlack(node, pawn)) continue;
-        if (IsSweepTargetPawnCovered(node, pawn) && !TrialSendsToCapture(node, rook, pawn)) continue;
+        if (!RookMayGoForPawn(node, pawn)) continue;
         if (FileOf(rook) == FileOf(pawn) || RankOf(rook) == RankOf(pawn)) {
             if (const int v = std::min<int>(RookMoveValue(node, rook), 127); v != 0) return int8_t(-v);
             continue;

@@ -8,6 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/mates/mating_checks.h"
+#include "support/board_builder.h"
 #include "support/mate_checks.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"
@@ -142,6 +143,34 @@ TEST(MatingChecks, HandMadePositions) {
         TMove expected = c.from ? Mv(c.from, c.to) : MakeMove4(0, 0);
         EXPECT_TRUE(IsSameMove(RecordedMove(root), expected)) << c.name;
     }
+}
+
+TEST(MatingChecks, AFollowUpMateCountsOnlyWithPliesLeft) {
+    // Ng6+ leaves only Kh7, after which Rh1 mates.
+    const char* fen = "7k/5K2/8/4N3/8/8/8/R7 w - - 0 1";
+    TStandaloneBoard deep;
+    SetRootFromFEN(deep, fen, 3);
+    EXPECT_EQ(IsMatingCheck(deep, 4, 4, 6, 5), 1); // Ne5-g6
+    TStandaloneBoard last;
+    SetRootFromFEN(last, fen, 1);
+    EXPECT_EQ(IsMatingCheck(last, 4, 4, 6, 5), 0);
+    EXPECT_EQ(IsMatingCheck(deep, 0, 0, 0, 1), 0); // Ra1-a2: no check at all
+}
+
+TEST(IsCheckingMoveWithoutEscape, MateIsRecorded) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);
+    root.m_pSearchData->m_MatingMove = TMove{};
+    ASSERT_TRUE(IsCheckingMoveWithoutEscape(root, 0, 0, 0, 7));
+    EXPECT_EQ(root.m_pSearchData->m_MatingMove.from, Sq("a1"));
+    EXPECT_EQ(root.m_pSearchData->m_MatingMove.to, Sq("a8"));
+    EXPECT_FALSE(IsCheckingMoveWithoutEscape(root, 0, 0, 0, 6)); // Ra7 gives no check
+    // A checker Black can take is no way into the net: Ra8+ Nxa8.
+    TStandaloneBoard taken;
+    SetRootFromFEN(taken, "6k1/2n2ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);
+    taken.m_pSearchData->m_MatingMove = TMove{};
+    EXPECT_FALSE(IsCheckingMoveWithoutEscape(taken, 0, 0, 0, 7));
+    EXPECT_EQ(taken.m_pSearchData->m_MatingMove.from, 0);
 }
 
 TEST(MatingChecks, TheNodeStaysAsItWas) {

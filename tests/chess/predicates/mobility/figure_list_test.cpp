@@ -86,18 +86,6 @@ TEST_F(FigureList, BlackPiecesAllHeld) {
     EXPECT_TRUE(AreBlackPiecesAllHeld(b));
 }
 
-TEST_F(FigureList, ListedSquareOnlyWhileTheHeuristicIsOn) {
-    const uint8_t squares[2] = {uint8_t(Sq("c8")), uint8_t(Sq("h8"))};
-    EXPECT_FALSE(IsListedUnblockedFigureSquare(b, Sq("c8"))); // heuristic off, empty list
-    SetDontLetFigureUnblock(b, 2, squares);
-    EXPECT_TRUE(IsListedUnblockedFigureSquare(b, Sq("c8")));
-    EXPECT_TRUE(IsListedUnblockedFigureSquare(b, Sq("h8")));
-    EXPECT_FALSE(IsListedUnblockedFigureSquare(b, Sq("g8"))); // a black piece, not listed
-    EXPECT_FALSE(IsListedUnblockedFigureSquare(b, Sq("d7"))); // next to a figure is not on it
-    b.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
-    EXPECT_FALSE(IsListedUnblockedFigureSquare(b, Sq("c8")));
-}
-
 } // namespace
 
 }  // namespace chess_predicates_mobility_figure_list_test

@@ -192,6 +192,23 @@ TEST(IsSquareStrictlyInsideBox, EitherOrderOfTheCorners) {
     EXPECT_FALSE(IsSquareStrictlyInsideBox(1, 3, 1, 1, 5, 5)); // on the border
     EXPECT_FALSE(IsSquareStrictlyInsideBox(3, 5, 5, 5, 1, 1));
     EXPECT_FALSE(IsSquareStrictlyInsideBox(6, 3, 1, 1, 5, 5));
+    // A black man between its king and a white bishop on a long diagonal.
+    struct Case {
+        const char *s, *k, *b;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"e5", "h8", "a1", true}, {"g7", "h8", "a1", true}, {"b2", "h8", "a1", true},
+        {"a1", "h8", "a1", false}, // not strictly between
+        {"h8", "h8", "a1", false}, {"e5", "a1", "h8", true}, {"d5", "a8", "h1", true},
+        {"a5", "h8", "a1", false}, // between in ranks only
+        {"c6", "h8", "a1", true},  // the test looks at files and ranks alone
+    };
+    auto f = [](const char* q) { return uint8_t(Sq(q) & 7); };
+    auto r = [](const char* q) { return uint8_t(Sq(q) >> 3); };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, IsSquareStrictlyInsideBox(f(c.s), r(c.s), f(c.k), r(c.k), f(c.b), r(c.b)))
+            << c.s << " " << c.k << " " << c.b;
 }
 
 TEST(TraceSeparatedBlackBishop, BishopBehindAPawnChain) {

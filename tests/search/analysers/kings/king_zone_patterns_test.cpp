@@ -109,6 +109,8 @@ TEST(KingZonePatterns, UnguardedSquaresOnARay) {
     for (const Case& c : cases)
         EXPECT_EQ(CountUnguardedSquaresOnRay(BoardWithPieces(c.pieces), 0, 0, c.df, c.dr), c.count)
             << c.pieces;
+    // c2 is a square the defended pawn can only push to: it stays unguarded.
+    EXPECT_EQ(CountUnguardedSquaresOnRay(BoardWithPieces("Kh3 kh8 pc3 bb4"), 0, 1, 1, 0), 5);
 }
 
 TEST(KingZonePatterns, SafeCaptures) {
@@ -177,6 +179,8 @@ TEST(KingZonePatterns, RookRouteToAnAttackOnTheKingZone) {
     EXPECT_FALSE(HasRookRouteToKingZoneAttack(BoardWithPieces("Kh1 Rf1 kg8 nf7"), Sq("f1"))); // one file away
     // The rook on c7 takes on a7; along the 8th rank the king comes first.
     EXPECT_FALSE(HasRookRouteToKingZoneAttack(BoardWithPieces("Kh1 Ra1 kg8 rc7"), Sq("a1")));
+    // A man on the file short of the king's ranks does not end the walk.
+    EXPECT_TRUE(HasRookRouteToKingZoneAttack(BoardWithPieces("Kh1 Ra1 Pa3 ke6 nd5"), Sq("a1")));
 }
 
 TEST(KingZonePatterns, DistanceFromTheKingZoneKeepsTheBoard) {

@@ -52,23 +52,6 @@ TEST(HasFreeSeventhRankPawnNearBlackKing, PawnBesideTheKingWithItsSquareFree) {
         EXPECT_EQ(HasFreeSeventhRankPawnNearBlackKing(BoardWithPieces(c.pieces)), c.expected) << c.pieces;
 }
 
-TEST(FindLoneDefendingPawn, OnlyAnUndefendedPawnCounts) {
-    struct Case {
-        const char* pieces;
-        const char* square;
-        int expected;
-    } cases[] = {
-        {"ka8 Ke1 Qd4 pe5", "d4", Sq("e5")}, // the pawn alone guards d4
-        {"ka8 Ke1 Qd4 pe5 pf6", "d4", 0},    // the pawn is defended itself
-        {"ka8 Ke1 Qd4 pe5 rd8", "d4", 0},    // a second defender
-        {"ka8 Ke1 Qd4 nb5", "d4", 0},        // the lone defender is a knight
-        {"ka8 Ke1 Qd4", "d4", 0},            // no defender
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FindLoneDefendingPawn(BoardWithPieces(c.pieces), Sq(c.square)), c.expected) << c.pieces;
-    EXPECT_EQ(FindLoneDefendingPawn(BoardWithPieces("ka8 Ke1 Qd4 pe5"), 200), 0);
-}
-
 TEST(CanPieceReachKingZone, RookStepsBesideTheKing) {
     TSearchFixture f;
     TChessboard& root = f.SetRoot("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5, 1);

@@ -92,26 +92,6 @@ TEST(SquareAlongTheKingsEdge, RankOrFileDistanceByTheKingsEdge) {
     }
 }
 
-TEST(RookFirstRankTest, BlackPieceBesideTheKingOnAFreeRank) {
-    struct FirstRankCase {
-        const char* pieces;
-        bool expected;
-        const char* why;
-    } cases[] = {
-        {"ke6 nd5 Ra1 Kh1", true, "a5 is free and looks at the knight on d5"},
-        {"ke6 pd5 Ra1 Kh1", false, "a pawn there"},
-        {"ke6 nb5 Ra1 Kh1", false, "the first man met is too far from the king"},
-        {"ke6 nd5 Ra1 Pa3 Kh1", false, "the file walk stops at a3"},
-        {"ke6 nd5 ra8 Ra1 Kh1", false, "Black covers a5 and a6"},
-        {"ke6 nd5 Rd1 Kh1", false, "the rook's file is next to the king"},
-    };
-    for (const FirstRankCase& c : cases) {
-        const TChessboard b = BoardWithPieces(c.pieces);
-        const int rook = std::strstr(c.pieces, "Rd1") ? Sq("d1") : Sq("a1");
-        EXPECT_EQ(RookFirstRankTest(b, rook), c.expected) << c.why;
-    }
-}
-
 } // namespace
 
 }  // namespace search_analysers_kings_rook_lines_test

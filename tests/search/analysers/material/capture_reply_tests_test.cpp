@@ -158,36 +158,4 @@ TEST(ReplyTests, StalemateMateAndInterposition) {
 
 } // namespace
 
-namespace {
-
-TEST(FindWhiteCaptureOf, KingPinsAndChecks) {
-    struct Case {
-        const char* fen;
-        const char* square;
-        bool expected;
-    } cases[] = {
-        // The king takes an unguarded neighbour, not one a knight guards.
-        {"k7/8/8/8/8/8/1n6/K7 w - - 0 1", "b2", true},
-        {"k7/8/8/8/8/3n4/1n6/K7 w - - 0 1", "b2", false},
-        // In check along the first rank the king cannot take on that rank.
-        {"k7/8/8/8/8/8/8/2nK3r w - - 0 1", "c1", false},
-        // A knight takes; pinned against its king it cannot.
-        {"k7/8/8/8/2n5/8/1N6/K7 w - - 0 1", "c4", true},
-        {"k7/8/8/4b3/2n5/8/1N6/K7 w - - 0 1", "c4", false},
-        // In check from elsewhere only the checker may be taken.
-        {"k7/8/8/8/2n5/8/1N6/K6r w - - 0 1", "c4", false},
-        {"k7/8/8/8/8/8/1N6/K2r4 w - - 0 1", "d1", true},
-        // An empty square or a white man: nothing to take.
-        {"k7/8/8/8/8/8/1N6/K2r4 w - - 0 1", "d3", false},
-        {"k7/8/8/8/8/8/1N6/K2r4 w - - 0 1", "a1", false},
-    };
-    for (const Case& c : cases) {
-        TStandaloneBoard node;
-        SetRootFromFEN(node, c.fen, 9);
-        EXPECT_EQ(FindWhiteCaptureOf(node, Sq(c.square)), c.expected) << c.fen << " " << c.square;
-    }
-}
-
-} // namespace
-
 }  // namespace search_analysers_material_capture_reply_tests_test

@@ -27,6 +27,17 @@ TEST(PawnBreakthrough, SeventhRankPawnAnswersTheCapture) {
     EXPECT_FALSE(IsBreakthroughAfterCapture(plain, Sq("e5")));
 }
 
+TEST(PawnBreakthrough, SixthRankPawnRunsHomeAfterTheCapture) {
+    // The pawn on b6 is given up: after ...axb6 the pawn on h6 queens.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "8/p7/1P5P/8/8/8/8/k3K3 b - - 0 1", 9);
+    EXPECT_TRUE(IsBreakthroughAfterCapture(node, Sq("b6")));
+    // With the black king on f8 the h-pawn is caught after the capture.
+    TStandaloneBoard caught;
+    SetRootFromFEN(caught, "5k2/p7/1P5P/8/8/8/8/4K3 b - - 0 1", 9);
+    EXPECT_FALSE(IsBreakthroughAfterCapture(caught, Sq("b6")));
+}
+
 TEST(PawnBreakthrough, CaptureEndingWhitesWin) {
     // Kxg2 leaves White a bare king.
     TStandaloneBoard node;

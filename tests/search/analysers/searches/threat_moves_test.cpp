@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "chess/board/search_data.h"
 #include "search/analysers/searches/approach_tests.h"
 #include "search/analysers/searches/threat_moves.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace search_analysers_searches_threat_moves_test {
 
@@ -108,7 +110,7 @@ TEST(ThreatMoves, BlackApproachesASquareOnlyWithoutAllowingMate) {
     for (const Case& c : cases) {
         TStandaloneBoard node;
         SetRootFromFEN(node, c.fen, c.fen[std::strlen(c.fen) - 9] == 'w' ? 9 : 10);
-        EXPECT_EQ(CanBlackApproachSquareSafely(node, Sq("a5")), c.safe) << c.fen;
+        EXPECT_EQ(CanBlackAvoidMateInOne(node, Sq("a5")), c.safe) << c.fen;
     }
 }
 
@@ -129,7 +131,67 @@ TEST(ThreatMoves, SupportedBlackPawnNearPromotion) {
     for (const Case& c : cases) {
         TStandaloneBoard node;
         SetRootFromFEN(node, c.fen, 9);
-        EXPECT_EQ(HasSupportedBlackPawnNearPromotion(node, c.file), c.supported) << c.fen << " file " << c.file;
+        EXPECT_EQ(CanBlackPawnBeTakenNearPromotion(node, c.file), c.supported) << c.fen << " file " << c.file;
+    }
+}
+
+TEST(FindMatingRookCaptureOnFile, APawnHeldBackByBlacksPawnsIsLeftAlone) {
+    struct Case {
+        const char* pieces;
+        bool covered;
+    } cases[] = {
+        // (b): the c3 pawn, defended by the b4 pawn, covers d5.
+        {"Kh1 kh8 pd5 pc3 pb4", true},
+        // (b): c3 undefended, but the pawn after the lowest (f3) is on the third rank.
+        {"Kh1 kh8 pd5 pc3 pf3", true},
+        // c3 undefended and the next pawn (d5) above the third rank: not covered.
+        {"Kh1 kh8 pd5 pc3", false},
+        // A white piece in front of the c3 pawn.
+        {"Kh1 kh8 pd5 pc3 pb4 Nc2", false},
+        // (a): another black pawn about to promote.
+        {"Kh1 kh8 pd5 pa2", true},
+        // (c): a piece between the pawn and the king's file, and a black
+        // bishop that takes on b1 beside the third-rank pawn on a3.
+        {"Kh1 kh8 pd5 Nf5 pa3 be4", true},
+        // (c) without the bishop: nothing takes on b1.
+        {"Kh1 kh8 pd5 Nf5 pa3", false},
+    };
+    // A rook below on the file; where the pawn is held back, a rook on d5
+    // would not mate either.
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, std::string(c.pieces) + " Rd1");
+        b.m_nPlies = 9;
+        EXPECT_EQ(FindMatingRookCaptureOnFile(b, Sq("d1")), c.covered ? 0 : Sq("d5")) << c.pieces;
+    }
+}
+
+TEST(CanBlackAvoidMateInOne, AMoveTowardsTheSquareThatSurvives) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("6k1/5ppp/8/8/8/8/8/K3R3 w - - 0 1", 9, 1);
+    TChessboard& node = f.Play(root, "a1b1");
+    // Kf8 heads for e8 and White has no mate in one after it.
+    EXPECT_TRUE(CanBlackAvoidMateInOne(node, Sq("e8")));
+    // On White's ply White passes first.
+    EXPECT_TRUE(CanBlackAvoidMateInOne(root, Sq("e8")));
+    EXPECT_FALSE(CanBlackAvoidMateInOne(node, -1));
+}
+
+TEST(CanBlackPawnBeTakenNearPromotion, LowPawnBesideACoveredFirstRankSquare) {
+    struct Case {
+        const char* pieces;
+        int file;
+        bool expected;
+    } cases[] = {
+        {"Kh8 kd5 pb3 rh1", 5, true},      // b3 beside a1, which the rook covers
+        {"Kh8 kd5 pb3", 5, false},         // nothing covers a1 or c1
+        {"Kh8 kd5 pb5 rh1", 5, false},     // the lowest pawn is too high
+        {"Kh8 kd5 pb3 pc6 rh1", 1, false}, // the lowest stands on the file: c6 decides
+        {"Kh8 kd5 pb3 pc6 rh1", 5, true},
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(CanBlackPawnBeTakenNearPromotion(b, c.file), c.expected) << c.pieces << " " << c.file;
     }
 }
 

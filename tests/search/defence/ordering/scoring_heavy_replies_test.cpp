@@ -88,6 +88,21 @@ TEST(OrderingRookReply, KeyLineAndMobility) {
     RunCases(std::begin(cases), std::end(cases));
 }
 
+TEST(OrderingRookReply, MobilityCachesTheNodesCountPerFromSquare) {
+    // Rook b8 has 6 moves (e8: 13), rook a4 has 14 (a5: 14).
+    TScoringStageRun run("1r5k/1p6/8/8/r7/8/7P/7K w - - 0 1", 20, "h2h3");
+    ClearLineCaches(run);
+    EXPECT_EQ(PieceStage(run, "b8e8"), TScorePair(0, -1));
+    EXPECT_EQ(run.facts.m_aBlackRookMovesCache[Sq("b8")], 6);
+    // The other rook counts from its own square: a count kept for the first
+    // rook would give (14 - 6) / 4 here.
+    EXPECT_EQ(PieceStage(run, "a4a5"), TScorePair(0, 0));
+    EXPECT_EQ(run.facts.m_aBlackRookMovesCache[Sq("a4")], 14);
+    // A second reply of the same rook reads the node's count from the cache.
+    run.facts.m_aBlackRookMovesCache[Sq("b8")] = 14;
+    EXPECT_EQ(PieceStage(run, "b8e8"), TScorePair(0, 0));
+}
+
 TEST(OrderingHeavyReply, KingLineTermCachesTheFromSquare) {
     // From a8 the queen's diagonal reaches g2 and h1 next to the white king
     // on h2 (2 squares); from d8 and e8 it reaches none, from b7 again g2 and h1.

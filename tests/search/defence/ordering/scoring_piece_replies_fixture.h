@@ -14,6 +14,8 @@
 inline void ClearLineCaches(TScoringStageRun& run) {
     std::memset(run.facts.m_aWhiteKingLineCache, 0xFF, sizeof run.facts.m_aWhiteKingLineCache);
     std::memset(run.facts.m_aBlackKingLineCache, 0xFF, sizeof run.facts.m_aBlackKingLineCache);
+    std::memset(run.facts.m_aBlackRookMovesCache, 0xFF, sizeof run.facts.m_aBlackRookMovesCache);
+    std::memset(run.facts.m_aBlackBishopMovesCache, 0xFF, sizeof run.facts.m_aBlackBishopMovesCache);
 }
 
 template <bool bSmall = false>

@@ -2,6 +2,7 @@
 // facts and reply facts that the ordering's scoring stages read, so a stage
 // can be run on its own and its accumulators compared.
 #pragma once
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,9 @@ struct TScoringStageRun {
         frame.m_pNode = node;
         frame.m_pSearchData = node->m_pSearchData;
         facts.m_nWhiteOfficers = uint8_t(WhiteOfficers(*node));
+        // The per-square caches start empty, as the node analysis leaves them.
+        std::memset(facts.m_aBlackRookMovesCache, 0xFF, sizeof facts.m_aBlackRookMovesCache);
+        std::memset(facts.m_aBlackBishopMovesCache, 0xFF, sizeof facts.m_aBlackBishopMovesCache);
     }
 
     // Makes the reply on the node's child and fills the reply facts as the

@@ -147,18 +147,6 @@ TEST(EndgamePawnRaceBoardTests, SquareBelowNeedsTwoAttackersByTheBlackKing) {
         EXPECT_EQ(DoesWhiteControlRegionSquare(BoardWithPieces(c.pieces), 2, 2, 0), c.expected) << c.pieces;
 }
 
-TEST(EndgamePawnRaceBoardTests, PawnSacrificeAndCheckToTheEdge) {
-    // The pawn on b6 is given up: after ...axb6 the pawn on h6 queens.
-    TSearchFixture f;
-    EXPECT_TRUE(PawnSacrificeWorks(f.SetRoot("8/p7/1P5P/8/8/8/8/k3K3 b - - 0 1", 9), Sq("b6")));
-    // With the black king on f8 the h-pawn is caught after the capture.
-    TSearchFixture g;
-    EXPECT_FALSE(PawnSacrificeWorks(g.SetRoot("5k2/p7/1P5P/8/8/8/8/4K3 b - - 0 1", 9), Sq("b6")));
-    // Nothing takes on the square: no sacrifice.
-    TSearchFixture h;
-    EXPECT_FALSE(PawnSacrificeWorks(h.SetRoot("8/8/1P5P/8/8/8/8/k3K3 b - - 0 1", 9), Sq("b6")));
-}
-
 } // namespace
 
 }  // namespace search_ordering_endgame_endgame_pawn_race_board_tests_test

@@ -186,39 +186,6 @@ TEST(QueenWinLines, DefenderLiftedCaptureFirstAndQuietMove) {
     EXPECT_EQ(FindQueenWinLineShort(checked, capture, 3), 0);
 }
 
-TEST(GeneralScorerUnblockTests, NextToAListedFigureAndFreedom) {
-    TSearchFixture f;
-    TChessboard& root = f.SetRoot("k7/8/8/3n4/8/8/8/7K w - - 0 1", 9, 1, SH_DONTLETFIGUREUNBLOCK);
-    f.data->m_nUnblockFigures = 1;
-    f.data->m_aUnblockSquares[0] = uint8_t(Sq("d5"));
-    root.m_aFigureSquares[0] = uint8_t(Sq("d5"));
-    // The figure's listed square is not on the fixed list yet.
-    EXPECT_FALSE(IsNextToListedUnblockSquare(root, Sq("e4")));
-    f.data->m_aExtraUnblockSquares.Add(uint8_t(Sq("d5")));
-    EXPECT_TRUE(IsNextToListedUnblockSquare(root, Sq("e4")));
-    EXPECT_FALSE(IsNextToListedUnblockSquare(root, Sq("d5")));
-    EXPECT_FALSE(IsNextToListedUnblockSquare(root, Sq("f3")));
-    root.m_nHeuristics = 0;
-    EXPECT_FALSE(IsNextToListedUnblockSquare(root, Sq("e4")));
-
-    struct Case {
-        const char* fen;
-        const char* square;
-        bool free;
-    } cases[] = {
-        {"k7/8/8/3n4/8/8/8/7K w - - 0 1", "d5", true},     // a knight in the open
-        {"n6k/2p5/1p6/8/8/8/8/7K w - - 0 1", "a8", false}, // hemmed in by its own pawns
-        {"k7/8/8/8/8/8/8/r6K w - - 0 1", "a1", true},      // a rook with two open runs
-        {"k7/8/8/8/8/8/nn6/rn5K w - - 0 1", "a1", false},  // walled in
-        {"k7/8/8/8/8/8/8/7K w - - 0 1", "d5", false},      // an empty square
-    };
-    for (const Case& c : cases) {
-        TSearchFixture s;
-        EXPECT_EQ(IsBlackPieceFree(s.SetRoot(c.fen, 9), FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.free)
-            << c.fen;
-    }
-}
-
 TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
     struct Rating {
         const char* fen;
@@ -261,17 +228,6 @@ TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
         TSearchFixture f;
         EXPECT_EQ(IsPromotionEffective(f.SetRoot(p.fen, 9), Sq(p.square)), p.expected) << p.fen;
     }
-}
-
-TEST(PawnRace, AfterTheBestReplyThePawnStillQueens) {
-    // Black to move; after Kb2 the pawn on h6 runs home unopposed, after
-    // ...Kg7 (next to h6's path) it does not.
-    TSearchFixture f;
-    TChessboard& child = f.SetRoot("8/8/7P/8/8/8/k7/4K3 b - - 0 1", 9);
-    EXPECT_TRUE(CanPawnRaceSucceed(child, MoveFromUci("a2b2")));
-    TSearchFixture g;
-    TChessboard& near = g.SetRoot("8/5k2/7P/8/8/8/8/4K3 b - - 0 1", 9);
-    EXPECT_FALSE(CanPawnRaceSucceed(near, MoveFromUci("f7g8")));
 }
 
 TEST(LastStageKingTests, BreakBoxRouteAndPawnTempo) {

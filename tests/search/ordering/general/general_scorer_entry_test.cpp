@@ -290,31 +290,6 @@ TEST(QueenLineLimit, PliesLeftLessExcessBlackPawns) {
     EXPECT_EQ(QueenLineLimit(23, 5, 0), 0); // at least 0
 }
 
-TEST(IsSweepTargetPawnCovered, CoveringRules) {
-    struct Case {
-        const char* pieces;
-        bool covered;
-    } cases[] = {
-        // (b): the c3 pawn, defended by the b4 pawn, covers d5.
-        {"Kh1 kh8 pd5 pc3 pb4", true},
-        // (b): c3 undefended, but the pawn after the lowest (f3) is on the third rank.
-        {"Kh1 kh8 pd5 pc3 pf3", true},
-        // c3 undefended and the next pawn (d5) above the third rank: not covered.
-        {"Kh1 kh8 pd5 pc3", false},
-        // A white piece in front of the c3 pawn.
-        {"Kh1 kh8 pd5 pc3 pb4 Nc2", false},
-        // (a): another black pawn about to promote.
-        {"Kh1 kh8 pd5 pa2", true},
-        // (c): a piece between the pawn and the king's file, and a black
-        // bishop that takes on b1 beside the third-rank pawn on a3.
-        {"Kh1 kh8 pd5 Nf5 pa3 be4", true},
-        // (c) without the bishop: nothing takes on b1.
-        {"Kh1 kh8 pd5 Nf5 pa3", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsSweepTargetPawnCovered(BoardWithPieces(c.pieces), Sq("d5")), c.covered) << c.pieces;
-}
-
 TEST(FindSweepingRookTarget, TakesAnUncoveredPawnOnItsFile) {
     struct Case {
         const char* pieces;
@@ -337,7 +312,6 @@ TEST(FindSweepingRookTarget, ACoveredPawnGoesWhenTheRookInItsPlaceMates) {
     // rook on d7 would mate: g8 is the white king's, h8 the bishop's.
     TSearchFixture f;
     TChessboard& root = f.SetRoot("5K2/3p3k/6pp/8/5p2/4p3/8/B2R4 w - - 0 1", 9, 1);
-    EXPECT_TRUE(IsSweepTargetPawnCovered(root, Sq("d7")));
     const TChessboard before = root;
     EXPECT_EQ(FindSweepingRookTarget(root), -Sq("d7"));
     // The trial placement puts pawn, rook, slot and counts back.
@@ -362,17 +336,6 @@ TEST(CanBlackAttackSquareAfterMove, ABlackMoveThatBearsOnTheSquare) {
     TChessboard& kingOnly = f.Play(bare, "g1g2");
     EXPECT_FALSE(CanBlackAttackSquareAfterMove(kingOnly, Sq("d4"))); // the king is too far
     EXPECT_TRUE(CanBlackAttackSquareAfterMove(kingOnly, Sq("h6")));  // Kh7 bears on h6
-}
-
-TEST(CanBlackAvoidMateInOne, AMoveTowardsTheSquareThatSurvives) {
-    TSearchFixture f;
-    TChessboard& root = f.SetRoot("6k1/5ppp/8/8/8/8/8/K3R3 w - - 0 1", 9, 1);
-    TChessboard& node = f.Play(root, "a1b1");
-    // Kf8 heads for e8 and White has no mate in one after it.
-    EXPECT_TRUE(CanBlackAvoidMateInOne(node, Sq("e8")));
-    // On White's ply White passes first.
-    EXPECT_TRUE(CanBlackAvoidMateInOne(root, Sq("e8")));
-    EXPECT_FALSE(CanBlackAvoidMateInOne(node, -1));
 }
 
 } // namespace

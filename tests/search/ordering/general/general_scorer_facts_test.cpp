@@ -182,24 +182,6 @@ TEST(FindRookCut, RanksAndFilesNextToAnEdgeKing) {
     }
 }
 
-TEST(CanBlackPawnBeTakenNearPromotion, LowPawnBesideACoveredFirstRankSquare) {
-    struct Case {
-        const char* pieces;
-        int file;
-        bool expected;
-    } cases[] = {
-        {"Kh8 kd5 pb3 rh1", 5, true},      // b3 beside a1, which the rook covers
-        {"Kh8 kd5 pb3", 5, false},         // nothing covers a1 or c1
-        {"Kh8 kd5 pb5 rh1", 5, false},     // the lowest pawn is too high
-        {"Kh8 kd5 pb3 pc6 rh1", 1, false}, // the lowest stands on the file: c6 decides
-        {"Kh8 kd5 pb3 pc6 rh1", 5, true},
-    };
-    for (const Case& c : cases) {
-        TChessboard b = BoardWithPieces(c.pieces);
-        EXPECT_EQ(CanBlackPawnBeTakenNearPromotion(b, c.file), c.expected) << c.pieces << " " << c.file;
-    }
-}
-
 } // namespace
 
 namespace {
