@@ -97,6 +97,19 @@ uint8_t ParseDtz(const char* text) {
     return DtzOfValue(ReadValueAfter(s, 0, 0));
 }
 
+namespace {
+
+// The dtz of the first "dtz" key from `from` on; unknown when no value follows.
+uint8_t DtzFrom(const std::string& text, const char* key, size_t from) {
+    const size_t at = text.find(key, from);
+    if (at == std::string::npos) return kTablebaseDtzUnknown;
+    const size_t length = std::strlen(key);
+    if (ReadValueAfter(text, at, length).kind == ValueKind::Absent) return kTablebaseDtzUnknown;
+    return ParseDtz(text.c_str() + at + length);
+}
+
+} // namespace
+
 void ParseTablebaseReply(const std::string& text, TLiChessResult& answer) {
     static constexpr const char* kWdl = "\"wdl\":";
     static constexpr const char* kCategory = "\"category\":";
@@ -130,8 +143,7 @@ void ParseTablebaseReply(const std::string& text, TLiChessResult& answer) {
     } else {
         answer.m_nDtm = kTablebaseDtmUnknown; // a category without a distance: the value stands alone
     }
-    const TValue dtz = FindValue(text, kDtz, 0, found);
-    answer.m_nDtz = dtz.kind == ValueKind::Absent ? kTablebaseDtzUnknown : DtzOfValue(dtz);
+    answer.m_nDtz = DtzFrom(text, kDtz, 0);
 
     const size_t moves = text.find(kMoves);
     if (moves == std::string::npos) {
@@ -201,8 +213,7 @@ void ParseTablebaseReply(const std::string& text, TLiChessResult& answer) {
             return;
         }
         entry.dtm = moveDtm.kind == ValueKind::Null ? kTablebaseDtmUnknown : Low16(moveDtm.number);
-        const TValue moveDtz = FindValue(text, kDtz, uci, found);
-        entry.dtz = moveDtz.kind == ValueKind::Absent ? kTablebaseDtzUnknown : DtzOfValue(moveDtz);
+        entry.dtz = DtzFrom(text, kDtz, uci);
         entries.push_back(entry);
     }
     answer.m_nMoveCount = int16_t(entries.size());

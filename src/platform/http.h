@@ -31,7 +31,6 @@ class HTTPConnect {
 
     bool IsConnected() const { return m_bConnected; }
     const std::string& Host() const { return m_sHost; }
-    uint16_t Port() const { return m_nPort; }
 
     // The body of "/" + objectPath (the path passed unchanged, query
     // included; https on port 443, http on any other), whatever the status; empty when nothing could be fetched

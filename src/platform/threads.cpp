@@ -146,12 +146,6 @@ uint32_t Thread::ExitCode() const { return m_pState ? m_pState->m_nExitCode.load
 
 uint32_t Thread::Id() const { return m_pState ? m_pState->m_nId : 0; }
 
-void Thread::SetPriority(int32_t priority) const {
-    if (!m_pState) return;
-    m_pState->m_nPriority.store(priority);
-    m_pState->ApplyPriority();
-}
-
 int32_t Thread::Priority() const { return m_pState ? m_pState->m_nPriority.load() : kPriorityNormal; }
 
 namespace {

@@ -66,8 +66,6 @@ class Thread {
     uint32_t ExitCode() const;
     // A number unique among the threads of the process (0 for an invalid handle).
     uint32_t Id() const;
-    // Changes the priority hint; failures (no permission) are ignored.
-    void SetPriority(int32_t priority) const;
     int32_t Priority() const;
     void Reset() { m_pState.reset(); }
 

@@ -172,12 +172,6 @@ bool IsNextCloseBrace(const char* text) {
     return *text == '}';
 }
 
-int CompareStringWithText(const std::string& token, const char* text) {
-    size_t n = std::strlen(text);
-    if (token.size() != n) return 1;
-    return std::memcmp(token.data(), text, n) == 0 ? 0 : 1;
-}
-
 int64_t GetSpecialHeuristicBit(const std::string& name) {
     for (int b = 0; b < 32; ++b) {
         uint32_t bit = uint32_t(1) << b;

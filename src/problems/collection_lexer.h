@@ -33,8 +33,6 @@ std::string ReadWord(const char*& cursor);
 std::string ReadBoardWord(const char*& cursor);
 // Whether the first character that is not a space, tab or line feed is '}'.
 bool IsNextCloseBrace(const char* text);
-// 0 when the token equals the text exactly.
-int CompareStringWithText(const std::string& token, const char* text);
 // The special-heuristics bit whose name equals `name` without regard to ASCII
 // case; -1 when none.
 int64_t GetSpecialHeuristicBit(const std::string& name);

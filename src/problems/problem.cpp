@@ -197,7 +197,7 @@ void TChessProblem::SetThreadCount(uint8_t requested) {
 
 uint32_t TChessProblem::GetRootMoveThreadCount() const {
     const TRootMoveSolver* solver = RootSolver();
-    return solver ? solver->m_nPrevThreadCount : 0;
+    return solver ? solver->m_nPrevThreadCount.load(std::memory_order_relaxed) : 0;
 }
 
 uint16_t TChessProblem::ChangeMoveLimit(int moves) {

@@ -1,6 +1,7 @@
 // The root object of a problem solved with root-move threads: the root node
 // followed by the queue of root moves the worker threads take from.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -24,7 +25,9 @@ struct TRootMoveSolver : TChessboard {
     uint64_t m_nNextMove = 0;
     uint64_t m_nMoveCount = 0;
     std::mutex m_csQueue;            // guards the hand-out and the per-move vectors
-    uint32_t m_nPrevThreadCount = 0; // worker count before the driver last changed it
+    // The worker count before the driver last changed it; the window reads it
+    // while a solve changes it.
+    std::atomic<uint32_t> m_nPrevThreadCount{0};
     uint8_t m_bTimeLimitHit = 0;     // the last run stopped its workers at the solve's time limit
 
     // An empty root: a fresh board with a search data of its own.

@@ -30,7 +30,7 @@ int32_t GetThreadOrdinal(const TChessboard& node) {
     const int64_t t = node.m_pSearchData->m_nThreadsPerLevel;
     int64_t fanOut = t;
     if (const TRootMoveSolver* solver = RootSolverOf(node)) {
-        const uint32_t cap = uint32_t(solver->m_nPrevThreadCount);
+        const uint32_t cap = solver->m_nPrevThreadCount.load(std::memory_order_relaxed);
         if (cap > 1 && cap < uint32_t(t)) fanOut = int64_t(cap);
     }
     int64_t cur = t, prev = 0;
@@ -53,7 +53,7 @@ bool IsThreadInControlRange(const TChessboard& node, int16_t ordinal) {
     // A split whose ordinals do not fit the 16-bit thread numbers starts no thread.
     if (first < 0 || first > INT16_MAX) return false;
     int64_t extra = 0;
-    if (const TRootMoveSolver* solver = RootSolverOf(node)) extra = solver->m_nPrevThreadCount;
+    if (const TRootMoveSolver* solver = RootSolverOf(node)) extra = solver->m_nPrevThreadCount.load(std::memory_order_relaxed);
     const int64_t last = std::min<int64_t>(first + extra, INT16_MAX);
     return first <= ordinal && ordinal <= last;
 }

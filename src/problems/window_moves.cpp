@@ -83,7 +83,7 @@ bool GroupTablebaseMoves(const TLiChessResult* answer, std::map<int16_t, std::ve
         } else {
             v = e.dtm;
         }
-        groups[v].push_back(TMoveWithText{move, MoveToString(move, piece, capture), e.dtz});
+        groups[v].push_back(MakeMoveWithText(TMoveText{move, MoveToString(move, piece, capture)}, e.dtz));
     }
     return true;
 }

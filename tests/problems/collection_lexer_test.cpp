@@ -89,9 +89,6 @@ TEST(CollectionLexer, SmallReads) {
 
     EXPECT_TRUE(IsNextCloseBrace(" \t\n}"));
     EXPECT_FALSE(IsNextCloseBrace(" \r}"));
-    EXPECT_EQ(CompareStringWithText("abc", "abc"), 0);
-    EXPECT_NE(CompareStringWithText("abc", "abcd"), 0);
-    EXPECT_NE(CompareStringWithText("ABC", "abc"), 0);
 
     EXPECT_EQ(GetSpecialHeuristicBit("sh_keysquare"), 0x40000);
     EXPECT_EQ(GetSpecialHeuristicBit("SH_ZUGZWANG"), 0x80000000);

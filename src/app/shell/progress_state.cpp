@@ -276,7 +276,11 @@ std::string ResourcesFieldText(const TChessProblem* problem) {
     std::string text = TempRegisterEstimateText(g_nTempRegisterElements);
     if (const uint64_t held = GetRegisterMemoryUse()) text += " GR=" + FormatMemorySize(held);
     if (!problem || problem->m_nSchedulerLevels == 0) return text;
-    const int rootThreads = problem->m_nBoardThreads;
+    // After the driver changed the worker count, the count before the change
+    // is the layout shown when it is the smaller one.
+    int rootThreads = problem->m_nBoardThreads;
+    if (const uint32_t before = problem->GetRootMoveThreadCount(); before != 0 && int(before) < rootThreads)
+        rootThreads = int(before);
     const int finished = problem->m_nFinishedWorkers.load(std::memory_order_relaxed);
     text += " Thrds=" + std::to_string(std::max(0, rootThreads - finished));
     const int perLevel =

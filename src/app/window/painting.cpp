@@ -30,6 +30,7 @@
 #include "chess/board/texts.h"
 // The right panel asks the endgame tables about the shown position.
 #include "globalreg/generator/register_mate_search.h"
+#include "globalreg/store/register_list.h"
 #include "globalreg/store/register_loading.h"
 #include "globalreg/store/register_lookup.h"
 #include "online/tablebase_cache.h"
@@ -392,12 +393,16 @@ TDetailsSource FindDetailsSource(TChessboard& shown) {
     const bool kings = shown.m_chWhiteKingFile >= 0 && shown.m_chBlackKingFile >= 0;
     // A record out of its ranges is never handed to the register's index.
     if (men > 7 || !kings || !solve::IsBoardRecordSane(shown)) return source;
-    try {
-        if (TGlobalRegister* reg = GetGlobalRegisterForPosition(shown)) {
-            source.m_bRegister = true;
-            ReleaseRegisterUse(reg);
+    // While a register loads or a generation runs the look-up would wait on
+    // the list: the window leaves the register out until it is free again.
+    if (!IsRegisterListBusy()) {
+        try {
+            if (TGlobalRegister* reg = GetGlobalRegisterForPosition(shown)) {
+                source.m_bRegister = true;
+                ReleaseRegisterUse(reg);
+            }
+        } catch (...) {
         }
-    } catch (...) {
     }
     if (!source.m_bRegister) source.m_bTablebase = FindKnownPositionByFen(shown, source.m_Answer);
     return source;

@@ -571,7 +571,10 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchWithSched
         int8_t r = PrepareMove(i, child, skip);
         if (r != kGoOn) return r;
         if (skip) continue;
-        sd.m_aMoveIndex[p] = sd.m_aMoveIndex2[p] = uint8_t(i);
+        // The progress display names the lowest move still being searched.
+        const int16_t running = FindFirstRunningSlot(level);
+        sd.m_aMoveIndex[p] = uint8_t(running < 0 ? i : running);
+        sd.m_aMoveIndex2[p] = uint8_t(i);
         if (m_bSerialRest) {
             if ((r = HandleResult(SearchChild(child), i)) != kGoOn) return r;
             continue;

@@ -71,7 +71,7 @@ template <class TRecord> class LevelRun {
 template <class TRecord> int LevelRun<TRecord>::ThreadCount(uint8_t count) const {
     int n = std::min<int>(count, m_Data.m_nThreadsPerLevel);
     if (const TRootMoveSolver* solver = GetRootMoveSolver(*m_pProblem)) {
-        uint32_t cap = uint32_t(solver->m_nPrevThreadCount);
+        uint32_t cap = solver->m_nPrevThreadCount.load(std::memory_order_relaxed);
         if (cap > 1) n = int(std::min<uint32_t>(uint32_t(n), cap));
     }
     return std::clamp(n, 1, kMaxLevelThreads);

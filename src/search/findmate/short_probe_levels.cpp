@@ -22,6 +22,7 @@
 #include "registers/aggregated_register.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/cut_rules.h"
+#include "search/findmate/known_mate.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/move_generation.h"
 #include "search/findmate/register_access.h"
@@ -104,13 +105,6 @@ bool HandOverBelowProbe(const TChessboard& b) {
 }
 
 } // namespace
-
-int8_t QuickProbeWhiteChild(TChessboard& child, int depth) {
-    const int8_t r = ProbeRegisters(child, depth);
-    if (r == kSearch) return kSearch;
-    if (r == SHORT_PROBE_HOLDS) return 1;
-    return r == SHORT_PROBE_DOUBTFUL ? -1 : 0;
-}
 
 int8_t FindShortMateLevel(TChessboard& b, int d) {
     TSearchData& sd = *b.m_pSearchData;
@@ -231,9 +225,9 @@ int8_t FindShortMateDefenceLevel(TChessboard& b, int d) {
             if (t != 0) return int8_t(t);
             continue;
         }
-        const int8_t q = QuickProbeWhiteChild(child, d - 1);
-        if (q > 0) continue;
-        if (q == 0 || q == -1) {
+        const uint8_t known = ProbeKnownMate(&child, uint16_t(d - 1));
+        if (known == KNOWN_MATE) continue;
+        if (known == KNOWN_NO_MATE) {
             escape = SHORT_PROBE_DOUBTFUL;
         } else {
             const int8_t r = FindShortMateLevel(child, d - 1);

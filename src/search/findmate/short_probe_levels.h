@@ -22,7 +22,3 @@ int8_t FindShortMateLevel(TChessboard& node, int depth);
 // Black to move.
 int8_t FindShortMateDefenceLevel(TChessboard& node, int depth);
 
-// The register answers the White level looks at before it searches, for a
-// child with White to move: > 0 settled for White, 0 or -1 settled for
-// Black, -2 to be searched.
-int8_t QuickProbeWhiteChild(TChessboard& child, int depth);

@@ -311,7 +311,7 @@ bool HasBlackPawnInArea(const TChessboard& board, int fileFrom, int rankFrom, in
     return false;
 }
 
-TChessboard* GetRootNode(TChessboard* node) {
+const TChessboard* GetRootNode(const TChessboard* node) {
     while (node && node->m_pPrev) node = node->m_pPrev;
     return node;
 }

@@ -43,7 +43,7 @@ bool HasWhitePawnInArea(const TChessboard& board, int fileFrom, int rankFrom, in
 // A black pawn stands on the files given, from `rankFrom` up to the seventh rank.
 bool HasBlackPawnInArea(const TChessboard& board, int fileFrom, int rankFrom, int fileTo);
 // The node at the top of the chain of parents.
-TChessboard* GetRootNode(TChessboard* node);
+const TChessboard* GetRootNode(const TChessboard* node);
 
 // Some white queen (not the one giving check when Black is to move) has a
 // legal move that checks the black king.

@@ -412,26 +412,6 @@ uint8_t ListBlackMovesTo(TChessboard& node, int file, int rank, TMove* out, uint
     return n;
 }
 
-int FindSafeSquareNear(const TChessboard& node, int a, int b) {
-    if (unsigned(a) > 63 || unsigned(b) > 63) return -1;
-    int f0 = std::min(FileOf(a), FileOf(b)), f1 = std::max(FileOf(a), FileOf(b));
-    int r0 = std::min(RankOf(a), RankOf(b)), r1 = std::max(RankOf(a), RankOf(b));
-    if (f0 == f1) {
-        f0 = std::max(f0 - 1, 0);
-        f1 = std::min(f1 + 1, 7);
-    }
-    if (r0 == r1) {
-        r0 = std::max(r0 - 1, 0);
-        r1 = std::min(r1 + 1, 7);
-    }
-    for (int r = r0; r <= r1; ++r)
-        for (int f = f0; f <= f1; ++f) {
-            const int s = SquareOf(f, r);
-            if (s != a && s != b && !IsSquareAttackedByBlack(node, f, r)) return s;
-        }
-    return -1;
-}
-
 void CollectRemoteKingSquares(TChessboard& node) {
     TSearchData* sd = node.m_pSearchData;
     if (!sd) return;

@@ -51,10 +51,6 @@ bool IsBlackPawnPathClear(const TChessboard& node, int file, int rank);
 // behind it, attacks the square. `out`
 // holds 64 records; the count is returned.
 uint8_t ListBlackMovesTo(TChessboard& node, int file, int rank, TMove* out, uint8_t skip);
-// A square of the box spanned by `a` and `b` (widened by a line on each side
-// when the two share a file or rank), other than the two, that Black does not
-// attack; -1 when none or a square is off the board.
-int FindSafeSquareNear(const TChessboard& node, int a, int b);
 // Fills the search data's remote-king list: with 17 plies or more, a white
 // queen and White not in check, White passes; when the black king then has a
 // single move, a recorded queen manoeuvre mate from there names the squares

@@ -21,6 +21,7 @@
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/findmate/level_support.h"
+#include "search/heuristics/mobility/ordering_predicates.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/white_move_setup_facts.h"
@@ -88,8 +89,8 @@ void RunRouteTest(TChessboard& node, WhiteMoveSortFacts& facts) {
     for (int i = 0; i < listed; ++i) {
         const int s = shutIn[i];
         if (KingDistance(s, wk) <= 1 && PieceAttacksSquare(node, s, wk)) {
-            const int t = FindSafeSquareNear(node, wk, s);
-            if (t >= 0 && IsKingRouteStepOnSquare(node, s)) {
+            const uint8_t t = FindUnattackedSquareInBox(node, wk, s);
+            if (t != NO_SQUARE && IsKingRouteStepOnSquare(node, s)) {
                 facts.chRouteSquare = int8_t(t);
                 return;
             }

@@ -18,6 +18,7 @@
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
 #include "search/defence/king_zone_tests.h"
+#include "search/heuristics/kings/king_approach.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/detection_services.h"
 #include "search/seasnake/pendulum_squares.h"
@@ -219,7 +220,7 @@ void FindSeaSnakeApproachRoute(TChessboard& node, KingRouteMap& map, SeaSnakeRec
     if (record.m_chPendulumSquare1 >= 64)
         record.m_chPendulumSquare1 = FindPendulumPartner(node, record.m_chPendulumSquare2, tied, captureMate);
     uint8_t approach =
-        FindApproachSquare(node, record.m_chPendulumSquare2, record.m_chPendulumSquare1, record);
+        FindWhiteKingApproachSquare(node, record.m_chPendulumSquare2, record.m_chPendulumSquare1, record);
     if (approach >= 64) approach = FindApproachSquareByPawns(node);
     if (approach >= 64) approach = FindApproachSquareByPieces(node, record);
     if (approach >= 64 || record.m_chPendulumSquare1 >= 64) {

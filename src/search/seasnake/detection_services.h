@@ -1,6 +1,5 @@
-// Board services of the sea-snake detector: short mate tests, the squares a
-// piece attacks, the guards of the mating net, and the bounded list add the
-// detector uses throughout.
+// Board services of the sea-snake detector: short mate tests and the bounded
+// list add the detector uses throughout.
 #pragma once
 #include <cstdint>
 
@@ -21,15 +20,6 @@ template <int N> bool AddSquareBounded(TSquareList<N>& list, uint8_t square) {
 // the quicker-mate search of the solving attacker level with that budget.
 bool FindMateWithinFivePlies(TChessboard& node);
 bool FindMateWithinNinePlies(TChessboard& node);
-// After White's mate: the single white guards of the squares around the
-// black king go to the tied list.
-void AddMatingNetGuards(TChessboard& node, SquareList23& tied, const TMove& mate);
-// A white pawn diagonally below (file, rank) not listed yet; 255 none.
-uint8_t FindPawnGuardOfSquare(const TChessboard& node, int file, int rank, const SquareList23& listed);
-// A white piece other than king and pawn that attacks (file, rank) is boxed in.
-bool IsGuardedByBoxedInPiece(TChessboard& node, int file, int rank);
-// The squares the piece on the square attacks (at most 23 listed).
-void ListAttackedSquares(const TChessboard& node, int square, SquareList23& out);
 // Black has a reply that mates White or after which White can no longer win
 // on material.
 bool BlackHasMatingReply(TChessboard& node);

@@ -94,14 +94,6 @@ uint8_t FindPendulumPartner(TChessboard& node, int pendulum2, const SquareList23
     return found == 1 ? partner : uint8_t(NO_SQUARE);
 }
 
-uint8_t FindApproachSquare(TChessboard& node, int pendulum2, int pendulum1, const SeaSnakeRecord&) {
-    if (pendulum1 < 0 || pendulum1 >= 64) return NO_SQUARE;
-    return NearestSafeSquareToWhiteKing(node, [&](int s) {
-        return KingDistance(s, pendulum1) == 1 &&
-               !(pendulum2 >= 0 && pendulum2 < 64 && KingDistance(s, pendulum2) <= 1);
-    });
-}
-
 uint8_t FindApproachSquareByPawns(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_BP]) return NO_SQUARE;
     return NearestSafeSquareToWhiteKing(node, [&](int s) {

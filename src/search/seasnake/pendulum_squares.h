@@ -19,10 +19,6 @@ bool ListBishopPendulumSquares(TChessboard& node, int file, int rank, SquareList
 // defends it) that is not on the capture-mate list; 255 unless exactly one.
 uint8_t FindPendulumPartner(TChessboard& node, int pendulum2, const SquareList23& tied,
                             const SquareList23& captureMate);
-// Rule: the empty square next to pendulum square 1, not attacked by Black and
-// not next to pendulum square 2, nearest to the white king (first in square
-// order among equals); the king's own square counts as empty; 255 none.
-uint8_t FindApproachSquare(TChessboard& node, int pendulum2, int pendulum1, const SeaSnakeRecord& record);
 // Rule: the empty square not attacked by Black next to a black pawn that no
 // black man defends, nearest to the white king (first in square order among
 // equals); 255 none.

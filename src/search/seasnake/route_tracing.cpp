@@ -18,7 +18,9 @@
 #include "chess/predicates/mobility/black_step_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
+#include "search/heuristics/kings/king_approach.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
+#include "search/heuristics/relaxation_predicates.h"
 #include "search/seasnake/detection_services.h"
 #include "search/seasnake/pendulum_squares.h"
 #include "search/seasnake/tied_pieces.h"
@@ -140,7 +142,7 @@ ScanStep ScanSide(TChessboard& node, int a, int b, int f, int side, SquareList23
     if (IsWhitePiece(code) && code != WP && code != WK)
         return BlackPawnHeldByPin(node, a, b, sf, f) ? ScanStep::GoOn : ScanStep::False;
     if (code != WP || (flag && f == b - 1)) return ScanStep::GoOn;
-    const uint8_t below = FindPawnGuardOfSquare(node, sf, f, scanned);
+    const uint8_t below = FindUnlistedWhitePawnGuard(node, sf, f, scanned);
     if (below != NO_SQUARE) {
         AddSquareBounded(scanned, below);
         return ScanStep::GoOn;
@@ -150,7 +152,7 @@ ScanStep ScanSide(TChessboard& node, int a, int b, int f, int side, SquareList23
         return Record(scanned, s) ? ScanStep::True : ScanStep::False;
     bool held;
     if (side < 0) {
-        held = IsGuardedByBoxedInPiece(node, sf, f);
+        held = HasHemmedWhiteAttacker(node, sf, f);
     } else {
         held = false;
         uint8_t found[kMaxMenPerSide * 2];
@@ -229,9 +231,7 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
         TMove refutation{};
         if (child.m_nPlies >= 1 && FindMateInOneMove(child)) {
             refutation = data->m_MatingMove;
-            TChessboard& mated = ChildOnNextRecord(child);
-            TMove mate = refutation;
-            if (MakeWhiteMove(mated, mate)) AddMatingNetGuards(mated, lists.m_Tied, refutation);
+            CollectMateGuards(child, lists.m_Tied, refutation);
             if (refutation.to == move.to) AddSquareBounded(lists.m_CaptureMate, refutation.to);
             const int mf = FileOf(refutation.to), mr = RankOf(refutation.to);
             if (mr > 1 && (child.At(mf, mr - 1) == WP || child.At(mf, mr - 2) == WP))
@@ -321,7 +321,7 @@ bool ScanSquareNeighbourhood(TChessboard& node, int a, int b, SquareList23& tied
             uint8_t rooks[10];
             const int n = ListRooksTowards(node, s, rooks);
             for (int i = 0; i < n; ++i)
-                if (CanRookStopPromotion(node, rooks[i], a, pendulum)) {
+                if (IsQuietMoveDecisive(node, rooks[i], s, pendulum)) {
                     guard = rooks[i];
                     return true;
                 }
@@ -334,29 +334,6 @@ bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareLi
                                  SquareList23& scanned, uint8_t& guard, uint8_t pendulum, uint8_t flag) {
     // The walk starts one rank lower, so each twin call goes down the board.
     return ScanSquareNeighbourhood(node, file, rank, tied, scanned, guard, pendulum, flag);
-}
-
-bool CanRookStopPromotion(TChessboard& node, int rook, int file, uint8_t pendulum) {
-    if (rook < 0 || rook > 63 || file < 0 || file > 7 || node.m_aBoard[rook] != WR || !node.WhiteToMove() ||
-        node.m_nPlies < 2 || !node.m_pSearchData)
-        return false;
-    const int target = SquareOf(file, 0);
-    TChessboard& child = ChildOnNextRecord(node);
-    TMove move = MakeMove4(rook, target);
-    if (!MakeWhiteMove(child, move)) return false;
-    TMove replies[256];
-    const int n = GenerateBlackReplies(child, replies);
-    for (int i = 0; i < n; ++i) {
-        const TMove r = replies[i];
-        if (IsBlackPawnCode(child.m_aBoard[r.from]) || r.from == pendulum) continue;
-        TChessboard& after = ChildOnNextRecord(child);
-        TMove reply = r;
-        const int8_t made = MakeBlackMove(after, reply, 0);
-        if (made == 0) continue;
-        if (made < 0 || (!r.IsNull() && child.m_aBoard[r.to] != EMPTY)) return false;
-        if (IsSquareAttackedByBlack(after, file, 0)) return false;
-    }
-    return true;
 }
 
 bool BuildFreePieceWalk(TChessboard& node, int freePiece, int pinnedRook, const SeaSnakeRecord& record,
@@ -654,13 +631,13 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
 bool CollectSinglyGuardedSquares(TChessboard& node, int square, const SquareList23& freeList,
                                  std::map<uint8_t, SquareList23>& map) {
     SquareList23 attacked{};
-    ListAttackedSquares(node, square, attacked);
+    AddSquaresAttackedByPiece(node, square, attacked);
     bool added = false;
     for (int i = 0; i < freeList.Count(); ++i) {
         const uint8_t h = freeList[i];
         if (h >= 64) continue;
         SquareList23 hits{};
-        ListAttackedSquares(node, h, hits);
+        AddSquaresAttackedByPiece(node, h, hits);
         if (hits.Contains(uint8_t(square))) {
             map.clear();
             return true;

@@ -47,11 +47,6 @@ bool ScanSquareNeighbourhood(TChessboard& node, int file, int rank, SquareList23
 // square (file, rank): ScanSquareNeighbourhood asked from that square.
 bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareList23& tied,
                                  SquareList23& scanned, uint8_t& guard, uint8_t pendulum, uint8_t flag);
-// The white rook on `rook` goes to the promotion square (file, rank 1);
-// every black reply other than a pawn move or a move of the piece on the
-// pendulum square is a legal non-capture, and (rule) after it Black does
-// not attack the rook's new square. White to move.
-bool CanRookStopPromotion(TChessboard& node, int rook, int file, uint8_t pendulum);
 // Rule: the white king's walk to pendulum square 2 exists only for a free
 // white bishop that keeps the pinned rook pinned (its tempo route); any other
 // free piece has none. The vector holds the walk (emptied first).

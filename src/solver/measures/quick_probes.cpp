@@ -12,7 +12,7 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/step_stopping.h"
 #include "search/ordering/frame_board_tests.h"
-#include "solver/measures/black_escape_reply.h"
+#include "search/heuristics/branches/position_test.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ bool HasWhiteOfficerMoveWithoutEscape(TChessboard& node) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove move = moves[i];
             if (!MakeWhiteMove(child, move)) continue;
-            if (!HasBlackEscapeReply(child)) return true;
+            if (!HasFlaggedBlackReply(child)) return true;
         }
     }
     return false;

@@ -23,76 +23,6 @@
 
 namespace {
 
-// The three conditions of a seventh-rank promotion onto (f, 7), the pawn
-// lifted: the black king cannot take there, no other black piece can, and
-// the pawn's move from (pf, 6) uncovered no check (decided beforehand).
-bool PromotionSquareSafe(const TChessboard& node, int f) {
-    const bool kingAway = KingDistance(node.BlackKingSquare(), 56 + f) > 1 || IsAttackedByWhite(node, f, 7);
-    uint8_t capturer = 0;
-    return kingAway && !FindBlackCapturer(node, f, 7, capturer);
-}
-
-// A second white pawn beside (tf, 6) other than the one from `pf` can take on
-// (tf, 7), and with it lifted fewer than two black pieces attack the square.
-bool SecondPawnBacksCapture(TChessboard& node, int pf, int tf) {
-    if (!CanWhitePawnCaptureOnSquare(node, tf, 7)) return false;
-    for (int sf = tf - 1; sf <= tf + 1; sf += 2) {
-        if (sf < 0 || sf > 7 || sf == pf || node.m_aBoard[48 + sf] != WP) continue;
-        TLiftedPiece second(node, 48 + sf);
-        uint8_t attackers[32];
-        return ListBlackAttackersOfSquare2(node, tf, 7, attackers) < 2;
-    }
-    return false;
-}
-
-bool SeventhRankPawnPromotes(TChessboard& node, int f, bool inCheck) {
-    const int from = 48 + f;
-    const bool pushUncovers = MoveExposesWhiteKing(node, f, 6, f, 7);
-    bool captureUncovers[2] = {MoveExposesWhiteKing(node, f, 6, f - 1, 7),
-                               MoveExposesWhiteKing(node, f, 6, f + 1, 7)};
-    TLiftedPiece pawn(node, from);
-    if (!inCheck && node.m_aBoard[56 + f] == EMPTY && !pushUncovers && PromotionSquareSafe(node, f))
-        return true;
-    for (int side = 0; side < 2; ++side) {
-        const int tf = f + (side ? 1 : -1);
-        if (tf < 0 || tf > 7 || !IsBlackPiece(node.m_aBoard[56 + tf])) continue;
-        if (inCheck && node.m_chWhiteCheck != 56 + tf) continue;
-        if (!captureUncovers[side] && PromotionSquareSafe(node, tf)) return true;
-        if (!inCheck && !captureUncovers[side] && SecondPawnBacksCapture(node, f, tf)) return true;
-    }
-    return false;
-}
-
-bool SixthRankPawnPromotes(TChessboard& node, int f, bool checkTest) {
-    const int from = 40 + f;
-    const uint8_t* a = node.m_aBoard;
-    if (node.m_chBlackKingRank == 7 && board_geometry::Abs(node.m_chBlackKingFile - f) == 1) {
-        const bool uncovers = MoveExposesWhiteKing(node, f, 5, f, 6);
-        TLiftedPiece pawn(node, from);
-        uint8_t attacker = 0;
-        if (!uncovers && IsAttackedByWhite(node, f, 6) && IsAttackedByWhite(node, f, 7) &&
-            !FindBlackAttacker(node, f, 6, attacker) && !FindBlackAttacker(node, f, 7, attacker))
-            return true;
-    }
-    // Candidates: capture to the left, to the right, then the push.
-    int targets[3], n = 0;
-    for (int tf = f - 1; tf <= f + 1; tf += 2)
-        if (tf >= 0 && tf <= 7 && IsBlackPiece(a[48 + tf]) && a[56 + tf] == EMPTY) targets[n++] = tf;
-    if (a[48 + f] == EMPTY && a[56 + f] == EMPTY) targets[n++] = f;
-    for (int i = 0; i < n; ++i) {
-        const int tf = targets[i];
-        if (IsSquareAttackedByBlack(node, tf, 6)) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move{uint8_t(from), uint8_t(48 + tf), 0, 0};
-        if (!MakeWhiteMove(child, move)) continue;
-        if (IsSquareAttackedByBlack(child, tf, 7)) continue;
-        if (CanOtherBlackPieceCoverSquare(child, tf, 7)) continue;
-        if (checkTest && BlackHasCheckingMove(child)) continue;
-        return true;
-    }
-    return false;
-}
-
 bool WallSquarePasses(const TChessboard& node, int f, int r) {
     const uint8_t* a = node.m_aBoard;
     const int s = r * 8 + f;
@@ -105,21 +35,6 @@ bool WallSquarePasses(const TChessboard& node, int f, int r) {
 }
 
 } // namespace
-
-bool HasSeventhRankPromotion(TChessboard& node) {
-    const bool inCheck = node.m_chWhiteCheck != -1;
-    if (node.m_aPieceCounts[CNT_WP] == 0 || node.m_chWhiteCheck == 64) return false;
-    for (int f = 0; f < 8; ++f)
-        if (node.m_aBoard[48 + f] == WP && SeventhRankPawnPromotes(node, f, inCheck)) return true;
-    return false;
-}
-
-bool HasSixthRankPromotion(TChessboard& node, bool checkTest) {
-    if (node.m_aPieceCounts[CNT_WP] == 0 || node.m_nPlies <= 1) return false;
-    for (int f = 0; f < 8; ++f)
-        if (node.m_aBoard[40 + f] == WP && SixthRankPawnPromotes(node, f, checkTest)) return true;
-    return false;
-}
 
 bool IsLoneQueenEdgePosition(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;

@@ -4,12 +4,6 @@
 #pragma once
 #include "chess/board/board.h"
 
-// The two halves of the White-to-move promotion test (TestWhitePromotionLines):
-// a seventh-rank pawn promotes now (in check only by taking the checker); a
-// sixth-rank pawn gets through (more than one ply left).
-bool HasSeventhRankPromotion(TChessboard& node);
-bool HasSixthRankPromotion(TChessboard& node, bool checkTest);
-
 // A lone white queen (no other officer, no promoting pawn) against the black
 // king on the edge, with Black's officers as the root counted them.
 bool IsLoneQueenEdgePosition(TChessboard& node);

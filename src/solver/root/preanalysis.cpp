@@ -10,6 +10,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move_probe.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
@@ -25,7 +26,6 @@
 #include "search/seasnake/first_move_detection.h"
 #include "services/options.h"
 #include "solver/driver_utilities.h"
-#include "solver/relaxation/relaxation_tests.h"
 #include "solver/root/root_order.h"
 #include "solver/root/search_preparation.h"
 
@@ -98,7 +98,7 @@ class TPreanalysis {
 
 void TPreanalysis::Survey() {
     TChessboard& node = *m_pNode;
-    m_bPromotionFlag = HasSeventhRankPromotion(node);
+    m_bPromotionFlag = CanWhitePromoteAtOnce(node);
     m_nZoneDefences = KingZoneDefences(node);
     m_nRootAttacks = CountWhiteReachesNearBlackKing(node);
     m_nHeavy = node.m_aPieceCounts[CNT_WR] + node.m_aPieceCounts[CNT_WQ];

@@ -17,7 +17,7 @@
 #include "chess/predicates/mates/short_search_register.h"
 #include "problems/problem.h"
 #include "search/defence/short_mate.h"
-#include "solver/root/known_mate.h"
+#include "search/findmate/known_mate.h"
 
 uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {
     int count = 0;

@@ -14,7 +14,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/move_lists/white_move_filters.h"
-#include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/sort_indications.h"
@@ -29,7 +29,6 @@
 #include "search/probes/root_move_tests.h"
 #include "search/seasnake/generator/generator.h"
 #include "services/options.h"
-#include "solver/relaxation/relaxation_tests.h"
 
 namespace {
 
@@ -43,11 +42,10 @@ int FirstSquareOfCode(const TChessboard& node, uint8_t code) {
     return -1;
 }
 
-// White has only its king and pawns: the endgame tests apply only when a pawn gets through.
+// White has only its king and pawns: the endgame tests apply only when a pawn
+// gets through (the promotion flag is the seventh-rank half of that test).
 bool PawnEndingGoesOn(TChessboard& node, bool promotionFlag) {
-    if (promotionFlag) return true;
-    if (node.m_chWhiteCheck != -1) return HasUnstoppableWhitePawn(node);
-    return HasSixthRankPromotion(node, true);
+    return promotionFlag || TestWhitePromotionLines(node);
 }
 
 // Endgame test 2, one white heavy piece and at most one minor: true for the fallback.

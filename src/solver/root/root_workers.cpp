@@ -798,7 +798,7 @@ int8_t RunRootMoveSolver(TRootMoveSolver* root, uint16_t plies, TMoveList* keys,
 }
 
 void ApplyThreadRequest(TRootMoveSolver& solver, int threads) {
-    solver.m_nPrevThreadCount = uint32_t(std::max<int>(solver.m_shThreadCount, 0));
+    solver.m_nPrevThreadCount.store(uint32_t(std::max<int>(solver.m_shThreadCount, 0)), std::memory_order_relaxed);
     solver.m_shThreadCount = int16_t(std::clamp(threads, 1, 255));
 }
 

@@ -48,9 +48,11 @@ bool WaitForEnd(std::atomic<uint8_t>* endFlag, std::condition_variable* endSigna
                                [&] { return endFlag->load(std::memory_order_acquire) == 1; });
 }
 
-// The watchdog's body; its clock runs from t0.
-void RunSolveWatchdog(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven, uint8_t* timedOutOut,
-                      std::condition_variable* endSignal, std::mutex* endLock, uint64_t t0) {
+} // namespace
+
+void SolveWatchdogThread(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven,
+                         uint8_t* timedOutOut, std::condition_variable* endSignal, std::mutex* endLock,
+                         uint64_t t0) {
     if (timedOutOut) *timedOutOut = 0;
     uint64_t nextSecond = 1000;
     for (;;) {
@@ -84,19 +86,12 @@ void RunSolveWatchdog(TChessProblem* problem, std::atomic<uint8_t>* endFlag, boo
     }
 }
 
-} // namespace
-
-void SolveWatchdogThread(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven,
-                         uint8_t* timedOutOut, std::condition_variable* endSignal, std::mutex* endLock) {
-    RunSolveWatchdog(problem, endFlag, windowGiven, timedOutOut, endSignal, endLock, platform::TickCount64());
-}
-
 void TSolveWatchdog::Start(TChessProblem* problem, bool windowGiven, uint8_t* timedOutOut, uint64_t startTick) {
     End();
     m_bEnd.store(0, std::memory_order_release);
     const uint64_t now = platform::TickCount64();
     const uint64_t t0 = startTick != 0 && startTick <= now ? startTick : now;
-    m_Thread = std::thread(RunSolveWatchdog, problem, &m_bEnd, windowGiven, timedOutOut, &m_EndSignal, &m_EndLock, t0);
+    m_Thread = std::thread(SolveWatchdogThread, problem, &m_bEnd, windowGiven, timedOutOut, &m_EndSignal, &m_EndLock, t0);
 }
 
 void TSolveWatchdog::End() {

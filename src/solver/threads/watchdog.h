@@ -32,8 +32,10 @@ extern std::atomic<uint8_t> g_bProgressMirrored;
 // never lost between its test of the flag and its wait.
 // The thread is handed its problem and never reads the root record, which the
 // solving threads may rewrite meanwhile.
+// Its clock runs from startTick (TickCount64 milliseconds).
 void SolveWatchdogThread(TChessProblem* problem, std::atomic<uint8_t>* endFlag, bool windowGiven,
-                         uint8_t* timedOutOut, std::condition_variable* endSignal, std::mutex* endLock);
+                         uint8_t* timedOutOut, std::condition_variable* endSignal, std::mutex* endLock,
+                         uint64_t startTick);
 
 // Owns one watchdog thread: started by Start, ended (flag, notify, join) by
 // End or, on any way out of the owner's scope, by the destructor, so that an

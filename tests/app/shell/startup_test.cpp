@@ -17,6 +17,7 @@
 #include "platform/ini_file.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
+#include "problems/root_move_solver.h"
 #include "problems/special_heuristics_names.h"
 #include "search/threads/level_scheduler.h"
 #include "services/options.h"
@@ -324,7 +325,7 @@ TEST(ProgressStrip, PassAndResourcesFields) {
     EXPECT_EQ(ResourcesFieldText(&problem).find("Thrds="), std::string::npos);
     EXPECT_EQ(ResourcesFieldText(&problem).rfind("TR=0MB", 0), 0u);
     problem.m_nSchedulerLevels = 6;
-    problem.m_nBoardThreads = 4;
+    problem.SetThreadCount(4);
     problem.m_nFinishedWorkers = 1;
     problem.m_nThreads = 2;
     problem.m_nMultithreadingLevels = 3;
@@ -336,6 +337,14 @@ TEST(ProgressStrip, PassAndResourcesFields) {
     g_nSchedulerThreads = 5;
     const std::string extra = ResourcesFieldText(&problem);
     EXPECT_EQ(extra.substr(extra.find(" Thrds=")), " Thrds=3*4+5") << extra;
+    // The worker count before the driver's last change stands in for the
+    // root's when it is smaller; a larger one does not.
+    problem.RootSolver()->m_nPrevThreadCount = 3;
+    const std::string before = ResourcesFieldText(&problem);
+    EXPECT_EQ(before.substr(before.find(" Thrds=")), " Thrds=2*3+5") << before;
+    problem.RootSolver()->m_nPrevThreadCount = 6;
+    const std::string larger = ResourcesFieldText(&problem);
+    EXPECT_EQ(larger.substr(larger.find(" Thrds=")), " Thrds=3*4+5") << larger;
     // The percentage and the node count hide while the scheduler's own threads work.
     EXPECT_FALSE(ProgressFiguresShown());
     g_nSchedulerThreads = 0;

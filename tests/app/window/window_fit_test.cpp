@@ -31,14 +31,18 @@
 #include "chess/board/board.h"
 #include "chess/board/fen.h"
 #include "chess/board/texts.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_list.h"
 #include "online/tablebase_answer.h"
 #include "online/tablebase_cache.h"
 #include "online/tablebase_reply.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "problems/problem.h"
+#include "services/options.h"
 #include "support/offscreen_application.h"
 #include "support/recording_prompt.h"
+#include "support/register_store.h"
 #include "support/start_folder_fixture.h"
 
 namespace app_window_window_fit_test {
@@ -410,6 +414,33 @@ TEST_F(FitTest, TheTabsOfAnAnsweredPositionShowTheirWholeNames) {
     }
     shell::g_bDetailsTabSelected = false;
     ClearLiChessCache();
+}
+
+// A position the global register holds gets the two tabs; while the register
+// list is busy (a load or a generation) the window does not ask it.
+TEST_F(FitTest, TheRegisterIsNotAskedWhileTheListIsBusy) {
+    TRegisterFolder folder;
+    // No online look-up: its answer would give the tabs as well.
+    const int16_t levels = LichessLevels.load();
+    LichessLevels = -1;
+    TGlobalRegister queen(2); // king and queen against king
+    WriteBytes(queen.GetRegisterFileName(0, false, false),
+               PlainRegisterData(queen.CountPositionsOfType(), REGISTER_FLAG_PAWNS48, 5));
+    OpenFolderFile("one.cp", "UTF-8\n\n\n1 #2\n{\n\tFEN: 8/8/8/4k3/8/8/8/3Q3K\n}\n");
+    shell::g_bStartupDone = true;
+    shell::bSetupMode = false;
+    ClearLiChessCache();
+    TMainWindow window;
+    Paint(window);
+    EXPECT_TRUE(shell::g_PaintedTargets.m_bTabsShown);
+    SetGenerationInProgress(true, "KQk");
+    ASSERT_TRUE(IsRegisterListBusy());
+    Paint(window);
+    EXPECT_FALSE(shell::g_PaintedTargets.m_bTabsShown);
+    SetGenerationInProgress(false, "KQk");
+    Paint(window);
+    EXPECT_TRUE(shell::g_PaintedTargets.m_bTabsShown);
+    LichessLevels = levels;
 }
 
 } // namespace app_window_window_fit_test

@@ -56,7 +56,6 @@ TEST_F(ShortProbe, TemporaryRegisterDoubtfulOrNoMateIsDoubtful) {
     f.problem.m_TempRegister.AddToSubregister(11, root.m_aBoard, root.m_nHeuristics, root.m_nSubproblemKey,
                                               1);
     EXPECT_EQ(FindShortMateLevel(root, 2), SHORT_PROBE_DOUBTFUL);
-    EXPECT_EQ(QuickProbeWhiteChild(root, 2), -1);
 
     TChessboard& other = Root("4k3/8/3K4/8/8/8/8/R7 w - - 0 1", 11);
     f.problem.m_TempRegister.Add(11, other, false);
@@ -67,7 +66,7 @@ TEST_F(ShortProbe, TemporaryRegisterDoubtfulOrNoMateIsDoubtful) {
 TEST_F(ShortProbe, HeldMateInTheSubregisterWithinTheHorizon) {
     TChessboard& root = Root("4k3/8/4K3/8/8/8/8/R7 w - - 0 1", 11);
     f.problem.m_TempRegister.AddToSubregister(3, root.m_aBoard, root.m_nHeuristics, root.m_nSubproblemKey, 0);
-    EXPECT_EQ(QuickProbeWhiteChild(root, 2), 1);
+    EXPECT_EQ(FindShortMateLevel(root, 2), SHORT_PROBE_HOLDS);
 }
 
 constexpr uint64_t kWhiteQueen = 2; // the key of king and queen against king
@@ -96,6 +95,15 @@ TEST_F(ShortProbeGlobalRegister, MateLongerThanThePliesIsNoMate) {
 TEST_F(ShortProbeGlobalRegister, MateWithinThePliesHolds) {
     WriteRegister(2); // mate in 3 plies
     EXPECT_EQ(FindShortMateLevel(QueenRoot(), 2), SHORT_PROBE_HOLDS);
+}
+
+// The defence level asks the known-mate probe first; a reply it cannot settle
+// is searched, and the global register's no mate there is the reply's code.
+TEST_F(ShortProbeGlobalRegister, ReplyIntoARegisterNoMateEscapesWithNoMate) {
+    WriteRegister(5); // mate in 9 plies, 5 left after each reply
+    TChessboard& root = f.SetRoot("8/8/8/4k3/8/8/8/3Q3K b - - 0 1", 6);
+    root.m_nFlags112 |= kGlobalRegisterAllowed;
+    EXPECT_EQ(FindShortMateDefenceLevel(root, 2), SHORT_PROBE_NO_MATE);
 }
 
 TEST_F(ShortProbeGlobalRegister, BestDefenceModeLeavesTheRegisterAlone) {

@@ -178,30 +178,6 @@ TEST(AreBlackPawnsHarmless, LoneQueenAgainstFarPawns) {
     EXPECT_FALSE(AreBlackPawnsHarmless(f.SetRoot("k7/7p/8/8/8/8/8/1Q2K3 w - - 0 1", 9)));
 }
 
-TEST(FindSafeSquareNear, BoxOfTwoSquaresWidenedOnASharedLine) {
-    struct Case {
-        const char* fen;
-        const char* a;
-        const char* b;
-        int expected;
-    } cases[] = {
-        // e4 and e5 share the e-file: the box takes in the d- and f-files.
-        {"7k/8/8/8/8/8/8/K7 w - - 0 1", "e4", "e5", Sq("d4")},
-        // The rooks on d8 and f8 cover both added files.
-        {"3r1r1k/8/8/8/8/8/8/K7 w - - 0 1", "e4", "e5", -1},
-        // A diagonal pair spans a 2 x 2 box: f4 is its other free square.
-        {"7k/8/8/8/8/8/8/K7 w - - 0 1", "e4", "f5", Sq("f4")},
-        // On the a-file the box widens only inwards.
-        {"7k/8/8/8/8/8/8/4K3 w - - 0 1", "a1", "a2", Sq("b1")},
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        EXPECT_EQ(FindSafeSquareNear(f.SetRoot(c.fen, 9), Sq(c.a), Sq(c.b)), c.expected) << c.fen << " " << c.a;
-    }
-    TSearchFixture f;
-    EXPECT_EQ(FindSafeSquareNear(f.SetRoot("7k/8/8/8/8/8/8/K7 w - - 0 1", 9), 64, 1), -1);
-}
-
 TEST(IsBlackPawnPathClear, KingsPawnsAndFreePiecesStopThePawn) {
     struct Case {
         const char* fen;

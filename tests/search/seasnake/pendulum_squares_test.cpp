@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
+#include "search/heuristics/kings/king_approach.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
@@ -75,16 +76,15 @@ TEST(ListBishopPendulumSquares, SafeSquaresAndTheQuickMate) {
     }
 }
 
-TEST(FindApproachSquare, NearestSafeSquaresToTheWhiteKing) {
+TEST(ApproachSquares, NearestSafeSquaresToTheWhiteKing) {
     TSearchFixture fx;
     TChessboard& node = fx.SetRoot(kShutInBishop, 21);
     SeaSnakeRecord record;
     ClearSeaSnakeRecord(record);
     record.m_chPendulumSquare2 = uint8_t(Sq("b8"));
     record.m_chPendulumSquare1 = uint8_t(Sq("c7"));
-    // Next to c7, not next to b8, not attacked (b6 is the a7 pawn's), nearest to h1.
-    EXPECT_EQ(FindApproachSquare(node, Sq("b8"), Sq("c7"), record), Sq("c6"));
-    EXPECT_EQ(FindApproachSquare(node, Sq("b8"), 255, record), NO_SQUARE);
+    // Without a second pendulum square there is nothing to approach.
+    EXPECT_EQ(FindWhiteKingApproachSquare(node, Sq("b8"), 255, record), NO_SQUARE);
     // Next to either pendulum square: c6 again (b7 the black king holds).
     EXPECT_EQ(FindApproachSquareByPieces(node, record), Sq("c6"));
     ClearSeaSnakeRecord(record);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
+#include "search/heuristics/kings/king_approach.h"
 #include "search/seasnake/detection_services.h"
 #include "search/seasnake/route_tracing.h"
 #include "support/board_builder.h"
@@ -142,7 +143,7 @@ TEST_F(RouteTracing, SinglyGuardedSquares) {
 TEST_F(RouteTracing, ListsStayWithinTheirCapacity) {
     TChessboard& node = Root("k7/8/8/8/3Q4/8/8/7K w - - 0 1", 21);
     SquareList23 attacked{};
-    ListAttackedSquares(node, Sq("d4"), attacked);
+    AddSquaresAttackedByPiece(node, Sq("d4"), attacked);
     EXPECT_EQ(attacked.Count(), 23);
     SquareList23 full = attacked;
     EXPECT_FALSE(AddSquareBounded(full, uint8_t(Sq("h8"))));
@@ -183,24 +184,29 @@ TEST_F(RouteTracing, ManualModeCollectsFreePieces) {
     EXPECT_EQ(data.m_SeaSnakeSquares4[0], Sq("a1"));
 }
 
-// Rb1 stops the b2 pawn when Black can neither take the rook nor bring a
-// man onto b1's guard by any reply.
+// The rook on the promotion square stops the pawn when every black reply other than a pawn move is a
+// legal non-capture that White answers with a move after which Black is
+// mated at once or soon.
 TEST_F(RouteTracing, RookStopsThePromotion) {
     struct Case {
         const char* fen;
         bool stops;
+        const char* to;
     } cases[] = {
-        {"k7/8/8/8/8/4K3/1p6/7R w - - 0 1", true},
-        {"k7/8/8/8/4b3/4K3/1p6/7R w - - 0 1", false}, // the bishop keeps b1 under fire
-        {"k7/8/8/8/8/4K3/1p1n4/7R w - - 0 1", false}, // Nxb1
+        // Rc1 Ka7 Ra1 mate: the king's only move is met by a quick mate.
+        {"k7/2K5/8/8/8/8/2p5/7R w - - 0 1", true, "c1"},
+        // With the white king far off the black king walks on unharmed.
+        {"k7/8/8/8/8/4K3/1p6/7R w - - 0 1", false, "b1"},
+        {"k7/2K5/8/8/4b3/8/1p6/7R w - - 0 1", false, "b1"}, // Bxb1
+        {"k7/2K5/8/8/8/8/1p1n4/7R w - - 0 1", false, "b1"}, // Nxb1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TChessboard& node = Root(c.fen, 21);
-        EXPECT_EQ(CanRookStopPromotion(node, Sq("h1"), FileOf(Sq("b1")), 255), c.stops);
+        EXPECT_EQ(IsQuietMoveDecisive(node, Sq("h1"), Sq(c.to), 255), c.stops);
     }
-    // No rook on the square: no stop.
-    EXPECT_FALSE(CanRookStopPromotion(Root("k7/8/8/8/8/4K3/1p6/7R w - - 0 1", 21), Sq("g1"), 1, 255));
+    // An empty from-square makes no move.
+    EXPECT_FALSE(IsQuietMoveDecisive(Root("k7/2K5/8/8/8/8/2p5/7R w - - 0 1", 21), Sq("g1"), Sq("c1"), 255));
 }
 
 // Only a free white bishop has a walk; the vector is emptied for any other piece.

@@ -149,7 +149,8 @@ TEST_F(WatchdogTest, EndIsNeverLostBeforeTheWait) {
     std::condition_variable signal;
     std::atomic<uint8_t> end{0};
     std::unique_lock hold(lock); // the watchdog stops at the lock, before its test
-    std::thread thread(SolveWatchdogThread, &problem, &end, true, nullptr, &signal, &lock);
+    std::thread thread(SolveWatchdogThread, &problem, &end, true, nullptr, &signal, &lock,
+                       platform::TickCount64());
     platform::SleepMs(50);
     end.store(1);
     signal.notify_all(); // nobody waits yet

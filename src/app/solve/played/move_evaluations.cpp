@@ -23,7 +23,7 @@ namespace solve::played {
 namespace {
 
 TMoveWithText EvaluationEntry(const TChessboard& board, const TMove& move) {
-    return TMoveWithText{move, MoveTextFrom(board, move), 0};
+    return MakeMoveWithText(TMoveText{move, MoveTextFrom(board, move)}, 0);
 }
 
 // The position turned over (ranks mirrored, colours swapped) with one more

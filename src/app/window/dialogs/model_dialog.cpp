@@ -169,7 +169,7 @@ void TModelDialog::ShowModel() {
         if (!widget) continue;
         const dialogs::TControlState& state = m_Model[place.m_nId];
         const QString text = DialogText(state.m_sText);
-        widget->setEnabled(state.m_bEnabled);
+        widget->setEnabled(m_Model.Enabled(place.m_nId));
         if (!state.m_sHelp.empty()) widget->setToolTip(DialogText(state.m_sHelp));
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(text);

@@ -128,29 +128,3 @@ bool IsSquareHeldByBlack(const TChessboard& node, int a, int b, const SquareList
     return true;
 }
 
-uint8_t GenerateWhitePinMoves(const TChessboard& node, TMove* out, int file, int rank) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    const int df = Sign(file - kf), dr = Sign(rank - kr);
-    if ((df == 0 && dr == 0) || (df != 0 && dr != 0 && Abs(file - kf) != Abs(rank - kr))) return 0;
-    for (int f = kf + df, r = kr + dr; f != file || r != rank; f += df, r += dr)
-        if (node.At(f, r) != EMPTY) return 0;
-    const uint8_t mask = (df == 0 || dr == 0) ? 0x48 : 0x44;
-    // The squares beyond the man on the line, up to the first piece.
-    uint8_t beyond[8];
-    int nBeyond = 0;
-    for (int f = file + df, r = rank + dr; OnBoard(f, r); f += df, r += dr) {
-        if (node.At(f, r) != EMPTY && IsWhitePiece(node.At(f, r))) break;
-        beyond[nBeyond++] = uint8_t(SquareOf(f, r));
-        if (node.At(f, r) != EMPTY) break;
-    }
-    uint8_t n = 0;
-    for (int s = 0; s < 64 && nBeyond; ++s) {
-        if ((node.m_aBoard[s] & mask) != mask || !IsWhitePiece(node.m_aBoard[s])) continue;
-        TMove moves[32];
-        const uint8_t count = GenerateWhitePieceMoves(node, s, moves);
-        for (int i = 0; i < count; ++i)
-            for (int k = 0; k < nBeyond; ++k)
-                if (moves[i].to == beyond[k]) out[n++] = moves[i];
-    }
-    return n;
-}

@@ -28,8 +28,3 @@ bool IsLinePieceFlanked(const TChessboard& node, int a, int b, int c, int d);
 // flanked. The first such attacker's square goes to `record`.
 bool IsSquareHeldByBlack(const TChessboard& node, int a, int b, const SquareList23& excluded, SquareList23& record,
                          const SquareList64& ignored);
-// White's moves that pin the black man on (file, rank) against the black
-// king: a rook or queen (on a file or rank) or a bishop or queen (on a
-// diagonal) arriving beyond the man on the line from the king, with the
-// squares between empty. Pseudo-legal. Returns the count.
-uint8_t GenerateWhitePinMoves(const TChessboard& node, TMove* out, int file, int rank);

@@ -1,6 +1,7 @@
 #include "chess/predicates/move_lists/move_list_services.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
@@ -43,6 +44,52 @@ uint8_t KeepMovesOfGuardingPieces(const TChessboard& node, TMove* list, uint8_t 
         list[kept++] = list[i];
     }
     return kept;
+}
+
+namespace {
+
+// A capture record; a pawn taking onto `lastRank` carries 16 in its third byte.
+TMove LastRankCapture(const TChessboard& node, int from, int to, int lastRank) {
+    const bool promotes = (node.m_aBoard[from] & KIND_MASK) == PAWN && RankOf(to) == lastRank;
+    return MakeMove4(from, to, promotes ? 16 : 0, 0);
+}
+
+} // namespace
+
+uint8_t ListLegalBlackCapturesOn(const TChessboard& node, int square, TMove* out) {
+    if (unsigned(square) > 63) return 0;
+    if (node.m_chBlackCheck >= 0 && node.m_chBlackCheck != square) return 0;
+    uint8_t found[32];
+    const uint8_t n = ListBlackCapturersOfSquare(node, FileOf(square), RankOf(square), found);
+    uint8_t count = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int from = found[i] & FOUND_SQUARE_MASK;
+        if (MoveExposesBlackKing(node, FileOf(from), RankOf(from), FileOf(square), RankOf(square))) continue;
+        out[count++] = LastRankCapture(node, from, square, 0);
+    }
+    return count;
+}
+
+uint8_t ListLegalWhiteCapturesOn(TChessboard& node, int square, TMove* out) {
+    if (unsigned(square) > 63) return 0;
+    if (node.m_chWhiteCheck >= 0 && node.m_chWhiteCheck != square) return 0;
+    const int file = FileOf(square), rank = RankOf(square);
+    uint8_t found[32];
+    const uint8_t n = FindPiecesReachingSquare(node, file, rank, found);
+    uint8_t count = 0;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int from = found[i] & FOUND_SQUARE_MASK;
+        // A pawn takes diagonally only.
+        if ((node.m_aBoard[from] & KIND_MASK) == PAWN && FileOf(from) == file) continue;
+        if (MoveExposesWhiteKing(node, FileOf(from), RankOf(from), file, rank)) continue;
+        out[count++] = LastRankCapture(node, from, square, 7);
+    }
+    const int king = node.WhiteKingSquare();
+    if (KingDistance(king, square) == 1) {
+        TLiftedPiece lifted(node, king);
+        if (!IsSquareAttackedByBlack(node, file, rank)) out[count++] = MakeMove4(king, square, 0, 0);
+    }
+    return count;
 }
 
 uint8_t ListWhiteCapturesOnSquare(TChessboard& node, int square, TMove* out) {

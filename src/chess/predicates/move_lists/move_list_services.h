@@ -11,6 +11,15 @@
 
 struct TGlobalRegister;
 
+// The legal captures of the side on `square` as moves {from, to, 16 for a
+// pawn taking onto its last rank else 0, 0}: none when that side is in check
+// from another square or in double check; men that would leave a line to
+// their own king that shields it from an enemy line piece are left out. The
+// white king takes when next to the square and the square is not covered.
+// Returns the count (at most 16).
+uint8_t ListLegalBlackCapturesOn(const TChessboard& node, int square, TMove* out);
+uint8_t ListLegalWhiteCapturesOn(TChessboard& node, int square, TMove* out);
+
 // Appends the white king's moves (steps onto squares without a white piece,
 // not tested for attack, then the castlings) whose target stands exactly two
 // king steps from the black king and that are not among the first `count`

@@ -12,42 +12,11 @@
 namespace {
 
 constexpr int kOfficerListSize = 23;
-constexpr uint8_t kLastRankCapture = 16;
-
-using board_geometry::Sign;
-
-// The piece on `piece` stands on a rank, file or diagonal with `king`; the
-// direction from the king, or false.
-bool LineFromKing(int king, int piece, int& sf, int& sr) {
-    const int df = FileOf(piece) - FileOf(king), dr = RankOf(piece) - RankOf(king);
-    if (df == 0 && dr == 0) return false;
-    if (df != 0 && dr != 0 && df != dr && df != -dr) return false;
-    sf = Sign(df), sr = Sign(dr);
-    return true;
-}
-
-// `square` lies on the line through `king` with direction (sf, sr).
-bool OnLine(int king, int sf, int sr, int square) {
-    const int df = FileOf(square) - FileOf(king), dr = RankOf(square) - RankOf(king);
-    return df * sr == dr * sf;
-}
-
-// The man on `piece` shields its king on a line that a move to `target` leaves.
-template <bool White> bool LeavesShieldingLine(const TChessboard& node, int piece, int target) {
-    const int king = White ? node.WhiteKingSquare() : node.BlackKingSquare();
-    int sf, sr;
-    if (!LineFromKing(king, piece, sf, sr) || OnLine(king, sf, sr, target)) return false;
-    return White ? IsDiscoveredCheckLineToWhiteKing(node, FileOf(piece), RankOf(piece))
-                 : IsDiscoveredCheckLine(node, FileOf(piece), RankOf(piece));
-}
-
-TMove Capture(const TChessboard& node, int from, int to, int lastRank) {
-    const bool promotes = (node.m_aBoard[from] & KIND_MASK) == PAWN && RankOf(to) == lastRank;
-    return MakeMove4(from, to, promotes ? kLastRankCapture : 0, 0);
-}
 
 uint8_t BlackAttackerMarks(const TChessboard& node, int attacker, int target) {
-    return LeavesShieldingLine<false>(node, attacker, target) ? FOUND_PINNED : 0;
+    return MoveExposesBlackKing(node, FileOf(attacker), RankOf(attacker), FileOf(target), RankOf(target))
+               ? FOUND_PINNED
+               : 0;
 }
 
 } // namespace
@@ -100,42 +69,6 @@ void ListFreeWhitePieces(TChessboard& node, SquareList64& list) {
     n = squaresOf(WN, SLOT_N0, 2, squares);
     for (int i = 0; i < n; ++i)
         if (!AllKnightSquaresHeldByBlackPawns(node, squares[i])) list.Add(squares[i]);
-}
-
-uint8_t ListLegalBlackCapturesOn(const TChessboard& node, int square, TMove* out) {
-    if (unsigned(square) > 63) return 0;
-    if (node.m_chBlackCheck >= 0 && node.m_chBlackCheck != square) return 0;
-    uint8_t found[32];
-    const uint8_t n = ListBlackCapturersOfSquare(node, FileOf(square), RankOf(square), found);
-    uint8_t count = 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const int from = found[i] & FOUND_SQUARE_MASK;
-        if (LeavesShieldingLine<false>(node, from, square)) continue;
-        out[count++] = Capture(node, from, square, 0);
-    }
-    return count;
-}
-
-uint8_t ListLegalWhiteCapturesOn(TChessboard& node, int square, TMove* out) {
-    if (unsigned(square) > 63) return 0;
-    if (node.m_chWhiteCheck >= 0 && node.m_chWhiteCheck != square) return 0;
-    const int file = FileOf(square), rank = RankOf(square);
-    uint8_t found[32];
-    const uint8_t n = FindPiecesReachingSquare(node, file, rank, found);
-    uint8_t count = 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const int from = found[i] & FOUND_SQUARE_MASK;
-        // A pawn takes diagonally only.
-        if ((node.m_aBoard[from] & KIND_MASK) == PAWN && FileOf(from) == file) continue;
-        if (LeavesShieldingLine<true>(node, from, square)) continue;
-        out[count++] = Capture(node, from, square, 7);
-    }
-    const int king = node.WhiteKingSquare();
-    if (KingDistance(king, square) == 1) {
-        TLiftedPiece lifted(node, king);
-        if (!IsSquareAttackedByBlack(node, file, rank)) out[count++] = MakeMove4(king, square, 0, 0);
-    }
-    return count;
 }
 
 uint8_t ListBlackAttackersWithXray(const TChessboard& node, int file, int rank, uint8_t* out) {

@@ -1,6 +1,8 @@
 // Lists of pieces found on the board: Black's stuck officers, White's free
-// ones, the legal captures on a square for either side, the black attackers
-// of a square with x-ray and pin marks, and White's officers that can move.
+// ones, the black attackers of a square with x-ray and pin marks, and White's
+// officers that can move. The legal captures on a square for either side are
+// ListLegalBlackCapturesOn and ListLegalWhiteCapturesOn
+// (chess/predicates/move_lists/move_list_services.h).
 #pragma once
 #include <cstdint>
 
@@ -16,15 +18,6 @@ void ListStuckBlackPieces(TChessboard& node, SquareList64& list);
 // shut in by black pawns, else bishops not shut in followed by knights whose
 // jump squares black pawns do not all hold. The list is cleared first.
 void ListFreeWhitePieces(TChessboard& node, SquareList64& list);
-
-// The legal captures of the side on `square` as moves {from, to, 16 for a
-// pawn taking onto its last rank else 0, 0}: none when that side is in check
-// from another square or in double check; men that would leave a line to
-// their own king that shields it from an enemy line piece are left out. The
-// white king takes when next to the square and the square is not covered.
-// Returns the count (at most 16).
-uint8_t ListLegalBlackCapturesOn(const TChessboard& node, int square, TMove* out);
-uint8_t ListLegalWhiteCapturesOn(TChessboard& node, int square, TMove* out);
 
 // Black's attackers of (file, rank), one byte each: the square, plus
 // FOUND_XRAY when another man stands between it and the target, plus

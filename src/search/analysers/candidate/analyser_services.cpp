@@ -79,52 +79,61 @@ uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out) {
     return count;
 }
 
-bool IsCoveredByBlockedFigure(const TChessboard& node, int square, const uint8_t* blocked) {
-    const int f = FileOf(square), r = RankOf(square);
-    const int own = PieceValue(node.m_aBoard[square]);
-    constexpr int jumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
+bool IsGuardedByListedPiece(const TChessboard& node, int square, const uint8_t* flags) {
+    if (unsigned(square) > 63) return false;
+    const int value = PieceValue(node.m_aBoard[square]);
+    const int f0 = FileOf(square), r0 = RankOf(square);
     for (int s = 0; s < 64; ++s) {
-        if (!blocked[s] || s == square) continue;
-        const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackPiece(code) || PieceValue(code) < own) continue;
-        const int df = FileOf(s) - f, dr = RankOf(s) - r;
-        const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
-        bool reaches = false;
-        switch (code) {
-        case BQ:
-            reaches = adf <= 1 && adr <= 1;
+        if (s == square || !flags[s]) continue;
+        const uint8_t man = node.m_aBoard[s];
+        const uint8_t kind = man & KIND_MASK;
+        if (!man || kind == PAWN || PieceValue(man) < value) continue;
+        int df = FileOf(s) - f0, dr = RankOf(s) - r0;
+        df = df < 0 ? -df : df;
+        dr = dr < 0 ? -dr : dr;
+        switch (kind) {
+        case KING:
+        case QUEEN:
+            if (df <= 1 && dr <= 1) return true;
             break;
-        case BB:
-            reaches = adf == 1 && adr == 1;
+        case BISHOP:
+            if (df == 1 && dr == 1) return true;
             break;
-        case BR:
-            reaches = adf + adr == 1;
+        case ROOK:
+            if (df + dr == 1) return true;
             break;
-        case BN:
-            for (const auto& j : jumps)
-                reaches = reaches || (df == j[0] && dr == j[1]);
+        case KNIGHT:
+            if (df * dr == 2) return true;
             break;
         default:
             break;
         }
-        if (reaches) return true;
     }
     return false;
 }
 
-uint8_t ReleaseFarthestBlockedKnight(TChessboard& node, uint8_t* list, uint8_t count) {
+void DropFarthestBlackKnight(TChessboard& node, uint8_t* squares, uint8_t& count) {
+    constexpr int kMaxFigures = 8;
+    const auto removeEntry = [](uint8_t* list, int index, int n) {
+        for (int i = index; i + 1 < n; ++i)
+            list[i] = list[i + 1];
+    };
+    const int king = node.BlackKingSquare();
     int farthest = -1, distance = -1;
     for (int i = 0; i < count; ++i) {
-        if (list[i] > 63 || node.m_aBoard[list[i]] != BN) continue;
-        const int d = KingDistance(list[i], node.BlackKingSquare());
-        if (d > distance) {
-            distance = d;
-            farthest = i;
-        }
+        const uint8_t s = squares[i];
+        if (s > 63 || node.m_aBoard[s] != BN) continue;
+        const int d = KingDistance(s, king);
+        if (d > distance) farthest = i, distance = d;
     }
-    if (farthest < 0) return count;
-    for (int i = farthest; i + 1 < count; ++i)
-        list[i] = list[i + 1];
-    list[count - 1] = 0;
-    return uint8_t(count - 1);
+    if (farthest < 0) return;
+    TSearchData* sd = node.m_pSearchData;
+    if (sd && squares == sd->m_aUnblockSquares) {
+        removeEntry(sd->m_aUnblockOrigins, farthest, kMaxFigures);
+        sd->m_aUnblockOrigins[kMaxFigures - 1] = NO_SQUARE;
+        removeEntry(node.m_aFigureSquares, farthest, kMaxFigures);
+        node.m_aFigureSquares[kMaxFigures - 1] = NO_SQUARE;
+    }
+    removeEntry(squares, farthest, count);
+    --count;
 }

@@ -29,11 +29,13 @@ bool HasSafeWhiteCaptureOfPiece(TChessboard& node);
 // between the two whose target Black cannot take on; returns the count.
 uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out);
 
-// A figure marked in `blocked`, other than the piece on the square and worth
-// at least as much, stands next to the square and reaches it in one step (a
-// knight a jump away).
-bool IsCoveredByBlockedFigure(const TChessboard& node, int square, const uint8_t* blocked);
-// Removes the listed black knight farthest from the black king (the first of
-// equals) and returns the new count; the search data's own list is not
-// handled.
-uint8_t ReleaseFarthestBlockedKnight(TChessboard& node, uint8_t* list, uint8_t count);
+// Another flagged man (flags[square] != 0) worth at least as much as the man
+// on `square` guards it by a one-step king or queen move, a diagonal bishop
+// step, an orthogonal rook step or a knight's jump. Pawns never guard.
+bool IsGuardedByListedPiece(const TChessboard& node, int square, const uint8_t* flags);
+// Removes from `squares` (holding `count` entries) the black knight farthest
+// from the black king (king distance; the first on a tie); later entries move
+// up and `count` goes down by one. When `squares` is the search data's unblock
+// list, the same entry leaves the origins and the node's figure squares too.
+// A list without black knights stays as it is.
+void DropFarthestBlackKnight(TChessboard& node, uint8_t* squares, uint8_t& count);

@@ -9,6 +9,7 @@
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/kings/king_moves_off_line.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "search/heuristics/relaxation_predicates.h"
 
 namespace {
 
@@ -70,12 +71,7 @@ bool IsMoveChainClearOf(const TChessboard& node, int a, int b) {
     return true;
 }
 
-const TChessboard& RootOf(const TChessboard& node) {
-    const TChessboard* n = &node;
-    while (n->m_pPrev)
-        n = n->m_pPrev;
-    return *n;
-}
+const TChessboard& RootOf(const TChessboard& node) { return *GetRootNode(&node); }
 
 // Castling that gives check from the rook: the king and rook have not moved
 // in the line, the way is free and unattacked, and the rook's new square sees

@@ -181,9 +181,9 @@ void Classify(TChessboard& node, TListing& L) {
                 bool pawnOnSecond = false;
                 for (int x = 0; x < 8; ++x)
                     pawnOnSecond = pawnOnSecond || node.At(x, 1) == BP;
-                if (!pawnOnSecond && (IsBlackKnightTrapped(node, f, r) ||
+                if (!pawnOnSecond && (IsBlackKnightWithoutSafeJump(node, f, r) ||
                                       HoldsAfterSomeWhiteMove(node, s, [&](TChessboard& c2) {
-                                          return IsBlackKnightTrapped(c2, f, r);
+                                          return IsBlackKnightWithoutSafeJump(c2, f, r);
                                       })))
                     active = false;
             }
@@ -223,7 +223,7 @@ void ListFigures(TChessboard& node, TListing& L, bool second) {
                                       (!(node.m_nFlags114 & F114_EDGE_MASK) && KingDistance(s, bk) == 1 &&
                                        !BlackKingHasFlightSquare(node));
                 if (screened) {
-                    if (!IsCoveredByBlockedFigure(node, s, L.blocked)) break;
+                    if (!IsGuardedByListedPiece(node, s, L.blocked)) break;
                     // The guarded-rook list holds 23 squares; further rooks are not kept.
                     if (sd.m_aGuardedRookSquare.Count() < 23) sd.m_aGuardedRookSquare.Add(uint8_t(s));
                 }
@@ -257,7 +257,7 @@ void ListFigures(TChessboard& node, TListing& L, bool second) {
                     break;
                 }
             }
-            if (!IsCoveredByBlockedFigure(node, s, L.blocked)) break;
+            if (!IsGuardedByListedPiece(node, s, L.blocked)) break;
             L.List(s);
             const uint8_t* c = node.m_aPieceCounts;
             if (c[CNT_BR] + c[CNT_BQ] && L.provisional.Count() < 23) L.provisional.Add(uint8_t(s));
@@ -382,7 +382,7 @@ uint8_t FindOnlyRefutationOfShortMate(TChessboard& node, TMove& out) {
     return FindOnlyRefutationOfShortMateOr(node, out, false);
 }
 
-uint8_t FindOnlyRefutationOfMateOrBind(TChessboard& node, TMove& out) {
+uint8_t FindOnlyEscapingReply(TChessboard& node, TMove& out) {
     return FindOnlyRefutationOfShortMateOr(node, out, true);
 }
 
@@ -397,7 +397,7 @@ bool FindForcingWhiteMove(TChessboard& node, TMove& out) {
         if (!MakeWhiteMove(child, m)) continue;
         TMove refutation{};
         if (child.m_chBlackCheck == -1) {
-            const uint8_t verdict = FindOnlyRefutationOfMateOrBind(child, refutation);
+            const uint8_t verdict = FindOnlyEscapingReply(child, refutation);
             if (verdict == 2 || (verdict == 1 && refutation.from == bk)) {
                 out = moves[i];
                 return true;
@@ -463,7 +463,7 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
             TMove m = forcing;
             if (MakeWhiteMove(child, m)) {
                 TMove refutation{};
-                const uint8_t verdict = FindOnlyRefutationOfMateOrBind(child, refutation);
+                const uint8_t verdict = FindOnlyEscapingReply(child, refutation);
                 int excluded = -1;
                 if (verdict == 1 && refutation.from != child.BlackKingSquare()) excluded = refutation.from;
                 for (int s = 0; s < 64 && L.count < 8; ++s) {
@@ -511,8 +511,11 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
     }
     const int whiteOfficers = c[CNT_WQ] + c[CNT_WR] + c[CNT_WB] + c[CNT_WN];
     if (L.count > 5 && L.count == blackOfficers && whiteOfficers >= 4 &&
-        CanBlackOfficerMoveAfterPass(node) == 0)
-        L.count = ReleaseFarthestBlockedKnight(node, out, uint8_t(L.count));
+        CanBlackOfficerMoveAfterPass(node) == 0) {
+        uint8_t count = uint8_t(L.count);
+        DropFarthestBlackKnight(node, out, count);
+        L.count = count;
+    }
     return uint8_t(L.count);
 }
 

@@ -35,8 +35,10 @@ bool FindForcingWhiteMove(TChessboard& node, TMove& out);
 // 2 none escapes (Black in check or with a legal move); 0 otherwise.
 uint8_t FindOnlyRefutationOfShortMate(TChessboard& node, TMove& out);
 // The same, but a reply escapes only when White then has no check that still
-// binds Black (HasCheckLeavingOneDefence) either.
-uint8_t FindOnlyRefutationOfMateOrBind(TChessboard& node, TMove& out);
+// binds Black (HasCheckLeavingOneDefence) either: 1 exactly one reply escapes
+// (in `out`); 2 none does and Black is in check or had a legal reply; 0 two
+// escapes, a reply that ends White's chances on material, or a stalemate.
+uint8_t FindOnlyEscapingReply(TChessboard& node, TMove& out);
 // Some legal move of the black piece on the square is not answered by a mate
 // in one (with White to move: after a White pass).
 bool TestPieceOnSquareMoves(TChessboard& node, int square);

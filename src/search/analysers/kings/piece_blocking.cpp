@@ -90,7 +90,7 @@ bool IsFreeBlackOfficer(TChessboard& node, int s) {
     case BQ: return !IsBlackQueenBlocked(node, f, r);
     case BR: return !IsBlackRookBlocked(node, f, r);
     case BB: return !IsBlackBishopBlocked(node, f, r);
-    case BN: return !IsBlackKnightTrapped(node, f, r);
+    case BN: return !IsBlackKnightWithoutSafeJump(node, f, r);
     default: return false;
     }
 }
@@ -119,14 +119,14 @@ bool IsBlackRookBlocked(TChessboard& node, int file, int rank) {
     return IsBlackLinePieceBlockedAlong(node, file, rank, 0, 4, true);
 }
 
-bool IsBlackKnightTrapped(TChessboard& node, int file, int rank) {
+bool IsBlackKnightWithoutSafeJump(TChessboard& node, int file, int rank) {
+    if (!OnBoard(file, rank)) return true;
     const int square = SquareOf(file, rank);
     const int8_t* jumps = KnightJumps(square);
     for (int k = 0; k < KnightJumpCount(square); ++k) {
         const int t = square + jumps[k];
         if (t == node.BlackKingSquare()) return false;
-        if (!IsBlackPiece(node.m_aBoard[t]) && SafeForBlackPieceFrom(node, FileOf(t), RankOf(t), square))
-            return false;
+        if (!IsBlackPiece(node.m_aBoard[t]) && IsSafeBlackMove(node, square, t)) return false;
     }
     return true;
 }

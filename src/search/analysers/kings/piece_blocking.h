@@ -20,7 +20,7 @@ bool IsBlackBishopBlocked(TChessboard& node, int file, int rank);
 bool IsBlackRookBlocked(TChessboard& node, int file, int rank);
 // No jump of the black knight on (file, rank) lands on the black king's
 // square, or on an empty or white-held square that is safe for it.
-bool IsBlackKnightTrapped(TChessboard& node, int file, int rank);
+bool IsBlackKnightWithoutSafeJump(TChessboard& node, int file, int rank);
 
 // The number of the eight directions in which the black queen on `square`
 // has a legal move to a square where White cannot win it.

@@ -13,11 +13,13 @@
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
+#include "search/analysers/searches/move_lists.h"
 #include "search/defence/king_zone_tests.h"
 #include "search/defence/material_counters.h"
 #include "search/defence/material_tests.h"
 #include "search/defence/promotion_defence_tests.h"
 #include "search/defence/promotion_tests.h"
+#include "search/heuristics/mobility/ordering_predicates.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 
@@ -90,8 +92,12 @@ template <bool bSmall> void AnalyseDefenceNode(TDefenceFrame& frame, TDefenceNod
     TSearchData& sd = *node.m_pSearchData;
     const uint8_t* n = node.m_aPieceCounts;
 
-    // The key white figure of SH_KEYWHITEFIGURE, for the stages and the tests they call.
-    uint8_t key[2] = {NO_SQUARE, 0};
+    // The key white figure of SH_KEYWHITEFIGURE, for the stages and the tests
+    // they call; without one the record is the empty move and score pair (no
+    // square, score 0).
+    const MoveScorePair empty = MakeMoveScorePair(TMove::FromU32(0xFFFFFFFFu), 0);
+    uint8_t key[2];
+    CopyMoveScorePair(key, reinterpret_cast<const uint8_t*>(&empty));
     if (node.m_nHeuristics & SH_KEYWHITEFIGURE) FindKeyWhiteFigure(node, key);
     if (sd.m_nKeyWhiteFigureSquare < 128) sd.m_nKeyWhiteFigureSquare3 = key[0];
 

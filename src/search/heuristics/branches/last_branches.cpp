@@ -12,6 +12,7 @@
 #include "chess/predicates/heuristic_tests/cutoff_predicates.h"
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/heuristics/pawns/global_register_reduction.h"
+#include "search/heuristics/relaxation_predicates.h"
 
 using board_geometry::OnSameDiagonal;
 
@@ -34,10 +35,7 @@ int ArrivalSquare(const TChessboard& node) {
 // The board the line started from: the search data's root, else the top of the chain.
 const TChessboard& RootOf(const TChessboard& node) {
     if (node.m_pSearchData && node.m_pSearchData->m_pRootBoard) return *node.m_pSearchData->m_pRootBoard;
-    const TChessboard* top = &node;
-    while (top->m_pPrev)
-        top = top->m_pPrev;
-    return *top;
+    return *GetRootNode(&node);
 }
 
 } // namespace

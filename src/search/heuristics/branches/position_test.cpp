@@ -24,6 +24,7 @@
 #include "search/heuristics/branches/surrounded_king.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/branches/unblocked_figure_branch.h"
+#include "search/heuristics/logging_test_predicates.h"
 
 // The branch of each heuristic bit, in the order the test runs them; a null
 // routine would hand on.
@@ -174,17 +175,7 @@ bool HasFlaggedBlackReply(TChessboard& node) {
         node.m_nHeuristics = word & ~uint32_t(SH_FINDFORCEDMATE);
         node.m_nSubproblemKey = GetSubproblemKey(node);
     }
-    TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
-    bool flagged = false;
-    for (int i = 0; i < n && !flagged; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const int8_t made = MakeBlackMove(child, reply, 0);
-        if (made == 0) continue;
-        flagged = made < 0 || TestSpecialHeuristics(child, nullptr) != SHTEST_PASSED ||
-                  FindShortMateUpTo(child, 2, 2, true) != 0;
-    }
+    const bool flagged = HasBlackReplyCutOrShortMate(node);
     node.m_nHeuristics = word;
     node.m_nSubproblemKey = key;
     return flagged;

@@ -21,6 +21,7 @@
 #include "globalreg/store/register_moves.h"
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/heuristics/branches/special_move_tests.h"
+#include "search/heuristics/logging_test_predicates.h"
 #include "search/heuristics/pawns/promotion_race.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
@@ -267,7 +268,7 @@ uint8_t IsBlackShortOfMoves(TChessboard& node) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove move = captures[i];
             if (!MakeWhiteMove(child, move)) continue;
-            if (const uint8_t shortage = GetBlackMoveShortage(child)) return shortage;
+            if (const uint8_t shortage = ClassifyBlackMobility(child)) return shortage;
         }
         return 0;
     }
@@ -288,7 +289,7 @@ uint8_t IsBlackShortOfMoves(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
-        if (const uint8_t shortage = GetBlackMoveShortage(child)) return shortage;
+        if (const uint8_t shortage = ClassifyBlackMobility(child)) return shortage;
     }
     return 0;
 }

@@ -30,7 +30,7 @@ bool IsKnownMateInTemporaryRegister(TChessboard& node);
 
 // White to move after Black's capture: 1 or 2 when Black is (nearly) out of
 // moves: after White's recapture of the lost rook or queen, after a White
-// pass, or after White's evasion (see GetBlackMoveShortage); 0 otherwise.
+// pass, or after White's evasion (see ClassifyBlackMobility); 0 otherwise.
 uint8_t IsBlackShortOfMoves(TChessboard& node);
 
 // White to move: a white pawn reaches a safe promotion at once (from the

@@ -39,19 +39,6 @@ bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank) {
     return KingDistance(king, square) == 1 && !IsSquareAttackedByBlackWithout(node, file, rank, king);
 }
 
-uint8_t GetBlackMoveShortage(TChessboard& node) {
-    TMove moves[256];
-    const int generated = GenerateMovesOfSideToMove(node, moves);
-    const uint8_t n = FilterLegalBlackMoves(node, moves, uint8_t(generated));
-    const bool inCheck = node.m_chBlackCheck != -1;
-    if (n == 1 || (n == 0 && inCheck)) return 1;
-    if (n != 2) return 0;
-    for (int i = 0; i < 2; ++i)
-        if ((node.m_aBoard[moves[i].from] & KIND_MASK) != PAWN) return 0;
-    if ((node.m_nFlags114 & F114_EDGE_MASK) != 0) return 0;
-    return BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank) ? 0 : 2;
-}
-
 bool HasOtherBlackPieceMove(TChessboard& node, int square) {
     TMove moves[32];
     for (int s = 0; s < 64; ++s) {

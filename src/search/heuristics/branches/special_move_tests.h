@@ -14,10 +14,6 @@ bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint
 // (empty square), a piece taking there (occupied square), or the king stepping
 // there when Black does not guard it.
 bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank);
-// Black to move: 1 with exactly one legal move, or none while in check; 2 with
-// exactly two, both pawn moves, the black king on the edge and without a
-// flight square; else 0.
-uint8_t GetBlackMoveShortage(TChessboard& node);
 // Some black man other than the king and the man on `square` has a legal move
 // (found by generating each black man's moves).
 bool HasOtherBlackPieceMove(TChessboard& node, int square);

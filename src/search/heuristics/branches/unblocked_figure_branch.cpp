@@ -22,7 +22,7 @@
 #include "search/defence/short_mate.h"
 #include "search/forcing/forcing_moves.h"
 #include "search/heuristics/kings/king_zone_predicates.h"
-#include "search/heuristics/mobility/figure_unblock_tests.h"
+#include "search/heuristics/mobility/unblock_figure_predicates.h"
 // The defender list recorded at the root comes from the analysers.
 #include "search/analysers/kings/active_defenders.h"
 #include "search/heuristics/mobility/unblocked_short_mates.h"
@@ -83,7 +83,7 @@ bool HasCornerRookPattern(const TChessboard& n) {
     const int df = FileOf(k) == 0 ? 1 : -1, dr = RankOf(k) == 0 ? 1 : -1;
     int f = FileOf(k) + df, r = RankOf(k) + dr;
     const int s = SquareOf(f, r);
-    if (n.m_aBoard[s] != WR || !IsSquareBackedByWhiteRookLine(n, s)) return false;
+    if (n.m_aBoard[s] != WR || !IsSquareOnWhiteMajorLine(n, f, r)) return false;
     for (f += df, r += dr; OnBoard(f, r); f += df, r += dr) {
         const uint8_t c = n.m_aBoard[SquareOf(f, r)];
         if (c) return IsWhiteBishopOrQueen(c);
@@ -204,7 +204,7 @@ TStep JudgeHeavyFigure(TChessboard& node, TMove* reply, const TSearchData& sd, i
     if (!mv.tookOfficer &&
         (CanWhitePawnCaptureOnSquare(node, f, r) ||
          (IsAttackedByWhite(node, f, r) &&
-          (!IsSquareAttackedByBlack(node, f, r) || CanWhiteForcePromotionViaSquare(node, mv.to))))) {
+          (!IsSquareAttackedByBlack(node, f, r) || CanWhiteCaptureOnSquareKeepingPromotion(node, mv.to))))) {
         MarkFigureReply(reply);
         return TStep::Next;
     }
@@ -231,7 +231,7 @@ TStep JudgeHeavyFigure(TChessboard& node, TMove* reply, const TSearchData& sd, i
     if (!crowded || HasCheckLeavingOneDefence(node)) return TStep::Next;
     const TStep s = ReadProbe(Probe(node, sd, i, TProbeKind::MateInTwo3), undecided);
     if (s != TStep::NotFound) return s;
-    if (node.m_nPlies < 5 || node.m_aPieceCounts[CNT_WQ] < 2 || CountWhiteQueensReachingKingZone(node) < 2 ||
+    if (node.m_nPlies < 5 || node.m_aPieceCounts[CNT_WQ] < 2 || CountWhiteQueensNearBlackKing(node) < 2 ||
         !IsShortMate(node))
         return TStep::Cut;
     return TStep::Next;
@@ -286,12 +286,12 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
     const uint8_t piece = node.m_aBoard[mv.to];
     if ((piece & KIND_MASK) == PAWN && fewFlights) return TStep::Next;
     if ((node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict) {
-        if (CountBlockedRooksAndQueens(node) < node.m_aPieceCounts[CNT_BR] + node.m_aPieceCounts[CNT_BQ] ||
+        if (CountBlackMajorUnblockFigures(node) < node.m_aPieceCounts[CNT_BR] + node.m_aPieceCounts[CNT_BQ] ||
             WhiteLastMoveTook(parent, ROOK))
             return TStep::Next;
     }
     TMove move = node.m_LastMove;
-    const bool counted = mv.tookOfficer && !IsFigureTakeableWithWinningPawn(node, mv.to) &&
+    const bool counted = mv.tookOfficer && !CanWhitePawnBackUpSquare(node, mv.to) &&
                          !(parent && IsForcedBlackMove(*parent, &move));
     if (!counted && IsEdgeSquare(mv.to) && !(node.m_nHeuristics & SH_SWEEPINGWHITEROOK)) return TStep::Next;
     const uint8_t listed = sd.m_aUnblockSquares[i];
@@ -315,7 +315,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
         MarkFigureReply(reply);
         return TStep::Next;
     }
-    if (node.m_nPlies >= 2 && p && CanWhitePawnTakeWithMate(node, mv.to)) return TStep::Next;
+    if (node.m_nPlies >= 2 && p && CanWhitePawnMoveToSquareWin(node, mv.to)) return TStep::Next;
     if (HasCornerRookPattern(node)) return TStep::Next;
     const int8_t score = Score(node);
     int near = -1;

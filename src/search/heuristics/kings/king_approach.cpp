@@ -170,6 +170,8 @@ uint8_t FindWhiteKingApproachSquare(TChessboard& node, int p, int q, const SeaSn
 
 bool IsQuietMoveDecisive(TChessboard& node, int from, int to, int excluded) {
     if (node.m_nPlies < 2 || !node.WhiteToMove()) return false;
+    // A move from a square without a white man, or off the board, is no move.
+    if (from < 0 || from > 63 || to < 0 || to > 63 || !IsWhitePiece(node.m_aBoard[from])) return false;
     TChessboard& child = ChildOnNextRecord(node);
     TMove move = MakeMove4(from, to);
     if (!MakeWhiteMove(child, move)) return false;

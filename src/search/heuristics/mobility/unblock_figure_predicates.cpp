@@ -84,23 +84,18 @@ bool CanWhiteCaptureOnSquareKeepingPromotion(TChessboard& node, int square) {
     bool seventh = false;
     for (int s = 48; s < 64 && !seventh; ++s) seventh = node.m_aBoard[s] == WP;
     if (!seventh || !node.WhiteToMove() || node.m_nPlies <= 2 || square < 0 || square >= 64) return false;
-    if (node.m_chWhiteCheck != -1 && node.m_chWhiteCheck != square) return false;
     TMove captures[32];
-    const uint8_t count = ListWhiteCapturesOnSquare(node, square, captures);
+    const uint8_t count = ListLegalWhiteCapturesOn(node, square, captures);
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = captures[i];
         if (!MakeWhiteMove(child, move)) continue;
-        TMove replies[256];
-        const uint8_t n = GenerateAllBlackMoves(child, replies);
+        TMove replies[32];
+        const uint8_t n = ListLegalBlackCapturesOn(child, square, replies);
         bool harmless = true;
         for (int k = 0; k < n && harmless; ++k) {
-            const TMove& reply = replies[k];
-            if (reply.to != square) continue;
-            const uint8_t kind = reply.Kind();
-            if (kind && kind != PROMO_KNIGHT) continue;
             TChessboard& grandchild = ChildOnNextRecord(child);
-            TMove m = reply;
+            TMove m = replies[k];
             const int8_t result = MakeBlackMove(grandchild, m, 0);
             if (result == 0) continue;
             harmless = result > 0 && CanWhitePawnPromoteNow(grandchild);
@@ -134,13 +129,14 @@ uint8_t CountBlackMajorUnblockFigures(const TChessboard& node) {
 }
 
 bool CanWhitePawnBackUpSquare(TChessboard& node, int square) {
+    if (square < 0 || square > 63) return false;
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] > 1) return false;
     if (n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] == 0) return false;
     const int f = FileOf(square), r = RankOf(square);
     if (!IsAttackedByWhite(node, f, r) || IsSquareAttackedByBlack(node, f, r) || !n[CNT_WP]) return false;
     for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == WP && CanWhitePawnPromoteSafely(node, s)) return true;
+        if (node.m_aBoard[s] == WP && IsWhitePawnUnstoppableInRace(node, s)) return true;
     return false;
 }
 

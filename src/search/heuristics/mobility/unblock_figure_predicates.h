@@ -22,7 +22,9 @@ uint8_t CountWhiteQueensNearBlackKing(const TChessboard& node);
 // data's count of further such figures.
 uint8_t CountBlackMajorUnblockFigures(const TChessboard& node);
 // Black has at most one officer, White has one, White alone covers the
-// square, and a white pawn can promote safely.
+// square, and a white pawn wins its race to the eighth rank in the plies left
+// (IsWhitePawnUnstoppableInRace: the one black officer Black may keep does not
+// stop the race by itself).
 bool CanWhitePawnBackUpSquare(TChessboard& node, int square);
 // A white pawn move onto the square after which every black reply allows a
 // mate in one.

@@ -106,8 +106,7 @@ bool SearchCheckingMateWithSacrifice(TChessboard& node, int budget, bool mateInO
         if (answer == 2) return true;
         if (!offer && defence.to == m0.to) continue;
         TChessboard& grandchild = ChildOnNextRecord(child);
-        if (MakeBlackMove(grandchild, defence, 0) == 1 &&
-            SearchCheckingMateWithSacrifice(grandchild, m - 2, true))
+        if (MakeBlackMove(grandchild, defence, 0) == 1 && FindCheckingMateWithSacrificeStep(grandchild, uint16_t(m - 2)))
             return true;
     }
     return false;

@@ -16,6 +16,7 @@
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
+#include "search/heuristics/mobility/safe_moves.h"
 #include "search/heuristics/mobility/single_queen.h"
 
 using board_geometry::Abs;
@@ -173,10 +174,11 @@ bool CanWhiteStalemateInOne(TChessboard& node) {
             const uint8_t code = node.m_aBoard[s];
             const bool straight = board_geometry::OnSameRankOrFile(s, k);
             const bool diagonal = board_geometry::OnSameDiagonal(s, k);
-            if (straight && (code & 0x88) != 0x88 && n[CNT_WR] + n[CNT_WQ])
-                pins = GenerateWhitePinMoves(node, moves + count, FileOf(s), RankOf(s));
-            else if (diagonal && (code & 0x84) != 0x84 && n[CNT_WB] + n[CNT_WQ])
-                pins = GenerateWhitePinMoves(node, moves + count, FileOf(s), RankOf(s));
+            if ((straight && (code & 0x88) != 0x88 && n[CNT_WR] + n[CNT_WQ]) ||
+                (diagonal && (code & 0x84) != 0x84 && n[CNT_WB] + n[CNT_WQ]))
+                pins = node.m_bSlotsComplete
+                           ? FindWhiteMovesPinningBlackPiece(node, moves + count, FileOf(s), RankOf(s))
+                           : FindWhiteMovesPinningBlackPieceByScan(node, moves + count, FileOf(s), RankOf(s));
         }
         count += pins;
     }

@@ -1,8 +1,9 @@
 // Has White a pawn about to promote that Black cannot stop at once? The
 // unblocked-figure test gives White one more point for it when its piece
 // gain is small. The question is the promotion-line test of the reply
-// ordering, asked under the heuristics' name; its two predicates are the
-// check-aware capture rule and the pawn pin test of the promotion tests.
+// ordering, asked under the heuristics' name; it leans on the check-aware
+// capture rule (IsWhitePieceCapturable) and the pawn pin test of the
+// promotion tests.
 #pragma once
 
 #include "chess/board/board.h"
@@ -17,16 +18,6 @@
 // holds after every black reply, and there is at least one reply.
 inline bool HasWhitePromotionResource(TChessboard& node) {
     return TestWhitePromotionLines(node);
-}
-
-// Black can take, now, a man arriving on the square: the check-aware rule
-// (in check from elsewhere only the king may take) with en passant. This is
-// IsWhitePieceCapturable; the unchecked CanBlackTakeOnSquare of the
-// promotion-gain tests differs in check.
-// A square outside 0..63 names no square: false.
-inline bool CanBlackLegallyTakeOnSquare(TChessboard& node, int square) {
-    if (square < 0 || square > 63) return false;
-    return IsWhitePieceCapturable(node, FileOf(square), RankOf(square));
 }
 
 // The white pawn on p may step or take to t without uncovering its king.

@@ -1,6 +1,8 @@
 // Piece, capture and attacker lists.
 #include "chess/predicates/move_lists/piece_lists.h"
 
+#include "chess/predicates/move_lists/move_list_services.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

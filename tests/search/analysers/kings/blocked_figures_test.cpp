@@ -122,10 +122,10 @@ TEST(BlockedFigures, OnlyRefutationOfMateOrBind) {
     TStandaloneBoard node;
     SetRootFromFEN(node, "k7/8/1K6/8/8/8/8/7R b - - 0 1", 10);
     TMove out{};
-    EXPECT_EQ(FindOnlyRefutationOfMateOrBind(node, out), 2);
+    EXPECT_EQ(FindOnlyEscapingReply(node, out), 2);
     TStandaloneBoard free;
     SetRootFromFEN(free, "k7/8/8/8/8/8/8/K6R b - - 0 1", 10);
-    EXPECT_EQ(FindOnlyRefutationOfMateOrBind(free, out), 0);
+    EXPECT_EQ(FindOnlyEscapingReply(free, out), 0);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ bool RunPieceTest(TChessboard& node, TPieceTest test, int square) {
     case TPieceTest::Queen: return IsBlackQueenBlocked(node, f, r);
     case TPieceTest::Rook: return IsBlackRookBlocked(node, f, r);
     case TPieceTest::Bishop: return IsBlackBishopBlocked(node, f, r);
-    case TPieceTest::Knight: return IsBlackKnightTrapped(node, f, r);
+    case TPieceTest::Knight: return IsBlackKnightWithoutSafeJump(node, f, r);
     }
     return false;
 }

@@ -43,6 +43,16 @@ TEST(UnattackedSquareInBox, SameFileWidensToThreeFiles) {
     EXPECT_EQ(FindUnattackedSquareInBox(BoardWithPieces("Ka1 kh8"), Sq("e4"), Sq("e5")), Sq("d4"));
     // With the d-file covered the next square is f4 (e4 and e5 are the corners themselves).
     EXPECT_EQ(FindUnattackedSquareInBox(BoardWithPieces("Ka1 kh8 rd8"), Sq("e4"), Sq("e5")), Sq("f4"));
+    // Rooks on d8 and f8 cover both added files: none.
+    EXPECT_EQ(FindUnattackedSquareInBox(BoardWithPieces("Ka1 kh8 rd8 rf8"), Sq("e4"), Sq("e5")), NO_SQUARE);
+}
+
+TEST(UnattackedSquareInBox, FileByFile) {
+    // e4 and f5 span a 2 x 2 box scanned file by file: e5 comes before f4.
+    EXPECT_EQ(FindUnattackedSquareInBox(BoardWithPieces("Ka1 kh8"), Sq("e4"), Sq("f5")), Sq("e5"));
+    EXPECT_EQ(FindUnattackedSquareInBox(BoardWithPieces("Ka1 kh8 re8"), Sq("e4"), Sq("f5")), Sq("f4"));
+    // On the a-file the box widens only inwards.
+    EXPECT_EQ(FindUnattackedSquareInBox(BoardWithPieces("Ke1 kh8"), Sq("a1"), Sq("a2")), Sq("b1"));
 }
 
 TEST(UnattackedSquareInBox, EdgeRanksAndNone) {

@@ -75,6 +75,16 @@ TEST(StalemateInOne, QueenMoveThatStalematesTheCorneredKing) {
     EXPECT_FALSE(CanWhiteStalemateInOne(b));
 }
 
+TEST(StalemateInOne, PinOfTheLastFreeBlackMan) {
+    // Bf3 pins the knight on b7 to its king, which has no square left.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k1K5/1n6/1P6/8/8/8/8/3B4 w - - 0 1", 5);
+    EXPECT_TRUE(CanWhiteStalemateInOne(b));
+    // With the bishop on the other colour no pin is at hand.
+    SetRootFromFEN(b, "k1K5/1n6/1P6/8/8/8/8/2B5 w - - 0 1", 5);
+    EXPECT_FALSE(CanWhiteStalemateInOne(b));
+}
+
 } // namespace
 
 }  // namespace search_heuristics_pawns_global_register_reduction_test

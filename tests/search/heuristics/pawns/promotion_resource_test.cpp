@@ -67,11 +67,9 @@ TEST(HasWhitePromotionResource, CaptureRuleInCheckLetsOnlyTheKingTake) {
     for (const auto& c : cases) {
         TStandaloneBoard b;
         SetRootFromFEN(b, c.fen, 10);
-        EXPECT_EQ(CanBlackLegallyTakeOnSquare(b, Sq(c.square)), c.expected) << c.fen << " " << c.square;
+        EXPECT_EQ(IsWhitePieceCapturable(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.expected)
+            << c.fen << " " << c.square;
     }
-    TStandaloneBoard b;
-    SetRootFromFEN(b, "3N4/2k5/4n3/8/8/8/8/2R1K3 b - - 0 1", 10);
-    EXPECT_FALSE(CanBlackLegallyTakeOnSquare(b, 200)); // no square
 }
 
 } // namespace

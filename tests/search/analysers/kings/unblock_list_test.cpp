@@ -1,5 +1,7 @@
 // The figure list of SH_DONTLETFIGUREUNBLOCK and the single-defender tests.
-#include "solver/measures/unblock_list.h"
+#include "search/analysers/candidate/analyser_services.h"
+#include "search/analysers/kings/blocked_figures.h"
+#include "search/analysers/kings/piece_blocking.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
-namespace solver_measures_unblock_list_test {
+namespace search_analysers_kings_unblock_list_test {
 
 namespace {
 
@@ -164,6 +166,24 @@ TEST(IsBlackKnightWithoutSafeJump, AttackedTargetsPinsAndTheKing) {
     }
 }
 
+// The pawn and the king cover the knight's jumps; a rook that guards the
+// square the king would take on frees it.
+TEST(IsBlackKnightWithoutSafeJump, KnightInTheCorner) {
+    const struct {
+        const char* fen;
+        bool stuck;
+    } cases[] = {
+        {"7k/8/8/8/8/8/P7/n2K4 b - - 0 1", true},     // the pawn takes on b3, the king on c2
+        {"7k/8/8/8/8/8/8/n2K4 b - - 0 1", false},     // b3 is free
+        {"2r4k/8/8/8/8/8/P7/n2K4 b - - 0 1", false},  // the rook guards c2 against the king
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 10);
+        EXPECT_EQ(IsBlackKnightWithoutSafeJump(b, 0, 0), c.stuck) << c.fen;
+    }
+}
+
 } // namespace
 
-}  // namespace solver_measures_unblock_list_test
+}  // namespace search_analysers_kings_unblock_list_test

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "solver/root/known_mate.h"
+#include "search/findmate/known_mate.h"
 #include "support/search_fixture.h"
 
-namespace solver_root_known_mate_test {
+namespace search_findmate_known_mate_test {
 
 namespace {
 
@@ -51,4 +51,4 @@ TEST_F(KnownMate, AnEnPassantChanceHidesTheEntry) {
 
 } // namespace
 
-}  // namespace solver_root_known_mate_test
+}  // namespace search_findmate_known_mate_test

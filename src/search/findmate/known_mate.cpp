@@ -1,4 +1,4 @@
-#include "solver/root/known_mate.h"
+#include "search/findmate/known_mate.h"
 
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"

@@ -1,13 +1,14 @@
-#include "search/heuristics/mobility/figure_unblock_tests.h"
+#include "search/heuristics/mobility/unblock_figure_predicates.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/board_builder.h"
+#include "support/node_checks.h"
 #include "support/search_fixture.h"
 
-namespace search_heuristics_mobility_figure_unblock_tests_test {
+namespace search_heuristics_mobility_unblock_figure_predicates_test {
 
 namespace {
 
@@ -17,7 +18,7 @@ std::string SquaresOf(const TChessboard& node) {
 
 } // namespace
 
-TEST(FigureUnblockTests, RookLineBacking) {
+TEST(UnblockFigurePredicates, RookLineBacking) {
     struct Case {
         const char* fen;
         const char* square;
@@ -33,11 +34,11 @@ TEST(FigureUnblockTests, RookLineBacking) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TSearchFixture fx;
-        EXPECT_EQ(IsSquareBackedByWhiteRookLine(fx.SetRoot(c.fen, 9), Sq(c.square)), c.backed);
+        EXPECT_EQ(IsSquareOnWhiteMajorLine(fx.SetRoot(c.fen, 9), FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.backed);
     }
 }
 
-TEST(FigureUnblockTests, QueensReachingTheKingZone) {
+TEST(UnblockFigurePredicates, QueensNearTheBlackKing) {
     struct Case {
         const char* fen;
         int queens;
@@ -46,17 +47,19 @@ TEST(FigureUnblockTests, QueensReachingTheKingZone) {
         {"k7/8/8/8/8/7Q/8/7K w - - 0 1", 0},   // Qh3: no line ends next to the king
         {"k7/8/8/8/8/7Q/8/1Q5K w - - 0 1", 1}, // Qb1 up the free b-file to b7
         {"k7/2Q5/8/8/8/7Q/8/1Q5K w - - 0 1", 2}, // Qc7 two king steps away
-        {"k7/1p6/8/8/8/8/8/1Q5K w - - 0 1", 1}, // the line may end on a black man next to him
+        {"k7/1p6/8/8/8/8/8/1Q5K w - - 0 1", 0}, // the file up to the rank next to him must be empty
+        {"k7/8/8/8/8/8/5Q2/7K w - - 0 1", 1},  // Qf2 walks the diagonal to a7
+        {"k7/8/8/8/3p4/8/5Q2/7K w - - 0 1", 0}, // a man on the diagonal ends the walk
         {"k7/8/1p6/8/8/8/8/1Q5K w - - 0 1", 0}, // but not pass one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TSearchFixture fx;
-        EXPECT_EQ(CountWhiteQueensReachingKingZone(fx.SetRoot(c.fen, 9)), c.queens);
+        EXPECT_EQ(CountWhiteQueensNearBlackKing(fx.SetRoot(c.fen, 9)), c.queens);
     }
 }
 
-TEST(FigureUnblockTests, BlockedRooksAndQueensAmongTheWatchedFigures) {
+TEST(UnblockFigurePredicates, BlockedRooksAndQueensAmongTheWatchedFigures) {
     TSearchFixture fx;
     TChessboard& node = fx.SetRoot("r1bq3k/8/8/8/8/8/8/6RK w - - 0 1", 9);
     fx.data->m_nUnblockFigures = 4;
@@ -64,12 +67,15 @@ TEST(FigureUnblockTests, BlockedRooksAndQueensAmongTheWatchedFigures) {
                                 uint8_t(Sq("g1")), NO_SQUARE, NO_SQUARE, NO_SQUARE};
     for (int i = 0; i < 8; ++i) node.m_aFigureSquares[i] = squares[i];
     // The rook and the queen; the bishop, the empty entry and the entry beyond the count do not count.
-    EXPECT_EQ(CountBlockedRooksAndQueens(node), 2);
+    EXPECT_EQ(CountBlackMajorUnblockFigures(node), 2);
     fx.data->m_nUnblockFigures = 1;
-    EXPECT_EQ(CountBlockedRooksAndQueens(node), 1);
+    EXPECT_EQ(CountBlackMajorUnblockFigures(node), 1);
+    // The further rooks and queens the search data counts are added.
+    fx.data->m_nExtraMajorFigures = 2;
+    EXPECT_EQ(CountBlackMajorUnblockFigures(node), 3);
 }
 
-TEST(FigureUnblockTests, PawnTakesWithMate) {
+TEST(UnblockFigurePredicates, PawnTakesWithMate) {
     struct Case {
         const char* fen;
         int plies;
@@ -86,15 +92,15 @@ TEST(FigureUnblockTests, PawnTakesWithMate) {
         TSearchFixture fx;
         TChessboard& node = fx.SetRoot(c.fen, uint16_t(c.plies));
         const std::string before = SquaresOf(node);
-        EXPECT_EQ(CanWhitePawnTakeWithMate(node, Sq("g7")), c.found);
+        EXPECT_EQ(CanWhitePawnMoveToSquareWin(node, Sq("g7")), c.found);
         EXPECT_EQ(SquaresOf(node), before);
     }
     TSearchFixture fx;
     // No white pawn can go to the square.
-    EXPECT_FALSE(CanWhitePawnTakeWithMate(fx.SetRoot("7k/6bp/5P2/3B4/8/8/8/K5R1 w - - 0 1", 5), Sq("h8")));
+    EXPECT_FALSE(CanWhitePawnMoveToSquareWin(fx.SetRoot("7k/6bp/5P2/3B4/8/8/8/K5R1 w - - 0 1", 5), Sq("h8")));
 }
 
-TEST(FigureUnblockTests, FigureTakeableWithWinningPawn) {
+TEST(UnblockFigurePredicates, FigureTakeableWithWinningPawn) {
     struct Case {
         const char* fen;
         const char* square;
@@ -116,11 +122,11 @@ TEST(FigureUnblockTests, FigureTakeableWithWinningPawn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TSearchFixture fx;
-        EXPECT_EQ(IsFigureTakeableWithWinningPawn(fx.SetRoot(c.fen, 11), Sq(c.square)), c.takeable);
+        EXPECT_EQ(CanWhitePawnBackUpSquare(fx.SetRoot(c.fen, 11), Sq(c.square)), c.takeable);
     }
 }
 
-TEST(FigureUnblockTests, ForcedPromotionThroughTheSquare) {
+TEST(UnblockFigurePredicates, ForcedPromotionThroughTheSquare) {
     struct Case {
         const char* fen;
         int plies;
@@ -129,8 +135,9 @@ TEST(FigureUnblockTests, ForcedPromotionThroughTheSquare) {
     const Case cases[] = {
         // Rxb8+ and a8 queens whatever Black does.
         {"1r5k/P7/8/8/8/8/8/1R4K1 w - - 0 1", 9, true},
-        // The black bishop keeps a8 covered.
-        {"1r5k/P7/8/8/4b3/8/8/1R4K1 w - - 0 1", 9, false},
+        // Only Black's recaptures on the square count: the bishop that keeps a8
+        // covered cannot take back on b8.
+        {"1r5k/P7/8/8/4b3/8/8/1R4K1 w - - 0 1", 9, true},
         // No pawn on the seventh rank.
         {"1r5k/8/P7/8/8/8/8/1R4K1 w - - 0 1", 9, false},
         // Too few plies.
@@ -141,9 +148,39 @@ TEST(FigureUnblockTests, ForcedPromotionThroughTheSquare) {
         TSearchFixture fx;
         TChessboard& node = fx.SetRoot(c.fen, uint16_t(c.plies));
         const std::string before = SquaresOf(node);
-        EXPECT_EQ(CanWhiteForcePromotionViaSquare(node, Sq("b8")), c.forced);
+        EXPECT_EQ(CanWhiteCaptureOnSquareKeepingPromotion(node, Sq("b8")), c.forced);
         EXPECT_EQ(SquaresOf(node), before);
     }
 }
 
-}  // namespace search_heuristics_mobility_figure_unblock_tests_test
+TEST(UnblockFigurePredicates, RecaptureThatStopsThePromotion) {
+    TSearchFixture fx;
+    // Rxe8+ Rxe8: the rook on e8 now covers c8 and the c-pawn has no capture.
+    TChessboard& node = fx.SetRoot("r3r2k/2P5/8/8/8/8/8/4R2K w - - 0 1", 9);
+    const std::string before = SquaresOf(node);
+    EXPECT_FALSE(CanWhiteCaptureOnSquareKeepingPromotion(node, Sq("e8")));
+    EXPECT_EQ(SquaresOf(node), before);
+    // Without the second black rook nothing takes back.
+    EXPECT_TRUE(CanWhiteCaptureOnSquareKeepingPromotion(fx.SetRoot("4r2k/2P5/8/8/8/8/8/4R2K w - - 0 1", 9), Sq("e8")));
+}
+
+TEST(CanWhiteCaptureOnSquareKeepingPromotion, BlackRecapturesDecide) {
+    const struct {
+        const char* fen;
+        int plies;
+        bool keeps;
+    } cases[] = {
+        {"6k1/6q1/8/4n3/8/8/8/4RK2 w - - 0 1", 5, false},   // no pawn on the seventh rank
+        {"6k1/1P6/8/4n3/8/8/8/4RK2 w - - 0 1", 5, true},    // Rxe5 and nothing takes back
+        {"6k1/1P4q1/8/4n3/8/8/8/4RK2 w - - 0 1", 5, false}, // Qxe5 covers b8
+        {"6k1/1P4q1/8/4n3/8/8/8/4RKR1 w - - 0 1", 5, true}, // the queen is pinned on the g-file
+        {"6k1/1P6/8/4n3/8/8/8/4RK2 w - - 0 1", 2, false},   // too few plies left
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, c.plies);
+        EXPECT_EQ(CanWhiteCaptureOnSquareKeepingPromotion(b, Sq("e5")), c.keeps) << c.fen;
+    }
+}
+
+}  // namespace search_heuristics_mobility_unblock_figure_predicates_test
