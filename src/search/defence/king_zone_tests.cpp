@@ -8,50 +8,13 @@
 #include "chess/board/lines.h"
 #include "chess/predicates/checks/white_guard.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/predicates/kings/king_walks.h"
 #include "chess/queries/covering_finders.h"
 #include "search/analysers/candidate/safe_white_move.h"
 
 namespace {
 constexpr int kKingStepsRound[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
-constexpr uint8_t kUnknown = 0xFF, kOnPath = 0xFE, kUnreachable = 64;
-
-constexpr bool InCentreBox(int square) {
-    return FileOf(square) >= 2 && FileOf(square) <= 5 && RankOf(square) >= 2 && RankOf(square) <= 5;
-}
-
-// One step search; `captures` lets the first step (depth 1) land on white pieces.
-uint8_t StepsToCentre(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance, int depth,
-                      bool captures) {
-    if (int8_t(distance[square]) >= 0) return distance[square];
-    if (attacked[square] == kUnknown)
-        attacked[square] = IsAttackedByWhite(node, FileOf(square), RankOf(square)) ? 1 : 0;
-    if (depth > 0 && attacked[square]) return kUnreachable;
-    const bool firstStep = captures && depth == 1;
-    auto open = [&](uint8_t code) { return code == EMPTY || (firstStep && IsWhitePiece(code)); };
-    if (InCentreBox(square) && open(node.m_aBoard[square])) return 0;
-    distance[square] = kOnPath;
-    int best = kUnreachable;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = FileOf(square) + df, r = RankOf(square) + dr;
-            if ((!df && !dr) || !OnBoard(f, r)) continue;
-            const int next = r * 8 + f;
-            if (distance[next] == kOnPath || !open(node.m_aBoard[next])) continue;
-            best = std::min(best, 1 + StepsToCentre(node, next, attacked, distance, depth + 1, captures));
-        }
-    distance[square] = uint8_t(std::min(best, int(kUnreachable)));
-    return distance[square];
-}
 } // namespace
-
-uint8_t CountKingStepsToCentre(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance,
-                               int depth) {
-    return StepsToCentre(node, square, attacked, distance, depth, true);
-}
-uint8_t CountKingStepsToCentreOverEmpty(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance,
-                                        int depth) {
-    return StepsToCentre(node, square, attacked, distance, depth, false);
-}
 
 uint8_t CountWhiteKingFlights(TChessboard& node) {
     const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
@@ -78,14 +41,16 @@ bool CanBlackKingWalkToOpenSquare(TChessboard& node, int steps, int file, int ra
 }
 
 namespace {
-// The step search from the black king's own square (lifted), capped at 6.
+// The walk to the centre from the black king's own square (lifted), capped at 6.
 uint8_t BlackKingSteps(TChessboard& node, bool captures) {
-    uint8_t attacked[64], distance[64];
-    std::memset(attacked, kUnknown, sizeof attacked);
-    std::memset(distance, kUnknown, sizeof distance);
+    int8_t attacked[64], distance[64];
+    std::memset(attacked, -1, sizeof attacked);
+    std::memset(distance, -1, sizeof distance);
     const int square = node.BlackKingSquare();
     TLiftedPiece king(node, square);
-    return uint8_t(std::min<int>(StepsToCentre(node, square, attacked, distance, 0, captures), 6));
+    const uint8_t steps = captures ? KingWalkToCentre(node, square, attacked, distance, 0)
+                                   : KingWalkToCentreEmpty(node, square, attacked, distance, 0);
+    return uint8_t(std::min<int>(steps, 6));
 }
 } // namespace
 

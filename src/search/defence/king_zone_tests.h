@@ -16,17 +16,6 @@ uint8_t CountWhiteKingFlights(TChessboard& node);
 // neighbours.
 bool CanBlackKingWalkToOpenSquare(TChessboard& node, int steps, int file, int rank);
 
-// The black king's step search towards the centre box (files c..f, ranks
-// 3..6) over squares White does not attack. `attacked` caches the attack
-// answers and `distance` the step counts (0xFF unknown, 0xFE on the path);
-// both start filled with 0xFF. The first form lets the first step go onto a
-// white piece (a capture) and into the box onto one; the second walks over
-// empty squares only. 64 when the box is out of reach.
-uint8_t CountKingStepsToCentre(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance,
-                               int depth);
-uint8_t CountKingStepsToCentreOverEmpty(TChessboard& node, int square, uint8_t* attacked, uint8_t* distance,
-                                        int depth);
-
 // The black king's steps to the centre box (0 inside it, attacked or not), at most 6.
 uint8_t CountBlackKingStepsToCentre(TChessboard& node);
 // The same over empty squares only, counted from the king's own square.

@@ -18,6 +18,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
+#include "chess/predicates/mates/register_probes.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "chess/predicates/move_lists/white_move_filters.h"
@@ -48,7 +49,7 @@ int RecaptureBonus(TChessboard& node, TChessboard& child, const TMove& move, int
     if (budget < 7 || !parent || parent->m_chBlackCheck != -1) return 0;
     if (parent->m_LastMove.Kind() == QUEEN) return 6;
     TChessboard* ancestor = node.m_pPrev;
-    return HasMateThreatAfterPass(child, *ancestor) ? 6 : 0;
+    return IsMateAfterBlackPassAtAncestor(child, *ancestor) ? 6 : 0;
 }
 
 template <bool Promoting> bool MateWithinBudget(TChessboard& node, int budget, int8_t tracked, int8_t goal) {

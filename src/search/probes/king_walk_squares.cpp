@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint8_t kRouteUnreachable = 15;
-
 // The white man on `square` moves along this direction: rook lines for
 // rooks, diagonals for bishops, both for queens.
 bool SlidesAlong(uint8_t code, int df, int dr) {
@@ -31,43 +29,6 @@ bool IsSquareForbiddenForKing(const TChessboard& node, int square) {
     const int df = (df0 > 0) - (df0 < 0), dr = (dr0 > 0) - (dr0 < 0);
     const int behind = board_geometry::FirstPieceOnRay(node.m_aBoard, square, -df, -dr);
     return behind >= 0 && SlidesAlong(node.m_aBoard[behind], df, dr);
-}
-
-uint8_t BlackKingRouteDistance(const TChessboard& node, int file, int rank) {
-    if (!OnBoard(file, rank)) return kRouteUnreachable;
-    const int target = SquareOf(file, rank), king = node.BlackKingSquare();
-    if (KingDistance(king, target) <= 2) return 0;
-    // Breadth-first over the squares the king can walk on, with his own square
-    // emptied so that lines through him count as attacked.
-    TChessboard board = node;
-    board.m_aBoard[king] = EMPTY;
-    uint8_t distance[64];
-    for (uint8_t& d : distance) d = 0xFF;
-    uint8_t frontier[64], next[64];
-    int size = 1, level = 0;
-    frontier[0] = uint8_t(king);
-    distance[king] = 0;
-    while (size > 0 && level < kRouteUnreachable - 1) {
-        int nextSize = 0;
-        for (int i = 0; i < size; ++i) {
-            const int from = frontier[i];
-            for (int df = -1; df <= 1; ++df)
-                for (int dr = -1; dr <= 1; ++dr) {
-                    const int f = FileOf(from) + df, r = RankOf(from) + dr;
-                    if ((!df && !dr) || !OnBoard(f, r)) continue;
-                    const int s = SquareOf(f, r);
-                    if (distance[s] != 0xFF || board.m_aBoard[s] != EMPTY || IsSquareAttackedByWhite(board, f, r))
-                        continue;
-                    distance[s] = uint8_t(level + 1);
-                    if (KingDistance(s, target) <= 2) return uint8_t(level + 1);
-                    next[nextSize++] = uint8_t(s);
-                }
-        }
-        for (int i = 0; i < nextSize; ++i) frontier[i] = next[i];
-        size = nextSize;
-        ++level;
-    }
-    return kRouteUnreachable;
 }
 
 bool IsSquareNearBlackKing(const TChessboard& node, int file, int rank) {

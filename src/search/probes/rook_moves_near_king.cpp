@@ -14,13 +14,13 @@ using board_geometry::Abs;
 
 namespace {
 
-// Steps 3.1 to 3.3: the move goes to a line beside the king's from afar.
+// The move goes from afar onto a line beside the king's, changing that line,
+// over an approach that is close or not too obstructed.
 bool LandsBesideKingsLines(const TChessboard& b, const TMove& m) {
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
     const int tf = FileOf(m.to), tr = RankOf(m.to);
     const bool beside = (Abs(tf - kf) <= 1 && tf != FileOf(m.from)) || (Abs(tr - kr) <= 1 && tr != RankOf(m.from));
-    if (!beside) return false;
-    if (KingDistance(m.to, b.BlackKingSquare()) > 3 && BlackKingRouteDistance(b, tf, tr) > 2) return false;
+    if (!beside || !IsOnOpenApproachToBlackKing(b, tf, tr)) return false;
     return !IsSquareNearBlackKing(b, FileOf(m.from), RankOf(m.from));
 }
 

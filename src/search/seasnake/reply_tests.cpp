@@ -10,6 +10,7 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/pawns/sea_snake_pawns.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/seasnake/seasnake_services.h"
 
@@ -88,7 +89,7 @@ int AllBlackMovesAllowQuickMate(TChessboard& node, const uint8_t* pair) {
         if (result == 0) continue;
         if (result < 0) return 0;
         if (IsBlackPawnCode(mover) && (quiet || r.IsNull()) && (r.promo & PROMO_KIND_MASK) == 0 &&
-            WhiteManBelow(child, r.to) && !IsBlackPawnMoveThreatening(child))
+            WhiteManBelow(child, r.to) && !DoesMovedBlackPawnThreatenPiece(child))
             continue;
         if (!FindMateWithinThreePlies(child)) return 0;
     }

@@ -1,5 +1,5 @@
 // Services of the sea-snake heuristic that the board tests and position
-// predicates call: a mate by checks alone, and the threat of a black pawn move.
+// predicates call: a mate by checks alone.
 #pragma once
 #include <cstdint>
 
@@ -11,8 +11,3 @@
 // ordering). A budget below one finds nothing.
 bool FindCheckingMate(TChessboard& node, int budget);
 
-// After a black pawn move: 1 when the pawn on the move's target attacks a
-// white bishop, rook, queen or knight, or can step once more (square ahead empty, not from its
-// second rank, and the white king cannot take it there unguarded) and would
-// then attack one; 0 otherwise, also when no black pawn stands on the target.
-uint8_t IsBlackPawnMoveThreatening(TChessboard& node);

@@ -172,7 +172,7 @@ void EdgeBlockOneClosedKing(TChessboard& node, TRootPreparation& prep) {
     if (sv.m_nFlights != 0) return;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     const int a = CountBlackPiecesNextToBlackKing(node);
-    const int w = CountAttackedSquaresAround(node, kf, kr);
+    const int w = CountWhiteAttackedNeighbours(node, kf, kr);
     if (!(a < 3 || w >= 7)) return;
     SquareList23 guards{}, lines{}, lined{};
     ListWhiteGuardsOfKingZone(node, guards);
@@ -673,7 +673,7 @@ void ProbeSurroundedStrict(TChessboard& node, TRootPreparation& prep) {
     const int flights = FlightsWithKingSquareEmptied(node);
     if (flights == 0) {
         const int a = CountBlackPiecesNextToBlackKing(node);
-        const int w = CountAttackedSquaresAround(node, node.m_chBlackKingFile, node.m_chBlackKingRank);
+        const int w = CountWhiteAttackedNeighbours(node, node.m_chBlackKingFile, node.m_chBlackKingRank);
         const int oRaw = RawWhiteOfficers(sv);
         bool held;
         if (sv.m_nEdge == 0)

@@ -23,14 +23,6 @@ uint8_t CountListedBlackPawns(const TChessboard& node) {
     return count;
 }
 
-uint8_t CountAttackedSquaresAround(const TChessboard& node, int file, int rank) {
-    uint8_t count = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr)
-            if ((df || dr) && OnBoard(file + df, rank + dr) && IsAttackedByWhite(node, file + df, rank + dr)) ++count;
-    return count;
-}
-
 uint8_t CountBlackOfficersOutsideList(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     const uint8_t officers = uint8_t(n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]);

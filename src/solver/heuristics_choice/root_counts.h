@@ -10,7 +10,5 @@
 bool HasFarSingleQueenSquare(const TChessboard& node, uint32_t packed);
 // The figures of the search data's blocked-figure list that are black pawns.
 uint8_t CountListedBlackPawns(const TChessboard& node);
-// Of the up to eight squares next to (file, rank), those White attacks.
-uint8_t CountAttackedSquaresAround(const TChessboard& node, int file, int rank);
 // bQ + bR + bB + bN minus the search data's m_nBlackOfficersRef, modulo 256.
 uint8_t CountBlackOfficersOutsideList(const TChessboard& node);

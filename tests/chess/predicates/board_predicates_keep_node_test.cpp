@@ -32,6 +32,7 @@
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/mobility/black_mobility_tests.h"
 #include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
@@ -117,7 +118,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
             break;
         }
         if (IsBlackPiece(code)) {
-            CanBlackPieceMove2(n, f, r);
+            CanBlackPieceMove(n, f, r);
             AreKnightSquaresBlackOrOff(n, f, r, 1);
             ReachesBlackKingZone(n, f, r);
             if (!white) {
@@ -127,7 +128,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
             if ((code & ~BLOCKED_PAWN_MARK) == BP) {
                 CanBlackPawnRun(n, f, r);
                 IsBlackPawnConeClear(n, f, r);
-                CountMobileBlackPawnsExcept(n, s);
+                CountOtherMobileBlackPawns(n, s);
                 IsFileAboveSquareContested(n, f, r, -1);
             }
             if (code != BK && KingDistance(s, king) == 1 && white)

@@ -32,24 +32,6 @@ TEST(KingWalkSquares, OneColourKingKeepsOffHisPiecesLines) {
     }
 }
 
-TEST(KingWalkSquares, RouteDistanceCountsTheBlackKingsWalk) {
-    const struct {
-        const char* fen;
-        const char* square;
-        int expected;
-    } cases[] = {
-        {"k7/8/8/8/8/8/8/2K5 w - - 0 1", "c7", 0},   // within two steps
-        {"k7/8/8/8/8/8/8/2K5 w - - 0 1", "h1", 5},   // five diagonal steps to f3
-        {"k7/8/8/8/8/8/8/2KR4 w - - 0 1", "h1", 15}, // the rook walls off the d-file
-    };
-    for (const auto& c : cases) {
-        TStandaloneBoard b;
-        SetRootFromFEN(b, c.fen, 11);
-        const int s = Sq(c.square);
-        EXPECT_EQ(int(BlackKingRouteDistance(b, FileOf(s), RankOf(s))), c.expected) << c.fen << " " << c.square;
-    }
-}
-
 TEST(KingWalkSquares, NearMeansABesideLineAndTwoStepsAtMost) {
     const struct {
         const char* square;

@@ -98,6 +98,14 @@ TEST(RookMovesNextToBlackKing, TenPliesOrFewerSearchNothing) {
     EXPECT_EQ(std::memcmp(&next, &untouched, sizeof next), 0);
 }
 
+TEST(RookMovesNextToBlackKing, AnOpenApproachFromAfarIsTried) {
+    // Ra1-a8 lands on the king's rank seven files away; nothing stands on the
+    // eighth rank between, so the move is tried and mates.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 11);
+    EXPECT_TRUE(TryRookMovesNextToBlackKing(root));
+}
+
 } // namespace
 
 }  // namespace search_probes_safe_mode_and_rook_moves_test

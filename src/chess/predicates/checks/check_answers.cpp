@@ -5,6 +5,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/predicates/checks/interposer.h"
+#include "chess/predicates/kings/king_area.h"
 
 namespace {
 using board_geometry::Sign;
@@ -37,23 +38,10 @@ bool IsEnPassantPawnPinned(const TChessboard& node, int pf, int pr) {
 }
 } // namespace
 
-bool HasWhiteKingEscapeSquare(TChessboard& node) {
-    const int wf = node.m_chWhiteKingFile, wr = node.m_chWhiteKingRank;
-    TLiftedPiece king(node, node.WhiteKingSquare());
-    static constexpr int kOrder[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1},
-                                         {-1, 1}, {1, 1},   {-1, 0}, {1, 0}};
-    for (const auto& s : kOrder) {
-        const int f = wf + s[0], r = wr + s[1];
-        if (OnBoard(f, r) && !IsWhitePiece(node.m_aBoard[r * 8 + f]) && !IsSquareAttackedByBlack(node, f, r))
-            return true;
-    }
-    return false;
-}
-
 bool CanWhiteParryCheck(TChessboard& node) {
     const int check = node.m_chWhiteCheck;
     if (check < 0) return true; // no check to answer
-    if (HasWhiteKingEscapeSquare(node)) return true;
+    if (WhiteKingHasEscapeSquare(node)) return true;
     if (check == kDoubleCheck) return false;
     const int cf = FileOf(check), cr = RankOf(check);
     TSquarePair attackers[32];

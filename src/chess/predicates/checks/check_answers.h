@@ -13,10 +13,6 @@ inline bool IsWhiteMoveFreeOfPin(const TChessboard& node, int pf, int pr, int tf
     return !MoveExposesWhiteKing(node, pf, pr, tf, tr);
 }
 
-// With the white king lifted, one of its neighbours holds no white piece
-// and is not attacked by Black.
-bool HasWhiteKingEscapeSquare(TChessboard& node);
-
 // White in check has an answer: a king flight, or against a single check a
 // capture of the checker, an interposition, or taking a checking pawn that
 // has just made a double step en passant.

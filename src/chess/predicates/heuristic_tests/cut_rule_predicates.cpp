@@ -130,43 +130,6 @@ struct TFlights {
     int Count(bool halving) const { return halving ? count - border / 2 : count; }
 };
 
-bool Inner(int s) {
-    return !OnBorderRing(FileOf(s), RankOf(s));
-}
-
-// Four flight squares against an allowance of three: 3 when the four are
-// all on the edge beside a line White already holds, else -1.
-int FourAgainstThree(TChessboard& b, const TFlights& fl) {
-    const uint8_t* n = b.m_aPieceCounts;
-    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    if (n[CNT_WQ] && IsCornerFlightPattern(fl.squares, fl.count)) return 3;
-    int lineFile = -1, lineRank = -1;
-    for (int f = 0; f < 8 && lineFile < 0; ++f) {
-        int on = 0;
-        for (int i = 0; i < fl.count; ++i)
-            on += FileOf(fl.squares[i]) == f;
-        if (on >= 3) lineFile = f;
-    }
-    for (int r = 0; r < 8 && lineFile < 0 && lineRank < 0; ++r) {
-        int on = 0;
-        for (int i = 0; i < fl.count; ++i)
-            on += RankOf(fl.squares[i]) == r;
-        if (on >= 3) lineRank = r;
-    }
-    if (lineFile >= 0 || lineRank >= 0) {
-        const int df = lineFile >= 0 ? board_geometry::Sign(lineFile - kf) : 0;
-        const int dr = lineRank >= 0 ? board_geometry::Sign(lineRank - kr) : 0;
-        bool allOuter = OnBoard(kf + df, kr + dr) && !Inner(SquareOf(kf + df, kr + dr));
-        for (int i = 0; i < fl.count && allOuter; ++i)
-            allOuter = !Inner(fl.squares[i]);
-        if (allOuter) return 3;
-        if (lineFile >= 0 && WhiteRookGuardsFile(b, kf + 2 * df)) return 3;
-        if (lineRank >= 0 && WhiteRookGuardsRank(b, kr + 2 * dr)) return 3;
-    }
-    if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] >= 2 && !CanBlackOfficerReachKingNeighbour(b)) return 3;
-    return -1;
-}
-
 // The recount in which black pieces next to the king that no black piece
 // defends and two or more white pieces attack do not block the king.
 void RecountWithoutLooseDefenders(TChessboard& b, TFlights& fl) {
@@ -282,7 +245,7 @@ uint8_t CountKingMoves(TChessboard& b, int allowed, int mode, bool halving) {
         k = fl.Count(halving);
         if (k > allowed) {
             const uint8_t* n = b.m_aPieceCounts;
-            if (k == 4 && allowed == 3 && n[CNT_WQ] + n[CNT_WR] && FourAgainstThree(b, fl) == 3) return 3;
+            if (k == 4 && allowed == 3 && n[CNT_WQ] + n[CNT_WR] && FourAgainstThree(b, fl.squares, fl.count, nullptr) == 3) return 3;
             RecountWithoutLooseDefenders(b, fl);
             k = fl.Count(halving);
         }

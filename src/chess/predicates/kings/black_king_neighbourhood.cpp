@@ -79,6 +79,38 @@ bool CanBlackOfficerReachKingNeighbour(const TChessboard& node) {
     return false;
 }
 
+int FourAgainstThree(TChessboard& node, const uint8_t* squares, int count, TFreeLineCloser closer) {
+    const uint8_t* n = node.m_aPieceCounts;
+    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
+    if (n[CNT_WQ] && IsCornerFlightPattern(squares, count)) return 3;
+    int lineFile = -1, lineRank = -1;
+    for (int f = 0; f < 8 && lineFile < 0; ++f) {
+        int on = 0;
+        for (int i = 0; i < count; ++i)
+            on += FileOf(squares[i]) == f;
+        if (on >= 3) lineFile = f;
+    }
+    for (int r = 0; r < 8 && lineFile < 0 && lineRank < 0; ++r) {
+        int on = 0;
+        for (int i = 0; i < count; ++i)
+            on += RankOf(squares[i]) == r;
+        if (on >= 3) lineRank = r;
+    }
+    if (lineFile >= 0 || lineRank >= 0) {
+        const bool onFile = lineFile >= 0;
+        const int df = onFile ? board_geometry::Sign(lineFile - kf) : 0;
+        const int dr = onFile ? 0 : board_geometry::Sign(lineRank - kr);
+        bool allOnEdge = OnBoard(kf + df, kr + dr) && IsEdgeSquare(SquareOf(kf + df, kr + dr));
+        for (int i = 0; i < count && allOnEdge; ++i)
+            allOnEdge = IsEdgeSquare(squares[i]);
+        if (allOnEdge) return 3;
+        if (onFile ? WhiteRookGuardsFile(node, kf + 2 * df) : WhiteRookGuardsRank(node, kr + 2 * dr)) return 3;
+        if (closer && closer(node, onFile ? lineFile : lineRank, onFile)) return 3;
+    }
+    if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] >= 2 && !CanBlackOfficerReachKingNeighbour(node)) return 3;
+    return -1;
+}
+
 uint8_t CountFreeSquaresTwoFromBlackKing(const TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     uint8_t count = 0;

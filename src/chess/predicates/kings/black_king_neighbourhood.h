@@ -22,6 +22,17 @@ bool WhiteRookGuardsRank(const TChessboard& node, int rank);
 // Some black man other than a pawn can take on a square next to the black
 // king that holds no black man, without exposing its king.
 bool CanBlackOfficerReachKingNeighbour(const TChessboard& node);
+// Closes the free line beside the black king (a file when `onFile`, else a
+// rank) with a white rook or queen that Black cannot win after it.
+using TFreeLineCloser = bool (*)(TChessboard& node, int line, bool onFile);
+// Four flight squares of the black king (the `count` listed, the king lifted)
+// against an allowance of three: 3 when the king still counts as held, else
+// -1. Held: with a white queen, a corner pattern; three of them on one file
+// (else rank) beside the king, with the king's step towards it and all the
+// listed squares on the edge, or the line two further on held by a white rook
+// or queen, or closed by `closer` (may be null); with a white queen and a
+// second rook or queen, no black officer able to reach the king's neighbours.
+int FourAgainstThree(TChessboard& node, const uint8_t* squares, int count, TFreeLineCloser closer);
 // The squares at king distance exactly two from the black king that are on
 // the board, hold no black man and that White does not attack; at most 3.
 uint8_t CountFreeSquaresTwoFromBlackKing(const TChessboard& node);

@@ -1,6 +1,6 @@
 // Small tests of the move ordering about the black king: rooks that cut it
-// off, a black reply that counters a White move against one piece, a square
-// near a black pawn's path, and a white piece bearing on the king's zone.
+// off, a black reply that counters a White move against one piece, and a
+// square near a black pawn's path.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +18,3 @@ bool HasBlackCounterReply(TChessboard& node, int square);
 // 1 when the square lies near the path of the black pawn on `pawnSquare`
 // towards its promotion, else 0 (always 0 more than two files away).
 uint8_t IsSquareNearBlackPawnPath(int square, int pawnSquare);
-// The white knight, rook, bishop or queen on (file, rank) reaches, or walks
-// freely into, the squares around the black king.
-bool DoesWhitePieceBearOnBlackKingZone(const TChessboard& node, int file, int rank);

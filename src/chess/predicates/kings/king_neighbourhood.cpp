@@ -61,23 +61,6 @@ uint8_t CountBlackKingSafeNeighbours(TChessboard& b, int file, int rank) {
     return SafeNeighbours<false>(b, b.BlackKingSquare(), file, rank);
 }
 
-uint8_t WhiteKingHasFlightSquare(TChessboard& b) {
-    constexpr int kSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
-    const int kf = b.m_chWhiteKingFile, kr = b.m_chWhiteKingRank, king = kr * 8 + kf;
-    b.m_aBoard[king] = 0;
-    uint8_t found = 0;
-    for (const auto& d : kSteps) {
-        const int f = kf + d[0], r = kr + d[1];
-        if (!OnBoard(f, r) || IsWhitePiece(b.m_aBoard[r * 8 + f])) continue;
-        if (!IsSquareAttackedByBlack(b, f, r)) {
-            found = 1;
-            break;
-        }
-    }
-    b.m_aBoard[king] = WK;
-    return found;
-}
-
 uint8_t IsPieceNearBlackKing(const TChessboard& b, int file, int rank) {
     const uint8_t p = b.m_aBoard[rank * 8 + file];
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;

@@ -14,9 +14,6 @@ uint8_t BlackKingHasFlightSquare(TChessboard& node, int file, int rank);
 // With the black king lifted from its own square: the neighbours of (file,
 // rank), any square, that hold no black piece and that White does not attack.
 uint8_t CountBlackKingSafeNeighbours(TChessboard& node, int file, int rank);
-// 1 when some neighbour of the white king holds no white piece and is not
-// attacked by Black with the white king lifted.
-uint8_t WhiteKingHasFlightSquare(TChessboard& node);
 // The white piece on (file, rank) stands close enough to the black king to
 // take part in a mating net: a pawn up to two files aside and zero to two
 // ranks below it, a knight within three squares and five steps, a rook or

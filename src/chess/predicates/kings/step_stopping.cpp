@@ -15,6 +15,7 @@
 #include "chess/predicates/checks/checking_white_moves.h"
 #include "chess/predicates/checks/move_attack.h"
 #include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
@@ -99,70 +100,6 @@ bool PinsSteppingPiece(TChessboard& b, const TMove& m, int from, int to) {
     return MoveExposesBlackKing(b, ff, fr, tf, tr);
 }
 
-// The edge heuristics' pawn case: Black keeps an officer and three pawns on
-// its first three ranks while SH_KEEPKINGONTHEEDGE holds the king.
-static bool IsEdgePawnCaseForStep(const TChessboard& b) {
-    if (!(b.m_nHeuristics & SH_KEEPKINGONTHEEDGE)) return false;
-    const uint8_t* c = b.m_aPieceCounts;
-    if (!(c[CNT_BQ] | c[CNT_BR] | c[CNT_BB] | c[CNT_BN])) return false;
-    int pawns = 0;
-    for (int s = 0; s < 24; ++s) pawns += IsBlackPawnCode(b.m_aBoard[s]) ? 1 : 0;
-    return pawns >= 3;
-}
-
-// How many times the step is asked again after a pin (each round is a white
-// pin, a black reply and White's answers again); the deepest round judges a
-// pin by the step's legality alone.
-static constexpr int kStepRetryRounds = 1;
-
-static uint8_t ListStopsOfStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out, int rounds);
-
-// The step from `from` to `to` is a legal black move on the node, whoever is to move.
-static bool IsStepLegalOn(TChessboard& node, int from, int to) {
-    if (!IsBlackPiece(node.m_aBoard[from])) return false;
-    TMove moves[32];
-    uint8_t n = GenerateBlackPieceMoves(node, from, moves), kept = 0;
-    for (uint8_t i = 0; i < n; ++i)
-        if (moves[i].to == to) moves[kept++] = moves[i];
-    return kept && FilterLegalBlackMoves(node, moves, kept) != 0;
-}
-
-static bool StepSucceedsAfter(TChessboard& b, const TMove& m, int from, int to, int rounds) {
-    const int bk = b.BlackKingSquare();
-    if (b.m_nPlies <= 13 || KingDistance(from, bk) != 1 || KingDistance(to, bk) > 1 ||
-        (!IsWhiteMaterialWeak(b) && !IsEdgePawnCaseForStep(b)))
-        return false;
-    TChessboard& child = ChildOnNextRecord(b);
-    TMove move = m;
-    if (!MakeWhiteMove(child, move)) return true;
-    if (!IsBlackPiece(child.m_aBoard[from])) return false;
-    if (IsStepLegalOn(child, from, to)) return true;
-    if (rounds <= 0) return false;
-    // The step is held (pinned): Black frees it with a reply of another piece
-    // (taking the pinner, interposing, a king step that keeps the step beside
-    // the king), and it succeeds when White then has no answer but doubtful ones.
-    TMove replies[256];
-    const uint8_t count = GenerateAllBlackMoves(child, replies);
-    for (uint8_t i = 0; i < count; ++i) {
-        if (replies[i].from == from) continue;
-        TChessboard& grandchild = ChildOnNextRecord(child);
-        TMove reply = replies[i];
-        if (MakeBlackMove<false>(grandchild, reply, 0) != 1) continue;
-        const int king = grandchild.BlackKingSquare();
-        if (KingDistance(from, king) != 1 || KingDistance(to, king) > 1) continue;
-        if (!IsStepLegalOn(grandchild, from, to)) continue;
-        TMove answers[256];
-        const uint8_t n =
-            ListStopsOfStep(grandchild, FileOf(from), RankOf(from), FileOf(to), RankOf(to), answers, rounds - 1);
-        if (n == 0 || (answers[0].score == STOP_DOUBTFUL && answers[n - 1].score == STOP_DOUBTFUL)) return true;
-    }
-    return false;
-}
-
-bool CanBlackStepSucceed(TChessboard& b, const TMove& m, int from, int to) {
-    return StepSucceedsAfter(b, m, from, to, kStepRetryRounds);
-}
-
 uint8_t ListWhiteEvasionsStoppingStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out) {
     const int s1 = SquareOf(a, bRank), s2 = SquareOf(c, d), wk = b.WhiteKingSquare();
     uint8_t n = 0;
@@ -220,10 +157,6 @@ uint8_t ListWhiteEvasionsStoppingStep(TChessboard& b, int a, int bRank, int c, i
 }
 
 uint8_t ListWhiteMovesStoppingStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out) {
-    return ListStopsOfStep(b, a, bRank, c, d, out, kStepRetryRounds);
-}
-
-static uint8_t ListStopsOfStep(TChessboard& b, int a, int bRank, int c, int d, TMove* out, int rounds) {
     if (b.m_chWhiteCheck != -1) return ListWhiteEvasionsStoppingStep(b, a, bRank, c, d, out);
     TMove moves[256];
     const uint8_t count = GenerateAllWhiteMoves(b, moves);
@@ -265,7 +198,9 @@ static uint8_t ListStopsOfStep(TChessboard& b, int a, int bRank, int c, int d, T
                 list(m, doubtful ? STOP_DOUBTFUL : STOP_CLEAN);
                 continue;
             }
-            if (PinsSteppingPiece(b, m, s1, s2) && !StepSucceedsAfter(b, m, s1, s2, rounds)) {
+            // The pin holds unless the black king then escapes with the step
+            // still open (the two tests recurse into each other, two plies a round).
+            if (PinsSteppingPiece(b, m, s1, s2) && !TestWhiteMoveAgainstKingEscape(b, m, s1, s2)) {
                 const bool doubtful =
                     weak &&
                     (CanBlackTakeMovedWhitePiece(b, m) || blackGuardsWithout(s1, m.to) ||

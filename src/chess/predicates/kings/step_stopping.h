@@ -57,14 +57,3 @@ bool CanBlackTakeMovedWhitePiece(TChessboard& node, const TMove& move);
 // through the black piece on `from` and the black king, so that the piece
 // may no longer step to `to`.
 bool PinsSteppingPiece(TChessboard& node, const TMove& move, int from, int to);
-
-// After the white move (played on the child slot), can the black piece on
-// `from` still step to `to`? No with 13 plies or fewer, when the step is not
-// one next to the black king, or when White is neither weak in material nor
-// in the edge heuristics' pawn case (SH_KEEPKINGONTHEEDGE, a black officer
-// and three black pawns on ranks 1 to 3); yes when the move-maker refuses the
-// white move. Rule: otherwise the step succeeds when the black piece can make
-// it at once, or when a black reply by another piece frees it (the step legal
-// again and still beside the king) and White's stops of it are then none or
-// only doubtful ones; one such round is looked at.
-bool CanBlackStepSucceed(TChessboard& node, const TMove& move, int from, int to);

@@ -103,7 +103,3 @@ uint8_t CountBlackPiecesEscapingMateInOne(TChessboard& node) {
     }
     return mobile;
 }
-
-bool DoesBlackPassAllowQuickMate(TChessboard& node) {
-    return PassAndTestMateInTwo(node);
-}

@@ -29,7 +29,3 @@ bool FindOnlyRealBlackDefence(TChessboard& node, TMove* out);
 // White passes first, even in check; after such a pass out of check the
 // checking man counts at once and any legal move makes a man count.
 uint8_t CountBlackPiecesEscapingMateInOne(TChessboard& node);
-
-// Black to move passes and White then mates within three plies; false when
-// Black is in check or no ply is left.
-bool DoesBlackPassAllowQuickMate(TChessboard& node);

@@ -215,26 +215,3 @@ bool HasUnattackedWhiteMove(TChessboard& node) {
     }
     return false;
 }
-
-bool HasMateThreatAfterPass(TChessboard& node, TChessboard& ancestor) {
-    if (ancestor.m_chBlackCheck != -1 || ancestor.m_nPlies == 0 || ancestor.WhiteToMove()) return false;
-    // The pass overwrites the records of the line below the ancestor: keep them.
-    TChessboard* records[8];
-    TChessboard saved[8];
-    int count = 0;
-    for (TChessboard* n = &node; n && n != &ancestor && count < 8; n = n->m_pPrev) {
-        records[count] = n;
-        saved[count++] = *n;
-    }
-    TChessboard& pass = ChildOnNextRecord(ancestor);
-    MakeBlackNullMove(pass);
-    bool mate = IsMateInOne(pass) || (pass.m_nPlies > 1 && FindMateWithinThreePlies(pass));
-    if (!mate && pass.m_nPlies >= 5) {
-        TChessboard& copy = ChildOnNextRecord(pass);
-        copy.m_pPrev = pass.m_pPrev;
-        copy.m_nPlies = 5;
-        mate = FindMateInTwoOrThreeCached(copy) != 0;
-    }
-    for (int i = count - 1; i >= 0; --i) *records[i] = saved[i];
-    return mate;
-}

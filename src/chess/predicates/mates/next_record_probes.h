@@ -52,9 +52,3 @@ uint8_t CountBlackChecksAfterWhitePass(TChessboard& node);
 // on the black king. With Black to move (not in check) Black passes first on
 // the next stack record; Black in check or no plies left gives false.
 bool HasUnattackedWhiteMove(TChessboard& node);
-
-// Rule: Black, not in check at `ancestor`, passes there; White then mates in
-// one, within three plies, or (five plies or more left) by the quick mate in
-// three of FindMateInTwoOrThreeCached on a five-ply copy. The stack records
-// of the line from the ancestor down to `node` are kept.
-bool HasMateThreatAfterPass(TChessboard& node, TChessboard& ancestor);

@@ -35,10 +35,11 @@ uint8_t CountOtherMobileBlackPawns(const TChessboard& node, int skipSquare) {
     const bool seaSnake = (node.m_nHeuristics & SH_SEASNAKE) && node.m_pSearchData;
     uint8_t count = 0;
     for (int s = 8; s < 64; ++s) {
-        if (a[s] != BP || s == skipSquare) continue;
+        if (!IsBlackPawnCode(a[s]) || s == skipSquare) continue;
         const int file = s & 7, rank = s >> 3, below = s - 8;
         bool mobile = false;
-        if (!a[below] && !MoveExposesBlackKing(node, file, rank, file, rank - 1)) {
+        // A pawn marked as blocked (0xA2) may still take, but not push.
+        if (a[s] == BP && !a[below] && !MoveExposesBlackKing(node, file, rank, file, rank - 1)) {
             mobile = true;
             if (seaSnake) {
                 const SeaSnakeRecord& snake = node.m_pSearchData->m_SeaSnake;

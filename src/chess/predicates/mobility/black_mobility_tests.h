@@ -13,8 +13,9 @@
 // board, can step away. True when Black has no such officer.
 bool AreBlackPiecesBlocked(TChessboard& node);
 // The black pawns other than the one on `skipSquare` that can push one step
-// (not onto a sea-snake pendulum square while SH_SEASNAKE is on) or take a
-// white man diagonally below, without exposing their king.
+// (not a pawn marked as blocked, not onto either of the two sea-snake pendulum
+// squares while SH_SEASNAKE is on) or take a white man diagonally below,
+// without exposing their king.
 uint8_t CountOtherMobileBlackPawns(const TChessboard& node, int skipSquare);
 // The black pawn on (pf, pr), the second rank, steps onto (tf, tr) on the
 // first: {1, 8} when the step answers any check, leaves no pin and no white

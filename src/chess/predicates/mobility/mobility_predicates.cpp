@@ -216,6 +216,8 @@ bool IsSquareAttackedByWhiteWithoutKing(const TChessboard& node, int file, int r
 }
 
 bool IsBlackQueenAttackedByLastMove(const TChessboard& node) {
+    // A pass attacks nothing: its from and to squares are the king's own.
+    if (node.m_LastMove.IsNull()) return false;
     const int from = node.m_LastMove.from, to = node.m_LastMove.to;
     const uint8_t* a = node.m_aBoard;
     for (int q = 0; q < 64; ++q) {

@@ -58,10 +58,6 @@ bool CanBlackPawnMove(const TChessboard& node, int square);
 // empty square. Check is not considered: only moves that would expose the
 // black king along a line are refused.
 bool CanBlackPieceMove(TChessboard& node, int file, int rank);
-// The analysers ask the same question under this name.
-inline bool CanBlackPieceMove2(TChessboard& node, int file, int rank) {
-    return CanBlackPieceMove(node, file, rank);
-}
 
 // Every knight-jump square of (file, rank) on the board holds a black piece;
 // the black king counts as one only when `flag` is exactly 1.

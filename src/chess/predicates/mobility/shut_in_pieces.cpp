@@ -7,6 +7,7 @@
 #include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
@@ -314,7 +315,7 @@ uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
     const int s = SquareOf(file, rank);
     const uint8_t code = node.m_aBoard[s];
     if (!IsWhitePiece(code)) return 0;
-    if (code == WK) return WhiteKingHasFlightSquare(node);
+    if (code == WK) return WhiteKingHasEscapeSquare(node);
     TMove moves[32];
     uint8_t n = GenerateWhitePieceMoves(node, s, moves);
     n = n ? FilterLegalWhiteMoves(node, moves, n) : 0;

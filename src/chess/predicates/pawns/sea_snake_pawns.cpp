@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
+#include "chess/predicates/mobility/black_mobility_tests.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
@@ -14,7 +15,7 @@ namespace {
 
 } // namespace
 
-bool IsFileAboveSquareContested(TChessboard& node, int file, int rank, int excluded) {
+bool IsFileAboveSquareContested(const TChessboard& node, int file, int rank, int excluded) {
     const SquareList64* frozen = node.m_pSearchData ? &node.m_pSearchData->m_aSeaSnakeFrozenPieces : nullptr;
     for (int r = rank + 1; r <= 7; ++r) {
         if (r >= rank + 2 && IsBlackPiece(node.At(file, r))) return true;
@@ -43,7 +44,7 @@ bool DoesMovedBlackPawnThreatenPiece(TChessboard& node) {
         for (int i = 0; i < common.Count(); ++i) {
             uint8_t out;
             if (FindBlackPieceCoveringSquare(node, FileOf(common[i]), RankOf(common[i]), out)) continue;
-            if (CountMobileBlackPawnsExcept(node, p)) return false;
+            if (CountOtherMobileBlackPawns(node, p)) return false;
             break;
         }
     }

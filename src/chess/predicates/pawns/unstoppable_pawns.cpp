@@ -227,42 +227,10 @@ bool CanBlackPromoteWithThreat(TChessboard& node, int s) {
 
 namespace {
 
-bool IsPendulumSquare(const TChessboard& node, int square) {
-    const SeaSnakeRecord& r = node.m_pSearchData->m_SeaSnake;
-    if (r.m_chPendulumSquare1 == square || r.m_chPendulumSquare2 == square) return true;
-    if (!r.m_bPendulumSquareList) return false;
-    for (int i = 0; i < r.m_nPendulumSquares && i < 23; ++i)
-        if (r.m_aPendulumSquares[i] == square) return true;
-    return false;
-}
-
 // The black king stands above `rank` on a file at most one from `file`.
 bool BlackKingAhead(const TChessboard& node, int file, int rank) {
     return node.m_chBlackKingRank > rank && board_geometry::Abs(node.m_chBlackKingFile - file) <= 1;
 }
-
-} // namespace
-
-uint8_t CountMobileBlackPawnsExcept(const TChessboard& node, int square) {
-    const uint8_t* a = node.m_aBoard;
-    const bool seaSnake = (node.m_nHeuristics & SH_SEASNAKE) && node.m_pSearchData;
-    uint8_t n = 0;
-    for (int s = 8; s < 64; ++s) {
-        if (s == square || (a[s] & ~BLOCKED_PAWN_MARK) != BP) continue;
-        const int f = FileOf(s), r = RankOf(s);
-        bool moves = !a[s - 8] && !MoveExposesBlackKing(node, f, r, f, r - 1) &&
-                     !(seaSnake && IsPendulumSquare(node, s - 8));
-        for (int side = -1; side <= 1 && !moves; side += 2) {
-            const int tf = f + side;
-            moves = tf >= 0 && tf <= 7 && IsWhitePiece(a[s - 8 + side]) &&
-                    !MoveExposesBlackKing(node, f, r, tf, r - 1);
-        }
-        if (moves) ++n;
-    }
-    return n;
-}
-
-namespace {
 
 // The promotion estimate of both pawn tests; `freeOfficers` is how many black
 // officers outside the mobile ones the race estimate tolerates.

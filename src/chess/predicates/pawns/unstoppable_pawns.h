@@ -46,10 +46,6 @@ bool CanBlackPawnAdvanceAfterKingMove(TChessboard& node, int square);
 bool CanBlackPromoteWithThreat(TChessboard& node, int square);
 
 // ---------------------------------------------------------------- pawn races
-// The black pawns other than the one on `square` that can push onto an empty
-// square (not onto a pendulum square of the sea-snake description under
-// SH_SEASNAKE) or take a white piece diagonally below, without leaving a pin line.
-uint8_t CountMobileBlackPawnsExcept(const TChessboard& node, int square);
 // The estimate that the white pawn on `square` promotes in the plies left:
 // at once from the seventh rank, in a race Black's pieces cannot join, or
 // with White's pieces able to escort it past the black pawns.

@@ -58,27 +58,6 @@ bool HasSafeWhiteCaptureOfPiece(TChessboard& node) {
     return false;
 }
 
-bool DoesLastMoveAttackBlackQueen(const TChessboard& node) {
-    const TMove last = node.m_LastMove;
-    if (last.IsNull()) return false;
-    for (int s = 0; s < 64; ++s) {
-        if (node.m_aBoard[s] != BQ) continue;
-        if (PieceAttacksSquare(node, s, last.to)) return true;
-        // A line piece behind the vacated square, on a clear line through it.
-        const int df = FileOf(s) - FileOf(last.from), dr = RankOf(s) - RankOf(last.from);
-        if (!(df == 0 || dr == 0 || df == dr || df == -dr)) continue;
-        const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
-        const int behind = board_geometry::FirstPieceOnRay(node.m_aBoard, last.from, -sf, -sr);
-        if (behind < 0) continue;
-        const uint8_t code = node.m_aBoard[behind];
-        const bool straight = sf == 0 || sr == 0;
-        if (IsWhitePiece(code) && (straight ? IsWhiteRookOrQueen(code) : IsWhiteBishopOrQueen(code)) &&
-            PieceAttacksSquare(node, s, behind))
-            return true;
-    }
-    return false;
-}
-
 uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out) {
     const int kf = node.m_chBlackKingFile;
     const uint8_t* c = node.m_aPieceCounts;

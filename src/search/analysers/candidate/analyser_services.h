@@ -24,9 +24,6 @@ uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out);
 // becomes a queen) after which Black cannot take any white queen, rook, bishop
 // or knight.
 bool HasSafeWhiteCaptureOfPiece(TChessboard& node);
-// White's last move attacks a black queen, by the moved piece or by a white
-// line piece behind the square it left, on a clear line.
-bool DoesLastMoveAttackBlackQueen(const TChessboard& node);
 // With the black king more than one file from `file` and White holding a queen
 // or rook, the legal moves of the white queens and rooks onto a file strictly
 // between the two whose target Black cannot take on; returns the count.

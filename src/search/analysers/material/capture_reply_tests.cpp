@@ -15,6 +15,7 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/covering_finders.h"
@@ -256,7 +257,7 @@ uint8_t FindEnPriseWhitePiece(TChessboard& node) {
         if (node.m_aBoard[s] == WR && lostHeavy(s, BR)) return uint8_t(s);
     const uint8_t* c = node.m_aPieceCounts;
     if (!c[CNT_WB] && !c[CNT_WN]) return NO_SQUARE;
-    const bool queenException = c[CNT_BQ] == 1 && !node.WhiteToMove() && DoesLastMoveAttackBlackQueen(node);
+    const bool queenException = c[CNT_BQ] == 1 && !node.WhiteToMove() && IsBlackQueenAttackedByLastMove(node);
     for (int s = 0; s < 64; ++s) {
         if (node.m_aBoard[s] != WB && node.m_aBoard[s] != WN) continue;
         uint8_t attackers[32];

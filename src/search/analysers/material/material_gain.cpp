@@ -9,6 +9,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/mobility/black_mobility_tests.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 
 #include "search/analysers/material/material_search.h"
@@ -120,20 +121,6 @@ uint8_t GetBestWhiteCaptureValue(TChessboard& node) {
     return best;
 }
 
-TPromotionSafety IsPromotionSquareSafeForBlack(TChessboard& node, int file, int rank, int toFile,
-                                               int toRank) {
-    const int to = SquareOf(toFile, toRank);
-    const int check = node.m_chBlackCheck;
-    if ((check != -1 && check != to) || MoveExposesBlackKing(node, file, rank, toFile, toRank))
-        return {false, 0};
-    TLiftedPiece pawn(node, SquareOf(file, rank));
-    uint8_t found;
-    if (CanWhiteCaptureOnSquare(node, toFile, toRank, found)) return {false, 0};
-    if (KingDistance(node.WhiteKingSquare(), to) == 1 && !IsSquareAttackedByBlack(node, toFile, toRank))
-        return {false, 0};
-    return {true, 8};
-}
-
 uint8_t GetBestBlackPromotionGainSimple(TChessboard& node) {
     uint8_t best = 0;
     for (int s = 8; s < 16; ++s) {
@@ -145,10 +132,10 @@ uint8_t GetBestBlackPromotionGainSimple(TChessboard& node) {
             if (tf < 0 || tf > 7) continue;
             const uint8_t code = node.At(tf, 0);
             if (!IsWhitePiece(code) || code == WK) continue;
-            if (IsPromotionSquareSafeForBlack(node, f, 1, tf, 0).safe)
+            if (EvaluateBlackPromotion2(node, f, 1, tf, 0).m_nAllowed)
                 gain = std::max<uint8_t>(gain, uint8_t(8 + PieceValue(code)));
         }
-        if (gain < 8 && !node.m_aBoard[s - 8] && IsPromotionSquareSafeForBlack(node, f, 1, f, 0).safe)
+        if (gain < 8 && !node.m_aBoard[s - 8] && EvaluateBlackPromotion2(node, f, 1, f, 0).m_nAllowed)
             gain = 8;
         best = std::max(best, gain);
     }

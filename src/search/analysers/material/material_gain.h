@@ -18,16 +18,6 @@ bool CanWhiteWinMaterialForCallback(TChessboard& node, int plies, int16_t gain);
 // checking piece when it can be taken (en passant included).
 uint8_t GetBestWhiteCaptureValue(TChessboard& node);
 
-// Whether a black pawn's step onto the first rank is safe, and what it gains.
-struct TPromotionSafety {
-    bool safe;
-    uint8_t gain; // 8 when safe
-};
-// The black pawn on (file, rank) steps to (toFile, toRank): not with Black in
-// check from a piece elsewhere or with the pawn pinned off the step; with the
-// pawn lifted, no white piece other than the king may take on the square, and
-// the white king, when next to it, only when Black guards the square.
-TPromotionSafety IsPromotionSquareSafeForBlack(TChessboard& node, int file, int rank, int toFile, int toRank);
 
 // The best gain of one black promotion next move by that square test: 8 for
 // a push, 8 plus the white piece's value for a capture.

@@ -8,6 +8,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "search/defence/move_list_scoring.h"
 #include "search/heuristics/branches/extended_edge.h"
@@ -135,7 +136,7 @@ template <bool LogReason> uint8_t TestSpecialHeuristics(TChessboard& node, TMove
     }
 
     // A checkmated White is a proof that leaves the reason as it was.
-    if (node.m_chWhiteCheck >= 0 && !WhiteKingHasFlightSquare(node) && !CanWhiteCaptureOrBlockChecker(node))
+    if (node.m_chWhiteCheck >= 0 && !WhiteKingHasEscapeSquare(node) && !CanWhiteCaptureOrBlockChecker(node))
         return SHTEST_MATEIMPOSSIBLE;
 
     const uint32_t word = node.m_nHeuristics;

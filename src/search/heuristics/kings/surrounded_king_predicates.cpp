@@ -104,47 +104,19 @@ int FindLineCloser(const TChessboard& b, QueenCloses queenCloses, RookCloses roo
     return -1;
 }
 
-// Returns 3 when the king counts as surrounded, else -1.
-int FourAgainstThree(TChessboard& b, const uint8_t* squares, int count) {
-    const uint8_t* n = b.m_aPieceCounts;
-    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, bk = b.BlackKingSquare();
-    if (n[CNT_WQ] && IsCornerFlightPattern(squares, count)) return 3;
-    int lineFile = -1, lineRank = -1;
-    for (int f = 0; f < 8 && lineFile < 0; ++f) {
-        int on = 0;
-        for (int i = 0; i < count; ++i)
-            on += FileOf(squares[i]) == f;
-        if (on >= 3) lineFile = f;
-    }
-    for (int r = 0; r < 8 && lineFile < 0 && lineRank < 0; ++r) {
-        int on = 0;
-        for (int i = 0; i < count; ++i)
-            on += RankOf(squares[i]) == r;
-        if (on >= 3) lineRank = r;
-    }
-    if (lineFile >= 0 || lineRank >= 0) {
-        const bool onFile = lineFile >= 0;
-        const int d = onFile ? Sign(lineFile - kf) : 8 * Sign(lineRank - kr);
-        bool allOuter = OnEdgeSquare(bk + d);
-        for (int i = 0; i < count && allOuter; ++i)
-            allOuter = OnEdgeSquare(squares[i]);
-        if (allOuter) return 3;
-        int closer;
-        if (onFile) {
-            if (WhiteRookGuardsFile(b, kf + 2 * Sign(d))) return 3;
-            closer = FindLineCloser(
-                b, [&](int q) { return CanQueenCloseFile(b, lineFile, kr, q); },
-                [&](int r) { return CanRookCloseLine(b, r, true, lineFile, kr); });
-        } else {
-            if (WhiteRookGuardsRank(b, kr + 2 * Sign(d))) return 3;
-            closer = FindLineCloser(
-                b, [&](int q) { return CanQueenCloseRank(b, kf, lineRank, q); },
-                [&](int r) { return CanRookCloseLine(b, r, false, lineRank, kf); });
-        }
-        if (closer >= 0 && !CanBlackCaptureWhiteHeavyPiece(b, uint8_t(closer))) return 3;
-    }
-    if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] > 1 && !CanBlackOfficerReachKingNeighbour(b)) return 3;
-    return -1;
+// Closes the free file or rank beside the black king with a white rook or
+// queen, the first that qualifies deciding: held unless Black can then take
+// another white heavy piece.
+bool CloseFreeLine(TChessboard& b, int line, bool onFile) {
+    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+    const int closer =
+        onFile ? FindLineCloser(
+                     b, [&](int q) { return CanQueenCloseFile(b, line, kr, q); },
+                     [&](int r) { return CanRookCloseLine(b, r, true, line, kr); })
+               : FindLineCloser(
+                     b, [&](int q) { return CanQueenCloseRank(b, kf, line, q); },
+                     [&](int r) { return CanRookCloseLine(b, r, false, line, kf); });
+    return closer >= 0 && !CanBlackCaptureWhiteHeavyPiece(b, uint8_t(closer));
 }
 
 // Step 2.2: black pieces next to the king that Black does not defend and two
@@ -228,7 +200,7 @@ uint8_t CountFree(TChessboard& b, int threshold, int mode, bool weighted) {
         count = fl.Count(weighted);
         if (count > threshold) {
             if (count == 4 && threshold == 3 && n[CNT_WQ] + n[CNT_WR] &&
-                FourAgainstThree(b, fl.squares, weighted ? count : fl.count) == 3)
+                FourAgainstThree(b, fl.squares, weighted ? count : fl.count, CloseFreeLine) == 3)
                 return 3;
             RecountWithoutLooseGuards(b, fl);
             count = fl.Count(weighted);

@@ -7,6 +7,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
+#include "chess/predicates/pawns/promotion_tests.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "chess/queries/covering_finders.h"
 #include "search/heuristics/branches/special_move_tests.h"
@@ -58,7 +59,7 @@ void PieceCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const
             if (q >= 0 && !CanBlackRetake(child, q)) m.nFineScore = int8_t(m.bQueenPromotion - 2);
         }
     }
-    if (p.bSeventhRankPromotion && m.move.Kind() == PROMO_NONE && PromotionSurvivesReplies(child))
+    if (p.bSeventhRankPromotion && m.move.Kind() == PROMO_NONE && CanWhitePromoteAfterEveryReply(child))
         m.nCoarseScore -= 2;
     if (BlackOfficers(node) == 1) m.nFineScore -= 2;
 }

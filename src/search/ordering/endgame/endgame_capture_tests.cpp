@@ -143,29 +143,3 @@ bool CheckKeepsPieceTest(TChessboard& child) {
     }
     return false;
 }
-
-namespace {
-
-// Every legal Black reply (at least one, none ending White's win) leaves a
-// position where White, to move, passes `test`.
-template <class Test> bool EveryReplyLeaves(TChessboard& child, Test test) {
-    TMove replies[248];
-    const int count = GenerateBlackReplies(child, replies);
-    int made = 0;
-    for (int i = 0; i < count; ++i) {
-        TMove reply = replies[i];
-        TChessboard& after = ChildOnNextRecord(child);
-        const int8_t result = MakeBlackMove(after, reply, 0);
-        if (result == 0) continue;
-        if (result < 0 || !test(after)) return false;
-        ++made;
-    }
-    return made > 0;
-}
-
-} // namespace
-
-bool PromotionSurvivesReplies(TChessboard& child) {
-    if (child.m_aPieceCounts[CNT_WP] == 0) return false;
-    return EveryReplyLeaves(child, [](TChessboard& after) { return SeventhRankPromotionTest(after); });
-}

@@ -20,8 +20,3 @@ bool MoveClearsPawnPath(TChessboard& child);
 // The child: a square next to the black king, not attacked by White, either
 // holds a white man or is empty and lies inside the king's edge band limit.
 bool CheckKeepsPieceTest(TChessboard& child);
-
-// The same shape for the seventh-rank promotion: after every legal reply a
-// white pawn on the seventh rank still promotes where Black cannot take back
-// (SeventhRankPromotionTest).
-bool PromotionSurvivesReplies(TChessboard& child);

@@ -18,14 +18,6 @@
 
 namespace {
 
-// No black piece but the king attacks the square, and the king only when
-// White guards it.
-bool IsSafeFromBlack(const TChessboard& node, int square) {
-    const int f = FileOf(square), r = RankOf(square);
-    if (IsSquareAttackedByBlack2(node, f, r)) return false;
-    return KingDistance(square, node.BlackKingSquare()) > 1 || IsAttackedByWhite(node, f, r);
-}
-
 // The first man met from `square` stepping (df, dr); -1 when the edge comes first.
 int FirstManFrom(const uint8_t* a, int square, int df, int dr) {
     for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr)
@@ -53,18 +45,6 @@ uint8_t ShortestLineAfterFirstMove(TChessboard& node, TMove& out, int limit, con
 }
 
 } // namespace
-
-bool CanRookPairCloseNet(TChessboard& node) {
-    int rooks[2], n = 0;
-    for (int s = 0; s < 64 && n < 2; ++s)
-        if (node.m_aBoard[s] == WR) rooks[n++] = s;
-    if (n < 2) return false;
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    auto nearRank = [&](int s) { return std::abs(RankOf(s) - kr) <= 1; };
-    auto nearFile = [&](int s) { return std::abs(FileOf(s) - kf) <= 1; };
-    const bool lines = (nearRank(rooks[0]) && nearFile(rooks[1])) || (nearRank(rooks[1]) && nearFile(rooks[0]));
-    return lines && IsSafeFromBlack(node, rooks[0]) && IsSafeFromBlack(node, rooks[1]);
-}
 
 uint8_t RookMoveValue(TChessboard& node, int square) {
     if (unsigned(square) > 63 || IsSquareAttackedByBlack(node, FileOf(square), RankOf(square))) return 0;

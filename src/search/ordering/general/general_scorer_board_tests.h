@@ -1,5 +1,5 @@
 // Board tests that the general White-move scorer asks of a node or of a
-// move's child: the two-rooks net, the sweeping rook's squares, Black's
+// move's child: the sweeping rook's squares, Black's
 // material threats, the queen's winning lines against a lone rook, the
 // figures that may not unblock, and the small king and pawn tests of its
 // last stage. Each leaves the node as it found it; the searches play their
@@ -10,10 +10,6 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
-// Two white rooks, one within one rank of the black king and the other within
-// one file of it, neither of which Black can take (no black piece but the
-// king attacks it, and the king only when White does not guard it).
-bool CanRookPairCloseNet(TChessboard& node);
 
 // A rook on `square` (a rook of White's may stand elsewhere): the number of
 // black pawns it would attack as the first man on its file or rank that no

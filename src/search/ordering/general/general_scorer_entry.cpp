@@ -7,6 +7,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/predicates/kings/counts.h"
+#include "chess/predicates/kings/king_cut_tests.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
@@ -148,7 +149,7 @@ bool HasTwoRooksCornerNetShape(const TChessboard& node) {
 }
 
 bool IsTwoRooksCornerNet(TChessboard& node) {
-    return HasTwoRooksCornerNetShape(node) && CanRookPairCloseNet(node);
+    return HasTwoRooksCornerNetShape(node) && CountRooksCuttingBlackKing(node) != 0;
 }
 
 void SetUpTwoRooksNet(TChessboard& node, TGeneralScorerFacts& g, bool cornerNet) {

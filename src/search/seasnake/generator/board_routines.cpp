@@ -234,20 +234,3 @@ uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSn
     if (IsSquareAttackedByBlackWithout(*current, file, rank, current->WhiteKingSquare())) return 0;
     return TestBlackRepliesWithKingOn(*current, file, rank, record, work, false, nullptr) ? 1 : 0;
 }
-
-uint8_t IsPawnRunContested(const TChessboard& node, int file, int rank, int ignore) {
-    const TSearchData* sd = node.m_pSearchData;
-    for (int r = rank + 1; r < 8; ++r) {
-        const int s = SquareOf(file, r);
-        if (r > rank + 1 && IsBlackPiece(node.m_aBoard[s])) return 1;
-        uint8_t attackers[32];
-        const uint8_t k = ListBlackCapturersOfSquare(node, file, r, attackers);
-        for (int i = 0; i < k; ++i) {
-            const uint8_t a = attackers[i] & 63;
-            if (a == ignore) continue;
-            if (sd && sd->m_aSeaSnakeFrozenPieces.Contains(a)) continue;
-            return 1;
-        }
-    }
-    return 0;
-}

@@ -53,8 +53,3 @@ uint8_t HasNoFixedWhiteGuardBelow(TChessboard& node, int file, int rank);
 // king lifted; otherwise the answer of TestBlackRepliesWithKingOn, to which
 // `work` is handed on unchanged as its caller data (may be null).
 uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSnakeRecord& record, uint8_t* work);
-// The run of a pawn up `file` from `rank` is contested: 1 when, above `rank`,
-// a black piece stands (the square directly above not counted) or a square is
-// attacked by a black piece that is neither frozen (m_aSeaSnakeFrozenPieces)
-// nor on `ignore`.
-uint8_t IsPawnRunContested(const TChessboard& node, int file, int rank, int ignore);

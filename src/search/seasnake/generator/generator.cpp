@@ -15,6 +15,7 @@
 #include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "chess/predicates/mobility/piece_mobility.h"
+#include "chess/predicates/pawns/sea_snake_pawns.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
@@ -134,7 +135,7 @@ bool IsReleaseSquareSafe(const TChessboard& node, const TSearchData& sd, int T) 
                 holder = a - 8;
             else if (node.m_aBoard[a - 8] == EMPTY && a >= 16 && node.m_aBoard[a - 16] == WP)
                 holder = a - 16;
-            if (holder >= 0 && !IsPawnRunContested(node, FileOf(a), RankOf(holder), T)) continue;
+            if (holder >= 0 && !IsFileAboveSquareContested(node, FileOf(a), RankOf(holder), T)) continue;
         }
         return false;
     }

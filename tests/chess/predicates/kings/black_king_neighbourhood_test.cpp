@@ -76,6 +76,40 @@ TEST(CountFreeSquaresAroundWeighted, EdgeSquaresCountHalf) {
     EXPECT_EQ(CountFreeSquaresAroundWeighted(b, 0, 0), 1);
 }
 
+int FourAgainstThreeOf(TChessboard& b, std::vector<const char*> names, TFreeLineCloser closer) {
+    std::vector<uint8_t> squares;
+    for (const char* n : names)
+        squares.push_back(uint8_t(Sq(n)));
+    return FourAgainstThree(b, squares.data(), int(squares.size()), closer);
+}
+
+bool ClosesEveryLine(TChessboard&, int, bool) { return true; }
+bool ClosesOnlyTheDFile(TChessboard&, int line, bool onFile) { return onFile && line == 3; }
+
+TEST(FourAgainstThree, EdgeHeldLineAndCloser) {
+    // b2 with a1, a2, a3 and b1: three on the a-file, all on the edge.
+    TChessboard b = BoardWithPieces("Kh8 Rh3 kb2");
+    EXPECT_EQ(FourAgainstThreeOf(b, {"a1", "a2", "a3", "b1"}, nullptr), 3);
+    // e5 with d4, d5, d6 and f5: the d-file is open inside the board.
+    b = BoardWithPieces("Kh8 Rh1 ke5");
+    const std::vector<const char*> free = {"d4", "d5", "d6", "f5"};
+    EXPECT_EQ(FourAgainstThreeOf(b, free, nullptr), -1);
+    EXPECT_EQ(FourAgainstThreeOf(b, free, ClosesEveryLine), 3);
+    EXPECT_EQ(FourAgainstThreeOf(b, free, ClosesOnlyTheDFile), 3);
+    // A rook on the c-file, two files beyond the king, holds the line already.
+    b = BoardWithPieces("Kh8 Rc1 ke5");
+    EXPECT_EQ(FourAgainstThreeOf(b, free, nullptr), 3);
+    // Three on the sixth rank: the closer is asked for the rank.
+    b = BoardWithPieces("Kh8 Rh1 ke5");
+    EXPECT_EQ(FourAgainstThreeOf(b, {"d6", "e6", "f6", "d4"}, ClosesOnlyTheDFile), -1);
+    EXPECT_EQ(FourAgainstThreeOf(b, {"d6", "e6", "f6", "d4"}, ClosesEveryLine), 3);
+    // A queen and a rook with no black officer near the king.
+    b = BoardWithPieces("Kh8 Qh1 Rg1 ke5");
+    EXPECT_EQ(FourAgainstThreeOf(b, {"d4", "f6", "d6", "f4"}, nullptr), 3);
+    b = BoardWithPieces("Kh8 Qh1 Nb1 ke5");
+    EXPECT_EQ(FourAgainstThreeOf(b, {"d4", "f6", "d6", "f4"}, nullptr), -1);
+}
+
 } // namespace
 
 }  // namespace chess_predicates_kings_black_king_neighbourhood_test

@@ -4,6 +4,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/kings/king_cut_tests.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
@@ -71,13 +72,13 @@ TEST(KingCutTests, PieceBearingOnKingZone) {
         {"4k3/8/8/2N5/8/8/8/6K1 w - - 0 1", "c5", true},    // two files, three ranks
         {"4k3/8/8/1N6/8/8/8/6K1 w - - 0 1", "b5", false},   // three and three: too far in sum
         {"4k3/8/8/8/1N6/8/8/6K1 w - - 0 1", "b4", false},   // four ranks away
-        {"4k3/8/8/8/8/8/4P3/6K1 w - - 0 1", "e2", false},   // a pawn never
+        {"4k3/8/8/8/8/8/4P3/6K1 w - - 0 1", "e2", false},   // a pawn far below
     };
     for (const auto& c : cases) {
         TStandaloneBoard node;
         SetRootFromFEN(node, c.fen, 9);
         const int s = Sq(c.square);
-        EXPECT_EQ(DoesWhitePieceBearOnBlackKingZone(node, FileOf(s), RankOf(s)), c.expected) << c.fen;
+        EXPECT_EQ(IsPieceNearBlackKing(node, FileOf(s), RankOf(s)) != 0, c.expected) << c.fen;
     }
 }
 

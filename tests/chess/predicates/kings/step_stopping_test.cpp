@@ -11,6 +11,7 @@
 #include "chess/board/setup.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/checking_white_moves.h"
+#include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/kings/step_stopping.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -67,6 +68,23 @@ TEST(ListWhiteMovesStoppingStep, WeakWhiteMarksARecapturableStopDoubtful) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "7K/8/8/8/8/k2N4/1p6/8 w - - 0 1", 9);
     EXPECT_EQ(Stops(b, "b2", "b1").Mark("d3", "b2"), STOP_DOUBTFUL);
+}
+
+TEST(ListWhiteMovesStoppingStep, APinStopsTheStepUnlessTheKingEscapes) {
+    // Ra1-a8 pins the rook g8 against its king. The king has g7 alone to go
+    // to, so the king-escape test does not reject the pin: it is a stop, a
+    // doubtful one since the knight b6 takes the rook back, at 21 plies as at 13.
+    for (const int plies : {13, 21}) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, "6rk/7p/1n6/8/8/8/8/RK6 w - - 0 1", plies);
+        EXPECT_EQ(Stops(b, "g8", "g7").Mark("a1", "a8"), STOP_DOUBTFUL) << plies;
+    }
+    // Without the pawn h7 the king has two flights: after Ra8 it steps to h7
+    // and White meets g8-g7 only doubtfully, so the pin is no stop.
+    TStandaloneBoard open;
+    SetRootFromFEN(open, "6rk/8/8/8/8/8/8/RK6 w - - 0 1", 21);
+    EXPECT_EQ(TestWhiteMoveAgainstKingEscape(open, MakeMove4(Sq("a1"), Sq("a8")), Sq("g8"), Sq("g7")), 1);
+    EXPECT_EQ(Stops(open, "g8", "g7").Mark("a1", "a8"), -1);
 }
 
 TEST(ListWhiteMovesStoppingStep, InCheckTheEvasionListAnswers) {
@@ -154,46 +172,6 @@ TEST(ListWhiteMovesStoppingStep, ListsOnlyLegalMoves) {
         }
     }
     EXPECT_GT(listed, 100);
-}
-
-// The rook g8 steps to g7 beside its king; Ra8 pins it, Ra2 does not. The
-// gates: enough plies, and a weak White (or the edge heuristics' pawn case).
-// A pin holds unless another black piece breaks it and White cannot then
-// meet the step cleanly; the rook taking the pinner itself is no step.
-TEST(CanBlackStepSucceed, GatesAndThePinnedStep) {
-    struct Case {
-        const char* fen;
-        int plies;
-        uint32_t heuristics;
-        const char* from;
-        const char* to;
-        bool succeeds;
-    } cases[] = {
-        {"6rk/7p/8/8/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a2", true},
-        {"6rk/7p/8/8/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", false}, // pinned along the rank
-        {"6rk/7p/8/8/8/8/8/RK6 w - - 0 1", 13, 0, "a1", "a2", false}, // too few plies
-        {"6rk/7p/8/8/8/8/8/RKR5 w - - 0 1", 21, 0, "a1", "a2", false}, // two rooks: not weak
-        // The edge heuristics with a black officer and three low black pawns.
-        {"6rk/7p/8/8/8/5p2/5pp1/RK1R4 w - - 0 1", 21, SH_KEEPKINGONTHEEDGE, "a1", "a2", true},
-        {"6rk/7p/8/8/8/5p2/5pp1/RK1R4 w - - 0 1", 21, 0, "a1", "a2", false},
-        // The pin is broken at the next move: Nxa8 leaves White nothing to meet
-        // the step, Nf8 leaves only doubtful stops (Rxf8 can be taken back).
-        {"6rk/7p/1n6/8/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", true},
-        {"6rk/3n3p/8/8/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", true},
-        // Bxa8 breaks the pin too, but then the pawn takes the rook beside
-        // the king, a clean stop; with the pawn gone nothing meets the step.
-        {"6rk/5P1p/8/3b4/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", false},
-        {"6rk/7p/8/3b4/8/8/8/RK6 w - - 0 1", 21, 0, "a1", "a8", true},
-        // The broken pin is only looked at with plies to spare.
-        {"6rk/7p/1n6/8/8/8/8/RK6 w - - 0 1", 13, 0, "a1", "a8", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fen);
-        TStandaloneBoard b;
-        SetRootFromFEN(b, c.fen, c.plies);
-        b.m_nHeuristics = c.heuristics;
-        EXPECT_EQ(CanBlackStepSucceed(b, MakeMove4(Sq(c.from), Sq(c.to)), Sq("g8"), Sq("g7")), c.succeeds);
-    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chess/board/search_data.h"
+#include "chess/predicates/forcing/pass_helpers.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
@@ -111,7 +112,8 @@ TEST(CountBlackPiecesEscapingMateInOne, PawnsNeverCountAndTheCountStopsAtTwo) {
     }
 }
 
-TEST(DoesBlackPassAllowQuickMate, PassesAndCheck) {
+// The defence counters ask the pass test of the pass helpers.
+TEST(BlackDefencePassTest, PassesAndCheck) {
     struct Case {
         const char* fen;
         int plies;
@@ -128,7 +130,7 @@ TEST(DoesBlackPassAllowQuickMate, PassesAndCheck) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard node;
         SetRootFromFEN(node, c.fen, c.plies);
-        EXPECT_EQ(DoesBlackPassAllowQuickMate(node), c.result);
+        EXPECT_EQ(PassAndTestMateInTwo(node), c.result);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/mates/next_record_probes.h"
+#include "chess/predicates/mates/register_probes.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
@@ -67,7 +68,7 @@ TEST(HasSafeWhiteMoveAfterBlackPass, KingStepCountsOnlyWhenItUncovers) {
 
 // Black passes at the ancestor and White's threat is looked for; the record
 // of the line below the ancestor comes back as it was.
-TEST(HasMateThreatAfterPass, ThreatsAfterTheBlackPass) {
+TEST(MateAfterBlackPassAtAncestor, ThreatsAfterTheBlackPass) {
     struct Case {
         const char* fen;
         const char* reply;
@@ -83,14 +84,14 @@ TEST(HasMateThreatAfterPass, ThreatsAfterTheBlackPass) {
         SetRootFromFEN(root, c.fen, 10);
         TChessboard& child = PlayByHand(root, c.reply);
         const TChessboard before = child;
-        EXPECT_EQ(HasMateThreatAfterPass(child, root), c.threat);
+        EXPECT_EQ(IsMateAfterBlackPassAtAncestor(child, root) != 0, c.threat);
         EXPECT_EQ(std::memcmp(&before, &child, sizeof before), 0);
     }
     // Black in check at the ancestor: no pass.
     TStandaloneBoard checked;
     SetRootFromFEN(checked, "R5k1/5p1p/6p1/8/8/8/8/6K1 b - - 0 1", 10);
     TChessboard& escape = PlayByHand(checked, "g8-g7");
-    EXPECT_FALSE(HasMateThreatAfterPass(escape, checked));
+    EXPECT_EQ(IsMateAfterBlackPassAtAncestor(escape, checked), 0);
 }
 
 } // namespace

@@ -43,6 +43,12 @@ TEST(CountOtherMobileBlackPawns, PendulumSquaresUnderTheSeaSnake) {
     EXPECT_EQ(CountOtherMobileBlackPawns(root, 255), 0); // pinned on the diagonal
     SetRootFromFEN(root, "8/8/8/8/2k5/1p6/B7/4K3 b - - 0 1", 10);
     EXPECT_EQ(CountOtherMobileBlackPawns(root, 255), 1); // taking the pinner along the line
+    // A pawn marked as blocked does not push, but it still takes.
+    SetRootFromFEN(root, "4k3/p7/8/8/8/8/8/4K3 b - - 0 1", 10);
+    root.m_aBoard[Sq("a7")] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_EQ(CountOtherMobileBlackPawns(root, 255), 0);
+    root.m_aBoard[Sq("b6")] = WN;
+    EXPECT_EQ(CountOtherMobileBlackPawns(root, 255), 1);
 }
 
 TEST(EvaluateBlackPromotion2, SoundStepsOnly) {

@@ -2,6 +2,7 @@
 // White's attacks without the king and the last move's attack on a queen.
 #include <gtest/gtest.h>
 
+#include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/predicates/mobility/mobility_predicates.h"
@@ -18,9 +19,9 @@ namespace {
 TEST(MobilityPredicates, EnPassantFreesABlockedPawn) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "k7/8/8/8/4p3/4N3/3P4/7K w - - 0 1", 11);
-    EXPECT_FALSE(CanBlackPieceMove2(root, 4, 3)); // e4 is blocked by the knight e3
+    EXPECT_FALSE(CanBlackPieceMove(root, 4, 3)); // e4 is blocked by the knight e3
     TChessboard& node = PlayByHand(root, "d2-d4");
-    EXPECT_TRUE(CanBlackPieceMove2(node, 4, 3)); // exd3 en passant
+    EXPECT_TRUE(CanBlackPieceMove(node, 4, 3)); // exd3 en passant
 }
 
 TEST(MobilityPredicates, KingWhoseEveryMoveAllowsMate) {
@@ -90,6 +91,12 @@ TEST(MobilityPredicates, AttacksWithoutTheKingAndOnTheQueen) {
     SetRootFromFEN(root, "k2q4/8/8/8/3N4/8/8/3R3K w - - 0 1", 9);
     EXPECT_TRUE(IsBlackQueenAttackedByLastMove(PlayByHand(root, "Nd4-f3")));
     EXPECT_FALSE(IsBlackQueenAttackedByLastMove(PlayByHand(root, "Rd1-e1")));
+    // A pass attacks nothing, though its squares are those of the king beside the queen.
+    TStandaloneBoard checked;
+    SetRootFromFEN(checked, "k7/8/8/8/8/8/1q6/K7 w - - 0 1", 9);
+    TChessboard& pass = ChildOnNextRecord(checked);
+    MakeWhiteNullMove(pass);
+    EXPECT_FALSE(IsBlackQueenAttackedByLastMove(pass));
 }
 
 } // namespace

@@ -189,9 +189,9 @@ TEST(PieceMobility, BoxedRookAndEdgePins) {
     // The same knight between its king and the rook inside the board is pinned.
     PlacePieces(b, "Kh1 ne5 kf5 Ra5");
     EXPECT_FALSE(CanBlackKnightMove(b, 4, 4));
-    EXPECT_TRUE(CanBlackPieceMove2(b, 5, 4));  // the king has flights
-    EXPECT_FALSE(CanBlackPieceMove2(b, 0, 4)); // a white rook
-    EXPECT_FALSE(CanBlackPieceMove2(b, 0, 0)); // an empty square
+    EXPECT_TRUE(CanBlackPieceMove(b, 5, 4));  // the king has flights
+    EXPECT_FALSE(CanBlackPieceMove(b, 0, 4)); // a white rook
+    EXPECT_FALSE(CanBlackPieceMove(b, 0, 0)); // an empty square
     // The white knight's twin: pinned against the white king by a black rook.
     PlacePieces(b, "Ke1 Ne4 re8 kh8");
     EXPECT_FALSE(CanWhiteKnightMove(b, 4, 3));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chess/board/search_data.h"
+#include "chess/predicates/mobility/black_mobility_tests.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
@@ -105,8 +106,8 @@ TEST(PawnRaces, PathReachAndMobileBlackPawns) {
     EXPECT_FALSE(CanWhitePawnPathReach(b, 2, 1, Sq("f4")));
     PlacePieces(b, "Kh1 kh8 pa5 pb5 Pb4 pc6 Bc5");
     // a5 pushes (or takes b4); b5 and c6 are blocked with nothing to take.
-    EXPECT_EQ(CountMobileBlackPawnsExcept(b, Sq("h1")), 1);
-    EXPECT_EQ(CountMobileBlackPawnsExcept(b, Sq("a5")), 0);
+    EXPECT_EQ(CountOtherMobileBlackPawns(b, Sq("h1")), 1);
+    EXPECT_EQ(CountOtherMobileBlackPawns(b, Sq("a5")), 0);
 }
 
 // The race estimate of the special-heuristics test tolerates one free black

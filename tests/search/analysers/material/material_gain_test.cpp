@@ -4,6 +4,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
+#include "chess/predicates/mobility/black_mobility_tests.h"
 #include "search/analysers/material/material_gain.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -85,7 +86,7 @@ TEST(BlackPromotionGain, PushCaptureAndPin) {
     // straight down off the pin line: no gain.
     PlacePieces(b, "Kh8 pb2 kc3 Ba1");
     UpdateCheckStates(b);
-    EXPECT_FALSE(IsPromotionSquareSafeForBlack(b, 1, 1, 1, 0).safe);
+    EXPECT_EQ(EvaluateBlackPromotion2(b, 1, 1, 1, 0).m_nAllowed, 0);
     EXPECT_EQ(GetBestBlackPromotionGainSimple(b), 8 + 3); // bxa1 stays on the diagonal
 }
 

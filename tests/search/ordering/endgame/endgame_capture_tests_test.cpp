@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "chess/predicates/pawns/promotion_tests.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
@@ -84,10 +85,10 @@ TEST(CheckKeepsPieceTest, FreeSquareInsideTheBandOrAWhiteManToTake) {
 TEST(RepliesAgainstThePromotion, EveryReplyLeavesTheWin) {
     // The pawn on b7 promotes whatever the king on h8 does.
     TSearchFixture p;
-    EXPECT_TRUE(PromotionSurvivesReplies(p.SetRoot("7k/1P6/8/8/8/8/8/4K3 b - - 0 1", 9)));
+    EXPECT_TRUE(CanWhitePromoteAfterEveryReply(p.SetRoot("7k/1P6/8/8/8/8/8/4K3 b - - 0 1", 9)));
     // The rook on c8 can take on b8 after ...Rc8 stays, or ...Rb8 blocks.
     TSearchFixture q;
-    EXPECT_FALSE(PromotionSurvivesReplies(q.SetRoot("2r4k/1P6/8/8/8/8/8/4K3 b - - 0 1", 9)));
+    EXPECT_FALSE(CanWhitePromoteAfterEveryReply(q.SetRoot("2r4k/1P6/8/8/8/8/8/4K3 b - - 0 1", 9)));
 }
 
 } // namespace

@@ -21,30 +21,31 @@
 
 namespace search_ordering_general_general_scorer_board_tests_test {
 
-TEST(CanRookPairCloseNet, OneRookByTheKingsRankOneByItsFileBothSafe) {
+TEST(TwoRooksCornerNet, ARookCuttingTheKingOffMarksThePattern) {
     struct Case {
         const char* fen;
         bool expected;
     } cases[] = {
         // c7 runs along the rank below the king, b1 along the file beside it.
         {"k5b1/2R5/8/8/8/8/8/1R2B1K1 w - - 0 1", true},
-        // The bishop on d8 attacks the rook on c7.
-        {"k2b4/2R5/8/8/8/8/8/1R2B1K1 w - - 0 1", false},
-        // Both rooks by the rank, none by the file.
-        {"k5b1/2R5/3R4/8/8/8/8/4B1K1 w - - 0 1", false},
-        // The rook on b7 stands next to the king; the pawn on b4 cuts it off
-        // from the rook on b1, so the king takes it.
+        // The bishop on d8 attacks the rook on c7; b1 still cuts the king off.
+        {"k2b4/2R5/8/8/8/8/8/1R2B1K1 w - - 0 1", true},
+        // c7 alone cuts the king off along the rank.
+        {"k5b1/2R5/3R4/8/8/8/8/4B1K1 w - - 0 1", true},
+        // Neither rook stands within a line of the king.
+        {"k5b1/8/8/8/8/5R2/3R4/4B1K1 w - - 0 1", false},
+        // Without a white minor piece it is not the pattern.
         {"k5b1/1R6/8/8/1P6/8/8/1R4K1 w - - 0 1", false},
-        // The same rook guarded by the bishop on d5 is safe.
+        // The rook on b7 next to the king, guarded by the bishop on d5.
         {"k5b1/1R6/8/3B4/1P6/8/8/1R4K1 w - - 0 1", true},
     };
     for (const Case& c : cases) {
         TSearchFixture f;
-        EXPECT_EQ(CanRookPairCloseNet(f.SetRoot(c.fen, 9)), c.expected) << c.fen;
+        EXPECT_EQ(IsTwoRooksCornerNet(f.SetRoot(c.fen, 9)), c.expected) << c.fen;
     }
 }
 
-TEST(CanRookPairCloseNet, TheNetRunsThroughTheScorerFacts) {
+TEST(TwoRooksCornerNet, TheNetRunsThroughTheScorerFacts) {
     // The black king in the corner, the rooks on c7 and b1 close the eighth
     // rank and the a-file, the white bishop on e1 reaches the a-file at a5:
     // the scorer switches its two-rooks net on and flags the node.
@@ -61,22 +62,22 @@ TEST(CanRookPairCloseNet, TheNetRunsThroughTheScorerFacts) {
     EXPECT_EQ(g.nNetMeasure, 1);
     EXPECT_TRUE(root.m_nFlags114 & kNetBit);
 
-    // With the bishop on d8 hitting c7 the rooks cannot close it.
+    // With neither rook within a line of the king there is no net.
     TSearchFixture h;
-    TChessboard& open = h.SetRoot("k2b4/2R5/8/8/8/8/8/1R2B1K1 w - - 0 1", 9);
+    TChessboard& open = h.SetRoot("k5b1/8/8/8/8/5R2/3R4/4B1K1 w - - 0 1", 9);
     TGeneralScorerFacts o;
     CollectGeneralScorerFacts(open, 1, moves.data(), WhiteMoveSortFacts{}, o);
     EXPECT_FALSE(o.bTwoRooksNet);
     EXPECT_FALSE(open.m_nFlags114 & kNetBit);
 }
 
-TEST(CanRookPairCloseNet, AMoveThatClosesTheNetRestartsTheScorer) {
-    // The rook on c2 does not yet run by the black king's rank, so the net is
-    // off when the scorer starts; Rc7 closes it in the child, and the scorer
-    // starts over with the net on and the node flagged. Without that move in
-    // the list the net stays off.
+TEST(TwoRooksCornerNet, AMoveThatClosesTheNetRestartsTheScorer) {
+    // No rook yet cuts the black king off (the pawn on b5 stands in the way of
+    // the rook on b1), so the net is off when the scorer starts; Rc7 closes it
+    // in the child, and the scorer starts over with the net on and the node
+    // flagged. Without that move in the list the net stays off.
     constexpr uint16_t kNetBit = 0x200;
-    const char* fen = "k5b1/8/8/8/8/8/2R5/1R2B1K1 w - - 0 1";
+    const char* fen = "k5b1/8/8/1P6/8/8/2R5/1R2B1K1 w - - 0 1";
     struct Case {
         std::vector<const char*> moves;
         bool net;
