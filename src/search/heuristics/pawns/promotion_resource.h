@@ -19,8 +19,3 @@
 inline bool HasWhitePromotionResource(TChessboard& node) {
     return TestWhitePromotionLines(node);
 }
-
-// The white pawn on p may step or take to t without uncovering its king.
-inline bool IsWhitePawnMoveUnpinned(const TChessboard& node, int p, int t) {
-    return !IsPawnMovePinned(node, p, t, node.WhiteKingSquare(), true);
-}
