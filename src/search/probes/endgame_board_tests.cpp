@@ -125,12 +125,6 @@ bool KeepsBlackKingFlights(TChessboard& b, int s, int whiteKing, int countAtHome
     return count == 0;
 }
 
-// Pinned for a promotion from the pawn square p to t: on a line with the
-// white king and leaving it (a push along the king's file never does).
-bool PromotionPinned(const TChessboard& b, int p, int t) {
-    return probes::WhiteMoveLeavesPin(b, p, t);
-}
-
 } // namespace
 
 bool OtherWhitePawnHasSafeMove(const TChessboard& b, int s) {
@@ -538,36 +532,4 @@ bool CanBlackRetake(TChessboard& b, int t) {
         return false;
     }
     return KingDistance(king, t) == 1 && !IsAttackedByWhiteWithout(b, f, r, king);
-}
-
-bool SeventhRankPromotionTest(TChessboard& b) {
-    const uint8_t* a = b.m_aBoard;
-    for (int p = 48; p < 56; ++p) {
-        if (a[p] != WP) continue;
-        const int f = FileOf(p);
-        if (b.m_chWhiteCheck != -1) {
-            const int checker = b.m_chWhiteCheck;
-            if (checker == 64 || RankOf(checker) != 7 || KingDistance(checker, p) != 1 || FileOf(checker) == f) continue;
-            if (PromotionPinned(b, p, checker)) continue;
-            TLiftedPiece pawn(b, p);
-            if (!CanBlackRetake(b, checker)) return true;
-            continue;
-        }
-        if (!a[p + 8] && !PromotionPinned(b, p, p + 8)) {
-            TLiftedPiece pawn(b, p);
-            if (!CanBlackRetake(b, p + 8)) return true;
-        }
-        for (int side = -1; side <= 1; side += 2) {
-            const int t = p + 8 + side;
-            if (!OnBoard(f + side, 7) || !IsBlackPiece(a[t]) || a[t] == BK || PromotionPinned(b, p, t)) continue;
-            TLiftedPiece pawn(b, p);
-            if (!CanBlackRetake(b, t)) return true;
-            if (!CanWhitePawnCaptureOnSquare(b, f + side, 7)) continue;
-            const int second = FileOf(t) > 0 && a[t - 9] == WP ? t - 9 : t - 7;
-            TLiftedPiece backer(b, second);
-            uint8_t attackers[kMaxMenPerSide + 1];
-            if (ListBlackAttackersOfSquare2(b, f + side, 7, attackers) < 2) return true;
-        }
-    }
-    return false;
 }

@@ -79,11 +79,6 @@ void ListBlackKingRegion(TChessboard& node, SquareList64& list);
 // The smaller of the numbers of files and ranks of that region; 0 when empty.
 uint8_t BlackKingRoom(TChessboard& node);
 
-// White to move: a pawn on the seventh rank promotes (push or capture) where
-// Black cannot take back, or where a second pawn backs it against a single
-// defender, without exposing the white king.
-bool SeventhRankPromotionTest(TChessboard& node);
-
 // Black can take a white man on `square` next move (the king onto an
 // unguarded square, a black piece, or en passant after a double step).
 bool CanBlackRetake(TChessboard& node, int square);

@@ -11,6 +11,7 @@
 #include "chess/predicates/captures/capture_tests.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/material/material_search.h"
@@ -198,6 +199,6 @@ void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, 
     }
 
     p.bWhiteWinsPiece = !oneColour && HasSafeWhiteWinningCapture(node);
-    p.bSeventhRankPromotion = SeventhRankPromotionTest(node);
+    p.bSeventhRankPromotion = CanWhitePromoteAtOnce(node);
     if (oneColour) p.bColourPlayTest = CanWhiteCaptureBlackPiece(node);
 }
