@@ -73,6 +73,29 @@ TEST(CountBlackPawnsOnSecondRank, CountsOnlyTheSecondRank) {
     EXPECT_EQ(CountBlackPawnsOnSecondRank(b), 2);
 }
 
+TEST(CanWhitePromoteAtOnce, SeventhRankPawnsOnly) {
+    struct Case {
+        const char* fen;
+        bool expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"k7/6P1/8/8/8/8/8/K7 w - - 0 1", true, "g7-g8 out of Black's reach"},
+        {"4rnb1/4P1P1/8/k7/8/8/8/4K3 w - - 0 1", true, "f8 held once: the pinned e7 takes, g7 takes back"},
+        {"6r1/5P2/8/8/8/8/8/k5K1 w - - 0 1", true, "single check from g8: f7xg8"},
+        {"6r1/5P2/8/8/8/5n2/8/k5K1 w - - 0 1", false, "double check"},
+        {"r7/5PP1/8/8/8/8/8/k6K w - - 0 1", false, "pushes onto guarded squares get no second chance"},
+        {"k7/8/6P1/8/8/8/8/K7 w - - 0 1", false, "a sixth-rank pawn is not asked"},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        const TNodeSnapshot before(b);
+        EXPECT_EQ(CanWhitePromoteAtOnce(b), c.expected) << c.why;
+        EXPECT_EQ(before.Differences(b), "") << c.why;
+    }
+}
+
 } // namespace
 
 }  // namespace chess_predicates_pawns_white_promotion_lines_test
