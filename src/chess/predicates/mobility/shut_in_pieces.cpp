@@ -7,6 +7,9 @@
 #include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/predicates/heuristic_tests/board_services.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/queries/reach_tests.h"
@@ -111,7 +114,7 @@ bool RookShutIn(TChessboard& b, int square, bool heldByBlackPawns) {
                             if (next) break;
                             continue;
                         }
-                        if (!IsWhitePiece(next) || TestWhitePieceStuck(b, f, r)) return false;
+                        if (!IsWhitePiece(next) || IsWhitePieceMobile(b, f, r)) return false;
                         break;
                     }
                     closed = true;
@@ -211,7 +214,7 @@ bool IsWhiteQueenShutIn(TChessboard& b, int q) {
                         if (code) break;
                         continue;
                     }
-                    if (IsWhitePiece(code) && !TestWhitePieceStuck(b, f, r)) break;
+                    if (IsWhitePiece(code) && !IsWhitePieceMobile(b, f, r)) break;
                     return false;
                 }
                 continue;
@@ -249,7 +252,7 @@ bool BishopShutInWithBounce(TChessboard& node, int s, int depth) {
                         if (code) break;
                         continue;
                     }
-                    if (IsWhitePiece(code) && !TestWhitePieceStuck(node, f, r)) break;
+                    if (IsWhitePiece(code) && !IsWhitePieceMobile(node, f, r)) break;
                     return false;
                 }
                 continue;
@@ -310,22 +313,23 @@ uint8_t ListShutInWhitePieces(TChessboard& node, uint8_t* out) {
     return count;
 }
 
-uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
-    if (!OnBoard(file, rank)) return 0;
-    const int s = SquareOf(file, rank);
-    const uint8_t code = node.m_aBoard[s];
-    if (!IsWhitePiece(code)) return 0;
-    if (code == WK) return WhiteKingHasEscapeSquare(node);
-    TMove moves[32];
-    uint8_t n = GenerateWhitePieceMoves(node, s, moves);
-    n = n ? FilterLegalWhiteMoves(node, moves, n) : 0;
-    if (code != WP) return n ? 1 : 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const int to = moves[i].to;
-        if (FileOf(to) != file) return 1; // a capture
-        if (!IsSquareAttackedByBlack(node, FileOf(to), RankOf(to))) return 1;
+bool IsWhitePieceMobile(TChessboard& node, int file, int rank) {
+    if (rank < 6 && IsBlackPawnCode(node.At(file, rank + 1))) {
+        const int above = SquareOf(file, rank + 1);
+        if ((node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && IsSquareCoveredByUnblockFigure(node, above))
+            return false;
+        uint8_t capturers[32];
+        const uint8_t n = ListBlackCapturersOfSquare(node, file, rank + 1, capturers);
+        for (int i = 0; i < n; ++i) {
+            const int s = capturers[i] & FOUND_SQUARE_MASK;
+            const uint8_t code = node.m_aBoard[s];
+            if ((code == BB || code == BR || code == BQ || code == BN) && IsBlackPieceImmobile(node, s, true, true))
+                return false;
+        }
     }
-    return 0;
+    const int square = SquareOf(file, rank);
+    if (node.m_aBoard[square] == WK) return WhiteKingHasEscapeSquare(node) != 0;
+    return CanWhitePieceMove(node, square);
 }
 
 bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank) {

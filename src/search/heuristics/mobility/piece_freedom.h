@@ -6,11 +6,6 @@
 
 #include "chess/board/board.h"
 
-// The white piece on (file, rank) can still move: not when a black pawn right
-// above it is held by a watched black figure or by a black piece that is
-// itself immobile; then the king by its flight squares, any other piece by
-// its legal moves.
-bool IsWhitePieceMobile(TChessboard& node, int file, int rank);
 // The white piece on the square is boxed in by its own men, or is a knight
 // every target of which leaves it stuck.
 bool IsWhitePieceImmobile(TChessboard& node, int square);

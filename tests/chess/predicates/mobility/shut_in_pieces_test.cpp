@@ -68,7 +68,7 @@ TEST(ListShutInWhitePieces, CountsWithOrWithoutTheList) {
     EXPECT_EQ(out[0], Sq("c1"));
 }
 
-TEST(TestWhitePieceStuck, PawnsKingsAndPieces) {
+TEST(IsWhitePieceMobile, PawnsKingsAndPieces) {
     struct Case {
         const char* fen;
         const char* square;
@@ -76,7 +76,7 @@ TEST(TestWhitePieceStuck, PawnsKingsAndPieces) {
     } cases[] = {
         {"4k3/8/8/3p4/3P4/8/8/4K3 w - - 0 1", "d4", 0},  // blocked, nothing to take
         {"4k3/8/8/2pp4/3P4/8/8/4K3 w - - 0 1", "d4", 1}, // takes on c5
-        {"4k3/8/4p3/8/3P4/8/8/4K3 w - - 0 1", "d4", 0},  // d5 only loses the pawn to e6
+        {"4k3/8/4p3/8/3P4/8/8/4K3 w - - 0 1", "d4", 1},  // d5 is a move, though e6 takes there
         {"4k3/8/8/8/3P4/8/8/4K3 w - - 0 1", "d4", 1},    // a free push
         {"4k3/8/8/8/8/8/PP6/RK6 w - - 0 1", "a1", 0},     // the rook walled in by its own men
         {"4k3/8/8/8/8/8/PP6/RK6 w - - 0 1", "b1", 1},     // the king has c1 and c2
@@ -86,7 +86,7 @@ TEST(TestWhitePieceStuck, PawnsKingsAndPieces) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard b;
         FromFen(b, c.fen);
-        EXPECT_EQ(TestWhitePieceStuck(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))) != 0, c.canMove != 0);
+        EXPECT_EQ(IsWhitePieceMobile(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.canMove != 0);
     }
 }
 
