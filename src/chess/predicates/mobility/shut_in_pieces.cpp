@@ -12,6 +12,7 @@
 #include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 
@@ -82,8 +83,8 @@ bool CoveredByBlackPawns(TChessboard& b, int qf, int qr) {
     const bool left = qf > 0 && IsBlackPawnCode(b.At(qf - 1, qr + 1));
     const bool right = qf < 7 && IsBlackPawnCode(b.At(qf + 1, qr + 1));
     if (left && right) return true;
-    if (left && IsSquareCoveredForBlack(b, qf - 1, qr + 1)) return true;
-    return right && IsSquareCoveredForBlack(b, qf + 1, qr + 1);
+    if (left && IsSquareLostToBlackPawnOrBishop(b, qf - 1, qr + 1)) return true;
+    return right && IsSquareLostToBlackPawnOrBishop(b, qf + 1, qr + 1);
 }
 
 // The walk of the rook tests; `heldByBlackPawns` picks the first step.
@@ -332,23 +333,13 @@ bool IsWhitePieceMobile(TChessboard& node, int file, int rank) {
     return CanWhitePieceMove(node, square);
 }
 
-bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank) {
-    if (!OnBoard(file, rank)) return false;
-    bool covered = false;
-    for (int side = -1; side <= 1 && !covered; side += 2) {
-        const int f = file + side;
-        if (OnBoard(f, rank + 1) && (node.At(f, rank + 1) & ~BLOCKED_PAWN_MARK) == BP)
-            covered = !MoveExposesBlackKing(node, f, rank + 1, file, rank);
-        if (!covered && OnBoard(f, rank - 1) && node.At(f, rank - 1) == BB)
-            covered = !MoveExposesBlackKing(node, f, rank - 1, file, rank);
-    }
-    if (!covered || CanWhitePawnCaptureOnSquare(node, file, rank)) return false;
-    // Both lists hold the kings next to the square and the x-ray men behind.
-    uint8_t white[32], black[32];
-    int attackers = 0, defenders = 0;
-    const uint8_t w = ListWhiteAttackersOfSquare2(node, file, rank, white);
-    for (uint8_t i = 0; i < w; ++i) attackers += (white[i] & FOUND_PINNED) ? 0 : 1;
-    const uint8_t b = FindBlackAttackersOfSquare(node, file, rank, black);
-    for (uint8_t i = 0; i < b; ++i) defenders += (black[i] & FOUND_PINNED) ? 0 : 1;
-    return attackers <= defenders;
+bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank) {
+    bool attacked = rank < 6 && BlackHasPawns(node) &&
+                    (BlackPawnGuards(node, file - 1, rank + 1, file, rank) ||
+                     BlackPawnGuards(node, file + 1, rank + 1, file, rank));
+    for (int df = -1; df <= 1 && !attacked; df += 2)
+        if (OnBoard(file + df, rank - 1) && node.At(file + df, rank - 1) == BB) attacked = true;
+    if (!attacked) return false;
+    return !CanWhitePawnCaptureOnSquare(node, file, rank) && !CanWhiteBishopMoveToSquare(node, file, rank) &&
+           !CanFreeWhiteKnightReach(node, file, rank);
 }

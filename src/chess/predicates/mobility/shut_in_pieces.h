@@ -14,11 +14,9 @@
 // itself immobile; then the king by its flight squares, any other piece by
 // its legal moves.
 bool IsWhitePieceMobile(TChessboard& node, int file, int rank);
-// An unpinned black pawn diagonally above (file, rank), or a black bishop
-// diagonally below it, covers the square, no white pawn can take there, and
-// (the exchange test) White attacks the square with no more men than Black
-// covers it with.
-bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank);
+// A black pawn above or a black bishop right below attacks the square and no
+// white pawn, bishop or knight can take there.
+bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank);
 
 // Black pawns hold (file, rank): a white pawn there that can neither advance
 // nor take, or else (no black officer on the square, rank below 6, Black with

@@ -77,15 +77,6 @@ uint8_t CountImmobileWhitePieces(TChessboard& node) {
     return n;
 }
 
-bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank) {
-    bool attacked = BlackPawnTakesFromAbove(node, file, rank);
-    for (int df = -1; df <= 1 && !attacked; df += 2)
-        if (OnBoard(file + df, rank - 1) && node.At(file + df, rank - 1) == BB) attacked = true;
-    if (!attacked) return false;
-    return !CanWhitePawnCaptureOnSquare(node, file, rank) && !CanWhiteBishopMoveToSquare(node, file, rank) &&
-           !CanFreeWhiteKnightReach(node, file, rank);
-}
-
 bool IsWhitePawnWithoutContact(const TChessboard& board, int file, int rank) {
     if (rank < 1 || board.At(file, rank - 1) != WP) return false;
     for (int df = -1; df <= 1; df += 2) {

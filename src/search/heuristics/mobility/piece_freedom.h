@@ -11,9 +11,6 @@
 bool IsWhitePieceImmobile(TChessboard& node, int square);
 // The white bishops, rooks, queens and knights that IsWhitePieceImmobile finds.
 uint8_t CountImmobileWhitePieces(TChessboard& node);
-// A black pawn above or a black bishop right below attacks the square and no
-// white pawn, bishop or knight can take there.
-bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank);
 // A white pawn stands one rank below (file, rank) with no white piece beside
 // it and no black piece diagonally in front of it, on either side.
 bool IsWhitePawnWithoutContact(const TChessboard& board, int file, int rank);

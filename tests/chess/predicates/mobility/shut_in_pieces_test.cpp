@@ -90,14 +90,16 @@ TEST(IsWhitePieceMobile, PawnsKingsAndPieces) {
     }
 }
 
-TEST(IsSquareCoveredForBlack, CoverPawnCaptureAndTheExchange) {
+TEST(IsSquareLostToBlackPawnOrBishop, CoverAndWhiteCapturers) {
     struct Case {
         const char* fen;
         bool covered;
     } cases[] = {
         {"4k3/8/2p5/3p4/8/8/8/4K3 w - - 0 1", true},      // c6 covers d5
-        {"4k3/8/2p5/3p4/8/8/8/3RK3 w - - 0 1", true},     // one attacker against one cover
-        {"4k3/8/2p5/3p4/8/8/8/3RK2B w - - 0 1", false},   // two attackers
+        {"4k3/8/2p5/3p4/8/8/8/3RK3 w - - 0 1", true},     // a rook does not count
+        {"4k3/8/2p5/3p4/8/8/8/3RK2B w - - 0 1", false},   // the h1 bishop takes there
+        {"4k3/8/2p5/3p4/5N2/8/8/4K3 w - - 0 1", false},   // the f4 knight takes there
+        {"4k3/8/8/3p4/2b5/8/8/4K3 w - - 0 1", true},      // the c4 bishop right below
         {"4k3/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", false},   // a white pawn takes there
         {"4k3/8/8/3p4/8/8/8/4K3 w - - 0 1", false},       // no cover at all
     };
@@ -105,7 +107,7 @@ TEST(IsSquareCoveredForBlack, CoverPawnCaptureAndTheExchange) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard b;
         FromFen(b, c.fen);
-        EXPECT_EQ(IsSquareCoveredForBlack(b, FileOf(Sq("d5")), RankOf(Sq("d5"))), c.covered);
+        EXPECT_EQ(IsSquareLostToBlackPawnOrBishop(b, FileOf(Sq("d5")), RankOf(Sq("d5"))), c.covered);
     }
 }
 
