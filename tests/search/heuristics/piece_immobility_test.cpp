@@ -3,7 +3,8 @@
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/checks/line_pin_tests.h"
-#include "search/heuristics/mobility/black_piece_immobility.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
+#include "chess/predicates/mobility/shut_in_pieces.h"
 #include "search/heuristics/mobility/piece_freedom.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"

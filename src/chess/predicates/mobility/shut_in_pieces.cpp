@@ -7,8 +7,12 @@
 #include "chess/board/lines.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/board/heuristic_bits.h"
+#include "chess/predicates/heuristic_tests/board_services.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
+#include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 
@@ -79,8 +83,8 @@ bool CoveredByBlackPawns(TChessboard& b, int qf, int qr) {
     const bool left = qf > 0 && IsBlackPawnCode(b.At(qf - 1, qr + 1));
     const bool right = qf < 7 && IsBlackPawnCode(b.At(qf + 1, qr + 1));
     if (left && right) return true;
-    if (left && IsSquareCoveredForBlack(b, qf - 1, qr + 1)) return true;
-    return right && IsSquareCoveredForBlack(b, qf + 1, qr + 1);
+    if (left && IsSquareLostToBlackPawnOrBishop(b, qf - 1, qr + 1)) return true;
+    return right && IsSquareLostToBlackPawnOrBishop(b, qf + 1, qr + 1);
 }
 
 // The walk of the rook tests; `heldByBlackPawns` picks the first step.
@@ -111,7 +115,7 @@ bool RookShutIn(TChessboard& b, int square, bool heldByBlackPawns) {
                             if (next) break;
                             continue;
                         }
-                        if (!IsWhitePiece(next) || TestWhitePieceStuck(b, f, r)) return false;
+                        if (!IsWhitePiece(next) || IsWhitePieceMobile(b, f, r)) return false;
                         break;
                     }
                     closed = true;
@@ -211,7 +215,7 @@ bool IsWhiteQueenShutIn(TChessboard& b, int q) {
                         if (code) break;
                         continue;
                     }
-                    if (IsWhitePiece(code) && !TestWhitePieceStuck(b, f, r)) break;
+                    if (IsWhitePiece(code) && !IsWhitePieceMobile(b, f, r)) break;
                     return false;
                 }
                 continue;
@@ -249,7 +253,7 @@ bool BishopShutInWithBounce(TChessboard& node, int s, int depth) {
                         if (code) break;
                         continue;
                     }
-                    if (IsWhitePiece(code) && !TestWhitePieceStuck(node, f, r)) break;
+                    if (IsWhitePiece(code) && !IsWhitePieceMobile(node, f, r)) break;
                     return false;
                 }
                 continue;
@@ -310,41 +314,32 @@ uint8_t ListShutInWhitePieces(TChessboard& node, uint8_t* out) {
     return count;
 }
 
-uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank) {
-    if (!OnBoard(file, rank)) return 0;
-    const int s = SquareOf(file, rank);
-    const uint8_t code = node.m_aBoard[s];
-    if (!IsWhitePiece(code)) return 0;
-    if (code == WK) return WhiteKingHasEscapeSquare(node);
-    TMove moves[32];
-    uint8_t n = GenerateWhitePieceMoves(node, s, moves);
-    n = n ? FilterLegalWhiteMoves(node, moves, n) : 0;
-    if (code != WP) return n ? 1 : 0;
-    for (uint8_t i = 0; i < n; ++i) {
-        const int to = moves[i].to;
-        if (FileOf(to) != file) return 1; // a capture
-        if (!IsSquareAttackedByBlack(node, FileOf(to), RankOf(to))) return 1;
+bool IsWhitePieceMobile(TChessboard& node, int file, int rank) {
+    if (rank < 6 && IsBlackPawnCode(node.At(file, rank + 1))) {
+        const int above = SquareOf(file, rank + 1);
+        if ((node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && IsSquareCoveredByUnblockFigure(node, above))
+            return false;
+        uint8_t capturers[32];
+        const uint8_t n = ListBlackCapturersOfSquare(node, file, rank + 1, capturers);
+        for (int i = 0; i < n; ++i) {
+            const int s = capturers[i] & FOUND_SQUARE_MASK;
+            const uint8_t code = node.m_aBoard[s];
+            if ((code == BB || code == BR || code == BQ || code == BN) && IsBlackPieceImmobile(node, s, true, true))
+                return false;
+        }
     }
-    return 0;
+    const int square = SquareOf(file, rank);
+    if (node.m_aBoard[square] == WK) return WhiteKingHasEscapeSquare(node) != 0;
+    return CanWhitePieceMove(node, square);
 }
 
-bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank) {
-    if (!OnBoard(file, rank)) return false;
-    bool covered = false;
-    for (int side = -1; side <= 1 && !covered; side += 2) {
-        const int f = file + side;
-        if (OnBoard(f, rank + 1) && (node.At(f, rank + 1) & ~BLOCKED_PAWN_MARK) == BP)
-            covered = !MoveExposesBlackKing(node, f, rank + 1, file, rank);
-        if (!covered && OnBoard(f, rank - 1) && node.At(f, rank - 1) == BB)
-            covered = !MoveExposesBlackKing(node, f, rank - 1, file, rank);
-    }
-    if (!covered || CanWhitePawnCaptureOnSquare(node, file, rank)) return false;
-    // Both lists hold the kings next to the square and the x-ray men behind.
-    uint8_t white[32], black[32];
-    int attackers = 0, defenders = 0;
-    const uint8_t w = ListWhiteAttackersOfSquare2(node, file, rank, white);
-    for (uint8_t i = 0; i < w; ++i) attackers += (white[i] & FOUND_PINNED) ? 0 : 1;
-    const uint8_t b = FindBlackAttackersOfSquare(node, file, rank, black);
-    for (uint8_t i = 0; i < b; ++i) defenders += (black[i] & FOUND_PINNED) ? 0 : 1;
-    return attackers <= defenders;
+bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank) {
+    bool attacked = rank < 6 && BlackHasPawns(node) &&
+                    (BlackPawnGuards(node, file - 1, rank + 1, file, rank) ||
+                     BlackPawnGuards(node, file + 1, rank + 1, file, rank));
+    for (int df = -1; df <= 1 && !attacked; df += 2)
+        if (OnBoard(file + df, rank - 1) && node.At(file + df, rank - 1) == BB) attacked = true;
+    if (!attacked) return false;
+    return !CanWhitePawnCaptureOnSquare(node, file, rank) && !CanWhiteBishopMoveToSquare(node, file, rank) &&
+           !CanFreeWhiteKnightReach(node, file, rank);
 }

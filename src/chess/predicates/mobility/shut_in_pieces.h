@@ -9,16 +9,14 @@
 
 #include "chess/board/board.h"
 
-// 0 when the white man on (file, rank) cannot move: the king without a
-// flight square; a pawn without a legal capture whose square in front is
-// occupied or covered by Black (a push there only loses it); any other piece
-// without a legal move. Non-zero when it can move; 0 for an empty or black square.
-uint8_t TestWhitePieceStuck(TChessboard& node, int file, int rank);
-// An unpinned black pawn diagonally above (file, rank), or a black bishop
-// diagonally below it, covers the square, no white pawn can take there, and
-// (the exchange test) White attacks the square with no more men than Black
-// covers it with.
-bool IsSquareCoveredForBlack(const TChessboard& node, int file, int rank);
+// The white piece on (file, rank) can still move: not when a black pawn right
+// above it is held by a watched black figure or by a black piece that is
+// itself immobile; then the king by its flight squares, any other piece by
+// its legal moves.
+bool IsWhitePieceMobile(TChessboard& node, int file, int rank);
+// A black pawn above or a black bishop right below attacks the square and no
+// white pawn, bishop or knight can take there.
+bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank);
 
 // Black pawns hold (file, rank): a white pawn there that can neither advance
 // nor take, or else (no black officer on the square, rank below 6, Black with

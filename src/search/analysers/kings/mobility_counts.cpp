@@ -22,6 +22,7 @@
 // The plain useful-move test of a black piece belongs to the predicates.
 #include "chess/queries/reach_tests.h"
 #include "search/analysers/candidate/analyser_predicates.h"
+#include "search/heuristics/mobility/safe_black_moves.h"
 #include "search/heuristics/relaxation_predicates.h"
 
 namespace {
@@ -39,50 +40,11 @@ void AddToList(uint8_t* list, int capacity, int square) {
 
 enum class TBlackTest : uint8_t { LegalCaptures, LegalAll, Useful, UsefulAllowingLoss, UsefulPlain };
 
-// The black pawn's move onto `to` (made on `child`) still counts: a capture,
-// no white pawn can take there, fewer than two white pieces reach it, or
-// Black guards it.
-bool IsUsefulBlackPawnStep(const TChessboard& parent, TChessboard& child, const TMove& move) {
-    const int tf = FileOf(move.to), tr = RankOf(move.to);
-    if (parent.m_aBoard[move.to] != EMPTY || FileOf(move.from) != tf) return true;
-    if (!CanWhitePawnCaptureOnSquare(child, tf, tr)) return true;
-    uint8_t reachers[32];
-    const uint8_t n = ListWhiteAttackersOfSquare2(child, tf, tr, reachers);
-    int direct = 0;
-    for (uint8_t i = 0; i < n; ++i)
-        if (!(reachers[i] & FOUND_XRAY)) ++direct;
-    if (direct < 2) return true;
-    return IsSquareAttackedByBlack(child, tf, tr) != 0;
-}
-
-// The shared walk of the two useful-move tests; `enPriseCounts` makes a move
-// that leaves the moved piece en prise useless.
-bool HasUsefulBlackPieceMoveWith(TChessboard& node, int square, bool pawnFlag, bool enPriseCounts) {
-    if (square < 0 || square > 63 || node.m_nPlies == 0 || !IsBlackPiece(node.m_aBoard[square])) return false;
-    const bool pawn = IsBlackPawnCode(node.m_aBoard[square]);
-    TMove moves[32];
-    const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    for (uint8_t i = 0; i < n; ++i) {
-        const TMove m = moves[i];
-        if (pawnFlag && node.m_aBoard[m.to] == EMPTY && FileOf(m.from) == FileOf(m.to)) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = m;
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) continue;
-        if (made < 0) return true;
-        if (GetLastMoveCheckKind(child) != 0 || CanWhiteCaptureBlackQueen(child) ||
-            (enPriseCounts && IsMovedBlackPieceEnPrise(child)) || IsMateInOne(child))
-            continue;
-        if (!pawn || IsUsefulBlackPawnStep(node, child, m)) return true;
-    }
-    return false;
-}
-
 bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
     const bool pawn = IsBlackPawnCode(p.m_aBoard[s]);
     switch (test) {
     case TBlackTest::Useful:
-        return HasUsefulBlackPieceMove(p, s, pawn);
+        return HasGoodBlackMoveFromSquare(p, s, pawn);
     case TBlackTest::UsefulAllowingLoss:
         return HasUsefulBlackPieceMoveAllowingLoss(p, s, false);
     case TBlackTest::UsefulPlain:
@@ -220,14 +182,6 @@ uint8_t CountWhiteOn(TChessboard& w, uint8_t* list, bool figuresOnly) {
 }
 
 } // namespace
-
-bool HasUsefulBlackPieceMove(TChessboard& node, int square, bool pawnFlag) {
-    return HasUsefulBlackPieceMoveWith(node, square, pawnFlag, true);
-}
-
-bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawnFlag) {
-    return HasUsefulBlackPieceMoveWith(node, square, pawnFlag, false);
-}
 
 uint8_t CountUsefullyMobileBlackPieces(TChessboard& node) {
     return CountBlack(node, nullptr, TBlackTest::UsefulPlain, TBlackTest::UsefulPlain);

@@ -14,16 +14,6 @@
 
 #include "chess/board/board.h"
 
-// The black piece on `square` (Black to move) has a useful move: a move that
-// ends White's win on material is useful at once; a move is useless when it
-// gives check, lets White take the black queen, leaves the moved piece en
-// prise or allows a mate in one; any other move of a piece is useful, a pawn's
-// only when it captures, no white pawn can take on its to-square, fewer than
-// two white pieces reach that square, or Black guards it. With `pawnFlag`
-// only captures and diagonal moves are tried.
-bool HasUsefulBlackPieceMove(TChessboard& node, int square, bool pawnFlag);
-// The same without the en-prise test.
-bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawnFlag);
 // The black pieces (king included) with a useful move by the plain per-piece
 // test of the predicates (every move tried), after a White pass on a
 // White-to-move node; the piece that gave the check passed out of counts.

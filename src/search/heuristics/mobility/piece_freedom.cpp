@@ -11,7 +11,7 @@
 #include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/heuristics/mobility/black_piece_immobility.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "search/seasnake/tied_pieces.h"
 
 namespace {
@@ -59,25 +59,6 @@ bool FreesKnight(TChessboard& node, int target) {
 
 } // namespace
 
-bool IsWhitePieceMobile(TChessboard& node, int file, int rank) {
-    if (rank < 6 && IsBlackPawnCode(node.At(file, rank + 1))) {
-        const int above = SquareOf(file, rank + 1);
-        if ((node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && IsSquareCoveredByUnblockFigure(node, above))
-            return false;
-        uint8_t capturers[32];
-        const uint8_t n = ListBlackCapturersOfSquare(node, file, rank + 1, capturers);
-        for (int i = 0; i < n; ++i) {
-            const int s = capturers[i] & FOUND_SQUARE_MASK;
-            const uint8_t code = node.m_aBoard[s];
-            if ((code == BB || code == BR || code == BQ || code == BN) && IsBlackPieceImmobile(node, s, true, true))
-                return false;
-        }
-    }
-    const int square = SquareOf(file, rank);
-    if (node.m_aBoard[square] == WK) return WhiteKingHasEscapeSquare(node) != 0;
-    return CanWhitePieceMove(node, square);
-}
-
 bool IsWhitePieceImmobile(TChessboard& node, int square) {
     if (AreSquaresAroundPieceWhite(node, square)) return true;
     if (node.m_aBoard[square] != WN) return false;
@@ -94,15 +75,6 @@ uint8_t CountImmobileWhitePieces(TChessboard& node) {
         if ((code == WB || code == WR || code == WQ || code == WN) && IsWhitePieceImmobile(node, s)) ++n;
     }
     return n;
-}
-
-bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank) {
-    bool attacked = BlackPawnTakesFromAbove(node, file, rank);
-    for (int df = -1; df <= 1 && !attacked; df += 2)
-        if (OnBoard(file + df, rank - 1) && node.At(file + df, rank - 1) == BB) attacked = true;
-    if (!attacked) return false;
-    return !CanWhitePawnCaptureOnSquare(node, file, rank) && !CanWhiteBishopMoveToSquare(node, file, rank) &&
-           !CanFreeWhiteKnightReach(node, file, rank);
 }
 
 bool IsWhitePawnWithoutContact(const TChessboard& board, int file, int rank) {

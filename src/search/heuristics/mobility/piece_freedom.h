@@ -6,19 +6,11 @@
 
 #include "chess/board/board.h"
 
-// The white piece on (file, rank) can still move: not when a black pawn right
-// above it is held by a watched black figure or by a black piece that is
-// itself immobile; then the king by its flight squares, any other piece by
-// its legal moves.
-bool IsWhitePieceMobile(TChessboard& node, int file, int rank);
 // The white piece on the square is boxed in by its own men, or is a knight
 // every target of which leaves it stuck.
 bool IsWhitePieceImmobile(TChessboard& node, int square);
 // The white bishops, rooks, queens and knights that IsWhitePieceImmobile finds.
 uint8_t CountImmobileWhitePieces(TChessboard& node);
-// A black pawn above or a black bishop right below attacks the square and no
-// white pawn, bishop or knight can take there.
-bool IsSquareLostToBlackPawnOrBishop(const TChessboard& node, int file, int rank);
 // A white pawn stands one rank below (file, rank) with no white piece beside
 // it and no black piece diagonally in front of it, on either side.
 bool IsWhitePawnWithoutContact(const TChessboard& board, int file, int rank);

@@ -16,7 +16,11 @@
 #include "search/analysers/kings/blocked_figures.h"
 #include "search/probes/moved_piece_loss.h"
 
-bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
+namespace {
+
+// The shared walk of the two useful-move tests; `enPriseCounts` makes a move
+// that leaves the moved man en prise (with a strong White reply) a bad one.
+bool GoodBlackMoveWalk(TChessboard& node, int square, bool pawn, bool enPriseCounts) {
     if (node.m_nPlies == 0) return false;
     TMove moves[32];
     const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
@@ -32,7 +36,7 @@ bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
         if (made < 0) return true;
         const bool forcing = q.m_chWhiteCheck >= 0 || CanWhiteCaptureBlackQueen(q);
         if (forcing && !AllWhiteMovesLeaveKingEscape(q)) continue;
-        if (IsMovedBlackPieceEnPrise(q) && !AllWhiteMovesLeaveKingEscape(q)) continue;
+        if (enPriseCounts && IsMovedBlackPieceEnPrise(q) && !AllWhiteMovesLeaveKingEscape(q)) continue;
         if (IsMateInOne(q)) continue;
         if (!isPawn) return true;
         const int tf = move.to & 7, tr = move.to >> 3;
@@ -42,6 +46,16 @@ bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool HasGoodBlackMoveFromSquare(TChessboard& node, int square, bool pawn) {
+    return GoodBlackMoveWalk(node, square, pawn, true);
+}
+
+bool HasUsefulBlackPieceMoveAllowingLoss(TChessboard& node, int square, bool pawn) {
+    return GoodBlackMoveWalk(node, square, pawn, false);
 }
 
 bool AllWhiteMovesLeaveKingEscape(TChessboard& q) {

@@ -68,7 +68,7 @@ TEST(ListShutInWhitePieces, CountsWithOrWithoutTheList) {
     EXPECT_EQ(out[0], Sq("c1"));
 }
 
-TEST(TestWhitePieceStuck, PawnsKingsAndPieces) {
+TEST(IsWhitePieceMobile, PawnsKingsAndPieces) {
     struct Case {
         const char* fen;
         const char* square;
@@ -76,7 +76,7 @@ TEST(TestWhitePieceStuck, PawnsKingsAndPieces) {
     } cases[] = {
         {"4k3/8/8/3p4/3P4/8/8/4K3 w - - 0 1", "d4", 0},  // blocked, nothing to take
         {"4k3/8/8/2pp4/3P4/8/8/4K3 w - - 0 1", "d4", 1}, // takes on c5
-        {"4k3/8/4p3/8/3P4/8/8/4K3 w - - 0 1", "d4", 0},  // d5 only loses the pawn to e6
+        {"4k3/8/4p3/8/3P4/8/8/4K3 w - - 0 1", "d4", 1},  // d5 is a move, though e6 takes there
         {"4k3/8/8/8/3P4/8/8/4K3 w - - 0 1", "d4", 1},    // a free push
         {"4k3/8/8/8/8/8/PP6/RK6 w - - 0 1", "a1", 0},     // the rook walled in by its own men
         {"4k3/8/8/8/8/8/PP6/RK6 w - - 0 1", "b1", 1},     // the king has c1 and c2
@@ -86,18 +86,20 @@ TEST(TestWhitePieceStuck, PawnsKingsAndPieces) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard b;
         FromFen(b, c.fen);
-        EXPECT_EQ(TestWhitePieceStuck(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))) != 0, c.canMove != 0);
+        EXPECT_EQ(IsWhitePieceMobile(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.canMove != 0);
     }
 }
 
-TEST(IsSquareCoveredForBlack, CoverPawnCaptureAndTheExchange) {
+TEST(IsSquareLostToBlackPawnOrBishop, CoverAndWhiteCapturers) {
     struct Case {
         const char* fen;
         bool covered;
     } cases[] = {
         {"4k3/8/2p5/3p4/8/8/8/4K3 w - - 0 1", true},      // c6 covers d5
-        {"4k3/8/2p5/3p4/8/8/8/3RK3 w - - 0 1", true},     // one attacker against one cover
-        {"4k3/8/2p5/3p4/8/8/8/3RK2B w - - 0 1", false},   // two attackers
+        {"4k3/8/2p5/3p4/8/8/8/3RK3 w - - 0 1", true},     // a rook does not count
+        {"4k3/8/2p5/3p4/8/8/8/3RK2B w - - 0 1", false},   // the h1 bishop takes there
+        {"4k3/8/2p5/3p4/5N2/8/8/4K3 w - - 0 1", false},   // the f4 knight takes there
+        {"4k3/8/8/3p4/2b5/8/8/4K3 w - - 0 1", true},      // the c4 bishop right below
         {"4k3/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", false},   // a white pawn takes there
         {"4k3/8/8/3p4/8/8/8/4K3 w - - 0 1", false},       // no cover at all
     };
@@ -105,7 +107,7 @@ TEST(IsSquareCoveredForBlack, CoverPawnCaptureAndTheExchange) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard b;
         FromFen(b, c.fen);
-        EXPECT_EQ(IsSquareCoveredForBlack(b, FileOf(Sq("d5")), RankOf(Sq("d5"))), c.covered);
+        EXPECT_EQ(IsSquareLostToBlackPawnOrBishop(b, FileOf(Sq("d5")), RankOf(Sq("d5"))), c.covered);
     }
 }
 

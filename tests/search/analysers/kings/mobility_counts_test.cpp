@@ -7,6 +7,7 @@
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "search/analysers/kings/mobility_counts.h"
+#include "search/heuristics/mobility/safe_black_moves.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
@@ -152,14 +153,19 @@ TEST(MobilityCounts, UsefulBlackPawnMoves) {
         TSearchFixture fx;
         TChessboard& node = fx.SetRoot(c.fen, 6);
         const TNodeSnapshot snapshot(node);
-        EXPECT_EQ(HasUsefulBlackPieceMove(node, Sq("e5"), c.pawnFlag), c.useful) << c.fen;
+        EXPECT_EQ(HasGoodBlackMoveFromSquare(node, Sq("e5"), c.pawnFlag), c.useful) << c.fen;
         EXPECT_EQ(snapshot.Differences(node), "") << c.fen;
     }
-    // A knight move that leaves the knight en prise is useless, unless the loss is allowed.
+    // A knight move that leaves the knight en prise is bad only when White, by
+    // taking it or otherwise, then leaves the black king without an escape;
+    // with the loss allowed it stays useful.
     TSearchFixture fx;
-    TChessboard& knight = fx.SetRoot("7k/8/8/8/8/8/1R6/n6K b - - 0 1", 6);
-    EXPECT_FALSE(HasUsefulBlackPieceMove(knight, Sq("a1"), false));
-    EXPECT_TRUE(HasUsefulBlackPieceMoveAllowingLoss(knight, Sq("a1"), false));
+    TChessboard& boxed = fx.SetRoot("7k/5Kpp/8/8/8/8/8/n2B4 b - - 0 1", 6);
+    EXPECT_FALSE(HasGoodBlackMoveFromSquare(boxed, Sq("a1"), false));
+    EXPECT_TRUE(HasUsefulBlackPieceMoveAllowingLoss(boxed, Sq("a1"), false));
+    TSearchFixture fx2;
+    TChessboard& free = fx2.SetRoot("7k/8/8/8/8/8/1R6/n6K b - - 0 1", 6);
+    EXPECT_TRUE(HasGoodBlackMoveFromSquare(free, Sq("a1"), false));
 }
 
 TEST(MobilityCounts, MobileWhiteFiguresWithoutTheInCheckBranch) {

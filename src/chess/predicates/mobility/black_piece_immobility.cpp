@@ -1,4 +1,4 @@
-#include "search/heuristics/mobility/black_piece_immobility.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
