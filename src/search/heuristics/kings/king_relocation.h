@@ -38,8 +38,8 @@ constexpr int8_t ROUTE_MARK_UNLESS_PAWN = -1;
 // the search was told to stop, or a square is off the board. Where two or
 // more marked squares could serve as the second square, the first after
 // which Black has no checking move replaces the one found.
-int FindWhiteKingRouteOverMarks(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
-                                const int8_t* marks, uint8_t* route, const TKingRouteCache* cache);
+int FindWhiteKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
+                       const int8_t* marks, uint8_t* route, const TKingRouteCache* cache);
 
 // The black pawns on the first `count` of `squares`, or next to them, on
 // allowed squares (allowed[square] non-zero), whose file below them first
