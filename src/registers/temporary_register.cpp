@@ -128,6 +128,7 @@ template <int N> TTemporaryChessboardRegister<N>::~TTemporaryChessboardRegister(
 template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, const uint8_t* board, uint32_t hash) {
     auto hold = m_StoreLock.LockShared();
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
+    auto shardHold = ShardLock(hash).LockShared();
     const TMateCounts* c = m_Store.Lookup(board, hash);
     if (!c) return REG_UNKNOWN;
     if (c->m_nNoMate != 0 && plies <= c->m_nNoMate) return REG_NO_MATE;
@@ -141,6 +142,7 @@ template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash) {
     auto hold = m_StoreLock.LockShared();
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
+    auto shardHold = ShardLock(hash).LockShared();
     const TMateCounts* c = m_Store.Lookup(board, hash);
     if (!c) return REG_UNKNOWN;
     if (c->m_nNoMate != 0 && plies <= c->m_nNoMate) return REG_NO_MATE;
@@ -156,7 +158,9 @@ uint8_t TTemporaryChessboardRegister<N>::FindBounded(uint16_t plies, uint16_t bo
 template <int N> bool TTemporaryChessboardRegister<N>::GetCounts(const uint8_t* board, TMateCounts& counts) {
     auto hold = m_StoreLock.LockShared();
     if (!m_Store.m_pBuckets) return false;
-    const TMateCounts* c = m_Store.Lookup(board, GetChessboardHash(board));
+    const uint32_t hash = GetChessboardHash(board);
+    auto shardHold = ShardLock(hash).LockShared();
+    const TMateCounts* c = m_Store.Lookup(board, hash);
     if (c) counts = *c;
     return c != nullptr;
 }
@@ -164,8 +168,9 @@ template <int N> bool TTemporaryChessboardRegister<N>::GetCounts(const uint8_t* 
 template <int N>
 void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate,
                                                  TCoherence coherence, std::string* message) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = m_StoreLock.LockShared();
     if (!m_Store.m_pBuckets) return;
+    auto shardHold = ShardLock(hash).Lock();
     if (TMateCounts* c = m_Store.Lookup(board, hash)) {
         if (isMate) {
             if constexpr (N == 0) {
@@ -296,6 +301,7 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
 template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bool keep) {
     auto hold = m_StoreLock.Lock();
     bool emptied = !m_Store.m_pBuckets || std::bit_ceil(std::max<uint32_t>(count, 1)) != m_Store.m_nBucketCount || !keep;
+    if (!m_pShardLocks) m_pShardLocks = std::make_unique<TSpinLock[]>(STORE_SHARDS);
     m_Store.Resize(count, keep);
     if (emptied) m_nItems.store(0, std::memory_order_relaxed);
 }
@@ -322,7 +328,7 @@ void TTemporaryChessboardRegister<N>::ClearStore(bool keepArray, std::atomic<uin
 
 template <int N>
 bool TTemporaryChessboardRegister<N>::SaveExact(std::FILE* file, uint64_t limit, uint64_t& written, uint16_t level) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = m_StoreLock.Lock();
     for (uint32_t b = 0; b < m_Store.m_nBucketCount; ++b) {
         bool full = false;
         auto visit = [&](const uint8_t* board, const TMateCounts& c) {
@@ -342,7 +348,7 @@ bool TTemporaryChessboardRegister<N>::SaveExact(std::FILE* file, uint64_t limit,
 
 template <int N>
 bool TTemporaryChessboardRegister<N>::SerializeExact(uint8_t* buffer, uint64_t size, uint64_t& written, uint16_t level) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = m_StoreLock.Lock();
     bool stop = false;
     for (uint32_t b = 0; b < m_Store.m_nBucketCount && !stop; ++b) {
         auto visit = [&](const uint8_t* board, const TMateCounts& c) {
@@ -364,6 +370,7 @@ template <int N> void TTemporaryChessboardRegister<N>::SwapStore(TTemporaryChess
     std::swap(m_Store.m_pBuckets, other.m_Store.m_pBuckets);
     std::swap(m_Store.m_nBucketCount, other.m_Store.m_nBucketCount);
     std::swap(m_Store.m_nCleanupCursor, other.m_Store.m_nCleanupCursor);
+    std::swap(m_pShardLocks, other.m_pShardLocks);
     uint32_t items = m_nItems.load(std::memory_order_relaxed);
     m_nItems.store(other.m_nItems.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.m_nItems.store(items, std::memory_order_relaxed);

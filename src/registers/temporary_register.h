@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -133,11 +134,24 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
 
     void SwapStore(TTemporaryChessboardRegister& other);
 
+    // Look-ups and insertions hold the store lock shared and the lock of the
+    // board's shard (its bucket index modulo the shard count) shared or
+    // exclusively, so that a store stalls only the probes of its own shard;
+    // sizing, clearing and walks of the whole store hold the store lock
+    // exclusively and so exclude them all.
+    static constexpr uint32_t STORE_SHARDS = 64;
+
     TRegisterCombinedMap m_Store;
     std::atomic<uint32_t> m_nItems{0};
     TSpinLock m_StoreLock;
+    // Allocated with the first bucket array, so that an idle store costs nothing.
+    std::unique_ptr<TSpinLock[]> m_pShardLocks;
 
   private:
+    // The bucket count is steady while the store lock is held.
+    TSpinLock& ShardLock(uint32_t hash) {
+        return m_pShardLocks[(hash & (m_Store.m_nBucketCount - 1)) & (STORE_SHARDS - 1)];
+    }
     enum class TCoherence { Repair, Report, Keep };
     // Inserts or merges; a message for the user (Report) comes back in `message`.
     void InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate, TCoherence coherence,

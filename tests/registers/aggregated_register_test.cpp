@@ -194,6 +194,82 @@ TEST(AggregatedConcurrency, NoEntryIsLostAndNoAnswerIsForAnotherBoard) {
         }
 }
 
+// Many threads store and probe one register at once, a few buckets deep so
+// that arrays turn into maps under the readers. Every board has a true mate
+// length: mates are stored at it or above, no-mates below it, so every answer
+// given during the run can be checked against the truth, and the counts left
+// at the end must equal those of the same stores made on one thread.
+TEST(AggregatedConcurrency, EveryProbeAgreesWithTheOneThreadedReference) {
+    constexpr int THREADS = 8, BOARDS = 600, STEPS = 6000;
+    auto board = [](int i) { return RegisterBoard(uint32_t(i) * 2246822519u + 17); };
+    auto mateLength = [](int i) { return uint16_t(3 + 2 * (i % 9)); };
+    // The store a thread makes at one step: board, plies and whether it mates.
+    struct TStore {
+        int m_nBoard;
+        uint16_t m_nPlies;
+        bool m_bMate;
+    };
+    auto storeAt = [&](int t, int step) {
+        uint32_t x = uint32_t(t * 7919 + step) * 2654435761u;
+        // Boards at and above BOARDS - 50 are never stored: they must stay unknown.
+        int i = int((x >> 8) % (BOARDS - 50));
+        uint16_t length = mateLength(i);
+        bool mate = (x & 3) != 0;
+        uint16_t plies = mate ? uint16_t(length + 2 * ((x >> 4) % 3)) : uint16_t(1 + 2 * ((x >> 4) % (length / 2)));
+        return TStore{i, plies, mate};
+    };
+    auto fresh = [](TAggregatedTemporaryChessboardRegister& r) {
+        r.SetCapacity(16, true);
+        r.m_nCapacity = 1000000;
+    };
+    TAggregatedTemporaryChessboardRegister reference;
+    fresh(reference);
+    for (int t = 0; t < THREADS; ++t)
+        for (int step = 0; step < STEPS; ++step) {
+            TStore s = storeAt(t, step);
+            reference.Add(s.m_nPlies, board(s.m_nBoard), s.m_bMate);
+        }
+
+    TAggregatedTemporaryChessboardRegister reg;
+    fresh(reg);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            for (int step = 0; step < STEPS; ++step) {
+                TStore s = storeAt(t, step);
+                TChessboard b = board(s.m_nBoard);
+                reg.Add(s.m_nPlies, b, s.m_bMate);
+                // Two probes after each store, of boards stored or not.
+                for (int k = 0; k < 2; ++k) {
+                    int i = int((uint32_t(step * 31 + t * 101 + k * 977) * 40503u >> 4) % BOARDS);
+                    TChessboard p = board(i);
+                    const uint32_t hash = GetChessboardHash(p.m_aBoard);
+                    const uint16_t plies = uint16_t(1 + 2 * (step % 12));
+                    const uint8_t r = reg.Find(plies, p.m_aBoard, 0, 0, hash);
+                    const bool mates = plies >= mateLength(i);
+                    if (r == REG_MATE ? !mates : r == REG_NO_MATE ? mates : r != REG_UNKNOWN) ++wrong;
+                    if (i >= BOARDS - 50 && r != REG_UNKNOWN) ++wrong;
+                    const uint8_t rb = reg.FindBounded(plies, 1, p.m_aBoard, 0, 0, hash);
+                    if (rb == REG_MATE ? !mates : rb == REG_NO_MATE ? mates : rb == REG_MATE_LONGER ? false : rb != REG_UNKNOWN)
+                        ++wrong;
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(reg.GetElementsIn(), reference.GetElementsIn());
+    for (int i = 0; i < BOARDS; ++i) {
+        TChessboard b = board(i);
+        TMateCounts want{}, got{};
+        const bool known = reference.GetCounts(b.m_aBoard, want);
+        ASSERT_EQ(reg.GetCounts(b.m_aBoard, got), known) << i;
+        if (!known) continue;
+        EXPECT_EQ(got.m_nMate, want.m_nMate) << i;
+        EXPECT_EQ(got.m_nNoMate, want.m_nNoMate) << i;
+    }
+}
+
 } // namespace
 
 }  // namespace registers_aggregated_register_test

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,33 @@ TEST(SpinLock, CountsStayExactUnderContention) {
     EXPECT_EQ(counter, writes);
     EXPECT_EQ(lock.m_nSharedHolders.load(), 0);
     EXPECT_EQ(lock.m_nWaitingWriters.load(), 0);
+}
+
+// Readers on many threads must never see a writer's two words half written,
+// and a writer must never wait for ever on the readers' counts.
+TEST(SpinLock, ManyReadersNeverSeeAHalfWrite) {
+    TSpinLock lock;
+    long first = 0, second = 0;
+    std::atomic<long> torn{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20000; ++i) {
+                if (i % 50 == t) {
+                    auto hold = lock.Lock();
+                    ++first;
+                    ++second;
+                } else {
+                    auto hold = lock.LockShared();
+                    if (first != second) ++torn;
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(first, 8 * 400);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(lock.m_nSharedHolders.load(), 0);
 }
 
 } // namespace
