@@ -165,7 +165,9 @@ TEST_F(MouseClicks, InAGameTheEngineAnswersAMomentAfterTheMove) {
     Drag(SquareX(h1), SquareY(h1), SquareX(h7), SquareY(h7));
     ASSERT_NE(GetShownBoard(), Problem().GetStartBoard());
     ASSERT_EQ(asked, 1);
-    EXPECT_GE(askedAt - dropped, std::chrono::milliseconds(200));
+    // The wait is counted in whole milliseconds of the tick counter, so the
+    // clock here may see up to one millisecond less.
+    EXPECT_GE(askedAt - dropped, std::chrono::milliseconds(199));
     Problem().m_nType = 1;
 }
 
