@@ -9,6 +9,8 @@
 # solved twice: the figures come from a run without it, the passes from a run
 # with it (the same limit; a key the logged run did not reach shows "-").
 # Usage: bench/solve_long.sh [threads, default 1] [seconds per problem, default 60] [table]
+# BRENVOLT_LONG_PASSES=0 leaves the logged runs out (the passes column shows
+# "-"): the figures are the same and the benchmark takes half the time.
 # The console runner is taken from $BRENVOLT_BUILD (default build/release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +22,7 @@ if [ ! -x "$build/brenvolt" ] || [ -z "${BRENVOLT_BUILD:-}" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS=slow >/dev/null
   cmake --build "$build" -j3 --target brenvolt >/dev/null
 fi
-program="$PWD/$build/brenvolt"
+program="$(cd "$build" && pwd)/brenvolt"
 work="$(mktemp -d)"
 # Benchmarks run offline: no online tablebase lookups, whatever the defaults.
 printf '[chess]\nLichessLevels=-1\n' >"$work/options.ini"
@@ -42,8 +44,10 @@ for id in $(awk '$2 ~ /^#[0-9]+$/ { print $1 }' "$work/long.cp"); do
   (cd "$dir" && "$program" --options "$work/options.ini" --all --threads "$threads" --time-limit "$limit" --id "$id" --nodes \
       "$work/long.cp" >out.txt 2>err.txt) || true
   end=$(date +%s%N)
-  (cd "$dir" && "$program" --options "$work/options.ini" --all --threads "$threads" --time-limit "$limit" --id "$id" --log-moves \
-      "$work/long.cp" >/dev/null 2>&1) || true
+  if [ "${BRENVOLT_LONG_PASSES:-1}" != 0 ]; then
+    (cd "$dir" && "$program" --options "$work/options.ini" --all --threads "$threads" --time-limit "$limit" --id "$id" --log-moves \
+        "$work/long.cp" >/dev/null 2>&1) || true
+  fi
   ms=$(( (end - start) / 1000000 ))
   total_ms=$((total_ms + ms))
   count=$((count + 1))
