@@ -39,11 +39,11 @@ uint8_t TAggregatedTemporaryChessboardRegister::Find(uint16_t plies, const uint8
 uint8_t TAggregatedTemporaryChessboardRegister::Find(uint16_t plies, const uint8_t* board, uint32_t lo, uint32_t hi,
                                                      uint32_t hash) {
     auto hold = m_RegisterLock.LockShared();
-    uint8_t r = TTemporaryChessboardRegister<0>::Find(plies, board, hash);
+    uint8_t r = FindInSteadyStore(plies, board, hash);
     if (r != REG_UNKNOWN || m_Subregisters.empty()) return r;
     TSubregister* sub = Subregister(SubregisterKey(lo, hi));
     if (!sub) return REG_UNKNOWN;
-    return sub->Find(plies, board, hash) == REG_NO_MATE ? uint8_t(REG_DOUBTFUL) : uint8_t(REG_UNKNOWN);
+    return sub->FindInSteadyStore(plies, board, hash) == REG_NO_MATE ? uint8_t(REG_DOUBTFUL) : uint8_t(REG_UNKNOWN);
 }
 
 uint8_t TAggregatedTemporaryChessboardRegister::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board,
@@ -54,11 +54,11 @@ uint8_t TAggregatedTemporaryChessboardRegister::FindBounded(uint16_t plies, uint
 uint8_t TAggregatedTemporaryChessboardRegister::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board,
                                                             uint32_t lo, uint32_t hi, uint32_t hash) {
     auto hold = m_RegisterLock.LockShared();
-    uint8_t r = TTemporaryChessboardRegister<0>::FindBounded(plies, bound, board, hash);
+    uint8_t r = FindBoundedInSteadyStore(plies, bound, board, hash);
     if (r != REG_UNKNOWN || m_Subregisters.empty()) return r;
     TSubregister* sub = Subregister(SubregisterKey(lo, hi));
     if (!sub) return REG_UNKNOWN;
-    return sub->Find(plies, board, hash) == REG_NO_MATE ? uint8_t(REG_DOUBTFUL) : uint8_t(REG_UNKNOWN);
+    return sub->FindInSteadyStore(plies, board, hash) == REG_NO_MATE ? uint8_t(REG_DOUBTFUL) : uint8_t(REG_UNKNOWN);
 }
 
 uint8_t TAggregatedTemporaryChessboardRegister::FindInSubregister(uint16_t plies, uint16_t bound, const uint8_t* board,
@@ -66,7 +66,7 @@ uint8_t TAggregatedTemporaryChessboardRegister::FindInSubregister(uint16_t plies
     auto hold = m_RegisterLock.LockShared();
     TSubregister* sub = Subregister(SubregisterKey(lo, hi));
     if (!sub) return REG_DOUBTFUL;
-    uint8_t r = sub->FindBounded(plies, bound, board, GetChessboardHash(board));
+    uint8_t r = sub->FindBoundedInSteadyStore(plies, bound, board, GetChessboardHash(board));
     return r == REG_UNKNOWN ? uint8_t(REG_DOUBTFUL) : r;
 }
 
@@ -181,14 +181,15 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveUnreferencedDoubtful() {
 uint32_t TAggregatedTemporaryChessboardRegister::RemoveNMovers(uint16_t n) {
     WriteRegisterInfoLog("TAggregatedTemporaryChessboardRegister::RemoveNMovers start.", n, 0);
     WriteRegisterInfoLog("TTemporaryChessboardRegister::RemoveNMovers start.", n, 0);
+    // The register lock first: the look-ups hold it, not the store locks.
+    auto hold = m_RegisterLock.Lock();
     uint32_t removed;
     {
-        auto hold = m_StoreLock.Lock();
+        auto storeHold = m_StoreLock.Lock();
         removed = TTemporaryChessboardRegister<0>::RemoveNMovers(n, n);
         m_nItems.fetch_sub(std::min(removed, m_nItems.load(std::memory_order_relaxed)), std::memory_order_relaxed);
         WriteRegisterInfoLog("TTemporaryChessboardRegister::RemoveNMovers complete.", n, 0);
     }
-    auto hold = m_RegisterLock.Lock();
     // Sub-registers keep their refutations two plies longer.
     const uint16_t maxNoMate = n < 2 ? 0 : uint16_t(n - 2);
     for (auto& [key, sub] : m_Subregisters) {

@@ -127,6 +127,11 @@ template <int N> TTemporaryChessboardRegister<N>::~TTemporaryChessboardRegister(
 
 template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, const uint8_t* board, uint32_t hash) {
     auto hold = m_StoreLock.LockShared();
+    return FindInSteadyStore(plies, board, hash);
+}
+
+template <int N>
+uint8_t TTemporaryChessboardRegister<N>::FindInSteadyStore(uint16_t plies, const uint8_t* board, uint32_t hash) {
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
     auto shardHold = ShardLock(hash).LockShared();
     const TMateCounts* c = m_Store.Lookup(board, hash);
@@ -141,6 +146,12 @@ template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, c
 template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash) {
     auto hold = m_StoreLock.LockShared();
+    return FindBoundedInSteadyStore(plies, bound, board, hash);
+}
+
+template <int N>
+uint8_t TTemporaryChessboardRegister<N>::FindBoundedInSteadyStore(uint16_t plies, uint16_t bound, const uint8_t* board,
+                                                                 uint32_t hash) {
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
     auto shardHold = ShardLock(hash).LockShared();
     const TMateCounts* c = m_Store.Lookup(board, hash);
