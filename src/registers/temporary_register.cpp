@@ -182,7 +182,20 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
     auto hold = m_StoreLock.LockShared();
     if (!m_Store.m_pBuckets) return;
     auto shardHold = ShardLock(hash).Lock();
-    if (TMateCounts* c = m_Store.Lookup(board, hash)) {
+    uintptr_t& word = m_Store.BucketOf(hash);
+    // A map bucket is walked once: the place found serves the look-up and
+    // the insertion, so that the shard's readers wait half as long.
+    const TChessboardRegisterItem item = TChessboardRegisterItem::FromBoard(board);
+    TRegisterCombinedMap::TBucketMap::iterator place{};
+    TMateCounts* c = nullptr;
+    if (word && TRegisterCombinedMap::IsMap(word)) {
+        auto* map = TRegisterCombinedMap::AsMap(word);
+        place = map->lower_bound(item);
+        if (place != map->end() && place->first == item) c = &place->second;
+    } else {
+        c = m_Store.Lookup(board, hash);
+    }
+    if (c) {
         if (isMate) {
             if constexpr (N == 0) {
                 if (c->m_nMate == 0 || plies < c->m_nMate) c->m_nMate = plies;
@@ -205,9 +218,8 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
         return;
     }
     TMateCounts fresh = isMate ? TMateCounts{plies, 0} : TMateCounts{0, plies};
-    uintptr_t& word = m_Store.BucketOf(hash);
-    if (word && !TRegisterCombinedMap::IsMap(word) &&
-        TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM) {
+    const bool wasMap = word && TRegisterCombinedMap::IsMap(word);
+    if (word && !wasMap && TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM) {
         size_t held = TRegisterCombinedMap::BucketSize(word);
         try {
             TRegisterCombinedMap::ConvertBucketToMap(word);
@@ -221,8 +233,10 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
         array->m_nCount = 0;
         word = reinterpret_cast<uintptr_t>(array);
     }
-    if (TRegisterCombinedMap::IsMap(word)) {
-        TRegisterCombinedMap::AsMap(word)->emplace(TChessboardRegisterItem::FromBoard(board), fresh);
+    if (wasMap) {
+        TRegisterCombinedMap::AsMap(word)->emplace_hint(place, item, fresh);
+    } else if (TRegisterCombinedMap::IsMap(word)) {
+        TRegisterCombinedMap::AsMap(word)->emplace(item, fresh);
     } else {
         auto* array = TRegisterCombinedMap::AsArray(word);
         TRegisterBucketEntry& e = array->m_aEntries[array->m_nCount++];
