@@ -165,7 +165,7 @@ void BM_LZWUnpackAll(benchmark::State& state) {
 
 const int CORES = int(platform::LogicalProcessorCount());
 
-BENCHMARK(BM_RegisterFind)->Threads(1)->Threads(CORES)->UseRealTime();
+BENCHMARK(BM_RegisterFind)->Threads(1)->Threads(8)->Threads(CORES)->UseRealTime();
 BENCHMARK(BM_BoardAndHash);
 BENCHMARK(BM_RegisterAdd)->Threads(1)->Threads(CORES)->UseRealTime()->Iterations(1 << 20);
 BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -30,6 +30,16 @@ TAggregatedTemporaryChessboardRegister::TSubregister* TAggregatedTemporaryChessb
     return it == m_Subregisters.end() ? nullptr : it->second.get();
 }
 
+TSpinLock::TExclusiveGuard TAggregatedTemporaryChessboardRegister::LockRegister() {
+    auto hold = m_RegisterLock.Lock();
+    WaitForReaders();
+    return hold;
+}
+
+void TAggregatedTemporaryChessboardRegister::WaitForReaders() {
+    if (TSpinLockReaders* readers = m_pReaders.load(std::memory_order_acquire)) readers->WaitForReaders();
+}
+
 // ---------------------------------------------------------------- look-ups
 
 uint8_t TAggregatedTemporaryChessboardRegister::Find(uint16_t plies, const uint8_t* board, uint32_t lo, uint32_t hi) {
@@ -38,12 +48,12 @@ uint8_t TAggregatedTemporaryChessboardRegister::Find(uint16_t plies, const uint8
 
 uint8_t TAggregatedTemporaryChessboardRegister::Find(uint16_t plies, const uint8_t* board, uint32_t lo, uint32_t hi,
                                                      uint32_t hash) {
-    auto hold = m_RegisterLock.LockShared();
-    uint8_t r = TTemporaryChessboardRegister<0>::Find(plies, board, hash);
+    auto hold = ShareRegister();
+    uint8_t r = FindInSteadyStore(plies, board, hash);
     if (r != REG_UNKNOWN || m_Subregisters.empty()) return r;
     TSubregister* sub = Subregister(SubregisterKey(lo, hi));
     if (!sub) return REG_UNKNOWN;
-    return sub->Find(plies, board, hash) == REG_NO_MATE ? uint8_t(REG_DOUBTFUL) : uint8_t(REG_UNKNOWN);
+    return sub->FindInSteadyStore(plies, board, hash) == REG_NO_MATE ? uint8_t(REG_DOUBTFUL) : uint8_t(REG_UNKNOWN);
 }
 
 uint8_t TAggregatedTemporaryChessboardRegister::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board,
@@ -53,20 +63,20 @@ uint8_t TAggregatedTemporaryChessboardRegister::FindBounded(uint16_t plies, uint
 
 uint8_t TAggregatedTemporaryChessboardRegister::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board,
                                                             uint32_t lo, uint32_t hi, uint32_t hash) {
-    auto hold = m_RegisterLock.LockShared();
-    uint8_t r = TTemporaryChessboardRegister<0>::FindBounded(plies, bound, board, hash);
+    auto hold = ShareRegister();
+    uint8_t r = FindBoundedInSteadyStore(plies, bound, board, hash);
     if (r != REG_UNKNOWN || m_Subregisters.empty()) return r;
     TSubregister* sub = Subregister(SubregisterKey(lo, hi));
     if (!sub) return REG_UNKNOWN;
-    return sub->Find(plies, board, hash) == REG_NO_MATE ? uint8_t(REG_DOUBTFUL) : uint8_t(REG_UNKNOWN);
+    return sub->FindInSteadyStore(plies, board, hash) == REG_NO_MATE ? uint8_t(REG_DOUBTFUL) : uint8_t(REG_UNKNOWN);
 }
 
 uint8_t TAggregatedTemporaryChessboardRegister::FindInSubregister(uint16_t plies, uint16_t bound, const uint8_t* board,
                                                                   uint32_t lo, uint32_t hi) {
-    auto hold = m_RegisterLock.LockShared();
+    auto hold = ShareRegister();
     TSubregister* sub = Subregister(SubregisterKey(lo, hi));
     if (!sub) return REG_DOUBTFUL;
-    uint8_t r = sub->FindBounded(plies, bound, board, GetChessboardHash(board));
+    uint8_t r = sub->FindBoundedInSteadyStore(plies, bound, board, GetChessboardHash(board));
     return r == REG_UNKNOWN ? uint8_t(REG_DOUBTFUL) : r;
 }
 
@@ -129,7 +139,7 @@ void TAggregatedTemporaryChessboardRegister::AddToSubregister(uint16_t plies, co
             fresh->m_pOwner = this;
             fresh->InsertBoard(plies, board, !isDoubtful);
             {
-                auto hold = m_RegisterLock.Lock();
+                auto hold = LockRegister();
                 m_Subregisters.emplace(key, std::move(fresh));
             }
             m_nDoubtfulItems.fetch_add(1, std::memory_order_relaxed);
@@ -142,7 +152,7 @@ void TAggregatedTemporaryChessboardRegister::AddToSubregister(uint16_t plies, co
 // ---------------------------------------------------------------- references and removal
 
 void TAggregatedTemporaryChessboardRegister::AddDoubtfulReference(uint32_t lo, uint32_t hi) {
-    auto hold = m_RegisterLock.Lock();
+    auto hold = LockRegister();
     ++m_DoubtfulReferences[SubregisterKey(lo, hi)];
 }
 
@@ -162,14 +172,14 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveDoubtfulLocked(int64_t ke
 
 uint32_t TAggregatedTemporaryChessboardRegister::RemoveDoubtful(uint32_t lo, uint32_t hi) {
     WriteRegisterInfoLog("RemoveDoubtful start.", int32_t(lo), int32_t(hi));
-    auto hold = m_RegisterLock.Lock();
+    auto hold = LockRegister();
     uint32_t removed = RemoveDoubtfulLocked(SubregisterKey(lo, hi), lo, hi);
     WriteRegisterInfoLog("RemoveDoubtful complete.", int32_t(lo), int32_t(hi));
     return removed;
 }
 
 uint32_t TAggregatedTemporaryChessboardRegister::RemoveUnreferencedDoubtful() {
-    auto hold = m_RegisterLock.Lock();
+    auto hold = LockRegister();
     uint32_t removed = 0;
     for (auto& [key, count] : m_DoubtfulReferences) {
         if (count != 0) continue;
@@ -181,14 +191,15 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveUnreferencedDoubtful() {
 uint32_t TAggregatedTemporaryChessboardRegister::RemoveNMovers(uint16_t n) {
     WriteRegisterInfoLog("TAggregatedTemporaryChessboardRegister::RemoveNMovers start.", n, 0);
     WriteRegisterInfoLog("TTemporaryChessboardRegister::RemoveNMovers start.", n, 0);
+    // The register lock first: the look-ups hold it, not the store locks.
+    auto hold = LockRegister();
     uint32_t removed;
     {
-        auto hold = m_StoreLock.Lock();
+        auto storeHold = m_StoreLock.Lock();
         removed = TTemporaryChessboardRegister<0>::RemoveNMovers(n, n);
         m_nItems.fetch_sub(std::min(removed, m_nItems.load(std::memory_order_relaxed)), std::memory_order_relaxed);
         WriteRegisterInfoLog("TTemporaryChessboardRegister::RemoveNMovers complete.", n, 0);
     }
-    auto hold = m_RegisterLock.Lock();
     // Sub-registers keep their refutations two plies longer.
     const uint16_t maxNoMate = n < 2 ? 0 : uint16_t(n - 2);
     for (auto& [key, sub] : m_Subregisters) {
@@ -221,7 +232,7 @@ void TAggregatedTemporaryChessboardRegister::EmptySomeDataWhenRegisterFull(bool 
         if (int64_t(removed) < capacity / 3) {
             // From now on results of 3 plies or fewer are not stored.
             m_bStoreShortResults.store(0, std::memory_order_relaxed);
-            auto hold = m_RegisterLock.Lock();
+            auto hold = LockRegister();
             for (auto& [key, sub] : m_Subregisters) sub->m_bStoreShortResults.store(0, std::memory_order_relaxed);
         }
     }
@@ -252,7 +263,7 @@ void TAggregatedTemporaryChessboardRegister::EmptySomeDataWhenRegisterFull(bool 
 // ---------------------------------------------------------------- sizing
 
 void TAggregatedTemporaryChessboardRegister::Clear(int8_t which, bool noRepaint) {
-    auto hold = m_RegisterLock.Lock();
+    auto hold = LockRegister();
     if (which >= 0) ClearStore(which != 0, nullptr, noRepaint);
     if (which <= 0) {
         for (auto& [key, sub] : m_Subregisters) sub->ClearStore(false, &m_nDoubtfulItems, noRepaint);
@@ -262,7 +273,13 @@ void TAggregatedTemporaryChessboardRegister::Clear(int8_t which, bool noRepaint)
 }
 
 void TAggregatedTemporaryChessboardRegister::SetCapacity(uint32_t bucketCount, bool keep) {
-    auto hold = m_RegisterLock.Lock();
+    auto hold = LockRegister();
+    // Published under the exclusive hold: a reader that sees the slots sees
+    // the lock taken and waits for it.
+    if (!m_pReadersOwner) {
+        m_pReadersOwner = std::make_unique<TSpinLockReaders>();
+        m_pReaders.store(m_pReadersOwner.get(), std::memory_order_release);
+    }
     const bool changed = !m_Store.m_pBuckets || std::bit_ceil(std::max<uint32_t>(bucketCount, 1)) != m_Store.m_nBucketCount;
     m_nSubregisterBucketCount = bucketCount;
     Resize(bucketCount, keep);
@@ -271,6 +288,9 @@ void TAggregatedTemporaryChessboardRegister::SetCapacity(uint32_t bucketCount, b
 }
 
 void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboardRegister& other) {
+    // The callers hold the register lock but cannot know the reader slots.
+    WaitForReaders();
+    other.WaitForReaders();
     SwapRegisterFields(other);
     SwapTemporaryContents(other);
     std::swap(m_nLastCleanupTick, other.m_nLastCleanupTick);

@@ -89,6 +89,20 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
     uint32_t m_nSubregisterBucketCount = 0;
 
   private:
+    // The register lock's holds. Look-ups hold it shared through the reader
+    // slots (once the register is sized); every exclusive hold taken here
+    // waits for the readers in the slots.
+    [[nodiscard]] TSpinLockReaders::TGuard ShareRegister() {
+        return TSpinLockReaders::LockShared(m_pReaders.load(std::memory_order_acquire), m_RegisterLock);
+    }
+    [[nodiscard]] TSpinLock::TExclusiveGuard LockRegister();
+    // With the register lock held exclusively by this thread or another
+    // caller, or with no search running: lets the look-ups in flight finish.
+    void WaitForReaders();
+
+    std::unique_ptr<TSpinLockReaders> m_pReadersOwner;
+    std::atomic<TSpinLockReaders*> m_pReaders{nullptr};
+
     uint32_t RemoveDoubtfulLocked(int64_t key, uint32_t lo, uint32_t hi);
     int64_t FreeSpace() const {
         return int64_t(m_nCapacity.load(std::memory_order_relaxed)) - int64_t(GetElementsIn());

@@ -81,3 +81,22 @@ void TSpinLock::AcquireShared() {
         while (m_nLocked.load(std::memory_order_relaxed) > 0) platform::YieldThread();
     }
 }
+
+TSpinLockReaders::TGuard TSpinLockReaders::LockShared(TSpinLockReaders* readers, TSpinLock& lock) {
+    if (readers) {
+        std::atomic<int32_t>& slot = readers->m_aSlots[platform::CurrentThreadOrdinal() % SLOTS].m_nReaders;
+        // Counted first, then the lock read: an exclusive acquirer exchanges
+        // the lock word first, then reads the slots, so one of the two sees
+        // the other (both sequentially consistent).
+        slot.fetch_add(1, std::memory_order_seq_cst);
+        if (lock.m_nLocked.load(std::memory_order_seq_cst) == 0) return TGuard(&slot, nullptr);
+        slot.fetch_sub(1, std::memory_order_release);
+    }
+    lock.AcquireShared();
+    return TGuard(nullptr, &lock);
+}
+
+void TSpinLockReaders::WaitForReaders() {
+    for (TSlot& slot : m_aSlots)
+        WaitWhile([&slot] { return slot.m_nReaders.load(std::memory_order_seq_cst) > 0; });
+}

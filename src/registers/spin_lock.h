@@ -69,3 +69,51 @@ class TSpinLock {
   private:
     bool TryAcquire(int32_t self);
 };
+
+// Shared holds of one TSpinLock counted apart from its words, in slots on
+// cache lines of their own chosen by the thread, so that the look-ups of many
+// threads do not pass one line back and forth. A reader counts itself in its
+// slot and goes on while the lock has no exclusive holder; otherwise it
+// takes the lock shared as usual. Every exclusive holder of the lock must
+// call WaitForReaders after its acquire, before it changes what the readers
+// read.
+class TSpinLockReaders {
+  public:
+    static constexpr uint32_t SLOTS = 16;
+
+    // A shared hold: in a slot, or of the lock itself.
+    class TGuard {
+      public:
+        TGuard(std::atomic<int32_t>* slot, TSpinLock* lock) : m_pSlot(slot), m_pLock(lock) {}
+        TGuard(TGuard&& other) noexcept : m_pSlot(other.m_pSlot), m_pLock(other.m_pLock) {
+            other.m_pSlot = nullptr;
+            other.m_pLock = nullptr;
+        }
+        TGuard(const TGuard&) = delete;
+        TGuard& operator=(const TGuard&) = delete;
+        ~TGuard() {
+            if (m_pSlot) m_pSlot->fetch_sub(1, std::memory_order_release);
+            if (m_pLock) m_pLock->UnlockShared();
+        }
+
+      private:
+        std::atomic<int32_t>* m_pSlot;
+        TSpinLock* m_pLock;
+    };
+
+    TSpinLockReaders() = default;
+    TSpinLockReaders(const TSpinLockReaders&) = delete;
+    TSpinLockReaders& operator=(const TSpinLockReaders&) = delete;
+
+    // Holds `lock` shared; without slots (null) it takes the lock itself.
+    [[nodiscard]] static TGuard LockShared(TSpinLockReaders* readers, TSpinLock& lock);
+    // Waits until no reader is counted in a slot; the caller holds the lock
+    // exclusively, so that the readers who come now take the lock itself.
+    void WaitForReaders();
+
+  private:
+    struct alignas(64) TSlot {
+        std::atomic<int32_t> m_nReaders{0};
+    };
+    TSlot m_aSlots[SLOTS];
+};

@@ -127,6 +127,11 @@ template <int N> TTemporaryChessboardRegister<N>::~TTemporaryChessboardRegister(
 
 template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, const uint8_t* board, uint32_t hash) {
     auto hold = m_StoreLock.LockShared();
+    return FindInSteadyStore(plies, board, hash);
+}
+
+template <int N>
+uint8_t TTemporaryChessboardRegister<N>::FindInSteadyStore(uint16_t plies, const uint8_t* board, uint32_t hash) {
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
     auto shardHold = ShardLock(hash).LockShared();
     const TMateCounts* c = m_Store.Lookup(board, hash);
@@ -141,6 +146,12 @@ template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, c
 template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash) {
     auto hold = m_StoreLock.LockShared();
+    return FindBoundedInSteadyStore(plies, bound, board, hash);
+}
+
+template <int N>
+uint8_t TTemporaryChessboardRegister<N>::FindBoundedInSteadyStore(uint16_t plies, uint16_t bound, const uint8_t* board,
+                                                                 uint32_t hash) {
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
     auto shardHold = ShardLock(hash).LockShared();
     const TMateCounts* c = m_Store.Lookup(board, hash);
@@ -171,7 +182,20 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
     auto hold = m_StoreLock.LockShared();
     if (!m_Store.m_pBuckets) return;
     auto shardHold = ShardLock(hash).Lock();
-    if (TMateCounts* c = m_Store.Lookup(board, hash)) {
+    uintptr_t& word = m_Store.BucketOf(hash);
+    // A map bucket is walked once: the place found serves the look-up and
+    // the insertion, so that the shard's readers wait half as long.
+    const TChessboardRegisterItem item = TChessboardRegisterItem::FromBoard(board);
+    TRegisterCombinedMap::TBucketMap::iterator place{};
+    TMateCounts* c = nullptr;
+    if (word && TRegisterCombinedMap::IsMap(word)) {
+        auto* map = TRegisterCombinedMap::AsMap(word);
+        place = map->lower_bound(item);
+        if (place != map->end() && place->first == item) c = &place->second;
+    } else {
+        c = m_Store.Lookup(board, hash);
+    }
+    if (c) {
         if (isMate) {
             if constexpr (N == 0) {
                 if (c->m_nMate == 0 || plies < c->m_nMate) c->m_nMate = plies;
@@ -194,9 +218,8 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
         return;
     }
     TMateCounts fresh = isMate ? TMateCounts{plies, 0} : TMateCounts{0, plies};
-    uintptr_t& word = m_Store.BucketOf(hash);
-    if (word && !TRegisterCombinedMap::IsMap(word) &&
-        TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM) {
+    const bool wasMap = word && TRegisterCombinedMap::IsMap(word);
+    if (word && !wasMap && TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM) {
         size_t held = TRegisterCombinedMap::BucketSize(word);
         try {
             TRegisterCombinedMap::ConvertBucketToMap(word);
@@ -210,8 +233,10 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
         array->m_nCount = 0;
         word = reinterpret_cast<uintptr_t>(array);
     }
-    if (TRegisterCombinedMap::IsMap(word)) {
-        TRegisterCombinedMap::AsMap(word)->emplace(TChessboardRegisterItem::FromBoard(board), fresh);
+    if (wasMap) {
+        TRegisterCombinedMap::AsMap(word)->emplace_hint(place, item, fresh);
+    } else if (TRegisterCombinedMap::IsMap(word)) {
+        TRegisterCombinedMap::AsMap(word)->emplace(item, fresh);
     } else {
         auto* array = TRegisterCombinedMap::AsArray(word);
         TRegisterBucketEntry& e = array->m_aEntries[array->m_nCount++];

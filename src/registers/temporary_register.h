@@ -111,6 +111,11 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
     // Look-ups of this store alone; the caller gives the board's hash.
     uint8_t Find(uint16_t plies, const uint8_t* board, uint32_t hash);
     uint8_t FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash);
+    // The same look-ups for a caller that holds the owning temporary
+    // register's lock shared: every change of the bucket array other than an
+    // insertion holds that lock exclusively, so only the shard lock is taken.
+    uint8_t FindInSteadyStore(uint16_t plies, const uint8_t* board, uint32_t hash);
+    uint8_t FindBoundedInSteadyStore(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash);
     // The searches' insertion (main store): the node gives the board, the
     // relaxation stage and the problem.
     void Insert(uint16_t plies, const TChessboard& node, bool isMate);
@@ -138,7 +143,9 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
     // board's shard (its bucket index modulo the shard count) shared or
     // exclusively, so that a store stalls only the probes of its own shard;
     // sizing, clearing and walks of the whole store hold the store lock
-    // exclusively and so exclude them all.
+    // exclusively and so exclude them all. Sizing, clearing and removal also
+    // run under the owner's register lock held exclusively, which lets the
+    // owner's look-ups skip the store lock (FindInSteadyStore).
     static constexpr uint32_t STORE_SHARDS = 64;
 
     TRegisterCombinedMap m_Store;

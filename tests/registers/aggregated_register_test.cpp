@@ -194,6 +194,47 @@ TEST(AggregatedConcurrency, NoEntryIsLostAndNoAnswerIsForAnotherBoard) {
         }
 }
 
+// Look-ups skip the store lock and rely on the register lock, so a removal
+// sweep must hold that one: readers probe entries the sweep keeps while one
+// thread stores short mates and sweeps them out again, with buckets crowded
+// into maps (4 buckets) and with array buckets that close gaps (256).
+TEST(AggregatedConcurrency, RemovalSweepsNeverHideAKeptEntryFromReaders) {
+    constexpr int READERS = 7, KEPT = 300, SWEPT = 300, ROUNDS = 60;
+    auto kept = [](int i) { return RegisterBoard(uint32_t(i) * 2654435761u + 5); };
+    auto swept = [](int i) { return RegisterBoard(uint32_t(i + 100000) * 2246822519u + 3); };
+    for (uint32_t buckets : {4u, 256u}) {
+        TAggregatedTemporaryChessboardRegister reg;
+        reg.SetCapacity(buckets, true);
+        reg.m_nCapacity = 1000000;
+        for (int i = 0; i < KEPT; ++i) reg.Add(9, kept(i), true);
+        reg.AddToSubregister(9, kept(0).m_aBoard, LO, HI);
+        std::atomic<bool> done{false};
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < READERS; ++t)
+            readers.emplace_back([&, t] {
+                for (int i = t; !done.load(std::memory_order_relaxed); i = (i + 7) % (KEPT + SWEPT)) {
+                    if (i < KEPT) {
+                        TChessboard b = kept(i);
+                        if (reg.Find(9, b.m_aBoard, LO, HI) != REG_MATE) ++wrong;
+                        if (reg.FindBounded(7, 5, b.m_aBoard, LO, HI) != REG_MATE_LONGER) ++wrong;
+                    } else {
+                        uint8_t r = reg.Find(3, swept(i - KEPT).m_aBoard, LO, HI);
+                        if (r != REG_MATE && r != REG_UNKNOWN) ++wrong;
+                    }
+                }
+            });
+        for (int round = 0; round < ROUNDS; ++round) {
+            for (int i = 0; i < SWEPT; ++i) reg.Add(3, swept(i), true);
+            reg.RemoveNMovers(3);
+        }
+        done = true;
+        for (auto& th : readers) th.join();
+        EXPECT_EQ(wrong.load(), 0) << buckets << " buckets";
+        EXPECT_EQ(reg.GetElementsIn() - reg.GetDoubtfulElementsIn(), uint32_t(KEPT));
+    }
+}
+
 // Many threads store and probe one register at once, a few buckets deep so
 // that arrays turn into maps under the readers. Every board has a true mate
 // length: mates are stored at it or above, no-mates below it, so every answer

@@ -129,6 +129,51 @@ TEST(SpinLock, ManyReadersNeverSeeAHalfWrite) {
     EXPECT_EQ(lock.m_nSharedHolders.load(), 0);
 }
 
+// The same through reader slots: readers counted in their slots must never
+// overlap a writer that holds the lock and waited for them, and readers that
+// come while the writer holds it must take the lock itself. The words are
+// written and read with a gap between them to widen any overlap; readers
+// and a writer also take the lock recursively and shared as its holder.
+TEST(SpinLock, ReaderSlotsNeverOverlapAWriter) {
+    TSpinLock lock;
+    TSpinLockReaders readers;
+    std::atomic<long> first{0}, second{0};
+    std::atomic<long> torn{0};
+    auto gap = [] {
+        for (int k = 0; k < 20; ++k) std::atomic_signal_fence(std::memory_order_seq_cst);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 40000; ++i) {
+                if (i % 64 == t) {
+                    auto hold = lock.Lock();
+                    readers.WaitForReaders();
+                    first.store(first.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+                    gap();
+                    {
+                        // The holder's own look-up goes through the lock.
+                        auto own = TSpinLockReaders::LockShared(&readers, lock);
+                        gap();
+                    }
+                    second.store(second.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+                } else {
+                    auto hold = TSpinLockReaders::LockShared(i % 97 == 0 ? nullptr : &readers, lock);
+                    long a = second.load(std::memory_order_relaxed);
+                    gap();
+                    long b = first.load(std::memory_order_relaxed);
+                    if (a != b) ++torn;
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(first.load(), 8 * 625);
+    EXPECT_EQ(second.load(), first.load());
+    EXPECT_EQ(lock.m_nSharedHolders.load(), 0);
+    EXPECT_EQ(lock.m_nLocked.load(), 0);
+}
+
 } // namespace
 
 }  // namespace registers_spin_lock_test

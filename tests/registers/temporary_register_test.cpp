@@ -128,6 +128,30 @@ TEST(HashBucketStore, NinthBoardTurnsTheBucketIntoAMap) {
     }
 }
 
+// In a map bucket a repeated board merges into its entry (the least mate, the
+// greatest no-mate) and never adds one, whichever order the boards come in.
+TEST(HashBucketStore, MapBucketMergesRepeatedBoards) {
+    TTemporaryChessboardRegister<0> store;
+    store.Resize(1, false);
+    constexpr uint32_t BOARDS = 14;
+    auto seed = [](uint32_t k) { return 7000 + (k * 5) % BOARDS; };  // a shuffled order
+    for (uint32_t k = 0; k < BOARDS; ++k) store.Insert(9, RegisterBoard(seed(k)), true);
+    ASSERT_TRUE(TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[0]));
+    for (uint32_t k = 0; k < BOARDS; ++k) {
+        store.Insert(7, RegisterBoard(seed(BOARDS - 1 - k)), true);
+        store.Insert(11, RegisterBoard(seed(k)), true);
+        store.Insert(3, RegisterBoard(seed(k)), false);
+    }
+    EXPECT_EQ(store.GetElementsIn(), BOARDS);
+    for (uint32_t k = 0; k < BOARDS; ++k) {
+        TMateCounts c{};
+        ASSERT_TRUE(store.GetCounts(RegisterBoard(seed(k)).m_aBoard, c)) << k;
+        EXPECT_EQ(c.m_nMate, 7) << k;
+        EXPECT_EQ(c.m_nNoMate, 3) << k;
+    }
+    EXPECT_EQ(TRegisterCombinedMap::BucketSize(store.m_Store.m_pBuckets[0]), BOARDS);
+}
+
 TEST(HashBucketStore, ShortResultsOffIgnoresThreePliesAndFewer) {
     TTemporaryChessboardRegister<0> store;
     store.Resize(16, false);
