@@ -9,6 +9,7 @@
 // in passes, brings its own heuristics to that pass by relaxing them as many
 // times, searches the move and reports the outcome into the queue.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "chess/board/square_lists.h"
@@ -46,6 +47,13 @@ void ApplyThreadRequest(TRootMoveSolver& solver, int threads);
 // The thread procedure of a worker (the argument is its TRootMoveWorker);
 // always 1. The worker's outcome is in the record when the thread has ended.
 uint32_t SolvingThreadProc(void* worker);
+
+// Whether open first move a is taken before b (indices of the solver's queue,
+// read under its lock): the one furthest behind in passes; of two equally far
+// behind, the one no worker is on, then the one whose latest search took
+// longer, so that the long searches of a pass start early and the pass ends
+// on short ones, with few threads left waiting for its last move.
+bool RootMoveGoesFirst(const TRootMoveSolver& queue, size_t a, size_t b);
 
 // The smallest pass count among the open first moves, less the workers busy
 // on each; 255 when none is open.
