@@ -154,6 +154,9 @@ template <bool LogMoves> typename TWorkerLoop<LogMoves>::TPick TWorkerLoop<LogMo
     m_bWithdrawTwoOnOneMove = false;
     std::lock_guard lock(m_Solver.m_csQueue);
     const TRootMoveSolver& q = m_Solver;
+    // Only a search for every key runs each pass to its end; the first-key
+    // modes keep the pre-analysis's order, the likeliest keys first.
+    const bool wholePass = AllSolutions(m_Problem);
     size_t best = SIZE_MAX;
     for (size_t i = 0; i < q.m_RootMoves.size(); ++i) {
         if (Result(m_Solver.m_aMoveResult, i) >= 0 || q.m_aMoveTaken[i] < m_nPassesDone) continue;
@@ -162,7 +165,7 @@ template <bool LogMoves> typename TWorkerLoop<LogMoves>::TPick TWorkerLoop<LogMo
             best = i;
             break;
         }
-        if (best == SIZE_MAX || RootMoveGoesFirst(q, i, best)) best = i;
+        if (best == SIZE_MAX || RootMoveGoesFirst(q, i, best, wholePass)) best = i;
     }
     if (best == SIZE_MAX) return TPick::None;
     ++m_Solver.m_aMoveTaken[best];
@@ -846,8 +849,9 @@ uint32_t SolvingThreadProc(void* arg) {
     return 1;
 }
 
-bool RootMoveGoesFirst(const TRootMoveSolver& q, size_t a, size_t b) {
+bool RootMoveGoesFirst(const TRootMoveSolver& q, size_t a, size_t b, bool wholePass) {
     if (q.m_aMoveTaken[a] != q.m_aMoveTaken[b]) return q.m_aMoveTaken[a] < q.m_aMoveTaken[b];
+    if (!wholePass) return false;
     if ((q.m_aMoveBusy[a] == 0) != (q.m_aMoveBusy[b] == 0)) return q.m_aMoveBusy[a] == 0;
     return q.m_aMoveCost[a] > q.m_aMoveCost[b];
 }

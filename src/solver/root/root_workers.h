@@ -49,11 +49,13 @@ void ApplyThreadRequest(TRootMoveSolver& solver, int threads);
 uint32_t SolvingThreadProc(void* worker);
 
 // Whether open first move a is taken before b (indices of the solver's queue,
-// read under its lock): the one furthest behind in passes; of two equally far
-// behind, the one no worker is on, then the one whose latest search took
-// longer, so that the long searches of a pass start early and the pass ends
-// on short ones, with few threads left waiting for its last move.
-bool RootMoveGoesFirst(const TRootMoveSolver& queue, size_t a, size_t b);
+// read under its lock): the one furthest behind in passes. When every move's
+// pass runs to its end (wholePass: the all-keys modes), of two equally far
+// behind the one no worker is on goes first, then the one whose latest search
+// took longer, so that the long searches of a pass start early and the pass
+// ends on short ones, with few threads left waiting for its last move; else
+// the earlier in the list.
+bool RootMoveGoesFirst(const TRootMoveSolver& queue, size_t a, size_t b, bool wholePass);
 
 // The smallest pass count among the open first moves, less the workers busy
 // on each; 255 when none is open.

@@ -290,8 +290,9 @@ TEST_F(RootWorkers, GrantedRequestRerunsWithRootWorkers) {
         << LastResultLine();
 }
 
-// Which of two open first moves a worker takes: the one behind in passes, then
-// one that no worker is on, then the one whose latest search took longer.
+// Which of two open first moves a worker takes: the one behind in passes; in
+// the all-keys modes then one that no worker is on, then the one whose latest
+// search took longer.
 TEST(RootMoveOrder, BehindThenFreeThenLongerLastSearch) {
     struct TCase {
         uint8_t takenA, busyA;
@@ -315,12 +316,15 @@ TEST(RootMoveOrder, BehindThenFreeThenLongerLastSearch) {
         q.m_aMoveTaken = {c.takenA, c.takenB};
         q.m_aMoveBusy = {c.busyA, c.busyB};
         q.m_aMoveCost = {c.costA, c.costB};
-        EXPECT_EQ(RootMoveGoesFirst(q, 0, 1), c.aFirst)
+        EXPECT_EQ(RootMoveGoesFirst(q, 0, 1, true), c.aFirst)
             << int(c.takenA) << "/" << int(c.busyA) << "/" << c.costA << " against " << int(c.takenB) << "/"
             << int(c.busyB) << "/" << c.costB;
         if (c.aFirst) {
-            EXPECT_FALSE(RootMoveGoesFirst(q, 1, 0));
+            EXPECT_FALSE(RootMoveGoesFirst(q, 1, 0, true));
         }
+        // Stopping at the first key: only the passes count, the list order decides the rest.
+        EXPECT_EQ(RootMoveGoesFirst(q, 0, 1, false), c.takenA < c.takenB);
+        EXPECT_EQ(RootMoveGoesFirst(q, 1, 0, false), c.takenB < c.takenA);
     }
 }
 
