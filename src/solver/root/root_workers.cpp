@@ -851,9 +851,7 @@ uint32_t SolvingThreadProc(void* arg) {
 
 bool RootMoveGoesFirst(const TRootMoveSolver& q, size_t a, size_t b, bool wholePass) {
     if (q.m_aMoveTaken[a] != q.m_aMoveTaken[b]) return q.m_aMoveTaken[a] < q.m_aMoveTaken[b];
-    if (!wholePass) return false;
-    if ((q.m_aMoveBusy[a] == 0) != (q.m_aMoveBusy[b] == 0)) return q.m_aMoveBusy[a] == 0;
-    return q.m_aMoveCost[a] > q.m_aMoveCost[b];
+    return wholePass && q.m_aMoveCost[a] > q.m_aMoveCost[b];
 }
 
 uint8_t GetMinCompletedPasses(TRootMoveSolver& solver) {

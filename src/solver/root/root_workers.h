@@ -51,10 +51,11 @@ uint32_t SolvingThreadProc(void* worker);
 // Whether open first move a is taken before b (indices of the solver's queue,
 // read under its lock): the one furthest behind in passes. When every move's
 // pass runs to its end (wholePass: the all-keys modes), of two equally far
-// behind the one no worker is on goes first, then the one whose latest search
-// took longer, so that the long searches of a pass start early and the pass
-// ends on short ones, with few threads left waiting for its last move; else
-// the earlier in the list.
+// behind the one whose latest search took longer, free or with a worker on it
+// (a second worker then starts its next pass): the long searches of a pass,
+// and the next passes of a move whose every pass is long, start early, and a
+// pass ends on short ones, with few threads left waiting for its last move.
+// Else the earlier in the list.
 bool RootMoveGoesFirst(const TRootMoveSolver& queue, size_t a, size_t b, bool wholePass);
 
 // The smallest pass count among the open first moves, less the workers busy

@@ -291,9 +291,9 @@ TEST_F(RootWorkers, GrantedRequestRerunsWithRootWorkers) {
 }
 
 // Which of two open first moves a worker takes: the one behind in passes; in
-// the all-keys modes then one that no worker is on, then the one whose latest
-// search took longer.
-TEST(RootMoveOrder, BehindThenFreeThenLongerLastSearch) {
+// the all-keys modes then the one whose latest search took longer, whether a
+// worker is on it or not.
+TEST(RootMoveOrder, BehindThenLongerLastSearch) {
     struct TCase {
         uint8_t takenA, busyA;
         uint32_t costA;
@@ -302,12 +302,12 @@ TEST(RootMoveOrder, BehindThenFreeThenLongerLastSearch) {
         bool aFirst;
     };
     const TCase cases[] = {
-        {1, 0, 5, 2, 0, 900, true},  // behind in passes wins over a long search
-        {2, 1, 0, 3, 0, 0, true},    // behind in passes wins over a free move
-        {2, 0, 10, 2, 1, 900, true}, // equally behind: the free move first
-        {2, 0, 10, 2, 0, 40, false}, // equally behind, both free: the longer search first
-        {2, 1, 70, 2, 1, 40, true},
-        {3, 0, 40, 3, 0, 40, false}, // a tie keeps the list order (the caller keeps the earlier)
+        {1, 0, 5, 2, 0, 900, true},   // behind in passes wins over a long search
+        {2, 1, 0, 3, 0, 0, true},     // behind in passes wins over a free move
+        {2, 0, 10, 2, 0, 40, false},  // equally behind, both free: the longer search first
+        {2, 1, 70, 2, 0, 40, true},   // the longer search first, though a worker is on it
+        {2, 0, 10, 2, 1, 900, false},
+        {3, 0, 40, 3, 0, 40, false},  // a tie keeps the list order (the caller keeps the earlier)
     };
     for (const TCase& c : cases) {
         TRootMoveSolver q(2, 2);
