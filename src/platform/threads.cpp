@@ -25,6 +25,12 @@ std::mutex& g_CompletionMutex = *new std::mutex;
 std::condition_variable& g_CompletionCv = *new std::condition_variable;
 std::atomic<uint32_t> g_nNextThreadId{1};
 
+// One signal for every flag wait, as for thread ends; the count of sleepers
+// lets a change that nobody waits for skip the lock.
+std::mutex& g_FlagMutex = *new std::mutex;
+std::condition_variable& g_FlagCv = *new std::condition_variable;
+std::atomic<uint32_t> g_nFlagSleepers{0};
+
 using Clock = std::chrono::steady_clock;
 
 Clock::time_point DeadlineOf(uint32_t timeoutMs) {
@@ -286,6 +292,22 @@ void ParallelFor(uint64_t count, unsigned workers, int32_t priority,
     while (!WaitAll(threads, stepMs))
         if (whileWaiting) whileWaiting();
     if (loop.m_pError) std::rethrow_exception(loop.m_pError);
+}
+
+void SleepUntilFlagChanges(const std::atomic<uint8_t>& flag, uint8_t seen, uint32_t maxMs) {
+    std::unique_lock lock(g_FlagMutex);
+    // The sleeper is counted before it reads the flag, and a changer reads the
+    // count after its store: one of the two sees the other, so no change is missed.
+    g_nFlagSleepers.fetch_add(1, std::memory_order_seq_cst);
+    g_FlagCv.wait_until(lock, DeadlineOf(maxMs), [&] { return flag.load(std::memory_order_seq_cst) != seen; });
+    g_nFlagSleepers.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void NotifyFlagChanged() {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (g_nFlagSleepers.load(std::memory_order_seq_cst) == 0) return;
+    { std::lock_guard lock(g_FlagMutex); }
+    g_FlagCv.notify_all();
 }
 
 } // namespace platform

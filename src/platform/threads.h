@@ -134,6 +134,19 @@ class Event {
     bool m_bSet;
 };
 
+// ---------------------------------------------------------------- flag waits
+// A thread that must wait while another thread keeps a flag at some value
+// (a search worker held by its scheduler) sleeps here instead of in fixed
+// steps: it wakes as soon as the flag no longer holds `seen`, provided the
+// thread that changes it calls NotifyFlagChanged after the store, and after
+// maxMs at the latest, so that a waiter also polling other conditions (a stop
+// request) still sees them within maxMs. It may return earlier (another flag
+// changed); callers re-test their own condition.
+void SleepUntilFlagChanges(const std::atomic<uint8_t>& flag, uint8_t seen, uint32_t maxMs);
+// Wakes the threads sleeping in SleepUntilFlagChanges; costs an atomic load
+// when none sleeps. Call it after the flag's store.
+void NotifyFlagChanged();
+
 // ---------------------------------------------------------------- parallel loop
 // Calls body(index, worker) for every index in [0, count) on `workers`
 // threads of their own (at least 1, at most the physical cores), each

@@ -23,6 +23,7 @@ void TRootMoveSolver::AddRootMove(const TMove& move) {
     m_aMoveResult.push_back(254);
     m_aMoveBusy.push_back(0);
     m_aMoveTaken.push_back(0);
+    m_aMoveCost.push_back(0);
 }
 
 TRootMoveWorker::TRootMoveWorker(TRootMoveSolver* solver, uint8_t index)

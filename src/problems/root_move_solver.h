@@ -20,6 +20,7 @@ struct TRootMoveSolver : TChessboard {
     std::vector<uint8_t> m_aMoveResult;      // per root move; 254 = no result yet
     std::vector<uint8_t> m_aMoveBusy;        // workers searching it now
     std::vector<uint8_t> m_aMoveTaken;       // times a worker took it
+    std::vector<uint32_t> m_aMoveCost;       // milliseconds its latest search took
     std::vector<TRootMoveWorker*> m_Workers; // workers still listed are deleted with the solver
     std::vector<void*> m_Handles;            // the workers' thread handles while they run
     uint64_t m_nNextMove = 0;
@@ -36,7 +37,7 @@ struct TRootMoveSolver : TChessboard {
     TRootMoveSolver(const TRootMoveSolver&) = delete;
     TRootMoveSolver& operator=(const TRootMoveSolver&) = delete;
 
-    // Appends a root move with its entries of the three per-move vectors.
+    // Appends a root move with its entries of the per-move vectors.
     void AddRootMove(const TMove& move);
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,10 @@ namespace platform_threads_test {
 namespace {
 
 using platform::Event;
+using platform::NotifyFlagChanged;
+using platform::SleepUntilFlagChanges;
 using platform::Thread;
+using platform::WaitAll;
 
 struct Gate {
     Event go;
@@ -160,6 +165,77 @@ TEST(Events, ManualAndAutoReset) {
     EXPECT_TRUE(automatic.Wait(0));
     EXPECT_FALSE(automatic.Wait(0)); // let one waiter through
     EXPECT_FALSE(automatic.Wait(5));
+}
+
+// A held thread wakes when its flag changes, long before its poll step, and a
+// flag that nobody changes lets it sleep out the step.
+TEST(FlagWaits, ChangeWakesTheSleeperAndNoChangeSleepsOutTheStep) {
+    using Clock = std::chrono::steady_clock;
+    struct TSleeper {
+        std::atomic<uint8_t> held{1};
+        std::atomic<bool> asleep{false};
+        std::atomic<int64_t> sleptMs{-1};
+    } s;
+    std::atomic<uint8_t>& held = s.held;
+    Thread sleeper = Thread::Start(
+        [](void* arg) -> uint32_t {
+            auto& me = *static_cast<TSleeper*>(arg);
+            const auto t0 = Clock::now();
+            me.asleep.store(true);
+            while (me.held.load() == 1)
+                SleepUntilFlagChanges(me.held, 1, 60000);
+            me.sleptMs.store(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+            return 0;
+        },
+        &s, 1 << 20);
+    while (!s.asleep.load())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    held = 0;
+    NotifyFlagChanged();
+    ASSERT_TRUE(sleeper.Wait(30000)); // a missed wake-up would sleep the full minute
+    EXPECT_GE(s.sleptMs.load(), 15);
+
+    // Already changed: no sleep at all. Unchanged: the whole step.
+    const auto t0 = Clock::now();
+    SleepUntilFlagChanges(held, 1, 60000);
+    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(30));
+    const auto t1 = Clock::now();
+    SleepUntilFlagChanges(held, 0, 30);
+    EXPECT_GE(Clock::now() - t1, std::chrono::milliseconds(29));
+    NotifyFlagChanged(); // nobody sleeps: returns at once
+}
+
+// Many sleepers and changers at once: every change reaches its sleeper.
+TEST(FlagWaits, NoWakeUpIsLostAmongManyThreads) {
+    constexpr int kPairs = 8, kRounds = 200;
+    struct TPair {
+        std::atomic<uint8_t> flag{0};
+        std::atomic<int> seen{0};
+    };
+    std::vector<TPair> pairs(kPairs);
+    std::vector<Thread> threads;
+    for (TPair& pair : pairs)
+        threads.push_back(Thread::Start(
+            [](void* arg) -> uint32_t {
+                auto& p = *static_cast<TPair*>(arg);
+                for (int r = 0; r < kRounds; ++r) {
+                    const uint8_t want = uint8_t(r % 2 ? 0 : 1);
+                    while (p.flag.load() != want)
+                        SleepUntilFlagChanges(p.flag, uint8_t(1 - want), 60000);
+                    p.seen.store(r + 1);
+                }
+                return 0;
+            },
+            &pair, 1 << 20));
+    for (int r = 0; r < kRounds; ++r)
+        for (TPair& pair : pairs) {
+            pair.flag = uint8_t(r % 2 ? 0 : 1);
+            NotifyFlagChanged();
+            while (pair.seen.load() != r + 1)
+                std::this_thread::yield();
+        }
+    EXPECT_TRUE(WaitAll(threads, 30000));
 }
 
 TEST(ParallelFor, EveryIndexOnceWithOneStateEachWorker) {

@@ -16,6 +16,7 @@
 #include "chess/queries/square_finders.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 #include "problems/thread_ordinals.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/quicker_mate.h"
@@ -205,7 +206,8 @@ TControlOutcome HandleControlBeforeMove(TChessboard& node, TMove* moves, uint8_t
         if (findmate::StopApplies(node) || findmate::Abandoned(sd)) return TControlOutcome::ReturnNoMate;
         if (findmate::HandOverApplies(node))
             return findmate::HandleControlRequest(node, moves, count, i, false);
-        platform::SleepMs(10);
+        // A resumption wakes it at once.
+        platform::SleepUntilFlagChanges(sd.m_nSuspendState, sd.m_nSuspendState.load(), 10);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "chess/predicates/move_lists/white_move_filters.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 #include "search/findmate/analysed_positions.h"
 #include "search/findmate/attacker_shortcuts.h"
 #include "search/findmate/cut_rules.h"
@@ -408,7 +409,8 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::StartScheduler() 
             }
         }
         if (!wait) break;
-        platform::SleepMs(10);
+        // A resumption wakes it at once.
+        platform::SleepUntilFlagChanges(sd.m_nSuspendState, sd.m_nSuspendState.load(), 10);
     }
     TMultithreadingLevel* parent = nullptr;
     {

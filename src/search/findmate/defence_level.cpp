@@ -19,6 +19,7 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/move_lists/white_move_filters.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/findmate/additional_moves.h"
 #include "search/findmate/analysed_positions.h"
@@ -152,7 +153,7 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
 template <int V, bool L> int8_t TDefenderLevel<V, L>::Run() {
     while (sd.m_nSuspendState.load() != 0) {
         if (Abandoned(sd) || StopApplies(b)) return RESULT_NO_MATE;
-        platform::SleepMs(10);
+        platform::SleepUntilFlagChanges(sd.m_nSuspendState, 1, 10); // a resumption wakes it at once
     }
     const bool inCheck = b.m_chBlackCheck != -1;
     if (p == 0) return inCheck && !BlackHasLegalMove(b) ? RESULT_MATE : RESULT_NO_MATE;

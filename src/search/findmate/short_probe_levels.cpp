@@ -18,6 +18,7 @@
 #include "globalreg/store/register_list.h"
 #include "globalreg/store/register_lookup.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 #include "problems/problem.h"
 #include "registers/aggregated_register.h"
 #include "search/defence/ordering/sort_defence_moves.h"
@@ -179,7 +180,7 @@ int8_t FindShortMateDefenceLevel(TChessboard& b, int d) {
     if (!b.m_pProblem) return SHORT_PROBE_HOLDS;
     while (sd.m_nSuspendState.load() != 0) {
         if (Abandoned(sd) || StopApplies(b)) return SHORT_PROBE_HOLDS;
-        platform::SleepMs(10);
+        platform::SleepUntilFlagChanges(sd.m_nSuspendState, 1, 10); // a resumption wakes it at once
     }
     const bool inCheck = b.m_chBlackCheck != -1;
     if (p == 0) return inCheck && !BlackHasLegalMove(b) ? SHORT_PROBE_HOLDS : SHORT_PROBE_NO_MATE;

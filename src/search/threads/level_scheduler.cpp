@@ -128,6 +128,18 @@ bool IsLevelHeld(const TMultithreadingLevel* level) {
     return level->m_bSuspended.load() || level->m_pNode->m_pSearchData->m_nSuspendState.load() == 1;
 }
 
+// Sleeps while the level stays suspended and its node's thread stays held, at
+// most the poll step after which the callers test their stop conditions again;
+// a resumption wakes it at once.
+void SleepWhileHeld(const TMultithreadingLevel* level) {
+    constexpr uint32_t kPollMs = 10;
+    const std::atomic<uint8_t>& state = level->m_pNode->m_pSearchData->m_nSuspendState;
+    if (const uint8_t held = state.load(); held != 0)
+        platform::SleepUntilFlagChanges(state, held, kPollMs);
+    else
+        platform::SleepUntilFlagChanges(level->m_bSuspended, 1, kPollMs);
+}
+
 } // namespace
 
 void SetSchedulerClock(SchedulerClockFn clock) { g_pfnClock.store(clock); }
@@ -247,7 +259,7 @@ platform::Thread StartRootMoveThread(TMultithreadingLevel* level, TChessboard* c
                 IsThreadStopRequested(nodeData, problem))
                 return platform::Thread();
             lock.unlock();
-            platform::SleepMs(10);
+            SleepWhileHeld(level);
             lock.lock();
             continue;
         }
@@ -403,7 +415,7 @@ int8_t WaitForRootMoveThread(TMultithreadingLevel* level, int slot) {
     for (;;) {
         while (IsLevelHeld(level)) {
             if (IsSlotStopRequested(level, slot)) break;
-            platform::SleepMs(10);
+            SleepWhileHeld(level);
         }
         budget = GetSlotTimeBudget(level, slot);
         if (!level->m_abSuspended[slot].load()) break;
@@ -426,7 +438,7 @@ int8_t WaitForRootMoveThread(TMultithreadingLevel* level, int slot) {
                 stop = true;
                 break;
             }
-            platform::SleepMs(10);
+            platform::SleepUntilFlagChanges(level->m_bSuspended, 1, 10);
         }
         if (stop) break;
         if (active + 30 >= ms) {
@@ -443,7 +455,7 @@ int8_t WaitForRootMoveThread(TMultithreadingLevel* level, int slot) {
                 stop = true;
                 break;
             }
-            platform::SleepMs(10);
+            platform::SleepUntilFlagChanges(level->m_bSuspended, 1, 10);
             if (level->m_achResult[slot].load() != -2) {
                 finished = true;
                 break;

@@ -8,6 +8,7 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 #include "search/threads/level_scheduler.h"
 
 namespace {
@@ -94,6 +95,8 @@ bool SetSlotSuspended(TMultithreadingLevel* level, int slot, bool suspend, bool 
             resumed = true;
         }
     }
+    // A resumed worker sleeping in its search wakes now, not at its next poll.
+    platform::NotifyFlagChanged();
     // The change reaches the levels the worker's own search built below.
     TMultithreadingLevel* nested = NearestDeeperLevel(level, worker);
     if (nested) SuspendLevel(nested, suspend);
@@ -124,6 +127,7 @@ bool SuspendLevel(TMultithreadingLevel* level, bool suspend) {
         level->m_bSuspended = 0;
     }
     level->m_bBusy = 0;
+    platform::NotifyFlagChanged();
     return resumed;
 }
 
@@ -182,6 +186,7 @@ void AbandonWorkers(TMultithreadingLevel* level) {
         TSearchData& worker = *start->m_pSearchData;
         ++worker.m_nAbandonCount;
         worker.m_nSuspendState = 2;
+        platform::NotifyFlagChanged();
         std::scoped_lock lock(worker.m_csLevels);
         auto own = worker.m_mapLevels.find(uint16_t(level->m_nPlies | 1));
         if (own == worker.m_mapLevels.end()) continue;
@@ -196,6 +201,7 @@ void AbandonWorkers(TMultithreadingLevel* level) {
         if (start) {
             ++start->m_pSearchData->m_nAbandonCount;
             start->m_pSearchData->m_nSuspendState = 2;
+            platform::NotifyFlagChanged();
         }
         level->m_ahThread[s].Wait(platform::kWaitInfinite);
     }

@@ -114,6 +114,7 @@ template <bool LogMoves> class TWorkerLoop {
     TPick Pick(size_t& index);
     bool CatchUp(size_t index, uint8_t movePasses);
     TControl CheckControl();
+    void Release(size_t index);
     void Settle(size_t index);
     void SettleWithResult(size_t index, int8_t result);
     bool Key(size_t index, const TMove& move);
@@ -142,6 +143,7 @@ template <bool LogMoves> class TWorkerLoop {
     uint8_t m_nPassesDone = 0; // passes this worker has gone through
     bool m_bKeyFound = false;
     bool m_bWithdrawTwoOnOneMove = false;
+    uint64_t m_nSearchStart = 0; // tick of the latest pick
 };
 
 // The open move furthest behind in passes (not behind this worker), taken
@@ -151,21 +153,35 @@ template <bool LogMoves> typename TWorkerLoop<LogMoves>::TPick TWorkerLoop<LogMo
         LetAnalyzeTheSameMoveInTwoThreads.load(std::memory_order_relaxed) != 0 && !m_bWithdrawTwoOnOneMove;
     m_bWithdrawTwoOnOneMove = false;
     std::lock_guard lock(m_Solver.m_csQueue);
+    const TRootMoveSolver& q = m_Solver;
+    // Only a search for every key runs each pass to its end; the first-key
+    // modes keep the pre-analysis's order, the likeliest keys first.
+    const bool wholePass = AllSolutions(m_Problem);
     size_t best = SIZE_MAX;
-    for (size_t i = 0; i < m_Solver.m_RootMoves.size(); ++i) {
-        if (Result(m_Solver.m_aMoveResult, i) >= 0 || m_Solver.m_aMoveTaken[i] < m_nPassesDone) continue;
-        if (!twoOnOneMove && m_Solver.m_aMoveBusy[i] != 0) continue;
-        if (m_Solver.m_aMoveTaken[i] == 0) {
+    for (size_t i = 0; i < q.m_RootMoves.size(); ++i) {
+        if (Result(m_Solver.m_aMoveResult, i) >= 0 || q.m_aMoveTaken[i] < m_nPassesDone) continue;
+        if (!twoOnOneMove && q.m_aMoveBusy[i] != 0) continue;
+        if (q.m_aMoveTaken[i] == 0) {
             best = i;
             break;
         }
-        if (best == SIZE_MAX || m_Solver.m_aMoveTaken[i] < m_Solver.m_aMoveTaken[best]) best = i;
+        if (best == SIZE_MAX || RootMoveGoesFirst(q, i, best, wholePass)) best = i;
     }
     if (best == SIZE_MAX) return TPick::None;
     ++m_Solver.m_aMoveTaken[best];
     ++m_Solver.m_aMoveBusy[best];
     index = best;
+    m_nSearchStart = platform::TickCount64();
     return TPick::Taken;
+}
+
+// The end of this worker's search of a move (under the queue lock): the move
+// is no longer busy with it, and the time the search took is kept for the
+// move's next pass.
+template <bool LogMoves> void TWorkerLoop<LogMoves>::Release(size_t index) {
+    --m_Solver.m_aMoveBusy[index];
+    const uint64_t spent = platform::TickCount64() - m_nSearchStart;
+    m_Solver.m_aMoveCost[index] = uint32_t(std::min<uint64_t>(spent, UINT32_MAX));
 }
 
 // Relaxes this worker's heuristics up to the pass of the move; false when the
@@ -263,7 +279,7 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::Settle(size_t index) {
         std::lock_guard lock(m_Solver.m_csQueue);
         int8_t& result = Result(m_Solver.m_aMoveResult, index);
         if (result < 0) result = RootMoveResultAfterSearch(-1, Pass2());
-        --m_Solver.m_aMoveBusy[index];
+        Release(index);
     }
     m_Problem.UpdateProgressPercent();
 }
@@ -273,7 +289,7 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::SettleWithResult(size_t ind
     std::lock_guard lock(m_Solver.m_csQueue);
     int8_t& result = Result(m_Solver.m_aMoveResult, index);
     if (result < 0) result = RootMoveResultAfterSearch(answer, Pass2());
-    --m_Solver.m_aMoveBusy[index];
+    Release(index);
 }
 
 // A key move; true when the worker ends (the first-solution modes).
@@ -287,7 +303,7 @@ template <bool LogMoves> bool TWorkerLoop<LogMoves>::Key(size_t index, const TMo
         std::lock_guard lock(m_Solver.m_csQueue);
         int8_t& result = Result(m_Solver.m_aMoveResult, index);
         if (result < 0) result = 1;
-        --m_Solver.m_aMoveBusy[index];
+        Release(index);
     }
     m_bKeyFound = true;
     m_Problem.UpdateDeepestPosition(&m_Node);
@@ -745,6 +761,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
         root.m_aMoveResult.clear();
         root.m_aMoveBusy.clear();
         root.m_aMoveTaken.clear();
+        root.m_aMoveCost.clear();
         root.m_RootMoves.m_vMoves.reserve(m_nCount);
         for (uint8_t i = 0; i < m_nCount; ++i) {
             if (root.m_RootMoves.m_bUnique && MoveVectorContains(root.m_RootMoves.m_vMoves, m_aList[i].from, m_aList[i].to, m_aList[i].promo)) continue;
@@ -830,6 +847,11 @@ uint32_t SolvingThreadProc(void* arg) {
     }
     platform::SleepMs(0);
     return 1;
+}
+
+bool RootMoveGoesFirst(const TRootMoveSolver& q, size_t a, size_t b, bool wholePass) {
+    if (q.m_aMoveTaken[a] != q.m_aMoveTaken[b]) return q.m_aMoveTaken[a] < q.m_aMoveTaken[b];
+    return wholePass && q.m_aMoveCost[a] > q.m_aMoveCost[b];
 }
 
 uint8_t GetMinCompletedPasses(TRootMoveSolver& solver) {

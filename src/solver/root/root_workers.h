@@ -9,6 +9,7 @@
 // in passes, brings its own heuristics to that pass by relaxing them as many
 // times, searches the move and reports the outcome into the queue.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "chess/board/square_lists.h"
@@ -46,6 +47,16 @@ void ApplyThreadRequest(TRootMoveSolver& solver, int threads);
 // The thread procedure of a worker (the argument is its TRootMoveWorker);
 // always 1. The worker's outcome is in the record when the thread has ended.
 uint32_t SolvingThreadProc(void* worker);
+
+// Whether open first move a is taken before b (indices of the solver's queue,
+// read under its lock): the one furthest behind in passes. When every move's
+// pass runs to its end (wholePass: the all-keys modes), of two equally far
+// behind the one whose latest search took longer, free or with a worker on it
+// (a second worker then starts its next pass): the long searches of a pass,
+// and the next passes of a move whose every pass is long, start early, and a
+// pass ends on short ones, with few threads left waiting for its last move.
+// Else the earlier in the list.
+bool RootMoveGoesFirst(const TRootMoveSolver& queue, size_t a, size_t b, bool wholePass);
 
 // The smallest pass count among the open first moves, less the workers busy
 // on each; 255 when none is open.

@@ -290,6 +290,44 @@ TEST_F(RootWorkers, GrantedRequestRerunsWithRootWorkers) {
         << LastResultLine();
 }
 
+// Which of two open first moves a worker takes: the one behind in passes; in
+// the all-keys modes then the one whose latest search took longer, whether a
+// worker is on it or not.
+TEST(RootMoveOrder, BehindThenLongerLastSearch) {
+    struct TCase {
+        uint8_t takenA, busyA;
+        uint32_t costA;
+        uint8_t takenB, busyB;
+        uint32_t costB;
+        bool aFirst;
+    };
+    const TCase cases[] = {
+        {1, 0, 5, 2, 0, 900, true},   // behind in passes wins over a long search
+        {2, 1, 0, 3, 0, 0, true},     // behind in passes wins over a free move
+        {2, 0, 10, 2, 0, 40, false},  // equally behind, both free: the longer search first
+        {2, 1, 70, 2, 0, 40, true},   // the longer search first, though a worker is on it
+        {2, 0, 10, 2, 1, 900, false},
+        {3, 0, 40, 3, 0, 40, false},  // a tie keeps the list order (the caller keeps the earlier)
+    };
+    for (const TCase& c : cases) {
+        TRootMoveSolver q(2, 2);
+        q.AddRootMove(TMove{8, 16, 0, 0});
+        q.AddRootMove(TMove{9, 17, 0, 0});
+        q.m_aMoveTaken = {c.takenA, c.takenB};
+        q.m_aMoveBusy = {c.busyA, c.busyB};
+        q.m_aMoveCost = {c.costA, c.costB};
+        EXPECT_EQ(RootMoveGoesFirst(q, 0, 1, true), c.aFirst)
+            << int(c.takenA) << "/" << int(c.busyA) << "/" << c.costA << " against " << int(c.takenB) << "/"
+            << int(c.busyB) << "/" << c.costB;
+        if (c.aFirst) {
+            EXPECT_FALSE(RootMoveGoesFirst(q, 1, 0, true));
+        }
+        // Stopping at the first key: only the passes count, the list order decides the rest.
+        EXPECT_EQ(RootMoveGoesFirst(q, 0, 1, false), c.takenA < c.takenB);
+        EXPECT_EQ(RootMoveGoesFirst(q, 1, 0, false), c.takenB < c.takenA);
+    }
+}
+
 } // namespace
 
 }  // namespace solver_root_root_workers_test
