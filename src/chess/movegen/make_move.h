@@ -15,16 +15,24 @@
 
 #include "chess/board/board.h"
 
+struct TMoveSummary;
+
 // 1 the move was made, 0 refused. Byte 3 of the move becomes 1 for an
-// en-passant capture, else 0. The node needs at least one ply left.
-template <bool bMaterialCuts> uint8_t MakeWhiteMove(TChessboard& node, TMove& move);
+// en-passant capture, else 0. The node needs at least one ply left. A replay
+// that makes many moves from one position (perft) may pass the replay form
+// its summary for White's moves (make_move_summary.h): the result is the
+// same, reached faster. The search form takes the full tests always: most of
+// the search's moves are evasions, king moves or single moves of a node.
+template <bool bMaterialCuts>
+uint8_t MakeWhiteMove(TChessboard& node, TMove& move, const TMoveSummary* summary = nullptr);
 inline uint8_t MakeWhiteMove(TChessboard& node, TMove& move) { return MakeWhiteMove<true>(node, move); }
 
 // 1 made, 0 refused, -1 (255) legal but White can no longer win in this line
 // (the node is then not to be used). bLegalityKnown: the caller vouches that
 // the move leaves the black king safe (the replay form always tests). A move
-// from a square to itself is Black's null move.
-template <bool bMaterialCuts> int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown = 0);
+// from a square to itself is Black's null move. `summary` as for White.
+template <bool bMaterialCuts>
+int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown = 0, const TMoveSummary* summary = nullptr);
 inline int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown) {
     return MakeBlackMove<true>(node, move, bLegalityKnown);
 }

@@ -4,6 +4,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_common.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
@@ -84,8 +85,50 @@ template <BlackForm F>
     return 1;
 }
 
-template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown) {
+// The end of every made black move once its check state is stored: the
+// plies, the watched figures, the material verdicts and probes, the
+// single-queen switch and the depth mark; 1 made, -1 White can no longer win.
+template <BlackForm F>
+[[gnu::always_inline]] inline int8_t FinishBlackMove(TChessboard& b, int from, int to, uint8_t moving, uint8_t captured,
+                                                     int kind) {
     constexpr bool bMaterialCuts = F == BlackForm::Search;
+    --b.m_nPlies;
+    if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+        for (uint8_t& s : b.m_aFigureSquares) {
+            if (s != from) continue;
+            s = uint8_t(to);
+            ReleaseKeySquareAfterFigureMove(b, from, moving);
+            break;
+        }
+    }
+    b.m_chBlackCheck = -1;
+
+    bool materialWatch = (b.m_nFlags114 & (F114_THIN_WHITE_MATERIAL | F114_WRONG_BISHOP)) != 0;
+    bool whiteMinorPromotion = false;
+    if (!materialWatch && !captured) {
+        int whiteKind = b.m_pPrev ? b.m_pPrev->m_LastMove.Kind() : 0;
+        whiteMinorPromotion = whiteKind == BISHOP || whiteKind == KNIGHT;
+        if (!whiteMinorPromotion && kind) ProbeGlobalRegisterAfterMove(b, TProbeVariant::Promotion);
+    }
+    if (F != BlackForm::Window && (materialWatch || captured || whiteMinorPromotion)) {
+        if constexpr (bMaterialCuts) {
+            const uint8_t* n = b.m_aPieceCounts;
+            if (b.m_nPlies > 2 && !n[CNT_WQ] && !n[CNT_WR] && BlackMoveLeavesWhiteMaterialHopeless(b, captured != 0))
+                return -1;
+        }
+        if (BlackMoveReachesWrongBishopCorner(b)) return -1;
+        ProbeGlobalRegisterAfterMove(b, TProbeVariant::Capture);
+    }
+
+    SwitchSingleQueenHeuristics(b, captured != 0);
+    b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
+    return 1;
+}
+
+// Every black move the common lane of MakeBlackMoveT leaves: the null move,
+// king moves, promotions, en passant, Black in check or a mover that may be
+// pinned (legality not vouched for), and positions without a summary.
+template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackMoveInFull(TChessboard& b, TMove& mv, bool legalityKnown) {
     TSearchData* sd = b.m_pSearchData;
     uint8_t* a = b.m_aBoard;
     const int from = mv.from, to = mv.to;
@@ -140,37 +183,54 @@ template <BlackForm F> int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool leg
 
     b.m_LastMove = mv;
     b.m_chWhiteCheck = CheckStateAfterMove<false>(b, occupied, from, to, enPassant);
-    --b.m_nPlies;
-    if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-        for (uint8_t& s : b.m_aFigureSquares) {
-            if (s != from) continue;
-            s = uint8_t(to);
-            ReleaseKeySquareAfterFigureMove(b, from, moving);
-            break;
-        }
-    }
-    b.m_chBlackCheck = -1;
+    return FinishBlackMove<F>(b, from, to, moving, captured, kind);
+}
 
-    bool materialWatch = (b.m_nFlags114 & (F114_THIN_WHITE_MATERIAL | F114_WRONG_BISHOP)) != 0;
-    bool whiteMinorPromotion = false;
-    if (!materialWatch && !captured) {
-        int whiteKind = b.m_pPrev ? b.m_pPrev->m_LastMove.Kind() : 0;
-        whiteMinorPromotion = whiteKind == BISHOP || whiteKind == KNIGHT;
-        if (!whiteMinorPromotion && kind) ProbeGlobalRegisterAfterMove(b, TProbeVariant::Promotion);
-    }
-    if (F != BlackForm::Window && (materialWatch || captured || whiteMinorPromotion)) {
-        if constexpr (bMaterialCuts) {
-            const uint8_t* n = b.m_aPieceCounts;
-            if (b.m_nPlies > 2 && !n[CNT_WQ] && !n[CNT_WR] && BlackMoveLeavesWhiteMaterialHopeless(b, captured != 0))
-                return -1;
-        }
-        if (BlackMoveReachesWrongBishopCorner(b)) return -1;
-        ProbeGlobalRegisterAfterMove(b, TProbeVariant::Capture);
-    }
+// A man's plain move or capture that the summary answers: the steps of
+// MakeBlackMoveInFull without its line tests, `check` the white king's state.
+template <BlackForm F, bool Capture>
+[[gnu::always_inline]] inline int8_t PlayBlackManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
+    uint8_t* a = b.m_aBoard;
+    const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+    const uint8_t moving = a[from];
+    const uint8_t captured = Capture ? a[to] : 0;
+    mv.score = 0;
+    a[to] = moving;
+    a[from] = 0;
+    if (Capture) RecordBlackCapture(b, captured, to, mv);
+    StoreLastMove(b, word & 0xFFFFFF);
+    b.m_chWhiteCheck = check;
+    return FinishBlackMove<F>(b, from, to, moving, captured, 0);
+}
+template <BlackForm F> [[gnu::noinline]] int8_t PlayBlackManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
+    return PlayBlackManMove<F, true>(b, mv, word, check);
+}
 
-    SwitchSingleQueenHeuristics(b, captured != 0);
-    sd->m_aDepthMark[b.m_nPlies] = 0;
-    return 1;
+// With a summary that fits the board, a man's plain move or capture, Black
+// not in check (or the legality vouched for), the man on no line the summary
+// marks, takes the short lane; everything else the full way.
+template <BlackForm F>
+int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMoveSummary* summary) {
+    if (!summary) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+    const uint8_t* a = b.m_aBoard;
+    const uint32_t word = mv.AsU32();
+    const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+    const uint8_t moving = a[from];
+    const uint8_t captured = a[to];
+    const uint64_t stop = summary->m_nSlowFrom | (legalityKnown ? 0 : summary->m_nPinned);
+    if (from == to || moving == BK || (word & (uint32_t(PROMO_KIND_MASK) << 16)) ||
+        (!legalityKnown && b.m_chBlackCheck >= 0) || !SummaryFits(*summary, b, BLACK) || ((stop >> from) & 1))
+        return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+    if ((moving & KIND_MASK) == PAWN) {
+        const bool straight = ((from ^ to) & 7) == 0;
+        if ((moving & BLOCKED_PAWN_MARK) && straight) return 0;
+        if ((b.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) && int(b.m_nPlies) == b.m_pSearchData->m_shTempoPlies)
+            return 0;
+        if (!captured && !straight) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+    }
+    const int8_t check = CheckFromSummary(*summary, moving, to);
+    if (captured) return PlayBlackManCapture<F>(b, mv, word, check);
+    return PlayBlackManMove<F, false>(b, mv, word, check);
 }
 
 } // namespace
@@ -181,13 +241,14 @@ void UpdateCountsForBlackPromotion(TChessboard& b, int kind) {
     if (index >= 0 && index != CNT_BP) ++b.m_aPieceCounts[index];
 }
 
-template <bool bMaterialCuts> int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown) {
-    return MakeBlackMoveT<bMaterialCuts ? BlackForm::Search : BlackForm::Replay>(node, move,
-                                                                                  bMaterialCuts && bLegalityKnown);
+template <bool bMaterialCuts>
+int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKnown, const TMoveSummary* summary) {
+    if constexpr (bMaterialCuts) return MakeBlackMoveInFull<BlackForm::Search>(node, move, bLegalityKnown != 0);
+    else return MakeBlackMoveT<BlackForm::Replay>(node, move, false, summary);
 }
 
 uint8_t MakeWindowBlackMove(TChessboard& node, TMove& move) {
-    return uint8_t(MakeBlackMoveT<BlackForm::Window>(node, move, false));
+    return uint8_t(MakeBlackMoveInFull<BlackForm::Window>(node, move, false));
 }
-template int8_t MakeBlackMove<true>(TChessboard&, TMove&, uint8_t);
-template int8_t MakeBlackMove<false>(TChessboard&, TMove&, uint8_t);
+template int8_t MakeBlackMove<true>(TChessboard&, TMove&, uint8_t, const TMoveSummary*);
+template int8_t MakeBlackMove<false>(TChessboard&, TMove&, uint8_t, const TMoveSummary*);

@@ -5,6 +5,7 @@
 #include "chess/movegen/bare_board_moves.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/make_move_common.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
@@ -198,7 +199,31 @@ template <WhiteForm F>
     if (b.m_aPieceCounts[CNT_WB] != 1 || !b.m_aPieceCounts[CNT_WP]) b.m_nFlags114 &= uint16_t(~F114_WRONG_BISHOP);
 }
 
-template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
+// The end of every made white move once its check state is stored: the plies,
+// the full forms' follow-ups and the knights-only verdict; false when refused.
+template <WhiteForm F>
+[[gnu::always_inline]] inline bool FinishWhiteMove(TChessboard& b, uint8_t captured, int captureSquare, int to,
+                                                   int promo, int kind) {
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
+    --b.m_nPlies;
+    if constexpr (kFull) {
+        if (captured && !FollowWhiteCapture<F>(b, captured, captureSquare, to)) return false;
+        if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
+        if (kind) FollowWhitePromotion(b, to, kind);
+        b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
+    }
+    if constexpr (kBare) {
+        if (captured && b.m_nPlies > 1 && KnightsOnlyVerdictRefuses(b)) return false;
+    }
+    b.m_chWhiteCheck = -1;
+    return true;
+}
+
+// Every white move the common lane of MakeWhiteMoveT leaves: one-colour play,
+// king moves, promotions, en passant, White in check, a mover that may be
+// pinned, and positions without a summary.
+template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard& b, TMove& mv) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
@@ -240,19 +265,49 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv) {
     b.m_LastMove = mv;
     if (kFull || b.m_nPlies != 0)
         b.m_chBlackCheck = CheckStateAfterMove<true>(b, occupied, from, to, enPassant);
-    --b.m_nPlies;
+    return FinishWhiteMove<F>(b, captured, captureSquare, to, mv.promo, kind) ? 1 : 0;
+}
 
-    if constexpr (kFull) {
-        if (captured && !FollowWhiteCapture<F>(b, captured, captureSquare, to)) return 0;
-        if ((b.m_nFlags114 & F114_NEW_BOARD) && !(mv.promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
-        if (kind) FollowWhitePromotion(b, to, kind);
-        b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
-    }
-    if constexpr (kBare) {
-        if (captured && b.m_nPlies > 1 && KnightsOnlyVerdictRefuses(b)) return 0;
-    }
-    b.m_chWhiteCheck = -1;
-    return 1;
+// A man's plain move or capture that the summary answers: the steps of
+// MakeWhiteMoveInFull without its line tests, `check` the black king's state.
+template <WhiteForm F, bool Capture>
+[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
+    uint8_t* a = b.m_aBoard;
+    const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+    const uint8_t moving = a[from];
+    const uint8_t captured = Capture ? a[to] : 0;
+    mv.score = 0;
+    a[to] = moving;
+    a[from] = 0;
+    MoveWhiteSlot(b, moving, from, to);
+    if (Capture && !RecordWhiteCapture<F>(b, captured, to, to, moving == WP)) return 0;
+    StoreLastMove(b, word & 0xFFFFFF);
+    if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
+    return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
+}
+template <WhiteForm F> [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
+    return PlayWhiteManMove<F, true>(b, mv, word, check);
+}
+
+// With a summary that fits the board, a man's plain move or capture, White
+// not in check, the man on no line the summary marks, takes the short lane;
+// everything else the full way.
+template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    if (!summary) return MakeWhiteMoveInFull<F>(b, mv);
+    const uint8_t* a = b.m_aBoard;
+    const uint32_t word = mv.AsU32();
+    const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+    const uint8_t moving = a[from];
+    const uint8_t captured = a[to];
+    if ((!kBare && (b.m_nColorPlay & 3)) || moving == WK || (word & (uint32_t(PROMO_KIND_MASK) << 16)) ||
+        b.m_chWhiteCheck >= 0 || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
+        !SummaryFits(*summary, b, WHITE) || (((summary->m_nPinned | summary->m_nSlowFrom) >> from) & 1))
+        return MakeWhiteMoveInFull<F>(b, mv);
+    const int8_t check = CheckFromSummary(*summary, moving, to);
+    if (captured) return PlayWhiteManCapture<F>(b, mv, word, check);
+    return PlayWhiteManMove<F, false>(b, mv, word, check);
 }
 
 } // namespace
@@ -291,20 +346,22 @@ void UpdateCountsForWhitePromotion(TChessboard& b, int to, int kind) {
     }
 }
 
-template <bool bMaterialCuts> uint8_t MakeWhiteMove(TChessboard& node, TMove& move) {
-    return MakeWhiteMoveT<bMaterialCuts ? WhiteForm::Search : WhiteForm::Replay>(node, move);
+template <bool bMaterialCuts>
+uint8_t MakeWhiteMove(TChessboard& node, TMove& move, const TMoveSummary* summary) {
+    if constexpr (bMaterialCuts) return MakeWhiteMoveInFull<WhiteForm::Search>(node, move);
+    else return MakeWhiteMoveT<WhiteForm::Replay>(node, move, summary);
 }
-template uint8_t MakeWhiteMove<true>(TChessboard&, TMove&);
-template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&);
+template uint8_t MakeWhiteMove<true>(TChessboard&, TMove&, const TMoveSummary*);
+template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&, const TMoveSummary*);
 
 uint8_t MakeMoveWithRestrictions(TChessboard& node, TMove& move) {
-    return MakeWhiteMoveT<WhiteForm::Restricted>(node, move);
+    return MakeWhiteMoveInFull<WhiteForm::Restricted>(node, move);
 }
 
 uint8_t MakeWindowWhiteMove(TChessboard& node, TMove& move) {
-    return MakeWhiteMoveT<WhiteForm::Window>(node, move);
+    return MakeWhiteMoveInFull<WhiteForm::Window>(node, move);
 }
 
 uint8_t MakeMoveWhite(TChessboard& node, TMove& move) {
-    return MakeWhiteMoveT<WhiteForm::BareBoard>(node, move);
+    return MakeWhiteMoveInFull<WhiteForm::BareBoard>(node, move);
 }

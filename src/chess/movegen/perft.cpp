@@ -4,6 +4,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
 
 uint64_t Perft(TChessboard& node, int depth, TPerftLastPly lastPly) {
     if (depth == 0) return 1;
@@ -13,12 +14,18 @@ uint64_t Perft(TChessboard& node, int depth, TPerftLastPly lastPly) {
     if (depth == 1 && lastPly == TPerftLastPly::Filtered)
         return white ? FilterLegalWhiteMoves(node, list, uint8_t(n)) : FilterLegalBlackMoves(node, list, uint8_t(n));
     uint64_t leaves = 0;
+    // All the node's moves are made from one position: summarized once, for
+    // the side to move out of check (in check every move takes the full tests).
+    TMoveSummary summary;
+    const bool inCheck = (white ? node.m_chWhiteCheck : node.m_chBlackCheck) >= 0;
+    if (!inCheck) SummarizeMoves(summary, node, white);
+    const TMoveSummary* s = inCheck ? nullptr : &summary;
     // Every child is built on the same record: the node's next one.
     TChessboard& child = *NextStackRecord(node);
     for (int i = 0; i < n; ++i) {
         child = node;
         child.m_pPrev = &node;
-        const int made = white ? MakeWhiteMove<false>(child, list[i]) : MakeBlackMove<false>(child, list[i]);
+        const int made = white ? MakeWhiteMove<false>(child, list[i], s) : MakeBlackMove<false>(child, list[i], 0, s);
         if (made) leaves += depth == 1 ? 1 : Perft(child, depth - 1, lastPly);
     }
     return leaves;

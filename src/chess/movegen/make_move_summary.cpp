@@ -1,0 +1,105 @@
+#include "chess/movegen/make_move_summary.h"
+
+#include <array>
+#include <bit>
+
+#include "chess/board/attacks.h"
+
+namespace {
+
+using board_geometry::kRayMasks;
+
+constexpr std::array<uint64_t, 64> BuildKnightSquares() {
+    std::array<uint64_t, 64> t{};
+    constexpr int df[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
+    constexpr int dr[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
+    for (int s = 0; s < 64; ++s)
+        for (int k = 0; k < 8; ++k) {
+            const int f = (s & 7) + df[k], r = (s >> 3) + dr[k];
+            if (OnBoard(f, r)) t[s] |= uint64_t(1) << (r * 8 + f);
+        }
+    return t;
+}
+// The squares a knight's jump away.
+constexpr std::array<uint64_t, 64> kKnightSquares = BuildKnightSquares();
+
+// The nearest square of a ray's bits (odd directions step to higher squares).
+inline int Nearest(uint64_t bits, int d) { return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits); }
+
+inline bool Matches(uint8_t code, uint8_t mask) { return (code & mask) == mask; }
+
+template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
+    std::memcpy(s.m_aBoard, b.m_aBoard, 64);
+    std::memcpy(&s.m_nKings, &b.m_chWhiteKingFile, 4);
+    s.m_nSide = 0;
+    const int ownFile = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
+    const int ownRank = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
+    const int otherFile = White ? b.m_chBlackKingFile : b.m_chWhiteKingFile;
+    const int otherRank = White ? b.m_chBlackKingRank : b.m_chWhiteKingRank;
+    if (!OnBoard(ownFile, ownRank) || !OnBoard(otherFile, otherRank)) return;
+    // Line pieces of the mover (they check) and of the other side (they pin).
+    constexpr uint8_t kOwnOrth = White ? 0x48 : 0x88, kOwnDiag = White ? 0x44 : 0x84;
+    constexpr uint8_t kOtherOrth = White ? 0x88 : 0x48, kOtherDiag = White ? 0x84 : 0x44;
+    const uint8_t* a = b.m_aBoard;
+    const uint64_t occupied = board_geometry::OccupiedSquares(a);
+    const int own = ownRank * 8 + ownFile, other = otherRank * 8 + otherFile;
+
+    // A man can expose its king only as the first man of a ray from the king
+    // with an enemy line piece of the ray's kind right behind it; a ray whose
+    // first man is such a piece attacks the king already, and all of it counts.
+    uint64_t pinned = 0;
+    for (int d = 0; d < 8; ++d) {
+        const uint64_t bits = kRayMasks.ray[own][d] & occupied;
+        if (!bits) continue;
+        const uint8_t mask = d < 4 ? kOtherOrth : kOtherDiag;
+        const int first = Nearest(bits, d);
+        if (Matches(a[first], mask)) {
+            pinned |= kRayMasks.ray[own][d];
+            continue;
+        }
+        const uint64_t rest = bits & ~(uint64_t(1) << first);
+        if (rest && Matches(a[Nearest(rest, d)], mask)) pinned |= uint64_t(1) << first;
+    }
+
+    // From the other king: the squares a line piece checks from (each ray up
+    // to its first man), the first men (whose move may uncover a check or open
+    // the ray to the square they go to), and a whole ray whose first man is a
+    // line piece of the mover's that attacks the king already.
+    uint64_t orthogonal = 0, diagonal = 0, slowFrom = 0;
+    for (int d = 0; d < 8; ++d) {
+        const uint64_t ray = kRayMasks.ray[other][d];
+        const uint64_t bits = ray & occupied;
+        uint64_t seen = ray;
+        if (bits) {
+            const int first = Nearest(bits, d);
+            seen = ray & ~kRayMasks.ray[first][d];
+            slowFrom |= uint64_t(1) << first;
+            if (Matches(a[first], d < 4 ? kOwnOrth : kOwnDiag)) slowFrom |= ray;
+        }
+        (d < 4 ? orthogonal : diagonal) |= seen;
+    }
+
+    // A pawn of the mover checks from a square diagonally in front of the king
+    // as seen from the pawn's side.
+    uint64_t pawn = 0;
+    const int pawnRank = White ? otherRank - 1 : otherRank + 1;
+    for (int f = otherFile - 1; f <= otherFile + 1; f += 2)
+        if (OnBoard(f, pawnRank)) pawn |= uint64_t(1) << (pawnRank * 8 + f);
+
+    s.m_nPinned = pinned;
+    s.m_nSlowFrom = slowFrom;
+    s.m_aChecks[0] = 0;
+    s.m_aChecks[1] = pawn;
+    s.m_aChecks[2] = kKnightSquares[other];
+    s.m_aChecks[3] = diagonal;
+    s.m_aChecks[4] = orthogonal;
+    s.m_aChecks[5] = orthogonal | diagonal;
+    s.m_nSide = White ? WHITE : BLACK;
+}
+
+} // namespace
+
+void SummarizeMoves(TMoveSummary& summary, const TChessboard& node, bool white) {
+    if (white) Summarize<true>(summary, node);
+    else Summarize<false>(summary, node);
+}

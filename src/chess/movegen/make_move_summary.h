@@ -1,0 +1,66 @@
+// What the move-makers can learn once about a position and then read for
+// each of its moves: the mover's men whose leaving may expose their king, the
+// men whose move may uncover a check or open a line to the other king, and
+// the squares from which each kind of man checks the other king. With it the
+// common move (a man's plain move or capture, no promotion, no en passant,
+// the mover not in check and on no such line) needs neither the line walk of
+// the own-king test nor the check-state derivation. A caller that makes many
+// moves from one position (perft) summarizes it once and hands the summary to
+// each move-maker call; the maker uses it only when its key, the position's
+// squares and king fields, matches the board it is given, so a stale summary
+// costs time, never a wrong answer.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "chess/board/board.h"
+
+struct alignas(16) TMoveSummary {
+    uint8_t m_aBoard[64];   // the key: the squares ...
+    uint32_t m_nKings;      // ... and the king fields (white file, rank, black file, rank)
+    uint8_t m_nSide;        // WHITE or BLACK: whose moves it summarizes; 0 none (a king off the board)
+    uint64_t m_nPinned;     // the mover's men whose leaving may expose their king (a superset)
+    uint64_t m_nSlowFrom;   // the first man of each line from the other king, and more whose move may uncover a check
+    uint64_t m_aChecks[6];  // by kind (kSummaryCheckIndex): the squares from which a man of it checks the other king
+};
+
+// Summarizes the node's position for the moves of the side `white`.
+void SummarizeMoves(TMoveSummary& summary, const TChessboard& node, bool white);
+
+namespace make_move_detail {
+
+// The index into m_aChecks of a piece kind (code & KIND_MASK): 1 pawn,
+// 2 knight, 3 bishop, 4 rook, 5 queen, 0 any other (no check).
+inline constexpr uint8_t kSummaryCheckIndex[32] = {0, 0, 1, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 2};
+
+// The summary describes the node's board as it stands, for moves of `side`.
+[[gnu::always_inline]] inline bool SummaryFits(const TMoveSummary& s, const TChessboard& b, uint8_t side) {
+    uint32_t kings;
+    std::memcpy(&kings, &b.m_chWhiteKingFile, 4);
+    if (s.m_nSide != side || kings != s.m_nKings) return false;
+#if defined(__SSE2__)
+    __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.m_aBoard)),
+                                  _mm_load_si128(reinterpret_cast<const __m128i*>(s.m_aBoard)));
+    for (int i = 1; i < 4; ++i)
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.m_aBoard + 16 * i)),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(s.m_aBoard + 16 * i))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return std::memcmp(b.m_aBoard, s.m_aBoard, 64) == 0;
+#endif
+}
+
+// The check state of the other king after a man's move to `to` that the
+// summary answers (the mover outside m_nSlowFrom, no promotion, no en
+// passant): a check by the man itself or none. `code` is the man.
+inline int8_t CheckFromSummary(const TMoveSummary& s, uint8_t code, int to) {
+    return ((s.m_aChecks[kSummaryCheckIndex[code & KIND_MASK]] >> to) & 1) ? int8_t(to) : int8_t(-1);
+}
+
+// The node's last move from the move word (one store).
+inline void StoreLastMove(TChessboard& b, uint32_t word) { std::memcpy(&b.m_LastMove, &word, 4); }
+
+} // namespace make_move_detail

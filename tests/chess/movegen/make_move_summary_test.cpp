@@ -1,0 +1,149 @@
+// The position summary of the move-makers: a move made with the summary of
+// its position gives exactly the child and answer of the full tests, over
+// whole trees, and a summary of another position is never used, whatever
+// part of its key differs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/make_move_summary.h"
+#include "chess/notation/move.h"
+#include "support/node_checks.h"
+#include "support/perft_positions.h"
+
+namespace chess_movegen_make_move_summary_test {
+
+namespace {
+
+// A move made on a copy of `board` (its parent's child) with or without the summary.
+struct Made {
+    TChessboard child;
+    TMove move;
+    int result;
+};
+Made Make(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search) {
+    Made m{board, move, 0};
+    if (board.WhiteToMove())
+        m.result = search ? MakeWhiteMove<true>(m.child, m.move, summary) : MakeWhiteMove<false>(m.child, m.move, summary);
+    else
+        m.result = search ? MakeBlackMove<true>(m.child, m.move, 0, summary)
+                          : MakeBlackMove<false>(m.child, m.move, 0, summary);
+    return m;
+}
+
+// Empty when the move made with the summary gives the answer, the move record
+// and (made) the child that the full tests give; else what differs.
+std::string CompareForms(const TChessboard& board, const TMove& move, const TMoveSummary* summary, bool search) {
+    const Made with = Make(board, move, summary, search);
+    const Made without = Make(board, move, nullptr, search);
+    const std::string name = MoveToString(move, board.m_aBoard[move.from], board.m_aBoard[move.to] != 0);
+    if (with.result != without.result) return name + ": the answers differ";
+    if (with.move.AsU32() != without.move.AsU32()) return name + ": the move records differ";
+    if (with.result > 0 && std::memcmp(&with.child, &without.child, sizeof with.child) != 0)
+        return name + ": the children differ";
+    return "";
+}
+
+// Walks the tree to `depth` with the replay form, comparing every move.
+void WalkComparing(TChessboard& node, int depth, int& compared, std::string& first) {
+    TMove list[248];
+    const int n = GenerateMovesOfSideToMove(node, list);
+    TMoveSummary summary;
+    SummarizeMoves(summary, node, node.WhiteToMove());
+    TChessboard copy = node;
+    copy.m_pPrev = &node;
+    for (int i = 0; i < n; ++i) {
+        const std::string difference = CompareForms(copy, list[i], &summary, false);
+        ++compared;
+        if (!difference.empty() && first.empty()) first = difference;
+        if (depth == 1) continue;
+        TChessboard& child = *NextStackRecord(node);
+        child = copy;
+        TMove move = list[i];
+        const int made = node.WhiteToMove() ? MakeWhiteMove<false>(child, move) : MakeBlackMove<false>(child, move);
+        if (made > 0) WalkComparing(child, depth - 1, compared, first);
+    }
+}
+
+TEST(MoveSummary, SameChildrenAsTheFullTestsOverPublishedTrees) {
+    for (const PerftPosition& p : PublishedPerftPositions()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, p.fen, 11);
+        int compared = 0;
+        std::string first;
+        WalkComparing(root, 3, compared, first);
+        EXPECT_EQ(first, "") << p.name;
+        EXPECT_GT(compared, 1000) << p.name;
+    }
+}
+
+// Each case: the position summarized, the position played on (one square or
+// one king field away), the move, and what the full tests answer there.
+struct StaleCase {
+    const char* name;
+    const char* summarized;
+    const char* played;
+    const char* from;
+    const char* to;
+    int result;
+    int check; // the other king's check state after a made move
+};
+
+TEST(MoveSummary, ASummaryOfAnotherPositionIsNotUsed) {
+    const StaleCase cases[] = {
+        // The pinning rook stands on the eighth rank (the last 16 squares).
+        {"pinner on rank 8", "4k3/8/8/8/8/8/3N4/3K4 w - - 0 1", "3rk3/8/8/8/8/8/3N4/3K4 w - - 0 1", "d2", "f3", 0,
+         -1},
+        // ... on the fourth rank (the second 16 squares).
+        {"pinner on rank 4", "4k3/8/8/8/8/8/3N4/3K4 w - - 0 1", "4k3/8/8/8/3r4/8/3N4/3K4 w - - 0 1", "d2", "f3", 0,
+         -1},
+        // ... on the sixth rank (the third 16 squares), pinning a black man.
+        {"black pinned from rank 6", "3k4/3n4/8/8/8/8/8/4K3 b - - 0 1", "3k4/3n4/3R4/8/8/8/8/4K3 b - - 0 1", "d7",
+         "f6", 0, -1},
+        // A blocker on the second rank (the first 16 squares) stops a check.
+        {"blocker on rank 2", "4k3/8/8/8/8/8/8/R6K w - - 0 1", "4k3/8/8/8/8/8/4P3/R6K w - - 0 1", "a1", "e1", 1,
+         -1},
+    };
+    for (const StaleCase& c : cases) {
+        TStandaloneBoard summarized, played;
+        const bool white = std::string(c.summarized).find(" w ") != std::string::npos;
+        SetRootFromFEN(summarized, c.summarized, white ? 11 : 10);
+        SetRootFromFEN(played, c.played, white ? 11 : 10);
+        TMoveSummary summary;
+        SummarizeMoves(summary, summarized, white);
+        EXPECT_EQ(CompareForms(played, Mv(c.from, c.to), &summary, false), "") << c.name;
+        const Made m = Make(played, Mv(c.from, c.to), &summary, false);
+        EXPECT_EQ(m.result, c.result) << c.name;
+        if (m.result > 0) EXPECT_EQ(white ? m.child.m_chBlackCheck : m.child.m_chWhiteCheck, c.check) << c.name;
+    }
+
+    // The king fields are part of the key: the same squares, the black king's
+    // field one rank lower, where the knight's move checks it.
+    TStandaloneBoard summarized, played;
+    SetRootFromFEN(summarized, "4k3/8/8/8/8/2N5/8/4K3 w - - 0 1", 11);
+    SetRootFromFEN(played, "4k3/8/8/8/8/2N5/8/4K3 w - - 0 1", 11);
+    played.m_chBlackKingRank = 6; // e7
+    TMoveSummary summary;
+    SummarizeMoves(summary, summarized, true);
+    EXPECT_EQ(CompareForms(played, Mv("c3", "d5"), &summary, false), "");
+    Made m = Make(played, Mv("c3", "d5"), &summary, false);
+    ASSERT_EQ(m.result, 1);
+    EXPECT_EQ(m.child.m_chBlackCheck, SquareOf(3, 4)); // the knight on d5 checks e7
+
+    // A summary of Black's moves is not used for White's: by it the knight on
+    // f3 would check the white king.
+    SetRootFromFEN(summarized, "4k3/8/8/8/8/8/7N/4K3 w - - 0 1", 11);
+    SummarizeMoves(summary, summarized, false);
+    EXPECT_EQ(CompareForms(summarized, Mv("h2", "f3"), &summary, false), "");
+    m = Make(summarized, Mv("h2", "f3"), &summary, false);
+    ASSERT_EQ(m.result, 1);
+    EXPECT_EQ(m.child.m_chBlackCheck, -1);
+}
+
+} // namespace
+
+} // namespace chess_movegen_make_move_summary_test
