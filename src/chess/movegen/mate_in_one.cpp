@@ -32,6 +32,7 @@ using board_geometry::Sign;
 template <CheckCandidateTest Test> struct CandidateTest;
 
 template <> struct CandidateTest<CheckCandidateTest::Mate> {
+    static constexpr bool kFlightPreTest = true;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingMove(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingRookCheck(b, ff, fr, tf, tr); }
@@ -47,6 +48,7 @@ template <> struct CandidateTest<CheckCandidateTest::Mate> {
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
+    static constexpr bool kFlightPreTest = true;
     static bool Move(TChessboard& b, int from, int to, int kind) { return StoreIfMatingMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return StoreIfMatingMove(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) {
@@ -71,6 +73,7 @@ template <> struct CandidateTest<CheckCandidateTest::MateRecordedIndirect> : Can
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
+    static constexpr bool kFlightPreTest = false;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingCheckPromotion(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingCheck(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
@@ -82,6 +85,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
+    static constexpr bool kFlightPreTest = false;
     static bool Record(TChessboard& b, bool found, int from, int to, int kind) {
         if (found) b.m_pSearchData->m_MatingMove = MakeMove4(from, to, kind);
         return found;
@@ -101,6 +105,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
+    static constexpr bool kFlightPreTest = false;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingWhiteMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
         return IsMatingWhiteMove(b, ff, fr, tf, tr);
@@ -113,17 +118,108 @@ template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
+// The squares a king on each square steps to, as bits.
+struct TMateKingZones {
+    uint64_t zone[64];
+};
+constexpr TMateKingZones BuildMateKingZones() {
+    TMateKingZones z{};
+    for (int s = 0; s < 64; ++s)
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int f = (s & 7) + df, r = (s >> 3) + dr;
+                if ((df || dr) && unsigned(f) < 8 && unsigned(r) < 8) z.zone[s] |= uint64_t(1) << (r * 8 + f);
+            }
+    return z;
+}
+inline constexpr TMateKingZones kMateKingZones = BuildMateKingZones();
+
+constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
+
+// Nothing stands strictly between s and t, which lie on line-table direction d from s.
+inline bool ClearAlong(uint64_t occupied, int s, int t, int d) {
+    const auto& ray = board_geometry::kRayMasks.ray;
+    return !((ray[s][d] ^ ray[t][d]) & ~Bit(t) & occupied);
+}
+
 struct Geometry {
     TChessboard& b;
     const uint8_t* a;
     int king, kf, kr;
+    uint64_t occupied;
+    // The king's squares whose guard has been read, and those of them that
+    // no white man guards and no black man holds; a king in check (which
+    // White to move never faces) leaves every square read and none free.
+    uint64_t flightsRead, flightsFree = 0;
     explicit Geometry(TChessboard& node)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
-          kr(node.m_chBlackKingRank) {}
+          kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)),
+          flightsRead(node.m_chBlackCheck >= 0 ? ~uint64_t(0) : 0) {}
     // Every square strictly between s and the black king is empty.
     bool ClearToKing(int s) const { return s == king || LineIsClear(a, s, king); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
+    // The king may step to f as the board stands: no black man there, no white man guarding it.
+    bool FlightFreeNow(int f) {
+        if (!(flightsRead & Bit(f))) {
+            flightsRead |= Bit(f);
+            if (!IsBlackPiece(a[f]) && !IsAttackedByWhite(b, occupied, f & 7, f >> 3)) flightsFree |= Bit(f);
+        }
+        return (flightsFree & Bit(f)) != 0;
+    }
 };
+
+// The man `code` standing on `to` guards f, the squares in `occupied` blocking its lines.
+inline bool GuardsAfterMove(uint8_t code, int to, int f, uint64_t occupied) {
+    const int df = (f & 7) - (to & 7), dr = (f >> 3) - (to >> 3);
+    if (code == WN) return Abs(df) * Abs(dr) == 2;
+    if (code == WP) return dr == 1 && Abs(df) == 1;
+    const int d = board_geometry::kLineTables.direction[to][f];
+    if (d < 0 || !(code & (d < 4 ? ROOK : BISHOP))) return false;
+    return ClearAlong(occupied, to, f, d);
+}
+
+// A white line man other than the one on `to` guards f along direction d
+// from f, the squares in `occupied` blocking.
+inline bool LineGuardsFrom(const uint8_t* a, int f, int d, int to, uint64_t occupied) {
+    const int s = board_geometry::FirstOccupiedOnRay(occupied, f, d);
+    if (s < 0 || s == to) return false;
+    const uint8_t mask = d < 4 ? 0x48 : 0x44;
+    return (a[s] & mask) == mask;
+}
+
+// After the plain move of the white man `code` (knight, bishop, rook, queen or
+// pawn; no promotion, no en passant) from `from` to `to`, the black king can
+// still step somewhere, so the move cannot mate. A flight free now stays free
+// unless the man guards it from its new square or a white line opens onto it
+// through the square left. The king is read as lifted, which finds every guard
+// through its square (a line through the king that misses the square left
+// would check it now, and Black is not in check).
+bool KingKeepsFlight(Geometry& g, int from, int to, uint8_t code) {
+    const uint64_t after = (g.occupied & ~(Bit(from) | Bit(g.king))) | Bit(to);
+    for (uint64_t zone = kMateKingZones.zone[g.king] & ~(g.flightsRead & ~g.flightsFree); zone; zone &= zone - 1) {
+        const int f = std::countr_zero(zone);
+        if (!g.FlightFreeNow(f)) continue;
+        if (f != to && GuardsAfterMove(code, to, f, after)) continue;
+        const int d = board_geometry::kLineTables.direction[f][from];
+        if (d >= 0 && LineGuardsFrom(g.a, f, d, to, after)) continue;
+        return true;
+    }
+    return false;
+}
+
+// The candidate's test, after the flight pre-test of the tests that ask for mate.
+template <class T> bool TryCheck(Geometry& g, int from, int to, uint8_t code) {
+    if constexpr (T::kFlightPreTest) {
+        if (KingKeepsFlight(g, from, to, code)) return false;
+    }
+    const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
+    switch (code) {
+    case WQ: return T::Queen(g.b, from, to);
+    case WR: return T::Rook(g.b, ff, fr, tf, tr);
+    case WB: return T::Bishop(g.b, ff, fr, tf, tr);
+    default: return T::Knight(g.b, ff, fr, tf, tr);
+    }
+}
 
 template <class T> bool TryList(TChessboard& b, const TMove* list, int count) {
     for (int i = 0; i < count; ++i)
@@ -232,15 +328,13 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
 }
 
 template <class T> bool BishopChecks(Geometry& g, int s) {
-    TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     if (((f + r) & 1) != ((g.kf + g.kr) & 1)) return false;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     if (dx == dy) {
         int x = board_geometry::FirstPieceOnRay(a, s, sx, sy);
-        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               T::Bishop(b, f, r, x & 7, x >> 3);
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) && TryCheck<T>(g, s, x, WB);
     }
     int rays[2][2];
     if (dy < dx) rays[0][0] = rays[1][0] = sx, rays[0][1] = -1, rays[1][1] = 1;
@@ -250,8 +344,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
             int t = y * 8 + x;
             bool onDiagonal = g.OnKingDiagonal(x, y);
             if (!a[t] && !onDiagonal) continue;
-            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && T::Bishop(b, f, r, x, y))
-                return true;
+            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(g, s, t, WB)) return true;
             break;
         }
     }
@@ -259,17 +352,15 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
 }
 
 template <class T> bool RookChecks(Geometry& g, int s) {
-    TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstPieceOnRay(a, s, Sign(g.kf - f), Sign(g.kr - r));
-        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               T::Rook(b, f, r, x & 7, x >> 3);
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) && TryCheck<T>(g, s, x, WR);
     }
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
         if (IsWhitePiece(a[t]) || !LineIsClear(a, s, t) || !g.ClearToKing(t)) continue;
-        if (T::Rook(b, f, r, t & 7, t >> 3)) return true;
+        if (TryCheck<T>(g, s, t, WR)) return true;
     }
     return false;
 }
@@ -285,7 +376,8 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
         for (int t = q + step; t != g.king; t += step)
             if (a[t]) ++pieces, blocker = t;
         if (pieces == 1 && IsBlackPiece(a[blocker]) &&
-            !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) && T::Move(b, q, blocker, 0))
+            !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
+            !(T::kFlightPreTest && KingKeepsFlight(g, q, blocker, WQ)) && T::Move(b, q, blocker, 0))
             return true;
     }
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
@@ -299,7 +391,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
             rayEnded = true;
             continue;
         }
-        if (g.ClearToKing(t) && T::Queen(b, q, t)) return true;
+        if (g.ClearToKing(t) && TryCheck<T>(g, q, t, WQ)) return true;
         if (a[t]) rayEnded = true;
         else origin = t;
     }
@@ -311,7 +403,7 @@ template <class T> bool KnightChecks(Geometry& g, int s) {
     int c[2][2];
     for (int i = 0, n = KnightCheckSquares(f, r, g.kf, g.kr, c); i < n; ++i) {
         int x = c[i][0], y = c[i][1];
-        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && T::Knight(g.b, f, r, x, y)) return true;
+        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(g, s, y * 8 + x, WN)) return true;
     }
     return false;
 }
