@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
@@ -118,23 +121,59 @@ template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
-// The squares a king on each square steps to, as bits.
-struct TMateKingZones {
-    uint64_t zone[64];
+// The squares a king and a knight on each square reach, as bits.
+struct TMateReachTables {
+    uint64_t king[64];
+    uint64_t knight[64];
 };
-constexpr TMateKingZones BuildMateKingZones() {
-    TMateKingZones z{};
+constexpr TMateReachTables BuildMateReachTables() {
+    TMateReachTables t{};
     for (int s = 0; s < 64; ++s)
-        for (int df = -1; df <= 1; ++df)
-            for (int dr = -1; dr <= 1; ++dr) {
+        for (int df = -2; df <= 2; ++df)
+            for (int dr = -2; dr <= 2; ++dr) {
                 const int f = (s & 7) + df, r = (s >> 3) + dr;
-                if ((df || dr) && unsigned(f) < 8 && unsigned(r) < 8) z.zone[s] |= uint64_t(1) << (r * 8 + f);
+                if (unsigned(f) > 7 || unsigned(r) > 7) continue;
+                const int adf = Abs(df), adr = Abs(dr);
+                if ((adf | adr) && adf <= 1 && adr <= 1) t.king[s] |= uint64_t(1) << (r * 8 + f);
+                if (adf * adr == 2) t.knight[s] |= uint64_t(1) << (r * 8 + f);
             }
-    return z;
+    return t;
 }
-inline constexpr TMateKingZones kMateKingZones = BuildMateKingZones();
+inline constexpr TMateReachTables kMateReach = BuildMateReachTables();
 
 constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
+constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
+
+// Bit s set for each square s that holds a white pawn.
+inline uint64_t WhitePawnSquares(const uint8_t* squares) {
+#if defined(__SSE2__)
+    const __m128i pawn = _mm_set1_epi8(char(WP));
+    uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pawn)))) << (16 * i);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (int s = 0; s < 64; ++s) mask |= uint64_t(squares[s] == WP) << s;
+    return mask;
+#endif
+}
+
+// The squares a line man on s reaches along the line-table directions
+// [first, last), up to and with the first man on each; only the rays that
+// meet `zone` are walked.
+inline uint64_t LineReach(int s, int first, int last, uint64_t occupied, uint64_t zone) {
+    const auto& ray = board_geometry::kRayMasks.ray[s];
+    uint64_t reach = 0;
+    for (int d = first; d < last; ++d) {
+        if (!(ray[d] & zone)) continue;
+        const int stop = board_geometry::FirstOccupiedOnRay(occupied, s, d);
+        reach |= stop < 0 ? ray[d] : ray[d] ^ board_geometry::kRayMasks.ray[stop][d];
+    }
+    return reach;
+}
 
 // Nothing stands strictly between s and t, which lie on line-table direction d from s.
 inline bool ClearAlong(uint64_t occupied, int s, int t, int d) {
@@ -146,33 +185,60 @@ struct Geometry {
     TChessboard& b;
     const uint8_t* a;
     int king, kf, kr;
-    uint64_t occupied;
-    // The king's squares whose guard has been read, and those of them that
-    // no white man guards and no black man holds; a king in check (which
-    // White to move never faces) leaves every square read and none free.
-    uint64_t flightsRead, flightsFree = 0;
-    explicit Geometry(TChessboard& node)
+    uint64_t occupied, whiteMen;
+    // The guards of the black king's squares, read at the first candidate
+    // that asks: the squares no black man holds, those one white man guards
+    // and those two or more guard, and each slot man's own guards.
+    bool guardsRead = false;
+    uint64_t open = 0, guardedOnce = 0, guardedTwice = 0;
+    uint64_t slotGuards[7];
+    Geometry(TChessboard& node, uint64_t white)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
-          kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)),
-          flightsRead(node.m_chBlackCheck >= 0 ? ~uint64_t(0) : 0) {}
+          kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)), whiteMen(white) {}
     // Every square strictly between s and the black king is empty.
     bool ClearToKing(int s) const { return s == king || LineIsClear(a, s, king); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
-    // The king may step to f as the board stands: no black man there, no white man guarding it.
-    bool FlightFreeNow(int f) {
-        if (!(flightsRead & Bit(f))) {
-            flightsRead |= Bit(f);
-            if (!IsBlackPiece(a[f]) && !IsAttackedByWhite(b, occupied, f & 7, f >> 3)) flightsFree |= Bit(f);
+
+    // Exact guards as the attack test reads them; with the slots incomplete
+    // (or a king in check, which White to move never faces) every square
+    // counts as guarded twice and no flight is ever taken as free.
+    void ReadGuards() {
+        guardsRead = true;
+        const uint64_t zone = kMateReach.king[king];
+        open = zone & ~(occupied & ~whiteMen);
+        if (!b.m_bSlotsComplete || b.m_chBlackCheck >= 0) {
+            guardedOnce = guardedTwice = zone;
+            return;
         }
-        return (flightsFree & Bit(f)) != 0;
+        auto add = [&](uint64_t guards) {
+            guards &= zone;
+            guardedTwice |= guardedOnce & guards;
+            guardedOnce |= guards;
+            return guards;
+        };
+        add(kMateReach.king[b.WhiteKingSquare()]);
+        const uint64_t pawns = WhitePawnSquares(a);
+        add((pawns & ~kFileH) << 9);
+        add((pawns & ~kFileA) << 7);
+        const uint8_t* n = b.m_aPieceCounts;
+        const uint8_t* slots = b.m_aWhitePieceSquares;
+        for (int k = 0; k < 2; ++k) {
+            slotGuards[SLOT_N0 + k] = k < n[CNT_WN] ? add(kMateReach.knight[slots[SLOT_N0 + k]]) : 0;
+            slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(LineReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
+            slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(LineReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
+        }
+        slotGuards[SLOT_Q] = n[CNT_WQ] ? add(LineReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
     }
 };
 
+// The squares a white pawn on s guards.
+constexpr uint64_t PawnGuards(int s) { return ((Bit(s) & ~kFileA) << 7) | ((Bit(s) & ~kFileH) << 9); }
+
 // The man `code` standing on `to` guards f, the squares in `occupied` blocking its lines.
 inline bool GuardsAfterMove(uint8_t code, int to, int f, uint64_t occupied) {
-    const int df = (f & 7) - (to & 7), dr = (f >> 3) - (to >> 3);
-    if (code == WN) return Abs(df) * Abs(dr) == 2;
-    if (code == WP) return dr == 1 && Abs(df) == 1;
+    if (code == WN) return (kMateReach.knight[to] >> f) & 1;
+    if (code == WP) return (PawnGuards(to) >> f) & 1;
+    if (code == WK) return (kMateReach.king[to] >> f) & 1;
     const int d = board_geometry::kLineTables.direction[to][f];
     if (d < 0 || !(code & (d < 4 ? ROOK : BISHOP))) return false;
     return ClearAlong(occupied, to, f, d);
@@ -187,18 +253,30 @@ inline bool LineGuardsFrom(const uint8_t* a, int f, int d, int to, uint64_t occu
     return (a[s] & mask) == mask;
 }
 
-// After the plain move of the white man `code` (knight, bishop, rook, queen or
-// pawn; no promotion, no en passant) from `from` to `to`, the black king can
-// still step somewhere, so the move cannot mate. A flight free now stays free
-// unless the man guards it from its new square or a white line opens onto it
-// through the square left. The king is read as lifted, which finds every guard
-// through its square (a line through the king that misses the square left
-// would check it now, and Black is not in check).
+// The black king's squares that the white man `code` on `from` guards now.
+inline uint64_t GuardsNow(const Geometry& g, int from, uint8_t code) {
+    if (code == WP) return PawnGuards(from);
+    if (code == WK) return kMateReach.king[from];
+    const uint8_t* slots = g.b.m_aWhitePieceSquares;
+    const int base = code == WQ ? SLOT_Q : code == WR ? SLOT_R0 : code == WB ? SLOT_B0 : SLOT_N0;
+    return g.slotGuards[slots[base] == from ? base : base + 1];
+}
+
+// After the plain move (no promotion, en passant or castling) of the white
+// man `code` from `from` to `to`, the black king can still step somewhere,
+// so the move cannot mate. A flight that no other white man guards now stays
+// free unless the mover guards it from its new square or a white line opens
+// onto it through the square left. The king is read as lifted, which finds
+// every guard through its square (a line through the king that misses the
+// square left would check it now, and Black is not in check).
 bool KingKeepsFlight(Geometry& g, int from, int to, uint8_t code) {
+    if (!g.guardsRead) g.ReadGuards();
+    uint64_t flights = g.open & ~g.guardedTwice;
+    if (!flights) return false;
+    flights &= ~g.guardedOnce | GuardsNow(g, from, code);
     const uint64_t after = (g.occupied & ~(Bit(from) | Bit(g.king))) | Bit(to);
-    for (uint64_t zone = kMateKingZones.zone[g.king] & ~(g.flightsRead & ~g.flightsFree); zone; zone &= zone - 1) {
-        const int f = std::countr_zero(zone);
-        if (!g.FlightFreeNow(f)) continue;
+    for (; flights; flights &= flights - 1) {
+        const int f = std::countr_zero(flights);
         if (f != to && GuardsAfterMove(code, to, f, after)) continue;
         const int d = board_geometry::kLineTables.direction[f][from];
         if (d >= 0 && LineGuardsFrom(g.a, f, d, to, after)) continue;
@@ -207,11 +285,15 @@ bool KingKeepsFlight(Geometry& g, int from, int to, uint8_t code) {
     return false;
 }
 
+// The pre-test of the tests that ask for mate: true when the move surely does not mate.
+template <class T> bool FlightLeft(Geometry& g, int from, int to, uint8_t code) {
+    if constexpr (T::kFlightPreTest) return KingKeepsFlight(g, from, to, code);
+    return false;
+}
+
 // The candidate's test, after the flight pre-test of the tests that ask for mate.
 template <class T> bool TryCheck(Geometry& g, int from, int to, uint8_t code) {
-    if constexpr (T::kFlightPreTest) {
-        if (KingKeepsFlight(g, from, to, code)) return false;
-    }
+    if (FlightLeft<T>(g, from, to, code)) return false;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
     switch (code) {
     case WQ: return T::Queen(g.b, from, to);
@@ -221,9 +303,16 @@ template <class T> bool TryCheck(Geometry& g, int from, int to, uint8_t code) {
     }
 }
 
-template <class T> bool TryList(TChessboard& b, const TMove* list, int count) {
-    for (int i = 0; i < count; ++i)
-        if (T::ListMove(b, list[i].from, list[i].to, list[i].Kind())) return true;
+// The listed moves in order; the plain ones pass the flight pre-test first.
+template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
+    for (int i = 0; i < count; ++i) {
+        const int from = list[i].from, to = list[i].to, kind = list[i].Kind();
+        const uint8_t code = g.a[from];
+        const bool enPassant = code == WP && !g.a[to] && ((from ^ to) & 7);
+        const bool castling = code == WK && Abs((to & 7) - (from & 7)) == 2;
+        if (!kind && !enPassant && !castling && FlightLeft<T>(g, from, to, code)) continue;
+        if (T::ListMove(g.b, from, to, kind)) return true;
+    }
     return false;
 }
 
@@ -299,15 +388,17 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
     }
     if (g.kr - r == 2) {
         if (Abs(g.kf - f) == 1 && !a[s + 8]) {
-            if (T::Move(b, s, s + 8, 0)) return true;
+            if (!FlightLeft<T>(g, s, s + 8, WP) && T::Move(b, s, s + 8, 0)) return true;
         } else {
             if (g.kf == f) {
-                if (f > 0 && IsBlackPiece(a[s + 7]) && T::Move(b, s, s + 7, 0)) return true;
-                if (f < 7 && IsBlackPiece(a[s + 9]) && T::Move(b, s, s + 9, 0)) return true;
+                if (f > 0 && IsBlackPiece(a[s + 7]) && !FlightLeft<T>(g, s, s + 7, WP) && T::Move(b, s, s + 7, 0))
+                    return true;
+                if (f < 7 && IsBlackPiece(a[s + 9]) && !FlightLeft<T>(g, s, s + 9, WP) && T::Move(b, s, s + 9, 0))
+                    return true;
             }
             if (Abs(g.kf - f) == 2) {
                 int t = s + 8 + (g.kf - f) / 2;
-                if (IsBlackPiece(a[t]) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
+                if (IsBlackPiece(a[t]) && !FlightLeft<T>(g, s, t, WP) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
             }
             if (r == 4) {
                 if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) && T::Move(b, s, s + 9, 0))
@@ -317,7 +408,8 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
             }
         }
     }
-    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && T::Move(b, s, s + 16, 0))
+    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && !FlightLeft<T>(g, s, s + 16, WP) &&
+        T::Move(b, s, s + 16, 0))
         return true;
     if (r == 6) {
         if (!a[s + 8] && PromotionChecks<T>(g, s, s + 8)) return true;
@@ -377,7 +469,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
             if (a[t]) ++pieces, blocker = t;
         if (pieces == 1 && IsBlackPiece(a[blocker]) &&
             !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
-            !(T::kFlightPreTest && KingKeepsFlight(g, q, blocker, WQ)) && T::Move(b, q, blocker, 0))
+            !FlightLeft<T>(g, q, blocker, WQ) && T::Move(b, q, blocker, 0))
             return true;
     }
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
@@ -438,7 +530,7 @@ template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
     case WN: n = GenerateKnightMoves(g.b, f, r, list); break;
     default: break;
     }
-    return TryList<T>(g.b, list, n);
+    return TryList<T>(g, list, n);
 }
 
 } // namespace
@@ -493,7 +585,9 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     using T = CandidateTest<Test>;
     if (b.m_chWhiteCheck >= 0) {
         TMove list[248];
-        return TryList<T>(b, list, GenerateWhiteEvasions(b, list)) ? 1 : 0;
+        const int count = GenerateWhiteEvasions(b, list);
+        Geometry g(b, MateSearchWhiteMenMask(b.m_aBoard));
+        return TryList<T>(g, list, count) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;
     bool allPieces = true;
@@ -520,9 +614,10 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
             }
         }
     }
-    Geometry g(b);
+    const uint64_t whiteMen = MateSearchWhiteMenMask(b.m_aBoard);
+    Geometry g(b, whiteMen);
     // Over the white men in square order; the tests put the board back as they found it.
-    for (uint64_t men = MateSearchWhiteMenMask(b.m_aBoard); men; men &= men - 1) {
+    for (uint64_t men = whiteMen; men; men &= men - 1) {
         const int s = std::countr_zero(men);
         const uint8_t code = b.m_aBoard[s];
         if ((allPieces || code == WP) && DirectChecks<T>(g, s, code)) return 1;
