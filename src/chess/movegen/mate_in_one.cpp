@@ -186,10 +186,9 @@ struct Geometry {
     const uint8_t* a;
     int king, kf, kr;
     uint64_t occupied, whiteMen;
-    // The guards of the black king's squares, read at the first candidate
-    // that asks: the squares no black man holds, those one white man guards
-    // and those two or more guard, and each slot man's own guards.
-    bool guardsRead = false;
+    // The guards of the black king's squares, read before the candidates of
+    // the tests that ask for mate: the squares no black man holds, those one
+    // white man guards and those two or more guard, and each slot man's own.
     uint64_t open = 0, guardedOnce = 0, guardedTwice = 0;
     uint64_t slotGuards[7];
     Geometry(TChessboard& node, uint64_t white)
@@ -203,7 +202,6 @@ struct Geometry {
     // (or a king in check, which White to move never faces) every square
     // counts as guarded twice and no flight is ever taken as free.
     void ReadGuards() {
-        guardsRead = true;
         const uint64_t zone = kMateReach.king[king];
         open = zone & ~(occupied & ~whiteMen);
         if (!b.m_bSlotsComplete || b.m_chBlackCheck >= 0) {
@@ -262,44 +260,72 @@ inline uint64_t GuardsNow(const Geometry& g, int from, uint8_t code) {
     return g.slotGuards[slots[base] == from ? base : base + 1];
 }
 
-// After the plain move (no promotion, en passant or castling) of the white
-// man `code` from `from` to `to`, the black king can still step somewhere,
-// so the move cannot mate. A flight that no other white man guards now stays
+// The flight pre-test of one white man's plain moves (no promotion, en
+// passant or castling): a move after which the black king can still step
+// somewhere cannot mate. A flight that no other white man guards now stays
 // free unless the mover guards it from its new square or a white line opens
 // onto it through the square left. The king is read as lifted, which finds
 // every guard through its square (a line through the king that misses the
-// square left would check it now, and Black is not in check).
-bool KingKeepsFlight(Geometry& g, int from, int to, uint8_t code) {
-    if (!g.guardsRead) g.ReadGuards();
-    uint64_t flights = g.open & ~g.guardedTwice;
-    if (!flights) return false;
-    flights &= ~g.guardedOnce | GuardsNow(g, from, code);
-    const uint64_t after = (g.occupied & ~(Bit(from) | Bit(g.king))) | Bit(to);
-    for (; flights; flights &= flights - 1) {
-        const int f = std::countr_zero(flights);
-        if (f != to && GuardsAfterMove(code, to, f, after)) continue;
-        const int d = board_geometry::kLineTables.direction[f][from];
-        if (d >= 0 && LineGuardsFrom(g.a, f, d, to, after)) continue;
-        return true;
+// square left would check it now, and Black is not in check). `flights`
+// holds the flights the mover's moves may leave free: no other man guards
+// them and no line runs onto them through the square left (a line that the
+// mover's new square would block counts as open).
+struct Mover {
+    int from = 0;
+    uint8_t code = 0;
+    uint64_t flights = 0, vacated = 0;
+};
+
+template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
+    Mover m;
+    if constexpr (T::kFlightPreTest) {
+        m.from = from;
+        m.code = code;
+        m.vacated = g.occupied & ~(Bit(from) | Bit(g.king));
+        uint64_t flights = g.open & ~g.guardedTwice;
+        if (flights) flights &= ~g.guardedOnce | GuardsNow(g, from, code);
+        for (uint64_t rest = flights; rest; rest &= rest - 1) {
+            const int f = std::countr_zero(rest);
+            const int d = board_geometry::kLineTables.direction[f][from];
+            if (d >= 0 && LineGuardsFrom(g.a, f, d, -1, m.vacated)) flights &= ~Bit(f);
+        }
+        m.flights = flights;
+    }
+    return m;
+}
+
+// True when the mover's move to `to` surely does not mate.
+inline bool FlightLeft(const Mover& m, int to) {
+    if (!m.flights) return false;
+    switch (m.code) {
+    case WN: return (m.flights & ~kMateReach.knight[to]) != 0;
+    case WP: return (m.flights & ~PawnGuards(to)) != 0;
+    case WK: return (m.flights & ~kMateReach.king[to]) != 0;
+    default: break;
+    }
+    const uint64_t after = m.vacated | Bit(to);
+    for (uint64_t rest = m.flights; rest; rest &= rest - 1) {
+        const int f = std::countr_zero(rest);
+        if (f == to || !GuardsAfterMove(m.code, to, f, after)) return true;
     }
     return false;
 }
 
-// The pre-test of the tests that ask for mate: true when the move surely does not mate.
-template <class T> bool FlightLeft(Geometry& g, int from, int to, uint8_t code) {
-    if constexpr (T::kFlightPreTest) return KingKeepsFlight(g, from, to, code);
+// The same for a single move.
+template <class T> bool FlightLeft(const Geometry& g, int from, int to, uint8_t code) {
+    if constexpr (T::kFlightPreTest) return FlightLeft(MoverOf<T>(g, from, code), to);
     return false;
 }
 
 // The candidate's test, after the flight pre-test of the tests that ask for mate.
-template <class T> bool TryCheck(Geometry& g, int from, int to, uint8_t code) {
-    if (FlightLeft<T>(g, from, to, code)) return false;
+template <class T> bool TryCheck(const Mover& m, TChessboard& b, int from, int to, uint8_t code) {
+    if (FlightLeft(m, to)) return false;
     const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
     switch (code) {
-    case WQ: return T::Queen(g.b, from, to);
-    case WR: return T::Rook(g.b, ff, fr, tf, tr);
-    case WB: return T::Bishop(g.b, ff, fr, tf, tr);
-    default: return T::Knight(g.b, ff, fr, tf, tr);
+    case WQ: return T::Queen(b, from, to);
+    case WR: return T::Rook(b, ff, fr, tf, tr);
+    case WB: return T::Bishop(b, ff, fr, tf, tr);
+    default: return T::Knight(b, ff, fr, tf, tr);
     }
 }
 
@@ -426,8 +452,10 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     if (dx == dy) {
         int x = board_geometry::FirstPieceOnRay(a, s, sx, sy);
-        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) && TryCheck<T>(g, s, x, WB);
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
+               TryCheck<T>(MoverOf<T>(g, s, WB), g.b, s, x, WB);
     }
+    const Mover mover = MoverOf<T>(g, s, WB);
     int rays[2][2];
     if (dy < dx) rays[0][0] = rays[1][0] = sx, rays[0][1] = -1, rays[1][1] = 1;
     else rays[0][1] = rays[1][1] = sy, rays[0][0] = -1, rays[1][0] = 1;
@@ -436,7 +464,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
             int t = y * 8 + x;
             bool onDiagonal = g.OnKingDiagonal(x, y);
             if (!a[t] && !onDiagonal) continue;
-            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(g, s, t, WB)) return true;
+            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB)) return true;
             break;
         }
     }
@@ -448,11 +476,13 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstPieceOnRay(a, s, Sign(g.kf - f), Sign(g.kr - r));
-        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) && TryCheck<T>(g, s, x, WR);
+        return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
+               TryCheck<T>(MoverOf<T>(g, s, WR), g.b, s, x, WR);
     }
+    const Mover mover = MoverOf<T>(g, s, WR);
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
         if (IsWhitePiece(a[t]) || !LineIsClear(a, s, t) || !g.ClearToKing(t)) continue;
-        if (TryCheck<T>(g, s, t, WR)) return true;
+        if (TryCheck<T>(mover, g.b, s, t, WR)) return true;
     }
     return false;
 }
@@ -462,6 +492,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
+    const Mover mover = MoverOf<T>(g, q, WQ);
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
         int blocker = -1, pieces = 0;
@@ -469,7 +500,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
             if (a[t]) ++pieces, blocker = t;
         if (pieces == 1 && IsBlackPiece(a[blocker]) &&
             !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
-            !FlightLeft<T>(g, q, blocker, WQ) && T::Move(b, q, blocker, 0))
+            !FlightLeft(mover, blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
@@ -483,7 +514,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
             rayEnded = true;
             continue;
         }
-        if (g.ClearToKing(t) && TryCheck<T>(g, q, t, WQ)) return true;
+        if (g.ClearToKing(t) && TryCheck<T>(mover, b, q, t, WQ)) return true;
         if (a[t]) rayEnded = true;
         else origin = t;
     }
@@ -493,9 +524,12 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
 template <class T> bool KnightChecks(Geometry& g, int s) {
     int f = s & 7, r = s >> 3;
     int c[2][2];
-    for (int i = 0, n = KnightCheckSquares(f, r, g.kf, g.kr, c); i < n; ++i) {
+    const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
+    if (n == 0) return false;
+    const Mover mover = MoverOf<T>(g, s, WN);
+    for (int i = 0; i < n; ++i) {
         int x = c[i][0], y = c[i][1];
-        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(g, s, y * 8 + x, WN)) return true;
+        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(mover, g.b, s, y * 8 + x, WN)) return true;
     }
     return false;
 }
@@ -587,6 +621,7 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
         TMove list[248];
         const int count = GenerateWhiteEvasions(b, list);
         Geometry g(b, MateSearchWhiteMenMask(b.m_aBoard));
+        if constexpr (T::kFlightPreTest) g.ReadGuards();
         return TryList<T>(g, list, count) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;
@@ -616,6 +651,7 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     }
     const uint64_t whiteMen = MateSearchWhiteMenMask(b.m_aBoard);
     Geometry g(b, whiteMen);
+    if constexpr (T::kFlightPreTest) g.ReadGuards();
     // Over the white men in square order; the tests put the board back as they found it.
     for (uint64_t men = whiteMen; men; men &= men - 1) {
         const int s = std::countr_zero(men);
