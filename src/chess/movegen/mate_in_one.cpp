@@ -191,12 +191,29 @@ struct Geometry {
     // white man guards and those two or more guard, and each slot man's own.
     uint64_t open = 0, guardedOnce = 0, guardedTwice = 0;
     uint64_t slotGuards[7];
+    // The white men that stand alone between the black king and a white
+    // line man of their line's kind, a man of that kind itself left out: the
+    // men whose moves may uncover a check.
+    uint64_t screens = 0;
     Geometry(TChessboard& node, uint64_t white)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
           kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)), whiteMen(white) {}
     // Every square strictly between s and the black king is empty.
     bool ClearToKing(int s) const { return s == king || LineIsClear(a, s, king); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
+
+    void ReadScreens() {
+        const uint8_t* n = b.m_aPieceCounts;
+        for (int d = 0; d < 8; ++d) {
+            const bool orthogonal = d < 4;
+            if (!(orthogonal ? n[CNT_WR] + n[CNT_WQ] : n[CNT_WB] + n[CNT_WQ])) continue;
+            const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
+            if (man < 0 || !IsWhitePiece(a[man]) || (a[man] & (orthogonal ? ROOK : BISHOP))) continue;
+            const int behind = board_geometry::FirstOccupiedOnRay(occupied, man, d);
+            const uint8_t mask = orthogonal ? 0x48 : 0x44;
+            if (behind >= 0 && (a[behind] & mask) == mask) screens |= Bit(man);
+        }
+    }
 
     // Exact guards as the attack test reads them; with the slots incomplete
     // (or a king in check, which White to move never faces) every square
@@ -549,11 +566,8 @@ template <class T> bool DirectChecks(Geometry& g, int s, uint8_t code) {
 
 // Moves of a piece that stands between the black king and a white line piece.
 template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
-    int f = s & 7, r = s >> 3;
-    bool orthogonal = f == g.kf || r == g.kr;
-    bool diagonal = !orthogonal && g.OnKingDiagonal(f, r);
-    if (!(orthogonal && !(code & ROOK)) && !(diagonal && !(code & BISHOP))) return false;
-    if (!IsDiscoveredCheckLine(g.b, f, r)) return false;
+    if (!(g.screens & Bit(s))) return false;
+    const int f = s & 7, r = s >> 3;
     TMove list[32];
     int n = 0;
     switch (code) {
@@ -651,6 +665,7 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     }
     const uint64_t whiteMen = MateSearchWhiteMenMask(b.m_aBoard);
     Geometry g(b, whiteMen);
+    g.ReadScreens();
     if constexpr (T::kFlightPreTest) g.ReadGuards();
     // Over the white men in square order; the tests put the board back as they found it.
     for (uint64_t men = whiteMen; men; men &= men - 1) {
