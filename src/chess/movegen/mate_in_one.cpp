@@ -195,19 +195,24 @@ struct Geometry {
     // line man of their line's kind, a man of that kind itself left out: the
     // men whose moves may uncover a check.
     uint64_t screens = 0;
+    // The squares the black king's lines reach, up to and with the first man on each.
+    uint64_t kingReach = 0;
     Geometry(TChessboard& node, uint64_t white)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
           kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)), whiteMen(white) {}
     // Every square strictly between s and the black king is empty.
-    bool ClearToKing(int s) const { return s == king || LineIsClear(a, s, king); }
+    // Every square strictly between s, on one of the black king's lines, and the king is empty.
+    bool ClearToKing(int s) const { return s == king || ((kingReach >> s) & 1); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
 
-    void ReadScreens() {
+    void ReadKingLines() {
         const uint8_t* n = b.m_aPieceCounts;
+        const auto& ray = board_geometry::kRayMasks.ray;
         for (int d = 0; d < 8; ++d) {
             const bool orthogonal = d < 4;
-            if (!(orthogonal ? n[CNT_WR] + n[CNT_WQ] : n[CNT_WB] + n[CNT_WQ])) continue;
             const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
+            kingReach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
+            if (!(orthogonal ? n[CNT_WR] + n[CNT_WQ] : n[CNT_WB] + n[CNT_WQ])) continue;
             if (man < 0 || !IsWhitePiece(a[man]) || (a[man] & (orthogonal ? ROOK : BISHOP))) continue;
             const int behind = board_geometry::FirstOccupiedOnRay(occupied, man, d);
             const uint8_t mask = orthogonal ? 0x48 : 0x44;
@@ -405,9 +410,9 @@ template <class T> bool PromotionChecks(Geometry& g, int s, int to) {
     uint8_t* a = b.m_aBoard;
     a[s] = 0;
     int line = 0; // 1 orthogonal, 2 diagonal
-    if (g.kr == 7) line = g.ClearToKing(to) ? 1 : 0;
-    else if (g.kf == tf) line = g.ClearToKing(to) ? 1 : 0;
-    else if (Abs(g.kf - tf) == Abs(g.kr - 7)) line = g.ClearToKing(to) ? 2 : 0;
+    if (g.kr == 7) line = LineIsClear(a, to, g.king) ? 1 : 0;
+    else if (g.kf == tf) line = LineIsClear(a, to, g.king) ? 1 : 0;
+    else if (Abs(g.kf - tf) == Abs(g.kr - 7)) line = LineIsClear(a, to, g.king) ? 2 : 0;
     a[s] = WP;
     if (line) {
         if (T::Move(b, s, to, PROMO_QUEEN)) return true;
@@ -520,20 +525,15 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
             !FlightLeft(mover, blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
+    // The list runs ray by ray outward from the queen: a square is a
+    // candidate when the queen reaches it (nothing between, no white man on
+    // it) and the king's line to it is clear, which both reaches answer.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
-    int origin = q;
-    bool rayEnded = false;
+    const uint64_t candidates =
+        LineReach(q, 0, 8, g.occupied, ~uint64_t(0)) & g.kingReach & ~g.whiteMen;
     for (int i = 1; i <= list[0]; ++i) {
-        int t = list[i] & 63;
-        if (list[i] & QUEEN_LINE_RAY_START) origin = q, rayEnded = false;
-        if (rayEnded) continue;
-        if (IsWhitePiece(a[t]) || (t != origin && !LineIsClear(a, origin, t))) {
-            rayEnded = true;
-            continue;
-        }
-        if (g.ClearToKing(t) && TryCheck<T>(mover, b, q, t, WQ)) return true;
-        if (a[t]) rayEnded = true;
-        else origin = t;
+        const int t = list[i] & 63;
+        if ((candidates >> t) & 1 && TryCheck<T>(mover, b, q, t, WQ)) return true;
     }
     return false;
 }
@@ -665,7 +665,7 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     }
     const uint64_t whiteMen = MateSearchWhiteMenMask(b.m_aBoard);
     Geometry g(b, whiteMen);
-    g.ReadScreens();
+    g.ReadKingLines();
     if constexpr (T::kFlightPreTest) g.ReadGuards();
     // Over the white men in square order; the tests put the board back as they found it.
     for (uint64_t men = whiteMen; men; men &= men - 1) {
