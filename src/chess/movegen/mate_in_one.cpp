@@ -161,16 +161,13 @@ inline uint64_t WhitePawnSquares(const uint8_t* squares) {
 #endif
 }
 
-// The squares a line man on s reaches along the line-table directions
-// [first, last), up to and with the first man on each; only the rays that
-// meet `zone` are walked.
-inline uint64_t LineReach(int s, int first, int last, uint64_t occupied, uint64_t zone) {
-    const auto& ray = board_geometry::kRayMasks.ray[s];
+// The squares a queen on s reaches, up to and with the first man on each ray.
+inline uint64_t QueenReach(int s, uint64_t occupied) {
+    const auto& ray = board_geometry::kRayMasks.ray;
     uint64_t reach = 0;
-    for (int d = first; d < last; ++d) {
-        if (!(ray[d] & zone)) continue;
+    for (int d = 0; d < 8; ++d) {
         const int stop = board_geometry::FirstOccupiedOnRay(occupied, s, d);
-        reach |= stop < 0 ? ray[d] : ray[d] ^ board_geometry::kRayMasks.ray[stop][d];
+        reach |= stop < 0 ? ray[s][d] : ray[s][d] ^ ray[stop][d];
     }
     return reach;
 }
@@ -191,6 +188,12 @@ struct Geometry {
     // white man guards and those two or more guard, and each slot man's own.
     uint64_t open = 0, guardedOnce = 0, guardedTwice = 0;
     uint64_t slotGuards[7];
+    // The white men that stand first on a white line man's ray into the
+    // king's squares, each with the flights the line would reach were it to
+    // step off (the king read as lifted); a man may appear more than once.
+    int openings = 0;
+    uint8_t openingMan[24];
+    uint64_t openingFlights[24];
     // The white men that stand alone between the black king and a white
     // line man of their line's kind, a man of that kind itself left out: the
     // men whose moves may uncover a check.
@@ -244,10 +247,36 @@ struct Geometry {
         const uint8_t* slots = b.m_aWhitePieceSquares;
         for (int k = 0; k < 2; ++k) {
             slotGuards[SLOT_N0 + k] = k < n[CNT_WN] ? add(kMateReach.knight[slots[SLOT_N0 + k]]) : 0;
-            slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(LineReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
-            slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(LineReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
+            slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(GuardReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
+            slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
         }
-        slotGuards[SLOT_Q] = n[CNT_WQ] ? add(LineReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
+        slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
+    }
+
+    // The squares the line man on s reaches along the line-table directions
+    // [first, last) that meet the king's squares `zone`, up to and with the
+    // first man on each; a white first man is noted with the flights beyond it.
+    uint64_t GuardReach(int s, int first, int last, uint64_t occupiedSquares, uint64_t zone) {
+        const auto& ray = board_geometry::kRayMasks.ray;
+        const uint64_t withoutKing = occupiedSquares & ~Bit(king);
+        uint64_t reach = 0;
+        for (int d = first; d < last; ++d) {
+            if (!(ray[s][d] & zone)) continue;
+            const int stop = board_geometry::FirstOccupiedOnRay(occupiedSquares, s, d);
+            if (stop < 0) {
+                reach |= ray[s][d];
+                continue;
+            }
+            reach |= ray[s][d] ^ ray[stop][d];
+            if (!IsWhitePiece(a[stop])) continue;
+            const int next = board_geometry::FirstOccupiedOnRay(withoutKing, stop, d);
+            const uint64_t beyond = (next < 0 ? ray[stop][d] : ray[stop][d] ^ ray[next][d]) & open;
+            if (beyond) {
+                openingMan[openings] = uint8_t(stop);
+                openingFlights[openings++] = beyond;
+            }
+        }
+        return reach;
     }
 };
 
@@ -262,15 +291,6 @@ inline bool GuardsAfterMove(uint8_t code, int to, int f, uint64_t occupied) {
     const int d = board_geometry::kLineTables.direction[to][f];
     if (d < 0 || !(code & (d < 4 ? ROOK : BISHOP))) return false;
     return ClearAlong(occupied, to, f, d);
-}
-
-// A white line man other than the one on `to` guards f along direction d
-// from f, the squares in `occupied` blocking.
-inline bool LineGuardsFrom(const uint8_t* a, int f, int d, int to, uint64_t occupied) {
-    const int s = board_geometry::FirstOccupiedOnRay(occupied, f, d);
-    if (s < 0 || s == to) return false;
-    const uint8_t mask = d < 4 ? 0x48 : 0x44;
-    return (a[s] & mask) == mask;
 }
 
 // The black king's squares that the white man `code` on `from` guards now.
@@ -305,11 +325,10 @@ template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
         m.code = code;
         m.vacated = g.occupied & ~(Bit(from) | Bit(g.king));
         uint64_t flights = g.open & ~g.guardedTwice;
-        if (flights) flights &= ~g.guardedOnce | GuardsNow(g, from, code);
-        for (uint64_t rest = flights; rest; rest &= rest - 1) {
-            const int f = std::countr_zero(rest);
-            const int d = board_geometry::kLineTables.direction[f][from];
-            if (d >= 0 && LineGuardsFrom(g.a, f, d, -1, m.vacated)) flights &= ~Bit(f);
+        if (flights) {
+            flights &= ~g.guardedOnce | GuardsNow(g, from, code);
+            for (int i = 0; i < g.openings; ++i)
+                if (g.openingMan[i] == from) flights &= ~g.openingFlights[i];
         }
         m.flights = flights;
     }
@@ -530,7 +549,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     // it) and the king's line to it is clear, which both reaches answer.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
     const uint64_t candidates =
-        LineReach(q, 0, 8, g.occupied, ~uint64_t(0)) & g.kingReach & ~g.whiteMen;
+        QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen;
     for (int i = 1; i <= list[0]; ++i) {
         const int t = list[i] & 63;
         if ((candidates >> t) & 1 && TryCheck<T>(mover, b, q, t, WQ)) return true;
