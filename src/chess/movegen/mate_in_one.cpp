@@ -548,8 +548,8 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     // candidate when the queen reaches it (nothing between, no white man on
     // it) and the king's line to it is clear, which both reaches answer.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
-    const uint64_t candidates =
-        QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen;
+    const uint64_t candidates = QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen;
+    if (!candidates) return false;
     for (int i = 1; i <= list[0]; ++i) {
         const int t = list[i] & 63;
         if ((candidates >> t) & 1 && TryCheck<T>(mover, b, q, t, WQ)) return true;
@@ -686,11 +686,16 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     Geometry g(b, whiteMen);
     g.ReadKingLines();
     if constexpr (T::kFlightPreTest) g.ReadGuards();
+    // The ranks from which a pawn may check at once: two below the king, the
+    // second under a king on the fourth, the fifth (en passant) and the
+    // seventh (promotions); elsewhere its direct checks have nothing to try.
+    const unsigned pawnRanks = (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u) | (1u << 4) | (1u << 6);
     // Over the white men in square order; the tests put the board back as they found it.
     for (uint64_t men = whiteMen; men; men &= men - 1) {
         const int s = std::countr_zero(men);
         const uint8_t code = b.m_aBoard[s];
-        if ((allPieces || code == WP) && DirectChecks<T>(g, s, code)) return 1;
+        const bool direct = code == WP ? ((pawnRanks >> (s >> 3)) & 1) != 0 : allPieces;
+        if (direct && DirectChecks<T>(g, s, code)) return 1;
         if (DiscoveredChecks<T>(g, s, code)) return 1;
     }
     return 0;
