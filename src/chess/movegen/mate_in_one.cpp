@@ -558,6 +558,8 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
 }
 
 template <class T> bool KnightChecks(Geometry& g, int s) {
+    // The squares a knight checks from are those one jump from both the knight and the king.
+    if (!(kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen)) return false;
     int f = s & 7, r = s >> 3;
     int c[2][2];
     const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
