@@ -401,17 +401,25 @@ template <class T> bool KingChecks(Geometry& g) {
     return false;
 }
 
-// Bit s set for each square s that holds a white man: eight squares at a time,
-// the colour bit of each byte gathered into one byte by a multiplication.
+// Bit s set for each square s that holds a white man: the colour bit of
+// each byte gathered sixteen squares at a time (SSE2: doubled into the top
+// bit, which the byte mask reads), else eight at a time by a multiplication.
 uint64_t MateSearchWhiteMenMask(const uint8_t* squares) {
-    static_assert(std::endian::native == std::endian::little, "the squares are read eight to a word");
     uint64_t mask = 0;
+#if defined(__SSE2__)
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_add_epi8(v, v)))) << (16 * i); // WHITE is bit 6
+    }
+#else
+    static_assert(std::endian::native == std::endian::little, "the squares are read eight to a word");
     for (int i = 0; i < 8; ++i) {
         uint64_t word;
         std::memcpy(&word, squares + 8 * i, 8);
         const uint64_t colour = (word >> 6) & 0x0101010101010101ull; // WHITE is bit 6
         mask |= ((colour * 0x0102040810204080ull) >> 56) << (8 * i);
     }
+#endif
     return mask;
 }
 
@@ -663,10 +671,13 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     bool allPieces = true;
     int officers = n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
     int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    bool pawnOnSeventh = false;
-    for (int s = 48; s < 56 && !pawnOnSeventh; ++s) pawnOnSeventh = b.m_aBoard[s] == WP;
+    auto pawnOnSeventh = [&] {
+        for (int s = 48; s < 56; ++s)
+            if (b.m_aBoard[s] == WP) return true;
+        return false;
+    };
     if (!n[CNT_WQ] && !(b.m_nFlags112 & 0x20) && b.m_bSlotsComplete && officers <= 1 && kf >= 1 && kf <= 6 &&
-        kr >= 1 && kr <= 6 && !pawnOnSeventh) {
+        kr >= 1 && kr <= 6 && !pawnOnSeventh()) {
         uint8_t pair = 0, three = 0;
         int flights = AnalyseBlackKingZone(b, pair, three);
         if (officers == 0) {
