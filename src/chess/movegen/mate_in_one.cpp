@@ -187,7 +187,7 @@ struct Geometry {
     // the tests that ask for mate: the squares no black man holds, those one
     // white man guards and those two or more guard, and each slot man's own.
     uint64_t open = 0, guardedOnce = 0, guardedTwice = 0;
-    uint64_t slotGuards[7];
+    uint64_t slotGuards[7] = {};
     // The white men that stand first on a white line man's ray into the
     // king's squares, each with the flights the line would reach were it to
     // step off (the king read as lifted); a man may appear more than once.
@@ -203,7 +203,6 @@ struct Geometry {
     Geometry(TChessboard& node, uint64_t white)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
           kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)), whiteMen(white) {}
-    // Every square strictly between s and the black king is empty.
     // Every square strictly between s, on one of the black king's lines, and the king is empty.
     bool ClearToKing(int s) const { return s == king || ((kingReach >> s) & 1); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
