@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
@@ -32,6 +35,7 @@ using board_geometry::Sign;
 template <CheckCandidateTest Test> struct CandidateTest;
 
 template <> struct CandidateTest<CheckCandidateTest::Mate> {
+    static constexpr bool kFlightPreTest = true;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingMove(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingRookCheck(b, ff, fr, tf, tr); }
@@ -47,6 +51,7 @@ template <> struct CandidateTest<CheckCandidateTest::Mate> {
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MateRecorded> {
+    static constexpr bool kFlightPreTest = true;
     static bool Move(TChessboard& b, int from, int to, int kind) { return StoreIfMatingMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return StoreIfMatingMove(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) {
@@ -71,6 +76,7 @@ template <> struct CandidateTest<CheckCandidateTest::MateRecordedIndirect> : Can
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
+    static constexpr bool kFlightPreTest = false;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingCheckPromotion(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) { return IsMatingCheck(b, ff, fr, tf, tr); }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
@@ -82,6 +88,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheck> {
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
+    static constexpr bool kFlightPreTest = false;
     static bool Record(TChessboard& b, bool found, int from, int to, int kind) {
         if (found) b.m_pSearchData->m_MatingMove = MakeMove4(from, to, kind);
         return found;
@@ -101,6 +108,7 @@ template <> struct CandidateTest<CheckCandidateTest::MatingCheckRecorded> {
 };
 
 template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
+    static constexpr bool kFlightPreTest = false;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingWhiteMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
         return IsMatingWhiteMove(b, ff, fr, tf, tr);
@@ -113,21 +121,264 @@ template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
     static bool ListMove(TChessboard& b, int from, int to, int kind) { return Move(b, from, to, kind); }
 };
 
+// The squares a king and a knight on each square reach, as bits.
+struct TMateReachTables {
+    uint64_t king[64];
+    uint64_t knight[64];
+};
+constexpr TMateReachTables BuildMateReachTables() {
+    TMateReachTables t{};
+    for (int s = 0; s < 64; ++s)
+        for (int df = -2; df <= 2; ++df)
+            for (int dr = -2; dr <= 2; ++dr) {
+                const int f = (s & 7) + df, r = (s >> 3) + dr;
+                if (unsigned(f) > 7 || unsigned(r) > 7) continue;
+                const int adf = Abs(df), adr = Abs(dr);
+                if ((adf | adr) && adf <= 1 && adr <= 1) t.king[s] |= uint64_t(1) << (r * 8 + f);
+                if (adf * adr == 2) t.knight[s] |= uint64_t(1) << (r * 8 + f);
+            }
+    return t;
+}
+inline constexpr TMateReachTables kMateReach = BuildMateReachTables();
+
+constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
+constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
+
+// Bit s set for each square s that holds a white pawn.
+inline uint64_t WhitePawnSquares(const uint8_t* squares) {
+#if defined(__SSE2__)
+    const __m128i pawn = _mm_set1_epi8(char(WP));
+    uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pawn)))) << (16 * i);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (int s = 0; s < 64; ++s) mask |= uint64_t(squares[s] == WP) << s;
+    return mask;
+#endif
+}
+
+// The squares a queen on s reaches, up to and with the first man on each ray.
+inline uint64_t QueenReach(int s, uint64_t occupied) {
+    const auto& ray = board_geometry::kRayMasks.ray;
+    uint64_t reach = 0;
+    for (int d = 0; d < 8; ++d) {
+        const int stop = board_geometry::FirstOccupiedOnRay(occupied, s, d);
+        reach |= stop < 0 ? ray[s][d] : ray[s][d] ^ ray[stop][d];
+    }
+    return reach;
+}
+
+// Nothing stands strictly between s and t, which lie on line-table direction d from s.
+inline bool ClearAlong(uint64_t occupied, int s, int t, int d) {
+    const auto& ray = board_geometry::kRayMasks.ray;
+    return !((ray[s][d] ^ ray[t][d]) & ~Bit(t) & occupied);
+}
+
 struct Geometry {
     TChessboard& b;
     const uint8_t* a;
     int king, kf, kr;
-    explicit Geometry(TChessboard& node)
+    uint64_t occupied, whiteMen;
+    // The guards of the black king's squares, read before the candidates of
+    // the tests that ask for mate: the squares no black man holds, those one
+    // white man guards and those two or more guard, and each slot man's own.
+    uint64_t open = 0, guardedOnce = 0, guardedTwice = 0;
+    uint64_t slotGuards[7] = {};
+    // The white men that stand first on a white line man's ray into the
+    // king's squares, each with the flights the line would reach were it to
+    // step off (the king read as lifted); a man may appear more than once.
+    int openings = 0;
+    uint8_t openingMan[24];
+    uint64_t openingFlights[24];
+    // The white men that stand alone between the black king and a white
+    // line man of their line's kind, a man of that kind itself left out: the
+    // men whose moves may uncover a check.
+    uint64_t screens = 0;
+    // The squares the black king's lines reach, up to and with the first man on each.
+    uint64_t kingReach = 0;
+    Geometry(TChessboard& node, uint64_t white)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
-          kr(node.m_chBlackKingRank) {}
-    // Every square strictly between s and the black king is empty.
-    bool ClearToKing(int s) const { return s == king || LineIsClear(a, s, king); }
+          kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)), whiteMen(white) {}
+    // Every square strictly between s, on one of the black king's lines, and the king is empty.
+    bool ClearToKing(int s) const { return s == king || ((kingReach >> s) & 1); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
+
+    void ReadKingLines() {
+        const uint8_t* n = b.m_aPieceCounts;
+        const auto& ray = board_geometry::kRayMasks.ray;
+        for (int d = 0; d < 8; ++d) {
+            const bool orthogonal = d < 4;
+            const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
+            kingReach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
+            if (!(orthogonal ? n[CNT_WR] + n[CNT_WQ] : n[CNT_WB] + n[CNT_WQ])) continue;
+            if (man < 0 || !IsWhitePiece(a[man]) || (a[man] & (orthogonal ? ROOK : BISHOP))) continue;
+            const int behind = board_geometry::FirstOccupiedOnRay(occupied, man, d);
+            const uint8_t mask = orthogonal ? 0x48 : 0x44;
+            if (behind >= 0 && (a[behind] & mask) == mask) screens |= Bit(man);
+        }
+    }
+
+    // Exact guards as the attack test reads them; with the slots incomplete
+    // (or a king in check, which White to move never faces) every square
+    // counts as guarded twice and no flight is ever taken as free.
+    void ReadGuards() {
+        const uint64_t zone = kMateReach.king[king];
+        open = zone & ~(occupied & ~whiteMen);
+        if (!b.m_bSlotsComplete || b.m_chBlackCheck >= 0) {
+            guardedOnce = guardedTwice = zone;
+            return;
+        }
+        auto add = [&](uint64_t guards) {
+            guards &= zone;
+            guardedTwice |= guardedOnce & guards;
+            guardedOnce |= guards;
+            return guards;
+        };
+        add(kMateReach.king[b.WhiteKingSquare()]);
+        const uint64_t pawns = WhitePawnSquares(a);
+        add((pawns & ~kFileH) << 9);
+        add((pawns & ~kFileA) << 7);
+        const uint8_t* n = b.m_aPieceCounts;
+        const uint8_t* slots = b.m_aWhitePieceSquares;
+        for (int k = 0; k < 2; ++k) {
+            slotGuards[SLOT_N0 + k] = k < n[CNT_WN] ? add(kMateReach.knight[slots[SLOT_N0 + k]]) : 0;
+            slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(GuardReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
+            slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
+        }
+        slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
+    }
+
+    // The squares the line man on s reaches along the line-table directions
+    // [first, last) that meet the king's squares `zone`, up to and with the
+    // first man on each; a white first man is noted with the flights beyond it.
+    uint64_t GuardReach(int s, int first, int last, uint64_t occupiedSquares, uint64_t zone) {
+        const auto& ray = board_geometry::kRayMasks.ray;
+        const uint64_t withoutKing = occupiedSquares & ~Bit(king);
+        uint64_t reach = 0;
+        for (int d = first; d < last; ++d) {
+            if (!(ray[s][d] & zone)) continue;
+            const int stop = board_geometry::FirstOccupiedOnRay(occupiedSquares, s, d);
+            if (stop < 0) {
+                reach |= ray[s][d];
+                continue;
+            }
+            reach |= ray[s][d] ^ ray[stop][d];
+            if (!IsWhitePiece(a[stop])) continue;
+            const int next = board_geometry::FirstOccupiedOnRay(withoutKing, stop, d);
+            const uint64_t beyond = (next < 0 ? ray[stop][d] : ray[stop][d] ^ ray[next][d]) & open;
+            if (beyond) {
+                openingMan[openings] = uint8_t(stop);
+                openingFlights[openings++] = beyond;
+            }
+        }
+        return reach;
+    }
 };
 
-template <class T> bool TryList(TChessboard& b, const TMove* list, int count) {
-    for (int i = 0; i < count; ++i)
-        if (T::ListMove(b, list[i].from, list[i].to, list[i].Kind())) return true;
+// The squares a white pawn on s guards.
+constexpr uint64_t PawnGuards(int s) { return ((Bit(s) & ~kFileA) << 7) | ((Bit(s) & ~kFileH) << 9); }
+
+// The man `code` standing on `to` guards f, the squares in `occupied` blocking its lines.
+inline bool GuardsAfterMove(uint8_t code, int to, int f, uint64_t occupied) {
+    if (code == WN) return (kMateReach.knight[to] >> f) & 1;
+    if (code == WP) return (PawnGuards(to) >> f) & 1;
+    if (code == WK) return (kMateReach.king[to] >> f) & 1;
+    const int d = board_geometry::kLineTables.direction[to][f];
+    if (d < 0 || !(code & (d < 4 ? ROOK : BISHOP))) return false;
+    return ClearAlong(occupied, to, f, d);
+}
+
+// The black king's squares that the white man `code` on `from` guards now.
+inline uint64_t GuardsNow(const Geometry& g, int from, uint8_t code) {
+    if (code == WP) return PawnGuards(from);
+    if (code == WK) return kMateReach.king[from];
+    const uint8_t* slots = g.b.m_aWhitePieceSquares;
+    const int base = code == WQ ? SLOT_Q : code == WR ? SLOT_R0 : code == WB ? SLOT_B0 : SLOT_N0;
+    return g.slotGuards[slots[base] == from ? base : base + 1];
+}
+
+// The flight pre-test of one white man's plain moves (no promotion, en
+// passant or castling): a move after which the black king can still step
+// somewhere cannot mate. A flight that no other white man guards now stays
+// free unless the mover guards it from its new square or a white line opens
+// onto it through the square left. The king is read as lifted, which finds
+// every guard through its square (a line through the king that misses the
+// square left would check it now, and Black is not in check). `flights`
+// holds the flights the mover's moves may leave free: no other man guards
+// them and no line runs onto them through the square left (a line that the
+// mover's new square would block counts as open).
+struct Mover {
+    int from = 0;
+    uint8_t code = 0;
+    uint64_t flights = 0, vacated = 0;
+};
+
+template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
+    Mover m;
+    if constexpr (T::kFlightPreTest) {
+        m.from = from;
+        m.code = code;
+        m.vacated = g.occupied & ~(Bit(from) | Bit(g.king));
+        uint64_t flights = g.open & ~g.guardedTwice;
+        if (flights) {
+            flights &= ~g.guardedOnce | GuardsNow(g, from, code);
+            for (int i = 0; i < g.openings; ++i)
+                if (g.openingMan[i] == from) flights &= ~g.openingFlights[i];
+        }
+        m.flights = flights;
+    }
+    return m;
+}
+
+// True when the mover's move to `to` surely does not mate.
+inline bool FlightLeft(const Mover& m, int to) {
+    if (!m.flights) return false;
+    switch (m.code) {
+    case WN: return (m.flights & ~kMateReach.knight[to]) != 0;
+    case WP: return (m.flights & ~PawnGuards(to)) != 0;
+    case WK: return (m.flights & ~kMateReach.king[to]) != 0;
+    default: break;
+    }
+    const uint64_t after = m.vacated | Bit(to);
+    for (uint64_t rest = m.flights; rest; rest &= rest - 1) {
+        const int f = std::countr_zero(rest);
+        if (f == to || !GuardsAfterMove(m.code, to, f, after)) return true;
+    }
+    return false;
+}
+
+// The same for a single move.
+template <class T> bool FlightLeft(const Geometry& g, int from, int to, uint8_t code) {
+    if constexpr (T::kFlightPreTest) return FlightLeft(MoverOf<T>(g, from, code), to);
+    return false;
+}
+
+// The candidate's test, after the flight pre-test of the tests that ask for mate.
+template <class T> bool TryCheck(const Mover& m, TChessboard& b, int from, int to, uint8_t code) {
+    if (FlightLeft(m, to)) return false;
+    const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
+    switch (code) {
+    case WQ: return T::Queen(b, from, to);
+    case WR: return T::Rook(b, ff, fr, tf, tr);
+    case WB: return T::Bishop(b, ff, fr, tf, tr);
+    default: return T::Knight(b, ff, fr, tf, tr);
+    }
+}
+
+// The listed moves in order; the plain ones pass the flight pre-test first.
+template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
+    for (int i = 0; i < count; ++i) {
+        const int from = list[i].from, to = list[i].to, kind = list[i].Kind();
+        const uint8_t code = g.a[from];
+        const bool enPassant = code == WP && !g.a[to] && ((from ^ to) & 7);
+        const bool castling = code == WK && Abs((to & 7) - (from & 7)) == 2;
+        if (!kind && !enPassant && !castling && FlightLeft<T>(g, from, to, code)) continue;
+        if (T::ListMove(g.b, from, to, kind)) return true;
+    }
     return false;
 }
 
@@ -149,17 +400,25 @@ template <class T> bool KingChecks(Geometry& g) {
     return false;
 }
 
-// Bit s set for each square s that holds a white man: eight squares at a time,
-// the colour bit of each byte gathered into one byte by a multiplication.
+// Bit s set for each square s that holds a white man: the colour bit of
+// each byte gathered sixteen squares at a time (SSE2: doubled into the top
+// bit, which the byte mask reads), else eight at a time by a multiplication.
 uint64_t MateSearchWhiteMenMask(const uint8_t* squares) {
-    static_assert(std::endian::native == std::endian::little, "the squares are read eight to a word");
     uint64_t mask = 0;
+#if defined(__SSE2__)
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_add_epi8(v, v)))) << (16 * i); // WHITE is bit 6
+    }
+#else
+    static_assert(std::endian::native == std::endian::little, "the squares are read eight to a word");
     for (int i = 0; i < 8; ++i) {
         uint64_t word;
         std::memcpy(&word, squares + 8 * i, 8);
         const uint64_t colour = (word >> 6) & 0x0101010101010101ull; // WHITE is bit 6
         mask |= ((colour * 0x0102040810204080ull) >> 56) << (8 * i);
     }
+#endif
     return mask;
 }
 
@@ -177,9 +436,9 @@ template <class T> bool PromotionChecks(Geometry& g, int s, int to) {
     uint8_t* a = b.m_aBoard;
     a[s] = 0;
     int line = 0; // 1 orthogonal, 2 diagonal
-    if (g.kr == 7) line = g.ClearToKing(to) ? 1 : 0;
-    else if (g.kf == tf) line = g.ClearToKing(to) ? 1 : 0;
-    else if (Abs(g.kf - tf) == Abs(g.kr - 7)) line = g.ClearToKing(to) ? 2 : 0;
+    if (g.kr == 7) line = LineIsClear(a, to, g.king) ? 1 : 0;
+    else if (g.kf == tf) line = LineIsClear(a, to, g.king) ? 1 : 0;
+    else if (Abs(g.kf - tf) == Abs(g.kr - 7)) line = LineIsClear(a, to, g.king) ? 2 : 0;
     a[s] = WP;
     if (line) {
         if (T::Move(b, s, to, PROMO_QUEEN)) return true;
@@ -203,15 +462,17 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
     }
     if (g.kr - r == 2) {
         if (Abs(g.kf - f) == 1 && !a[s + 8]) {
-            if (T::Move(b, s, s + 8, 0)) return true;
+            if (!FlightLeft<T>(g, s, s + 8, WP) && T::Move(b, s, s + 8, 0)) return true;
         } else {
             if (g.kf == f) {
-                if (f > 0 && IsBlackPiece(a[s + 7]) && T::Move(b, s, s + 7, 0)) return true;
-                if (f < 7 && IsBlackPiece(a[s + 9]) && T::Move(b, s, s + 9, 0)) return true;
+                if (f > 0 && IsBlackPiece(a[s + 7]) && !FlightLeft<T>(g, s, s + 7, WP) && T::Move(b, s, s + 7, 0))
+                    return true;
+                if (f < 7 && IsBlackPiece(a[s + 9]) && !FlightLeft<T>(g, s, s + 9, WP) && T::Move(b, s, s + 9, 0))
+                    return true;
             }
             if (Abs(g.kf - f) == 2) {
                 int t = s + 8 + (g.kf - f) / 2;
-                if (IsBlackPiece(a[t]) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
+                if (IsBlackPiece(a[t]) && !FlightLeft<T>(g, s, t, WP) && T::Coords(b, f, r, t & 7, t >> 3)) return true;
             }
             if (r == 4) {
                 if ((g.kf == f || g.kf == f + 2) && f < 7 && BlackDoubleStepBeside(b, s, 1) && T::Move(b, s, s + 9, 0))
@@ -221,7 +482,8 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
             }
         }
     }
-    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && T::Move(b, s, s + 16, 0))
+    if (g.kr - r == 3 && r == 1 && Abs(g.kf - f) == 1 && !a[s + 8] && !a[s + 16] && !FlightLeft<T>(g, s, s + 16, WP) &&
+        T::Move(b, s, s + 16, 0))
         return true;
     if (r == 6) {
         if (!a[s + 8] && PromotionChecks<T>(g, s, s + 8)) return true;
@@ -232,7 +494,6 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
 }
 
 template <class T> bool BishopChecks(Geometry& g, int s) {
-    TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     if (((f + r) & 1) != ((g.kf + g.kr) & 1)) return false;
@@ -240,8 +501,9 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     if (dx == dy) {
         int x = board_geometry::FirstPieceOnRay(a, s, sx, sy);
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               T::Bishop(b, f, r, x & 7, x >> 3);
+               TryCheck<T>(MoverOf<T>(g, s, WB), g.b, s, x, WB);
     }
+    const Mover mover = MoverOf<T>(g, s, WB);
     int rays[2][2];
     if (dy < dx) rays[0][0] = rays[1][0] = sx, rays[0][1] = -1, rays[1][1] = 1;
     else rays[0][1] = rays[1][1] = sy, rays[0][0] = -1, rays[1][0] = 1;
@@ -250,8 +512,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
             int t = y * 8 + x;
             bool onDiagonal = g.OnKingDiagonal(x, y);
             if (!a[t] && !onDiagonal) continue;
-            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && T::Bishop(b, f, r, x, y))
-                return true;
+            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB)) return true;
             break;
         }
     }
@@ -259,17 +520,17 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
 }
 
 template <class T> bool RookChecks(Geometry& g, int s) {
-    TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstPieceOnRay(a, s, Sign(g.kf - f), Sign(g.kr - r));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
-               T::Rook(b, f, r, x & 7, x >> 3);
+               TryCheck<T>(MoverOf<T>(g, s, WR), g.b, s, x, WR);
     }
+    const Mover mover = MoverOf<T>(g, s, WR);
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
         if (IsWhitePiece(a[t]) || !LineIsClear(a, s, t) || !g.ClearToKing(t)) continue;
-        if (T::Rook(b, f, r, t & 7, t >> 3)) return true;
+        if (TryCheck<T>(mover, g.b, s, t, WR)) return true;
     }
     return false;
 }
@@ -279,39 +540,41 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
+    const Mover mover = MoverOf<T>(g, q, WQ);
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
         int blocker = -1, pieces = 0;
         for (int t = q + step; t != g.king; t += step)
             if (a[t]) ++pieces, blocker = t;
         if (pieces == 1 && IsBlackPiece(a[blocker]) &&
-            !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) && T::Move(b, q, blocker, 0))
+            !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
+            !FlightLeft(mover, blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
+    // The list runs ray by ray outward from the queen: a square is a
+    // candidate when the queen reaches it (nothing between, no white man on
+    // it) and the king's line to it is clear, which both reaches answer.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
-    int origin = q;
-    bool rayEnded = false;
+    const uint64_t candidates = QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen;
+    if (!candidates) return false;
     for (int i = 1; i <= list[0]; ++i) {
-        int t = list[i] & 63;
-        if (list[i] & QUEEN_LINE_RAY_START) origin = q, rayEnded = false;
-        if (rayEnded) continue;
-        if (IsWhitePiece(a[t]) || (t != origin && !LineIsClear(a, origin, t))) {
-            rayEnded = true;
-            continue;
-        }
-        if (g.ClearToKing(t) && T::Queen(b, q, t)) return true;
-        if (a[t]) rayEnded = true;
-        else origin = t;
+        const int t = list[i] & 63;
+        if ((candidates >> t) & 1 && TryCheck<T>(mover, b, q, t, WQ)) return true;
     }
     return false;
 }
 
 template <class T> bool KnightChecks(Geometry& g, int s) {
+    // The squares a knight checks from are those one jump from both the knight and the king.
+    if (!(kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen)) return false;
     int f = s & 7, r = s >> 3;
     int c[2][2];
-    for (int i = 0, n = KnightCheckSquares(f, r, g.kf, g.kr, c); i < n; ++i) {
+    const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
+    if (n == 0) return false;
+    const Mover mover = MoverOf<T>(g, s, WN);
+    for (int i = 0; i < n; ++i) {
         int x = c[i][0], y = c[i][1];
-        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && T::Knight(g.b, f, r, x, y)) return true;
+        if (OnBoard(x, y) && !IsWhitePiece(g.a[y * 8 + x]) && TryCheck<T>(mover, g.b, s, y * 8 + x, WN)) return true;
     }
     return false;
 }
@@ -331,11 +594,8 @@ template <class T> bool DirectChecks(Geometry& g, int s, uint8_t code) {
 
 // Moves of a piece that stands between the black king and a white line piece.
 template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
-    int f = s & 7, r = s >> 3;
-    bool orthogonal = f == g.kf || r == g.kr;
-    bool diagonal = !orthogonal && g.OnKingDiagonal(f, r);
-    if (!(orthogonal && !(code & ROOK)) && !(diagonal && !(code & BISHOP))) return false;
-    if (!IsDiscoveredCheckLine(g.b, f, r)) return false;
+    if (!(g.screens & Bit(s))) return false;
+    const int f = s & 7, r = s >> 3;
     TMove list[32];
     int n = 0;
     switch (code) {
@@ -346,7 +606,7 @@ template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
     case WN: n = GenerateKnightMoves(g.b, f, r, list); break;
     default: break;
     }
-    return TryList<T>(g.b, list, n);
+    return TryList<T>(g, list, n);
 }
 
 } // namespace
@@ -401,16 +661,22 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     using T = CandidateTest<Test>;
     if (b.m_chWhiteCheck >= 0) {
         TMove list[248];
-        return TryList<T>(b, list, GenerateWhiteEvasions(b, list)) ? 1 : 0;
+        const int count = GenerateWhiteEvasions(b, list);
+        Geometry g(b, MateSearchWhiteMenMask(b.m_aBoard));
+        if constexpr (T::kFlightPreTest) g.ReadGuards();
+        return TryList<T>(g, list, count) ? 1 : 0;
     }
     const uint8_t* n = b.m_aPieceCounts;
     bool allPieces = true;
     int officers = n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
     int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    bool pawnOnSeventh = false;
-    for (int s = 48; s < 56 && !pawnOnSeventh; ++s) pawnOnSeventh = b.m_aBoard[s] == WP;
+    auto pawnOnSeventh = [&] {
+        for (int s = 48; s < 56; ++s)
+            if (b.m_aBoard[s] == WP) return true;
+        return false;
+    };
     if (!n[CNT_WQ] && !(b.m_nFlags112 & 0x20) && b.m_bSlotsComplete && officers <= 1 && kf >= 1 && kf <= 6 &&
-        kr >= 1 && kr <= 6 && !pawnOnSeventh) {
+        kr >= 1 && kr <= 6 && !pawnOnSeventh()) {
         uint8_t pair = 0, three = 0;
         int flights = AnalyseBlackKingZone(b, pair, three);
         if (officers == 0) {
@@ -428,12 +694,20 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
             }
         }
     }
-    Geometry g(b);
+    const uint64_t whiteMen = MateSearchWhiteMenMask(b.m_aBoard);
+    Geometry g(b, whiteMen);
+    g.ReadKingLines();
+    if constexpr (T::kFlightPreTest) g.ReadGuards();
+    // The ranks from which a pawn may check at once: two below the king, the
+    // second under a king on the fourth, the fifth (en passant) and the
+    // seventh (promotions); elsewhere its direct checks have nothing to try.
+    const unsigned pawnRanks = (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u) | (1u << 4) | (1u << 6);
     // Over the white men in square order; the tests put the board back as they found it.
-    for (uint64_t men = MateSearchWhiteMenMask(b.m_aBoard); men; men &= men - 1) {
+    for (uint64_t men = whiteMen; men; men &= men - 1) {
         const int s = std::countr_zero(men);
         const uint8_t code = b.m_aBoard[s];
-        if ((allPieces || code == WP) && DirectChecks<T>(g, s, code)) return 1;
+        const bool direct = code == WP ? ((pawnRanks >> (s >> 3)) & 1) != 0 : allPieces;
+        if (direct && DirectChecks<T>(g, s, code)) return 1;
         if (DiscoveredChecks<T>(g, s, code)) return 1;
     }
     return 0;

@@ -1,13 +1,14 @@
 // Mate in one at the leaves of every search: the candidate checking moves are
-// derived from the geometry of each white piece and the black king, and a
-// cheap pre-test on material and flight squares rejects hopeless positions.
+// derived from the geometry of each white piece and the black king, a cheap
+// pre-test on material and flight squares rejects hopeless positions, and a
+// candidate after which the black king still has a flight is dropped unmade.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
 
 // 1 when White, to move, has a move that mates at once. The node keeps its
-// contents; its next stack record holds the candidate tried last.
+// contents; its next stack record may hold a candidate that was made there.
 uint8_t IsMateInOne(TChessboard& node);
 
 // The same at the leaves that need the move: true when White mates at once,
@@ -27,7 +28,9 @@ bool IsMateInOneRecording(TChessboard& node);
 // order) with the test applied to each candidate: the mate test, the mate
 // test that records the move found, the mating-check test, the
 // mating-check test that records the move found, or the mate test that
-// records only the evasions, castling and the uncovering moves.
+// records only the evasions, castling and the uncovering moves. The three
+// mate tests first drop a plain move (no promotion, en passant or castling)
+// after which the black king keeps a flight.
 // MateByMoveMaker is the mate test with every candidate made by MakeWhiteMove.
 enum class CheckCandidateTest : uint8_t {
     Mate,

@@ -45,7 +45,8 @@ TEST(MateInOne, HandMadePositions) {
 
 // Mates whose last flight is covered only once the move is made: through the
 // lifted king, by a line opened through the square the mover left (onto a
-// flight or onto the mover's new square), by the promoted piece; and a check
+// flight or onto the mover's new square), by the promoted piece, by the other
+// rook while one rook mates, by an uncovered line past the king; and a check
 // that leaves a flight free. Each is checked against playing every move.
 TEST(MateInOne, FlightsCoveredAfterTheMove) {
     const Case cases[] = {
@@ -56,6 +57,8 @@ TEST(MateInOne, FlightsCoveredAfterTheMove) {
         {"bishop uncovers the rook along the back rank", "R2B3k/6pp/8/8/8/8/8/K7 w - - 0 1", 1},
         {"the new rook covers what the pawn would not", "7k/1P4pp/8/8/8/8/8/K7 w - - 0 1", 1},
         {"knight check leaves the far flight free", "7k/4N3/8/8/2B5/8/8/K7 w - - 0 1", 0},
+        {"the other rook keeps its rank while one mates", "7k/1R6/8/8/8/8/8/R5K1 w - - 0 1", 1},
+        {"the uncovered rank reaches past the king", "R2N2k1/5ppp/8/8/8/8/8/K7 w - - 0 1", 1},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
