@@ -18,6 +18,9 @@ uint8_t IsAttackedByWhite(const TChessboard& board, int file, int rank);
 // The same with the board's occupied squares as bits (OccupiedSquares), for a
 // caller that keeps them up to date.
 uint8_t IsAttackedByWhite(const TChessboard& board, uint64_t occupied, int file, int rank);
+// Some square of the set `squares` (bits, a1 the lowest) is not attacked by
+// White: IsAttackedByWhite with `occupied`, asked of every square at once.
+bool SomeSquareSafeFromWhite(const TChessboard& board, uint64_t occupied, uint64_t squares);
 // The same answered from m_aBoard alone.
 uint8_t IsSquareAttackedByWhite(const TChessboard& board, int file, int rank);
 // IsSquareAttackedByWhite with `square` (0..63) empty for the call.
@@ -122,6 +125,69 @@ inline uint64_t OccupiedSquares(const uint8_t* squares) {
         occupied |= uint64_t(squares[s] != 0) << s;
     return occupied;
 #endif
+}
+
+// The squares holding exactly `code` as bits, a1 the lowest.
+inline uint64_t SquaresWithCode(const uint8_t* squares, uint8_t code) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(char(code));
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        bits |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))) << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int s = 0; s < 64; ++s)
+        bits |= uint64_t(squares[s] == code) << s;
+    return bits;
+#endif
+}
+
+// The squares of black men as bits: BLACK is the top bit of a code, the one
+// bit SSE2 gathers from each byte.
+inline uint64_t BlackSquares(const uint8_t* squares) {
+    static_assert(BLACK == 0x80);
+#if defined(__SSE2__)
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        bits |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int s = 0; s < 64; ++s)
+        bits |= uint64_t((squares[s] & BLACK) != 0) << s;
+    return bits;
+#endif
+}
+
+// The king's and the knight's squares of reach as bits; the king zone also
+// holds the square itself, as KingNear counts it.
+struct TStepMasks {
+    uint64_t kingZone[64];
+    uint64_t knight[64];
+};
+constexpr TStepMasks BuildStepMasks() {
+    TStepMasks m{};
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            const int df = Abs((b & 7) - (a & 7)), dr = Abs((b >> 3) - (a >> 3));
+            if (df <= 1 && dr <= 1) m.kingZone[a] |= uint64_t(1) << b;
+            if (df * dr == 2) m.knight[a] |= uint64_t(1) << b;
+        }
+    return m;
+}
+inline constexpr TStepMasks kStepMasks = BuildStepMasks();
+
+// The squares White's pawns on `pawns` take on; a pawn on the first rank
+// takes nowhere, as the square tests read it.
+inline uint64_t WhitePawnTakes(uint64_t pawns) {
+    constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7, kRank1 = 0xFF;
+    pawns &= ~kRank1;
+    return ((pawns & ~kFileA) << 7) | ((pawns & ~kFileH) << 9);
 }
 
 // The first occupied square from `square` in line-table direction d, or -1:

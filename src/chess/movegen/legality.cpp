@@ -124,8 +124,6 @@ template <bool White> uint8_t FilterLegal(TChessboard& b, TMove* list, uint8_t c
     return kept;
 }
 
-constexpr int kKingSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
-
 } // namespace
 
 uint8_t FilterLegalBlackMoves(TChessboard& b, TMove* list, uint8_t count) {
@@ -204,11 +202,9 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
     uint64_t occupied = board_geometry::OccupiedSquares(a);
     if (lift) occupied &= ~(uint64_t(1) << king);
-    for (const auto& d : kKingSteps) {
-        const int f = kf + d[0], r = kr + d[1];
-        if (unsigned(f) > 7 || unsigned(r) > 7 || IsBlackPiece(a[r * 8 + f])) continue;
-        if (!IsAttackedByWhite(b, occupied, f, r)) return 1;
-    }
+    // The king's zone holds its own square, a black man's as well.
+    const uint64_t steps = board_geometry::kStepMasks.kingZone[king] & ~board_geometry::BlackSquares(a);
+    if (SomeSquareSafeFromWhite(b, occupied, steps)) return 1;
     // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
     if (check >= 64 || check < 0) return 0;
 
