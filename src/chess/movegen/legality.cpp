@@ -191,27 +191,18 @@ uint8_t FindBlackInterposer(const TChessboard& b, int file, int rank, uint8_t* o
     return 0;
 }
 
-uint8_t BlackHasLegalMove(TChessboard& b) {
-    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = kr * 8 + kf;
-    const int check = b.m_chBlackCheck;
-    const uint8_t* a = b.m_aBoard;
-    // The king is lifted against a line checker, so that it cannot shelter
-    // behind itself: its square leaves the occupied squares (the attack test
-    // reads the board itself only on the squares of pawns, knights and the
-    // first man of each line, never on the lifted king's).
-    const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
-    uint64_t occupied = board_geometry::OccupiedSquares(a);
-    if (lift) occupied &= ~(uint64_t(1) << king);
-    // The king's zone holds its own square, a black man's as well.
-    const uint64_t steps = board_geometry::kStepMasks.kingZone[king] & ~board_geometry::BlackSquares(a);
-    if (SomeSquareSafeFromWhite(b, occupied, steps)) return 1;
-    // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
-    if (check >= 64 || check < 0) return 0;
+namespace {
 
+// The replies other than a king move against the single checker on `check`:
+// taking it, stepping between, en passant. Kept apart from the king's test,
+// which answers most calls, so that the common path stays short.
+[[gnu::noinline]] uint8_t BlackAnswersTheChecker(const TChessboard& b, uint64_t onBoard, int check) {
+    const uint8_t* a = b.m_aBoard;
+    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = kr * 8 + kf;
     // A man other than the king that takes the checker without exposing its king.
     const int cf = check & 7, cr = check >> 3;
     uint8_t capturer = 0;
-    if (FindBlackCapturer(b, cf, cr, capturer)) return 1;
+    if (FindBlackCapturer(b, onBoard, cf, cr, capturer)) return 1;
 
     const int df = cf - kf, dr = cr - kr;
     if (Abs(df) == Abs(dr) || (df == 0 && Abs(dr) > 1) || (dr == 0 && Abs(df) > 1)) {
@@ -232,4 +223,25 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
         }
     }
     return 0;
+}
+
+} // namespace
+
+uint8_t BlackHasLegalMove(TChessboard& b) {
+    const int king = b.BlackKingSquare();
+    const int check = b.m_chBlackCheck;
+    const uint8_t* a = b.m_aBoard;
+    // The king is lifted against a line checker, so that it cannot shelter
+    // behind itself: its square leaves the occupied squares (the attack test
+    // reads the board itself only on the squares of pawns, knights and the
+    // first man of each line, never on the lifted king's).
+    const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
+    const uint64_t onBoard = board_geometry::OccupiedSquares(a);
+    const uint64_t occupied = lift ? onBoard & ~(uint64_t(1) << king) : onBoard;
+    // The king's zone holds its own square, a black man's as well.
+    const uint64_t steps = board_geometry::kStepMasks.kingZone[king] & ~board_geometry::BlackSquares(a);
+    if (SomeSquareSafeFromWhite(b, occupied, steps)) return 1;
+    // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
+    if (check >= 64 || check < 0) return 0;
+    return BlackAnswersTheChecker(b, onBoard, check);
 }
