@@ -199,6 +199,17 @@ bool SomeSquareSafeFromWhite(const TChessboard& b, uint64_t occupied, uint64_t s
     squares &= ~kStepMasks.kingZone[b.WhiteKingSquare() & 63];
     if (squares) squares &= ~WhitePawnTakes(SquaresWithCode(b.m_aBoard, WP));
     if (squares && b.m_aPieceCounts[CNT_WN]) squares &= ~WhiteKnightReach(b);
+    if (!squares) return false;
+    if (b.m_bSlotsComplete) {
+        // A square off every line of the slot pieces is safe without a look at the board.
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        const uint8_t* n = b.m_aPieceCounts;
+        uint64_t lines = 0;
+        if (n[CNT_WQ]) lines |= kLineMasks.orthogonal[slot[SLOT_Q]] | kLineMasks.diagonal[slot[SLOT_Q]];
+        for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lines |= kLineMasks.orthogonal[slot[SLOT_R0 + k]];
+        for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lines |= kLineMasks.diagonal[slot[SLOT_B0 + k]];
+        if (squares & ~lines) return true;
+    }
     for (; squares; squares &= squares - 1)
         if (!WhiteLineReaches(b, occupied, std::countr_zero(squares))) return true;
     return false;

@@ -109,6 +109,21 @@ constexpr TRayMasks BuildRayMasks() {
 }
 inline constexpr TRayMasks kRayMasks = BuildRayMasks();
 
+// The squares of the ranks and files through each square, and of its
+// diagonals, the square itself left out: where a rook or a bishop standing
+// there could ever strike.
+struct TLineMasks {
+    uint64_t orthogonal[64];
+    uint64_t diagonal[64];
+};
+constexpr TLineMasks BuildLineMasks() {
+    TLineMasks m{};
+    for (int a = 0; a < 64; ++a)
+        for (int d = 0; d < 8; ++d) (d < 4 ? m.orthogonal : m.diagonal)[a] |= kRayMasks.ray[a][d];
+    return m;
+}
+inline constexpr TLineMasks kLineMasks = BuildLineMasks();
+
 // The occupied squares of a board as bits, a1 the lowest.
 inline uint64_t OccupiedSquares(const uint8_t* squares) {
 #if defined(__SSE2__)

@@ -86,8 +86,8 @@ TEST(AttackTests, OccupiedBitsAnswerLikeAWalk) {
 }
 
 // The bit forms of the short-range pieces against walks over the board: the
-// squares of one code, the black men, the king zone, the knight jumps and
-// the squares White's pawns take on.
+// squares of one code, the black men, the king zone, the knight jumps, the
+// squares White's pawns take on, and the lines through each square.
 TEST(AttackTests, SquareBitsAndStepMasksAnswerLikeAWalk) {
     std::mt19937 rng(31);
     const auto& m = board_geometry::kStepMasks;
@@ -115,6 +115,9 @@ TEST(AttackTests, SquareBitsAndStepMasksAnswerLikeAWalk) {
                       board_geometry::KingNear(a & 7, a >> 3, b & 7, b >> 3) ? 1u : 0u) << a << " " << b;
             ASSERT_EQ((m.knight[a] >> b) & 1, (df == 1 && dr == 2) || (df == 2 && dr == 1) ? 1u : 0u)
                 << a << " " << b;
+            const bool straight = a != b && (df == 0 || dr == 0), diagonal = a != b && df == dr;
+            ASSERT_EQ((board_geometry::kLineMasks.orthogonal[a] >> b) & 1, straight ? 1u : 0u) << a << " " << b;
+            ASSERT_EQ((board_geometry::kLineMasks.diagonal[a] >> b) & 1, diagonal ? 1u : 0u) << a << " " << b;
         }
 }
 
