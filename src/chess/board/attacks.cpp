@@ -70,24 +70,6 @@ template <bool Slots> bool WhiteShortRange(const TChessboard& b, int file, int r
     return false;
 }
 
-// The squares White's knights reach, as WhiteShortRange<true> finds them.
-uint64_t WhiteKnightReach(const TChessboard& b) {
-    const uint8_t* a = b.m_aBoard;
-    const int knights = b.m_aPieceCounts[CNT_WN];
-    uint64_t reach = 0;
-    if (b.m_bSlotsComplete && knights <= 2) {
-        const uint8_t* slot = b.m_aWhitePieceSquares;
-        for (int k = 0; k < knights; ++k) {
-            const unsigned p = slot[SLOT_N0 + k];
-            if (p < 64 && a[p] == WN) reach |= kStepMasks.knight[p];
-        }
-        return reach;
-    }
-    for (uint64_t n = SquaresWithCode(a, WN); n; n &= n - 1)
-        reach |= kStepMasks.knight[std::countr_zero(n)];
-    return reach;
-}
-
 template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, int rank, int square) {
     if (WithKing && KingNear(b.m_chBlackKingFile, b.m_chBlackKingRank, file, rank)) return true;
     const uint8_t* a = b.m_aBoard;
@@ -175,44 +157,16 @@ template <class Test> uint8_t WithSquareEmptied(TChessboard& b, int square, Test
 
 } // namespace
 
-namespace {
-
-// The white queen, rooks and bishops on the occupied squares: from the slots
-// while they are complete, else along the rays.
-bool WhiteLineReaches(const TChessboard& b, uint64_t occupied, int square) {
+bool IsAttackedByWhiteLinePiece(const TChessboard& b, uint64_t occupied, int square) {
     if (b.m_bSlotsComplete) return WhiteLineFromSlots<0>(b, [occupied] { return occupied; }, square);
     return LineAttackByRays<0x44, 0x48>(b.m_aBoard, occupied, square, WhiteDiagonalPieces(b),
                                         WhiteOrthogonalPieces(b));
 }
 
-} // namespace
-
 uint8_t IsAttackedByWhite(const TChessboard& b, uint64_t occupied, int file, int rank) {
     int square = rank * 8 + file;
     if (WhiteShortRange<true>(b, file, rank, square)) return 1;
-    return WhiteLineReaches(b, occupied, square);
-}
-
-bool SomeSquareSafeFromWhite(const TChessboard& b, uint64_t occupied, uint64_t squares) {
-    // The king, pawns and knights take their squares out as bits; the line
-    // pieces are asked only on the squares left.
-    squares &= ~kStepMasks.kingZone[b.WhiteKingSquare() & 63];
-    if (squares) squares &= ~WhitePawnTakes(SquaresWithCode(b.m_aBoard, WP));
-    if (squares && b.m_aPieceCounts[CNT_WN]) squares &= ~WhiteKnightReach(b);
-    if (!squares) return false;
-    if (b.m_bSlotsComplete) {
-        // A square off every line of the slot pieces is safe without a look at the board.
-        const uint8_t* slot = b.m_aWhitePieceSquares;
-        const uint8_t* n = b.m_aPieceCounts;
-        uint64_t lines = 0;
-        if (n[CNT_WQ]) lines |= kLineMasks.orthogonal[slot[SLOT_Q]] | kLineMasks.diagonal[slot[SLOT_Q]];
-        for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lines |= kLineMasks.orthogonal[slot[SLOT_R0 + k]];
-        for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lines |= kLineMasks.diagonal[slot[SLOT_B0 + k]];
-        if (squares & ~lines) return true;
-    }
-    for (; squares; squares &= squares - 1)
-        if (!WhiteLineReaches(b, occupied, std::countr_zero(squares))) return true;
-    return false;
+    return IsAttackedByWhiteLinePiece(b, occupied, square);
 }
 
 uint8_t IsAttackedByWhite(const TChessboard& b, int file, int rank) {

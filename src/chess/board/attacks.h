@@ -18,9 +18,13 @@ uint8_t IsAttackedByWhite(const TChessboard& board, int file, int rank);
 // The same with the board's occupied squares as bits (OccupiedSquares), for a
 // caller that keeps them up to date.
 uint8_t IsAttackedByWhite(const TChessboard& board, uint64_t occupied, int file, int rank);
+// The line part of that test: a white queen, rook or bishop reaches the
+// square (0..63) over the occupied squares.
+bool IsAttackedByWhiteLinePiece(const TChessboard& board, uint64_t occupied, int square);
 // Some square of the set `squares` (bits, a1 the lowest) is not attacked by
-// White: IsAttackedByWhite with `occupied`, asked of every square at once.
-bool SomeSquareSafeFromWhite(const TChessboard& board, uint64_t occupied, uint64_t squares);
+// White: IsAttackedByWhite with `occupied`, asked of every square at once
+// (defined below, inline for the legal-reply test's sake).
+inline bool SomeSquareSafeFromWhite(const TChessboard& board, uint64_t occupied, uint64_t squares);
 // The same answered from m_aBoard alone.
 uint8_t IsSquareAttackedByWhite(const TChessboard& board, int file, int rank);
 // IsSquareAttackedByWhite with `square` (0..63) empty for the call.
@@ -240,3 +244,49 @@ inline bool OnSameRankOrFile(int a, int b) { return (a & 7) == (b & 7) || (a >> 
 inline bool OnSameDiagonal(int a, int b) { return Abs((a & 7) - (b & 7)) == Abs((a >> 3) - (b >> 3)); }
 
 } // namespace board_geometry
+
+namespace board_geometry {
+
+// The squares White's knights reach: from the slots while they hold every
+// knight, each slot checked against the board, else from the board.
+inline uint64_t WhiteKnightReach(const TChessboard& b) {
+    const uint8_t* a = b.m_aBoard;
+    const int knights = b.m_aPieceCounts[CNT_WN];
+    uint64_t reach = 0;
+    if (b.m_bSlotsComplete && knights <= 2) {
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        for (int k = 0; k < knights; ++k) {
+            const unsigned p = slot[SLOT_N0 + k];
+            if (p < 64 && a[p] == WN) reach |= kStepMasks.knight[p];
+        }
+        return reach;
+    }
+    for (uint64_t n = SquaresWithCode(a, WN); n; n &= n - 1)
+        reach |= kStepMasks.knight[std::countr_zero(n)];
+    return reach;
+}
+
+} // namespace board_geometry
+
+inline bool SomeSquareSafeFromWhite(const TChessboard& b, uint64_t occupied, uint64_t squares) {
+    using namespace board_geometry;
+    // The king, pawns and knights take their squares out as bits; the line
+    // pieces are asked only on the squares left.
+    squares &= ~kStepMasks.kingZone[b.WhiteKingSquare() & 63];
+    if (squares) squares &= ~WhitePawnTakes(SquaresWithCode(b.m_aBoard, WP));
+    if (squares && b.m_aPieceCounts[CNT_WN]) squares &= ~WhiteKnightReach(b);
+    if (!squares) return false;
+    if (b.m_bSlotsComplete) {
+        // A square off every line of the slot pieces is safe without a look at the board.
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        const uint8_t* n = b.m_aPieceCounts;
+        uint64_t lines = 0;
+        if (n[CNT_WQ]) lines |= kLineMasks.orthogonal[slot[SLOT_Q]] | kLineMasks.diagonal[slot[SLOT_Q]];
+        for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lines |= kLineMasks.orthogonal[slot[SLOT_R0 + k]];
+        for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lines |= kLineMasks.diagonal[slot[SLOT_B0 + k]];
+        if (squares & ~lines) return true;
+    }
+    for (; squares; squares &= squares - 1)
+        if (!IsAttackedByWhiteLinePiece(b, occupied, std::countr_zero(squares))) return true;
+    return false;
+}
