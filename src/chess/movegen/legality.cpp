@@ -1,5 +1,7 @@
 #include "chess/movegen/legality.h"
 
+#include <bit>
+
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
 #include "chess/board/finders.h"
@@ -12,7 +14,6 @@
 #include "chess/queries/square_geometry.h"
 
 using board_geometry::Abs;
-using board_geometry::FirstPieceOnRay;
 using board_geometry::Sign;
 
 namespace {
@@ -146,6 +147,11 @@ uint8_t FilterPinnedWhiteMoves(TChessboard& b, TMove* list, uint8_t count) {
 }
 
 uint8_t FindBlackInterposer(const TChessboard& b, int file, int rank, uint8_t* out) {
+    return FindBlackInterposer(b, board_geometry::OccupiedSquares(b.m_aBoard), file, rank, out);
+}
+
+uint8_t FindBlackInterposer(const TChessboard& b, uint64_t occupied, int file, int rank, uint8_t* out) {
+    using board_geometry::FirstOccupiedOnRay;
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;
     const int square = rank * 8 + file;
@@ -163,28 +169,28 @@ uint8_t FindBlackInterposer(const TChessboard& b, int file, int rank, uint8_t* o
         }
     }
     if (n[CNT_BN]) {
-        const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < 8; ++k) {
-            const int s = square + jumps[k];
+        // The knight-table order runs from the lowest square up, as the bits do.
+        uint64_t knights = board_geometry::SquaresWithCode(a, BN) & board_geometry::kStepMasks.knight[square];
+        for (; knights; knights &= knights - 1) {
+            const int s = std::countr_zero(knights);
             // A knight never stays on a line, so a knight that screens its king cannot move at all.
-            if (a[s] == BN && !IsOnWhiteLineToBlackKing(b, s & 7, s >> 3)) {
+            if (!IsOnWhiteLineToBlackKing(b, s & 7, s >> 3)) {
                 out[0] = uint8_t(s & 7);
                 out[1] = uint8_t(s >> 3);
                 return 1;
             }
         }
     }
+    // Line-table directions: up-right, down-right, up-left, down-left; down, up, left, right.
     if (n[CNT_BB] + n[CNT_BQ]) {
-        constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-        for (const auto& d : kDiagonals) {
-            const int s = FirstPieceOnRay(a, square, d[0], d[1]);
+        for (int d : {7, 6, 5, 4}) {
+            const int s = FirstOccupiedOnRay(occupied, square, d);
             if (s >= 0 && IsBlackBishopOrQueen(a[s]) && take(s)) return 1;
         }
     }
     if (n[CNT_BR] + n[CNT_BQ]) {
-        constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-        for (const auto& d : kOrthogonals) {
-            const int s = FirstPieceOnRay(a, square, d[0], d[1]);
+        for (int d : {2, 3, 0, 1}) {
+            const int s = FirstOccupiedOnRay(occupied, square, d);
             if (s >= 0 && IsBlackRookOrQueen(a[s]) && take(s)) return 1;
         }
     }
@@ -209,7 +215,7 @@ namespace {
         const int step = Sign(dr) * 8 + Sign(df);
         uint8_t pair[2];
         for (int s = king + step; s != check; s += step)
-            if (FindBlackInterposer(b, s & 7, s >> 3, pair)) return 1;
+            if (FindBlackInterposer(b, onBoard, s & 7, s >> 3, pair)) return 1;
     }
 
     // En passant of the checking pawn: both pawns leave the rank, so the
