@@ -25,6 +25,10 @@ bool IsAttackedByWhiteLinePiece(const TChessboard& board, uint64_t occupied, int
 // White: IsAttackedByWhite with `occupied`, asked of every square at once
 // (defined below, inline for the legal-reply test's sake).
 inline bool SomeSquareSafeFromWhite(const TChessboard& board, uint64_t occupied, uint64_t squares);
+// The same with `occupied()` giving the occupied squares, asked only when a
+// line must be walked.
+template <class Occupied>
+inline bool SomeSquareSafeFromWhiteOn(const TChessboard& board, Occupied occupied, uint64_t squares);
 // The same answered from m_aBoard alone.
 uint8_t IsSquareAttackedByWhite(const TChessboard& board, int file, int rank);
 // IsSquareAttackedByWhite with `square` (0..63) empty for the call.
@@ -268,7 +272,8 @@ inline uint64_t WhiteKnightReach(const TChessboard& b) {
 
 } // namespace board_geometry
 
-inline bool SomeSquareSafeFromWhite(const TChessboard& b, uint64_t occupied, uint64_t squares) {
+template <class Occupied>
+inline bool SomeSquareSafeFromWhiteOn(const TChessboard& b, Occupied occupied, uint64_t squares) {
     using namespace board_geometry;
     // The king, pawns and knights take their squares out as bits; the line
     // pieces are asked only on the squares left.
@@ -286,7 +291,12 @@ inline bool SomeSquareSafeFromWhite(const TChessboard& b, uint64_t occupied, uin
         for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lines |= kLineMasks.diagonal[slot[SLOT_B0 + k]];
         if (squares & ~lines) return true;
     }
+    const uint64_t bits = occupied();
     for (; squares; squares &= squares - 1)
-        if (!IsAttackedByWhiteLinePiece(b, occupied, std::countr_zero(squares))) return true;
+        if (!IsAttackedByWhiteLinePiece(b, bits, std::countr_zero(squares))) return true;
     return false;
+}
+
+inline bool SomeSquareSafeFromWhite(const TChessboard& b, uint64_t occupied, uint64_t squares) {
+    return SomeSquareSafeFromWhiteOn(b, [occupied] { return occupied; }, squares);
 }

@@ -241,13 +241,16 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     // behind itself: its square leaves the occupied squares (the attack test
     // reads the board itself only on the squares of pawns, knights and the
     // first man of each line, never on the lifted king's).
-    const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
-    const uint64_t onBoard = board_geometry::OccupiedSquares(a);
-    const uint64_t occupied = lift ? onBoard & ~(uint64_t(1) << king) : onBoard;
+    // Most calls find a flight off every white line and never need the occupied squares.
+    auto occupied = [&] {
+        const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
+        const uint64_t onBoard = board_geometry::OccupiedSquares(a);
+        return lift ? onBoard & ~(uint64_t(1) << king) : onBoard;
+    };
     // The king's zone holds its own square, a black man's as well.
     const uint64_t steps = board_geometry::kStepMasks.kingZone[king] & ~board_geometry::BlackSquares(a);
-    if (SomeSquareSafeFromWhite(b, occupied, steps)) return 1;
+    if (SomeSquareSafeFromWhiteOn(b, occupied, steps)) return 1;
     // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
     if (check >= 64 || check < 0) return 0;
-    return BlackAnswersTheChecker(b, onBoard, check);
+    return BlackAnswersTheChecker(b, board_geometry::OccupiedSquares(a), check);
 }
