@@ -43,19 +43,30 @@ bool WhiteOrthogonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_W
 bool BlackDiagonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_BQ] + b.m_aPieceCounts[CNT_BB] != 0; }
 bool BlackOrthogonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_BQ] + b.m_aPieceCounts[CNT_BR] != 0; }
 
-// King, pawns and knights of White.
-bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
+// King, pawns and knights of White. With `Slots` the knights come from the
+// slots while they hold every knight, each slot checked against the board so
+// that a knight lifted off the board alone no longer counts.
+template <bool Slots> bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
     if (KingNear(b.m_chWhiteKingFile, b.m_chWhiteKingRank, file, rank)) return true;
     const uint8_t* a = b.m_aBoard;
     if (rank >= 2) {
         if (file > 0 && a[square - 9] == WP) return true;
         if (file < 7 && a[square - 7] == WP) return true;
     }
-    if (b.m_aPieceCounts[CNT_WN]) {
-        const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < 8; ++k)
-            if (a[square + jumps[k]] == WN) return true;
+    const int knights = b.m_aPieceCounts[CNT_WN];
+    if (!knights) return false;
+    if (Slots && b.m_bSlotsComplete && knights <= 2) {
+        const uint64_t reach = kStepMasks.knight[square];
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        for (int k = 0; k < knights; ++k) {
+            const unsigned p = slot[SLOT_N0 + k];
+            if (p < 64 && ((reach >> p) & 1) && a[p] == WN) return true;
+        }
+        return false;
     }
+    const int8_t* jumps = KnightJumps(square);
+    for (int k = 0; k < 8; ++k)
+        if (a[square + jumps[k]] == WN) return true;
     return false;
 }
 
@@ -146,17 +157,21 @@ template <class Test> uint8_t WithSquareEmptied(TChessboard& b, int square, Test
 
 } // namespace
 
-uint8_t IsAttackedByWhite(const TChessboard& b, uint64_t occupied, int file, int rank) {
-    int square = rank * 8 + file;
-    if (WhiteShortRange(b, file, rank, square)) return 1;
+bool IsAttackedByWhiteLinePiece(const TChessboard& b, uint64_t occupied, int square) {
     if (b.m_bSlotsComplete) return WhiteLineFromSlots<0>(b, [occupied] { return occupied; }, square);
     return LineAttackByRays<0x44, 0x48>(b.m_aBoard, occupied, square, WhiteDiagonalPieces(b),
                                         WhiteOrthogonalPieces(b));
 }
 
+uint8_t IsAttackedByWhite(const TChessboard& b, uint64_t occupied, int file, int rank) {
+    int square = rank * 8 + file;
+    if (WhiteShortRange<true>(b, file, rank, square)) return 1;
+    return IsAttackedByWhiteLinePiece(b, occupied, square);
+}
+
 uint8_t IsAttackedByWhite(const TChessboard& b, int file, int rank) {
     int square = rank * 8 + file;
-    if (WhiteShortRange(b, file, rank, square)) return 1;
+    if (WhiteShortRange<true>(b, file, rank, square)) return 1;
     if (b.m_bSlotsComplete) {
         uint64_t occupied = 0;
         bool read = false;
@@ -171,7 +186,7 @@ uint8_t IsAttackedByWhite(const TChessboard& b, int file, int rank) {
 
 uint8_t IsSquareAttackedByWhite(const TChessboard& b, int file, int rank) {
     int square = rank * 8 + file;
-    if (WhiteShortRange(b, file, rank, square)) return 1;
+    if (WhiteShortRange<false>(b, file, rank, square)) return 1;
     return LineAttackByRays<0x44, 0x48>(b.m_aBoard, square, WhiteDiagonalPieces(b), WhiteOrthogonalPieces(b));
 }
 
@@ -181,7 +196,7 @@ uint8_t IsAttackedByWhiteWithout(TChessboard& b, int file, int rank, int square)
 
 uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& b, int file, int rank) {
     int square = rank * 8 + file;
-    if (WhiteShortRange(b, file, rank, square)) return 1;
+    if (WhiteShortRange<true>(b, file, rank, square)) return 1;
     if (b.m_bSlotsComplete) return WhiteLineFromSlots<1>(b, [] { return uint64_t(0); }, square);
     const uint8_t* a = b.m_aBoard;
     if (WhiteDiagonalPieces(b))

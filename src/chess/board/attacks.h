@@ -18,6 +18,17 @@ uint8_t IsAttackedByWhite(const TChessboard& board, int file, int rank);
 // The same with the board's occupied squares as bits (OccupiedSquares), for a
 // caller that keeps them up to date.
 uint8_t IsAttackedByWhite(const TChessboard& board, uint64_t occupied, int file, int rank);
+// The line part of that test: a white queen, rook or bishop reaches the
+// square (0..63) over the occupied squares.
+bool IsAttackedByWhiteLinePiece(const TChessboard& board, uint64_t occupied, int square);
+// Some square of the set `squares` (bits, a1 the lowest) is not attacked by
+// White: IsAttackedByWhite with `occupied`, asked of every square at once
+// (defined below, inline for the legal-reply test's sake).
+inline bool SomeSquareSafeFromWhite(const TChessboard& board, uint64_t occupied, uint64_t squares);
+// The same with `occupied()` giving the occupied squares, asked only when a
+// line must be walked.
+template <class Occupied>
+inline bool SomeSquareSafeFromWhiteOn(const TChessboard& board, Occupied occupied, uint64_t squares);
 // The same answered from m_aBoard alone.
 uint8_t IsSquareAttackedByWhite(const TChessboard& board, int file, int rank);
 // IsSquareAttackedByWhite with `square` (0..63) empty for the call.
@@ -106,6 +117,21 @@ constexpr TRayMasks BuildRayMasks() {
 }
 inline constexpr TRayMasks kRayMasks = BuildRayMasks();
 
+// The squares of the ranks and files through each square, and of its
+// diagonals, the square itself left out: where a rook or a bishop standing
+// there could ever strike.
+struct TLineMasks {
+    uint64_t orthogonal[64];
+    uint64_t diagonal[64];
+};
+constexpr TLineMasks BuildLineMasks() {
+    TLineMasks m{};
+    for (int a = 0; a < 64; ++a)
+        for (int d = 0; d < 8; ++d) (d < 4 ? m.orthogonal : m.diagonal)[a] |= kRayMasks.ray[a][d];
+    return m;
+}
+inline constexpr TLineMasks kLineMasks = BuildLineMasks();
+
 // The occupied squares of a board as bits, a1 the lowest.
 inline uint64_t OccupiedSquares(const uint8_t* squares) {
 #if defined(__SSE2__)
@@ -122,6 +148,69 @@ inline uint64_t OccupiedSquares(const uint8_t* squares) {
         occupied |= uint64_t(squares[s] != 0) << s;
     return occupied;
 #endif
+}
+
+// The squares holding exactly `code` as bits, a1 the lowest.
+inline uint64_t SquaresWithCode(const uint8_t* squares, uint8_t code) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(char(code));
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        bits |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))) << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int s = 0; s < 64; ++s)
+        bits |= uint64_t(squares[s] == code) << s;
+    return bits;
+#endif
+}
+
+// The squares of black men as bits: BLACK is the top bit of a code, the one
+// bit SSE2 gathers from each byte.
+inline uint64_t BlackSquares(const uint8_t* squares) {
+    static_assert(BLACK == 0x80);
+#if defined(__SSE2__)
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        bits |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int s = 0; s < 64; ++s)
+        bits |= uint64_t((squares[s] & BLACK) != 0) << s;
+    return bits;
+#endif
+}
+
+// The king's and the knight's squares of reach as bits; the king zone also
+// holds the square itself, as KingNear counts it.
+struct TStepMasks {
+    uint64_t kingZone[64];
+    uint64_t knight[64];
+};
+constexpr TStepMasks BuildStepMasks() {
+    TStepMasks m{};
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            const int df = Abs((b & 7) - (a & 7)), dr = Abs((b >> 3) - (a >> 3));
+            if (df <= 1 && dr <= 1) m.kingZone[a] |= uint64_t(1) << b;
+            if (df * dr == 2) m.knight[a] |= uint64_t(1) << b;
+        }
+    return m;
+}
+inline constexpr TStepMasks kStepMasks = BuildStepMasks();
+
+// The squares White's pawns on `pawns` take on; a pawn on the first rank
+// takes nowhere, as the square tests read it.
+inline uint64_t WhitePawnTakes(uint64_t pawns) {
+    constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7, kRank1 = 0xFF;
+    pawns &= ~kRank1;
+    return ((pawns & ~kFileA) << 7) | ((pawns & ~kFileH) << 9);
 }
 
 // The first occupied square from `square` in line-table direction d, or -1:
@@ -159,3 +248,55 @@ inline bool OnSameRankOrFile(int a, int b) { return (a & 7) == (b & 7) || (a >> 
 inline bool OnSameDiagonal(int a, int b) { return Abs((a & 7) - (b & 7)) == Abs((a >> 3) - (b >> 3)); }
 
 } // namespace board_geometry
+
+namespace board_geometry {
+
+// The squares White's knights reach: from the slots while they hold every
+// knight, each slot checked against the board, else from the board.
+inline uint64_t WhiteKnightReach(const TChessboard& b) {
+    const uint8_t* a = b.m_aBoard;
+    const int knights = b.m_aPieceCounts[CNT_WN];
+    uint64_t reach = 0;
+    if (b.m_bSlotsComplete && knights <= 2) {
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        for (int k = 0; k < knights; ++k) {
+            const unsigned p = slot[SLOT_N0 + k];
+            if (p < 64 && a[p] == WN) reach |= kStepMasks.knight[p];
+        }
+        return reach;
+    }
+    for (uint64_t n = SquaresWithCode(a, WN); n; n &= n - 1)
+        reach |= kStepMasks.knight[std::countr_zero(n)];
+    return reach;
+}
+
+} // namespace board_geometry
+
+template <class Occupied>
+inline bool SomeSquareSafeFromWhiteOn(const TChessboard& b, Occupied occupied, uint64_t squares) {
+    using namespace board_geometry;
+    // The king, pawns and knights take their squares out as bits; the line
+    // pieces are asked only on the squares left.
+    squares &= ~kStepMasks.kingZone[b.WhiteKingSquare() & 63];
+    if (squares) squares &= ~WhitePawnTakes(SquaresWithCode(b.m_aBoard, WP));
+    if (squares && b.m_aPieceCounts[CNT_WN]) squares &= ~WhiteKnightReach(b);
+    if (!squares) return false;
+    if (b.m_bSlotsComplete) {
+        // A square off every line of the slot pieces is safe without a look at the board.
+        const uint8_t* slot = b.m_aWhitePieceSquares;
+        const uint8_t* n = b.m_aPieceCounts;
+        uint64_t lines = 0;
+        if (n[CNT_WQ]) lines |= kLineMasks.orthogonal[slot[SLOT_Q]] | kLineMasks.diagonal[slot[SLOT_Q]];
+        for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lines |= kLineMasks.orthogonal[slot[SLOT_R0 + k]];
+        for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lines |= kLineMasks.diagonal[slot[SLOT_B0 + k]];
+        if (squares & ~lines) return true;
+    }
+    const uint64_t bits = occupied();
+    for (; squares; squares &= squares - 1)
+        if (!IsAttackedByWhiteLinePiece(b, bits, std::countr_zero(squares))) return true;
+    return false;
+}
+
+inline bool SomeSquareSafeFromWhite(const TChessboard& b, uint64_t occupied, uint64_t squares) {
+    return SomeSquareSafeFromWhiteOn(b, [occupied] { return occupied; }, squares);
+}

@@ -4,6 +4,7 @@
 // pins marked or skipped, x-rays behind the first piece of a line) and a sink
 // that collects what the walk offers.
 #pragma once
+#include <bit>
 #include <cstdint>
 
 #include "chess/board/attacks.h"
@@ -37,9 +38,11 @@ template <bool White> constexpr bool IsPawnOf(uint8_t c) {
 // Offers every piece of one side that reaches (file, rank) to the sink in the
 // finders' order; the sink's true stops the scan. The pair lists and White
 // walk the diagonals up-right, down-right, up-left, down-left; the other black
-// finders up-right, up-left, down-right, down-left.
-template <bool White, FinderRules R, class Sink>
-inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
+// finders up-right, up-left, down-right, down-left. `occupied()` gives the
+// board's occupied squares as bits, asked only when the first piece of each
+// line is wanted and the side has line pieces.
+template <bool White, FinderRules R, class Sink, class Occupied>
+inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int rank, Sink& sink) {
     using board_geometry::Abs;
     using board_geometry::KingNear;
     const uint8_t* a = b.m_aBoard;
@@ -120,22 +123,46 @@ inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
                     if (Abs((p & 7) - file) * Abs((p >> 3) - rank) == 2 && offer(p, 0)) return;
                 }
             } else {
-                const int8_t* jumps = KnightJumps(square);
-                const int count = KnightJumpCount(square);
-                for (int k = 0; k < count; ++k)
-                    if (a[square + jumps[k]] == kKnight && offer(square + jumps[k], 0)) return;
+                // The knight-table order runs from the lowest square up, as the bits do.
+                uint64_t knights = board_geometry::SquaresWithCode(a, kKnight) & board_geometry::kStepMasks.knight[square];
+                for (; knights; knights &= knights - 1)
+                    if (offer(std::countr_zero(knights), 0)) return;
             }
         }
     }
 
-    if (diagonalPieces) {
-        const int* order = !White && !R.pairs ? kDiagonalsBlackOrder : kDiagonalsWhiteOrder;
-        for (int k = 0; k < 4; ++k)
-            if (ray(square, order[k], kDiagonalMask, 0)) return;
+    if constexpr (R.xray) {
+        if (diagonalPieces) {
+            const int* order = !White && !R.pairs ? kDiagonalsBlackOrder : kDiagonalsWhiteOrder;
+            for (int k = 0; k < 4; ++k)
+                if (ray(square, order[k], kDiagonalMask, 0)) return;
+        }
+        if (orthogonalPieces)
+            for (int d : kOrthogonals)
+                if (ray(square, d, kOrthogonalMask, 0)) return;
+    } else {
+        if (!diagonalPieces && !orthogonalPieces) return;
+        const uint64_t bits = occupied();
+        // The first piece of the line, offered when it is of the kind.
+        auto first = [&](int d, uint8_t mask) {
+            const int s = board_geometry::FirstOccupiedOnRay(bits, square, d);
+            return s >= 0 && (a[s] & mask) == mask && offer(s, 0);
+        };
+        if (diagonalPieces) {
+            const int* order = !White && !R.pairs ? kDiagonalsBlackOrder : kDiagonalsWhiteOrder;
+            for (int k = 0; k < 4; ++k)
+                if (first(order[k], kDiagonalMask)) return;
+        }
+        if (orthogonalPieces)
+            for (int d : kOrthogonals)
+                if (first(d, kOrthogonalMask)) return;
     }
-    if (orthogonalPieces)
-        for (int d : kOrthogonals)
-            if (ray(square, d, kOrthogonalMask, 0)) return;
+}
+
+// The same on the board's own occupied squares.
+template <bool White, FinderRules R, class Sink>
+inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
+    ScanSquareOn<White, R>(b, [&b] { return board_geometry::OccupiedSquares(b.m_aBoard); }, file, rank, sink);
 }
 
 // Every piece offered is written as its square with the marks; the count grows.
@@ -173,6 +200,14 @@ uint8_t ByteList(const TChessboard& b, int file, int rank, uint8_t* out) {
 template <bool White, FinderRules R> uint8_t FindOne(const TChessboard& b, int file, int rank, uint8_t& out) {
     SingleSink sink{out};
     ScanSquare<White, R>(b, file, rank, sink);
+    return sink.found;
+}
+
+// FindOne on occupied squares the caller already has (those of the board).
+template <bool White, FinderRules R>
+uint8_t FindOne(const TChessboard& b, uint64_t occupied, int file, int rank, uint8_t& out) {
+    SingleSink sink{out};
+    ScanSquareOn<White, R>(b, [occupied] { return occupied; }, file, rank, sink);
     return sink.found;
 }
 

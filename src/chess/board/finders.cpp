@@ -92,6 +92,10 @@ uint8_t FindBlackCapturer(const TChessboard& b, int file, int rank, uint8_t& out
     return FindOne<false, kSkipPinned>(b, file, rank, out);
 }
 
+uint8_t FindBlackCapturer(const TChessboard& b, uint64_t occupied, int file, int rank, uint8_t& out) {
+    return FindOne<false, kSkipPinned>(b, occupied, file, rank, out);
+}
+
 uint8_t FindBlackCapturerWithout(TChessboard& b, int file, int rank, uint8_t& out, int square) {
     uint8_t saved = b.m_aBoard[square];
     b.m_aBoard[square] = 0;

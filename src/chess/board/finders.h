@@ -45,5 +45,7 @@ uint8_t FindWhiteCapturer(const TChessboard& board, int file, int rank, uint8_t&
 uint8_t CanWhiteCaptureOnSquare(const TChessboard& board, int file, int rank, uint8_t& out); // pinned passed over
 uint8_t FindBlackAttacker(const TChessboard& board, int file, int rank, uint8_t& out);  // pinned marked
 uint8_t FindBlackCapturer(const TChessboard& board, int file, int rank, uint8_t& out);  // pinned passed over
+// The same with the board's occupied squares as bits, for a caller that has them.
+uint8_t FindBlackCapturer(const TChessboard& board, uint64_t occupied, int file, int rank, uint8_t& out);
 // FindBlackCapturer with `square` (0..63) empty for the call.
 uint8_t FindBlackCapturerWithout(TChessboard& board, int file, int rank, uint8_t& out, int square);

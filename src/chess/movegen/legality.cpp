@@ -1,5 +1,7 @@
 #include "chess/movegen/legality.h"
 
+#include <bit>
+
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
 #include "chess/board/finders.h"
@@ -12,7 +14,6 @@
 #include "chess/queries/square_geometry.h"
 
 using board_geometry::Abs;
-using board_geometry::FirstPieceOnRay;
 using board_geometry::Sign;
 
 namespace {
@@ -124,8 +125,6 @@ template <bool White> uint8_t FilterLegal(TChessboard& b, TMove* list, uint8_t c
     return kept;
 }
 
-constexpr int kKingSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
-
 } // namespace
 
 uint8_t FilterLegalBlackMoves(TChessboard& b, TMove* list, uint8_t count) {
@@ -148,6 +147,11 @@ uint8_t FilterPinnedWhiteMoves(TChessboard& b, TMove* list, uint8_t count) {
 }
 
 uint8_t FindBlackInterposer(const TChessboard& b, int file, int rank, uint8_t* out) {
+    return FindBlackInterposer(b, board_geometry::OccupiedSquares(b.m_aBoard), file, rank, out);
+}
+
+uint8_t FindBlackInterposer(const TChessboard& b, uint64_t occupied, int file, int rank, uint8_t* out) {
+    using board_geometry::FirstOccupiedOnRay;
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;
     const int square = rank * 8 + file;
@@ -165,64 +169,53 @@ uint8_t FindBlackInterposer(const TChessboard& b, int file, int rank, uint8_t* o
         }
     }
     if (n[CNT_BN]) {
-        const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < 8; ++k) {
-            const int s = square + jumps[k];
+        // The knight-table order runs from the lowest square up, as the bits do.
+        uint64_t knights = board_geometry::SquaresWithCode(a, BN) & board_geometry::kStepMasks.knight[square];
+        for (; knights; knights &= knights - 1) {
+            const int s = std::countr_zero(knights);
             // A knight never stays on a line, so a knight that screens its king cannot move at all.
-            if (a[s] == BN && !IsOnWhiteLineToBlackKing(b, s & 7, s >> 3)) {
+            if (!IsOnWhiteLineToBlackKing(b, s & 7, s >> 3)) {
                 out[0] = uint8_t(s & 7);
                 out[1] = uint8_t(s >> 3);
                 return 1;
             }
         }
     }
+    // Line-table directions: up-right, down-right, up-left, down-left; down, up, left, right.
     if (n[CNT_BB] + n[CNT_BQ]) {
-        constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-        for (const auto& d : kDiagonals) {
-            const int s = FirstPieceOnRay(a, square, d[0], d[1]);
+        for (int d : {7, 6, 5, 4}) {
+            const int s = FirstOccupiedOnRay(occupied, square, d);
             if (s >= 0 && IsBlackBishopOrQueen(a[s]) && take(s)) return 1;
         }
     }
     if (n[CNT_BR] + n[CNT_BQ]) {
-        constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-        for (const auto& d : kOrthogonals) {
-            const int s = FirstPieceOnRay(a, square, d[0], d[1]);
+        for (int d : {2, 3, 0, 1}) {
+            const int s = FirstOccupiedOnRay(occupied, square, d);
             if (s >= 0 && IsBlackRookOrQueen(a[s]) && take(s)) return 1;
         }
     }
     return 0;
 }
 
-uint8_t BlackHasLegalMove(TChessboard& b) {
-    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = kr * 8 + kf;
-    const int check = b.m_chBlackCheck;
-    const uint8_t* a = b.m_aBoard;
-    // The king is lifted against a line checker, so that it cannot shelter
-    // behind itself: its square leaves the occupied squares (the attack test
-    // reads the board itself only on the squares of pawns, knights and the
-    // first man of each line, never on the lifted king's).
-    const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
-    uint64_t occupied = board_geometry::OccupiedSquares(a);
-    if (lift) occupied &= ~(uint64_t(1) << king);
-    for (const auto& d : kKingSteps) {
-        const int f = kf + d[0], r = kr + d[1];
-        if (unsigned(f) > 7 || unsigned(r) > 7 || IsBlackPiece(a[r * 8 + f])) continue;
-        if (!IsAttackedByWhite(b, occupied, f, r)) return 1;
-    }
-    // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
-    if (check >= 64 || check < 0) return 0;
+namespace {
 
+// The replies other than a king move against the single checker on `check`:
+// taking it, stepping between, en passant. Kept apart from the king's test,
+// which answers most calls, so that the common path stays short.
+[[gnu::noinline]] uint8_t BlackAnswersTheChecker(const TChessboard& b, uint64_t onBoard, int check) {
+    const uint8_t* a = b.m_aBoard;
+    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = kr * 8 + kf;
     // A man other than the king that takes the checker without exposing its king.
     const int cf = check & 7, cr = check >> 3;
     uint8_t capturer = 0;
-    if (FindBlackCapturer(b, cf, cr, capturer)) return 1;
+    if (FindBlackCapturer(b, onBoard, cf, cr, capturer)) return 1;
 
     const int df = cf - kf, dr = cr - kr;
     if (Abs(df) == Abs(dr) || (df == 0 && Abs(dr) > 1) || (dr == 0 && Abs(df) > 1)) {
         const int step = Sign(dr) * 8 + Sign(df);
         uint8_t pair[2];
         for (int s = king + step; s != check; s += step)
-            if (FindBlackInterposer(b, s & 7, s >> 3, pair)) return 1;
+            if (FindBlackInterposer(b, onBoard, s & 7, s >> 3, pair)) return 1;
     }
 
     // En passant of the checking pawn: both pawns leave the rank, so the
@@ -236,4 +229,28 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
         }
     }
     return 0;
+}
+
+} // namespace
+
+uint8_t BlackHasLegalMove(TChessboard& b) {
+    const int king = b.BlackKingSquare();
+    const int check = b.m_chBlackCheck;
+    const uint8_t* a = b.m_aBoard;
+    // The king is lifted against a line checker, so that it cannot shelter
+    // behind itself: its square leaves the occupied squares (the attack test
+    // reads the board itself only on the squares of pawns, knights and the
+    // first man of each line, never on the lifted king's).
+    // Most calls find a flight off every white line and never need the occupied squares.
+    auto occupied = [&] {
+        const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
+        const uint64_t onBoard = board_geometry::OccupiedSquares(a);
+        return lift ? onBoard & ~(uint64_t(1) << king) : onBoard;
+    };
+    // The king's zone holds its own square, a black man's as well.
+    const uint64_t steps = board_geometry::kStepMasks.kingZone[king] & ~board_geometry::BlackSquares(a);
+    if (SomeSquareSafeFromWhiteOn(b, occupied, steps)) return 1;
+    // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
+    if (check >= 64 || check < 0) return 0;
+    return BlackAnswersTheChecker(b, board_geometry::OccupiedSquares(a), check);
 }

@@ -23,3 +23,5 @@ uint8_t BlackHasLegalMove(TChessboard& board);
 // The first black piece other than the king that can legally step onto the
 // empty square; its file and rank go to `out`. 1 or 0.
 uint8_t FindBlackInterposer(const TChessboard& board, int file, int rank, uint8_t* out);
+// The same with the board's occupied squares as bits, for a caller that has them.
+uint8_t FindBlackInterposer(const TChessboard& board, uint64_t occupied, int file, int rank, uint8_t* out);

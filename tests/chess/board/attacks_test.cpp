@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "chess/board/attacks.h"
@@ -81,6 +82,99 @@ TEST(AttackTests, OccupiedBitsAnswerLikeAWalk) {
                 ASSERT_EQ(board_geometry::FirstOccupiedOnRay(occupied, s, d), first) << n << " " << s << " " << d;
             }
         }
+    }
+}
+
+// The bit forms of the short-range pieces against walks over the board: the
+// squares of one code, the black men, the king zone, the knight jumps, the
+// squares White's pawns take on, and the lines through each square.
+TEST(AttackTests, SquareBitsAndStepMasksAnswerLikeAWalk) {
+    std::mt19937 rng(31);
+    const auto& m = board_geometry::kStepMasks;
+    for (int n = 0; n < 200; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 16, 1 + n % 13);
+        if (n % 5 == 0) squares[n % 8] = WP; // a pawn on the first rank takes nowhere
+        const uint64_t pawns = board_geometry::SquaresWithCode(squares, WP);
+        const uint64_t knights = board_geometry::SquaresWithCode(squares, WN);
+        const uint64_t black = board_geometry::BlackSquares(squares);
+        const uint64_t takes = board_geometry::WhitePawnTakes(pawns);
+        for (int s = 0; s < 64; ++s) {
+            const int f = s & 7, r = s >> 3;
+            ASSERT_EQ((pawns >> s) & 1, squares[s] == WP ? 1u : 0u) << n << " " << s;
+            ASSERT_EQ((knights >> s) & 1, squares[s] == WN ? 1u : 0u) << n << " " << s;
+            ASSERT_EQ((black >> s) & 1, IsBlackPiece(squares[s]) ? 1u : 0u) << n << " " << s;
+            const bool taken = r >= 2 && ((f > 0 && squares[s - 9] == WP) || (f < 7 && squares[s - 7] == WP));
+            ASSERT_EQ((takes >> s) & 1, taken ? 1u : 0u) << n << " " << s;
+        }
+    }
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            const int df = std::abs((a & 7) - (b & 7)), dr = std::abs((a >> 3) - (b >> 3));
+            ASSERT_EQ((m.kingZone[a] >> b) & 1,
+                      board_geometry::KingNear(a & 7, a >> 3, b & 7, b >> 3) ? 1u : 0u) << a << " " << b;
+            ASSERT_EQ((m.knight[a] >> b) & 1, (df == 1 && dr == 2) || (df == 2 && dr == 1) ? 1u : 0u)
+                << a << " " << b;
+            const bool straight = a != b && (df == 0 || dr == 0), diagonal = a != b && df == dr;
+            ASSERT_EQ((board_geometry::kLineMasks.orthogonal[a] >> b) & 1, straight ? 1u : 0u) << a << " " << b;
+            ASSERT_EQ((board_geometry::kLineMasks.diagonal[a] >> b) & 1, diagonal ? 1u : 0u) << a << " " << b;
+        }
+}
+
+// The set form answers as the square test asked of every square of the set,
+// on random positions and random sets (the black king lifted off the occupied
+// squares as the legal-reply test does).
+TEST(AttackTests, SomeSquareSafeAgreesWithTheSquareTest) {
+    std::mt19937 rng(20261219);
+    int safe = 0, unsafe = 0;
+    for (int n = 0; n < 600; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, 1 + n % 12);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+        if (n % 2) occupied &= ~(uint64_t(1) << b.BlackKingSquare());
+        for (int k = 0; k < 20; ++k) {
+            uint64_t set = (uint64_t(rng()) << 32 | rng()) & rng() & rng();
+            if (k % 2 == 0) set = board_geometry::kStepMasks.kingZone[rng() % 64];
+            bool expected = false;
+            for (int s = 0; s < 64; ++s)
+                if ((set >> s) & 1 && !IsAttackedByWhite(b, occupied, s & 7, s >> 3)) expected = true;
+            ASSERT_EQ(SomeSquareSafeFromWhite(b, occupied, set), expected) << n << " " << k;
+            (expected ? safe : unsafe)++;
+        }
+    }
+    EXPECT_GT(safe, 1000);
+    EXPECT_GT(unsafe, 500);
+}
+
+// The slot forms take their knights from the slots, each checked against the
+// board: a knight taken off the board alone no longer attacks, one left on
+// the board beyond the slots' two still does.
+TEST(AttackTests, SlotKnightsFollowTheBoard) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ka8 Nd4 Nf4");
+    ASSERT_EQ(b.m_bSlotsComplete, 1);
+    const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+    EXPECT_TRUE(IsAttackedByWhite(b, 2, 5));           // c6 from d4
+    EXPECT_TRUE(IsAttackedByWhite(b, occupied, 6, 5)); // g6 from f4
+    {
+        TRawSquareLift lifted(b, Sq("d4"));
+        EXPECT_FALSE(IsAttackedByWhite(b, 2, 5));
+        EXPECT_FALSE(IsAttackedByWhite(b, occupied, 2, 5));
+        EXPECT_FALSE(IsAttackedByWhiteThroughOwnPiece(b, 2, 5));
+        EXPECT_FALSE(SomeSquareSafeFromWhite(b, occupied, uint64_t(1) << Sq("g6")));
+        EXPECT_TRUE(SomeSquareSafeFromWhite(b, occupied, uint64_t(1) << Sq("c6")));
+    }
+    TStandaloneBoard c;
+    PlacePieces(c, "Kh1 ka8 Nb1 Nd4 Nf4");
+    const uint64_t occupiedC = board_geometry::OccupiedSquares(c.m_aBoard);
+    for (const char* target : {"a3", "c6", "g6"}) {
+        const int s = Sq(target);
+        EXPECT_TRUE(IsAttackedByWhite(c, s & 7, s >> 3)) << target;
+        EXPECT_TRUE(IsAttackedByWhite(c, occupiedC, s & 7, s >> 3)) << target;
+        EXPECT_FALSE(SomeSquareSafeFromWhite(c, occupiedC, uint64_t(1) << s)) << target;
     }
 }
 

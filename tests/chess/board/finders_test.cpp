@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "support/board_builder.h"
@@ -197,6 +199,77 @@ TEST(Finders, AgreeWithReferenceOnRandomPositions) {
     }
     EXPECT_GT(pinnedMarks, 40);
     EXPECT_GT(xrays, 100);
+}
+
+// The black capturers in the finders' order, by plain walks: pawns (the one
+// on the lower file first), knights from the lowest square up, the first
+// piece of each diagonal (up-right, up-left, down-right, down-left), then of
+// each rank and file (down, up, left, right); pinned pieces left out.
+std::vector<int> BlackCapturersInOrder(const TChessboard& b, int t) {
+    const uint8_t* a = b.m_aBoard;
+    const int f = t & 7, r = t >> 3;
+    std::vector<int> order;
+    auto take = [&](int p) {
+        if (!MoveExposesBlackKing(b, p & 7, p >> 3, f, r)) order.push_back(p);
+    };
+    if (r <= 5)
+        for (int side : {-1, 1})
+            if (unsigned(f + side) < 8 && (a[t + 8 + side] & BP) == BP) take(t + 8 + side);
+    for (int p = 0; p < 64; ++p) {
+        const int df = std::abs((p & 7) - f), dr = std::abs((p >> 3) - r);
+        if (df * dr == 2 && a[p] == BN) take(p);
+    }
+    const int steps[8][3] = {{1, 1, 0x84}, {-1, 1, 0x84}, {1, -1, 0x84}, {-1, -1, 0x84},
+                             {0, -1, 0x88}, {0, 1, 0x88}, {-1, 0, 0x88}, {1, 0, 0x88}};
+    for (const auto& d : steps)
+        for (int x = f + d[0], y = r + d[1]; unsigned(x) < 8 && unsigned(y) < 8; x += d[0], y += d[1]) {
+            const uint8_t c = a[y * 8 + x];
+            if (!c) continue;
+            if ((c & d[2]) == d[2]) take(y * 8 + x);
+            break;
+        }
+    return order;
+}
+
+// The order matters where a caller keeps the first piece found: the black
+// capturer list runs in the finders' order, the single finder gives its first
+// entry, and the form on the caller's occupied squares gives what the board
+// form gives (also with a square emptied for the call).
+TEST(Finders, BlackCapturersInTheFindersOrder) {
+    std::mt19937 rng(515);
+    int many = 0;
+    for (int n = 0; n < 300; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 6 + n % 10, 6 + n % 11);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+        for (int t = 0; t < 64; ++t) {
+            const int f = t & 7, r = t >> 3;
+            const std::vector<int> order = BlackCapturersInOrder(b, t);
+            many += order.size() > 1;
+            uint8_t out[16];
+            const int count = ListBlackCapturersOfSquare(b, f, r, out);
+            ASSERT_EQ(Bytes(out, count), order) << n << " " << t;
+            uint8_t one = 0xEE, two = 0xEE;
+            ASSERT_EQ(FindBlackCapturer(b, f, r, one), order.empty() ? 0 : 1) << n << " " << t;
+            ASSERT_EQ(FindBlackCapturer(b, occupied, f, r, two), order.empty() ? 0 : 1) << n << " " << t;
+            if (!order.empty()) {
+                ASSERT_EQ(one, order[0]) << n << " " << t;
+                ASSERT_EQ(two, order[0]) << n << " " << t;
+            }
+            const int gone = (t * 5 + n) & 63;
+            if (squares[gone] == WK || squares[gone] == BK) continue;
+            uint8_t three = 0xEE, four = 0xEE;
+            const uint8_t without = FindBlackCapturerWithout(b, f, r, three, gone);
+            {
+                TRawSquareLift lifted(b, gone);
+                ASSERT_EQ(FindBlackCapturer(b, f, r, four), without) << n << " " << t << " " << gone;
+            }
+            if (without) ASSERT_EQ(three, four);
+        }
+    }
+    EXPECT_GT(many, 300);
 }
 
 TEST(Finders, FindBlackCapturerWithoutRestoresTheSquare) {

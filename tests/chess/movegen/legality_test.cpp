@@ -2,18 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/checks/line_capture_predicates.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/movegen_reference.h"
@@ -148,6 +152,50 @@ TEST(Legality, PinnedWhitePiecesLeavingTheirLine) {
     SetUpFen(b, "k7/8/8/b7/8/8/3N4/4K3 w - - 0 1");
     n = GenerateWhitePieceMoves(b, Sq("d2"), list);
     EXPECT_EQ(FilterPinnedWhiteMoves(b, list, n), 0);
+}
+
+// The interposer finder against plain walks on random positions: the first
+// black man (pawn push, knight from the lowest square up, the first piece of
+// each diagonal and then of each rank and file) that steps onto the empty
+// square without exposing its king; the form on the caller's occupied
+// squares answers the same.
+TEST(Legality, InterposerAgreesWithWalks) {
+    std::mt19937 rng(808);
+    int found = 0;
+    for (int n = 0; n < 300; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 6 + n % 9, 6 + n % 10);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+        for (int t = 0; t < 64; ++t) {
+            if (squares[t]) continue;
+            const int f = t & 7, r = t >> 3;
+            auto free = [&](int p) { return !MoveExposesBlackKing(b, p & 7, p >> 3, f, r); };
+            int expected = -1;
+            if (r <= 5 && squares[t + 8] == BP && free(t + 8)) expected = t + 8;
+            else if (r == 4 && squares[t + 8] == 0 && squares[t + 16] == BP && free(t + 16)) expected = t + 16;
+            for (int p = 0; p < 64 && expected < 0; ++p)
+                if (squares[p] == BN && std::abs((p & 7) - f) * std::abs((p >> 3) - r) == 2 &&
+                    !IsOnWhiteLineToBlackKing(b, p & 7, p >> 3))
+                    expected = p;
+            const int rays[8][3] = {{1, 1, 0x84}, {1, -1, 0x84}, {-1, 1, 0x84}, {-1, -1, 0x84},
+                                    {0, -1, 0x88}, {0, 1, 0x88}, {-1, 0, 0x88}, {1, 0, 0x88}};
+            for (const auto& d : rays) {
+                if (expected >= 0) break;
+                const int p = board_geometry::FirstPieceOnRay(squares, t, d[0], d[1]);
+                if (p >= 0 && (squares[p] & d[2]) == d[2] && free(p)) expected = p;
+            }
+            uint8_t one[2] = {0xEE, 0xEE}, two[2] = {0xEE, 0xEE};
+            ASSERT_EQ(FindBlackInterposer(b, f, r, one), expected >= 0 ? 1 : 0) << n << " " << t;
+            ASSERT_EQ(FindBlackInterposer(b, occupied, f, r, two), expected >= 0 ? 1 : 0) << n << " " << t;
+            if (expected < 0) continue;
+            ++found;
+            ASSERT_EQ(one[1] * 8 + one[0], expected) << n << " " << t;
+            ASSERT_EQ(two[1] * 8 + two[0], expected) << n << " " << t;
+        }
+    }
+    EXPECT_GT(found, 2000);
 }
 
 // Random positions: the filters keep exactly the moves that leave the king

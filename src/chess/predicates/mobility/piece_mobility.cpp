@@ -1,5 +1,8 @@
 #include "chess/predicates/mobility/piece_mobility.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
@@ -221,18 +224,20 @@ uint8_t CountBlackQueenSafeDirections(TChessboard& b, int square, uint16_t exclu
 
 uint8_t CountLineMovesFromSquare(const TChessboard& node, int square, bool diagonal, uint8_t ownColour) {
     const board_geometry::TLineTables& t = board_geometry::kLineTables;
-    uint8_t count = 0;
+    const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard);
+    const int file = FileOf(square), rank = RankOf(square);
+    int count = 0;
     for (int d = diagonal ? 4 : 0, end = d + 4; d < end; ++d) {
-        const int step = t.step[d];
-        for (int s = square, left = t.length[square][d]; left > 0; --left) {
-            s += step;
-            const uint8_t code = node.m_aBoard[s];
-            if (code & ownColour) break;
-            ++count;
-            if (code) break;
+        // Every square up to the first piece of the line, that one only when it can be taken.
+        const int s = board_geometry::FirstOccupiedOnRay(occupied, square, d);
+        if (s < 0) {
+            count += t.length[square][d];
+            continue;
         }
+        count += std::max(std::abs(FileOf(s) - file), std::abs(RankOf(s) - rank));
+        if (node.m_aBoard[s] & ownColour) --count;
     }
-    return count;
+    return uint8_t(count);
 }
 
 uint8_t CountFreeRunsFromSquare(const TChessboard& node, int square, int limit) {
@@ -246,15 +251,11 @@ uint8_t CountFreeRunsFromSquare(const TChessboard& node, int square, int limit) 
         return uint8_t(n);
     }
     const bool diagonal = kind == BISHOP || kind == QUEEN, orthogonal = kind == ROOK || kind == QUEEN;
-    for (const auto& d : kAllSteps) {
-        if (n >= limit) break;
-        if ((d[0] && d[1]) ? !diagonal : !orthogonal) continue;
-        bool free = true;
-        for (int k = 1; k <= 2 && free; ++k) {
-            const int f = FileOf(square) + k * d[0], r = RankOf(square) + k * d[1];
-            free = OnBoard(f, r) && !a[SquareOf(f, r)];
-        }
-        if (free) ++n;
+    // The line-table directions: 0..3 along ranks and files, 4..7 the diagonals.
+    const board_geometry::TLineTables& t = board_geometry::kLineTables;
+    for (int d = orthogonal ? 0 : 4, end = diagonal ? 8 : 4; d < end && n < limit; ++d) {
+        const int step = t.step[d];
+        if (t.length[square][d] >= 2 && !a[square + step] && !a[square + 2 * step]) ++n;
     }
     return uint8_t(n);
 }

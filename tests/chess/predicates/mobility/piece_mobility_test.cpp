@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
+#include "support/reference_attacks.h"
 
 namespace chess_predicates_mobility_piece_mobility_test {
 
@@ -267,6 +271,61 @@ TEST(ShutInPieces, QueenInTheCornerAndBishopBehindItsPawns) {
     // A rook in the corner behind a fixed pawn and a held square.
     PlacePieces(b, "Kh8 Ra1 Pa2 pa3 Nb1 kh1");
     EXPECT_FALSE(IsWhiteRookShutInByOwnPawns(b, Sq("a1")));
+}
+
+// The room counts against square-by-square walks on random positions: the
+// line moves of both colours along both kinds of line, and the free runs of
+// every piece, with limits from none to all.
+TEST(PieceMobility, RoomCountsAgreeWithWalks) {
+    std::mt19937 rng(1207);
+    auto walkLineMoves = [](const uint8_t* a, int square, bool diagonal, uint8_t own) {
+        int count = 0;
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                if ((df == 0 && dr == 0) || ((df != 0 && dr != 0) != diagonal)) continue;
+                for (int f = (square & 7) + df, r = (square >> 3) + dr; OnBoard(f, r); f += df, r += dr) {
+                    const uint8_t code = a[r * 8 + f];
+                    if (code & own) break;
+                    ++count;
+                    if (code) break;
+                }
+            }
+        return count;
+    };
+    auto walkFreeRuns = [](const uint8_t* a, int square, int limit) {
+        const uint8_t kind = a[square] & KIND_MASK;
+        const int f = square & 7, r = square >> 3;
+        int n = 0;
+        for (int df = -2; df <= 2; ++df)
+            for (int dr = -2; dr <= 2; ++dr) {
+                if (kind == KNIGHT) {
+                    if (std::abs(df * dr) == 2 && OnBoard(f + df, r + dr) && !IsBlackPiece(a[(r + dr) * 8 + f + df]))
+                        ++n;
+                    continue;
+                }
+                if (std::abs(df) > 1 || std::abs(dr) > 1 || (df == 0 && dr == 0)) continue;
+                const bool diagonal = df != 0 && dr != 0;
+                if (diagonal ? !(kind == BISHOP || kind == QUEEN) : !(kind == ROOK || kind == QUEEN)) continue;
+                if (OnBoard(f + 2 * df, r + 2 * dr) && !a[(r + dr) * 8 + f + df] && !a[(r + 2 * dr) * 8 + f + 2 * df])
+                    ++n;
+            }
+        return std::max(0, std::min(n, limit));
+    };
+    for (int n = 0; n < 300; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, 1 + n % 14);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        for (int s = 0; s < 64; ++s) {
+            for (uint8_t own : {uint8_t(WHITE), uint8_t(BLACK)})
+                for (bool diagonal : {false, true})
+                    ASSERT_EQ(CountLineMovesFromSquare(b, s, diagonal, own), walkLineMoves(squares, s, diagonal, own))
+                        << n << " " << s;
+            for (int limit : {0, 1, 2, 8})
+                ASSERT_EQ(CountFreeRunsFromSquare(b, s, limit), walkFreeRuns(squares, s, limit))
+                    << n << " " << s << " " << limit;
+        }
+    }
 }
 
 TEST(IsBlackMovePossible, ByKindWithCastlingAndThePinTest) {
