@@ -107,10 +107,18 @@ uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int pi
     const int tf = FileOf(target), tr = RankOf(target), pf = FileOf(piece), pr = RankOf(piece);
     const uint8_t code = node.m_aBoard[piece];
     uint64_t seen = 0;
+    // A line crosses the target's 3x3 box in one stretch: once the walk has
+    // left it again, nothing further along counts.
     auto walk = [&](int sf, int sr) {
         if (!sf && !sr) return;
+        bool entered = false;
         for (int f = pf + sf, r = pr + sr; OnBoard(f, r); f += sf, r += sr) {
-            if (std::abs(f - tf) <= 1 && std::abs(r - tr) <= 1) seen |= uint64_t(1) << (r * 8 + f);
+            if (std::abs(f - tf) <= 1 && std::abs(r - tr) <= 1) {
+                seen |= uint64_t(1) << (r * 8 + f);
+                entered = true;
+            } else if (entered) {
+                return;
+            }
             if (node.m_aBoard[r * 8 + f]) break;
         }
     };
