@@ -91,15 +91,16 @@ bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank) {
 }
 
 bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square) {
-    static constexpr int kRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (const auto& step : kRays)
-        for (int f = FileOf(square) + step[0], r = RankOf(square) + step[1]; OnBoard(f, r);
-             f += step[0], r += step[1]) {
-            const uint8_t code = node.m_aBoard[r * 8 + f];
-            if (!code) continue;
-            if ((code == WB || code == WN) && !IsAttackedByWhite(node, f, r)) return true;
-            break;
-        }
+    if (square < 0 || square > 63) return false;
+    // The first man of each line, read from the occupied squares as bits
+    // (directions right, left, up and down of the line tables).
+    const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard);
+    for (int d : {1, 0, 3, 2}) {
+        const int s = board_geometry::FirstOccupiedOnRay(occupied, square, d);
+        if (s < 0) continue;
+        const uint8_t code = node.m_aBoard[s];
+        if ((code == WB || code == WN) && !IsAttackedByWhite(node, FileOf(s), RankOf(s))) return true;
+    }
     return false;
 }
 

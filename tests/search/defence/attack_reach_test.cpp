@@ -74,6 +74,12 @@ TEST(HasUndefendedWhiteMinorOnLines, FirstPieceOfEachLine) {
     EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Ng2 pe2"), Sq("b2")));
     EXPECT_FALSE(
         HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Bg2"), Sq("b2"))); // the king guards it
+    // Each of the four lines, and a diagonal that does not count.
+    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nb4"), Sq("g4")));  // left
+    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Ng4"), Sq("b4")));  // right
+    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Bd1"), Sq("d6")));  // down
+    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nf6"), Sq("d4"))); // diagonal
+    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), 64));
 }
 
 TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
