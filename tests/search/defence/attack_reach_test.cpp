@@ -94,6 +94,11 @@ TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ba3"), Sq("c3"), Sq("a3")), 2);
     // A queen makes both kinds of walk; squares met twice count once.
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Qa3"), Sq("c3"), Sq("a3")), 5);
+    // Targets in the corners and on the edge: the box is cut by the board.
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra8"), Sq("a1"), Sq("a8")), 2);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ba1"), Sq("h8"), Sq("a1")), 2);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ra1"), Sq("h1"), Sq("a1")), 2);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ra4"), Sq("h4"), Sq("a4")), 2);
 }
 
 TEST(DoesLastMovePinWhitePiece, ByTheScreeningPiece) {
