@@ -132,7 +132,12 @@ uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int pi
         if (std::abs(df - dr) <= 2) walk(df ? Sign(df) : Sign(dr), dr ? Sign(dr) : Sign(df));
         if (std::abs(df + dr) <= 2) walk(df ? Sign(df) : -Sign(dr), dr ? Sign(dr) : -Sign(df));
     }
-    return uint8_t(__builtin_popcountll(seen));
+    // A handful of squares at most: cleared one by one, cheaper here than
+    // the library's bit count on machines without its instruction.
+    uint8_t count = 0;
+    for (; seen; seen &= seen - 1)
+        ++count;
+    return count;
 }
 
 bool DoesLastMovePinWhitePiece(const TChessboard& node) {
