@@ -91,15 +91,16 @@ bool IsBlackPieceNearWhiteKing(const TChessboard& node, int file, int rank) {
 }
 
 bool HasUndefendedWhiteMinorOnLines(const TChessboard& node, int square) {
-    static constexpr int kRays[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (const auto& step : kRays)
-        for (int f = FileOf(square) + step[0], r = RankOf(square) + step[1]; OnBoard(f, r);
-             f += step[0], r += step[1]) {
-            const uint8_t code = node.m_aBoard[r * 8 + f];
-            if (!code) continue;
-            if ((code == WB || code == WN) && !IsAttackedByWhite(node, f, r)) return true;
-            break;
-        }
+    if (square < 0 || square > 63) return false;
+    // The first man of each line, read from the occupied squares as bits
+    // (directions right, left, up and down of the line tables).
+    const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard);
+    for (int d : {1, 0, 3, 2}) {
+        const int s = board_geometry::FirstOccupiedOnRay(occupied, square, d);
+        if (s < 0) continue;
+        const uint8_t code = node.m_aBoard[s];
+        if ((code == WB || code == WN) && !IsAttackedByWhite(node, FileOf(s), RankOf(s))) return true;
+    }
     return false;
 }
 
@@ -107,10 +108,18 @@ uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int pi
     const int tf = FileOf(target), tr = RankOf(target), pf = FileOf(piece), pr = RankOf(piece);
     const uint8_t code = node.m_aBoard[piece];
     uint64_t seen = 0;
+    // A line crosses the target's 3x3 box in one stretch: once the walk has
+    // left it again, nothing further along counts.
     auto walk = [&](int sf, int sr) {
         if (!sf && !sr) return;
+        bool entered = false;
         for (int f = pf + sf, r = pr + sr; OnBoard(f, r); f += sf, r += sr) {
-            if (std::abs(f - tf) <= 1 && std::abs(r - tr) <= 1) seen |= uint64_t(1) << (r * 8 + f);
+            if (std::abs(f - tf) <= 1 && std::abs(r - tr) <= 1) {
+                seen |= uint64_t(1) << (r * 8 + f);
+                entered = true;
+            } else if (entered) {
+                return;
+            }
             if (node.m_aBoard[r * 8 + f]) break;
         }
     };
@@ -123,7 +132,12 @@ uint8_t CountLineSquaresNextToSquare(const TChessboard& node, int target, int pi
         if (std::abs(df - dr) <= 2) walk(df ? Sign(df) : Sign(dr), dr ? Sign(dr) : Sign(df));
         if (std::abs(df + dr) <= 2) walk(df ? Sign(df) : -Sign(dr), dr ? Sign(dr) : -Sign(df));
     }
-    return uint8_t(__builtin_popcountll(seen));
+    // A handful of squares at most: cleared one by one, cheaper here than
+    // the library's bit count on machines without its instruction.
+    uint8_t count = 0;
+    for (; seen; seen &= seen - 1)
+        ++count;
+    return count;
 }
 
 bool DoesLastMovePinWhitePiece(const TChessboard& node) {

@@ -71,6 +71,27 @@ bool IsSafeStop(const TChessboard& node, int f, int r) {
     return direct >= 2;
 }
 
+// What a tracked black piece on `h` scores when its neighbour `V` is vacated
+// by a move to `to`, were the piece hemmed in: a knight a jump away, or a
+// line piece next to the square (more when it may run on past it) or, in the
+// "EFF" setting, two steps away with the square between empty; 0 otherwise.
+uint8_t VacatedSquareScore(const uint8_t* a, int h, int V, int to, bool eff) {
+    const uint8_t code = a[h];
+    const uint8_t kind = code & KIND_MASK;
+    if (kind == KNIGHT) return IsKnightJumpApart(h, V) ? 2 : 0;
+    if (kind != BISHOP && kind != ROOK && kind != QUEEN) return 0;
+    const int d = KingDistance(h, V);
+    if (d == 1 && LinesUp(code, h, V)) {
+        const int f = 2 * FileOf(V) - FileOf(h), r = 2 * RankOf(V) - RankOf(h);
+        return OnBoard(f, r) && !IsBlackPiece(a[SquareOf(f, r)]) ? 2 : 1;
+    }
+    if (eff && d == 2 && LinesUp(code, h, V)) {
+        const int mid = SquareOf((FileOf(h) + FileOf(V)) / 2, (RankOf(h) + RankOf(V)) / 2);
+        if (!a[mid] && mid != to) return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool IsUnblockFigureSquare(const TChessboard& node, int square) {
@@ -151,23 +172,10 @@ uint8_t ScoreUnblockByVacatedSquare(const TChessboard& node, int from, int to) {
             figure = node.m_aFigureSquares[k] == h;
         if (figure) continue;
         if (eff && !HoldsItsRootPiece(node, h)) continue;
-        if (!IsRestricted(node, h)) continue;
-        const uint8_t code = a[h];
-        const uint8_t kind = code & KIND_MASK;
-        if (kind == KNIGHT) {
-            if (IsKnightJumpApart(h, V)) return 2;
-            continue;
-        }
-        if (kind != BISHOP && kind != ROOK && kind != QUEEN) continue;
-        const int d = KingDistance(h, V);
-        if (d == 1 && LinesUp(code, h, V)) {
-            const int f = 2 * FileOf(V) - FileOf(h), r = 2 * RankOf(V) - RankOf(h);
-            return OnBoard(f, r) && !IsBlackPiece(a[SquareOf(f, r)]) ? 2 : 1;
-        }
-        if (eff && d == 2 && LinesUp(code, h, V)) {
-            const int mid = SquareOf((FileOf(h) + FileOf(V)) / 2, (RankOf(h) + RankOf(V)) / 2);
-            if (!a[mid] && mid != to) return 2;
-        }
+        // The score the square would give, then (the dear test) whether the
+        // piece on it is hemmed in at all.
+        const uint8_t score = VacatedSquareScore(a, h, V, to, eff);
+        if (score != 0 && IsRestricted(node, h)) return score;
     }
     return 0;
 }
@@ -180,8 +188,9 @@ bool TestUnblockFigureBehindSquare(const TChessboard& node, int, int square) {
     for (int i = 0, n = FigureCount(node); i < n; ++i) {
         const int Q = node.m_aFigureSquares[i], O = sd->m_aUnblockSquares[i];
         if (Q > 63 || Q == S || O > 63) continue;
-        if (!IsRestricted(node, Q)) continue;
+        // The distance first: the mobility count is the dear test.
         if (KingDistance(O, S) > 2) continue;
+        if (!IsRestricted(node, Q)) continue;
         const uint8_t code = a[Q];
         const uint8_t kind = code & KIND_MASK;
         if (kind == KNIGHT) {

@@ -74,6 +74,12 @@ TEST(HasUndefendedWhiteMinorOnLines, FirstPieceOfEachLine) {
     EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Ng2 pe2"), Sq("b2")));
     EXPECT_FALSE(
         HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Bg2"), Sq("b2"))); // the king guards it
+    // Each of the four lines, and a diagonal that does not count.
+    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nb4"), Sq("g4")));  // left
+    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Ng4"), Sq("b4")));  // right
+    EXPECT_TRUE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Bd1"), Sq("d6")));  // down
+    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nf6"), Sq("d4"))); // diagonal
+    EXPECT_FALSE(HasUndefendedWhiteMinorOnLines(BoardWithPieces("Kh1 kh8 Nd7"), 64));
 }
 
 TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
@@ -88,6 +94,11 @@ TEST(CountLineSquaresNextToSquare, RookBishopQueen) {
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ba3"), Sq("c3"), Sq("a3")), 2);
     // A queen makes both kinds of walk; squares met twice count once.
     EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Qa3"), Sq("c3"), Sq("a3")), 5);
+    // Targets in the corners and on the edge: the box is cut by the board.
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kh8 kh6 Ra8"), Sq("a1"), Sq("a8")), 2);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ba1"), Sq("h8"), Sq("a1")), 2);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ra1"), Sq("h1"), Sq("a1")), 2);
+    EXPECT_EQ(CountLineSquaresNextToSquare(BoardWithPieces("Kc8 kc6 Ra4"), Sq("h4"), Sq("a4")), 2);
 }
 
 TEST(DoesLastMovePinWhitePiece, ByTheScreeningPiece) {

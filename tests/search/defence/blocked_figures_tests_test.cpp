@@ -142,6 +142,14 @@ TEST_F(BlockedFigureTests, VacatedSquareFreesATrackedPiece) {
     sd().m_bUnblockEff = 1;
     EXPECT_EQ(ScoreUnblockByVacatedSquare(root, Sq("c8"), Sq("d7")), 2);
     EXPECT_EQ(ScoreUnblockByVacatedSquare(root, Sq("c8"), Sq("b8")), 0);
+
+    // A tracked rook with two free runs is not hemmed in: its neighbour's
+    // move scores nothing, while the hemmed-in rook behind it still does.
+    SetUp("rn2k3/p7/8/8/rn6/8/8/4K3 b - - 0 1");
+    Tracked({"a4"});
+    EXPECT_EQ(ScoreUnblockByVacatedSquare(root, Sq("b4"), Sq("c6")), 0);
+    Tracked({"a4", "a8"});
+    EXPECT_EQ(ScoreUnblockByVacatedSquare(root, Sq("b8"), Sq("c6")), 2);
 }
 
 TEST_F(BlockedFigureTests, FigureBehindTheMovedPiece) {

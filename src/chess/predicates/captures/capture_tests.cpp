@@ -66,6 +66,32 @@ bool MovesAlong(uint8_t kind, int from, int to) {
     }
 }
 
+// What the move from `A` to `destination` frees of the unblock-list entry
+// whose listed square is `L` and whose piece (of kind `kind`) stands on `P`,
+// were that piece hemmed in: 2 or 1, or 0 when the move does not free it.
+uint8_t FreedByVacatedSquare(const uint8_t* a, uint8_t kind, int P, int L, int A, int destination,
+                             bool tracked) {
+    if (kind == KNIGHT) return Abs(FileOf(A) - FileOf(L)) * Abs(RankOf(A) - RankOf(L)) == 2 ? 2 : 0;
+    const int d = KingDistance(A, L);
+    if (!tracked || P == L) {
+        if (d < 2 && MovesAlong(kind, L, A)) {
+            const int f = 2 * FileOf(A) - FileOf(L), r = 2 * RankOf(A) - RankOf(L);
+            return !OnBoard(f, r) || IsBlackPiece(a[SquareOf(f, r)]) ? 1 : 2;
+        }
+        if (tracked && d == 2 && MovesAlong(kind, L, A)) {
+            const int mid = SquareOf((FileOf(A) + FileOf(L)) / 2, (RankOf(A) + RankOf(L)) / 2);
+            // Two squares apart on a line: the square between them.
+            if (a[mid] == EMPTY && mid != destination) return 2;
+        }
+    } else if (d <= 2 && MovesAlong(kind, P, A) && board_geometry::LineIsClear(a, P, A)) {
+        const int B = destination;
+        if (Abs(FileOf(B) - FileOf(P)) > Abs(FileOf(A) - FileOf(P)) ||
+            Abs(RankOf(B) - RankOf(P)) > Abs(RankOf(A) - RankOf(P)))
+            return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 uint8_t FindHangingWhitePiece(TChessboard& node) {
@@ -118,29 +144,13 @@ uint8_t HasUnblockFigureBeenFreed(const TChessboard& node, int vacated, int dest
         const int P = tracked ? node.m_aFigureSquares[k] : L;
         if (P > 63 || L > 63 || P == A) continue;
         const uint8_t kind = Kind(a[P]);
+        // The geometry first: the count of free runs is the dear test, and a
+        // figure with two of them is not hemmed in at all.
+        const uint8_t freed = FreedByVacatedSquare(a, kind, P, L, A, destination, tracked);
+        if (freed == 0) continue;
         const bool figure = kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
         if (figure && CountFreeRunsFromSquare(node, P, 2) >= 2) continue;
-        if (kind == KNIGHT) {
-            if (Abs(FileOf(A) - FileOf(L)) * Abs(RankOf(A) - RankOf(L)) == 2) return 2;
-            continue;
-        }
-        const int d = KingDistance(A, L);
-        if (!tracked || P == L) {
-            if (d < 2 && MovesAlong(kind, L, A)) {
-                const int f = 2 * FileOf(A) - FileOf(L), r = 2 * RankOf(A) - RankOf(L);
-                return !OnBoard(f, r) || IsBlackPiece(a[SquareOf(f, r)]) ? 1 : 2;
-            }
-            if (tracked && d == 2 && MovesAlong(kind, L, A)) {
-                const int mid = SquareOf((FileOf(A) + FileOf(L)) / 2, (RankOf(A) + RankOf(L)) / 2);
-                // Two squares apart on a line: the square between them.
-                if (a[mid] == EMPTY && mid != destination) return 2;
-            }
-        } else if (d <= 2 && MovesAlong(kind, P, A) && board_geometry::LineIsClear(a, P, A)) {
-            const int B = destination;
-            if (Abs(FileOf(B) - FileOf(P)) > Abs(FileOf(A) - FileOf(P)) ||
-                Abs(RankOf(B) - RankOf(P)) > Abs(RankOf(A) - RankOf(P)))
-                return 2;
-        }
+        return freed;
     }
     return 0;
 }

@@ -45,21 +45,36 @@ bool IsOfferingWhiteMove(TChessboard& node, const TMove& m) {
 }
 
 bool IsSquareAttackedByBlackAfterMove(TChessboard& node, int file, int rank, const TMove& m) {
-    const TChessboard saved = node;
+    // The move is played on the board bytes alone and taken back in the
+    // reverse order: the attack test reads nothing else.
     uint8_t* a = node.m_aBoard;
     const uint8_t piece = a[m.from];
     const int from = m.from, to = m.to;
     const bool enPassant = (piece & KIND_MASK) == PAWN && FileOf(from) != FileOf(to) && !a[to];
+    const bool castling = (piece & KIND_MASK) == KING && Abs(FileOf(to) - FileOf(from)) == 2;
+    const uint8_t atTo = a[to];
     a[from] = EMPTY;
     a[to] = m.Kind() ? uint8_t((piece & COLOUR_MASK) | m.Kind()) : piece;
-    if ((piece & KIND_MASK) == KING && Abs(FileOf(to) - FileOf(from)) == 2) {
-        const int rookFrom = FileOf(to) == 2 ? to - 2 : to + 1, rookTo = FileOf(to) == 2 ? to + 1 : to - 1;
-        a[rookTo] = a[rookFrom];
+    int rookFrom = 0, rookTo = 0;
+    uint8_t atRookFrom = EMPTY, atRookTo = EMPTY;
+    if (castling) {
+        rookFrom = FileOf(to) == 2 ? to - 2 : to + 1;
+        rookTo = FileOf(to) == 2 ? to + 1 : to - 1;
+        atRookTo = a[rookTo];
+        a[rookTo] = atRookFrom = a[rookFrom];
         a[rookFrom] = EMPTY;
     }
-    if (enPassant) a[SquareOf(FileOf(to), RankOf(from))] = EMPTY;
+    const int taken = SquareOf(FileOf(to), RankOf(from));
+    const uint8_t atTaken = a[taken];
+    if (enPassant) a[taken] = EMPTY;
     const bool attacked = IsSquareAttackedByBlack2(node, file, rank) != 0;
-    node = saved;
+    if (enPassant) a[taken] = atTaken;
+    if (castling) {
+        a[rookFrom] = atRookFrom;
+        a[rookTo] = atRookTo;
+    }
+    a[to] = atTo;
+    a[from] = piece;
     return attacked;
 }
 

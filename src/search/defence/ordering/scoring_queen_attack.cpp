@@ -14,6 +14,13 @@ bool IsLineClear(const TChessboard& b, int from, int to) {
     return board_geometry::LineIsClear(b.m_aBoard, from, to);
 }
 
+// The white material with which the queen can be lost at all: no rook and
+// at most one minor piece.
+bool MayWhiteQueenBeLost(const TChessboard& child) {
+    const uint8_t* n = child.m_aPieceCounts;
+    return n[CNT_WR] == 0 && n[CNT_WB] + n[CNT_WN] <= 1;
+}
+
 // The attacker keeps the queen under fire: a coarse point in long-problem
 // mode, else two fine points; then the queen-loss test.
 void QueenAttackTerms(TDefenceFrame& f, const TChessboard& node, TChessboard& child, int queen) {
@@ -75,6 +82,9 @@ void DirectAttack(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefen
 // The reply opened the line of a black line piece behind its from-square
 // onto the queen.
 void DiscoveredAttack(TDefenceFrame& f, TChessboard& child, int queen) {
+    // The term only ever scores a lost queen: without the material for that
+    // the line is not looked at.
+    if (!MayWhiteQueenBeLost(child)) return;
     const int from = child.m_LastMove.from;
     if (from > 63 || from == queen) return;
     const int df = FileOf(from) - FileOf(queen), dr = RankOf(from) - RankOf(queen);
@@ -87,8 +97,7 @@ void DiscoveredAttack(TDefenceFrame& f, TChessboard& child, int queen) {
 } // namespace
 
 bool IsWhiteQueenLost(TChessboard& child, int queen) {
-    const uint8_t* n = child.m_aPieceCounts;
-    if (n[CNT_WR] != 0 || n[CNT_WB] + n[CNT_WN] > 1) return false;
+    if (!MayWhiteQueenBeLost(child)) return false;
     if (HasSafeWhiteQueenMove(child, queen)) return false;
     return !TestWhitePromotionLines(child);
 }

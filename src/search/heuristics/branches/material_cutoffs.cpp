@@ -1,6 +1,8 @@
 #include "search/heuristics/branches/material_cutoffs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "chess/board/attacks.h"
 #include "chess/predicates/heuristic_tests/cutoff_predicates.h"
@@ -14,10 +16,17 @@
 namespace {
 
 // A white pawn stands on one of the min(m, 7) ranks below the eighth.
+// Each rank is read as one word: a byte equal to WP leaves a zero byte after
+// the exclusive or, which the borrow test finds.
 bool WhitePawnInPromotionZone(const TChessboard& node, int m) {
     if (node.m_aPieceCounts[CNT_WP] == 0) return false;
-    for (int s = 56 - 8 * std::min(m, 7); s <= 55; ++s)
-        if (node.m_aBoard[s] == WP) return true;
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    for (int rank = 7 - std::min(m, 7); rank <= 6; ++rank) {
+        uint64_t word;
+        std::memcpy(&word, node.m_aBoard + 8 * rank, sizeof word);
+        word ^= kOnes * WP;
+        if ((word - kOnes) & ~word & kHighs) return true;
+    }
     return false;
 }
 
@@ -115,8 +124,10 @@ uint8_t ApplyMaterialCutoffs(TChessboard& node, int* code) {
     const int bk = node.BlackKingSquare();
     const int d = KingDistance(node.WhiteKingSquare(), bk);
     const int e = (node.m_nFlags114 >> 3) & 3;
-    const bool pawnInZone = WhitePawnInPromotionZone(node, m);
     const bool blackOfficers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] != 0;
+    // Every rule that asks about a pawn near promotion needs White without a
+    // queen: with one the scan of the ranks is skipped.
+    const bool pawnInZone = n[CNT_WQ] == 0 && WhitePawnInPromotionZone(node, m);
 
     bool lateGroup = false; // -2's material held but it did not fire: straight to -10 .. -13
     if (n[CNT_WR] <= 1 && n[CNT_WQ] == 0 && n[CNT_WB] == 0 && n[CNT_WN] == 0 && !pawnInZone) {

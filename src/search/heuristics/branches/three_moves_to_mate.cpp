@@ -79,8 +79,13 @@ uint8_t CountFreeSecondRingSquares(TChessboard& node) {
 
 TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
     const uint8_t* c = node.m_aPieceCounts;
-    const int heavy = c[CNT_WQ] + c[CNT_WR], minor = c[CNT_WB] + c[CNT_WN];
-    const int plies = node.m_nPlies, m = (plies + 1) / 2;
+    const int heavy = c[CNT_WQ] + c[CNT_WR];
+    const int plies = node.m_nPlies;
+    // Every cut below needs at most one white heavy piece and fewer than
+    // fifteen plies: the common case leaves before anything is counted.
+    if (plies >= 15 || heavy >= 2) return TBranchVerdict::HandOn;
+    const int minor = c[CNT_WB] + c[CNT_WN];
+    const int m = (plies + 1) / 2;
     const int edge = (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
     const int d = KingDistance(node.WhiteKingSquare(), node.BlackKingSquare());
     const bool noPawn = c[CNT_WP] == 0;
@@ -89,7 +94,6 @@ TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
         IsTooFreeAtThreeMoves(node, heavy, edge))
         return TBranchVerdict::Cut;
 
-    if (plies >= 15 || heavy >= 2) return TBranchVerdict::HandOn;
     if ((heavy == 0 && minor < 3) || minor == 0) {
         // Close to where an outer quicker-mate search started, with few men
         // left, the line is left to that search.

@@ -375,9 +375,11 @@ TBranchVerdict RunUnblockedFigureBranch(TChessboard& node, TMove* reply, bool& u
     TSearchData& sd = *psd;
     // The flights are counted when a rule first reads them: most calls find no figure moved.
     constexpr uint8_t kNotCounted = 0xFF;
-    uint8_t flights = sd.m_bBlackPawnBlockade ? Flights(node) : kNotCounted;
-    if (sd.m_bBlackPawnBlockade && BlackOfficers(node) < 2 && flights <= 1) return TBranchVerdict::HandOn;
-    const bool fewFlights = sd.m_bBlackPawnBlockade && node.m_aPieceCounts[CNT_BP] < 5 && flights <= 1;
+    uint8_t flights = kNotCounted;
+    if (sd.m_bBlackPawnBlockade && BlackOfficers(node) < 2) {
+        flights = Flights(node);
+        if (flights <= 1) return TBranchVerdict::HandOn;
+    }
 
     if (WhiteOfficers(node) == 0) {
         const int s = int8_t(FindLastWhitePawnSquare(node));
@@ -412,6 +414,7 @@ TBranchVerdict RunUnblockedFigureBranch(TChessboard& node, TMove* reply, bool& u
         if (s == NO_SQUARE || s != mv.to) continue;
         sd.m_nMovedFigure = uint8_t(i);
         if (flights == kNotCounted) flights = Flights(node);
+        const bool fewFlights = sd.m_bBlackPawnBlockade && node.m_aPieceCounts[CNT_BP] < 5 && flights <= 1;
         const TStep step = (node.m_aBoard[mv.to] & ROOK)
                                ? JudgeHeavyFigure(node, reply, sd, i, mv, flights, undecided)
                                : JudgeLightFigure(node, reply, sd, i, mv, flights, fewFlights, undecided);

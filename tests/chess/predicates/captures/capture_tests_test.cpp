@@ -72,6 +72,25 @@ TEST(HasUnblockFigureBeenFreed, KnightJumpFromTheListedSquare) {
     EXPECT_EQ(HasUnblockFigureBeenFreed(b, Sq("d7"), Sq("h3")), 2);
 }
 
+TEST(HasUnblockFigureBeenFreed, AFigureWithTwoFreeRunsIsPassedOver) {
+    // The bishop e6 lines up with d7 but runs freely: it scores nothing, and
+    // the hemmed-in knight b8 listed after it gives the answer.
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ka8 nb8 rc8 pa6 pc6 pd7 be6");
+    TSearchData& sd = *b.m_pSearchData;
+    sd.m_nUnblockFigures = 2;
+    sd.m_aUnblockSquares[0] = uint8_t(Sq("e6"));
+    sd.m_aUnblockSquares[1] = uint8_t(Sq("b8"));
+    sd.m_bUnblockEff = 0;
+    EXPECT_EQ(HasUnblockFigureBeenFreed(b, Sq("d7"), Sq("d6")), 2);
+    sd.m_nUnblockFigures = 1;
+    EXPECT_EQ(HasUnblockFigureBeenFreed(b, Sq("d7"), Sq("d6")), 0);
+    // Hemmed in by its own men, the same bishop scores 1 (the rook c8 stands
+    // beyond the vacated square).
+    PlacePieces(b, "Kh1 ka8 rc8 pd7 be6 pd5 pf5 pf7");
+    EXPECT_EQ(HasUnblockFigureBeenFreed(b, Sq("d7"), Sq("d6")), 1);
+}
+
 } // namespace
 
 }  // namespace chess_predicates_captures_capture_tests_test

@@ -2,6 +2,9 @@
 // and the counts and scans around the black king.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "chess/board/attacks.h"
@@ -13,6 +16,7 @@
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
+#include "support/reference_attacks.h"
 
 namespace chess_predicates_mates_mate_by_safe_checks_test {
 
@@ -96,6 +100,102 @@ TEST(IsSquareAttackedByBlackAfterMove, CastlingAndEnPassantMoveTheSecondPiece) {
     PlacePieces(b, "Ke1 Pb7 kh8 ra8");
     EXPECT_TRUE(IsSquareAttackedByBlack2(b, 2, 7));
     EXPECT_FALSE(IsSquareAttackedByBlackAfterMove(b, 2, 7, MakeMove4(Sq("b7"), Sq("b8"), PROMO_QUEEN)));
+}
+
+// The white moves of a random position: every step of the king (and both
+// castlings from e1 with a rook in the corner), the line and knight moves, a
+// pawn's pushes and diagonals (onto an empty square the en-passant form),
+// each promotion kind on the last rank.
+std::vector<TMove> WhiteTryMoves(const uint8_t* s) {
+    std::vector<TMove> moves;
+    for (int from = 0; from < 64; ++from) {
+        const uint8_t code = s[from];
+        if (!IsWhitePiece(code)) continue;
+        const uint8_t kind = code & KIND_MASK;
+        for (int to = 0; to < 64; ++to) {
+            if (to == from || IsWhitePiece(s[to]) || s[to] == BK) continue;
+            const int df = FileOf(to) - FileOf(from), dr = RankOf(to) - RankOf(from);
+            bool tried = false;
+            if (kind == KING)
+                tried = (std::abs(df) <= 1 && std::abs(dr) <= 1) ||
+                        (from == Sq("e1") && (to == Sq("g1") || to == Sq("c1")) &&
+                         s[to == Sq("g1") ? Sq("h1") : Sq("a1")] == WR);
+            else if (kind == PAWN)
+                tried = (dr == 1 && std::abs(df) <= 1 && (df != 0 || !s[to])) ||
+                        (dr == 2 && df == 0 && RankOf(from) == 1 && !s[to] && !s[from + 8]);
+            else
+                tried = NaiveReaches(s, from, to);
+            if (!tried) continue;
+            if (kind == PAWN && RankOf(to) == 7) {
+                for (const uint8_t promo : {PROMO_QUEEN, PROMO_ROOK, PROMO_BISHOP, PROMO_KNIGHT})
+                    moves.push_back(MakeMove4(from, to, promo));
+            } else {
+                moves.push_back(MakeMove4(from, to));
+            }
+        }
+    }
+    return moves;
+}
+
+// The board bytes after the move, played by hand.
+void PlayByHand(const uint8_t* s, const TMove& m, uint8_t* after) {
+    std::copy(s, s + 64, after);
+    const uint8_t piece = s[m.from];
+    after[m.from] = EMPTY;
+    after[m.to] = m.Kind() ? uint8_t(WHITE | m.Kind()) : piece;
+    if (piece == WK && m.from == Sq("e1") && (m.to == Sq("g1") || m.to == Sq("c1"))) {
+        const bool shortSide = m.to == Sq("g1");
+        after[shortSide ? Sq("f1") : Sq("d1")] = WR;
+        after[shortSide ? Sq("h1") : Sq("a1")] = EMPTY;
+    }
+    if (piece == WP && FileOf(m.from) != FileOf(m.to) && !s[m.to])
+        after[SquareOf(FileOf(m.to), RankOf(m.from))] = EMPTY;
+}
+
+TEST(IsSquareAttackedByBlackAfterMove, AgreesWithAReferenceWalkOnRandomPositions) {
+    std::mt19937 rng(81);
+    int castlings = 0, enPassants = 0, promotions = 0;
+    for (int n = 0; n < 150; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 12, 12);
+        if (n % 3 == 0) {
+            // Room for both castlings and a pawn beside a black pawn on the fifth rank.
+            for (const int sq : {Sq("b1"), Sq("c1"), Sq("d1"), Sq("f1"), Sq("g1")})
+                if (squares[sq] != BK && squares[sq] != WK) squares[sq] = EMPTY;
+            if (squares[Sq("e1")] != BK) {
+                for (int sq = 0; sq < 64; ++sq)
+                    if (squares[sq] == WK) squares[sq] = EMPTY;
+                squares[Sq("e1")] = WK;
+                squares[Sq("a1")] = WR;
+                squares[Sq("h1")] = WR;
+            }
+            const int pawn = SquareOf(int(rng() % 7), 4);
+            if (!squares[pawn] && !squares[pawn + 1] && !squares[pawn + 9]) {
+                squares[pawn] = WP;
+                squares[pawn + 1] = BP;
+            }
+        }
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        TNodeSnapshot before(b);
+        for (const TMove& m : WhiteTryMoves(squares)) {
+            uint8_t after[64];
+            PlayByHand(squares, m, after);
+            castlings += b.m_aBoard[m.from] == WK && std::abs(FileOf(m.to) - FileOf(m.from)) == 2;
+            enPassants += b.m_aBoard[m.from] == WP && FileOf(m.from) != FileOf(m.to) &&
+                          squares[SquareOf(FileOf(m.to), RankOf(m.from))] == BP && !squares[m.to];
+            promotions += m.Kind() != 0;
+            for (int sq = 0; sq < 64; ++sq) {
+                const bool expected = !NaiveAttackers(after, sq, false, false).empty();
+                ASSERT_EQ(IsSquareAttackedByBlackAfterMove(b, FileOf(sq), RankOf(sq), m), expected)
+                    << n << " " << int(m.from) << "-" << int(m.to) << " " << sq;
+            }
+            ASSERT_EQ(before.Differences(b), "") << n << " " << int(m.from) << "-" << int(m.to);
+        }
+    }
+    EXPECT_GT(castlings, 20);
+    EXPECT_GT(enPassants, 10);
+    EXPECT_GT(promotions, 20);
 }
 
 TEST(BlackKingCounts, BoxAroundTheKingAndNextPiece) {

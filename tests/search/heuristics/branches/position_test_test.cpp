@@ -79,6 +79,28 @@ TEST(SpecialHeuristicsTest, LoneRookAgainstAnEdgeKing) {
     EXPECT_EQ(close.Test(), SHTEST_PASSED);
 }
 
+TEST(SpecialHeuristicsTest, LoneRookCutOffHeldBackByAPawnNearPromotion) {
+    // Seven plies: m = 4, so a pawn on the fourth to seventh rank keeps the
+    // lone-rook cut-off (-2) from firing; one on the second or third does not.
+    const struct {
+        const char* fen;
+        uint8_t verdict;
+    } cases[] = {
+        {"k7/8/8/8/8/8/7P/1R5K w - - 0 1", SHTEST_MATEIMPOSSIBLE},
+        {"k7/8/8/8/8/7P/8/1R5K w - - 0 1", SHTEST_MATEIMPOSSIBLE},
+        {"k7/8/8/8/7P/8/8/1R5K w - - 0 1", SHTEST_PASSED},
+        {"k7/8/8/7P/8/8/8/1R5K w - - 0 1", SHTEST_PASSED},
+        {"k7/7P/8/8/8/8/8/1R5K w - - 0 1", SHTEST_PASSED},
+        // A white piece that is no pawn on the zone's ranks does not count.
+        {"k7/7B/8/8/8/8/7P/1R5K w - - 0 1", SHTEST_PASSED},
+    };
+    for (const auto& c : cases) {
+        TestNode node(c.fen, 7);
+        int code = 0;
+        EXPECT_EQ(ApplyMaterialCutoffs(node.node, &code), c.verdict) << c.fen;
+    }
+}
+
 TEST(SpecialHeuristicsTest, BishopAndKnightAgainstACentralKing) {
     // d = 4, e = 3: impossible while 7 > m.
     TestNode node("8/8/8/3k4/8/8/8/5BNK w - - 0 1", 11);

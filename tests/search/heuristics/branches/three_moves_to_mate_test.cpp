@@ -42,6 +42,9 @@ TEST(ThreeMovesToMate, FreeKingOneStepFromTheEdgeAtThreeMoves) {
     // A queen in the rook's place is not cut one step from the edge.
     AfterPawnMove queen("8/7p/1k6/4K3/8/7Q/8/8 b - - 0 1");
     EXPECT_EQ(RunBranch(*queen.node), TBranchVerdict::HandOn);
+    // Two rooks: the three-moves cut asks for one heavy piece at most.
+    AfterPawnMove rooks("8/7p/1k6/4K3/8/8/8/6RR b - - 0 1");
+    EXPECT_EQ(RunBranch(*rooks.node), TBranchVerdict::HandOn);
     // A white pawn that could still promote in three moves keeps the line.
     AfterPawnMove pawn("8/7p/1k6/4K1P1/8/8/8/7R b - - 0 1");
     EXPECT_EQ(RunBranch(*pawn.node), TBranchVerdict::HandOn);
