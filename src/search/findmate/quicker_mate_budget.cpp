@@ -93,12 +93,14 @@ TQuickerMateBudget GetQuickerMateBudget(TChessboard& b) {
     else
         B = P >= 1 && P <= 13 ? uint16_t(P - 1) : 13;
 
-    const bool keepsBudget =
-        !(b.m_nFlags112 & findmate::F112_SPLIT_FROM_11_PLIES) && H != 0 && !(Q >= 2 && W >= 3) &&
-        ((H & kEdgeHeuristics) || P + 4 >= b.m_nRootPlies || (Q >= 1 && W >= 2) ||
-         (Q == 1 && W == 1 &&
-          (KingDistance(b.WhiteKingSquare(), b.BlackKingSquare()) <= 3 || IsWhitePawnNextToBlackKing(b))));
-    if (!keepsBudget) B = std::min<uint16_t>(B, 11);
+    // Asked only where it could change the budget (the test reads the board).
+    const auto keepsBudget = [&] {
+        return !(b.m_nFlags112 & findmate::F112_SPLIT_FROM_11_PLIES) && H != 0 && !(Q >= 2 && W >= 3) &&
+               ((H & kEdgeHeuristics) || P + 4 >= b.m_nRootPlies || (Q >= 1 && W >= 2) ||
+                (Q == 1 && W == 1 &&
+                 (KingDistance(b.WhiteKingSquare(), b.BlackKingSquare()) <= 3 || IsWhitePawnNextToBlackKing(b))));
+    };
+    if (B > 11 && !keepsBudget()) B = 11;
 
     if (H & (SH_SWEEPINGWHITEROOK | SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANG)) {
         if ((H & SH_ONECOLORPLAYPOSSIBLE) || (b.m_nFlags112 & F112_ONE_COLOUR_BUDGET))
@@ -115,14 +117,16 @@ TQuickerMateBudget GetQuickerMateBudget(TChessboard& b) {
             B = std::min<uint16_t>(B, sd.m_nQuickerMateCap);
         }
     }
-    int men = 2;
-    for (int k = 0; k < 10; ++k)
-        men += n[k];
-    if (Q >= 3 && men < 16) B = std::min<uint16_t>(B, 9);
+    if (Q >= 3) {
+        int men = 2;
+        for (int k = 0; k < 10; ++k)
+            men += n[k];
+        if (men < 16) B = std::min<uint16_t>(B, 9);
+    }
 
     // After White took the black queen (not one that Black had promoted) the
     // rest may be a longer mate.
-    if (WhiteJustTookQueen(b) && n[CNT_BQ] == 0 && P + 1 >= 2 * B) {
+    if (n[CNT_BQ] == 0 && P + 1 >= 2 * B && WhiteJustTookQueen(b)) {
         const bool traced = b.m_nRootPlies > P + 2;
         const bool applies = !traced || !TakenQueenWasPromoted(b, b.m_pPrev->m_LastMove.to);
         if (applies && (H & kEdgeHeuristics) && Q >= 1 && (W == 2 || W == 3)) {

@@ -38,8 +38,10 @@ class TQuickerMateScope {
         }
     }
     ~TQuickerMateScope() {
-        problem->m_nNodes.DiscountOwnSince(m_nOwnNodes);
-        if (m_bRestoreNodes2) problem->m_nNodes2.DiscountOwnSince(m_nOwnNodes2);
+        // Most calls search nothing: no shared counter is written for them.
+        if (problem->m_nNodes.OwnCount() != m_nOwnNodes) problem->m_nNodes.DiscountOwnSince(m_nOwnNodes);
+        if (m_bRestoreNodes2 && problem->m_nNodes2.OwnCount() != m_nOwnNodes2)
+            problem->m_nNodes2.DiscountOwnSince(m_nOwnNodes2);
         b.m_nPlies = m_nPlies;
         sd.m_shQuickerMateSavedMoves = m_bOutermost ? 0 : m_nCut;
         sd.m_shAdditionalMoves = m_bOutermost ? 0 : m_nDepth;
@@ -118,6 +120,7 @@ namespace quicker_mate_detail {
 // once on the way; true at the first mate.
 template <TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
 bool SearchBudgets(TChessboard* node, const TQuickerMateScope& scope, int count) {
+    if (count < 1) return false;
     TChessboard& b = *node;
     TSearchData& sd = *b.m_pSearchData;
     const uint8_t* n = b.m_aPieceCounts;
