@@ -227,8 +227,8 @@ uint32_t PromotedPieceRules(TChessboard& node, TChessboard& child) {
 
 } // namespace
 
-uint32_t ApplyCutRules(TChessboard& node, TChessboard& child) {
-    if (child.m_nRelaxStage != 1 || !(child.m_nHeuristics & kCutRuleHeuristics)) return 0;
+// The rules of the heuristics in the child's word, past the gate of ApplyCutRules.
+uint32_t RunCutRules(TChessboard& node, TChessboard& child) {
     uint32_t cut = 0;
     if ((child.m_nHeuristics & SH_SWEEPINGWHITEROOK) && (BlackOfficers(child) > 0 || WhiteOfficers(child) == 0)) {
         if ((cut = SweepingRookRule(node, child))) return cut;
