@@ -39,6 +39,8 @@ TEST(QuickerMateBudget, ByPliesHeuristicsAndMaterial) {
         {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 21, SH_ZUGZWANG | SH_KEEPKINGONTHEEDGE, 13},
         // Three queens among few men: 9.
         {"k7/8/8/8/8/8/3Q1Q1Q/3K4 w - - 0 1", 21, 21, SH_KEEPKINGONTHEEDGE, 9},
+        // Among sixteen men or more they keep the 11 of three officers.
+        {"k7/pp6/p7/8/8/8/PPPPPPPP/3KQQQ1 w - - 0 1", 21, 21, SH_KEEPKINGONTHEEDGE, 11},
     };
     for (const TBudgetCase& c : cases) {
         TSearchFixture f;
