@@ -125,8 +125,9 @@ TQuickerMateBudget GetQuickerMateBudget(TChessboard& b) {
     }
 
     // After White took the black queen (not one that Black had promoted) the
-    // rest may be a longer mate.
-    if (n[CNT_BQ] == 0 && P + 1 >= 2 * B && WhiteJustTookQueen(b)) {
+    // rest may be a longer mate. Six more plies, brought back within the node's
+    // plies two at a time, change nothing unless the node has two beyond B.
+    if (n[CNT_BQ] == 0 && P + 1 >= 2 * B && P >= B + 2 && WhiteJustTookQueen(b)) {
         const bool traced = b.m_nRootPlies > P + 2;
         const bool applies = !traced || !TakenQueenWasPromoted(b, b.m_pPrev->m_LastMove.to);
         if (applies && (H & kEdgeHeuristics) && Q >= 1 && (W == 2 || W == 3)) {

@@ -81,6 +81,10 @@ TEST(QuickerMateBudget, CaptureOfTheBlackQueenExtendsTheBudget) {
     ASSERT_EQ(node.m_nPlies, 25);
     // 13 + 6 = 19 <= 25 plies when 25 + 1 >= 2 x 13.
     EXPECT_EQ(GetQuickerMateBudget(node).plies, 19);
+    // With three plies left the six more come back down to the two of the rule.
+    node.m_nPlies = 3;
+    EXPECT_EQ(GetQuickerMateBudget(node).plies, 2);
+    node.m_nPlies = 25;
     // Without the capture the ordinary budget holds.
     TSearchFixture g;
     TChessboard& root2 = g.SetRoot("k6r/p7/8/3q4/8/8/3Q3R/3K4 w - - 0 1", 27, 1, SH_KEEPKINGONTHEEDGE);
