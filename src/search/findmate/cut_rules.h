@@ -13,6 +13,10 @@ namespace findmate {
 // SH_ASSERTBLACKKINGSURROUNDED, SH_DONTLETPROMOTEDFIGUREMOVE).
 constexpr uint32_t kCutRuleHeuristics = 0x20808A6;
 
+// The black king's flight squares in `node`, the king lifted; counted once
+// while the node's board stays the same (the thread's search data keeps it).
+uint8_t KeptNodeBlackKingFlights(TChessboard& node);
+
 // `node` is the attacker node, `child` the position after its move (Black to
 // move). Runs only in a heuristic pass. Returns 0 when the move is searched
 // (the child's word or flags may have been changed), else the flag of the
