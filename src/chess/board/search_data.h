@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <type_traits>
@@ -367,6 +368,30 @@ struct TSearchState {
 };
 static_assert(std::is_trivially_copyable_v<TSearchState>);
 
+// A count read from a board, kept with every board byte it reads: the
+// squares and the bytes from the white king's file to the slots flag (kings,
+// checks, piece counts, white piece slots). A search that asks the same count
+// of the same node for each of its children counts once.
+struct TBoardCountMemo {
+    static constexpr size_t kStateFirst = offsetof(TChessboard, m_chWhiteKingFile);
+    static constexpr size_t kStateBytes = offsetof(TChessboard, m_bSlotsComplete) + 1 - kStateFirst;
+    uint8_t squares[64];
+    uint8_t state[kStateBytes];
+    uint8_t count = 0;
+    bool valid = false;
+
+    bool Holds(const TChessboard& b) const {
+        return valid && std::memcmp(squares, b.m_aBoard, 64) == 0 &&
+               std::memcmp(state, reinterpret_cast<const uint8_t*>(&b) + kStateFirst, kStateBytes) == 0;
+    }
+    void Keep(const TChessboard& b, uint8_t n) {
+        std::memcpy(squares, b.m_aBoard, 64);
+        std::memcpy(state, reinterpret_cast<const uint8_t*>(&b) + kStateFirst, kStateBytes);
+        count = n;
+        valid = true;
+    }
+};
+
 struct TSearchData : TSearchState {
     TChessboard* m_pStack = nullptr; // 600 records, owned
     TMoveList m_vKeyMoves;
@@ -386,6 +411,9 @@ struct TSearchData : TSearchState {
     bool m_bOwnsRootVectors = false;
 
     TChessboard* m_pSideBlock = nullptr; // 13 records, owned
+    // The black king's flights of the attacker node, counted with the king
+    // lifted, for the surrounded-king rule of each of its moves.
+    TBoardCountMemo m_NodeFlightsMemo;
 
     explicit TSearchData(TChessboard* rootBoard);
     ~TSearchData();

@@ -48,6 +48,57 @@ constexpr int8_t kGoOn = 100;
 constexpr uint32_t kConfiningHeuristics =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
 
+// The entry probes of the global and the temporary register: kGoOn when
+// neither answers the node.
+template <int V, bool L, bool M> int8_t ProbeAttackerRegisters(TChessboard& b, bool probe) {
+    if constexpr (M) return kGoOn;
+    TChessProblem* P = b.m_pProblem;
+    TSearchData& sd = *b.m_pSearchData;
+    const uint16_t p = b.m_nPlies;
+    if ((b.m_nFlags112 & F112_GLOBAL_REGISTER) && !P->m_bUseAnalysedPositions &&
+        HasNoCastlingOrEnPassant(b)) {
+        int8_t r = ProbeGlobalRegisterAtAttacker(b);
+        if (r != -2) return r;
+    }
+    const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
+    if (!probe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsRegisterIdentityFixed(b)) return kGoOn;
+    int8_t r = ProbeTemporaryRegister(b, p, extended ? uint16_t(p + 2 * sd.m_shAdditionalMoves) : 0);
+    if (r < REG_ANSWER_DOUBTFUL || (r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) return kGoOn;
+    if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0) {
+        if (!LookupAnalysedPosition(P, &b, b.m_nHeuristics, b.m_nSubproblemKey, V != 0)) return kGoOn;
+    }
+    if constexpr (L) {
+        sd.m_nCutReason = r != 0 ? -1 : 0;
+        LogMoveResult(b, r == REG_ANSWER_MATE_EXTENDED ? 1 : r);
+    }
+    if (r == REG_ANSWER_MATE_EXTENDED) {
+        sd.m_bAdditionalMovesUsed = 1;
+        return RESULT_MATE;
+    }
+    return r;
+}
+
+// The steps of a level before its moves: the register probes, the node count
+// and, with one ply left, the answer of the mate-in-one test. kGoOn when the
+// level goes on to its moves (never with one ply left). A one-ply node needs
+// nothing more of the level, so it is answered without building one.
+template <int V, bool L, bool M> int8_t EnterAttackerLevel(TChessboard& b, bool probe) {
+    int8_t r = ProbeAttackerRegisters<V, L, M>(b, probe);
+    if (r != kGoOn) return r;
+    TChessProblem* P = b.m_pProblem;
+    const uint16_t p = b.m_nPlies;
+    if constexpr (V == 2) P->m_aLevelStartNodeCount[p / 2] = P->m_nNodes2.OwnCount();
+    if (p <= 3) {
+        P->m_nNodes.fetch_add(1, std::memory_order_relaxed);
+        if constexpr (V == 2) P->m_nNodes2.fetch_add(1, std::memory_order_relaxed);
+    }
+    if constexpr (M) {
+        if (p == 1) return FindMateInOneMove(b) ? RESULT_MATE : RESULT_NO_MATE;
+    }
+    if (p == 1) return IsMateInOne(b) ? RESULT_MATE : RESULT_NO_MATE;
+    return kGoOn;
+}
+
 // ReturnMatingMove: the entry level of a sub-search whose caller must learn
 // the mating move. It makes no entry probes (a known position is searched
 // again), answers one ply by the mate-in-one finder, skips the bishop
@@ -96,7 +147,6 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
         if (sd.m_aDepthMark[p] > OwnMark()) OwnMark() = sd.m_aDepthMark[p];
     }
 
-    int8_t ProbeRegisters();
     int8_t ReportProgressAndListedMoves();
     int8_t Generate(bool first);
     // Rule 6 of the generation; true when the ordering answered the node as mated.
@@ -135,17 +185,8 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
 };
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Run() {
-    int8_t r = ProbeRegisters();
+    int8_t r = EnterAttackerLevel<V, L, M>(b, m_bProbe);
     if (r != kGoOn) return r;
-    if constexpr (V == 2) P->m_aLevelStartNodeCount[Pair()] = P->m_nNodes2.OwnCount();
-    if (p <= 3) {
-        P->m_nNodes.fetch_add(1, std::memory_order_relaxed);
-        if constexpr (V == 2) P->m_nNodes2.fetch_add(1, std::memory_order_relaxed);
-    }
-    if constexpr (M) {
-        if (p == 1) return FindMateInOneMove(b) ? RESULT_MATE : RESULT_NO_MATE;
-    }
-    if (p == 1) return IsMateInOne(b) ? RESULT_MATE : RESULT_NO_MATE;
 
     // The strict edge-first re-run near the root.
     if (p > 16 && int(b.m_nRootPlies) - int(p) <= 9 &&
@@ -166,30 +207,6 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Run() {
     }
 }
 
-template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::ProbeRegisters() {
-    if constexpr (M) return kGoOn;
-    if ((b.m_nFlags112 & F112_GLOBAL_REGISTER) && !P->m_bUseAnalysedPositions &&
-        HasNoCastlingOrEnPassant(b)) {
-        int8_t r = ProbeGlobalRegisterAtAttacker(b);
-        if (r != -2) return r;
-    }
-    const bool extended = sd.m_nQuickerMateNesting > 0 && sd.m_shAdditionalMoves > 0;
-    if (!m_bProbe || b.m_nRootPlies <= 9 || !(p > 2 || extended) || !IsRegisterIdentityFixed(b)) return kGoOn;
-    int8_t r = ProbeTemporaryRegister(b, p, extended ? uint16_t(p + 2 * sd.m_shAdditionalMoves) : 0);
-    if (r < REG_ANSWER_DOUBTFUL || (r == REG_ANSWER_DOUBTFUL && b.m_nRelaxStage >= 2)) return kGoOn;
-    if (P->m_bUseAnalysedPositions && sd.m_nQuickerMateNesting == 0) {
-        if (!LookupAnalysedPosition(P, &b, b.m_nHeuristics, b.m_nSubproblemKey, V != 0)) return kGoOn;
-    }
-    if constexpr (L) {
-        sd.m_nCutReason = r != 0 ? -1 : 0;
-        LogMoveResult(b, r == REG_ANSWER_MATE_EXTENDED ? 1 : r);
-    }
-    if (r == REG_ANSWER_MATE_EXTENDED) {
-        sd.m_bAdditionalMovesUsed = 1;
-        return RESULT_MATE;
-    }
-    return r;
-}
 
 template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::ReportProgressAndListedMoves() {
     if (p % 16 == 9 && (p == 9 || int(b.m_nRootPlies) - int(p) > 8)) {
@@ -691,6 +708,8 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Finish() {
 
 template <int Variant, bool LogMoves, bool ReturnMatingMove>
 int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
+    if (node->m_nPlies == 1)
+        return findmate::EnterAttackerLevel<Variant, LogMoves, ReturnMatingMove>(*node, probeRegister);
     findmate::TAttackerLevel<Variant, LogMoves, ReturnMatingMove> level(*node, probeRegister);
     return level.Run();
 }

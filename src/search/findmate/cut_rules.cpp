@@ -112,6 +112,22 @@ bool RookCanCutKingOff(const TChessboard& child) {
     return false;
 }
 
+} // namespace
+
+uint8_t KeptNodeBlackKingFlights(TChessboard& node) {
+    TBoardCountMemo& memo = node.m_pSearchData->m_NodeFlightsMemo;
+    if (memo.Holds(node)) return memo.count;
+    uint8_t flights;
+    {
+        TLiftedPiece king(node, node.BlackKingSquare());
+        flights = CountBlackKingFlightSquares(node);
+    }
+    memo.Keep(node, flights);
+    return flights;
+}
+
+namespace {
+
 // The black king must stay surrounded: the move may not leave it more room
 // than the material allows.
 uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
@@ -173,11 +189,7 @@ uint32_t SurroundedKingRule(TChessboard& node, TChessboard& child) {
     if (k < 3 && m == k + 1 && n[CNT_WR] && edge == 1 && RookCanCutKingOff(child) &&
         !HasBlackKingStepIntoCentre(child))
         return 0;
-    int flights;
-    {
-        TLiftedPiece king(node, node.BlackKingSquare());
-        flights = CountBlackKingFlightSquares(node);
-    }
+    const int flights = KeptNodeBlackKingFlights(node);
     if (m >= flights && (!n[CNT_WQ] || edge >= 2 || !HasCapturableBlackNeighbour(child) ||
                          CountBlackKingMovesHalvingEdges(child, k, r) > k))
         return SH_ASSERTBLACKKINGSURROUNDED;
@@ -227,8 +239,8 @@ uint32_t PromotedPieceRules(TChessboard& node, TChessboard& child) {
 
 } // namespace
 
-uint32_t ApplyCutRules(TChessboard& node, TChessboard& child) {
-    if (child.m_nRelaxStage != 1 || !(child.m_nHeuristics & kCutRuleHeuristics)) return 0;
+// The rules of the heuristics in the child's word, past the gate of ApplyCutRules.
+uint32_t RunCutRules(TChessboard& node, TChessboard& child) {
     uint32_t cut = 0;
     if ((child.m_nHeuristics & SH_SWEEPINGWHITEROOK) && (BlackOfficers(child) > 0 || WhiteOfficers(child) == 0)) {
         if ((cut = SweepingRookRule(node, child))) return cut;

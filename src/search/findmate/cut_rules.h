@@ -13,10 +13,20 @@ namespace findmate {
 // SH_ASSERTBLACKKINGSURROUNDED, SH_DONTLETPROMOTEDFIGUREMOVE).
 constexpr uint32_t kCutRuleHeuristics = 0x20808A6;
 
+// The black king's flight squares in `node`, the king lifted; counted once
+// while the node's board stays the same (the thread's search data keeps it).
+uint8_t KeptNodeBlackKingFlights(TChessboard& node);
+
 // `node` is the attacker node, `child` the position after its move (Black to
 // move). Runs only in a heuristic pass. Returns 0 when the move is searched
 // (the child's word or flags may have been changed), else the flag of the
 // heuristic whose rule cut it.
-uint32_t ApplyCutRules(TChessboard& node, TChessboard& child);
+// The gate is inline: most moves are made outside a heuristic pass or under
+// heuristics without cut rules, and the level asks it after every move.
+uint32_t RunCutRules(TChessboard& node, TChessboard& child);
+inline uint32_t ApplyCutRules(TChessboard& node, TChessboard& child) {
+    if (child.m_nRelaxStage != 1 || !(child.m_nHeuristics & kCutRuleHeuristics)) return 0;
+    return RunCutRules(node, child);
+}
 
 } // namespace findmate

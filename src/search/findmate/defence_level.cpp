@@ -1,6 +1,7 @@
 // The defender level of the FindMate search (Black to move), its edge-first
 // wrapper and the test by which the attacker chooses that wrapper.
 #include <atomic>
+#include <type_traits>
 #include <vector>
 
 #include "chess/board/attacks.h"
@@ -96,7 +97,9 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     // Variant 1: the measures of the replies (the problem ranks them when the
     // level ends) and what the top level remembers over its replies.
     bool m_bTop = false;
-    std::vector<TDefenceRecord> m_Stats;
+    // The solving search keeps no measures: no list is built for its nodes.
+    struct TNoStats {};
+    std::conditional_t<kMeasures, std::vector<TDefenceRecord>, TNoStats> m_Stats;
     struct TMeasure {
         TMove move;
         uint64_t nodes;
@@ -122,7 +125,7 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     }
     // A refutation empties the list: with a refutation on record nothing is ranked.
     void DropStats() {
-        m_Stats.clear();
+        if constexpr (kMeasures) m_Stats.clear();
         m_Measure.open = false;
     }
     void ReportRefutation(const TMove& reply);

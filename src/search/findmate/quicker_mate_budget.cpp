@@ -88,17 +88,27 @@ TQuickerMateBudget GetQuickerMateBudget(TChessboard& b) {
     const int Q = n[CNT_WQ];
     uint16_t B;
 
+    // A one-ply node (most of the calls) starts from a budget of 0, which only
+    // these heuristics or a queen promotion just played can raise and which
+    // every cap below leaves as it is.
+    const TChessboard* parent = b.m_pPrev;
+    if (P == 1 && !(H & (SH_SWEEPINGWHITEROOK | SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANG)) &&
+        !(parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN))
+        return {0, false};
+
     if ((H & SH_SWEEPINGWHITEROOK) && b.m_chBlackKingRank != 0 && sd.m_nQuickerMateNesting <= 1)
         B = std::min<uint16_t>(P, 13);
     else
         B = P >= 1 && P <= 13 ? uint16_t(P - 1) : 13;
 
-    const bool keepsBudget =
-        !(b.m_nFlags112 & findmate::F112_SPLIT_FROM_11_PLIES) && H != 0 && !(Q >= 2 && W >= 3) &&
-        ((H & kEdgeHeuristics) || P + 4 >= b.m_nRootPlies || (Q >= 1 && W >= 2) ||
-         (Q == 1 && W == 1 &&
-          (KingDistance(b.WhiteKingSquare(), b.BlackKingSquare()) <= 3 || IsWhitePawnNextToBlackKing(b))));
-    if (!keepsBudget) B = std::min<uint16_t>(B, 11);
+    // Asked only where it could change the budget (the test reads the board).
+    const auto keepsBudget = [&] {
+        return !(b.m_nFlags112 & findmate::F112_SPLIT_FROM_11_PLIES) && H != 0 && !(Q >= 2 && W >= 3) &&
+               ((H & kEdgeHeuristics) || P + 4 >= b.m_nRootPlies || (Q >= 1 && W >= 2) ||
+                (Q == 1 && W == 1 &&
+                 (KingDistance(b.WhiteKingSquare(), b.BlackKingSquare()) <= 3 || IsWhitePawnNextToBlackKing(b))));
+    };
+    if (B > 11 && !keepsBudget()) B = 11;
 
     if (H & (SH_SWEEPINGWHITEROOK | SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANG)) {
         if ((H & SH_ONECOLORPLAYPOSSIBLE) || (b.m_nFlags112 & F112_ONE_COLOUR_BUDGET))
@@ -115,14 +125,17 @@ TQuickerMateBudget GetQuickerMateBudget(TChessboard& b) {
             B = std::min<uint16_t>(B, sd.m_nQuickerMateCap);
         }
     }
-    int men = 2;
-    for (int k = 0; k < 10; ++k)
-        men += n[k];
-    if (Q >= 3 && men < 16) B = std::min<uint16_t>(B, 9);
+    if (Q >= 3) {
+        int men = 2;
+        for (int k = 0; k < 10; ++k)
+            men += n[k];
+        if (men < 16) B = std::min<uint16_t>(B, 9);
+    }
 
     // After White took the black queen (not one that Black had promoted) the
-    // rest may be a longer mate.
-    if (WhiteJustTookQueen(b) && n[CNT_BQ] == 0 && P + 1 >= 2 * B) {
+    // rest may be a longer mate. Six more plies, brought back within the node's
+    // plies two at a time, change nothing unless the node has two beyond B.
+    if (n[CNT_BQ] == 0 && P + 1 >= 2 * B && P >= B + 2 && WhiteJustTookQueen(b)) {
         const bool traced = b.m_nRootPlies > P + 2;
         const bool applies = !traced || !TakenQueenWasPromoted(b, b.m_pPrev->m_LastMove.to);
         if (applies && (H & kEdgeHeuristics) && Q >= 1 && (W == 2 || W == 3)) {
@@ -133,7 +146,6 @@ TQuickerMateBudget GetQuickerMateBudget(TChessboard& b) {
     }
 
     // A queen promotion with White's other officers stuck.
-    const TChessboard* parent = b.m_pPrev;
     if (B <= 13 && parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN && n[CNT_WP] > 0 &&
         WhitePawnOnSeventh(b) && W - CountStuckWhiteOfficers(b) <= 1)
         B = uint16_t(B + 2);

@@ -38,8 +38,10 @@ class TQuickerMateScope {
         }
     }
     ~TQuickerMateScope() {
-        problem->m_nNodes.DiscountOwnSince(m_nOwnNodes);
-        if (m_bRestoreNodes2) problem->m_nNodes2.DiscountOwnSince(m_nOwnNodes2);
+        // Most calls search nothing: no shared counter is written for them.
+        if (problem->m_nNodes.OwnCount() != m_nOwnNodes) problem->m_nNodes.DiscountOwnSince(m_nOwnNodes);
+        if (m_bRestoreNodes2 && problem->m_nNodes2.OwnCount() != m_nOwnNodes2)
+            problem->m_nNodes2.DiscountOwnSince(m_nOwnNodes2);
         b.m_nPlies = m_nPlies;
         sd.m_shQuickerMateSavedMoves = m_bOutermost ? 0 : m_nCut;
         sd.m_shAdditionalMoves = m_bOutermost ? 0 : m_nDepth;
@@ -60,6 +62,16 @@ class TQuickerMateScope {
     const uint16_t m_nPlies;
     const bool m_bOutermost, m_bRestoreNodes2;
 };
+
+// What an outermost call that searches nothing leaves in the search data:
+// its node and plies as the quicker-mate root, no saved or added moves.
+inline void NoteEmptyOutermostCall(TChessboard& node) {
+    TSearchData& sd = *node.m_pSearchData;
+    sd.m_shQuickerMateSavedMoves = 0;
+    sd.m_shAdditionalMoves = 0;
+    sd.m_nQuickerMateRootPlies = node.m_nPlies;
+    sd.m_pQuickerMateRoot = &node;
+}
 
 // The pinned-rook tempo manoeuvre may be tried from the node (plies left P).
 inline bool TempoMayRun(const TChessboard& b, uint16_t P) {
@@ -118,6 +130,7 @@ namespace quicker_mate_detail {
 // once on the way; true at the first mate.
 template <TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
 bool SearchBudgets(TChessboard* node, const TQuickerMateScope& scope, int count) {
+    if (count < 1) return false;
     TChessboard& b = *node;
     TSearchData& sd = *b.m_pSearchData;
     const uint8_t* n = b.m_aPieceCounts;
@@ -166,11 +179,22 @@ bool LookForQuickerMate(TChessboard* node) {
 template <TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
 bool LookForQuickerMateWithinBudgetRule(TChessboard* node, int* budget) {
     using namespace quicker_mate_detail;
-    TQuickerMateScope scope(node);
-    const TQuickerMateBudget rule = GetQuickerMateBudget(*node);
-    const int count = std::min<int>(scope.Plies(), rule.plies);
+    TSearchData& sd = *node->m_pSearchData;
+    TQuickerMateBudget rule;
+    {
+        // The rule reads the nesting as the call raises it.
+        findmate::TNestingGuard raised(sd.m_nQuickerMateNesting);
+        rule = GetQuickerMateBudget(*node);
+    }
+    const int count = std::min<int>(node->m_nPlies, rule.plies);
     if (budget) *budget = count;
-    if (rule.giveUp) return false;
+    if (rule.giveUp || count < 1) {
+        // Most calls (one ply left) search nothing: of the call's bookkeeping
+        // only what the outermost one leaves behind is written.
+        if (sd.m_nQuickerMateNesting == 0) NoteEmptyOutermostCall(*node);
+        return false;
+    }
+    TQuickerMateScope scope(node);
     return SearchBudgets<Trial, Tempo>(node, scope, count);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "search/findmate/cut_rules.h"
 #include "search/findmate/level_support.h"
 #include "support/hand_moves.h"
@@ -55,6 +56,36 @@ TEST_F(CutRules, LostWhiteFigureIsMarkedOnlyUnderAGatedHeuristic) {
         EXPECT_EQ(findmate::ApplyCutRules(node, c), 0u);
         EXPECT_EQ((c.m_nFlags114 & findmate::F114_FIGURE_LOST) != 0, extra != 0) << extra;
     }
+}
+
+// The attacker node's flight count is kept with the whole board it was read
+// from: the same record with another position, or the same squares with other
+// piece counts, is counted anew; the same board gives the kept count.
+TEST_F(CutRules, KeptNodeFlightsFollowEveryByteTheyRead) {
+    auto plain = [](TChessboard& b) {
+        TLiftedPiece king(b, b.BlackKingSquare());
+        return CountBlackKingFlightSquares(b);
+    };
+    const char* fens[] = {"4k3/R7/8/8/8/8/8/4K3 w - - 0 1",   // the rook a7 takes d7, e7, f7: d8 and f8 left
+                          "4k3/8/8/8/8/8/8/4K3 w - - 0 1",    // five flights
+                          "4k3/R7/8/8/8/8/8/4K2R w - - 0 1",  // d8 and f8 again, one more rook far off
+                          "4k3/8/4N3/8/8/8/8/4K3 w - - 0 1"}; // the knight e6 takes d8 and f8
+    for (const char* fen : fens) {
+        TChessboard& b = f.SetRoot(fen, 5, 1, SH_ASSERTBLACKKINGSURROUNDED);
+        const uint8_t expected = plain(b);
+        EXPECT_EQ(findmate::KeptNodeBlackKingFlights(b), expected) << fen;
+        EXPECT_EQ(findmate::KeptNodeBlackKingFlights(b), expected) << fen; // read back
+        EXPECT_EQ(plain(b), expected) << fen;                              // the king is back
+    }
+    // The knight counted out of the piece counts: the squares are the same, the answer is not.
+    TChessboard& b = *f.root;
+    const uint8_t withKnight = findmate::KeptNodeBlackKingFlights(b);
+    b.m_aPieceCounts[CNT_WN] = 0;
+    const uint8_t withoutKnight = plain(b);
+    EXPECT_NE(withoutKnight, withKnight);
+    EXPECT_EQ(findmate::KeptNodeBlackKingFlights(b), withoutKnight);
+    b.m_aPieceCounts[CNT_WN] = 1;
+    EXPECT_EQ(findmate::KeptNodeBlackKingFlights(b), withKnight);
 }
 
 } // namespace

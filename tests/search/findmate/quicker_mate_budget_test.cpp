@@ -21,6 +21,11 @@ TEST(QuickerMateBudget, ByPliesHeuristicsAndMaterial) {
         // Short nodes: one ply less than the node, but 11 at most without heuristics.
         {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 9, 9, 0, 8},
         {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 15, 15, 0, 11},
+        // One ply: nothing, unless one-colour play or the sweeping rook raises it.
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 1, 3, 0, 0},
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 1, 3, SH_ZUGZWANG, 0},
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 1, 3, SH_ONECOLORPLAYPOSSIBLE, 1},
+        {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 1, 3, SH_SWEEPINGWHITEROOK, 1},
         // An edge heuristic keeps 13.
         {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 31, SH_KEEPKINGONTHEEDGE, 13},
         // Any heuristic near the root keeps 13, and without edge heuristics a
@@ -39,6 +44,8 @@ TEST(QuickerMateBudget, ByPliesHeuristicsAndMaterial) {
         {"k7/8/8/8/8/8/7R/3K4 w - - 0 1", 21, 21, SH_ZUGZWANG | SH_KEEPKINGONTHEEDGE, 13},
         // Three queens among few men: 9.
         {"k7/8/8/8/8/8/3Q1Q1Q/3K4 w - - 0 1", 21, 21, SH_KEEPKINGONTHEEDGE, 9},
+        // Among sixteen men or more they keep the 11 of three officers.
+        {"k7/pp6/p7/8/8/8/PPPPPPPP/3KQQQ1 w - - 0 1", 21, 21, SH_KEEPKINGONTHEEDGE, 11},
     };
     for (const TBudgetCase& c : cases) {
         TSearchFixture f;
@@ -68,6 +75,24 @@ TEST(QuickerMateBudget, FlagsOfTheNodeCapTheBudget) {
     EXPECT_EQ(GetQuickerMateBudget(root).plies, 5);
 }
 
+TEST(QuickerMateBudget, QueenPromotionWithAPawnLeftOnTheSeventhAddsTwoPlies) {
+    // 1.c8=Q+ Kh7: a lone new queen and the a-pawn still on the seventh; even
+    // a one-ply node gets two plies.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/P1P5/8/8/8/8/8/K7 w - - 0 1", 3, 1, 0);
+    TChessboard& node = f.Play(f.Play(root, "c7c8q"), "h8h7");
+    node.m_nFlags114 &= uint16_t(~0x204);
+    node.m_nFlags112 &= uint16_t(~0xA0);
+    ASSERT_EQ(node.m_nPlies, 1);
+    EXPECT_EQ(GetQuickerMateBudget(node).plies, 2);
+    // Without the promotion just played the one-ply node has nothing.
+    TSearchFixture g;
+    TChessboard& quiet = g.Play(g.Play(g.SetRoot("7k/P1P5/8/8/8/8/8/K7 w - - 0 1", 3, 1, 0), "a1b1"), "h8g8");
+    quiet.m_nFlags114 &= uint16_t(~0x204);
+    quiet.m_nFlags112 &= uint16_t(~0xA0);
+    EXPECT_EQ(GetQuickerMateBudget(quiet).plies, 0);
+}
+
 TEST(QuickerMateBudget, CaptureOfTheBlackQueenExtendsTheBudget) {
     // 1.Qxd5: White's queen and rook against the bare king, edge heuristics.
     TSearchFixture f;
@@ -79,6 +104,10 @@ TEST(QuickerMateBudget, CaptureOfTheBlackQueenExtendsTheBudget) {
     ASSERT_EQ(node.m_nPlies, 25);
     // 13 + 6 = 19 <= 25 plies when 25 + 1 >= 2 x 13.
     EXPECT_EQ(GetQuickerMateBudget(node).plies, 19);
+    // With three plies left the six more come back down to the two of the rule.
+    node.m_nPlies = 3;
+    EXPECT_EQ(GetQuickerMateBudget(node).plies, 2);
+    node.m_nPlies = 25;
     // Without the capture the ordinary budget holds.
     TSearchFixture g;
     TChessboard& root2 = g.SetRoot("k6r/p7/8/3q4/8/8/3Q3R/3K4 w - - 0 1", 27, 1, SH_KEEPKINGONTHEEDGE);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "chess/board/heuristic_bits.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/findmate/quicker_mate_impl.h"
 #include "support/search_fixture.h"
@@ -162,6 +163,48 @@ TEST_F(QuickerMate, OnePlyNodeTriesOnlyTheFirstBudget) {
     EXPECT_FALSE((LookForQuickerMate<19, RecordingTrial>(&root)));
     ASSERT_EQ(g_Trials.size(), 1u);
     EXPECT_EQ(g_Trials[0].plies, 1);
+}
+
+// A one-ply node under the sweeping rook has a budget of one ply only in the
+// outermost call (the rule reads the nesting as the call raises it); a call
+// with no budget searches nothing and leaves the bookkeeping as a searching
+// call of the same depth would.
+TEST_F(QuickerMate, BudgetRuleCallWithoutABudgetLeavesTheBookkeepingOfItsDepth) {
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/7R/3K4 w - - 0 1", 1, 1, SH_SWEEPINGWHITEROOK);
+    root.m_nFlags114 &= uint16_t(~0x204);
+    int budget = -1;
+    f.data->m_pQuickerMateRoot = nullptr;
+    EXPECT_FALSE((LookForQuickerMateWithinBudgetRule<RecordingTrial>(&root, &budget)));
+    EXPECT_EQ(budget, 1);
+    ASSERT_EQ(g_Trials.size(), 1u);
+    EXPECT_EQ(g_Trials[0].nesting, 1);
+    EXPECT_EQ(f.data->m_pQuickerMateRoot, &root);
+    EXPECT_EQ(f.data->m_nQuickerMateRootPlies, 1);
+
+    g_Trials.clear();
+    f.data->m_nQuickerMateNesting = 1;
+    f.data->m_shQuickerMateSavedMoves = 4;
+    f.data->m_shAdditionalMoves = 2;
+    f.data->m_pQuickerMateRoot = nullptr;
+    EXPECT_FALSE((LookForQuickerMateWithinBudgetRule<RecordingTrial>(&root, &budget)));
+    EXPECT_EQ(budget, 0);
+    EXPECT_TRUE(g_Trials.empty());
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, 1);
+    EXPECT_EQ(f.data->m_shQuickerMateSavedMoves, 4);
+    EXPECT_EQ(f.data->m_shAdditionalMoves, 2);
+    EXPECT_EQ(f.data->m_pQuickerMateRoot, nullptr);
+
+    // Outermost again, with the heuristic off: no budget, and the call still
+    // marks its node as the quicker-mate root with no saved or added moves.
+    f.data->m_nQuickerMateNesting = 0;
+    root.m_nHeuristics = 0;
+    EXPECT_FALSE((LookForQuickerMateWithinBudgetRule<RecordingTrial>(&root, &budget)));
+    EXPECT_EQ(budget, 0);
+    EXPECT_TRUE(g_Trials.empty());
+    EXPECT_EQ(f.data->m_nQuickerMateNesting, 0);
+    EXPECT_EQ(f.data->m_shQuickerMateSavedMoves, 0);
+    EXPECT_EQ(f.data->m_shAdditionalMoves, 0);
+    EXPECT_EQ(f.data->m_pQuickerMateRoot, &root);
 }
 
 TEST_F(QuickerMate, MateInTwoInAnElevenPlyNodeIsFoundAtTheSecondBudget) {

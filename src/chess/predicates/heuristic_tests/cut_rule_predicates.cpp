@@ -21,24 +21,54 @@ bool OnBorderRing(int f, int r) {
     return f == 0 || f == 7 || r == 0 || r == 7;
 }
 
+// The king's squares in the order the counts walk them (file by file, rank
+// by rank within a file), and each square's ring of eight on the board as
+// bits: squares off the board drop out of the ring at once.
+constexpr int kCutRuleKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+struct TCutRuleRings {
+    uint64_t ring[64];      // the eight squares round a square
+    uint64_t withCentre[64]; // the same and the square itself
+};
+constexpr TCutRuleRings BuildCutRuleRings() {
+    TCutRuleRings t{};
+    for (int s = 0; s < 64; ++s)
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int f = (s & 7) + df, r = (s >> 3) + dr;
+                if (f < 0 || f > 7 || r < 0 || r > 7) continue;
+                const uint64_t bit = uint64_t(1) << (r * 8 + f);
+                t.withCentre[s] |= bit;
+                if (df || dr) t.ring[s] |= bit;
+            }
+    return t;
+}
+inline constexpr TCutRuleRings kCutRuleRings = BuildCutRuleRings();
+
+// The black king's squares not yet ruled out: on the board, not next to the
+// white king (its own square included, as the attack tests count it).
+uint64_t OpenKingSquares(const TChessboard& b, int bk) {
+    return kCutRuleRings.ring[bk] & ~kCutRuleRings.withCentre[b.WhiteKingSquare()];
+}
+
 } // namespace
 
 bool HasMoreBlackKingFlightSquares(TChessboard& node, int n) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    TLiftedPiece king(node, SquareOf(kf, kr));
+    const int bk = SquareOf(kf, kr);
+    TLiftedPiece king(node, bk);
+    const uint64_t open = OpenKingSquares(node, bk);
+    if (!open) return false;
+    // Built once with the king lifted: the attack tests read it for every square.
+    const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard);
     int count = 0;
     bool borderCounted = false;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            int f = kf + df, r = kr + dr;
-            if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-            if (IsBlackPiece(node.m_aBoard[SquareOf(f, r)]) || IsAttackedByWhite(node, f, r)) continue;
-            if (OnBorderRing(f, r)) {
-                if (borderCounted) continue;
-                borderCounted = true;
-            }
-            if (++count > n) return true;
-        }
+    for (const auto& d : kCutRuleKingSteps) {
+        const int f = kf + d[0], r = kr + d[1], s = SquareOf(f, r);
+        if (!(open >> (s & 63) & 1) || (OnBorderRing(f, r) && borderCounted)) continue;
+        if (IsBlackPiece(node.m_aBoard[s]) || IsAttackedByWhite(node, occupied, f, r)) continue;
+        if (OnBorderRing(f, r)) borderCounted = true;
+        if (++count > n) return true;
+    }
     return false;
 }
 
@@ -115,27 +145,37 @@ struct TFlights {
     uint8_t squares[8];
     int count = 0;
     int border = 0;
+    bool complete = true; // false when List stopped at its cap
 
-    void List(const TChessboard& b, int kf, int kr) {
+    // Lists the flight squares; stops once Count(halving) exceeds `cap` (the
+    // count only grows square by square, so the answer "above cap" is then decided).
+    void List(const TChessboard& b, int kf, int kr, bool halving, int cap) {
         count = border = 0;
-        for (int df = -1; df <= 1; ++df)
-            for (int dr = -1; dr <= 1; ++dr) {
-                const int f = kf + df, r = kr + dr;
-                if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(b.At(f, r))) continue;
-                if (IsAttackedByWhiteThroughOwnPiece(b, f, r)) continue;
-                squares[count++] = uint8_t(SquareOf(f, r));
-                if (OnBorderRing(f, r)) ++border;
+        complete = true;
+        const uint64_t open = OpenKingSquares(b, SquareOf(kf, kr));
+        for (const auto& d : kCutRuleKingSteps) {
+            const int f = kf + d[0], r = kr + d[1], s = SquareOf(f, r);
+            if (!(open >> (s & 63) & 1) || IsBlackPiece(b.m_aBoard[s])) continue;
+            if (IsAttackedByWhiteThroughOwnPiece(b, f, r)) continue;
+            squares[count++] = uint8_t(s);
+            if (OnBorderRing(f, r)) ++border;
+            if (Count(halving) > cap && count < 8) {
+                complete = false;
+                return;
             }
+        }
     }
     int Count(bool halving) const { return halving ? count - border / 2 : count; }
 };
 
 // The recount in which black pieces next to the king that no black piece
-// defends and two or more white pieces attack do not block the king.
-void RecountWithoutLooseDefenders(TChessboard& b, TFlights& fl) {
+// defends and two or more white pieces attack do not block the king; with
+// none such the complete first list stands.
+void RecountWithoutLooseDefenders(TChessboard& b, TFlights& fl, bool halving) {
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
     TLooseBlackGuardsLift lift(b);
-    fl.List(b, kf, kr);
+    if (lift.Count() == 0 && fl.complete) return;
+    fl.List(b, kf, kr, halving, 8);
 }
 
 // Mode -1: the king may be hemmed in by a queen-and-rook line, a queen close
@@ -241,12 +281,17 @@ uint8_t CountKingMoves(TChessboard& b, int allowed, int mode, bool halving) {
     int k;
     {
         TLiftedPiece king(b, SquareOf(kf, kr));
-        fl.List(b, kf, kr);
+        const uint8_t* n = b.m_aPieceCounts;
+        // Above `allowed` the first count matters only as "4 against 3"; any
+        // other answer comes from the recount.
+        const bool fourAgainstThree = allowed == 3 && n[CNT_WQ] + n[CNT_WR];
+        fl.List(b, kf, kr, halving, fourAgainstThree ? 4 : allowed);
         k = fl.Count(halving);
         if (k > allowed) {
-            const uint8_t* n = b.m_aPieceCounts;
-            if (k == 4 && allowed == 3 && n[CNT_WQ] + n[CNT_WR] && FourAgainstThree(b, fl.squares, fl.count, nullptr) == 3) return 3;
-            RecountWithoutLooseDefenders(b, fl);
+            if (k == 4 && fourAgainstThree && fl.complete &&
+                FourAgainstThree(b, fl.squares, fl.count, nullptr) == 3)
+                return 3;
+            RecountWithoutLooseDefenders(b, fl, halving);
             k = fl.Count(halving);
         }
     }

@@ -50,6 +50,8 @@ public:
     ~TLooseBlackGuardsLift();
     TLooseBlackGuardsLift(const TLooseBlackGuardsLift&) = delete;
     TLooseBlackGuardsLift& operator=(const TLooseBlackGuardsLift&) = delete;
+    // The pieces taken off.
+    int Count() const { return m_nCount; }
 
 private:
     TChessboard& m_Node;

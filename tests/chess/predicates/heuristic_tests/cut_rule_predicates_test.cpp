@@ -5,17 +5,21 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
 #include "chess/board/square_lists.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
+#include "chess/predicates/kings/black_king_neighbourhood.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
+#include "support/reference_attacks.h"
 
 namespace chess_predicates_heuristic_tests_cut_rule_predicates_test {
 
@@ -106,6 +110,101 @@ TEST(BlackKingMobility, LooseDefenderIsRecountedAboveTheAllowance) {
     EXPECT_EQ(CountBlackKingMoves(*b, 4, 0), 4);
     EXPECT_EQ(CountBlackKingMoves(*b, 0, 0), 3);
     EXPECT_EQ(before.Differences(*b), "");
+}
+
+// The plain walks the counts are checked against: every square round the
+// king tried in turn, the whole list taken before any answer is read.
+struct TPlainFlights {
+    uint8_t squares[8];
+    int count = 0, border = 0;
+    void List(const TChessboard& b) {
+        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+        count = border = 0;
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int f = kf + df, r = kr + dr;
+                if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(b.At(f, r))) continue;
+                if (IsAttackedByWhiteThroughOwnPiece(b, f, r)) continue;
+                squares[count++] = uint8_t(SquareOf(f, r));
+                if (f == 0 || f == 7 || r == 0 || r == 7) ++border;
+            }
+    }
+    int Count(bool halving) const { return halving ? count - border / 2 : count; }
+};
+
+// The room of mode 0: the plain list, "4 against 3", the recount without the loose guards.
+int PlainKingMoves(TChessboard& b, int allowed, bool halving) {
+    TLiftedPiece king(b, b.BlackKingSquare());
+    TPlainFlights fl;
+    fl.List(b);
+    int k = fl.Count(halving);
+    if (k <= allowed) return k;
+    const uint8_t* n = b.m_aPieceCounts;
+    if (k == 4 && allowed == 3 && n[CNT_WQ] + n[CNT_WR] && FourAgainstThree(b, fl.squares, fl.count, nullptr) == 3)
+        return 3;
+    TLooseBlackGuardsLift lift(b);
+    fl.List(b);
+    return fl.Count(halving);
+}
+
+bool PlainMoreFlightSquares(TChessboard& b, int n) {
+    const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+    TLiftedPiece king(b, b.BlackKingSquare());
+    int count = 0;
+    bool borderCounted = false;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = kf + df, r = kr + dr;
+            if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+            if (IsBlackPiece(b.At(f, r)) || IsAttackedByWhite(b, f, r)) continue;
+            if (f == 0 || f == 7 || r == 0 || r == 7) {
+                if (borderCounted) continue;
+                borderCounted = true;
+            }
+            if (++count > n) return true;
+        }
+    return false;
+}
+
+// The counts that stop early, strike squares out as bits and reuse the first
+// list agree with the plain walks on random positions, every allowance and
+// mode, the slots complete or not; above the allowance a dead-end mode gives
+// the count or 0.
+TEST(BlackKingMobility, CountsAgreeWithThePlainWalksOnRandomPositions) {
+    std::mt19937 rng(8112026);
+    int above = 0, withSlots = 0;
+    for (int i = 0; i < 3000; ++i) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, i % 2 ? 9 : 14, i % 2 ? 7 : 14);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        UpdateCheckStates(b);
+        b.m_nPlies = b.m_nRootPlies = 10;
+        withSlots += b.m_bSlotsComplete;
+        TNodeSnapshot before(b);
+        for (int allowed = 0; allowed <= 8; ++allowed)
+            for (bool halving : {false, true}) {
+                const int plain = PlainKingMoves(b, allowed, halving);
+                auto count = [&](int mode) {
+                    return halving ? CountBlackKingMovesHalvingEdges(b, allowed, mode)
+                                   : CountBlackKingMoves(b, allowed, mode);
+                };
+                ASSERT_EQ(count(0), plain) << i << " " << allowed << " " << halving;
+                above += plain > allowed;
+                for (int mode : {1, -1, 254}) {
+                    const int m = count(mode);
+                    if (plain <= allowed)
+                        ASSERT_EQ(m, plain) << i << " " << allowed << " " << mode;
+                    else
+                        ASSERT_TRUE(m == plain || m == 0) << i << " " << allowed << " " << mode;
+                }
+            }
+        for (int n = 0; n <= 8; ++n)
+            ASSERT_EQ(HasMoreBlackKingFlightSquares(b, n), PlainMoreFlightSquares(b, n)) << i << " " << n;
+        ASSERT_EQ(before.Differences(b), "") << i;
+    }
+    EXPECT_GT(above, 3000);
+    EXPECT_GT(withSlots, 500);
 }
 
 TEST(BlackKingMobility, StepIntoCentreAndCapturableNeighbour) {
