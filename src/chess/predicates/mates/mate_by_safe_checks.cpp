@@ -10,36 +10,61 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/checks/battery_lines.h"
-#include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
 
 using board_geometry::Abs;
-using board_geometry::Sign;
 
-uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, const TMove& m) {
-    constexpr uint8_t kNone = 0xFF;
-    const uint8_t* a = node.m_aBoard;
-    if (a[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !a[m.to])
-        return GetEnPassantDiscoveredChecker(node, m);
-    const int bk = node.BlackKingSquare();
-    const int df = FileOf(m.from) - FileOf(bk), dr = RankOf(m.from) - RankOf(bk);
-    const bool straight = df == 0 || dr == 0, diagonal = !straight && Abs(df) == Abs(dr);
-    if (!straight && !diagonal) return kNone;
-    if (!board_geometry::LineIsClear(a, m.from, bk) || IsMoveOnLine(m, Sign(df), Sign(dr))) return kNone;
-    const int behind = board_geometry::FirstPieceOnRay(a, m.from, Sign(df), Sign(dr));
-    if (behind < 0) return kNone;
-    return (straight ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])) ? uint8_t(behind)
-                                                                                        : kNone;
+namespace {
+
+// Lifting a white rook, bishop or knight of a pair and putting it back moves
+// it to its pair's second slot; the searches after the offer test have always
+// read White's slots in the order the test's lift left, so a test that needs
+// no lift still leaves that order.
+void KeepSlotOrderOfLift(TChessboard& node, int square) {
+    const uint8_t code = node.m_aBoard[square];
+    const uint8_t* n = node.m_aPieceCounts;
+    const bool pair = code == WR ? n[CNT_WR] > 1 : code == WB ? n[CNT_WB] > 1 : code == WN && n[CNT_WN] > 1;
+    if (pair && node.m_bSlotsComplete) TLiftedPiece lift(node, square);
 }
 
-bool IsOfferingWhiteMove(TChessboard& node, const TMove& m) {
-    const uint8_t line = GetDiscoveredCheckerOfMove(node, m);
+} // namespace
+
+uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const TMove& m) {
+    constexpr uint8_t kNone = 0xFF;
+    const board_geometry::TLineTables& lines = board_geometry::kLineTables;
+    const uint8_t* a = node.m_aBoard;
+    const int from = m.from, to = m.to;
+    if (a[from] == WP && FileOf(from) != FileOf(to) && !a[to]) return GetEnPassantDiscoveredChecker(node, m);
+    // The direction from the king out through the mover; most movers stand on no line with the king.
+    const int bk = node.BlackKingSquare();
+    const int d = lines.direction[bk][from];
+    if (d < 0) return kNone;
+    // A move along that line, either way, keeps it shut.
+    if (lines.direction[from][to] == d || lines.direction[to][from] == d) return kNone;
+    if (board_geometry::FirstOccupiedOnRay(occupied, bk, d) != from) return kNone;
+    const int behind = board_geometry::FirstOccupiedOnRay(occupied, from, d);
+    if (behind < 0) return kNone;
+    return (d < 4 ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])) ? uint8_t(behind) : kNone;
+}
+
+bool IsOfferingWhiteMove(TChessboard& node, uint64_t occupied, const TMove& m) {
+    const uint8_t line = GetDiscoveredCheckerOfMove(node, occupied, m);
     if (!(line & 0x80)) return IsSquareAttackedByBlackAfterMove(node, FileOf(line), RankOf(line), m);
-    const int to = m.to, bk = node.BlackKingSquare();
-    TLiftedPiece piece(node, m.from);
+    const int from = m.from, to = m.to, bk = node.BlackKingSquare();
     uint8_t found;
-    if (FindBlackCapturer(node, FileOf(to), RankOf(to), found)) return true;
-    if (KingDistance(to, bk) != 1) return false;
+    bool taken;
+    {
+        // Black's capture reads the board bytes and Black's counts alone, so
+        // the mover leaves its byte and its bit, not White's counts.
+        TRawSquareLift piece(node, from);
+        taken = FindBlackCapturer(node, occupied & ~(uint64_t(1) << from), FileOf(to), RankOf(to), found) != 0;
+    }
+    if (taken || KingDistance(to, bk) != 1) {
+        KeepSlotOrderOfLift(node, from);
+        return taken;
+    }
+    // The white guards are read from White's counts and slots: a full lift.
+    TLiftedPiece piece(node, from);
     TLiftedPiece king(node, bk);
     return !FindWhiteAttacker(node, FileOf(to), RankOf(to), found);
 }
@@ -123,10 +148,11 @@ bool IsMateBySafeChecks(TChessboard& node, int budget) {
     if (b <= 1) return false;
     TMove checks[256];
     const uint8_t n = GenerateWhiteChecks(node, checks);
+    const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard); // the tests leave the node as it is
     for (uint8_t i = 0; i < n; ++i) {
         const TMove m = checks[i];
         const int to = m.to;
-        if (IsOfferingWhiteMove(node, m)) continue;
+        if (IsOfferingWhiteMove(node, occupied, m)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
         if (!MakeWhiteMove(child, move)) continue;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "chess/board/attacks.h"
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
@@ -19,12 +20,20 @@ inline bool IsMoveSafeForPiece(TChessboard& node, int file, int rank, const TMov
 
 // The white line piece that the move uncovers onto the black king (a pawn's
 // en-passant capture included), or a value with bit 7 set.
-uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, const TMove& move);
+// `occupied`: the board's occupied squares as bits.
+uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, uint64_t occupied, const TMove& move);
+inline uint8_t GetDiscoveredCheckerOfMove(TChessboard& node, const TMove& move) {
+    return GetDiscoveredCheckerOfMove(node, board_geometry::OccupiedSquares(node.m_aBoard), move);
+}
 // White's move offers material: the line piece it uncovers can be taken once
 // it is made, or, without one, a black man other than the king can take on
 // the arrival square (the mover lifted), or the arrival square touches the
 // black king and no other white man guards it.
-bool IsOfferingWhiteMove(TChessboard& node, const TMove& move);
+// `occupied` as above, for a caller testing several moves of one node.
+bool IsOfferingWhiteMove(TChessboard& node, uint64_t occupied, const TMove& move);
+inline bool IsOfferingWhiteMove(TChessboard& node, const TMove& move) {
+    return IsOfferingWhiteMove(node, board_geometry::OccupiedSquares(node.m_aBoard), move);
+}
 
 // Black to move: every legal reply is tried on the child slot. 1 when exactly
 // one reply is not met by a mate in one (written to `out`); 2 when none is

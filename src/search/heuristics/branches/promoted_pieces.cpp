@@ -191,9 +191,10 @@ bool IsForcedMateBySafeMoves(TChessboard& node, int budget) {
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(node, moves);
     TMove refutation{};
+    const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard); // the tests leave the node as it is
     for (int i = 0; i < n; ++i) {
         const TMove m = moves[i];
-        if (IsOfferingWhiteMove(node, m)) continue;
+        if (IsOfferingWhiteMove(node, occupied, m)) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = m;
         if (!MakeWhiteMove(child, move)) continue;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "chess/board/attacks.h"
+#include "chess/board/finders.h"
 #include "chess/board/search_data.h"
+#include "chess/predicates/checks/battery_lines.h"
 #include "chess/board/setup.h"
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_moves_off_line.h"
@@ -196,6 +198,83 @@ TEST(IsSquareAttackedByBlackAfterMove, AgreesWithAReferenceWalkOnRandomPositions
     EXPECT_GT(castlings, 20);
     EXPECT_GT(enPassants, 10);
     EXPECT_GT(promotions, 20);
+}
+
+// The offer test as it was first written, each man lifted in full and every
+// line walked on the board bytes: the reference for the answers and for the
+// white slots the test leaves.
+uint8_t LiftingDiscoveredChecker(TChessboard& node, const TMove& m) {
+    const uint8_t* a = node.m_aBoard;
+    if (a[m.from] == WP && FileOf(m.from) != FileOf(m.to) && !a[m.to]) return GetEnPassantDiscoveredChecker(node, m);
+    const int bk = node.BlackKingSquare();
+    const int df = FileOf(m.from) - FileOf(bk), dr = RankOf(m.from) - RankOf(bk);
+    const bool straight = df == 0 || dr == 0, diagonal = !straight && std::abs(df) == std::abs(dr);
+    if (!straight && !diagonal) return 0xFF;
+    const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+    for (int s = bk + sr * 8 + sf; s != m.from; s += sr * 8 + sf)
+        if (a[s]) return 0xFF;
+    const int mf = (FileOf(m.to) > FileOf(m.from)) - (FileOf(m.to) < FileOf(m.from));
+    const int mr = (RankOf(m.to) > RankOf(m.from)) - (RankOf(m.to) < RankOf(m.from));
+    const int tf = FileOf(m.to) - FileOf(m.from), tr = RankOf(m.to) - RankOf(m.from);
+    const bool lineMove = tf == 0 || tr == 0 || std::abs(tf) == std::abs(tr);
+    if (lineMove && ((mf == sf && mr == sr) || (mf == -sf && mr == -sr))) return 0xFF;
+    const int behind = board_geometry::FirstPieceOnRay(a, m.from, sf, sr);
+    if (behind < 0) return 0xFF;
+    return (straight ? IsWhiteRookOrQueen(a[behind]) : IsWhiteBishopOrQueen(a[behind])) ? uint8_t(behind) : 0xFF;
+}
+
+bool LiftingOffer(TChessboard& node, const TMove& m) {
+    const uint8_t line = LiftingDiscoveredChecker(node, m);
+    if (!(line & 0x80)) return IsSquareAttackedByBlackAfterMove(node, FileOf(line), RankOf(line), m);
+    const int to = m.to, bk = node.BlackKingSquare();
+    TLiftedPiece piece(node, m.from);
+    uint8_t found;
+    if (FindBlackCapturer(node, FileOf(to), RankOf(to), found)) return true;
+    if (KingDistance(to, bk) != 1) return false;
+    TLiftedPiece king(node, bk);
+    return !FindWhiteAttacker(node, FileOf(to), RankOf(to), found);
+}
+
+TEST(IsOfferingWhiteMove, AgreesWithTheLiftingFormAndLeavesItsSlots) {
+    std::mt19937 rng(115);
+    int lines = 0, offers = 0, kingSide = 0, turned = 0;
+    for (int n = 0; n < 300; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 4 + int(rng() % 10), 4 + int(rng() % 10));
+        if (n % 2 == 0) {
+            // Pairs of rooks, bishops and knights, whose slots a lift turns round.
+            for (const uint8_t code : {WR, WR, WB, WB, WN, WN}) {
+                const int sq = int(rng() % 64);
+                if (squares[sq] != WK && squares[sq] != BK) squares[sq] = code;
+            }
+        }
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (b.m_aBoard[b.BlackKingSquare()] != BK || b.m_aBoard[b.WhiteKingSquare()] != WK) continue;
+        const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+        for (const TMove& m : WhiteTryMoves(squares)) {
+            TChessboard reference = b, tested = b;
+            const uint8_t line = LiftingDiscoveredChecker(reference, m);
+            ASSERT_EQ(GetDiscoveredCheckerOfMove(tested, occupied, m), line) << n << " " << int(m.from) << "-" << int(m.to);
+            ASSERT_EQ(GetDiscoveredCheckerOfMove(tested, m), line);
+            const bool expected = LiftingOffer(reference, m);
+            ASSERT_EQ(IsOfferingWhiteMove(tested, occupied, m), expected) << n << " " << int(m.from) << "-" << int(m.to);
+            // Byte for byte the node the lifting form leaves, the slot order included.
+            ASSERT_EQ(TNodeSnapshot(reference).Differences(tested), "");
+            ASSERT_TRUE(std::equal(reference.m_aWhitePieceSquares, reference.m_aWhitePieceSquares + 7,
+                                   tested.m_aWhitePieceSquares));
+            TChessboard again = b;
+            ASSERT_EQ(IsOfferingWhiteMove(again, m), expected);
+            lines += !(line & 0x80);
+            offers += expected;
+            kingSide += (line & 0x80) && KingDistance(m.to, b.BlackKingSquare()) == 1;
+            turned += !std::equal(b.m_aWhitePieceSquares, b.m_aWhitePieceSquares + 7, reference.m_aWhitePieceSquares);
+        }
+    }
+    EXPECT_GT(lines, 50);
+    EXPECT_GT(offers, 500);
+    EXPECT_GT(kingSide, 100);
+    EXPECT_GT(turned, 50);
 }
 
 TEST(BlackKingCounts, BoxAroundTheKingAndNextPiece) {
