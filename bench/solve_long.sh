@@ -70,7 +70,7 @@ for id in $(awk '$2 ~ /^#[0-9]+$/ { print $1 }' "$work/long.cp"); do
   # plain search proves carries no result line, but no later pass tries it
   # again, so its last pass is the one that proved it. A key with no root
   # line was known before the passes (pre-analysis) or not reached: "-".
-  passes=$(cat "$dir"/MovesLogger_problem*_thread*.log 2>/dev/null | awk -v keys="$keys" '
+  passes=$( (cat "$dir"/MovesLogger_problem*_thread*.log 2>/dev/null || true) | awk -v keys="$keys" '
     /^\t1\.[^ ]+ [^ ]+ Pass / { move = substr($1, 3); pass = $4; if (pass > last[move]) last[move] = pass; next }
     /^\t1\.mate$/ { if (!(move in mate)) mate[move] = pass; proofs[move]++; move = "" }
     END {
@@ -81,7 +81,7 @@ for id in $(awk '$2 ~ /^#[0-9]+$/ { print $1 }' "$work/long.cp"); do
         s = s (i > 1 ? "," : "") m "@" p
       }
       print s
-    }')
+    }' || true)
   printf '%-13s %3s %-28s %8.1f %-34s %14s  %s\n' "${name%% *}" "${name##* }" "${keys:--}" \
     "$(awk -v ms="$ms" 'BEGIN { print ms / 1000 }')" "${passes:--}" "${nodes:--}" "$verdict"
   rm -rf "$dir"
