@@ -224,10 +224,15 @@ struct Geometry {
 
     // Exact guards as the attack test reads them; with the slots incomplete
     // (or a king in check, which White to move never faces) every square
-    // counts as guarded twice and no flight is ever taken as free.
+    // counts as guarded twice and no flight is ever taken as free. The read
+    // stops when no open square is left, or none guarded less than twice once
+    // the short-range men are read: no mover's flights can then be free, and
+    // the rest (each man's own guards, the openings) is read only for a mover
+    // with free flights.
     void ReadGuards() {
         const uint64_t zone = kMateReach.king[king];
         open = zone & ~(occupied & ~whiteMen);
+        if (!open) return;
         if (!b.m_bSlotsComplete || b.m_chBlackCheck >= 0) {
             guardedOnce = guardedTwice = zone;
             return;
@@ -244,8 +249,11 @@ struct Geometry {
         add((pawns & ~kFileA) << 7);
         const uint8_t* n = b.m_aPieceCounts;
         const uint8_t* slots = b.m_aWhitePieceSquares;
-        for (int k = 0; k < 2; ++k) {
+        // The union and the twice-guarded squares do not hang on the order of the men.
+        for (int k = 0; k < 2; ++k)
             slotGuards[SLOT_N0 + k] = k < n[CNT_WN] ? add(kMateReach.knight[slots[SLOT_N0 + k]]) : 0;
+        if (!(open & ~guardedTwice)) return;
+        for (int k = 0; k < 2; ++k) {
             slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(GuardReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
             slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
         }

@@ -34,6 +34,10 @@ TEST(MateInOne, HandMadePositions) {
         {"pinned rook", "7k/6pp/8/8/8/8/8/K3R2r w - - 0 1", 0},
         {"pinned queen", "6k1/5ppp/8/8/b7/8/2Q5/3K4 w - - 0 1", 0},
         {"evasion that mates", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", 1},
+        // The guard read stops early: no open square, or every one guarded twice before the line men.
+        {"smothered king", "6rk/6pp/8/6N1/8/8/8/K7 w - - 0 1", 1},
+        {"flight guarded by two knights", "7k/4N1pp/5N2/8/8/8/8/R6K w - - 0 1", 1},
+        {"flight guarded by two knights, a bishop blocks on g8", "7k/4N1pp/5N2/8/8/8/b7/R6K w - - 0 1", 0},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
