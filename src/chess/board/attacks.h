@@ -22,11 +22,9 @@ uint8_t IsAttackedByWhite(const TChessboard& board, uint64_t occupied, int file,
 // square (0..63) over the occupied squares.
 bool IsAttackedByWhiteLinePiece(const TChessboard& board, uint64_t occupied, int square);
 // Some square of the set `squares` (bits, a1 the lowest) is not attacked by
-// White: IsAttackedByWhite with `occupied`, asked of every square at once
-// (defined below, inline for the legal-reply test's sake).
-inline bool SomeSquareSafeFromWhite(const TChessboard& board, uint64_t occupied, uint64_t squares);
-// The same with `occupied()` giving the occupied squares, asked only when a
-// line must be walked.
+// White: IsAttackedByWhite asked of every square at once, `occupied()` giving
+// the occupied squares only when a line must be walked (defined below, inline
+// for the legal-reply test's sake).
 template <class Occupied>
 inline bool SomeSquareSafeFromWhiteOn(const TChessboard& board, Occupied occupied, uint64_t squares);
 // The same answered from m_aBoard alone.
@@ -295,8 +293,4 @@ inline bool SomeSquareSafeFromWhiteOn(const TChessboard& b, Occupied occupied, u
     for (; squares; squares &= squares - 1)
         if (!IsAttackedByWhiteLinePiece(b, bits, std::countr_zero(squares))) return true;
     return false;
-}
-
-inline bool SomeSquareSafeFromWhite(const TChessboard& b, uint64_t occupied, uint64_t squares) {
-    return SomeSquareSafeFromWhiteOn(b, [occupied] { return occupied; }, squares);
 }

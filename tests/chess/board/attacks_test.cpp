@@ -141,7 +141,7 @@ TEST(AttackTests, SomeSquareSafeAgreesWithTheSquareTest) {
             bool expected = false;
             for (int s = 0; s < 64; ++s)
                 if ((set >> s) & 1 && !IsAttackedByWhite(b, occupied, s & 7, s >> 3)) expected = true;
-            ASSERT_EQ(SomeSquareSafeFromWhite(b, occupied, set), expected) << n << " " << k;
+            ASSERT_EQ(SomeSquareSafeFromWhiteOn(b, [occupied] { return occupied; }, set), expected) << n << " " << k;
             (expected ? safe : unsafe)++;
         }
     }
@@ -164,8 +164,8 @@ TEST(AttackTests, SlotKnightsFollowTheBoard) {
         EXPECT_FALSE(IsAttackedByWhite(b, 2, 5));
         EXPECT_FALSE(IsAttackedByWhite(b, occupied, 2, 5));
         EXPECT_FALSE(IsAttackedByWhiteThroughOwnPiece(b, 2, 5));
-        EXPECT_FALSE(SomeSquareSafeFromWhite(b, occupied, uint64_t(1) << Sq("g6")));
-        EXPECT_TRUE(SomeSquareSafeFromWhite(b, occupied, uint64_t(1) << Sq("c6")));
+        EXPECT_FALSE(SomeSquareSafeFromWhiteOn(b, [occupied] { return occupied; }, uint64_t(1) << Sq("g6")));
+        EXPECT_TRUE(SomeSquareSafeFromWhiteOn(b, [occupied] { return occupied; }, uint64_t(1) << Sq("c6")));
     }
     TStandaloneBoard c;
     PlacePieces(c, "Kh1 ka8 Nb1 Nd4 Nf4");
@@ -174,7 +174,7 @@ TEST(AttackTests, SlotKnightsFollowTheBoard) {
         const int s = Sq(target);
         EXPECT_TRUE(IsAttackedByWhite(c, s & 7, s >> 3)) << target;
         EXPECT_TRUE(IsAttackedByWhite(c, occupiedC, s & 7, s >> 3)) << target;
-        EXPECT_FALSE(SomeSquareSafeFromWhite(c, occupiedC, uint64_t(1) << s)) << target;
+        EXPECT_FALSE(SomeSquareSafeFromWhiteOn(c, [occupiedC] { return occupiedC; }, uint64_t(1) << s)) << target;
     }
 }
 
