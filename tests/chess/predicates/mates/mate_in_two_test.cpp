@@ -1,0 +1,103 @@
+// The mate-in-two search against a plain walk over every try and every reply,
+// on published problems and the positions two plies into them: the order in
+// which the search tries Black's replies (the refutations of earlier tries
+// first) must never change its answer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "support/search_fixture.h"
+#include "support/shared_data.h"
+
+namespace chess_predicates_mates_mate_in_two_test {
+
+namespace {
+
+// Some try after which every reply Black has allows a mate in one (a reply
+// the move-maker answers as lost for White refutes; one it refuses is not
+// Black's), or after which Black is mated; replies in the generator's order.
+bool PlainMateInTwo(TChessboard& node) {
+    TMove tries[256];
+    const int n = GenerateWhiteSearchMoves(node, tries);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = tries[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        TMove replies[256];
+        const int m = child.m_chBlackCheck >= 0 ? GenerateBlackEvasions(child, replies)
+                                                : GenerateAllBlackMoves(child, replies);
+        bool refuted = false, legal = false;
+        for (int k = 0; k < m && !refuted; ++k) {
+            TChessboard& reply = ChildOnNextRecord(child);
+            TMove black = replies[k];
+            const int8_t made = MakeBlackMove(reply, black, 0);
+            if (made == 0) continue;
+            legal = true;
+            refuted = made < 0 || !IsMateInOne(reply);
+        }
+        if (!refuted && (legal || child.m_chBlackCheck >= 0)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(MateInTwo, AgreesWithAPlainWalkOnPublishedProblemsAndTheirLines) {
+    const std::vector<PublishedProblem> problems = ReadPublishedDirectmates();
+    ASSERT_FALSE(problems.empty());
+    int positions = 0, mates = 0;
+    for (const PublishedProblem& problem : problems) {
+        if (problem.moves < 2 || problem.moves > 3) continue;
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(problem.fen, 7);
+        // The root itself, and every position two plies in along the first
+        // replies to each try (White to move with five plies left).
+        auto check = [&](TChessboard& node) {
+            const bool expected = PlainMateInTwo(node);
+            EXPECT_EQ(IsMateInTwoByReplies(node) != 0, expected) << problem.id << " " << problem.fen;
+            ++positions;
+            mates += expected ? 1 : 0;
+        };
+        check(root);
+        TMove tries[256];
+        const int n = GenerateAllWhiteMoves(root, tries);
+        for (int i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(root);
+            TMove move = tries[i];
+            if (!MakeWhiteMove(child, move)) continue;
+            TMove replies[256];
+            const int m = child.m_chBlackCheck >= 0 ? GenerateBlackEvasions(child, replies)
+                                                    : GenerateAllBlackMoves(child, replies);
+            for (int k = 0; k < m && k < 3; ++k) {
+                TChessboard& reply = ChildOnNextRecord(child);
+                TMove black = replies[k];
+                if (MakeBlackMove(reply, black, 0) > 0) check(reply);
+            }
+        }
+    }
+    // Both answers came up often.
+    EXPECT_GT(positions, 3000);
+    EXPECT_GT(mates, 300);
+    EXPECT_GT(positions - mates, 300);
+}
+
+TEST(MateInTwo, PublishedTwoMoversAreMatesInTwo) {
+    int count = 0;
+    for (const PublishedProblem& problem : ReadPublishedDirectmates()) {
+        if (problem.moves != 2) continue;
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(problem.fen, 3);
+        EXPECT_EQ(FindMateInTwoCached(root), 1) << problem.id;
+        ++count;
+    }
+    EXPECT_GT(count, 30);
+}
+
+} // namespace chess_predicates_mates_mate_in_two_test
