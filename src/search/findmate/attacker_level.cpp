@@ -140,6 +140,12 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     uint8_t m_bUnblockSwitched = 0;
     std::unique_ptr<TMultithreadingLevel> m_pScheduler;
     bool m_bSerialRest = false; // the scheduler was given up for the rest of the batch
+    // Whether a child may repeat an earlier position: 0 not yet asked, 1 yes, 2 no.
+    uint8_t m_nRepeatable = 0;
+    bool ChildMayRepeat() {
+        if (m_nRepeatable == 0) m_nRepeatable = MayChildRepeatEarlierPosition(b) ? 1 : 2;
+        return m_nRepeatable == 1;
+    }
     bool m_bFailedStartPending = false;
 
     uint16_t& OwnMark() { return sd.m_aDepthMark[p + 1]; }
@@ -472,7 +478,7 @@ int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& s
     }
     if constexpr (L) LogMoveLine(*child, move, true);
     // A position that occurred four or more plies up through reversible moves.
-    if (const TChessboard* earlier = FindEarlierOccurrence(*child)) {
+    if (const TChessboard* earlier = ChildMayRepeat() ? FindEarlierOccurrence(*child) : nullptr) {
         bool mark;
         if (b.m_nRelaxStage < 2 && !P->m_bSafeMode.load())
             mark = true;

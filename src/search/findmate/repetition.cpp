@@ -55,6 +55,13 @@ const TChessboard* FindEarlierOccurrence(const TChessboard& node) {
     return WalkToEarlierPosition(node, [bound](const TChessboard& x) { return x.m_nPlies != 0 && x.m_nPlies <= bound; });
 }
 
+bool MayChildRepeatEarlierPosition(const TChessboard& node) {
+    const TChessboard* x = &node;
+    for (int k = 0; k < 3; ++k, x = x->m_pPrev)
+        if (!x->m_pPrev || !IsReversible(*x)) return false;
+    return true;
+}
+
 const TChessboard* FindNearestEarlierPosition(const TChessboard& node) {
     return WalkToEarlierPosition(node, [](const TChessboard&) { return true; });
 }

@@ -17,6 +17,12 @@ bool IsSamePosition(const TChessboard& a, const TChessboard& b);
 // (its ply count within the problem's plies and not 0); null when none.
 const TChessboard* FindEarlierOccurrence(const TChessboard& node);
 
+// Some child of the node may have an earlier occurrence: the moves into the
+// node and into its two ancestors were reversible (every child's walk passes
+// them before its first comparison). False answers FindEarlierOccurrence with
+// null for every child, so a level asks it once instead of once per move.
+bool MayChildRepeatEarlierPosition(const TChessboard& node);
+
 // The nearest earlier position equal to the node's, four or more plies up
 // through reversible moves only, whatever its ply count; null when none.
 // The defence ordering judges only this one position: when its ply count

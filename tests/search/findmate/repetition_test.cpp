@@ -1,0 +1,127 @@
+// Repetitions within a line: the level's once-per-node test that rules out an
+// earlier occurrence for every child against the walk each child would make.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "search/findmate/repetition.h"
+#include "support/search_fixture.h"
+
+namespace search_findmate_repetition_test {
+
+namespace {
+
+// A small fixed generator, so that a failure names a line that can be replayed.
+struct TLineRandom {
+    uint32_t state;
+    uint32_t Next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+};
+
+// Every legal child of the node (White or Black to move), made on the next stack record one at a time.
+template <class Visit> void ForEachChild(TChessboard& node, Visit visit) {
+    TMove moves[256];
+    const int n = node.WhiteToMove() ? GenerateAllWhiteMoves(node, moves) : GenerateAllBlackMoves(node, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        const bool made = node.WhiteToMove() ? MakeWhiteMove(child, move) != 0 : MakeBlackMove(child, move, 0) > 0;
+        if (made) visit(child);
+    }
+}
+
+} // namespace
+
+TEST(EarlierOccurrence, NodeTestRulesOutExactlyTheChildrenThatCannotRepeat) {
+    // Men that shuttle (kings, knights, rooks) with a few pawns and men to take,
+    // so that lines both repeat and break their reversible runs.
+    const char* positions[] = {
+        "4k3/8/2n5/8/8/2N5/8/R3K3 w - - 0 1",
+        "r3k3/p7/8/3n4/8/4N3/P7/4K2R w - - 0 1",
+        "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+        "1n2k3/8/8/3p4/3P4/8/8/1N2K3 w - - 0 1",
+    };
+    int ruledOut = 0, repeated = 0;
+    for (const char* fen : positions) {
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            TSearchFixture f;
+            TChessboard* node = &f.SetRoot(fen, 41);
+            TLineRandom random{seed};
+            std::string line;
+            for (int ply = 0; ply < 30; ++ply) {
+                const bool may = MayChildRepeatEarlierPosition(*node);
+                int children = 0;
+                ForEachChild(*node, [&](TChessboard& child) {
+                    ++children;
+                    const TChessboard* earlier = FindEarlierOccurrence(child);
+                    if (earlier) ++repeated;
+                    if (!may) {
+                        ++ruledOut;
+                        EXPECT_EQ(earlier, nullptr) << fen << " after" << line;
+                    }
+                });
+                if (children == 0) break;
+                // Walk on: mostly the men's quiet moves, so that runs of reversible moves grow.
+                TMove moves[256];
+                const int n =
+                    node->WhiteToMove() ? GenerateAllWhiteMoves(*node, moves) : GenerateAllBlackMoves(*node, moves);
+                TChessboard* next = nullptr;
+                for (int attempt = 0; attempt < 8 && !next; ++attempt) {
+                    TMove move = moves[random.Next() % n];
+                    TChessboard& child = ChildOnNextRecord(*node);
+                    const bool made =
+                        node->WhiteToMove() ? MakeWhiteMove(child, move) != 0 : MakeBlackMove(child, move, 0) > 0;
+                    if (made && (IsReversible(child) || random.Next() % 4 == 0)) {
+                        next = &child;
+                        line += " " + TSearchFixture::MoveText(move);
+                    }
+                }
+                if (!next) break;
+                node = next;
+            }
+        }
+    }
+    // The lines both ruled children out and repeated positions.
+    EXPECT_GT(ruledOut, 100);
+    EXPECT_GT(repeated, 10);
+}
+
+TEST(EarlierOccurrence, NodeTestNeedsTheThreeMovesAboveTheChild) {
+    // A knight shuttle: after four plies the children can repeat the root; a pawn
+    // move anywhere in the three moves above a child rules it out.
+    struct Case {
+        const char* line;
+        bool may;
+    } cases[] = {
+        {"b1c3 b8c6 c3b1", true},       // the knight's return repeats the root
+        {"b1c3 b8c6", false},           // only two moves above the children
+        {"a2a3 b8c6 b1c3", false},      // the pawn move is the third move up
+        {"b1c3 a7a6 c3b1", false},      // the pawn move is the second move up
+        {"b1c3 b8c6 a2a3", false},      // the node's own move is a pawn move
+        {"a2a3 a7a6 b1c3 b8c6 c3b1", true}, // the pawn moves lie four and five moves up
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard* node = &f.SetRoot("1n2k3/p7/8/8/8/8/P7/1N2K3 w - - 0 1", 41);
+        const std::string line = c.line;
+        for (size_t at = 0; at < line.size();) {
+            const size_t end = std::min(line.find(' ', at), line.size());
+            node = &f.Play(*node, line.substr(at, end - at));
+            at = end + 1;
+        }
+        EXPECT_EQ(MayChildRepeatEarlierPosition(*node), c.may) << c.line;
+        bool anyRepeat = false;
+        ForEachChild(*node, [&](TChessboard& child) { anyRepeat = anyRepeat || FindEarlierOccurrence(child); });
+        // Each line that may repeat has a child that does (the knight's return).
+        EXPECT_EQ(anyRepeat, c.may) << c.line;
+    }
+}
+
+} // namespace search_findmate_repetition_test
