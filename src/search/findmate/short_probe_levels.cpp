@@ -130,12 +130,14 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
 
     bool legal = false, doubtful = false, repeated = false;
     uint16_t largest = 0;
+    // Asked once for the node: most lines rule out a repetition of every child.
+    const bool mayRepeat = MayChildRepeatEarlierPosition(b);
     for (int i = 0; i < count; ++i) {
         if (WhiteLevelMustEnd(b)) return SHORT_PROBE_REPETITION;
         TChessboard& child = ChildOnNextRecord(b);
         if (!MakeWhiteMove(child, moves[i])) continue;
         legal = true;
-        if (const TChessboard* earlier = FindEarlierOccurrence(child)) {
+        if (const TChessboard* earlier = mayRepeat ? FindEarlierOccurrence(child) : nullptr) {
             largest = std::max(largest, uint16_t(earlier->m_nPlies));
             repeated = true;
             continue;
@@ -205,6 +207,7 @@ int8_t FindShortMateDefenceLevel(TChessboard& b, int d) {
     if (count == 0) return inCheck ? SHORT_PROBE_HOLDS : SHORT_PROBE_NO_MATE;
 
     bool legal = false;
+    int mayRepeat = -1; // asked once, at the first child that needs it
     for (int k = 0; k < count; ++k) {
         if (HandleControl(b, moves, uint8_t(count), k, true) != TControlOutcome::Go)
             return SHORT_PROBE_REPETITION;
@@ -218,7 +221,8 @@ int8_t FindShortMateDefenceLevel(TChessboard& b, int d) {
         if (IsMateInOne(child)) continue;
         int8_t escape;
         if (d <= 1) {
-            if (const TChessboard* earlier = FindEarlierOccurrence(child)) {
+            if (mayRepeat < 0) mayRepeat = MayChildRepeatEarlierPosition(b) ? 1 : 0;
+            if (const TChessboard* earlier = mayRepeat ? FindEarlierOccurrence(child) : nullptr) {
                 sd.m_aDepthMark[p + 1] = earlier->m_nPlies;
                 return SHORT_PROBE_REPETITION;
             }
