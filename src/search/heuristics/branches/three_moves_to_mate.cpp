@@ -85,6 +85,9 @@ TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
     // fifteen plies: the common case leaves before anything is counted.
     if (plies >= 15 || heavy >= 2) return TBranchVerdict::HandOn;
     const int minor = c[CNT_WB] + c[CNT_WN];
+    // The three groups below: exactly five plies, little white material, or one minor piece early.
+    const bool littleMaterial = (heavy == 0 && minor < 3) || minor == 0;
+    if (plies != 5 && !littleMaterial && !(plies < 9 && minor == 1)) return TBranchVerdict::HandOn;
     const int m = (plies + 1) / 2;
     const int edge = (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
     const int d = KingDistance(node.WhiteKingSquare(), node.BlackKingSquare());
@@ -94,7 +97,7 @@ TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
         IsTooFreeAtThreeMoves(node, heavy, edge))
         return TBranchVerdict::Cut;
 
-    if ((heavy == 0 && minor < 3) || minor == 0) {
+    if (littleMaterial) {
         // Close to where an outer quicker-mate search started, with few men
         // left, the line is left to that search.
         const TSearchData* sd = node.m_pSearchData;
