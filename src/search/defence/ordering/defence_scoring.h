@@ -13,6 +13,7 @@
 // shapes, the material and closing terms.
 #pragma once
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
 #include "chess/notation/move.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
@@ -36,22 +37,37 @@
 template <EDefenceKind Kind, bool bSmall>
 inline EReplyStep RunDefenceScoringStages(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
                                           const TDefenceReplyInfo& reply, TMove& /*slot*/) {
+    // Several stages have nothing to say for most replies; their own first
+    // test is read here as well, so that a reply they pass over costs no call
+    // (each stage still makes its test: the gate only saves the call).
+    const TChessboard& child = *reply.m_pChild;
     if constexpr (!bSmall) RunScoringStart(frame, facts, reply);
-    ScoreCheckingReply(frame, facts, reply);
+    if (child.m_chWhiteCheck != -1 || facts.m_bNoWhiteMaterialEdge)
+        ScoreCheckingReply(frame, facts, reply);
+    else
+        frame.m_bDiscoveredCheck = 0;
     ScoreHeuristicWordStage<Kind, bSmall>(frame, facts, reply);
-    ScoreKingZoneAndLineStage<bSmall>(frame, facts, reply);
-    ScoreCaptureStage<bSmall>(frame, facts, reply);
+    if ((frame.m_pNode->m_nHeuristics & (SH_KEEPKINGWITHINEXTEDGE | SH_SWEEPINGWHITEROOK)) ||
+        (facts.m_chMainDiagonalSquare < 64 && facts.m_chMainDiagonalSquare == reply.m_Move.from))
+        ScoreKingZoneAndLineStage<bSmall>(frame, facts, reply);
+    if (reply.m_chCapturedKind != 0)
+        ScoreCaptureStage<bSmall>(frame, facts, reply);
+    else
+        frame.m_nCaptureValue = 0;
     ScoreEdgeFlightsAndAdjacency(frame, facts, reply);
-    if (RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall) return EReplyStep::EndCall;
+    if (reply.m_Move.Kind() != PROMO_NONE &&
+        RunPromotionStage<Kind, bSmall>(frame, facts, reply) == EReplyStep::EndCall)
+        return EReplyStep::EndCall;
     if (PassKingMoveGate(frame, reply)) ScoreKingMoveStage<bSmall>(frame, facts, reply);
-    ScoreRunningPawnsStage(frame, facts, reply);
+    if (facts.m_aRunningBlackPawns.Count() > 0) ScoreRunningPawnsStage(frame, facts, reply);
     RunPieceReplyStage<bSmall>(frame, facts, reply);
-    ScoreQueenAttackStage<bSmall>(frame, facts, reply);
+    if (frame.m_pNode->m_bSlotsComplete & child.m_aPieceCounts[CNT_WQ]) ScoreQueenAttackStage<bSmall>(frame, facts, reply);
     ScoreFreeWhitePawnStage(frame, facts, reply);
     ScoreLostPromotionStage(frame, facts, reply);
     RunKingEdgeStage(frame, reply);
     if constexpr (!bSmall) {
-        RunMaterialStage(frame, facts, reply);
+        if (facts.m_nLoneBlackOfficerDanger == 2 || (frame.m_pNode->m_nPlies >= 34 && !facts.m_bMinimalAnalysis))
+            RunMaterialStage(frame, facts, reply);
         RunClosingTerms(frame, facts, reply);
     }
     return EReplyStep::GoOn;

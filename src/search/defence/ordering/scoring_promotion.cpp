@@ -14,7 +14,7 @@ int KingEdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3
 
 } // namespace
 
-void ScoreEdgeFlightsAndAdjacency(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
+void ScoreEdgeKingFlightsAfterCapture(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     const TChessboard& node = *f.m_pNode;
     TChessboard& child = *reply.m_pChild;
 
@@ -29,12 +29,6 @@ void ScoreEdgeFlightsAndAdjacency(TDefenceFrame& f, const TDefenceNodeFacts& fac
             flights = CountBlackKingFlightSquares(child);
         }
         if (flights >= 3 && !CanWhiteCaptureOn(child, reply.m_chToFile, reply.m_chToRank)) AddCoarse(f, -3);
-    }
-
-    // A piece that crowds its own king from farther away.
-    if (reply.m_chMovedPiece != BK) {
-        const int king = node.BlackKingSquare();
-        if (KingDistance(reply.m_Move.to, king) <= 1 && KingDistance(reply.m_Move.from, king) >= 2) AddFine(f, 1);
     }
 }
 
@@ -97,12 +91,6 @@ EReplyStep RunPromotionStage(TDefenceFrame& f, const TDefenceNodeFacts& facts, c
         AddFine(f, -2);
     }
     return EReplyStep::GoOn;
-}
-
-bool PassKingMoveGate(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
-    if (reply.m_chMovedPiece != BK) return false;
-    ++f.m_nKingReplies;
-    return !f.m_bKingStageDone;
 }
 
 #define PROMOTION_STAGE_MEMBER(K, S)                                                                                \

@@ -15,11 +15,26 @@
 #include "search/defence/ordering/reply_head.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 
-// Edge-king flights (captures only: frame.m_nCaptureValue > 0; needs a node
-// without m_bLightAnalysis): coarse -3. Adjacency (every reply but a king
-// move): fine +1.
-void ScoreEdgeFlightsAndAdjacency(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
-                                  const TDefenceReplyInfo& reply);
+// The edge-king flights term of a capture in a long problem (node flag 0x2,
+// no m_bLightAnalysis, frame.m_nCaptureValue > 0): coarse -3 when the king,
+// on the edge before and after, keeps three flights and White cannot take
+// the capturing piece back.
+void ScoreEdgeKingFlightsAfterCapture(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
+                                      const TDefenceReplyInfo& reply);
+
+// Edge-king flights (captures only, see above) and adjacency (every reply but
+// a king move that steps next to its own king from farther away): fine +1.
+// Inline: asked of every reply, it mostly needs two distances.
+inline void ScoreEdgeFlightsAndAdjacency(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
+                                         const TDefenceReplyInfo& reply) {
+    const TChessboard& node = *frame.m_pNode;
+    if (frame.m_nCaptureValue > 0 && !facts.m_bLightAnalysis && (node.m_nFlags112 & 0x2))
+        ScoreEdgeKingFlightsAfterCapture(frame, facts, reply);
+    if (reply.m_chMovedPiece != BK) {
+        const int king = node.BlackKingSquare();
+        if (KingDistance(reply.m_Move.to, king) <= 1 && KingDistance(reply.m_Move.from, king) >= 2) AddFine(frame, 1);
+    }
+}
 
 // The promotion terms of a promoting reply (nothing for any other reply).
 // The small shape makes no loss test. The checking-promotion probe runs in
@@ -32,7 +47,11 @@ EReplyStep RunPromotionStage(TDefenceFrame& frame, const TDefenceNodeFacts& fact
 // The king-move gate: a black king reply is counted (frame.m_nKingReplies).
 // True when the king-move stage follows (a king reply whose king stage has
 // not run yet, frame.m_bKingStageDone clear).
-bool PassKingMoveGate(TDefenceFrame& frame, const TDefenceReplyInfo& reply);
+inline bool PassKingMoveGate(TDefenceFrame& frame, const TDefenceReplyInfo& reply) {
+    if (reply.m_chMovedPiece != BK) return false;
+    ++frame.m_nKingReplies;
+    return !frame.m_bKingStageDone;
+}
 
 extern template EReplyStep RunPromotionStage<EDefenceKind::FindMate, false>(TDefenceFrame&, const TDefenceNodeFacts&,
                                                                            const TDefenceReplyInfo&);

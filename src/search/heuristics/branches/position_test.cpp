@@ -1,5 +1,8 @@
 #include "search/heuristics/branches/position_test.h"
 
+#include <array>
+#include <bit>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
@@ -26,9 +29,10 @@
 #include "search/heuristics/branches/unblocked_figure_branch.h"
 #include "search/heuristics/logging_test_predicates.h"
 
+namespace {
 // The branch of each heuristic bit, in the order the test runs them; a null
 // routine would hand on.
-TBranchEntry g_aSpecialHeuristicBranches[20] = {
+constexpr std::array<TBranchEntry, kSpecialHeuristicBranchCount> kSpecialHeuristicBranches = {{
     {SH_SAVEQUEENROOK, &RunSaveQueenRookBranch},
     {SH_DONTLETFIGUREUNBLOCK, &RunUnblockedFigureBranch},
     {SH_DONTLETPROMOTEDQUEENMOVE, &RunPromotedQueenBranch},
@@ -49,7 +53,32 @@ TBranchEntry g_aSpecialHeuristicBranches[20] = {
     {SH_SEASNAKE, &RunSeaSnakeQueenBranch},
     {SH_SWEEPINGWHITEROOK, &RunSweepingWhiteRookBranch},
     {SH_ONECOLORPLAYPOSSIBLE, &RunOneColourPlayBranch},
+}};
+
+// Which entry of the table runs each bit of the word (-1: none). The test
+// walks only the entries whose bits are on, in the table's order; the bits of
+// an entry never change (tests swap only routines), so the map is fixed.
+struct TBranchIndex {
+    int8_t entryOfBit[32];
+    uint32_t allBits;
 };
+constexpr TBranchIndex BuildBranchIndex() {
+    TBranchIndex x{};
+    for (int8_t& e : x.entryOfBit)
+        e = -1;
+    for (int i = 0; i < kSpecialHeuristicBranchCount; ++i)
+        for (int bit = 0; bit < 32; ++bit)
+            if (kSpecialHeuristicBranches[i].bits & (uint32_t(1) << bit)) {
+                if (x.entryOfBit[bit] >= 0) throw "a bit in two branches";
+                x.entryOfBit[bit] = int8_t(i);
+                x.allBits |= uint32_t(1) << bit;
+            }
+    return x;
+}
+constexpr TBranchIndex kBranchIndex = BuildBranchIndex();
+} // namespace
+
+std::array<TBranchEntry, kSpecialHeuristicBranchCount> g_aSpecialHeuristicBranches = kSpecialHeuristicBranches;
 const TBranchEntry g_ThreeMovesToMateBranch = {SH_3MOVESTOMATE, &RunThreeMovesToMateBranch};
 
 namespace {
@@ -141,8 +170,14 @@ template <bool LogReason> uint8_t TestSpecialHeuristics(TChessboard& node, TMove
 
     const uint32_t word = node.m_nHeuristics;
     if (word != 0 && node.m_nPlies != 0) {
-        for (const TBranchEntry& branch : g_aSpecialHeuristicBranches) {
-            if (!(word & branch.bits) || !branch.run) continue;
+        // The entries with a bit on, as bits of their indices: walked from the
+        // lowest, they come in the table's order.
+        uint32_t entries = 0;
+        for (uint32_t bits = word & kBranchIndex.allBits; bits; bits &= bits - 1)
+            entries |= uint32_t(1) << kBranchIndex.entryOfBit[std::countr_zero(bits)];
+        for (; entries; entries &= entries - 1) {
+            const TBranchEntry& branch = g_aSpecialHeuristicBranches[std::countr_zero(entries)];
+            if (!branch.run) continue;
             switch (branch.run(node, reply, undecided)) {
             case TBranchVerdict::Cut:
                 note(CutReasonOfBranch(branch.bits));

@@ -2,6 +2,7 @@
 // may go on under the heuristics active in the node's flag word, with the
 // test for a checkmated White and the material cut-offs that run beside them.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "chess/board/board.h"
@@ -26,8 +27,11 @@ struct TBranchEntry {
     TBranchVerdict (*run)(TChessboard& node, TMove* reply, bool& undecided);
 };
 // The branches in their fixed order; a branch whose routine is null hands on.
-// Written only at start-up (and by tests), read by every search thread.
-extern TBranchEntry g_aSpecialHeuristicBranches[20];
+// Written only at start-up (and by tests), read by every search thread. The
+// bits of each entry are fixed (no bit in two entries): only the routines
+// may be swapped.
+constexpr int kSpecialHeuristicBranchCount = 20;
+extern std::array<TBranchEntry, kSpecialHeuristicBranchCount> g_aSpecialHeuristicBranches;
 // The branch that runs before the test for a checkmated White; it only cuts.
 extern const TBranchEntry g_ThreeMovesToMateBranch;
 

@@ -77,14 +77,13 @@ uint8_t CountFreeSecondRingSquares(TChessboard& node) {
     return CountBlackKingSecondRingSquares(node);
 }
 
-TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
+namespace {
+
+// The cuts of the branch for a node its gates let through. Kept out of line:
+// the gates, asked of nearly every reply, then need no registers saved.
+[[gnu::noinline]] TBranchVerdict ThreeMovesToMateCuts(TChessboard& node, int heavy, int minor, bool littleMaterial) {
     const uint8_t* c = node.m_aPieceCounts;
-    const int heavy = c[CNT_WQ] + c[CNT_WR];
     const int plies = node.m_nPlies;
-    // Every cut below needs at most one white heavy piece and fewer than
-    // fifteen plies: the common case leaves before anything is counted.
-    if (plies >= 15 || heavy >= 2) return TBranchVerdict::HandOn;
-    const int minor = c[CNT_WB] + c[CNT_WN];
     const int m = (plies + 1) / 2;
     const int edge = (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
     const int d = KingDistance(node.WhiteKingSquare(), node.BlackKingSquare());
@@ -94,7 +93,7 @@ TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
         IsTooFreeAtThreeMoves(node, heavy, edge))
         return TBranchVerdict::Cut;
 
-    if ((heavy == 0 && minor < 3) || minor == 0) {
+    if (littleMaterial) {
         // Close to where an outer quicker-mate search started, with few men
         // left, the line is left to that search.
         const TSearchData* sd = node.m_pSearchData;
@@ -127,4 +126,20 @@ TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
         return CountBlackPiecesWithinTwoOfBlackKing(node) < 2 ? TBranchVerdict::Cut : TBranchVerdict::HandOn;
     }
     return TBranchVerdict::HandOn;
+}
+
+} // namespace
+
+TBranchVerdict RunThreeMovesToMateBranch(TChessboard& node, TMove*, bool&) {
+    const uint8_t* c = node.m_aPieceCounts;
+    const int heavy = c[CNT_WQ] + c[CNT_WR];
+    const int plies = node.m_nPlies;
+    // Every cut needs at most one white heavy piece and fewer than fifteen
+    // plies: the common case leaves before anything is counted.
+    if (plies >= 15 || heavy >= 2) return TBranchVerdict::HandOn;
+    const int minor = c[CNT_WB] + c[CNT_WN];
+    // The three groups of cuts: exactly five plies, little white material, or one minor piece early.
+    const bool littleMaterial = (heavy == 0 && minor < 3) || minor == 0;
+    if (plies != 5 && !littleMaterial && !(plies < 9 && minor == 1)) return TBranchVerdict::HandOn;
+    return ThreeMovesToMateCuts(node, heavy, minor, littleMaterial);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -122,6 +125,28 @@ TEST(SpecialHeuristicsTest, TwoKnightsAndABlackPawnNextToTheKing) {
     EXPECT_EQ(code, 0);
 }
 
+TEST(SpecialHeuristicsTest, QueenAgainstQueenWithAFreeBlackQueen) {
+    // d = 4, the black king with flights, its queen free and off its lines:
+    // -13 doubts the line; any other white man but the king keeps it.
+    const struct {
+        const char* fen;
+        uint8_t verdict;
+        int code;
+    } cases[] = {
+        {"8/8/1q6/4k3/8/8/8/K6Q w - - 0 1", SHTEST_DOUBTFUL, -13},
+        {"8/8/1q6/4k3/8/8/P7/K6Q w - - 0 1", SHTEST_PASSED, 0},
+        {"8/8/1q6/4k3/8/8/8/KN5Q w - - 0 1", SHTEST_PASSED, 0},
+        {"8/8/1q6/4k3/8/8/8/KR5Q w - - 0 1", SHTEST_PASSED, 0},
+        {"8/8/1q6/4k3/8/8/8/K5QQ w - - 0 1", SHTEST_PASSED, 0},
+    };
+    for (const auto& c : cases) {
+        TestNode node(c.fen, 9);
+        int code = 1;
+        EXPECT_EQ(ApplyMaterialCutoffs(node.node, &code), c.verdict) << c.fen;
+        EXPECT_EQ(code, c.code) << c.fen;
+    }
+}
+
 TEST(MaterialCutoffPredicates, OfficersAndQueen) {
     EXPECT_TRUE(AreBlackOfficersBoxedIn(BoardWithPieces("Kh1 ka1 rh8 bg8 ph7 pf7")));
     // The king beside the rook does not wall it in.
@@ -179,6 +204,42 @@ TEST(SpecialHeuristicsTest, AcceptingBranchSkipsTheCutoffs) {
     EXPECT_EQ(node.Test(), SHTEST_MATEIMPOSSIBLE);
     EXPECT_EQ(node.Nesting(), 0);
     slot = saved;
+}
+
+// Each entry's routine replaced by one that notes the entry and hands on.
+std::vector<int> g_aCalledEntries;
+template <int Entry> TBranchVerdict NotingBranch(TChessboard&, TMove*, bool&) {
+    g_aCalledEntries.push_back(Entry);
+    return TBranchVerdict::HandOn;
+}
+template <int... I> void InstallNotingBranches(std::integer_sequence<int, I...>) {
+    ((g_aSpecialHeuristicBranches[I].run = &NotingBranch<I>), ...);
+}
+
+// Random words: exactly the entries with a bit on run, once each, in the
+// table's order (the two-bit entry once when either bit is on).
+TEST(SpecialHeuristicsTest, BranchesRunInTableOrderForEveryWord) {
+    const auto saved = g_aSpecialHeuristicBranches;
+    InstallNotingBranches(std::make_integer_sequence<int, kSpecialHeuristicBranchCount>{});
+    TestNode node("k7/8/8/8/8/8/8/1R5K w - - 0 1", 5);
+    std::mt19937 rng(81);
+    for (int n = 0; n < 2000; ++n) {
+        const uint32_t word = n == 0 ? ~uint32_t(0) : uint32_t(rng()) & uint32_t(rng());
+        node.node.m_nHeuristics = word & ~uint32_t(SH_3MOVESTOMATE);
+        std::vector<int> expected;
+        for (int i = 0; i < kSpecialHeuristicBranchCount; ++i)
+            if (node.node.m_nHeuristics & saved[i].bits) expected.push_back(i);
+        g_aCalledEntries.clear();
+        node.Test();
+        ASSERT_EQ(g_aCalledEntries, expected) << std::hex << word;
+    }
+    // A null routine is passed over, the others still run.
+    g_aSpecialHeuristicBranches[2].run = nullptr;
+    node.node.m_nHeuristics = saved[1].bits | saved[2].bits | saved[19].bits;
+    g_aCalledEntries.clear();
+    node.Test();
+    EXPECT_EQ(g_aCalledEntries, (std::vector<int>{1, 19}));
+    g_aSpecialHeuristicBranches = saved;
 }
 
 TEST(HasFlaggedBlackReply, ReplyThatMatesWhiteIsFlagged) {
