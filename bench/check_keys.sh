@@ -14,7 +14,7 @@ long="${2:-30}"
 threads="${3:-1}"
 build="${BRENVOLT_BUILD:-build/release}"
 if [ ! -x "$build/brenvolt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS=slow >/dev/null
+  ./scripts/release_tree.sh "$build" 3
   cmake --build "$build" -j3 --target brenvolt >/dev/null
 fi
 program="$PWD/$build/brenvolt"

@@ -18,7 +18,7 @@ fi
 # Our tool comes from $BRENVOLT_BUILD (default build/release), brought up to date.
 build="${BRENVOLT_BUILD:-build/release}"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS=slow >/dev/null
+  ./scripts/release_tree.sh "$build" 3
 fi
 cmake --build "$build" -j3 --target perft >/dev/null
 ours="$(cd "$build" && pwd)/bench/perft"

@@ -19,7 +19,7 @@ limit="${2:-60}"
 table="${3:-tests/data/long-directmates.tsv}"
 build="${BRENVOLT_BUILD:-build/release}"
 if [ ! -x "$build/brenvolt" ] || [ -z "${BRENVOLT_BUILD:-}" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS=slow >/dev/null
+  ./scripts/release_tree.sh "$build" 3
   cmake --build "$build" -j3 --target brenvolt >/dev/null
 fi
 program="$(cd "$build" && pwd)/brenvolt"

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 limit="${1:-60}"
 maxmoves="${2:-5}"
 threads="${3:-1}"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS=slow >/dev/null
+./scripts/release_tree.sh build/release 3
 cmake --build build/release -j3 --target brenvolt >/dev/null
 work="$(mktemp -d)"
 # Benchmarks run offline: no online tablebase lookups, whatever the defaults.

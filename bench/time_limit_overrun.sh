@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 limit="${1:-1}"
 threads="${2:-1}"
 moves="${3:-}"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRENVOLT_TESTS=slow >/dev/null
+./scripts/release_tree.sh build/release 3
 cmake --build build/release -j3 --target brenvolt >/dev/null
 program="$PWD/build/release/brenvolt"
 work="$(mktemp -d)"
