@@ -37,6 +37,26 @@ inline int LinePieceThrough(const uint8_t* a, int king, int square, uint8_t orth
 
 } // namespace check_state_detail
 
+// The line piece of the side `WhiteMoved` that a move from `from` to `to`
+// uncovers on the enemy king standing on `king`, or -1: only a line through
+// the king and the from-square can open, and a piece that left along that
+// line still blocks it (a knight never moves along a line). The board and the
+// counts must describe the new position, `occupied` its occupied squares.
+template <bool WhiteMoved>
+[[gnu::always_inline]] inline int UncoveredChecker(const TChessboard& b, uint64_t occupied, int king, int from, int to) {
+    using check_state_detail::LinePieceThrough;
+    constexpr uint8_t kOrth = WhiteMoved ? 0x48 : 0x88;
+    constexpr uint8_t kDiag = WhiteMoved ? 0x44 : 0x84;
+    if (board_geometry::kLineTables.direction[king][from] < 0) return -1;
+    const int kf = king & 7, kr = king >> 3;
+    const int ff = from & 7, fr = from >> 3, tf = to & 7, tr = to >> 3;
+    if ((tf - ff) * (fr - kr) == (tr - fr) * (ff - kf)) return -1;
+    const uint8_t* n = b.m_aPieceCounts;
+    const bool haveOrth = WhiteMoved ? (n[CNT_WR] | n[CNT_WQ]) != 0 : (n[CNT_BR] | n[CNT_BQ]) != 0;
+    const bool haveDiag = WhiteMoved ? (n[CNT_WB] | n[CNT_WQ]) != 0 : (n[CNT_BB] | n[CNT_BQ]) != 0;
+    return LinePieceThrough(b.m_aBoard, occupied, king, from, kOrth, kDiag, haveOrth, haveDiag, to);
+}
+
 // The state of the enemy king after a move of the side `WhiteMoved` from
 // `from` to `to`: -1 no check, the checker's square, or 64 for two checkers.
 // The board, the king fields and the counts must already describe the new
@@ -95,18 +115,10 @@ template <bool WhiteMoved>
     default: break;
     }
 
-    // A piece that left along the line through the king and its from-square
-    // still blocks that line (a knight never moves along a line).
-    if (t.direction[king][from] < 0) return int8_t(state);
-    const bool alongLine = (tf - ff) * (fr - kr) == (tr - fr) * (ff - kf);
-    if (!alongLine) {
-        const bool haveOrth = WhiteMoved ? (n[CNT_WR] | n[CNT_WQ]) != 0 : (n[CNT_BR] | n[CNT_BQ]) != 0;
-        const bool haveDiag = WhiteMoved ? (n[CNT_WB] | n[CNT_WQ]) != 0 : (n[CNT_BB] | n[CNT_BQ]) != 0;
-        const int uncovered = LinePieceThrough(a, occupied, king, from, kOrth, kDiag, haveOrth, haveDiag, to);
-        if (uncovered >= 0) {
-            if (state < 0) state = uncovered;
-            else if (state != uncovered) state = 64;
-        }
+    const int uncovered = UncoveredChecker<WhiteMoved>(b, occupied, king, from, to);
+    if (uncovered >= 0) {
+        if (state < 0) state = uncovered;
+        else if (state != uncovered) state = 64;
     }
     return int8_t(state);
 }

@@ -66,7 +66,7 @@ enum class BlackForm { Search, Replay, Window };
     }
 }
 
-// The king's part of a king move: its fields, the edge distance, the attacked
+// The king's part of a castling: its fields, the edge distance, the attacked
 // square and the king-move heuristics; 0 refused, -1 a drawn pawn ending
 // (search form), 1 made so far.
 template <BlackForm F>
@@ -125,10 +125,41 @@ template <BlackForm F>
     return 1;
 }
 
-// Every black move the common lane of MakeBlackMoveT leaves: the null move,
-// king moves, promotions, en passant, Black in check or a mover that may be
-// pinned (legality not vouched for), and positions without a summary.
-template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackMoveInFull(TChessboard& b, TMove& mv, bool legalityKnown) {
+// A king step (castling aside), the search's commonest black move: the new
+// square is tested before the board changes, so that a step into check costs
+// no update; a king gives no check itself, so only a line it uncovers can.
+template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackKingStep(TChessboard& b, TMove& mv, bool legalityKnown) {
+    uint8_t* a = b.m_aBoard;
+    const int from = mv.from, to = mv.to;
+    const int tf = to & 7, tr = to >> 3;
+    // The king's old square is empty for the test (a line through it opens);
+    // the tests never read the new square itself.
+    const uint64_t occupied = (board_geometry::OccupiedSquares(a) | uint64_t(1) << to) & ~(uint64_t(1) << from);
+    mv.score = 0;
+    if (!legalityKnown && IsAttackedByWhite(b, occupied, tf, tr)) return 0;
+
+    const uint8_t captured = a[to];
+    a[to] = BK;
+    a[from] = 0;
+    if (captured) RecordBlackCapture(b, captured, to, mv);
+    b.m_chBlackKingFile = int8_t(tf);
+    b.m_chBlackKingRank = int8_t(tr);
+    const int edge = g_aEdgeDistance[tf] < g_aEdgeDistance[tr] ? g_aEdgeDistance[tf] : g_aEdgeDistance[tr];
+    b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
+    TestKeyWhiteFigureAfterBlackKingMove(b, mv);
+    MarkEdgeLeaveAfterBlackKingMove(b, mv);
+    if constexpr (F == BlackForm::Search) {
+        if (BlackKingMoveDrawsPawnEnding(b)) return -1;
+    }
+
+    b.m_LastMove = mv;
+    b.m_chWhiteCheck = int8_t(UncoveredChecker<false>(b, occupied, b.WhiteKingSquare(), from, to));
+    return FinishBlackMove<F>(b, from, to, BK, captured, 0);
+}
+
+// Every black move but a king step, with the full tests: the null move,
+// castling, men's moves, promotions and en passant.
+template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& b, TMove& mv, bool legalityKnown) {
     TSearchData* sd = b.m_pSearchData;
     uint8_t* a = b.m_aBoard;
     const int from = mv.from, to = mv.to;
@@ -186,6 +217,18 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackMoveInFull(TChessboard&
     return FinishBlackMove<F>(b, from, to, moving, captured, kind);
 }
 
+// Every black move the common lane of MakeBlackMoveT leaves: the null move,
+// king moves, promotions, en passant, Black in check or a mover that may be
+// pinned (legality not vouched for), and positions without a summary. King
+// steps go their own way at once, before any register is saved for the rest.
+template <BlackForm F>
+[[gnu::always_inline]] inline int8_t MakeBlackMoveInFull(TChessboard& b, TMove& mv, bool legalityKnown) {
+    const int from = mv.from, to = mv.to;
+    if (b.m_aBoard[from] == BK && from != to && Abs((to & 7) - (from & 7)) <= 1 && !(mv.promo & PROMO_KIND_MASK))
+        return MakeBlackKingStep<F>(b, mv, legalityKnown);
+    return MakeBlackOtherMove<F>(b, mv, legalityKnown);
+}
+
 // A man's plain move or capture that the summary answers: the steps of
 // MakeBlackMoveInFull without its line tests, `check` the white king's state.
 template <BlackForm F, bool Capture>
@@ -226,7 +269,7 @@ int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMove
         if ((moving & BLOCKED_PAWN_MARK) && straight) return 0;
         if ((b.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) && int(b.m_nPlies) == b.m_pSearchData->m_shTempoPlies)
             return 0;
-        if (!captured && !straight) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+        if (!captured && !straight) return MakeBlackOtherMove<F>(b, mv, legalityKnown);
     }
     const int8_t check = CheckFromSummary(*summary, moving, to);
     if (captured) return PlayBlackManCapture<F>(b, mv, word, check);

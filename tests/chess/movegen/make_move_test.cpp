@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/board/setup.h"
 #include "chess/movegen/make_move.h"
+#include "support/board_builder.h"
+#include "support/movegen_reference.h"
 #include "support/node_checks.h"
+#include "support/reference_attacks.h"
 
 namespace chess_movegen_make_move_test {
 
@@ -259,6 +265,67 @@ TEST(MakeMove, CheckStateAfterTheMove) {
         EXPECT_EQ(state, c.expected) << c.name;
         EXPECT_EQ(CompareWithRecount(*made.node), "") << c.name;
     }
+}
+
+
+// Random positions, either side to move, in check or not, with slots complete
+// or not: every pseudo-legal move is made by the search and replay forms and
+// held against a plain replay. The move is made exactly when it leaves the
+// own king unattacked, the child has the replay's squares and a recount's
+// derived fields, and a black move vouched for by the caller gives the very
+// child of the tested one (the king's step, its captures and the lines it
+// opens take their own lane in the maker).
+TEST(MakeMove, RandomPositionsAgreeWithAPlainReplay) {
+    std::mt19937 rng(23);
+    int made = 0, refused = 0, cut = 0, kingSteps = 0, inCheck = 0;
+    for (int n = 0; n < 2500; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 3 + n % 11, 3 + n % 9);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!UpdateCheckStates(b)) continue;
+        const bool white = n % 2 == 0;
+        if ((white ? b.m_chBlackCheck : b.m_chWhiteCheck) >= 0) continue;
+        b.m_nPlies = b.m_nRootPlies = white ? 9 : 8;
+        inCheck += (white ? b.m_chWhiteCheck : b.m_chBlackCheck) >= 0;
+        for (const TMove& m : PseudoLegalMoves(b)) {
+            const std::string name = MoveName(m) + " in position " + std::to_string(n);
+            const bool legal = ReferenceIsLegal(b, m);
+            uint8_t replayed[64];
+            std::memcpy(replayed, PlayReference(b, m).m_aBoard, 64);
+            const bool kingStep = (b.m_aBoard[m.from] & KIND_MASK) == KING && std::abs((m.to & 7) - (m.from & 7)) <= 1;
+            kingSteps += kingStep && legal;
+            for (bool search : {true, false}) {
+                MadeMove r = white ? PlayWhite(b, m, search) : PlayBlack(b, m, search);
+                // The search form may also cut a legal capture on material grounds alone.
+                if (search && legal && r.result == 0) {
+                    ++cut;
+                    continue;
+                }
+                ASSERT_EQ(r.result != 0, legal) << name << (search ? " (search)" : " (replay)");
+                if (!legal) {
+                    ++refused;
+                    continue;
+                }
+                ++made;
+                const TChessboard child = *r.node;
+                EXPECT_EQ(std::memcmp(child.m_aBoard, replayed, 64), 0) << name;
+                EXPECT_EQ(CompareWithRecount(child), "") << name;
+                EXPECT_EQ(child.m_nPlies, b.m_nPlies - 1) << name;
+                EXPECT_EQ(child.m_LastMove.from, m.from) << name;
+                EXPECT_EQ(child.m_LastMove.to, m.to) << name;
+                if (white || !search) continue;
+                MadeMove vouched = PlayBlack(b, m, true, 1);
+                EXPECT_EQ(vouched.result, r.result) << name;
+                EXPECT_EQ(std::memcmp(vouched.node, &child, sizeof child), 0) << name << " (vouched)";
+            }
+        }
+    }
+    EXPECT_GT(made, 50000);
+    EXPECT_GT(refused, 2000);
+    EXPECT_GT(kingSteps, 5000);
+    EXPECT_GT(inCheck, 100);
+    EXPECT_LT(cut, made / 100);
 }
 
 } // namespace
