@@ -41,9 +41,10 @@ inline int LinePieceThrough(const uint8_t* a, int king, int square, uint8_t orth
 // uncovers on the enemy king standing on `king`, or -1: only a line through
 // the king and the from-square can open, and a piece that left along that
 // line still blocks it (a knight never moves along a line). The board and the
-// counts must describe the new position, `occupied` its occupied squares.
-template <bool WhiteMoved>
-[[gnu::always_inline]] inline int UncoveredChecker(const TChessboard& b, uint64_t occupied, int king, int from, int to) {
+// counts must describe the new position; `occupied()` gives its occupied
+// squares, asked only when a line must be read.
+template <bool WhiteMoved, class Occupied>
+[[gnu::always_inline]] inline int UncoveredChecker(const TChessboard& b, Occupied occupied, int king, int from, int to) {
     using check_state_detail::LinePieceThrough;
     constexpr uint8_t kOrth = WhiteMoved ? 0x48 : 0x88;
     constexpr uint8_t kDiag = WhiteMoved ? 0x44 : 0x84;
@@ -54,7 +55,8 @@ template <bool WhiteMoved>
     const uint8_t* n = b.m_aPieceCounts;
     const bool haveOrth = WhiteMoved ? (n[CNT_WR] | n[CNT_WQ]) != 0 : (n[CNT_BR] | n[CNT_BQ]) != 0;
     const bool haveDiag = WhiteMoved ? (n[CNT_WB] | n[CNT_WQ]) != 0 : (n[CNT_BB] | n[CNT_BQ]) != 0;
-    return LinePieceThrough(b.m_aBoard, occupied, king, from, kOrth, kDiag, haveOrth, haveDiag, to);
+    if (!haveOrth && !haveDiag) return -1;
+    return LinePieceThrough(b.m_aBoard, occupied(), king, from, kOrth, kDiag, haveOrth, haveDiag, to);
 }
 
 // The state of the enemy king after a move of the side `WhiteMoved` from
@@ -115,7 +117,7 @@ template <bool WhiteMoved>
     default: break;
     }
 
-    const int uncovered = UncoveredChecker<WhiteMoved>(b, occupied, king, from, to);
+    const int uncovered = UncoveredChecker<WhiteMoved>(b, [occupied] { return occupied; }, king, from, to);
     if (uncovered >= 0) {
         if (state < 0) state = uncovered;
         else if (state != uncovered) state = 64;

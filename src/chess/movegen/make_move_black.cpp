@@ -126,21 +126,19 @@ template <BlackForm F>
 }
 
 // A king step (castling aside), the search's commonest black move: the new
-// square is tested before the board changes, so that a step into check costs
-// no update; a king gives no check itself, so only a line it uncovers can.
+// square is tested before anything but the two squares changes, so that a
+// step into check costs little; a king gives no check itself, so only a line
+// it uncovers can. The occupied squares are read only for a line test.
 template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackKingStep(TChessboard& b, TMove& mv, bool legalityKnown) {
     uint8_t* a = b.m_aBoard;
     const int from = mv.from, to = mv.to;
     const int tf = to & 7, tr = to >> 3;
-    // The king's old square is empty for the test (a line through it opens);
-    // the tests never read the new square itself.
-    const uint64_t occupied = (board_geometry::OccupiedSquares(a) | uint64_t(1) << to) & ~(uint64_t(1) << from);
     mv.score = 0;
-    if (!legalityKnown && IsAttackedByWhite(b, occupied, tf, tr)) return 0;
-
     const uint8_t captured = a[to];
     a[to] = BK;
     a[from] = 0;
+    if (!legalityKnown && IsAttackedByWhite(b, tf, tr)) return 0;
+
     if (captured) RecordBlackCapture(b, captured, to, mv);
     b.m_chBlackKingFile = int8_t(tf);
     b.m_chBlackKingRank = int8_t(tr);
@@ -153,7 +151,8 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackKingStep(TChessboard& b
     }
 
     b.m_LastMove = mv;
-    b.m_chWhiteCheck = int8_t(UncoveredChecker<false>(b, occupied, b.WhiteKingSquare(), from, to));
+    b.m_chWhiteCheck = int8_t(UncoveredChecker<false>(
+        b, [a] { return board_geometry::OccupiedSquares(a); }, b.WhiteKingSquare(), from, to));
     return FinishBlackMove<F>(b, from, to, BK, captured, 0);
 }
 
