@@ -120,8 +120,8 @@ template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b
     }
 }
 
-// The king's part of a king move (castling rook, blockade, attacked square,
-// king fields); false when the move is refused.
+// The king's part of a castling (its rook, blockade, attacked square, king
+// fields); false when the move is refused.
 template <WhiteForm F>
 [[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, uint64_t& occupied, int from, int to) {
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
@@ -220,10 +220,42 @@ template <WhiteForm F>
     return true;
 }
 
-// Every white move the common lane of MakeWhiteMoveT leaves: one-colour play,
-// king moves, promotions, en passant, White in check, a mover that may be
-// pinned, and positions without a summary.
-template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard& b, TMove& mv) {
+// A king step (castling aside): the new square is tested with only the two
+// squares changed, so that a step into check or off the single-queen
+// blockade costs little; a king gives no check itself, so only a line it
+// uncovers can.
+template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteKingStep(TChessboard& b, TMove& mv) {
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
+    constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
+    uint8_t* a = b.m_aBoard;
+    const int from = mv.from, to = mv.to;
+    const int tf = to & 7, tr = to >> 3;
+    if constexpr (!kBare)
+        if ((b.m_nColorPlay & 3) && RefusedByColourPlay<F>(b, mv, WK)) return 0;
+    mv.score = 0;
+    const uint8_t captured = a[to];
+    a[to] = WK;
+    a[from] = 0;
+    if constexpr (kCuts) {
+        if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(from)))
+            return 0;
+    }
+    if (IsSquareAttackedByBlack(b, tf, tr)) return 0;
+    b.m_chWhiteKingFile = int8_t(tf);
+    b.m_chWhiteKingRank = int8_t(tr);
+    if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
+
+    b.m_LastMove = mv;
+    if (kFull || b.m_nPlies != 0)
+        b.m_chBlackCheck = int8_t(UncoveredChecker<true>(
+            b, [a] { return board_geometry::OccupiedSquares(a); }, b.BlackKingSquare(), from, to));
+    return FinishWhiteMove<F>(b, captured, to, to, mv.promo, 0) ? 1 : 0;
+}
+
+// Every white move but a king step, with the full tests: castling, one-colour
+// play, men's moves, promotions and en passant.
+template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteOtherMove(TChessboard& b, TMove& mv) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
@@ -266,6 +298,17 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard
     if (kFull || b.m_nPlies != 0)
         b.m_chBlackCheck = CheckStateAfterMove<true>(b, occupied, from, to, enPassant);
     return FinishWhiteMove<F>(b, captured, captureSquare, to, mv.promo, kind) ? 1 : 0;
+}
+
+// Every white move the common lane of MakeWhiteMoveT leaves: one-colour play,
+// king moves, promotions, en passant, White in check, a mover that may be
+// pinned, and positions without a summary. King steps go their own way at
+// once, before any register is saved for the rest.
+template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull(TChessboard& b, TMove& mv) {
+    const int from = mv.from, to = mv.to;
+    if (b.m_aBoard[from] == WK && Abs((to & 7) - (from & 7)) <= 1 && !(mv.promo & PROMO_KIND_MASK))
+        return MakeWhiteKingStep<F>(b, mv);
+    return MakeWhiteOtherMove<F>(b, mv);
 }
 
 // A man's plain move or capture that the summary answers: the steps of
