@@ -32,13 +32,12 @@ enum class BlackForm { Search, Replay, Window };
 }
 
 // The rook of a castling to file tf; false when the corner may no longer castle.
-[[gnu::noinline]] bool CastleBlackRook(TChessboard& b, uint64_t& occupied, int tf) {
+[[gnu::noinline]] bool CastleBlackRook(TChessboard& b, int tf) {
     uint8_t* a = b.m_aBoard;
     int corner = tf == 6 ? 63 : 56, rookTo = tf == 6 ? 61 : 59;
     if (!CastlingCornerKept(b, corner)) return false;
     a[corner] = 0;
     a[rookTo] = BR;
-    occupied = (occupied & ~(uint64_t(1) << corner)) | uint64_t(1) << rookTo;
     if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
         for (uint8_t& s : b.m_aFigureSquares)
             if (s == corner) s = uint8_t(rookTo);
@@ -70,13 +69,13 @@ enum class BlackForm { Search, Replay, Window };
 // square and the king-move heuristics; 0 refused, -1 a drawn pawn ending
 // (search form), 1 made so far.
 template <BlackForm F>
-[[gnu::noinline]] int8_t MoveBlackKing(TChessboard& b, uint64_t occupied, TMove& mv, bool legalityKnown) {
+[[gnu::noinline]] int8_t MoveBlackKing(TChessboard& b, TMove& mv, bool legalityKnown) {
     const int tf = mv.to & 7, tr = mv.to >> 3;
     b.m_chBlackKingFile = int8_t(tf);
     b.m_chBlackKingRank = int8_t(tr);
     int edge = g_aEdgeDistance[tf] < g_aEdgeDistance[tr] ? g_aEdgeDistance[tf] : g_aEdgeDistance[tr];
     b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
-    if (!legalityKnown && IsAttackedByWhite(b, occupied, tf, tr)) return 0;
+    if (!legalityKnown && IsAttackedByWhite(b, tf, tr)) return 0;
     TestKeyWhiteFigureAfterBlackKingMove(b, mv);
     MarkEdgeLeaveAfterBlackKingMove(b, mv);
     if constexpr (F == BlackForm::Search) {
@@ -151,8 +150,7 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackKingStep(TChessboard& b
     }
 
     b.m_LastMove = mv;
-    b.m_chWhiteCheck = int8_t(UncoveredChecker<false>(
-        b, [a] { return board_geometry::OccupiedSquares(a); }, b.WhiteKingSquare(), from, to));
+    b.m_chWhiteCheck = int8_t(UncoveredChecker<false>(b, TLazyOccupied(a), b.WhiteKingSquare(), from, to));
     return FinishBlackMove<F>(b, from, to, BK, captured, 0);
 }
 
@@ -175,9 +173,6 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& 
 
     const int ff = from & 7, tf = to & 7;
     const uint8_t moving = a[from];
-    // The occupied squares follow every change of the board below; the line
-    // tests read them in place of walks.
-    uint64_t occupied = board_geometry::OccupiedSquares(a);
     uint8_t captured = a[to];
     int captureSquare = to;
     bool enPassant = false;
@@ -191,23 +186,23 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& 
         captureSquare = to + 8;
         captured = a[captureSquare];
         a[captureSquare] = 0;
-        occupied &= ~(uint64_t(1) << captureSquare);
     }
 
     const int kind = mv.promo & PROMO_KIND_MASK;
     if (kind) PlaceBlackPromotion(b, to, kind);
     else a[to] = moving;
     a[from] = 0;
-    occupied = (occupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
 
-    if (moving == BK && ff == 4 && Abs(tf - ff) > 1 && !CastleBlackRook(b, occupied, tf)) return 0;
+    if (moving == BK && ff == 4 && Abs(tf - ff) > 1 && !CastleBlackRook(b, tf)) return 0;
 
     if (captured) RecordBlackCapture(b, captured, captureSquare, mv);
 
+    // The board is final here: the line tests read its occupied squares when they walk.
+    TLazyOccupied occupied(a);
     if (moving != BK) {
         if (!legalityKnown && OwnKingExposed<false>(b, occupied, from, enPassant ? captureSquare : -1)) return 0;
     } else {
-        const int8_t king = MoveBlackKing<F>(b, occupied, mv, legalityKnown);
+        const int8_t king = MoveBlackKing<F>(b, mv, legalityKnown);
         if (king <= 0) return king;
     }
 
