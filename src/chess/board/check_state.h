@@ -91,8 +91,8 @@ template <bool WhiteMoved, class Occupied>
 // The state of the enemy king after a move of the side `WhiteMoved` from
 // `from` to `to`: -1 no check, the checker's square, or 64 for two checkers.
 // The board, the king fields and the counts must already describe the new
-// position, and `occupied` give the board's occupied squares; enPassant marks
-// an en-passant capture.
+// position; `occupied()` gives the board's occupied squares, and enPassant
+// marks an en-passant capture.
 template <bool WhiteMoved>
 [[gnu::always_inline]] inline int8_t CheckStateAfterMove(const TChessboard& b, TLazyOccupied& occupied, int from,
                                                          int to, bool enPassant) {
