@@ -32,13 +32,12 @@ enum class BlackForm { Search, Replay, Window };
 }
 
 // The rook of a castling to file tf; false when the corner may no longer castle.
-[[gnu::noinline]] bool CastleBlackRook(TChessboard& b, uint64_t& occupied, int tf) {
+[[gnu::noinline]] bool CastleBlackRook(TChessboard& b, int tf) {
     uint8_t* a = b.m_aBoard;
     int corner = tf == 6 ? 63 : 56, rookTo = tf == 6 ? 61 : 59;
     if (!CastlingCornerKept(b, corner)) return false;
     a[corner] = 0;
     a[rookTo] = BR;
-    occupied = (occupied & ~(uint64_t(1) << corner)) | uint64_t(1) << rookTo;
     if (b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
         for (uint8_t& s : b.m_aFigureSquares)
             if (s == corner) s = uint8_t(rookTo);
@@ -66,17 +65,17 @@ enum class BlackForm { Search, Replay, Window };
     }
 }
 
-// The king's part of a king move: its fields, the edge distance, the attacked
+// The king's part of a castling: its fields, the edge distance, the attacked
 // square and the king-move heuristics; 0 refused, -1 a drawn pawn ending
 // (search form), 1 made so far.
 template <BlackForm F>
-[[gnu::noinline]] int8_t MoveBlackKing(TChessboard& b, uint64_t occupied, TMove& mv, bool legalityKnown) {
+[[gnu::noinline]] int8_t MoveBlackKing(TChessboard& b, TMove& mv, bool legalityKnown) {
     const int tf = mv.to & 7, tr = mv.to >> 3;
     b.m_chBlackKingFile = int8_t(tf);
     b.m_chBlackKingRank = int8_t(tr);
     int edge = g_aEdgeDistance[tf] < g_aEdgeDistance[tr] ? g_aEdgeDistance[tf] : g_aEdgeDistance[tr];
     b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
-    if (!legalityKnown && IsAttackedByWhite(b, occupied, tf, tr)) return 0;
+    if (!legalityKnown && IsAttackedByWhite(b, tf, tr)) return 0;
     TestKeyWhiteFigureAfterBlackKingMove(b, mv);
     MarkEdgeLeaveAfterBlackKingMove(b, mv);
     if constexpr (F == BlackForm::Search) {
@@ -125,10 +124,39 @@ template <BlackForm F>
     return 1;
 }
 
-// Every black move the common lane of MakeBlackMoveT leaves: the null move,
-// king moves, promotions, en passant, Black in check or a mover that may be
-// pinned (legality not vouched for), and positions without a summary.
-template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackMoveInFull(TChessboard& b, TMove& mv, bool legalityKnown) {
+// A king step (castling aside), the search's commonest black move: the new
+// square is tested before anything but the two squares changes, so that a
+// step into check costs little; a king gives no check itself, so only a line
+// it uncovers can. The occupied squares are read only for a line test.
+template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackKingStep(TChessboard& b, TMove& mv, bool legalityKnown) {
+    uint8_t* a = b.m_aBoard;
+    const int from = mv.from, to = mv.to;
+    const int tf = to & 7, tr = to >> 3;
+    mv.score = 0;
+    const uint8_t captured = a[to];
+    a[to] = BK;
+    a[from] = 0;
+    if (!legalityKnown && IsAttackedByWhite(b, tf, tr)) return 0;
+
+    if (captured) RecordBlackCapture(b, captured, to, mv);
+    b.m_chBlackKingFile = int8_t(tf);
+    b.m_chBlackKingRank = int8_t(tr);
+    const int edge = g_aEdgeDistance[tf] < g_aEdgeDistance[tr] ? g_aEdgeDistance[tf] : g_aEdgeDistance[tr];
+    b.m_nFlags114 = uint16_t((b.m_nFlags114 & ~F114_EDGE_MASK) | (edge << F114_EDGE_SHIFT));
+    TestKeyWhiteFigureAfterBlackKingMove(b, mv);
+    MarkEdgeLeaveAfterBlackKingMove(b, mv);
+    if constexpr (F == BlackForm::Search) {
+        if (BlackKingMoveDrawsPawnEnding(b)) return -1;
+    }
+
+    b.m_LastMove = mv;
+    b.m_chWhiteCheck = int8_t(UncoveredChecker<false>(b, TLazyOccupied(a), b.WhiteKingSquare(), from, to));
+    return FinishBlackMove<F>(b, from, to, BK, captured, 0);
+}
+
+// Every black move but a king step, with the full tests: the null move,
+// castling, men's moves, promotions and en passant.
+template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& b, TMove& mv, bool legalityKnown) {
     TSearchData* sd = b.m_pSearchData;
     uint8_t* a = b.m_aBoard;
     const int from = mv.from, to = mv.to;
@@ -145,9 +173,6 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackMoveInFull(TChessboard&
 
     const int ff = from & 7, tf = to & 7;
     const uint8_t moving = a[from];
-    // The occupied squares follow every change of the board below; the line
-    // tests read them in place of walks.
-    uint64_t occupied = board_geometry::OccupiedSquares(a);
     uint8_t captured = a[to];
     int captureSquare = to;
     bool enPassant = false;
@@ -161,29 +186,41 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackMoveInFull(TChessboard&
         captureSquare = to + 8;
         captured = a[captureSquare];
         a[captureSquare] = 0;
-        occupied &= ~(uint64_t(1) << captureSquare);
     }
 
     const int kind = mv.promo & PROMO_KIND_MASK;
     if (kind) PlaceBlackPromotion(b, to, kind);
     else a[to] = moving;
     a[from] = 0;
-    occupied = (occupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
 
-    if (moving == BK && ff == 4 && Abs(tf - ff) > 1 && !CastleBlackRook(b, occupied, tf)) return 0;
+    if (moving == BK && ff == 4 && Abs(tf - ff) > 1 && !CastleBlackRook(b, tf)) return 0;
 
     if (captured) RecordBlackCapture(b, captured, captureSquare, mv);
 
+    // The board is final here: the line tests read its occupied squares when they walk.
+    TLazyOccupied occupied(a);
     if (moving != BK) {
         if (!legalityKnown && OwnKingExposed<false>(b, occupied, from, enPassant ? captureSquare : -1)) return 0;
     } else {
-        const int8_t king = MoveBlackKing<F>(b, occupied, mv, legalityKnown);
+        const int8_t king = MoveBlackKing<F>(b, mv, legalityKnown);
         if (king <= 0) return king;
     }
 
     b.m_LastMove = mv;
     b.m_chWhiteCheck = CheckStateAfterMove<false>(b, occupied, from, to, enPassant);
     return FinishBlackMove<F>(b, from, to, moving, captured, kind);
+}
+
+// Every black move the common lane of MakeBlackMoveT leaves: the null move,
+// king moves, promotions, en passant, Black in check or a mover that may be
+// pinned (legality not vouched for), and positions without a summary. King
+// steps go their own way at once, before any register is saved for the rest.
+template <BlackForm F>
+[[gnu::always_inline]] inline int8_t MakeBlackMoveInFull(TChessboard& b, TMove& mv, bool legalityKnown) {
+    const int from = mv.from, to = mv.to;
+    if (b.m_aBoard[from] == BK && from != to && Abs((to & 7) - (from & 7)) <= 1 && !(mv.promo & PROMO_KIND_MASK))
+        return MakeBlackKingStep<F>(b, mv, legalityKnown);
+    return MakeBlackOtherMove<F>(b, mv, legalityKnown);
 }
 
 // A man's plain move or capture that the summary answers: the steps of
@@ -226,7 +263,7 @@ int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMove
         if ((moving & BLOCKED_PAWN_MARK) && straight) return 0;
         if ((b.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) && int(b.m_nPlies) == b.m_pSearchData->m_shTempoPlies)
             return 0;
-        if (!captured && !straight) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+        if (!captured && !straight) return MakeBlackOtherMove<F>(b, mv, legalityKnown);
     }
     const int8_t check = CheckFromSummary(*summary, moving, to);
     if (captured) return PlayBlackManCapture<F>(b, mv, word, check);

@@ -36,14 +36,15 @@ inline bool CastlingCornerKept(const TChessboard& node, int corner) {
 // After a move of a piece other than the king of side `White`: the own king is
 // attacked. In check, the full attack test; otherwise only the lines through
 // the vacated squares (the captured en-passant pawn's square first) can open.
-// `occupied` holds the occupied squares of the board after the move.
+// `occupied` gives the occupied squares of the board after the move.
 template <bool White>
-[[gnu::always_inline]] inline bool OwnKingExposed(const TChessboard& b, uint64_t occupied, int from,
+[[gnu::always_inline]] inline bool OwnKingExposed(const TChessboard& b, TLazyOccupied& occupied, int from,
                                                   int enPassantSquare) {
     int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
     int kr = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;
     if ((White ? b.m_chWhiteCheck : b.m_chBlackCheck) >= 0)
-        return White ? IsSquareAttackedByBlack(b, occupied, kf, kr) != 0 : IsAttackedByWhite(b, occupied, kf, kr) != 0;
+        return White ? IsSquareAttackedByBlack(b, occupied(), kf, kr) != 0
+                     : IsAttackedByWhite(b, occupied(), kf, kr) != 0;
     const int king = kr * 8 + kf;
     const board_geometry::TLineTables& t = board_geometry::kLineTables;
     if (t.direction[king][from] < 0 && (enPassantSquare < 0 || t.direction[king][enPassantSquare] < 0)) return false;
@@ -53,10 +54,18 @@ template <bool White>
     bool haveOrth = White ? (n[CNT_BR] | n[CNT_BQ]) != 0 : (n[CNT_WR] | n[CNT_WQ]) != 0;
     bool haveDiag = White ? (n[CNT_BB] | n[CNT_BQ]) != 0 : (n[CNT_WB] | n[CNT_WQ]) != 0;
     using check_state_detail::LinePieceThrough;
+    if (!haveOrth && !haveDiag) return false;
     if (enPassantSquare >= 0 &&
         LinePieceThrough(b.m_aBoard, occupied, king, enPassantSquare, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0)
         return true;
     return LinePieceThrough(b.m_aBoard, occupied, king, from, kOrth, kDiag, haveOrth, haveDiag, -1) >= 0;
+}
+// The same with the occupied squares known.
+template <bool White>
+[[gnu::always_inline]] inline bool OwnKingExposed(const TChessboard& b, uint64_t occupied, int from,
+                                                  int enPassantSquare) {
+    TLazyOccupied known(occupied);
+    return OwnKingExposed<White>(b, known, from, enPassantSquare);
 }
 
 // Counts and slots after Black took a white piece.

@@ -160,9 +160,9 @@ void ReleaseEdgeHeuristicsAfterQueenPromotion(TChessboard& b, int to) {
     if (b.m_chBlackCheck == to && alongFileOrRank && !CanBlackCaptureOn(b, to)) SetHeuristics(b, h & ~kEdgeHeuristics);
 }
 
-void TestKeyWhiteFigureAfterBlackKingMove(TChessboard& b, const TMove& move) {
+void TestKeyWhiteFigureAfterBlackKingMovePastGuard(TChessboard& b, const TMove& move) {
     TSearchData* sd = b.m_pSearchData;
-    if (!(b.m_nHeuristics & SH_KEYWHITEFIGURE) || sd->m_bKeyFigureTestBusy) return;
+    if (sd->m_bKeyFigureTestBusy) return;
     sd->m_bKeyFigureTestBusy = 1;
     int key = sd->m_nKeyWhiteFigureSquare;
     int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;

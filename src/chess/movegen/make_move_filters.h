@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
 
 // Black, to move, can take the white piece on `square` (the king, another
 // piece without exposing its king, or a pawn en passant).
@@ -22,8 +23,12 @@ void RelaxHeuristicsAfterWhiteCapture(TChessboard& node, uint8_t captured);
 // After a white promotion to a queen that checks along a file or rank.
 void ReleaseEdgeHeuristicsAfterQueenPromotion(TChessboard& node, int to);
 
-// After a legal black king move, before the move is stored.
-void TestKeyWhiteFigureAfterBlackKingMove(TChessboard& node, const TMove& move);
+// After a legal black king move, before the move is stored; the cheap guard
+// (the heuristic is on) is read at the caller's place.
+void TestKeyWhiteFigureAfterBlackKingMovePastGuard(TChessboard& node, const TMove& move);
+inline void TestKeyWhiteFigureAfterBlackKingMove(TChessboard& node, const TMove& move) {
+    if (node.m_nHeuristics & SH_KEYWHITEFIGURE) TestKeyWhiteFigureAfterBlackKingMovePastGuard(node, move);
+}
 void MarkEdgeLeaveAfterBlackKingMove(TChessboard& node, const TMove& move);
 // A watched black figure followed its move: the key square is released when a
 // rook or queen left the key square's neighbourhood.

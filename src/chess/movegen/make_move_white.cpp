@@ -120,10 +120,10 @@ template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b
     }
 }
 
-// The king's part of a king move (castling rook, blockade, attacked square,
-// king fields); false when the move is refused.
+// The king's part of a castling (its rook, blockade, attacked square, king
+// fields); false when the move is refused.
 template <WhiteForm F>
-[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, uint64_t& occupied, int from, int to) {
+[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, int from, int to) {
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
     uint8_t* a = b.m_aBoard;
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
@@ -132,7 +132,6 @@ template <WhiteForm F>
         if (!CastlingCornerKept(b, corner)) return false;
         a[corner] = 0;
         a[rookTo] = WR;
-        occupied = (occupied & ~(uint64_t(1) << corner)) | uint64_t(1) << rookTo;
         uint8_t* s = b.m_aWhitePieceSquares;
         s[s[SLOT_R0] == corner ? SLOT_R0 : SLOT_R1] = uint8_t(rookTo);
     }
@@ -140,7 +139,7 @@ template <WhiteForm F>
         if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(from)))
             return false;
     }
-    if (IsSquareAttackedByBlack(b, occupied, tf, tr)) return false;
+    if (IsSquareAttackedByBlack(b, tf, tr)) return false;
     b.m_chWhiteKingFile = int8_t(tf);
     b.m_chWhiteKingRank = int8_t(tr);
     return true;
@@ -220,10 +219,41 @@ template <WhiteForm F>
     return true;
 }
 
-// Every white move the common lane of MakeWhiteMoveT leaves: one-colour play,
-// king moves, promotions, en passant, White in check, a mover that may be
-// pinned, and positions without a summary.
-template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard& b, TMove& mv) {
+// A king step (castling aside): the new square is tested with only the two
+// squares changed, so that a step into check or off the single-queen
+// blockade costs little; a king gives no check itself, so only a line it
+// uncovers can.
+template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteKingStep(TChessboard& b, TMove& mv) {
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
+    constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
+    uint8_t* a = b.m_aBoard;
+    const int from = mv.from, to = mv.to;
+    const int tf = to & 7, tr = to >> 3;
+    if constexpr (!kBare)
+        if ((b.m_nColorPlay & 3) && RefusedByColourPlay<F>(b, mv, WK)) return 0;
+    mv.score = 0;
+    const uint8_t captured = a[to];
+    a[to] = WK;
+    a[from] = 0;
+    if constexpr (kCuts) {
+        if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(from)))
+            return 0;
+    }
+    if (IsSquareAttackedByBlack(b, tf, tr)) return 0;
+    b.m_chWhiteKingFile = int8_t(tf);
+    b.m_chWhiteKingRank = int8_t(tr);
+    if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
+
+    b.m_LastMove = mv;
+    if (kFull || b.m_nPlies != 0)
+        b.m_chBlackCheck = int8_t(UncoveredChecker<true>(b, TLazyOccupied(a), b.BlackKingSquare(), from, to));
+    return FinishWhiteMove<F>(b, captured, to, to, mv.promo, 0) ? 1 : 0;
+}
+
+// Every white move but a king step, with the full tests: castling, one-colour
+// play, men's moves, promotions and en passant.
+template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteOtherMove(TChessboard& b, TMove& mv) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
@@ -233,9 +263,6 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard
     if constexpr (!kBare)
         if ((b.m_nColorPlay & 3) && RefusedByColourPlay<F>(b, mv, moving)) return 0;
 
-    // The occupied squares follow every change of the board below; the line
-    // tests read them in place of walks.
-    uint64_t occupied = board_geometry::OccupiedSquares(a);
     uint8_t captured = a[to];
     const bool enPassant = moving == WP && !captured && ((from ^ to) & 7) != 0;
     mv.score = enPassant ? 1 : 0;
@@ -244,18 +271,18 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard
     if (kind) PlaceWhitePromotion<F>(b, to, kind);
     else a[to] = moving;
     a[from] = 0;
-    occupied = (occupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
 
+    // The line tests read the occupied squares when they walk, once the board is final.
+    TLazyOccupied occupied(a);
     int captureSquare = to;
     if (moving == WK) {
-        if (!MoveWhiteKing<F>(b, occupied, from, to)) return 0;
+        if (!MoveWhiteKing<F>(b, from, to)) return 0;
     } else {
         MoveWhiteSlot(b, moving, from, to);
         if (enPassant) {
             captureSquare = to - 8;
             captured = a[captureSquare];
             a[captureSquare] = 0;
-            occupied &= ~(uint64_t(1) << captureSquare);
         }
         if (OwnKingExposed<true>(b, occupied, from, enPassant ? captureSquare : -1)) return 0;
     }
@@ -266,6 +293,17 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard
     if (kFull || b.m_nPlies != 0)
         b.m_chBlackCheck = CheckStateAfterMove<true>(b, occupied, from, to, enPassant);
     return FinishWhiteMove<F>(b, captured, captureSquare, to, mv.promo, kind) ? 1 : 0;
+}
+
+// Every white move the common lane of MakeWhiteMoveT leaves: one-colour play,
+// king moves, promotions, en passant, White in check, a mover that may be
+// pinned, and positions without a summary. King steps go their own way at
+// once, before any register is saved for the rest.
+template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull(TChessboard& b, TMove& mv) {
+    const int from = mv.from, to = mv.to;
+    if (b.m_aBoard[from] == WK && Abs((to & 7) - (from & 7)) <= 1 && !(mv.promo & PROMO_KIND_MASK))
+        return MakeWhiteKingStep<F>(b, mv);
+    return MakeWhiteOtherMove<F>(b, mv);
 }
 
 // A man's plain move or capture that the summary answers: the steps of

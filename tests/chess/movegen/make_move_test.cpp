@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/board/setup.h"
+#include "chess/movegen/bare_board_moves.h"
 #include "chess/movegen/make_move.h"
+#include "support/board_builder.h"
+#include "support/movegen_reference.h"
 #include "support/node_checks.h"
+#include "support/reference_attacks.h"
 
 namespace chess_movegen_make_move_test {
 
@@ -259,6 +266,90 @@ TEST(MakeMove, CheckStateAfterTheMove) {
         EXPECT_EQ(state, c.expected) << c.name;
         EXPECT_EQ(CompareWithRecount(*made.node), "") << c.name;
     }
+}
+
+
+// The forms of each side's maker: the search form, the replay form, the
+// window's, and for White the mate-in-one tests' and the bare board's.
+enum class Form { Search, Replay, Window, Restricted, BareBoard };
+int MakeIn(Form form, bool white, TChessboard& child, TMove move, uint8_t legalityKnown = 0) {
+    if (white) {
+        switch (form) {
+        case Form::Search: return MakeWhiteMove<true>(child, move);
+        case Form::Replay: return MakeWhiteMove<false>(child, move);
+        case Form::Window: return MakeWindowWhiteMove(child, move);
+        case Form::Restricted: return MakeMoveWithRestrictions(child, move);
+        case Form::BareBoard: return MakeMoveWhite(child, move);
+        }
+    }
+    switch (form) {
+    case Form::Search: return MakeBlackMove<true>(child, move, legalityKnown);
+    case Form::Replay: return MakeBlackMove<false>(child, move);
+    default: return MakeWindowBlackMove(child, move);
+    }
+}
+
+// Random positions, either side to move, in check or not, with slots complete
+// or not: every pseudo-legal move is made by every form of the maker and held
+// against a plain replay. The move is made exactly when it leaves the own king
+// unattacked (a form with material cuts may also refuse a legal capture; the
+// replay form never does), the child has the replay's squares and a recount's
+// derived fields, and a black move vouched for by the caller gives the very
+// child of the tested one (the king's step, its captures and the lines it
+// opens take their own lane in the makers).
+TEST(MakeMove, RandomPositionsAgreeWithAPlainReplay) {
+    std::mt19937 rng(23);
+    int made = 0, refused = 0, cut = 0, kingSteps = 0, inCheck = 0;
+    for (int n = 0; n < 2500; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 3 + n % 11, 3 + n % 9);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!UpdateCheckStates(b)) continue;
+        const bool white = n % 2 == 0;
+        if ((white ? b.m_chBlackCheck : b.m_chWhiteCheck) >= 0) continue;
+        b.m_nPlies = b.m_nRootPlies = white ? 9 : 8;
+        inCheck += (white ? b.m_chWhiteCheck : b.m_chBlackCheck) >= 0;
+        for (const TMove& m : PseudoLegalMoves(b)) {
+            const std::string name = MoveName(m) + " in position " + std::to_string(n);
+            const bool legal = ReferenceIsLegal(b, m);
+            uint8_t replayed[64];
+            std::memcpy(replayed, PlayReference(b, m).m_aBoard, 64);
+            const bool kingStep = (b.m_aBoard[m.from] & KIND_MASK) == KING && std::abs((m.to & 7) - (m.from & 7)) <= 1;
+            kingSteps += kingStep && legal;
+            for (Form form : {Form::Search, Form::Replay, Form::Window, Form::Restricted, Form::BareBoard}) {
+                if (!white && (form == Form::Restricted || form == Form::BareBoard)) continue;
+                const std::string named = name + " (form " + std::to_string(int(form)) + ")";
+                TChessboard& child = ChildOnNextRecord(b);
+                const int result = MakeIn(form, white, child, m);
+                if (form != Form::Replay && legal && result == 0) {
+                    ++cut;
+                    continue;
+                }
+                ASSERT_EQ(result != 0, legal) << named;
+                if (!legal) {
+                    ++refused;
+                    continue;
+                }
+                ++made;
+                const TChessboard tested = child;
+                EXPECT_EQ(std::memcmp(tested.m_aBoard, replayed, 64), 0) << named;
+                EXPECT_EQ(CompareWithRecount(tested), "") << named;
+                EXPECT_EQ(tested.m_nPlies, b.m_nPlies - 1) << named;
+                EXPECT_EQ(tested.m_LastMove.from, m.from) << named;
+                EXPECT_EQ(tested.m_LastMove.to, m.to) << named;
+                if (white || form != Form::Search) continue;
+                TChessboard& vouched = ChildOnNextRecord(b);
+                EXPECT_EQ(MakeIn(form, white, vouched, m, 1), result) << named;
+                EXPECT_EQ(std::memcmp(&vouched, &tested, sizeof tested), 0) << named << " (vouched)";
+            }
+        }
+    }
+    EXPECT_GT(made, 100000);
+    EXPECT_GT(refused, 5000);
+    EXPECT_GT(kingSteps, 5000);
+    EXPECT_GT(inCheck, 100);
+    EXPECT_LT(cut, made / 100);
 }
 
 } // namespace
