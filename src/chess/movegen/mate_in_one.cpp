@@ -141,6 +141,18 @@ constexpr TMateReachTables BuildMateReachTables() {
 }
 inline constexpr TMateReachTables kMateReach = BuildMateReachTables();
 
+// The line-table direction of the step (df, dr), each of -1, 0 and 1 and not both 0.
+constexpr int LineDirection(int df, int dr) {
+    return df && dr ? 4 + (df > 0 ? 2 : 0) + (dr > 0 ? 1 : 0) : df ? (df > 0 ? 1 : 0) : (dr > 0 ? 3 : 2);
+}
+static_assert(LineDirection(-1, 0) == 0 && LineDirection(0, 1) == 3 && LineDirection(-1, 1) == 5 &&
+              LineDirection(1, -1) == 6);
+
+// The nearest square of `bits`, all on ray d from some square.
+inline int NearestOnRay(uint64_t bits, int d) {
+    return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
+}
+
 constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
 constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
 
@@ -506,23 +518,25 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     int f = s & 7, r = s >> 3;
     if (((f + r) & 1) != ((g.kf + g.kr) & 1)) return false;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
+    const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
-        int x = board_geometry::FirstPieceOnRay(a, s, sx, sy);
+        int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(sx, sy));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
                TryCheck<T>(MoverOf<T>(g, s, WB), g.b, s, x, WB);
     }
     const Mover mover = MoverOf<T>(g, s, WB);
-    int rays[2][2];
-    if (dy < dx) rays[0][0] = rays[1][0] = sx, rays[0][1] = -1, rays[1][1] = 1;
-    else rays[0][1] = rays[1][1] = sy, rays[0][0] = -1, rays[1][0] = 1;
-    for (auto& d : rays) {
-        for (int x = f + d[0], y = r + d[1]; OnBoard(x, y); x += d[0], y += d[1]) {
-            int t = y * 8 + x;
-            bool onDiagonal = g.OnKingDiagonal(x, y);
-            if (!a[t] && !onDiagonal) continue;
-            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB)) return true;
-            break;
-        }
+    int rays[2];
+    if (dy < dx) rays[0] = LineDirection(sx, -1), rays[1] = LineDirection(sx, 1);
+    else rays[0] = LineDirection(-1, sy), rays[1] = LineDirection(1, sy);
+    // Each ray ends at its first square that is occupied or on one of the
+    // king's diagonals; only the latter is a candidate.
+    const uint64_t kingDiagonals = board_geometry::kLineMasks.diagonal[g.king] | Bit(g.king);
+    for (const int d : rays) {
+        const uint64_t stops = ray[s][d] & (g.occupied | kingDiagonals);
+        if (!stops) continue;
+        const int t = NearestOnRay(stops, d);
+        if ((kingDiagonals >> t) & 1 && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB))
+            return true;
     }
     return false;
 }
@@ -531,13 +545,15 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
-        int x = board_geometry::FirstPieceOnRay(a, s, Sign(g.kf - f), Sign(g.kr - r));
+        int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
                TryCheck<T>(MoverOf<T>(g, s, WR), g.b, s, x, WR);
     }
     const Mover mover = MoverOf<T>(g, s, WR);
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
-        if (IsWhitePiece(a[t]) || !LineIsClear(a, s, t) || !g.ClearToKing(t)) continue;
+        if (IsWhitePiece(a[t]) || !ClearAlong(g.occupied, s, t, board_geometry::kLineTables.direction[s][t]) ||
+            !g.ClearToKing(t))
+            continue;
         if (TryCheck<T>(mover, g.b, s, t, WR)) return true;
     }
     return false;
