@@ -219,19 +219,25 @@ struct Geometry {
     bool ClearToKing(int s) const { return s == king || ((kingReach >> s) & 1); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
 
+    // The masks are gathered in locals: a store to a member could not be
+    // kept in a register across the byte reads of the board, which may alias it.
     void ReadKingLines() {
         const uint8_t* n = b.m_aPieceCounts;
         const auto& ray = board_geometry::kRayMasks.ray;
+        const bool lines[2] = {n[CNT_WR] + n[CNT_WQ] != 0, n[CNT_WB] + n[CNT_WQ] != 0};
+        uint64_t reach = 0, shields = 0;
         for (int d = 0; d < 8; ++d) {
             const bool orthogonal = d < 4;
             const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
-            kingReach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
-            if (!(orthogonal ? n[CNT_WR] + n[CNT_WQ] : n[CNT_WB] + n[CNT_WQ])) continue;
+            reach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
+            if (!lines[orthogonal ? 0 : 1]) continue;
             if (man < 0 || !IsWhitePiece(a[man]) || (a[man] & (orthogonal ? ROOK : BISHOP))) continue;
             const int behind = board_geometry::FirstOccupiedOnRay(occupied, man, d);
             const uint8_t mask = orthogonal ? 0x48 : 0x44;
-            if (behind >= 0 && (a[behind] & mask) == mask) screens |= Bit(man);
+            if (behind >= 0 && (a[behind] & mask) == mask) shields |= Bit(man);
         }
+        kingReach = reach;
+        screens = shields;
     }
 
     // Exact guards as the attack test reads them; with the slots incomplete
@@ -249,10 +255,12 @@ struct Geometry {
             guardedOnce = guardedTwice = zone;
             return;
         }
+        // Gathered in locals and stored at each way out, as in ReadKingLines.
+        uint64_t once = 0, twice = 0;
         auto add = [&](uint64_t guards) {
             guards &= zone;
-            guardedTwice |= guardedOnce & guards;
-            guardedOnce |= guards;
+            twice |= once & guards;
+            once |= guards;
             return guards;
         };
         add(kMateReach.king[b.WhiteKingSquare()]);
@@ -264,12 +272,16 @@ struct Geometry {
         // The union and the twice-guarded squares do not hang on the order of the men.
         for (int k = 0; k < 2; ++k)
             slotGuards[SLOT_N0 + k] = k < n[CNT_WN] ? add(kMateReach.knight[slots[SLOT_N0 + k]]) : 0;
-        if (!(open & ~guardedTwice)) return;
+        if (!(open & ~twice)) {
+            guardedOnce = once, guardedTwice = twice;
+            return;
+        }
         for (int k = 0; k < 2; ++k) {
             slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(GuardReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
             slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
         }
         slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
+        guardedOnce = once, guardedTwice = twice;
     }
 
     // The squares the line man on s reaches along the line-table directions
