@@ -141,6 +141,18 @@ constexpr TMateReachTables BuildMateReachTables() {
 }
 inline constexpr TMateReachTables kMateReach = BuildMateReachTables();
 
+// The line-table direction of the step (df, dr), each of -1, 0 and 1 and not both 0.
+constexpr int LineDirection(int df, int dr) {
+    return df && dr ? 4 + (df > 0 ? 2 : 0) + (dr > 0 ? 1 : 0) : df ? (df > 0 ? 1 : 0) : (dr > 0 ? 3 : 2);
+}
+static_assert(LineDirection(-1, 0) == 0 && LineDirection(0, 1) == 3 && LineDirection(-1, 1) == 5 &&
+              LineDirection(1, -1) == 6);
+
+// The nearest square of `bits`, all on ray d from some square.
+inline int NearestOnRay(uint64_t bits, int d) {
+    return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits);
+}
+
 constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
 constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
 
@@ -207,19 +219,25 @@ struct Geometry {
     bool ClearToKing(int s) const { return s == king || ((kingReach >> s) & 1); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
 
+    // The masks are gathered in locals: a store to a member could not be
+    // kept in a register across the byte reads of the board, which may alias it.
     void ReadKingLines() {
         const uint8_t* n = b.m_aPieceCounts;
         const auto& ray = board_geometry::kRayMasks.ray;
+        const bool lines[2] = {n[CNT_WR] + n[CNT_WQ] != 0, n[CNT_WB] + n[CNT_WQ] != 0};
+        uint64_t reach = 0, shields = 0;
         for (int d = 0; d < 8; ++d) {
             const bool orthogonal = d < 4;
             const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
-            kingReach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
-            if (!(orthogonal ? n[CNT_WR] + n[CNT_WQ] : n[CNT_WB] + n[CNT_WQ])) continue;
+            reach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
+            if (!lines[orthogonal ? 0 : 1]) continue;
             if (man < 0 || !IsWhitePiece(a[man]) || (a[man] & (orthogonal ? ROOK : BISHOP))) continue;
             const int behind = board_geometry::FirstOccupiedOnRay(occupied, man, d);
             const uint8_t mask = orthogonal ? 0x48 : 0x44;
-            if (behind >= 0 && (a[behind] & mask) == mask) screens |= Bit(man);
+            if (behind >= 0 && (a[behind] & mask) == mask) shields |= Bit(man);
         }
+        kingReach = reach;
+        screens = shields;
     }
 
     // Exact guards as the attack test reads them; with the slots incomplete
@@ -237,10 +255,12 @@ struct Geometry {
             guardedOnce = guardedTwice = zone;
             return;
         }
+        // Gathered in locals and stored at each way out, as in ReadKingLines.
+        uint64_t once = 0, twice = 0;
         auto add = [&](uint64_t guards) {
             guards &= zone;
-            guardedTwice |= guardedOnce & guards;
-            guardedOnce |= guards;
+            twice |= once & guards;
+            once |= guards;
             return guards;
         };
         add(kMateReach.king[b.WhiteKingSquare()]);
@@ -252,12 +272,16 @@ struct Geometry {
         // The union and the twice-guarded squares do not hang on the order of the men.
         for (int k = 0; k < 2; ++k)
             slotGuards[SLOT_N0 + k] = k < n[CNT_WN] ? add(kMateReach.knight[slots[SLOT_N0 + k]]) : 0;
-        if (!(open & ~guardedTwice)) return;
+        if (!(open & ~twice)) {
+            guardedOnce = once, guardedTwice = twice;
+            return;
+        }
         for (int k = 0; k < 2; ++k) {
             slotGuards[SLOT_R0 + k] = k < n[CNT_WR] ? add(GuardReach(slots[SLOT_R0 + k], 0, 4, occupied, zone)) : 0;
             slotGuards[SLOT_B0 + k] = k < n[CNT_WB] ? add(GuardReach(slots[SLOT_B0 + k], 4, 8, occupied, zone)) : 0;
         }
         slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
+        guardedOnce = once, guardedTwice = twice;
     }
 
     // The squares the line man on s reaches along the line-table directions
@@ -506,23 +530,25 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     int f = s & 7, r = s >> 3;
     if (((f + r) & 1) != ((g.kf + g.kr) & 1)) return false;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
+    const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
-        int x = board_geometry::FirstPieceOnRay(a, s, sx, sy);
+        int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(sx, sy));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
                TryCheck<T>(MoverOf<T>(g, s, WB), g.b, s, x, WB);
     }
     const Mover mover = MoverOf<T>(g, s, WB);
-    int rays[2][2];
-    if (dy < dx) rays[0][0] = rays[1][0] = sx, rays[0][1] = -1, rays[1][1] = 1;
-    else rays[0][1] = rays[1][1] = sy, rays[0][0] = -1, rays[1][0] = 1;
-    for (auto& d : rays) {
-        for (int x = f + d[0], y = r + d[1]; OnBoard(x, y); x += d[0], y += d[1]) {
-            int t = y * 8 + x;
-            bool onDiagonal = g.OnKingDiagonal(x, y);
-            if (!a[t] && !onDiagonal) continue;
-            if (onDiagonal && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB)) return true;
-            break;
-        }
+    int rays[2];
+    if (dy < dx) rays[0] = LineDirection(sx, -1), rays[1] = LineDirection(sx, 1);
+    else rays[0] = LineDirection(-1, sy), rays[1] = LineDirection(1, sy);
+    // Each ray ends at its first square that is occupied or on one of the
+    // king's diagonals; only the latter is a candidate.
+    const uint64_t kingDiagonals = board_geometry::kLineMasks.diagonal[g.king] | Bit(g.king);
+    for (const int d : rays) {
+        const uint64_t stops = ray[s][d] & (g.occupied | kingDiagonals);
+        if (!stops) continue;
+        const int t = NearestOnRay(stops, d);
+        if ((kingDiagonals >> t) & 1 && !IsWhitePiece(a[t]) && g.ClearToKing(t) && TryCheck<T>(mover, g.b, s, t, WB))
+            return true;
     }
     return false;
 }
@@ -531,13 +557,15 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
-        int x = board_geometry::FirstPieceOnRay(a, s, Sign(g.kf - f), Sign(g.kr - r));
+        int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
         return x >= 0 && x != g.king && IsBlackPiece(a[x]) && g.ClearToKing(x) &&
                TryCheck<T>(MoverOf<T>(g, s, WR), g.b, s, x, WR);
     }
     const Mover mover = MoverOf<T>(g, s, WR);
     for (int t : {g.kr * 8 + f, r * 8 + g.kf}) {
-        if (IsWhitePiece(a[t]) || !LineIsClear(a, s, t) || !g.ClearToKing(t)) continue;
+        if (IsWhitePiece(a[t]) || !ClearAlong(g.occupied, s, t, board_geometry::kLineTables.direction[s][t]) ||
+            !g.ClearToKing(t))
+            continue;
         if (TryCheck<T>(mover, g.b, s, t, WR)) return true;
     }
     return false;

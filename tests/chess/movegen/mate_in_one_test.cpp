@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/legality.h"
@@ -13,6 +14,7 @@
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"
 #include "support/perft_positions.h"
+#include "support/reference_attacks.h"
 #include "support/shared_data.h"
 
 namespace chess_movegen_mate_in_one_test {
@@ -175,6 +177,44 @@ TEST(MateInOne, AgreesWithEveryMoveOnThePerftTrees) {
         total.mates += s.mates;
     }
     EXPECT_GT(total.mates, 0);
+}
+
+// Random positions (neither king attacked, White to move), the black king
+// moved to a free edge square so that mates are common: the candidate
+// screens read from the occupied squares agree with playing every move.
+TEST(MateInOne, AgreesWithEveryMoveOnRandomPositions) {
+    std::mt19937 rng(2718);
+    auto attacked = [](const uint8_t* squares, uint8_t king, bool byWhite) {
+        for (int s = 0; s < 64; ++s)
+            if (squares[s] == king) return !NaiveAttackers(squares, s, byWhite, true).empty();
+        return true;
+    };
+    MateWalkStats total;
+    for (int n = 0; n < 12000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 5, 1 + n % 4);
+        const int edge = int(rng() % 28), file = edge < 8 ? edge : edge < 16 ? edge - 8 : edge < 22 ? 0 : 7;
+        const int rank = edge < 8 ? 7 : edge < 16 ? 0 : 1 + (edge - 16) % 6;
+        const int to = rank * 8 + file;
+        if (squares[to]) continue;
+        for (int s = 0; s < 64; ++s)
+            if (squares[s] == BK) squares[s] = 0;
+        squares[to] = BK;
+        bool apart = true;
+        for (int s = 0; s < 64; ++s)
+            if (squares[s] == WK) apart = std::abs((s & 7) - file) > 1 || std::abs((s >> 3) - rank) > 1;
+        if (!apart || attacked(squares, BK, true) || attacked(squares, WK, false)) continue;
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 9;
+        MateWalkStats s;
+        CompareMateInOneOverTree(root, 0, s);
+        ASSERT_EQ(s.failures, 0) << n;
+        total.asked += s.asked;
+        total.mates += s.mates;
+    }
+    EXPECT_GT(total.asked, 5000);
+    EXPECT_GT(total.mates, 150);
 }
 
 // The leaf form records the first mating move it finds.
