@@ -270,8 +270,11 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard
 
 // A man's plain move or capture that the summary answers: the steps of
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state.
-template <WhiteForm F, bool Capture>
-[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
+// A king's step (King) keeps the one test of its square, on the summary's
+// occupied squares.
+template <WhiteForm F, bool Capture, bool King = false>
+[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
+                                                       const TMoveSummary* summary = nullptr) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
@@ -280,7 +283,14 @@ template <WhiteForm F, bool Capture>
     mv.score = 0;
     a[to] = moving;
     a[from] = 0;
-    MoveWhiteSlot(b, moving, from, to);
+    if constexpr (King) {
+        const uint64_t occupied = (summary->m_nOccupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
+        if (IsSquareAttackedByBlack(b, occupied, to & 7, to >> 3)) return 0;
+        b.m_chWhiteKingFile = int8_t(to & 7);
+        b.m_chWhiteKingRank = int8_t(to >> 3);
+    } else {
+        MoveWhiteSlot(b, moving, from, to);
+    }
     if (Capture && !RecordWhiteCapture<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
@@ -289,10 +299,16 @@ template <WhiteForm F, bool Capture>
 template <WhiteForm F> [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
     return PlayWhiteManMove<F, true>(b, mv, word, check);
 }
+template <WhiteForm F>
+[[gnu::noinline]] uint8_t PlayWhiteKingStep(TChessboard& b, TMove& mv, uint32_t word, const TMoveSummary* summary) {
+    if (b.m_aBoard[(word >> 8) & 0xFF]) return PlayWhiteManMove<F, true, true>(b, mv, word, -1, summary);
+    return PlayWhiteManMove<F, false, true>(b, mv, word, -1, summary);
+}
 
 // With a summary that fits the board, a man's plain move or capture, White
-// not in check, the man on no line the summary marks, takes the short lane;
-// everything else the full way.
+// not in check, the man on no line the summary marks, takes the short lane,
+// and so does a king's step (not a castling); everything else the full way.
+// A king off every line from the other king uncovers no check.
 template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     if (!summary) return MakeWhiteMoveInFull<F>(b, mv);
@@ -301,10 +317,15 @@ template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const T
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
     const uint8_t moving = a[from];
     const uint8_t captured = a[to];
-    if ((!kBare && (b.m_nColorPlay & 3)) || moving == WK || (word & (uint32_t(PROMO_KIND_MASK) << 16)) ||
+    if ((!kBare && (b.m_nColorPlay & 3)) || (word & (uint32_t(PROMO_KIND_MASK) << 16)) ||
         b.m_chWhiteCheck >= 0 || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
         !SummaryFits(*summary, b, WHITE) || (((summary->m_nPinned | summary->m_nSlowFrom) >> from) & 1))
         return MakeWhiteMoveInFull<F>(b, mv);
+    if (moving == WK) {
+        const int df = (to & 7) - (from & 7);
+        if (df == 2 || df == -2) return MakeWhiteMoveInFull<F>(b, mv);
+        return PlayWhiteKingStep<F>(b, mv, word, summary);
+    }
     const int8_t check = CheckFromSummary(*summary, moving, to);
     if (captured) return PlayWhiteManCapture<F>(b, mv, word, check);
     return PlayWhiteManMove<F, false>(b, mv, word, check);
