@@ -309,26 +309,39 @@ template <WhiteForm F>
 // not in check, the man on no line the summary marks, takes the short lane,
 // and so does a king's step (not a castling); everything else the full way.
 // A king off every line from the other king uncovers no check.
-template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
-    constexpr bool kBare = F == WhiteForm::BareBoard;
-    if (!summary) return MakeWhiteMoveInFull<F>(b, mv);
+// The short lane's choice for a board that the summary fits, White out of
+// check and no one-colour play; `stop` the summary's pinned and slow men.
+template <WhiteForm F>
+[[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, TMove& mv, const TMoveSummary& summary,
+                                                            uint64_t stop) {
     const uint8_t* a = b.m_aBoard;
     const uint32_t word = mv.AsU32();
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
     const uint8_t moving = a[from];
     const uint8_t captured = a[to];
-    if ((!kBare && (b.m_nColorPlay & 3)) || (word & (uint32_t(PROMO_KIND_MASK) << 16)) ||
-        b.m_chWhiteCheck >= 0 || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
-        !SummaryFits(*summary, b, WHITE) || (((summary->m_nPinned | summary->m_nSlowFrom) >> from) & 1))
+    if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
+        ((stop >> from) & 1))
         return MakeWhiteMoveInFull<F>(b, mv);
     if (moving == WK) {
         const int df = (to & 7) - (from & 7);
         if (df == 2 || df == -2) return MakeWhiteMoveInFull<F>(b, mv);
-        return PlayWhiteKingStep<F>(b, mv, word, summary);
+        return PlayWhiteKingStep<F>(b, mv, word, &summary);
     }
-    const int8_t check = CheckFromSummary(*summary, moving, to);
+    const int8_t check = CheckFromSummary(summary, moving, to);
     if (captured) return PlayWhiteManCapture<F>(b, mv, word, check);
     return PlayWhiteManMove<F, false>(b, mv, word, check);
+}
+
+// The short lane needs a summary that fits the board, White out of check and
+// no one-colour play.
+template <WhiteForm F> bool WhiteLaneOpen(const TChessboard& b, const TMoveSummary* summary) {
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    return summary && !(!kBare && (b.m_nColorPlay & 3)) && b.m_chWhiteCheck < 0 && SummaryFits(*summary, b, WHITE);
+}
+
+template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
+    if (!WhiteLaneOpen<F>(b, summary)) return MakeWhiteMoveInFull<F>(b, mv);
+    return MakeWhiteMoveOnSummary<F>(b, mv, *summary, summary->m_nPinned | summary->m_nSlowFrom);
 }
 
 } // namespace
@@ -374,6 +387,22 @@ uint8_t MakeWhiteMove(TChessboard& node, TMove& move, const TMoveSummary* summar
 }
 template uint8_t MakeWhiteMove<true>(TChessboard&, TMove&, const TMoveSummary*);
 template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&, const TMoveSummary*);
+
+int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary) {
+    constexpr WhiteForm F = WhiteForm::Replay;
+    // Each child starts as a copy of the node, so the node answers for all
+    // of them whether the lane is open.
+    const bool lane = WhiteLaneOpen<F>(node, summary);
+    const uint64_t stop = lane ? summary->m_nPinned | summary->m_nSlowFrom : 0;
+    TChessboard& child = *NextStackRecord(node);
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        child = node;
+        child.m_pPrev = &node;
+        made += (lane ? MakeWhiteMoveOnSummary<F>(child, moves[i], *summary, stop) : MakeWhiteMoveInFull<F>(child, moves[i])) != 0;
+    }
+    return made;
+}
 
 uint8_t MakeMoveWithRestrictions(TChessboard& node, TMove& move) {
     return MakeWhiteMoveInFull<WhiteForm::Restricted>(node, move);

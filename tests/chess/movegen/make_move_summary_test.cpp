@@ -48,7 +48,13 @@ std::string CompareForms(const TChessboard& board, const TMove& move, const TMov
     return "";
 }
 
-// Walks the tree to `depth` with the replay form, comparing every move.
+// The node's moves made by the counting entry of perft's last ply.
+int CountMade(TChessboard& node, TMove* list, int n, const TMoveSummary* summary) {
+    return node.WhiteToMove() ? CountMadeWhiteMoves(node, list, n, summary) : CountMadeBlackMoves(node, list, n, summary);
+}
+
+// Walks the tree to `depth` with the replay form, comparing every move, and
+// the counting entry with the moves made one by one without the summary.
 void WalkComparing(TChessboard& node, int depth, int& compared, std::string& first) {
     TMove list[248];
     const int n = GenerateMovesOfSideToMove(node, list);
@@ -56,6 +62,10 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
     SummarizeMoves(summary, node, node.WhiteToMove());
     TChessboard copy = node;
     copy.m_pPrev = &node;
+    int oneByOne = 0;
+    for (int i = 0; i < n; ++i) oneByOne += Make(copy, list[i], nullptr, false).result != 0;
+    if (CountMade(node, list, n, &summary) != oneByOne && first.empty())
+        first = "the counting entry differs from the moves made one by one";
     for (int i = 0; i < n; ++i) {
         const std::string difference = CompareForms(copy, list[i], &summary, false);
         ++compared;
@@ -118,6 +128,8 @@ TEST(MoveSummary, ASummaryOfAnotherPositionIsNotUsed) {
         EXPECT_EQ(CompareForms(played, Mv(c.from, c.to), &summary, false), "") << c.name;
         const Made m = Make(played, Mv(c.from, c.to), &summary, false);
         EXPECT_EQ(m.result, c.result) << c.name;
+        TMove move = Mv(c.from, c.to);
+        EXPECT_EQ(CountMade(played, &move, 1, &summary), c.result != 0 ? 1 : 0) << c.name;
         if (m.result > 0) EXPECT_EQ(white ? m.child.m_chBlackCheck : m.child.m_chWhiteCheck, c.check) << c.name;
     }
 
