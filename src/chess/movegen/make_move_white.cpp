@@ -270,11 +270,8 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard
 
 // A man's plain move or capture that the summary answers: the steps of
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state.
-// A king's step (King) keeps the one test of its square, on the summary's
-// occupied squares.
-template <WhiteForm F, bool Capture, bool King = false>
-[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
-                                                       const TMoveSummary* summary = nullptr) {
+template <WhiteForm F, bool Capture>
+[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
@@ -283,14 +280,7 @@ template <WhiteForm F, bool Capture, bool King = false>
     mv.score = 0;
     a[to] = moving;
     a[from] = 0;
-    if constexpr (King) {
-        const uint64_t occupied = (summary->m_nOccupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
-        if (IsSquareAttackedByBlack(b, occupied, to & 7, to >> 3)) return 0;
-        b.m_chWhiteKingFile = int8_t(to & 7);
-        b.m_chWhiteKingRank = int8_t(to >> 3);
-    } else {
-        MoveWhiteSlot(b, moving, from, to);
-    }
+    MoveWhiteSlot(b, moving, from, to);
     if (Capture && !RecordWhiteCapture<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
@@ -299,18 +289,42 @@ template <WhiteForm F, bool Capture, bool King = false>
 template <WhiteForm F> [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
     return PlayWhiteManMove<F, true>(b, mv, word, check);
 }
+
+// A king's move off every line from the black king (it uncovers no check):
+// the steps of MakeWhiteMoveInFull on the summary's occupied squares. A
+// castling from e1 takes them too when its rook's corner is off those lines
+// and the black king off the first rank, where the rook's check is the
+// summary's; any other castling goes the full way.
 template <WhiteForm F>
-[[gnu::noinline]] uint8_t PlayWhiteKingStep(TChessboard& b, TMove& mv, uint32_t word, const TMoveSummary* summary) {
-    if (b.m_aBoard[(word >> 8) & 0xFF]) return PlayWhiteManMove<F, true, true>(b, mv, word, -1, summary);
-    return PlayWhiteManMove<F, false, true>(b, mv, word, -1, summary);
+[[gnu::noinline]] uint8_t PlayWhiteKingMove(TChessboard& b, TMove& mv, uint32_t word, const TMoveSummary& summary) {
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
+    uint8_t* a = b.m_aBoard;
+    const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+    const int df = (to & 7) - (from & 7);
+    int8_t check = -1;
+    if (df == 2 || df == -2) {
+        const int corner = df > 0 ? 7 : 0, rookTo = df > 0 ? 5 : 3;
+        if (from != 4 || b.m_chBlackKingRank == 0 || ((summary.m_nSlowFrom >> corner) & 1))
+            return MakeWhiteMoveInFull<F>(b, mv);
+        check = CheckFromSummary(summary, WR, rookTo);
+    }
+    const uint8_t captured = a[to];
+    mv.score = 0;
+    a[to] = WK;
+    a[from] = 0;
+    uint64_t occupied = (summary.m_nOccupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
+    if (!MoveWhiteKing<F>(b, occupied, from, to)) return 0;
+    if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
+    StoreLastMove(b, word & 0xFFFFFF);
+    if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
+    return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
 
-// With a summary that fits the board, a man's plain move or capture, White
-// not in check, the man on no line the summary marks, takes the short lane,
-// and so does a king's step (not a castling); everything else the full way.
-// A king off every line from the other king uncovers no check.
 // The short lane's choice for a board that the summary fits, White out of
-// check and no one-colour play; `stop` the summary's pinned and slow men.
+// check and no one-colour play (`stop` the summary's pinned and slow men): a
+// man's plain move or capture, no promotion, no en passant, the man off
+// `stop`, takes the man's lane, a king's move off `stop` the king's;
+// everything else the full way.
 template <WhiteForm F>
 [[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, TMove& mv, const TMoveSummary& summary,
                                                             uint64_t stop) {
@@ -322,11 +336,7 @@ template <WhiteForm F>
     if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
         ((stop >> from) & 1))
         return MakeWhiteMoveInFull<F>(b, mv);
-    if (moving == WK) {
-        const int df = (to & 7) - (from & 7);
-        if (df == 2 || df == -2) return MakeWhiteMoveInFull<F>(b, mv);
-        return PlayWhiteKingStep<F>(b, mv, word, &summary);
-    }
+    if (moving == WK) return PlayWhiteKingMove<F>(b, mv, word, summary);
     const int8_t check = CheckFromSummary(summary, moving, to);
     if (captured) return PlayWhiteManCapture<F>(b, mv, word, check);
     return PlayWhiteManMove<F, false>(b, mv, word, check);

@@ -91,6 +91,36 @@ TEST(MoveSummary, SameChildrenAsTheFullTestsOverPublishedTrees) {
     }
 }
 
+// A castling made with the summary: the rook's check along a file, none, a
+// black king on the first rank (the rook checks along it once the king has
+// left e1), and a rook on a line from the black king; each as the full tests
+// answer it, check state included.
+TEST(MoveSummary, CastlingsAsTheFullTests) {
+    struct Case {
+        const char* fen;
+        const char* to;
+        int check; // the black king's state after the castling
+    };
+    const Case cases[] = {
+        {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "g1", 5},
+        {"3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", "c1", 3},
+        {"2k5/8/8/8/8/8/8/R3K3 w Q - 0 1", "c1", -1},
+        {"8/8/8/8/8/8/8/k3K2R w K - 0 1", "g1", 5},
+        {"7k/8/8/8/8/8/8/4K2R w K - 0 1", "g1", -1},
+        {"r3k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "c1", -1},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 11);
+        TMoveSummary summary;
+        SummarizeMoves(summary, root, true);
+        EXPECT_EQ(CompareForms(root, Mv("e1", c.to), &summary, false), "") << c.fen;
+        const Made m = Make(root, Mv("e1", c.to), &summary, false);
+        ASSERT_EQ(m.result, 1) << c.fen;
+        EXPECT_EQ(int(m.child.m_chBlackCheck), c.check) << c.fen;
+    }
+}
+
 // Each case: the position summarized, the position played on (one square or
 // one king field away), the move, and what the full tests answer there.
 struct StaleCase {
