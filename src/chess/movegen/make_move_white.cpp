@@ -269,14 +269,15 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteMoveInFull(TChessboard
 }
 
 // A man's plain move or capture that the summary answers: the steps of
-// MakeWhiteMoveInFull without its line tests, `check` the black king's state.
+// MakeWhiteMoveInFull without its line tests, `check` the black king's state,
+// `moving` and `captured` the codes on the move's squares.
 template <WhiteForm F, bool Capture>
-[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
+[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
+                                                       uint8_t moving, uint8_t captured) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
-    const uint8_t moving = a[from];
-    const uint8_t captured = Capture ? a[to] : 0;
+    if constexpr (!Capture) captured = 0;
     mv.score = 0;
     a[to] = moving;
     a[from] = 0;
@@ -286,8 +287,10 @@ template <WhiteForm F, bool Capture>
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
     return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
-template <WhiteForm F> [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
-    return PlayWhiteManMove<F, true>(b, mv, word, check);
+template <WhiteForm F>
+[[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
+                                              uint8_t captured) {
+    return PlayWhiteManMove<F, true>(b, mv, word, check, moving, captured);
 }
 
 // A king's move off every line from the black king (it uncovers no check):
@@ -324,11 +327,11 @@ template <WhiteForm F>
 // check and no one-colour play (`stop` the summary's pinned and slow men): a
 // man's plain move or capture, no promotion, no en passant, the man off
 // `stop`, takes the man's lane, a king's move off `stop` the king's;
-// everything else the full way.
+// everything else the full way. `a`: the board's squares or a copy of them
+// (the parent's, which its child was copied from just before).
 template <WhiteForm F>
-[[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, TMove& mv, const TMoveSummary& summary,
-                                                            uint64_t stop) {
-    const uint8_t* a = b.m_aBoard;
+[[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, const uint8_t* a, TMove& mv,
+                                                            const TMoveSummary& summary, uint64_t stop) {
     const uint32_t word = mv.AsU32();
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
     const uint8_t moving = a[from];
@@ -338,8 +341,8 @@ template <WhiteForm F>
         return MakeWhiteMoveInFull<F>(b, mv);
     if (moving == WK) return PlayWhiteKingMove<F>(b, mv, word, summary);
     const int8_t check = CheckFromSummary(summary, moving, to);
-    if (captured) return PlayWhiteManCapture<F>(b, mv, word, check);
-    return PlayWhiteManMove<F, false>(b, mv, word, check);
+    if (captured) return PlayWhiteManCapture<F>(b, mv, word, check, moving, captured);
+    return PlayWhiteManMove<F, false>(b, mv, word, check, moving, 0);
 }
 
 // The short lane needs a summary that fits the board, White out of check and
@@ -351,7 +354,7 @@ template <WhiteForm F> bool WhiteLaneOpen(const TChessboard& b, const TMoveSumma
 
 template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
     if (!WhiteLaneOpen<F>(b, summary)) return MakeWhiteMoveInFull<F>(b, mv);
-    return MakeWhiteMoveOnSummary<F>(b, mv, *summary, summary->m_nPinned | summary->m_nSlowFrom);
+    return MakeWhiteMoveOnSummary<F>(b, b.m_aBoard, mv, *summary, summary->m_nPinned | summary->m_nSlowFrom);
 }
 
 } // namespace
@@ -409,7 +412,9 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
     for (int i = 0; i < count; ++i) {
         child = node;
         child.m_pPrev = &node;
-        made += (lane ? MakeWhiteMoveOnSummary<F>(child, moves[i], *summary, stop) : MakeWhiteMoveInFull<F>(child, moves[i])) != 0;
+        // The lane reads the moving and taken men from the node, not from the copy just written.
+        made += (lane ? MakeWhiteMoveOnSummary<F>(child, node.m_aBoard, moves[i], *summary, stop)
+                      : MakeWhiteMoveInFull<F>(child, moves[i])) != 0;
     }
     return made;
 }
