@@ -405,16 +405,22 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
     constexpr WhiteForm F = WhiteForm::Replay;
     // Each child starts as a copy of the node, so the node answers for all
     // of them whether the lane is open.
-    const bool lane = WhiteLaneOpen<F>(node, summary);
-    const uint64_t stop = lane ? summary->m_nPinned | summary->m_nSlowFrom : 0;
     TChessboard& child = *NextStackRecord(node);
     int made = 0;
+    if (!WhiteLaneOpen<F>(node, summary)) {
+        for (int i = 0; i < count; ++i) {
+            child = node;
+            child.m_pPrev = &node;
+            made += MakeWhiteMoveInFull<F>(child, moves[i]) != 0;
+        }
+        return made;
+    }
+    const uint64_t stop = summary->m_nPinned | summary->m_nSlowFrom;
     for (int i = 0; i < count; ++i) {
         child = node;
         child.m_pPrev = &node;
         // The lane reads the moving and taken men from the node, not from the copy just written.
-        made += (lane ? MakeWhiteMoveOnSummary<F>(child, node.m_aBoard, moves[i], *summary, stop)
-                      : MakeWhiteMoveInFull<F>(child, moves[i])) != 0;
+        made += MakeWhiteMoveOnSummary<F>(child, node.m_aBoard, moves[i], *summary, stop) != 0;
     }
     return made;
 }
