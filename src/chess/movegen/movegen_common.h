@@ -125,12 +125,14 @@ inline uint8_t SliderRays(const TChessboard& b, uint64_t occupied, int square, T
 }
 
 // Rooks: north, south, east, west; bishops: north-east, north-west, south-east, south-west.
+// Out of line, one copy each, so that the generators that dispatch on the
+// piece stay small enough for their callers to inline.
 template <bool White, bool CapturesOnly>
-uint8_t RookRays(const TChessboard& b, uint64_t occupied, int square, TMove* list) {
+[[gnu::noinline]] uint8_t RookRays(const TChessboard& b, uint64_t occupied, int square, TMove* list) {
     return SliderRays<White, CapturesOnly, 3, 2, 1, 0>(b, occupied, square, list);
 }
 template <bool White, bool CapturesOnly>
-uint8_t BishopRays(const TChessboard& b, uint64_t occupied, int square, TMove* list) {
+[[gnu::noinline]] uint8_t BishopRays(const TChessboard& b, uint64_t occupied, int square, TMove* list) {
     return SliderRays<White, CapturesOnly, 7, 5, 6, 4>(b, occupied, square, list);
 }
 template <bool White, bool CapturesOnly> uint8_t RookRays(const TChessboard& b, int square, TMove* list) {
@@ -143,7 +145,7 @@ template <bool White, bool CapturesOnly> uint8_t BishopRays(const TChessboard& b
 // Pawn moves of one colour. NearKing leaves out, for a white pawn between the
 // black king and a white line piece, the moves that keep the line closed.
 template <bool White, bool CapturesOnly, bool NearKing>
-[[gnu::always_inline]] inline uint8_t PawnMoves(const TChessboard& b, int file, int rank, TMove* list) {
+uint8_t PawnMoves(const TChessboard& b, int file, int rank, TMove* list) {
     constexpr int kAhead = White ? 8 : -8;
     constexpr int kPromotionFromRank = White ? 6 : 1;
     constexpr int kDoubleStepRank = White ? 1 : 6;
