@@ -145,7 +145,7 @@ template <bool White, bool CapturesOnly> uint8_t BishopRays(const TChessboard& b
 // Pawn moves of one colour. NearKing leaves out, for a white pawn between the
 // black king and a white line piece, the moves that keep the line closed.
 template <bool White, bool CapturesOnly, bool NearKing>
-uint8_t PawnMoves(const TChessboard& b, int file, int rank, TMove* list) {
+[[gnu::always_inline]] inline uint8_t PawnMoves(const TChessboard& b, int file, int rank, TMove* list) {
     constexpr int kAhead = White ? 8 : -8;
     constexpr int kPromotionFromRank = White ? 6 : 1;
     constexpr int kDoubleStepRank = White ? 1 : 6;
