@@ -4,11 +4,13 @@
 // the squares from which each kind of man checks the other king. With it the
 // common move (a man's plain move or capture, no promotion, no en passant,
 // the mover not in check and on no such line) needs neither the line walk of
-// the own-king test nor the check-state derivation. A caller that makes many
-// moves from one position (perft) summarizes it once and hands the summary to
-// each move-maker call; the maker uses it only when its key, the position's
-// squares and king fields, matches the board it is given, so a stale summary
-// costs time, never a wrong answer.
+// the own-king test nor the check-state derivation, and White's king move
+// (a step, or a castling whose rook's corner is on no such line) only the
+// test of its square. A caller that makes many moves from one position
+// (perft) summarizes it once and hands the summary to each move-maker call,
+// or to the counting entry of the last ply; the maker uses it only when its
+// key, the position's squares and king fields, matches the board it is given,
+// so a stale summary costs time, never a wrong answer.
 #pragma once
 #include <cstdint>
 #include <cstring>
