@@ -78,12 +78,8 @@ template <bool WithKing> bool BlackShortRange(const TChessboard& b, int file, in
         if (file > 0 && Matches(a[square + 7], BP)) return true;
         if (file < 7 && Matches(a[square + 9], BP)) return true;
     }
-    if (b.m_aPieceCounts[CNT_BN]) {
-        const int8_t* jumps = KnightJumps(square);
-        for (int k = 0; k < 8; ++k)
-            if (a[square + jumps[k]] == BN) return true;
-    }
-    return false;
+    // The knights as bits: one read of the board in place of eight jumps.
+    return b.m_aPieceCounts[CNT_BN] && (kStepMasks.knight[square] & SquaresWithCode(a, BN)) != 0;
 }
 
 // The white king, a white bishop, rook or knight that a through-own-piece walk may pass.

@@ -37,6 +37,15 @@ inline int8_t MakeBlackMove(TChessboard& node, TMove& move, uint8_t bLegalityKno
     return MakeBlackMove<true>(node, move, bLegalityKnown);
 }
 
+// Makes each of the node's `count` moves on its next stack record, a fresh
+// copy of the node (its m_pPrev the node) each time, with the replay form and
+// the node's summary as MakeWhiteMove<false> / MakeBlackMove<false> take them,
+// and returns how many were made (Black's -1 counts as made): perft's last
+// ply, the summary's fit tested once for all the moves. The records are left
+// as the last move made them.
+int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary);
+int CountMadeBlackMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary);
+
 // The white move-maker of the mate-in-one tests: of the special heuristics it
 // applies only one-colour play, the separated black bishop's squares and the
 // single-queen blockade of the king; no heuristic changes and no register probe.

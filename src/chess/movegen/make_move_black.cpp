@@ -243,20 +243,18 @@ template <BlackForm F> [[gnu::noinline]] int8_t PlayBlackManCapture(TChessboard&
     return PlayBlackManMove<F, true>(b, mv, word, check);
 }
 
-// With a summary that fits the board, a man's plain move or capture, Black
-// not in check (or the legality vouched for), the man on no line the summary
-// marks, takes the short lane; everything else the full way.
+// The short lane's choice for a board that the summary fits, Black out of
+// check or the legality vouched for; `stop` the summary's slow men, and its
+// pinned ones unless the legality is vouched for.
 template <BlackForm F>
-int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMoveSummary* summary) {
-    if (!summary) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+[[gnu::always_inline]] inline int8_t MakeBlackMoveOnSummary(TChessboard& b, TMove& mv, bool legalityKnown,
+                                                           const TMoveSummary& summary, uint64_t stop) {
     const uint8_t* a = b.m_aBoard;
     const uint32_t word = mv.AsU32();
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
     const uint8_t moving = a[from];
     const uint8_t captured = a[to];
-    const uint64_t stop = summary->m_nSlowFrom | (legalityKnown ? 0 : summary->m_nPinned);
-    if (from == to || moving == BK || (word & (uint32_t(PROMO_KIND_MASK) << 16)) ||
-        (!legalityKnown && b.m_chBlackCheck >= 0) || !SummaryFits(*summary, b, BLACK) || ((stop >> from) & 1))
+    if (from == to || moving == BK || (word & (uint32_t(PROMO_KIND_MASK) << 16)) || ((stop >> from) & 1))
         return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
     if ((moving & KIND_MASK) == PAWN) {
         const bool straight = ((from ^ to) & 7) == 0;
@@ -265,9 +263,27 @@ int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMove
             return 0;
         if (!captured && !straight) return MakeBlackOtherMove<F>(b, mv, legalityKnown);
     }
-    const int8_t check = CheckFromSummary(*summary, moving, to);
+    const int8_t check = CheckFromSummary(summary, moving, to);
     if (captured) return PlayBlackManCapture<F>(b, mv, word, check);
     return PlayBlackManMove<F, false>(b, mv, word, check);
+}
+
+// The short lane needs a summary that fits the board and Black out of check
+// (or the legality vouched for).
+inline bool BlackLaneOpen(const TChessboard& b, bool legalityKnown, const TMoveSummary* summary) {
+    return summary && (legalityKnown || b.m_chBlackCheck < 0) && SummaryFits(*summary, b, BLACK);
+}
+inline uint64_t BlackLaneStop(const TMoveSummary& summary, bool legalityKnown) {
+    return summary.m_nSlowFrom | (legalityKnown ? 0 : summary.m_nPinned);
+}
+
+// With a summary that fits the board, a man's plain move or capture, Black
+// not in check (or the legality vouched for), the man on no line the summary
+// marks, takes the short lane; everything else the full way.
+template <BlackForm F>
+int8_t MakeBlackMoveT(TChessboard& b, TMove& mv, bool legalityKnown, const TMoveSummary* summary) {
+    if (!BlackLaneOpen(b, legalityKnown, summary)) return MakeBlackMoveInFull<F>(b, mv, legalityKnown);
+    return MakeBlackMoveOnSummary<F>(b, mv, legalityKnown, *summary, BlackLaneStop(*summary, legalityKnown));
 }
 
 } // namespace
@@ -289,3 +305,20 @@ uint8_t MakeWindowBlackMove(TChessboard& node, TMove& move) {
 }
 template int8_t MakeBlackMove<true>(TChessboard&, TMove&, uint8_t, const TMoveSummary*);
 template int8_t MakeBlackMove<false>(TChessboard&, TMove&, uint8_t, const TMoveSummary*);
+
+int CountMadeBlackMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary) {
+    constexpr BlackForm F = BlackForm::Replay;
+    // Each child starts as a copy of the node, so the node answers for all
+    // of them whether the lane is open.
+    const bool lane = BlackLaneOpen(node, false, summary);
+    const uint64_t stop = lane ? BlackLaneStop(*summary, false) : 0;
+    TChessboard& child = *NextStackRecord(node);
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        child = node;
+        child.m_pPrev = &node;
+        made += (lane ? MakeBlackMoveOnSummary<F>(child, moves[i], false, *summary, stop)
+                      : MakeBlackMoveInFull<F>(child, moves[i], false)) != 0;
+    }
+    return made;
+}

@@ -4,11 +4,13 @@
 // the squares from which each kind of man checks the other king. With it the
 // common move (a man's plain move or capture, no promotion, no en passant,
 // the mover not in check and on no such line) needs neither the line walk of
-// the own-king test nor the check-state derivation. A caller that makes many
-// moves from one position (perft) summarizes it once and hands the summary to
-// each move-maker call; the maker uses it only when its key, the position's
-// squares and king fields, matches the board it is given, so a stale summary
-// costs time, never a wrong answer.
+// the own-king test nor the check-state derivation, and White's king move
+// (a step, or a castling whose rook's corner is on no such line) only the
+// test of its square. A caller that makes many moves from one position
+// (perft) summarizes it once and hands the summary to each move-maker call,
+// or to the counting entry of the last ply; the maker uses it only when its
+// key, the position's squares and king fields, matches the board it is given,
+// so a stale summary costs time, never a wrong answer.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -25,6 +27,7 @@ struct alignas(16) TMoveSummary {
     uint64_t m_nPinned;     // the mover's men whose leaving may expose their king (a superset)
     uint64_t m_nSlowFrom;   // the first man of each line from the other king, and more whose move may uncover a check
     uint64_t m_aChecks[6];  // by kind (kSummaryCheckIndex): the squares from which a man of it checks the other king
+    uint64_t m_nOccupied;   // the occupied squares
 };
 
 // Summarizes the node's position for the moves of the side `white`.

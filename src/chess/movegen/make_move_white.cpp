@@ -307,14 +307,15 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
 }
 
 // A man's plain move or capture that the summary answers: the steps of
-// MakeWhiteMoveInFull without its line tests, `check` the black king's state.
+// MakeWhiteMoveInFull without its line tests, `check` the black king's state,
+// `moving` and `captured` the codes on the move's squares.
 template <WhiteForm F, bool Capture>
-[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
+[[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
+                                                       uint8_t moving, uint8_t captured) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     uint8_t* a = b.m_aBoard;
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
-    const uint8_t moving = a[from];
-    const uint8_t captured = Capture ? a[to] : 0;
+    if constexpr (!Capture) captured = 0;
     mv.score = 0;
     a[to] = moving;
     a[from] = 0;
@@ -324,28 +325,74 @@ template <WhiteForm F, bool Capture>
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
     return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
-template <WhiteForm F> [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check) {
-    return PlayWhiteManMove<F, true>(b, mv, word, check);
+template <WhiteForm F>
+[[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
+                                              uint8_t captured) {
+    return PlayWhiteManMove<F, true>(b, mv, word, check, moving, captured);
 }
 
-// With a summary that fits the board, a man's plain move or capture, White
-// not in check, the man on no line the summary marks, takes the short lane;
-// everything else the full way.
-template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
-    constexpr bool kBare = F == WhiteForm::BareBoard;
-    if (!summary) return MakeWhiteMoveInFull<F>(b, mv);
-    const uint8_t* a = b.m_aBoard;
+// A king's move off every line from the black king (it uncovers no check):
+// the steps of MakeWhiteMoveInFull on the summary's occupied squares. A
+// castling from e1 takes them too when its rook's corner is off those lines
+// and the black king off the first rank, where the rook's check is the
+// summary's; any other castling goes the full way.
+template <WhiteForm F>
+[[gnu::noinline]] uint8_t PlayWhiteKingMove(TChessboard& b, TMove& mv, uint32_t word, const TMoveSummary& summary) {
+    constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
+    uint8_t* a = b.m_aBoard;
+    const int from = word & 0xFF, to = (word >> 8) & 0xFF;
+    const int df = (to & 7) - (from & 7);
+    int8_t check = -1;
+    if (df == 2 || df == -2) {
+        const int corner = df > 0 ? 7 : 0, rookTo = df > 0 ? 5 : 3;
+        if (from != 4 || b.m_chBlackKingRank == 0 || ((summary.m_nSlowFrom >> corner) & 1))
+            return MakeWhiteMoveInFull<F>(b, mv);
+        check = CheckFromSummary(summary, WR, rookTo);
+    }
+    const uint8_t captured = a[to];
+    mv.score = 0;
+    a[to] = WK;
+    a[from] = 0;
+    uint64_t occupied = (summary.m_nOccupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
+    if (!MoveWhiteKing<F>(b, occupied, from, to)) return 0;
+    if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
+    StoreLastMove(b, word & 0xFFFFFF);
+    if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
+    return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
+}
+
+// The short lane's choice for a board that the summary fits, White out of
+// check and no one-colour play (`stop` the summary's pinned and slow men): a
+// man's plain move or capture, no promotion, no en passant, the man off
+// `stop`, takes the man's lane, a king's move off `stop` the king's;
+// everything else the full way. `a`: the board's squares or a copy of them
+// (the parent's, which its child was copied from just before).
+template <WhiteForm F>
+[[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, const uint8_t* a, TMove& mv,
+                                                            const TMoveSummary& summary, uint64_t stop) {
     const uint32_t word = mv.AsU32();
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
     const uint8_t moving = a[from];
     const uint8_t captured = a[to];
-    if ((!kBare && (b.m_nColorPlay & 3)) || moving == WK || (word & (uint32_t(PROMO_KIND_MASK) << 16)) ||
-        b.m_chWhiteCheck >= 0 || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
-        !SummaryFits(*summary, b, WHITE) || (((summary->m_nPinned | summary->m_nSlowFrom) >> from) & 1))
+    if ((word & (uint32_t(PROMO_KIND_MASK) << 16)) || (moving == WP && !captured && ((from ^ to) & 7) != 0) ||
+        ((stop >> from) & 1))
         return MakeWhiteMoveInFull<F>(b, mv);
-    const int8_t check = CheckFromSummary(*summary, moving, to);
-    if (captured) return PlayWhiteManCapture<F>(b, mv, word, check);
-    return PlayWhiteManMove<F, false>(b, mv, word, check);
+    if (moving == WK) return PlayWhiteKingMove<F>(b, mv, word, summary);
+    const int8_t check = CheckFromSummary(summary, moving, to);
+    if (captured) return PlayWhiteManCapture<F>(b, mv, word, check, moving, captured);
+    return PlayWhiteManMove<F, false>(b, mv, word, check, moving, 0);
+}
+
+// The short lane needs a summary that fits the board, White out of check and
+// no one-colour play.
+template <WhiteForm F> bool WhiteLaneOpen(const TChessboard& b, const TMoveSummary* summary) {
+    constexpr bool kBare = F == WhiteForm::BareBoard;
+    return summary && !(!kBare && (b.m_nColorPlay & 3)) && b.m_chWhiteCheck < 0 && SummaryFits(*summary, b, WHITE);
+}
+
+template <WhiteForm F> uint8_t MakeWhiteMoveT(TChessboard& b, TMove& mv, const TMoveSummary* summary) {
+    if (!WhiteLaneOpen<F>(b, summary)) return MakeWhiteMoveInFull<F>(b, mv);
+    return MakeWhiteMoveOnSummary<F>(b, b.m_aBoard, mv, *summary, summary->m_nPinned | summary->m_nSlowFrom);
 }
 
 } // namespace
@@ -391,6 +438,30 @@ uint8_t MakeWhiteMove(TChessboard& node, TMove& move, const TMoveSummary* summar
 }
 template uint8_t MakeWhiteMove<true>(TChessboard&, TMove&, const TMoveSummary*);
 template uint8_t MakeWhiteMove<false>(TChessboard&, TMove&, const TMoveSummary*);
+
+int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveSummary* summary) {
+    constexpr WhiteForm F = WhiteForm::Replay;
+    // Each child starts as a copy of the node, so the node answers for all
+    // of them whether the lane is open.
+    TChessboard& child = *NextStackRecord(node);
+    int made = 0;
+    if (!WhiteLaneOpen<F>(node, summary)) {
+        for (int i = 0; i < count; ++i) {
+            child = node;
+            child.m_pPrev = &node;
+            made += MakeWhiteMoveInFull<F>(child, moves[i]) != 0;
+        }
+        return made;
+    }
+    const uint64_t stop = summary->m_nPinned | summary->m_nSlowFrom;
+    for (int i = 0; i < count; ++i) {
+        child = node;
+        child.m_pPrev = &node;
+        // The lane reads the moving and taken men from the node, not from the copy just written.
+        made += MakeWhiteMoveOnSummary<F>(child, node.m_aBoard, moves[i], *summary, stop) != 0;
+    }
+    return made;
+}
 
 uint8_t MakeMoveWithRestrictions(TChessboard& node, TMove& move) {
     return MakeWhiteMoveInFull<WhiteForm::Restricted>(node, move);

@@ -33,7 +33,8 @@ uint8_t GenerateBlackPieceMoves(const TChessboard& b, int square, TMove* list) {
 
 uint8_t GenerateAllBlackMoves(const TChessboard& b, TMove* list) {
     if (b.m_chBlackCheck != -1) return GenerateBlackEvasions(b, list);
-    uint8_t n = 0;
-    ForEachSquareOfColour(b, BLACK, [&](int s) { n = uint8_t(n + GenerateBlackPieceMoves(b, s, list + n)); });
-    return n;
+    return AllPieceMoves<false>(b, list, [](const TChessboard& node, int s, uint64_t occupied, TMove* at) {
+        return PieceMoves<false, false>(node, s, at, BlackKingMoves, GenerateBlackPawnMoves,
+                                        [occupied] { return occupied; });
+    });
 }

@@ -2,7 +2,10 @@
 // one template per piece kind over the colour and the capture-only switch.
 // Only the generator sources include this header.
 #pragma once
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "chess/board/attacks.h"
 #include "chess/board/board.h"
@@ -11,10 +14,11 @@
 namespace movegen_detail {
 
 // Writes bytes 0-2 of a record; byte 3 belongs to the caller (ordering scores).
+// The squares go in one two-byte store.
 inline void Put(TMove* list, uint8_t& n, int from, int to, uint8_t promo = PROMO_NONE) {
     TMove& m = list[n++];
-    m.from = uint8_t(from);
-    m.to = uint8_t(to);
+    const uint16_t squares = uint16_t(from | (to << 8));
+    std::memcpy(&m.from, &squares, 2);
     m.promo = promo;
 }
 
@@ -37,71 +41,111 @@ template <bool White, bool CapturesOnly> inline bool TargetOk(uint8_t code) {
         return (code & kOwn<White>) == 0;
 }
 
+// The squares of a step pattern that stay on the board, in the pattern's order.
+struct TStepTargets {
+    uint8_t count;
+    uint8_t to[8];
+};
+template <class Steps> constexpr std::array<TStepTargets, 64> BuildStepTargets(const Steps& steps) {
+    std::array<TStepTargets, 64> t{};
+    for (int s = 0; s < 64; ++s)
+        for (const auto& d : steps) {
+            const int f = (s & 7) + d[0], r = (s >> 3) + d[1];
+            if (unsigned(f) > 7 || unsigned(r) > 7) continue;
+            t[s].to[t[s].count++] = uint8_t(r * 8 + f);
+        }
+    return t;
+}
 // King steps: south, south-west, south-east, north, north-west, north-east, west, east.
+inline constexpr int kKingStepOrder[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
+// Knight jumps in the order -17, +15, -10, +6, -15, +17, -6, +10.
+inline constexpr int kKnightJumpOrder[8][2] = {{-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+inline constexpr std::array<TStepTargets, 64> kKingTargets = BuildStepTargets(kKingStepOrder);
+inline constexpr std::array<TStepTargets, 64> kKnightTargets = BuildStepTargets(kKnightJumpOrder);
+
+// The targets of a step pattern that TargetOk lets through.
+template <bool White, bool CapturesOnly>
+inline uint8_t StepMoves(const TChessboard& b, int from, const TStepTargets& targets, TMove* list) {
+    uint8_t n = 0;
+    for (int k = 0; k < targets.count; ++k) {
+        const int to = targets.to[k];
+        if (TargetOk<White, CapturesOnly>(b.m_aBoard[to])) Put(list, n, from, to);
+    }
+    return n;
+}
+
 template <bool White, bool CapturesOnly>
 uint8_t KingSteps(const TChessboard& b, int file, int rank, TMove* list) {
-    constexpr int kSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
     const int from = rank * 8 + file;
-    uint8_t n = 0;
-    for (const auto& d : kSteps) {
-        const int f = file + d[0], r = rank + d[1];
-        if (unsigned(f) > 7 || unsigned(r) > 7) continue;
-        if (TargetOk<White, CapturesOnly>(b.m_aBoard[r * 8 + f])) Put(list, n, from, r * 8 + f);
-    }
-    return n;
+    return StepMoves<White, CapturesOnly>(b, from, kKingTargets[from], list);
 }
 
-// Knight jumps in the order -17, +15, -10, +6, -15, +17, -6, +10.
 template <bool White, bool CapturesOnly>
 uint8_t KnightJumps(const TChessboard& b, int file, int rank, TMove* list) {
-    constexpr int kJumps[8][2] = {{-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
     const int from = rank * 8 + file;
-    uint8_t n = 0;
-    for (const auto& d : kJumps) {
-        const int f = file + d[0], r = rank + d[1];
-        if (unsigned(f) > 7 || unsigned(r) > 7) continue;
-        if (TargetOk<White, CapturesOnly>(b.m_aBoard[r * 8 + f])) Put(list, n, from, r * 8 + f);
-    }
-    return n;
+    return StepMoves<White, CapturesOnly>(b, from, kKnightTargets[from], list);
 }
 
-// Slider rays: empty squares are written (not capture-only), the first
-// occupied square ends the ray and is written when it holds an enemy piece.
-// The rays are line-table directions, walked in the order given.
-template <bool White, bool CapturesOnly>
-uint8_t SliderRays(const TChessboard& b, int square, const int (&rays)[4], TMove* list) {
-    const board_geometry::TLineTables& t = board_geometry::kLineTables;
-    const uint8_t* a = b.m_aBoard;
-    uint8_t n = 0;
-    for (int d : rays) {
-        const int step = t.step[d];
-        for (int s = square, left = t.length[square][d]; left > 0; --left) {
-            s += step;
-            if (a[s] == 0) {
-                if constexpr (!CapturesOnly) Put(list, n, square, s);
-                continue;
+// One slider ray (a line-table direction): the empty squares from the piece
+// outwards (not capture-only), then the first occupied square when it holds
+// an enemy piece. Read from the occupied squares; odd directions step to
+// higher squares, so their nearest square is the lowest bit.
+template <bool White, bool CapturesOnly, int D>
+[[gnu::always_inline]] inline void SliderRay(const uint8_t* a, uint64_t occupied, int square, TMove* list, uint8_t& n) {
+    const uint64_t ray = board_geometry::kRayMasks.ray[square][D];
+    const uint64_t blockers = ray & occupied;
+    uint64_t empty = ray;
+    int first = -1;
+    if (blockers) {
+        first = (D & 1) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        empty &= ~board_geometry::kRayMasks.ray[first][D] & ~(uint64_t(1) << first);
+    }
+    if constexpr (!CapturesOnly) {
+        if constexpr (D & 1) {
+            for (; empty; empty &= empty - 1) Put(list, n, square, std::countr_zero(empty));
+        } else {
+            while (empty) {
+                const int s = 63 - std::countl_zero(empty);
+                Put(list, n, square, s);
+                empty ^= uint64_t(1) << s;
             }
-            if (a[s] & kEnemy<White>) Put(list, n, square, s);
-            break;
         }
     }
+    if (first >= 0 && (a[first] & kEnemy<White>)) Put(list, n, square, first);
+}
+
+// Slider rays in the order given (line-table directions): empty squares are
+// written (not capture-only), the first occupied square ends the ray and is
+// written when it holds an enemy piece. `occupied`: the board's occupied squares.
+template <bool White, bool CapturesOnly, int... D>
+inline uint8_t SliderRays(const TChessboard& b, uint64_t occupied, int square, TMove* list) {
+    uint8_t n = 0;
+    (SliderRay<White, CapturesOnly, D>(b.m_aBoard, occupied, square, list, n), ...);
     return n;
 }
 
-inline constexpr int kRookRays[4] = {3, 2, 1, 0};   // north, south, east, west
-inline constexpr int kBishopRays[4] = {7, 5, 6, 4}; // NE, NW, SE, SW
-
+// Rooks: north, south, east, west; bishops: north-east, north-west, south-east, south-west.
+// Out of line, one copy each, so that the generators that dispatch on the
+// piece stay small enough for their callers to inline.
+template <bool White, bool CapturesOnly>
+[[gnu::noinline]] uint8_t RookRays(const TChessboard& b, uint64_t occupied, int square, TMove* list) {
+    return SliderRays<White, CapturesOnly, 3, 2, 1, 0>(b, occupied, square, list);
+}
+template <bool White, bool CapturesOnly>
+[[gnu::noinline]] uint8_t BishopRays(const TChessboard& b, uint64_t occupied, int square, TMove* list) {
+    return SliderRays<White, CapturesOnly, 7, 5, 6, 4>(b, occupied, square, list);
+}
 template <bool White, bool CapturesOnly> uint8_t RookRays(const TChessboard& b, int square, TMove* list) {
-    return SliderRays<White, CapturesOnly>(b, square, kRookRays, list);
+    return RookRays<White, CapturesOnly>(b, board_geometry::OccupiedSquares(b.m_aBoard), square, list);
 }
 template <bool White, bool CapturesOnly> uint8_t BishopRays(const TChessboard& b, int square, TMove* list) {
-    return SliderRays<White, CapturesOnly>(b, square, kBishopRays, list);
+    return BishopRays<White, CapturesOnly>(b, board_geometry::OccupiedSquares(b.m_aBoard), square, list);
 }
 
 // Pawn moves of one colour. NearKing leaves out, for a white pawn between the
 // black king and a white line piece, the moves that keep the line closed.
 template <bool White, bool CapturesOnly, bool NearKing>
-uint8_t PawnMoves(const TChessboard& b, int file, int rank, TMove* list) {
+[[gnu::always_inline]] inline uint8_t PawnMoves(const TChessboard& b, int file, int rank, TMove* list) {
     constexpr int kAhead = White ? 8 : -8;
     constexpr int kPromotionFromRank = White ? 6 : 1;
     constexpr int kDoubleStepRank = White ? 1 : 6;
@@ -154,8 +198,9 @@ uint8_t PawnMoves(const TChessboard& b, int file, int rank, TMove* list) {
 
 // The moves of the piece on the square by its exact code of colour `White`;
 // the king and pawn routines come from the caller (castling, in-check forms).
-template <bool White, bool CapturesOnly, class KingFn, class PawnFn>
-inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn king, PawnFn pawn) {
+// `occupied()` gives the board's occupied squares, asked for line pieces only.
+template <bool White, bool CapturesOnly, class KingFn, class PawnFn, class Occupied>
+inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn king, PawnFn pawn, Occupied occupied) {
     const int file = square & 7, rank = square >> 3;
     switch (b.m_aBoard[square]) {
     case kOwn<White> | KING:
@@ -163,18 +208,33 @@ inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn 
     case kOwn<White> | PAWN:
         return pawn(b, file, rank, list);
     case kOwn<White> | BISHOP:
-        return BishopRays<White, CapturesOnly>(b, square, list);
+        return BishopRays<White, CapturesOnly>(b, occupied(), square, list);
     case kOwn<White> | ROOK:
-        return RookRays<White, CapturesOnly>(b, square, list);
+        return RookRays<White, CapturesOnly>(b, occupied(), square, list);
     case kOwn<White> | QUEEN: {
-        uint8_t n = RookRays<White, CapturesOnly>(b, square, list);
-        return uint8_t(n + BishopRays<White, CapturesOnly>(b, square, list + n));
+        const uint64_t bits = occupied();
+        uint8_t n = RookRays<White, CapturesOnly>(b, bits, square, list);
+        return uint8_t(n + BishopRays<White, CapturesOnly>(b, bits, square, list + n));
     }
     case kOwn<White> | KNIGHT:
         return KnightJumps<White, CapturesOnly>(b, file, rank, list);
     default:
         return 0;
     }
+}
+template <bool White, bool CapturesOnly, class KingFn, class PawnFn>
+inline uint8_t PieceMoves(const TChessboard& b, int square, TMove* list, KingFn king, PawnFn pawn) {
+    return PieceMoves<White, CapturesOnly>(b, square, list, king, pawn,
+                                           [&b] { return board_geometry::OccupiedSquares(b.m_aBoard); });
+}
+
+// Every move of the pieces of colour `White` from a1 to h8, each piece's by
+// `piece` (board, square, occupied squares, list).
+template <bool White, class PieceFn> inline uint8_t AllPieceMoves(const TChessboard& b, TMove* list, PieceFn piece) {
+    const uint64_t occupied = board_geometry::OccupiedSquares(b.m_aBoard);
+    uint8_t n = 0;
+    ForEachSquareOfColour(b, kOwn<White>, [&](int s) { n = uint8_t(n + piece(b, s, occupied, list + n)); });
+    return n;
 }
 
 // Appends the castlings of the side whose king stands on its home square:

@@ -61,9 +61,11 @@ uint8_t GenerateWhitePieceMoves(const TChessboard& b, int square, TMove* list) {
 
 uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
     if (b.m_chWhiteCheck != -1) return GenerateWhiteEvasions(b, list);
-    uint8_t n = 0;
-    ForEachSquareOfColour(b, WHITE, [&](int s) { n = uint8_t(n + GenerateWhitePieceMoves(b, s, list + n)); });
-    return n;
+    // Not in check: the pawns take their plain form at once.
+    return AllPieceMoves<true>(b, list, [](const TChessboard& node, int s, uint64_t occupied, TMove* at) {
+        return PieceMoves<true, false>(node, s, at, WhiteKingMoves, PawnMoves<true, false, false>,
+                                       [occupied] { return occupied; });
+    });
 }
 
 uint8_t GenerateCapturesOfPiece(const TChessboard& b, int square, TMove* list) {

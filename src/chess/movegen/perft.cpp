@@ -20,13 +20,15 @@ uint64_t Perft(TChessboard& node, int depth, TPerftLastPly lastPly) {
     const bool inCheck = (white ? node.m_chWhiteCheck : node.m_chBlackCheck) >= 0;
     if (!inCheck) SummarizeMoves(summary, node, white);
     const TMoveSummary* s = inCheck ? nullptr : &summary;
+    if (depth == 1)
+        return uint64_t(white ? CountMadeWhiteMoves(node, list, n, s) : CountMadeBlackMoves(node, list, n, s));
     // Every child is built on the same record: the node's next one.
     TChessboard& child = *NextStackRecord(node);
     for (int i = 0; i < n; ++i) {
         child = node;
         child.m_pPrev = &node;
         const int made = white ? MakeWhiteMove<false>(child, list[i], s) : MakeBlackMove<false>(child, list[i], 0, s);
-        if (made) leaves += depth == 1 ? 1 : Perft(child, depth - 1, lastPly);
+        if (made) leaves += Perft(child, depth - 1, lastPly);
     }
     return leaves;
 }

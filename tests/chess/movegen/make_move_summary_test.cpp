@@ -48,7 +48,13 @@ std::string CompareForms(const TChessboard& board, const TMove& move, const TMov
     return "";
 }
 
-// Walks the tree to `depth` with the replay form, comparing every move.
+// The node's moves made by the counting entry of perft's last ply.
+int CountMade(TChessboard& node, TMove* list, int n, const TMoveSummary* summary) {
+    return node.WhiteToMove() ? CountMadeWhiteMoves(node, list, n, summary) : CountMadeBlackMoves(node, list, n, summary);
+}
+
+// Walks the tree to `depth` with the replay form, comparing every move, and
+// the counting entry with the moves made one by one without the summary.
 void WalkComparing(TChessboard& node, int depth, int& compared, std::string& first) {
     TMove list[248];
     const int n = GenerateMovesOfSideToMove(node, list);
@@ -56,6 +62,10 @@ void WalkComparing(TChessboard& node, int depth, int& compared, std::string& fir
     SummarizeMoves(summary, node, node.WhiteToMove());
     TChessboard copy = node;
     copy.m_pPrev = &node;
+    int oneByOne = 0;
+    for (int i = 0; i < n; ++i) oneByOne += Make(copy, list[i], nullptr, false).result != 0;
+    if (CountMade(node, list, n, &summary) != oneByOne && first.empty())
+        first = "the counting entry differs from the moves made one by one";
     for (int i = 0; i < n; ++i) {
         const std::string difference = CompareForms(copy, list[i], &summary, false);
         ++compared;
@@ -78,6 +88,36 @@ TEST(MoveSummary, SameChildrenAsTheFullTestsOverPublishedTrees) {
         WalkComparing(root, 3, compared, first);
         EXPECT_EQ(first, "") << p.name;
         EXPECT_GT(compared, 1000) << p.name;
+    }
+}
+
+// A castling made with the summary: the rook's check along a file, none, a
+// black king on the first rank (the rook checks along it once the king has
+// left e1), and a rook on a line from the black king; each as the full tests
+// answer it, check state included.
+TEST(MoveSummary, CastlingsAsTheFullTests) {
+    struct Case {
+        const char* fen;
+        const char* to;
+        int check; // the black king's state after the castling
+    };
+    const Case cases[] = {
+        {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "g1", 5},
+        {"3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", "c1", 3},
+        {"2k5/8/8/8/8/8/8/R3K3 w Q - 0 1", "c1", -1},
+        {"8/8/8/8/8/8/8/k3K2R w K - 0 1", "g1", 5},
+        {"7k/8/8/8/8/8/8/4K2R w K - 0 1", "g1", -1},
+        {"r3k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "c1", -1},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 11);
+        TMoveSummary summary;
+        SummarizeMoves(summary, root, true);
+        EXPECT_EQ(CompareForms(root, Mv("e1", c.to), &summary, false), "") << c.fen;
+        const Made m = Make(root, Mv("e1", c.to), &summary, false);
+        ASSERT_EQ(m.result, 1) << c.fen;
+        EXPECT_EQ(int(m.child.m_chBlackCheck), c.check) << c.fen;
     }
 }
 
@@ -118,6 +158,8 @@ TEST(MoveSummary, ASummaryOfAnotherPositionIsNotUsed) {
         EXPECT_EQ(CompareForms(played, Mv(c.from, c.to), &summary, false), "") << c.name;
         const Made m = Make(played, Mv(c.from, c.to), &summary, false);
         EXPECT_EQ(m.result, c.result) << c.name;
+        TMove move = Mv(c.from, c.to);
+        EXPECT_EQ(CountMade(played, &move, 1, &summary), c.result != 0 ? 1 : 0) << c.name;
         if (m.result > 0) EXPECT_EQ(white ? m.child.m_chBlackCheck : m.child.m_chWhiteCheck, c.check) << c.name;
     }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/movegen_reference.h"
+#include "support/reference_attacks.h"
 
 namespace chess_movegen_movegen_order_test {
 
@@ -135,6 +137,111 @@ TEST(MovegenOrder, NoCastlingAfterTheKingWentAndCameBack) {
     TChessboard& rook =
         PlayByHand(PlayByHand(PlayByHand(PlayByHand(root, "h1-h2"), "a7-a6"), "h2-h1"), "a6-a5");
     EXPECT_EQ(White(rook, "e1").back(), "e1c1");
+}
+
+// The moves of a king, knight, bishop, rook or queen of colour `white` walked
+// square by square in the generators' order (king steps S, SW, SE, N, NW, NE,
+// W, E; knight jumps -17, +15, -10, +6, -15, +17, -6, +10; rays N, S, E, W,
+// then NE, NW, SE, SW), without castling: the form the bit forms replaced.
+Names WalkedMoves(const uint8_t* a, int square, bool white, bool capturesOnly) {
+    static constexpr int kKing[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
+    static constexpr int kKnight[8][2] = {{-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+    static constexpr int kRays[8][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    const uint8_t own = white ? WHITE : BLACK, enemy = white ? BLACK : WHITE;
+    const uint8_t kind = a[square] & KIND_MASK;
+    Names names;
+    auto put = [&](int to) {
+        TMove m{};
+        m.from = uint8_t(square);
+        m.to = uint8_t(to);
+        names.push_back(MoveName(m));
+    };
+    auto steps = [&](const int (&d)[8][2]) {
+        for (const auto& s : d) {
+            const int f = (square & 7) + s[0], r = (square >> 3) + s[1];
+            if (unsigned(f) > 7 || unsigned(r) > 7) continue;
+            const uint8_t c = a[r * 8 + f];
+            if (capturesOnly ? (c & enemy) != 0 : (c & own) == 0) put(r * 8 + f);
+        }
+    };
+    auto rays = [&](int first, int last) {
+        for (int k = first; k < last; ++k)
+            for (int f = (square & 7) + kRays[k][0], r = (square >> 3) + kRays[k][1]; unsigned(f) < 8 && unsigned(r) < 8;
+                 f += kRays[k][0], r += kRays[k][1]) {
+                const uint8_t c = a[r * 8 + f];
+                if (!c) {
+                    if (!capturesOnly) put(r * 8 + f);
+                    continue;
+                }
+                if (c & enemy) put(r * 8 + f);
+                break;
+            }
+    };
+    if (kind == KING) steps(kKing);
+    else if (kind == KNIGHT) steps(kKnight);
+    else if (kind == QUEEN) rays(0, 8);
+    else if (kind == ROOK) rays(0, 4);
+    else if (kind == BISHOP) rays(4, 8);
+    return names;
+}
+
+// The per-piece generators, their capture twins and the whole-side lists give
+// the walked moves in the walked order on random positions (kings off their
+// home squares, so no castling; pawns are compared as the whole lists hold
+// them, from the per-pawn routines).
+TEST(MovegenOrder, PieceMovesMatchASquareBySquareWalkOnRandomPositions) {
+    std::mt19937 rng(81);
+    int compared = 0;
+    for (int n = 0; n < 300; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, 1 + (n * 7) % 15);
+        if (squares[4] == WK || squares[60] == BK) continue;
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        b.m_nPlies = b.m_nRootPlies = 9;
+        TMove list[256];
+        Names whole;
+        for (int s = 0; s < 64; ++s) {
+            const uint8_t c = squares[s];
+            if (!IsWhitePiece(c)) continue;
+            const Names piece = MoveNames(list, GenerateWhitePieceMoves(b, s, list));
+            if ((c & KIND_MASK) == PAWN) {
+                whole.insert(whole.end(), piece.begin(), piece.end());
+                continue;
+            }
+            ASSERT_EQ(piece, WalkedMoves(squares, s, true, false)) << n << " " << s;
+            ASSERT_EQ(MoveNames(list, GenerateCapturesOfPiece(b, s, list)), WalkedMoves(squares, s, true, true))
+                << n << " " << s;
+            whole.insert(whole.end(), piece.begin(), piece.end());
+            ++compared;
+        }
+        if (b.m_chWhiteCheck < 0) ASSERT_EQ(MoveNames(list, GenerateAllWhiteMoves(b, list)), whole) << n;
+        b.m_nPlies = 8;
+        whole.clear();
+        for (int s = 0; s < 64; ++s) {
+            const uint8_t c = squares[s];
+            if (!IsBlackPiece(c)) continue;
+            const Names piece = MoveNames(list, GenerateBlackPieceMoves(b, s, list));
+            if ((c & KIND_MASK) != PAWN) {
+                ASSERT_EQ(piece, WalkedMoves(squares, s, false, false)) << n << " " << s;
+                ++compared;
+            }
+            whole.insert(whole.end(), piece.begin(), piece.end());
+        }
+        if (b.m_chBlackCheck < 0) ASSERT_EQ(MoveNames(list, GenerateAllBlackMoves(b, list)), whole) << n;
+    }
+    EXPECT_GT(compared, 1500);
+}
+
+// A record's byte 3 belongs to the caller: the generators leave it as it was.
+TEST(MovegenOrder, GeneratorsLeaveTheScoreByte) {
+    TStandaloneBoard b;
+    Root(b, "Qd4 Nb1 Ke2 Pa2 ke8 rh8", true);
+    TMove list[64];
+    for (TMove& m : list) m.score = 0xA5;
+    const int n = GenerateAllWhiteMoves(b, list);
+    ASSERT_GT(n, 30);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(list[i].score, 0xA5) << i;
 }
 
 TEST(MovegenOrder, PawnNearTheBlackKingKeepsTheLineClosed) {
