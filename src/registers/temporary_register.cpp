@@ -205,7 +205,8 @@ template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, c
 template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindInSteadyStore(uint16_t plies, const uint8_t* board, uint32_t hash) {
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
-    auto shardHold = ShardLock(hash).LockShared();
+    m_Store.PrefetchBucket(hash);
+    auto shardHold = ShareShard(hash);
     const TMateCounts* c = m_Store.Lookup(board, hash);
     if (!c) return REG_UNKNOWN;
     if (c->m_nNoMate != 0 && plies <= c->m_nNoMate) return REG_NO_MATE;
@@ -225,7 +226,8 @@ template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindBoundedInSteadyStore(uint16_t plies, uint16_t bound, const uint8_t* board,
                                                                  uint32_t hash) {
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
-    auto shardHold = ShardLock(hash).LockShared();
+    m_Store.PrefetchBucket(hash);
+    auto shardHold = ShareShard(hash);
     const TMateCounts* c = m_Store.Lookup(board, hash);
     if (!c) return REG_UNKNOWN;
     if (c->m_nNoMate != 0 && plies <= c->m_nNoMate) return REG_NO_MATE;
@@ -253,7 +255,9 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
                                                  TCoherence coherence, std::string* message) {
     auto hold = m_StoreLock.LockShared();
     if (!m_Store.m_pBuckets) return;
+    m_Store.PrefetchBucket(hash);
     auto shardHold = ShardLock(hash).Lock();
+    m_pShardReaders->WaitForReaders(ShardOf(hash));
     uintptr_t& word = m_Store.BucketOf(hash);
     // The tag of a crowded bucket's board is computed once, for the look-up
     // and the insertion.
@@ -390,6 +394,7 @@ template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bo
     auto hold = m_StoreLock.Lock();
     bool emptied = !m_Store.m_pBuckets || std::bit_ceil(std::max<uint32_t>(count, 1)) != m_Store.m_nBucketCount || !keep;
     if (!m_pShardLocks) m_pShardLocks = std::make_unique<TShardLock[]>(STORE_SHARDS);
+    if (!m_pShardReaders) m_pShardReaders = std::make_unique<TSpinLockReaders>(STORE_SHARDS);
     m_Store.Resize(count, keep);
     if (emptied) m_nItems.store(0, std::memory_order_relaxed);
 }
@@ -459,6 +464,7 @@ template <int N> void TTemporaryChessboardRegister<N>::SwapStore(TTemporaryChess
     std::swap(m_Store.m_nBucketCount, other.m_Store.m_nBucketCount);
     std::swap(m_Store.m_nCleanupCursor, other.m_Store.m_nCleanupCursor);
     std::swap(m_pShardLocks, other.m_pShardLocks);
+    std::swap(m_pShardReaders, other.m_pShardReaders);
     uint32_t items = m_nItems.load(std::memory_order_relaxed);
     m_nItems.store(other.m_nItems.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.m_nItems.store(items, std::memory_order_relaxed);

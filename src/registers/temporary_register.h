@@ -125,6 +125,13 @@ class TRegisterCombinedMap {
     static TBucketArray* AsArray(uintptr_t word) { return reinterpret_cast<TBucketArray*>(word); }
 
     uintptr_t& BucketOf(uint32_t hash) { return m_pBuckets[hash & (m_nBucketCount - 1)]; }
+    // Starts the read of a bucket word (rarely in cache: the array spans
+    // megabytes) so that it overlaps the shard lock's own cache miss.
+    void PrefetchBucket(uint32_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&m_pBuckets[hash & (m_nBucketCount - 1)]);
+#endif
+    }
     // The counts stored for a board, or null.
     TMateCounts* Lookup(const uint8_t* board, uint32_t hash);
     // Entries in one bucket.
@@ -226,11 +233,19 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
     TSpinLock m_StoreLock;
     // Allocated with the first bucket array, so that an idle store costs nothing.
     std::unique_ptr<TShardLock[]> m_pShardLocks;
+    // The look-ups' shared holds of the shard locks, counted per thread so
+    // that a look-up writes no line that other threads read: the shard
+    // lock's line stays in every core's cache until an insertion takes it.
+    std::unique_ptr<TSpinLockReaders> m_pShardReaders;
 
   private:
     // The bucket count is steady while the store lock is held.
-    TSpinLock& ShardLock(uint32_t hash) {
-        return m_pShardLocks[ShardOfBucket(hash & (m_Store.m_nBucketCount - 1))].m_Lock;
+    uint32_t ShardOf(uint32_t hash) const { return ShardOfBucket(hash & (m_Store.m_nBucketCount - 1)); }
+    TSpinLock& ShardLock(uint32_t hash) { return m_pShardLocks[ShardOf(hash)].m_Lock; }
+    // A look-up's shared hold of the board's shard.
+    [[nodiscard]] TSpinLockReaders::TGuard ShareShard(uint32_t hash) {
+        const uint32_t shard = ShardOf(hash);
+        return TSpinLockReaders::LockShared(m_pShardReaders.get(), m_pShardLocks[shard].m_Lock, shard);
     }
     enum class TCoherence { Repair, Report, Keep };
     // Inserts or merges; a message for the user (Report) comes back in `message`.
