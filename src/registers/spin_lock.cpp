@@ -82,9 +82,13 @@ void TSpinLock::AcquireShared() {
     }
 }
 
-TSpinLockReaders::TGuard TSpinLockReaders::LockShared(TSpinLockReaders* readers, TSpinLock& lock) {
+TSpinLockReaders::TSpinLockReaders(uint32_t locks)
+    : m_nLocks(locks), m_nLinesPerSlot((locks + COUNTERS_PER_LINE - 1) / COUNTERS_PER_LINE),
+      m_pLines(std::make_unique<TLine[]>(size_t(SLOTS) * m_nLinesPerSlot)) {}
+
+TSpinLockReaders::TGuard TSpinLockReaders::LockShared(TSpinLockReaders* readers, TSpinLock& lock, uint32_t index) {
     if (readers) {
-        std::atomic<int32_t>& slot = readers->m_aSlots[platform::CurrentThreadOrdinal() % SLOTS].m_nReaders;
+        std::atomic<int32_t>& slot = readers->Counter(platform::CurrentThreadOrdinal() % SLOTS, index);
         // Counted first, then the lock read: an exclusive acquirer exchanges
         // the lock word first, then reads the slots, so one of the two sees
         // the other (both sequentially consistent).
@@ -96,7 +100,13 @@ TSpinLockReaders::TGuard TSpinLockReaders::LockShared(TSpinLockReaders* readers,
     return TGuard(nullptr, &lock);
 }
 
+void TSpinLockReaders::WaitForReaders(uint32_t index) {
+    for (uint32_t slot = 0; slot < SLOTS; ++slot) {
+        std::atomic<int32_t>& counter = Counter(slot, index);
+        WaitWhile([&counter] { return counter.load(std::memory_order_seq_cst) > 0; });
+    }
+}
+
 void TSpinLockReaders::WaitForReaders() {
-    for (TSlot& slot : m_aSlots)
-        WaitWhile([&slot] { return slot.m_nReaders.load(std::memory_order_seq_cst) > 0; });
+    for (uint32_t index = 0; index < m_nLocks; ++index) WaitForReaders(index);
 }

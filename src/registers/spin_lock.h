@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class TSpinLock {
   public:
@@ -70,13 +71,15 @@ class TSpinLock {
     bool TryAcquire(int32_t self);
 };
 
-// Shared holds of one TSpinLock counted apart from its words, in slots on
+// Shared holds of TSpinLocks counted apart from their words, in slots on
 // cache lines of their own chosen by the thread, so that the look-ups of many
-// threads do not pass one line back and forth. A reader counts itself in its
+// threads do not pass one line back and forth. One object serves a table of
+// locks (a store's shards): a slot holds a counter per lock, side by side, so
+// that a thread's counters share its own lines. A reader counts itself in its
 // slot and goes on while the lock has no exclusive holder; otherwise it
-// takes the lock shared as usual. Every exclusive holder of the lock must
-// call WaitForReaders after its acquire, before it changes what the readers
-// read.
+// takes the lock shared as usual. Every exclusive holder of a lock must call
+// WaitForReaders for it after its acquire, before it changes what the
+// readers read.
 class TSpinLockReaders {
   public:
     static constexpr uint32_t SLOTS = 16;
@@ -101,19 +104,31 @@ class TSpinLockReaders {
         TSpinLock* m_pLock;
     };
 
-    TSpinLockReaders() = default;
+    // Counters for `locks` locks, numbered from 0.
+    explicit TSpinLockReaders(uint32_t locks = 1);
     TSpinLockReaders(const TSpinLockReaders&) = delete;
     TSpinLockReaders& operator=(const TSpinLockReaders&) = delete;
 
-    // Holds `lock` shared; without slots (null) it takes the lock itself.
-    [[nodiscard]] static TGuard LockShared(TSpinLockReaders* readers, TSpinLock& lock);
-    // Waits until no reader is counted in a slot; the caller holds the lock
-    // exclusively, so that the readers who come now take the lock itself.
+    // Holds `lock`, the lock numbered `index`, shared; without slots (null)
+    // it takes the lock itself.
+    [[nodiscard]] static TGuard LockShared(TSpinLockReaders* readers, TSpinLock& lock, uint32_t index = 0);
+    // Waits until no reader of the lock numbered `index` is counted in a
+    // slot; the caller holds that lock exclusively, so that the readers who
+    // come now take the lock itself.
+    void WaitForReaders(uint32_t index);
+    // The same for every lock of the table.
     void WaitForReaders();
 
   private:
-    struct alignas(64) TSlot {
-        std::atomic<int32_t> m_nReaders{0};
+    static constexpr uint32_t COUNTERS_PER_LINE = 16;
+    struct alignas(64) TLine {
+        std::atomic<int32_t> m_aCounters[COUNTERS_PER_LINE]{};
     };
-    TSlot m_aSlots[SLOTS];
+    std::atomic<int32_t>& Counter(uint32_t slot, uint32_t index) {
+        return m_pLines[slot * m_nLinesPerSlot + index / COUNTERS_PER_LINE].m_aCounters[index % COUNTERS_PER_LINE];
+    }
+
+    uint32_t m_nLocks;
+    uint32_t m_nLinesPerSlot;
+    std::unique_ptr<TLine[]> m_pLines;
 };

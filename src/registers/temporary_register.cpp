@@ -1,8 +1,13 @@
 #include "registers/temporary_register.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
@@ -35,15 +40,82 @@ void WriteRecord(uint8_t* out, const uint8_t* board, const TMateCounts& counts) 
 
 } // namespace
 
+// ---------------------------------------------------------------- crowded buckets
+
+TCrowdedBucket* TCrowdedBucket::Create(uint32_t room) {
+    const size_t bytes = sizeof(TCrowdedBucket) + room * (sizeof(uint16_t) + sizeof(TRegisterBucketEntry));
+    TCrowdedBucket* map = new (::operator new(bytes)) TCrowdedBucket;
+    map->m_nRoom = room;
+    // The scan reads whole groups of eight tags; the unused ones are defined.
+    std::memset(map->Tags(), 0, room * sizeof(uint16_t));
+    return map;
+}
+
+void TCrowdedBucket::Destroy(TCrowdedBucket* map) noexcept { ::operator delete(map); }
+
+uint16_t TCrowdedBucket::Tag(const uint8_t* board) {
+    static constexpr uint64_t FACTORS[8] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                            0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull,
+                                            0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull};
+    uint64_t sum = 0;
+    for (int i = 0; i < 8; ++i) {
+        uint64_t w;
+        std::memcpy(&w, board + 8 * i, 8);
+        sum += w * FACTORS[i];
+    }
+    return static_cast<uint16_t>(sum >> 48);
+}
+
+TRegisterBucketEntry* TCrowdedBucket::Find(const uint8_t* board, uint16_t tag) {
+    const uint16_t* tags = Tags();
+    TRegisterBucketEntry* entries = Entries();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(tag));
+    for (uint32_t group = 0; group < m_nCount; group += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tags + group));
+        // Two mask bits per tag; the tags past the count are masked off.
+        uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, wanted)));
+        const uint32_t left = m_nCount - group;
+        if (left < 8) hits &= (1u << (2 * left)) - 1;
+        while (hits) {
+            const uint32_t i = group + static_cast<uint32_t>(std::countr_zero(hits)) / 2;
+            if (SameBoard(entries[i].m_Board.m_aBoard, board)) return &entries[i];
+            hits &= hits - 1;
+            hits &= hits - 1;
+        }
+    }
+#else
+    for (uint32_t i = 0; i < m_nCount; ++i)
+        if (tags[i] == tag && SameBoard(entries[i].m_Board.m_aBoard, board)) return &entries[i];
+#endif
+    return nullptr;
+}
+
+TCrowdedBucket* TCrowdedBucket::Append(TCrowdedBucket* map, const uint8_t* board, uint16_t tag, TMateCounts counts) {
+    if (map->m_nCount == map->m_nRoom) {
+        TCrowdedBucket* grown = Create(2 * map->m_nRoom);
+        std::memcpy(grown->Tags(), map->Tags(), map->m_nCount * sizeof(uint16_t));
+        std::memcpy(grown->Entries(), map->Entries(), map->m_nCount * sizeof(TRegisterBucketEntry));
+        grown->m_nCount = map->m_nCount;
+        Destroy(map);
+        map = grown;
+    }
+    const uint32_t i = map->m_nCount++;
+    map->Tags()[i] = tag;
+    TRegisterBucketEntry& e = map->Entries()[i];
+    std::memcpy(e.m_Board.m_aBoard, board, 64);
+    e.m_Counts = counts;
+    return map;
+}
+
 // ---------------------------------------------------------------- buckets
 
 TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash) {
     uintptr_t word = BucketOf(hash);
     if (!word) return nullptr;
     if (IsMap(word)) {
-        TBucketMap* map = AsMap(word);
-        auto it = map->find(TChessboardRegisterItem::FromBoard(board));
-        return it == map->end() ? nullptr : &it->second;
+        TRegisterBucketEntry* e = AsMap(word)->Find(board, TCrowdedBucket::Tag(board));
+        return e ? &e->m_Counts : nullptr;
     }
     TBucketArray* array = AsArray(word);
     for (uint32_t i = 0; i < array->m_nCount; ++i) {
@@ -62,7 +134,7 @@ size_t TRegisterCombinedMap::EmptyBucket(uintptr_t& word) {
     size_t n = BucketSize(word);
     if (word) {
         if (IsMap(word))
-            delete AsMap(word);
+            TCrowdedBucket::Destroy(AsMap(word));
         else
             delete AsArray(word);
     }
@@ -74,16 +146,16 @@ void TRegisterCombinedMap::ConvertBucketToMap(uintptr_t& word) {
     TBucketArray* array = AsArray(word);
     TBucketMap* map = nullptr;
     try {
-        map = new TBucketMap;
-        for (uint32_t i = 0; i < array->m_nCount; ++i) {
-            const TRegisterBucketEntry& e = array->m_aEntries[i];
-            map->emplace(e.m_Board, e.m_Counts);
-        }
+        map = TCrowdedBucket::Create(TCrowdedBucket::FIRST_ROOM);
     } catch (...) {
-        delete map;
         delete array;
         word = 0;
         throw;
+    }
+    // The boards of an array are distinct, and the room is enough for them.
+    for (uint32_t i = 0; i < array->m_nCount; ++i) {
+        const TRegisterBucketEntry& e = array->m_aEntries[i];
+        map = TCrowdedBucket::Append(map, e.m_Board.m_aBoard, TCrowdedBucket::Tag(e.m_Board.m_aBoard), e.m_Counts);
     }
     delete array;
     word = reinterpret_cast<uintptr_t>(map) | 1;
@@ -133,7 +205,8 @@ template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, c
 template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindInSteadyStore(uint16_t plies, const uint8_t* board, uint32_t hash) {
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
-    auto shardHold = ShardLock(hash).LockShared();
+    m_Store.PrefetchBucket(hash);
+    auto shardHold = ShareShard(hash);
     const TMateCounts* c = m_Store.Lookup(board, hash);
     if (!c) return REG_UNKNOWN;
     if (c->m_nNoMate != 0 && plies <= c->m_nNoMate) return REG_NO_MATE;
@@ -153,7 +226,8 @@ template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindBoundedInSteadyStore(uint16_t plies, uint16_t bound, const uint8_t* board,
                                                                  uint32_t hash) {
     if (!m_Store.m_pBuckets) return REG_UNKNOWN;
-    auto shardHold = ShardLock(hash).LockShared();
+    m_Store.PrefetchBucket(hash);
+    auto shardHold = ShareShard(hash);
     const TMateCounts* c = m_Store.Lookup(board, hash);
     if (!c) return REG_UNKNOWN;
     if (c->m_nNoMate != 0 && plies <= c->m_nNoMate) return REG_NO_MATE;
@@ -181,17 +255,19 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
                                                  TCoherence coherence, std::string* message) {
     auto hold = m_StoreLock.LockShared();
     if (!m_Store.m_pBuckets) return;
+    m_Store.PrefetchBucket(hash);
     auto shardHold = ShardLock(hash).Lock();
+    m_pShardReaders->WaitForReaders(ShardOf(hash));
     uintptr_t& word = m_Store.BucketOf(hash);
-    // A map bucket is walked once: the place found serves the look-up and
-    // the insertion, so that the shard's readers wait half as long.
-    const TChessboardRegisterItem item = TChessboardRegisterItem::FromBoard(board);
-    TRegisterCombinedMap::TBucketMap::iterator place{};
+    // The tag of a crowded bucket's board is computed once, for the look-up
+    // and the insertion.
+    const bool wasMap = word && TRegisterCombinedMap::IsMap(word);
+    const bool arrayFull = word && !wasMap && TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM;
+    const uint16_t tag = wasMap || arrayFull ? TCrowdedBucket::Tag(board) : 0;
     TMateCounts* c = nullptr;
-    if (word && TRegisterCombinedMap::IsMap(word)) {
-        auto* map = TRegisterCombinedMap::AsMap(word);
-        place = map->lower_bound(item);
-        if (place != map->end() && place->first == item) c = &place->second;
+    if (wasMap) {
+        TRegisterBucketEntry* e = TRegisterCombinedMap::AsMap(word)->Find(board, tag);
+        c = e ? &e->m_Counts : nullptr;
     } else {
         c = m_Store.Lookup(board, hash);
     }
@@ -218,8 +294,7 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
         return;
     }
     TMateCounts fresh = isMate ? TMateCounts{plies, 0} : TMateCounts{0, plies};
-    const bool wasMap = word && TRegisterCombinedMap::IsMap(word);
-    if (word && !wasMap && TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM) {
+    if (arrayFull) {
         size_t held = TRegisterCombinedMap::BucketSize(word);
         try {
             TRegisterCombinedMap::ConvertBucketToMap(word);
@@ -233,10 +308,9 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
         array->m_nCount = 0;
         word = reinterpret_cast<uintptr_t>(array);
     }
-    if (wasMap) {
-        TRegisterCombinedMap::AsMap(word)->emplace_hint(place, item, fresh);
-    } else if (TRegisterCombinedMap::IsMap(word)) {
-        TRegisterCombinedMap::AsMap(word)->emplace(item, fresh);
+    if (TRegisterCombinedMap::IsMap(word)) {
+        TCrowdedBucket* map = TCrowdedBucket::Append(TRegisterCombinedMap::AsMap(word), board, tag, fresh);
+        word = reinterpret_cast<uintptr_t>(map) | 1;
     } else {
         auto* array = TRegisterCombinedMap::AsArray(word);
         TRegisterBucketEntry& e = array->m_aEntries[array->m_nCount++];
@@ -296,15 +370,8 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
         uintptr_t word = m_Store.m_pBuckets[(m_Store.m_nCleanupCursor + k) & (count - 1)];
         if (!word) continue;
         if (TRegisterCombinedMap::IsMap(word)) {
-            auto* map = TRegisterCombinedMap::AsMap(word);
-            for (auto it = map->begin(); it != map->end();) {
-                if (doomed(it->second.m_nMate, it->second.m_nNoMate)) {
-                    it = map->erase(it);
-                    ++removed;
-                } else {
-                    ++it;
-                }
-            }
+            removed += TRegisterCombinedMap::AsMap(word)->RemoveIf(
+                [&](const TMateCounts& c) { return doomed(c.m_nMate, c.m_nNoMate); });
         } else {
             auto* array = TRegisterCombinedMap::AsArray(word);
             for (uint32_t i = 0; i < array->m_nCount;) {
@@ -326,7 +393,8 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
 template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bool keep) {
     auto hold = m_StoreLock.Lock();
     bool emptied = !m_Store.m_pBuckets || std::bit_ceil(std::max<uint32_t>(count, 1)) != m_Store.m_nBucketCount || !keep;
-    if (!m_pShardLocks) m_pShardLocks = std::make_unique<TSpinLock[]>(STORE_SHARDS);
+    if (!m_pShardLocks) m_pShardLocks = std::make_unique<TShardLock[]>(STORE_SHARDS);
+    if (!m_pShardReaders) m_pShardReaders = std::make_unique<TSpinLockReaders>(STORE_SHARDS);
     m_Store.Resize(count, keep);
     if (emptied) m_nItems.store(0, std::memory_order_relaxed);
 }
@@ -396,6 +464,7 @@ template <int N> void TTemporaryChessboardRegister<N>::SwapStore(TTemporaryChess
     std::swap(m_Store.m_nBucketCount, other.m_Store.m_nBucketCount);
     std::swap(m_Store.m_nCleanupCursor, other.m_Store.m_nCleanupCursor);
     std::swap(m_pShardLocks, other.m_pShardLocks);
+    std::swap(m_pShardReaders, other.m_pShardReaders);
     uint32_t items = m_nItems.load(std::memory_order_relaxed);
     m_nItems.store(other.m_nItems.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.m_nItems.store(items, std::memory_order_relaxed);

@@ -1,11 +1,11 @@
 // The hash-bucket position store of a solve: for each board, the least ply
 // count known to mate (m) and the greatest known not to mate (n). Buckets of
-// up to eight boards are arrays; a ninth board turns a bucket into a map.
+// up to eight boards are arrays; a ninth board turns a bucket into a map, a
+// growing array whose boards carry a 16-bit tag that a look-up scans first.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,11 +44,72 @@ static_assert(sizeof(TRegisterBucketEntry) == 68);
 
 constexpr uint32_t BUCKET_ARRAY_ROOM = 8;
 
+// The form of a crowded bucket. The bucket index takes few bits of a weak
+// hash, so a bucket may hold hundreds of boards; a tree of them costs a
+// cache miss per level, where a tag per board (from all its bytes) lets a
+// look-up scan a line or two of tags and compare only the boards whose tag
+// agrees. One block: the header, the tags, then the entries, in the order
+// of insertion; the room grows by doubling and stays a multiple of eight.
+class TCrowdedBucket {
+  public:
+    static constexpr uint32_t FIRST_ROOM = 2 * BUCKET_ARRAY_ROOM;
+
+    // A block with room for `room` entries (a multiple of eight); throws
+    // std::bad_alloc.
+    static TCrowdedBucket* Create(uint32_t room);
+    static void Destroy(TCrowdedBucket* map) noexcept;
+    // The tag of a board: the high bits of a sum of its words each times its
+    // own odd constant, so that any change of any square may change it.
+    static uint16_t Tag(const uint8_t* board);
+
+    uint32_t size() const { return m_nCount; }
+    uint32_t room() const { return m_nRoom; }
+    TRegisterBucketEntry& Entry(uint32_t i) { return Entries()[i]; }
+    // The entry of a board whose tag is given, or null.
+    TRegisterBucketEntry* Find(const uint8_t* board, uint16_t tag);
+    // Appends a board that is not in the map; a full map is moved into a
+    // block of twice the room, which is returned (the old one is freed). On
+    // std::bad_alloc the map is left as it was.
+    static TCrowdedBucket* Append(TCrowdedBucket* map, const uint8_t* board, uint16_t tag, TMateCounts counts);
+    // Removes the entries for which doomed(counts) holds, keeping the order
+    // of the rest; returns how many went.
+    template <class Doomed> uint32_t RemoveIf(Doomed&& doomed);
+
+  private:
+    TCrowdedBucket() = default;
+    uint16_t* Tags() { return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(this) + sizeof(TCrowdedBucket)); }
+    TRegisterBucketEntry* Entries() {
+        return reinterpret_cast<TRegisterBucketEntry*>(reinterpret_cast<uint8_t*>(this) + sizeof(TCrowdedBucket) +
+                                                       m_nRoom * sizeof(uint16_t));
+    }
+
+    uint32_t m_nCount = 0;
+    uint32_t m_nRoom = 0;
+};
+static_assert(alignof(TRegisterBucketEntry) <= 2 && sizeof(TCrowdedBucket) == 8);
+
+template <class Doomed> uint32_t TCrowdedBucket::RemoveIf(Doomed&& doomed) {
+    uint16_t* tags = Tags();
+    TRegisterBucketEntry* entries = Entries();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_nCount; ++i) {
+        if (doomed(entries[i].m_Counts)) continue;
+        if (kept != i) {
+            tags[kept] = tags[i];
+            entries[kept] = entries[i];
+        }
+        ++kept;
+    }
+    const uint32_t removed = m_nCount - kept;
+    m_nCount = kept;
+    return removed;
+}
+
 // The buckets. A bucket word is null (empty), the address of an array of up
 // to eight entries, or the address of a map with the low bit set.
 class TRegisterCombinedMap {
   public:
-    using TBucketMap = std::map<TChessboardRegisterItem, TMateCounts>;
+    using TBucketMap = TCrowdedBucket;
     struct TBucketArray {
         uint32_t m_nCount;
         TRegisterBucketEntry m_aEntries[BUCKET_ARRAY_ROOM];
@@ -64,6 +125,13 @@ class TRegisterCombinedMap {
     static TBucketArray* AsArray(uintptr_t word) { return reinterpret_cast<TBucketArray*>(word); }
 
     uintptr_t& BucketOf(uint32_t hash) { return m_pBuckets[hash & (m_nBucketCount - 1)]; }
+    // Starts the read of a bucket word (rarely in cache: the array spans
+    // megabytes) so that it overlaps the shard lock's own cache miss.
+    void PrefetchBucket(uint32_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&m_pBuckets[hash & (m_nBucketCount - 1)]);
+#endif
+    }
     // The counts stored for a board, or null.
     TMateCounts* Lookup(const uint8_t* board, uint32_t hash);
     // Entries in one bucket.
@@ -89,7 +157,8 @@ class TRegisterCombinedMap {
 template <class Visit> void TRegisterCombinedMap::ForEachInBucket(uintptr_t word, Visit&& visit) {
     if (!word) return;
     if (IsMap(word)) {
-        for (auto& [item, counts] : *AsMap(word)) visit(item.m_aBoard, counts);
+        TBucketMap* map = AsMap(word);
+        for (uint32_t i = 0; i < map->size(); ++i) visit(map->Entry(i).m_Board.m_aBoard, map->Entry(i).m_Counts);
     } else {
         TBucketArray* array = AsArray(word);
         for (uint32_t i = 0; i < array->m_nCount; ++i) visit(array->m_aEntries[i].m_Board.m_aBoard, array->m_aEntries[i].m_Counts);
@@ -140,24 +209,43 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
     void SwapStore(TTemporaryChessboardRegister& other);
 
     // Look-ups and insertions hold the store lock shared and the lock of the
-    // board's shard (its bucket index modulo the shard count) shared or
-    // exclusively, so that a store stalls only the probes of its own shard;
-    // sizing, clearing and walks of the whole store hold the store lock
-    // exclusively and so exclude them all. Sizing, clearing and removal also
-    // run under the owner's register lock held exclusively, which lets the
-    // owner's look-ups skip the store lock (FindInSteadyStore).
-    static constexpr uint32_t STORE_SHARDS = 64;
+    // board's shard (a function of its bucket index) shared or exclusively,
+    // so that a store stalls only the probes of its own shard; sizing,
+    // clearing and walks of the whole store hold the store lock exclusively
+    // and so exclude them all. Sizing, clearing and removal also run under
+    // the owner's register lock held exclusively, which lets the owner's
+    // look-ups skip the store lock (FindInSteadyStore).
+    static constexpr uint32_t STORE_SHARD_BITS = 8;
+    static constexpr uint32_t STORE_SHARDS = 1u << STORE_SHARD_BITS;
+    // The shard of a bucket index. The board hash's low bits depend on few
+    // men (the piece codes are multiples of four but for kings and pawns),
+    // so the index is mixed by a multiplication and its high bits chosen:
+    // the boards met in one search spread over all shards.
+    static uint32_t ShardOfBucket(uint32_t bucket) { return (bucket * 0x9E3779B1u) >> (32 - STORE_SHARD_BITS); }
+    // One lock per cache line: a reader's count does not disturb the
+    // readers of the neighbouring shards.
+    struct alignas(64) TShardLock {
+        TSpinLock m_Lock;
+    };
 
     TRegisterCombinedMap m_Store;
     std::atomic<uint32_t> m_nItems{0};
     TSpinLock m_StoreLock;
     // Allocated with the first bucket array, so that an idle store costs nothing.
-    std::unique_ptr<TSpinLock[]> m_pShardLocks;
+    std::unique_ptr<TShardLock[]> m_pShardLocks;
+    // The look-ups' shared holds of the shard locks, counted per thread so
+    // that a look-up writes no line that other threads read: the shard
+    // lock's line stays in every core's cache until an insertion takes it.
+    std::unique_ptr<TSpinLockReaders> m_pShardReaders;
 
   private:
     // The bucket count is steady while the store lock is held.
-    TSpinLock& ShardLock(uint32_t hash) {
-        return m_pShardLocks[(hash & (m_Store.m_nBucketCount - 1)) & (STORE_SHARDS - 1)];
+    uint32_t ShardOf(uint32_t hash) const { return ShardOfBucket(hash & (m_Store.m_nBucketCount - 1)); }
+    TSpinLock& ShardLock(uint32_t hash) { return m_pShardLocks[ShardOf(hash)].m_Lock; }
+    // A look-up's shared hold of the board's shard.
+    [[nodiscard]] TSpinLockReaders::TGuard ShareShard(uint32_t hash) {
+        const uint32_t shard = ShardOf(hash);
+        return TSpinLockReaders::LockShared(m_pShardReaders.get(), m_pShardLocks[shard].m_Lock, shard);
     }
     enum class TCoherence { Repair, Report, Keep };
     // Inserts or merges; a message for the user (Report) comes back in `message`.

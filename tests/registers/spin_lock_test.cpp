@@ -174,6 +174,54 @@ TEST(SpinLock, ReaderSlotsNeverOverlapAWriter) {
     EXPECT_EQ(lock.m_nLocked.load(), 0);
 }
 
+// One reader table for several locks (a store's shards): a reader of one
+// lock never overlaps that lock's writer, and the locks' counters, side by
+// side on one line of a slot, do not stand in for one another (a writer
+// that waited for the wrong lock's readers would let a reader tear).
+TEST(SpinLock, ReaderTableKeepsEachLockApart) {
+    constexpr uint32_t LOCKS = 40;  // more than one line of counters
+    TSpinLock locks[LOCKS];
+    TSpinLockReaders readers(LOCKS);
+    std::atomic<long> first[LOCKS], second[LOCKS];
+    for (uint32_t k = 0; k < LOCKS; ++k) first[k] = second[k] = 0;
+    std::atomic<long> torn{0}, written{0};
+    auto gap = [] {
+        for (int k = 0; k < 20; ++k) std::atomic_signal_fence(std::memory_order_seq_cst);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            uint32_t x = 977u * uint32_t(t + 1);
+            for (int i = 0; i < 40000; ++i) {
+                x = x * 1103515245u + 12345u;
+                // Few locks most of the time, so that readers and writers meet.
+                const uint32_t k = (x >> 16) % (i % 4 == 0 ? LOCKS : 3);
+                if (i % 16 == t) {
+                    auto hold = locks[k].Lock();
+                    readers.WaitForReaders(k);
+                    first[k].store(first[k].load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+                    gap();
+                    second[k].store(second[k].load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+                    ++written;
+                } else {
+                    auto hold = TSpinLockReaders::LockShared(&readers, locks[k], k);
+                    long a = second[k].load(std::memory_order_relaxed);
+                    gap();
+                    long b = first[k].load(std::memory_order_relaxed);
+                    if (a != b) ++torn;
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(written.load(), 8 * 2500);
+    for (uint32_t k = 0; k < LOCKS; ++k) {
+        EXPECT_EQ(second[k].load(), first[k].load()) << k;
+        EXPECT_EQ(locks[k].m_nSharedHolders.load(), 0) << k;
+        EXPECT_EQ(locks[k].m_nLocked.load(), 0) << k;
+    }
+}
+
 } // namespace
 
 }  // namespace registers_spin_lock_test

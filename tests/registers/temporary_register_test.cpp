@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <map>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "problems/problem.h"
@@ -30,6 +35,88 @@ TEST(ChessboardHash, IsTheWeightedSumOfTheSquares) {
     board[0] = 1;
     board[63] = 0x81;
     EXPECT_EQ(GetChessboardHash(board), 1u + 0x81u * 64 * 64);
+}
+
+// Boards that differ only in where the officers stand (codes that are
+// multiples of four) agree in the hash's two low bits; their shards must
+// still spread over most of the shard locks, or the search's look-ups would
+// queue behind a few of them.
+TEST(HashBucketStore, BoardsThatDifferInOfficersSpreadOverTheShards) {
+    using TStore = TTemporaryChessboardRegister<0>;
+    constexpr uint32_t BUCKETS = 16384;
+    const uint8_t officers[4] = {WQ, WR, BB, BN};
+    std::vector<bool> used(TStore::STORE_SHARDS);
+    uint32_t x = 12345;
+    for (int k = 0; k < 4000; ++k) {
+        uint8_t board[64] = {};
+        board[4] = WK;
+        board[60] = BK;
+        board[12] = WP;
+        board[52] = BP;
+        for (uint8_t man : officers) {
+            x = x * 1103515245u + 12345u;
+            uint32_t sq = (x >> 16) % 64;
+            if (!board[sq]) board[sq] = man;
+        }
+        uint32_t shard = TStore::ShardOfBucket(GetChessboardHash(board) & (BUCKETS - 1));
+        ASSERT_LT(shard, TStore::STORE_SHARDS);
+        used[shard] = true;
+    }
+    EXPECT_GE(std::count(used.begin(), used.end(), true), int(TStore::STORE_SHARDS * 3 / 4));
+}
+
+// Crowded buckets against a plain map of every board: random merges,
+// removals and look-ups on a store of four buckets, with several hundred
+// boards a bucket so that blocks grow and boards share tags.
+TEST(HashBucketStore, CrowdedBucketsAgreeWithAPlainMap) {
+    TTemporaryChessboardRegister<1> store;
+    store.Resize(4, false);
+    std::map<TChessboardRegisterItem, TMateCounts> plain;
+    constexpr uint32_t BOARDS = 3000;
+    std::mt19937 random(81);
+    auto check = [&](uint32_t seed) {
+        TChessboard b = RegisterBoard(seed);
+        TMateCounts got{};
+        auto it = plain.find(TChessboardRegisterItem::FromBoard(b.m_aBoard));
+        ASSERT_EQ(store.GetCounts(b.m_aBoard, got), it != plain.end()) << seed;
+        if (it == plain.end()) return;
+        EXPECT_EQ(got.m_nMate, it->second.m_nMate) << seed;
+        EXPECT_EQ(got.m_nNoMate, it->second.m_nNoMate) << seed;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 12000; ++k) {
+            const uint32_t seed = random() % BOARDS;
+            const uint16_t plies = uint16_t(5 + 2 * (random() % 6));
+            const bool mate = random() % 2 == 0;
+            TChessboard b = RegisterBoard(seed);
+            store.InsertBoard(plies, b.m_aBoard, mate);
+            TMateCounts& c = plain[TChessboardRegisterItem::FromBoard(b.m_aBoard)];
+            uint16_t& count = mate ? c.m_nMate : c.m_nNoMate;
+            count = std::max(count, plies);
+        }
+        ASSERT_EQ(store.GetElementsIn(), plain.size());
+        size_t held = 0;
+        for (uint32_t b = 0; b < store.m_Store.m_nBucketCount; ++b) {
+            ASSERT_TRUE(TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[b]));
+            held += TRegisterCombinedMap::BucketSize(store.m_Store.m_pBuckets[b]);
+        }
+        EXPECT_EQ(held, plain.size());
+        for (uint32_t seed = 0; seed < BOARDS + 50; ++seed) check(seed);
+        // Removal keeps the others, and what it removes is gone.
+        const uint16_t maxMate = uint16_t(7 + 2 * round), maxNoMate = 9;
+        size_t doomed = 0;
+        for (auto it = plain.begin(); it != plain.end();) {
+            if (it->second.m_nMate <= maxMate && it->second.m_nNoMate <= maxNoMate) {
+                it = plain.erase(it);
+                ++doomed;
+            } else {
+                ++it;
+            }
+        }
+        EXPECT_EQ(store.RemoveNMovers(maxMate, maxNoMate), doomed);
+        store.m_nItems -= uint32_t(doomed);
+        for (uint32_t seed = 0; seed < BOARDS; ++seed) check(seed);
+    }
 }
 
 TEST_F(MainStore, MateAnswersForLongerCountsAndBoundedForShorter) {
