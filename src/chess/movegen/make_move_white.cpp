@@ -353,8 +353,7 @@ template <WhiteForm F>
     mv.score = 0;
     a[to] = WK;
     a[from] = 0;
-    uint64_t occupied = (summary.m_nOccupied | uint64_t(1) << to) & ~(uint64_t(1) << from);
-    if (!MoveWhiteKing<F>(b, occupied, from, to)) return 0;
+    if (!MoveWhiteKing<F>(b, from, to)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;

@@ -160,7 +160,9 @@ TEST(MoveSummary, ASummaryOfAnotherPositionIsNotUsed) {
         EXPECT_EQ(m.result, c.result) << c.name;
         TMove move = Mv(c.from, c.to);
         EXPECT_EQ(CountMade(played, &move, 1, &summary), c.result != 0 ? 1 : 0) << c.name;
-        if (m.result > 0) EXPECT_EQ(white ? m.child.m_chBlackCheck : m.child.m_chWhiteCheck, c.check) << c.name;
+        if (m.result > 0) {
+            EXPECT_EQ(white ? m.child.m_chBlackCheck : m.child.m_chWhiteCheck, c.check) << c.name;
+        }
     }
 
     // The king fields are part of the key: the same squares, the black king's

@@ -215,7 +215,9 @@ TEST(MovegenOrder, PieceMovesMatchASquareBySquareWalkOnRandomPositions) {
             whole.insert(whole.end(), piece.begin(), piece.end());
             ++compared;
         }
-        if (b.m_chWhiteCheck < 0) ASSERT_EQ(MoveNames(list, GenerateAllWhiteMoves(b, list)), whole) << n;
+        if (b.m_chWhiteCheck < 0) {
+            ASSERT_EQ(MoveNames(list, GenerateAllWhiteMoves(b, list)), whole) << n;
+        }
         b.m_nPlies = 8;
         whole.clear();
         for (int s = 0; s < 64; ++s) {
@@ -228,7 +230,9 @@ TEST(MovegenOrder, PieceMovesMatchASquareBySquareWalkOnRandomPositions) {
             }
             whole.insert(whole.end(), piece.begin(), piece.end());
         }
-        if (b.m_chBlackCheck < 0) ASSERT_EQ(MoveNames(list, GenerateAllBlackMoves(b, list)), whole) << n;
+        if (b.m_chBlackCheck < 0) {
+            ASSERT_EQ(MoveNames(list, GenerateAllBlackMoves(b, list)), whole) << n;
+        }
     }
     EXPECT_GT(compared, 1500);
 }
