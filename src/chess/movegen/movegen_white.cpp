@@ -63,8 +63,9 @@ uint8_t GenerateAllWhiteMoves(const TChessboard& b, TMove* list) {
     if (b.m_chWhiteCheck != -1) return GenerateWhiteEvasions(b, list);
     // Not in check: the pawns take their plain form at once.
     return AllPieceMoves<true>(b, list, [](const TChessboard& node, int s, uint64_t occupied, TMove* at) {
-        return PieceMoves<true, false>(node, s, at, WhiteKingMoves, PawnMoves<true, false, false>,
-                                       [occupied] { return occupied; });
+        // The pawn routine goes in as a call, not a pointer: it must inline in every build.
+        auto pawns = [](const TChessboard& n, int f, int r, TMove* l) { return PawnMoves<true, false, false>(n, f, r, l); };
+        return PieceMoves<true, false>(node, s, at, WhiteKingMoves, pawns, [occupied] { return occupied; });
     });
 }
 
