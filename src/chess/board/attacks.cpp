@@ -45,8 +45,10 @@ bool BlackOrthogonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_B
 
 // King, pawns and knights of White. With `Slots` the knights come from the
 // slots while they hold every knight, each slot checked against the board so
-// that a knight lifted off the board alone no longer counts.
-template <bool Slots> bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
+// that a knight lifted off the board alone no longer counts. Built into each
+// attack test: a call would cost about as much as the test itself.
+template <bool Slots>
+[[gnu::always_inline]] inline bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
     if (KingNear(b.m_chWhiteKingFile, b.m_chWhiteKingRank, file, rank)) return true;
     const uint8_t* a = b.m_aBoard;
     if (rank >= 2) {
