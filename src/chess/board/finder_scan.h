@@ -125,11 +125,14 @@ template <bool White, FinderRules R, class Sink, class Occupied>
 
     if (n[White ? CNT_WN : CNT_BN]) {
         if constexpr (R.pairs) {
-            for (const auto& d : kKnightFixedOrder) {
-                int f = file + d[0], r = rank + d[1];
-                if (unsigned(f) < 8 && unsigned(r) < 8 && a[r * 8 + f] == kKnight && offer(r * 8 + f, 0))
-                    return;
-            }
+            // The fixed order is walked only when a knight stands on a jump square.
+            const uint64_t jumps = bits() & board_geometry::kStepMasks.knight[square];
+            if (jumps && (jumps & board_geometry::SquaresWithCode(a, kKnight)))
+                for (const auto& d : kKnightFixedOrder) {
+                    int f = file + d[0], r = rank + d[1];
+                    if (unsigned(f) < 8 && unsigned(r) < 8 && a[r * 8 + f] == kKnight && offer(r * 8 + f, 0))
+                        return;
+                }
         } else {
             bool fromSlots = false;
             if constexpr (White) fromSlots = b.m_bSlotsComplete != 0;
