@@ -45,7 +45,8 @@ bool BlackOrthogonalPieces(const TChessboard& b) { return b.m_aPieceCounts[CNT_B
 
 // King, pawns and knights of White. With `Slots` the knights come from the
 // slots while they hold every knight, each slot checked against the board so
-// that a knight lifted off the board alone no longer counts.
+// that a knight lifted off the board alone no longer counts. Built into each
+// attack test: a call would cost about as much as the test itself.
 template <bool Slots>
 [[gnu::always_inline]] inline bool WhiteShortRange(const TChessboard& b, int file, int rank, int square) {
     if (KingNear(b.m_chWhiteKingFile, b.m_chWhiteKingRank, file, rank)) return true;

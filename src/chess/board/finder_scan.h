@@ -35,6 +35,12 @@ template <bool White> constexpr bool IsPawnOf(uint8_t c) {
     return White ? c == WP : (c & BP) == BP;
 }
 
+// The pin test of a capture on (file, rank) by the piece on p, kept out of the
+// walk: it is asked only of pieces on a line through their king.
+template <bool White> [[gnu::noinline]] bool PinnedForCapture(const TChessboard& b, int p, int file, int rank) {
+    return White ? MoveExposesWhiteKing(b, p & 7, p >> 3, file, rank) : MoveExposesBlackKing(b, p & 7, p >> 3, file, rank);
+}
+
 // Offers every piece of one side that reaches (file, rank) to the sink in the
 // finders' order; the sink's true stops the scan. The pair lists and White
 // walk the diagonals up-right, down-right, up-left, down-left; the other black
@@ -42,7 +48,7 @@ template <bool White> constexpr bool IsPawnOf(uint8_t c) {
 // board's occupied squares as bits, asked only when the first piece of each
 // line is wanted and the side has line pieces.
 template <bool White, FinderRules R, class Sink, class Occupied>
-inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int rank, Sink& sink) {
+[[gnu::always_inline]] inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int rank, Sink& sink) {
     using board_geometry::Abs;
     using board_geometry::KingNear;
     const uint8_t* a = b.m_aBoard;
@@ -52,6 +58,13 @@ inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int 
     constexpr uint8_t kDiagonalMask = White ? 0x44 : 0x84;
     constexpr uint8_t kOrthogonalMask = White ? 0x48 : 0x88;
     constexpr int kPawnRankStep = White ? -1 : 1; // from the square to the pawn that takes on it
+    // The occupied squares, asked of `occupied` once and only when needed.
+    uint64_t occupiedMemo = 0;
+    bool occupiedRead = false;
+    auto bits = [&] {
+        if (!occupiedRead) occupiedMemo = occupied(), occupiedRead = true;
+        return occupiedMemo;
+    };
 
     if constexpr (R.king) {
         int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
@@ -59,11 +72,14 @@ inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int 
         if (KingNear(kf, kr, file, rank) && sink.King(kr * 8 + kf)) return;
     }
 
+    // A piece off every line through its king is never pinned: the line
+    // table answers that at once and the pin test runs only for the others
+    // (a board without that king asks the pin test itself).
+    const int ownKing = White ? b.WhiteKingSquare() : b.BlackKingSquare();
     auto offer = [&](int p, uint8_t marks) -> bool {
         if constexpr (R.pin != PinRule::None) {
-            bool pinned = White ? MoveExposesWhiteKing(b, p & 7, p >> 3, file, rank)
-                                : MoveExposesBlackKing(b, p & 7, p >> 3, file, rank);
-            if (pinned) {
+            if ((unsigned(ownKing) > 63 || board_geometry::kLineTables.direction[ownKing][p] >= 0) &&
+                PinnedForCapture<White>(b, p, file, rank)) {
                 if constexpr (R.pin == PinRule::Skip) return false;
                 marks |= FOUND_PINNED;
             }
@@ -109,11 +125,14 @@ inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int 
 
     if (n[White ? CNT_WN : CNT_BN]) {
         if constexpr (R.pairs) {
-            for (const auto& d : kKnightFixedOrder) {
-                int f = file + d[0], r = rank + d[1];
-                if (unsigned(f) < 8 && unsigned(r) < 8 && a[r * 8 + f] == kKnight && offer(r * 8 + f, 0))
-                    return;
-            }
+            // The fixed order is walked only when a knight stands on a jump square.
+            const uint64_t jumps = bits() & board_geometry::kStepMasks.knight[square];
+            if (jumps && (jumps & board_geometry::SquaresWithCode(a, kKnight)))
+                for (const auto& d : kKnightFixedOrder) {
+                    int f = file + d[0], r = rank + d[1];
+                    if (unsigned(f) < 8 && unsigned(r) < 8 && a[r * 8 + f] == kKnight && offer(r * 8 + f, 0))
+                        return;
+                }
         } else {
             bool fromSlots = false;
             if constexpr (White) fromSlots = b.m_bSlotsComplete != 0;
@@ -123,8 +142,10 @@ inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int 
                     if (Abs((p & 7) - file) * Abs((p >> 3) - rank) == 2 && offer(p, 0)) return;
                 }
             } else {
-                // The knight-table order runs from the lowest square up, as the bits do.
-                uint64_t knights = board_geometry::SquaresWithCode(a, kKnight) & board_geometry::kStepMasks.knight[square];
+                // The knight-table order runs from the lowest square up, as the bits do;
+                // the board is read for knights only when a jump square is occupied.
+                uint64_t knights = bits() & board_geometry::kStepMasks.knight[square];
+                if (knights) knights &= board_geometry::SquaresWithCode(a, kKnight);
                 for (; knights; knights &= knights - 1)
                     if (offer(std::countr_zero(knights), 0)) return;
             }
@@ -142,10 +163,10 @@ inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int 
                 if (ray(square, d, kOrthogonalMask, 0)) return;
     } else {
         if (!diagonalPieces && !orthogonalPieces) return;
-        const uint64_t bits = occupied();
+        const uint64_t onBoard = bits();
         // The first piece of the line, offered when it is of the kind.
         auto first = [&](int d, uint8_t mask) {
-            const int s = board_geometry::FirstOccupiedOnRay(bits, square, d);
+            const int s = board_geometry::FirstOccupiedOnRay(onBoard, square, d);
             return s >= 0 && (a[s] & mask) == mask && offer(s, 0);
         };
         if (diagonalPieces) {
@@ -161,7 +182,7 @@ inline void ScanSquareOn(const TChessboard& b, Occupied occupied, int file, int 
 
 // The same on the board's own occupied squares.
 template <bool White, FinderRules R, class Sink>
-inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
+[[gnu::always_inline]] inline void ScanSquare(const TChessboard& b, int file, int rank, Sink& sink) {
     ScanSquareOn<White, R>(b, [&b] { return board_geometry::OccupiedSquares(b.m_aBoard); }, file, rank, sink);
 }
 
@@ -191,13 +212,14 @@ struct SingleSink {
 };
 
 template <bool White, FinderRules R>
-uint8_t ByteList(const TChessboard& b, int file, int rank, uint8_t* out) {
+[[gnu::always_inline]] inline uint8_t ByteList(const TChessboard& b, int file, int rank, uint8_t* out) {
     ByteListSink sink{out};
     ScanSquare<White, R>(b, file, rank, sink);
     return sink.count;
 }
 
-template <bool White, FinderRules R> uint8_t FindOne(const TChessboard& b, int file, int rank, uint8_t& out) {
+template <bool White, FinderRules R>
+[[gnu::always_inline]] inline uint8_t FindOne(const TChessboard& b, int file, int rank, uint8_t& out) {
     SingleSink sink{out};
     ScanSquare<White, R>(b, file, rank, sink);
     return sink.found;
@@ -205,7 +227,8 @@ template <bool White, FinderRules R> uint8_t FindOne(const TChessboard& b, int f
 
 // FindOne on occupied squares the caller already has (those of the board).
 template <bool White, FinderRules R>
-uint8_t FindOne(const TChessboard& b, uint64_t occupied, int file, int rank, uint8_t& out) {
+[[gnu::always_inline]] inline uint8_t FindOne(const TChessboard& b, uint64_t occupied, int file, int rank,
+                                              uint8_t& out) {
     SingleSink sink{out};
     ScanSquareOn<White, R>(b, [occupied] { return occupied; }, file, rank, sink);
     return sink.found;

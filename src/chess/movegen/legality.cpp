@@ -199,17 +199,13 @@ uint8_t FindBlackInterposer(const TChessboard& b, uint64_t occupied, int file, i
 
 namespace {
 
-// The replies other than a king move against the single checker on `check`:
-// taking it, stepping between, en passant. Kept apart from the king's test,
-// which answers most calls, so that the common path stays short.
-[[gnu::noinline]] uint8_t BlackAnswersTheChecker(const TChessboard& b, uint64_t onBoard, int check) {
+// The replies to the single checker on `check` that neither take it nor move
+// the king: stepping between, en passant. Kept apart from the capture and the
+// king's steps, which answer most calls, so that the common path stays short.
+[[gnu::noinline]] uint8_t BlackBlocksTheChecker(const TChessboard& b, uint64_t onBoard, int check) {
     const uint8_t* a = b.m_aBoard;
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = kr * 8 + kf;
-    // A man other than the king that takes the checker without exposing its king.
     const int cf = check & 7, cr = check >> 3;
-    uint8_t capturer = 0;
-    if (FindBlackCapturer(b, onBoard, cf, cr, capturer)) return 1;
-
     const int df = cf - kf, dr = cr - kr;
     if (Abs(df) == Abs(dr) || (df == 0 && Abs(dr) > 1) || (dr == 0 && Abs(df) > 1)) {
         const int step = Sign(dr) * 8 + Sign(df);
@@ -237,20 +233,30 @@ uint8_t BlackHasLegalMove(TChessboard& b) {
     const int king = b.BlackKingSquare();
     const int check = b.m_chBlackCheck;
     const uint8_t* a = b.m_aBoard;
+    const bool single = check >= 0 && check < 64;
+    // The answer is a yes or no, so the replies may be tried in any order:
+    // most single checks are met by taking the checker with a man other than
+    // the king, and the king's steps are tried after that capture.
+    uint64_t onBoard = 0;
+    if (single) {
+        onBoard = board_geometry::OccupiedSquares(a);
+        uint8_t capturer = 0;
+        if (FindBlackCapturer(b, onBoard, check & 7, check >> 3, capturer)) return 1;
+    }
     // The king is lifted against a line checker, so that it cannot shelter
     // behind itself: its square leaves the occupied squares (the attack test
     // reads the board itself only on the squares of pawns, knights and the
     // first man of each line, never on the lifted king's).
-    // Most calls find a flight off every white line and never need the occupied squares.
+    // Most steps lie off every white line and never need the occupied squares.
     auto occupied = [&] {
-        const bool lift = check >= 64 || (check >= 0 && IsLinePiece(a[check]));
-        const uint64_t onBoard = board_geometry::OccupiedSquares(a);
-        return lift ? onBoard & ~(uint64_t(1) << king) : onBoard;
+        const bool lift = check >= 64 || (single && IsLinePiece(a[check]));
+        const uint64_t bits = single ? onBoard : board_geometry::OccupiedSquares(a);
+        return lift ? bits & ~(uint64_t(1) << king) : bits;
     };
     // The king's zone holds its own square, a black man's as well.
     const uint64_t steps = board_geometry::kStepMasks.kingZone[king] & ~board_geometry::BlackSquares(a);
     if (SomeSquareSafeFromWhiteOn(b, occupied, steps)) return 1;
     // Nothing but the king helps against two checkers (nor is there a checker to answer without check).
-    if (check >= 64 || check < 0) return 0;
-    return BlackAnswersTheChecker(b, board_geometry::OccupiedSquares(a), check);
+    if (!single) return 0;
+    return BlackBlocksTheChecker(b, onBoard, check);
 }

@@ -16,8 +16,9 @@ uint8_t FilterLegalWhiteMoves(TChessboard& board, TMove* list, uint8_t count);
 // SH_SINGLEQUEENMATE the full FilterLegalWhiteMoves.
 uint8_t FilterPinnedWhiteMoves(TChessboard& board, TMove* list, uint8_t count);
 
-// Black, in check, has a legal reply: 1 or 0. Tries the king first, then the
-// captures of the checker, the interpositions and en passant; generates no list.
+// Black, in check, has a legal reply: 1 or 0. Tries the captures of a single
+// checker by a man other than the king first (they answer most calls), then the
+// king, the interpositions and en passant; generates no list.
 uint8_t BlackHasLegalMove(TChessboard& board);
 
 // The first black piece other than the king that can legally step onto the

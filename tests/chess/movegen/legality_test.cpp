@@ -247,6 +247,51 @@ TEST(Legality, FiltersAgreeWithPlayingTheMove) {
     EXPECT_GT(mates, 3);
 }
 
+// Random positions with Black in check: the yes or no of the legal-reply test
+// against playing every move, over positions answered only by taking the
+// checker, only by the king, only by stepping between, and mates, in single
+// and double check (the test tries the capture first, the king next).
+TEST(Legality, BlackHasLegalMoveAgreesOnEveryKindOfReply) {
+    std::mt19937 rng(2026);
+    int captureOnly = 0, kingOnly = 0, blockOnly = 0, mates = 0, doubleChecks = 0, pinnedTakers = 0;
+    for (int n = 0; n < 40000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 6 + n % 8, 3 + n % 9);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!UpdateCheckStates(b) || b.m_chBlackCheck < 0 || b.m_chWhiteCheck >= 0) continue;
+        b.m_nPlies = b.m_nRootPlies = 8;
+        const int king = b.BlackKingSquare(), check = b.m_chBlackCheck;
+        TMove all[256];
+        int count = 0;
+        for (int s = 0; s < 64; ++s) count += GenerateBlackPieceMoves(b, s, all + count);
+        int byKing = 0, byCapture = 0, byBlock = 0;
+        for (int i = 0; i < count; ++i) {
+            const bool legal = ReferenceIsLegal(b, all[i]);
+            if (all[i].from == king) {
+                byKing += legal;
+            } else if (all[i].to == check) {
+                byCapture += legal;
+                pinnedTakers += !legal && check < 64;
+            } else {
+                byBlock += legal;
+            }
+        }
+        ASSERT_EQ(BlackHasLegalMove(b), byKing + byCapture + byBlock ? 1 : 0) << n;
+        doubleChecks += check == 64;
+        mates += byKing + byCapture + byBlock == 0;
+        captureOnly += byCapture && !byKing && !byBlock;
+        kingOnly += byKing && !byCapture && !byBlock;
+        blockOnly += byBlock && !byKing && !byCapture;
+    }
+    EXPECT_GT(captureOnly, 50);
+    EXPECT_GT(kingOnly, 1000);
+    EXPECT_GT(blockOnly, 30);
+    EXPECT_GT(mates, 300);
+    EXPECT_GT(doubleChecks, 1000);
+    EXPECT_GT(pinnedTakers, 10);
+}
+
 } // namespace
 
 }  // namespace chess_movegen_legality_test
