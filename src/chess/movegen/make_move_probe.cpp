@@ -49,7 +49,7 @@ bool SingleQueenMaterial(TChessboard& b, bool lookupForm, bool atRoot, bool capt
 
 } // namespace
 
-void ProbeGlobalRegisterAfterMove(TChessboard& b, TProbeVariant variant, bool bKeepKey) {
+void ProbeGlobalRegisterAfterMoveInFull(TChessboard& b, TProbeVariant variant, bool bKeepKey) {
     TSearchData* sd = b.m_pSearchData;
     bool lookupForm = sd->m_nQuickerMateNesting != 0 && sd->m_shAdditionalMoves != 0;
     bool optionOn = MaxMemRatioForPrecalculatedData.load(std::memory_order_relaxed) != 0;

@@ -34,7 +34,9 @@ struct TGlobalRegisterList {
     // The size of m_mapRegisters, published after every change under
     // m_csRegisters: the move-maker asks on every node whether a register is
     // loaded, and with none in the map it must not take the lock to hear no.
-    std::atomic<size_t> m_nRegistersInMap{0};
+    // Static (there is one list) so that the maker's inline test reads it
+    // without the list's first-use guard.
+    static inline std::atomic<size_t> m_nRegistersInMap{0};
     void NoteRegistersChanged() { m_nRegistersInMap.store(m_mapRegisters.size(), std::memory_order_release); }
     std::atomic<uint8_t> m_nGenerating{0};
     std::map<std::string, uint64_t> m_mapGenerating;

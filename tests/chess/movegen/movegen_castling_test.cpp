@@ -1,0 +1,85 @@
+// The castlings the generators write, against a plain rule asked of random
+// positions: kings at home, rooks in the corners or not, the squares between
+// emptied or not, and enemy men all over the board that may strike the
+// squares the king passes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "chess/board/setup.h"
+#include "chess/movegen/movegen_black.h"
+#include "chess/movegen/movegen_white.h"
+#include "support/board_builder.h"
+#include "support/movegen_reference.h"
+#include "support/reference_attacks.h"
+
+namespace chess_movegen_movegen_castling_test {
+namespace {
+
+// The castlings of the side by the rule, king side first: the rook in its
+// corner, the squares between empty, the king not in check, and the square
+// it passes and the one it lands on not attacked. The board is its own root,
+// so the corners' rights are those the board shows.
+std::vector<std::string> RuleCastlings(const uint8_t* s, bool white) {
+    const int king = white ? 4 : 60;
+    const uint8_t rook = white ? WR : BR;
+    auto safe = [&](int square) { return NaiveAttackers(s, square, !white, true).empty(); };
+    std::vector<std::string> castlings;
+    if (!safe(king)) return castlings;
+    const std::string rank = white ? "1" : "8";
+    if (s[king + 3] == rook && !s[king + 1] && !s[king + 2] && safe(king + 1) && safe(king + 2))
+        castlings.push_back("e" + rank + "g" + rank);
+    if (s[king - 4] == rook && !s[king - 1] && !s[king - 2] && !s[king - 3] && safe(king - 1) && safe(king - 2))
+        castlings.push_back("e" + rank + "c" + rank);
+    return castlings;
+}
+
+TEST(MovegenCastling, CastlingsFollowThePlainRuleOnRandomPositions) {
+    std::mt19937 rng(81);
+    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+    int written = 0, refusedForAttacks = 0;
+    for (int n = 0; n < 6000; ++n) {
+        uint8_t s[64];
+        RandomSquares(rng, s, 10, 10);
+        for (uint8_t& c : s)
+            if (c == WK || c == BK) c = 0;
+        s[4] = WK;
+        s[60] = BK;
+        // Kings, rooks and the squares between, side by side.
+        for (int home : {0, 56}) {
+            const uint8_t rook = home ? BR : WR;
+            for (int corner : {home, home + 7})
+                s[corner] = chance(80) ? rook : (s[corner] == WK || s[corner] == BK ? 0 : s[corner]);
+            if (chance(60))
+                for (int f : {1, 2, 3, 5, 6}) s[home + f] = 0;
+        }
+        TStandaloneBoard b;
+        PlaceSquares(b, s);
+        if (!UpdateCheckStates(b)) continue;
+        // Half of the boards without the white slots, so that the tests read
+        // White's pieces from the board.
+        if (n % 2) b.m_bSlotsComplete = 0;
+        for (bool white : {true, false}) {
+            TMove list[64];
+            const int king = white ? 4 : 60;
+            const int count = white ? GenerateWhitePieceMoves(b, king, list) : GenerateBlackPieceMoves(b, king, list);
+            std::vector<std::string> castlings;
+            for (int i = 0; i < count; ++i)
+                if (std::abs(list[i].to - list[i].from) == 2) castlings.push_back(MoveName(list[i]));
+            const std::vector<std::string> expected = RuleCastlings(s, white);
+            ASSERT_EQ(castlings, expected) << "position " << n << (white ? " white" : " black");
+            written += int(expected.size());
+            // The king side ready but for an attacked square passed or landed on.
+            const uint8_t rook = white ? WR : BR;
+            if (NaiveAttackers(s, king, !white, true).empty() && s[king + 3] == rook && !s[king + 1] &&
+                !s[king + 2] && (expected.empty() || expected[0][2] != 'g'))
+                ++refusedForAttacks;
+        }
+    }
+    EXPECT_GT(written, 1000);
+    EXPECT_GT(refusedForAttacks, 300);
+}
+
+} // namespace
+} // namespace chess_movegen_movegen_castling_test
