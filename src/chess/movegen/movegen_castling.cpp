@@ -4,7 +4,9 @@
 #include "chess/movegen/movegen_common.h"
 
 namespace movegen_detail {
-namespace {
+// Not file-local: the castling generator, a template of this namespace, keeps
+// these in its closure.
+namespace castling_far {
 
 // The enemy's men that might reach a castling square from afar, as bits (a1
 // the lowest): the pieces that move along ranks and files, those that move
@@ -65,7 +67,7 @@ inline bool FarEnemyMightReach(const uint8_t* a, const TFarEnemies& far, int squ
     return false;
 }
 
-} // namespace
+} // namespace castling_far
 
 template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list, uint8_t n) {
     const int king = White ? 4 : 60;
@@ -77,7 +79,7 @@ template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list,
     const bool queenSide = a[king - 4] == rook && a[king - 1] == 0 && a[king - 2] == 0 && a[king - 3] == 0;
     if (!kingSide && !queenSide) return n;
     uint64_t occupied = 0;
-    TFarEnemies far;
+    castling_far::TFarEnemies far;
     bool occupiedRead = false, farRead = false;
     // The full attack test, asked only of a square that some enemy man might
     // reach: the enemy king near it, an enemy pawn on a square that takes
@@ -93,8 +95,8 @@ template <bool White> uint8_t AppendCastlings(const TChessboard& b, TMove* list,
             const int left = White ? square + 7 : square - 9, right = White ? square + 9 : square - 7;
             const bool pawnNear = (file > 0 && (a[left] & pawn) == pawn) || (file < 7 && (a[right] & pawn) == pawn);
             if (!pawnNear) {
-                if (!farRead) far = CastlingFarEnemies<!White>(b), farRead = true;
-                if (!FarEnemyMightReach(a, far, square)) return false;
+                if (!farRead) far = castling_far::CastlingFarEnemies<!White>(b), farRead = true;
+                if (!castling_far::FarEnemyMightReach(a, far, square)) return false;
             }
         }
         if (!occupiedRead) occupied = board_geometry::OccupiedSquares(a), occupiedRead = true;
