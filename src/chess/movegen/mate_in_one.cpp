@@ -156,23 +156,6 @@ inline int NearestOnRay(uint64_t bits, int d) {
 constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
 constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
 
-// Bit s set for each square s that holds a white pawn.
-inline uint64_t WhitePawnSquares(const uint8_t* squares) {
-#if defined(__SSE2__)
-    const __m128i pawn = _mm_set1_epi8(char(WP));
-    uint64_t mask = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
-        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pawn)))) << (16 * i);
-    }
-    return mask;
-#else
-    uint64_t mask = 0;
-    for (int s = 0; s < 64; ++s) mask |= uint64_t(squares[s] == WP) << s;
-    return mask;
-#endif
-}
-
 // The squares a queen on s reaches, up to and with the first man on each ray.
 inline uint64_t QueenReach(int s, uint64_t occupied) {
     const auto& ray = board_geometry::kRayMasks.ray;
@@ -264,7 +247,7 @@ struct Geometry {
             return guards;
         };
         add(kMateReach.king[b.WhiteKingSquare()]);
-        const uint64_t pawns = WhitePawnSquares(a);
+        const uint64_t pawns = board_geometry::SquaresWithCode(a, WP);
         add((pawns & ~kFileH) << 9);
         add((pawns & ~kFileA) << 7);
         const uint8_t* n = b.m_aPieceCounts;
