@@ -174,6 +174,10 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& 
     const int ff = from & 7, tf = to & 7;
     const uint8_t moving = a[from];
     uint8_t captured = a[to];
+    // The occupied squares are read before the move's byte stores and then
+    // brought up to date: read right after those stores, the board's words
+    // would wait for them to land.
+    uint64_t occ = board_geometry::OccupiedSquares(a);
     int captureSquare = to;
     bool enPassant = false;
     if ((moving & KIND_MASK) == PAWN) {
@@ -197,8 +201,12 @@ template <BlackForm F> [[gnu::noinline]] int8_t MakeBlackOtherMove(TChessboard& 
 
     if (captured) RecordBlackCapture(b, captured, captureSquare, mv);
 
-    // The board is final here: the line tests read its occupied squares when they walk.
-    TLazyOccupied occupied(a);
+    // The final board's occupied squares, the castled rook's and the taken pawn's included.
+    occ = (occ & ~(uint64_t(1) << from)) | (uint64_t(1) << to);
+    if (moving == BK && ff == 4 && Abs(tf - ff) > 1)
+        occ = (occ & ~(uint64_t(1) << (tf == 6 ? 63 : 56))) | (uint64_t(1) << (tf == 6 ? 61 : 59));
+    if (enPassant) occ &= ~(uint64_t(1) << captureSquare);
+    TLazyOccupied occupied(occ);
     if (moving != BK) {
         if (!legalityKnown && OwnKingExposed<false>(b, occupied, from, enPassant ? captureSquare : -1)) return 0;
     } else {

@@ -262,6 +262,10 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteOtherMove(TChessboard&
 
     if constexpr (!kBare)
         if ((b.m_nColorPlay & 3) && RefusedByColourPlay<F>(b, mv, moving)) return 0;
+    // The occupied squares are read before the move's byte stores and then
+    // brought up to date: read right after those stores, the board's words
+    // would wait for them to land.
+    uint64_t occ = board_geometry::OccupiedSquares(a);
 
     uint8_t captured = a[to];
     const bool enPassant = moving == WP && !captured && ((from ^ to) & 7) != 0;
@@ -272,8 +276,12 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteOtherMove(TChessboard&
     else a[to] = moving;
     a[from] = 0;
 
-    // The line tests read the occupied squares when they walk, once the board is final.
-    TLazyOccupied occupied(a);
+    // The final board's occupied squares, the castled rook's and the taken pawn's included.
+    occ = (occ & ~(uint64_t(1) << from)) | (uint64_t(1) << to);
+    if (moving == WK && Abs((to & 7) - (from & 7)) == 2)
+        occ = (occ & ~(uint64_t(1) << ((to & 7) == 6 ? 7 : 0))) | (uint64_t(1) << ((to & 7) == 6 ? 5 : 3));
+    if (enPassant) occ &= ~(uint64_t(1) << (to - 8));
+    TLazyOccupied occupied(occ);
     int captureSquare = to;
     if (moving == WK) {
         if (!MoveWhiteKing<F>(b, from, to)) return 0;

@@ -289,17 +289,67 @@ int MakeIn(Form form, bool white, TChessboard& child, TMove move, uint8_t legali
     }
 }
 
+// What the random-position tests saw of the moves they made.
+struct ReplayTally {
+    int made = 0, refused = 0, cut = 0, kingSteps = 0, castlings = 0, enPassant = 0, checks = 0;
+};
+
+// Every pseudo-legal move of the node (the side to move out of the other
+// king's check) is made by every form of the maker and held against a plain
+// replay. The move is made exactly when it leaves the own king unattacked (a
+// form with material cuts may also refuse a legal capture; the replay form
+// never does), the child has the replay's squares and a recount's derived
+// fields (check states among them), and a black move vouched for by the
+// caller gives the very child of the tested one (the king's step, its
+// captures and the lines it opens take their own lane in the makers).
+void CheckEveryMoveAgainstReplay(TChessboard& b, const std::string& position, ReplayTally& tally) {
+    const bool white = b.WhiteToMove();
+    for (const TMove& m : PseudoLegalMoves(b)) {
+        const std::string name = MoveName(m) + " in position " + position;
+        const bool legal = ReferenceIsLegal(b, m);
+        uint8_t replayed[64];
+        std::memcpy(replayed, PlayReference(b, m).m_aBoard, 64);
+        const uint8_t mover = b.m_aBoard[m.from] & KIND_MASK;
+        const bool kingStep = mover == KING && std::abs((m.to & 7) - (m.from & 7)) <= 1;
+        tally.kingSteps += kingStep && legal;
+        tally.castlings += mover == KING && !kingStep && legal;
+        tally.enPassant += mover == PAWN && !b.m_aBoard[m.to] && ((m.from ^ m.to) & 7) != 0 && legal;
+        for (Form form : {Form::Search, Form::Replay, Form::Window, Form::Restricted, Form::BareBoard}) {
+            if (!white && (form == Form::Restricted || form == Form::BareBoard)) continue;
+            const std::string named = name + " (form " + std::to_string(int(form)) + ")";
+            TChessboard& child = ChildOnNextRecord(b);
+            const int result = MakeIn(form, white, child, m);
+            if (form != Form::Replay && legal && result == 0) {
+                ++tally.cut;
+                continue;
+            }
+            ASSERT_EQ(result != 0, legal) << named;
+            if (!legal) {
+                ++tally.refused;
+                continue;
+            }
+            ++tally.made;
+            const TChessboard tested = child;
+            tally.checks += (white ? tested.m_chBlackCheck : tested.m_chWhiteCheck) >= 0;
+            EXPECT_EQ(std::memcmp(tested.m_aBoard, replayed, 64), 0) << named;
+            EXPECT_EQ(CompareWithRecount(tested), "") << named;
+            EXPECT_EQ(tested.m_nPlies, b.m_nPlies - 1) << named;
+            EXPECT_EQ(tested.m_LastMove.from, m.from) << named;
+            EXPECT_EQ(tested.m_LastMove.to, m.to) << named;
+            if (white || form != Form::Search) continue;
+            TChessboard& vouched = ChildOnNextRecord(b);
+            EXPECT_EQ(MakeIn(form, white, vouched, m, 1), result) << named;
+            EXPECT_EQ(std::memcmp(&vouched, &tested, sizeof tested), 0) << named << " (vouched)";
+        }
+    }
+}
+
 // Random positions, either side to move, in check or not, with slots complete
-// or not: every pseudo-legal move is made by every form of the maker and held
-// against a plain replay. The move is made exactly when it leaves the own king
-// unattacked (a form with material cuts may also refuse a legal capture; the
-// replay form never does), the child has the replay's squares and a recount's
-// derived fields, and a black move vouched for by the caller gives the very
-// child of the tested one (the king's step, its captures and the lines it
-// opens take their own lane in the makers).
+// or not, every move checked against the plain replay.
 TEST(MakeMove, RandomPositionsAgreeWithAPlainReplay) {
     std::mt19937 rng(23);
-    int made = 0, refused = 0, cut = 0, kingSteps = 0, inCheck = 0;
+    ReplayTally tally;
+    int inCheck = 0;
     for (int n = 0; n < 2500; ++n) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 3 + n % 11, 3 + n % 9);
@@ -310,46 +360,90 @@ TEST(MakeMove, RandomPositionsAgreeWithAPlainReplay) {
         if ((white ? b.m_chBlackCheck : b.m_chWhiteCheck) >= 0) continue;
         b.m_nPlies = b.m_nRootPlies = white ? 9 : 8;
         inCheck += (white ? b.m_chWhiteCheck : b.m_chBlackCheck) >= 0;
-        for (const TMove& m : PseudoLegalMoves(b)) {
-            const std::string name = MoveName(m) + " in position " + std::to_string(n);
-            const bool legal = ReferenceIsLegal(b, m);
-            uint8_t replayed[64];
-            std::memcpy(replayed, PlayReference(b, m).m_aBoard, 64);
-            const bool kingStep = (b.m_aBoard[m.from] & KIND_MASK) == KING && std::abs((m.to & 7) - (m.from & 7)) <= 1;
-            kingSteps += kingStep && legal;
-            for (Form form : {Form::Search, Form::Replay, Form::Window, Form::Restricted, Form::BareBoard}) {
-                if (!white && (form == Form::Restricted || form == Form::BareBoard)) continue;
-                const std::string named = name + " (form " + std::to_string(int(form)) + ")";
-                TChessboard& child = ChildOnNextRecord(b);
-                const int result = MakeIn(form, white, child, m);
-                if (form != Form::Replay && legal && result == 0) {
-                    ++cut;
-                    continue;
-                }
-                ASSERT_EQ(result != 0, legal) << named;
-                if (!legal) {
-                    ++refused;
-                    continue;
-                }
-                ++made;
-                const TChessboard tested = child;
-                EXPECT_EQ(std::memcmp(tested.m_aBoard, replayed, 64), 0) << named;
-                EXPECT_EQ(CompareWithRecount(tested), "") << named;
-                EXPECT_EQ(tested.m_nPlies, b.m_nPlies - 1) << named;
-                EXPECT_EQ(tested.m_LastMove.from, m.from) << named;
-                EXPECT_EQ(tested.m_LastMove.to, m.to) << named;
-                if (white || form != Form::Search) continue;
-                TChessboard& vouched = ChildOnNextRecord(b);
-                EXPECT_EQ(MakeIn(form, white, vouched, m, 1), result) << named;
-                EXPECT_EQ(std::memcmp(&vouched, &tested, sizeof tested), 0) << named << " (vouched)";
-            }
-        }
+        CheckEveryMoveAgainstReplay(b, std::to_string(n), tally);
+        if (HasFatalFailure()) return;
     }
-    EXPECT_GT(made, 100000);
-    EXPECT_GT(refused, 5000);
-    EXPECT_GT(kingSteps, 5000);
+    EXPECT_GT(tally.made, 100000);
+    EXPECT_GT(tally.refused, 5000);
+    EXPECT_GT(tally.kingSteps, 5000);
     EXPECT_GT(inCheck, 100);
-    EXPECT_LT(cut, made / 100);
+    EXPECT_LT(tally.cut, tally.made / 100);
+}
+
+// The moves that change more than two squares, on random boards around them:
+// castlings (kings and rooks at home, the squares between empty or not) and
+// en-passant captures (the double step played first by the other side), so
+// that the rook's check after castling, the lines the taken pawn opens and
+// the king exposed through both squares are read from the board as the move
+// left it.
+TEST(MakeMove, RandomCastlingsAndEnPassantAgreeWithAPlainReplay) {
+    std::mt19937 rng(41);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    ReplayTally tally;
+    for (int n = 0; n < 3000; ++n) {
+        const bool white = n % 2 == 0;
+        uint8_t s[64];
+        RandomSquares(rng, s, 2 + n % 9, 2 + n % 8);
+        for (uint8_t& code : s)
+            if ((code & KIND_MASK) == KING) code = 0;
+        const bool castling = n % 4 < 2;
+        int doubleFrom = -1, doubleTo = -1;
+        if (castling) {
+            // The mover's king and rooks at home, the other king anywhere
+            // (on the file a castled rook checks along, now and then).
+            const int home = white ? 4 : 60;
+            s[home] = white ? WK : BK;
+            for (int corner : {home - 4, home + 3})
+                if (pick(0, 3)) s[corner] = white ? WR : BR;
+            for (int between : {1, 2, 3, 5, 6})
+                if (pick(0, 2)) s[home - 4 + between] = 0;
+            int other;
+            do other = pick(0, 5) == 0 ? (white ? 56 : 0) + (pick(0, 1) ? 3 : 5) + 8 * pick(0, 2) * (white ? -1 : 1)
+                                        : pick(0, 63);
+            while (s[other] || (std::abs((other & 7) - 4) <= 1 && std::abs((other >> 3) - (home >> 3)) <= 1));
+            s[other] = white ? BK : WK;
+        } else {
+            // The mover's pawn on its fifth rank, the other side's pawn two
+            // squares ahead of a neighbour file, free to step twice.
+            const int file = pick(0, 7), side = file == 0 ? 1 : file == 7 ? -1 : (pick(0, 1) ? 1 : -1);
+            const int pawn = (white ? 32 : 24) + file, start = (white ? 48 : 8) + file + side;
+            doubleFrom = start;
+            doubleTo = start + (white ? -16 : 16);
+            s[pawn] = white ? WP : BP;
+            s[start] = white ? BP : WP;
+            const int passed = (start + doubleTo) / 2;
+            int wk, bk;
+            do wk = pick(0, 63), bk = pick(0, 63);
+            while (s[wk] || s[bk] || wk == passed || bk == passed || wk == doubleTo || bk == doubleTo ||
+                   (std::abs((wk & 7) - (bk & 7)) <= 1 && std::abs((wk >> 3) - (bk >> 3)) <= 1));
+            s[passed] = s[doubleTo] = 0;
+            s[wk] = WK;
+            s[bk] = BK;
+        }
+        TStandaloneBoard b;
+        PlaceSquares(b, s);
+        if (!UpdateCheckStates(b)) continue;
+        TChessboard* node = &b;
+        if (castling) {
+            if ((white ? b.m_chBlackCheck : b.m_chWhiteCheck) >= 0) continue;
+            b.m_nPlies = b.m_nRootPlies = white ? 9 : 8;
+        } else {
+            // The double step is the other side's move from the root.
+            if ((white ? b.m_chWhiteCheck : b.m_chBlackCheck) >= 0) continue;
+            b.m_nPlies = b.m_nRootPlies = white ? 10 : 9;
+            const TMove step = MakeMove4(doubleFrom, doubleTo);
+            if (!ReferenceIsLegal(b, step)) continue;
+            MadeMove first = white ? PlayBlack(b, step, false) : PlayWhite(b, step, false);
+            ASSERT_EQ(first.result, 1) << n;
+            node = first.node;
+        }
+        CheckEveryMoveAgainstReplay(*node, std::to_string(n), tally);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(tally.castlings, 500);
+    EXPECT_GT(tally.enPassant, 500);
+    EXPECT_GT(tally.checks, 2000);
+    EXPECT_LT(tally.cut, tally.made / 100);
 }
 
 } // namespace
