@@ -86,6 +86,7 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     for (int f = otherFile - 1; f <= otherFile + 1; f += 2)
         if (OnBoard(f, pawnRank)) pawn |= uint64_t(1) << (pawnRank * 8 + f);
 
+    s.m_nOccupied = occupied;
     s.m_nPinned = pinned;
     s.m_nSlowFrom = slowFrom;
     s.m_aChecks[0] = 0;

@@ -27,6 +27,7 @@ struct alignas(16) TMoveSummary {
     uint64_t m_nPinned;     // the mover's men whose leaving may expose their king (a superset)
     uint64_t m_nSlowFrom;   // the first man of each line from the other king, and more whose move may uncover a check
     uint64_t m_aChecks[6];  // by kind (kSummaryCheckIndex): the squares from which a man of it checks the other king
+    uint64_t m_nOccupied;   // the occupied squares of the key's board
 };
 
 // Summarizes the node's position for the moves of the side `white`.

@@ -121,9 +121,10 @@ template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b
 }
 
 // The king's part of a castling (its rook, blockade, attacked square, king
-// fields); false when the move is refused.
+// fields); false when the move is refused. `occupied`: the occupied squares
+// of the board after the move, the castled rook's included.
 template <WhiteForm F>
-[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, int from, int to) {
+[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, int from, int to, uint64_t occupied) {
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
     uint8_t* a = b.m_aBoard;
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
@@ -139,7 +140,7 @@ template <WhiteForm F>
         if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_pSearchData->m_aBlockadeSquares.Contains(uint8_t(from)))
             return false;
     }
-    if (IsSquareAttackedByBlack(b, tf, tr)) return false;
+    if (IsSquareAttackedByBlack(b, occupied, tf, tr)) return false;
     b.m_chWhiteKingFile = int8_t(tf);
     b.m_chWhiteKingRank = int8_t(tr);
     return true;
@@ -284,7 +285,7 @@ template <WhiteForm F> [[gnu::noinline]] uint8_t MakeWhiteOtherMove(TChessboard&
     TLazyOccupied occupied(occ);
     int captureSquare = to;
     if (moving == WK) {
-        if (!MoveWhiteKing<F>(b, from, to)) return 0;
+        if (!MoveWhiteKing<F>(b, from, to, occ)) return 0;
     } else {
         MoveWhiteSlot(b, moving, from, to);
         if (enPassant) {
@@ -351,17 +352,21 @@ template <WhiteForm F>
     const int from = word & 0xFF, to = (word >> 8) & 0xFF;
     const int df = (to & 7) - (from & 7);
     int8_t check = -1;
+    // The occupied squares after the move come from the summary's, not from
+    // the board just written.
+    uint64_t occupied = (summary.m_nOccupied & ~(uint64_t(1) << from)) | (uint64_t(1) << to);
     if (df == 2 || df == -2) {
         const int corner = df > 0 ? 7 : 0, rookTo = df > 0 ? 5 : 3;
         if (from != 4 || b.m_chBlackKingRank == 0 || ((summary.m_nSlowFrom >> corner) & 1))
             return MakeWhiteMoveInFull<F>(b, mv);
         check = CheckFromSummary(summary, WR, rookTo);
+        occupied = (occupied & ~(uint64_t(1) << corner)) | (uint64_t(1) << rookTo);
     }
     const uint8_t captured = a[to];
     mv.score = 0;
     a[to] = WK;
     a[from] = 0;
-    if (!MoveWhiteKing<F>(b, from, to)) return 0;
+    if (!MoveWhiteKing<F>(b, from, to, occupied)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
