@@ -9,6 +9,11 @@
 
 // The moves of the black piece on the square, by its exact code; 0 otherwise.
 uint8_t GenerateBlackPieceMoves(const TChessboard& board, int square, TMove* list);
+// The move is one of GenerateBlackPieceMoves' moves of its from-square (the
+// same move as IsSameMove reads it), and a plain one: false for every
+// castling, promotion and capture en passant, which only the list answers.
+// Cheaper than the list when a single move is asked about.
+bool IsPlainBlackPieceMove(const TChessboard& board, const TMove& move);
 // Every black move of the node: the evasions in check, else the moves of
 // every black piece from a1 to h8 (castling with the king). Room for 256.
 uint8_t GenerateAllBlackMoves(const TChessboard& board, TMove* list);
