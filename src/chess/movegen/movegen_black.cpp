@@ -31,16 +31,13 @@ uint8_t GenerateBlackPieceMoves(const TChessboard& b, int square, TMove* list) {
     return PieceMoves<false, false>(b, square, list, BlackKingMoves, GenerateBlackPawnMoves);
 }
 
-bool IsPlainBlackPieceMove(const TChessboard& b, const TMove& move) {
+bool IsPlainBlackManMove(const TChessboard& b, const TMove& move) {
     const int from = move.from, to = move.to;
     if (from > 63 || to > 63 || (move.promo & PROMO_KIND_MASK)) return false;
     const uint8_t* a = b.m_aBoard;
     const uint8_t target = a[to];
     const uint8_t piece = a[from];
     switch (piece) {
-    case BK:
-        // The king zone holds the square itself, which `to` is not then: no own piece there.
-        return ((board_geometry::kStepMasks.kingZone[from] >> to) & 1) && !(target & BLACK);
     case BN:
         return ((board_geometry::kStepMasks.knight[from] >> to) & 1) && !(target & BLACK);
     case BB:
