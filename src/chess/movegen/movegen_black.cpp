@@ -31,6 +31,35 @@ uint8_t GenerateBlackPieceMoves(const TChessboard& b, int square, TMove* list) {
     return PieceMoves<false, false>(b, square, list, BlackKingMoves, GenerateBlackPawnMoves);
 }
 
+bool IsPlainBlackManMove(const TChessboard& b, const TMove& move) {
+    const int from = move.from, to = move.to;
+    if (from > 63 || to > 63 || (move.promo & PROMO_KIND_MASK)) return false;
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t target = a[to];
+    const uint8_t piece = a[from];
+    switch (piece) {
+    case BN:
+        return ((board_geometry::kStepMasks.knight[from] >> to) & 1) && !(target & BLACK);
+    case BB:
+    case BR:
+    case BQ: {
+        const int d = board_geometry::kLineTables.direction[from][to];
+        if (d < 0 || (piece == BB && d < 4) || (piece == BR && d >= 4)) return false;
+        return (target == EMPTY || (target & WHITE)) && board_geometry::LineIsClear(a, from, to);
+    }
+    case BP: {
+        const int rank = from >> 3;
+        if (rank <= 1) return false; // a promotion
+        if (to == from - 8) return target == EMPTY;
+        if (to == from - 16) return rank == 6 && a[from - 8] == EMPTY && target == EMPTY;
+        const int df = (to & 7) - (from & 7);
+        return (to >> 3) == rank - 1 && (df == 1 || df == -1) && (target & WHITE);
+    }
+    default:
+        return false;
+    }
+}
+
 uint8_t GenerateAllBlackMoves(const TChessboard& b, TMove* list) {
     if (b.m_chBlackCheck != -1) return GenerateBlackEvasions(b, list);
     return AllPieceMoves<false>(b, list, [](const TChessboard& node, int s, uint64_t occupied, TMove* at) {

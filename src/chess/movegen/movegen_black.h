@@ -9,6 +9,19 @@
 
 // The moves of the black piece on the square, by its exact code; 0 otherwise.
 uint8_t GenerateBlackPieceMoves(const TChessboard& board, int square, TMove* list);
+// IsPlainBlackPieceMove for the men other than the king (false for the king).
+bool IsPlainBlackManMove(const TChessboard& board, const TMove& move);
+// The move is one of GenerateBlackPieceMoves' moves of its from-square (the
+// same move as IsSameMove reads it), and a plain one: false for every
+// castling, promotion and capture en passant, which only the list answers.
+// Cheaper than the list when a single move is asked about; the king's step,
+// the commonest question, is answered here.
+inline bool IsPlainBlackPieceMove(const TChessboard& board, const TMove& move) {
+    const int from = move.from, to = move.to;
+    if (from > 63 || to > 63 || (move.promo & PROMO_KIND_MASK)) return false;
+    if (board.m_aBoard[from] != BK) return IsPlainBlackManMove(board, move);
+    return KingDistance(from, to) == 1 && !(board.m_aBoard[to] & BLACK);
+}
 // Every black move of the node: the evasions in check, else the moves of
 // every black piece from a1 to h8 (castling with the king). Room for 256.
 uint8_t GenerateAllBlackMoves(const TChessboard& board, TMove* list);

@@ -91,6 +91,9 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     uint8_t m_nScan = 0;
     // The square whose piece's replies came first (the last refutation's), -1 none.
     int m_nFirstSquare = -1;
+    // The batch holds only the last refutation so far: the rest of its
+    // piece's moves are generated when a later reply or the control needs them.
+    bool m_bRefutationOnly = false;
     // SearchReply answered from the temporary register, not by a search.
     bool m_bRegisterAnswer = false;
 
@@ -139,6 +142,9 @@ template <int Variant, bool LogMoves> class TDefenderLevel {
     bool GenerateBatch(bool first, int8_t& verdict);
     bool RefutationFirstApplies() const;
     bool PutRefutationFirst();
+    void TakeRefutationAlone();
+    void CompleteRefutationBatch();
+    TControlOutcome ControlBeforeReply(int& k);
     void RecordQueenHunt();
     int8_t OrderingVerdict(int r);
     void SwitchToOneColourPlay(TChessboard& child);
@@ -183,8 +189,13 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::RunReplies(bool inCheck) {
             m_aMoves[m_nCount++] = TMove{king, king, 0, 0};
         }
         Publish();
-        for (int k = 0; k < m_nCount; ++k) {
-            if (HandleControl(b, m_aMoves, m_nCount, k, true) != TControlOutcome::Go) {
+        for (int k = 0;; ++k) {
+            if (k >= m_nCount) {
+                if (!m_bRefutationOnly) break;
+                CompleteRefutationBatch();
+                if (k >= m_nCount) break;
+            }
+            if (ControlBeforeReply(k) != TControlOutcome::Go) {
                 DropStats();
                 return RESULT_NO_MATE;
             }
@@ -326,24 +337,63 @@ template <int V, bool L> bool TDefenderLevel<V, L>::PutRefutationFirst() {
     return MoveToFront(m_aMoves, m_nCount, sd.m_TwoPlyRefutation);
 }
 
+// Most levels that try the last refutation first end with it: the batch
+// holds it alone, as the generator writes it, until more is needed.
+template <int V, bool L> void TDefenderLevel<V, L>::TakeRefutationAlone() {
+    const TMove& r = sd.m_TwoPlyRefutation;
+    m_aMoves[0] = TMove{r.from, r.to, PROMO_NONE, 0};
+    m_nCount = 1;
+    m_bRefutationOnly = true;
+}
+
+// The batch that held only the refutation becomes the whole batch (its
+// piece's moves, or the evasions in check), the refutation first, as the
+// generator and the swap to the front give it.
+// The searches since may have recorded another refutation: the batch's own
+// first move is the one put in front.
+template <int V, bool L> void TDefenderLevel<V, L>::CompleteRefutationBatch() {
+    const TMove tried = m_aMoves[0];
+    m_nCount = b.m_chBlackCheck != -1 ? GenerateBlackEvasions(b, m_aMoves)
+                                      : GenerateBlackPieceMoves(b, tried.from, m_aMoves);
+    MoveToFront(m_aMoves, m_nCount, tried);
+    m_bRefutationOnly = false;
+}
+
+// The control handling in front of reply k: it reads the whole batch.
+template <int V, bool L> TControlOutcome TDefenderLevel<V, L>::ControlBeforeReply(int& k) {
+    if (P->m_nControl.load(std::memory_order_relaxed) == 0) return TControlOutcome::Go;
+    if (m_bRefutationOnly) CompleteRefutationBatch();
+    return HandleControlRequest(b, m_aMoves, m_nCount, k, true);
+}
+
 template <int V, bool L> bool TDefenderLevel<V, L>::GenerateBatch(bool first, int8_t& verdict) {
     const bool inCheck = b.m_chBlackCheck != -1;
     if (p < 4) {
         // Piece by piece, unordered: the first refuting piece ends the level early.
         if (inCheck) {
+            // The evasions begin with the king's steps: a refuting step waits for nothing else.
+            if (first && RefutationFirstApplies() && b.m_aBoard[sd.m_TwoPlyRefutation.from & 63] == BK &&
+                IsPlainBlackPieceMove(b, sd.m_TwoPlyRefutation)) {
+                TakeRefutationAlone();
+                return false;
+            }
             m_nCount = first ? GenerateBlackEvasions(b, m_aMoves) : 0;
             if (first && RefutationFirstApplies()) PutRefutationFirst();
             return false;
         }
         m_nCount = 0;
         if (first && RefutationFirstApplies()) {
-            const int from = sd.m_TwoPlyRefutation.from;
+            const TMove refutation = sd.m_TwoPlyRefutation;
+            const int from = refutation.from;
             if (from < 64 && IsBlackPiece(b.m_aBoard[from])) {
-                m_nCount = GenerateBlackPieceMoves(b, from, m_aMoves);
-                if (PutRefutationFirst()) {
-                    m_nFirstSquare = from;
+                m_nFirstSquare = from;
+                if (IsPlainBlackPieceMove(b, refutation)) {
+                    TakeRefutationAlone();
                     return true; // the scan from a1 follows
                 }
+                m_nCount = GenerateBlackPieceMoves(b, from, m_aMoves);
+                if (PutRefutationFirst()) return true; // the scan from a1 follows
+                m_nFirstSquare = -1;
                 m_nCount = 0;
             }
         }

@@ -63,6 +63,73 @@ TEST(MovegenProperties, CaptureFamilyIsTheCapturesOfTheFullLists) {
     EXPECT_GT(captures, 1000);
 }
 
+// The single-move test answers as the piece's list does for every plain
+// move, and false for castling, promotions and captures en passant (which
+// the list holds) and for everything the list does not hold: blocked pawns,
+// lines through men, own men on the target, other men's squares.
+TEST(MovegenProperties, PlainBlackPieceMoveIsWhatThePieceListHolds) {
+    std::mt19937 rng(11);
+    int held = 0, castlings = 0, enPassants = 0, promotions = 0, mismatches = 0;
+    for (int n = 0; n < 300; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 10, 12);
+        if (n % 3 == 0 && squares[60] == EMPTY) {
+            // The black king at home with rooks in the corners: castlings in the list.
+            bool whiteKingNear = false;
+            for (int s = 0; s < 64; ++s) {
+                if (squares[s] == BK) squares[s] = EMPTY;
+                whiteKingNear = whiteKingNear || (squares[s] == WK && KingDistance(s, 60) <= 1);
+            }
+            squares[whiteKingNear ? 4 : 60] = BK;
+            if (!squares[56]) squares[56] = BR;
+            if (!squares[63]) squares[63] = BR;
+        }
+        TStandaloneBoard parent, b;
+        PlaceSquares(b, squares);
+        for (int s = 0; s < 64; ++s)
+            if (b.m_aBoard[s] == BP && rng() % 4 == 0) b.m_aBoard[s] |= BLOCKED_PAWN_MARK;
+        // A white pawn that has just made its double step beside a black pawn.
+        for (int s = 24; s < 32; ++s)
+            if (b.m_aBoard[s] == WP && !b.m_aBoard[s - 8] && !b.m_aBoard[s - 16] &&
+                ((s > 24 && b.m_aBoard[s - 1] == BP) || (s < 31 && b.m_aBoard[s + 1] == BP))) {
+                b.m_pPrev = &parent;
+                b.m_LastMove = TMove{uint8_t(s - 16), uint8_t(s), 0, 0};
+                break;
+            }
+        for (int from = 0; from < 64; ++from) {
+            TMove list[64];
+            const int count = GenerateBlackPieceMoves(b, from, list);
+            for (int to = 0; to < 64; ++to)
+                for (uint8_t promo : {uint8_t(PROMO_NONE), uint8_t(MOVE_MARK_20), uint8_t(PROMO_QUEEN),
+                                      uint8_t(PROMO_KNIGHT)}) {
+                    const TMove move{uint8_t(from), uint8_t(to), promo, 0x5A};
+                    bool inList = false;
+                    for (int i = 0; i < count; ++i)
+                        inList = inList || IsSameMove(list[i], move);
+                    const uint8_t piece = b.m_aBoard[from];
+                    const int df = (to & 7) - (from & 7);
+                    const bool castling = piece == BK && (df == 2 || df == -2);
+                    const bool enPassant = piece == BP && df != 0 && b.m_aBoard[to] == EMPTY;
+                    const bool isSpecial = castling || enPassant || (promo & PROMO_KIND_MASK);
+                    if (inList) {
+                        held += !isSpecial;
+                        castlings += castling;
+                        enPassants += enPassant;
+                        promotions += (promo & PROMO_KIND_MASK) != 0;
+                    }
+                    if (IsPlainBlackPieceMove(b, move) != (inList && !isSpecial) && ++mismatches <= 5)
+                        ADD_FAILURE()
+                            << "position " << n << ": " << MoveName(move) << " in the list " << inList;
+                }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(held, 15000);
+    EXPECT_GT(castlings, 50);
+    EXPECT_GT(enPassants, 0);
+    EXPECT_GT(promotions, 100);
+}
+
 // The sanitizer build reports every allocation of the thread to a hook.
 TEST(MovegenProperties, NothingAllocated) {
 #ifndef BRENVOLT_ALLOCATION_HOOKS
