@@ -89,17 +89,35 @@ struct SearchOutcome {
     bool continued = false; // the mating move needed a continuation
 };
 
+// The refutations a search keeps, the latest first: the same few defences
+// tend to refute many tries, and the answer does not depend on the replies'
+// order. Each refutation is moved to the front when it refutes again.
+constexpr int kKeptRefutations = 8;
+
+struct TKeptRefutations {
+    TMove moves[kKeptRefutations] = {};
+
+    const TMove& Latest() const { return moves[0]; }
+    void Note(const TMove& black) {
+        int k = 0;
+        while (k < kKeptRefutations - 1 && IsDifferentMove(moves[k], black))
+            ++k;
+        for (; k > 0; --k)
+            moves[k] = moves[k - 1];
+        moves[0] = black;
+    }
+};
+
 // The search on `b`, White to move with at least three plies. The child and the
 // reply are built in `childRecord` and `replyRecord`, or, when these are null,
-// in the next stack records. The reply that refuted White's previous try
-// comes first when the new position has it too, and out of check the one that
-// refuted before it second: the same few defences tend to refute many tries,
-// and the answer does not depend on the replies' order.
+// in the next stack records. The reply that refuted White's latest try comes
+// first when the new position has it too, and out of check the ones that
+// refuted before it next, the latest first.
 template <MateInTwoForm F>
 SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, TChessboard* replyRecord) {
     TMove white[kListRoom];
     const int n = GenerateFirstMoves<F>(b, white);
-    TMove refutation{}, earlier{};
+    TKeptRefutations kept;
     for (int i = 0; i < n; ++i) {
         TChessboard& child = childRecord ? *childRecord : *NextStackRecord(b);
         child = b;
@@ -124,32 +142,41 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
                     }
                 }
             }
-            if (refuted) {
-                if (IsDifferentMove(black, refutation)) earlier = refutation;
-                refutation = black;
-            }
+            if (refuted) kept.Note(black);
         };
-        TBlackReplyStream replies(child, refutation);
+        TBlackReplyStream replies(child, kept.Latest());
         TMove black;
         if (replies.Next(black)) {
             answer(black);
-            // The earlier refutation is played from its man's own list (the
-            // move-maker reads the generator's marks), and the stream then
-            // passes over it.
-            TMove skipped{};
-            if (!refuted && child.m_chBlackCheck < 0 && !earlier.IsNull() && earlier.from < 64 &&
-                IsDifferentMove(earlier, black) && IsBlackPiece(child.m_aBoard[earlier.from])) {
-                TMove own[kListRoom];
-                const int m = GenerateBlackPieceMoves(child, earlier.from, own);
-                for (int k = 0; k < m; ++k)
-                    if (IsSameMove(own[k], earlier)) {
-                        skipped = earlier;
-                        answer(own[k]);
-                        break;
-                    }
+            // The earlier refutations are played from their men's own lists
+            // (the move-maker reads the generator's marks), and the stream
+            // then passes over them.
+            TMove skipped[kKeptRefutations];
+            int skippedCount = 0;
+            if (!refuted && child.m_chBlackCheck < 0) {
+                const TKeptRefutations earlier = kept;
+                for (int k = 1; k < kKeptRefutations && !refuted; ++k) {
+                    const TMove& e = earlier.moves[k];
+                    if (e.IsNull() || e.from >= 64 || !IsDifferentMove(e, black) ||
+                        !IsBlackPiece(child.m_aBoard[e.from]))
+                        continue;
+                    TMove own[kListRoom];
+                    const int m = GenerateBlackPieceMoves(child, e.from, own);
+                    for (int j = 0; j < m; ++j)
+                        if (IsSameMove(own[j], e)) {
+                            skipped[skippedCount++] = e;
+                            answer(own[j]);
+                            break;
+                        }
+                }
             }
+            const auto passedOver = [&](const TMove& x) {
+                for (int k = 0; k < skippedCount; ++k)
+                    if (!IsDifferentMove(x, skipped[k])) return true;
+                return false;
+            };
             while (!refuted && replies.Next(black))
-                if (skipped.IsNull() || IsDifferentMove(black, skipped)) answer(black);
+                if (!passedOver(black)) answer(black);
         }
         // No legal reply: mate when Black is in check, stalemate otherwise.
         if (!refuted && (legalReply || child.m_chBlackCheck >= 0)) return {true, continued};
