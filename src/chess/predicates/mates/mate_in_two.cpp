@@ -11,6 +11,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/white_checks.h"
+#include "chess/predicates/mates/kept_refutations.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 
@@ -89,30 +90,10 @@ struct SearchOutcome {
     bool continued = false; // the mating move needed a continuation
 };
 
-// The refutations a search keeps, the latest first: the same few defences
-// tend to refute many tries, and the answer does not depend on the replies'
-// order. Each refutation is moved to the front when it refutes again.
-constexpr int kKeptRefutations = 8;
-
-struct TKeptRefutations {
-    TMove moves[kKeptRefutations] = {};
-
-    const TMove& Latest() const { return moves[0]; }
-    void Note(const TMove& black) {
-        int k = 0;
-        while (k < kKeptRefutations - 1 && IsDifferentMove(moves[k], black))
-            ++k;
-        for (; k > 0; --k)
-            moves[k] = moves[k - 1];
-        moves[0] = black;
-    }
-};
-
 // The search on `b`, White to move with at least three plies. The child and the
 // reply are built in `childRecord` and `replyRecord`, or, when these are null,
-// in the next stack records. The reply that refuted White's latest try comes
-// first when the new position has it too, and out of check the ones that
-// refuted before it next, the latest first.
+// in the next stack records. Black's replies come with the refutations of the
+// earlier tries first.
 template <MateInTwoForm F>
 SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, TChessboard* replyRecord) {
     TMove white[kListRoom];
@@ -123,61 +104,24 @@ SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, T
         child = b;
         child.m_pPrev = &b;
         if (!MakeWhiteMove(child, white[i])) continue;
-        bool refuted = false, legalReply = false, continued = false;
-        auto answer = [&](TMove black) {
+        bool legalReply = false, continued = false;
+        const bool refuted = RefutedWithKeptFirst(child, kept, [&](TMove black) {
             TChessboard& reply = replyRecord ? *replyRecord : *NextStackRecord(child);
             reply = child;
             reply.m_pPrev = &child;
             const int8_t made = MakeBlackMove(reply, black, 0);
-            if (made == 0) return;
+            if (made == 0) return false;
             legalReply = true;
-            if (made < 0) {
-                refuted = true;
-            } else if (!IsMateInOne(reply)) {
-                refuted = true;
-                if constexpr (FormRules<F>::kContinuation) {
-                    if (reply.m_nPlies > 1) {
-                        continued = true;
-                        refuted = !IsMetByCheckingContinuation(reply);
-                    }
+            if (made < 0) return true;
+            if (IsMateInOne(reply)) return false;
+            if constexpr (FormRules<F>::kContinuation) {
+                if (reply.m_nPlies > 1) {
+                    continued = true;
+                    return !IsMetByCheckingContinuation(reply);
                 }
             }
-            if (refuted) kept.Note(black);
-        };
-        TBlackReplyStream replies(child, kept.Latest());
-        TMove black;
-        if (replies.Next(black)) {
-            answer(black);
-            // The earlier refutations are played from their men's own lists
-            // (the move-maker reads the generator's marks), and the stream
-            // then passes over them.
-            TMove skipped[kKeptRefutations];
-            int skippedCount = 0;
-            if (!refuted && child.m_chBlackCheck < 0) {
-                const TKeptRefutations earlier = kept;
-                for (int k = 1; k < kKeptRefutations && !refuted; ++k) {
-                    const TMove& e = earlier.moves[k];
-                    if (e.IsNull() || e.from >= 64 || !IsDifferentMove(e, black) ||
-                        !IsBlackPiece(child.m_aBoard[e.from]))
-                        continue;
-                    TMove own[kListRoom];
-                    const int m = GenerateBlackPieceMoves(child, e.from, own);
-                    for (int j = 0; j < m; ++j)
-                        if (IsSameMove(own[j], e)) {
-                            skipped[skippedCount++] = e;
-                            answer(own[j]);
-                            break;
-                        }
-                }
-            }
-            const auto passedOver = [&](const TMove& x) {
-                for (int k = 0; k < skippedCount; ++k)
-                    if (!IsDifferentMove(x, skipped[k])) return true;
-                return false;
-            };
-            while (!refuted && replies.Next(black))
-                if (!passedOver(black)) answer(black);
-        }
+            return true;
+        });
         // No legal reply: mate when Black is in check, stalemate otherwise.
         if (!refuted && (legalReply || child.m_chBlackCheck >= 0)) return {true, continued};
     }
