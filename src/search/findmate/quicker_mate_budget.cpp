@@ -88,13 +88,8 @@ TQuickerMateBudget GetQuickerMateBudget(TChessboard& b) {
     const int Q = n[CNT_WQ];
     uint16_t B;
 
-    // A one-ply node (most of the calls) starts from a budget of 0, which only
-    // these heuristics or a queen promotion just played can raise and which
-    // every cap below leaves as it is.
+    if (IsOnePlyBudgetZero(b)) return {0, false};
     const TChessboard* parent = b.m_pPrev;
-    if (P == 1 && !(H & (SH_SWEEPINGWHITEROOK | SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANG)) &&
-        !(parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN))
-        return {0, false};
 
     if ((H & SH_SWEEPINGWHITEROOK) && b.m_chBlackKingRank != 0 && sd.m_nQuickerMateNesting <= 1)
         B = std::min<uint16_t>(P, 13);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/heuristic_bits.h"
 
 struct TQuickerMateBudget {
     uint16_t plies; // the largest budget
@@ -16,3 +17,15 @@ struct TQuickerMateBudget {
 // Node with White to move; reads the search data's quicker-mate nesting as
 // the calling search has raised it.
 TQuickerMateBudget GetQuickerMateBudget(TChessboard& node);
+
+// The budget is 0 without asking the rest of the rule: a one-ply node (most
+// of the calls) starts from 0, which only the sweeping-rook, one-colour and
+// zugzwang heuristics or a queen promotion just played can raise, and which
+// every cap of the rule leaves as it is. Inline so that the callers' common
+// case costs no call.
+inline bool IsOnePlyBudgetZero(const TChessboard& b) {
+    if (b.m_nPlies != 1 || (b.m_nHeuristics & (SH_SWEEPINGWHITEROOK | SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANG)))
+        return false;
+    const TChessboard* parent = b.m_pPrev;
+    return !(parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN);
+}

@@ -180,6 +180,13 @@ template <TQuickerMateTrial Trial, TQuickerMateTempo Tempo>
 bool LookForQuickerMateWithinBudgetRule(TChessboard* node, int* budget) {
     using namespace quicker_mate_detail;
     TSearchData& sd = *node->m_pSearchData;
+    // Most calls (one ply left) search nothing: of the call's bookkeeping
+    // only what the outermost one leaves behind is written.
+    if (IsOnePlyBudgetZero(*node)) {
+        if (budget) *budget = 0;
+        if (sd.m_nQuickerMateNesting == 0) NoteEmptyOutermostCall(*node);
+        return false;
+    }
     TQuickerMateBudget rule;
     {
         // The rule reads the nesting as the call raises it.
@@ -189,8 +196,6 @@ bool LookForQuickerMateWithinBudgetRule(TChessboard* node, int* budget) {
     const int count = std::min<int>(node->m_nPlies, rule.plies);
     if (budget) *budget = count;
     if (rule.giveUp || count < 1) {
-        // Most calls (one ply left) search nothing: of the call's bookkeeping
-        // only what the outermost one leaves behind is written.
         if (sd.m_nQuickerMateNesting == 0) NoteEmptyOutermostCall(*node);
         return false;
     }

@@ -117,6 +117,45 @@ TEST(QuickerMateBudget, CaptureOfTheBlackQueenExtendsTheBudget) {
     EXPECT_EQ(GetQuickerMateBudget(quiet).plies, 13);
 }
 
+// The shortcut of the search's common case answers only where the whole rule
+// gives 0, and leaves every node whose budget the rule raises to the rule: a
+// shortcut that dropped one of its conditions would claim the raised cases.
+TEST(QuickerMateBudget, OnePlyShortcutAgreesWithTheRule) {
+    struct TCase {
+        const char* first; // White's move before Black's reply (h8h7)
+        uint32_t heuristics;
+        bool zero;
+    };
+    const TCase cases[] = {
+        {"a1b1", 0, true},
+        {"a1b1", SH_KEEPKINGONTHEEDGE | SH_AREKINGSNEAR, true},
+        {"a1b1", SH_ZUGZWANG, false},
+        {"a1b1", SH_ONECOLORPLAYPOSSIBLE, false},
+        {"a1b1", SH_SWEEPINGWHITEROOK, false},
+        {"c7c8q", 0, false}, // a queen promotion just played
+        {"c7c8r", 0, true},
+    };
+    for (const TCase& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/P1P5/8/8/8/8/8/K7 w - - 0 1", 3, 1, c.heuristics);
+        TChessboard& node = f.Play(f.Play(root, c.first), "h8h7");
+        node.m_nFlags114 &= uint16_t(~0x204);
+        node.m_nFlags112 &= uint16_t(~0xA0);
+        ASSERT_EQ(node.m_nPlies, 1);
+        EXPECT_EQ(IsOnePlyBudgetZero(node), c.zero) << c.first << " heuristics " << c.heuristics;
+        if (c.zero) EXPECT_EQ(GetQuickerMateBudget(node).plies, 0) << c.first;
+        // With more plies left the shortcut never answers.
+        node.m_nPlies = 3;
+        EXPECT_FALSE(IsOnePlyBudgetZero(node)) << c.first;
+    }
+    // The promotion case is one the rule raises.
+    TSearchFixture g;
+    TChessboard& promoted = g.Play(g.Play(g.SetRoot("7k/P1P5/8/8/8/8/8/K7 w - - 0 1", 3, 1, 0), "c7c8q"), "h8h7");
+    promoted.m_nFlags114 &= uint16_t(~0x204);
+    promoted.m_nFlags112 &= uint16_t(~0xA0);
+    EXPECT_GT(GetQuickerMateBudget(promoted).plies, 0);
+}
+
 } // namespace
 
 }  // namespace search_findmate_quicker_mate_budget_test

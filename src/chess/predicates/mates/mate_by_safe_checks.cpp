@@ -11,6 +11,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/white_checks.h"
+#include "chess/predicates/mates/kept_refutations.h"
 
 using board_geometry::Abs;
 
@@ -124,22 +125,18 @@ uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out) {
     return legal || node.m_chBlackCheck != -1 ? 2 : 0;
 }
 
-bool IsEveryBlackReplyMatedInOne(TChessboard& node, TMove* refutation) {
+bool IsEveryBlackReplyMatedInOne(TChessboard& node, TKeptRefutations* kept) {
     if (node.m_nPlies < 2) return false;
-    TBlackReplyStream replies(node, refutation ? *refutation : TMove{});
+    TKeptRefutations own;
     bool legal = false;
-    for (TMove reply; replies.Next(reply);) {
+    const bool refuted = RefutedWithKeptFirst(node, kept ? *kept : own, [&](TMove reply) {
         TChessboard& child = ChildOnNextRecord(node);
-        TMove move = reply;
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made == 0) continue;
-        if (made < 0 || !IsMateInOne(child)) {
-            if (refutation) *refutation = reply;
-            return false;
-        }
+        const int8_t made = MakeBlackMove(child, reply, 0);
+        if (made == 0) return false;
         legal = true;
-    }
-    return legal || node.m_chBlackCheck != -1;
+        return made < 0 || !IsMateInOne(child);
+    });
+    return !refuted && (legal || node.m_chBlackCheck != -1);
 }
 
 bool IsMateBySafeChecks(TChessboard& node, int budget) {

@@ -9,6 +9,8 @@
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
+struct TKeptRefutations;
+
 // With the white move played on the board bytes for the test (castling moves
 // the rook, en passant takes the pawn beside, a promotion puts the new
 // piece), a black piece other than the king attacks (file, rank). The node is
@@ -47,9 +49,10 @@ inline uint8_t CollectBlackMovesAfterPass(TChessboard& node, TMove& out) {
 // reply, every legal reply allows a mate in one and none ends White's chances
 // on material. Stops at the first reply that is not mated, so it is the cheap
 // form for callers to which a single escape is worth no more than two.
-// `refutation`, when given, is tried first if Black has it, and receives the
-// reply that answered no (the same defence tends to refute White's next try).
-bool IsEveryBlackReplyMatedInOne(TChessboard& node, TMove* refutation = nullptr);
+// `kept`, when given, holds the refutations of White's earlier tries, which
+// are tried first where Black has them, and receives the reply that answered
+// no (the same defences tend to refute White's next tries).
+bool IsEveryBlackReplyMatedInOne(TChessboard& node, TKeptRefutations* kept = nullptr);
 
 // White to move: a mate in one, or, within min(budget, plies left), a check
 // that Black cannot simply take (nor the piece it uncovers), after which Black

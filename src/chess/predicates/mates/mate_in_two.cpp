@@ -11,6 +11,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/white_checks.h"
+#include "chess/predicates/mates/kept_refutations.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 
@@ -91,66 +92,36 @@ struct SearchOutcome {
 
 // The search on `b`, White to move with at least three plies. The child and the
 // reply are built in `childRecord` and `replyRecord`, or, when these are null,
-// in the next stack records. The reply that refuted White's previous try
-// comes first when the new position has it too, and out of check the one that
-// refuted before it second: the same few defences tend to refute many tries,
-// and the answer does not depend on the replies' order.
+// in the next stack records. Black's replies come with the refutations of the
+// earlier tries first.
 template <MateInTwoForm F>
 SearchOutcome SearchMateWithinBudget(TChessboard& b, TChessboard* childRecord, TChessboard* replyRecord) {
     TMove white[kListRoom];
     const int n = GenerateFirstMoves<F>(b, white);
-    TMove refutation{}, earlier{};
+    TKeptRefutations kept;
     for (int i = 0; i < n; ++i) {
         TChessboard& child = childRecord ? *childRecord : *NextStackRecord(b);
         child = b;
         child.m_pPrev = &b;
         if (!MakeWhiteMove(child, white[i])) continue;
-        bool refuted = false, legalReply = false, continued = false;
-        auto answer = [&](TMove black) {
+        bool legalReply = false, continued = false;
+        const bool refuted = RefutedWithKeptFirst(child, kept, [&](TMove black) {
             TChessboard& reply = replyRecord ? *replyRecord : *NextStackRecord(child);
             reply = child;
             reply.m_pPrev = &child;
             const int8_t made = MakeBlackMove(reply, black, 0);
-            if (made == 0) return;
+            if (made == 0) return false;
             legalReply = true;
-            if (made < 0) {
-                refuted = true;
-            } else if (!IsMateInOne(reply)) {
-                refuted = true;
-                if constexpr (FormRules<F>::kContinuation) {
-                    if (reply.m_nPlies > 1) {
-                        continued = true;
-                        refuted = !IsMetByCheckingContinuation(reply);
-                    }
+            if (made < 0) return true;
+            if (IsMateInOne(reply)) return false;
+            if constexpr (FormRules<F>::kContinuation) {
+                if (reply.m_nPlies > 1) {
+                    continued = true;
+                    return !IsMetByCheckingContinuation(reply);
                 }
             }
-            if (refuted) {
-                if (IsDifferentMove(black, refutation)) earlier = refutation;
-                refutation = black;
-            }
-        };
-        TBlackReplyStream replies(child, refutation);
-        TMove black;
-        if (replies.Next(black)) {
-            answer(black);
-            // The earlier refutation is played from its man's own list (the
-            // move-maker reads the generator's marks), and the stream then
-            // passes over it.
-            TMove skipped{};
-            if (!refuted && child.m_chBlackCheck < 0 && !earlier.IsNull() && earlier.from < 64 &&
-                IsDifferentMove(earlier, black) && IsBlackPiece(child.m_aBoard[earlier.from])) {
-                TMove own[kListRoom];
-                const int m = GenerateBlackPieceMoves(child, earlier.from, own);
-                for (int k = 0; k < m; ++k)
-                    if (IsSameMove(own[k], earlier)) {
-                        skipped = earlier;
-                        answer(own[k]);
-                        break;
-                    }
-            }
-            while (!refuted && replies.Next(black))
-                if (skipped.IsNull() || IsDifferentMove(black, skipped)) answer(black);
-        }
+            return true;
+        });
         // No legal reply: mate when Black is in check, stalemate otherwise.
         if (!refuted && (legalReply || child.m_chBlackCheck >= 0)) return {true, continued};
     }

@@ -9,6 +9,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
+#include "chess/predicates/mates/kept_refutations.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/piece_mobility.h"
@@ -190,7 +191,7 @@ bool IsForcedMateBySafeMoves(TChessboard& node, int budget) {
     if (b <= 1) return false;
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(node, moves);
-    TMove refutation{};
+    TKeptRefutations refutations;
     const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard); // the tests leave the node as it is
     for (int i = 0; i < n; ++i) {
         const TMove m = moves[i];
@@ -202,7 +203,7 @@ bool IsForcedMateBySafeMoves(TChessboard& node, int budget) {
         // leaves no time to mate after it: only a move after which every reply
         // is mated counts, and the first escape settles the move.
         if (b <= 3) {
-            if (IsEveryBlackReplyMatedInOne(child, &refutation)) return true;
+            if (IsEveryBlackReplyMatedInOne(child, &refutations)) return true;
             continue;
         }
         TMove escape{};

@@ -14,6 +14,7 @@
 #include "chess/board/setup.h"
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_moves_off_line.h"
+#include "chess/predicates/mates/kept_refutations.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -57,14 +58,16 @@ TEST(IsEveryBlackReplyMatedInOne, AgreesWithTheOnlyEscapeSearch) {
         const bool expected = FindOnlyBlackEscape(b, escape) == 2;
         TNodeSnapshot before(b);
         EXPECT_EQ(IsEveryBlackReplyMatedInOne(b), expected) << fen;
-        TMove refutation{};
-        EXPECT_EQ(IsEveryBlackReplyMatedInOne(b, &refutation), expected) << fen;
-        if (!expected && !refutation.IsNull()) {
+        TKeptRefutations refutations;
+        EXPECT_EQ(IsEveryBlackReplyMatedInOne(b, &refutations), expected) << fen;
+        if (!expected && !refutations.Latest().IsNull()) {
             // The reply it reports is one Black has, and trying it first changes nothing.
-            EXPECT_EQ(IsEveryBlackReplyMatedInOne(b, &refutation), false) << fen;
+            EXPECT_EQ(IsEveryBlackReplyMatedInOne(b, &refutations), false) << fen;
         }
-        // A hint Black does not have is passed over.
-        TMove foreign = Mv("a1", "h8");
+        // Hints Black does not have are passed over, first or kept behind.
+        TKeptRefutations foreign;
+        foreign.Note(Mv("a1", "h8"));
+        foreign.Note(Mv("b1", "h7"));
         EXPECT_EQ(IsEveryBlackReplyMatedInOne(b, &foreign), expected) << fen;
         EXPECT_EQ(before.Differences(b), "") << fen;
     }

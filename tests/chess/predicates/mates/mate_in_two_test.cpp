@@ -88,6 +88,42 @@ TEST(MateInTwo, AgreesWithAPlainWalkOnPublishedProblemsAndTheirLines) {
     EXPECT_GT(positions - mates, 300);
 }
 
+// Longer problems hold more black men, so their tries are refuted by many
+// different replies: the refutations the search keeps from earlier tries
+// change places often and come from many men, and none may be lost or
+// played twice on the way.
+TEST(MateInTwo, AgreesWithAPlainWalkWhereManyRepliesRefute) {
+    int positions = 0, refutedTries = 0;
+    for (const PublishedProblem& problem : ReadPublishedDirectmates()) {
+        if (problem.moves < 4 || positions > 1500) continue;
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(problem.fen, 9);
+        auto check = [&](TChessboard& node) {
+            EXPECT_EQ(IsMateInTwoByReplies(node) != 0, PlainMateInTwo(node)) << problem.id << " " << problem.fen;
+            ++positions;
+        };
+        check(root);
+        TMove tries[256];
+        const int n = GenerateAllWhiteMoves(root, tries);
+        for (int i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(root);
+            TMove move = tries[i];
+            if (!MakeWhiteMove(child, move)) continue;
+            TMove replies[256];
+            const int m = child.m_chBlackCheck >= 0 ? GenerateBlackEvasions(child, replies)
+                                                    : GenerateAllBlackMoves(child, replies);
+            refutedTries += m > 8 ? 1 : 0;
+            for (int k = m - 1; k >= 0 && k >= m - 2; --k) {
+                TChessboard& reply = ChildOnNextRecord(child);
+                TMove black = replies[k];
+                if (MakeBlackMove(reply, black, 0) > 0) check(reply);
+            }
+        }
+    }
+    EXPECT_GT(positions, 1000);
+    EXPECT_GT(refutedTries, 300);
+}
+
 TEST(MateInTwo, PublishedTwoMoversAreMatesInTwo) {
     int count = 0;
     for (const PublishedProblem& problem : ReadPublishedDirectmates()) {
