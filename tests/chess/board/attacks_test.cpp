@@ -124,7 +124,8 @@ TEST(AttackTests, SquareBitsAndStepMasksAnswerLikeAWalk) {
 // The set form answers as the square test asked of every square of the set,
 // on random positions and random sets (the black king lifted off the occupied
 // squares as the legal-reply test does).
-TEST(AttackTests, SomeSquareSafeAgreesWithTheSquareTest) {
+// The set forms: some square safe, and the attacked squares as bits.
+TEST(AttackTests, SetFormsAgreeWithTheSquareTest) {
     std::mt19937 rng(20261219);
     int safe = 0, unsafe = 0;
     for (int n = 0; n < 600; ++n) {
@@ -142,6 +143,10 @@ TEST(AttackTests, SomeSquareSafeAgreesWithTheSquareTest) {
             for (int s = 0; s < 64; ++s)
                 if ((set >> s) & 1 && !IsAttackedByWhite(b, occupied, s & 7, s >> 3)) expected = true;
             ASSERT_EQ(SomeSquareSafeFromWhiteOn(b, [occupied] { return occupied; }, set), expected) << n << " " << k;
+            uint64_t attacked = 0;
+            for (int s = 0; s < 64; ++s)
+                if ((set >> s) & 1 && IsAttackedByWhite(b, occupied, s & 7, s >> 3)) attacked |= uint64_t(1) << s;
+            ASSERT_EQ(SquaresAttackedByWhiteOn(b, [occupied] { return occupied; }, set), attacked) << n << " " << k;
             (expected ? safe : unsafe)++;
         }
     }
