@@ -189,6 +189,25 @@ inline uint64_t BlackSquares(const uint8_t* squares) {
 #endif
 }
 
+// The squares of white men as bits: WHITE is the bit below the top one, which
+// a one-bit shift of each 16-bit lane lifts to the top of its byte.
+inline uint64_t WhiteSquares(const uint8_t* squares) {
+    static_assert(WHITE == 0x40);
+#if defined(__SSE2__)
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        bits |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 1)))) << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int s = 0; s < 64; ++s)
+        bits |= uint64_t((squares[s] & WHITE) != 0) << s;
+    return bits;
+#endif
+}
+
 // The king's and the knight's squares of reach as bits; the king zone also
 // holds the square itself, as KingNear counts it.
 struct TStepMasks {
