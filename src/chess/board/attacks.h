@@ -38,6 +38,9 @@ uint8_t IsAttackedByWhiteWithout(TChessboard& board, int file, int rank, int squ
 // White line pieces may also attack through white pieces other than pawns
 // (through at most one while the slots are complete, through any number otherwise).
 uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& board, int file, int rank);
+// The squares of the set `squares` (bits, a1 the lowest) for which
+// IsAttackedByWhiteThroughOwnPiece answers 1, asked of all at once.
+uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& board, uint64_t squares);
 
 // Attacked by a black piece, the king included.
 uint8_t IsSquareAttackedByBlack(const TChessboard& board, int file, int rank);

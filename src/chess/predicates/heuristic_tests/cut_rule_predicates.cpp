@@ -153,10 +153,13 @@ struct TFlights {
         count = border = 0;
         complete = true;
         const uint64_t open = OpenKingSquares(b, SquareOf(kf, kr));
+        // Asked of all the open squares at once.
+        const uint64_t attacked =
+            SquaresAttackedByWhiteThroughOwnPiece(b, open & ~board_geometry::BlackSquares(b.m_aBoard));
         for (const auto& d : kCutRuleKingSteps) {
             const int f = kf + d[0], r = kr + d[1], s = SquareOf(f, r);
             if (!(open >> (s & 63) & 1) || IsBlackPiece(b.m_aBoard[s])) continue;
-            if (IsAttackedByWhiteThroughOwnPiece(b, f, r)) continue;
+            if (attacked >> s & 1) continue;
             squares[count++] = uint8_t(s);
             if (OnBorderRing(f, r)) ++border;
             if (Count(halving) > cap && count < 8) {
