@@ -38,6 +38,9 @@ uint8_t IsAttackedByWhiteWithout(TChessboard& board, int file, int rank, int squ
 // White line pieces may also attack through white pieces other than pawns
 // (through at most one while the slots are complete, through any number otherwise).
 uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& board, int file, int rank);
+// The squares of the set `squares` that White's slot line pieces (queen,
+// rooks, bishops; the slots complete) reach over the occupied squares.
+uint64_t SquaresReachedByWhiteSlotLines(const TChessboard& board, uint64_t occupied, uint64_t squares);
 // The squares of the set `squares` (bits, a1 the lowest) for which
 // IsAttackedByWhiteThroughOwnPiece answers 1, asked of all at once.
 uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& board, uint64_t squares);
@@ -321,6 +324,9 @@ template <bool AnySafe, class Occupied>
         if (AnySafe && safe) return safe;
         open &= lines;
         if (!open) return AnySafe ? 0 : squares & ~safe;
+        // Each slot piece's rays over the squares left, not each square's.
+        safe |= open & ~SquaresReachedByWhiteSlotLines(b, occupied(), open);
+        return AnySafe ? safe : squares & ~safe;
     }
     const uint64_t bits = occupied();
     for (; open; open &= open - 1) {
