@@ -145,6 +145,43 @@ template <uint8_t Mask> bool RayHitsThroughOwn(const uint8_t* a, int square, int
     }
 }
 
+// The squares a slot line piece on `piece` reaches along line-table
+// direction d passing over at most `Passes` passable white men: up to the
+// first man of the ray and, when that one may be passed, on up to the next.
+template <int Passes> uint64_t ReachAlong(const uint8_t* a, uint64_t occupied, int piece, int d) {
+    auto nearest = [d](uint64_t bits) { return (d & 1) ? std::countr_zero(bits) : 63 - std::countl_zero(bits); };
+    const uint64_t ray = kRayMasks.ray[piece][d];
+    uint64_t blockers = ray & occupied;
+    if (!blockers) return ray;
+    const int first = nearest(blockers);
+    if (Passes == 0 || !PassableWhitePiece(a[first])) return ray & ~kRayMasks.ray[first][d];
+    blockers &= kRayMasks.ray[first][d];
+    if (!blockers) return ray;
+    return ray & ~kRayMasks.ray[nearest(blockers)][d];
+}
+
+// The squares of `open` that the slot piece on `piece` reaches along the
+// directions First..Last-1; a ray that misses the set is never walked.
+template <int Passes, int First, int Last>
+uint64_t SlotReach(const uint8_t* a, uint64_t occupied, int piece, uint64_t open) {
+    uint64_t hit = 0;
+    for (int d = First; d < Last; ++d)
+        if (kRayMasks.ray[piece][d] & open) hit |= ReachAlong<Passes>(a, occupied, piece, d) & open;
+    return hit;
+}
+
+// The squares of `open` that the slot line pieces reach over `Passes` own men.
+template <int Passes> uint64_t SlotLinesReach(const TChessboard& b, uint64_t occupied, uint64_t open) {
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    const uint8_t* slot = b.m_aWhitePieceSquares;
+    uint64_t hit = 0;
+    if (n[CNT_WQ]) hit |= SlotReach<Passes, 0, 8>(a, occupied, slot[SLOT_Q], open);
+    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) hit |= SlotReach<Passes, 0, 4>(a, occupied, slot[SLOT_R0 + k], open);
+    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) hit |= SlotReach<Passes, 4, 8>(a, occupied, slot[SLOT_B0 + k], open);
+    return hit;
+}
+
 template <class Test> uint8_t WithSquareEmptied(TChessboard& b, int square, Test test) {
     uint8_t saved = b.m_aBoard[square];
     b.m_aBoard[square] = 0;
@@ -204,6 +241,33 @@ uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& b, int file, int ran
         for (const auto& d : kOrthogonals)
             if (RayHitsThroughOwn<0x48>(a, square, d[0], d[1])) return 1;
     return 0;
+}
+
+uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& b, uint64_t squares) {
+    if (!squares) return 0;
+    if (!b.m_bSlotsComplete) {
+        // Through any number of own men: the square test of each.
+        uint64_t attacked = 0;
+        for (uint64_t rest = squares; rest; rest &= rest - 1) {
+            const int s = std::countr_zero(rest);
+            if (IsAttackedByWhiteThroughOwnPiece(b, s & 7, s >> 3)) attacked |= uint64_t(1) << s;
+        }
+        return attacked;
+    }
+    // The king, pawns and knights as in the square test, then each slot line
+    // piece's reach over the squares left.
+    const uint8_t* a = b.m_aBoard;
+    const uint8_t* n = b.m_aPieceCounts;
+    uint64_t attacked = squares & kStepMasks.kingZone[b.WhiteKingSquare() & 63];
+    attacked |= squares & WhitePawnTakes(SquaresWithCode(a, WP));
+    if (n[CNT_WN]) attacked |= squares & WhiteKnightReach(b);
+    const uint64_t open = squares & ~attacked;
+    if (!open || !(n[CNT_WQ] + n[CNT_WR] + n[CNT_WB])) return attacked;
+    return attacked | SlotLinesReach<1>(b, OccupiedSquares(a), open);
+}
+
+uint64_t SquaresReachedByWhiteSlotLines(const TChessboard& b, uint64_t occupied, uint64_t squares) {
+    return SlotLinesReach<0>(b, occupied, squares);
 }
 
 uint8_t IsSquareAttackedByBlack(const TChessboard& b, uint64_t occupied, int file, int rank) {

@@ -27,6 +27,10 @@ bool IsAttackedByWhiteLinePiece(const TChessboard& board, uint64_t occupied, int
 // for the legal-reply test's sake).
 template <class Occupied>
 inline bool SomeSquareSafeFromWhiteOn(const TChessboard& board, Occupied occupied, uint64_t squares);
+// The squares of the set `squares` that White attacks: IsAttackedByWhite asked
+// of each at once, on the same terms (defined below).
+template <class Occupied>
+inline uint64_t SquaresAttackedByWhiteOn(const TChessboard& board, Occupied occupied, uint64_t squares);
 // The same answered from m_aBoard alone.
 uint8_t IsSquareAttackedByWhite(const TChessboard& board, int file, int rank);
 // IsSquareAttackedByWhite with `square` (0..63) empty for the call.
@@ -34,6 +38,12 @@ uint8_t IsAttackedByWhiteWithout(TChessboard& board, int file, int rank, int squ
 // White line pieces may also attack through white pieces other than pawns
 // (through at most one while the slots are complete, through any number otherwise).
 uint8_t IsAttackedByWhiteThroughOwnPiece(const TChessboard& board, int file, int rank);
+// The squares of the set `squares` that White's slot line pieces (queen,
+// rooks, bishops; the slots complete) reach over the occupied squares.
+uint64_t SquaresReachedByWhiteSlotLines(const TChessboard& board, uint64_t occupied, uint64_t squares);
+// The squares of the set `squares` (bits, a1 the lowest) for which
+// IsAttackedByWhiteThroughOwnPiece answers 1, asked of all at once.
+uint64_t SquaresAttackedByWhiteThroughOwnPiece(const TChessboard& board, uint64_t squares);
 
 // Attacked by a black piece, the king included.
 uint8_t IsSquareAttackedByBlack(const TChessboard& board, int file, int rank);
@@ -185,6 +195,25 @@ inline uint64_t BlackSquares(const uint8_t* squares) {
 #endif
 }
 
+// The squares of white men as bits: WHITE is the bit below the top one, which
+// a one-bit shift of each 16-bit lane lifts to the top of its byte.
+inline uint64_t WhiteSquares(const uint8_t* squares) {
+    static_assert(WHITE == 0x40);
+#if defined(__SSE2__)
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
+        bits |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 1)))) << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int s = 0; s < 64; ++s)
+        bits |= uint64_t((squares[s] & WHITE) != 0) << s;
+    return bits;
+#endif
+}
+
 // The king's and the knight's squares of reach as bits; the king zone also
 // holds the square itself, as KingNear counts it.
 struct TStepMasks {
@@ -270,15 +299,19 @@ inline uint64_t WhiteKnightReach(const TChessboard& b) {
 
 } // namespace board_geometry
 
-template <class Occupied>
-inline bool SomeSquareSafeFromWhiteOn(const TChessboard& b, Occupied occupied, uint64_t squares) {
-    using namespace board_geometry;
-    // The king, pawns and knights take their squares out as bits; the line
-    // pieces are asked only on the squares left.
-    squares &= ~kStepMasks.kingZone[b.WhiteKingSquare() & 63];
-    if (squares) squares &= ~WhitePawnTakes(SquaresWithCode(b.m_aBoard, WP));
-    if (squares && b.m_aPieceCounts[CNT_WN]) squares &= ~WhiteKnightReach(b);
-    if (!squares) return false;
+namespace board_geometry {
+
+// The walk both set tests share: the squares of `squares` that White attacks,
+// or with `AnySafe` a non-zero answer as soon as one square is found safe
+// (then the bits mean nothing else). The king, pawns and knights take their
+// squares out as bits; the line pieces are asked only on the squares left.
+template <bool AnySafe, class Occupied>
+[[gnu::always_inline]] inline uint64_t WhiteAttackScan(const TChessboard& b, Occupied occupied, uint64_t squares) {
+    uint64_t open = squares & ~kStepMasks.kingZone[b.WhiteKingSquare() & 63];
+    if (open) open &= ~WhitePawnTakes(SquaresWithCode(b.m_aBoard, WP));
+    if (open && b.m_aPieceCounts[CNT_WN]) open &= ~WhiteKnightReach(b);
+    if (!open) return AnySafe ? 0 : squares;
+    uint64_t safe = 0;
     if (b.m_bSlotsComplete) {
         // A square off every line of the slot pieces is safe without a look at the board.
         const uint8_t* slot = b.m_aWhitePieceSquares;
@@ -287,10 +320,32 @@ inline bool SomeSquareSafeFromWhiteOn(const TChessboard& b, Occupied occupied, u
         if (n[CNT_WQ]) lines |= kLineMasks.orthogonal[slot[SLOT_Q]] | kLineMasks.diagonal[slot[SLOT_Q]];
         for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lines |= kLineMasks.orthogonal[slot[SLOT_R0 + k]];
         for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lines |= kLineMasks.diagonal[slot[SLOT_B0 + k]];
-        if (squares & ~lines) return true;
+        safe = open & ~lines;
+        if (AnySafe && safe) return safe;
+        open &= lines;
+        if (!open) return AnySafe ? 0 : squares & ~safe;
+        // Each slot piece's rays over the squares left, not each square's.
+        safe |= open & ~SquaresReachedByWhiteSlotLines(b, occupied(), open);
+        return AnySafe ? safe : squares & ~safe;
     }
     const uint64_t bits = occupied();
-    for (; squares; squares &= squares - 1)
-        if (!IsAttackedByWhiteLinePiece(b, bits, std::countr_zero(squares))) return true;
-    return false;
+    for (; open; open &= open - 1) {
+        const int s = std::countr_zero(open);
+        if (IsAttackedByWhiteLinePiece(b, bits, s)) continue;
+        if (AnySafe) return uint64_t(1) << s;
+        safe |= uint64_t(1) << s;
+    }
+    return AnySafe ? 0 : squares & ~safe;
+}
+
+} // namespace board_geometry
+
+template <class Occupied>
+inline bool SomeSquareSafeFromWhiteOn(const TChessboard& b, Occupied occupied, uint64_t squares) {
+    return board_geometry::WhiteAttackScan<true>(b, occupied, squares) != 0;
+}
+
+template <class Occupied>
+inline uint64_t SquaresAttackedByWhiteOn(const TChessboard& b, Occupied occupied, uint64_t squares) {
+    return board_geometry::WhiteAttackScan<false>(b, occupied, squares);
 }

@@ -1,5 +1,7 @@
 #include "chess/movegen/evasions.h"
 
+#include <bit>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/movegen/movegen_black.h"
@@ -83,8 +85,10 @@ bool GetWhiteMovesOrEvasions(const TChessboard& b, TMove* list, uint8_t& count, 
         count = uint8_t(count + GenerateWhiteEvasions(b, list));
         return false;
     }
-    for (int s = position; s < 64; ++s) {
-        if (!IsWhitePiece(b.m_aBoard[s])) continue;
+    // The white men from `position` on, read from the board at once.
+    uint64_t men = position < 64 ? board_geometry::WhiteSquares(b.m_aBoard) & (~uint64_t(0) << position) : 0;
+    for (; men; men &= men - 1) {
+        const int s = std::countr_zero(men);
         const uint8_t n = GenerateWhitePieceMoves(b, s, list);
         if (n) {
             count = n;

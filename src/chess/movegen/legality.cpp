@@ -229,6 +229,20 @@ namespace {
 
 } // namespace
 
+// The first step is tested the move-maker's way: a list with one step pays no more.
+bool TBlackKingStepVerdicts::Read(int king) {
+    if (!m_bStepSeen) {
+        m_bStepSeen = true;
+        return false;
+    }
+    const uint8_t* a = m_rBoard.m_aBoard;
+    m_nSteps = board_geometry::kStepMasks.kingZone[king] & ~board_geometry::BlackSquares(a);
+    const uint64_t occupied = board_geometry::OccupiedSquares(a) & ~(uint64_t(1) << king);
+    m_nAttacked = SquaresAttackedByWhiteOn(m_rBoard, [occupied] { return occupied; }, m_nSteps);
+    m_bRead = true;
+    return true;
+}
+
 uint8_t BlackHasLegalMove(TChessboard& b) {
     const int king = b.BlackKingSquare();
     const int check = b.m_chBlackCheck;

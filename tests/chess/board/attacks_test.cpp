@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <random>
 
@@ -124,7 +125,8 @@ TEST(AttackTests, SquareBitsAndStepMasksAnswerLikeAWalk) {
 // The set form answers as the square test asked of every square of the set,
 // on random positions and random sets (the black king lifted off the occupied
 // squares as the legal-reply test does).
-TEST(AttackTests, SomeSquareSafeAgreesWithTheSquareTest) {
+// The set forms: some square safe, and the attacked squares as bits.
+TEST(AttackTests, SetFormsAgreeWithTheSquareTest) {
     std::mt19937 rng(20261219);
     int safe = 0, unsafe = 0;
     for (int n = 0; n < 600; ++n) {
@@ -142,6 +144,10 @@ TEST(AttackTests, SomeSquareSafeAgreesWithTheSquareTest) {
             for (int s = 0; s < 64; ++s)
                 if ((set >> s) & 1 && !IsAttackedByWhite(b, occupied, s & 7, s >> 3)) expected = true;
             ASSERT_EQ(SomeSquareSafeFromWhiteOn(b, [occupied] { return occupied; }, set), expected) << n << " " << k;
+            uint64_t attacked = 0;
+            for (int s = 0; s < 64; ++s)
+                if ((set >> s) & 1 && IsAttackedByWhite(b, occupied, s & 7, s >> 3)) attacked |= uint64_t(1) << s;
+            ASSERT_EQ(SquaresAttackedByWhiteOn(b, [occupied] { return occupied; }, set), attacked) << n << " " << k;
             (expected ? safe : unsafe)++;
         }
     }
@@ -245,6 +251,34 @@ TEST(AttackTests, ThroughOwnPiece) {
     PlacePieces(k, cases[4].pieces);
     EXPECT_TRUE(IsAttackedByWhiteThroughOwnPiece(k, 4, 3)); // e4, behind the king on c2
     EXPECT_FALSE(IsAttackedByWhite(k, 4, 3));
+}
+
+// The set form answers as the square test asked of each square, slots
+// complete or not, the black king on the board or lifted (as the king's
+// flight counts ask it).
+TEST(AttackTests, ThroughOwnPieceSetFormAgreesWithTheSquareTest) {
+    std::mt19937 rng(20261224);
+    int attacked = 0, free = 0;
+    for (int n = 0; n < 600; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, n % 12);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        if (n % 2) b.m_aBoard[b.BlackKingSquare()] = 0;
+        for (int k = 0; k < 12; ++k) {
+            uint64_t set = (uint64_t(rng()) << 32 | rng()) & rng();
+            if (k % 2 == 0) set = board_geometry::kStepMasks.kingZone[k < 6 ? b.BlackKingSquare() : rng() % 64];
+            uint64_t expected = 0;
+            for (int s = 0; s < 64; ++s)
+                if ((set >> s) & 1 && IsAttackedByWhiteThroughOwnPiece(b, s & 7, s >> 3)) expected |= uint64_t(1) << s;
+            ASSERT_EQ(SquaresAttackedByWhiteThroughOwnPiece(b, set), expected) << n << " " << k;
+            attacked += std::popcount(expected);
+            free += std::popcount(set & ~expected);
+        }
+    }
+    EXPECT_GT(attacked, 5000);
+    EXPECT_GT(free, 5000);
 }
 
 TEST(AttackTests, WithoutRestoresTheSquare) {

@@ -111,6 +111,27 @@ TEST(Evasions, IterationOverWhitePieces) {
 
 // Every blocker listed can step onto the square by a generated non-capturing
 // move, and every such piece is listed.
+// The iteration reads the white men from the board at once: it must visit
+// them as the square-by-square scan does, each with its generator's list.
+TEST(Evasions, IterationVisitsTheWhiteMenInSquareOrderOnRandomPositions) {
+    std::mt19937 rng(20261222);
+    for (int n = 0; n < 300; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, 1 + n % 10);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        b.m_chWhiteCheck = -1;
+        std::vector<std::pair<int, int>> expected, visited; // (square, moves)
+        TMove list[256];
+        for (int s = 0; s < 64; ++s)
+            if (IsWhitePiece(b.m_aBoard[s]))
+                if (const int count = GenerateWhitePieceMoves(b, s, list)) expected.push_back({s, count});
+        uint8_t count = 0, position = 0;
+        while (GetWhiteMovesOrEvasions(b, list, count, position)) visited.push_back({position - 1, count});
+        ASSERT_EQ(visited, expected) << n;
+    }
+}
+
 TEST(Evasions, BlockerListsMatchTheGenerators) {
     std::mt19937 rng(5);
     for (int n = 0; n < 400; ++n) {

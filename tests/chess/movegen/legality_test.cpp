@@ -200,6 +200,44 @@ TEST(Legality, InterposerAgreesWithWalks) {
 
 // Random positions: the filters keep exactly the moves that leave the king
 // safe, in their order; in check the evasions hold all of them.
+// The king-step verdicts answer as the move-maker's own test of a step: the
+// square attacked once the king stands on it and has left its square. The
+// first step of a list and every other move are left to the move-maker.
+TEST(Legality, KingStepVerdictsAgreeWithTheStepsOwnTest) {
+    std::mt19937 rng(20261225);
+    int legal = 0, refused = 0;
+    for (int n = 0; n < 600; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, n % 10);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        TMove list[256];
+        const int count = GenerateAllBlackMoves(b, list);
+        TBlackKingStepVerdicts verdicts(b);
+        bool stepSeen = false;
+        for (int i = 0; i < count; ++i) {
+            const TMove m = list[i];
+            const int verdict = verdicts.Verdict(m);
+            const bool step = b.m_aBoard[m.from] == BK && std::abs((m.to & 7) - (m.from & 7)) <= 1 &&
+                              std::abs((m.to >> 3) - (m.from >> 3)) <= 1;
+            if (!step || !stepSeen) {
+                if (step) stepSeen = true;
+                ASSERT_EQ(verdict, -1) << n << " " << i;
+                continue;
+            }
+            TChessboard moved = b; // the step as the move-maker makes it before its test
+            moved.m_aBoard[m.to] = BK;
+            moved.m_aBoard[m.from] = 0;
+            const bool attacked = IsAttackedByWhite(moved, m.to & 7, m.to >> 3) != 0;
+            ASSERT_EQ(verdict, attacked ? 0 : 1) << n << " " << i;
+            (attacked ? refused : legal)++;
+        }
+    }
+    EXPECT_GT(legal, 300);
+    EXPECT_GT(refused, 300);
+}
+
 TEST(Legality, FiltersAgreeWithPlayingTheMove) {
     std::mt19937 rng(11);
     int inCheck = 0, mates = 0;

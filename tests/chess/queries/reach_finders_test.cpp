@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "chess/board/finders.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "support/board_builder.h"
+#include "support/reference_attacks.h"
 
 namespace chess_queries_reach_finders_test {
 
@@ -49,6 +51,56 @@ TEST(WhitePiecesThatCanMoveTo, OrderWithAndWithoutSlots) {
     EXPECT_EQ(PairNames(out, FindWhitePiecesThatCanMoveTo(b, 3, 3, out)), (Names{"b3", "g7", "d8", "a1"}));
     b.m_bSlotsComplete = 0;
     EXPECT_EQ(PairNames(out, FindWhitePiecesThatCanMoveTo(b, 3, 3, out)), (Names{"b3", "g7", "a1", "d8"}));
+}
+
+// The plain walk of the black movers onto an empty square, square by square
+// along each ray: the pawn (or its double step), the knights in the knight
+// row's order, the first bishop or queen up-right, down-right, up-left,
+// down-left, the first rook or queen down, up, left, right.
+Names PlainBlackMovers(const TChessboard& b, int to) {
+    const uint8_t* a = b.m_aBoard;
+    Names out;
+    auto name = [&](int s) { out.push_back({char('a' + (s & 7)), char('1' + (s >> 3))}); };
+    const int f = to & 7, r = to >> 3;
+    if (r <= 6) {
+        if (a[to + 8] == BP)
+            name(to + 8);
+        else if (r == 4 && a[to + 8] == 0 && a[to + 16] == BP)
+            name(to + 16);
+    }
+    for (int k = 0; k < KnightJumpCount(to); ++k)
+        if (a[to + KnightJumps(to)[k]] == BN) name(to + KnightJumps(to)[k]);
+    const int rays[8][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    for (int k = 0; k < 8; ++k) {
+        const uint8_t mask = k < 4 ? 0x84 : 0x88;
+        for (int x = f + rays[k][0], y = r + rays[k][1]; unsigned(x) < 8 && unsigned(y) < 8;
+             x += rays[k][0], y += rays[k][1]) {
+            if (!a[y * 8 + x]) continue;
+            if ((a[y * 8 + x] & mask) == mask) name(y * 8 + x);
+            break;
+        }
+    }
+    return out;
+}
+
+// The list read from the occupied squares is the plain walk's, in its order.
+TEST(BlackPiecesThatCanMoveTo, OrderOfThePlainWalkOnRandomPositions) {
+    std::mt19937 rng(20261221);
+    int listed = 0;
+    for (int n = 0; n < 400; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 12, 1 + n % 14);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        for (int to = 0; to < 64; ++to) {
+            if (b.m_aBoard[to]) continue;
+            uint8_t out[32];
+            const Names got = PairNames(out, FindBlackPiecesThatCanMoveTo(b, to & 7, to >> 3, out));
+            ASSERT_EQ(got, PlainBlackMovers(b, to)) << n << " " << to;
+            listed += int(got.size());
+        }
+    }
+    EXPECT_GT(listed, 3000);
 }
 
 TEST(BlackPiecesThatCanMoveTo, PawnsKnightsAndLines) {

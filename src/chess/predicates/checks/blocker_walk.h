@@ -10,8 +10,9 @@
 
 namespace blocker_walk {
 
-constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}; // NE, SE, NW, SW
-constexpr int kOrthogonals[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}}; // S, N, W, E
+// Ray orders as line-table directions.
+constexpr int kDiagonals[4] = {7, 6, 5, 4};   // NE, SE, NW, SW
+constexpr int kOrthogonals[4] = {2, 3, 0, 1}; // S, N, W, E
 
 // Writes (file, rank) byte pairs of the candidates that `accept` (square) lets through.
 template <class Accept> struct PairWriter {
@@ -49,16 +50,13 @@ template <class Writer> void AddKnightsFromRow(const uint8_t* a, int square, uin
         if (a[square + jumps[k]] == knight) out.Add(square + jumps[k]);
 }
 
-// The first piece of each ray of the list, when its code is exactly `code`
-// (code 0: any piece carrying `mask`).
+// The first piece of each ray of the list (line-table directions), read from
+// the occupied squares, when its code carries every bit of `mask`.
 template <class Writer>
-void AddRayPieces(const uint8_t* a, int file, int rank, const int (*rays)[2], uint8_t code, uint8_t mask,
-                  Writer& out) {
-    const int square = rank * 8 + file;
+void AddRayPieces(const uint8_t* a, uint64_t occupied, int square, const int* rays, uint8_t mask, Writer& out) {
     for (int k = 0; k < 4; ++k) {
-        int s = board_geometry::FirstPieceOnRay(a, square, rays[k][0], rays[k][1]);
-        if (s < 0) continue;
-        if (code ? a[s] == code : (a[s] & mask) == mask) out.Add(s);
+        const int s = board_geometry::FirstOccupiedOnRay(occupied, square, rays[k]);
+        if (s >= 0 && (a[s] & mask) == mask) out.Add(s);
     }
 }
 
@@ -72,8 +70,11 @@ uint8_t WalkBlackBlockers(const TChessboard& b, int file, int rank, uint8_t* lis
     const uint8_t* n = b.m_aPieceCounts;
     AddPawnBlocker<false>(a, file, rank, out);
     if (n[CNT_BN]) AddKnightsFromRow(a, rank * 8 + file, BN, out);
-    if (n[CNT_BB] + n[CNT_BQ]) AddRayPieces(a, file, rank, kDiagonals, 0, 0x84, out);
-    if (n[CNT_BR] + n[CNT_BQ]) AddRayPieces(a, file, rank, kOrthogonals, 0, 0x88, out);
+    const bool diagonal = n[CNT_BB] + n[CNT_BQ] != 0, orthogonal = n[CNT_BR] + n[CNT_BQ] != 0;
+    if (!diagonal && !orthogonal) return out.count;
+    const uint64_t occupied = board_geometry::OccupiedSquares(a);
+    if (diagonal) AddRayPieces(a, occupied, rank * 8 + file, kDiagonals, 0x84, out);
+    if (orthogonal) AddRayPieces(a, occupied, rank * 8 + file, kOrthogonals, 0x88, out);
     return out.count;
 }
 

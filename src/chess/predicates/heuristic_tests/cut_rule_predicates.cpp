@@ -58,14 +58,16 @@ bool HasMoreBlackKingFlightSquares(TChessboard& node, int n) {
     TLiftedPiece king(node, bk);
     const uint64_t open = OpenKingSquares(node, bk);
     if (!open) return false;
-    // Built once with the king lifted: the attack tests read it for every square.
+    // Built once with the king lifted; White's attacks on all the open squares asked at once.
     const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard);
+    const uint64_t attacked = SquaresAttackedByWhiteOn(
+        node, [occupied] { return occupied; }, open & ~board_geometry::BlackSquares(node.m_aBoard));
     int count = 0;
     bool borderCounted = false;
     for (const auto& d : kCutRuleKingSteps) {
         const int f = kf + d[0], r = kr + d[1], s = SquareOf(f, r);
         if (!(open >> (s & 63) & 1) || (OnBorderRing(f, r) && borderCounted)) continue;
-        if (IsBlackPiece(node.m_aBoard[s]) || IsAttackedByWhite(node, occupied, f, r)) continue;
+        if (IsBlackPiece(node.m_aBoard[s]) || (attacked >> s & 1)) continue;
         if (OnBorderRing(f, r)) borderCounted = true;
         if (++count > n) return true;
     }
@@ -153,10 +155,13 @@ struct TFlights {
         count = border = 0;
         complete = true;
         const uint64_t open = OpenKingSquares(b, SquareOf(kf, kr));
+        // Asked of all the open squares at once.
+        const uint64_t attacked =
+            SquaresAttackedByWhiteThroughOwnPiece(b, open & ~board_geometry::BlackSquares(b.m_aBoard));
         for (const auto& d : kCutRuleKingSteps) {
             const int f = kf + d[0], r = kr + d[1], s = SquareOf(f, r);
             if (!(open >> (s & 63) & 1) || IsBlackPiece(b.m_aBoard[s])) continue;
-            if (IsAttackedByWhiteThroughOwnPiece(b, f, r)) continue;
+            if (attacked >> s & 1) continue;
             squares[count++] = uint8_t(s);
             if (OnBorderRing(f, r)) ++border;
             if (Count(halving) > cap && count < 8) {

@@ -1,5 +1,7 @@
 #include "chess/predicates/mobility/black_mobility.h"
 
+#include <bit>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
@@ -25,12 +27,16 @@ bool IsFlightSquare(const TChessboard& node, int f, int r) {
 
 } // namespace
 
+// The count of IsFlightSquare over the neighbours, all asked at once.
 uint8_t CountBlackKingFlightSquares(const TChessboard& node) {
-    uint8_t count = 0;
-    ForEachNeighbour(node.m_chBlackKingFile, node.m_chBlackKingRank, [&](int f, int r) {
-        if (IsFlightSquare(node, f, r)) ++count;
-    });
-    return count;
+    using namespace board_geometry;
+    const int king = node.BlackKingSquare();
+    const uint64_t open =
+        kStepMasks.kingZone[king] & ~(uint64_t(1) << king) & ~BlackSquares(node.m_aBoard);
+    if (!open) return 0;
+    const uint64_t attacked =
+        SquaresAttackedByWhiteOn(node, [&node] { return OccupiedSquares(node.m_aBoard); }, open);
+    return uint8_t(std::popcount(open & ~attacked));
 }
 
 bool CanSomeBlackPawnMove(const TChessboard& node) {

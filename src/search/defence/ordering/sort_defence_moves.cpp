@@ -5,6 +5,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "search/defence/move_list_tests.h"
@@ -101,6 +102,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
     TDefenceSteps<Kind, bSmall, bLogMoves> steps(f);
     steps.AnalyseNode();
 
+    TBlackKingStepVerdicts kingSteps(*node);
     for (;;) { // at most two passes
         f.m_nKingReplies = 0;
         f.m_chCachedFromSquare = 255;
@@ -117,7 +119,8 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
             f.m_pChild = &child;
             // The move-maker writes its own marks into byte 3: it gets a copy.
             TMove reply = moves[i];
-            const int8_t made = MakeBlackMove(child, reply, 0);
+            const int stepVerdict = kingSteps.Verdict(reply);
+            const int8_t made = stepVerdict == 0 ? int8_t(0) : MakeBlackMove(child, reply, stepVerdict > 0 ? 1 : 0);
             if (made < 0) {
                 moves[0] = moves[i];
                 return 1;

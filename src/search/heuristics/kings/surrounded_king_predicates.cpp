@@ -41,13 +41,17 @@ struct TFreeSquares {
     int edge = 0;
 
     void List(const TChessboard& b) {
-        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, king = SquareOf(kf, kr);
         count = edge = 0;
+        // Asked of all the neighbours at once.
+        const uint64_t attacked = SquaresAttackedByWhiteThroughOwnPiece(
+            b, board_geometry::kStepMasks.kingZone[king] & ~(uint64_t(1) << king) &
+                   ~board_geometry::BlackSquares(b.m_aBoard));
         for (int df = -1; df <= 1; ++df)
             for (int dr = -1; dr <= 1; ++dr) {
                 const int f = kf + df, r = kr + dr;
                 if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(b.At(f, r))) continue;
-                if (IsAttackedByWhiteThroughOwnPiece(b, f, r)) continue;
+                if (attacked >> SquareOf(f, r) & 1) continue;
                 squares[count++] = uint8_t(SquareOf(f, r));
                 if (OnEdgeSquare(SquareOf(f, r))) ++edge;
             }

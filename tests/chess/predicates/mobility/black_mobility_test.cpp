@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
+#include "support/reference_attacks.h"
 
 namespace chess_predicates_mobility_black_mobility_test {
 
@@ -23,6 +27,30 @@ TEST(BlackKingFlightSquares, CornerAndAnUndefendedWhitePiece) {
     b.m_pSearchData->m_aBlackKingFlights[0] = 99;
     EXPECT_EQ(ListBlackKingFlightSquares(b), 0);
     EXPECT_EQ(b.m_pSearchData->m_aBlackKingFlights[0], 99); // nothing written
+}
+
+// The count asks all neighbours at once: it must agree with the square test
+// asked of each neighbour, slots complete or not.
+TEST(BlackKingFlightSquares, CountAgreesWithTheSquareTestOnRandomPositions) {
+    std::mt19937 rng(20261220);
+    int counted = 0;
+    for (int n = 0; n < 800; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, n % 12);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+        int expected = 0;
+        for (int f = kf - 1; f <= kf + 1; ++f)
+            for (int r = kr - 1; r <= kr + 1; ++r) {
+                if ((f == kf && r == kr) || unsigned(f) > 7 || unsigned(r) > 7) continue;
+                if (!IsBlackPiece(b.m_aBoard[r * 8 + f]) && !IsAttackedByWhite(b, f, r)) ++expected;
+            }
+        ASSERT_EQ(CountBlackKingFlightSquares(b), expected) << n;
+        counted += expected;
+    }
+    EXPECT_GT(counted, 800);
 }
 
 TEST(CountBlackKingFlightsAfterMove, TheKingNoLongerShadowsTheCheckingLine) {
