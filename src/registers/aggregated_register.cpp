@@ -125,25 +125,41 @@ void TAggregatedTemporaryChessboardRegister::AddToSubregister(uint16_t plies, co
         EmptySomeDataWhenRegisterFull(false);
     }
     if (!m_bStoreShortResults.load(std::memory_order_relaxed) && plies == 3 && isDoubtful) return;
-    std::lock_guard<std::mutex> serial(m_csSubregisters);
     const int64_t key = SubregisterKey(lo, hi);
     try {
-        if (TSubregister* sub = Subregister(key)) {
-            uint32_t before = sub->GetElementsIn();
-            sub->InsertBoard(plies, board, !isDoubtful);
-            uint32_t after = sub->GetElementsIn();
-            if (after > before) m_nDoubtfulItems.fetch_add(after - before, std::memory_order_relaxed);
-        } else {
-            auto fresh = std::make_unique<TSubregister>();
-            fresh->Resize(m_nSubregisterBucketCount, false);
-            fresh->m_pOwner = this;
-            fresh->InsertBoard(plies, board, !isDoubtful);
-            {
-                auto hold = LockRegister();
-                m_Subregisters.emplace(key, std::move(fresh));
-            }
-            m_nDoubtfulItems.fetch_add(1, std::memory_order_relaxed);
+        // The map of sub-registers changes only under the register lock held
+        // exclusively, so a shared hold finds a setting's sub-register; the
+        // insertion itself takes the sub-register's own store and shard locks,
+        // so the searches of all threads store side by side.
+        TSubregister* sub = nullptr;
+        {
+            auto hold = ShareRegister();
+            sub = Subregister(key);
         }
+        if (!sub) {
+            // One thread makes a setting's sub-register; one that comes
+            // second finds it made and stores into it.
+            std::lock_guard<std::mutex> serial(m_csSubregisters);
+            {
+                auto hold = ShareRegister();
+                sub = Subregister(key);
+            }
+            if (!sub) {
+                auto fresh = std::make_unique<TSubregister>();
+                fresh->Resize(m_nSubregisterBucketCount, false);
+                fresh->m_pOwner = this;
+                fresh->InsertBoard(plies, board, !isDoubtful);
+                {
+                    auto hold = LockRegister();
+                    m_Subregisters.emplace(key, std::move(fresh));
+                }
+                m_nDoubtfulItems.fetch_add(1, std::memory_order_relaxed);
+                return;
+            }
+        }
+        // Counted by the insertion's own answer: another thread's insertion
+        // into the same sub-register meanwhile is not counted twice.
+        if (sub->InsertBoard(plies, board, !isDoubtful)) m_nDoubtfulItems.fetch_add(1, std::memory_order_relaxed);
     } catch (...) {
         if (capacity != 0) EmptySomeDataWhenRegisterFull(false);
     }

@@ -251,10 +251,10 @@ template <int N> bool TTemporaryChessboardRegister<N>::GetCounts(const uint8_t* 
 }
 
 template <int N>
-void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate,
+bool TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate,
                                                  TCoherence coherence, std::string* message) {
     auto hold = m_StoreLock.LockShared();
-    if (!m_Store.m_pBuckets) return;
+    if (!m_Store.m_pBuckets) return false;
     m_Store.PrefetchBucket(hash);
     auto shardHold = ShardLock(hash).Lock();
     m_pShardReaders->WaitForReaders(ShardOf(hash));
@@ -291,7 +291,7 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
                            ", MovesNoMate=" + std::to_string(c->m_nNoMate);
             }
         }
-        return;
+        return false;
     }
     TMateCounts fresh = isMate ? TMateCounts{plies, 0} : TMateCounts{0, plies};
     if (arrayFull) {
@@ -318,6 +318,7 @@ void TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
         e.m_Counts = fresh;
     }
     m_nItems.fetch_add(1, std::memory_order_relaxed);
+    return true;
 }
 
 template <int N> void TTemporaryChessboardRegister<N>::Insert(uint16_t plies, const TChessboard& node, bool isMate) {
@@ -347,19 +348,20 @@ void TTemporaryChessboardRegister<N>::Insert(uint16_t plies, const TChessboard& 
         platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"), message, platform::MessageKind::Error);
 }
 
-template <int N> void TTemporaryChessboardRegister<N>::InsertBoard(uint16_t plies, const uint8_t* board, bool isMate) {
-    InsertBoard(plies, board, isMate, GetChessboardHash(board));
+template <int N> bool TTemporaryChessboardRegister<N>::InsertBoard(uint16_t plies, const uint8_t* board, bool isMate) {
+    return InsertBoard(plies, board, isMate, GetChessboardHash(board));
 }
 
 template <int N>
-void TTemporaryChessboardRegister<N>::InsertBoard(uint16_t plies, const uint8_t* board, bool isMate, uint32_t hash) {
-    if (!m_bStoreShortResults.load(std::memory_order_relaxed) && plies <= 3) return;
+bool TTemporaryChessboardRegister<N>::InsertBoard(uint16_t plies, const uint8_t* board, bool isMate, uint32_t hash) {
+    if (!m_bStoreShortResults.load(std::memory_order_relaxed) && plies <= 3) return false;
     try {
-        InsertCore(plies, board, hash, isMate, N == 0 ? TCoherence::Repair : TCoherence::Keep, nullptr);
+        return InsertCore(plies, board, hash, isMate, N == 0 ? TCoherence::Repair : TCoherence::Keep, nullptr);
     } catch (const std::bad_alloc&) {
         LogRegisterEvent("Exception caught in method TChessboardRegister::Insert", 0);
         (m_pOwner ? m_pOwner : this)->EmptySomeDataWhenRegisterFull(false);
     }
+    return false;
 }
 
 template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_t maxMate, uint16_t maxNoMate) {

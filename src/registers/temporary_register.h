@@ -189,9 +189,11 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
     // relaxation stage and the problem.
     void Insert(uint16_t plies, const TChessboard& node, bool isMate);
     void Insert(uint16_t plies, const TChessboard& node, bool isMate, uint32_t hash);
-    // A bare board: the file loader (main store) and the sub-registers.
-    void InsertBoard(uint16_t plies, const uint8_t* board, bool isMate);
-    void InsertBoard(uint16_t plies, const uint8_t* board, bool isMate, uint32_t hash);
+    // A bare board: the file loader (main store) and the sub-registers. True
+    // when the board took a new entry (false when it was there already, or
+    // when it could not be stored).
+    bool InsertBoard(uint16_t plies, const uint8_t* board, bool isMate);
+    bool InsertBoard(uint16_t plies, const uint8_t* board, bool isMate, uint32_t hash);
     // Removes every entry with m <= maxMate and n <= maxNoMate; the caller
     // holds the store lock and adjusts the counters.
     uint32_t RemoveNMovers(uint16_t maxMate, uint16_t maxNoMate);
@@ -248,8 +250,9 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
         return TSpinLockReaders::LockShared(m_pShardReaders.get(), m_pShardLocks[shard].m_Lock, shard);
     }
     enum class TCoherence { Repair, Report, Keep };
-    // Inserts or merges; a message for the user (Report) comes back in `message`.
-    void InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate, TCoherence coherence,
+    // Inserts or merges; a message for the user (Report) comes back in
+    // `message`. True when the board took a new entry.
+    bool InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate, TCoherence coherence,
                     std::string* message);
 };
 

@@ -311,6 +311,51 @@ TEST(AggregatedConcurrency, EveryProbeAgreesWithTheOneThreadedReference) {
     }
 }
 
+// The searches of every thread store doubtful results into the sub-registers
+// at once: each setting's sub-register is made by the first thread that
+// needs it (all threads start on settings none has made yet), and each
+// (setting, board) entry is counted once however many threads store it
+// together. Afterwards every stored board is known in its setting alone and
+// the doubtful count equals the distinct entries, as on one thread.
+TEST(AggregatedConcurrency, SubregisterStoresFromManyThreadsMakeEachSettingOnceAndCountEachEntryOnce) {
+    constexpr int THREADS = 8, SETTINGS = 6, BOARDS = 500, ROUNDS = 3;
+    auto board = [](int i) { return RegisterBoard(uint32_t(i) * 2654435761u + 11); };
+    for (uint32_t buckets : {4u, 1024u}) {
+        TAggregatedTemporaryChessboardRegister reg;
+        reg.SetCapacity(buckets, true);
+        reg.m_nCapacity = 100000000;
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t)
+            threads.emplace_back([&, t] {
+                ready.fetch_add(1);
+                while (ready.load() < THREADS) {
+                }
+                // Every thread stores every board of every setting, each in
+                // its own order, three times over.
+                for (int round = 0; round < ROUNDS; ++round)
+                    for (int k = 0; k < SETTINGS * BOARDS; ++k) {
+                        const int j = (k * 7 + t * 131 + round * 17) % (SETTINGS * BOARDS);
+                        const int setting = j % SETTINGS, i = j / SETTINGS;
+                        reg.AddToSubregister(9, board(i).m_aBoard, LO + uint32_t(setting), HI);
+                    }
+            });
+        for (auto& th : threads) th.join();
+        EXPECT_EQ(reg.GetDoubtfulElementsIn(), uint32_t(SETTINGS * BOARDS)) << buckets << " buckets";
+        EXPECT_EQ(reg.m_Subregisters.size(), size_t(SETTINGS));
+        for (int setting = 0; setting < SETTINGS; ++setting) {
+            const auto* sub = reg.Subregister(SubregisterKey(LO + uint32_t(setting), HI));
+            ASSERT_NE(sub, nullptr) << setting;
+            EXPECT_EQ(sub->GetElementsIn(), uint32_t(BOARDS)) << setting;
+            for (int i = 0; i < BOARDS; i += 7) {
+                TChessboard b = board(i);
+                EXPECT_EQ(reg.Find(9, b.m_aBoard, LO + uint32_t(setting), HI), REG_DOUBTFUL) << setting << " " << i;
+                EXPECT_EQ(reg.Find(9, b.m_aBoard, LO + SETTINGS, HI), REG_UNKNOWN) << setting << " " << i;
+            }
+        }
+    }
+}
+
 } // namespace
 
 }  // namespace registers_aggregated_register_test
