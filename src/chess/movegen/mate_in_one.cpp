@@ -195,6 +195,19 @@ struct Geometry {
     uint64_t screens = 0;
     // The squares the black king's lines reach, up to and with the first man on each.
     uint64_t kingReach = 0;
+    // The flights that no white man guards now and no line opened through a
+    // square left would reach: every plain move must guard them all itself.
+    // For each kind (indexed by KindIndex), the squares from which a man of
+    // that kind could guard them all, lines read as unblocked; a plain move
+    // to any other square leaves a flight, so its candidates are dropped
+    // before they are read. Set only when such flights exist.
+    uint64_t freeFlights = 0;
+    uint64_t coverFrom[9];
+    static constexpr int KindIndex(uint8_t code) { return (code >> 1) & 15; }
+    template <class T> uint64_t CoverFrom(uint8_t code) const {
+        if constexpr (T::kFlightPreTest) return freeFlights ? coverFrom[KindIndex(code)] : ~uint64_t(0);
+        return ~uint64_t(0);
+    }
     Geometry(TChessboard& node, uint64_t white)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
           kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)), whiteMen(white) {}
@@ -265,12 +278,42 @@ struct Geometry {
         }
         slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
         guardedOnce = once, guardedTwice = twice;
+        uint64_t unguarded = open & ~once;
+        for (int i = 0; i < openings && unguarded; ++i) unguarded &= ~openingFlights[i];
+        if (unguarded) ReadCovers(unguarded);
+    }
+
+    void ReadCovers(uint64_t flights) {
+        const auto& lines = board_geometry::kLineMasks;
+        uint64_t orthogonal = ~flights, diagonal = ~flights, either = ~flights;
+        uint64_t knight = ~uint64_t(0);
+        for (uint64_t rest = flights; rest; rest &= rest - 1) {
+            const int f = std::countr_zero(rest);
+            const uint64_t o = lines.orthogonal[f], d = lines.diagonal[f];
+            orthogonal &= o;
+            diagonal &= d;
+            either &= o | d;
+            knight &= kMateReach.knight[f];
+        }
+        // A line man standing on a free flight leaves it to the king; a
+        // knight guards no square it stands on. The king's and the pawns'
+        // moves are left to the flight test.
+        coverFrom[KindIndex(WQ)] = either;
+        coverFrom[KindIndex(WR)] = orthogonal;
+        coverFrom[KindIndex(WB)] = diagonal;
+        coverFrom[KindIndex(WN)] = knight;
+        coverFrom[KindIndex(WP)] = ~uint64_t(0);
+        coverFrom[KindIndex(WK)] = ~uint64_t(0);
+        freeFlights = flights;
     }
 
     // The squares the line man on s reaches along the line-table directions
     // [first, last) that meet the king's squares `zone`, up to and with the
     // first man on each; a white first man is noted with the flights beyond it.
     uint64_t GuardReach(int s, int first, int last, uint64_t occupiedSquares, uint64_t zone) {
+        // Most men's lines miss the king's squares altogether.
+        const auto& lines = board_geometry::kLineMasks;
+        if (!(((first < 4 ? lines.orthogonal[s] : 0) | (last > 4 ? lines.diagonal[s] : 0)) & zone)) return 0;
         const auto& ray = board_geometry::kRayMasks.ray;
         const uint64_t withoutKing = occupiedSquares & ~Bit(king);
         uint64_t reach = 0;
@@ -329,7 +372,7 @@ inline uint64_t GuardsNow(const Geometry& g, int from, uint8_t code) {
 struct Mover {
     int from = 0;
     uint8_t code = 0;
-    uint64_t flights = 0, vacated = 0;
+    uint64_t flights = 0, vacated = 0, cover = ~uint64_t(0);
 };
 
 template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
@@ -345,6 +388,7 @@ template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
                 if (g.openingMan[i] == from) flights &= ~g.openingFlights[i];
         }
         m.flights = flights;
+        m.cover = g.CoverFrom<T>(code);
     }
     return m;
 }
@@ -352,6 +396,7 @@ template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
 // True when the mover's move to `to` surely does not mate.
 inline bool FlightLeft(const Mover& m, int to) {
     if (!m.flights) return false;
+    if (!((m.cover >> to) & 1)) return true;
     switch (m.code) {
     case WN: return (m.flights & ~kMateReach.knight[to]) != 0;
     case WP: return (m.flights & ~PawnGuards(to)) != 0;
@@ -368,7 +413,8 @@ inline bool FlightLeft(const Mover& m, int to) {
 
 // The same for a single move.
 template <class T> bool FlightLeft(const Geometry& g, int from, int to, uint8_t code) {
-    if constexpr (T::kFlightPreTest) return FlightLeft(MoverOf<T>(g, from, code), to);
+    if constexpr (T::kFlightPreTest)
+        return !((g.CoverFrom<T>(code) >> to) & 1) || FlightLeft(MoverOf<T>(g, from, code), to);
     return false;
 }
 
@@ -512,6 +558,9 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     if (((f + r) & 1) != ((g.kf + g.kr) & 1)) return false;
+    // Its candidates lie on its diagonals and the king's.
+    const auto& lines = board_geometry::kLineMasks;
+    if (!(g.CoverFrom<T>(WB) & lines.diagonal[s] & lines.diagonal[g.king])) return false;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
@@ -538,6 +587,9 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
 
 template <class T> bool RookChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
+    // Its candidates lie on its lines and the king's.
+    const auto& lines = board_geometry::kLineMasks;
+    if (!(g.CoverFrom<T>(WR) & lines.orthogonal[s] & lines.orthogonal[g.king])) return false;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
@@ -559,6 +611,11 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
+    // Its candidates lie on its lines and the king's.
+    const auto& lines = board_geometry::kLineMasks;
+    const uint64_t cover = g.CoverFrom<T>(WQ);
+    if (!(cover & (lines.orthogonal[q] | lines.diagonal[q]) & (lines.orthogonal[g.king] | lines.diagonal[g.king])))
+        return false;
     const Mover mover = MoverOf<T>(g, q, WQ);
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
@@ -574,7 +631,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     // candidate when the queen reaches it (nothing between, no white man on
     // it) and the king's line to it is clear, which both reaches answer.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
-    const uint64_t candidates = QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen;
+    const uint64_t candidates = QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen & cover;
     if (!candidates) return false;
     for (int i = 1; i <= list[0]; ++i) {
         const int t = list[i] & 63;
@@ -585,7 +642,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
 
 template <class T> bool KnightChecks(Geometry& g, int s) {
     // The squares a knight checks from are those one jump from both the knight and the king.
-    if (!(kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen)) return false;
+    if (!(kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen & g.CoverFrom<T>(WN))) return false;
     int f = s & 7, r = s >> 3;
     int c[2][2];
     const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
@@ -720,7 +777,10 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     // The ranks from which a pawn may check at once: two below the king, the
     // second under a king on the fourth, the fifth (en passant) and the
     // seventh (promotions); elsewhere its direct checks have nothing to try.
-    const unsigned pawnRanks = (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u) | (1u << 4) | (1u << 6);
+    unsigned pawnRanks = (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u) | (1u << 4) | (1u << 6);
+    // A pawn that checks guards none of the king's squares, so with a free
+    // flight only its en passant (fifth rank) and promotion (seventh) can mate.
+    if (T::kFlightPreTest && g.freeFlights) pawnRanks &= (1u << 4) | (1u << 6);
     // Over the white men in square order; the tests put the board back as they found it.
     for (uint64_t men = whiteMen; men; men &= men - 1) {
         const int s = std::countr_zero(men);
