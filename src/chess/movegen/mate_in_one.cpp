@@ -203,6 +203,7 @@ struct Geometry {
     // before they are read. Set only when such flights exist.
     uint64_t freeFlights = 0;
     uint64_t coverFrom[9];
+    uint64_t whitePawns = 0; // read with the guards
     static constexpr int KindIndex(uint8_t code) { return (code >> 1) & 15; }
     template <class T> uint64_t CoverFrom(uint8_t code) const {
         if constexpr (T::kFlightPreTest) return freeFlights ? coverFrom[KindIndex(code)] : ~uint64_t(0);
@@ -217,7 +218,8 @@ struct Geometry {
 
     // The masks are gathered in locals: a store to a member could not be
     // kept in a register across the byte reads of the board, which may alias it.
-    void ReadKingLines() {
+    // Without Screens only the king's reach is read.
+    template <bool Screens = true> void ReadKingLines() {
         const uint8_t* n = b.m_aPieceCounts;
         const auto& ray = board_geometry::kRayMasks.ray;
         const bool lines[2] = {n[CNT_WR] + n[CNT_WQ] != 0, n[CNT_WB] + n[CNT_WQ] != 0};
@@ -226,14 +228,27 @@ struct Geometry {
             const bool orthogonal = d < 4;
             const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
             reach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
-            if (!lines[orthogonal ? 0 : 1]) continue;
+            if (!Screens || !lines[orthogonal ? 0 : 1]) continue;
             if (man < 0 || !IsWhitePiece(a[man]) || (a[man] & (orthogonal ? ROOK : BISHOP))) continue;
             const int behind = board_geometry::FirstOccupiedOnRay(occupied, man, d);
             const uint8_t mask = orthogonal ? 0x48 : 0x44;
             if (behind >= 0 && (a[behind] & mask) == mask) shields |= Bit(man);
         }
         kingReach = reach;
-        screens = shields;
+        if (Screens) screens = shields;
+    }
+
+    // The screens of ReadKingLines found from the slots' line men instead of
+    // the king's eight rays: a man is a screen when it is the first man on the
+    // king's ray toward the line man `s` and `s` stands right behind it.
+    uint64_t ScreenBefore(int s, uint8_t code) const {
+        const int d = board_geometry::kLineTables.direction[king][s];
+        if (d < 0) return 0;
+        const uint8_t kind = d < 4 ? ROOK : BISHOP;
+        if (!(code & kind)) return 0;
+        const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
+        if (man == s || !IsWhitePiece(a[man]) || (a[man] & kind)) return 0;
+        return board_geometry::FirstOccupiedOnRay(occupied, man, d) == s ? Bit(man) : 0;
     }
 
     // Exact guards as the attack test reads them; with the slots incomplete
@@ -261,6 +276,7 @@ struct Geometry {
         };
         add(kMateReach.king[b.WhiteKingSquare()]);
         const uint64_t pawns = board_geometry::SquaresWithCode(a, WP);
+        whitePawns = pawns;
         add((pawns & ~kFileH) << 9);
         add((pawns & ~kFileA) << 7);
         const uint8_t* n = b.m_aPieceCounts;
@@ -483,6 +499,20 @@ uint64_t MateSearchWhiteMenMask(const uint8_t* squares) {
     return mask;
 }
 
+// A knight, bishop, rook or queen on s has a direct check that could leave no
+// free flight: its candidates lie on its lines and the king's (a knight's:
+// one jump from both), and some of those squares could guard every free
+// flight. With none, each of its checks would fail the flight test.
+template <class T> bool MayCheckFrom(const Geometry& g, int s, uint8_t code) {
+    const auto& lines = board_geometry::kLineMasks;
+    const uint64_t cover = g.CoverFrom<T>(code);
+    if (code == WN) return (cover & kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen) != 0;
+    const int k = g.king;
+    const uint64_t kingLines = (code & ROOK ? lines.orthogonal[k] : 0) | (code & BISHOP ? lines.diagonal[k] : 0);
+    const uint64_t manLines = (code & ROOK ? lines.orthogonal[s] : 0) | (code & BISHOP ? lines.diagonal[s] : 0);
+    return (cover & kingLines & manLines) != 0;
+}
+
 // The last move was a black pawn's double step ending beside (file + side, 4).
 bool BlackDoubleStepBeside(const TChessboard& b, int s, int side) {
     const TMove& last = b.m_LastMove;
@@ -557,10 +587,8 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
 template <class T> bool BishopChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
-    if (((f + r) & 1) != ((g.kf + g.kr) & 1)) return false;
-    // Its candidates lie on its diagonals and the king's.
-    const auto& lines = board_geometry::kLineMasks;
-    if (!(g.CoverFrom<T>(WB) & lines.diagonal[s] & lines.diagonal[g.king])) return false;
+    // A bishop of the other colour has no square on the king's diagonals.
+    if (!MayCheckFrom<T>(g, s, WB)) return false;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
@@ -587,9 +615,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
 
 template <class T> bool RookChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
-    // Its candidates lie on its lines and the king's.
-    const auto& lines = board_geometry::kLineMasks;
-    if (!(g.CoverFrom<T>(WR) & lines.orthogonal[s] & lines.orthogonal[g.king])) return false;
+    if (!MayCheckFrom<T>(g, s, WR)) return false;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
@@ -611,11 +637,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
-    // Its candidates lie on its lines and the king's.
-    const auto& lines = board_geometry::kLineMasks;
-    const uint64_t cover = g.CoverFrom<T>(WQ);
-    if (!(cover & (lines.orthogonal[q] | lines.diagonal[q]) & (lines.orthogonal[g.king] | lines.diagonal[g.king])))
-        return false;
+    if (!MayCheckFrom<T>(g, q, WQ)) return false;
     const Mover mover = MoverOf<T>(g, q, WQ);
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
@@ -631,7 +653,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     // candidate when the queen reaches it (nothing between, no white man on
     // it) and the king's line to it is clear, which both reaches answer.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
-    const uint64_t candidates = QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen & cover;
+    const uint64_t candidates = QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
     if (!candidates) return false;
     for (int i = 1; i <= list[0]; ++i) {
         const int t = list[i] & 63;
@@ -642,7 +664,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
 
 template <class T> bool KnightChecks(Geometry& g, int s) {
     // The squares a knight checks from are those one jump from both the knight and the king.
-    if (!(kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen & g.CoverFrom<T>(WN))) return false;
+    if (!MayCheckFrom<T>(g, s, WN)) return false;
     int f = s & 7, r = s >> 3;
     int c[2][2];
     const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
@@ -683,6 +705,40 @@ template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
     default: break;
     }
     return TryList<T>(g, list, n);
+}
+
+// With a free flight (so the slots are complete and the guards read), the
+// white men that have something to try, in place of every white man: the
+// pawns on the fifth and seventh ranks, the king on e1 (castling), the men
+// that may check (MayCheckFrom) and the screens. The rest would try nothing.
+// The king's reach is read only for the line men among them, the screens
+// from the slots' line men.
+template <class T> uint64_t MenWithCandidates(Geometry& g, bool allPieces) {
+    const uint8_t* n = g.b.m_aPieceCounts;
+    const uint8_t* slots = g.b.m_aWhitePieceSquares;
+    uint64_t men = g.whitePawns & 0x00FF00FF00000000ull, lineMen = 0, screens = 0;
+    for (int k = 0; k < 2; ++k) {
+        if (k < n[CNT_WR]) {
+            const int s = slots[SLOT_R0 + k];
+            screens |= g.ScreenBefore(s, WR);
+            if (allPieces && MayCheckFrom<T>(g, s, WR)) lineMen |= Bit(s);
+        }
+        if (k < n[CNT_WB]) {
+            const int s = slots[SLOT_B0 + k];
+            screens |= g.ScreenBefore(s, WB);
+            if (allPieces && MayCheckFrom<T>(g, s, WB)) lineMen |= Bit(s);
+        }
+        if (allPieces && k < n[CNT_WN] && MayCheckFrom<T>(g, slots[SLOT_N0 + k], WN)) men |= Bit(slots[SLOT_N0 + k]);
+    }
+    if (n[CNT_WQ]) {
+        const int s = slots[SLOT_Q];
+        screens |= g.ScreenBefore(s, WQ);
+        if (allPieces && MayCheckFrom<T>(g, s, WQ)) lineMen |= Bit(s);
+    }
+    if (allPieces && g.a[4] == WK) men |= Bit(4);
+    g.screens = screens;
+    if (lineMen) g.ReadKingLines<false>();
+    return men | lineMen | screens;
 }
 
 } // namespace
@@ -772,7 +828,6 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     }
     const uint64_t whiteMen = MateSearchWhiteMenMask(b.m_aBoard);
     Geometry g(b, whiteMen);
-    g.ReadKingLines();
     if constexpr (T::kFlightPreTest) g.ReadGuards();
     // The ranks from which a pawn may check at once: two below the king, the
     // second under a king on the fourth, the fifth (en passant) and the
@@ -780,9 +835,15 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     unsigned pawnRanks = (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u) | (1u << 4) | (1u << 6);
     // A pawn that checks guards none of the king's squares, so with a free
     // flight only its en passant (fifth rank) and promotion (seventh) can mate.
-    if (T::kFlightPreTest && g.freeFlights) pawnRanks &= (1u << 4) | (1u << 6);
+    uint64_t men = whiteMen;
+    if (T::kFlightPreTest && g.freeFlights) {
+        pawnRanks &= (1u << 4) | (1u << 6);
+        men = MenWithCandidates<T>(g, allPieces);
+    } else {
+        g.ReadKingLines();
+    }
     // Over the white men in square order; the tests put the board back as they found it.
-    for (uint64_t men = whiteMen; men; men &= men - 1) {
+    for (; men; men &= men - 1) {
         const int s = std::countr_zero(men);
         const uint8_t code = b.m_aBoard[s];
         const bool direct = code == WP ? ((pawnRanks >> (s >> 3)) & 1) != 0 : allPieces;
