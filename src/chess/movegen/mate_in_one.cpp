@@ -1,10 +1,6 @@
 #include "chess/movegen/mate_in_one.h"
 
 #include <bit>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
@@ -141,6 +137,20 @@ constexpr TMateReachTables BuildMateReachTables() {
 }
 inline constexpr TMateReachTables kMateReach = BuildMateReachTables();
 
+// Bit d of rays[s][k] set when ray d from s meets the squares of a king on k.
+struct TZoneRays {
+    uint8_t rays[64][64];
+};
+constexpr TZoneRays BuildZoneRays() {
+    TZoneRays t{};
+    for (int s = 0; s < 64; ++s)
+        for (int k = 0; k < 64; ++k)
+            for (int d = 0; d < 8; ++d)
+                if (board_geometry::kRayMasks.ray[s][d] & kMateReach.king[k]) t.rays[s][k] |= 1 << d;
+    return t;
+}
+inline constexpr TZoneRays kZoneRays = BuildZoneRays();
+
 // The line-table direction of the step (df, dr), each of -1, 0 and 1 and not both 0.
 constexpr int LineDirection(int df, int dr) {
     return df && dr ? 4 + (df > 0 ? 2 : 0) + (dr > 0 ? 1 : 0) : df ? (df > 0 ? 1 : 0) : (dr > 0 ? 3 : 2);
@@ -156,17 +166,6 @@ inline int NearestOnRay(uint64_t bits, int d) {
 constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
 constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
 
-// The squares a queen on s reaches, up to and with the first man on each ray.
-inline uint64_t QueenReach(int s, uint64_t occupied) {
-    const auto& ray = board_geometry::kRayMasks.ray;
-    uint64_t reach = 0;
-    for (int d = 0; d < 8; ++d) {
-        const int stop = board_geometry::FirstOccupiedOnRay(occupied, s, d);
-        reach |= stop < 0 ? ray[s][d] : ray[s][d] ^ ray[stop][d];
-    }
-    return reach;
-}
-
 // Nothing stands strictly between s and t, which lie on line-table direction d from s.
 inline bool ClearAlong(uint64_t occupied, int s, int t, int d) {
     const auto& ray = board_geometry::kRayMasks.ray;
@@ -177,7 +176,7 @@ struct Geometry {
     TChessboard& b;
     const uint8_t* a;
     int king, kf, kr;
-    uint64_t occupied, whiteMen;
+    uint64_t occupied, whiteMen, whitePawns;
     // The guards of the black king's squares, read before the candidates of
     // the tests that ask for mate: the squares no black man holds, those one
     // white man guards and those two or more guard, and each slot man's own.
@@ -203,15 +202,17 @@ struct Geometry {
     // before they are read. Set only when such flights exist.
     uint64_t freeFlights = 0;
     uint64_t coverFrom[9];
-    uint64_t whitePawns = 0; // read with the guards
     static constexpr int KindIndex(uint8_t code) { return (code >> 1) & 15; }
     template <class T> uint64_t CoverFrom(uint8_t code) const {
         if constexpr (T::kFlightPreTest) return freeFlights ? coverFrom[KindIndex(code)] : ~uint64_t(0);
         return ~uint64_t(0);
     }
-    Geometry(TChessboard& node, uint64_t white)
+    // The three square sets are read together, so that the board is loaded once.
+    explicit Geometry(TChessboard& node)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
-          kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)), whiteMen(white) {}
+          kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)),
+          whiteMen(occupied & ~board_geometry::BlackSquares(node.m_aBoard)),
+          whitePawns(board_geometry::SquaresWithCode(node.m_aBoard, WP)) {}
     // Every square strictly between s, on one of the black king's lines, and the king is empty.
     bool ClearToKing(int s) const { return s == king || ((kingReach >> s) & 1); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
@@ -275,8 +276,7 @@ struct Geometry {
             return guards;
         };
         add(kMateReach.king[b.WhiteKingSquare()]);
-        const uint64_t pawns = board_geometry::SquaresWithCode(a, WP);
-        whitePawns = pawns;
+        const uint64_t pawns = whitePawns;
         add((pawns & ~kFileH) << 9);
         add((pawns & ~kFileA) << 7);
         const uint8_t* n = b.m_aPieceCounts;
@@ -327,14 +327,14 @@ struct Geometry {
     // [first, last) that meet the king's squares `zone`, up to and with the
     // first man on each; a white first man is noted with the flights beyond it.
     uint64_t GuardReach(int s, int first, int last, uint64_t occupiedSquares, uint64_t zone) {
-        // Most men's lines miss the king's squares altogether.
-        const auto& lines = board_geometry::kLineMasks;
-        if (!(((first < 4 ? lines.orthogonal[s] : 0) | (last > 4 ? lines.diagonal[s] : 0)) & zone)) return 0;
+        // Most men's lines miss the king's squares altogether; the others meet them along one to three rays.
+        const unsigned rays = kZoneRays.rays[s][king] & ((1u << last) - (1u << first));
+        if (!rays) return 0;
         const auto& ray = board_geometry::kRayMasks.ray;
         const uint64_t withoutKing = occupiedSquares & ~Bit(king);
         uint64_t reach = 0;
-        for (int d = first; d < last; ++d) {
-            if (!(ray[s][d] & zone)) continue;
+        for (unsigned rest = rays; rest; rest &= rest - 1) {
+            const int d = std::countr_zero(rest);
             const int stop = board_geometry::FirstOccupiedOnRay(occupiedSquares, s, d);
             if (stop < 0) {
                 reach |= ray[s][d];
@@ -477,35 +477,13 @@ template <class T> bool KingChecks(Geometry& g) {
     return false;
 }
 
-// Bit s set for each square s that holds a white man: the colour bit of
-// each byte gathered sixteen squares at a time (SSE2: doubled into the top
-// bit, which the byte mask reads), else eight at a time by a multiplication.
-uint64_t MateSearchWhiteMenMask(const uint8_t* squares) {
-    uint64_t mask = 0;
-#if defined(__SSE2__)
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
-        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_add_epi8(v, v)))) << (16 * i); // WHITE is bit 6
-    }
-#else
-    static_assert(std::endian::native == std::endian::little, "the squares are read eight to a word");
-    for (int i = 0; i < 8; ++i) {
-        uint64_t word;
-        std::memcpy(&word, squares + 8 * i, 8);
-        const uint64_t colour = (word >> 6) & 0x0101010101010101ull; // WHITE is bit 6
-        mask |= ((colour * 0x0102040810204080ull) >> 56) << (8 * i);
-    }
-#endif
-    return mask;
-}
-
 // A knight, bishop, rook or queen on s has a direct check that could leave no
 // free flight: its candidates lie on its lines and the king's (a knight's:
 // one jump from both), and some of those squares could guard every free
-// flight. With none, each of its checks would fail the flight test.
-template <class T> bool MayCheckFrom(const Geometry& g, int s, uint8_t code) {
+// flight (`cover`, the man's kind's CoverFrom). With none, each of its
+// checks would fail the flight test.
+inline bool MayCheckFrom(const Geometry& g, int s, uint8_t code, uint64_t cover) {
     const auto& lines = board_geometry::kLineMasks;
-    const uint64_t cover = g.CoverFrom<T>(code);
     if (code == WN) return (cover & kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen) != 0;
     const int k = g.king;
     const uint64_t kingLines = (code & ROOK ? lines.orthogonal[k] : 0) | (code & BISHOP ? lines.diagonal[k] : 0);
@@ -588,7 +566,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     // A bishop of the other colour has no square on the king's diagonals.
-    if (!MayCheckFrom<T>(g, s, WB)) return false;
+    if (!MayCheckFrom(g, s, WB, g.CoverFrom<T>(WB))) return false;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
@@ -615,7 +593,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
 
 template <class T> bool RookChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
-    if (!MayCheckFrom<T>(g, s, WR)) return false;
+    if (!MayCheckFrom(g, s, WR, g.CoverFrom<T>(WR))) return false;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
@@ -637,7 +615,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
-    if (!MayCheckFrom<T>(g, q, WQ)) return false;
+    if (!MayCheckFrom(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
     const Mover mover = MoverOf<T>(g, q, WQ);
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
@@ -651,20 +629,33 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     }
     // The list runs ray by ray outward from the queen: a square is a
     // candidate when the queen reaches it (nothing between, no white man on
-    // it) and the king's line to it is clear, which both reaches answer.
+    // it) and the king's line to it is clear, which both reaches answer. The
+    // list leaves out the line through the queen and the king, so the reach
+    // does too (of it only the one blocker could be met); the reach is read
+    // only along the rays that hold a wanted square.
+    const auto& ray = board_geometry::kRayMasks.ray;
+    uint64_t wanted = g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
+    if (entry & QUEEN_LINE_ALIGNED) wanted &= ~ray[q][board_geometry::kLineTables.direction[q][g.king]];
+    uint64_t candidates = 0;
+    for (int d = 0; d < 8; ++d) {
+        if (!(ray[q][d] & wanted)) continue;
+        const int stop = board_geometry::FirstOccupiedOnRay(g.occupied, q, d);
+        candidates |= (stop < 0 ? ray[q][d] : ray[q][d] ^ ray[stop][d]) & wanted;
+    }
+    // The walk ends with the last candidate, and a lone one left needs no list.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
-    const uint64_t candidates = QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
-    if (!candidates) return false;
-    for (int i = 1; i <= list[0]; ++i) {
-        const int t = list[i] & 63;
-        if ((candidates >> t) & 1 && TryCheck<T>(mover, b, q, t, WQ)) return true;
+    for (int i = 1; candidates && i <= list[0]; ++i) {
+        const int t = candidates & (candidates - 1) ? list[i] & 63 : std::countr_zero(candidates);
+        if (!((candidates >> t) & 1)) continue;
+        candidates &= ~Bit(t);
+        if (TryCheck<T>(mover, b, q, t, WQ)) return true;
     }
     return false;
 }
 
 template <class T> bool KnightChecks(Geometry& g, int s) {
     // The squares a knight checks from are those one jump from both the knight and the king.
-    if (!MayCheckFrom<T>(g, s, WN)) return false;
+    if (!MayCheckFrom(g, s, WN, g.CoverFrom<T>(WN))) return false;
     int f = s & 7, r = s >> 3;
     int c[2][2];
     const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
@@ -709,32 +700,31 @@ template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
 
 // With a free flight (so the slots are complete and the guards read), the
 // white men that have something to try, in place of every white man: the
-// pawns on the fifth and seventh ranks, the king on e1 (castling), the men
+// pawns on the seventh rank, those on the fifth beside a black pawn that has
+// just made its double step (en passant), the king on e1 (castling), the men
 // that may check (MayCheckFrom) and the screens. The rest would try nothing.
 // The king's reach is read only for the line men among them, the screens
 // from the slots' line men.
 template <class T> uint64_t MenWithCandidates(Geometry& g, bool allPieces) {
     const uint8_t* n = g.b.m_aPieceCounts;
     const uint8_t* slots = g.b.m_aWhitePieceSquares;
-    uint64_t men = g.whitePawns & 0x00FF00FF00000000ull, lineMen = 0, screens = 0;
-    for (int k = 0; k < 2; ++k) {
-        if (k < n[CNT_WR]) {
-            const int s = slots[SLOT_R0 + k];
-            screens |= g.ScreenBefore(s, WR);
-            if (allPieces && MayCheckFrom<T>(g, s, WR)) lineMen |= Bit(s);
+    const uint64_t* cover = g.coverFrom;
+    uint64_t men = g.whitePawns & 0x00FF000000000000ull, lineMen = 0, screens = 0;
+    const TMove& last = g.b.m_LastMove;
+    if (g.b.m_pPrev && last.from == last.to + 16 && (last.to >> 3) == 4 && g.a[last.to] == BP)
+        men |= g.whitePawns & (((Bit(last.to) & ~kFileA) >> 1) | ((Bit(last.to) & ~kFileH) << 1));
+    auto lineMan = [&](int s, uint8_t code) {
+        screens |= g.ScreenBefore(s, code);
+        if (allPieces && MayCheckFrom(g, s, code, cover[Geometry::KindIndex(code)])) lineMen |= Bit(s);
+    };
+    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lineMan(slots[SLOT_R0 + k], WR);
+    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lineMan(slots[SLOT_B0 + k], WB);
+    if (n[CNT_WQ]) lineMan(slots[SLOT_Q], WQ);
+    if (allPieces)
+        for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
+            const int s = slots[SLOT_N0 + k];
+            if (MayCheckFrom(g, s, WN, cover[Geometry::KindIndex(WN)])) men |= Bit(s);
         }
-        if (k < n[CNT_WB]) {
-            const int s = slots[SLOT_B0 + k];
-            screens |= g.ScreenBefore(s, WB);
-            if (allPieces && MayCheckFrom<T>(g, s, WB)) lineMen |= Bit(s);
-        }
-        if (allPieces && k < n[CNT_WN] && MayCheckFrom<T>(g, slots[SLOT_N0 + k], WN)) men |= Bit(slots[SLOT_N0 + k]);
-    }
-    if (n[CNT_WQ]) {
-        const int s = slots[SLOT_Q];
-        screens |= g.ScreenBefore(s, WQ);
-        if (allPieces && MayCheckFrom<T>(g, s, WQ)) lineMen |= Bit(s);
-    }
     if (allPieces && g.a[4] == WK) men |= Bit(4);
     g.screens = screens;
     if (lineMen) g.ReadKingLines<false>();
@@ -794,7 +784,7 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     if (b.m_chWhiteCheck >= 0) {
         TMove list[248];
         const int count = GenerateWhiteEvasions(b, list);
-        Geometry g(b, MateSearchWhiteMenMask(b.m_aBoard));
+        Geometry g(b);
         if constexpr (T::kFlightPreTest) g.ReadGuards();
         return TryList<T>(g, list, count) ? 1 : 0;
     }
@@ -826,20 +816,19 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
             }
         }
     }
-    const uint64_t whiteMen = MateSearchWhiteMenMask(b.m_aBoard);
-    Geometry g(b, whiteMen);
+    Geometry g(b);
     if constexpr (T::kFlightPreTest) g.ReadGuards();
     // The ranks from which a pawn may check at once: two below the king, the
     // second under a king on the fourth, the fifth (en passant) and the
     // seventh (promotions); elsewhere its direct checks have nothing to try.
-    unsigned pawnRanks = (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u) | (1u << 4) | (1u << 6);
     // A pawn that checks guards none of the king's squares, so with a free
-    // flight only its en passant (fifth rank) and promotion (seventh) can mate.
-    uint64_t men = whiteMen;
+    // flight only its en passant and promotions can mate.
+    unsigned pawnRanks = (1u << 4) | (1u << 6);
+    uint64_t men = g.whiteMen;
     if (T::kFlightPreTest && g.freeFlights) {
-        pawnRanks &= (1u << 4) | (1u << 6);
         men = MenWithCandidates<T>(g, allPieces);
     } else {
+        pawnRanks |= (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u);
         g.ReadKingLines();
     }
     // Over the white men in square order; the tests put the board back as they found it.
