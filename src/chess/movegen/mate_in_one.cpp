@@ -737,44 +737,35 @@ uint8_t AnalyseBlackKingZone(const TChessboard& b, uint8_t& bPairOnDiagonal, uin
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;
     const uint8_t* slots = b.m_aWhitePieceSquares;
-    int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    auto lineAttacks = [&](int piece, int target, bool orthogonal) {
-        int df = (target & 7) - (piece & 7), dr = (target >> 3) - (piece >> 3);
-        if (df == 0 && dr == 0) return false;
-        bool onLine = orthogonal ? (df == 0 || dr == 0) : Abs(df) == Abs(dr);
-        return onLine && LineIsClear(a, piece, target);
-    };
-    auto attacked = [&](int x, int y) {
-        int t = y * 8 + x;
-        for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
-            if (lineAttacks(slots[SLOT_R0 + i], t, true)) return true;
-        for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
-            if (lineAttacks(slots[SLOT_B0 + i], t, false)) return true;
-        for (int i = 0; i < n[CNT_WN] && i < 2; ++i) {
-            int p = slots[SLOT_N0 + i];
-            if (Abs((p & 7) - x) * Abs((p >> 3) - y) == 2) return true;
+    const int king = b.BlackKingSquare();
+    const uint64_t zone = kMateReach.king[king], occupied = board_geometry::OccupiedSquares(a);
+    const auto& ray = board_geometry::kRayMasks.ray;
+    // The squares a slot's line man reaches into the zone along its kind's
+    // rays, up to and with the first man (the black king blocks too).
+    auto lineReach = [&](int s, unsigned kinds) {
+        uint64_t reach = 0;
+        for (unsigned rest = kZoneRays.rays[s][king] & kinds; rest; rest &= rest - 1) {
+            const int d = std::countr_zero(rest);
+            const int stop = board_geometry::FirstOccupiedOnRay(occupied, s, d);
+            reach |= stop < 0 ? ray[s][d] : ray[s][d] ^ ray[stop][d];
         }
-        for (int df = -1; df <= 1; df += 2)
-            if (OnBoard(x + df, y - 1) && a[t - 8 + df] == WP) return true;
-        return KingDistance(b.WhiteKingSquare(), t) == 1;
+        return reach;
     };
-    bool cell[9];
-    int count = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            int x = kf + df, y = kr + dr;
-            bool set = (df == 0 && dr == 0) || (!IsBlackPiece(a[y * 8 + x]) && !attacked(x, y));
-            cell[(df + 1) * 3 + dr + 1] = set;
-            count += set;
-        }
-    --count;
-    if (count == 2 || count == 3) {
-        cell[4] = false;
-        int offs[3][2], k = 0;
-        for (int i = 0; i < 9; ++i)
-            if (cell[i]) offs[k][0] = i / 3 - 1, offs[k][1] = i % 3 - 1, ++k;
-        if (count == 2) bPairOnDiagonal = Abs(offs[0][0] - offs[1][0]) == Abs(offs[0][1] - offs[1][1]);
-        else bThreeInRank = offs[0][1] == offs[1][1] && offs[1][1] == offs[2][1] && offs[0][1] != 0;
+    const uint64_t pawns = board_geometry::SquaresWithCode(a, WP);
+    uint64_t attacked = kMateReach.king[b.WhiteKingSquare()] | ((pawns & ~kFileH) << 9) | ((pawns & ~kFileA) << 7);
+    for (int i = 0; i < n[CNT_WR] && i < 2; ++i) attacked |= lineReach(slots[SLOT_R0 + i], 0x0F);
+    for (int i = 0; i < n[CNT_WB] && i < 2; ++i) attacked |= lineReach(slots[SLOT_B0 + i], 0xF0);
+    for (int i = 0; i < n[CNT_WN] && i < 2; ++i) attacked |= kMateReach.knight[slots[SLOT_N0 + i]];
+    const uint64_t flights = zone & ~board_geometry::BlackSquares(a) & ~attacked;
+    const int count = std::popcount(flights);
+    if (count == 2) {
+        const int f = std::countr_zero(flights), h = 63 - std::countl_zero(flights);
+        bPairOnDiagonal = Abs((f & 7) - (h & 7)) == Abs((f >> 3) - (h >> 3));
+    } else if (count == 3) {
+        // The king stands off the edges, so the rank above or below it holds three of its squares.
+        const uint64_t above = zone & (uint64_t(0xFF) << (8 * ((king >> 3) + 1)));
+        const uint64_t below = zone & (uint64_t(0xFF) << (8 * ((king >> 3) - 1)));
+        bThreeInRank = flights == above || flights == below;
     }
     return uint8_t(count);
 }

@@ -149,6 +149,55 @@ TEST(MateInOne, BlackKingZone) {
     }
 }
 
+// The zone analysis against a plain count on random positions with complete
+// slots: each of the king's squares that holds no black man and that no
+// white man but the queen reaches (lines blocked by any man, the king too).
+TEST(MateInOne, BlackKingZoneAgreesWithAPlainCount) {
+    std::mt19937 rng(1618);
+    int asked = 0, pairs = 0, threes = 0;
+    for (int n = 0; n < 40000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 9, 2 + n % 7);
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        const int king = root.BlackKingSquare(), kf = king & 7, kr = king >> 3;
+        if (kf < 1 || kf > 6 || kr < 1 || kr > 6 || !root.m_bSlotsComplete) continue;
+        if (!NaiveAttackers(squares, king, true, true).empty()) continue;
+        int cells[9], count = 0;
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int t = king + dr * 8 + df;
+                if (t == king || (squares[t] & 0x80)) continue;
+                bool reached = false;
+                for (int from : NaiveAttackers(squares, t, true, true)) reached |= squares[from] != WQ;
+                if (!reached) cells[count++] = (df + 1) * 3 + dr + 1;
+            }
+        uint8_t pair = 9, three = 9;
+        ASSERT_EQ(AnalyseBlackKingZone(root, pair, three), count) << n;
+        ++asked;
+        const auto offset = [](int cell, int axis) { return axis ? cell % 3 - 1 : cell / 3 - 1; };
+        if (count == 2) {
+            ++pairs;
+            const bool diagonal = std::abs(offset(cells[0], 0) - offset(cells[1], 0)) ==
+                                  std::abs(offset(cells[0], 1) - offset(cells[1], 1));
+            EXPECT_EQ(pair, diagonal ? 1 : 0) << n;
+        } else {
+            EXPECT_EQ(pair, 9) << n;
+        }
+        if (count == 3) {
+            ++threes;
+            const int rank = offset(cells[0], 1);
+            const bool inRank = rank != 0 && offset(cells[1], 1) == rank && offset(cells[2], 1) == rank;
+            EXPECT_EQ(three, inRank ? 1 : 0) << n;
+        } else {
+            EXPECT_EQ(three, 9) << n;
+        }
+    }
+    EXPECT_GT(asked, 10000);
+    EXPECT_GT(pairs, 100);
+    EXPECT_GT(threes, 300);
+}
+
 TEST(MateInOne, PublishedOneMovers) {
     auto problems = ReadPublishedDirectmates();
     ASSERT_FALSE(problems.empty());
