@@ -219,13 +219,15 @@ struct Geometry {
 
     // The masks are gathered in locals: a store to a member could not be
     // kept in a register across the byte reads of the board, which may alias it.
-    // Without Screens only the king's reach is read.
-    template <bool Screens = true> void ReadKingLines() {
+    // Without Screens only the king's reach is read, and only along the rays
+    // that meet `wanted`.
+    template <bool Screens = true> void ReadKingLines(uint64_t wanted = ~uint64_t(0)) {
         const uint8_t* n = b.m_aPieceCounts;
         const auto& ray = board_geometry::kRayMasks.ray;
         const bool lines[2] = {n[CNT_WR] + n[CNT_WQ] != 0, n[CNT_WB] + n[CNT_WQ] != 0};
         uint64_t reach = 0, shields = 0;
         for (int d = 0; d < 8; ++d) {
+            if (!Screens && !(ray[king][d] & wanted)) continue;
             const bool orthogonal = d < 4;
             const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
             reach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
@@ -477,18 +479,18 @@ template <class T> bool KingChecks(Geometry& g) {
     return false;
 }
 
-// A knight, bishop, rook or queen on s has a direct check that could leave no
-// free flight: its candidates lie on its lines and the king's (a knight's:
-// one jump from both), and some of those squares could guard every free
-// flight (`cover`, the man's kind's CoverFrom). With none, each of its
-// checks would fail the flight test.
-inline bool MayCheckFrom(const Geometry& g, int s, uint8_t code, uint64_t cover) {
+// The squares from which a knight, bishop, rook or queen on s could check and
+// leave no free flight: its candidates lie on its lines and the king's (a
+// knight's: one jump from both), and only those that could guard every free
+// flight (`cover`, the man's kind's CoverFrom) are kept. With none, each of
+// its checks would fail the flight test.
+inline uint64_t CoveringCheckSquares(const Geometry& g, int s, uint8_t code, uint64_t cover) {
     const auto& lines = board_geometry::kLineMasks;
-    if (code == WN) return (cover & kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen) != 0;
+    if (code == WN) return cover & kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen;
     const int k = g.king;
     const uint64_t kingLines = (code & ROOK ? lines.orthogonal[k] : 0) | (code & BISHOP ? lines.diagonal[k] : 0);
     const uint64_t manLines = (code & ROOK ? lines.orthogonal[s] : 0) | (code & BISHOP ? lines.diagonal[s] : 0);
-    return (cover & kingLines & manLines) != 0;
+    return cover & kingLines & manLines;
 }
 
 // The last move was a black pawn's double step ending beside (file + side, 4).
@@ -566,7 +568,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
     // A bishop of the other colour has no square on the king's diagonals.
-    if (!MayCheckFrom(g, s, WB, g.CoverFrom<T>(WB))) return false;
+    if (!CoveringCheckSquares(g, s, WB, g.CoverFrom<T>(WB))) return false;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
@@ -593,7 +595,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
 
 template <class T> bool RookChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
-    if (!MayCheckFrom(g, s, WR, g.CoverFrom<T>(WR))) return false;
+    if (!CoveringCheckSquares(g, s, WR, g.CoverFrom<T>(WR))) return false;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
@@ -615,7 +617,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
-    if (!MayCheckFrom(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
+    if (!CoveringCheckSquares(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
     const Mover mover = MoverOf<T>(g, q, WQ);
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
@@ -655,7 +657,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
 
 template <class T> bool KnightChecks(Geometry& g, int s) {
     // The squares a knight checks from are those one jump from both the knight and the king.
-    if (!MayCheckFrom(g, s, WN, g.CoverFrom<T>(WN))) return false;
+    if (!CoveringCheckSquares(g, s, WN, g.CoverFrom<T>(WN))) return false;
     int f = s & 7, r = s >> 3;
     int c[2][2];
     const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
@@ -702,7 +704,7 @@ template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
 // white men that have something to try, in place of every white man: the
 // pawns on the seventh rank, those on the fifth beside a black pawn that has
 // just made its double step (en passant), the king on e1 (castling), the men
-// that may check (MayCheckFrom) and the screens. The rest would try nothing.
+// that may check (CoveringCheckSquares) and the screens. The rest would try nothing.
 // The king's reach is read only for the line men among them, the screens
 // from the slots' line men.
 template <class T> uint64_t MenWithCandidates(Geometry& g, bool allPieces) {
@@ -713,9 +715,12 @@ template <class T> uint64_t MenWithCandidates(Geometry& g, bool allPieces) {
     const TMove& last = g.b.m_LastMove;
     if (g.b.m_pPrev && last.from == last.to + 16 && (last.to >> 3) == 4 && g.a[last.to] == BP)
         men |= g.whitePawns & (((Bit(last.to) & ~kFileA) >> 1) | ((Bit(last.to) & ~kFileH) << 1));
+    uint64_t checkSquares = 0;
     auto lineMan = [&](int s, uint8_t code) {
         screens |= g.ScreenBefore(s, code);
-        if (allPieces && MayCheckFrom(g, s, code, cover[Geometry::KindIndex(code)])) lineMen |= Bit(s);
+        if (!allPieces) return;
+        const uint64_t squares = CoveringCheckSquares(g, s, code, cover[Geometry::KindIndex(code)]);
+        if (squares) lineMen |= Bit(s), checkSquares |= squares;
     };
     for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lineMan(slots[SLOT_R0 + k], WR);
     for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lineMan(slots[SLOT_B0 + k], WB);
@@ -723,11 +728,12 @@ template <class T> uint64_t MenWithCandidates(Geometry& g, bool allPieces) {
     if (allPieces)
         for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
             const int s = slots[SLOT_N0 + k];
-            if (MayCheckFrom(g, s, WN, cover[Geometry::KindIndex(WN)])) men |= Bit(s);
+            if (CoveringCheckSquares(g, s, WN, cover[Geometry::KindIndex(WN)])) men |= Bit(s);
         }
     if (allPieces && g.a[4] == WK) men |= Bit(4);
     g.screens = screens;
-    if (lineMen) g.ReadKingLines<false>();
+    // The line men's tries read the king's reach only on their check squares.
+    if (lineMen) g.ReadKingLines<false>(checkSquares);
     return men | lineMen | screens;
 }
 
