@@ -1,10 +1,6 @@
 #include "chess/movegen/mate_in_one.h"
 
 #include <bit>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
@@ -141,6 +137,20 @@ constexpr TMateReachTables BuildMateReachTables() {
 }
 inline constexpr TMateReachTables kMateReach = BuildMateReachTables();
 
+// Bit d of rays[s][k] set when ray d from s meets the squares of a king on k.
+struct TZoneRays {
+    uint8_t rays[64][64];
+};
+constexpr TZoneRays BuildZoneRays() {
+    TZoneRays t{};
+    for (int s = 0; s < 64; ++s)
+        for (int k = 0; k < 64; ++k)
+            for (int d = 0; d < 8; ++d)
+                if (board_geometry::kRayMasks.ray[s][d] & kMateReach.king[k]) t.rays[s][k] |= 1 << d;
+    return t;
+}
+inline constexpr TZoneRays kZoneRays = BuildZoneRays();
+
 // The line-table direction of the step (df, dr), each of -1, 0 and 1 and not both 0.
 constexpr int LineDirection(int df, int dr) {
     return df && dr ? 4 + (df > 0 ? 2 : 0) + (dr > 0 ? 1 : 0) : df ? (df > 0 ? 1 : 0) : (dr > 0 ? 3 : 2);
@@ -156,17 +166,6 @@ inline int NearestOnRay(uint64_t bits, int d) {
 constexpr uint64_t Bit(int s) { return uint64_t(1) << s; }
 constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
 
-// The squares a queen on s reaches, up to and with the first man on each ray.
-inline uint64_t QueenReach(int s, uint64_t occupied) {
-    const auto& ray = board_geometry::kRayMasks.ray;
-    uint64_t reach = 0;
-    for (int d = 0; d < 8; ++d) {
-        const int stop = board_geometry::FirstOccupiedOnRay(occupied, s, d);
-        reach |= stop < 0 ? ray[s][d] : ray[s][d] ^ ray[stop][d];
-    }
-    return reach;
-}
-
 // Nothing stands strictly between s and t, which lie on line-table direction d from s.
 inline bool ClearAlong(uint64_t occupied, int s, int t, int d) {
     const auto& ray = board_geometry::kRayMasks.ray;
@@ -177,7 +176,7 @@ struct Geometry {
     TChessboard& b;
     const uint8_t* a;
     int king, kf, kr;
-    uint64_t occupied, whiteMen;
+    uint64_t occupied, whiteMen, whitePawns;
     // The guards of the black king's squares, read before the candidates of
     // the tests that ask for mate: the squares no black man holds, those one
     // white man guards and those two or more guard, and each slot man's own.
@@ -195,32 +194,64 @@ struct Geometry {
     uint64_t screens = 0;
     // The squares the black king's lines reach, up to and with the first man on each.
     uint64_t kingReach = 0;
-    Geometry(TChessboard& node, uint64_t white)
+    // The flights that no white man guards now and no line opened through a
+    // square left would reach: every plain move must guard them all itself.
+    // For each kind (indexed by KindIndex), the squares from which a man of
+    // that kind could guard them all, lines read as unblocked; a plain move
+    // to any other square leaves a flight, so its candidates are dropped
+    // before they are read. Set only when such flights exist.
+    uint64_t freeFlights = 0;
+    uint64_t coverFrom[9];
+    static constexpr int KindIndex(uint8_t code) { return (code >> 1) & 15; }
+    template <class T> uint64_t CoverFrom(uint8_t code) const {
+        if constexpr (T::kFlightPreTest) return freeFlights ? coverFrom[KindIndex(code)] : ~uint64_t(0);
+        return ~uint64_t(0);
+    }
+    // The three square sets are read together, so that the board is loaded once.
+    explicit Geometry(TChessboard& node)
         : b(node), a(node.m_aBoard), king(node.BlackKingSquare()), kf(node.m_chBlackKingFile),
-          kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)), whiteMen(white) {}
+          kr(node.m_chBlackKingRank), occupied(board_geometry::OccupiedSquares(node.m_aBoard)),
+          whiteMen(occupied & ~board_geometry::BlackSquares(node.m_aBoard)),
+          whitePawns(board_geometry::SquaresWithCode(node.m_aBoard, WP)) {}
     // Every square strictly between s, on one of the black king's lines, and the king is empty.
     bool ClearToKing(int s) const { return s == king || ((kingReach >> s) & 1); }
     bool OnKingDiagonal(int f, int r) const { return Abs(kf - f) == Abs(kr - r); }
 
     // The masks are gathered in locals: a store to a member could not be
     // kept in a register across the byte reads of the board, which may alias it.
-    void ReadKingLines() {
+    // Without Screens only the king's reach is read, and only along the rays
+    // that meet `wanted`.
+    template <bool Screens = true> void ReadKingLines(uint64_t wanted = ~uint64_t(0)) {
         const uint8_t* n = b.m_aPieceCounts;
         const auto& ray = board_geometry::kRayMasks.ray;
         const bool lines[2] = {n[CNT_WR] + n[CNT_WQ] != 0, n[CNT_WB] + n[CNT_WQ] != 0};
         uint64_t reach = 0, shields = 0;
         for (int d = 0; d < 8; ++d) {
+            if (!Screens && !(ray[king][d] & wanted)) continue;
             const bool orthogonal = d < 4;
             const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
             reach |= man < 0 ? ray[king][d] : ray[king][d] ^ ray[man][d];
-            if (!lines[orthogonal ? 0 : 1]) continue;
+            if (!Screens || !lines[orthogonal ? 0 : 1]) continue;
             if (man < 0 || !IsWhitePiece(a[man]) || (a[man] & (orthogonal ? ROOK : BISHOP))) continue;
             const int behind = board_geometry::FirstOccupiedOnRay(occupied, man, d);
             const uint8_t mask = orthogonal ? 0x48 : 0x44;
             if (behind >= 0 && (a[behind] & mask) == mask) shields |= Bit(man);
         }
         kingReach = reach;
-        screens = shields;
+        if (Screens) screens = shields;
+    }
+
+    // The screens of ReadKingLines found from the slots' line men instead of
+    // the king's eight rays: a man is a screen when it is the first man on the
+    // king's ray toward the line man `s` and `s` stands right behind it.
+    uint64_t ScreenBefore(int s, uint8_t code) const {
+        const int d = board_geometry::kLineTables.direction[king][s];
+        if (d < 0) return 0;
+        const uint8_t kind = d < 4 ? ROOK : BISHOP;
+        if (!(code & kind)) return 0;
+        const int man = board_geometry::FirstOccupiedOnRay(occupied, king, d);
+        if (man == s || !IsWhitePiece(a[man]) || (a[man] & kind)) return 0;
+        return board_geometry::FirstOccupiedOnRay(occupied, man, d) == s ? Bit(man) : 0;
     }
 
     // Exact guards as the attack test reads them; with the slots incomplete
@@ -247,7 +278,7 @@ struct Geometry {
             return guards;
         };
         add(kMateReach.king[b.WhiteKingSquare()]);
-        const uint64_t pawns = board_geometry::SquaresWithCode(a, WP);
+        const uint64_t pawns = whitePawns;
         add((pawns & ~kFileH) << 9);
         add((pawns & ~kFileA) << 7);
         const uint8_t* n = b.m_aPieceCounts;
@@ -265,17 +296,47 @@ struct Geometry {
         }
         slotGuards[SLOT_Q] = n[CNT_WQ] ? add(GuardReach(slots[SLOT_Q], 0, 8, occupied, zone)) : 0;
         guardedOnce = once, guardedTwice = twice;
+        uint64_t unguarded = open & ~once;
+        for (int i = 0; i < openings && unguarded; ++i) unguarded &= ~openingFlights[i];
+        if (unguarded) ReadCovers(unguarded);
+    }
+
+    void ReadCovers(uint64_t flights) {
+        const auto& lines = board_geometry::kLineMasks;
+        uint64_t orthogonal = ~flights, diagonal = ~flights, either = ~flights;
+        uint64_t knight = ~uint64_t(0);
+        for (uint64_t rest = flights; rest; rest &= rest - 1) {
+            const int f = std::countr_zero(rest);
+            const uint64_t o = lines.orthogonal[f], d = lines.diagonal[f];
+            orthogonal &= o;
+            diagonal &= d;
+            either &= o | d;
+            knight &= kMateReach.knight[f];
+        }
+        // A line man standing on a free flight leaves it to the king; a
+        // knight guards no square it stands on. The king's and the pawns'
+        // moves are left to the flight test.
+        coverFrom[KindIndex(WQ)] = either;
+        coverFrom[KindIndex(WR)] = orthogonal;
+        coverFrom[KindIndex(WB)] = diagonal;
+        coverFrom[KindIndex(WN)] = knight;
+        coverFrom[KindIndex(WP)] = ~uint64_t(0);
+        coverFrom[KindIndex(WK)] = ~uint64_t(0);
+        freeFlights = flights;
     }
 
     // The squares the line man on s reaches along the line-table directions
     // [first, last) that meet the king's squares `zone`, up to and with the
     // first man on each; a white first man is noted with the flights beyond it.
     uint64_t GuardReach(int s, int first, int last, uint64_t occupiedSquares, uint64_t zone) {
+        // Most men's lines miss the king's squares altogether; the others meet them along one to three rays.
+        const unsigned rays = kZoneRays.rays[s][king] & ((1u << last) - (1u << first));
+        if (!rays) return 0;
         const auto& ray = board_geometry::kRayMasks.ray;
         const uint64_t withoutKing = occupiedSquares & ~Bit(king);
         uint64_t reach = 0;
-        for (int d = first; d < last; ++d) {
-            if (!(ray[s][d] & zone)) continue;
+        for (unsigned rest = rays; rest; rest &= rest - 1) {
+            const int d = std::countr_zero(rest);
             const int stop = board_geometry::FirstOccupiedOnRay(occupiedSquares, s, d);
             if (stop < 0) {
                 reach |= ray[s][d];
@@ -329,7 +390,7 @@ inline uint64_t GuardsNow(const Geometry& g, int from, uint8_t code) {
 struct Mover {
     int from = 0;
     uint8_t code = 0;
-    uint64_t flights = 0, vacated = 0;
+    uint64_t flights = 0, vacated = 0, cover = ~uint64_t(0);
 };
 
 template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
@@ -345,6 +406,7 @@ template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
                 if (g.openingMan[i] == from) flights &= ~g.openingFlights[i];
         }
         m.flights = flights;
+        m.cover = g.CoverFrom<T>(code);
     }
     return m;
 }
@@ -352,6 +414,7 @@ template <class T> Mover MoverOf(const Geometry& g, int from, uint8_t code) {
 // True when the mover's move to `to` surely does not mate.
 inline bool FlightLeft(const Mover& m, int to) {
     if (!m.flights) return false;
+    if (!((m.cover >> to) & 1)) return true;
     switch (m.code) {
     case WN: return (m.flights & ~kMateReach.knight[to]) != 0;
     case WP: return (m.flights & ~PawnGuards(to)) != 0;
@@ -368,7 +431,8 @@ inline bool FlightLeft(const Mover& m, int to) {
 
 // The same for a single move.
 template <class T> bool FlightLeft(const Geometry& g, int from, int to, uint8_t code) {
-    if constexpr (T::kFlightPreTest) return FlightLeft(MoverOf<T>(g, from, code), to);
+    if constexpr (T::kFlightPreTest)
+        return !((g.CoverFrom<T>(code) >> to) & 1) || FlightLeft(MoverOf<T>(g, from, code), to);
     return false;
 }
 
@@ -415,26 +479,18 @@ template <class T> bool KingChecks(Geometry& g) {
     return false;
 }
 
-// Bit s set for each square s that holds a white man: the colour bit of
-// each byte gathered sixteen squares at a time (SSE2: doubled into the top
-// bit, which the byte mask reads), else eight at a time by a multiplication.
-uint64_t MateSearchWhiteMenMask(const uint8_t* squares) {
-    uint64_t mask = 0;
-#if defined(__SSE2__)
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * i));
-        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_add_epi8(v, v)))) << (16 * i); // WHITE is bit 6
-    }
-#else
-    static_assert(std::endian::native == std::endian::little, "the squares are read eight to a word");
-    for (int i = 0; i < 8; ++i) {
-        uint64_t word;
-        std::memcpy(&word, squares + 8 * i, 8);
-        const uint64_t colour = (word >> 6) & 0x0101010101010101ull; // WHITE is bit 6
-        mask |= ((colour * 0x0102040810204080ull) >> 56) << (8 * i);
-    }
-#endif
-    return mask;
+// The squares from which a knight, bishop, rook or queen on s could check and
+// leave no free flight: its candidates lie on its lines and the king's (a
+// knight's: one jump from both), and only those that could guard every free
+// flight (`cover`, the man's kind's CoverFrom) are kept. With none, each of
+// its checks would fail the flight test.
+inline uint64_t CoveringCheckSquares(const Geometry& g, int s, uint8_t code, uint64_t cover) {
+    const auto& lines = board_geometry::kLineMasks;
+    if (code == WN) return cover & kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen;
+    const int k = g.king;
+    const uint64_t kingLines = (code & ROOK ? lines.orthogonal[k] : 0) | (code & BISHOP ? lines.diagonal[k] : 0);
+    const uint64_t manLines = (code & ROOK ? lines.orthogonal[s] : 0) | (code & BISHOP ? lines.diagonal[s] : 0);
+    return cover & kingLines & manLines;
 }
 
 // The last move was a black pawn's double step ending beside (file + side, 4).
@@ -511,7 +567,8 @@ template <class T> bool PawnChecks(Geometry& g, int s) {
 template <class T> bool BishopChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
     int f = s & 7, r = s >> 3;
-    if (((f + r) & 1) != ((g.kf + g.kr) & 1)) return false;
+    // A bishop of the other colour has no square on the king's diagonals.
+    if (!CoveringCheckSquares(g, s, WB, g.CoverFrom<T>(WB))) return false;
     int dx = Abs(g.kf - f), dy = Abs(g.kr - r), sx = Sign(g.kf - f), sy = Sign(g.kr - r);
     const auto& ray = board_geometry::kRayMasks.ray;
     if (dx == dy) {
@@ -538,6 +595,7 @@ template <class T> bool BishopChecks(Geometry& g, int s) {
 
 template <class T> bool RookChecks(Geometry& g, int s) {
     const uint8_t* a = g.a;
+    if (!CoveringCheckSquares(g, s, WR, g.CoverFrom<T>(WR))) return false;
     int f = s & 7, r = s >> 3;
     if (f == g.kf || r == g.kr) {
         int x = board_geometry::FirstOccupiedOnRay(g.occupied, s, LineDirection(Sign(g.kf - f), Sign(g.kr - r)));
@@ -559,6 +617,7 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
+    if (!CoveringCheckSquares(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
     const Mover mover = MoverOf<T>(g, q, WQ);
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
@@ -572,20 +631,33 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
     }
     // The list runs ray by ray outward from the queen: a square is a
     // candidate when the queen reaches it (nothing between, no white man on
-    // it) and the king's line to it is clear, which both reaches answer.
+    // it) and the king's line to it is clear, which both reaches answer. The
+    // list leaves out the line through the queen and the king, so the reach
+    // does too (of it only the one blocker could be met); the reach is read
+    // only along the rays that hold a wanted square.
+    const auto& ray = board_geometry::kRayMasks.ray;
+    uint64_t wanted = g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
+    if (entry & QUEEN_LINE_ALIGNED) wanted &= ~ray[q][board_geometry::kLineTables.direction[q][g.king]];
+    uint64_t candidates = 0;
+    for (int d = 0; d < 8; ++d) {
+        if (!(ray[q][d] & wanted)) continue;
+        const int stop = board_geometry::FirstOccupiedOnRay(g.occupied, q, d);
+        candidates |= (stop < 0 ? ray[q][d] : ray[q][d] ^ ray[stop][d]) & wanted;
+    }
+    // The walk ends with the last candidate, and a lone one left needs no list.
     const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
-    const uint64_t candidates = QueenReach(q, g.occupied) & g.kingReach & ~g.whiteMen;
-    if (!candidates) return false;
-    for (int i = 1; i <= list[0]; ++i) {
-        const int t = list[i] & 63;
-        if ((candidates >> t) & 1 && TryCheck<T>(mover, b, q, t, WQ)) return true;
+    for (int i = 1; candidates && i <= list[0]; ++i) {
+        const int t = candidates & (candidates - 1) ? list[i] & 63 : std::countr_zero(candidates);
+        if (!((candidates >> t) & 1)) continue;
+        candidates &= ~Bit(t);
+        if (TryCheck<T>(mover, b, q, t, WQ)) return true;
     }
     return false;
 }
 
 template <class T> bool KnightChecks(Geometry& g, int s) {
     // The squares a knight checks from are those one jump from both the knight and the king.
-    if (!(kMateReach.knight[s] & kMateReach.knight[g.king] & ~g.whiteMen)) return false;
+    if (!CoveringCheckSquares(g, s, WN, g.CoverFrom<T>(WN))) return false;
     int f = s & 7, r = s >> 3;
     int c[2][2];
     const int n = KnightCheckSquares(f, r, g.kf, g.kr, c);
@@ -628,50 +700,78 @@ template <class T> bool DiscoveredChecks(Geometry& g, int s, uint8_t code) {
     return TryList<T>(g, list, n);
 }
 
+// With a free flight (so the slots are complete and the guards read), the
+// white men that have something to try, in place of every white man: the
+// pawns on the seventh rank, those on the fifth beside a black pawn that has
+// just made its double step (en passant), the king on e1 (castling), the men
+// that may check (CoveringCheckSquares) and the screens. The rest would try nothing.
+// The king's reach is read only for the line men among them, the screens
+// from the slots' line men.
+template <class T> uint64_t MenWithCandidates(Geometry& g, bool allPieces) {
+    const uint8_t* n = g.b.m_aPieceCounts;
+    const uint8_t* slots = g.b.m_aWhitePieceSquares;
+    const uint64_t* cover = g.coverFrom;
+    uint64_t men = g.whitePawns & 0x00FF000000000000ull, lineMen = 0, screens = 0;
+    const TMove& last = g.b.m_LastMove;
+    if (g.b.m_pPrev && last.from == last.to + 16 && (last.to >> 3) == 4 && g.a[last.to] == BP)
+        men |= g.whitePawns & (((Bit(last.to) & ~kFileA) >> 1) | ((Bit(last.to) & ~kFileH) << 1));
+    uint64_t checkSquares = 0;
+    auto lineMan = [&](int s, uint8_t code) {
+        screens |= g.ScreenBefore(s, code);
+        if (!allPieces) return;
+        const uint64_t squares = CoveringCheckSquares(g, s, code, cover[Geometry::KindIndex(code)]);
+        if (squares) lineMen |= Bit(s), checkSquares |= squares;
+    };
+    for (int k = 0; k < n[CNT_WR] && k < 2; ++k) lineMan(slots[SLOT_R0 + k], WR);
+    for (int k = 0; k < n[CNT_WB] && k < 2; ++k) lineMan(slots[SLOT_B0 + k], WB);
+    if (n[CNT_WQ]) lineMan(slots[SLOT_Q], WQ);
+    if (allPieces)
+        for (int k = 0; k < n[CNT_WN] && k < 2; ++k) {
+            const int s = slots[SLOT_N0 + k];
+            if (CoveringCheckSquares(g, s, WN, cover[Geometry::KindIndex(WN)])) men |= Bit(s);
+        }
+    if (allPieces && g.a[4] == WK) men |= Bit(4);
+    g.screens = screens;
+    // The line men's tries read the king's reach only on their check squares.
+    if (lineMen) g.ReadKingLines<false>(checkSquares);
+    return men | lineMen | screens;
+}
+
 } // namespace
 
 uint8_t AnalyseBlackKingZone(const TChessboard& b, uint8_t& bPairOnDiagonal, uint8_t& bThreeInRank) {
     const uint8_t* a = b.m_aBoard;
     const uint8_t* n = b.m_aPieceCounts;
     const uint8_t* slots = b.m_aWhitePieceSquares;
-    int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-    auto lineAttacks = [&](int piece, int target, bool orthogonal) {
-        int df = (target & 7) - (piece & 7), dr = (target >> 3) - (piece >> 3);
-        if (df == 0 && dr == 0) return false;
-        bool onLine = orthogonal ? (df == 0 || dr == 0) : Abs(df) == Abs(dr);
-        return onLine && LineIsClear(a, piece, target);
-    };
-    auto attacked = [&](int x, int y) {
-        int t = y * 8 + x;
-        for (int i = 0; i < n[CNT_WR] && i < 2; ++i)
-            if (lineAttacks(slots[SLOT_R0 + i], t, true)) return true;
-        for (int i = 0; i < n[CNT_WB] && i < 2; ++i)
-            if (lineAttacks(slots[SLOT_B0 + i], t, false)) return true;
-        for (int i = 0; i < n[CNT_WN] && i < 2; ++i) {
-            int p = slots[SLOT_N0 + i];
-            if (Abs((p & 7) - x) * Abs((p >> 3) - y) == 2) return true;
+    const int king = b.BlackKingSquare();
+    const uint64_t zone = kMateReach.king[king], occupied = board_geometry::OccupiedSquares(a);
+    const auto& ray = board_geometry::kRayMasks.ray;
+    // The squares a slot's line man reaches into the zone along its kind's
+    // rays, up to and with the first man (the black king blocks too).
+    auto lineReach = [&](int s, unsigned kinds) {
+        uint64_t reach = 0;
+        for (unsigned rest = kZoneRays.rays[s][king] & kinds; rest; rest &= rest - 1) {
+            const int d = std::countr_zero(rest);
+            const int stop = board_geometry::FirstOccupiedOnRay(occupied, s, d);
+            reach |= stop < 0 ? ray[s][d] : ray[s][d] ^ ray[stop][d];
         }
-        for (int df = -1; df <= 1; df += 2)
-            if (OnBoard(x + df, y - 1) && a[t - 8 + df] == WP) return true;
-        return KingDistance(b.WhiteKingSquare(), t) == 1;
+        return reach;
     };
-    bool cell[9];
-    int count = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            int x = kf + df, y = kr + dr;
-            bool set = (df == 0 && dr == 0) || (!IsBlackPiece(a[y * 8 + x]) && !attacked(x, y));
-            cell[(df + 1) * 3 + dr + 1] = set;
-            count += set;
-        }
-    --count;
-    if (count == 2 || count == 3) {
-        cell[4] = false;
-        int offs[3][2], k = 0;
-        for (int i = 0; i < 9; ++i)
-            if (cell[i]) offs[k][0] = i / 3 - 1, offs[k][1] = i % 3 - 1, ++k;
-        if (count == 2) bPairOnDiagonal = Abs(offs[0][0] - offs[1][0]) == Abs(offs[0][1] - offs[1][1]);
-        else bThreeInRank = offs[0][1] == offs[1][1] && offs[1][1] == offs[2][1] && offs[0][1] != 0;
+    const uint64_t pawns = board_geometry::SquaresWithCode(a, WP);
+    uint64_t attacked = kMateReach.king[b.WhiteKingSquare()] | ((pawns & ~kFileH) << 9) | ((pawns & ~kFileA) << 7);
+    for (int i = 0; i < n[CNT_WR] && i < 2; ++i) attacked |= lineReach(slots[SLOT_R0 + i], 0x0F);
+    for (int i = 0; i < n[CNT_WB] && i < 2; ++i) attacked |= lineReach(slots[SLOT_B0 + i], 0xF0);
+    for (int i = 0; i < n[CNT_WN] && i < 2; ++i) attacked |= kMateReach.knight[slots[SLOT_N0 + i]];
+    const uint64_t flights = zone & ~board_geometry::BlackSquares(a) & ~attacked;
+    const int count = std::popcount(flights);
+    if (count == 2) {
+        const int f = std::countr_zero(flights), h = 63 - std::countl_zero(flights);
+        bPairOnDiagonal = Abs((f & 7) - (h & 7)) == Abs((f >> 3) - (h >> 3));
+    } else if (count == 3) {
+        // The king stands off the edges, so the rank above or below it holds three of its squares.
+        const uint64_t above = zone & (uint64_t(0xFF) << (8 * ((king >> 3) + 1)));
+        const uint64_t below = zone & (uint64_t(0xFF) << (8 * ((king >> 3) - 1)));
+        bThreeInRank = flights == above || flights == below;
     }
     return uint8_t(count);
 }
@@ -681,7 +781,7 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
     if (b.m_chWhiteCheck >= 0) {
         TMove list[248];
         const int count = GenerateWhiteEvasions(b, list);
-        Geometry g(b, MateSearchWhiteMenMask(b.m_aBoard));
+        Geometry g(b);
         if constexpr (T::kFlightPreTest) g.ReadGuards();
         return TryList<T>(g, list, count) ? 1 : 0;
     }
@@ -713,16 +813,23 @@ template <CheckCandidateTest Test> uint8_t SearchCheckingCandidates(TChessboard&
             }
         }
     }
-    const uint64_t whiteMen = MateSearchWhiteMenMask(b.m_aBoard);
-    Geometry g(b, whiteMen);
-    g.ReadKingLines();
+    Geometry g(b);
     if constexpr (T::kFlightPreTest) g.ReadGuards();
     // The ranks from which a pawn may check at once: two below the king, the
     // second under a king on the fourth, the fifth (en passant) and the
     // seventh (promotions); elsewhere its direct checks have nothing to try.
-    const unsigned pawnRanks = (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u) | (1u << 4) | (1u << 6);
+    // A pawn that checks guards none of the king's squares, so with a free
+    // flight only its en passant and promotions can mate.
+    unsigned pawnRanks = (1u << 4) | (1u << 6);
+    uint64_t men = g.whiteMen;
+    if (T::kFlightPreTest && g.freeFlights) {
+        men = MenWithCandidates<T>(g, allPieces);
+    } else {
+        pawnRanks |= (kr >= 2 ? 1u << (kr - 2) : 0u) | (kr == 4 ? 2u : 0u);
+        g.ReadKingLines();
+    }
     // Over the white men in square order; the tests put the board back as they found it.
-    for (uint64_t men = whiteMen; men; men &= men - 1) {
+    for (; men; men &= men - 1) {
         const int s = std::countr_zero(men);
         const uint8_t code = b.m_aBoard[s];
         const bool direct = code == WP ? ((pawnRanks >> (s >> 3)) & 1) != 0 : allPieces;

@@ -9,6 +9,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/predicates/mates/mating_checks.h"
 #include "support/board_builder.h"
 #include "support/mate_checks.h"
 #include "support/movegen_reference.h"
@@ -148,6 +149,55 @@ TEST(MateInOne, BlackKingZone) {
     }
 }
 
+// The zone analysis against a plain count on random positions with complete
+// slots: each of the king's squares that holds no black man and that no
+// white man but the queen reaches (lines blocked by any man, the king too).
+TEST(MateInOne, BlackKingZoneAgreesWithAPlainCount) {
+    std::mt19937 rng(1618);
+    int asked = 0, pairs = 0, threes = 0;
+    for (int n = 0; n < 40000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 2 + n % 9, 2 + n % 7);
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        const int king = root.BlackKingSquare(), kf = king & 7, kr = king >> 3;
+        if (kf < 1 || kf > 6 || kr < 1 || kr > 6 || !root.m_bSlotsComplete) continue;
+        if (!NaiveAttackers(squares, king, true, true).empty()) continue;
+        int cells[9], count = 0;
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int t = king + dr * 8 + df;
+                if (t == king || (squares[t] & 0x80)) continue;
+                bool reached = false;
+                for (int from : NaiveAttackers(squares, t, true, true)) reached |= squares[from] != WQ;
+                if (!reached) cells[count++] = (df + 1) * 3 + dr + 1;
+            }
+        uint8_t pair = 9, three = 9;
+        ASSERT_EQ(AnalyseBlackKingZone(root, pair, three), count) << n;
+        ++asked;
+        const auto offset = [](int cell, int axis) { return axis ? cell % 3 - 1 : cell / 3 - 1; };
+        if (count == 2) {
+            ++pairs;
+            const bool diagonal = std::abs(offset(cells[0], 0) - offset(cells[1], 0)) ==
+                                  std::abs(offset(cells[0], 1) - offset(cells[1], 1));
+            EXPECT_EQ(pair, diagonal ? 1 : 0) << n;
+        } else {
+            EXPECT_EQ(pair, 9) << n;
+        }
+        if (count == 3) {
+            ++threes;
+            const int rank = offset(cells[0], 1);
+            const bool inRank = rank != 0 && offset(cells[1], 1) == rank && offset(cells[2], 1) == rank;
+            EXPECT_EQ(three, inRank ? 1 : 0) << n;
+        } else {
+            EXPECT_EQ(three, 9) << n;
+        }
+    }
+    EXPECT_GT(asked, 10000);
+    EXPECT_GT(pairs, 100);
+    EXPECT_GT(threes, 300);
+}
+
 TEST(MateInOne, PublishedOneMovers) {
     auto problems = ReadPublishedDirectmates();
     ASSERT_FALSE(problems.empty());
@@ -249,6 +299,75 @@ TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
     root.m_pSearchData->m_MatingMove = MakeMove4(1, 2, 3, 4);
     EXPECT_FALSE(FindMateInOneMove(root));
     EXPECT_EQ(root.m_pSearchData->m_MatingMove.AsU32(), MakeMove4(1, 2, 3, 4).AsU32());
+}
+
+// With one ply left a mating check is a mate at once, and the mating-check
+// search walks the same candidates in the same order as the mate search but
+// judges every one of them, with no flight pre-test. So the two must record
+// the same first mate: a candidate the pre-test drops that would have mated,
+// or a change of order, shows up here. Random positions with the black king
+// anywhere (free flights, which the pre-test reads) or on an edge (mates
+// common, often more than one), White in check or not.
+TEST(FindMateInOneMove, RecordsWhatTheUnscreenedScanFindsFirst) {
+    std::mt19937 rng(4711);
+    auto kingAttacked = [](const uint8_t* squares, uint8_t king, bool byWhite) {
+        for (int s = 0; s < 64; ++s)
+            if (squares[s] == king) return !NaiveAttackers(squares, s, byWhite, true).empty();
+        return true;
+    };
+    auto matingMoves = [](TChessboard& node) {
+        int count = 0;
+        for (TMove m : PseudoLegalMoves(node)) {
+            TChessboard& child = ChildOnNextRecord(node);
+            if (!MakeWhiteMove<false>(child, m) || child.m_chBlackCheck < 0) continue;
+            bool reply = false;
+            for (TMove r : PseudoLegalMoves(child)) reply = reply || ReferenceIsLegal(child, r);
+            count += !reply;
+        }
+        return count;
+    };
+    int asked = 0, mates = 0, several = 0, inCheck = 0;
+    for (int n = 0; n < 50000; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 4 + n % 7, 1 + n % 4);
+        if (n % 2) {
+            const int edge = int(rng() % 28), file = edge < 8 ? edge : edge < 16 ? edge - 8 : edge < 22 ? 0 : 7;
+            const int rank = edge < 8 ? 7 : edge < 16 ? 0 : 1 + (edge - 16) % 6;
+            const int to = rank * 8 + file;
+            if (squares[to]) continue;
+            for (int s = 0; s < 64; ++s)
+                if (squares[s] == BK) squares[s] = 0;
+            squares[to] = BK;
+            bool apart = true;
+            for (int s = 0; s < 64; ++s)
+                if (squares[s] == WK) apart = std::abs((s & 7) - file) > 1 || std::abs((s >> 3) - rank) > 1;
+            if (!apart) continue;
+        }
+        if (kingAttacked(squares, BK, true)) continue;
+        TStandaloneBoard root;
+        PlaceSquares(root, squares);
+        root.m_nPlies = root.m_nRootPlies = 1;
+        const std::vector<int> checkers = NaiveAttackers(squares, root.WhiteKingSquare(), false, false);
+        if (checkers.size() > 1) root.m_chWhiteCheck = 64;
+        if (checkers.size() == 1) root.m_chWhiteCheck = int8_t(checkers[0]);
+        ++asked;
+        inCheck += root.m_chWhiteCheck >= 0;
+        TMove& found = root.m_pSearchData->m_MatingMove;
+        found = MakeMove4(0, 0, 0);
+        const bool mate = FindMateInOneMove(root);
+        const TMove first = found;
+        found = MakeMove4(0, 0, 0);
+        const bool check = FindMatingCheck(root) != 0;
+        ASSERT_EQ(mate, check) << n;
+        if (!mate) continue;
+        ++mates;
+        EXPECT_EQ(MoveTuple(first.from, first.to, first.promo), MoveTuple(found.from, found.to, found.promo)) << n;
+        several += matingMoves(root) > 1;
+    }
+    EXPECT_GT(asked, 20000);
+    EXPECT_GT(mates, 1000);
+    EXPECT_GT(several, 300);
+    EXPECT_GT(inCheck, 1000);
 }
 
 // With no heuristic active the leaf form answers as IsMateInOne at every node
