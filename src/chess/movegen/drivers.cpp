@@ -41,14 +41,28 @@ int GenerateBlackReplies(const TChessboard& node, TMove* list) {
 }
 
 TBlackReplyStream::TBlackReplyStream(const TChessboard& node, const TMove& first) : m_Node(node) {
-    if (node.m_chBlackCheck >= 0) {
-        m_nCount = GenerateBlackEvasions(node, m_aList);
+    const bool inCheck = node.m_chBlackCheck >= 0;
+    if (inCheck)
         m_nSquare = 64;
+    else
+        m_bPassLeft = (node.m_nColorPlay & 3) != 0;
+    if (first.IsNull() || first.from > 63 || !IsBlackPiece(node.m_aBoard[first.from])) {
+        if (inCheck) m_nCount = GenerateBlackEvasions(node, m_aList);
+        return;
+    }
+    // In check only the king's steps are known to head the evasions unasked.
+    if ((!inCheck || node.m_aBoard[first.from] == BK) && IsPlainBlackPieceMove(node, first)) {
+        m_aList[0] = MakeMove4(first.from, first.to);
+        m_nCount = 1;
+        m_bFirstAlone = true;
+        if (!inCheck) m_nSkipSquare = first.from;
+        return;
+    }
+    if (inCheck) {
+        m_nCount = GenerateBlackEvasions(node, m_aList);
         MoveToFront(m_aList, m_nCount, first);
         return;
     }
-    m_bPassLeft = (node.m_nColorPlay & 3) != 0;
-    if (first.IsNull() || first.from > 63 || !IsBlackPiece(node.m_aBoard[first.from])) return;
     const int n = GenerateBlackPieceMoves(node, first.from, m_aList);
     if (MoveToFront(m_aList, n, first)) {
         m_nCount = n;
@@ -57,6 +71,16 @@ TBlackReplyStream::TBlackReplyStream(const TChessboard& node, const TMove& first
 }
 
 bool TBlackReplyStream::Refill() {
+    if (m_bFirstAlone) {
+        // The batch the first move came from, as the generator and the swap to the front give it.
+        m_bFirstAlone = false;
+        const TMove first = m_aList[0];
+        m_nCount = m_Node.m_chBlackCheck >= 0 ? GenerateBlackEvasions(m_Node, m_aList)
+                                              : GenerateBlackPieceMoves(m_Node, first.from, m_aList);
+        MoveToFront(m_aList, m_nCount, first);
+        m_nIndex = 1;
+        if (m_nIndex < m_nCount) return true;
+    }
     m_nIndex = m_nCount = 0;
     while (m_nSquare < 64 && m_nCount == 0) {
         if (m_nSquare != m_nSkipSquare) m_nCount = GenerateBlackPieceMoves(m_Node, m_nSquare, m_aList);

@@ -38,6 +38,9 @@ class TBlackReplyStream {
     int m_nSquare = 0;        // the scan's next square; 64 once it is done
     int m_nSkipSquare = -1;   // the man whose moves came first
     bool m_bPassLeft = false; // the one-colour pass is still to come
+    // The list holds `first` alone, a plain move: most searches stop at it,
+    // so its batch is generated only when a reply past it is asked for.
+    bool m_bFirstAlone = false;
 };
 
 // Appends to `list` (holding `count` moves) White's evasions that keep the

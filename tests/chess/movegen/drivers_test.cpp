@@ -1,13 +1,19 @@
 // The drivers that play evasions and replies on the node stack.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <vector>
 
+#include "chess/board/setup.h"
 #include "chess/movegen/drivers.h"
+#include "chess/movegen/evasions.h"
+#include "chess/movegen/movegen_black.h"
 #include "chess/predicates/pawns/safe_promotion.h"
+#include "support/board_builder.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"
+#include "support/reference_attacks.h"
 #include "support/shared_data.h"
 
 namespace chess_movegen_drivers_test {
@@ -109,6 +115,94 @@ TEST(Drivers, ReplyStreamGivesEveryReplyOnceWithTheAskedOneFirst) {
     }
     EXPECT_GT(nodes, 5000);
     EXPECT_GT(inCheck, 200);
+}
+
+
+// The reply stream's order with every batch generated whole: the evasions
+// with `first` swapped to the front; else `first`'s man's moves so swapped
+// when it has `first`, the other men's from a1, then the one-colour pass.
+std::vector<TMove> WholeBatchReplies(const TChessboard& node, const TMove& first) {
+    std::vector<TMove> out;
+    TMove list[248];
+    if (node.m_chBlackCheck >= 0) {
+        const int n = GenerateBlackEvasions(node, list);
+        MoveToFront(list, n, first);
+        return std::vector<TMove>(list, list + n);
+    }
+    int skip = -1;
+    if (!first.IsNull() && first.from < 64 && IsBlackPiece(node.m_aBoard[first.from])) {
+        const int n = GenerateBlackPieceMoves(node, first.from, list);
+        if (MoveToFront(list, n, first)) {
+            out.assign(list, list + n);
+            skip = first.from;
+        }
+    }
+    for (int s = 0; s < 64; ++s) {
+        if (s == skip) continue;
+        const int n = GenerateBlackPieceMoves(node, s, list);
+        out.insert(out.end(), list, list + n);
+    }
+    if (node.m_nColorPlay & 3) out.push_back(MakeMove4(node.BlackKingSquare(), node.BlackKingSquare()));
+    return out;
+}
+
+// Whether the stream offers a plain first move alone or from its batch, it
+// offers the same moves (squares, kind and marks) in the same order as the
+// whole batches do, and a stream asked only for its first move gives that
+// move: under every hint (each reply, none, moves Black has not) on random
+// positions in check and out of it and after the first moves of the
+// published problems (castling, en passant, promotions).
+TEST(Drivers, ReplyStreamKeepsTheWholeBatchOrder) {
+    const auto bytes = [](const TMove& m) { return uint32_t(m.from) | uint32_t(m.to) << 8 | uint32_t(m.promo) << 16; };
+    int nodes = 0, inCheck = 0, alone = 0, special = 0;
+    const auto compare = [&](TChessboard& node, const char* where) {
+        ++nodes;
+        inCheck += node.m_chBlackCheck >= 0;
+        TMove list[248];
+        const int n = GenerateBlackReplies(node, list);
+        std::vector<TMove> asked = {TMove{}, MakeMove4(63, 0), MakeMove4(0, 63), MakeMove4(node.BlackKingSquare(), 0)};
+        asked.insert(asked.end(), list, list + n);
+        for (const TMove& hint : asked) {
+            alone += IsPlainBlackPieceMove(node, hint);
+            special += hint.Kind() != 0 || (hint.from < 64 && node.m_aBoard[hint.from] == BK &&
+                                            (hint.to == hint.from + 2 || hint.to + 2 == hint.from));
+            const std::vector<TMove> expected = WholeBatchReplies(node, hint);
+            std::vector<uint32_t> want, given;
+            for (const TMove& m : expected)
+                want.push_back(bytes(m));
+            TBlackReplyStream stream(node, hint);
+            for (TMove m; stream.Next(m);)
+                given.push_back(bytes(m));
+            ASSERT_EQ(given, want) << where << " hint " << MoveName(hint);
+            TBlackReplyStream firstOnly(node, hint);
+            TMove m;
+            ASSERT_EQ(firstOnly.Next(m), !expected.empty()) << where;
+            if (!expected.empty()) ASSERT_EQ(bytes(m), bytes(expected[0])) << where << " hint " << MoveName(hint);
+        }
+    };
+    std::mt19937 rng(8107);
+    for (int k = 0; k < 3000; ++k) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + k % 12, 1 + k % 14);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (!UpdateCheckStates(b) || b.m_chWhiteCheck >= 0) continue;
+        b.m_nPlies = b.m_nRootPlies = 6;
+        b.m_nColorPlay = uint8_t((b.m_nColorPlay & ~3) | (k % 5 == 0));
+        compare(b, "random");
+    }
+    for (const PublishedProblem& row : ReadPublishedDirectmates()) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, row.fen, 2 * row.moves + 1);
+        for (TMove first : PseudoLegalMoves(root)) {
+            TChessboard& node = ChildOnNextRecord(root);
+            if (MakeWhiteMove<false>(node, first)) compare(node, row.id.c_str());
+        }
+    }
+    EXPECT_GT(nodes, 4000);
+    EXPECT_GT(inCheck, 500);
+    EXPECT_GT(alone, 20000);
+    EXPECT_GT(special, 20);
 }
 
 } // namespace

@@ -47,6 +47,12 @@ template <class Refutes> bool RefutedWithKeptFirst(const TChessboard& child, TKe
             const TMove e = kept.moves[k];
             if (e.IsNull() || e.from >= 64 || !IsDifferentMove(e, first) || !IsBlackPiece(child.m_aBoard[e.from]))
                 continue;
+            if (IsPlainBlackPieceMove(child, e)) {
+                // Its man's list has it with no marks: the list is not needed.
+                offered[offeredCount++] = e;
+                if (offer(MakeMove4(e.from, e.to))) return true;
+                continue;
+            }
             TMove own[248];
             const int m = GenerateBlackPieceMoves(child, e.from, own);
             for (int j = 0; j < m; ++j)
