@@ -300,6 +300,6 @@ bool TAdditionalMoveStages::ThreatsAndCaptures(TChessboard& b) {
     return TryThreatsAndCaptures(b, b.m_nPlies, MaterialOf(b));
 }
 
-bool LookForQuickerMateWithAdditionalMoves(TChessboard* node) {
+bool additional_moves_detail::SearchWithAdditionalMoves(TChessboard* node) {
     return LookForQuickerMateWithAdditionalMovesWith<TAdditionalMoveStages>(node);
 }

@@ -8,6 +8,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 
 struct TQuickerMateBudget {
     uint16_t plies; // the largest budget
@@ -28,4 +29,23 @@ inline bool IsOnePlyBudgetZero(const TChessboard& b) {
         return false;
     const TChessboard* parent = b.m_pPrev;
     return !(parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN);
+}
+
+// What an outermost call that searches nothing leaves in the search data:
+// its node and plies as the quicker-mate root, no saved or added moves.
+inline void NoteEmptyOutermostCall(TChessboard& node) {
+    TSearchData& sd = *node.m_pSearchData;
+    sd.m_shQuickerMateSavedMoves = 0;
+    sd.m_shAdditionalMoves = 0;
+    sd.m_nQuickerMateRootPlies = node.m_nPlies;
+    sd.m_pQuickerMateRoot = &node;
+}
+
+// The call within the budget rule ends at once on a node whose one-ply
+// budget is 0: true after writing what such a call leaves behind (only the
+// outermost call writes anything).
+inline bool EndsAsEmptyOnePlyCall(TChessboard& node) {
+    if (!IsOnePlyBudgetZero(node)) return false;
+    if (node.m_pSearchData->m_nQuickerMateNesting == 0) NoteEmptyOutermostCall(node);
+    return true;
 }

@@ -63,16 +63,6 @@ class TQuickerMateScope {
     const bool m_bOutermost, m_bRestoreNodes2;
 };
 
-// What an outermost call that searches nothing leaves in the search data:
-// its node and plies as the quicker-mate root, no saved or added moves.
-inline void NoteEmptyOutermostCall(TChessboard& node) {
-    TSearchData& sd = *node.m_pSearchData;
-    sd.m_shQuickerMateSavedMoves = 0;
-    sd.m_shAdditionalMoves = 0;
-    sd.m_nQuickerMateRootPlies = node.m_nPlies;
-    sd.m_pQuickerMateRoot = &node;
-}
-
 // The pinned-rook tempo manoeuvre may be tried from the node (plies left P).
 inline bool TempoMayRun(const TChessboard& b, uint16_t P) {
     const TSearchData& sd = *b.m_pSearchData;
@@ -182,9 +172,8 @@ bool LookForQuickerMateWithinBudgetRule(TChessboard* node, int* budget) {
     TSearchData& sd = *node->m_pSearchData;
     // Most calls (one ply left) search nothing: of the call's bookkeeping
     // only what the outermost one leaves behind is written.
-    if (IsOnePlyBudgetZero(*node)) {
+    if (EndsAsEmptyOnePlyCall(*node)) {
         if (budget) *budget = 0;
-        if (sd.m_nQuickerMateNesting == 0) NoteEmptyOutermostCall(*node);
         return false;
     }
     TQuickerMateBudget rule;

@@ -2,11 +2,16 @@
 // budget and plies, and the whole search on real positions.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "chess/board/heuristic_bits.h"
+#include "chess/movegen/make_move.h"
 #include "search/findmate/additional_moves.h"
 #include "search/findmate/additional_moves_impl.h"
+#include "support/movegen_reference.h"
 #include "support/search_fixture.h"
+#include "support/shared_data.h"
 
 namespace search_findmate_additional_moves_test {
 
@@ -98,6 +103,73 @@ TEST(AdditionalMoves, QueenMoveIntoTheOppositionIsTried) {
     // Three squares apart: no opposition stage.
     f.SetRoot("4k3/Q7/8/4K3/8/8/8/8 w - - 0 1", 17, 1);
     EXPECT_FALSE(TAdditionalMoveStages::Opposition(*f.root));
+}
+
+
+// The routine with its inline front answers as the frame over the real
+// stages and leaves the same search data, node and node counts, on the
+// one-ply nodes after two moves of the published problems, under the
+// heuristics and the last queen promotion that raise the budget, inside and
+// outside an outer quicker-mate call and a short-mate probe. The search data
+// starts from stale values, so a front that wrote too little or too much
+// would be caught.
+TEST(AdditionalMoves, InlineFrontLeavesWhatTheWholeSearchLeaves) {
+    int compared = 0, fronts = 0, searched = 0;
+    const uint32_t raising[] = {0, SH_ZUGZWANG, SH_ONECOLORPLAYPOSSIBLE, SH_SWEEPINGWHITEROOK};
+    int row = 0;
+    for (const PublishedProblem& p : ReadPublishedDirectmates()) {
+        if (++row % 4 != 0) continue;
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(p.fen, 3, 1);
+        TSearchState& state = *f.data;
+        int tries = 0;
+        for (TMove white : PseudoLegalMoves(root)) {
+            TChessboard& child = ChildOnNextRecord(root);
+            if (!MakeWhiteMove(child, white) || ++tries > 6) continue;
+            for (TMove black : PseudoLegalMoves(child)) {
+                TChessboard& node = ChildOnNextRecord(child);
+                if (MakeBlackMove(node, black, 0) <= 0) continue;
+                ASSERT_EQ(node.m_nPlies, 1);
+                const uint32_t heuristics = node.m_nHeuristics;
+                for (int variant = 0; variant < 16; ++variant) {
+                    node.m_nHeuristics = heuristics | raising[variant % 4];
+                    state.m_nQuickerMateNesting = uint8_t(variant / 4 % 2);
+                    state.m_nShortMateNesting = uint8_t(variant / 8);
+                    state.m_pQuickerMateRoot = &root;
+                    state.m_nQuickerMateRootPlies = 7;
+                    state.m_shQuickerMateSavedMoves = 3;
+                    state.m_shAdditionalMoves = 5;
+                    alignas(TSearchState) unsigned char stateBefore[sizeof(TSearchState)];
+                    alignas(TChessboard) unsigned char nodeBefore[sizeof(TChessboard)];
+                    std::memcpy(stateBefore, &state, sizeof state);
+                    std::memcpy(nodeBefore, &node, sizeof node);
+                    const uint64_t nodesBefore = f.problem.m_nNodes.load();
+                    const bool front = state.m_nShortMateNesting == 0 && IsOnePlyBudgetZero(node);
+                    const bool inline_ = LookForQuickerMateWithAdditionalMoves(&node);
+                    alignas(TSearchState) unsigned char stateInline[sizeof(TSearchState)];
+                    alignas(TChessboard) unsigned char nodeInline[sizeof(TChessboard)];
+                    std::memcpy(stateInline, &state, sizeof state);
+                    std::memcpy(nodeInline, &node, sizeof node);
+                    const uint64_t nodesInline = f.problem.m_nNodes.load();
+                    std::memcpy(&state, stateBefore, sizeof state);
+                    std::memcpy(&node, nodeBefore, sizeof node);
+                    const bool whole = LookForQuickerMateWithAdditionalMovesWith<TAdditionalMoveStages>(&node);
+                    ASSERT_EQ(inline_, whole) << p.id << " variant " << variant;
+                    ASSERT_EQ(std::memcmp(stateInline, &state, sizeof state), 0) << p.id << " variant " << variant;
+                    ASSERT_EQ(std::memcmp(nodeInline, &node, sizeof node), 0) << p.id << " variant " << variant;
+                    ASSERT_EQ(nodesInline - nodesBefore, f.problem.m_nNodes.load() - nodesInline) << p.id;
+                    std::memcpy(&node, nodeBefore, sizeof node);
+                    ++compared;
+                    (front ? fronts : searched)++;
+                }
+                node.m_nHeuristics = heuristics;
+            }
+        }
+        state.m_nQuickerMateNesting = state.m_nShortMateNesting = 0;
+    }
+    EXPECT_GT(compared, 2000);
+    EXPECT_GT(fronts, 500);
+    EXPECT_GT(searched, 500);
 }
 
 } // namespace
