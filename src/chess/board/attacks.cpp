@@ -164,10 +164,17 @@ template <int Passes> uint64_t ReachAlong(const uint8_t* a, uint64_t occupied, i
 // directions First..Last-1; a ray that misses the set is never walked.
 template <int Passes, int First, int Last>
 uint64_t SlotReach(const uint8_t* a, uint64_t occupied, int piece, uint64_t open) {
+    // Most pieces stand on no line of the squares asked, or on lines of one
+    // kind only: one mask per kind says so.
     uint64_t hit = 0;
-    for (int d = First; d < Last; ++d)
-        if (kRayMasks.ray[piece][d] & open) hit |= ReachAlong<Passes>(a, occupied, piece, d) & open;
-    return hit;
+    auto kind = [&](int first, int last, uint64_t lines) {
+        if (!(lines & open)) return;
+        for (int d = first; d < last; ++d)
+            if (kRayMasks.ray[piece][d] & open) hit |= ReachAlong<Passes>(a, occupied, piece, d);
+    };
+    if constexpr (First < 4) kind(First, Last < 4 ? Last : 4, kLineMasks.orthogonal[piece]);
+    if constexpr (Last > 4) kind(First > 4 ? First : 4, Last, kLineMasks.diagonal[piece]);
+    return hit & open;
 }
 
 // The squares of `open` that the slot line pieces reach over `Passes` own men.
