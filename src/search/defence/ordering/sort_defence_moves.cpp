@@ -115,12 +115,17 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
 
         for (int i = 0; i < count; ++i) {
             f.m_nReplyIndex = i;
-            TChessboard& child = ChildOnNextRecord(*node);
-            f.m_pChild = &child;
             // The move-maker writes its own marks into byte 3: it gets a copy.
             TMove reply = moves[i];
             const int stepVerdict = kingSteps.Verdict(reply);
-            const int8_t made = stepVerdict == 0 ? int8_t(0) : MakeBlackMove(child, reply, stepVerdict > 0 ? 1 : 0);
+            if (stepVerdict == 0) {
+                // A king step into an attack: dropped before the child is copied.
+                moves[i].SetScore(kDroppedReplyScore);
+                continue;
+            }
+            TChessboard& child = ChildOnNextRecord(*node);
+            f.m_pChild = &child;
+            const int8_t made = MakeBlackMove(child, reply, stepVerdict > 0 ? 1 : 0);
             if (made < 0) {
                 moves[0] = moves[i];
                 return 1;
