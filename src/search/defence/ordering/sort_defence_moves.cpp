@@ -13,6 +13,7 @@
 #include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/ordering/defence_scoring.h"
 #include "search/defence/ordering/defence_steps.h"
+#include "search/findmate/repetition.h"
 #include "search/probes/reply_ordering_tests.h"
 
 namespace {
@@ -97,6 +98,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
     f.m_pMoves = moves;
     f.m_nCount = count;
     f.m_nShortMateNestingAtEntry = f.m_pSearchData->m_nShortMateNesting;
+    f.m_bChildMayRepeat = MayChildRepeatEarlierPosition(*node) ? 1 : 0;
     TOrderingScope<Kind> scope(*node, f);
 
     TDefenceSteps<Kind, bSmall, bLogMoves> steps(f);
