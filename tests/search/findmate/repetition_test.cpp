@@ -65,6 +65,8 @@ TEST(EarlierOccurrence, NodeTestRulesOutExactlyTheChildrenThatCannotRepeat) {
                     if (!may) {
                         ++ruledOut;
                         EXPECT_EQ(earlier, nullptr) << fen << " after" << line;
+                        // The defence ordering asks the node once for its replies' nearest walk too.
+                        EXPECT_EQ(FindNearestEarlierPosition(child), nullptr) << fen << " after" << line;
                     }
                 });
                 if (children == 0) break;

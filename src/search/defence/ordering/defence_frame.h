@@ -35,6 +35,9 @@ struct TDefenceFrame {
     // The thread's short-mate nesting when the call began (the escape probe
     // runs only outside a short-mate search).
     uint8_t m_nShortMateNestingAtEntry = 0;
+    // The line above the node runs through reversible moves far enough for a
+    // child to repeat an earlier position; without that no reply can.
+    uint8_t m_bChildMayRepeat = 1;
 
     // Loop state: reset at the start of every pass.
     int m_nReplyIndex = 0;

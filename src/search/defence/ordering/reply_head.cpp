@@ -111,7 +111,7 @@ EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, T
     // Repetitions. In safe mode and in the pass without heuristics shallow
     // nodes are not looked at.
     const bool quiet = node.m_nRelaxStage >= 2 || (problem && problem->m_bSafeMode.load(std::memory_order_relaxed) != 0);
-    if (!quiet || node.m_nPlies >= 14) {
+    if (frame.m_bChildMayRepeat && (!quiet || node.m_nPlies >= 14)) {
         if (const TChessboard* earlier = FindRepeatedAncestor(child)) {
             const uint16_t pa = earlier->m_nPlies;
             const int distance = RepetitionDistance(child, pa);

@@ -169,7 +169,9 @@ void ScoreRookReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDef
     const int x = (FileOf(from) == wkf || RankOf(from) == wkr) ? 1 : 0;
     const int y = (FileOf(to) == wkf || RankOf(to) == wkr) ? 1 : 0;
     AddFine(f, x - y - (b - a) / 4);
-    if (HasUndefendedWhiteMinorOnLines(child, to)) AddFine(f, -1);
+    // Without a white bishop or knight the lines hold no minor to find.
+    if ((child.m_aPieceCounts[CNT_WB] | child.m_aPieceCounts[CNT_WN]) && HasUndefendedWhiteMinorOnLines(child, to))
+        AddFine(f, -1);
     if (node.m_aPieceCounts[CNT_BQ] > 0) AddFine(f, KingLineSquaresTerm(f, facts, reply));
 }
 

@@ -64,14 +64,15 @@ void DirectAttack(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefen
         QueenAttackTerms(f, node, child, queen);
         return;
     case BN:
-        if (askGuard && IsAttackedByWhite(child, tf, tr)) return;
+        // The geometry first: it turns most knights away without a board test.
         if (Abs(qr - tr) * Abs(qf - tf) != 2) return;
+        if (askGuard && IsAttackedByWhite(child, tf, tr)) return;
         QueenAttackTerms(f, node, child, queen);
         CheckTerm(f, child, 3);
         return;
     case BP:
-        if (askGuard && !IsSquareAttackedByBlack(child, tf, tr)) return;
         if (tr != qr + 1 || Abs(tf - qf) != 1) return;
+        if (askGuard && !IsSquareAttackedByBlack(child, tf, tr)) return;
         QueenAttackTerms(f, node, child, queen);
         return;
     default:

@@ -13,6 +13,7 @@
 #include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/ordering/defence_scoring.h"
 #include "search/defence/ordering/defence_steps.h"
+#include "search/findmate/repetition.h"
 #include "search/probes/reply_ordering_tests.h"
 
 namespace {
@@ -97,6 +98,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
     f.m_pMoves = moves;
     f.m_nCount = count;
     f.m_nShortMateNestingAtEntry = f.m_pSearchData->m_nShortMateNesting;
+    f.m_bChildMayRepeat = MayChildRepeatEarlierPosition(*node) ? 1 : 0;
     TOrderingScope<Kind> scope(*node, f);
 
     TDefenceSteps<Kind, bSmall, bLogMoves> steps(f);
@@ -115,12 +117,17 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
 
         for (int i = 0; i < count; ++i) {
             f.m_nReplyIndex = i;
-            TChessboard& child = ChildOnNextRecord(*node);
-            f.m_pChild = &child;
             // The move-maker writes its own marks into byte 3: it gets a copy.
             TMove reply = moves[i];
             const int stepVerdict = kingSteps.Verdict(reply);
-            const int8_t made = stepVerdict == 0 ? int8_t(0) : MakeBlackMove(child, reply, stepVerdict > 0 ? 1 : 0);
+            if (stepVerdict == 0) {
+                // A king step into an attack: dropped before the child is copied.
+                moves[i].SetScore(kDroppedReplyScore);
+                continue;
+            }
+            TChessboard& child = ChildOnNextRecord(*node);
+            f.m_pChild = &child;
+            const int8_t made = MakeBlackMove(child, reply, stepVerdict > 0 ? 1 : 0);
             if (made < 0) {
                 moves[0] = moves[i];
                 return 1;
