@@ -449,13 +449,22 @@ template <class T> bool TryCheck(const Mover& m, TChessboard& b, int from, int t
 }
 
 // The listed moves in order; the plain ones pass the flight pre-test first.
+// A man's moves come together, so its flight test is built once for them.
 template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
+    Mover mover;
+    int moverFrom = -1;
     for (int i = 0; i < count; ++i) {
         const int from = list[i].from, to = list[i].to, kind = list[i].Kind();
         const uint8_t code = g.a[from];
         const bool enPassant = code == WP && !g.a[to] && ((from ^ to) & 7);
         const bool castling = code == WK && Abs((to & 7) - (from & 7)) == 2;
-        if (!kind && !enPassant && !castling && FlightLeft<T>(g, from, to, code)) continue;
+        if constexpr (T::kFlightPreTest) {
+            if (!kind && !enPassant && !castling) {
+                if (!((g.CoverFrom<T>(code) >> to) & 1)) continue;
+                if (from != moverFrom) mover = MoverOf<T>(g, from, code), moverFrom = from;
+                if (FlightLeft(mover, to)) continue;
+            }
+        }
         if (T::ListMove(g.b, from, to, kind)) return true;
     }
     return false;
@@ -612,13 +621,35 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     return false;
 }
 
-template <class T> bool QueenChecks(Geometry& g, int q) {
+// The queen's rays in the order of its check-square lists (queen_lines):
+// the file step outer, the rank step inner, each from -1 to 1.
+struct TQueenListRays {
+    int d[8];
+};
+constexpr TQueenListRays BuildQueenListRays() {
+    TQueenListRays t{};
+    int i = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr)
+            if (df || dr) t.d[i++] = LineDirection(df, dr);
+    return t;
+}
+inline constexpr TQueenListRays kQueenListRays = BuildQueenListRays();
+
+// Kept out of line: inlined into the scan it crowds the registers of the men's loop.
+template <class T> [[gnu::noinline]] bool QueenChecks(Geometry& g, int q) {
     TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
     if (!CoveringCheckSquares(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
-    const Mover mover = MoverOf<T>(g, q, WQ);
+    // Read at the first candidate: most queens have none.
+    Mover mover;
+    bool moverRead = false;
+    auto moverNow = [&]() -> const Mover& {
+        if (!moverRead) mover = MoverOf<T>(g, q, WQ), moverRead = true;
+        return mover;
+    };
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
         int blocker = -1, pieces = 0;
@@ -626,31 +657,28 @@ template <class T> bool QueenChecks(Geometry& g, int q) {
             if (a[t]) ++pieces, blocker = t;
         if (pieces == 1 && IsBlackPiece(a[blocker]) &&
             !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
-            !FlightLeft(mover, blocker) && T::Move(b, q, blocker, 0))
+            !FlightLeft(moverNow(), blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
-    // The list runs ray by ray outward from the queen: a square is a
-    // candidate when the queen reaches it (nothing between, no white man on
-    // it) and the king's line to it is clear, which both reaches answer. The
-    // list leaves out the line through the queen and the king, so the reach
-    // does too (of it only the one blocker could be met); the reach is read
-    // only along the rays that hold a wanted square.
+    // The candidates come in the order of the queen's check-square list, ray
+    // by ray outward: a square is one when the queen reaches it (nothing
+    // between, no white man on it) and the king's line to it is clear, which
+    // both reaches answer. The list leaves out the line through the queen and
+    // the king, so the walk does too (of it only the one blocker could be
+    // met); a ray is read only when it holds a wanted square.
     const auto& ray = board_geometry::kRayMasks.ray;
     uint64_t wanted = g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
     if (entry & QUEEN_LINE_ALIGNED) wanted &= ~ray[q][board_geometry::kLineTables.direction[q][g.king]];
-    uint64_t candidates = 0;
-    for (int d = 0; d < 8; ++d) {
-        if (!(ray[q][d] & wanted)) continue;
+    for (const int d : kQueenListRays.d) {
+        uint64_t squares = ray[q][d] & wanted;
+        if (!squares) continue;
         const int stop = board_geometry::FirstOccupiedOnRay(g.occupied, q, d);
-        candidates |= (stop < 0 ? ray[q][d] : ray[q][d] ^ ray[stop][d]) & wanted;
-    }
-    // The walk ends with the last candidate, and a lone one left needs no list.
-    const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
-    for (int i = 1; candidates && i <= list[0]; ++i) {
-        const int t = candidates & (candidates - 1) ? list[i] & 63 : std::countr_zero(candidates);
-        if (!((candidates >> t) & 1)) continue;
-        candidates &= ~Bit(t);
-        if (TryCheck<T>(mover, b, q, t, WQ)) return true;
+        if (stop >= 0) squares &= ~ray[stop][d];
+        while (squares) {
+            const int t = NearestOnRay(squares, d);
+            squares &= ~Bit(t);
+            if (TryCheck<T>(moverNow(), b, q, t, WQ)) return true;
+        }
     }
     return false;
 }
