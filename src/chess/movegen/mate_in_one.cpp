@@ -621,21 +621,6 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     return false;
 }
 
-// The queen's rays in the order of its check-square lists (queen_lines):
-// the file step outer, the rank step inner, each from -1 to 1.
-struct TQueenListRays {
-    int d[8];
-};
-constexpr TQueenListRays BuildQueenListRays() {
-    TQueenListRays t{};
-    int i = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr)
-            if (df || dr) t.d[i++] = LineDirection(df, dr);
-    return t;
-}
-inline constexpr TQueenListRays kQueenListRays = BuildQueenListRays();
-
 // Kept out of line: inlined into the scan it crowds the registers of the men's loop.
 template <class T> [[gnu::noinline]] bool QueenChecks(Geometry& g, int q) {
     TChessboard& b = g.b;
@@ -660,25 +645,28 @@ template <class T> [[gnu::noinline]] bool QueenChecks(Geometry& g, int q) {
             !FlightLeft(moverNow(), blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
-    // The candidates come in the order of the queen's check-square list, ray
-    // by ray outward: a square is one when the queen reaches it (nothing
-    // between, no white man on it) and the king's line to it is clear, which
-    // both reaches answer. The list leaves out the line through the queen and
-    // the king, so the walk does too (of it only the one blocker could be
-    // met); a ray is read only when it holds a wanted square.
+    // The list runs ray by ray outward from the queen: a square is a
+    // candidate when the queen reaches it (nothing between, no white man on
+    // it) and the king's line to it is clear, which both reaches answer. The
+    // list leaves out the line through the queen and the king, so the reach
+    // does too (of it only the one blocker could be met); the reach is read
+    // only along the rays that hold a wanted square.
     const auto& ray = board_geometry::kRayMasks.ray;
     uint64_t wanted = g.kingReach & ~g.whiteMen & g.CoverFrom<T>(WQ);
     if (entry & QUEEN_LINE_ALIGNED) wanted &= ~ray[q][board_geometry::kLineTables.direction[q][g.king]];
-    for (const int d : kQueenListRays.d) {
-        uint64_t squares = ray[q][d] & wanted;
-        if (!squares) continue;
+    uint64_t candidates = 0;
+    for (int d = 0; d < 8; ++d) {
+        if (!(ray[q][d] & wanted)) continue;
         const int stop = board_geometry::FirstOccupiedOnRay(g.occupied, q, d);
-        if (stop >= 0) squares &= ~ray[stop][d];
-        while (squares) {
-            const int t = NearestOnRay(squares, d);
-            squares &= ~Bit(t);
-            if (TryCheck<T>(moverNow(), b, q, t, WQ)) return true;
-        }
+        candidates |= (stop < 0 ? ray[q][d] : ray[q][d] ^ ray[stop][d]) & wanted;
+    }
+    // The walk ends with the last candidate, and a lone one left needs no list.
+    const uint8_t* list = g_pQueenLineSquares + (uint16_t(entry) & 0x7FFF);
+    for (int i = 1; candidates && i <= list[0]; ++i) {
+        const int t = candidates & (candidates - 1) ? list[i] & 63 : std::countr_zero(candidates);
+        if (!((candidates >> t) & 1)) continue;
+        candidates &= ~Bit(t);
+        if (TryCheck<T>(moverNow(), b, q, t, WQ)) return true;
     }
     return false;
 }
