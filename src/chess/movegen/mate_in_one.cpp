@@ -621,20 +621,13 @@ template <class T> bool RookChecks(Geometry& g, int s) {
     return false;
 }
 
-// Kept out of line: inlined into the scan it crowds the registers of the men's loop.
-template <class T> [[gnu::noinline]] bool QueenChecks(Geometry& g, int q) {
+template <class T> bool QueenChecks(Geometry& g, int q) {
     TChessboard& b = g.b;
     const uint8_t* a = g.a;
     int16_t entry = g_aQueenLineIndex[g.king * 64 + q];
     if (entry == -1) return false;
     if (!CoveringCheckSquares(g, q, WQ, g.CoverFrom<T>(WQ))) return false;
-    // Read at the first candidate: most queens have none.
-    Mover mover;
-    bool moverRead = false;
-    auto moverNow = [&]() -> const Mover& {
-        if (!moverRead) mover = MoverOf<T>(g, q, WQ), moverRead = true;
-        return mover;
-    };
+    const Mover mover = MoverOf<T>(g, q, WQ);
     if (entry & QUEEN_LINE_ALIGNED) {
         int sf = Sign(g.kf - (q & 7)), sr = Sign(g.kr - (q >> 3)), step = sr * 8 + sf;
         int blocker = -1, pieces = 0;
@@ -642,7 +635,7 @@ template <class T> [[gnu::noinline]] bool QueenChecks(Geometry& g, int q) {
             if (a[t]) ++pieces, blocker = t;
         if (pieces == 1 && IsBlackPiece(a[blocker]) &&
             !MoveExposesWhiteKing(b, q & 7, q >> 3, blocker & 7, blocker >> 3) &&
-            !FlightLeft(moverNow(), blocker) && T::Move(b, q, blocker, 0))
+            !FlightLeft(mover, blocker) && T::Move(b, q, blocker, 0))
             return true;
     }
     // The list runs ray by ray outward from the queen: a square is a
@@ -666,7 +659,7 @@ template <class T> [[gnu::noinline]] bool QueenChecks(Geometry& g, int q) {
         const int t = candidates & (candidates - 1) ? list[i] & 63 : std::countr_zero(candidates);
         if (!((candidates >> t) & 1)) continue;
         candidates &= ~Bit(t);
-        if (TryCheck<T>(moverNow(), b, q, t, WQ)) return true;
+        if (TryCheck<T>(mover, b, q, t, WQ)) return true;
     }
     return false;
 }
