@@ -449,13 +449,22 @@ template <class T> bool TryCheck(const Mover& m, TChessboard& b, int from, int t
 }
 
 // The listed moves in order; the plain ones pass the flight pre-test first.
+// A man's moves come together, so its flight test is built once for them.
 template <class T> bool TryList(Geometry& g, const TMove* list, int count) {
+    Mover mover;
+    int moverFrom = -1;
     for (int i = 0; i < count; ++i) {
         const int from = list[i].from, to = list[i].to, kind = list[i].Kind();
         const uint8_t code = g.a[from];
         const bool enPassant = code == WP && !g.a[to] && ((from ^ to) & 7);
         const bool castling = code == WK && Abs((to & 7) - (from & 7)) == 2;
-        if (!kind && !enPassant && !castling && FlightLeft<T>(g, from, to, code)) continue;
+        if constexpr (T::kFlightPreTest) {
+            if (!kind && !enPassant && !castling) {
+                if (!((g.CoverFrom<T>(code) >> to) & 1)) continue;
+                if (from != moverFrom) mover = MoverOf<T>(g, from, code), moverFrom = from;
+                if (FlightLeft(mover, to)) continue;
+            }
+        }
         if (T::ListMove(g.b, from, to, kind)) return true;
     }
     return false;

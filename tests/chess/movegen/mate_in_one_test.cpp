@@ -281,6 +281,8 @@ TEST(FindMateInOneMove, RecordsTheFirstMateInScanOrder) {
         {"queen before rook", "7k/P5pp/8/8/8/8/8/K7 w - - 0 1", "a7", "a8", PROMO_QUEEN},
         {"lowest square first", "7k/6pp/8/8/8/8/R7/KR6 w - - 0 1", "b1", "b8", 0},
         {"quiet queen check", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", "c1", "c8", 0},
+        // Qb8 and Qe8 both mate: the queen's rays run file step outer, rank step inner.
+        {"queen rays in list order", "7k/6pp/8/4Q3/8/8/8/K7 w - - 0 1", "e5", "b8", 0},
         {"knight promotion", "6nb/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", "f7", "f8", PROMO_KNIGHT},
         {"evasion", "Rr5k/6pp/8/8/8/8/8/1K6 w - - 0 1", "a8", "b8", 0},
     };
