@@ -86,7 +86,7 @@ bool WhiteBishopsOnOneColour(const TChessboard& b) {
 }
 
 // The wrong-bishop fortress flag after a white capture.
-void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int file) {
+[[gnu::noinline]] void UpdateWrongBishopAfterWhiteCapturePastGuard(TChessboard& b, bool pawnCaptured, int file) {
     const uint8_t* n = b.m_aPieceCounts;
     bool oneBishop = n[CNT_WB] == 1 && !n[CNT_WN] && !n[CNT_WR] && !n[CNT_WQ];
     if (pawnCaptured) {
@@ -103,6 +103,14 @@ void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int f
     if (pawn == 56) return;
     if (SquareColour(56 + (pawn & 7)) != SquareColour(FirstWhiteBishopSquare(b)) && AreWhitePawnsOnOneRookFile(b))
         b.m_nFlags114 |= F114_WRONG_BISHOP;
+}
+// Nothing changes without a lone white bishop, unless a pawn's capture may
+// clear a flag already set.
+inline void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int file) {
+    const uint8_t* n = b.m_aPieceCounts;
+    const bool oneBishop = n[CNT_WB] == 1 && !(n[CNT_WN] | n[CNT_WR] | n[CNT_WQ]);
+    if (oneBishop || (pawnCaptured && (b.m_nFlags114 & F114_WRONG_BISHOP)))
+        UpdateWrongBishopAfterWhiteCapturePastGuard(b, pawnCaptured, file);
 }
 
 // The rarer parts of a white move live apart, so that the common piece move
@@ -148,8 +156,11 @@ template <WhiteForm F>
 
 // The counts, capture records and flags after White took `captured`; false
 // when the capture is refused.
+// (The steps are inlined into the capture lane, where a call's register
+// saves cost as much as the steps themselves; the rest calls them.)
 template <WhiteForm F>
-[[gnu::noinline]] bool RecordWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to, bool byPawn) {
+[[gnu::always_inline]] inline bool RecordWhiteCaptureSteps(TChessboard& b, uint8_t captured, int captureSquare, int to,
+                                                           bool byPawn) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
     TSearchData* sd = b.m_pSearchData;
@@ -177,12 +188,16 @@ template <WhiteForm F>
     }
     return true;
 }
+template <WhiteForm F>
+[[gnu::noinline]] bool RecordWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to, bool byPawn) {
+    return RecordWhiteCaptureSteps<F>(b, captured, captureSquare, to, byPawn);
+}
 
 // The full forms after a capture, once the move is stored: the figure watch,
 // the register probe, the knight-ending cut and the relaxation; false when
 // the move is refused.
 template <WhiteForm F>
-[[gnu::noinline]] bool FollowWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to) {
+[[gnu::always_inline]] inline bool FollowWhiteCaptureSteps(TChessboard& b, uint8_t captured, int captureSquare, int to) {
     ReleaseFigureAfterWhiteCapture(b, captured, captureSquare, to);
     ProbeGlobalRegisterAfterMove(b, TProbeVariant::Capture);
     if constexpr (F == WhiteForm::Search) {
@@ -190,6 +205,10 @@ template <WhiteForm F>
     }
     RelaxHeuristicsAfterWhiteCapture(b, captured);
     return true;
+}
+template <WhiteForm F>
+[[gnu::noinline]] bool FollowWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to) {
+    return FollowWhiteCaptureSteps<F>(b, captured, captureSquare, to);
 }
 
 // The full forms after a promotion, once the move is stored.
@@ -201,14 +220,17 @@ template <WhiteForm F>
 
 // The end of every made white move once its check state is stored: the plies,
 // the full forms' follow-ups and the knights-only verdict; false when refused.
-template <WhiteForm F>
+// `InlineCapture`: the capture's follow-up inlined (the capture lane).
+template <WhiteForm F, bool InlineCapture = false>
 [[gnu::always_inline]] inline bool FinishWhiteMove(TChessboard& b, uint8_t captured, int captureSquare, int to,
                                                    int promo, int kind) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     --b.m_nPlies;
     if constexpr (kFull) {
-        if (captured && !FollowWhiteCapture<F>(b, captured, captureSquare, to)) return false;
+        if (captured && !(InlineCapture ? FollowWhiteCaptureSteps<F>(b, captured, captureSquare, to)
+                                        : FollowWhiteCapture<F>(b, captured, captureSquare, to)))
+            return false;
         if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
         if (kind) FollowWhitePromotion(b, to, kind);
         b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
@@ -329,10 +351,10 @@ template <WhiteForm F, bool Capture>
     a[to] = moving;
     a[from] = 0;
     MoveWhiteSlot(b, moving, from, to);
-    if (Capture && !RecordWhiteCapture<F>(b, captured, to, to, moving == WP)) return 0;
+    if (Capture && !RecordWhiteCaptureSteps<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
-    return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
+    return FinishWhiteMove<F, Capture>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
 template <WhiteForm F>
 [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
