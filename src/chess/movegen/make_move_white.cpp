@@ -131,8 +131,10 @@ template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b
 // The king's part of a castling (its rook, blockade, attacked square, king
 // fields); false when the move is refused. `occupied`: the occupied squares
 // of the board after the move, the castled rook's included.
+// (Inlined into the king's lane, where the call's register saves cost as much
+// as the steps around the attack test; the rest calls them.)
 template <WhiteForm F>
-[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, int from, int to, uint64_t occupied) {
+[[gnu::always_inline]] inline bool MoveWhiteKingSteps(TChessboard& b, int from, int to, uint64_t occupied) {
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
     uint8_t* a = b.m_aBoard;
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
@@ -152,6 +154,10 @@ template <WhiteForm F>
     b.m_chWhiteKingFile = int8_t(tf);
     b.m_chWhiteKingRank = int8_t(tr);
     return true;
+}
+template <WhiteForm F>
+[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, int from, int to, uint64_t occupied) {
+    return MoveWhiteKingSteps<F>(b, from, to, occupied);
 }
 
 // The counts, capture records and flags after White took `captured`; false
@@ -388,7 +394,7 @@ template <WhiteForm F>
     mv.score = 0;
     a[to] = WK;
     a[from] = 0;
-    if (!MoveWhiteKing<F>(b, from, to, occupied)) return 0;
+    if (!MoveWhiteKingSteps<F>(b, from, to, occupied)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
