@@ -227,7 +227,9 @@ template <WhiteForm F>
 // The end of every made white move once its check state is stored: the plies,
 // the full forms' follow-ups and the knights-only verdict; false when refused.
 // `InlineCapture`: the capture's follow-up inlined (the capture lane).
-template <WhiteForm F, bool InlineCapture = false>
+// `CallerMarksDepth`: the caller clears the depth mark once for all the moves
+// it makes from one node (perft's counting entry).
+template <WhiteForm F, bool InlineCapture = false, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline bool FinishWhiteMove(TChessboard& b, uint8_t captured, int captureSquare, int to,
                                                    int promo, int kind) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
@@ -239,7 +241,7 @@ template <WhiteForm F, bool InlineCapture = false>
             return false;
         if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
         if (kind) FollowWhitePromotion(b, to, kind);
-        b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
+        if constexpr (!CallerMarksDepth) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
     }
     if constexpr (kBare) {
         if (captured && b.m_nPlies > 1 && KnightsOnlyVerdictRefuses(b)) return false;
@@ -346,7 +348,7 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
 // A man's plain move or capture that the summary answers: the steps of
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state,
 // `moving` and `captured` the codes on the move's squares.
-template <WhiteForm F, bool Capture>
+template <WhiteForm F, bool Capture, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
                                                        uint8_t moving, uint8_t captured) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
@@ -360,7 +362,7 @@ template <WhiteForm F, bool Capture>
     if (Capture && !RecordWhiteCaptureSteps<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
-    return FinishWhiteMove<F, Capture>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
+    return FinishWhiteMove<F, Capture, CallerMarksDepth>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
 template <WhiteForm F>
 [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
@@ -407,7 +409,8 @@ template <WhiteForm F>
 // `stop`, takes the man's lane, a king's move off `stop` the king's;
 // everything else the full way. `a`: the board's squares or a copy of them
 // (the parent's, which its child was copied from just before).
-template <WhiteForm F>
+// `CallerMarksDepth` as for FinishWhiteMove, for a man's plain move.
+template <WhiteForm F, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, const uint8_t* a, TMove& mv,
                                                             const TMoveSummary& summary, uint64_t stop) {
     const uint32_t word = mv.AsU32();
@@ -420,7 +423,7 @@ template <WhiteForm F>
     if (moving == WK) return PlayWhiteKingMove<F>(b, mv, word, summary);
     const int8_t check = CheckFromSummary(summary, moving, to);
     if (captured) return PlayWhiteManCapture<F>(b, mv, word, check, moving, captured);
-    return PlayWhiteManMove<F, false>(b, mv, word, check, moving, 0);
+    return PlayWhiteManMove<F, false, CallerMarksDepth>(b, mv, word, check, moving, 0);
 }
 
 // The short lane needs a summary that fits the board, White out of check and
@@ -498,8 +501,12 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
         child = node;
         child.m_pPrev = &node;
         // The lane reads the moving and taken men from the node, not from the copy just written.
-        made += MakeWhiteMoveOnSummary<F>(child, node.m_aBoard, moves[i], *summary, stop) != 0;
+        made += MakeWhiteMoveOnSummary<F, true>(child, node.m_aBoard, moves[i], *summary, stop) != 0;
     }
+    // Every move of this form that is made clears the same depth mark, and
+    // every one that gets that far is made: cleared once here for the plain
+    // moves, which leave it to this place.
+    if (made) node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
     return made;
 }
 
