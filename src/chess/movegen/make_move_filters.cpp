@@ -92,8 +92,7 @@ void ReleaseKeySquareAfterFigureMove(TChessboard& b, int square, uint8_t code) {
     SetHeuristics(b, b.m_nHeuristics & ~SH_KEYSQUARE);
 }
 
-void ReleaseFigureAfterWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to) {
-    if (!(b.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) return;
+void ReleaseFigureAfterWhiteCapturePastGuard(TChessboard& b, uint8_t captured, int captureSquare, int to) {
     for (uint8_t& s : b.m_aFigureSquares) {
         if (s != captureSquare) continue;
         s = NO_SQUARE;
@@ -123,9 +122,8 @@ bool KnightEndingRejectsWhiteMove(TChessboard& b) {
     return false;
 }
 
-void RelaxHeuristicsAfterWhiteCapture(TChessboard& b, uint8_t captured) {
+void RelaxHeuristicsAfterWhiteCapturePastGuard(TChessboard& b, uint8_t captured) {
     const TSearchData* sd = b.m_pSearchData;
-    if (!sd->m_bRelaxOnCapture || (captured & KIND_MASK) == PAWN) return;
     const uint8_t* n = b.m_aPieceCounts;
     uint32_t h = b.m_nHeuristics;
     if (!(h & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED))) {

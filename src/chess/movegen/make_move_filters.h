@@ -7,6 +7,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
 
 // Black, to move, can take the white piece on `square` (the king, another
 // piece without exposing its king, or a pawn en passant).
@@ -15,11 +16,19 @@ bool CanBlackCaptureOn(TChessboard& node, int square);
 // on `skip` is left out (0xFF none).
 bool CanBlackCaptureWhiteHeavyPiece(TChessboard& node, uint8_t skip);
 
-// After a white capture, in the order the white move-maker runs them.
-void ReleaseFigureAfterWhiteCapture(TChessboard& node, uint8_t captured, int captureSquare, int to);
+// After a white capture, in the order the white move-maker runs them; the
+// cheap guards (the heuristic or rule is on) are read at the caller's place.
+void ReleaseFigureAfterWhiteCapturePastGuard(TChessboard& node, uint8_t captured, int captureSquare, int to);
+inline void ReleaseFigureAfterWhiteCapture(TChessboard& node, uint8_t captured, int captureSquare, int to) {
+    if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) ReleaseFigureAfterWhiteCapturePastGuard(node, captured, captureSquare, to);
+}
 // Search form: true when the knight ending rejects the white capture.
 bool KnightEndingRejectsWhiteMove(TChessboard& node);
-void RelaxHeuristicsAfterWhiteCapture(TChessboard& node, uint8_t captured);
+void RelaxHeuristicsAfterWhiteCapturePastGuard(TChessboard& node, uint8_t captured);
+inline void RelaxHeuristicsAfterWhiteCapture(TChessboard& node, uint8_t captured) {
+    if (node.m_pSearchData->m_bRelaxOnCapture && (captured & KIND_MASK) != PAWN)
+        RelaxHeuristicsAfterWhiteCapturePastGuard(node, captured);
+}
 // After a white promotion to a queen that checks along a file or rank.
 void ReleaseEdgeHeuristicsAfterQueenPromotion(TChessboard& node, int to);
 

@@ -8,6 +8,7 @@
 namespace {
 
 using board_geometry::kRayMasks;
+using make_move_detail::SummaryCheckIndex;
 
 constexpr std::array<uint64_t, 64> BuildKnightSquares() {
     std::array<uint64_t, 64> t{};
@@ -89,12 +90,12 @@ template <bool White> void Summarize(TMoveSummary& s, const TChessboard& b) {
     s.m_nOccupied = occupied;
     s.m_nPinned = pinned;
     s.m_nSlowFrom = slowFrom;
-    s.m_aChecks[0] = 0;
-    s.m_aChecks[1] = pawn;
-    s.m_aChecks[2] = kKnightSquares[other];
-    s.m_aChecks[3] = diagonal;
-    s.m_aChecks[4] = orthogonal;
-    s.m_aChecks[5] = orthogonal | diagonal;
+    for (uint64_t& c : s.m_aChecks) c = 0;
+    s.m_aChecks[SummaryCheckIndex(PAWN)] = pawn;
+    s.m_aChecks[SummaryCheckIndex(KNIGHT)] = kKnightSquares[other];
+    s.m_aChecks[SummaryCheckIndex(BISHOP)] = diagonal;
+    s.m_aChecks[SummaryCheckIndex(ROOK)] = orthogonal;
+    s.m_aChecks[SummaryCheckIndex(QUEEN)] = orthogonal | diagonal;
     s.m_nSide = White ? WHITE : BLACK;
 }
 

@@ -26,7 +26,7 @@ struct alignas(16) TMoveSummary {
     uint8_t m_nSide;        // WHITE or BLACK: whose moves it summarizes; 0 none (a king off the board)
     uint64_t m_nPinned;     // the mover's men whose leaving may expose their king (a superset)
     uint64_t m_nSlowFrom;   // the first man of each line from the other king, and more whose move may uncover a check
-    uint64_t m_aChecks[6];  // by kind (kSummaryCheckIndex): the squares from which a man of it checks the other king
+    uint64_t m_aChecks[9];  // by kind (SummaryCheckIndex): the squares from which a man of it checks the other king
     uint64_t m_nOccupied;   // the occupied squares of the key's board
 };
 
@@ -35,9 +35,10 @@ void SummarizeMoves(TMoveSummary& summary, const TChessboard& node, bool white);
 
 namespace make_move_detail {
 
-// The index into m_aChecks of a piece kind (code & KIND_MASK): 1 pawn,
-// 2 knight, 3 bishop, 4 rook, 5 queen, 0 any other (no check).
-inline constexpr uint8_t kSummaryCheckIndex[32] = {0, 0, 1, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 2};
+// The index into m_aChecks of a man's code: its kind bits halved (1 pawn,
+// 2 bishop, 4 rook, 6 queen, 8 knight), a shift rather than a table read on
+// the move-makers' dependent chain; 0 (a king) and the gaps hold no checks.
+[[gnu::always_inline]] inline int SummaryCheckIndex(uint8_t code) { return (code & KIND_MASK) >> 1; }
 
 // The summary describes the node's board as it stands, for moves of `side`.
 [[gnu::always_inline]] inline bool SummaryFits(const TMoveSummary& s, const TChessboard& b, uint8_t side) {
@@ -60,7 +61,7 @@ inline constexpr uint8_t kSummaryCheckIndex[32] = {0, 0, 1, 0, 3, 0, 0, 0, 4, 0,
 // summary answers (the mover outside m_nSlowFrom, no promotion, no en
 // passant): a check by the man itself or none. `code` is the man.
 inline int8_t CheckFromSummary(const TMoveSummary& s, uint8_t code, int to) {
-    return ((s.m_aChecks[kSummaryCheckIndex[code & KIND_MASK]] >> to) & 1) ? int8_t(to) : int8_t(-1);
+    return ((s.m_aChecks[SummaryCheckIndex(code)] >> to) & 1) ? int8_t(to) : int8_t(-1);
 }
 
 // The node's last move from the move word (one store).

@@ -86,7 +86,7 @@ bool WhiteBishopsOnOneColour(const TChessboard& b) {
 }
 
 // The wrong-bishop fortress flag after a white capture.
-void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int file) {
+[[gnu::noinline]] void UpdateWrongBishopAfterWhiteCapturePastGuard(TChessboard& b, bool pawnCaptured, int file) {
     const uint8_t* n = b.m_aPieceCounts;
     bool oneBishop = n[CNT_WB] == 1 && !n[CNT_WN] && !n[CNT_WR] && !n[CNT_WQ];
     if (pawnCaptured) {
@@ -103,6 +103,14 @@ void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int f
     if (pawn == 56) return;
     if (SquareColour(56 + (pawn & 7)) != SquareColour(FirstWhiteBishopSquare(b)) && AreWhitePawnsOnOneRookFile(b))
         b.m_nFlags114 |= F114_WRONG_BISHOP;
+}
+// Nothing changes without a lone white bishop, unless a pawn's capture may
+// clear a flag already set.
+inline void UpdateWrongBishopAfterWhiteCapture(TChessboard& b, bool pawnCaptured, int file) {
+    const uint8_t* n = b.m_aPieceCounts;
+    const bool oneBishop = n[CNT_WB] == 1 && !(n[CNT_WN] | n[CNT_WR] | n[CNT_WQ]);
+    if (oneBishop || (pawnCaptured && (b.m_nFlags114 & F114_WRONG_BISHOP)))
+        UpdateWrongBishopAfterWhiteCapturePastGuard(b, pawnCaptured, file);
 }
 
 // The rarer parts of a white move live apart, so that the common piece move
@@ -123,8 +131,10 @@ template <WhiteForm F> [[gnu::noinline]] void PlaceWhitePromotion(TChessboard& b
 // The king's part of a castling (its rook, blockade, attacked square, king
 // fields); false when the move is refused. `occupied`: the occupied squares
 // of the board after the move, the castled rook's included.
+// (Inlined into the king's lane, where the call's register saves cost as much
+// as the steps around the attack test; the rest calls them.)
 template <WhiteForm F>
-[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, int from, int to, uint64_t occupied) {
+[[gnu::always_inline]] inline bool MoveWhiteKingSteps(TChessboard& b, int from, int to, uint64_t occupied) {
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
     uint8_t* a = b.m_aBoard;
     const int ff = from & 7, tf = to & 7, tr = to >> 3;
@@ -145,11 +155,18 @@ template <WhiteForm F>
     b.m_chWhiteKingRank = int8_t(tr);
     return true;
 }
+template <WhiteForm F>
+[[gnu::noinline]] bool MoveWhiteKing(TChessboard& b, int from, int to, uint64_t occupied) {
+    return MoveWhiteKingSteps<F>(b, from, to, occupied);
+}
 
 // The counts, capture records and flags after White took `captured`; false
 // when the capture is refused.
+// (The steps are inlined into the capture lane, where a call's register
+// saves cost as much as the steps themselves; the rest calls them.)
 template <WhiteForm F>
-[[gnu::noinline]] bool RecordWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to, bool byPawn) {
+[[gnu::always_inline]] inline bool RecordWhiteCaptureSteps(TChessboard& b, uint8_t captured, int captureSquare, int to,
+                                                           bool byPawn) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kCuts = F == WhiteForm::Search || F == WhiteForm::Restricted;
     TSearchData* sd = b.m_pSearchData;
@@ -177,12 +194,16 @@ template <WhiteForm F>
     }
     return true;
 }
+template <WhiteForm F>
+[[gnu::noinline]] bool RecordWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to, bool byPawn) {
+    return RecordWhiteCaptureSteps<F>(b, captured, captureSquare, to, byPawn);
+}
 
 // The full forms after a capture, once the move is stored: the figure watch,
 // the register probe, the knight-ending cut and the relaxation; false when
 // the move is refused.
 template <WhiteForm F>
-[[gnu::noinline]] bool FollowWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to) {
+[[gnu::always_inline]] inline bool FollowWhiteCaptureSteps(TChessboard& b, uint8_t captured, int captureSquare, int to) {
     ReleaseFigureAfterWhiteCapture(b, captured, captureSquare, to);
     ProbeGlobalRegisterAfterMove(b, TProbeVariant::Capture);
     if constexpr (F == WhiteForm::Search) {
@@ -190,6 +211,10 @@ template <WhiteForm F>
     }
     RelaxHeuristicsAfterWhiteCapture(b, captured);
     return true;
+}
+template <WhiteForm F>
+[[gnu::noinline]] bool FollowWhiteCapture(TChessboard& b, uint8_t captured, int captureSquare, int to) {
+    return FollowWhiteCaptureSteps<F>(b, captured, captureSquare, to);
 }
 
 // The full forms after a promotion, once the move is stored.
@@ -201,17 +226,22 @@ template <WhiteForm F>
 
 // The end of every made white move once its check state is stored: the plies,
 // the full forms' follow-ups and the knights-only verdict; false when refused.
-template <WhiteForm F>
+// `InlineCapture`: the capture's follow-up inlined (the capture lane).
+// `CallerMarksDepth`: the caller clears the depth mark once for all the moves
+// it makes from one node (perft's counting entry).
+template <WhiteForm F, bool InlineCapture = false, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline bool FinishWhiteMove(TChessboard& b, uint8_t captured, int captureSquare, int to,
                                                    int promo, int kind) {
     constexpr bool kBare = F == WhiteForm::BareBoard;
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
     --b.m_nPlies;
     if constexpr (kFull) {
-        if (captured && !FollowWhiteCapture<F>(b, captured, captureSquare, to)) return false;
+        if (captured && !(InlineCapture ? FollowWhiteCaptureSteps<F>(b, captured, captureSquare, to)
+                                        : FollowWhiteCapture<F>(b, captured, captureSquare, to)))
+            return false;
         if ((b.m_nFlags114 & F114_NEW_BOARD) && !(promo & MOVE_MARK_80)) b.m_nFlags114 &= uint16_t(~F114_NEW_BOARD);
         if (kind) FollowWhitePromotion(b, to, kind);
-        b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
+        if constexpr (!CallerMarksDepth) b.m_pSearchData->m_aDepthMark[b.m_nPlies] = 0;
     }
     if constexpr (kBare) {
         if (captured && b.m_nPlies > 1 && KnightsOnlyVerdictRefuses(b)) return false;
@@ -318,7 +348,7 @@ template <WhiteForm F> [[gnu::always_inline]] inline uint8_t MakeWhiteMoveInFull
 // A man's plain move or capture that the summary answers: the steps of
 // MakeWhiteMoveInFull without its line tests, `check` the black king's state,
 // `moving` and `captured` the codes on the move's squares.
-template <WhiteForm F, bool Capture>
+template <WhiteForm F, bool Capture, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline uint8_t PlayWhiteManMove(TChessboard& b, TMove& mv, uint32_t word, int8_t check,
                                                        uint8_t moving, uint8_t captured) {
     constexpr bool kFull = F == WhiteForm::Search || F == WhiteForm::Replay;
@@ -329,10 +359,10 @@ template <WhiteForm F, bool Capture>
     a[to] = moving;
     a[from] = 0;
     MoveWhiteSlot(b, moving, from, to);
-    if (Capture && !RecordWhiteCapture<F>(b, captured, to, to, moving == WP)) return 0;
+    if (Capture && !RecordWhiteCaptureSteps<F>(b, captured, to, to, moving == WP)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
-    return FinishWhiteMove<F>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
+    return FinishWhiteMove<F, Capture, CallerMarksDepth>(b, captured, to, to, int(word >> 16) & 0xFF, 0) ? 1 : 0;
 }
 template <WhiteForm F>
 [[gnu::noinline]] uint8_t PlayWhiteManCapture(TChessboard& b, TMove& mv, uint32_t word, int8_t check, uint8_t moving,
@@ -366,7 +396,7 @@ template <WhiteForm F>
     mv.score = 0;
     a[to] = WK;
     a[from] = 0;
-    if (!MoveWhiteKing<F>(b, from, to, occupied)) return 0;
+    if (!MoveWhiteKingSteps<F>(b, from, to, occupied)) return 0;
     if (captured && !RecordWhiteCapture<F>(b, captured, to, to, false)) return 0;
     StoreLastMove(b, word & 0xFFFFFF);
     if (kFull || b.m_nPlies != 0) b.m_chBlackCheck = check;
@@ -379,7 +409,8 @@ template <WhiteForm F>
 // `stop`, takes the man's lane, a king's move off `stop` the king's;
 // everything else the full way. `a`: the board's squares or a copy of them
 // (the parent's, which its child was copied from just before).
-template <WhiteForm F>
+// `CallerMarksDepth` as for FinishWhiteMove, for a man's plain move.
+template <WhiteForm F, bool CallerMarksDepth = false>
 [[gnu::always_inline]] inline uint8_t MakeWhiteMoveOnSummary(TChessboard& b, const uint8_t* a, TMove& mv,
                                                             const TMoveSummary& summary, uint64_t stop) {
     const uint32_t word = mv.AsU32();
@@ -392,7 +423,7 @@ template <WhiteForm F>
     if (moving == WK) return PlayWhiteKingMove<F>(b, mv, word, summary);
     const int8_t check = CheckFromSummary(summary, moving, to);
     if (captured) return PlayWhiteManCapture<F>(b, mv, word, check, moving, captured);
-    return PlayWhiteManMove<F, false>(b, mv, word, check, moving, 0);
+    return PlayWhiteManMove<F, false, CallerMarksDepth>(b, mv, word, check, moving, 0);
 }
 
 // The short lane needs a summary that fits the board, White out of check and
@@ -470,8 +501,12 @@ int CountMadeWhiteMoves(TChessboard& node, TMove* moves, int count, const TMoveS
         child = node;
         child.m_pPrev = &node;
         // The lane reads the moving and taken men from the node, not from the copy just written.
-        made += MakeWhiteMoveOnSummary<F>(child, node.m_aBoard, moves[i], *summary, stop) != 0;
+        made += MakeWhiteMoveOnSummary<F, true>(child, node.m_aBoard, moves[i], *summary, stop) != 0;
     }
+    // Every move of this form that is made clears the same depth mark, and
+    // every one that gets that far is made: cleared once here for the plain
+    // moves, which leave it to this place.
+    if (made) node.m_pSearchData->m_aDepthMark[node.m_nPlies - 1] = 0;
     return made;
 }
 

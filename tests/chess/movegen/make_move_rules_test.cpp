@@ -11,6 +11,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/make_move_material.h"
 #include "chess/movegen/make_move_probe.h"
+#include "chess/movegen/make_move_summary.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
@@ -74,6 +75,42 @@ TEST(MakeMoveMaterial, WrongBishopTestWithAPawnCountThatLies) {
     MadeMove capture = PlayWhite(root, Mv("a1", "c3"));
     ASSERT_EQ(capture.result, 1);
     EXPECT_FALSE(capture.node->m_nFlags114 & F114_WRONG_BISHOP);
+}
+
+// The wrong-bishop flag after a white capture, made by the search form and
+// by perft's counting entry with the position's summary (the capture lane):
+// a pawn's capture off the rook files clears a flag set earlier even with two
+// bishops, and only a lone bishop can set it.
+TEST(MakeMoveMaterial, WrongBishopFlagAfterWhiteCaptures) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        const char* from;
+        const char* to;
+        bool flagBefore, flagAfter;
+    };
+    const Case cases[] = {
+        {"a pawn's capture off the rook files, two bishops", "k7/8/8/8/8/3p4/4P3/B1B1K3 w - - 0 1", "e2", "d3", true,
+         false},
+        {"a bishop's capture, two bishops", "k7/8/8/8/8/2n5/P7/B1B1K3 w - - 0 1", "a1", "c3", false, false},
+        {"a bishop's capture, two bishops, the flag set earlier", "k7/8/8/8/8/2n5/P7/B1B1K3 w - - 0 1", "a1", "c3",
+         true, true},
+        {"a lone bishop's capture, the wrong one for the rook's pawn", "k7/8/8/8/8/2n5/P7/B3K3 w - - 0 1", "a1", "c3",
+         false, true},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 9);
+        if (c.flagBefore) root.m_nFlags114 |= F114_WRONG_BISHOP;
+        MadeMove searched = PlayWhite(root, Mv(c.from, c.to));
+        ASSERT_EQ(searched.result, 1) << c.name;
+        EXPECT_EQ((searched.node->m_nFlags114 & F114_WRONG_BISHOP) != 0, c.flagAfter) << c.name;
+        TMoveSummary summary;
+        SummarizeMoves(summary, root, true);
+        TMove move = Mv(c.from, c.to);
+        ASSERT_EQ(CountMadeWhiteMoves(root, &move, 1, &summary), 1) << c.name;
+        EXPECT_EQ((NextStackRecord(root)->m_nFlags114 & F114_WRONG_BISHOP) != 0, c.flagAfter) << c.name;
+    }
 }
 
 TEST(MakeMoveMaterial, KingAndPawnAfterACaptureInTheLine) {

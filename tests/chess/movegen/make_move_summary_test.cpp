@@ -121,6 +121,41 @@ TEST(MoveSummary, CastlingsAsTheFullTests) {
     }
 }
 
+// The counting entry leaves the depth mark of the children's ply as the moves
+// made one by one leave it: cleared once any move is made, kept when none is.
+TEST(MoveSummary, CountingEntryLeavesTheDepthMarkAsTheMovesDo) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a man's plain move", "b1", "c3", true},
+        {"a king's move", "e1", "d1", true},
+        {"the pinned bishop's move", "e2", "d3", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, "4k3/4r3/8/8/8/8/4B3/1N2K3 w - - 0 1", 11);
+        TSearchData* sd = root.m_pSearchData;
+        const int ply = root.m_nPlies - 1;
+        sd->m_aDepthMark[ply] = 7;
+        TChessboard copy = root;
+        copy.m_pPrev = &root;
+        const Made one = Make(copy, Mv(c.from, c.to), nullptr, false);
+        EXPECT_EQ(one.result != 0, c.made) << c.name;
+        const uint16_t markOneByOne = sd->m_aDepthMark[ply];
+        sd->m_aDepthMark[ply] = 7;
+        TMoveSummary summary;
+        SummarizeMoves(summary, root, true);
+        TMove move = Mv(c.from, c.to);
+        EXPECT_EQ(CountMade(root, &move, 1, &summary), c.made ? 1 : 0) << c.name;
+        EXPECT_EQ(sd->m_aDepthMark[ply], markOneByOne) << c.name;
+        EXPECT_EQ(sd->m_aDepthMark[ply], c.made ? 0 : 7) << c.name;
+    }
+}
+
 // Each case: the position summarized, the position played on (one square or
 // one king field away), the move, and what the full tests answer there.
 struct StaleCase {
