@@ -150,6 +150,12 @@ size_t TRegisterCombinedMap::BucketSize(uintptr_t word) {
 
 size_t TRegisterCombinedMap::EmptyBucket(TBucketSlot& slot) {
     uintptr_t& word = slot.m_nWord;
+    // An empty slot stays unwritten: clearing a store that held few boards
+    // reads its table without dirtying every line of it.
+    if (!word) {
+        if (slot.m_nFilter) slot.m_nFilter = 0;
+        return 0;
+    }
     slot.m_nFilter = 0;
     size_t n = BucketSize(word);
     if (word) {
@@ -187,7 +193,7 @@ size_t TRegisterCombinedMap::FreeAll() {
         dropped += EmptyBucket(m_pBuckets[b]);
         if (RepaintDue(b, false)) platform::RepaintMainWindow();
     }
-    delete[] m_pBuckets;
+    platform::FreeTable(m_pBuckets, size_t(m_nBucketCount) * sizeof(TBucketSlot));
     m_pBuckets = nullptr;
     m_nBucketCount = 0;
     return dropped;
@@ -197,7 +203,8 @@ size_t TRegisterCombinedMap::Resize(uint32_t count, bool keep) {
     count = std::bit_ceil(std::max<uint32_t>(count, 1));
     if (!m_pBuckets || count != m_nBucketCount) {
         size_t dropped = FreeAll();
-        m_pBuckets = new TBucketSlot[count]();
+        // The slots are read at random over megabytes: a table of huge pages.
+        m_pBuckets = static_cast<TBucketSlot*>(platform::AllocateTable(size_t(count) * sizeof(TBucketSlot)));
         m_nBucketCount = count;
         m_nCleanupCursor = std::min(m_nCleanupCursor, count - 1);
         return dropped;
