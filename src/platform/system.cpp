@@ -9,6 +9,9 @@
 #include <thread>
 #include <utility>
 
+#include <new>
+
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
@@ -109,6 +112,21 @@ uint64_t WorkingSetBytes() {
     uint64_t size = 0, resident = 0;
     if (!(statm >> size >> resident)) return 0;
     return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+void* AllocateTable(size_t bytes) {
+    void* table = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    // Only a hint: without huge pages the table works the same, only slower.
+    constexpr size_t HUGE_PAGE = size_t(2) << 20;
+    if (bytes >= HUGE_PAGE) madvise(table, bytes, MADV_HUGEPAGE);
+#endif
+    return table;
+}
+
+void FreeTable(void* table, size_t bytes) noexcept {
+    if (table) munmap(table, bytes);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Clocks, sleeping, processor and memory figures: the few services of the
 // operating system the engine needs, behind one small interface.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,5 +35,12 @@ uint64_t PhysicalMemoryBytes();
 uint64_t AvailableMemoryBytes();
 // Resident set size of this process.
 uint64_t WorkingSetBytes();
+
+// A zeroed table of `bytes` read at random (a hash table of megabytes),
+// backed by huge pages where the system lends them, so that its reads miss
+// the address-translation cache less often. Throws std::bad_alloc.
+void* AllocateTable(size_t bytes);
+// Frees a table of AllocateTable with the size it was made with.
+void FreeTable(void* table, size_t bytes) noexcept;
 
 } // namespace platform

@@ -111,10 +111,16 @@ TCrowdedBucket* TCrowdedBucket::Append(TCrowdedBucket* map, const uint8_t* board
 // ---------------------------------------------------------------- buckets
 
 TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash) {
-    uintptr_t word = BucketOf(hash);
+    return Lookup(board, hash, TCrowdedBucket::Tag(board));
+}
+
+TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash, uint16_t tag) {
+    const TBucketSlot& slot = BucketOf(hash);
+    if (!(slot.m_nFilter & FilterBit(tag))) return nullptr;
+    const uintptr_t word = slot.m_nWord;
     if (!word) return nullptr;
     if (IsMap(word)) {
-        TRegisterBucketEntry* e = AsMap(word)->Find(board, TCrowdedBucket::Tag(board));
+        TRegisterBucketEntry* e = AsMap(word)->Find(board, tag);
         return e ? &e->m_Counts : nullptr;
     }
     TBucketArray* array = AsArray(word);
@@ -125,12 +131,32 @@ TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash) {
     return nullptr;
 }
 
+uint64_t TRegisterCombinedMap::FilterOf(uintptr_t word) {
+    uint64_t filter = 0;
+    if (word && IsMap(word)) {
+        TBucketMap* map = AsMap(word);
+        for (uint32_t i = 0; i < map->size(); ++i) filter |= FilterBit(map->TagAt(i));
+    } else if (word) {
+        TBucketArray* array = AsArray(word);
+        for (uint32_t i = 0; i < array->m_nCount; ++i) filter |= FilterBit(TCrowdedBucket::Tag(array->m_aEntries[i].m_Board.m_aBoard));
+    }
+    return filter;
+}
+
 size_t TRegisterCombinedMap::BucketSize(uintptr_t word) {
     if (!word) return 0;
     return IsMap(word) ? AsMap(word)->size() : AsArray(word)->m_nCount;
 }
 
-size_t TRegisterCombinedMap::EmptyBucket(uintptr_t& word) {
+size_t TRegisterCombinedMap::EmptyBucket(TBucketSlot& slot) {
+    uintptr_t& word = slot.m_nWord;
+    // An empty slot stays unwritten: clearing a store that held few boards
+    // reads its table without dirtying every line of it.
+    if (!word) {
+        if (slot.m_nFilter) slot.m_nFilter = 0;
+        return 0;
+    }
+    slot.m_nFilter = 0;
     size_t n = BucketSize(word);
     if (word) {
         if (IsMap(word))
@@ -167,7 +193,7 @@ size_t TRegisterCombinedMap::FreeAll() {
         dropped += EmptyBucket(m_pBuckets[b]);
         if (RepaintDue(b, false)) platform::RepaintMainWindow();
     }
-    delete[] m_pBuckets;
+    platform::FreeTable(m_pBuckets, size_t(m_nBucketCount) * sizeof(TBucketSlot));
     m_pBuckets = nullptr;
     m_nBucketCount = 0;
     return dropped;
@@ -177,7 +203,8 @@ size_t TRegisterCombinedMap::Resize(uint32_t count, bool keep) {
     count = std::bit_ceil(std::max<uint32_t>(count, 1));
     if (!m_pBuckets || count != m_nBucketCount) {
         size_t dropped = FreeAll();
-        m_pBuckets = new uintptr_t[count]();
+        // The slots are read at random over megabytes: a table of huge pages.
+        m_pBuckets = static_cast<TBucketSlot*>(platform::AllocateTable(size_t(count) * sizeof(TBucketSlot)));
         m_nBucketCount = count;
         m_nCleanupCursor = std::min(m_nCleanupCursor, count - 1);
         return dropped;
@@ -258,19 +285,14 @@ bool TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
     m_Store.PrefetchBucket(hash);
     auto shardHold = ShardLock(hash).Lock();
     m_pShardReaders->WaitForReaders(ShardOf(hash));
-    uintptr_t& word = m_Store.BucketOf(hash);
-    // The tag of a crowded bucket's board is computed once, for the look-up
-    // and the insertion.
-    const bool wasMap = word && TRegisterCombinedMap::IsMap(word);
-    const bool arrayFull = word && !wasMap && TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM;
-    const uint16_t tag = wasMap || arrayFull ? TCrowdedBucket::Tag(board) : 0;
-    TMateCounts* c = nullptr;
-    if (wasMap) {
-        TRegisterBucketEntry* e = TRegisterCombinedMap::AsMap(word)->Find(board, tag);
-        c = e ? &e->m_Counts : nullptr;
-    } else {
-        c = m_Store.Lookup(board, hash);
-    }
+    TRegisterCombinedMap::TBucketSlot& slot = m_Store.BucketOf(hash);
+    uintptr_t& word = slot.m_nWord;
+    // The board's tag is computed once, for the look-up, the filter and a
+    // crowded bucket's insertion.
+    const uint16_t tag = TCrowdedBucket::Tag(board);
+    const bool arrayFull = word && !TRegisterCombinedMap::IsMap(word) &&
+                           TRegisterCombinedMap::AsArray(word)->m_nCount >= BUCKET_ARRAY_ROOM;
+    TMateCounts* c = m_Store.Lookup(board, hash, tag);
     if (c) {
         if (isMate) {
             if constexpr (N == 0) {
@@ -317,6 +339,7 @@ bool TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
         std::memcpy(e.m_Board.m_aBoard, board, 64);
         e.m_Counts = fresh;
     }
+    slot.m_nFilter |= TRegisterCombinedMap::FilterBit(tag);
     m_nItems.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
@@ -369,8 +392,10 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
     const uint32_t count = m_Store.m_nBucketCount;
     auto doomed = [&](uint16_t m, uint16_t n) { return m <= maxMate && n <= maxNoMate; };
     for (uint32_t k = 0; k < count; ++k) {
-        uintptr_t word = m_Store.m_pBuckets[(m_Store.m_nCleanupCursor + k) & (count - 1)];
+        TRegisterCombinedMap::TBucketSlot& slot = m_Store.m_pBuckets[(m_Store.m_nCleanupCursor + k) & (count - 1)];
+        const uintptr_t word = slot.m_nWord;
         if (!word) continue;
+        const uint32_t before = removed;
         if (TRegisterCombinedMap::IsMap(word)) {
             removed += TRegisterCombinedMap::AsMap(word)->RemoveIf(
                 [&](const TMateCounts& c) { return doomed(c.m_nMate, c.m_nNoMate); });
@@ -388,6 +413,7 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
                 }
             }
         }
+        if (removed != before) slot.m_nFilter = TRegisterCombinedMap::FilterOf(word);
     }
     return removed;
 }
@@ -435,7 +461,7 @@ bool TTemporaryChessboardRegister<N>::SaveExact(std::FILE* file, uint64_t limit,
             written += sizeof record;
             if (written + 67 >= limit) full = true;
         };
-        TRegisterCombinedMap::ForEachInBucket(m_Store.m_pBuckets[b], visit);
+        TRegisterCombinedMap::ForEachInBucket(m_Store.m_pBuckets[b].m_nWord, visit);
         if (full) return false;
     }
     return true;
@@ -456,7 +482,7 @@ bool TTemporaryChessboardRegister<N>::SerializeExact(uint8_t* buffer, uint64_t s
             written += 68;
             if (written + 67 >= size) stop = true;
         };
-        TRegisterCombinedMap::ForEachInBucket(m_Store.m_pBuckets[b], visit);
+        TRegisterCombinedMap::ForEachInBucket(m_Store.m_pBuckets[b].m_nWord, visit);
     }
     return !stop;
 }

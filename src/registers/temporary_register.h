@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "registers/chessboard_register.h"
+#include "registers/prefetch.h"
 
 struct TChessboard;
 
@@ -65,6 +66,7 @@ class TCrowdedBucket {
     uint32_t size() const { return m_nCount; }
     uint32_t room() const { return m_nRoom; }
     TRegisterBucketEntry& Entry(uint32_t i) { return Entries()[i]; }
+    uint16_t TagAt(uint32_t i) { return Tags()[i]; }
     // The entry of a board whose tag is given, or null.
     TRegisterBucketEntry* Find(const uint8_t* board, uint16_t tag);
     // Appends a board that is not in the map; a full map is moved into a
@@ -106,7 +108,10 @@ template <class Doomed> uint32_t TCrowdedBucket::RemoveIf(Doomed&& doomed) {
 }
 
 // The buckets. A bucket word is null (empty), the address of an array of up
-// to eight entries, or the address of a map with the low bit set.
+// to eight entries, or the address of a map with the low bit set. Beside each
+// word lies a filter: one bit per board held (chosen by the board's tag), so
+// that most look-ups of an absent board end at the bucket word's own cache
+// line instead of reading the bucket's block, a second miss.
 class TRegisterCombinedMap {
   public:
     using TBucketMap = TCrowdedBucket;
@@ -114,6 +119,13 @@ class TRegisterCombinedMap {
         uint32_t m_nCount;
         TRegisterBucketEntry m_aEntries[BUCKET_ARRAY_ROOM];
     };
+    // A filter may hold bits of boards no longer in the bucket (it is only
+    // narrowed by removals); a board whose bit is clear is surely absent.
+    struct TBucketSlot {
+        uintptr_t m_nWord;
+        uint64_t m_nFilter;
+    };
+    static uint64_t FilterBit(uint16_t tag) { return uint64_t(1) << (tag >> 10); }
 
     TRegisterCombinedMap() = default;
     ~TRegisterCombinedMap() { FreeAll(); }
@@ -124,20 +136,20 @@ class TRegisterCombinedMap {
     static TBucketMap* AsMap(uintptr_t word) { return reinterpret_cast<TBucketMap*>(word & ~uintptr_t(1)); }
     static TBucketArray* AsArray(uintptr_t word) { return reinterpret_cast<TBucketArray*>(word); }
 
-    uintptr_t& BucketOf(uint32_t hash) { return m_pBuckets[hash & (m_nBucketCount - 1)]; }
+    TBucketSlot& BucketOf(uint32_t hash) { return m_pBuckets[hash & (m_nBucketCount - 1)]; }
     // Starts the read of a bucket word (rarely in cache: the array spans
     // megabytes) so that it overlaps the shard lock's own cache miss.
-    void PrefetchBucket(uint32_t hash) const {
-#if defined(__GNUC__)
-        __builtin_prefetch(&m_pBuckets[hash & (m_nBucketCount - 1)]);
-#endif
-    }
+    void PrefetchBucket(uint32_t hash) const { BRENVOLT_PREFETCH(&m_pBuckets[hash & (m_nBucketCount - 1)]); }
     // The counts stored for a board, or null.
     TMateCounts* Lookup(const uint8_t* board, uint32_t hash);
+    // The same for a board whose tag (TCrowdedBucket::Tag) is known.
+    TMateCounts* Lookup(const uint8_t* board, uint32_t hash, uint16_t tag);
     // Entries in one bucket.
     static size_t BucketSize(uintptr_t word);
     // Frees one bucket and returns how many entries it held.
-    static size_t EmptyBucket(uintptr_t& word);
+    static size_t EmptyBucket(TBucketSlot& slot);
+    // The filter of the boards a bucket holds now.
+    static uint64_t FilterOf(uintptr_t word);
     // Turns a full array bucket into a map; on failure the bucket is left
     // empty and the failure passes on.
     static void ConvertBucketToMap(uintptr_t& word);
@@ -149,7 +161,7 @@ class TRegisterCombinedMap {
     // Frees every bucket and the array; returns the entries dropped.
     size_t FreeAll();
 
-    uintptr_t* m_pBuckets = nullptr;
+    TBucketSlot* m_pBuckets = nullptr;
     uint32_t m_nBucketCount = 0;
     uint32_t m_nCleanupCursor = 0;
 };

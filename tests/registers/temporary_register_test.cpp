@@ -97,8 +97,8 @@ TEST(HashBucketStore, CrowdedBucketsAgreeWithAPlainMap) {
         ASSERT_EQ(store.GetElementsIn(), plain.size());
         size_t held = 0;
         for (uint32_t b = 0; b < store.m_Store.m_nBucketCount; ++b) {
-            ASSERT_TRUE(TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[b]));
-            held += TRegisterCombinedMap::BucketSize(store.m_Store.m_pBuckets[b]);
+            ASSERT_TRUE(TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[b].m_nWord));
+            held += TRegisterCombinedMap::BucketSize(store.m_Store.m_pBuckets[b].m_nWord);
         }
         EXPECT_EQ(held, plain.size());
         for (uint32_t seed = 0; seed < BOARDS + 50; ++seed) check(seed);
@@ -117,6 +117,60 @@ TEST(HashBucketStore, CrowdedBucketsAgreeWithAPlainMap) {
         store.m_nItems -= uint32_t(doomed);
         for (uint32_t seed = 0; seed < BOARDS; ++seed) check(seed);
     }
+}
+
+// The filter beside each bucket word: after insertions and removals in
+// buckets of both forms it holds exactly the bits of the boards held, so a
+// look-up that trusts it misses no board and, after a removal, skips the
+// bucket again for the boards that went.
+TEST(HashBucketStore, BucketFiltersHoldTheBitsOfTheBoardsHeld) {
+    TTemporaryChessboardRegister<0> store;
+    store.Resize(512, false);
+    std::map<TChessboardRegisterItem, TMateCounts> plain;
+    constexpr uint32_t BOARDS = 2500;
+    std::mt19937 random(88);
+    auto filtersExact = [&] {
+        size_t arrays = 0, maps = 0;
+        for (uint32_t b = 0; b < store.m_Store.m_nBucketCount; ++b) {
+            const auto& slot = store.m_Store.m_pBuckets[b];
+            ASSERT_EQ(slot.m_nFilter, TRegisterCombinedMap::FilterOf(slot.m_nWord)) << b;
+            if (slot.m_nWord) (TRegisterCombinedMap::IsMap(slot.m_nWord) ? maps : arrays) += 1;
+        }
+        EXPECT_GT(arrays, 0u);
+        EXPECT_GT(maps, 0u);
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 6000; ++k) {
+            const uint32_t seed = random() % BOARDS;
+            const uint16_t plies = uint16_t(5 + 2 * (random() % 5));
+            TChessboard b = RegisterBoard(seed);
+            store.InsertBoard(plies, b.m_aBoard, false);
+            TMateCounts& c = plain[TChessboardRegisterItem::FromBoard(b.m_aBoard)];
+            c.m_nNoMate = std::max(c.m_nNoMate, plies);
+        }
+        filtersExact();
+        const uint16_t maxNoMate = uint16_t(7 + 2 * round);
+        size_t doomed = 0;
+        for (auto it = plain.begin(); it != plain.end();) {
+            if (it->second.m_nNoMate <= maxNoMate) {
+                it = plain.erase(it);
+                ++doomed;
+            } else {
+                ++it;
+            }
+        }
+        EXPECT_EQ(store.RemoveNMovers(0, maxNoMate), doomed);
+        store.m_nItems -= uint32_t(doomed);
+        filtersExact();
+        for (uint32_t seed = 0; seed < BOARDS; ++seed) {
+            TChessboard b = RegisterBoard(seed);
+            auto it = plain.find(TChessboardRegisterItem::FromBoard(b.m_aBoard));
+            const uint8_t want = it == plain.end() ? REG_UNKNOWN : REG_NO_MATE;
+            EXPECT_EQ(store.Find(5, b.m_aBoard, GetChessboardHash(b.m_aBoard)), want) << seed;
+        }
+    }
+    store.ClearStore(true);
+    for (uint32_t b = 0; b < store.m_Store.m_nBucketCount; ++b) EXPECT_EQ(store.m_Store.m_pBuckets[b].m_nFilter, 0u);
 }
 
 TEST_F(MainStore, MateAnswersForLongerCountsAndBoundedForShorter) {
@@ -205,7 +259,7 @@ TEST(HashBucketStore, NinthBoardTurnsTheBucketIntoAMap) {
     for (uint32_t k = 0; k < 10; ++k) {
         TChessboard b = RegisterBoard(100 + k);
         store.Insert(uint16_t(5 + 2 * (k % 3)), b, true);
-        bool map = TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[0]);
+        bool map = TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[0].m_nWord);
         EXPECT_EQ(map, k >= 8) << "after board " << k + 1;
     }
     EXPECT_EQ(store.GetElementsIn(), 10u);
@@ -223,7 +277,7 @@ TEST(HashBucketStore, MapBucketMergesRepeatedBoards) {
     constexpr uint32_t BOARDS = 14;
     auto seed = [](uint32_t k) { return 7000 + (k * 5) % BOARDS; };  // a shuffled order
     for (uint32_t k = 0; k < BOARDS; ++k) store.Insert(9, RegisterBoard(seed(k)), true);
-    ASSERT_TRUE(TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[0]));
+    ASSERT_TRUE(TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[0].m_nWord));
     for (uint32_t k = 0; k < BOARDS; ++k) {
         store.Insert(7, RegisterBoard(seed(BOARDS - 1 - k)), true);
         store.Insert(11, RegisterBoard(seed(k)), true);
@@ -236,7 +290,7 @@ TEST(HashBucketStore, MapBucketMergesRepeatedBoards) {
         EXPECT_EQ(c.m_nMate, 7) << k;
         EXPECT_EQ(c.m_nNoMate, 3) << k;
     }
-    EXPECT_EQ(TRegisterCombinedMap::BucketSize(store.m_Store.m_pBuckets[0]), BOARDS);
+    EXPECT_EQ(TRegisterCombinedMap::BucketSize(store.m_Store.m_pBuckets[0].m_nWord), BOARDS);
 }
 
 TEST(HashBucketStore, ShortResultsOffIgnoresThreePliesAndFewer) {
@@ -257,7 +311,7 @@ TEST(HashBucketStore, RemoveNMoversTakesNeighboursInOneArray) {
     store.Insert(3, RegisterBoard(4), false);
     store.Insert(7, RegisterBoard(5), false);
     EXPECT_EQ(store.RemoveNMovers(3, 3), 3u);
-    auto* array = TRegisterCombinedMap::AsArray(store.m_Store.m_pBuckets[0]);
+    auto* array = TRegisterCombinedMap::AsArray(store.m_Store.m_pBuckets[0].m_nWord);
     ASSERT_EQ(array->m_nCount, 2u);
     EXPECT_EQ(array->m_aEntries[0].m_Counts.m_nMate, 5);
     EXPECT_EQ(array->m_aEntries[1].m_Counts.m_nNoMate, 7);
