@@ -229,6 +229,26 @@ TEST(MateInOne, AgreesWithEveryMoveOnThePerftTrees) {
     EXPECT_GT(total.mates, 0);
 }
 
+namespace {
+
+// Moves the black king to a random edge square, where mates are common;
+// false when that square is taken or the white king stands next to it.
+bool PutBlackKingOnEdge(std::mt19937& rng, uint8_t* squares) {
+    const int edge = int(rng() % 28), file = edge < 8 ? edge : edge < 16 ? edge - 8 : edge < 22 ? 0 : 7;
+    const int rank = edge < 8 ? 7 : edge < 16 ? 0 : 1 + (edge - 16) % 6;
+    const int to = rank * 8 + file;
+    if (squares[to]) return false;
+    for (int s = 0; s < 64; ++s)
+        if (squares[s] == BK) squares[s] = 0;
+    squares[to] = BK;
+    bool apart = true;
+    for (int s = 0; s < 64; ++s)
+        if (squares[s] == WK) apart = std::abs((s & 7) - file) > 1 || std::abs((s >> 3) - rank) > 1;
+    return apart;
+}
+
+} // namespace
+
 // Random positions (neither king attacked, White to move), the black king
 // moved to a free edge square so that mates are common: the candidate
 // screens read from the occupied squares agree with playing every move.
@@ -243,17 +263,7 @@ TEST(MateInOne, AgreesWithEveryMoveOnRandomPositions) {
     for (int n = 0; n < 12000; ++n) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 2 + n % 5, 1 + n % 4);
-        const int edge = int(rng() % 28), file = edge < 8 ? edge : edge < 16 ? edge - 8 : edge < 22 ? 0 : 7;
-        const int rank = edge < 8 ? 7 : edge < 16 ? 0 : 1 + (edge - 16) % 6;
-        const int to = rank * 8 + file;
-        if (squares[to]) continue;
-        for (int s = 0; s < 64; ++s)
-            if (squares[s] == BK) squares[s] = 0;
-        squares[to] = BK;
-        bool apart = true;
-        for (int s = 0; s < 64; ++s)
-            if (squares[s] == WK) apart = std::abs((s & 7) - file) > 1 || std::abs((s >> 3) - rank) > 1;
-        if (!apart || attacked(squares, BK, true) || attacked(squares, WK, false)) continue;
+        if (!PutBlackKingOnEdge(rng, squares) || attacked(squares, BK, true) || attacked(squares, WK, false)) continue;
         TStandaloneBoard root;
         PlaceSquares(root, squares);
         root.m_nPlies = root.m_nRootPlies = 9;
@@ -332,19 +342,7 @@ TEST(FindMateInOneMove, RecordsWhatTheUnscreenedScanFindsFirst) {
     for (int n = 0; n < 50000; ++n) {
         uint8_t squares[64];
         RandomSquares(rng, squares, 4 + n % 7, 1 + n % 4);
-        if (n % 2) {
-            const int edge = int(rng() % 28), file = edge < 8 ? edge : edge < 16 ? edge - 8 : edge < 22 ? 0 : 7;
-            const int rank = edge < 8 ? 7 : edge < 16 ? 0 : 1 + (edge - 16) % 6;
-            const int to = rank * 8 + file;
-            if (squares[to]) continue;
-            for (int s = 0; s < 64; ++s)
-                if (squares[s] == BK) squares[s] = 0;
-            squares[to] = BK;
-            bool apart = true;
-            for (int s = 0; s < 64; ++s)
-                if (squares[s] == WK) apart = std::abs((s & 7) - file) > 1 || std::abs((s >> 3) - rank) > 1;
-            if (!apart) continue;
-        }
+        if (n % 2 && !PutBlackKingOnEdge(rng, squares)) continue;
         if (kingAttacked(squares, BK, true)) continue;
         TStandaloneBoard root;
         PlaceSquares(root, squares);

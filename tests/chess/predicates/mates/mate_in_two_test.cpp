@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
@@ -47,6 +48,27 @@ bool PlainMateInTwo(TChessboard& node) {
     return false;
 }
 
+// Checks the root and the positions two plies into it: after each legal try,
+// the replies `pick` chooses by their places in Black's list of `m` moves.
+template <class Check, class Pick> void WalkTwoPliesIn(TChessboard& root, Check& check, Pick pick) {
+    check(root);
+    TMove tries[256];
+    const int n = GenerateAllWhiteMoves(root, tries);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(root);
+        TMove move = tries[i];
+        if (!MakeWhiteMove(child, move)) continue;
+        TMove replies[256];
+        const int m = child.m_chBlackCheck >= 0 ? GenerateBlackEvasions(child, replies)
+                                                : GenerateAllBlackMoves(child, replies);
+        for (int k : pick(m)) {
+            TChessboard& reply = ChildOnNextRecord(child);
+            TMove black = replies[k];
+            if (MakeBlackMove(reply, black, 0) > 0) check(reply);
+        }
+    }
+}
+
 } // namespace
 
 TEST(MateInTwo, AgreesWithAPlainWalkOnPublishedProblemsAndTheirLines) {
@@ -65,22 +87,11 @@ TEST(MateInTwo, AgreesWithAPlainWalkOnPublishedProblemsAndTheirLines) {
             ++positions;
             mates += expected ? 1 : 0;
         };
-        check(root);
-        TMove tries[256];
-        const int n = GenerateAllWhiteMoves(root, tries);
-        for (int i = 0; i < n; ++i) {
-            TChessboard& child = ChildOnNextRecord(root);
-            TMove move = tries[i];
-            if (!MakeWhiteMove(child, move)) continue;
-            TMove replies[256];
-            const int m = child.m_chBlackCheck >= 0 ? GenerateBlackEvasions(child, replies)
-                                                    : GenerateAllBlackMoves(child, replies);
-            for (int k = 0; k < m && k < 3; ++k) {
-                TChessboard& reply = ChildOnNextRecord(child);
-                TMove black = replies[k];
-                if (MakeBlackMove(reply, black, 0) > 0) check(reply);
-            }
-        }
+        WalkTwoPliesIn(root, check, [](int m) {
+            std::vector<int> first;
+            for (int k = 0; k < m && k < 3; ++k) first.push_back(k);
+            return first;
+        });
     }
     // Both answers came up often.
     EXPECT_GT(positions, 3000);
@@ -102,23 +113,12 @@ TEST(MateInTwo, AgreesWithAPlainWalkWhereManyRepliesRefute) {
             EXPECT_EQ(IsMateInTwoByReplies(node) != 0, PlainMateInTwo(node)) << problem.id << " " << problem.fen;
             ++positions;
         };
-        check(root);
-        TMove tries[256];
-        const int n = GenerateAllWhiteMoves(root, tries);
-        for (int i = 0; i < n; ++i) {
-            TChessboard& child = ChildOnNextRecord(root);
-            TMove move = tries[i];
-            if (!MakeWhiteMove(child, move)) continue;
-            TMove replies[256];
-            const int m = child.m_chBlackCheck >= 0 ? GenerateBlackEvasions(child, replies)
-                                                    : GenerateAllBlackMoves(child, replies);
+        WalkTwoPliesIn(root, check, [&](int m) {
             refutedTries += m > 8 ? 1 : 0;
-            for (int k = m - 1; k >= 0 && k >= m - 2; --k) {
-                TChessboard& reply = ChildOnNextRecord(child);
-                TMove black = replies[k];
-                if (MakeBlackMove(reply, black, 0) > 0) check(reply);
-            }
-        }
+            std::vector<int> last;
+            for (int k = m - 1; k >= 0 && k >= m - 2; --k) last.push_back(k);
+            return last;
+        });
     }
     EXPECT_GT(positions, 1000);
     EXPECT_GT(refutedTries, 300);
