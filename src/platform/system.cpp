@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <sys/mman.h>
@@ -115,18 +117,22 @@ uint64_t WorkingSetBytes() {
 }
 
 void* AllocateTable(size_t bytes) {
-    void* table = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (table == MAP_FAILED) throw std::bad_alloc();
+    // From the heap, not a private mapping: the leak checker of the test
+    // builds scans heap blocks for the pointers the table holds, and a mapping
+    // would hide them.
+    constexpr size_t HUGE_PAGE = size_t(2) << 20;
+    const size_t alignment = bytes >= HUGE_PAGE ? HUGE_PAGE : 64;
+    const size_t rounded = (bytes + alignment - 1) / alignment * alignment;
+    void* table = std::aligned_alloc(alignment, rounded);
+    if (!table) throw std::bad_alloc();
 #if defined(MADV_HUGEPAGE)
     // Only a hint: without huge pages the table works the same, only slower.
-    constexpr size_t HUGE_PAGE = size_t(2) << 20;
-    if (bytes >= HUGE_PAGE) madvise(table, bytes, MADV_HUGEPAGE);
+    if (alignment == HUGE_PAGE) madvise(table, rounded, MADV_HUGEPAGE);
 #endif
+    std::memset(table, 0, rounded);
     return table;
 }
 
-void FreeTable(void* table, size_t bytes) noexcept {
-    if (table) munmap(table, bytes);
-}
+void FreeTable(void* table, size_t) noexcept { std::free(table); }
 
 } // namespace platform
