@@ -92,7 +92,7 @@ struct TFirstMoveCollector {
     int walked = 0; // g: the count noted for the last taken pinned-rook record
     SquareList64 frozen{};
     SquareList23 tied{}, scanned{}, guarded{};
-    TGuardMap guardMap;
+    TGuardMap guardMap{};
 
     void Take(const TChessboard& found, const TMove& move, const SeaSnakeRecord& record,
               const std::vector<SeaSnakeWalkItem>& walk) {

@@ -12,10 +12,8 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/checks/black_checking_moves.h"
-#include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "search/heuristics/kings/king_placement.h"
 #include "chess/predicates/kings/king_route.h"
-#include "chess/predicates/kings/sea_snake_guard.h"
 #include "chess/queries/reach_tests.h"
 
 #include "problems/problem.h"
@@ -41,48 +39,6 @@ bool PlacementTest(TChessboard& node, int file, int rank, const SeaSnakeRecord& 
         return TestWhiteKingPlacement<2>(node, file, rank, route, &list, 0, nullptr);
     else
         return TestWhiteKingPlacement<Form + 1>(node, file, rank, route, &list, 0, nullptr);
-}
-
-// Puts the white king on `square` with the bookkeeping of a capture of the man
-// there, and the check on the black king it now gives.
-void PutWhiteKingOn(TChessboard& node, int square) {
-    uint8_t* a = node.m_aBoard;
-    const int king = node.WhiteKingSquare();
-    if (square == king) return;
-    if (const uint8_t code = a[square]) {
-        a[square] = EMPTY;
-        RemoveFromCounts(node, square, code);
-        if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-            for (uint8_t figure : node.m_aFigureSquares)
-                if (figure == square) {
-                    node.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);
-                    node.m_nSubproblemKey = GetSubproblemKey(node);
-                    break;
-                }
-        }
-    }
-    a[king] = EMPTY;
-    a[square] = WK;
-    node.m_chWhiteKingFile = int8_t(FileOf(square));
-    node.m_chWhiteKingRank = int8_t(RankOf(square));
-    uint8_t capturers[32];
-    const uint8_t n =
-        ListWhiteCapturersOfSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank, capturers);
-    for (uint8_t i = 0; i < n; ++i)
-        if (!(capturers[i] & FOUND_PINNED)) {
-            node.m_chBlackCheck = int8_t(capturers[i] & FOUND_SQUARE_MASK);
-            break;
-        }
-}
-
-// The square of the guarding piece of the description, or -1.
-int GuardingSquare(const TChessboard& node, const SeaSnakeRecord& route) {
-    const uint8_t a = route.m_chPendulumSquare2, b = route.m_chPendulumSquare1;
-    if (a & 0x80) return -1;
-    if (node.m_aBoard[a] == route.m_chPendulumPiece) return a;
-    if (b < 64 && node.m_aBoard[b] == route.m_chPendulumPiece) return b;
-    const uint8_t found = FindSquareOfGuard(&node, route);
-    return found < 64 ? found : -1;
 }
 
 // The black pawn on `pawn` attacks `square` (diagonally below it) without
