@@ -40,6 +40,7 @@ uint8_t WhiteKingHasEscapeSquare(TChessboard& b) {
 }
 
 uint8_t CountWhitePawnsNearBlackKing(const TChessboard& b) {
+    if (!b.m_aPieceCounts[CNT_WP]) return 0;
     int bf = b.m_chBlackKingFile, br = b.m_chBlackKingRank;
     int f0 = bf - 2 < 0 ? 0 : bf - 2, f1 = bf + 2 > 7 ? 7 : bf + 2;
     int r0 = br - 2 < 1 ? 1 : br - 2, r1 = br + 1 > 6 ? 6 : br + 1;

@@ -21,6 +21,9 @@ int CountWhitePawnsInBlackKingWindow(const TChessboard& node);
 // Squares at king distance exactly 2 from the black king that hold no black
 // man and that White does not attack, the king left where it stands.
 int CountFreeSecondRingSquaresUnlifted(const TChessboard& node);
+// The same with the black king taken off the board for the count (the board
+// itself is not touched), so that a line through its square reaches beyond.
+int CountFreeSecondRingSquaresLifted(const TChessboard& node);
 // Black pawns on the 3 x 3 box around the black king.
 int CountBlackPawnsNextToBlackKing(const TChessboard& node);
 // Distinct black rooks that can move to a square next to the white king.

@@ -30,10 +30,7 @@ bool WhitePawnInPromotionZone(const TChessboard& node, int m) {
     return false;
 }
 
-uint8_t BlackKingFlights(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
+uint8_t BlackKingFlights(const TChessboard& node) { return FlightsWithKingLifted(node); }
 
 // The black-queen test of code -13.
 bool BlackQueenHasSafeSquare(TChessboard& node) {

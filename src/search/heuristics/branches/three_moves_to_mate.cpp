@@ -4,19 +4,12 @@
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/kings/king_area.h"
+#include "chess/predicates/kings/king_zone_measures.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "search/heuristics/pawns/promotion_race.h"
 #include "search/heuristics/relaxation_board_tests.h"
 
 namespace {
-
-// The black king's flight squares with the king lifted, so that a line
-// through its square counts; 0 for a missing node.
-int LiftedKingFlights(TChessboard* node) {
-    if (!node) return 0;
-    TLiftedPiece king(*node, node->BlackKingSquare());
-    return CountBlackKingFlightSquares(*node);
-}
 
 int BlackMenNextToBlackKing(const TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
@@ -40,15 +33,13 @@ bool HasWhitePawnOnFifthToSeventh(const TChessboard& node) {
     return false;
 }
 
-// Exactly three White moves left: the black king has too many flights now
-// and had them before Black's move.
-bool IsTooFreeAtThreeMoves(TChessboard& node, int heavy, int edge) {
-    if (edge == 0) return false;
-    const uint8_t* c = node.m_aPieceCounts;
+// Exactly three White moves left: the black king (lifted, so that a line
+// through its square counts) has too many flights now and had them before
+// Black's move; `flights` is the node's count.
+bool IsTooFreeAtThreeMoves(const TChessboard& node, int heavy, int edge, int flights) {
     const int needNow = heavy == 0 ? (edge == 1 ? 6 : 5) : (edge == 1 ? 7 : 6);
     const int needBefore = heavy == 0 ? 5 : 6;
-    if (heavy == 1 && edge == 1 && c[CNT_WQ]) return false;
-    return LiftedKingFlights(&node) >= needNow && LiftedKingFlights(node.m_pPrev) >= needBefore;
+    return flights >= needNow && node.m_pPrev && FlightsWithKingLifted(*node.m_pPrev) >= needBefore;
 }
 
 } // namespace
@@ -72,10 +63,7 @@ uint8_t CountWhitePawnsInBlackKingBox(const TChessboard& node) {
     return uint8_t(n);
 }
 
-uint8_t CountFreeSecondRingSquares(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingSecondRingSquares(node);
-}
+uint8_t CountFreeSecondRingSquares(TChessboard& node) { return uint8_t(CountFreeSecondRingSquaresLifted(node)); }
 
 namespace {
 
@@ -89,8 +77,15 @@ namespace {
     const int d = KingDistance(node.WhiteKingSquare(), node.BlackKingSquare());
     const bool noPawn = c[CNT_WP] == 0;
 
-    if (plies == 5 && node.m_bSlotsComplete && heavy <= 1 && !HasWhitePawnOnFifthToSeventh(node) &&
-        IsTooFreeAtThreeMoves(node, heavy, edge))
+    // The node's lifted flights, counted once for the two tests that ask them.
+    int flights = -1;
+    const auto Flights = [&node, &flights] {
+        if (flights < 0) flights = FlightsWithKingLifted(node);
+        return flights;
+    };
+
+    if (plies == 5 && edge != 0 && node.m_bSlotsComplete && heavy <= 1 && !(heavy == 1 && edge == 1 && c[CNT_WQ]) &&
+        (noPawn || !HasWhitePawnOnFifthToSeventh(node)) && IsTooFreeAtThreeMoves(node, heavy, edge, Flights()))
         return TBranchVerdict::Cut;
 
     if (littleMaterial) {
@@ -112,11 +107,10 @@ namespace {
             return noPawn || m + 1 < int(GetWhitePromotionDistance(node)) ? TBranchVerdict::Cut
                                                                           : TBranchVerdict::HandOn;
         }
-        if (BlackMenNextToBlackKing(node) >= 2 || CountWhitePawnsNearBlackKing(node) >= 2)
+        // The cheap tests before the two counts of White's attacks.
+        if (m > d + edge - 2 || BlackMenNextToBlackKing(node) >= 2 || CountWhitePawnsNearBlackKing(node) >= 2)
             return TBranchVerdict::HandOn;
-        if (LiftedKingFlights(&node) < 5 || CountFreeSecondRingSquares(node) < 12)
-            return TBranchVerdict::HandOn;
-        if (m > d + edge - 2) return TBranchVerdict::HandOn;
+        if (Flights() < 5 || CountFreeSecondRingSquares(node) < 12) return TBranchVerdict::HandOn;
         return noPawn || m < int(GetWhitePromotionDistance(node)) + 3 ? TBranchVerdict::Cut
                                                                       : TBranchVerdict::HandOn;
     }
