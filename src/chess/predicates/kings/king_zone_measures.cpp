@@ -1,6 +1,5 @@
 #include "chess/predicates/kings/king_zone_measures.h"
 
-#include <array>
 #include <bit>
 
 #include "chess/board/attacks.h"
@@ -149,22 +148,11 @@ int CountWhitePawnsInBlackKingWindow(const TChessboard& node) {
 
 namespace {
 
-// The squares at king distance exactly two from each square.
-constexpr std::array<uint64_t, 64> kSecondRing = [] {
-    std::array<uint64_t, 64> ring{};
-    for (int a = 0; a < 64; ++a)
-        for (int b = 0; b < 64; ++b)
-            if (Abs((a & 7) - (b & 7)) <= 2 && Abs((a >> 3) - (b >> 3)) <= 2 &&
-                (Abs((a & 7) - (b & 7)) == 2 || Abs((a >> 3) - (b >> 3)) == 2))
-                ring[a] |= uint64_t(1) << b;
-    return ring;
-}();
-
 // The free second-ring squares, all asked at once, with the squares of
 // `lifted` taken as empty for White's lines.
 int CountFreeSecondRingOver(const TChessboard& node, uint64_t lifted) {
     using namespace board_geometry;
-    const uint64_t open = kSecondRing[node.BlackKingSquare() & 63] & ~BlackSquares(node.m_aBoard);
+    const uint64_t open = kSecondRingSquares[node.BlackKingSquare() & 63] & ~BlackSquares(node.m_aBoard);
     if (!open) return 0;
     const uint64_t attacked = SquaresAttackedByWhiteOn(
         node, [&node, lifted] { return OccupiedSquares(node.m_aBoard) & ~lifted; }, open);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/kings/king_zone_measures.h"
@@ -56,11 +57,8 @@ uint8_t CountBlackPiecesWithinTwoOfBlackKing(const TChessboard& node) {
 uint8_t CountWhitePawnsInBlackKingBox(const TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return 0;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    int n = 0;
-    for (int f = std::max(kf - 3, 0); f <= std::min(kf + 3, 7); ++f)
-        for (int r = std::max(kr - 3, 1); r <= std::min(kr + 1, 6); ++r)
-            if (node.At(f, r) == WP) ++n;
-    return uint8_t(n);
+    return CountFewSquares(board_geometry::SquaresWithCode(node.m_aBoard, WP) &
+                           BoxSquares(std::max(kf - 3, 0), std::min(kf + 3, 7), std::max(kr - 3, 1), std::min(kr + 1, 6)));
 }
 
 uint8_t CountFreeSecondRingSquares(TChessboard& node) { return uint8_t(CountFreeSecondRingSquaresLifted(node)); }
@@ -89,6 +87,14 @@ namespace {
         return TBranchVerdict::Cut;
 
     if (littleMaterial) {
+        // Every test of this group but the last hands on, so the order does
+        // not change the verdict: the node's own cheap tests come first, the
+        // outer search's records (often not in the cache) next, the counts of
+        // White's attacks last.
+        if (edge == 0 ? (minor + heavy >= 2 || d < m + 2)
+                      : (m > d + edge - 2 || BlackMenNextToBlackKing(node) >= 2 ||
+                         CountWhitePawnsNearBlackKing(node) >= 2))
+            return TBranchVerdict::HandOn;
         // Close to where an outer quicker-mate search started, with few men
         // left, the line is left to that search.
         const TSearchData* sd = node.m_pSearchData;
@@ -99,17 +105,13 @@ namespace {
             men += c[i];
         if (q && q->m_nRootPlies <= q->m_nPlies + 5 && men < 6) return TBranchVerdict::HandOn;
         if (edge == 0) {
-            if (minor + heavy >= 2) return TBranchVerdict::HandOn;
-            if (d < m + 2 || (q && q->m_nPlies + 7 >= q->m_nRootPlies)) return TBranchVerdict::HandOn;
+            if (q && q->m_nPlies + 7 >= q->m_nRootPlies) return TBranchVerdict::HandOn;
             if (CountBlackPiecesWithinTwoOfBlackKing(node) != 0 || HasBlackPawnAboveBlackKing(node) ||
                 CountWhitePawnsInBlackKingBox(node) != 0)
                 return TBranchVerdict::HandOn;
             return noPawn || m + 1 < int(GetWhitePromotionDistance(node)) ? TBranchVerdict::Cut
                                                                           : TBranchVerdict::HandOn;
         }
-        // The cheap tests before the two counts of White's attacks.
-        if (m > d + edge - 2 || BlackMenNextToBlackKing(node) >= 2 || CountWhitePawnsNearBlackKing(node) >= 2)
-            return TBranchVerdict::HandOn;
         if (Flights() < 5 || CountFreeSecondRingSquares(node) < 12) return TBranchVerdict::HandOn;
         return noPawn || m < int(GetWhitePromotionDistance(node)) + 3 ? TBranchVerdict::Cut
                                                                       : TBranchVerdict::HandOn;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/reference_attacks.h"
 
 namespace search_heuristics_branches_extended_edge_test {
 
@@ -116,6 +120,39 @@ TEST(ExtendedEdge, TwoStepEscapesOfTheKing) {
         EXPECT_EQ(CountBlackKingTwoStepEscapes(b), c.expected) << c.fen;
         EXPECT_EQ(b.m_aBoard[b.BlackKingSquare()], BK);
     }
+}
+
+// The count asks White's attacks of all squares at once: it must agree with a
+// walk over a board without the king asking each piece on its own, through
+// the common neighbours of the king and each far square, slots complete or not.
+TEST(ExtendedEdge, TwoStepEscapesAgreeWithAWalkOnRandomPositions) {
+    std::mt19937 rng(20261223);
+    int counted = 0;
+    for (int n = 0; n < 800; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 12, n % 10);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        const int bk = b.BlackKingSquare();
+        uint8_t lifted[64];
+        std::copy(squares, squares + 64, lifted);
+        lifted[bk] = 0;
+        const auto open = [&](int s) { return !IsBlackPiece(squares[s]) && NaiveAttackers(lifted, s, true, true).empty(); };
+        int expected = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (KingDistance(s, bk) != 2 || !open(s)) continue;
+            for (int t = 0; t < 64; ++t)
+                if (KingDistance(t, bk) == 1 && KingDistance(t, s) == 1 && open(t)) {
+                    ++expected;
+                    break;
+                }
+        }
+        ASSERT_EQ(CountBlackKingTwoStepEscapes(b), expected) << n;
+        ASSERT_TRUE(std::equal(squares, squares + 64, b.m_aBoard)) << n;
+        counted += expected;
+    }
+    EXPECT_GT(counted, 2000);
 }
 
 TEST(ExtendedEdge, QueenWinsALoneOfficer) {
