@@ -256,9 +256,20 @@ bool CanQueenWinLoneBlackOfficer(TChessboard& node, int file, int rank) {
     if (queen == 64) return false;
     if (!node.m_bSlotsComplete) node.m_aWhitePieceSquares[SLOT_Q] = uint8_t(queen);
     const int officer = SquareOf(file, rank), bk = node.BlackKingSquare();
+    // Only a move onto the officer, or onto a square on a line with both the
+    // king and the officer, can answer: the others are dropped before the
+    // legality test, the order of the rest kept.
+    const auto lines = [](int s) {
+        return board_geometry::kLineMasks.orthogonal[s] | board_geometry::kLineMasks.diagonal[s];
+    };
+    const uint64_t targets = (uint64_t(1) << officer) | (lines(bk) & lines(officer));
+    if (!(lines(queen) & targets)) return false;
     TMove moves[64];
     uint8_t count = GenerateWhitePieceMoves(node, queen, moves);
-    count = FilterLegalWhiteMoves(node, moves, count);
+    uint8_t kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (moves[i].to < 64 && ((targets >> moves[i].to) & 1)) moves[kept++] = moves[i];
+    count = FilterLegalWhiteMoves(node, moves, kept);
     for (int i = 0; i < count; ++i) {
         const int to = moves[i].to;
         if (to == officer) {
