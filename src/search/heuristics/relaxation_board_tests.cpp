@@ -11,6 +11,7 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/kings/king_zone_measures.h"
 #include "chess/predicates/mobility/pass_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/board/square_tests.h"
@@ -137,13 +138,7 @@ bool IsBlackKingSurroundedByOwnMen(const TChessboard& node) {
 }
 
 uint8_t CountBlackKingSecondRingSquares(const TChessboard& node) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    unsigned count = 0;
-    for (int f = kf - 2; f <= kf + 2; ++f)
-        for (int r = kr - 2; r <= kr + 2; ++r)
-            if ((Abs(f - kf) == 2 || Abs(r - kr) == 2) && OnBoard(f, r) && IsFreeForBlackKing(node, f, r))
-                ++count;
-    return uint8_t(count > 255 ? 255 : count);
+    return uint8_t(CountFreeSecondRingSquaresUnlifted(node));
 }
 
 bool IsBlackKingFlankedByHeavyPiece(TChessboard& node) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/board/attacks.h"
+#include "chess/predicates/kings/king_area.h"
 
 namespace {
 
@@ -16,25 +17,18 @@ TKingBox KingBox(const TChessboard& b, int radius) {
             std::min(kr + radius + 1, 7)};
 }
 
+uint64_t BoxBits(const TKingBox& box) { return BoxSquares(box.fileLow, box.fileHigh, box.rankLow, box.rankHigh); }
+
 uint8_t CountInBox(const TChessboard& b, const TKingBox& box, uint8_t code) {
-    int n = 0;
-    for (int r = box.rankLow; r <= box.rankHigh; ++r)
-        for (int f = box.fileLow; f <= box.fileHigh; ++f)
-            if (b.At(f, r) == code) ++n;
-    return uint8_t(n);
+    return CountFewSquares(board_geometry::SquaresWithCode(b.m_aBoard, code) & BoxBits(box));
 }
 
 } // namespace
 
 bool HasBlackPieceNearBlackKing(const TChessboard& b, int radius) {
-    const TKingBox box = KingBox(b, radius);
     const int king = b.BlackKingSquare();
-    for (int r = box.rankHigh; r >= box.rankLow; --r)
-        for (int f = box.fileLow; f <= box.fileHigh; ++f) {
-            const int s = SquareOf(f, r);
-            if (IsBlackPiece(b.m_aBoard[s]) && !(s == king && b.m_aBoard[s] == BK)) return true;
-        }
-    return false;
+    const uint64_t kingBit = b.m_aBoard[king] == BK ? uint64_t(1) << king : 0;
+    return (board_geometry::BlackSquares(b.m_aBoard) & ~kingBit & BoxBits(KingBox(b, radius))) != 0;
 }
 
 uint8_t CountBlackPawnsInKingBox(const TChessboard& b, int radius) {

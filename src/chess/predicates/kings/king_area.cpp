@@ -40,11 +40,9 @@ uint8_t WhiteKingHasEscapeSquare(TChessboard& b) {
 }
 
 uint8_t CountWhitePawnsNearBlackKing(const TChessboard& b) {
+    if (!b.m_aPieceCounts[CNT_WP]) return 0;
     int bf = b.m_chBlackKingFile, br = b.m_chBlackKingRank;
     int f0 = bf - 2 < 0 ? 0 : bf - 2, f1 = bf + 2 > 7 ? 7 : bf + 2;
     int r0 = br - 2 < 1 ? 1 : br - 2, r1 = br + 1 > 6 ? 6 : br + 1;
-    uint8_t count = 0;
-    for (int r = r0; r <= r1; ++r)
-        for (int f = f0; f <= f1; ++f) count += b.m_aBoard[r * 8 + f] == WP;
-    return count;
+    return CountFewSquares(board_geometry::SquaresWithCode(b.m_aBoard, WP) & BoxSquares(f0, f1, r0, r1));
 }

@@ -1,5 +1,7 @@
 #include "chess/predicates/kings/king_zone_measures.h"
 
+#include <bit>
+
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/predicates/move_lists/white_move_filters.h"
@@ -144,14 +146,26 @@ int CountWhitePawnsInBlackKingWindow(const TChessboard& node) {
     return n;
 }
 
-int CountFreeSecondRingSquaresUnlifted(const TChessboard& node) {
-    const int king = node.BlackKingSquare();
-    int n = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (KingDistance(s, king) != 2 || IsBlackPiece(node.m_aBoard[s])) continue;
-        n += !IsAttackedByWhite(node, FileOf(s), RankOf(s));
-    }
-    return n;
+namespace {
+
+// The free second-ring squares, all asked at once, with the squares of
+// `lifted` taken as empty for White's lines.
+int CountFreeSecondRingOver(const TChessboard& node, uint64_t lifted) {
+    using namespace board_geometry;
+    const uint64_t open = kSecondRingSquares[node.BlackKingSquare() & 63] & ~BlackSquares(node.m_aBoard);
+    if (!open) return 0;
+    const uint64_t attacked = SquaresAttackedByWhiteOn(
+        node, [&node, lifted] { return OccupiedSquares(node.m_aBoard) & ~lifted; }, open);
+    return std::popcount(open & ~attacked);
+}
+
+} // namespace
+
+int CountFreeSecondRingSquaresUnlifted(const TChessboard& node) { return CountFreeSecondRingOver(node, 0); }
+
+// As with the flights, lifting the king changes only the occupied squares.
+int CountFreeSecondRingSquaresLifted(const TChessboard& node) {
+    return CountFreeSecondRingOver(node, uint64_t(1) << node.BlackKingSquare());
 }
 
 int CountBlackPawnsNextToBlackKing(const TChessboard& node) {

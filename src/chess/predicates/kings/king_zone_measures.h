@@ -3,6 +3,7 @@
 // the white pieces that guard its zone and whether Black can take them, and
 // the white rooks and queens that bear on it. None of them searches.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "chess/board/board.h"
@@ -14,6 +15,18 @@ int CountWhitePawnsOnSeventh(const TChessboard& node);
 // stands diagonally in front (an a-pawn looks only to the b-file, an h-pawn
 // only to the g-file).
 int CountAdvancingWhitePawnsOnSeventh(const TChessboard& node);
+// The squares at king distance exactly two from each square (bits, a1 the lowest).
+inline constexpr std::array<uint64_t, 64> kSecondRingSquares = [] {
+    std::array<uint64_t, 64> ring{};
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            const int df = (a & 7) - (b & 7), dr = (a >> 3) - (b >> 3);
+            const int far = (df < 0 ? -df : df) > (dr < 0 ? -dr : dr) ? (df < 0 ? -df : df) : (dr < 0 ? -dr : dr);
+            if (far == 2) ring[a] |= uint64_t(1) << b;
+        }
+    return ring;
+}();
+
 // White pawns within two files of the black king, from two ranks below it
 // (three when the king stands on rank index 4) to one rank above it, kept to
 // rank indices 1..6.
@@ -21,6 +34,9 @@ int CountWhitePawnsInBlackKingWindow(const TChessboard& node);
 // Squares at king distance exactly 2 from the black king that hold no black
 // man and that White does not attack, the king left where it stands.
 int CountFreeSecondRingSquaresUnlifted(const TChessboard& node);
+// The same with the black king taken off the board for the count (the board
+// itself is not touched), so that a line through its square reaches beyond.
+int CountFreeSecondRingSquaresLifted(const TChessboard& node);
 // Black pawns on the 3 x 3 box around the black king.
 int CountBlackPawnsNextToBlackKing(const TChessboard& node);
 // Distinct black rooks that can move to a square next to the white king.

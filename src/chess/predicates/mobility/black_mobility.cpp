@@ -25,18 +25,27 @@ bool IsFlightSquare(const TChessboard& node, int f, int r) {
     return !IsBlackPiece(node.m_aBoard[SquareOf(f, r)]) && !IsAttackedByWhite(node, f, r);
 }
 
-} // namespace
-
-// The count of IsFlightSquare over the neighbours, all asked at once.
-uint8_t CountBlackKingFlightSquares(const TChessboard& node) {
+// The count of IsFlightSquare over the neighbours, all asked at once, with
+// the squares of `lifted` taken as empty for White's lines.
+uint8_t CountFlightsOver(const TChessboard& node, uint64_t lifted) {
     using namespace board_geometry;
     const int king = node.BlackKingSquare();
     const uint64_t open =
         kStepMasks.kingZone[king] & ~(uint64_t(1) << king) & ~BlackSquares(node.m_aBoard);
     if (!open) return 0;
-    const uint64_t attacked =
-        SquaresAttackedByWhiteOn(node, [&node] { return OccupiedSquares(node.m_aBoard); }, open);
+    const uint64_t attacked = SquaresAttackedByWhiteOn(
+        node, [&node, lifted] { return OccupiedSquares(node.m_aBoard) & ~lifted; }, open);
     return uint8_t(std::popcount(open & ~attacked));
+}
+
+} // namespace
+
+uint8_t CountBlackKingFlightSquares(const TChessboard& node) { return CountFlightsOver(node, 0); }
+
+// Lifting the king changes only the occupied squares White's lines see: no
+// count or slot holds a king, and no white attack starts from it.
+uint8_t FlightsWithKingLifted(const TChessboard& node) {
+    return CountFlightsOver(node, uint64_t(1) << node.BlackKingSquare());
 }
 
 bool CanSomeBlackPawnMove(const TChessboard& node) {
@@ -68,11 +77,7 @@ uint8_t CountBlackKingFlightsAfterMove(TChessboard& node, const TMove& move) {
     const int result =
         node.WhiteToMove() ? int(MakeWhiteMove(child, played)) : int(MakeBlackMove(child, played, 0));
     if (result < 0) return 8;
-    const int king = child.BlackKingSquare();
-    child.m_aBoard[king] = EMPTY;
-    const uint8_t count = CountBlackKingFlightSquares(child);
-    child.m_aBoard[king] = BK;
-    return count;
+    return FlightsWithKingLifted(child);
 }
 
 uint8_t CountWhiteAttackedNeighbours(const TChessboard& node, int file, int rank) {

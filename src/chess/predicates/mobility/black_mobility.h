@@ -14,17 +14,11 @@
 // through it counts as blocked; callers that want the king's shadow to count
 // lift the king first.
 uint8_t CountBlackKingFlightSquares(const TChessboard& node);
-// The flights with the black king taken off the board (counts and slots kept
-// in step), so a line through the king's square reaches beyond it.
-inline uint8_t FlightsWithKingLifted(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
-// The same with the king's square emptied in the board array alone.
-inline uint8_t FlightsWithKingSquareEmptied(TChessboard& node) {
-    TRawSquareLift king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
+// The flights with the black king taken off the board (the board itself is
+// not touched), so a line through the king's square reaches beyond it.
+uint8_t FlightsWithKingLifted(const TChessboard& node);
+// The same: for the king, emptying its square in the board array alone lifts it.
+inline uint8_t FlightsWithKingSquareEmptied(const TChessboard& node) { return FlightsWithKingLifted(node); }
 // The same squares, written in visiting order to the search data's
 // m_aBlackKingFlights; returns their number.
 uint8_t ListBlackKingFlightSquares(const TChessboard& node);

@@ -1,6 +1,7 @@
 #include "search/heuristics/branches/extended_edge.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
@@ -14,6 +15,7 @@
 #include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/counts.h"
+#include "chess/predicates/kings/king_zone_measures.h"
 #include "chess/predicates/mates/forcing_short_mates.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
@@ -228,30 +230,22 @@ V PlainForm(TChessboard& node, TMove* reply) {
 
 } // namespace
 
-uint8_t CountBlackKingTwoStepEscapes(TChessboard& node) {
+// White's attacks are asked of the flights and the second ring as one set,
+// the king taken out of the occupied squares as if lifted; a second-ring
+// square counts when one of its neighbours is a free flight.
+uint8_t CountBlackKingTwoStepEscapes(const TChessboard& node) {
+    using namespace board_geometry;
     const int bk = node.BlackKingSquare();
-    const int kf = FileOf(bk), kr = RankOf(bk);
-    const uint8_t* a = node.m_aBoard;
-    auto open = [&](int f, int r) {
-        return f >= 0 && f <= 7 && r >= 0 && r <= 7 && !IsBlackPiece(a[SquareOf(f, r)]) && !IsAttackedByWhite(node, f, r);
-    };
-    TRawSquareLift king(node, bk);
-    bool free[64] = {};
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr)
-            if ((df || dr) && open(kf + df, kr + dr)) free[SquareOf(kf + df, kr + dr)] = true;
+    const uint64_t king = uint64_t(1) << bk;
+    const uint64_t zone = kStepMasks.kingZone[bk] & ~king, ring = kSecondRingSquares[bk];
+    const uint64_t open = (zone | ring) & ~BlackSquares(node.m_aBoard);
+    if (!(open & zone) || !(open & ring)) return 0;
+    const uint64_t free =
+        open & ~SquaresAttackedByWhiteOn(node, [&node, king] { return OccupiedSquares(node.m_aBoard) & ~king; }, open);
+    const uint64_t flights = free & zone;
     uint8_t count = 0;
-    SquareList23 between;
-    for (int df = -2; df <= 2; ++df)
-        for (int dr = -2; dr <= 2; ++dr) {
-            if (std::max(df < 0 ? -df : df, dr < 0 ? -dr : dr) != 2 || !open(kf + df, kr + dr)) continue;
-            ListCommonNeighbourSquares(bk, SquareOf(kf + df, kr + dr), between);
-            for (int i = 0; i < between.Count(); ++i)
-                if (between[i] < 64 && free[between[i]]) {
-                    ++count;
-                    break;
-                }
-        }
+    for (uint64_t far = free & ring; far; far &= far - 1)
+        count += (kStepMasks.kingZone[std::countr_zero(far)] & flights) != 0;
     return count;
 }
 
@@ -262,9 +256,20 @@ bool CanQueenWinLoneBlackOfficer(TChessboard& node, int file, int rank) {
     if (queen == 64) return false;
     if (!node.m_bSlotsComplete) node.m_aWhitePieceSquares[SLOT_Q] = uint8_t(queen);
     const int officer = SquareOf(file, rank), bk = node.BlackKingSquare();
+    // Only a move onto the officer, or onto a square on a line with both the
+    // king and the officer, can answer: the others are dropped before the
+    // legality test, the order of the rest kept.
+    const auto lines = [](int s) {
+        return board_geometry::kLineMasks.orthogonal[s] | board_geometry::kLineMasks.diagonal[s];
+    };
+    const uint64_t targets = (uint64_t(1) << officer) | (lines(bk) & lines(officer));
+    if (!(lines(queen) & targets)) return false;
     TMove moves[64];
     uint8_t count = GenerateWhitePieceMoves(node, queen, moves);
-    count = FilterLegalWhiteMoves(node, moves, count);
+    uint8_t kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (moves[i].to < 64 && ((targets >> moves[i].to) & 1)) moves[kept++] = moves[i];
+    count = FilterLegalWhiteMoves(node, moves, kept);
     for (int i = 0; i < count; ++i) {
         const int to = moves[i].to;
         if (to == officer) {

@@ -12,7 +12,7 @@
 // With the black king lifted: the squares two king steps away, free of black
 // men and not attacked by White, that the king reaches through one of its
 // free neighbours (each counted once).
-uint8_t CountBlackKingTwoStepEscapes(TChessboard& node);
+uint8_t CountBlackKingTwoStepEscapes(const TChessboard& node);
 
 // White's only queen wins the black officer on (file, rank): a safe check
 // that skewers it out of Black's reach, or its capture where the queen

@@ -30,10 +30,7 @@ bool WhitePawnInPromotionZone(const TChessboard& node, int m) {
     return false;
 }
 
-uint8_t BlackKingFlights(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
+uint8_t BlackKingFlights(const TChessboard& node) { return FlightsWithKingLifted(node); }
 
 // The black-queen test of code -13.
 bool BlackQueenHasSafeSquare(TChessboard& node) {
@@ -133,11 +130,16 @@ uint8_t ApplyMaterialCutoffs(TChessboard& node, int* code) {
     const int e = (node.m_nFlags114 >> 3) & 3;
     const bool blackOfficers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] != 0;
     // Every rule that asks about a pawn near promotion needs White without a
-    // queen: with one the scan of the ranks is skipped.
-    const bool pawnInZone = n[CNT_WQ] == 0 && WhitePawnInPromotionZone(node, m);
+    // queen: with one the scan of the ranks is skipped. The scan is made when
+    // a rule first asks, once.
+    int pawnScan = -1;
+    const auto pawnInZone = [&] {
+        if (pawnScan < 0) pawnScan = n[CNT_WQ] == 0 && WhitePawnInPromotionZone(node, m);
+        return pawnScan != 0;
+    };
 
     bool lateGroup = false; // -2's material held but it did not fire: straight to -10 .. -13
-    if (n[CNT_WR] <= 1 && n[CNT_WQ] == 0 && n[CNT_WB] == 0 && n[CNT_WN] == 0 && !pawnInZone) {
+    if (n[CNT_WR] <= 1 && n[CNT_WQ] == 0 && n[CNT_WB] == 0 && n[CNT_WN] == 0 && !pawnInZone()) {
         if (!HasBlackPieceNearBlackKing(node, plies / 2 + 1) && CountWhitePawnsInKingBox(node, m + 1) <= 1 &&
             d + 2 * (e - 1) > m)
             return verdict(-2, SHTEST_MATEIMPOSSIBLE);
@@ -156,9 +158,9 @@ uint8_t ApplyMaterialCutoffs(TChessboard& node, int* code) {
                 return verdict(-5, SHTEST_DOUBTFUL);
         }
         if (n[CNT_WB] <= 2 && n[CNT_WN] <= 1 && e >= m && !HasBlackPieceNearBlackKing(node, plies / 2 + 1) &&
-            CountWhitePawnsInKingBox(node, m + 1) == 0 && !pawnInZone)
+            CountWhitePawnsInKingBox(node, m + 1) == 0 && !pawnInZone())
             return verdict(-6, SHTEST_MATEIMPOSSIBLE);
-        if (n[CNT_WB] == 0 && n[CNT_WN] == 2 && CountWhitePawnsInKingBox(node, m + 1) == 0 && !pawnInZone &&
+        if (n[CNT_WB] == 0 && n[CNT_WN] == 2 && CountWhitePawnsInKingBox(node, m + 1) == 0 && !pawnInZone() &&
             CountBlackPiecesNextToBlackKing(node) + CountBlackPawnsWithinTwoOfBlackKing(node) <= 1 &&
             d > m + 1)
             return verdict(-9, SHTEST_MATEIMPOSSIBLE);

@@ -2,21 +2,15 @@
 
 #include <algorithm>
 
+#include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/kings/king_area.h"
+#include "chess/predicates/kings/king_zone_measures.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "search/heuristics/pawns/promotion_race.h"
 #include "search/heuristics/relaxation_board_tests.h"
 
 namespace {
-
-// The black king's flight squares with the king lifted, so that a line
-// through its square counts; 0 for a missing node.
-int LiftedKingFlights(TChessboard* node) {
-    if (!node) return 0;
-    TLiftedPiece king(*node, node->BlackKingSquare());
-    return CountBlackKingFlightSquares(*node);
-}
 
 int BlackMenNextToBlackKing(const TChessboard& node) {
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
@@ -40,15 +34,13 @@ bool HasWhitePawnOnFifthToSeventh(const TChessboard& node) {
     return false;
 }
 
-// Exactly three White moves left: the black king has too many flights now
-// and had them before Black's move.
-bool IsTooFreeAtThreeMoves(TChessboard& node, int heavy, int edge) {
-    if (edge == 0) return false;
-    const uint8_t* c = node.m_aPieceCounts;
+// Exactly three White moves left: the black king (lifted, so that a line
+// through its square counts) has too many flights now and had them before
+// Black's move; `flights` is the node's count.
+bool IsTooFreeAtThreeMoves(const TChessboard& node, int heavy, int edge, int flights) {
     const int needNow = heavy == 0 ? (edge == 1 ? 6 : 5) : (edge == 1 ? 7 : 6);
     const int needBefore = heavy == 0 ? 5 : 6;
-    if (heavy == 1 && edge == 1 && c[CNT_WQ]) return false;
-    return LiftedKingFlights(&node) >= needNow && LiftedKingFlights(node.m_pPrev) >= needBefore;
+    return flights >= needNow && node.m_pPrev && FlightsWithKingLifted(*node.m_pPrev) >= needBefore;
 }
 
 } // namespace
@@ -65,17 +57,11 @@ uint8_t CountBlackPiecesWithinTwoOfBlackKing(const TChessboard& node) {
 uint8_t CountWhitePawnsInBlackKingBox(const TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return 0;
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    int n = 0;
-    for (int f = std::max(kf - 3, 0); f <= std::min(kf + 3, 7); ++f)
-        for (int r = std::max(kr - 3, 1); r <= std::min(kr + 1, 6); ++r)
-            if (node.At(f, r) == WP) ++n;
-    return uint8_t(n);
+    return CountFewSquares(board_geometry::SquaresWithCode(node.m_aBoard, WP) &
+                           BoxSquares(std::max(kf - 3, 0), std::min(kf + 3, 7), std::max(kr - 3, 1), std::min(kr + 1, 6)));
 }
 
-uint8_t CountFreeSecondRingSquares(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingSecondRingSquares(node);
-}
+uint8_t CountFreeSecondRingSquares(TChessboard& node) { return uint8_t(CountFreeSecondRingSquaresLifted(node)); }
 
 namespace {
 
@@ -89,11 +75,26 @@ namespace {
     const int d = KingDistance(node.WhiteKingSquare(), node.BlackKingSquare());
     const bool noPawn = c[CNT_WP] == 0;
 
-    if (plies == 5 && node.m_bSlotsComplete && heavy <= 1 && !HasWhitePawnOnFifthToSeventh(node) &&
-        IsTooFreeAtThreeMoves(node, heavy, edge))
+    // The node's lifted flights, counted once for the two tests that ask them.
+    int flights = -1;
+    const auto Flights = [&node, &flights] {
+        if (flights < 0) flights = FlightsWithKingLifted(node);
+        return flights;
+    };
+
+    if (plies == 5 && edge != 0 && node.m_bSlotsComplete && heavy <= 1 && !(heavy == 1 && edge == 1 && c[CNT_WQ]) &&
+        (noPawn || !HasWhitePawnOnFifthToSeventh(node)) && IsTooFreeAtThreeMoves(node, heavy, edge, Flights()))
         return TBranchVerdict::Cut;
 
     if (littleMaterial) {
+        // Every test of this group but the last hands on, so the order does
+        // not change the verdict: the node's own cheap tests come first, the
+        // outer search's records (often not in the cache) next, the counts of
+        // White's attacks last.
+        if (edge == 0 ? (minor + heavy >= 2 || d < m + 2)
+                      : (m > d + edge - 2 || BlackMenNextToBlackKing(node) >= 2 ||
+                         CountWhitePawnsNearBlackKing(node) >= 2))
+            return TBranchVerdict::HandOn;
         // Close to where an outer quicker-mate search started, with few men
         // left, the line is left to that search.
         const TSearchData* sd = node.m_pSearchData;
@@ -104,19 +105,14 @@ namespace {
             men += c[i];
         if (q && q->m_nRootPlies <= q->m_nPlies + 5 && men < 6) return TBranchVerdict::HandOn;
         if (edge == 0) {
-            if (minor + heavy >= 2) return TBranchVerdict::HandOn;
-            if (d < m + 2 || (q && q->m_nPlies + 7 >= q->m_nRootPlies)) return TBranchVerdict::HandOn;
+            if (q && q->m_nPlies + 7 >= q->m_nRootPlies) return TBranchVerdict::HandOn;
             if (CountBlackPiecesWithinTwoOfBlackKing(node) != 0 || HasBlackPawnAboveBlackKing(node) ||
                 CountWhitePawnsInBlackKingBox(node) != 0)
                 return TBranchVerdict::HandOn;
             return noPawn || m + 1 < int(GetWhitePromotionDistance(node)) ? TBranchVerdict::Cut
                                                                           : TBranchVerdict::HandOn;
         }
-        if (BlackMenNextToBlackKing(node) >= 2 || CountWhitePawnsNearBlackKing(node) >= 2)
-            return TBranchVerdict::HandOn;
-        if (LiftedKingFlights(&node) < 5 || CountFreeSecondRingSquares(node) < 12)
-            return TBranchVerdict::HandOn;
-        if (m > d + edge - 2) return TBranchVerdict::HandOn;
+        if (Flights() < 5 || CountFreeSecondRingSquares(node) < 12) return TBranchVerdict::HandOn;
         return noPawn || m < int(GetWhitePromotionDistance(node)) + 3 ? TBranchVerdict::Cut
                                                                       : TBranchVerdict::HandOn;
     }

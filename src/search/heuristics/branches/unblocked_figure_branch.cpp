@@ -50,14 +50,7 @@ uint8_t PieceGainOfWhite(const TChessboard& n) {
 
 // The black king's flights with the king lifted, so that a line through his
 // square counts as open.
-uint8_t Flights(TChessboard& n) {
-    const int k = n.BlackKingSquare();
-    const uint8_t code = n.m_aBoard[k];
-    n.m_aBoard[k] = EMPTY;
-    const uint8_t f = CountBlackKingFlightSquares(n);
-    n.m_aBoard[k] = code;
-    return f;
-}
+uint8_t Flights(const TChessboard& n) { return FlightsWithKingLifted(n); }
 
 // White's last move (the parent's) took something; a null move took nothing.
 // Without a grandparent the capture is absent.

@@ -188,6 +188,7 @@ bool CanWhiteTakePieceOn(TChessboard& node, int square) {
 }
 
 bool CanWhitePawnPromoteUnhindered(TChessboard& node) {
+    if (!node.m_aPieceCounts[CNT_WP]) return false;
     for (int s = 48; s < 56; ++s)
         if (node.m_aBoard[s] == WP && PawnPromotes(node, s)) return true;
     return false;

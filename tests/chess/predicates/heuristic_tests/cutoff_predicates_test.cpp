@@ -1,6 +1,9 @@
 #include "chess/predicates/heuristic_tests/cutoff_predicates.h"
 
 #include <gtest/gtest.h>
+#include "support/reference_attacks.h"
+#include <random>
+#include <algorithm>
 
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
@@ -9,6 +12,42 @@
 namespace chess_predicates_heuristic_tests_cutoff_predicates_test {
 
 namespace {
+
+// The box tests read the board as bits: they must agree with a walk over the
+// box's squares for every radius, on random positions.
+TEST(KingBoxTests, AgreeWithAWalkOverTheBoxOnRandomPositions) {
+    std::mt19937 rng(20261225);
+    int pawns = 0, near = 0;
+    for (int n = 0; n < 400; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, 1 + n % 15);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+        for (int radius = 0; radius <= 8; ++radius) {
+            const int f0 = std::max(kf - radius - 1, 0), f1 = std::min(kf + radius + 1, 7);
+            const int r0 = std::max(kr - radius - 1, 0), r1 = std::min(kr + radius + 1, 7);
+            bool black = false;
+            int bp = 0, wp = 0;
+            for (int f = f0; f <= f1; ++f)
+                for (int r = (r0 == 2 ? 1 : r0); r <= r1; ++r) {
+                    const uint8_t code = squares[r * 8 + f];
+                    const bool inBox = r >= r0;
+                    black = black || (inBox && IsBlackPiece(code) && code != BK);
+                    bp += inBox && code == BP;
+                    wp += code == WP;
+                }
+            ASSERT_EQ(HasBlackPieceNearBlackKing(b, radius), black) << n << " " << radius;
+            ASSERT_EQ(CountBlackPawnsInKingBox(b, radius), bp) << n << " " << radius;
+            ASSERT_EQ(CountWhitePawnsInKingBox(b, radius), wp) << n << " " << radius;
+            pawns += bp + wp;
+            near += black;
+        }
+    }
+    EXPECT_GT(pawns, 2000);
+    EXPECT_GT(near, 1000);
+}
+
 
 TEST(KingBox, RadiusZeroIsTheSquareAroundTheKing) {
     // d4, e6 and f6 touch the king; c3, g7 and e3 stand two squares away.

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "support/reference_attacks.h"
+#include <random>
+#include <algorithm>
 
 #include "chess/board/setup.h"
 #include "chess/predicates/kings/king_area.h"
@@ -7,6 +10,28 @@
 namespace chess_predicates_kings_king_area_test {
 
 namespace {
+
+// The pawn window is read from the board as bits: it must agree with a walk
+// over its squares on random positions.
+TEST(KingArea, PawnWindowAgreesWithAWalkOnRandomPositions) {
+    std::mt19937 rng(20261226);
+    int counted = 0;
+    for (int n = 0; n < 600; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, n % 8);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+        int expected = 0;
+        for (int f = std::max(kf - 2, 0); f <= std::min(kf + 2, 7); ++f)
+            for (int r = std::max(kr - 2, 1); r <= std::min(kr + 1, 6); ++r)
+                expected += squares[r * 8 + f] == WP;
+        ASSERT_EQ(CountWhitePawnsNearBlackKing(b), expected) << n;
+        counted += expected;
+    }
+    EXPECT_GT(counted, 150);
+}
+
 
 TEST(KingArea, FlightsWithTheKingOnAndOff) {
     TStandaloneBoard b;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "chess/board/board.h"
 #include "chess/predicates/kings/king_zone_measures.h"
 #include "support/board_builder.h"
+#include "support/reference_attacks.h"
 
 namespace chess_predicates_kings_king_zone_measures_test {
 
@@ -70,6 +73,38 @@ TEST(KingZoneMeasures, SquaresAroundTheBlackKing) {
     };
     for (const auto& c : pawns)
         EXPECT_EQ(c.expected, CountBlackPawnsNextToBlackKing(BoardWithPieces(c.pieces))) << c.pieces;
+}
+
+// The second-ring counts ask every square at once: they must agree with a
+// walk asking each piece on its own, the king on its square or taken off,
+// slots complete or not, and leave the board as it was.
+TEST(KingZoneMeasures, SecondRingCountsAgreeWithAWalkOnRandomPositions) {
+    std::mt19937 rng(20261221);
+    int counted = 0, shadowed = 0;
+    for (int n = 0; n < 800; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, n % 12);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        const int king = b.BlackKingSquare();
+        uint8_t lifted[64];
+        std::copy(squares, squares + 64, lifted);
+        lifted[king] = 0;
+        int onBoard = 0, off = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (KingDistance(s, king) != 2 || IsBlackPiece(squares[s])) continue;
+            onBoard += NaiveAttackers(squares, s, true, true).empty();
+            off += NaiveAttackers(lifted, s, true, true).empty();
+        }
+        ASSERT_EQ(CountFreeSecondRingSquaresUnlifted(b), onBoard) << n;
+        ASSERT_EQ(CountFreeSecondRingSquaresLifted(b), off) << n;
+        ASSERT_TRUE(std::equal(squares, squares + 64, b.m_aBoard)) << n;
+        counted += off;
+        shadowed += onBoard - off;
+    }
+    EXPECT_GT(counted, 1600);
+    EXPECT_GT(shadowed, 20); // the king's shadow was met often enough to tell the two apart
 }
 
 TEST(KingZoneMeasures, RooksNearTheKings) {

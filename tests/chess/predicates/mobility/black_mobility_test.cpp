@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "chess/board/attacks.h"
@@ -51,6 +52,34 @@ TEST(BlackKingFlightSquares, CountAgreesWithTheSquareTestOnRandomPositions) {
         counted += expected;
     }
     EXPECT_GT(counted, 800);
+}
+
+// The king is taken off for the lifted count through the occupied squares
+// alone: the answer must be that of a walk over a board without the king.
+TEST(BlackKingFlightSquares, LiftedCountAgreesWithAWalkWithoutTheKing) {
+    std::mt19937 rng(20261222);
+    int shadowed = 0;
+    for (int n = 0; n < 800; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, n % 12);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        const int king = b.BlackKingSquare();
+        uint8_t lifted[64];
+        std::copy(squares, squares + 64, lifted);
+        lifted[king] = 0;
+        int expected = 0;
+        for (int s = 0; s < 64; ++s)
+            if (s != king && KingDistance(s, king) == 1 && !IsBlackPiece(squares[s]) &&
+                NaiveAttackers(lifted, s, true, true).empty())
+                ++expected;
+        ASSERT_EQ(FlightsWithKingLifted(b), expected) << n;
+        ASSERT_EQ(FlightsWithKingSquareEmptied(b), expected) << n;
+        ASSERT_TRUE(std::equal(squares, squares + 64, b.m_aBoard)) << n;
+        shadowed += CountBlackKingFlightSquares(b) - expected;
+    }
+    EXPECT_GT(shadowed, 20); // the king's shadow was met often enough to tell the two apart
 }
 
 TEST(CountBlackKingFlightsAfterMove, TheKingNoLongerShadowsTheCheckingLine) {

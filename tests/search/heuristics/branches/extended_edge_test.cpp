@@ -2,10 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "chess/board/heuristic_bits.h"
+#include "search/analysers/searches/move_lists.h"
+#include "chess/queries/square_finders.h"
+#include "chess/movegen/movegen_white.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/legality.h"
+#include "chess/board/lines.h"
+#include "chess/board/finders.h"
+#include "chess/board/fen.h"
+#include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/reference_attacks.h"
 
 namespace search_heuristics_branches_extended_edge_test {
 
@@ -116,6 +129,111 @@ TEST(ExtendedEdge, TwoStepEscapesOfTheKing) {
         EXPECT_EQ(CountBlackKingTwoStepEscapes(b), c.expected) << c.fen;
         EXPECT_EQ(b.m_aBoard[b.BlackKingSquare()], BK);
     }
+}
+
+// The count asks White's attacks of all squares at once: it must agree with a
+// walk over a board without the king asking each piece on its own, through
+// the common neighbours of the king and each far square, slots complete or not.
+TEST(ExtendedEdge, TwoStepEscapesAgreeWithAWalkOnRandomPositions) {
+    std::mt19937 rng(20261223);
+    int counted = 0;
+    for (int n = 0; n < 800; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 12, n % 10);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        if (n % 3 == 0) b.m_bSlotsComplete = 0;
+        const int bk = b.BlackKingSquare();
+        uint8_t lifted[64];
+        std::copy(squares, squares + 64, lifted);
+        lifted[bk] = 0;
+        const auto open = [&](int s) { return !IsBlackPiece(squares[s]) && NaiveAttackers(lifted, s, true, true).empty(); };
+        int expected = 0;
+        for (int s = 0; s < 64; ++s) {
+            if (KingDistance(s, bk) != 2 || !open(s)) continue;
+            for (int t = 0; t < 64; ++t)
+                if (KingDistance(t, bk) == 1 && KingDistance(t, s) == 1 && open(t)) {
+                    ++expected;
+                    break;
+                }
+        }
+        ASSERT_EQ(CountBlackKingTwoStepEscapes(b), expected) << n;
+        ASSERT_TRUE(std::equal(squares, squares + 64, b.m_aBoard)) << n;
+        counted += expected;
+    }
+    EXPECT_GT(counted, 2000);
+}
+
+// The queen's answer as a walk over all her legal moves, as the test stood
+// before it dropped the moves onto squares that cannot answer.
+bool QueenWinsByWalk(TChessboard& node, int file, int rank) {
+    int queen = 0;
+    while (queen < 64 && node.m_aBoard[queen] != WQ) ++queen;
+    const int officer = SquareOf(file, rank), bk = node.BlackKingSquare();
+    const auto shareALine = [](int a, int b) {
+        const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
+        return a != b && (df == 0 || dr == 0 || df == dr || df == -dr);
+    };
+    TMove moves[64];
+    uint8_t count = GenerateWhitePieceMoves(node, queen, moves);
+    count = FilterLegalWhiteMoves(node, moves, count);
+    for (int i = 0; i < count; ++i) {
+        const int to = moves[i].to;
+        if (to == officer) {
+            TChessboard& copy = ChildOnNextRecord(node);
+            TMove move = moves[i];
+            if (!MakeWhiteMove(copy, move)) return false;
+            uint8_t found = 0;
+            if (FindBlackCapturer(copy, file, rank, found)) return false;
+            return KingDistance(bk, officer) != 1 || FindWhiteAttacker(copy, file, rank, found) != 0;
+        }
+        if (!shareALine(to, bk) || !shareALine(to, officer)) continue;
+        if (MoveExposesWhiteKing(node, FileOf(queen), RankOf(queen), FileOf(to), RankOf(to))) continue;
+        TChessboard& copy = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(copy, move)) continue;
+        if (!board_geometry::LineIsClear(copy.m_aBoard, to, bk) || !board_geometry::LineIsClear(copy.m_aBoard, to, officer))
+            continue;
+        uint8_t found = 0;
+        if (FindBlackCapturer(copy, FileOf(to), RankOf(to), found)) continue;
+        if (KingDistance(bk, to) == 1 && !FindWhiteAttacker(copy, FileOf(to), RankOf(to), found)) continue;
+        uint8_t attackers[64];
+        if (FindBlackAttackersOfSquare(copy, file, rank, attackers)) continue;
+        const int gap = KingDistance(officer, bk);
+        if (gap > 2) return true;
+        if (gap == 2 && CanWhiteCoverSquaresBetween(copy, file, rank, FileOf(bk), RankOf(bk))) return true;
+    }
+    return false;
+}
+
+// On random positions with one white queen, the answer for every black
+// officer is that of the walk over all the queen's moves.
+TEST(ExtendedEdge, QueenWinsALoneOfficerAgreesWithAWalkOnRandomPositions) {
+    std::mt19937 rng(20261229);
+    int asked = 0, won = 0;
+    for (int n = 0; n < 1500 && asked < 400; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, n % 6, 1 + n % 5);
+        for (uint8_t& code : squares)
+            if (code == WQ) code = EMPTY;
+        int q = int(rng() % 64);
+        while (squares[q]) q = (q + 1) % 64;
+        squares[q] = WQ;
+        TStandaloneBoard scratch;
+        PlaceSquares(scratch, squares);
+        if (IsAttackedByWhite(scratch, scratch.m_chBlackKingFile, scratch.m_chBlackKingRank)) continue;
+        TStandaloneBoard b;
+        SetRootFromFEN(b, GetFENString(scratch, false), 9);
+        for (int s = 0; s < 64; ++s) {
+            if (!IsBlackPiece(squares[s]) || squares[s] == BK || IsBlackPawnCode(squares[s])) continue;
+            const bool expected = QueenWinsByWalk(b, FileOf(s), RankOf(s));
+            ASSERT_EQ(CanQueenWinLoneBlackOfficer(b, FileOf(s), RankOf(s)), expected) << GetFENString(b, false) << " " << s;
+            ++asked;
+            won += expected;
+        }
+    }
+    EXPECT_GT(asked, 300);
+    EXPECT_GT(won, 20);
 }
 
 TEST(ExtendedEdge, QueenWinsALoneOfficer) {

@@ -1,6 +1,9 @@
 #include "search/heuristics/branches/three_moves_to_mate.h"
 
 #include <gtest/gtest.h>
+#include "support/reference_attacks.h"
+#include <random>
+#include <algorithm>
 
 #include <string>
 
@@ -12,6 +15,28 @@
 namespace search_heuristics_branches_three_moves_to_mate_test {
 
 namespace {
+
+// The pawn box is read from the board as bits: it must agree with a walk over
+// its squares on random positions.
+TEST(ThreeMovesToMate, PawnBoxAgreesWithAWalkOnRandomPositions) {
+    std::mt19937 rng(20261227);
+    int counted = 0;
+    for (int n = 0; n < 600; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 15, n % 8);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
+        int expected = 0;
+        for (int f = std::max(kf - 3, 0); f <= std::min(kf + 3, 7); ++f)
+            for (int r = std::max(kr - 3, 1); r <= std::min(kr + 1, 6); ++r)
+                expected += squares[r * 8 + f] == WP;
+        ASSERT_EQ(CountWhitePawnsInBlackKingBox(b), expected) << n;
+        counted += expected;
+    }
+    EXPECT_GT(counted, 300);
+}
+
 
 TBranchVerdict RunBranch(TChessboard& node) {
     bool undecided = false;
