@@ -93,9 +93,19 @@ void TEarlierPositions::Collect(const TChessboard& node) {
     }
 }
 
-const TChessboard* TEarlierPositions::Nearest(const TChessboard& child) const {
+template <typename Accept>
+const TChessboard* TEarlierPositions::First(const TChessboard& child, Accept counts) const {
     if (m_nCount == 0 || !IsReversible(child)) return nullptr;
     for (uint8_t i = 0; i < m_nCount; ++i)
-        if (IsSamePosition(*m_apCandidates[i], child)) return m_apCandidates[i];
-    return m_bWalkOn ? WalkOn(m_apCandidates[kRoom - 1], child, [](const TChessboard&) { return true; }) : nullptr;
+        if (IsSamePosition(*m_apCandidates[i], child) && counts(*m_apCandidates[i])) return m_apCandidates[i];
+    return m_bWalkOn ? WalkOn(m_apCandidates[kRoom - 1], child, counts) : nullptr;
+}
+
+const TChessboard* TEarlierPositions::Nearest(const TChessboard& child) const {
+    return First(child, [](const TChessboard&) { return true; });
+}
+
+const TChessboard* TEarlierPositions::Occurrence(const TChessboard& child) const {
+    const uint16_t bound = child.m_pProblem->m_nPliesCopy;
+    return First(child, [bound](const TChessboard& x) { return x.m_nPlies != 0 && x.m_nPlies <= bound; });
 }

@@ -41,11 +41,15 @@ class TEarlierPositions {
     bool Collected() const { return m_nCount != kNotCollected; }
     // FindNearestEarlierPosition(child) for a child of the collected node.
     const TChessboard* Nearest(const TChessboard& child) const;
+    // FindEarlierOccurrence(child) for a child of the collected node.
+    const TChessboard* Occurrence(const TChessboard& child) const;
 
     // The candidates kept in place; a longer run is walked on from the last.
     static constexpr uint8_t kRoom = 16;
 
   private:
+    template <typename Accept> const TChessboard* First(const TChessboard& child, Accept counts) const;
+
     static constexpr uint8_t kNotCollected = 255;
     const TChessboard* m_apCandidates[kRoom];
     // The walk goes on above the last candidate (the room ran out on a

@@ -104,11 +104,13 @@ TEST(EarlierOccurrence, ListedPositionsAnswerAsEachChildsWalk) {
         "1n2k3/8/8/3p4/3P4/8/8/1N2K3 w - - 0 1",
         "7k/8/8/8/8/8/8/K7 w - - 0 1",
     };
-    int compared = 0, found = 0, beyondRoom = 0;
+    int compared = 0, found = 0, beyondRoom = 0, countedFurther = 0;
     for (const char* fen : positions) {
         for (uint32_t seed = 1; seed <= 6; ++seed) {
             TSearchFixture f;
             TChessboard* node = &f.SetRoot(fen, 120);
+            // The first plies of the line lie above the problem's bound: they do not count.
+            f.problem.m_nPliesCopy = 104;
             TLineRandom random{seed * 7919u};
             std::string line;
             for (int ply = 0; ply < 100; ++ply) {
@@ -121,6 +123,9 @@ TEST(EarlierOccurrence, ListedPositionsAnswerAsEachChildsWalk) {
                     if (walked) ++found;
                     if (walked && node->m_nPlies + 2 * TEarlierPositions::kRoom + 3 < walked->m_nPlies) ++beyondRoom;
                     EXPECT_EQ(listed.Nearest(child), walked) << fen << " after" << line;
+                    const TChessboard* counted = FindEarlierOccurrence(child);
+                    if (counted != walked) ++countedFurther;
+                    EXPECT_EQ(listed.Occurrence(child), counted) << fen << " after" << line;
                 });
                 TMove moves[256];
                 const int n =
@@ -146,6 +151,8 @@ TEST(EarlierOccurrence, ListedPositionsAnswerAsEachChildsWalk) {
     EXPECT_GT(found, 100);
     // Some repetitions lie above the listed room: the walk on from its last entry answers them.
     EXPECT_GT(beyondRoom, 10);
+    // Some nearest equal positions lie above the problem's plies, so the counted one is another.
+    EXPECT_GT(countedFurther, 10);
 }
 
 TEST(EarlierOccurrence, NodeTestNeedsTheThreeMovesAboveTheChild) {
