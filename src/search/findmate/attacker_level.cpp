@@ -146,6 +146,12 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
         if (m_nRepeatable == 0) m_nRepeatable = MayChildRepeatEarlierPosition(b) ? 1 : 2;
         return m_nRepeatable == 1;
     }
+    // The positions above b that its children may repeat, listed by the first child that asks.
+    TEarlierPositions m_EarlierPositions;
+    const TChessboard* FindChildsEarlierOccurrence(const TChessboard& child) {
+        if (!m_EarlierPositions.Collected()) m_EarlierPositions.Collect(b);
+        return m_EarlierPositions.Occurrence(child);
+    }
     bool m_bFailedStartPending = false;
 
     uint16_t& OwnMark() { return sd.m_aDepthMark[p + 1]; }
@@ -478,7 +484,7 @@ int8_t TAttackerLevel<V, L, M>::PrepareMove(int& i, TChessboard*& child, bool& s
     }
     if constexpr (L) LogMoveLine(*child, move, true);
     // A position that occurred four or more plies up through reversible moves.
-    if (const TChessboard* earlier = ChildMayRepeat() ? FindEarlierOccurrence(*child) : nullptr) {
+    if (const TChessboard* earlier = ChildMayRepeat() ? FindChildsEarlierOccurrence(*child) : nullptr) {
         bool mark;
         if (b.m_nRelaxStage < 2 && !P->m_bSafeMode.load())
             mark = true;

@@ -32,20 +32,31 @@ bool IsReversible(const TChessboard& node) {
 
 namespace {
 
+// The position two plies above x through reversible moves; null when the
+// line ends or a move on the way cannot be taken back.
+const TChessboard* TwoPliesUp(const TChessboard* x) {
+    for (int k = 0; k < 2; ++k) {
+        if (!x->m_pPrev || !IsReversible(*x)) return nullptr;
+        x = x->m_pPrev;
+    }
+    return x;
+}
+
+// From `x`, two plies at a time, to the first position equal to the node's
+// that `counts` accepts (x itself is not compared).
+template <typename Accept>
+const TChessboard* WalkOn(const TChessboard* x, const TChessboard& node, Accept counts) {
+    while ((x = TwoPliesUp(x)) != nullptr)
+        if (IsSamePosition(*x, node) && counts(*x)) return x;
+    return nullptr;
+}
+
 // Walks up two plies at a time from four plies above the node, through
 // reversible moves only, to the first equal position that `counts` accepts.
 template <typename Accept>
 const TChessboard* WalkToEarlierPosition(const TChessboard& node, Accept counts) {
-    const TChessboard* x = &node;
-    for (int stepped = 0;;) {
-        for (int k = 0; k < 2; ++k) {
-            if (!x->m_pPrev || !IsReversible(*x)) return nullptr;
-            x = x->m_pPrev;
-        }
-        stepped += 2;
-        if (stepped < 4) continue;
-        if (IsSamePosition(*x, node) && counts(*x)) return x;
-    }
+    const TChessboard* x = TwoPliesUp(&node);
+    return x ? WalkOn(x, node, counts) : nullptr;
 }
 
 } // namespace
@@ -64,4 +75,37 @@ bool MayChildRepeatEarlierPosition(const TChessboard& node) {
 
 const TChessboard* FindNearestEarlierPosition(const TChessboard& node) {
     return WalkToEarlierPosition(node, [](const TChessboard&) { return true; });
+}
+
+void TEarlierPositions::Collect(const TChessboard& node) {
+    m_nCount = 0;
+    m_bWalkOn = false;
+    // A child's walk steps over its own move and the node's before it reaches
+    // the first position it compares.
+    if (!node.m_pPrev || !IsReversible(node)) return;
+    const TChessboard* x = node.m_pPrev;
+    while ((x = TwoPliesUp(x)) != nullptr) {
+        if (m_nCount == kRoom) {
+            m_bWalkOn = true;
+            return;
+        }
+        m_apCandidates[m_nCount++] = x;
+    }
+}
+
+template <typename Accept>
+const TChessboard* TEarlierPositions::First(const TChessboard& child, Accept counts) const {
+    if (m_nCount == 0 || !IsReversible(child)) return nullptr;
+    for (uint8_t i = 0; i < m_nCount; ++i)
+        if (IsSamePosition(*m_apCandidates[i], child) && counts(*m_apCandidates[i])) return m_apCandidates[i];
+    return m_bWalkOn ? WalkOn(m_apCandidates[kRoom - 1], child, counts) : nullptr;
+}
+
+const TChessboard* TEarlierPositions::Nearest(const TChessboard& child) const {
+    return First(child, [](const TChessboard&) { return true; });
+}
+
+const TChessboard* TEarlierPositions::Occurrence(const TChessboard& child) const {
+    const uint16_t bound = child.m_pProblem->m_nPliesCopy;
+    return First(child, [bound](const TChessboard& x) { return x.m_nPlies != 0 && x.m_nPlies <= bound; });
 }

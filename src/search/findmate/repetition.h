@@ -28,3 +28,32 @@ bool MayChildRepeatEarlierPosition(const TChessboard& node);
 // The defence ordering judges only this one position: when its ply count
 // does not count, there is no repetition.
 const TChessboard* FindNearestEarlierPosition(const TChessboard& node);
+
+// The earlier positions that the children of one node may repeat. Every
+// child's walk passes the same ancestors after its own move, so a node that
+// asks for many children lists them once: Nearest answers as
+// FindNearestEarlierPosition does for each child of the collected node.
+class TEarlierPositions {
+  public:
+    // Lists the node's ancestors three, five, seven ... plies up that the
+    // children's walks compare (through reversible moves only).
+    void Collect(const TChessboard& node);
+    bool Collected() const { return m_nCount != kNotCollected; }
+    // FindNearestEarlierPosition(child) for a child of the collected node.
+    const TChessboard* Nearest(const TChessboard& child) const;
+    // FindEarlierOccurrence(child) for a child of the collected node.
+    const TChessboard* Occurrence(const TChessboard& child) const;
+
+    // The candidates kept in place; a longer run is walked on from the last.
+    static constexpr uint8_t kRoom = 16;
+
+  private:
+    template <typename Accept> const TChessboard* First(const TChessboard& child, Accept counts) const;
+
+    static constexpr uint8_t kNotCollected = 255;
+    const TChessboard* m_apCandidates[kRoom];
+    // The walk goes on above the last candidate (the room ran out on a
+    // reversible run).
+    bool m_bWalkOn = false;
+    uint8_t m_nCount = kNotCollected;
+};

@@ -95,6 +95,66 @@ TEST(EarlierOccurrence, NodeTestRulesOutExactlyTheChildrenThatCannotRepeat) {
     EXPECT_GT(repeated, 10);
 }
 
+TEST(EarlierOccurrence, ListedPositionsAnswerAsEachChildsWalk) {
+    // Lines of quiet shuttles long enough to run past the list's room, broken
+    // now and then by a pawn move or a capture.
+    const char* positions[] = {
+        "4k3/8/2n5/8/8/2N5/8/R3K3 w - - 0 1",
+        "r3k3/p7/8/3n4/8/4N3/P7/4K2R w - - 0 1",
+        "1n2k3/8/8/3p4/3P4/8/8/1N2K3 w - - 0 1",
+        "7k/8/8/8/8/8/8/K7 w - - 0 1",
+    };
+    int compared = 0, found = 0, beyondRoom = 0, countedFurther = 0;
+    for (const char* fen : positions) {
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            TSearchFixture f;
+            TChessboard* node = &f.SetRoot(fen, 120);
+            // The first plies of the line lie above the problem's bound: they do not count.
+            f.problem.m_nPliesCopy = 104;
+            TLineRandom random{seed * 7919u};
+            std::string line;
+            for (int ply = 0; ply < 100; ++ply) {
+                TEarlierPositions listed;
+                listed.Collect(*node);
+                ASSERT_TRUE(listed.Collected());
+                ForEachChild(*node, [&](TChessboard& child) {
+                    ++compared;
+                    const TChessboard* walked = FindNearestEarlierPosition(child);
+                    if (walked) ++found;
+                    if (walked && node->m_nPlies + 2 * TEarlierPositions::kRoom + 3 < walked->m_nPlies) ++beyondRoom;
+                    EXPECT_EQ(listed.Nearest(child), walked) << fen << " after" << line;
+                    const TChessboard* counted = FindEarlierOccurrence(child);
+                    if (counted != walked) ++countedFurther;
+                    EXPECT_EQ(listed.Occurrence(child), counted) << fen << " after" << line;
+                });
+                TMove moves[256];
+                const int n =
+                    node->WhiteToMove() ? GenerateAllWhiteMoves(*node, moves) : GenerateAllBlackMoves(*node, moves);
+                if (n == 0) break;
+                TChessboard* next = nullptr;
+                for (int attempt = 0; attempt < 8 && !next; ++attempt) {
+                    TMove move = moves[random.Next() % n];
+                    TChessboard& child = ChildOnNextRecord(*node);
+                    const bool made =
+                        node->WhiteToMove() ? MakeWhiteMove(child, move) != 0 : MakeBlackMove(child, move, 0) > 0;
+                    if (made && (IsReversible(child) || random.Next() % 16 == 0)) {
+                        next = &child;
+                        line += " " + TSearchFixture::MoveText(move);
+                    }
+                }
+                if (!next) break;
+                node = next;
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000);
+    EXPECT_GT(found, 100);
+    // Some repetitions lie above the listed room: the walk on from its last entry answers them.
+    EXPECT_GT(beyondRoom, 10);
+    // Some nearest equal positions lie above the problem's plies, so the counted one is another.
+    EXPECT_GT(countedFurther, 10);
+}
+
 TEST(EarlierOccurrence, NodeTestNeedsTheThreeMovesAboveTheChild) {
     // A knight shuttle: after four plies the children can repeat the root; a pawn
     // move anywhere in the three moves above a child rules it out.

@@ -8,6 +8,7 @@
 #include "chess/board/board.h"
 #include "chess/board/search_data.h"
 #include "chess/notation/move.h"
+#include "search/findmate/repetition.h"
 
 // The score byte of a dropped reply.
 constexpr int8_t kDroppedReplyScore = 127;
@@ -38,6 +39,9 @@ struct TDefenceFrame {
     // The line above the node runs through reversible moves far enough for a
     // child to repeat an earlier position; without that no reply can.
     uint8_t m_bChildMayRepeat = 1;
+    // The positions above the node that a reply may repeat, listed by the
+    // first reply that asks.
+    TEarlierPositions m_EarlierPositions;
 
     // Loop state: reset at the start of every pass.
     int m_nReplyIndex = 0;

@@ -1,6 +1,12 @@
 #include "search/defence/ordering/defence_ordering_tests.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
@@ -51,8 +57,100 @@ uint8_t PromotionSquareBlocked(TChessboard& b, int file, int rank, bool counting
 
 } // namespace
 
+namespace {
+
+bool ScoreBelow(const TMove& x, const TMove& y) { return x.SignedScore() < y.SignedScore(); }
+
+// Sixteen moves or fewer by score, equal scores kept in their order: each
+// move goes to the place given by the moves that precede it (a lower score,
+// or the same score earlier in the list), with no branch on the scores.
+void SortShortRunByScore(TMove* moves, int count) {
+    alignas(16) int8_t score[16] = {};
+    alignas(16) uint8_t place[16];
+    for (int i = 0; i < count; ++i)
+        score[i] = moves[i].SignedScore();
+#if defined(__SSE2__)
+    const __m128i scores = _mm_load_si128(reinterpret_cast<const __m128i*>(score));
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i before = _mm_setzero_si128();
+    for (int j = 0; j < count; ++j) {
+        const __m128i sj = _mm_set1_epi8(score[j]);
+        const __m128i later = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(char(j)));
+        const __m128i precedes = _mm_or_si128(_mm_cmpgt_epi8(scores, sj), _mm_and_si128(_mm_cmpeq_epi8(scores, sj), later));
+        before = _mm_sub_epi8(before, precedes);
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(place), before);
+#else
+    for (int i = 0; i < count; ++i) {
+        int n = 0;
+        for (int j = 0; j < count; ++j)
+            n += score[j] < score[i] || (score[j] == score[i] && j < i);
+        place[i] = uint8_t(n);
+    }
+#endif
+    TMove sorted[16];
+    for (int i = 0; i < count; ++i)
+        sorted[place[i]] = moves[i];
+    std::memcpy(moves, sorted, sizeof(TMove) * size_t(count));
+}
+
+// The median of a, b and c swapped onto `result`.
+void MoveMedianOfThree(TMove* result, TMove* a, TMove* b, TMove* c) {
+    if (ScoreBelow(*a, *b)) {
+        if (ScoreBelow(*b, *c)) std::swap(*result, *b);
+        else if (ScoreBelow(*a, *c)) std::swap(*result, *c);
+        else std::swap(*result, *a);
+    } else if (ScoreBelow(*a, *c)) std::swap(*result, *a);
+    else if (ScoreBelow(*b, *c)) std::swap(*result, *c);
+    else std::swap(*result, *b);
+}
+
+// Around the pivot's score: on return every move before the cut scores no
+// more than the pivot and every move from it no less.
+TMove* PartitionAroundPivot(TMove* first, TMove* last, const TMove* pivot) {
+    for (;;) {
+        while (ScoreBelow(*first, *pivot))
+            ++first;
+        --last;
+        while (ScoreBelow(*pivot, *last))
+            --last;
+        if (!(first < last)) return first;
+        std::swap(*first, *last);
+        ++first;
+    }
+}
+
+// The partitions of the library's introsort step for step (pivot, cut and
+// the heap sort once the depth runs out), so that equal scores end where
+// std::sort leaves them; the runs of sixteen or fewer it leaves to its final
+// insertion sort get their stable order at once.
+void SortRunByScore(TMove* first, TMove* last, int depth) {
+    while (last - first > 16) {
+        if (depth == 0) {
+            std::partial_sort(first, last, last, ScoreBelow);
+            return;
+        }
+        --depth;
+        TMove* mid = first + (last - first) / 2;
+        MoveMedianOfThree(first, first + 1, mid, last - 1);
+        TMove* cut = PartitionAroundPivot(first + 1, last, first);
+        SortRunByScore(cut, last, depth);
+        last = cut;
+    }
+    SortShortRunByScore(first, int(last - first));
+}
+
+} // namespace
+
+// The order is std::sort's under the signed score, equal scores included:
+// the search tree depends on it. The partitions leave every move of a run no
+// higher than any move of the runs after it, and an insertion sort moves a
+// move only past higher ones, so the library's final pass over the whole list
+// gives the stable order of each run in place.
 void SortMovesByScore(TMove* begin, TMove* end) {
-    std::sort(begin, end, [](const TMove& x, const TMove& y) { return x.SignedScore() < y.SignedScore(); });
+    const long n = end - begin;
+    if (n <= 1) return;
+    SortRunByScore(begin, end, 2 * (std::bit_width(static_cast<unsigned long>(n)) - 1));
 }
 
 uint8_t FindReachingSquareWithout(TChessboard& node, int file, int rank, uint8_t& out, int emptied) {

@@ -112,7 +112,10 @@ EReplyStep RunReplyHead(TDefenceFrame& frame, TChessboard& child, TMove& slot, T
     // nodes are not looked at.
     const bool quiet = node.m_nRelaxStage >= 2 || (problem && problem->m_bSafeMode.load(std::memory_order_relaxed) != 0);
     if (frame.m_bChildMayRepeat && (!quiet || node.m_nPlies >= 14)) {
-        if (const TChessboard* earlier = FindRepeatedAncestor(child)) {
+        if (!frame.m_EarlierPositions.Collected()) frame.m_EarlierPositions.Collect(node);
+        const TChessboard* earlier = frame.m_EarlierPositions.Nearest(child);
+        if (earlier && !RepetitionCounts(*earlier, child)) earlier = nullptr;
+        if (earlier) {
             const uint16_t pa = earlier->m_nPlies;
             const int distance = RepetitionDistance(child, pa);
             bool counts = true;

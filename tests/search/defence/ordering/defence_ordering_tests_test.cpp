@@ -1,6 +1,9 @@
 // The board questions of the ordering of Black's replies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "chess/board/heuristic_bits.h"
@@ -30,6 +33,92 @@ TEST(SortMovesByScore, SignedAscending) {
     EXPECT_EQ(moves[1].to, 3);
     EXPECT_EQ(moves[2].to, 1);
     EXPECT_EQ(moves[3].to, 4);
+}
+
+// The order the search was built on: the library's sort under the signed score.
+std::vector<uint32_t> LibraryOrder(std::vector<TMove> moves) {
+    std::sort(moves.begin(), moves.end(), [](const TMove& x, const TMove& y) { return x.SignedScore() < y.SignedScore(); });
+    std::vector<uint32_t> order;
+    for (const TMove& m : moves)
+        order.push_back(m.AsU32());
+    return order;
+}
+
+std::vector<uint32_t> SortedOrder(std::vector<TMove> moves) {
+    SortMovesByScore(moves.data(), moves.data() + moves.size());
+    std::vector<uint32_t> order;
+    for (const TMove& m : moves)
+        order.push_back(m.AsU32());
+    return order;
+}
+
+// Distinct moves (from, to and promotion byte from the index) with the scores given.
+std::vector<TMove> MovesWithScores(const std::vector<int>& scores) {
+    std::vector<TMove> moves;
+    for (size_t i = 0; i < scores.size(); ++i)
+        moves.push_back(MakeMove4(int(i % 64), int(i / 64 % 64), int(i / 4096), scores[i]));
+    return moves;
+}
+
+// Scores that drive the library's sort to its worst partitions (the
+// adversary gives a score only when a comparison needs one), so that a list
+// runs out of partition depth and falls to the heap sort.
+std::vector<int> WorstPartitionScores(int n) {
+    const int gas = n;
+    std::vector<int> value(static_cast<size_t>(n), gas);
+    int solid = 0, candidate = 0;
+    std::vector<int> index(static_cast<size_t>(n));
+    std::iota(index.begin(), index.end(), 0);
+    std::sort(index.begin(), index.end(), [&](int x, int y) {
+        if (value[size_t(x)] == gas && value[size_t(y)] == gas) value[size_t(x == candidate ? x : y)] = solid++;
+        if (value[size_t(x)] == gas) candidate = x;
+        else if (value[size_t(y)] == gas) candidate = y;
+        return value[size_t(x)] < value[size_t(y)];
+    });
+    for (int& v : value)
+        v -= 100;
+    return value;
+}
+
+TEST(SortMovesByScore, SameOrderAsTheLibrarySortTiesIncluded) {
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int lists = 0;
+    // Random lists of every length a node can have, with few or many distinct
+    // scores (ties everywhere, or almost none), and a tail of dropped replies.
+    for (int length = 0; length <= 256; ++length) {
+        for (int spread : {1, 3, 8, 40, 256}) {
+            std::vector<int> scores(static_cast<size_t>(length));
+            for (int& v : scores)
+                v = spread == 256 ? int(next() % 256) - 128 : int(next() % unsigned(spread)) * (256 / spread) - 100;
+            if (length > 4 && spread == 8)
+                for (int k = length - length / 4; k < length; ++k)
+                    scores[size_t(k)] = 127;
+            const std::vector<TMove> moves = MovesWithScores(scores);
+            ASSERT_EQ(SortedOrder(moves), LibraryOrder(moves)) << "length " << length << " spread " << spread;
+            ++lists;
+        }
+    }
+    // Shaped lists: sorted, reversed, all equal, organ pipe, and the worst partitions.
+    for (int length : {17, 33, 64, 100, 150, 200}) {
+        std::vector<std::vector<int>> shapes(5, std::vector<int>(size_t(length)));
+        for (int i = 0; i < length; ++i) {
+            shapes[0][size_t(i)] = i - 100;
+            shapes[1][size_t(i)] = 100 - i;
+            shapes[2][size_t(i)] = -3;
+            shapes[3][size_t(i)] = std::min(i, length - i) - 50;
+        }
+        shapes[4] = WorstPartitionScores(length);
+        for (const std::vector<int>& scores : shapes) {
+            const std::vector<TMove> moves = MovesWithScores(scores);
+            ASSERT_EQ(SortedOrder(moves), LibraryOrder(moves)) << "shaped length " << length;
+            ++lists;
+        }
+    }
+    EXPECT_EQ(lists, 257 * 5 + 6 * 5);
 }
 
 TEST(FindUncoveredWhiteAttacks, PawnsNeverKnightOnlyAwayFromTheKing) {
