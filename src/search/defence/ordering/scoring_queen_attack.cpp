@@ -107,6 +107,18 @@ void DiscoveredAttack(TDefenceFrame& f, TQueenLoss& loss) {
     if (from > 63 || from == queen) return;
     const int df = FileOf(from) - FileOf(queen), dr = RankOf(from) - RankOf(queen);
     if (df && dr && Abs(df) != Abs(dr)) return;
+    // The uncovered piece moves along the line: without a black piece of that
+    // kind there is none to find, and when the only one has just moved to a
+    // square off the line beyond the from-square, none stands there.
+    const bool diagonal = df && dr;
+    const uint8_t* n = child.m_aPieceCounts;
+    const int pieces = diagonal ? n[CNT_BB] + n[CNT_BQ] : n[CNT_BR] + n[CNT_BQ];
+    if (pieces == 0) return;
+    const int to = child.m_LastMove.to;
+    const auto& direction = board_geometry::kLineTables.direction;
+    if (pieces == 1 && to < 64 && (child.m_aBoard[to] & (diagonal ? BISHOP : ROOK)) &&
+        direction[from][to] != direction[queen][from])
+        return;
     if (!IsLineClear(child, queen, from)) return;
     if (FindUncoveredLinePiece(child, FileOf(queen), RankOf(queen)) > 63) return;
     if (loss.Lost()) f.m_shCoarse = int16_t(f.m_shCoarse - 7);
