@@ -137,9 +137,10 @@ void ScoreCheckingReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const 
 
     // A line piece that moved to pin a white piece against the white king:
     // a knight, or a rook on a diagonal, or a bishop on a rank or file (the
-    // queen and the piece of the line's own kind move along it).
+    // queen and the piece of the line's own kind move along it). The node's
+    // white men are the child's, or one more where the reply took one.
     const int last = child.m_LastMove.to;
-    const uint8_t* counts = child.m_aPieceCounts;
+    const uint8_t* counts = node.m_aPieceCounts;
     if (last < 64 && (child.m_aBoard[last] & 0x0C) != 0 && (counts[CNT_WN] | counts[CNT_WB] | counts[CNT_WR]) &&
         DoesLastMovePinWhitePiece(child) &&
         BlackPieceHolds(child, t))
