@@ -39,6 +39,35 @@ struct PairSink {
     }
 };
 
+// Counts what the walk offers and stops at the limit.
+struct CountSink {
+    uint8_t limit;
+    uint8_t count = 0;
+
+    bool King(int) { return ++count >= limit; }
+    bool Piece(int, uint8_t) { return ++count >= limit; }
+};
+
+constexpr FinderRules kCountEvery{.xray = true, .king = true};
+constexpr FinderRules kCountFirst{.king = true};
+
+template <bool White> uint8_t CountAttackers(const TChessboard& b, int file, int rank, uint8_t limit) {
+    if (limit == 0) return 0;
+    const uint8_t* n = b.m_aPieceCounts;
+    const int diagonal = n[White ? CNT_WB : CNT_BB] + n[White ? CNT_WQ : CNT_BQ];
+    const int lines = diagonal + n[White ? CNT_WR : CNT_BR];
+    // The first pieces of the lines alone: the bit walk is cheap, and no
+    // x-ray stands behind a line without a first piece.
+    CountSink first{limit};
+    finder_scan::ScanSquare<White, kCountFirst>(b, file, rank, first);
+    // An x-ray needs a second line piece, or a bishop or queen behind a pawn.
+    if (first.count == 0 || first.count >= limit || (lines < 2 && !(diagonal && n[White ? CNT_WP : CNT_BP])))
+        return first.count;
+    CountSink every{limit};
+    finder_scan::ScanSquare<White, kCountEvery>(b, file, rank, every);
+    return every.count;
+}
+
 template <bool White>
 uint8_t PairList(const TChessboard& b, int file, int rank, TSquarePair* list, uint64_t* counter) {
     PairSink sink{list, list ? counter : nullptr};
@@ -62,6 +91,14 @@ uint8_t ListWhiteAttackersOfSquare2(const TChessboard& b, int file, int rank, ui
 
 uint8_t ListBlackAttackersOfSquare2(const TChessboard& b, int file, int rank, uint8_t* out) {
     return ByteList<false, kBlackAttackers2>(b, file, rank, out);
+}
+
+uint8_t CountWhiteAttackersOfSquare(const TChessboard& b, int file, int rank, uint8_t limit) {
+    return CountAttackers<true>(b, file, rank, limit);
+}
+
+uint8_t CountBlackAttackersOfSquare(const TChessboard& b, int file, int rank, uint8_t limit) {
+    return CountAttackers<false>(b, file, rank, limit);
 }
 
 uint8_t ListWhiteCapturersOfSquare(const TChessboard& b, int file, int rank, uint8_t* out) {

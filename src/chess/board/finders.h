@@ -35,6 +35,12 @@ uint8_t ListBlackAttackersOfSquare(const TChessboard& board, int file, int rank,
 // Every attacker with the x-ray pieces behind; White marks pinned pieces, Black leaves them out.
 uint8_t ListWhiteAttackersOfSquare2(const TChessboard& board, int file, int rank, uint8_t* out);
 uint8_t ListBlackAttackersOfSquare2(const TChessboard& board, int file, int rank, uint8_t* out);
+// The count of entries ListWhiteAttackersOfSquare2 writes, and the same for
+// Black with pinned pieces counted (FindBlackAttackersOfSquare's count), found
+// without a list or a pin test; the walk stops once `limit` pieces are counted,
+// so the answer is the smaller of the count and `limit`.
+uint8_t CountWhiteAttackersOfSquare(const TChessboard& board, int file, int rank, uint8_t limit = 255);
+uint8_t CountBlackAttackersOfSquare(const TChessboard& board, int file, int rank, uint8_t limit = 255);
 // The first piece of each line only, no x-rays; the black king is never listed.
 uint8_t ListWhiteCapturersOfSquare(const TChessboard& board, int file, int rank, uint8_t* out);
 uint8_t ListBlackCapturersOfSquare(const TChessboard& board, int file, int rank, uint8_t* out);

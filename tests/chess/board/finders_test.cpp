@@ -9,6 +9,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/queries/square_finders.h"
 #include "support/board_builder.h"
 #include "support/reference_attacks.h"
 
@@ -280,6 +281,40 @@ TEST(Finders, FindBlackCapturerWithoutRestoresTheSquare) {
     EXPECT_EQ(FindBlackCapturerWithout(b, 3, 3, one, Sq("d6")), 1);
     EXPECT_EQ(one, Sq("d8"));
     EXPECT_EQ(b.m_aBoard[Sq("d6")], WN);
+}
+
+// The counts stand for the lists where only their size is read: every count
+// and every limit, on boards with few men (where no x-ray can stand and the
+// count skips the x-ray walk) and with many, pins and x-rays counted.
+TEST(Finders, CountsAgreeWithTheListsOnRandomPositions) {
+    std::mt19937 rng(8181);
+    int xrayBoards = 0, plainBoards = 0, counted = 0;
+    for (int n = 0; n < 600; ++n) {
+        uint8_t squares[64];
+        RandomSquares(rng, squares, 1 + n % 12, 1 + (n / 12) % 12);
+        TStandaloneBoard b;
+        PlaceSquares(b, squares);
+        for (int t = 0; t < 64; ++t) {
+            const int f = t & 7, r = t >> 3;
+            uint8_t out[32];
+            const int white = ListWhiteAttackersOfSquare2(b, f, r, out);
+            const int black = FindBlackAttackersOfSquare(b, f, r, out);
+            for (int marked = 0; marked < black; ++marked) xrayBoards += out[marked] >= 128;
+            plainBoards += white + black > 0;
+            for (int limit = 0; limit <= white + 1; ++limit)
+                ASSERT_EQ(CountWhiteAttackersOfSquare(b, f, r, uint8_t(limit)), std::min(white, limit))
+                    << n << " " << t << " " << limit;
+            for (int limit = 0; limit <= black + 1; ++limit)
+                ASSERT_EQ(CountBlackAttackersOfSquare(b, f, r, uint8_t(limit)), std::min(black, limit))
+                    << n << " " << t << " " << limit;
+            ASSERT_EQ(CountWhiteAttackersOfSquare(b, f, r), white);
+            ASSERT_EQ(CountBlackAttackersOfSquare(b, f, r), black);
+            counted += white > 1 || black > 1;
+        }
+    }
+    EXPECT_GT(xrayBoards, 200);
+    EXPECT_GT(plainBoards, 5000);
+    EXPECT_GT(counted, 2000);
 }
 
 } // namespace

@@ -308,9 +308,7 @@ bool HasSafeWhiteQueenMove(TChessboard& node, int queen) {
                     free = !FindBlackCapturer(node, f, r, capturer);
                 }
                 if (free) {
-                    uint8_t attackers[2 * kMaxMenPerSide];
-                    if (KingDistance(bk, SquareOf(f, r)) > 1 ||
-                        ListWhiteAttackersOfSquare2(node, f, r, attackers) > 1)
+                    if (KingDistance(bk, SquareOf(f, r)) > 1 || CountWhiteAttackersOfSquare(node, f, r, 2) > 1)
                         return true;
                 }
                 if (code) break;

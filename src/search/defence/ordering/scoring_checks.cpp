@@ -135,9 +135,14 @@ void ScoreCheckingReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const 
     }
     if (!facts.m_bNoWhiteMaterialEdge) return;
 
-    // A line piece that moved to pin a white piece against the white king.
+    // A line piece that moved to pin a white piece against the white king:
+    // a knight, or a rook on a diagonal, or a bishop on a rank or file (the
+    // queen and the piece of the line's own kind move along it). The node's
+    // white men are the child's, or one more where the reply took one.
     const int last = child.m_LastMove.to;
-    if (last < 64 && (child.m_aBoard[last] & 0x0C) != 0 && DoesLastMovePinWhitePiece(child) &&
+    const uint8_t* counts = node.m_aPieceCounts;
+    if (last < 64 && (child.m_aBoard[last] & 0x0C) != 0 && (counts[CNT_WN] | counts[CNT_WB] | counts[CNT_WR]) &&
+        DoesLastMovePinWhitePiece(child) &&
         BlackPieceHolds(child, t))
         f.m_shCoarse = int16_t(f.m_shCoarse - 5);
 }

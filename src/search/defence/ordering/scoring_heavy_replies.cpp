@@ -42,19 +42,19 @@ bool RookLossTest(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefen
     const int tf = FileOf(to), tr = RankOf(to);
     const bool whiteInCheck = child.m_chWhiteCheck >= 0;
 
-    uint8_t white[kAttackerListSize];
-    const int n = ListWhiteAttackersOfSquare2(child, tf, tr, white);
+    // The counts decide first; the list of White's attackers is wanted only
+    // when a pawn or a minor piece might be the cheapest of them.
+    const int n = CountWhiteAttackersOfSquare(child, tf, tr);
     if (n == 0) return false;
     // A capture that checks while a black pawn is about to promote: the white
-    // king taking the rook lets the pawn through.
+    // king taking the rook lets the pawn through (the king alone attacks: it
+    // stands next to the square).
     if (reply.m_chCapturedKind != 0 && facts.m_bBlackPromotionThreat && n == 1 &&
-        white[0] == node.WhiteKingSquare() && whiteInCheck && facts.m_chPromotingBlackPawn < 64 &&
+        KingDistance(to, node.WhiteKingSquare()) <= 1 && whiteInCheck && facts.m_chPromotingBlackPawn < 64 &&
         IsBlackPromotionSquareSafe(child, facts.m_chPromotingBlackPawn))
         return false;
 
-    uint8_t black[kAttackerListSize];
-    const int b = FindBlackAttackersOfSquare(child, tf, tr, black);
-    if (b < n) {
+    if (CountBlackAttackersOfSquare(child, tf, tr, uint8_t(n)) < n) {
         AddCoarse(f, 3);
         if (whiteInCheck) {
             AddCoarse(f, 2);
@@ -62,6 +62,10 @@ bool RookLossTest(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefen
         }
         return true;
     }
+    const uint8_t* counts = child.m_aPieceCounts;
+    if (!(counts[CNT_WP] | counts[CNT_WB] | counts[CNT_WN])) return false;
+    uint8_t white[kAttackerListSize];
+    ListWhiteAttackersOfSquare2(child, tf, tr, white);
     const uint8_t s = PickLeastValuablePiece(node, n, white);
     if (s > 63) return false;
     const uint8_t cheapest = node.m_aBoard[s];

@@ -78,6 +78,8 @@ void ScorePromotingPawn(TDefenceFrame& frame, const TDefenceNodeFacts& facts, co
 
 bool IsBlackPieceEnPrise(const TChessboard& board, int square) {
     const int f = FileOf(square), r = RankOf(square);
+    // Most pieces stand where nothing of White's reaches: the list waits for an attacker.
+    if (!CountWhiteAttackersOfSquare(board, f, r, 1)) return false;
     uint8_t list[64];
     uint8_t n = ListWhiteAttackersOfSquare2(board, f, r, list);
     if (board.m_nHeuristics & SH_SWEEPINGWHITEROOK) KeepWhiteRookSquares(board, list, &n);

@@ -43,8 +43,7 @@ void ScoreFreeWhitePawnStage(TDefenceFrame& frame, const TDefenceNodeFacts& fact
     }
     // A gain counts only when the moved piece is safe on its square: no white
     // attacker, or only the white king next to it with the square covered.
-    uint8_t attackers[2 * kMaxMenPerSide];
-    const int n = ListWhiteAttackersOfSquare2(child, reply.m_chToFile, reply.m_chToRank, attackers);
+    const int n = CountWhiteAttackersOfSquare(child, reply.m_chToFile, reply.m_chToRank, 2);
     bool safe = n == 0;
     if (n == 1 && KingDistance(node.WhiteKingSquare(), to) == 1) {
         uint8_t cover;
