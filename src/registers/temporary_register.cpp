@@ -110,6 +110,25 @@ TCrowdedBucket* TCrowdedBucket::Append(TCrowdedBucket* map, const uint8_t* board
 
 // ---------------------------------------------------------------- buckets
 
+TRegisterCombinedMap::TBucketArray* TRegisterCombinedMap::TBucketArray::Create(uint32_t room) {
+    const size_t bytes = sizeof(TBucketArray) + room * sizeof(TRegisterBucketEntry);
+    auto* array = static_cast<TBucketArray*>(::operator new(bytes));
+    array->m_nCount = 0;
+    array->m_nRoom = static_cast<uint16_t>(room);
+    return array;
+}
+
+void TRegisterCombinedMap::TBucketArray::Destroy(TBucketArray* array) noexcept { ::operator delete(array); }
+
+TRegisterCombinedMap::TBucketArray* TRegisterCombinedMap::TBucketArray::Grow(TBucketArray* array) {
+    if (array->m_nCount < array->m_nRoom) return array;
+    TBucketArray* grown = Create(std::min<uint32_t>(2 * array->m_nRoom, BUCKET_ARRAY_ROOM));
+    std::memcpy(grown->Entries(), array->Entries(), array->m_nCount * sizeof(TRegisterBucketEntry));
+    grown->m_nCount = array->m_nCount;
+    Destroy(array);
+    return grown;
+}
+
 TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash) {
     return Lookup(board, hash, TCrowdedBucket::Tag(board));
 }
@@ -125,7 +144,7 @@ TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash, u
     }
     TBucketArray* array = AsArray(word);
     for (uint32_t i = 0; i < array->m_nCount; ++i) {
-        TRegisterBucketEntry& e = array->m_aEntries[i];
+        TRegisterBucketEntry& e = array->Entries()[i];
         if (SameBoard(e.m_Board.m_aBoard, board)) return &e.m_Counts;
     }
     return nullptr;
@@ -138,7 +157,7 @@ uint64_t TRegisterCombinedMap::FilterOf(uintptr_t word) {
         for (uint32_t i = 0; i < map->size(); ++i) filter |= FilterBit(map->TagAt(i));
     } else if (word) {
         TBucketArray* array = AsArray(word);
-        for (uint32_t i = 0; i < array->m_nCount; ++i) filter |= FilterBit(TCrowdedBucket::Tag(array->m_aEntries[i].m_Board.m_aBoard));
+        for (uint32_t i = 0; i < array->m_nCount; ++i) filter |= FilterBit(TCrowdedBucket::Tag(array->Entries()[i].m_Board.m_aBoard));
     }
     return filter;
 }
@@ -162,7 +181,7 @@ size_t TRegisterCombinedMap::EmptyBucket(TBucketSlot& slot) {
         if (IsMap(word))
             TCrowdedBucket::Destroy(AsMap(word));
         else
-            delete AsArray(word);
+            TBucketArray::Destroy(AsArray(word));
     }
     word = 0;
     return n;
@@ -174,16 +193,16 @@ void TRegisterCombinedMap::ConvertBucketToMap(uintptr_t& word) {
     try {
         map = TCrowdedBucket::Create(TCrowdedBucket::FIRST_ROOM);
     } catch (...) {
-        delete array;
+        TBucketArray::Destroy(array);
         word = 0;
         throw;
     }
     // The boards of an array are distinct, and the room is enough for them.
     for (uint32_t i = 0; i < array->m_nCount; ++i) {
-        const TRegisterBucketEntry& e = array->m_aEntries[i];
+        const TRegisterBucketEntry& e = array->Entries()[i];
         map = TCrowdedBucket::Append(map, e.m_Board.m_aBoard, TCrowdedBucket::Tag(e.m_Board.m_aBoard), e.m_Counts);
     }
-    delete array;
+    TBucketArray::Destroy(array);
     word = reinterpret_cast<uintptr_t>(map) | 1;
 }
 
@@ -325,17 +344,14 @@ bool TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
             throw;
         }
     }
-    if (!word) {
-        auto* array = new TRegisterCombinedMap::TBucketArray;
-        array->m_nCount = 0;
-        word = reinterpret_cast<uintptr_t>(array);
-    }
+    if (!word) word = reinterpret_cast<uintptr_t>(TRegisterCombinedMap::TBucketArray::Create(1));
     if (TRegisterCombinedMap::IsMap(word)) {
         TCrowdedBucket* map = TCrowdedBucket::Append(TRegisterCombinedMap::AsMap(word), board, tag, fresh);
         word = reinterpret_cast<uintptr_t>(map) | 1;
     } else {
-        auto* array = TRegisterCombinedMap::AsArray(word);
-        TRegisterBucketEntry& e = array->m_aEntries[array->m_nCount++];
+        auto* array = TRegisterCombinedMap::TBucketArray::Grow(TRegisterCombinedMap::AsArray(word));
+        word = reinterpret_cast<uintptr_t>(array);
+        TRegisterBucketEntry& e = array->Entries()[array->m_nCount++];
         std::memcpy(e.m_Board.m_aBoard, board, 64);
         e.m_Counts = fresh;
     }
@@ -402,9 +418,9 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
         } else {
             auto* array = TRegisterCombinedMap::AsArray(word);
             for (uint32_t i = 0; i < array->m_nCount;) {
-                TRegisterBucketEntry& e = array->m_aEntries[i];
+                TRegisterBucketEntry& e = array->Entries()[i];
                 if (doomed(e.m_Counts.m_nMate, e.m_Counts.m_nNoMate)) {
-                    std::memmove(&array->m_aEntries[i], &array->m_aEntries[i + 1],
+                    std::memmove(&array->Entries()[i], &array->Entries()[i + 1],
                                  (array->m_nCount - i - 1) * sizeof(TRegisterBucketEntry));
                     --array->m_nCount;
                     ++removed;
