@@ -244,7 +244,7 @@ template <int N> TTemporaryChessboardRegister<N>::TTemporaryChessboardRegister()
 template <int N> TTemporaryChessboardRegister<N>::~TTemporaryChessboardRegister() = default;
 
 template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, const uint8_t* board, uint32_t hash) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = ShareStore();
     return FindInSteadyStore(plies, board, hash);
 }
 
@@ -264,7 +264,7 @@ uint8_t TTemporaryChessboardRegister<N>::FindInSteadyStore(uint16_t plies, const
 
 template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = ShareStore();
     return FindBoundedInSteadyStore(plies, bound, board, hash);
 }
 
@@ -287,10 +287,10 @@ uint8_t TTemporaryChessboardRegister<N>::FindBoundedInSteadyStore(uint16_t plies
 }
 
 template <int N> bool TTemporaryChessboardRegister<N>::GetCounts(const uint8_t* board, TMateCounts& counts) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = ShareStore();
     if (!m_Store.m_pBuckets) return false;
     const uint32_t hash = GetChessboardHash(board);
-    auto shardHold = ShardLock(hash).LockShared();
+    auto shardHold = ShareShard(hash);
     const TMateCounts* c = m_Store.Lookup(board, hash);
     if (c) counts = *c;
     return c != nullptr;
@@ -299,7 +299,7 @@ template <int N> bool TTemporaryChessboardRegister<N>::GetCounts(const uint8_t* 
 template <int N>
 bool TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate,
                                                  TCoherence coherence, std::string* message) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = ShareStore();
     if (!m_Store.m_pBuckets) return false;
     m_Store.PrefetchBucket(hash);
     auto shardHold = ShardLock(hash).Lock();
@@ -435,7 +435,7 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
 }
 
 template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bool keep) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = LockStore();
     bool emptied = !m_Store.m_pBuckets || std::bit_ceil(std::max<uint32_t>(count, 1)) != m_Store.m_nBucketCount || !keep;
     if (!m_pShardLocks) m_pShardLocks = std::make_unique<TShardLock[]>(STORE_SHARDS);
     if (!m_pShardReaders) m_pShardReaders = std::make_unique<TSpinLockReaders>(STORE_SHARDS);
@@ -445,7 +445,7 @@ template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bo
 
 template <int N>
 void TTemporaryChessboardRegister<N>::ClearStore(bool keepArray, std::atomic<uint32_t>* extra, bool noRepaint) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = LockStore();
     uint32_t sinceRepaint = 0;
     for (uint32_t b = 0; b < m_Store.m_nBucketCount; ++b) {
         sinceRepaint += static_cast<uint32_t>(TRegisterCombinedMap::EmptyBucket(m_Store.m_pBuckets[b]));
@@ -465,7 +465,7 @@ void TTemporaryChessboardRegister<N>::ClearStore(bool keepArray, std::atomic<uin
 
 template <int N>
 bool TTemporaryChessboardRegister<N>::SaveExact(std::FILE* file, uint64_t limit, uint64_t& written, uint16_t level) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = LockStore();
     for (uint32_t b = 0; b < m_Store.m_nBucketCount; ++b) {
         bool full = false;
         auto visit = [&](const uint8_t* board, const TMateCounts& c) {
@@ -485,7 +485,7 @@ bool TTemporaryChessboardRegister<N>::SaveExact(std::FILE* file, uint64_t limit,
 
 template <int N>
 bool TTemporaryChessboardRegister<N>::SerializeExact(uint8_t* buffer, uint64_t size, uint64_t& written, uint16_t level) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = LockStore();
     bool stop = false;
     for (uint32_t b = 0; b < m_Store.m_nBucketCount && !stop; ++b) {
         auto visit = [&](const uint8_t* board, const TMateCounts& c) {

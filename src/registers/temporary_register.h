@@ -260,15 +260,33 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
         TSpinLock m_Lock;
     };
 
-    TRegisterCombinedMap m_Store;
-    std::atomic<uint32_t> m_nItems{0};
-    TSpinLock m_StoreLock;
+    // What every look-up reads, changed only under the exclusive holds: a
+    // cache line apart from the counters that every insertion writes, so
+    // that one thread's insertions do not take the line from the look-ups
+    // of the others.
+    alignas(64) TRegisterCombinedMap m_Store;
     // Allocated with the first bucket array, so that an idle store costs nothing.
     std::unique_ptr<TShardLock[]> m_pShardLocks;
     // The look-ups' shared holds of the shard locks, counted per thread so
     // that a look-up writes no line that other threads read: the shard
     // lock's line stays in every core's cache until an insertion takes it.
     std::unique_ptr<TSpinLockReaders> m_pShardReaders;
+    // The store lock's shared holds, counted per thread: the insertions of
+    // many threads do not pass the lock's line back and forth.
+    TSpinLockReaders m_StoreReaders{1};
+    alignas(64) std::atomic<uint32_t> m_nItems{0};
+    TSpinLock m_StoreLock;
+
+    // The store lock's holds. Every exclusive hold goes through LockStore,
+    // which waits for the shared holders counted in the slots.
+    [[nodiscard]] TSpinLockReaders::TGuard ShareStore() {
+        return TSpinLockReaders::LockShared(&m_StoreReaders, m_StoreLock);
+    }
+    [[nodiscard]] TSpinLock::TExclusiveGuard LockStore() {
+        auto hold = m_StoreLock.Lock();
+        m_StoreReaders.WaitForReaders(0);
+        return hold;
+    }
 
   private:
     // The bucket count is steady while the store lock is held.
