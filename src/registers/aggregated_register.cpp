@@ -211,7 +211,7 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveNMovers(uint16_t n) {
     auto hold = LockRegister();
     uint32_t removed;
     {
-        auto storeHold = m_StoreLock.Lock();
+        auto storeHold = LockStore();
         removed = TTemporaryChessboardRegister<0>::RemoveNMovers(n, n);
         m_nItems.fetch_sub(std::min(removed, m_nItems.load(std::memory_order_relaxed)), std::memory_order_relaxed);
         WriteRegisterInfoLog("TTemporaryChessboardRegister::RemoveNMovers complete.", n, 0);
@@ -220,7 +220,7 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveNMovers(uint16_t n) {
     const uint16_t maxNoMate = n < 2 ? 0 : uint16_t(n - 2);
     for (auto& [key, sub] : m_Subregisters) {
         WriteRegisterInfoLog("TTemporaryChessboardRegister::RemoveNMovers start.", n, 0);
-        auto subHold = sub->m_StoreLock.Lock();
+        auto subHold = sub->LockStore();
         uint32_t s = sub->RemoveNMovers(n, maxNoMate);
         sub->m_nItems.fetch_sub(std::min(s, sub->m_nItems.load(std::memory_order_relaxed)), std::memory_order_relaxed);
         m_nDoubtfulItems.fetch_sub(std::min(s, m_nDoubtfulItems.load(std::memory_order_relaxed)),

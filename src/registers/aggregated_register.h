@@ -78,8 +78,17 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
     // The sub-register of a key, or null (for the file writer and tests).
     TSubregister* Subregister(int64_t key);
 
-    std::map<int64_t, std::unique_ptr<TSubregister>> m_Subregisters;
-    std::atomic<uint32_t> m_nDoubtfulItems{0};
+    // Read by every look-up (beside the reader slots below), on a line of
+    // their own: the main store's insertion counters end the line before.
+    alignas(64) std::map<int64_t, std::unique_ptr<TSubregister>> m_Subregisters;
+
+  private:
+    std::unique_ptr<TSpinLockReaders> m_pReadersOwner;
+    std::atomic<TSpinLockReaders*> m_pReaders{nullptr};
+
+  public:
+    // Written by the sub-registers' insertions.
+    alignas(64) std::atomic<uint32_t> m_nDoubtfulItems{0};
     std::map<int64_t, uint32_t> m_DoubtfulReferences;
     std::mutex m_csLog;
     std::mutex m_csSubregisters;
@@ -99,9 +108,6 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
     // With the register lock held exclusively by this thread or another
     // caller, or with no search running: lets the look-ups in flight finish.
     void WaitForReaders();
-
-    std::unique_ptr<TSpinLockReaders> m_pReadersOwner;
-    std::atomic<TSpinLockReaders*> m_pReaders{nullptr};
 
     uint32_t RemoveDoubtfulLocked(int64_t key, uint32_t lo, uint32_t hi);
     int64_t FreeSpace() const {

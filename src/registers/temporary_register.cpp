@@ -110,6 +110,25 @@ TCrowdedBucket* TCrowdedBucket::Append(TCrowdedBucket* map, const uint8_t* board
 
 // ---------------------------------------------------------------- buckets
 
+TRegisterCombinedMap::TBucketArray* TRegisterCombinedMap::TBucketArray::Create(uint32_t room) {
+    const size_t bytes = sizeof(TBucketArray) + room * sizeof(TRegisterBucketEntry);
+    auto* array = static_cast<TBucketArray*>(::operator new(bytes));
+    array->m_nCount = 0;
+    array->m_nRoom = static_cast<uint16_t>(room);
+    return array;
+}
+
+void TRegisterCombinedMap::TBucketArray::Destroy(TBucketArray* array) noexcept { ::operator delete(array); }
+
+TRegisterCombinedMap::TBucketArray* TRegisterCombinedMap::TBucketArray::Grow(TBucketArray* array) {
+    if (array->m_nCount < array->m_nRoom) return array;
+    TBucketArray* grown = Create(std::min<uint32_t>(2 * array->m_nRoom, BUCKET_ARRAY_ROOM));
+    std::memcpy(grown->Entries(), array->Entries(), array->m_nCount * sizeof(TRegisterBucketEntry));
+    grown->m_nCount = array->m_nCount;
+    Destroy(array);
+    return grown;
+}
+
 TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash) {
     return Lookup(board, hash, TCrowdedBucket::Tag(board));
 }
@@ -125,7 +144,7 @@ TMateCounts* TRegisterCombinedMap::Lookup(const uint8_t* board, uint32_t hash, u
     }
     TBucketArray* array = AsArray(word);
     for (uint32_t i = 0; i < array->m_nCount; ++i) {
-        TRegisterBucketEntry& e = array->m_aEntries[i];
+        TRegisterBucketEntry& e = array->Entries()[i];
         if (SameBoard(e.m_Board.m_aBoard, board)) return &e.m_Counts;
     }
     return nullptr;
@@ -138,7 +157,7 @@ uint64_t TRegisterCombinedMap::FilterOf(uintptr_t word) {
         for (uint32_t i = 0; i < map->size(); ++i) filter |= FilterBit(map->TagAt(i));
     } else if (word) {
         TBucketArray* array = AsArray(word);
-        for (uint32_t i = 0; i < array->m_nCount; ++i) filter |= FilterBit(TCrowdedBucket::Tag(array->m_aEntries[i].m_Board.m_aBoard));
+        for (uint32_t i = 0; i < array->m_nCount; ++i) filter |= FilterBit(TCrowdedBucket::Tag(array->Entries()[i].m_Board.m_aBoard));
     }
     return filter;
 }
@@ -162,7 +181,7 @@ size_t TRegisterCombinedMap::EmptyBucket(TBucketSlot& slot) {
         if (IsMap(word))
             TCrowdedBucket::Destroy(AsMap(word));
         else
-            delete AsArray(word);
+            TBucketArray::Destroy(AsArray(word));
     }
     word = 0;
     return n;
@@ -174,16 +193,16 @@ void TRegisterCombinedMap::ConvertBucketToMap(uintptr_t& word) {
     try {
         map = TCrowdedBucket::Create(TCrowdedBucket::FIRST_ROOM);
     } catch (...) {
-        delete array;
+        TBucketArray::Destroy(array);
         word = 0;
         throw;
     }
     // The boards of an array are distinct, and the room is enough for them.
     for (uint32_t i = 0; i < array->m_nCount; ++i) {
-        const TRegisterBucketEntry& e = array->m_aEntries[i];
+        const TRegisterBucketEntry& e = array->Entries()[i];
         map = TCrowdedBucket::Append(map, e.m_Board.m_aBoard, TCrowdedBucket::Tag(e.m_Board.m_aBoard), e.m_Counts);
     }
-    delete array;
+    TBucketArray::Destroy(array);
     word = reinterpret_cast<uintptr_t>(map) | 1;
 }
 
@@ -225,7 +244,7 @@ template <int N> TTemporaryChessboardRegister<N>::TTemporaryChessboardRegister()
 template <int N> TTemporaryChessboardRegister<N>::~TTemporaryChessboardRegister() = default;
 
 template <int N> uint8_t TTemporaryChessboardRegister<N>::Find(uint16_t plies, const uint8_t* board, uint32_t hash) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = ShareStore();
     return FindInSteadyStore(plies, board, hash);
 }
 
@@ -245,7 +264,7 @@ uint8_t TTemporaryChessboardRegister<N>::FindInSteadyStore(uint16_t plies, const
 
 template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindBounded(uint16_t plies, uint16_t bound, const uint8_t* board, uint32_t hash) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = ShareStore();
     return FindBoundedInSteadyStore(plies, bound, board, hash);
 }
 
@@ -268,10 +287,10 @@ uint8_t TTemporaryChessboardRegister<N>::FindBoundedInSteadyStore(uint16_t plies
 }
 
 template <int N> bool TTemporaryChessboardRegister<N>::GetCounts(const uint8_t* board, TMateCounts& counts) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = ShareStore();
     if (!m_Store.m_pBuckets) return false;
     const uint32_t hash = GetChessboardHash(board);
-    auto shardHold = ShardLock(hash).LockShared();
+    auto shardHold = ShareShard(hash);
     const TMateCounts* c = m_Store.Lookup(board, hash);
     if (c) counts = *c;
     return c != nullptr;
@@ -280,7 +299,7 @@ template <int N> bool TTemporaryChessboardRegister<N>::GetCounts(const uint8_t* 
 template <int N>
 bool TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* board, uint32_t hash, bool isMate,
                                                  TCoherence coherence, std::string* message) {
-    auto hold = m_StoreLock.LockShared();
+    auto hold = ShareStore();
     if (!m_Store.m_pBuckets) return false;
     m_Store.PrefetchBucket(hash);
     auto shardHold = ShardLock(hash).Lock();
@@ -325,17 +344,14 @@ bool TTemporaryChessboardRegister<N>::InsertCore(uint16_t plies, const uint8_t* 
             throw;
         }
     }
-    if (!word) {
-        auto* array = new TRegisterCombinedMap::TBucketArray;
-        array->m_nCount = 0;
-        word = reinterpret_cast<uintptr_t>(array);
-    }
+    if (!word) word = reinterpret_cast<uintptr_t>(TRegisterCombinedMap::TBucketArray::Create(1));
     if (TRegisterCombinedMap::IsMap(word)) {
         TCrowdedBucket* map = TCrowdedBucket::Append(TRegisterCombinedMap::AsMap(word), board, tag, fresh);
         word = reinterpret_cast<uintptr_t>(map) | 1;
     } else {
-        auto* array = TRegisterCombinedMap::AsArray(word);
-        TRegisterBucketEntry& e = array->m_aEntries[array->m_nCount++];
+        auto* array = TRegisterCombinedMap::TBucketArray::Grow(TRegisterCombinedMap::AsArray(word));
+        word = reinterpret_cast<uintptr_t>(array);
+        TRegisterBucketEntry& e = array->Entries()[array->m_nCount++];
         std::memcpy(e.m_Board.m_aBoard, board, 64);
         e.m_Counts = fresh;
     }
@@ -402,9 +418,9 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
         } else {
             auto* array = TRegisterCombinedMap::AsArray(word);
             for (uint32_t i = 0; i < array->m_nCount;) {
-                TRegisterBucketEntry& e = array->m_aEntries[i];
+                TRegisterBucketEntry& e = array->Entries()[i];
                 if (doomed(e.m_Counts.m_nMate, e.m_Counts.m_nNoMate)) {
-                    std::memmove(&array->m_aEntries[i], &array->m_aEntries[i + 1],
+                    std::memmove(&array->Entries()[i], &array->Entries()[i + 1],
                                  (array->m_nCount - i - 1) * sizeof(TRegisterBucketEntry));
                     --array->m_nCount;
                     ++removed;
@@ -419,7 +435,7 @@ template <int N> uint32_t TTemporaryChessboardRegister<N>::RemoveNMovers(uint16_
 }
 
 template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bool keep) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = LockStore();
     bool emptied = !m_Store.m_pBuckets || std::bit_ceil(std::max<uint32_t>(count, 1)) != m_Store.m_nBucketCount || !keep;
     if (!m_pShardLocks) m_pShardLocks = std::make_unique<TShardLock[]>(STORE_SHARDS);
     if (!m_pShardReaders) m_pShardReaders = std::make_unique<TSpinLockReaders>(STORE_SHARDS);
@@ -429,7 +445,7 @@ template <int N> void TTemporaryChessboardRegister<N>::Resize(uint32_t count, bo
 
 template <int N>
 void TTemporaryChessboardRegister<N>::ClearStore(bool keepArray, std::atomic<uint32_t>* extra, bool noRepaint) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = LockStore();
     uint32_t sinceRepaint = 0;
     for (uint32_t b = 0; b < m_Store.m_nBucketCount; ++b) {
         sinceRepaint += static_cast<uint32_t>(TRegisterCombinedMap::EmptyBucket(m_Store.m_pBuckets[b]));
@@ -449,7 +465,7 @@ void TTemporaryChessboardRegister<N>::ClearStore(bool keepArray, std::atomic<uin
 
 template <int N>
 bool TTemporaryChessboardRegister<N>::SaveExact(std::FILE* file, uint64_t limit, uint64_t& written, uint16_t level) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = LockStore();
     for (uint32_t b = 0; b < m_Store.m_nBucketCount; ++b) {
         bool full = false;
         auto visit = [&](const uint8_t* board, const TMateCounts& c) {
@@ -469,7 +485,7 @@ bool TTemporaryChessboardRegister<N>::SaveExact(std::FILE* file, uint64_t limit,
 
 template <int N>
 bool TTemporaryChessboardRegister<N>::SerializeExact(uint8_t* buffer, uint64_t size, uint64_t& written, uint16_t level) {
-    auto hold = m_StoreLock.Lock();
+    auto hold = LockStore();
     bool stop = false;
     for (uint32_t b = 0; b < m_Store.m_nBucketCount && !stop; ++b) {
         auto visit = [&](const uint8_t* board, const TMateCounts& c) {

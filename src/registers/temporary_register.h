@@ -115,9 +115,27 @@ template <class Doomed> uint32_t TCrowdedBucket::RemoveIf(Doomed&& doomed) {
 class TRegisterCombinedMap {
   public:
     using TBucketMap = TCrowdedBucket;
+    // Most buckets of a long solve hold one board, and nearly every look-up
+    // that passes the filter reads its bucket's block at random: a block
+    // sized to its boards (room 1, 2, 4, then 8) keeps the blocks dense, so
+    // that fewer pages and lines cover them. Only the first m_nRoom entries
+    // exist; they follow the header.
     struct TBucketArray {
-        uint32_t m_nCount;
-        TRegisterBucketEntry m_aEntries[BUCKET_ARRAY_ROOM];
+        uint16_t m_nCount;
+        uint16_t m_nRoom;
+
+        TRegisterBucketEntry* Entries() {
+            return reinterpret_cast<TRegisterBucketEntry*>(reinterpret_cast<uint8_t*>(this) + sizeof(TBucketArray));
+        }
+
+        // A block with room for `room` entries (1 to 8), none held; throws
+        // std::bad_alloc.
+        static TBucketArray* Create(uint32_t room);
+        static void Destroy(TBucketArray* array) noexcept;
+        // The block with room for one more entry: this one, or a copy in a
+        // block of twice the room (this one freed). On std::bad_alloc the
+        // array is left as it was.
+        static TBucketArray* Grow(TBucketArray* array);
     };
     // A filter may hold bits of boards no longer in the bucket (it is only
     // narrowed by removals); a board whose bit is clear is surely absent.
@@ -172,8 +190,8 @@ template <class Visit> void TRegisterCombinedMap::ForEachInBucket(uintptr_t word
         TBucketMap* map = AsMap(word);
         for (uint32_t i = 0; i < map->size(); ++i) visit(map->Entry(i).m_Board.m_aBoard, map->Entry(i).m_Counts);
     } else {
-        TBucketArray* array = AsArray(word);
-        for (uint32_t i = 0; i < array->m_nCount; ++i) visit(array->m_aEntries[i].m_Board.m_aBoard, array->m_aEntries[i].m_Counts);
+        TRegisterBucketEntry* entries = AsArray(word)->Entries();
+        for (uint32_t i = 0; i < AsArray(word)->m_nCount; ++i) visit(entries[i].m_Board.m_aBoard, entries[i].m_Counts);
     }
 }
 
@@ -242,15 +260,33 @@ template <int N> class TTemporaryChessboardRegister : public TChessboardRegister
         TSpinLock m_Lock;
     };
 
-    TRegisterCombinedMap m_Store;
-    std::atomic<uint32_t> m_nItems{0};
-    TSpinLock m_StoreLock;
+    // What every look-up reads, changed only under the exclusive holds: a
+    // cache line apart from the counters that every insertion writes, so
+    // that one thread's insertions do not take the line from the look-ups
+    // of the others.
+    alignas(64) TRegisterCombinedMap m_Store;
     // Allocated with the first bucket array, so that an idle store costs nothing.
     std::unique_ptr<TShardLock[]> m_pShardLocks;
     // The look-ups' shared holds of the shard locks, counted per thread so
     // that a look-up writes no line that other threads read: the shard
     // lock's line stays in every core's cache until an insertion takes it.
     std::unique_ptr<TSpinLockReaders> m_pShardReaders;
+    // The store lock's shared holds, counted per thread: the insertions of
+    // many threads do not pass the lock's line back and forth.
+    TSpinLockReaders m_StoreReaders{1};
+    alignas(64) std::atomic<uint32_t> m_nItems{0};
+    TSpinLock m_StoreLock;
+
+    // The store lock's holds. Every exclusive hold goes through LockStore,
+    // which waits for the shared holders counted in the slots.
+    [[nodiscard]] TSpinLockReaders::TGuard ShareStore() {
+        return TSpinLockReaders::LockShared(&m_StoreReaders, m_StoreLock);
+    }
+    [[nodiscard]] TSpinLock::TExclusiveGuard LockStore() {
+        auto hold = m_StoreLock.Lock();
+        m_StoreReaders.WaitForReaders(0);
+        return hold;
+    }
 
   private:
     // The bucket count is steady while the store lock is held.

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <cstring>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -232,6 +234,52 @@ TEST(AggregatedConcurrency, RemovalSweepsNeverHideAKeptEntryFromReaders) {
         for (auto& th : readers) th.join();
         EXPECT_EQ(wrong.load(), 0) << buckets << " buckets";
         EXPECT_EQ(reg.GetElementsIn() - reg.GetDoubtfulElementsIn(), uint32_t(KEPT));
+    }
+}
+
+// Walks of the whole store (the file writer's) hold the store lock
+// exclusively while other threads insert under its shared hold: every record
+// a walk writes is a board stored with its own counts, never one caught
+// between a block's growth and its release, and no board is lost.
+TEST(AggregatedConcurrency, StoreWalksNeverMeetAnInsertionHalfDone) {
+    constexpr int THREADS = 6, BOARDS = 500;
+    auto board = [](int t, int i) { return RegisterBoard(uint32_t(t * 10000 + i) * 2654435761u + 11); };
+    auto plies = [](int t, int i) { return uint16_t(5 + 2 * ((t + i) % 4)); };
+    std::map<TChessboardRegisterItem, uint16_t> truth;
+    for (int t = 0; t < THREADS; ++t)
+        for (int i = 0; i < BOARDS; ++i) truth[TChessboardRegisterItem::FromBoard(board(t, i).m_aBoard)] = plies(t, i);
+    TTemporaryChessboardRegister<0> store;
+    store.Resize(16, false);
+    std::atomic<int> running{THREADS};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < BOARDS; ++i) store.Insert(plies(t, i), board(t, i), true);
+            running.fetch_sub(1);
+        });
+    std::vector<uint8_t> buffer(68 * THREADS * BOARDS + 68);
+    int wrong = 0, walks = 0;
+    while (running.load() > 0 || walks == 0) {
+        for (uint16_t level = 5; level <= 11; level += 2) {
+            uint64_t written = 0;
+            store.SerializeExact(buffer.data(), buffer.size(), written, level);
+            for (uint64_t at = 0; at < written; at += 68) {
+                TMateCounts c;
+                std::memcpy(&c.m_nMate, &buffer[at], 2);
+                std::memcpy(&c.m_nNoMate, &buffer[at + 2], 2);
+                auto it = truth.find(TChessboardRegisterItem::FromBoard(&buffer[at + 4]));
+                if (it == truth.end() || c.m_nMate != level || it->second != level || c.m_nNoMate != 0) ++wrong;
+            }
+        }
+        ++walks;
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong, 0) << walks << " walks";
+    EXPECT_EQ(store.GetElementsIn(), truth.size());
+    for (const auto& [item, mate] : truth) {
+        TMateCounts c{};
+        ASSERT_TRUE(store.GetCounts(item.m_aBoard, c));
+        EXPECT_EQ(c.m_nMate, mate);
     }
 }
 

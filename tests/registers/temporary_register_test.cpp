@@ -269,6 +269,52 @@ TEST(HashBucketStore, NinthBoardTurnsTheBucketIntoAMap) {
     }
 }
 
+// A bucket's block grows with its boards and turns into a map at the ninth:
+// after every insertion, merge and removal the walk (the order the files are
+// written in) gives the boards in insertion order with their counts.
+TEST(HashBucketStore, GrowingBucketsKeepTheirBoardsInInsertionOrder) {
+    TTemporaryChessboardRegister<0> store;
+    store.Resize(1, false);
+    std::vector<std::pair<uint32_t, TMateCounts>> held;  // seed, counts
+    auto walkAgrees = [&](const char* when) {
+        std::vector<std::pair<TChessboardRegisterItem, TMateCounts>> walked;
+        TRegisterCombinedMap::ForEachInBucket(store.m_Store.m_pBuckets[0].m_nWord,
+                                              [&](const uint8_t* board, const TMateCounts& c) {
+                                                  walked.emplace_back(TChessboardRegisterItem::FromBoard(board), c);
+                                              });
+        ASSERT_EQ(walked.size(), held.size()) << when;
+        for (size_t i = 0; i < held.size(); ++i) {
+            EXPECT_TRUE(walked[i].first == TChessboardRegisterItem::FromBoard(RegisterBoard(held[i].first).m_aBoard))
+                << when << ", entry " << i;
+            EXPECT_EQ(walked[i].second.m_nMate, held[i].second.m_nMate) << when << ", entry " << i;
+            EXPECT_EQ(walked[i].second.m_nNoMate, held[i].second.m_nNoMate) << when << ", entry " << i;
+        }
+        EXPECT_EQ(store.GetElementsIn(), held.size()) << when;
+    };
+    for (uint32_t k = 0; k < 6; ++k) {
+        const uint16_t plies = uint16_t(5 + 2 * k);
+        store.Insert(plies, RegisterBoard(300 + k), true);
+        held.push_back({300 + k, {plies, 0}});
+        walkAgrees("insertion");
+        // The boards moved by a growth are found and merged in place.
+        for (auto& [seed, c] : held) store.Insert(3, RegisterBoard(seed), false);
+        for (auto& [seed, c] : held) c.m_nNoMate = 3;
+        walkAgrees("merge");
+    }
+    // Removal leaves the block's room; new boards fill it and grow it again.
+    store.m_bStoreShortResults = 1;
+    EXPECT_EQ(store.RemoveNMovers(7, 3), 2u);
+    store.m_nItems -= 2;
+    held.erase(held.begin(), held.begin() + 2);
+    walkAgrees("removal");
+    for (uint32_t k = 0; k < 8; ++k) {
+        store.Insert(9, RegisterBoard(400 + k), false);
+        held.push_back({400 + k, {0, 9}});
+        EXPECT_EQ(TRegisterCombinedMap::IsMap(store.m_Store.m_pBuckets[0].m_nWord), held.size() > 8) << held.size();
+        walkAgrees("refill");
+    }
+}
+
 // In a map bucket a repeated board merges into its entry (the least mate, the
 // greatest no-mate) and never adds one, whichever order the boards come in.
 TEST(HashBucketStore, MapBucketMergesRepeatedBoards) {
@@ -313,8 +359,8 @@ TEST(HashBucketStore, RemoveNMoversTakesNeighboursInOneArray) {
     EXPECT_EQ(store.RemoveNMovers(3, 3), 3u);
     auto* array = TRegisterCombinedMap::AsArray(store.m_Store.m_pBuckets[0].m_nWord);
     ASSERT_EQ(array->m_nCount, 2u);
-    EXPECT_EQ(array->m_aEntries[0].m_Counts.m_nMate, 5);
-    EXPECT_EQ(array->m_aEntries[1].m_Counts.m_nNoMate, 7);
+    EXPECT_EQ(array->Entries()[0].m_Counts.m_nMate, 5);
+    EXPECT_EQ(array->Entries()[1].m_Counts.m_nNoMate, 7);
 }
 
 TEST(HashBucketStore, SubregisterKeepsTheGreatestMateAndIgnoresItInFind) {
