@@ -54,12 +54,6 @@ bool AttackedWithKingLifted(TChessboard& node, int file, int rank) {
 
 } // namespace
 
-bool TestBlackRepliesToKingPlacement(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
-                                     SquareList23& list) {
-    // The first member of the white-king placement family.
-    return TestWhiteKingPlacement<1>(node, file, rank, route, &list);
-}
-
 template <int Form>
 uint8_t ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
                                SquareList23& list, uint8_t* flag) {

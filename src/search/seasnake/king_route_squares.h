@@ -13,16 +13,6 @@
 struct TChessboard;
 struct SeaSnakeRecord;
 
-// With the white king put on (file, rank) (the man there removed; White
-// passing first when to move), every black reply is answered: replies of the
-// guarding piece, king moves beside a pawn pair and harmless pawn moves are
-// left aside, a reply from a square of the free-piece list ends the test as
-// answered, a reply after which White can no longer win fails it, and any
-// other reply must be met by a mate in one or by White's answer (which adds
-// the king's answering squares to `list`). The node is restored.
-bool TestBlackRepliesToKingPlacement(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
-                                     SquareList23& list);
-
 // May the white king use (file, rank)? 1 when the square is free for it at
 // once (empty, a black pawn, the king's own square, or the guarding piece on
 // the second pendulum square; not attacked with the king lifted) and the

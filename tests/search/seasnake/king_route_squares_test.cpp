@@ -4,6 +4,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/kings/king_route.h"
+#include "search/heuristics/kings/king_placement.h"
 #include "search/seasnake/king_route_squares.h"
 #include "problems/problem.h"
 #include "support/board_builder.h"
@@ -57,18 +58,18 @@ TEST(ExpandKingRouteSquares, PinnedPawnLeavesTheSquareClosed) {
     EXPECT_EQ(flag, 0);
 }
 
-TEST(TestBlackRepliesToKingPlacement, MateHoldsAndALostWinFails) {
+TEST(TestWhiteKingPlacement, MateHoldsAndALostWinFails) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 14); // mated: no legal reply
     const SeaSnakeRecord route = Route("c1", "d1", "a8");
     SquareList23 list;
     list.Clear();
     const TChessboard before = root;
-    EXPECT_TRUE(TestBlackRepliesToKingPlacement(root, 4, 0, route, list));
+    EXPECT_TRUE(TestWhiteKingPlacement<1>(root, 4, 0, route, &list));
     EXPECT_EQ(std::memcmp(&before, &root, sizeof before), 0);
     // Kxd4 leaves White a bare king.
     SetRootFromFEN(root, "8/8/8/4k3/3P4/8/8/K7 b - - 0 1", 14);
-    EXPECT_FALSE(TestBlackRepliesToKingPlacement(root, 0, 1, route, list));
+    EXPECT_FALSE(TestWhiteKingPlacement<1>(root, 0, 1, route, &list));
 }
 
 TEST(BuildKingRouteSquareMap, PawnGuardedSquareIsUndecided) {
