@@ -23,7 +23,6 @@
 
 namespace {
 int EdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3; }
-int LineEdgeDistance(int i) { return i < 4 ? i : 7 - i; }
 
 
 // Black's only officer stood en prise: what the reply does for it, judged on
