@@ -1,5 +1,6 @@
 #include "support/reference_attacks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -70,4 +71,22 @@ void RandomSquares(std::mt19937& rng, uint8_t* s, int whiteMen, int blackMen) {
             s[sq] = uint8_t((side == 0 ? 0x40 : 0x80) | kind);
         }
     }
+}
+
+int CopyWithoutBlackKing(const uint8_t* squares, uint8_t* out) {
+    int king = -1;
+    for (int s = 0; s < 64; ++s) {
+        out[s] = squares[s];
+        if (squares[s] == 0x81) king = s;
+    }
+    if (king >= 0) out[king] = 0;
+    return king;
+}
+
+int CountWhitePawnsInWindow(const uint8_t* squares, int kf, int kr, int fileReach, int ranksBelow) {
+    int n = 0;
+    for (int f = std::max(kf - fileReach, 0); f <= std::min(kf + fileReach, 7); ++f)
+        for (int r = std::max(kr - ranksBelow, 1); r <= std::min(kr + 1, 6); ++r)
+            n += squares[r * 8 + f] == 0x42;
+    return n;
 }

@@ -14,3 +14,8 @@ std::vector<int> NaiveAttackers(const uint8_t* squares, int to, bool white, bool
 // A legal-looking random position: both kings apart, no pawns on the first and
 // eighth ranks, up to the given numbers of further men per side.
 void RandomSquares(std::mt19937& rng, uint8_t* squares, int whiteMen, int blackMen);
+// The squares with the black king taken off (`out`); returns the king's square.
+int CopyWithoutBlackKing(const uint8_t* squares, uint8_t* out);
+// The white pawns within `fileReach` files of (kf, kr), from `ranksBelow` ranks
+// under the king to one above it, never on the first or eighth rank.
+int CountWhitePawnsInWindow(const uint8_t* squares, int kf, int kr, int fileReach, int ranksBelow);

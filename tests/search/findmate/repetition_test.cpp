@@ -37,6 +37,25 @@ template <class Visit> void ForEachChild(TChessboard& node, Visit visit) {
     }
 }
 
+// One ply along a random line: a legal move of the side to move, mostly a
+// reversible one (an irreversible move is taken one time in `breakOneIn`), made
+// on the next record and appended to `line`; null when none was found.
+TChessboard* StepAlongLine(TChessboard& node, TLineRandom& random, std::string& line, uint32_t breakOneIn) {
+    TMove moves[256];
+    const int n = node.WhiteToMove() ? GenerateAllWhiteMoves(node, moves) : GenerateAllBlackMoves(node, moves);
+    if (n == 0) return nullptr;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        TMove move = moves[random.Next() % n];
+        TChessboard& child = ChildOnNextRecord(node);
+        const bool made = node.WhiteToMove() ? MakeWhiteMove(child, move) != 0 : MakeBlackMove(child, move, 0) > 0;
+        if (made && (IsReversible(child) || random.Next() % breakOneIn == 0)) {
+            line += " " + TSearchFixture::MoveText(move);
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TEST(EarlierOccurrence, NodeTestRulesOutExactlyTheChildrenThatCannotRepeat) {
@@ -71,20 +90,7 @@ TEST(EarlierOccurrence, NodeTestRulesOutExactlyTheChildrenThatCannotRepeat) {
                 });
                 if (children == 0) break;
                 // Walk on: mostly the men's quiet moves, so that runs of reversible moves grow.
-                TMove moves[256];
-                const int n =
-                    node->WhiteToMove() ? GenerateAllWhiteMoves(*node, moves) : GenerateAllBlackMoves(*node, moves);
-                TChessboard* next = nullptr;
-                for (int attempt = 0; attempt < 8 && !next; ++attempt) {
-                    TMove move = moves[random.Next() % n];
-                    TChessboard& child = ChildOnNextRecord(*node);
-                    const bool made =
-                        node->WhiteToMove() ? MakeWhiteMove(child, move) != 0 : MakeBlackMove(child, move, 0) > 0;
-                    if (made && (IsReversible(child) || random.Next() % 4 == 0)) {
-                        next = &child;
-                        line += " " + TSearchFixture::MoveText(move);
-                    }
-                }
+                TChessboard* next = StepAlongLine(*node, random, line, 4);
                 if (!next) break;
                 node = next;
             }
@@ -127,21 +133,7 @@ TEST(EarlierOccurrence, ListedPositionsAnswerAsEachChildsWalk) {
                     if (counted != walked) ++countedFurther;
                     EXPECT_EQ(listed.Occurrence(child), counted) << fen << " after" << line;
                 });
-                TMove moves[256];
-                const int n =
-                    node->WhiteToMove() ? GenerateAllWhiteMoves(*node, moves) : GenerateAllBlackMoves(*node, moves);
-                if (n == 0) break;
-                TChessboard* next = nullptr;
-                for (int attempt = 0; attempt < 8 && !next; ++attempt) {
-                    TMove move = moves[random.Next() % n];
-                    TChessboard& child = ChildOnNextRecord(*node);
-                    const bool made =
-                        node->WhiteToMove() ? MakeWhiteMove(child, move) != 0 : MakeBlackMove(child, move, 0) > 0;
-                    if (made && (IsReversible(child) || random.Next() % 16 == 0)) {
-                        next = &child;
-                        line += " " + TSearchFixture::MoveText(move);
-                    }
-                }
+                TChessboard* next = StepAlongLine(*node, random, line, 16);
                 if (!next) break;
                 node = next;
             }

@@ -22,10 +22,7 @@ TEST(KingArea, PawnWindowAgreesWithAWalkOnRandomPositions) {
         TStandaloneBoard b;
         PlaceSquares(b, squares);
         const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-        int expected = 0;
-        for (int f = std::max(kf - 2, 0); f <= std::min(kf + 2, 7); ++f)
-            for (int r = std::max(kr - 2, 1); r <= std::min(kr + 1, 6); ++r)
-                expected += squares[r * 8 + f] == WP;
+        const int expected = CountWhitePawnsInWindow(squares, kf, kr, 2, 2);
         ASSERT_EQ(CountWhitePawnsNearBlackKing(b), expected) << n;
         counted += expected;
     }

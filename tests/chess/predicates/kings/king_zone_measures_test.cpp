@@ -87,10 +87,8 @@ TEST(KingZoneMeasures, SecondRingCountsAgreeWithAWalkOnRandomPositions) {
         TStandaloneBoard b;
         PlaceSquares(b, squares);
         if (n % 3 == 0) b.m_bSlotsComplete = 0;
-        const int king = b.BlackKingSquare();
         uint8_t lifted[64];
-        std::copy(squares, squares + 64, lifted);
-        lifted[king] = 0;
+        const int king = CopyWithoutBlackKing(squares, lifted);
         int onBoard = 0, off = 0;
         for (int s = 0; s < 64; ++s) {
             if (KingDistance(s, king) != 2 || IsBlackPiece(squares[s])) continue;

@@ -65,10 +65,8 @@ TEST(BlackKingFlightSquares, LiftedCountAgreesWithAWalkWithoutTheKing) {
         TStandaloneBoard b;
         PlaceSquares(b, squares);
         if (n % 3 == 0) b.m_bSlotsComplete = 0;
-        const int king = b.BlackKingSquare();
         uint8_t lifted[64];
-        std::copy(squares, squares + 64, lifted);
-        lifted[king] = 0;
+        const int king = CopyWithoutBlackKing(squares, lifted);
         int expected = 0;
         for (int s = 0; s < 64; ++s)
             if (s != king && KingDistance(s, king) == 1 && !IsBlackPiece(squares[s]) &&

@@ -143,10 +143,8 @@ TEST(ExtendedEdge, TwoStepEscapesAgreeWithAWalkOnRandomPositions) {
         TStandaloneBoard b;
         PlaceSquares(b, squares);
         if (n % 3 == 0) b.m_bSlotsComplete = 0;
-        const int bk = b.BlackKingSquare();
         uint8_t lifted[64];
-        std::copy(squares, squares + 64, lifted);
-        lifted[bk] = 0;
+        const int bk = CopyWithoutBlackKing(squares, lifted);
         const auto open = [&](int s) { return !IsBlackPiece(squares[s]) && NaiveAttackers(lifted, s, true, true).empty(); };
         int expected = 0;
         for (int s = 0; s < 64; ++s) {

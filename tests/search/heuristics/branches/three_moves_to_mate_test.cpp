@@ -27,10 +27,7 @@ TEST(ThreeMovesToMate, PawnBoxAgreesWithAWalkOnRandomPositions) {
         TStandaloneBoard b;
         PlaceSquares(b, squares);
         const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank;
-        int expected = 0;
-        for (int f = std::max(kf - 3, 0); f <= std::min(kf + 3, 7); ++f)
-            for (int r = std::max(kr - 3, 1); r <= std::min(kr + 1, 6); ++r)
-                expected += squares[r * 8 + f] == WP;
+        const int expected = CountWhitePawnsInWindow(squares, kf, kr, 3, 3);
         ASSERT_EQ(CountWhitePawnsInBlackKingBox(b), expected) << n;
         counted += expected;
     }
