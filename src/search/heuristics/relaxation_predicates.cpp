@@ -12,13 +12,13 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/heuristic_tests/board_services.h"
 #include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
+#include "search/heuristics/relaxation_board_tests.h"
 #include "search/seasnake/tied_pieces.h"
 #include "solver/relaxation/relaxation.h" // Calls up: counting the relaxations tries the relaxation passes.
 #include "chess/board/square_tests.h"
@@ -82,7 +82,8 @@ bool IsBlackKingNearlySurrounded(TChessboard& node) {
         }
     }
     if (n[CNT_WQ] + n[CNT_WR] >= 2 && BlackMaterial(node) < WhiteMaterial(node)) return false;
-    if ((kf == 0 || kf == 7) && (kr == 0 || kr == 7) && WhiteOfficers(node) >= 4 && IsWhiteMajorPieceAttacked(node))
+    if ((kf == 0 || kf == 7) && (kr == 0 || kr == 7) && WhiteOfficers(node) >= 4 &&
+        IsBlackKingFlankedByHeavyPiece(node))
         return false;
     TLiftedPiece king(node, node.BlackKingSquare());
     return CountBlackKingFlightSquares(node) <= 2;

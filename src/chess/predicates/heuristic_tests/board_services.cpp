@@ -8,13 +8,6 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/captures/captures.h"
 
-bool IsWhiteMajorPieceAttacked(TChessboard& node) {
-    for (int s = 0; s < 64; ++s)
-        if (IsWhiteRookOrQueen(node.m_aBoard[s]) && IsCapturableByBlack(node, s))
-            return true;
-    return false;
-}
-
 bool CanWhitePieceMove(TChessboard& node, int square) {
     if (!IsWhitePiece(node.m_aBoard[square])) return false;
     TMove moves[32];
