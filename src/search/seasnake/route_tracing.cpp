@@ -22,7 +22,6 @@
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/seasnake/detection_services.h"
-#include "search/seasnake/pendulum_squares.h"
 #include "search/seasnake/tied_pieces.h"
 #include "chess/board/piece_kinds.h"
 
@@ -474,9 +473,12 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                 continue;
             }
             if (kind == BISHOP) {
-                const bool listed =
-                    ListBishopPendulumSquares(node, file, rank, squares, lists.m_Tied, lists.m_aWork,
-                                              lists.m_CaptureMate, lists.m_Frozen);
+                // The tied white pieces do not count as attackers and the frozen black pieces not as
+                // defenders of the bishop's squares; the spoiling pieces and mates are not needed here.
+                SquareList23 spoilers{};
+                TMoveList spoilingMates;
+                const bool listed = IsBlackBishopTrapped(node, file, rank, squares, spoilingMates, spoilers,
+                                                         lists.m_Tied, lists.m_Frozen);
                 if ((!listed || squares.Count() > 2) && !IsBlackPieceFrozen(node, s, depth, lists)) {
                     if (manual) {
                         AddSquareBounded(lists.m_Free, uint8_t(s));
@@ -495,8 +497,8 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                 if (squares.Count() == 1 && WhiteKingFarAndUntied(node, s, lists)) {
                     RelistWithWhiteKingTied(node, lists, [&] {
                         squares.Clear();
-                        ListBishopPendulumSquares(node, file, rank, squares, lists.m_Tied, lists.m_aWork,
-                                                  lists.m_CaptureMate, lists.m_Frozen);
+                        IsBlackBishopTrapped(node, file, rank, squares, spoilingMates, spoilers, lists.m_Tied,
+                                             lists.m_Frozen);
                     });
                 }
                 if (squares.Count() == 2 && IsBlackPieceFrozen(node, s, depth, lists)) squares.m_nCount = 1;
