@@ -21,6 +21,7 @@
 #include "search/heuristics/kings/king_approach.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "search/findmate/quicker_mate.h"
 #include "search/seasnake/detection_services.h"
 #include "search/seasnake/tied_pieces.h"
 #include "chess/board/piece_kinds.h"
@@ -47,7 +48,7 @@ bool EveryReplyMated(TChessboard& node) {
         node, replies, m,
         [](TChessboard& child, const TMove&) {
             if (child.m_nPlies <= 1) return IsMateInOne(child) != 0;
-            return FindMateWithinNinePlies(child);
+            return LookForQuickerMate<9>(&child);
         },
         &made);
     if (!all) return false;
@@ -236,7 +237,7 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
             if (mr > 1 && (child.At(mf, mr - 1) == WP || child.At(mf, mr - 2) == WP))
                 AddSquareBounded(lists.m_PawnGuard, refutation.to);
             cls = 0;
-        } else if (child.m_nPlies > 1 && FindMateWithinFivePlies(child)) {
+        } else if (child.m_nPlies > 1 && LookForQuickerMate<5>(&child)) {
             // The longer mate names no single refuting move.
             refutation = MakeMove4(NO_SQUARE, NO_SQUARE);
             cls = 1;
