@@ -46,6 +46,8 @@ TEST(IsBlackBishopTrapped, HeldSquaresAndTheQuickMate) {
         {"the rook c1 guards c7", "kb2N3/p7/P2p4/3P4/8/8/7K/2r5 w - - 0 1", {}, {}, true, {"b8", "c7"}, {}},
         {"a frozen guard does not count", "kb2N3/p7/P2p4/3P4/8/8/7K/2r5 w - - 0 1", {}, List64Of({"c1"}), true,
          {"b8"}, {"e8"}},
+        // No white man attacks c7, but with the bishop there White mates within three plies.
+        {"c7 loses to the queen g5", "kb6/p7/P2p4/3P2Q1/8/8/8/7K w - - 0 1", {}, {}, true, {"b8"}, {}},
         {"Qb7 mates at once", "kb6/p7/P2p4/3P4/8/1Q6/8/7K w - - 0 1", {}, {}, false, {}, {}},
     };
     for (const Case& c : cases) {
