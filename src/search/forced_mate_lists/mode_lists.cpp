@@ -135,7 +135,7 @@ uint8_t AddMovesAgainstBlackQueen(TChessboard& node, uint8_t count, TMove* moves
         ++q;
     if (q == 64) return count;
     TMove raw[256];
-    const uint8_t n = GenerateWhiteMovesOntoSquare(node, raw, q);
+    const uint8_t n = GenerateWhiteMovesToSquare(node, q, raw);
     const uint8_t entry = count;
     for (uint8_t i = 0; i < n && count < kListRoom; ++i)
         if (!IsListed(moves, entry, raw[i])) Append(moves, count, raw[i]);
@@ -158,7 +158,7 @@ uint8_t AddCapturesNearBlackKing(TChessboard& node, uint8_t count, TMove* moves)
             if (mustThreaten && node.m_nPlies < 5) continue;
             if (!ReachesBlackKingZone(node, f, r) || IsSquareAttackedByBlack(node, f, r)) continue;
             TMove raw[256];
-            const uint8_t n = GenerateWhiteMovesOntoSquare(node, raw, s);
+            const uint8_t n = GenerateWhiteMovesToSquare(node, s, raw);
             const uint8_t entry = count;
             for (uint8_t i = 0; i < n && count < kListRoom; ++i) {
                 if (IsListed(moves, entry, raw[i])) continue;

@@ -50,7 +50,8 @@ bool AreAllBlackRepliesPlayable(TChessboard& node) {
         if (made == 0) continue;
         if (made < 0) return false;
         played = true;
-        ShortMateAfterReply(child);
+        // A reply that escapes the short mate makes the White move no quick mate.
+        if (!ShortMateAfterReply(child)) return false;
     }
     return played || node.m_chBlackCheck != -1;
 }

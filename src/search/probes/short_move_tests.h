@@ -9,9 +9,10 @@
 // The White move (from, to) checks and Black has no legal reply.
 bool IsCheckmatingMove(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
 
-// Black to move: some reply can be played (each played reply's short mate
-// test is run, its answer unused), or Black has none and is in check. False
-// as soon as a reply leaves White no win on material.
+// Black to move: every reply that can be played is met by White's short mate
+// (mate in one with one ply left, else within three plies), and some reply
+// can be played unless Black is mated already. False as soon as a reply
+// leaves White no win on material.
 bool AreAllBlackRepliesPlayable(TChessboard& node);
 
 // Black to move: a reply other than `key` (from x 256 + to) escapes the mate

@@ -20,8 +20,8 @@
 #include "search/defence/king_zone_tests.h"
 #include "search/heuristics/kings/king_approach.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
+#include "search/heuristics/kings/sea_snake_squares.h"
 #include "search/seasnake/detection_services.h"
-#include "search/seasnake/pendulum_squares.h"
 #include "search/seasnake/route_tracing.h"
 
 namespace {
@@ -214,11 +214,15 @@ void FindSeaSnakeApproachRoute(TChessboard& node, KingRouteMap& map, SeaSnakeRec
     writeListed();
     const uint8_t entered2 = record.m_chPendulumSquare2;
     if (record.m_chPendulumSquare1 >= 64)
-        record.m_chPendulumSquare1 = FindPendulumPartner(node, record.m_chPendulumSquare2, tied, captureMate);
+        // The partner square must not be one where White mates by taking the piece, nor one an
+        // untied white piece can reach.
+        record.m_chPendulumSquare1 = FindLinePieceSeaSnakeSquare(node, record.m_chPendulumSquare2, &tied, captureMate);
     uint8_t approach =
         FindWhiteKingApproachSquare(node, record.m_chPendulumSquare2, record.m_chPendulumSquare1, record);
-    if (approach >= 64) approach = FindApproachSquareByPawns(node);
-    if (approach >= 64) approach = FindApproachSquareByPieces(node, record);
+    // Failing that, the king heads for a lone black man beside the black king or for a square
+    // from which a capture on a pendulum square mates.
+    if (approach >= 64) approach = FindCaptureSquareNextToBlackKing(node);
+    if (approach >= 64) approach = FindWhiteKingSeaSnakeSquare(node, record);
     if (approach >= 64 || record.m_chPendulumSquare1 >= 64) {
         record.m_chPendulumSquare2 = NO_SQUARE;
         return;

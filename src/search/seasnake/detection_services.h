@@ -16,7 +16,3 @@ template <int N> bool AddSquareBounded(TSquareList<N>& list, uint8_t square) {
     return true;
 }
 
-// White mates within 5 / 9 plies (or the node's plies when fewer are left):
-// the quicker-mate search of the solving attacker level with that budget.
-bool FindMateWithinFivePlies(TChessboard& node);
-bool FindMateWithinNinePlies(TChessboard& node);

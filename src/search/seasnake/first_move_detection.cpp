@@ -22,6 +22,7 @@
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/probes/mate_in_four.h"
 #include "search/seasnake/detection.h"
+#include "search/findmate/quicker_mate.h"
 #include "search/seasnake/detection_services.h"
 
 namespace {
@@ -181,7 +182,7 @@ uint8_t FindOnlyEscapingBlackMove(TChessboard& node, TMove& out) {
         bool mated = false;
         if (child.m_nPlies > 0) {
             mated = IsMateInOne(child) != 0;
-            if (!mated && child.m_nPlies > 1) mated = FindMateWithinFivePlies(child);
+            if (!mated && child.m_nPlies > 1) mated = LookForQuickerMate<5>(&child);
             if (!mated && child.m_nPlies > 1) mated = IsMateInFour(child) != 0;
             if (!mated && child.m_nPlies > 1) mated = HasCheckLeavingOneDefence(child);
         }

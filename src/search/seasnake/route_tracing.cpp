@@ -21,8 +21,8 @@
 #include "search/heuristics/kings/king_approach.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "search/findmate/quicker_mate.h"
 #include "search/seasnake/detection_services.h"
-#include "search/seasnake/pendulum_squares.h"
 #include "search/seasnake/tied_pieces.h"
 #include "chess/board/piece_kinds.h"
 
@@ -48,7 +48,7 @@ bool EveryReplyMated(TChessboard& node) {
         node, replies, m,
         [](TChessboard& child, const TMove&) {
             if (child.m_nPlies <= 1) return IsMateInOne(child) != 0;
-            return FindMateWithinNinePlies(child);
+            return LookForQuickerMate<9>(&child);
         },
         &made);
     if (!all) return false;
@@ -237,7 +237,7 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
             if (mr > 1 && (child.At(mf, mr - 1) == WP || child.At(mf, mr - 2) == WP))
                 AddSquareBounded(lists.m_PawnGuard, refutation.to);
             cls = 0;
-        } else if (child.m_nPlies > 1 && FindMateWithinFivePlies(child)) {
+        } else if (child.m_nPlies > 1 && LookForQuickerMate<5>(&child)) {
             // The longer mate names no single refuting move.
             refutation = MakeMove4(NO_SQUARE, NO_SQUARE);
             cls = 1;
@@ -474,9 +474,12 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                 continue;
             }
             if (kind == BISHOP) {
-                const bool listed =
-                    ListBishopPendulumSquares(node, file, rank, squares, lists.m_Tied, lists.m_aWork,
-                                              lists.m_CaptureMate, lists.m_Frozen);
+                // The tied white pieces do not count as attackers and the frozen black pieces not as
+                // defenders of the bishop's squares; the spoiling pieces and mates are not needed here.
+                SquareList23 spoilers{};
+                TMoveList spoilingMates;
+                const bool listed = IsBlackBishopTrapped(node, file, rank, squares, spoilingMates, spoilers,
+                                                         lists.m_Tied, lists.m_Frozen);
                 if ((!listed || squares.Count() > 2) && !IsBlackPieceFrozen(node, s, depth, lists)) {
                     if (manual) {
                         AddSquareBounded(lists.m_Free, uint8_t(s));
@@ -495,8 +498,8 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                 if (squares.Count() == 1 && WhiteKingFarAndUntied(node, s, lists)) {
                     RelistWithWhiteKingTied(node, lists, [&] {
                         squares.Clear();
-                        ListBishopPendulumSquares(node, file, rank, squares, lists.m_Tied, lists.m_aWork,
-                                                  lists.m_CaptureMate, lists.m_Frozen);
+                        IsBlackBishopTrapped(node, file, rank, squares, spoilingMates, spoilers, lists.m_Tied,
+                                             lists.m_Frozen);
                     });
                 }
                 if (squares.Count() == 2 && IsBlackPieceFrozen(node, s, depth, lists)) squares.m_nCount = 1;

@@ -69,6 +69,29 @@ TEST_F(TwoPlyTest, ACaptureOfWhitesPawnAnswersZero) {
     EXPECT_EQ(TwoPlyNodeTest(Root("8/7p/6kP/8/8/8/8/K7 w - - 0 1", "h7")), 0);
 }
 
+// White's selected first moves (checks, the king's approach, captures of the
+// guards) each with every reply mated at once.
+TEST(IsMateInTwoBySelectedMoves, ChecksKingApproachesAndCaptures) {
+    struct Case {
+        const char* why;
+        const char* fen;
+        bool mate;
+    } cases[] = {
+        {"Ra8 mates at once", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", true},
+        {"1.Rxf8+ Bxf8 2.Qxf8 mate", "Q4r1k/4b1pp/8/8/8/8/8/5RK1 w - - 0 1", true},
+        {"the quiet king approach 1.Kb6 Kb8 2.Rh8 mate", "k7/8/2K5/8/8/8/8/7R w - - 0 1", true},
+        {"no mate in two", "8/8/8/4k3/8/8/8/4K2R w - - 0 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TSearchFixture fx;
+        TChessboard& node = fx.SetRoot(c.fen, 3);
+        const TChessboard before = node;
+        EXPECT_EQ(IsMateInTwoBySelectedMoves(node), c.mate);
+        EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
+    }
+}
+
 } // namespace
 
 }  // namespace search_probes_short_mate_tests_test

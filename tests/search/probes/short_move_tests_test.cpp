@@ -37,6 +37,8 @@ TEST(IsCheckmatingMove, MateOnlyWhenTheMoveChecks) {
     EXPECT_FALSE(IsCheckmatingMove(stalemate, 3, 3, 1, 4));
 }
 
+// After a White move, every reply must be met by White's short mate; a mate
+// counts, a stalemate does not, and one reply that gets away spoils it.
 TEST(AreAllBlackRepliesPlayable, MateCountsStalemateDoesNot) {
     TSearchFixture f;
     TChessboard& mated = f.Play(f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3), "h1h8");
@@ -48,7 +50,17 @@ TEST(AreAllBlackRepliesPlayable, MateCountsStalemateDoesNot) {
 
     TSearchFixture h;
     TChessboard& free = h.Play(h.SetRoot("7k/8/8/8/8/8/8/K5R1 w - - 0 1", 3), "a1b1");
-    EXPECT_TRUE(AreAllBlackRepliesPlayable(free));
+    EXPECT_FALSE(AreAllBlackRepliesPlayable(free));
+
+    // Kc6-b6: Black's only move Kb8 is met by Rh8 mate.
+    TSearchFixture k;
+    TChessboard& single = k.Play(k.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 5), "c6b6");
+    EXPECT_TRUE(AreAllBlackRepliesPlayable(single));
+
+    // Rh1-d1: no reply is mated at once, but each is mated within three plies.
+    TSearchFixture m;
+    TChessboard& two = m.Play(m.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 5), "h1d1");
+    EXPECT_TRUE(AreAllBlackRepliesPlayable(two));
 }
 
 TEST(CanBlackAvoidShortMate, TheKeyMoveIsNoEscape) {

@@ -107,7 +107,7 @@ TEST_F(SeaSnakeDetection, QuickMateWithoutPiece) {
 // A route search cut short by a stop request is reported incomplete and is
 // not registered in the problem's route cache; a finished one is.
 TEST_F(SeaSnakeDetection, StoppedRouteSearchIsNotStored) {
-    TChessboard& node = Root("k7/8/8/8/8/8/1b6/7K w - - 0 1", 21);
+    TChessboard& node = Root("kb6/p7/P2p4/3P4/8/8/8/1R5K w - - 0 1", 21);
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop);
         fixture.problem.m_PositionCache.Clear();
@@ -115,8 +115,9 @@ TEST_F(SeaSnakeDetection, StoppedRouteSearchIsNotStored) {
         fixture.problem.m_nControl.store(stop ? 3 : 0);
         SeaSnakeRecord record;
         ClearSeaSnakeRecord(record);
-        record.m_chPendulumSquare2 = uint8_t(Sq("b2"));
-        record.m_chPendulumSquare1 = uint8_t(Sq("c3"));
+        record.m_chPendulumSquare2 = uint8_t(Sq("b8"));
+        record.m_chPendulumSquare1 = uint8_t(Sq("c7"));
+        record.m_chPendulumPiece = BB;
         KingRouteMap route{};
         KingRouteOutputMap routeSet;
         SquareList23 tied{}, untied{}, captureMate{};
@@ -137,13 +138,15 @@ TEST_F(SeaSnakeDetection, StoppedRouteSearchIsNotStored) {
 
 // Pendulum square 1 unknown (as the dialog may leave it): the approach route
 // finds the bishop's partner square itself, then the approach square next to
-// it, and keeps the pendulum.
+// it (the rook b1 gives the king something to approach), and keeps the
+// pendulum.
 TEST_F(SeaSnakeDetection, ApproachRouteFindsTheUnknownPartner) {
-    TChessboard& node = Root("kb6/p7/P2p4/3P4/8/8/8/7K w - - 0 1", 21);
+    TChessboard& node = Root("kb6/p7/P2p4/3P4/8/8/8/1R5K w - - 0 1", 21);
     fixture.problem.m_PositionCache.Clear();
     SeaSnakeRecord record;
     ClearSeaSnakeRecord(record);
     record.m_chPendulumSquare2 = uint8_t(Sq("b8"));
+    record.m_chPendulumPiece = BB;
     KingRouteMap route{};
     KingRouteOutputMap routeSet;
     SquareList23 tied{}, untied{}, captureMate{};

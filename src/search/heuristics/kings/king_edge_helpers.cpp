@@ -17,8 +17,9 @@
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/branches/material_cutoffs.h"
 #include "search/heuristics/branches/special_move_tests.h"
-#include "search/heuristics/branches/quick_mate_tests.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
+#include "search/probes/short_move_tests.h"
+#include "search/probes/two_ply_node_tests.h"
 #include "search/probes/white_move_lists.h"
 #include "search/seasnake/king_trap.h"
 #include "chess/board/piece_kinds.h"
@@ -287,7 +288,7 @@ bool IsMateAfterSingleReply(TChessboard& node) {
     if (MakeBlackMove(grand, reply, 0) <= 0) return false;
     uint8_t after[8];
     if (ListBlackKingFlights(grand, after) > 1) return false;
-    return IsMateWithinPlies(grand, 3, [](TChessboard& n) { return IsForcedMateInThreePlies(n); });
+    return IsMateWithinPlies(grand, 3, [](TChessboard& n) { return IsMateInTwoBySelectedMoves(n); });
 }
 
 bool IsBlackPawnPushTolerated(TChessboard& node) {
@@ -306,7 +307,7 @@ bool IsBlackPawnPushTolerated(TChessboard& node) {
     TMove moves[256];
     const int n = GenerateAllWhiteMoves(node, moves);
     return FirstMadeWhiteMove(node, moves, n, [](TChessboard& child, const TMove&) {
-               return IsQuickMateAfterWhiteMove(child);
+               return AreAllBlackRepliesPlayable(child);
            }) >= 0;
 }
 

@@ -99,21 +99,6 @@ uint8_t GeneratePawnMovesTo(const TChessboard& node, int s, TMove* list, uint8_t
 
 } // namespace
 
-uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& node, TMove* out, int square) {
-    if (unsigned(square) >= 64) return 0;
-    uint8_t n = 0;
-    TMove list[32];
-    for (int pass = 0; pass < 2; ++pass)
-        for (int s = 0; s < 64; ++s) {
-            const uint8_t code = node.m_aBoard[s];
-            if (!IsWhitePiece(code) || (code == WP) != (pass == 0)) continue;
-            const uint8_t k = GenerateWhitePieceMoves(node, s, list);
-            for (int i = 0; i < k && n < 64; ++i)
-                if (list[i].to == square) out[n++] = list[i];
-        }
-    return n;
-}
-
 uint8_t GenerateWhiteMovesToSquare(const TChessboard& node, int s, TMove* list) {
     // A square off the board, or one White already holds, takes no move.
     if (s < 0 || s > 63 || IsWhitePiece(node.m_aBoard[s])) return 0;

@@ -18,12 +18,6 @@ struct SeaSnakeRecord;
 // rook, bishop, knight), king. Room for 64 records is ample. Returns the count.
 uint8_t GenerateWhiteMovesToSquare(const TChessboard& node, int square, TMove* list);
 
-// Pseudo-legal White moves of any piece that end on `square` (pawn pushes and
-// captures with their four promotion records, en passant, knights, line
-// pieces along clear lines, the king), the pawn moves first, then the other
-// pieces from a1 to h8; no check or pin test. Room for 64. Returns the count.
-uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& node, TMove* out, int square);
-
 // White to move: appends to `list` (holding `count` moves) each non-checking
 // move of the white piece on `square` that cannot simply be taken and that
 // threatens mate (after a black pass: mate in one or within three plies);

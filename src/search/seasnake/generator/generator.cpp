@@ -377,7 +377,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
         }
         if (const uint8_t n = FindWhiteMovesForcingQuickMate(node, moves)) return Result(n, 0);
         DropSeaSnake(node);
-        return Result(GenerateWhiteMovesOntoSquare(node, moves, T), 0);
+        return Result(GenerateWhiteMovesToSquare(node, T, moves), 0);
     }
 
     // 6. Promotion on a free pendulum square of the eighth rank.
@@ -421,12 +421,12 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                 moves[0] = MakeMove4(wk, T);
                 return Result(1, 0);
             }
-            if (rec.m_bGuardMove) return Result(GenerateWhiteMovesOntoSquare(node, moves, T), 0);
+            if (rec.m_bGuardMove) return Result(GenerateWhiteMovesToSquare(node, T, moves), 0);
             return Result(0, 0);
         }
         // 8.2 A black piece of the release squares moved.
         if (sd.m_SeaSnakeSquares4.Contains(uint8_t(F))) {
-            const int n = GenerateWhiteMovesOntoSquare(node, moves, T);
+            const int n = GenerateWhiteMovesToSquare(node, T, moves);
             if (n == 0) {
                 DropSeaSnake(node);
                 return Result(GenerateAllWhiteMoves(node, moves), 0);
@@ -587,7 +587,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                 if (CanTakePendulumPiece(node, P, sq)) S.Add(uint8_t(sq));
             }
             if (S.Count() > 0) {
-                const int k = GenerateWhiteMovesOntoSquare(node, moves, P);
+                const int k = GenerateWhiteMovesToSquare(node, P, moves);
                 int kept = 0;
                 for (int i = 0; i < k; ++i) {
                     if (!S.Contains(moves[i].from)) continue;

@@ -16,6 +16,7 @@
 #include "problems/problem.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
+#include "search/heuristics/kings/sea_snake_squares.h"
 #include "search/seasnake/generator/board_routines.h"
 #include "search/seasnake/generator/forcing_filters.h"
 #include "search/seasnake/generator/king_move_order.h"
@@ -147,7 +148,9 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     if (node.m_nFlags112 & kSeaSnakeReleaseTracking)
         next = R2 ? R2->m_aNextStep[wk] : NO_SQUARE;
     else
-        shortcut = FindRouteNextSquare(node, R2, P, push, next);
+        // The tempo moves and the turn-back route are offered when the king's walk to the approach
+        // square fits the moves left; a white pawn on the walk lets its pushes go without the run test.
+        shortcut = CanWhiteKingReachApproachInTime(node, R2, IsBoardSquare(P) ? int(P) : -1, push, next) ? 1 : 0;
 
     // 3.4
     if (IsSeaSnakeStopRequested(node)) return RouteResult(0, 0);
@@ -395,16 +398,4 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
         mate = LookForQuickerMate<13>(&node);
     }
     return RouteResult(0, mate ? 1 : 0);
-}
-
-uint8_t FindRouteNextSquare(TChessboard& node, const TPositionCacheEntry* record, uint8_t, uint8_t& pushFlag,
-                            uint8_t& nextSquare) {
-    pushFlag = 0;
-    nextSquare = NO_SQUARE;
-    if (!record) return 0;
-    const int wk = node.WhiteKingSquare();
-    if (record->m_aRouteLength[wk] > 0) nextSquare = record->m_aNextStep[wk];
-    if (IsSeaSnakeStopRequested(node)) return 0;
-    if (record->m_aRouteLength[wk] == 1) pushFlag = 1;
-    return record->m_aSquareMap[wk] == 2 ? 1 : 0;
 }

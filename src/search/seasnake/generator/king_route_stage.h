@@ -36,13 +36,3 @@ int SeaSnakeGiveUpMateDepth(TChessboard& node);
 // A stop or skip request of the problem (control value 2 or more) aimed at
 // every thread or at the node's own.
 bool IsSeaSnakeStopRequested(const TChessboard& node);
-
-// The route state of the white king from a route record: `nextSquare` is the
-// record's next step from the king's square (255 off the route or without a
-// record). Rule: the shortcut flag (the king may turn back) is 1 when the
-// king stands on a triangle square of the record (map value 2); the push
-// flag (pawn pushes without the run test) is 1 when the king stands on the
-// route's target (length 1). Returns the shortcut flag; 0 also on a stop
-// request aimed at the thread.
-uint8_t FindRouteNextSquare(TChessboard& node, const TPositionCacheEntry* record, uint8_t pendulum,
-                            uint8_t& pushFlag, uint8_t& nextSquare);

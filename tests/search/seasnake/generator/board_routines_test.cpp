@@ -127,6 +127,9 @@ TEST(GenerateWhiteMovesToSquare, PromotionsChecksAndEnPassant) {
         // Knights, then the line pieces, then the pawns, then the king.
         {"7k/8/8/8/1N6/8/3PK3/RQ6 w - - 0 1", "d3",
          {M("b4", "d3"), M("b1", "d3"), M("d2", "d3"), M("e2", "d3")}},
+        // Out of check the rook takes on b8; in check from h1 a move there is no help.
+        {"1n2k3/8/8/8/8/8/8/1R2K3 w - - 0 1", "b8", {M("b1", "b8")}},
+        {"1n2k3/8/8/8/8/8/8/1R2K2r w - - 0 1", "b8", {}},
         // A square of White's own takes no move.
         {"7k/8/8/8/8/8/3PK3/R2Q4 w - - 0 1", "d2", {}},
     };
@@ -145,27 +148,6 @@ TEST(GenerateWhiteMovesToSquare, PromotionsChecksAndEnPassant) {
     // ... and not when the pawn came with a single step.
     AfterMove single("4k3/8/3p4/2P1P3/8/8/8/4K3 b - - 0 1", "d6-d5");
     EXPECT_EQ(GenerateWhiteMovesToSquare(*single.node, Sq("d6"), list), 0);
-}
-
-// Onto a square: the pawn moves first (four promotion records each), then
-// the other pieces from a1 up; no check test, nothing else.
-TEST(GenerateWhiteMovesOntoSquare, PawnsFirstThenThePiecesInSquareOrder) {
-    TStandaloneBoard b;
-    SetRootFromFEN(b, "1n2k3/P1P5/8/8/8/8/8/1R2K1N1 w - - 0 1", 9);
-    TMove out[64];
-    const int n = GenerateWhiteMovesOntoSquare(b, out, Sq("b8"));
-    std::vector<MoveTuple> got = Tuples(out, n);
-    ASSERT_EQ(got.size(), 9u);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(RankOf(std::get<0>(got[i])), 6) << i; // a7 and c7 take first
-    EXPECT_EQ(std::get<0>(got[0]), Sq("a7"));
-    EXPECT_EQ(std::get<0>(got[4]), Sq("c7"));
-    EXPECT_EQ(got[8], M("b1", "b8"));
-    // A white man on the square, or a square off the board: nothing.
-    EXPECT_EQ(GenerateWhiteMovesOntoSquare(b, out, Sq("b1")), 0);
-    EXPECT_EQ(GenerateWhiteMovesOntoSquare(b, out, 64), 0);
-    // White in check is not filtered: the rook still goes to b8.
-    SetRootFromFEN(b, "1n2k3/8/8/8/8/8/8/1R2K2r w - - 0 1", 9);
-    EXPECT_EQ(GenerateWhiteMovesOntoSquare(b, out, Sq("b8")), 1);
 }
 
 TEST(AppendThreatMovesOfPiece, ListsQuietMateThreatsOnce) {
