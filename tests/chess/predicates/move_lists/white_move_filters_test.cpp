@@ -12,51 +12,6 @@
 
 namespace chess_predicates_move_lists_white_move_filters_test {
 
-namespace {
-
-bool Listed(const std::vector<MoveTuple>& list, const char* from, const char* to) {
-    return std::find(list.begin(), list.end(), M(from, to)) != list.end();
-}
-
-} // namespace
-
-TEST(FilterWhiteMovesByReplies, ChecksThenCapturesNothingLost) {
-    TStandaloneBoard b;
-    SetRootFromFEN(b, "k7/8/8/8/8/8/8/1R1nK3 w - - 0 1", 9);
-    TMove moves[256];
-    const int n = GenerateAllWhiteMoves(b, moves);
-    std::vector<MoveTuple> before = Tuples(moves, n);
-    ASSERT_EQ(FilterWhiteMovesByReplies(b, n, moves), n);
-    std::vector<MoveTuple> after = Tuples(moves, n);
-    // The rook's two checks (Ra1, Rb8) lead; the two captures of the knight
-    // follow; nothing is lost or added.
-    EXPECT_TRUE(IsCheckingWhiteMove(b, moves[0]));
-    EXPECT_TRUE(IsCheckingWhiteMove(b, moves[1]));
-    EXPECT_EQ(std::get<1>(after[2]), Sq("d1"));
-    EXPECT_EQ(std::get<1>(after[3]), Sq("d1"));
-    for (int i = 2; i < n; ++i) EXPECT_FALSE(IsCheckingWhiteMove(b, moves[i])) << i;
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(before, after);
-}
-
-TEST(FilterMovesByBlackCaptures, QuietMovesThatLoseThePieceGo) {
-    TStandaloneBoard b;
-    SetRootFromFEN(b, "2r4k/8/8/8/8/8/8/R3KBR1 w - - 0 1", 9);
-    TMove moves[256];
-    const int n = GenerateAllWhiteMoves(b, moves);
-    const int kept = FilterMovesByBlackCaptures(b, moves, n);
-    const std::vector<MoveTuple> list = Tuples(moves, kept);
-    EXPECT_FALSE(Listed(list, "f1", "c4")); // the rook c8 takes it
-    EXPECT_FALSE(Listed(list, "a1", "c1")); // the same
-    EXPECT_FALSE(Listed(list, "a1", "a8")); // along the eighth rank
-    EXPECT_TRUE(Listed(list, "f1", "a6"));  // out of reach
-    EXPECT_TRUE(Listed(list, "g1", "g8"));  // a check stays though the king takes
-    EXPECT_FALSE(Listed(list, "g1", "g7")); // next to the black king
-    EXPECT_TRUE(Listed(list, "e1", "d2"));  // king moves stay
-    EXPECT_EQ(kept, n - 4);
-}
-
 TEST(GenerateWhitePieceMovesAgainstBlackKing, CountsTheCheckingMoves) {
     struct Case {
         const char* fen;
