@@ -19,7 +19,7 @@
 #include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "search/forcing/remote_king_pattern.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/next_record_probes.h"
@@ -491,7 +491,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                 bool covered = FindBlackCapturer(P, FileOf(t), RankOf(t), taker) != 0;
                 if (!covered && KingDistance(P.BlackKingSquare(), t) == 1)
                     covered = ListWhiteAttackersOfSquare2(N1, FileOf(t), RankOf(t), attackers) <= 1;
-                if (covered && !GenerateWhitePieceMovesAgainstBlackKing(P, q, 0) &&
+                if (covered && !HasSafeCheckByPiece(P, q) &&
                     !CanWhitePieceCaptureBlackFigure(P, q) && IsMinorPieceLeavingEdge(P))
                     R.m_bQueenCheckParried = 1;
             }

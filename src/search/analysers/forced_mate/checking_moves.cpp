@@ -373,4 +373,3 @@ uint8_t CountPieceCheckingMovesUpTo(TChessboard& node, int square, uint8_t limit
 
 uint8_t CountPieceCheckingMoves(TChessboard& node, int square) { return CountPieceCheckingMovesUpTo(node, square, 255); }
 
-bool BuildPieceMoveList(TChessboard& node, int square) { return CountPieceCheckingMovesUpTo(node, square, 1) != 0; }
