@@ -40,7 +40,7 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/moved_piece_loss.h"
 #include "search/analysers/searches/analyser_searches.h"
-#include "search/analysers/searches/checking_mates.h"
+#include "chess/predicates/mates/mating_checks.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/mobility/piece_freedom.h"
@@ -99,12 +99,12 @@ template <TAnalyserInstance I> struct TTraits {
         : I == TAnalyserInstance::PlainList      ? TAnalyserInstance::PlainSingle
                                                  : I;
 
-    static bool CheckingMate(TChessboard& p) {
-        return GenerateWhiteMovesAgainstBlackKing(p);
-    }
+    // The sweeping-rook instances read the mating move of a refuted reply, so
+    // their tests record it.
+    static bool CheckingMate(TChessboard& p) { return (kSweeping ? FindMatingCheck(p) : HasMatingCheck(p)) != 0; }
     static bool MateInOne(TChessboard& p) { return kSweeping ? FindMateInOneMove(p) : IsMateInOne(p) != 0; }
     static bool MateInThreePlies(TChessboard& p) {
-        return FindMateInTwoCached(p) != 0;
+        return kSweeping ? FindMateInTwoStoringMove(p) : FindMateInTwoCached(p) != 0;
     }
     static bool DeeperMate(TChessboard& p) {
         return (kSweeping ? FindMateLevel<0, false, true>(&p, true) : FindMateLevel<0, false>(&p, true)) == 1;
