@@ -41,6 +41,7 @@
 #include "search/analysers/material/moved_piece_loss.h"
 #include "search/analysers/searches/analyser_searches.h"
 #include "chess/predicates/mates/mating_checks.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/mobility/piece_freedom.h"
@@ -276,7 +277,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         if (N.m_nRootPlies >= 21 && N1.m_chBlackCheck == -1 && count <= 10)
             d = kNinePly;
         else if (N.m_nRootPlies >= 23 && kingDistance == 2 && !c[CNT_WQ] && !c[CNT_BQ] && c[CNT_WR] >= 2 &&
-                 CollectWhiteRookSquares(N) >= 2)
+                 CountRooksBearingOnKingZone(N) >= 2)
             d = 7;
         else
             d = 3;
@@ -660,7 +661,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                 const int8_t made = Replay(N1, x, p);
                 escaped = made < 0 || (made == 1 && (p->m_nPlies == 0 || !IsMateInOne(*p)));
             } else if (!waiting) {
-                if (N1.m_aBoard[x.from] == BK || !CanBlackPieceMoveByKind(N1, x.from, 1, 1)) waiting = true;
+                if (N1.m_aBoard[x.from] == BK || !IsBlackPieceImmobile(N1, x.from, true, true)) waiting = true;
             }
         }
         if (waiting && !escaped) {

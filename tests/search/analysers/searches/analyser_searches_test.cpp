@@ -38,6 +38,27 @@ TEST(FindMateInTwoStoringMove, RecordsAKeyOfEveryPublishedTwoMover) {
     EXPECT_GT(threeMovers, 30);
 }
 
+TEST(CountRooksBearingOnKingZone, NearLinesAndOpenLines) {
+    struct Case {
+        const char* fen;
+        int rooks;
+    } cases[] = {
+        // The knight on e2 stands next to the rook, the square the count never
+        // looks at; e3-e6 are empty, and h7 lies on the rank next to the king.
+        {"4k3/7R/2K5/8/8/8/4N3/4R3 w - - 0 1", 2},
+        // A pawn on e4 shuts the file.
+        {"4k3/7R/2K5/8/4p3/8/4N3/4R3 w - - 0 1", 1},
+        // Queens do not count; a rook two ranks from the king always does.
+        {"4k3/8/3R4/8/8/8/8/Q3K3 w - - 0 1", 1},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 23);
+        EXPECT_EQ(CountRooksBearingOnKingZone(b), c.rooks) << c.fen;
+    }
+}
+
 } // namespace
 
 }  // namespace search_analysers_searches_analyser_searches_test
