@@ -257,7 +257,7 @@ void AddDiscoveredCandidates(const TChessboard& node, TCandidates& c, int p, int
     uint8_t n = 0;
     switch (node.m_aBoard[p] & KIND_MASK) {
     case KING:
-        n = GenerateWhiteKingStepsOffLine(node, FileOf(p), RankOf(p), moves);
+        n = GenerateWhiteKingMovesOffLine(node, FileOf(p), RankOf(p), moves);
         break;
     case PAWN:
         n = GenerateWhitePawnMovesNearKing(node, FileOf(p), RankOf(p), moves);
