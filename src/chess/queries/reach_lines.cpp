@@ -217,8 +217,8 @@ bool CanWhitePieceReachPawnPath(TChessboard& b, int square) {
         const uint8_t code = a[p];
         if (code == WB || code == WR) {
             for (int j = 0; j <= top; ++j) {
-                const bool reach = code == WB ? CanWhiteBishopReachSquare(b, p, d, top - j, j + 1)
-                                              : CanWhiteRookReachSquare(b, p, d, top - j, j + 1);
+                const bool reach = code == WB ? CanBishopReachSquare(b, p, d, top - j, j == 0)
+                                              : CanRookReachSquare(b, p, d, top - j, j == 0);
                 if (reach) return true;
             }
         } else if (code == WQ) {
@@ -298,51 +298,50 @@ bool CanBlackKnightStopPawnStep(TChessboard& b, int knight, int previous, int pa
 
 namespace {
 
-// A white line piece on `from` reaches `to` in one move: it stands there, or
-// the two share a line of its kind and CanWhiteLineBeOpened holds.
-bool LinePieceReachesInOne(const TChessboard& b, int from, int to, bool straight) {
-    if (from == to) return true;
-    const bool line = straight ? OnSameRankOrFile(from, to) : OnSameDiagonal(from, to);
-    return line && CanWhiteLineBeOpened(b, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
-}
-
-// The two-move route of a line piece over one corner square: the way to the
-// corner and on from it to the target is empty, and Black does not attack the
-// corner.
-bool LinePieceReachesOverCorner(const TChessboard& b, int from, int to, int corner) {
-    if (corner < 0 || corner > 63 || corner == from || corner == to || b.m_aBoard[corner] != EMPTY) return false;
-    return LineIsClear(b.m_aBoard, from, corner) && LineIsClear(b.m_aBoard, corner, to) &&
+// The rook's two-move route over a corner square: both legs clear, no white
+// man on the corner (a black one is taken on the way) and Black does not
+// attack the corner.
+bool RookRouteOverCorner(const TChessboard& b, int from, int corner, int target) {
+    const uint8_t* a = b.m_aBoard;
+    return !IsWhitePiece(a[corner]) && (from == corner || LineIsClear(a, from, corner)) &&
+           (corner == target || LineIsClear(a, corner, target)) &&
            !IsSquareAttackedByBlack(b, FileOf(corner), RankOf(corner));
-}
-
-// The square where the diagonals through a and b cross (the one of slope
-// `up` through a), or -1 when they cross off the board or between squares.
-int DiagonalCrossing(int a, int b, bool up) {
-    const int fa = FileOf(a), ra = RankOf(a), fb = FileOf(b), rb = RankOf(b);
-    // Through a: r - ra = s (f - fa); through b the other slope: r - rb = -s (f - fb).
-    const int s = up ? 1 : -1;
-    const int twice = (rb - ra) + s * (fa + fb);
-    if (twice % 2 != 0) return -1;
-    const int f = s * twice / 2, r = ra + s * (f - fa);
-    return OnBoard(f, r) ? SquareOf(f, r) : -1;
 }
 
 } // namespace
 
-bool CanWhiteRookReachSquare(const TChessboard& node, int rook, int file, int rank, int moves) {
-    if (rook < 0 || rook > 63 || !OnBoard(file, rank)) return false;
-    const int to = SquareOf(file, rank);
-    if (LinePieceReachesInOne(node, rook, to, true)) return true;
-    if (moves < 2) return false;
-    return LinePieceReachesOverCorner(node, rook, to, SquareOf(FileOf(rook), rank)) ||
-           LinePieceReachesOverCorner(node, rook, to, SquareOf(file, RankOf(rook)));
+bool CanRookReachSquare(const TChessboard& b, int from, int targetFile, int targetRank, bool oneMove) {
+    const int target = SquareOf(targetFile, targetRank);
+    if (from == target) return true;
+    if (OnSameRankOrFile(from, target) &&
+        CanWhiteLineBeOpened(b, FileOf(from), RankOf(from), targetFile, targetRank))
+        return true;
+    if (oneMove) return false;
+    if (targetRank != RankOf(from) && RookRouteOverCorner(b, from, SquareOf(FileOf(from), targetRank), target))
+        return true;
+    if (targetFile == FileOf(from)) return false;
+    return RookRouteOverCorner(b, from, SquareOf(targetFile, RankOf(from)), target);
 }
 
-bool CanWhiteBishopReachSquare(const TChessboard& node, int bishop, int file, int rank, int moves) {
-    if (bishop < 0 || bishop > 63 || !OnBoard(file, rank)) return false;
-    const int to = SquareOf(file, rank);
-    if (LinePieceReachesInOne(node, bishop, to, false)) return true;
-    if (moves < 2) return false;
-    return LinePieceReachesOverCorner(node, bishop, to, DiagonalCrossing(bishop, to, true)) ||
-           LinePieceReachesOverCorner(node, bishop, to, DiagonalCrossing(bishop, to, false));
+bool CanBishopReachSquare(const TChessboard& b, int from, int targetFile, int targetRank, bool oneMove) {
+    const int target = SquareOf(targetFile, targetRank);
+    if (from == target) return true;
+    if (OnSameDiagonal(from, target) &&
+        CanWhiteLineBeOpened(b, FileOf(from), RankOf(from), targetFile, targetRank))
+        return true;
+    if (oneMove) return false;
+    const uint8_t* a = b.m_aBoard;
+    for (int df = -1; df <= 1; df += 2) {
+        for (int dr = -1; dr <= 1; dr += 2) {
+            for (int f = FileOf(from) + df, r = RankOf(from) + dr; OnBoard(f, r); f += df, r += dr) {
+                const int m = SquareOf(f, r);
+                if (IsWhitePiece(a[m])) break;
+                if (m != target && OnSameDiagonal(m, target) && LineIsClear(a, m, target) &&
+                    !IsSquareAttackedByBlack(b, f, r))
+                    return true;
+                if (a[m]) break;
+            }
+        }
+    }
+    return false;
 }

@@ -44,10 +44,10 @@ bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int paw
 // and on again while the pawn, a rank further each jump, has not promoted.
 bool CanBlackKnightStopPawnStep(TChessboard& node, int knight, int previous, int pawnFile, int pawnRank);
 
-// The white rook on `rook` reaches (file, rank): it stands there, or shares
-// its rank or file with the line open (CanWhiteLineBeOpened); with two or
-// more moves also over one corner square, the ways to and from it empty and
-// the corner not attacked by Black.
-bool CanWhiteRookReachSquare(const TChessboard& node, int rook, int file, int rank, int moves);
-// The bishop twin along the diagonals.
-bool CanWhiteBishopReachSquare(const TChessboard& node, int bishop, int file, int rank, int moves);
+// The rook on `from` reaches the target in one move (its line can be used),
+// or, unless oneMove, in two over a corner square that holds no white man and
+// that Black does not attack, with both legs clear.
+bool CanRookReachSquare(const TChessboard& node, int from, int targetFile, int targetRank, bool oneMove);
+// The same for a bishop, over a square of its diagonals from which a free
+// diagonal leads to the target.
+bool CanBishopReachSquare(const TChessboard& node, int from, int targetFile, int targetRank, bool oneMove);

@@ -19,6 +19,7 @@
 #include "search/defence/material_counters.h"
 #include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/promotion_tests.h"
+#include "chess/predicates/mates/mating_checks.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ int BlackWins(TChessboard& node, int plies, int16_t need, int16_t gain, TMove* l
         if (gain + won >= need) {
             const int back =
                 std::max<int>(WhitePromotionCounterGain(child), GetWhiteCaptureThreatValue(child));
-            success = gain + won - back >= need && !GenerateWhiteMovesAgainstBlackKing(child);
+            success = gain + won - back >= need && !HasMatingCheck(child);
         }
         if (!success && plies > 1)
             success = Search(child, plies - 1, need, int16_t(gain + won), nullptr) != 0;

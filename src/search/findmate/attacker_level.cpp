@@ -13,7 +13,7 @@
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
 #include "chess/predicates/mobility/unblock_figures.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "search/defence/move_list_scoring.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "platform/threads.h"
@@ -332,12 +332,15 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::GeneratePlain() {
         if (!PutLastMateFirst()) NextScanBatch();
         return false;
     }
-    const uint8_t generated = GenerateAllWhiteMoves(b, m_aMoves);
+    uint8_t generated = GenerateAllWhiteMoves(b, m_aMoves);
     m_nCount = generated;
     if (w & SH_USEBLOCKBLACKPAWNSLEVEL) return false;
     int answers = 0;
     if (filter) {
-        m_nCount = uint8_t(FilterWhiteMovesByReplies(b, m_nCount, m_aMoves));
+        // The sort by replies leaves out only the moves the move-maker refuses,
+        // so every legal move is still tried.
+        m_nCount = uint8_t(SortWhiteMovesByReplies(b, m_nCount, m_aMoves));
+        generated = m_nCount;
     } else {
         m_nCount =
             uint8_t(SortWhiteMoves(&b, m_nCount, m_aMoves, answers, m_nMarked, shallow, &m_bUnblockSwitched));

@@ -21,7 +21,6 @@
 #include "chess/predicates/mates/register_probes.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
 #include "search/defence/move_list_scoring.h"
 #include "search/defence/short_mate.h"
 

@@ -18,7 +18,7 @@
 #include "chess/predicates/forcing/queen_rook_reference.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "platform/system.h"
 #include "platform/threads.h"
 #include "search/defence/ordering/sort_defence_moves.h"
@@ -456,7 +456,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
     if (FindBlackCapturer(b, FileOf(q), RankOf(q), capturer)) return;
     TChessboard* passed = &ChildOnNextRecord(b);
     if (!MakeBlackNullMove(*passed)) return;
-    if (GenerateWhitePieceMovesAgainstBlackKing(*passed, q, 0)) sd.m_chQueenHuntSquare = int8_t(q);
+    if (HasSafeCheckByPiece(*passed, q)) sd.m_chQueenHuntSquare = int8_t(q);
 }
 
 // Bishops of opposite colours with nothing else that matters: the play goes on

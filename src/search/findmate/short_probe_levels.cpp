@@ -11,7 +11,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "search/defence/move_list_scoring.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 // The forced-mate run narrows the probe to the threat mode's list.
 #include "globalreg/store/global_register.h"
@@ -125,7 +125,7 @@ int8_t FindShortMateLevel(TChessboard& b, int d) {
         count = GenerateFFMMovesOfCurrentMode(b, moves, IsRepetitionAfterKnightMoves(b, 8) ? 1 : 0);
     else
         count = GenerateAllWhiteMoves(b, moves);
-    if (d > 3) count = FilterWhiteMovesByReplies(b, count, moves);
+    if (d > 3) count = SortWhiteMovesByReplies(b, count, moves);
     if (count == 0) return SHORT_PROBE_NO_MATE;
 
     bool legal = false, doubtful = false, repeated = false;

@@ -17,6 +17,7 @@
 #include "search/findmate/pinned_rook_tempo.h"
 #include "search/heuristics/relaxation_board_tests.h"
 #include "search/probes/mate_in_four.h"
+#include "chess/predicates/mates/mating_checks.h"
 
 uint8_t ffm_lists::FlightsWithBlackKingLifted(TChessboard& node) {
     TLiftedPiece king(node, node.BlackKingSquare());
@@ -44,7 +45,7 @@ template <class Deeper> bool PassThenMate(TChessboard& record, Deeper deeper) {
 } // namespace
 
 bool ThreatensMateOnePlus(TChessboard& record) {
-    return PassThenMate(record, [](TChessboard& p) { return GenerateWhiteMovesAgainstBlackKing(p); });
+    return PassThenMate(record, [](TChessboard& p) { return HasMatingCheck(p); });
 }
 
 bool ThreatensMateTwoPlus(TChessboard& record) {

@@ -13,7 +13,7 @@
 #include "chess/predicates/captures/capture_predicates.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/check_answers.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "search/defence/move_list_scoring.h"
 #include "search/defence/black_reply_tests.h"
 
 #include "problems/problem.h"
@@ -165,7 +165,7 @@ template <bool Marked> bool Search(TChessboard& n, int depth) {
     if (!sd || sd->m_nMarkedSquare > 63 || ControlAimsHere(n) || n.m_nPlies == 0) return false;
     TMove white[kListRoom];
     uint8_t count = uint8_t(GenerateWhiteSearchMoves(n, white));
-    if (depth > 3) count = FilterMovesByBlackCaptures(n, white, count);
+    if (depth > 3) count = ClassifyAndSortWhiteMoves(n, white, count);
     for (uint8_t i = 0; i < count; ++i) {
         TChessboard& w = ChildOnNextRecord(n);
         TMove move = white[i];

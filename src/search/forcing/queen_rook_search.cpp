@@ -15,7 +15,7 @@
 #include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/mates/control_requests.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "search/defence/move_list_scoring.h"
 #include "search/defence/black_reply_tests.h"
 #include "search/defence/ordering/defence_ordering_tests.h"
 
@@ -68,7 +68,7 @@ template <bool StoreMove> bool QueenWinsRook(TChessboard& node, int n) {
     if (node.m_nPlies < 2) return false;
     TMove moves[248];
     int count = GenerateWhiteSearchMoves(node, moves);
-    if (n > 3) count = FilterMovesByBlackCaptures(node, moves, count);
+    if (n > 3) count = ClassifyAndSortWhiteMoves(node, moves, count);
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];

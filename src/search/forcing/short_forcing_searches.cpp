@@ -16,7 +16,7 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/mates/control_requests.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "search/defence/move_list_scoring.h"
 #include "search/defence/black_reply_tests.h"
 #include "search/forcing/queen_rook_search.h"
 
@@ -49,7 +49,7 @@ template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
     if (node.m_nPlies < 1) return false;
     TMove moves[248];
     int count = GenerateWhiteSearchMoves(node, moves);
-    if (n > 3) count = FilterMovesByBlackCaptures(node, moves, count);
+    if (n > 3) count = ClassifyAndSortWhiteMoves(node, moves, count);
     bool remembered = false;
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);

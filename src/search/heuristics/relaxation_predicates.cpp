@@ -12,7 +12,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "chess/predicates/heuristic_tests/board_services.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/move_lists/move_list_services.h"

@@ -7,24 +7,7 @@
 #include "chess/queries/square_finders.h"
 
 using board_geometry::Abs;
-using board_geometry::OnSameDiagonal;
-using board_geometry::OnSameRankOrFile;
 using board_geometry::Sign;
-
-namespace {
-
-// Every square strictly between a and b (one line, a != b) is empty.
-bool Clear(const uint8_t* a, int from, int to) {
-    return from == to || board_geometry::LineIsClear(a, from, to);
-}
-
-// The corner route of a rook: both legs clear and Black does not attack the corner.
-bool CornerRoute(const TChessboard& b, int from, int corner, int target) {
-    return Clear(b.m_aBoard, from, corner) && Clear(b.m_aBoard, corner, target) &&
-           !IsSquareAttackedByBlack(b, FileOf(corner), RankOf(corner));
-}
-
-} // namespace
 
 uint8_t GetBlackKingEdgeSide(const TChessboard& b) {
     const int f = b.m_chBlackKingFile, r = b.m_chBlackKingRank;
@@ -53,42 +36,6 @@ bool CanWhitePieceTakeOnSquare(const TChessboard& b, int file, int rank) {
     const uint8_t n = FindPiecesReachingSquare(b, file, rank, takers);
     for (uint8_t i = 0; i < n; ++i)
         if (b.m_aBoard[takers[i] & FOUND_SQUARE_MASK] > WP) return true;
-    return false;
-}
-
-bool CanRookReachSquare(const TChessboard& b, int from, int targetFile, int targetRank, bool oneMove) {
-    const int target = SquareOf(targetFile, targetRank);
-    if (from == target) return true;
-    if (OnSameRankOrFile(from, target) &&
-        CanWhiteLineBeOpened(b, FileOf(from), RankOf(from), targetFile, targetRank))
-        return true;
-    if (oneMove) return false;
-    if (targetRank != RankOf(from) && CornerRoute(b, from, SquareOf(FileOf(from), targetRank), target))
-        return true;
-    if (targetFile == FileOf(from)) return false;
-    return CornerRoute(b, from, SquareOf(targetFile, RankOf(from)), target);
-}
-
-bool CanBishopReachSquare(const TChessboard& b, int from, int targetFile, int targetRank, bool oneMove) {
-    const int target = SquareOf(targetFile, targetRank);
-    if (from == target) return true;
-    if (OnSameDiagonal(from, target) &&
-        CanWhiteLineBeOpened(b, FileOf(from), RankOf(from), targetFile, targetRank))
-        return true;
-    if (oneMove) return false;
-    const uint8_t* a = b.m_aBoard;
-    for (int df = -1; df <= 1; df += 2) {
-        for (int dr = -1; dr <= 1; dr += 2) {
-            for (int f = FileOf(from) + df, r = RankOf(from) + dr; OnBoard(f, r); f += df, r += dr) {
-                const int m = SquareOf(f, r);
-                if (IsWhitePiece(a[m])) break;
-                if (m != target && OnSameDiagonal(m, target) && board_geometry::LineIsClear(a, m, target) &&
-                    !IsSquareAttackedByBlack(b, f, r))
-                    return true;
-                if (a[m]) break;
-            }
-        }
-    }
     return false;
 }
 

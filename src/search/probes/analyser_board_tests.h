@@ -19,14 +19,6 @@ uint8_t GetBlackKingEdgeSide(const TChessboard& node);
 // and while White is in check from another square.
 bool CanWhitePieceTakeOnSquare(const TChessboard& node, int file, int rank);
 
-// The rook on `from` reaches the target in one move (its line can be used),
-// or, unless oneMove, in two over a corner square Black does not attack with
-// both legs clear.
-bool CanRookReachSquare(const TChessboard& node, int from, int targetFile, int targetRank, bool oneMove);
-// The same for a bishop, over a square of its diagonals from which a free
-// diagonal leads to the target.
-bool CanBishopReachSquare(const TChessboard& node, int from, int targetFile, int targetRank, bool oneMove);
-
 // Every man strictly between the two squares (one file or rank) is a rook or
 // a queen of either colour, at most one of them of the other colour than the
 // man on A. False when the squares share no file and no rank.

@@ -8,7 +8,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
@@ -241,7 +241,7 @@ bool TRelaxation::AlmostStrictApplies() {
         const int s = mobile[0];
         if (node.m_aBoard[s] == BR && KingDistance(s, bk) == 1 && n[CNT_WQ] == 1 &&
             CountMobileWhitePieces(node) <= 2 &&
-            GenerateWhitePieceMovesAgainstBlackKing(node, FirstSquareHolding(node, WQ), 0))
+            HasSafeCheckByPiece(node, FirstSquareHolding(node, WQ)))
             return true;
     }
     return false;

@@ -11,7 +11,7 @@
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/move_lists/move_list_services.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "search/defence/move_list_scoring.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -229,7 +229,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 m_nCount = uint8_t(SortWhiteMoves(node, m_nCount, m_aList, known, hints));
             } else {
                 if (plies <= 5)
-                    m_nCount = uint8_t(FilterWhiteMovesByReplies(*node, m_nCount, m_aList));
+                    m_nCount = uint8_t(SortWhiteMovesByReplies(*node, m_nCount, m_aList));
                 else
                     m_nCount = PreanalyseRootMoves(node, m_nCount, m_aList, &known);
                 const THeuristicRelaxations r = CountHeuristicRelaxations(node);

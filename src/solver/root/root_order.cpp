@@ -13,7 +13,6 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"

@@ -23,7 +23,7 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mates/register_probes.h"
 #include "chess/predicates/move_lists/move_list_services.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "search/defence/move_list_scoring.h"
 #include "globalreg/engine_progress.h"
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -689,7 +689,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
     if (plies > 3) {
         int known = 0;
         if (plies <= 5)
-            m_nCount = uint8_t(FilterWhiteMovesByReplies(root, m_nCount, m_aList));
+            m_nCount = uint8_t(SortWhiteMovesByReplies(root, m_nCount, m_aList));
         else
             m_nCount = uint8_t(PreanalyseRootMoves(&root, m_nCount, m_aList, &known));
         const THeuristicRelaxations steps = CountHeuristicRelaxations(&root);

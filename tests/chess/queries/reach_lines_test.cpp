@@ -234,32 +234,36 @@ TEST(CanBlackKnightStopPawn, TheRaceGoesOnOverSeveralJumps) {
     EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("h1"), 0, 4));
 }
 
-TEST(CanWhiteLinePieceReachSquare, OneMoveOrOverACorner) {
+TEST(CanRookOrBishopReachSquare, OneMoveOrOverACorner) {
     struct Case {
         const char* fen;
         const char* piece;
         const char* target;
-        int moves;
+        bool oneMove;
         bool reaches;
     };
     const Case cases[] = {
-        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "a6", 1, true},    // along the file
-        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "g6", 1, false},
-        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "g6", 2, true},    // over a6 or g1
-        {"8/1k6/8/8/8/8/8/R5nK w - - 0 1", "a1", "g6", 2, false}, // a6 guarded, g1 held
-        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a5", 1, false},
-        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a5", 2, true},   // over d2
-        {"k7/8/8/8/8/8/3P4/2B4K w - - 0 1", "c1", "a5", 2, false}, // d2 taken
-        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a4", 2, false},  // the other colour
+        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "a6", true, true},     // along the file
+        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "g6", true, false},
+        {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a1", "g6", false, true},    // over a6 or g1
+        {"8/1k6/8/8/8/8/8/R5NK w - - 0 1", "a1", "g6", false, false}, // a6 guarded, a white man on g1
+        // A black man on the corner is taken on the way: over a8 (the king is
+        // too far to guard it), not over h1, where the white king stands.
+        {"n7/8/8/8/8/3k4/6n1/R6K w - - 0 1", "a1", "h8", false, true},
+        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a5", true, false},
+        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a5", false, true},   // over d2
+        {"k7/8/8/8/8/8/3P4/2B4K w - - 0 1", "c1", "a5", false, false}, // d2 taken by White
+        {"k7/8/8/8/8/8/3n4/2B4K w - - 0 1", "c1", "a5", false, true},  // the knight on d2 is taken
+        {"k7/8/8/8/8/8/8/2B4K w - - 0 1", "c1", "a4", false, false},  // the other colour
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
         FromFen(b, c.fen);
         const int to = Sq(c.target);
         const bool reaches = b.m_aBoard[Sq(c.piece)] == WR
-                                 ? CanWhiteRookReachSquare(b, Sq(c.piece), to % 8, to / 8, c.moves)
-                                 : CanWhiteBishopReachSquare(b, Sq(c.piece), to % 8, to / 8, c.moves);
-        EXPECT_EQ(reaches, c.reaches) << c.fen << " to " << c.target << " in " << c.moves;
+                                 ? CanRookReachSquare(b, Sq(c.piece), to % 8, to / 8, c.oneMove)
+                                 : CanBishopReachSquare(b, Sq(c.piece), to % 8, to / 8, c.oneMove);
+        EXPECT_EQ(reaches, c.reaches) << c.fen << " to " << c.target << (c.oneMove ? " in one" : " in two");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chess/board/search_data.h"
+#include "chess/movegen/movegen_white.h"
 #include "search/defence/move_list_scoring.h"
 #include "support/node_checks.h"
 
@@ -71,6 +72,25 @@ TEST(SortWhiteMovesByReplies, ScoresAndOrder) {
     EXPECT_EQ(SortWhiteMovesByReplies(root, 0, none), 0);
 }
 
+// A whole generated list: the refused king step leaves the count and goes
+// last, and the check from a square the black king cannot reach leads the one
+// where the rook can be taken.
+TEST(SortWhiteMovesByReplies, GeneratedListDropsRefusedMovesFromTheCount) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/8/8/8/8/8/8/1R1nK3 w - - 0 1", 9);
+    TMove list[256];
+    const int n = GenerateAllWhiteMoves(root, list);
+    std::vector<TMove> moves(list, list + n);
+    ASSERT_EQ(SortWhiteMovesByReplies(root, n, moves.data()), n - 1);
+    EXPECT_TRUE(IsSameMove(moves[0], Mv("b1", "a1")));
+    EXPECT_EQ(moves[0].SignedScore(), -8);
+    EXPECT_TRUE(IsSameMove(moves[1], Mv("b1", "b8")));
+    EXPECT_EQ(moves[1].SignedScore(), -6);
+    EXPECT_TRUE(IsSameMove(moves.back(), Mv("e1", "f2")));
+    EXPECT_EQ(moves.back().SignedScore(), 127);
+    EXPECT_TRUE(SortedAscending(moves));
+}
+
 TEST(ClassifyAndSortWhiteMoves, MatesFirstRefusedLast) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 9);
@@ -96,6 +116,19 @@ TEST(ClassifyAndSortWhiteMoves, MatesFirstRefusedLast) {
     EXPECT_EQ(ScoreOf(moves, Mv("f1", "c4")), -64);
     EXPECT_EQ(ScoreOf(moves, Mv("b1", "b8")), -32);
     EXPECT_EQ(ScoreOf(moves, Mv("b1", "b4")), 0); // the rook on c4 takes it
+}
+
+// A quiet move onto a square where Black takes the piece is still a legal
+// move of the list: nothing legal is dropped.
+TEST(ClassifyAndSortWhiteMoves, KeepsQuietMovesThatLoseThePiece) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "2r4k/8/8/8/8/8/8/R3KBR1 w - - 0 1", 9);
+    TMove list[256];
+    const int n = GenerateAllWhiteMoves(root, list);
+    ASSERT_EQ(ClassifyAndSortWhiteMoves(root, list, n), n);
+    const std::vector<TMove> kept(list, list + n);
+    for (const TMove& lost : {Mv("f1", "c4"), Mv("a1", "c1"), Mv("a1", "a8"), Mv("g1", "g7")})
+        EXPECT_NE(ScoreOf(kept, lost), 1000) << MoveToString(lost, WR, false);
 }
 
 TEST(FindShortMateUpTo, NestingAndGuards) {

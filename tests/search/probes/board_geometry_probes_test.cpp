@@ -65,6 +65,19 @@ TEST(AnswerCountFromMap, FirstGroupHoldingTheMoveOrTheError) {
     }
 }
 
+TEST(RookBatteryLine, HeavyPiecesBetweenAtMostOneOfTheOtherColour) {
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "4k3/8/8/8/8/R1r1Q1rR/8/4K3 w - - 0 1", 9);
+    EXPECT_FALSE(IsRookBatteryLine(node, 0, 2, 7, 2)); // two black rooks between
+    EXPECT_TRUE(IsRookBatteryLine(node, 0, 2, 4, 2));  // one black rook
+    EXPECT_FALSE(IsRookBatteryLine(node, 7, 2, 0, 2)); // from h3 towards a3 as well
+    EXPECT_TRUE(IsRookBatteryLine(node, 4, 2, 0, 2));  // from the queen back over c3
+    EXPECT_TRUE(IsRookBatteryLine(node, 0, 2, 1, 2));  // neighbours
+    EXPECT_FALSE(IsRookBatteryLine(node, 0, 2, 3, 5)); // no common line
+    SetRootFromFEN(node, "4k3/8/8/8/8/R1n4R/8/4K3 w - - 0 1", 9);
+    EXPECT_FALSE(IsRookBatteryLine(node, 0, 2, 7, 2)); // a knight closes it
+}
+
 } // namespace
 
 }  // namespace search_probes_board_geometry_probes_test

@@ -2,7 +2,6 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
-#include "chess/predicates/checks/move_direction.h"
 
 namespace {
 
@@ -46,22 +45,5 @@ uint8_t GenerateWhiteKingMovesOffLine(const TChessboard& node, int file, int ran
     if (a[3] == EMPTY && a[2] == EMPTY && a[1] == EMPTY && a[A1] == WR && CastlingRightKept(node, E1, A1) &&
         !IsSquareAttackedByBlack(node, 3, 0) && !IsSquareAttackedByBlack(node, 2, 0))
         Put(moves, n, E1, 2);
-    return n;
-}
-
-uint8_t GenerateWhiteKingStepsOffLine(const TChessboard& node, int file, int rank, TMove* list) {
-    const int from = SquareOf(file, rank), k = node.BlackKingSquare();
-    const int df = FileOf(k) - file, dr = RankOf(k) - rank;
-    const bool onLine = (df != 0 || dr != 0) && (df == 0 || dr == 0 || Abs(df) == Abs(dr));
-    uint8_t n = 0;
-    for (int sf = -1; sf <= 1; ++sf)
-        for (int sr = -1; sr <= 1; ++sr) {
-            if ((sf == 0 && sr == 0) || !OnBoard(file + sf, rank + sr)) continue;
-            const int to = SquareOf(file + sf, rank + sr);
-            if (IsWhitePiece(node.m_aBoard[to])) continue;
-            const TMove m = MakeMove4(from, to);
-            if (onLine && IsMoveOnLine(m, Sign(df), Sign(dr))) continue;
-            list[n++] = m;
-        }
     return n;
 }

@@ -13,8 +13,3 @@
 // castlings after which the rook checks along the first rank. Writes bytes 0-2
 // of each record from `moves` on and returns their number.
 uint8_t GenerateWhiteKingMovesOffLine(const TChessboard& node, int file, int rank, TMove* moves);
-
-// The white king's steps from (file, rank) onto squares without a white piece,
-// leaving out the steps that stay on its line (rank, file or diagonal) with
-// the black king; no castling, unlike GenerateWhiteKingMovesOffLine.
-uint8_t GenerateWhiteKingStepsOffLine(const TChessboard& node, int file, int rank, TMove* list);

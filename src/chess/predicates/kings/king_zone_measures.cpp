@@ -4,7 +4,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/square_finders.h"
 #include "chess/board/step_tables.h"
@@ -233,7 +233,7 @@ void FindLoneGuardOfKingZone(TChessboard& node, SquareList23& list) {
         uint8_t entries[kMaxMenPerSide];
         if (ListWhiteAttackersOfSquare2(node, f, r, entries) != 1) continue;
         const int a = entries[0] & FOUND_SQUARE_MASK;
-        const bool queenAttacks = node.m_aBoard[a] == WQ && GenerateWhitePieceMovesAgainstBlackKing(node, a, 0) != 0;
+        const bool queenAttacks = node.m_aBoard[a] == WQ && HasSafeCheckByPiece(node, a) != 0;
         bool found;
         if (!NextToBlackKing(node, a)) {
             found = CountBlackTakers(node, a) >= 1 && !queenAttacks;

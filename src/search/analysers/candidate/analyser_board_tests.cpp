@@ -140,35 +140,3 @@ bool IsForcedMateModeAbove3(const TChessboard& node) {
     return (node.m_nHeuristics & SH_FINDFORCEDMATE) && node.m_pSearchData->m_nFFMMode > 3;
 }
 
-uint8_t CollectWhiteRookSquares(TChessboard& node) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    uint8_t count = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (!IsWhiteRookOrQueen(node.m_aBoard[s]) || !IsWhitePiece(node.m_aBoard[s])) continue;
-        const int f = FileOf(s), r = RankOf(s);
-        bool reaches = false;
-        // Along its file towards the king's rank, or along its rank towards the king's file.
-        if (f >= kf - 1 && f <= kf + 1 && r != kr) {
-            const int step = r < kr ? 1 : -1;
-            reaches = true;
-            for (int y = r + step; y != kr - step && y != kr; y += step)
-                if (node.At(f, y)) reaches = false;
-        }
-        if (!reaches && r >= kr - 1 && r <= kr + 1 && f != kf) {
-            const int step = f < kf ? 1 : -1;
-            reaches = true;
-            for (int x = f + step; x != kf - step && x != kf; x += step)
-                if (node.At(x, r)) reaches = false;
-        }
-        count += reaches;
-    }
-    return count;
-}
-
-bool CanBlackPieceMoveByKind(TChessboard& node, int square, int, int) {
-    const uint8_t code = node.m_aBoard[square];
-    if (!IsBlackPiece(code) || code == BK || (code & KIND_MASK) == PAWN) return false;
-    TMove moves[32];
-    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    return FilterLegalBlackMoves(node, moves, n) != 0;
-}

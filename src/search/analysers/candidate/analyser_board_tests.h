@@ -42,13 +42,3 @@ uint8_t FindFigureSlot(const TChessboard& node, int square);
 bool IsExtraListedFigure(const TChessboard& node, int square);
 // The forced-mate search is on with a threat mode above 3.
 bool IsForcedMateModeAbove3(const TChessboard& node);
-
-// The white rooks and queens whose rank or file reaches the black king's
-// neighbourhood over empty squares: standing on the king's file or rank or a
-// line next to it; 0 when White has neither rook nor queen.
-uint8_t CollectWhiteRookSquares(TChessboard& node);
-
-// The black bishop, rook, queen or knight on the square has a legal move
-// (false for the king, a pawn or an empty square). Every caller asks the full
-// test, so both flags are 1 and change nothing.
-bool CanBlackPieceMoveByKind(TChessboard& node, int square, int a, int b);

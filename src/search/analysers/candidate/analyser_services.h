@@ -12,7 +12,7 @@
 #include "search/analysers/forced_mate/checking_moves.h"
 #include "search/analysers/kings/piece_blocking.h"
 #include "search/analysers/pawns/pawn_races.h"
-#include "search/analysers/searches/checking_mates.h"
+#include "chess/predicates/mates/mating_checks.h"
 
 // The black piece on the square has a legal move.
 bool HasBlackPieceLegalMove(TChessboard& node, int file, int rank);

@@ -19,7 +19,7 @@
 #include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "search/forcing/remote_king_pattern.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/next_record_probes.h"
@@ -40,7 +40,8 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/moved_piece_loss.h"
 #include "search/analysers/searches/analyser_searches.h"
-#include "search/analysers/searches/checking_mates.h"
+#include "chess/predicates/mates/mating_checks.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "search/findmate/findmate_levels.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/heuristics/mobility/piece_freedom.h"
@@ -99,12 +100,12 @@ template <TAnalyserInstance I> struct TTraits {
         : I == TAnalyserInstance::PlainList      ? TAnalyserInstance::PlainSingle
                                                  : I;
 
-    static bool CheckingMate(TChessboard& p) {
-        return GenerateWhiteMovesAgainstBlackKing(p);
-    }
+    // The sweeping-rook instances read the mating move of a refuted reply, so
+    // their tests record it.
+    static bool CheckingMate(TChessboard& p) { return (kSweeping ? FindMatingCheck(p) : HasMatingCheck(p)) != 0; }
     static bool MateInOne(TChessboard& p) { return kSweeping ? FindMateInOneMove(p) : IsMateInOne(p) != 0; }
     static bool MateInThreePlies(TChessboard& p) {
-        return FindMateInTwoCached(p) != 0;
+        return kSweeping ? FindMateInTwoStoringMove(p) : FindMateInTwoCached(p) != 0;
     }
     static bool DeeperMate(TChessboard& p) {
         return (kSweeping ? FindMateLevel<0, false, true>(&p, true) : FindMateLevel<0, false>(&p, true)) == 1;
@@ -276,7 +277,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         if (N.m_nRootPlies >= 21 && N1.m_chBlackCheck == -1 && count <= 10)
             d = kNinePly;
         else if (N.m_nRootPlies >= 23 && kingDistance == 2 && !c[CNT_WQ] && !c[CNT_BQ] && c[CNT_WR] >= 2 &&
-                 CollectWhiteRookSquares(N) >= 2)
+                 CountRooksBearingOnKingZone(N) >= 2)
             d = 7;
         else
             d = 3;
@@ -491,7 +492,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                 bool covered = FindBlackCapturer(P, FileOf(t), RankOf(t), taker) != 0;
                 if (!covered && KingDistance(P.BlackKingSquare(), t) == 1)
                     covered = ListWhiteAttackersOfSquare2(N1, FileOf(t), RankOf(t), attackers) <= 1;
-                if (covered && !GenerateWhitePieceMovesAgainstBlackKing(P, q, 0) &&
+                if (covered && !HasSafeCheckByPiece(P, q) &&
                     !CanWhitePieceCaptureBlackFigure(P, q) && IsMinorPieceLeavingEdge(P))
                     R.m_bQueenCheckParried = 1;
             }
@@ -660,7 +661,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                 const int8_t made = Replay(N1, x, p);
                 escaped = made < 0 || (made == 1 && (p->m_nPlies == 0 || !IsMateInOne(*p)));
             } else if (!waiting) {
-                if (N1.m_aBoard[x.from] == BK || !CanBlackPieceMoveByKind(N1, x.from, 1, 1)) waiting = true;
+                if (N1.m_aBoard[x.from] == BK || !IsBlackPieceImmobile(N1, x.from, true, true)) waiting = true;
             }
         }
         if (waiting && !escaped) {

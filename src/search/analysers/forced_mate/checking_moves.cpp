@@ -257,7 +257,7 @@ void AddDiscoveredCandidates(const TChessboard& node, TCandidates& c, int p, int
     uint8_t n = 0;
     switch (node.m_aBoard[p] & KIND_MASK) {
     case KING:
-        n = GenerateWhiteKingStepsOffLine(node, FileOf(p), RankOf(p), moves);
+        n = GenerateWhiteKingMovesOffLine(node, FileOf(p), RankOf(p), moves);
         break;
     case PAWN:
         n = GenerateWhitePawnMovesNearKing(node, FileOf(p), RankOf(p), moves);
@@ -316,16 +316,13 @@ bool IsCheckingPieceSafe(TChessboard& child, int t, int k) {
 
 } // namespace
 
-namespace {
-
-// The count of CountPieceCheckingMoves, ended as soon as it reaches `limit`.
-uint8_t CountPieceCheckingMovesUpTo(TChessboard& node, int square, uint8_t limit) {
+uint8_t CountPieceCheckingMoves(TChessboard& node, int square) {
     if (square < 0 || square > 63 || node.m_nPlies == 0) return 0;
     if (!node.WhiteToMove()) {
         if (node.m_chBlackCheck != -1) return 0;
         TChessboard& passed = ChildOnNextRecord(node);
         MakeBlackNullMove(passed);
-        return CountPieceCheckingMovesUpTo(passed, square, limit);
+        return CountPieceCheckingMoves(passed, square);
     }
     const uint8_t code = node.m_aBoard[square];
     if (!IsWhitePiece(code)) return 0;
@@ -364,13 +361,8 @@ uint8_t CountPieceCheckingMovesUpTo(TChessboard& node, int square, uint8_t limit
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = candidate;
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsCheckingPieceSafe(child, candidate.to, k) && ++count >= limit) break;
+        if (IsCheckingPieceSafe(child, candidate.to, k)) ++count;
     }
     return count;
 }
 
-} // namespace
-
-uint8_t CountPieceCheckingMoves(TChessboard& node, int square) { return CountPieceCheckingMovesUpTo(node, square, 255); }
-
-bool BuildPieceMoveList(TChessboard& node, int square) { return CountPieceCheckingMovesUpTo(node, square, 1) != 0; }

@@ -1,5 +1,5 @@
 // Checking moves of one white piece that leave the checking piece safe,
-// counted rather than found (the finder stops at the first that passes).
+// counted.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +14,3 @@
 // move (not in check) Black passes first. Children are made on the next stack
 // records; the node is left as it was. A square above 63 counts nothing.
 uint8_t CountPieceCheckingMoves(TChessboard& node, int square);
-// Whether the white piece on `square` has such a checking move at all: the
-// same test, ended at the first move that passes.
-bool BuildPieceMoveList(TChessboard& node, int square);

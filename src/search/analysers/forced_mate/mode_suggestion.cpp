@@ -21,6 +21,7 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "chess/board/piece_kinds.h"
+#include "chess/predicates/mates/mating_checks.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ uint16_t SuggestFindForcedMateMode(TChessboard& node, int16_t whiteMaterial, int
     if (node.m_chWhiteCheck == -1) {
         const bool forcing = OnFlippedNode(node, [](TChessboard& flipped) {
             if (!(flipped.m_nPlies & 1)) ++flipped.m_nPlies;
-            return GenerateWhiteMovesAgainstBlackKing(flipped);
+            return HasMatingCheck(flipped);
         });
         if (forcing) return Fallback(node, w, v, t);
     }

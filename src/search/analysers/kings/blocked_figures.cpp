@@ -29,7 +29,7 @@
 #include "search/forcing/forcing_moves.h"
 #include "search/analysers/candidate/analyser_board_tests.h"
 #include "search/analysers/candidate/analyser_services.h"
-#include "search/analysers/forced_mate/checking_moves.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "search/analysers/kings/piece_blocking.h"
 #include "search/analysers/kings/white_figure_blocking.h"
 #include "search/analysers/candidate/line_repetition.h"
@@ -739,7 +739,7 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
         int queen = -1;
         for (int s = 0; s < 64 && queen < 0; ++s)
             if (node.m_aBoard[s] == WQ) queen = s;
-        if (queen >= 0 && BuildPieceMoveList(node, queen)) {
+        if (queen >= 0 && HasSafeCheckWithPiece(node, queen)) {
             // Reads stay within the 16 stored squares even when more were counted.
             const int stored = sd.m_nBlockedFigures < 16 ? sd.m_nBlockedFigures : 16;
             for (int s = 0; s < 64; ++s) {

@@ -63,7 +63,7 @@ bool PartnerNearKing(const TChessboard& node, int partner) {
 
 // The partner's bits once the line from the rook to it is open.
 uint8_t PartnerBits(TChessboard& node, int rook, int partner, uint8_t attackedBit, uint8_t nearBit) {
-    if (!IsRookLineOpen(node, FileOf(rook), RankOf(rook), FileOf(partner), RankOf(partner))) return 0;
+    if (!IsRookBatteryLine(node, FileOf(rook), RankOf(rook), FileOf(partner), RankOf(partner))) return 0;
     uint8_t bits = 0;
     if (IsSquareAttackedByBlack(node, FileOf(partner), RankOf(partner))) bits |= attackedBit;
     if (PartnerNearKing(node, partner)) bits |= nearBit;
@@ -144,20 +144,4 @@ uint8_t RateFile(TChessboard& node, int file, int rank) {
 uint8_t RateRookLines(TChessboard& node, int file, int rank) {
     if (!OnBoard(file, rank)) return 0;
     return RateRank(node, file, rank) | RateFile(node, file, rank);
-}
-
-bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, int rankB) {
-    if (!OnBoard(fileA, rankA) || !OnBoard(fileB, rankB)) return false;
-    if (fileA != fileB && rankA != rankB) return false;
-    const int df = (fileB > fileA) - (fileB < fileA), dr = (rankB > rankA) - (rankB < rankA);
-    const uint8_t colour = node.At(fileA, rankA) & COLOUR_MASK;
-    int others = 0;
-    for (int f = fileA + df, r = rankA + dr; f != fileB || r != rankB; f += df, r += dr) {
-        const uint8_t code = node.At(f, r);
-        if (!code) continue;
-        const uint8_t kind = code & KIND_MASK;
-        if (kind != ROOK && kind != QUEEN) return false;
-        if ((code & COLOUR_MASK) != colour && ++others > 1) return false;
-    }
-    return true;
 }

@@ -26,9 +26,3 @@ enum : uint8_t {
 // to 7, where a black piece may be defended at most once and only one such.
 // The node is put back as it was; 0 for a square off the board.
 uint8_t RateRookLines(TChessboard& node, int file, int rank);
-
-
-// The squares share a file or a rank and every man strictly between them is
-// a rook or a queen, at most one of them of the other colour than the man on
-// the first square: a rook there would still see through to the second.
-bool IsRookLineOpen(const TChessboard& node, int fileA, int rankA, int fileB, int rankB);

@@ -25,6 +25,7 @@
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 #include "chess/board/square_tests.h"
+#include "chess/predicates/mates/mating_checks.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ V StrictOtherMove(TChessboard& node) {
     if ((last.promo & PROMO_KIND_MASK) && CanWhiteWinMaterialKeepingNet(node)) return V::HandOn;
     if (quickerFailed || node.m_aPieceCounts[CNT_WQ] == 0 || !BlackKingOnEdge(node)) return V::Cut;
     if (KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) > 2) return V::Cut;
-    return GenerateWhiteMovesAgainstBlackKing(node) ? V::Accept : V::Cut;
+    return HasMatingCheck(node) ? V::Accept : V::Cut;
 }
 
 // Officers of White less Black's at the start (kings cancel out), with the
@@ -272,7 +273,7 @@ V PlainBranchForm(TChessboard& node, TMove* reply) {
         if (whiteOfficers >= 2 &&
             ((IsInnerCorner(bk) && (sd->m_bEdgeInclCorner || !longProblem)) || flights < 2 ||
              HasWhiteDiscoveredCheckBattery(node)) &&
-            GenerateWhiteMovesAgainstBlackKing(node))
+            HasMatingCheck(node))
             return V::Accept;
         const int pressure = (KingDistance(wk, bk) == 2 ? 1 : 0) + n[CNT_WQ] + n[CNT_WR];
         if (pressure < 3 || flights >= 2) return V::Cut;

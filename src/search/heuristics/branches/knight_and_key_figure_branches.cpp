@@ -17,6 +17,7 @@
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/ordering/frame_board_tests.h"
 #include "chess/board/square_tests.h"
+#include "chess/predicates/mates/mating_checks.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TBranchVerdict RunKeyWhiteFigureBranch(TChessboard& node, TMove* /*reply*/, bool
     if (!goOn) return TBranchVerdict::HandOn;
     if (IsBlackPiece(onBlocker) && !IsSquareAttackedByBlack(node, FileOf(blocker), RankOf(blocker)))
         return TBranchVerdict::HandOn;
-    if (GenerateWhiteMovesAgainstBlackKing(node) || HasForcingLineWithSingleDefences(node, 5))
+    if (HasMatingCheck(node) || HasForcingLineWithSingleDefences(node, 5))
         return TBranchVerdict::Accept;
     return TBranchVerdict::Cut;
 }

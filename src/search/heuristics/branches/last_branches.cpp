@@ -13,6 +13,7 @@
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/heuristics/pawns/global_register_reduction.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "chess/predicates/mates/mating_checks.h"
 
 using board_geometry::OnSameDiagonal;
 
@@ -74,7 +75,7 @@ TBranchVerdict RunMainDiagonalBranch(TChessboard& node, TMove*, bool&) {
     const int q = traced < 64 ? traced : -1;
     if (q >= 0 && !OnSameDiagonal(q, bk) && !CanWhitePawnCaptureOnSquare(node, tf, tr) &&
         !(IsAttackedByWhite(node, tf, tr) && !IsSquareAttackedByBlack(node, tf, tr)))
-        return GenerateWhiteMovesAgainstBlackKing(node) ? TBranchVerdict::Accept : TBranchVerdict::Cut;
+        return HasMatingCheck(node) ? TBranchVerdict::Accept : TBranchVerdict::Cut;
     const TChessboard* parent = node.m_pPrev;
     if (parent && parent->m_aBoard[t] == WB && OnSameDiagonal(t, bk)) {
         if (!IsAttackedByWhite(node, tf, tr)) return TBranchVerdict::Cut;

@@ -26,6 +26,7 @@
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
 // The forced-mate level lies above the search: the analysers and the special heuristics call it.
 #include "forcedmate/level/forced_mate_level.h" // Calls up: the branch proves its mate with the forced-mate search.
+#include "chess/predicates/mates/mating_checks.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TBranchVerdict ReducedForm(TChessboard& node, uint8_t captured) {
         if (parentHadQueen || !sd || !sd->m_bBlackPawnBlockade || captured != WB) return TBranchVerdict::HandOn;
         if (BlackOfficers(node) < 2 && SaveQueenLiftedKingFlights(node) < 2) return TBranchVerdict::HandOn;
     }
-    if (GenerateWhiteMovesAgainstBlackKing(node) || CanWhiteCaptureIntoKnownMate(node, 7))
+    if (HasMatingCheck(node) || CanWhiteCaptureIntoKnownMate(node, 7))
         return TBranchVerdict::Accept;
     return TBranchVerdict::Cut;
 }

@@ -5,7 +5,6 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/move_lists/move_list_services.h"

@@ -141,7 +141,7 @@ bool CanBlackAttackSquareAfterMove(TChessboard& node, int square) {
             const int8_t made = MakeBlackMove(child, m, 0);
             if (made < 0) return true;
             if (made == 1 && AttackedByBlack(child, square) && child.m_chWhiteCheck == -1 &&
-                !GenerateWhiteMovesAgainstBlackKing(child))
+                !HasMatingCheck(child))
                 return true;
         }
     }

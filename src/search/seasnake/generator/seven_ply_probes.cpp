@@ -8,7 +8,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/mates/short_search_register.h"
-#include "chess/predicates/move_lists/white_move_filters.h"
+#include "search/defence/move_list_scoring.h"
 #include "search/defence/ordering/sort_defence_moves.h"
 #include "search/defence/short_mate.h"
 #include "search/findmate/budgeted_mates.h"
@@ -79,7 +79,7 @@ uint8_t IsMateWithTrackedPiece(TChessboard& node, uint8_t tracked, uint8_t goal)
     const bool promotionCase = (last.promo & PROMO_KIND_MASK) != 0 && node.m_nPlies > 7;
     TMove moves[248];
     int n = GenerateWhiteSearchMoves(node, moves);
-    n = FilterWhiteMovesByReplies(node, n, moves);
+    n = SortWhiteMovesByReplies(node, n, moves);
     for (int i = 0; i < n; ++i) {
         const TMove w = moves[i];
         TChessboard& child = ChildOnNextRecord(node);

@@ -88,6 +88,16 @@ TEST(HasSafeCheckWithPiece, EnPassantOpeningADiagonal) {
     EXPECT_FALSE(HasSafeCheckWithPiece(after2, Sq("e5")));
 }
 
+TEST(HasSafeCheckWithPiece, CastlingCheckFromTheRookCounts) {
+    // O-O puts the rook on f1, checking the king on f8 from far away.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "5k2/8/8/8/8/8/8/4K2R w K - 0 1", 9);
+    EXPECT_TRUE(HasSafeCheckWithPiece(root, Sq("e1")));
+    // With the rook off its corner the king has no checking move.
+    SetRootFromFEN(root, "5k2/8/8/8/8/8/8/4K1R1 w - - 0 1", 9);
+    EXPECT_FALSE(HasSafeCheckWithPiece(root, Sq("e1")));
+}
+
 TEST(CountBlackPiecesNearBlackKing, KingAloneAndNeighbours) {
     TStandaloneBoard b;
     PlacePieces(b, "Ke1 kh8");

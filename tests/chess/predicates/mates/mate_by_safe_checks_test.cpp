@@ -313,6 +313,12 @@ TEST(GenerateWhiteKingMovesOffLine, StepsThatLeaveTheLine) {
     const std::vector<MoveTuple> moves = Tuples(out, GenerateWhiteKingMovesOffLine(b, 3, 3, out));
     EXPECT_EQ(moves, (std::vector<MoveTuple>{M("d4", "c3"), M("d4", "e3"), M("d4", "c5"), M("d4", "e5"),
                                              M("d4", "c4"), M("d4", "e4")}));
+    // On the black king's rank with the squares between empty: the steps off
+    // the rank, then the castling after which the rook checks from f1.
+    TStandaloneBoard c;
+    SetRootFromFEN(c, "8/8/8/8/8/8/8/k3K2R w K - 0 1", 9);
+    const std::vector<MoveTuple> first = Tuples(out, GenerateWhiteKingMovesOffLine(c, 4, 0, out));
+    EXPECT_EQ(first, (std::vector<MoveTuple>{M("e1", "e2"), M("e1", "d2"), M("e1", "f2"), M("e1", "g1")}));
 }
 
 } // namespace

@@ -130,24 +130,6 @@ TEST(CountPieceCheckingMoves, NeverCountsACheckThatAReplyCanTakeOnPublishedProbl
     EXPECT_LE(fewer, 2);
 }
 
-TEST(BuildPieceMoveList, StopsAtTheFirstCheckTheCountAccepts) {
-    // The early stop answers exactly when the count is not zero.
-    const std::vector<PublishedProblem> problems = ReadPublishedDirectmates();
-    ASSERT_FALSE(problems.empty());
-    int yes = 0;
-    for (const PublishedProblem& p : problems) {
-        TStandaloneBoard b;
-        SetRootFromFEN(b, p.fen, 9);
-        for (int s = 0; s < 64; ++s) {
-            if (!IsWhitePiece(b.m_aBoard[s])) continue;
-            const bool any = BuildPieceMoveList(b, s);
-            EXPECT_EQ(any, CountPieceCheckingMoves(b, s) != 0) << p.id << " square " << s;
-            yes += any ? 1 : 0;
-        }
-    }
-    EXPECT_GT(yes, 50);
-}
-
 } // namespace
 
 }  // namespace search_analysers_forced_mate_checking_moves_test

@@ -57,16 +57,6 @@ TEST(RookLines, OffTheBoardIsNothing) {
     EXPECT_EQ(RateRookLines(node, 0, -1), 0);
 }
 
-TEST(RookLines, OpenLineAllowsHeavyPiecesBetween) {
-    TStandaloneBoard node;
-    SetRootFromFEN(node, "4k3/8/8/8/8/R1r1Q1rR/8/4K3 w - - 0 1", 9);
-    EXPECT_FALSE(IsRookLineOpen(node, 0, 2, 7, 2));  // two black rooks between
-    EXPECT_TRUE(IsRookLineOpen(node, 0, 2, 4, 2));   // one black rook
-    EXPECT_FALSE(IsRookLineOpen(node, 0, 2, 3, 5));  // no common line
-    SetRootFromFEN(node, "4k3/8/8/8/8/R1n4R/8/4K3 w - - 0 1", 9);
-    EXPECT_FALSE(IsRookLineOpen(node, 0, 2, 7, 2));  // a knight closes it
-}
-
 TEST(SquareAlongTheKingsEdge, RankOrFileDistanceByTheKingsEdge) {
     struct DistanceCase {
         const char* pieces;
