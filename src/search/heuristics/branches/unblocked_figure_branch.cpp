@@ -24,7 +24,7 @@
 #include "search/heuristics/kings/king_zone_predicates.h"
 #include "search/heuristics/mobility/unblock_figure_predicates.h"
 // The defender list recorded at the root comes from the analysers.
-#include "search/analysers/kings/active_defenders.h"
+#include "search/analysers/kings/blocked_figures.h"
 #include "search/heuristics/mobility/unblocked_short_mates.h"
 #include "search/heuristics/pawns/promotion_resource.h"
 #include "search/ordering/frame_board_tests.h"
