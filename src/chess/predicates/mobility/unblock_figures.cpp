@@ -8,6 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 
@@ -55,15 +56,18 @@ uint8_t RootInactiveFigures(const TSearchData& sd, TFigureKind kind) {
     return 0;
 }
 
-// The kind's test on the figure now standing on (f, r).
-bool FigurePassesKindTest(const TChessboard& node, TFigureKind kind, int f, int r) {
+// The kind's test on the figure now standing on (f, r): a line piece counts
+// when its lines let it out, a knight when it is boxed in.
+bool FigurePassesKindTest(TChessboard& node, TFigureKind kind, int f, int r) {
+    SquareList23 squares{}, guards{};
+    uint8_t safeSquares = 0;
     switch (kind) {
     case TFigureKind::Queen:
-        return CanBlackQueenMoveFrom(node, f, r);
+        return !IsBlackQueenLineBlocked(node, f, r, squares, guards);
     case TFigureKind::Rook:
-        return CanBlackRookMoveFrom(node, f, r);
+        return !IsBlackRookLineBlocked(node, f, r, safeSquares, guards);
     case TFigureKind::Bishop:
-        return CanBlackBishopMoveFrom(node, f, r, 1);
+        return !IsBlackBishopLineBlocked(node, f, r, safeSquares, guards, 1);
     case TFigureKind::Knight:
         return AreKnightSquaresBlackOrOff(node, f, r, 1);
     }
@@ -71,7 +75,7 @@ bool FigurePassesKindTest(const TChessboard& node, TFigureKind kind, int f, int 
 }
 
 // The counting scheme shared by the four kinds.
-uint8_t CountListedFigures(const TChessboard& node, TFigureKind kind) {
+uint8_t CountListedFigures(TChessboard& node, TFigureKind kind) {
     const TSearchData& sd = *node.m_pSearchData;
     const uint8_t cached = RootInactiveFigures(sd, kind);
     if (IsRoot(node) || cached == 0) return cached;
@@ -132,19 +136,19 @@ void SetDontLetFigureUnblockSquares(TChessboard* node) {
     node->m_nSubproblemKey = GetSubproblemKey(*node);
 }
 
-uint8_t CountMobileBlackQueens(const TChessboard& node) {
+uint8_t CountMobileBlackQueens(TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Queen);
 }
 
-uint8_t CountMobileBlackRooks(const TChessboard& node) {
+uint8_t CountMobileBlackRooks(TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Rook);
 }
 
-uint8_t CountMobileBlackBishops(const TChessboard& node) {
+uint8_t CountMobileBlackBishops(TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Bishop);
 }
 
-uint8_t CountBlockedBlackKnights(const TChessboard& node) {
+uint8_t CountBlockedBlackKnights(TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Knight);
 }
 

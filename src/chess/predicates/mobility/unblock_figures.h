@@ -18,12 +18,12 @@ void SetDontLetFigureUnblockSquares(TChessboard* node);
 // to their current squares, that can still move; a captured one is skipped.
 // At the root, or while the root's count of the kind's figures not found
 // active is 0, that count is the answer.
-uint8_t CountMobileBlackQueens(const TChessboard& node);
-uint8_t CountMobileBlackRooks(const TChessboard& node);
-uint8_t CountMobileBlackBishops(const TChessboard& node);
+uint8_t CountMobileBlackQueens(TChessboard& node);
+uint8_t CountMobileBlackRooks(TChessboard& node);
+uint8_t CountMobileBlackBishops(TChessboard& node);
 // The same scheme for the knights, but counting the blocked ones: every jump
 // square is off the board or holds a black man (the king included).
-uint8_t CountBlockedBlackKnights(const TChessboard& node);
+uint8_t CountBlockedBlackKnights(TChessboard& node);
 
 // With a figure list and black pawns: a black pawn that can move stands where
 // its move may free a figure of the root's blocked-figure record (a knight's jump away from a knight;

@@ -16,6 +16,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/mobility/pass_mobility.h"
@@ -104,9 +105,14 @@ void Classify(TChessboard& node, TListing& L) {
             }
             return false;
         };
+        // The line tests note White's guards and the queen's squares in work
+        // lists that nothing here reads.
+        SquareList23 guards{}, queenSquares{};
+        uint8_t safeSquares = 0;
         switch (code) {
         case BR: {
-            const bool active = freeNeighbour(kStraightsRightFirst, 4) && !IsBlackRookBlocked(node, f, r);
+            const bool active =
+                freeNeighbour(kStraightsRightFirst, 4) && !IsBlackRookLineBlocked(node, f, r, safeSquares, guards);
             if (!active) {
                 L.blocked[s] = 1;
                 break;
@@ -120,7 +126,7 @@ void Classify(TChessboard& node, TListing& L) {
         }
         case BQ: {
             bool active = freeNeighbour(kStraightsRightFirst, 4) || freeNeighbour(kDiagonals, 4);
-            if (active) active = !IsBlackQueenBlocked(node, f, r);
+            if (active) active = !IsBlackQueenLineBlocked(node, f, r, queenSquares, guards);
             if (active && !TestPieceOnSquareMoves(node, s) && CountSafeBlackQueenSteps(node, s) <= 1)
                 active = false;
             if (active)
@@ -156,7 +162,7 @@ void Classify(TChessboard& node, TListing& L) {
                     (w == 1 && IsSquareAttackedByBlack(node, FileOf(whites[0] & 63), RankOf(whites[0] & 63))))
                     callTest = true;
             }
-            bool active = callTest && !IsBlackBishopBlocked(node, f, r);
+            bool active = callTest && !IsBlackBishopLineBlocked(node, f, r, safeSquares, guards, 1);
             if (active && IsCornerSquare(bk) && KingDistance(s, bk) == 1 &&
                 (FileOf(s) == FileOf(bk) || RankOf(s) == RankOf(bk))) {
                 TSquareList<64> targets{};

@@ -18,46 +18,6 @@ bool SafeForBlackPieceFrom(TChessboard& node, int file, int rank, int origin) {
     return IsSquareSafeForBlackPiece(node, file, rank, FileOf(origin), RankOf(origin), single, guards);
 }
 
-// From `square` a black line piece that left `origin` goes on along its
-// directions [firstDir, lastDir) to a further safe square or a white officer.
-bool BlackLinePieceActiveFrom(TChessboard& node, int square, int origin, int firstDir, int lastDir) {
-    for (int k = firstDir; k < lastDir; ++k) {
-        const int df = kPieceBlockingDirs[k][0], dr = kPieceBlockingDirs[k][1];
-        for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr) {
-            const int s = SquareOf(f, r);
-            if (s == origin) continue;
-            const uint8_t code = node.m_aBoard[s];
-            if (IsBlackPiece(code)) break;
-            if (IsWhitePiece(code)) {
-                if (IsWhiteOfficer(code)) return true;
-                break;
-            }
-            if (SafeForBlackPieceFrom(node, f, r, origin)) return true;
-        }
-    }
-    return false;
-}
-
-// The shared walk of the three line pieces; `anyOfficer` lets every white
-// officer taken count (the rook), otherwise only a rook or queen counts at once
-// and another man only when taken on a safe square.
-bool IsBlackLinePieceBlockedAlong(TChessboard& node, int file, int rank, int firstDir, int lastDir, bool anyOfficer) {
-    const int square = SquareOf(file, rank);
-    if (!IsBlackPiece(node.m_aBoard[square])) return true;
-    TMove moves[32];
-    uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    n = FilterLegalBlackMoves(node, moves, n);
-    for (uint8_t i = 0; i < n; ++i) {
-        const int t = moves[i].to, tf = FileOf(t), tr = RankOf(t);
-        const uint8_t target = node.m_aBoard[t];
-        if (anyOfficer ? IsWhiteOfficer(target) : (target == WR || target == WQ)) return false;
-        if (!SafeForBlackPieceFrom(node, tf, tr, square)) continue;
-        if (IsWhitePiece(target)) return false;
-        if (BlackLinePieceActiveFrom(node, t, square, firstDir, lastDir)) return false;
-    }
-    return true;
-}
-
 // The direction index (0-7) of a step from `from` towards `to`.
 int StepDirectionIndex(int from, int to) {
     const int df = (FileOf(to) > FileOf(from)) - (FileOf(to) < FileOf(from));
@@ -84,40 +44,7 @@ uint8_t CountSafeBlackLineSteps(TChessboard& node, int square) {
     return count;
 }
 
-bool IsFreeBlackOfficer(TChessboard& node, int s) {
-    const int f = FileOf(s), r = RankOf(s);
-    switch (node.m_aBoard[s]) {
-    case BQ: return !IsBlackQueenBlocked(node, f, r);
-    case BR: return !IsBlackRookBlocked(node, f, r);
-    case BB: return !IsBlackBishopBlocked(node, f, r);
-    case BN: return !IsBlackKnightWithoutSafeJump(node, f, r);
-    default: return false;
-    }
-}
-
-template <class IsFree>
-void ListFreeOfficersByKind(TChessboard& node, SquareList64& list, uint8_t colour, IsFree isFree) {
-    list.Clear();
-    for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) {
-        for (int s = 0; s < 64; ++s)
-            if (node.m_aBoard[s] == (colour | kind) && isFree(s)) list.Add(uint8_t(s));
-        if (list.Count()) return;
-    }
-}
-
 } // namespace
-
-bool IsBlackQueenBlocked(TChessboard& node, int file, int rank) {
-    return IsBlackLinePieceBlockedAlong(node, file, rank, 0, 8, false);
-}
-
-bool IsBlackBishopBlocked(TChessboard& node, int file, int rank) {
-    return IsBlackLinePieceBlockedAlong(node, file, rank, 4, 8, false);
-}
-
-bool IsBlackRookBlocked(TChessboard& node, int file, int rank) {
-    return IsBlackLinePieceBlockedAlong(node, file, rank, 0, 4, true);
-}
 
 bool IsBlackKnightWithoutSafeJump(TChessboard& node, int file, int rank) {
     if (!OnBoard(file, rank)) return true;
@@ -134,7 +61,3 @@ bool IsBlackKnightWithoutSafeJump(TChessboard& node, int file, int rank) {
 uint8_t CountSafeBlackQueenSteps(TChessboard& node, int square) { return CountSafeBlackLineSteps(node, square); }
 
 uint8_t CountSafeBlackRookSteps(TChessboard& node, int square) { return CountSafeBlackLineSteps(node, square); }
-
-void ListFreeBlackOfficers(TChessboard& node, SquareList64& list) {
-    ListFreeOfficersByKind(node, list, BLACK, [&](int s) { return IsFreeBlackOfficer(node, s); });
-}
