@@ -15,6 +15,7 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/checks/black_checking_moves.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -127,7 +128,7 @@ void Classify(TChessboard& node, TListing& L) {
         case BQ: {
             bool active = freeNeighbour(kStraightsRightFirst, 4) || freeNeighbour(kDiagonals, 4);
             if (active) active = !IsBlackQueenLineBlocked(node, f, r, queenSquares, guards);
-            if (active && !TestPieceOnSquareMoves(node, s) && CountSafeBlackQueenSteps(node, s) <= 1)
+            if (active && !TestPieceOnSquareMoves(node, s) && CountBlackQueenEscapeDirections(node, s) <= 1)
                 active = false;
             if (active)
                 ++L.activeQueens;

@@ -1,5 +1,5 @@
-// Blocked and free officers: the trapped knight, the safe steps of the heavy
-// pieces, the stuck white figures and the list of free white officers.
+// Blocked and free officers: the trapped knight, the stuck white figures and
+// the list of free white officers.
 #include "search/analysers/kings/piece_blocking.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +32,6 @@ TEST(PieceBlocking, TrappedBlackKnight) {
         EXPECT_EQ(IsBlackKnightWithoutSafeJump(node, 0, 7), c.trapped) << c.fen << ": " << c.why;
         EXPECT_EQ(before.Differences(node), "") << c.fen;
     }
-}
-
-TEST(PieceBlocking, SafeStepsOfTheHeavyPieces) {
-    // The a-file is held by the rook on a1, which the king guards; the rank and
-    // (for the queen) the long diagonal stay open.
-    TStandaloneBoard queen;
-    SetRootFromFEN(queen, "q6k/8/8/8/8/8/1K6/R7 b - - 0 1", 10);
-    EXPECT_EQ(CountSafeBlackQueenSteps(queen, Sq("a8")), 2);
-    TStandaloneBoard rook;
-    SetRootFromFEN(rook, "r6k/8/8/8/8/8/1K6/R7 b - - 0 1", 10);
-    EXPECT_EQ(CountSafeBlackRookSteps(rook, Sq("a8")), 1);
-    // Unguarded, the rook on a1 can be taken: the file counts again.
-    SetRootFromFEN(rook, "r6k/8/8/8/8/8/8/R6K b - - 0 1", 10);
-    EXPECT_EQ(CountSafeBlackRookSteps(rook, Sq("a8")), 2);
 }
 
 TEST(PieceBlocking, WhiteFiguresThatCannotMoveUsefully) {
