@@ -107,7 +107,7 @@ void RunRouteTest(TChessboard& node, WhiteMoveSortFacts& facts) {
 }
 
 // Every condition of the dynamic SH_DONTLETFIGUREUNBLOCK switch but the
-// defenders' list, cheapest first.
+// list of blocked figures, cheapest first.
 bool DynamicUnblockMayRun(TChessboard& node) {
     const TSearchData& sd = *node.m_pSearchData;
     const uint8_t* n = node.m_aPieceCounts;

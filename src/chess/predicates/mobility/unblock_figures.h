@@ -1,7 +1,7 @@
 // The black figures that SH_DONTLETFIGUREUNBLOCK keeps blocked: installing
 // their list on a node, counting how many listed queens, rooks and bishops
 // can move and how many listed knights are blocked, and two related mobility
-// tests (a pawn move freeing a defender, a free file for a sea-snake piece).
+// tests (a pawn move freeing a blocked figure, a free file for a sea-snake piece).
 #pragma once
 #include <cstdint>
 
