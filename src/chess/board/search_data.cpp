@@ -174,8 +174,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_nBlackQueenAllowance = s.m_nBlackRookAllowance = s.m_nBlackBishopAllowance = s.m_nBlackKnightAllowance = -1;
     s.m_nUnblockPruneLevel = -1;
 
-    s.m_nBlackMajors = s.m_nWhiteMajors = s.m_nWhiteMinors = s.m_nBlackOfficersRef = s.m_nImmobileWhitePieces = 0;
-    std::memset(s.m_aMobileUnblockFigures, 0, sizeof s.m_aMobileUnblockFigures);
+    s.m_nBlackMajors = s.m_nWhiteMajors = s.m_nWhiteMinors = s.m_nImmobileWhitePieces = 0;
     s.m_bEdgeKingFewPieces = 0;
     s.m_chBlackPasserFile = 0xFF;
     s.m_bEdgeStrict = 1;
@@ -276,7 +275,8 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_aGuardedRookSquare.Clear();
     s.m_bRootFiguresFound = s.m_bFiguresSecondPass = 0;
     s.m_nInactiveQueens = s.m_nInactiveRooks = s.m_nInactiveBishops = s.m_nInactiveKnights = 0;
-    s.m_nUnblockedFigures = s.m_nBlockedWhitePieces = s.m_bExtraFiguresPawnMove = 0;
+    s.m_nUnblockedFigures = 0;
+    s.m_nBlockedWhitePieces = s.m_bExtraFiguresPawnMove = 0;
     s.m_nMovedFigure = 0;
     s.m_nUnblockListLength = 0;
 }

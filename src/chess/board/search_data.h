@@ -21,14 +21,6 @@ constexpr int kStackRecords = 600; // a solve has at most 599 plies
 constexpr int kSideBlockRecords = 13;
 constexpr int kMaxSolvePlies = kStackRecords - 1;
 
-// Slots of TSearchData::m_aMobileUnblockFigures.
-enum : int {
-    MOBILE_UNBLOCK_QUEENS = 0,
-    MOBILE_UNBLOCK_ROOKS = 1,
-    MOBILE_UNBLOCK_BISHOPS = 2,
-    MOBILE_UNBLOCK_BLOCKED_KNIGHTS = 3,
-    MOBILE_UNBLOCK_KNIGHTS = 4,
-};
 
 // Description of a sea-snake position (37 bytes, copied as a whole).
 struct SeaSnakeRecord {
@@ -116,7 +108,6 @@ struct TSearchState {
     uint8_t m_nBlackMajors;
     uint8_t m_nWhiteMajors;
     uint8_t m_nWhiteMinors;
-    uint8_t m_nBlackOfficersRef;
     uint8_t m_nImmobileWhitePieces;
     uint16_t m_nWhiteMaterial;
     uint16_t m_nBlackMaterial;
@@ -276,7 +267,6 @@ struct TSearchState {
     int32_t m_nMovesLogThreadNo;
     uint64_t m_nLastProgressTick;
     uint8_t m_nProbeDepth;
-    uint8_t m_bActiveDefenderMark;
     uint8_t m_bBlackPawnBlockade;
     uint8_t m_bOwnsControlRequest;
     int16_t m_shBestDefenceRootPlies;
@@ -284,15 +274,10 @@ struct TSearchState {
     // Members the kernel's move-makers and predicates keep here.
     uint8_t m_bRecapture;
     uint8_t m_nUnblockMinorPieces;
-    // Root counts of the listed black figures by kind: mobile queens, rooks,
-    // bishops, blocked knights, mobile knights (MOBILE_UNBLOCK_* below).
-    uint8_t m_aMobileUnblockFigures[5];
     uint8_t m_bRelaxOnBareBlack;
     uint8_t m_bRelaxWithMinorPieces;
     uint8_t m_bRelaxOnCapture;
     uint8_t m_bKeepEdgeOnQueenPromotion;
-    uint8_t m_nActiveDefenderCount;
-    uint8_t m_aActiveDefenders[8];
     uint8_t m_chKeySquare; // square of SH_KEYSQUARE
     uint8_t m_aBlackKingFlights[8];
     SquareList23 m_aExtraUnblockSquares;
@@ -358,7 +343,8 @@ struct TSearchState {
     uint8_t m_bRootFiguresFound;       // the root's blocked-figure list exists
     uint8_t m_bFiguresSecondPass;      // the list came from the second listing pass
     uint8_t m_nInactiveQueens, m_nInactiveRooks, m_nInactiveBishops, m_nInactiveKnights;
-    uint8_t m_nUnblockedFigures;    // black officers not found blocked at the root
+    int8_t m_nUnblockedFigures;     // black officers not found blocked at the root (below 0 when
+                                    // the second listing pass counted figures twice)
     uint8_t m_nBlockedWhitePieces;  // white officers found blocked at the root
     uint8_t m_bExtraFiguresPawnMove; // the extra list exists and a black pawn can move
 

@@ -159,13 +159,14 @@ uint8_t ScoreUnblockByVacatedSquare(const TChessboard& node, int from, int to) {
     const TSearchData* sd = node.m_pSearchData;
     if (!sd || from > 63) return 0;
     const int figures = FigureCount(node);
-    const int tracked = sd->m_nActiveDefenderCount < 8 ? sd->m_nActiveDefenderCount : 8;
+    const int kept = int(sizeof sd->m_aBlockedFigureSquare);
+    const int tracked = sd->m_nBlockedFigures < kept ? sd->m_nBlockedFigures : kept;
     if (tracked <= figures) return 0;
     const bool eff = sd->m_bUnblockEff != 0;
     const uint8_t* a = node.m_aBoard;
     const int V = from;
     for (int i = 0; i < tracked; ++i) {
-        const int h = sd->m_aActiveDefenders[i];
+        const int h = sd->m_aBlockedFigureSquare[i];
         if (h > 63 || h == V) continue;
         bool figure = false;
         for (int k = 0; k < figures && !figure; ++k)

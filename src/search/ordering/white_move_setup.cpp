@@ -15,7 +15,7 @@
 #include "chess/predicates/mobility/figure_list.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "problems/problem.h"
-#include "search/analysers/kings/active_defenders.h"
+#include "search/analysers/kings/blocked_figures.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
@@ -107,7 +107,7 @@ void RunRouteTest(TChessboard& node, WhiteMoveSortFacts& facts) {
 }
 
 // Every condition of the dynamic SH_DONTLETFIGUREUNBLOCK switch but the
-// defenders' list, cheapest first.
+// list of blocked figures, cheapest first.
 bool DynamicUnblockMayRun(TChessboard& node) {
     const TSearchData& sd = *node.m_pSearchData;
     const uint8_t* n = node.m_aPieceCounts;
@@ -139,14 +139,14 @@ void ClearFigureLists(TChessboard& node) {
 
 void SwitchUnblockDynamically(TChessboard& node, WhiteMoveSortFacts& facts, uint8_t* unblockSwitchedOn) {
     if (!DynamicUnblockMayRun(node)) return;
-    uint8_t defenders[8];
-    const int listed = std::min<int>(FindActiveBlackDefenders(&node, defenders, 1), 8);
+    uint8_t figures[8];
+    const int listed = std::min<int>(FindBlockedBlackFigures(node, figures, 1), 8);
     if (listed < 1) return;
-    if (!((defenders[0] < 64 && node.m_aBoard[defenders[0]] == BQ) ||
-          (listed >= 2 && AnyBlackRookOrQueenOnSquares(node, listed, defenders))))
+    if (!((figures[0] < 64 && node.m_aBoard[figures[0]] == BQ) ||
+          (listed >= 2 && AnyBlackRookOrQueenOnSquares(node, listed, figures))))
         return;
     TSearchData& sd = *node.m_pSearchData;
-    SetDontLetFigureUnblock(node, uint8_t(listed), defenders);
+    SetDontLetFigureUnblock(node, uint8_t(listed), figures);
     facts.bUnblockSwitchedOn = true;
     sd.m_bUnblockSwitchedDynamically = 1;
 
@@ -187,10 +187,10 @@ int8_t LoneQueenMode(TChessboard& node) {
     if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return 0;
     const int blackPieces = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
     if (blackPieces >= 2 || n[CNT_BQ] + n[CNT_BR] == 1) {
-        const uint8_t* mobile = node.m_pSearchData->m_aMobileUnblockFigures;
-        const bool anyMobile = mobile[MOBILE_UNBLOCK_QUEENS] | mobile[MOBILE_UNBLOCK_ROOKS] |
-                               mobile[MOBILE_UNBLOCK_BISHOPS] | mobile[MOBILE_UNBLOCK_KNIGHTS];
-        if (anyMobile && CountMobileBlackPieces(node, 0) <= 1 && FindAdvancedBlackPawn(node) < 64) return -1;
+        const TSearchData& sd = *node.m_pSearchData;
+        const bool anyInactive =
+            sd.m_nInactiveQueens | sd.m_nInactiveRooks | sd.m_nInactiveBishops | sd.m_nInactiveKnights;
+        if (anyInactive && CountMobileBlackPieces(node, 0) <= 1 && FindAdvancedBlackPawn(node) < 64) return -1;
         return 0;
     }
     const int neighbours = CountBlackNeighbours(node);

@@ -15,6 +15,7 @@
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/sea_snake_lines.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mobility/black_step_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/reach_tests.h"
@@ -538,14 +539,22 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                 AddSquareBounded(squares, uint8_t(s));
                 uint8_t savedWork[sizeof lists.m_aWork];
                 std::memcpy(savedWork, lists.m_aWork, sizeof savedWork);
+                // The work record is the queen test's guard list; the squares
+                // the queen may go to join the pendulum squares.
+                SquareList23 guards;
+                static_assert(sizeof guards == sizeof lists.m_aWork);
+                std::memcpy(&guards, lists.m_aWork, sizeof guards);
                 bool failed = false;
                 for (int df = -1; df <= 1 && !failed; ++df)
                     for (int dr = -1; dr <= 1 && !failed; ++dr) {
                         const int f = file + df, r = rank + dr;
                         if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
-                        if (!CanBlackQueenMoveFrom(node, file, rank)) failed = true;
+                        if (IsBlackQueenLineBlocked(node, file, rank, squares, guards)) failed = true;
                     }
-                if (failed) std::memcpy(lists.m_aWork, savedWork, sizeof savedWork);
+                if (failed)
+                    std::memcpy(lists.m_aWork, savedWork, sizeof savedWork);
+                else
+                    std::memcpy(lists.m_aWork, &guards, sizeof guards);
                 if (failed || squares.Count() >= 3) {
                     done = frozenTest(gaveUp);
                     if (gaveUp) return giveUp();

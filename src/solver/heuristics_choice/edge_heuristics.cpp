@@ -241,7 +241,7 @@ void EdgeBlockTwo(TChessboard& node, TRootPreparation& prep) {
     Set(node, EDGE);
     const int r = CanWhiteWinBlackPiece(node) ? 1 : 0;
     const bool keepStrict = KingInCorner(node) || sd.m_bWhitePromotionLine + sv.m_nMajors != 0 ||
-                            CountBlackOfficersOutsideList(node) < r + 2 ||
+                            CountBlackOfficersBeyondActiveDefenders(node) < r + 2 ||
                             CountBlackPiecesWithoutMateInOne(node) < r + 2 || FirstMoveMapHasEntries(node);
     if (!keepStrict) {
         sd.m_bEdgeStrict = 0;
@@ -578,7 +578,7 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
             bool go = true;
             if (v == 0)
                 go = (sv.m_nKingDistance == 2 ? 1 : 0) + sv.m_nWQ + sv.m_nWR >= 2 && sv.m_nWN + sv.m_nWB >= 1 &&
-                     sd.m_bActiveDefenderMark == 0 && CountKingSquaresSeenByWhiteRook(node) >= 2;
+                     sd.m_bRootFiguresFound == 0 && CountKingSquaresSeenByWhiteRook(node) >= 2;
             if (go) {
                 const uint8_t savedCorner = sd.m_bEdgeInclCorner;
                 if (v == 0) sd.m_bEdgeInclCorner = 1;

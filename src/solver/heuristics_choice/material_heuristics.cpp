@@ -27,7 +27,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
-#include "search/analysers/kings/active_defenders.h"
+#include "search/analysers/kings/blocked_figures.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/heuristics/branches/special_move_tests.h"
@@ -547,8 +547,8 @@ uint16_t ChooseSpecialHeuristics(TChessboard* node, bool fewPieces, bool addCall
     if (m.bo + m.bP == 0) hints |= MH_BARE_BLACK_KING;
     if (m.corner) hints |= MH_CORNER;
 
-    if (!sd.m_bActiveDefenderMark) {
-        const uint8_t listed = FindActiveBlackDefenders(node, sd.m_aUnblockSquares, 0);
+    if (!sd.m_bRootFiguresFound) {
+        const uint8_t listed = FindBlockedBlackFigures(*node, sd.m_aUnblockSquares, 0);
         sd.m_nUnblockFigures = listed < 8 ? listed : 8;
     }
 

@@ -15,7 +15,7 @@
 #include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/mobility/unblocked_figures.h"
 #include "problems/problem.h"
-#include "search/analysers/kings/active_defenders.h"
+#include "search/analysers/kings/blocked_figures.h"
 #include "search/analysers/forced_mate/heuristic_trials.h"
 #include "search/analysers/forced_mate/key_white_figure.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
@@ -131,7 +131,7 @@ void PrelistBlockedFigures(TChessboard& node, TRootPreparation& prep) {
 void ListKeyFigureDefenders(TChessboard& node, TRootPreparation& prep) {
     if (!(node.m_nHeuristics & SH_KEYWHITEFIGURE)) return;
     uint8_t squares[8];
-    const uint8_t count = FindActiveBlackDefenders(&node, squares, 0);
+    const uint8_t count = FindBlockedBlackFigures(node, squares, 0);
     if (count && FewWhiteMajorsOrBlackAhead(prep.m_Survey)) SetDontLetFigureUnblock(node, count > 8 ? 8 : count, squares);
 }
 
@@ -225,7 +225,7 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
                 node.m_nHeuristics |= SH_KEYWHITEFIGURE;
         }
         uint8_t found[8], squares[8];
-        const uint8_t count = FindActiveBlackDefenders(child, found, 0);
+        const uint8_t count = FindBlockedBlackFigures(*child, found, 0);
         uint8_t kept = 0;
         for (int i = 0; i < count && i < 8; ++i)
             if (found[i] != taken) squares[kept++] = found[i];

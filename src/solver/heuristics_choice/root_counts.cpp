@@ -22,9 +22,3 @@ uint8_t CountListedBlackPawns(const TChessboard& node) {
     }
     return count;
 }
-
-uint8_t CountBlackOfficersOutsideList(const TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    const uint8_t officers = uint8_t(n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN]);
-    return uint8_t(officers - (node.m_pSearchData ? node.m_pSearchData->m_nBlackOfficersRef : 0));
-}

@@ -10,5 +10,3 @@
 bool HasFarSingleQueenSquare(const TChessboard& node, uint32_t packed);
 // The figures of the search data's blocked-figure list that are black pawns.
 uint8_t CountListedBlackPawns(const TChessboard& node);
-// bQ + bR + bB + bN minus the search data's m_nBlackOfficersRef, modulo 256.
-uint8_t CountBlackOfficersOutsideList(const TChessboard& node);

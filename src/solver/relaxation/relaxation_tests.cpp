@@ -39,7 +39,7 @@ bool IsLoneQueenEdgePosition(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_WQ] != 1 || n[CNT_WR] || n[CNT_WB] || n[CNT_WN]) return false;
     if (BlackKingEdgeDistance(node) != 0) return false;
-    if (BlackOfficers(node) != node.m_pSearchData->m_nBlackOfficersRef) return false;
+    if (BlackOfficers(node) != node.m_pSearchData->m_nBlockedFigures) return false;
     return !TestWhitePromotionLines(node);
 }
 

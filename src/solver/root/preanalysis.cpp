@@ -18,7 +18,7 @@
 #include "problems/window_moves.h"
 #include "search/analysers/candidate/candidate_move.h"
 #include "search/analysers/candidate/root_preanalysis.h"
-#include "search/analysers/kings/active_defenders.h"
+#include "search/analysers/kings/blocked_figures.h"
 #include "search/heuristics/relaxation_predicates.h"
 #include "search/ordering/general/general_scorer_hints.h"
 #include "search/ordering/tablebase_moves.h"
@@ -204,7 +204,7 @@ int TPreanalysis::Run() {
         node.m_nColorPlay &= uint8_t(~3);
         d.m_nUnblockFigures = 0;
         d.m_aExtraUnblockSquares.m_nCount = 0;
-        d.m_nUnblockFigures = FindActiveBlackDefenders(&node, d.m_aUnblockSquares, 0);
+        d.m_nUnblockFigures = FindBlockedBlackFigures(node, d.m_aUnblockSquares, 0);
     }
     if (IsInsufficientBishopMaterial(node)) return 0;
 

@@ -454,15 +454,15 @@ bool OnlyHeavyBlackMoveAfterPass(TChessboard& root) {
            !BlackKingHasFlightSquare(root, root.m_chBlackKingFile, root.m_chBlackKingRank);
 }
 
-// The counts of the black defenders that the pre-analysis listed as active, by kind.
+// The black figures the root's blocked-figure record holds: its rooks, and all of them.
 struct TActiveDefenders {
     int rooks = 0, all = 0;
 };
 TActiveDefenders CountActiveDefenders(const TChessboard& root) {
     TActiveDefenders active;
     const TSearchData& sd = *root.m_pSearchData;
-    for (int i = 0; i < sd.m_nActiveDefenderCount && i < 8; ++i) {
-        const uint8_t s = sd.m_aActiveDefenders[i];
+    for (int i = 0; i < sd.m_nBlockedFigures && i < int(sizeof sd.m_aBlockedFigureSquare); ++i) {
+        const uint8_t s = sd.m_aBlockedFigureSquare[i];
         if (s >= 64) continue;
         const uint8_t code = root.m_aBoard[s];
         if (code == BR) ++active.rooks;

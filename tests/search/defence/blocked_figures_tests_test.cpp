@@ -25,7 +25,7 @@ class BlockedFigureTests : public ::testing::Test {
     void SetUp(const std::string& fen) {
         SetRootFromFEN(root, fen, 10);
         sd().m_nUnblockFigures = 0;
-        sd().m_nActiveDefenderCount = 0;
+        sd().m_nBlockedFigures = 0;
         sd().m_bUnblockEff = 0;
         std::memset(root.m_aFigureSquares, 0xFF, sizeof root.m_aFigureSquares);
     }
@@ -41,8 +41,8 @@ class BlockedFigureTests : public ::testing::Test {
     void Tracked(std::initializer_list<const char*> squares) {
         int k = 0;
         for (const char* s : squares)
-            sd().m_aActiveDefenders[k++] = uint8_t(Sq(s));
-        sd().m_nActiveDefenderCount = uint8_t(k);
+            sd().m_aBlockedFigureSquare[k++] = uint8_t(Sq(s));
+        sd().m_nBlockedFigures = uint8_t(k);
     }
 };
 

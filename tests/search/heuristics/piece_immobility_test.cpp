@@ -43,6 +43,54 @@ TEST(BlackPieceImmobile, LineStageWithPinsAndUnsafeSquares) {
     EXPECT_TRUE(IsBlackPieceImmobile(b, Sq("h8"), true, true));
 }
 
+enum class TLineKind { Queen, Rook, Bishop };
+
+bool LineStageBlocked(TChessboard& node, TLineKind kind, int square) {
+    const int f = FileOf(square), r = RankOf(square);
+    SquareList23 squares{}, guards{};
+    uint8_t safeSquares = 0;
+    switch (kind) {
+    case TLineKind::Queen: return IsBlackQueenLineBlocked(node, f, r, squares, guards);
+    case TLineKind::Rook: return IsBlackRookLineBlocked(node, f, r, safeSquares, guards);
+    case TLineKind::Bishop: return IsBlackBishopLineBlocked(node, f, r, safeSquares, guards, 1);
+    }
+    return false;
+}
+
+TEST(BlackPieceImmobile, LineStageByKind) {
+    struct Case {
+        const char* fen;
+        TLineKind kind;
+        const char* square;
+        bool blocked;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"7k/8/8/8/8/2N4K/PP6/r1b5 b - - 0 1", TLineKind::Rook, "a1", true, "b1 and a2 are both lost"},
+        {"7k/8/8/8/8/7K/PP6/r1b5 b - - 0 1", TLineKind::Rook, "a1", false, "Rxa2 is safe"},
+        {"7k/8/8/8/8/2N4K/PP6/rBb5 b - - 0 1", TLineKind::Rook, "a1", false, "any officer taken counts for a rook"},
+        {"rk6/1p6/p7/8/8/8/8/K7 b - - 0 1", TLineKind::Rook, "a8", true, "a7 is safe but leads nowhere"},
+        {"rk6/1p6/8/8/8/8/8/K7 b - - 0 1", TLineKind::Rook, "a8", false, "from a7 the file is open"},
+        {"qk6/pp6/8/8/8/8/8/K7 b - - 0 1", TLineKind::Queen, "a8", true, "no move at all"},
+        {"qn5k/Pp6/8/8/8/8/8/K7 b - - 0 1", TLineKind::Queen, "a8", false, "the pawn falls safely"},
+        {"qn5k/Rp6/1P6/8/8/8/8/K7 b - - 0 1", TLineKind::Queen, "a8", false, "a rook taken counts even when guarded"},
+        {"bk6/1p6/8/8/8/8/8/K7 b - - 0 1", TLineKind::Bishop, "a8", true, "walled in by its own pawn"},
+        {"k7/1b6/8/8/8/8/8/K7 b - - 0 1", TLineKind::Bishop, "b7", false, "the long diagonal is open"},
+        // Its only move takes a knight that a pawn guards: any white officer
+        // on the diagonal lets a bishop out.
+        {"7b/6N1/5P2/8/8/8/8/k6K b - - 0 1", TLineKind::Bishop, "h8", false, "Bxg7 counts"},
+        // The queen's only empty neighbour is covered by the knight.
+        {"q1b5/pp6/2N5/7k/8/8/8/4K3 b - - 0 1", TLineKind::Queen, "a8", true, "b8 is not safe"},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 10);
+        const TNodeSnapshot before(node);
+        EXPECT_EQ(LineStageBlocked(node, c.kind, Sq(c.square)), c.blocked) << c.fen << ": " << c.why;
+        EXPECT_EQ(before.Differences(node), "") << c.fen;
+    }
+}
+
 TEST(WhitePieceFreedom, ImmobileRookAndFreeKnight) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "k7/8/8/8/8/8/P7/RN5K w - - 0 1", 9);

@@ -74,6 +74,21 @@ TEST_F(ChooseSpecialHeuristicsTest, TwoKnightsListEveryBlackOfficerUpToEight) {
     }
 }
 
+TEST_F(ChooseSpecialHeuristicsTest, TheFigureListHoldsTheBlockedFiguresNotTheKingsGuards) {
+    // The a8 rook is shut in by its own knight and pawn far from the king;
+    // the f7 bishop beside the king and the b8 knight can move.
+    Root("rn4k1/pp3b2/8/8/8/8/8/K2Q4 w - - 0 1", 11);
+    Choose();
+    ASSERT_TRUE(Has(SH_DONTLETFIGUREUNBLOCK));
+    ASSERT_EQ(1, Data().m_nUnblockFigures);
+    EXPECT_EQ(Sq("a8"), Data().m_aUnblockSquares[0]);
+    EXPECT_EQ(Sq("a8"), m_Root.m_aFigureSquares[0]);
+    // The root's record: one blocked figure of three.
+    EXPECT_EQ(1, Data().m_bRootFiguresFound);
+    EXPECT_EQ(1, Data().m_nBlockedFigures);
+    EXPECT_EQ(2, Data().m_nUnblockedFigures);
+}
+
 TEST_F(ChooseSpecialHeuristicsTest, TwoBishopsOnTheLongDiagonalKeepTheCorneredKing) {
     struct Case {
         const char* fen;

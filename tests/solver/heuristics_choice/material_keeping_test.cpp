@@ -25,8 +25,8 @@ class MaterialKeeping : public ::testing::Test {
         ResetSearchData(*m_Root.m_pSearchData, true);
         m_Root.m_pProblem = &m_Problem;
         m_Root.m_nHeuristics = heuristics;
-        std::memset(m_Root.m_pSearchData->m_aMobileUnblockFigures, 0,
-                    sizeof m_Root.m_pSearchData->m_aMobileUnblockFigures);
+        TSearchData& sd = *m_Root.m_pSearchData;
+        sd.m_nInactiveQueens = sd.m_nInactiveRooks = sd.m_nInactiveBishops = sd.m_nInactiveKnights = 0;
         m_Root.m_pSearchData->m_bWhiteQueenEndangered = 0;
         return m_Root;
     }
@@ -70,7 +70,7 @@ TEST_F(MaterialKeeping, LoneQueenIsSavedUpTo21PointsOfWhiteMaterial) {
     // More than three officers while every black officer is mobile: the
     // queen may be given.
     Root(kQueenArmy21, 9);
-    Data().m_aMobileUnblockFigures[1] = 1; // the rook
+    Data().m_nInactiveRooks = 1; // the rook
     ApplySaveQueenRules(&m_Root);
     EXPECT_FALSE(m_Root.m_nHeuristics & SH_SAVEQUEENROOK);
 }

@@ -59,12 +59,12 @@ TEST_F(RelaxationTests, InCheckOnlyTheCheckerOrAnUnstoppablePawnCounts) {
 
 TEST_F(RelaxationTests, LoneQueenEdgePosition) {
     Position("Kc1 Qd4 ka8 rb8 bc8");
-    d->m_nBlackOfficersRef = 2;
+    d->m_nBlockedFigures = 2;
     EXPECT_TRUE(IsLoneQueenEdgePosition(*root));
-    d->m_nBlackOfficersRef = 1;
+    d->m_nBlockedFigures = 1;
     EXPECT_FALSE(IsLoneQueenEdgePosition(*root));
     Position("Kc1 Qd4 Nd1 ka8 rb8 bc8");
-    d->m_nBlackOfficersRef = 2;
+    d->m_nBlockedFigures = 2;
     EXPECT_FALSE(IsLoneQueenEdgePosition(*root));
 }
 

@@ -177,5 +177,5 @@ bool DoBlackPawnsHoldCentre(const TChessboard& node) {
 uint8_t CountBlackOfficersBeyondActiveDefenders(const TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     return uint8_t(n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN] -
-                   node.m_pSearchData->m_nActiveDefenderCount);
+                   node.m_pSearchData->m_nBlockedFigures);
 }

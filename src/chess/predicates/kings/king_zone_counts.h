@@ -39,6 +39,6 @@ uint8_t ClassifyRookLineToBlackKingZone(const TChessboard& node, int square);
 // at least five of those four together with c4, c5, f4 and f5, are guarded by
 // a black pawn that is free to take there.
 bool DoBlackPawnsHoldCentre(const TChessboard& node);
-// The black queens, rooks, bishops and knights beyond the active defenders
-// the search data lists (modulo 256).
+// The black queens, rooks, bishops and knights beyond the blocked figures the
+// root's record counts (modulo 256).
 uint8_t CountBlackOfficersBeyondActiveDefenders(const TChessboard& node);

@@ -30,17 +30,6 @@ bool CanBlackQueenMove(const TChessboard& node, int file, int rank);
 // The flag is not read.
 uint8_t IsBlackMovePossible(TChessboard& node, int from, int to, int flag);
 
-// The mobility tests of the special heuristics by the piece's kind: a black
-// queen, rook or bishop can move when it has a legal, unblocked step.
-inline bool CanBlackQueenMoveFrom(const TChessboard& node, int file, int rank) {
-    return CanBlackQueenMove(node, file, rank);
-}
-inline bool CanBlackRookMoveFrom(const TChessboard& node, int file, int rank) {
-    return CanBlackRookMove(node, file, rank);
-}
-inline bool CanBlackBishopMoveFrom(const TChessboard& node, int file, int rank, int) {
-    return CanBlackBishopMove(node, file, rank);
-}
 // Another name of the step tests where the queen's own test is asked by the
 // piece's kind.
 inline bool CanBlackBishopMove2(const TChessboard& node, int file, int rank) {

@@ -8,6 +8,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/trace.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 
@@ -35,33 +36,48 @@ void CountListedMan(uint8_t code, TSearchData& sd, bool& pawn) {
         pawn = true;
 }
 
-enum class TFigureKind { Queen, Rook, Bishop, Knight, MobileKnight };
+enum class TFigureKind { Queen, Rook, Bishop, Knight };
 
-constexpr uint8_t kFigureKindCode[5] = {BQ, BR, BB, BN, BN};
-constexpr int kFigureKindSlot[5] = {MOBILE_UNBLOCK_QUEENS, MOBILE_UNBLOCK_ROOKS, MOBILE_UNBLOCK_BISHOPS,
-                                    MOBILE_UNBLOCK_BLOCKED_KNIGHTS, MOBILE_UNBLOCK_KNIGHTS};
+constexpr uint8_t kFigureKindCode[4] = {BQ, BR, BB, BN};
 
-// The kind's test on the figure now standing on (f, r).
-bool FigurePassesKindTest(const TChessboard& node, TFigureKind kind, int f, int r) {
+// The root's count of the kind's figures that were not found active: the list
+// can hold none of the kind when it is 0.
+uint8_t RootInactiveFigures(const TSearchData& sd, TFigureKind kind) {
     switch (kind) {
     case TFigureKind::Queen:
-        return CanBlackQueenMoveFrom(node, f, r);
+        return sd.m_nInactiveQueens;
     case TFigureKind::Rook:
-        return CanBlackRookMoveFrom(node, f, r);
+        return sd.m_nInactiveRooks;
     case TFigureKind::Bishop:
-        return CanBlackBishopMoveFrom(node, f, r, 1);
+        return sd.m_nInactiveBishops;
+    case TFigureKind::Knight:
+        return sd.m_nInactiveKnights;
+    }
+    return 0;
+}
+
+// The kind's test on the figure now standing on (f, r): a line piece counts
+// when its lines let it out, a knight when it is boxed in.
+bool FigurePassesKindTest(TChessboard& node, TFigureKind kind, int f, int r) {
+    SquareList23 squares{}, guards{};
+    uint8_t safeSquares = 0;
+    switch (kind) {
+    case TFigureKind::Queen:
+        return !IsBlackQueenLineBlocked(node, f, r, squares, guards);
+    case TFigureKind::Rook:
+        return !IsBlackRookLineBlocked(node, f, r, safeSquares, guards);
+    case TFigureKind::Bishop:
+        return !IsBlackBishopLineBlocked(node, f, r, safeSquares, guards, 1);
     case TFigureKind::Knight:
         return AreKnightSquaresBlackOrOff(node, f, r, 1);
-    case TFigureKind::MobileKnight:
-        return !AreKnightSquaresBlackOrOff(node, f, r, 1) && !IsPinnedAgainstBlackKing(node, f, r);
     }
     return false;
 }
 
-// The counting scheme shared by the five kinds.
-uint8_t CountListedFigures(const TChessboard& node, TFigureKind kind) {
+// The counting scheme shared by the four kinds.
+uint8_t CountListedFigures(TChessboard& node, TFigureKind kind) {
     const TSearchData& sd = *node.m_pSearchData;
-    const uint8_t cached = sd.m_aMobileUnblockFigures[kFigureKindSlot[int(kind)]];
+    const uint8_t cached = RootInactiveFigures(sd, kind);
     if (IsRoot(node) || cached == 0) return cached;
     const uint8_t* rootBoard = sd.m_pRootBoard ? sd.m_pRootBoard->m_aBoard : nullptr;
     uint8_t count = 0;
@@ -120,46 +136,27 @@ void SetDontLetFigureUnblockSquares(TChessboard* node) {
     node->m_nSubproblemKey = GetSubproblemKey(*node);
 }
 
-void CacheMobileUnblockFigures(const TChessboard& root, const uint8_t* squares, int count) {
-    TSearchData& sd = *root.m_pSearchData;
-    std::memset(sd.m_aMobileUnblockFigures, 0, sizeof sd.m_aMobileUnblockFigures);
-    for (int i = 0; i < count && i < 8; ++i) {
-        if (squares[i] >= 64) continue;
-        const uint8_t code = root.m_aBoard[squares[i]];
-        const int f = FileOf(squares[i]), r = RankOf(squares[i]);
-        for (int k = 0; k < 5; ++k) {
-            const TFigureKind kind = TFigureKind(k);
-            if (code == kFigureKindCode[k] && FigurePassesKindTest(root, kind, f, r))
-                ++sd.m_aMobileUnblockFigures[kFigureKindSlot[k]];
-        }
-    }
-}
-
-uint8_t CountMobileBlackQueens(const TChessboard& node) {
+uint8_t CountMobileBlackQueens(TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Queen);
 }
 
-uint8_t CountMobileBlackRooks(const TChessboard& node) {
+uint8_t CountMobileBlackRooks(TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Rook);
 }
 
-uint8_t CountMobileBlackBishops(const TChessboard& node) {
+uint8_t CountMobileBlackBishops(TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Bishop);
 }
 
-uint8_t CountBlockedBlackKnights(const TChessboard& node) {
+uint8_t CountBlockedBlackKnights(TChessboard& node) {
     return CountListedFigures(node, TFigureKind::Knight);
-}
-
-uint8_t CountMobileBlackKnights(const TChessboard& node) {
-    return CountListedFigures(node, TFigureKind::MobileKnight);
 }
 
 bool CanBlackPawnMoveFreePiece(const TChessboard& node) {
     const TSearchData& sd = *node.m_pSearchData;
     if (sd.m_nUnblockFigures == 0 || node.m_aPieceCounts[CNT_BP] == 0) return false;
-    for (int i = 0; i < sd.m_nActiveDefenderCount && i < 8; ++i) {
-        const int d = sd.m_aActiveDefenders[i];
+    for (int i = 0; i < sd.m_nBlockedFigures && i < int(sizeof sd.m_aBlockedFigureSquare); ++i) {
+        const int d = sd.m_aBlockedFigureSquare[i];
         if (d >= 64) continue;
         const uint8_t code = node.m_aBoard[d];
         if (!IsBlackPiece(code) || code <= 0x83) continue;

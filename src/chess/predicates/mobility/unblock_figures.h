@@ -1,7 +1,7 @@
 // The black figures that SH_DONTLETFIGUREUNBLOCK keeps blocked: installing
 // their list on a node, counting how many listed queens, rooks and bishops
 // can move and how many listed knights are blocked, and two related mobility
-// tests (a pawn move freeing a defender, a free file for a sea-snake piece).
+// tests (a pawn move freeing a blocked figure, a free file for a sea-snake piece).
 #pragma once
 #include <cstdint>
 
@@ -14,27 +14,19 @@
 // ply count the list was installed, and the node's sub-problem key follow.
 void SetDontLetFigureUnblockSquares(TChessboard* node);
 
-// At the root: the search data's cached per-kind counts over the listed
-// squares, by the same tests as the counters below (mobile queens, rooks and
-// bishops, blocked knights, mobile knights); the other slots become 0.
-void CacheMobileUnblockFigures(const TChessboard& root, const uint8_t* squares, int count);
-
 // The listed figures of one kind (as they stood on the root board), followed
 // to their current squares, that can still move; a captured one is skipped.
-// At the root, or while the root's cached count for the kind is 0, the
-// cached count of the search data is the answer.
-uint8_t CountMobileBlackQueens(const TChessboard& node);
-uint8_t CountMobileBlackRooks(const TChessboard& node);
-uint8_t CountMobileBlackBishops(const TChessboard& node);
+// At the root, or while the root's count of the kind's figures not found
+// active is 0, that count is the answer.
+uint8_t CountMobileBlackQueens(TChessboard& node);
+uint8_t CountMobileBlackRooks(TChessboard& node);
+uint8_t CountMobileBlackBishops(TChessboard& node);
 // The same scheme for the knights, but counting the blocked ones: every jump
 // square is off the board or holds a black man (the king included).
-uint8_t CountBlockedBlackKnights(const TChessboard& node);
-// The same scheme for the knights that can move: some jump square on the
-// board holds no black man, and the knight is not pinned to its king.
-uint8_t CountMobileBlackKnights(const TChessboard& node);
+uint8_t CountBlockedBlackKnights(TChessboard& node);
 
 // With a figure list and black pawns: a black pawn that can move stands where
-// its move may free an active defender (a knight's jump away from a knight;
+// its move may free a figure of the root's blocked-figure record (a knight's jump away from a knight;
 // diagonally next to a bishop, on the file or rank next to a rook, anywhere
 // next to a queen).
 bool CanBlackPawnMoveFreePiece(const TChessboard& node);

@@ -5,6 +5,7 @@
 #include "chess/board/lines.h"
 #include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/kings/king_zone.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/square_finders.h"
 #include "chess/predicates/mobility/piece_mobility.h"
@@ -23,17 +24,28 @@ uint8_t BlackAttackerMarks(const TChessboard& node, int attacker, int target) {
 
 void ListStuckBlackPieces(TChessboard& node, SquareList64& list) {
     list.Clear();
+    // Each test starts from empty work lists.
+    const auto lineBlocked = [&](uint8_t code, int f, int r) {
+        SquareList23 squares{}, guards{};
+        uint8_t safeSquares = 0;
+        switch (code) {
+        case BQ:
+            return IsBlackQueenLineBlocked(node, f, r, squares, guards);
+        case BR:
+            return IsBlackRookLineBlocked(node, f, r, safeSquares, guards);
+        default:
+            return IsBlackBishopLineBlocked(node, f, r, safeSquares, guards, 1);
+        }
+    };
+    for (uint8_t code : {BQ, BR, BB}) {
+        for (int s = 0; s < 64; ++s)
+            if (node.m_aBoard[s] == code && !lineBlocked(code, FileOf(s), RankOf(s))) list.Add(uint8_t(s));
+        // Queens, then rooks, end the list when they gave an entry; the
+        // bishops are followed by the knights in any case.
+        if (code != BB && list.Count()) return;
+    }
     for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == BQ && !CanBlackQueenMoveFrom(node, FileOf(s), RankOf(s))) list.Add(uint8_t(s));
-    if (list.Count()) return;
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == BR && !CanBlackRookMoveFrom(node, FileOf(s), RankOf(s))) list.Add(uint8_t(s));
-    if (list.Count()) return;
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == BB && !CanBlackBishopMoveFrom(node, FileOf(s), RankOf(s), 1)) list.Add(uint8_t(s));
-    // A knight is stuck when every jump lands on a black man.
-    for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == BN && IsKnightSquareBlockedByBlack(node, FileOf(s), RankOf(s))) list.Add(uint8_t(s));
+        if (node.m_aBoard[s] == BN && !IsKnightSquareBlockedByBlack(node, FileOf(s), RankOf(s))) list.Add(uint8_t(s));
 }
 
 void ListFreeWhitePieces(TChessboard& node, SquareList64& list) {

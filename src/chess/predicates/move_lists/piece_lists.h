@@ -10,9 +10,10 @@
 #include "chess/board/finders.h"
 #include "chess/board/square_lists.h"
 
-// Black's queens that cannot move (from a1 upward); without one, the rooks
-// that cannot move; without one, the stuck bishops followed by the knights
-// whose every jump is blocked by black men. The list is cleared first.
+// The black officers that are not stuck, the ones a threat can aim at: the
+// queens whose lines let them out (from a1 upward); without one, such rooks;
+// without one, such bishops followed by the knights with a jump not blocked
+// by a black man. The list is cleared first.
 void ListStuckBlackPieces(TChessboard& node, SquareList64& list);
 // The white twin, by what frees each kind: queens not shut in, else rooks not
 // shut in by black pawns, else bishops not shut in followed by knights whose

@@ -247,7 +247,7 @@ bool EstimatePawnPromotion(TChessboard& node, int square, int freeOfficers) {
     const int blackOfficers = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
     const int whiteOfficers = n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN];
     const int mobile = CountMobileBlackQueens(node) + CountMobileBlackRooks(node) +
-                       CountMobileBlackBishops(node) + CountMobileBlackKnights(node);
+                       CountMobileBlackBishops(node) + CountBlockedBlackKnights(node);
     const bool kingAhead = BlackKingAhead(node, f, r);
     if (blackOfficers - mobile <= freeOfficers && !IsBlackPawnAheadInZone(node, f, r)) {
         if (node.m_chBlackKingRank < r) {

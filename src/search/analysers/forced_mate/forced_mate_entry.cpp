@@ -9,6 +9,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "search/forcing/remote_king_pattern.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
@@ -125,15 +126,15 @@ bool SuitsForcedMateThreatMode(TChessboard& node, uint16_t whiteMaterial, uint16
 bool IsBlackRookHemmedIn(TChessboard& node, int square) {
     if (unsigned(square) > 63) return false;
     if (!HasNeighbour(node, square, IsBlackOfficer)) return false;
-    if (CountSafeBlackRookSteps(node, square) != 1) return false;
+    if (CountBlackRookEscapeDirections(node, square) != 1) return false;
     const uint8_t* n = node.m_aPieceCounts;
     if (n[CNT_BR] + n[CNT_BQ] < 3) return true;
     if (HasNeighbour(node, square, [](uint8_t c) { return c == BR || c == BQ; })) return true;
     int mobile = 0;
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (code == BR && CountSafeBlackRookSteps(node, s) > 1) ++mobile;
-        if (code == BQ && CountSafeBlackQueenSteps(node, s) > 1) ++mobile;
+        if (code == BR && CountBlackRookEscapeDirections(node, s) > 1) ++mobile;
+        if (code == BQ && CountBlackQueenEscapeDirections(node, s) > 1) ++mobile;
     }
     return mobile < 2;
 }
@@ -142,7 +143,7 @@ bool HasHemmedInBlackHeavyPiece(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (!n[CNT_BQ] && !n[CNT_BR]) return false;
     for (int s = 0; s < 64; ++s) {
-        if (node.m_aBoard[s] != BQ || CountSafeBlackQueenSteps(node, s) != 1) continue;
+        if (node.m_aBoard[s] != BQ || CountBlackQueenEscapeDirections(node, s) != 1) continue;
         int whiteQueen = -1;
         for (int df = -1; df <= 1 && whiteQueen < 0; ++df)
             for (int dr = -1; dr <= 1 && whiteQueen < 0; ++dr) {

@@ -10,6 +10,7 @@
 #include "chess/predicates/kings/counts.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/move_lists/piece_lists.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/safe_white_move.h"
@@ -50,7 +51,7 @@ int EnPassantCapturer(TChessboard& node, int m) {
 
 TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     SquareList64 free{};
-    ListFreeBlackOfficers(node, free);
+    ListStuckBlackPieces(node, free);
     if (free.Count() != 1) return nullptr;
     const int m = free[0];
     const int mf = FileOf(m), mr = RankOf(m);

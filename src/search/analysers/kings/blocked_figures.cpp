@@ -15,7 +15,9 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/checks/black_checking_moves.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/mobility/pass_mobility.h"
@@ -80,6 +82,7 @@ struct TListing {
     int activeQueens = 0, activeBishops = 0, activeKnights = 0, ratedRooks = 0, mattersRooks = 0;
     int blockedSeen = 0;
     SquareList23 provisional{};
+    bool atRoot = false;
     uint8_t* out = nullptr;
     int count = 0;
     TListing() { std::memset(rookMatters, 1, sizeof rookMatters); }
@@ -94,7 +97,7 @@ void Classify(TChessboard& node, TListing& L) {
     const int bk = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackOfficerOrBlockedPawn(code)) continue;
+        if (!IsBlackOfficer(code)) continue;
         const int f = FileOf(s), r = RankOf(s);
         const auto freeNeighbour = [&](const int(*dirs)[2], int n) {
             for (int k = 0; k < n; ++k) {
@@ -103,9 +106,14 @@ void Classify(TChessboard& node, TListing& L) {
             }
             return false;
         };
+        // The line tests note White's guards and the queen's squares in work
+        // lists that nothing here reads.
+        SquareList23 guards{}, queenSquares{};
+        uint8_t safeSquares = 0;
         switch (code) {
         case BR: {
-            const bool active = freeNeighbour(kStraightsRightFirst, 4) && !IsBlackRookBlocked(node, f, r);
+            const bool active =
+                freeNeighbour(kStraightsRightFirst, 4) && !IsBlackRookLineBlocked(node, f, r, safeSquares, guards);
             if (!active) {
                 L.blocked[s] = 1;
                 break;
@@ -119,8 +127,8 @@ void Classify(TChessboard& node, TListing& L) {
         }
         case BQ: {
             bool active = freeNeighbour(kStraightsRightFirst, 4) || freeNeighbour(kDiagonals, 4);
-            if (active) active = !IsBlackQueenBlocked(node, f, r);
-            if (active && !TestPieceOnSquareMoves(node, s) && CountSafeBlackQueenSteps(node, s) <= 1)
+            if (active) active = !IsBlackQueenLineBlocked(node, f, r, queenSquares, guards);
+            if (active && !TestPieceOnSquareMoves(node, s) && CountBlackQueenEscapeDirections(node, s) <= 1)
                 active = false;
             if (active)
                 ++L.activeQueens;
@@ -155,7 +163,7 @@ void Classify(TChessboard& node, TListing& L) {
                     (w == 1 && IsSquareAttackedByBlack(node, FileOf(whites[0] & 63), RankOf(whites[0] & 63))))
                     callTest = true;
             }
-            bool active = callTest && !IsBlackBishopBlocked(node, f, r);
+            bool active = callTest && !IsBlackBishopLineBlocked(node, f, r, safeSquares, guards, 1);
             if (active && IsCornerSquare(bk) && KingDistance(s, bk) == 1 &&
                 (FileOf(s) == FileOf(bk) || RankOf(s) == RankOf(bk))) {
                 TSquareList<64> targets{};
@@ -206,10 +214,12 @@ void ListFigures(TChessboard& node, TListing& L, bool second) {
     const bool kingHasFlight = second ? BlackKingHasFlightSquare(node) : false;
     for (int s = 0; s < 64 && !L.Full(); ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackOfficerOrBlockedPawn(code)) continue;
+        if (!IsBlackOfficer(code)) continue;
         const int f = FileOf(s), r = RankOf(s);
         if (L.blocked[s]) {
-            if (L.blockedSeen < 16) sd.m_aBlockedFigureSquare[L.blockedSeen] = uint8_t(s);
+            // Only the root's squares are kept: the root's count is the only one
+            // stored beside them, and the later tests read the two as one list.
+            if (L.atRoot && L.blockedSeen < 16) sd.m_aBlockedFigureSquare[L.blockedSeen] = uint8_t(s);
             ++L.blockedSeen;
         }
         switch (code) {
@@ -446,6 +456,7 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
     std::memset(out, 0, 8);
     TListing L;
     L.out = out;
+    L.atRoot = atRoot;
     Classify(node, L);
     ListFigures(node, L, false);
     if (L.blockedSeen && L.count <= L.provisional.Count()) {
@@ -463,11 +474,14 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
             TMove m = forcing;
             if (MakeWhiteMove(child, m)) {
                 TMove refutation{};
-                const uint8_t verdict = FindOnlyEscapingReply(child, refutation);
+                // A check is answered by the short mates alone; a quiet move
+                // also by White's binding checks.
+                const uint8_t verdict = child.m_chBlackCheck != -1 ? FindOnlyRefutationOfShortMate(child, refutation)
+                                                                   : FindOnlyEscapingReply(child, refutation);
                 int excluded = -1;
                 if (verdict == 1 && refutation.from != child.BlackKingSquare()) excluded = refutation.from;
                 for (int s = 0; s < 64 && L.count < 8; ++s) {
-                    if (!IsBlackOfficerOrBlockedPawn(node.m_aBoard[s]) || s == excluded) continue;
+                    if (!IsBlackOfficer(node.m_aBoard[s]) || s == excluded) continue;
                     bool listed = false;
                     for (int i = 0; i < L.count; ++i)
                         listed = listed || out[i] == s;
@@ -500,7 +514,7 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
         sd.m_nInactiveRooks = uint8_t(c[CNT_BR] - L.ratedRooks);
         sd.m_nInactiveBishops = uint8_t(c[CNT_BB] - L.activeBishops);
         sd.m_nInactiveKnights = uint8_t(c[CNT_BN] - L.activeKnights);
-        sd.m_nUnblockedFigures = uint8_t(blackOfficers - L.blockedSeen);
+        sd.m_nUnblockedFigures = int8_t(blackOfficers - L.blockedSeen);
         uint8_t whiteBlocked = 0;
         for (int s = 0; s < 64; ++s) {
             const uint8_t code = node.m_aBoard[s];
@@ -758,7 +772,7 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
             if (node.m_aBoard[s] == BP && KingDistance(s, bk) <= 1) ++nearPawns;
         if (nearPawns >= 2) {
             for (int s = 0; s < 64; ++s) {
-                if (!IsBlackOfficerOrBlockedPawn(node.m_aBoard[s]) || inExtra(s) || InSquareList(result, resultCount, s))
+                if (!IsBlackOfficer(node.m_aBoard[s]) || inExtra(s) || InSquareList(result, resultCount, s))
                     continue;
                 if (KingDistance(s, bk) > 2 && !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
                     !HasGuardedSafeSquare(node, s) && extra.Count() < 23)
@@ -790,4 +804,23 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
             if (extra.Count() < 23) extra.Add(uint8_t(s));
             ++j;
         }
+}
+
+int8_t RootUnlistedBlackOfficers(const TChessboard& node) {
+    return node.m_pSearchData ? node.m_pSearchData->m_nUnblockedFigures : 0;
+}
+
+uint8_t DefenderSquareCount(const TChessboard& node) {
+    const TSearchData* sd = node.m_pSearchData;
+    if (!sd || !sd->m_bRootFiguresFound) return 0;
+    return sd->m_nBlockedFigures < 8 ? sd->m_nBlockedFigures : 8;
+}
+
+const uint8_t* DefenderSquares(const TChessboard& node) {
+    static const uint8_t kNone[1] = {NO_SQUARE};
+    return node.m_pSearchData ? node.m_pSearchData->m_aBlockedFigureSquare : kNone;
+}
+
+bool DefenderSquaresConfirmed(const TChessboard& node) {
+    return node.m_pSearchData && node.m_pSearchData->m_bRootFiguresFound;
 }

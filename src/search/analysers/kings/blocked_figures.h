@@ -53,3 +53,13 @@ bool IsPawnBetween(const TChessboard& node, int fileA, int rankA, int fileB, int
 // The black piece on the square can go to a square no white pawn takes on
 // and that Black guards with the piece lifted.
 bool HasGuardedSafeSquare(TChessboard& node, int square);
+
+// The root's blocked-figure record: the black officers not found blocked
+// there (below 0 when the second listing pass counted figures twice; 0
+// without search data), and the blocked figures' squares in scan order with
+// their count (at most 8 read) and whether the root list was made at all (a
+// list never made reads as empty).
+int8_t RootUnlistedBlackOfficers(const TChessboard& node);
+uint8_t DefenderSquareCount(const TChessboard& node);
+const uint8_t* DefenderSquares(const TChessboard& node);
+bool DefenderSquaresConfirmed(const TChessboard& node);

@@ -24,7 +24,7 @@
 #include "chess/queries/square_geometry.h"
 #include "problems/problem.h"
 #include "search/analysers/searches/move_lists.h"
-#include "search/analysers/kings/active_defenders.h"
+#include "search/analysers/kings/blocked_figures.h"
 #include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/kings/king_edge_predicates.h"
 #include "search/heuristics/mobility/unblocked_short_mates.h"

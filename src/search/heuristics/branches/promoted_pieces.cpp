@@ -14,7 +14,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "problems/problem.h"
-#include "search/analysers/kings/active_defenders.h"
+#include "search/analysers/kings/blocked_figures.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/heuristics/pawns/promoted_piece_predicates.h"

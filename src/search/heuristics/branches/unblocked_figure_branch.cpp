@@ -23,8 +23,8 @@
 #include "search/forcing/forcing_moves.h"
 #include "search/heuristics/kings/king_zone_predicates.h"
 #include "search/heuristics/mobility/unblock_figure_predicates.h"
-// The defender list recorded at the root comes from the analysers.
-#include "search/analysers/kings/active_defenders.h"
+// The blocked-figure record of the root comes from the analysers.
+#include "search/analysers/kings/blocked_figures.h"
 #include "search/heuristics/mobility/unblocked_short_mates.h"
 #include "search/heuristics/pawns/promotion_resource.h"
 #include "search/ordering/frame_board_tests.h"

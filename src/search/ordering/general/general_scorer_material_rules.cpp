@@ -108,11 +108,8 @@ void SwitchSafeModeForLoneRook(TChessboard& node, const WhiteMoveSortFacts& fact
         return;
     const TChessboard* start = problem->GetStartBoard();
     if (!start || start->m_aPieceCounts[CNT_WR] == 0) return;
-    // The queens, rooks and bishops are counted by the figure list (const
-    // node); the knights' count still has only its stand-in (mutable node).
-    const TChessboard& c = node;
-    const int q = CountMobileBlackQueens(c) + CountMobileBlackRooks(c) + CountMobileBlackBishops(c) +
-                  CountMobileBlackKnights(node);
+    const int q = CountMobileBlackQueens(node) + CountMobileBlackRooks(node) + CountMobileBlackBishops(node) +
+                  CountBlockedBlackKnights(node);
     const int black = n[CNT_BQ] + n[CNT_BR] + n[CNT_BB] + n[CNT_BN];
     if (black == q || (black == q + 1 && IsBlackOfficer(node.m_aBoard[m.move.to]))) return;
     node.m_nFlags112 |= F112_SAFE_MODE_SWITCHED;

@@ -117,6 +117,9 @@ TEST(EscapeDirections, CornerRookAndQueen) {
     // Boxed in by its own men: nothing.
     Node boxed("rn5k/pp6/8/8/8/8/8/6K1 w - - 0 1");
     EXPECT_EQ(CountBlackRookEscapeDirections(boxed.root, Sq("a8")), 0);
+    // a7 is empty and safe but a dead end: no direction either.
+    Node deadEnd("rn5k/1p6/p7/8/8/8/8/6K1 w - - 0 1");
+    EXPECT_EQ(CountBlackRookEscapeDirections(deadEnd.root, Sq("a8")), 0);
 }
 
 TEST(EscapeDirections, WhiteKnightBesideTheRook) {

@@ -75,9 +75,9 @@ TEST(CollectBlackDefendersOfKingZone, AppendsWithoutRepeats) {
 TEST(CountBlackOfficersBeyondActiveDefenders, WrapsAsAByte) {
     TStandaloneBoard b;
     PlacePieces(b, "Ka1 ke5 rd1 nc4");
-    b.m_pSearchData->m_nActiveDefenderCount = 1;
+    b.m_pSearchData->m_nBlockedFigures = 1;
     EXPECT_EQ(CountBlackOfficersBeyondActiveDefenders(b), 1);
-    b.m_pSearchData->m_nActiveDefenderCount = 3;
+    b.m_pSearchData->m_nBlockedFigures = 3;
     EXPECT_EQ(CountBlackOfficersBeyondActiveDefenders(b), 255);
 }
 

@@ -80,10 +80,10 @@ TEST_F(UnblockFigures, AwayFromTheRootTheOriginsAreTraced) {
 
 TEST_F(UnblockFigures, CountsUseTheRootCacheAndSkipTakenFigures) {
     List(sd(), {"g8", "c6"});
-    sd().m_aMobileUnblockFigures[1] = 3; // rooks, as the root analysis found them
+    sd().m_nInactiveRooks = 3; // as the root analysis found them
     EXPECT_EQ(CountMobileBlackRooks(root), 3);
-    sd().m_aMobileUnblockFigures[2] = 1;
-    sd().m_aMobileUnblockFigures[MOBILE_UNBLOCK_BLOCKED_KNIGHTS] = 1;
+    sd().m_nInactiveBishops = 1;
+    sd().m_nInactiveKnights = 1;
     TChessboard& a = PlayByHand(root, "e1-d1");
     TChessboard& b = PlayByHand(a, "e8-d8");
     EXPECT_EQ(CountMobileBlackBishops(b), 1);  // the bishop c6 can move
@@ -98,37 +98,37 @@ TEST_F(UnblockFigures, CountsUseTheRootCacheAndSkipTakenFigures) {
     EXPECT_EQ(CountBlockedBlackKnights(PlayByHand(d, "c8-d8")), 0);
 }
 
-TEST_F(UnblockFigures, MobileKnightsFollowTheSameScheme) {
+TEST_F(UnblockFigures, TheKnightMemberCountsBlockedKnights) {
     List(sd(), {"g8", "c6"});
-    sd().m_aMobileUnblockFigures[MOBILE_UNBLOCK_KNIGHTS] = 2;
-    EXPECT_EQ(CountMobileBlackKnights(root), 2); // the root answers from its cache
-    TChessboard& a = PlayByHand(root, "e1-d1");
-    EXPECT_EQ(CountMobileBlackKnights(PlayByHand(a, "e8-d8")), 1); // g8 jumps; c6 is no knight
+    sd().m_nInactiveKnights = 2;
+    EXPECT_EQ(CountBlockedBlackKnights(root), 2); // the root answers from its count
+    // Every jump square off the board or black makes a listed knight count;
+    // a pinned knight with free jump squares, or a free one, does not.
     struct Case {
         const char* fen;
         const char* knight;
         const char* white;
         const char* black;
-        int mobile;
+        int blocked;
     } cases[] = {
-        {"4k1n1/4p3/5p1p/8/8/8/8/4KN2 w - - 0 1", "g8", "e1-e2", "e8-d8", 0}, // boxed in by its own men
+        {"4k1n1/4p3/5p1p/8/8/8/8/4KN2 w - - 0 1", "g8", "e1-e2", "e8-d8", 1}, // boxed in by its own men
         {"4k3/4n2p/8/8/8/8/8/4RK2 w - - 0 1", "e7", "f1-g1", "h7-h6", 0},    // pinned on the e-file
-        {"4k3/4n2p/8/8/8/8/8/3R1K2 w - - 0 1", "e7", "f1-g1", "h7-h6", 1},   // free
+        {"4k3/4n2p/8/8/8/8/8/3R1K2 w - - 0 1", "e7", "f1-g1", "h7-h6", 0},   // free
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         SetRootFromFEN(root, c.fen, 11);
         List(sd(), {c.knight});
-        sd().m_aMobileUnblockFigures[MOBILE_UNBLOCK_KNIGHTS] = 1;
+        sd().m_nInactiveKnights = 1;
         TChessboard& w = PlayByHand(root, c.white);
-        EXPECT_EQ(CountMobileBlackKnights(PlayByHand(w, c.black)), c.mobile);
+        EXPECT_EQ(CountBlockedBlackKnights(PlayByHand(w, c.black)), c.blocked);
     }
-    // A root cache of 0 answers 0 everywhere.
-    SetRootFromFEN(root, "4k3/4n2p/8/8/8/8/8/3R1K2 w - - 0 1", 11);
-    List(sd(), {"e7"});
-    sd().m_aMobileUnblockFigures[MOBILE_UNBLOCK_KNIGHTS] = 0;
-    TChessboard& w = PlayByHand(root, "f1-g1");
-    EXPECT_EQ(CountMobileBlackKnights(PlayByHand(w, "h7-h6")), 0);
+    // A root count of 0 answers 0 everywhere.
+    SetRootFromFEN(root, "4k1n1/4p3/5p1p/8/8/8/8/4KN2 w - - 0 1", 11);
+    List(sd(), {"g8"});
+    sd().m_nInactiveKnights = 0;
+    TChessboard& w = PlayByHand(root, "e1-e2");
+    EXPECT_EQ(CountBlockedBlackKnights(PlayByHand(w, "e8-d8")), 0);
 }
 
 TEST(CanBlackPawnMoveFreePiece, PawnNextToAnActiveDefender) {
@@ -136,8 +136,8 @@ TEST(CanBlackPawnMoveFreePiece, PawnNextToAnActiveDefender) {
     SetRootFromFEN(root, "4k3/8/3b4/2p5/8/8/8/4K3 b - - 0 1", 10);
     TSearchData& sd = *root.m_pSearchData;
     List(sd, {"d6"});
-    sd.m_nActiveDefenderCount = 1;
-    sd.m_aActiveDefenders[0] = uint8_t(Sq("d6"));
+    sd.m_nBlockedFigures = 1;
+    sd.m_aBlockedFigureSquare[0] = uint8_t(Sq("d6"));
     EXPECT_TRUE(CanBlackPawnMoveFreePiece(root)); // c5-c4 frees the diagonal
     SetRootFromFEN(root, "4k3/8/3b4/2p5/2P5/8/8/4K3 b - - 0 1", 10);
     EXPECT_FALSE(CanBlackPawnMoveFreePiece(root)); // the pawn is stuck

@@ -135,12 +135,15 @@ struct ListCase {
     const char* listed;
 };
 
-TEST(ListStuckBlackPieces, QueensThenRooksThenBishopsAndKnights) {
+TEST(ListStuckBlackPieces, TheFreeQueensThenRooksThenBishopsAndKnights) {
     const ListCase real[] = {
-        {"Kh1 kh8 qa8 pa7 pb7 nb8", "a8"},             // a walled-in queen ends the list
-        {"Kh1 kd8 qd4 ra8 pa7 nb8", "a8"},             // the queen can move, the rook cannot
-        {"Kh1 kh8 bc8 pb7 pd7 na8 pb6 pc7", "c8 a8"}, // stuck bishop and knight
-        {"Kh1 kh8 qd4 rd1 bd5 ne4", ""},               // everything can move
+        {"Kh1 kh8 qa8 pa7 pb7 nb8", "b8"},             // a walled-in queen is left out
+        {"Kh1 kd8 qd4 ra8 pa7 nb8", "d4"},             // a free queen ends the list
+        {"Kh1 kd8 qa8 pa7 pb7 nb8 rd1", "d1"},         // then a free rook does
+        {"Kh1 kh8 bc8 pb7 pd7 na8 pb6 pc7", ""},       // stuck bishop and knight
+        {"Kh1 kh8 bd5 ne4", "d5 e4"},                  // the knights follow the bishops
+        {"Kh1 kh8 qd4 rd1 bd5 ne4", "d4"},
+        {"Ke1 kh5 qa8 pa7 pb7 bc8 Nc6", "c8"},         // b8 is no way out for the queen
     };
     for (const ListCase& c : real) {
         SCOPED_TRACE(c.pieces);

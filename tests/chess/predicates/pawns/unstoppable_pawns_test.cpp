@@ -112,6 +112,20 @@ TEST(PawnRaces, PathReachAndMobileBlackPawns) {
 
 // The race estimate of the special-heuristics test tolerates one free black
 // officer where the safe-promotion test tolerates none; elsewhere they agree.
+TEST(CanWhitePawnPromoteSafely, AListedKnightBoxedInByItsPawnsIsNoDefender) {
+    // The g8 knight, the only black officer, stands on the blocked-figure
+    // list with every jump held by its own pawns; the black king is behind
+    // the b5 pawn, which is three steps from promotion with three moves left.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "6n1/4p3/5p1p/1P6/8/7k/8/K7 w - - 0 1", 7);
+    TSearchData& sd = *root.m_pSearchData;
+    sd.m_nUnblockFigures = 1;
+    sd.m_aUnblockSquares[0] = sd.m_aUnblockOrigins[0] = uint8_t(Sq("g8"));
+    sd.m_nInactiveKnights = 1;
+    TChessboard& after = PlayByHand(PlayByHand(root, "a1-a2"), "h3-h2");
+    EXPECT_TRUE(CanWhitePawnPromoteSafely(after, Sq("b5")));
+}
+
 TEST(IsWhitePawnUnstoppableInRace, AgreesWithTheSafePromotionButForOneFreeOfficer) {
     struct Case {
         const char* fen;

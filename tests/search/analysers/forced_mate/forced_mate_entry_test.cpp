@@ -45,6 +45,9 @@ TEST(IsBlackRookHemmedIn, NeedsABlackOfficerBesideAndOneSafeDirection) {
     PlacePieces(b, "Kh1 Rb1 kh8 ra8 na7");
     b.m_nPlies = 21;
     EXPECT_TRUE(IsBlackRookHemmedIn(b, Sq("a8"))); // only along the eighth rank (b8 is covered, c8 free)
+    PlacePieces(b, "Kh1 kh8 ra8 nb8 pb7 pa6");
+    b.m_nPlies = 21;
+    EXPECT_FALSE(IsBlackRookHemmedIn(b, Sq("a8"))); // a7 is safe but a dead end: no way out at all
 }
 
 TEST(HasHemmedInBlackHeavyPiece, QueenWithOneSafeDirectionAndNoWhiteQueenBeside) {

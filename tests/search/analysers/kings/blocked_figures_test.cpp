@@ -33,6 +33,20 @@ TEST(BlockedFigures, NineBlockedRooksListEight) {
     EXPECT_EQ(sd.m_nUnblockedFigures, 1);
 }
 
+TEST(BlockedFigures, ABishopThatCanTakeAGuardedKnightIsNotBlocked) {
+    // Bxg7 loses the bishop to the f6 pawn, but taking a white officer is
+    // activity enough; shut in by its own pawn instead, it is listed.
+    TStandaloneBoard node;
+    SetRootFromFEN(node, "7b/6N1/5P2/8/8/8/8/k6K w - - 0 1", 9);
+    uint8_t list[8];
+    EXPECT_EQ(FindBlockedBlackFigures(node, list, 0), 0);
+    EXPECT_EQ(node.m_pSearchData->m_nUnblockedFigures, 1);
+    SetRootFromFEN(node, "7b/6p1/5P2/8/8/8/8/k6K w - - 0 1", 9);
+    ASSERT_EQ(FindBlockedBlackFigures(node, list, 0), 1);
+    EXPECT_EQ(list[0], Sq("h8"));
+    EXPECT_EQ(node.m_pSearchData->m_nUnblockedFigures, 0);
+}
+
 TEST(BlockedFigures, AfterABlackMoveTheListIsKept) {
     TStandaloneBoard node;
     SetRootFromFEN(node, "rrrrrk2/rrrrp3/pppp4/8/8/8/8/K5Q1 b - - 0 1", 10);
