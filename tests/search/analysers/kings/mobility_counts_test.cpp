@@ -134,6 +134,14 @@ TEST(MobilityCounts, LeastBlackMobilityAfterQuietMove) {
     EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(queen), 1);
 }
 
+// Pawns count by their captures only: the h6 pawn's free push does not make
+// Black more mobile, so the stuck a8 knight leaves the king alone.
+TEST(MobilityCounts, LeastBlackMobilityCountsPawnsByTheirCaptures) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("n6k/2p5/1pP4p/1P6/8/8/8/K7 w - - 0 1", 5);
+    EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(node), 1);
+}
+
 TEST(MobilityCounts, UsefulBlackPawnMoves) {
     // The push e5-e4 counts while no white pawn can take on e4; once the d3
     // pawn and the f2 knight both reach e4 it counts only with f5 guarding it.
