@@ -21,10 +21,3 @@ void SetCurrentBoardHook(TCurrentBoardHook hook);
 // The special-heuristics word shown for a node: inside a quicker-mate look-up,
 // that of the nearest ancestor of the same side to move outside it.
 uint32_t GetEffectiveHeuristics(const TChessboard& node);
-// The kind of check the last move gave, a small grade that the budgeted mate
-// search scales into plies. Rule: 0 when the side to move is not in check; 1
-// for a single check it can answer by taking the checker with a man other than
-// the king or by a king step to an unattacked square; 2 for a double check and
-// for a single check that only an interposition (or nothing) answers. Pins and
-// en passant are not looked at: it grades, it does not list replies.
-uint8_t GetLastMoveCheckKind(TChessboard& node);

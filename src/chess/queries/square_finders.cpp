@@ -104,9 +104,3 @@ uint8_t FindFullyPinnedBlackPiece(const TChessboard& b, int square) {
     return pinned && (b.m_aBoard[pinned] & ~BLOCKED_PAWN_MARK) == BP ? 0 : pinned;
 }
 
-bool HasBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank) {
-    for (int dr = -1; dr <= 1; dr += 2)
-        for (int df = -1; df <= 1; df += 2)
-            if (OnBoard(file + df, rank + dr) && node.At(file + df, rank + dr) == BB) return true;
-    return false;
-}

@@ -81,5 +81,3 @@ inline uint8_t FindWhiteAttackerExceptKing(const TChessboard& board, int file, i
     return FindWhiteCapturer(board, file, rank, out);
 }
 
-// A black bishop stands on one of the squares diagonally next to (file, rank).
-bool HasBlackBishopDiagonallyAdjacent(const TChessboard& node, int file, int rank);

@@ -1,5 +1,4 @@
 #include "search/findmate/additional_moves.h"
-#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "search/findmate/additional_moves_impl.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "search/findmate/level_support.h"
 #include "search/findmate/quicker_mate.h"
+#include "search/ordering/frame_board_tests.h"
 #include "search/heuristics/mobility/piece_freedom.h"
 #include "search/probes/endgame_board_tests.h"
 #include "search/probes/root_move_tests.h"
@@ -85,7 +85,7 @@ bool OppositionMayWin(TChessboard& node, const TMaterial& m) {
     const TSearchData& sd = *node.m_pSearchData;
     const bool allowance = sd.m_nBlackQueenAllowance != 0 || sd.m_nBlackRookAllowance != 0 ||
                            sd.m_nBlackBishopAllowance != 0 || sd.m_nBlackKnightAllowance != 0;
-    return allowance && CountMobileBlackPieces(node, 0) <= 1 && FindMobileBlackPawn(node) != NO_SQUARE;
+    return allowance && CountMobileBlackPieces(node, 0) <= 1 && FindAdvancedBlackPawn(node) != NO_SQUARE;
 }
 
 // After the queen's check from the square between the kings every legal

@@ -4,7 +4,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-#include "chess/board/node_queries.h"
+#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
@@ -73,7 +73,7 @@ template <bool Promoting> bool MateWithinBudget(TChessboard& node, int budget, i
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move)) continue;
         const int bonus = RecaptureBonus<Promoting>(node, child, moves[i], budget);
-        const int replyBudget = std::max(budget + bonus - 4 * GetLastMoveCheckKind(child), 3);
+        const int replyBudget = std::max(budget + bonus - (CanLastMovedPieceBeWon(child) ? 4 : 0), 3);
         TMove replies[248];
         int m = GenerateBlackReplies(child, replies);
         if (m == 0) {
@@ -124,7 +124,7 @@ template <bool Quiet> bool TryMovesFromSquare(TChessboard& node, int square, boo
         if (made == 0) continue;
         if (made < 0) return true;
         if constexpr (Quiet) {
-            if (GetLastMoveCheckKind(child) != 0 || CanWhiteCaptureBlackQueen(child) ||
+            if (CanLastMovedPieceBeWon(child) || CanWhiteCaptureBlackQueen(child) ||
                 IsMovedBlackPieceEnPrise(child))
                 continue;
         }

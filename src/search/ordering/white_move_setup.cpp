@@ -20,11 +20,12 @@
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
+#include "search/analysers/material/small_patterns.h"
 #include "search/findmate/level_support.h"
+#include "search/heuristics/branches/material_cutoffs.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
-#include "search/ordering/white_move_setup_facts.h"
 #include "chess/board/square_tests.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/board/piece_kinds.h"
@@ -122,7 +123,7 @@ bool DynamicUnblockMayRun(TChessboard& node) {
     if (sd.m_nQuickerMateNesting != 0 || sd.m_nShortMateNesting != 0) return false;
     if (sd.m_pRootBoard && sd.m_pRootBoard->BlackKingSquare() == node.BlackKingSquare()) return false;
     if (!IsSquareAttackedByBlack2(node, node.m_chBlackKingFile, node.m_chBlackKingRank)) return false;
-    if (CountBlackMenAroundKing(node) <= CountBlackMenAroundKing(*node.m_pPrev) &&
+    if (CountBlackOfficersNextToBlackKing(node) <= CountBlackOfficersNextToBlackKing(*node.m_pPrev) &&
         !TestRemoteBlackKingPattern(node, 0))
         return false;
     if (FlightsWithKingLifted(node) > 1) return false;
@@ -242,7 +243,7 @@ bool IsEndgameByMaterialRules(TChessboard& node, WhiteMoveSortFacts& facts, bool
     if ((f112 & F112_FEW_FLIGHTS_ENDING) && n[CNT_WQ] == 0 && !onEdge && n[CNT_WR] + minor <= 1 && Flights() >= 2)
         return true;
     if (longProblem && heavy == 0) {
-        if (facts.nBlackPieces == 0 && !HasKingConfiningHeuristic(node, true)) return true;
+        if (facts.nBlackPieces == 0 && !HasKingEdgeHeuristic(node, true)) return true;
         if (!onEdge && Flights() >= 3) return true;
     }
     if ((node.m_nColorPlay & 3) + facts.nLoneQueenMode > 0) return true;

@@ -19,9 +19,9 @@
 #include "problems/sort_indications.h"
 #include "problems/window_moves.h"
 #include "search/analysers/candidate/root_preanalysis.h"
-#include "search/analysers/kings/white_figure_blocking.h"
 #include "search/analysers/material/small_patterns.h"
 #include "search/heuristics/relaxation_predicates.h"
+#include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
 #include "search/ordering/sort_white_moves.h"
 #include "search/ordering/tablebase_moves.h"
@@ -97,7 +97,7 @@ bool EndgameTestsFallBack(TChessboard& node, bool seaSnakeDetected, const TMove*
     const int white = WhiteMaterial(node), black = BlackMaterial(node);
     if (word & SH_KEYWHITEFIGURE) return true;
     if (black >= 15 && black >= 3 * white / 2 && !(word & SH_ZUGZWANG)) return true;
-    if (IsWhitePlayBlocked(&node)) return true;
+    if (IsLockedPosition(node)) return true;
     const int heavy = n[CNT_WQ] + n[CNT_WR], minors = n[CNT_WB] + n[CNT_WN];
     if (heavy == 1 && minors < 2 && HeavyPieceEndingFallsBack(node)) return true;
     if (heavy == 0 && minors < 2 && FlightsWithKingLifted(node) > 2) return true;

@@ -69,33 +69,6 @@ TEST(NodeQueries, PlayedNodesAndEffectiveHeuristics) {
     root.m_pSearchData->m_nQuickerMateNesting = 0;
 }
 
-// One grade for every caller: the budgeted mate search takes four plies off
-// per grade, so a double check must be a small grade, not the raw marker 64;
-// a single check grades 2 when neither a capture nor a king step answers it.
-TEST(NodeQueries, LastMoveCheckKindGradesSingleAndDoubleChecks) {
-    struct Case {
-        const char* fen;
-        int expected;
-    } cases[] = {
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0},
-        {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", 1},  // rook along the first rank
-        {"4k3/8/8/8/1b6/8/8/r3K3 w - - 0 1", 2}, // rook and bishop
-        {"4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", 1},
-        {"4k3/8/8/1B6/8/8/8/4R1K1 b - - 0 1", 2},
-        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 2}, // back rank: nothing answers
-        {"R5k1/5ppp/8/8/8/8/r7/6K1 b - - 0 1", 1}, // the rook a2 takes the checker
-        {"5Qk1/6pp/8/8/8/8/8/5RK1 b - - 0 1", 2},  // only the king reaches the guarded queen
-        {"6k1/5Qpp/8/8/8/8/8/6K1 b - - 0 1", 1},   // the king takes the unguarded queen
-        {"4k3/8/8/8/8/8/3PPP2/r3K2R w - - 0 1", 2}, // the rook h1 is blocked by its king
-        {"4k3/8/8/8/8/8/3PP3/r3K3 w - - 0 1", 1},   // the king steps to f2
-    };
-    for (const Case& c : cases) {
-        TStandaloneBoard b;
-        SetUpFen(b, c.fen);
-        EXPECT_EQ(int(GetLastMoveCheckKind(b)), c.expected) << c.fen;
-    }
-}
-
 struct Hint {
     uint8_t piece, from, to, capture, check, promotion;
     int16_t moveNumber;

@@ -122,7 +122,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
             AreKnightSquaresBlackOrOff(n, f, r, 1);
             ReachesBlackKingZone(n, f, r);
             if (!white) {
-                HasSafeBlackPieceMoveNotEnPrise(n, s, false);
+                HasSafeBlackPieceMove(n, s, false);
                 HasSafeBlackPieceMove2(n, s, true);
             }
             if ((code & ~BLOCKED_PAWN_MARK) == BP) {

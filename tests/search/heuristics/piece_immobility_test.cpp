@@ -103,6 +103,34 @@ TEST(WhitePieceFreedom, ImmobileRookAndFreeKnight) {
     EXPECT_TRUE(IsWhitePieceImmobile(b, Sq("a1")));
     EXPECT_EQ(CountImmobileWhitePieces(b), 1);
     EXPECT_TRUE(IsWhitePieceMobile(b, 7, 0)); // the king has flight squares
+    // Every jump onto a white man: stuck by the first rule, whether or not
+    // those men could make room.
+    SetRootFromFEN(b, "k7/8/8/8/8/1P6/2P5/N6K w - - 0 1", 9);
+    EXPECT_TRUE(IsWhitePieceImmobile(b, Sq("a1")));
+}
+
+// A black move is safe unless it breaks a pin, or lands where a white piece
+// can take and no other black piece can take back.
+TEST(BlackMoveToSquareSafe, PinsAndTheRecaptureOnTheTargetDecide) {
+    const struct {
+        const char* fen;
+        const char* from;
+        const char* to;
+        bool expected;
+    } cases[] = {
+        {"4k3/8/8/3n4/8/8/1P6/4K3 b - - 0 1", "d5", "c3", false},  // a pawn takes the knight
+        {"4k3/8/8/3n4/8/8/1P6/4K3 b - - 0 1", "d5", "e3", true},   // nobody attacks e3
+        {"4k3/4n3/8/8/8/8/8/4R1K1 b - - 0 1", "e7", "c6", false},  // the knight is pinned
+        {"4k3/8/2n5/4p3/8/4P3/8/4K3 b - - 0 1", "c6", "d4", true}, // the e5 pawn takes back
+        {"4k3/8/8/3r4/8/8/8/4K3 b - - 0 1", "d5", "d2", false},    // the white king takes on d2
+        {"3rk3/8/8/3r4/8/8/8/4K3 b - - 0 1", "d5", "d2", false},   // the d8 rook stands behind the mover
+        {"3rk3/8/8/3q4/8/8/8/2R1K3 b - - 0 1", "d5", "c5", false}, // the rook takes, nothing takes back
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 10);
+        EXPECT_EQ(IsBlackMoveToSquareSafe(b, Sq(c.from), Sq(c.to)), c.expected) << c.fen << " " << c.from << c.to;
+    }
 }
 
 TEST(BlackPawnsFrozen, EmptyFrontAndNoPawns) {

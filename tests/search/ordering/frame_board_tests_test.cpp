@@ -103,6 +103,25 @@ TEST(PawnRaces, CatchModeAndRunawayPawns) {
     }
 }
 
+// A low black pawn counts as advanced only when its way down the board is
+// clear; a pawn that can merely step or take is not enough.
+TEST(FindAdvancedBlackPawn, NeedsAClearPathNotJustAMove) {
+    struct Case {
+        const char* fen;
+        const char* pawn; // "" none
+    } cases[] = {
+        {"k7/8/8/8/2p5/8/8/7K w - - 0 1", "c4"},    // nothing below on files b-d
+        {"k7/8/8/8/2p5/8/2P5/7K w - - 0 1", ""},    // c4-c3 is legal, but the c2 pawn bars the way
+        {"8/8/8/8/k1p1R3/8/8/7K w - - 0 1", ""},    // pinned along the rank
+        {"k7/8/8/8/2p4p/8/2P5/K7 w - - 0 1", "h4"}, // the first pawn fails, the next one is free
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        const uint8_t expected = *c.pawn ? uint8_t(Sq(c.pawn)) : NO_SQUARE;
+        EXPECT_EQ(FindAdvancedBlackPawn(f.SetRoot(c.fen, 9)), expected) << c.fen;
+    }
+}
+
 TEST(IsRookAgainstSplitPawns, SplitAdvancedPawnsOnly) {
     struct Case {
         const char* fen;

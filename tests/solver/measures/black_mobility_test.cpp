@@ -87,19 +87,20 @@ TEST(BlackMobility, MobileListKeepsItsSquaresAndCountsAManOnce) {
     EXPECT_EQ(mobile[4], Sq("g8"));
 }
 
-TEST(BlackMobility, OfficersThatCanOnlyCheckAreDoubtful) {
+TEST(BlackMobility, OfficersWhoseMovesAllHangAreDoubtful) {
     struct Case {
         const char* fen;
         int freeOfficer;
         int freeWithoutMateInOne; // the king's quiet moves count as well
     };
-    // Every move of the a1 knight (and of the a5 knight, hemmed in by its own
-    // pawns) checks the king on d4.
     const Case cases[] = {
-        {"7k/8/8/8/3K4/8/8/n4Q2 b - - 0 1", 0, 1},     // one doubtful officer is forgiven
-        {"7k/1p6/8/n7/2pK4/8/8/n4Q2 b - - 0 1", 1, 2}, // a second one counts
-        {"7k/8/8/8/3K4/8/8/n4Q1r b - - 0 1", 1, 2},    // a rook with quiet moves
-        {"7k/8/8/8/3K4/8/8/5Q2 b - - 0 1", 0, 1},      // no officer at all
+        // Both steps of the a1 knight land on the d1 bishop's diagonal.
+        {"7k/8/8/8/8/8/8/n2B3K b - - 0 1", 0, 1},     // one doubtful officer is forgiven
+        {"n2B3k/8/8/8/8/8/8/n2B3K b - - 0 1", 1, 2},  // a second one counts
+        // Every knight move checks the king on d4, but White wins the knight
+        // on neither square: the checks are free moves.
+        {"7k/8/8/8/3K4/8/8/n4Q2 b - - 0 1", 1, 2},
+        {"7k/8/8/8/3K4/8/8/5Q2 b - - 0 1", 0, 1},     // no officer at all
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;

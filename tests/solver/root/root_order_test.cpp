@@ -138,6 +138,14 @@ TEST_F(RootOrder, FewMenAtThirteenPliesTakeTheGeneralOrdering) {
     EXPECT_EQ(ChooseRootOrderKind(Stage(moves)), TRootOrderKind::Own);
 }
 
+// Stuck white knights behind rammed pawns do not lock the position while the
+// black king keeps three free squares: the own order stays.
+TEST_F(RootOrder, StuckWhiteFiguresAloneDoNotLockThePosition) {
+    Position("Ke1 Na1 Nh1 Pb3 Pc2 Pf2 Pg3 kh8 pb4 pc3 pf3 pg4", 15);
+    std::vector<TMove> moves = LegalMoves();
+    EXPECT_EQ(ChooseRootOrderKind(Stage(moves)), TRootOrderKind::Own);
+}
+
 TEST_F(RootOrder, PawnEndingWithoutAPromotionFallsBack) {
     // The black king has no flight square, so only the pawns decide.
     Position("Kf7 Pa4 Pb3 Pc4 Pd3 kh8 ph7", 15);

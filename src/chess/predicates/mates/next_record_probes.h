@@ -40,15 +40,4 @@ bool CanBlackReachSquareWithoutMateInOne(TChessboard& node, int file, int rank);
 // king leaves the line between them without moving along it.
 bool KingStepUncovers(const TChessboard& node, const TMove& move);
 
-// With White in check 1; otherwise White passes (on the next stack record)
-// and the black moves are counted that leave White unable to win on material
-// or give check with a checker White cannot simply take (double check, or a
-// checker no white man takes that stands away from the white king or is
-// covered by Black). Quiet moves do not count.
-uint8_t CountBlackChecksAfterWhitePass(TChessboard& node);
 
-// White to move has a legal move to a square that Black does not attack (the
-// mover lifted); a king step counts only when it uncovers a white line piece
-// on the black king. With Black to move (not in check) Black passes first on
-// the next stack record; Black in check or no plies left gives false.
-bool HasUnattackedWhiteMove(TChessboard& node);

@@ -10,6 +10,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/captures/capture_predicates.h"
+#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
@@ -38,7 +39,7 @@ bool HasSafeMove(TChessboard& node, int square, bool capturesOnly) {
         const int8_t made = MakeBlackMove(child, move, 0);
         if (made == 0) continue;
         if (made < 0) return true;
-        if (child.m_chWhiteCheck != -1 || CanWhiteCaptureBlackQueen(child)) continue;
+        if (CanLastMovedPieceBeWon(child) || CanWhiteCaptureBlackQueen(child)) continue;
         if (EnPriseTest && IsMovedBlackPieceEnPrise(child)) continue;
         if (OfficerTest && CanWhiteWinSomeBlackOfficer(child)) continue;
         if (IsMateInOne(child)) continue;
@@ -85,7 +86,7 @@ bool IsShutIn(TChessboard& b, int s) {
 
 } // namespace
 
-bool HasSafeBlackPieceMoveNotEnPrise(TChessboard& node, int square, bool capturesOnly) {
+bool HasSafeBlackPieceMove(TChessboard& node, int square, bool capturesOnly) {
     return HasSafeMove<true>(node, square, capturesOnly);
 }
 

@@ -103,11 +103,6 @@ uint8_t CountFreeRunsFromSquare(const TChessboard& node, int square, int limit);
 // at once). `single` is 1 when exactly one white piece attacks the target.
 bool IsSquareSafeForBlackPiece(TChessboard& node, int file, int rank, int fromFile, int fromRank,
                                uint8_t& single, SquareList23& guards);
-// The black man's move from `from` to `to` leaves the black king out of check
-// (no pin broken) and lands where White cannot win it: no white attacker, or
-// White's cheapest attacker is worth at least the man and Black has as many
-// defenders of the square as White has attackers.
-bool IsSafeBlackMove(const TChessboard& node, int from, int to);
 
 // After a black piece from (originFile, originRank) reached (file, rank):
 // along the rank (left, right) and the file (down, up) some square is safe

@@ -1,6 +1,6 @@
 #include "chess/predicates/pawns/safe_black_pawn_move.h"
 
-#include "chess/board/node_queries.h"
+#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
@@ -17,7 +17,7 @@ bool HasSafePawnMoveBlackToMove(TChessboard& node, int square) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (MakeBlackMove(child, move, 0) <= 0) continue;
-        if (GetLastMoveCheckKind(child) != 0 || IsMovedBlackPieceEnPrise(child)) continue;
+        if (CanLastMovedPieceBeWon(child) || IsMovedBlackPieceEnPrise(child)) continue;
         if (!IsMateInOne(child)) return true;
     }
     return false;

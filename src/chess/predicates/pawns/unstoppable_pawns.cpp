@@ -313,8 +313,3 @@ bool CanWhitePawnPathReach(const TChessboard& node, int file, int rank, int targ
     return IsWhitePiece(node.At(tf + 1, tr - 1)) && CanWhitePawnPathReach(node, file, rank, target - 7);
 }
 
-uint8_t FindMobileBlackPawn(const TChessboard& node) {
-    for (int s = 8; s < 32; ++s)
-        if ((node.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP && CanBlackPawnMoveFrom(node, s)) return uint8_t(s);
-    return NO_SQUARE;
-}

@@ -62,7 +62,3 @@ bool CanWhitePawnPromoteInTime(TChessboard& node);
 // holding a white piece.
 bool CanWhitePawnPathReach(const TChessboard& node, int file, int rank, int target);
 
-// The square of a black pawn on the first four ranks that can advance or
-// capture without exposing its king, lowest square first; 255 (NO_SQUARE)
-// when there is none.
-uint8_t FindMobileBlackPawn(const TChessboard& node);

@@ -112,7 +112,7 @@ uint16_t WalledKingOrQueenRace(TChessboard& node) {
         n[CNT_WQ] + n[CNT_WR] + n[CNT_BQ] + n[CNT_BR] > 4 &&
         CountWhiteAttackersOfKingZone(node, false) >= 3) {
         SquareList23 defenders{};
-        if (CollectBlackDefendersOfKingZone(node, true, defenders) >= 3 && !HasUnattackedWhiteMove(node))
+        if (CollectBlackDefendersOfKingZone(node, true, defenders) >= 3 && !HasSafeWhiteMoveAfterBlackPass(node))
             return 3;
     }
     const int wk = node.WhiteKingSquare();
@@ -122,7 +122,7 @@ uint16_t WalledKingOrQueenRace(TChessboard& node) {
     bool seventhRankPawn = false;
     for (int s = 48; s < 64 && !seventhRankPawn; ++s)
         seventhRankPawn = node.m_aBoard[s] == WP;
-    if (!seventhRankPawn || !CanBlackMoveWhileWhitePasses(node) || HasUnattackedWhiteMove(node))
+    if (!seventhRankPawn || !CanBlackMoveWhileWhitePasses(node) || HasSafeWhiteMoveAfterBlackPass(node))
         return NO_PATTERN;
     return QUEEN_RACE;
 }
@@ -141,7 +141,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& node, int16_t whiteMaterial, int16
 
     // Heavy Black with checks in hand.
     if (W < B && n[CNT_BQ] + n[CNT_BR] >= 2 &&
-        (node.m_chWhiteCheck != -1 || CountBlackChecksAfterWhitePass(node) > 3))
+        (node.m_chWhiteCheck != -1 || CountBlackMovesWhileWhitePasses(node) > 3))
         return 2;
 
     // Promotion race of the black pawns on their second rank.

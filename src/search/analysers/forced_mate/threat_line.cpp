@@ -15,7 +15,6 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/safe_white_move.h"
 #include "search/analysers/kings/piece_blocking.h"
-#include "search/analysers/kings/white_figure_blocking.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     if (node.m_aBoard[capturer] == WP && RankOf(capturer) == 6) return nullptr;
 
     SquareList64 whiteFree{};
-    ListFreeWhiteOfficers(node, whiteFree);
+    ListFreeWhitePieces(node, whiteFree);
     if (!whiteFree.Count() || PieceValue(node.m_aBoard[whiteFree[0]]) >= PieceValue(node.m_aBoard[m])) return nullptr;
 
     const uint8_t flightsBefore = ThreatFlightsKingLifted(node);
@@ -105,7 +104,7 @@ TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     if (capturer == wk && kingsTwoApart && KingDistance(target, child.BlackKingSquare()) >= 3) return nullptr;
 
     SquareList64 targets{};
-    ListFreeWhiteOfficers(child, targets);
+    ListFreeWhitePieces(child, targets);
     int square = -1, attacker = -1;
     for (int i = 0; i < targets.Count(); ++i) {
         const int s = targets[i];

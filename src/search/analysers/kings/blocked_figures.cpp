@@ -33,7 +33,7 @@
 #include "search/analysers/candidate/analyser_services.h"
 #include "chess/predicates/checks/safe_checks.h"
 #include "search/analysers/kings/piece_blocking.h"
-#include "search/analysers/kings/white_figure_blocking.h"
+#include "search/heuristics/mobility/piece_freedom.h"
 #include "search/analysers/candidate/line_repetition.h"
 #include "chess/board/piece_kinds.h"
 #include "chess/board/square_tests.h"
@@ -518,7 +518,7 @@ uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend)
         uint8_t whiteBlocked = 0;
         for (int s = 0; s < 64; ++s) {
             const uint8_t code = node.m_aBoard[s];
-            if (IsWhitePiece(code) && code > WP && IsWhiteFigureBlocked(node, s)) ++whiteBlocked;
+            if (IsWhitePiece(code) && code > WP && IsWhitePieceImmobile(node, s)) ++whiteBlocked;
         }
         sd.m_nBlockedWhitePieces = whiteBlocked;
         CollectExtraBlockedFigures(node, out, uint8_t(L.count));

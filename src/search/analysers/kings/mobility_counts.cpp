@@ -1,5 +1,7 @@
 #include "search/analysers/kings/mobility_counts.h"
 
+#include <cstring>
+
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
@@ -19,10 +21,9 @@
 #include "chess/board/node_queries.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/captures/capture_predicates.h"
-// The plain useful-move test of a black piece belongs to the predicates.
+#include "chess/predicates/mobility/black_step_tests.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/queries/reach_tests.h"
-#include "search/analysers/candidate/analyser_predicates.h"
-#include "search/heuristics/mobility/safe_black_moves.h"
 #include "search/heuristics/relaxation_predicates.h"
 
 namespace {
@@ -38,17 +39,15 @@ void AddToList(uint8_t* list, int capacity, int square) {
     if (count < capacity) list[count++] = uint8_t(square);
 }
 
-enum class TBlackTest : uint8_t { LegalCaptures, LegalAll, Useful, UsefulAllowingLoss, UsefulPlain };
+enum class TBlackTest : uint8_t { LegalCaptures, LegalAll, Useful, UsefulAllowingLoss };
 
 bool PassesBlackTest(TChessboard& p, int s, TBlackTest test) {
     const bool pawn = IsBlackPawnCode(p.m_aBoard[s]);
     switch (test) {
     case TBlackTest::Useful:
-        return HasGoodBlackMoveFromSquare(p, s, pawn);
+        return HasSafeBlackPieceMove(p, s, pawn);
     case TBlackTest::UsefulAllowingLoss:
-        return HasUsefulBlackPieceMoveAllowingLoss(p, s, false);
-    case TBlackTest::UsefulPlain:
-        return HasUsefulBlackPieceMove(p, s);
+        return HasSafeBlackPieceMove2(p, s, false);
     default: {
         TMove moves[32];
         uint8_t n = GenerateBlackPieceMoves(p, s, moves);
@@ -124,7 +123,7 @@ bool BlockedPawnMoveStays(const TChessboard& c, int f, int r) {
         for (int side = -1; side <= 1; side += 2)
             if (blackPawn(f + side, r + 2) && IsFreeBlackPawn(c, f + side, r + 2)) return captureReady;
     }
-    if (!HasBlackBishopDiagonallyAdjacent(c, f, r + 1) && IsAttackedByWhite(c, f, r + 1)) return true;
+    if (!IsBlackBishopDiagonallyAdjacent(c, f, r + 1) && IsAttackedByWhite(c, f, r + 1)) return true;
     return captureReady;
 }
 
@@ -183,15 +182,6 @@ uint8_t CountWhiteOn(TChessboard& w, uint8_t* list, bool figuresOnly) {
 
 } // namespace
 
-uint8_t CountUsefullyMobileBlackPieces(TChessboard& node) {
-    return CountBlack(node, nullptr, TBlackTest::UsefulPlain, TBlackTest::UsefulPlain);
-}
-
-uint8_t CountMobileWhiteFigures(TChessboard& node, uint8_t* list) {
-    TChessboard* pos = WhiteToMovePosition(node);
-    return pos ? CountWhiteOn(*pos, list, true) : 0;
-}
-
 uint8_t CountBlackPiecesWithUsefulMove(TChessboard& node, uint8_t* list) {
     return CountBlack(node, list, TBlackTest::Useful, TBlackTest::LegalCaptures);
 }
@@ -227,8 +217,11 @@ uint8_t CountWhiteFiguresWithSafeMove(TChessboard& node, uint8_t* list) {
             TChessboard& child = ChildOnNextRecord(w);
             TMove move = moves[i];
             if (!MakeWhiteMove(child, move)) continue;
-            const uint8_t count = CountMobileWhiteFigures(child, list);
+            SquareList64 found;
+            if (list) std::memcpy(&found, list, sizeof found);
+            const uint8_t count = ListMobileWhitePieces(child, list ? &found : nullptr);
             if (list) {
+                std::memcpy(list, &found, sizeof found);
                 uint8_t& listed = list[kWhiteListCount];
                 bool fromListed = false;
                 for (int k = 0; k < listed; ++k) fromListed |= list[k] == king;
@@ -265,7 +258,7 @@ uint8_t GetLeastBlackMobilityAfterQuietMove(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
         if (!MakeWhiteMove(child, move) || child.m_chBlackCheck != -1) continue;
-        const uint8_t a = CountUsefullyMobileBlackPieces(child);
+        const uint8_t a = CountMobileBlackPieces2(child);
         if (a == 0) {
             // A move that leaves Black no legal move at all stalemates: not counted.
             bool blackCanMove = false;

@@ -14,14 +14,6 @@
 
 #include "chess/board/board.h"
 
-// The black pieces (king included) with a useful move by the plain per-piece
-// test of the predicates (every move tried), after a White pass on a
-// White-to-move node; the piece that gave the check passed out of counts.
-uint8_t CountUsefullyMobileBlackPieces(TChessboard& node);
-// The plain count of CountWhiteFiguresWithSafeMove, without its in-check
-// branch; a Black-to-move node (Black not in check) is counted after a pass.
-uint8_t CountMobileWhiteFigures(TChessboard& node, uint8_t* list);
-
 // Pieces with a useful move (a pawn only by captures and diagonal moves).
 uint8_t CountBlackPiecesWithUsefulMove(TChessboard& node, uint8_t* list);
 // Pieces with a useful move, losing the piece allowed, pawn pushes tried.

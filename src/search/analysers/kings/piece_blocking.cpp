@@ -3,6 +3,7 @@
 #include "chess/board/attacks.h"
 // The exchange test of a black piece on a square belongs to the predicates.
 #include "chess/predicates/mobility/piece_mobility.h"
+#include "search/heuristics/mobility/piece_freedom.h"
 
 bool IsBlackKnightWithoutSafeJump(TChessboard& node, int file, int rank) {
     if (!OnBoard(file, rank)) return true;
@@ -11,7 +12,7 @@ bool IsBlackKnightWithoutSafeJump(TChessboard& node, int file, int rank) {
     for (int k = 0; k < KnightJumpCount(square); ++k) {
         const int t = square + jumps[k];
         if (t == node.BlackKingSquare()) return false;
-        if (!IsBlackPiece(node.m_aBoard[t]) && IsSafeBlackMove(node, square, t)) return false;
+        if (!IsBlackPiece(node.m_aBoard[t]) && IsBlackMoveToSquareSafe(node, square, t)) return false;
     }
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
-#include "chess/board/node_queries.h"
+#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/check_answers.h"
@@ -98,7 +98,7 @@ void ScoreCheckingReply(TDefenceFrame& f, const TDefenceNodeFacts& facts, const 
             } else if (node.m_nFlags112 & 0x2) {
                 f.m_shCoarse = int16_t(f.m_shCoarse - 3);
                 if (reply.m_chMovedPiece == BQ) f.m_shFine = int16_t(f.m_shFine - 1);
-            } else if (node.m_nPlies >= 20 && GetLastMoveCheckKind(child) != 0) {
+            } else if (node.m_nPlies >= 20 && CanLastMovedPieceBeWon(child)) {
                 f.m_shFine = int16_t(f.m_shFine + OrderingWeight(reply.m_chMovedPiece, minorsThree) - 5);
             } else {
                 f.m_shFine = int16_t(f.m_shFine - 6);

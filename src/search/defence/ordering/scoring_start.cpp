@@ -41,7 +41,7 @@ void ScoreMovedPieceSafety(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
     // here; as the king covers all its neighbours it never answers yes.
     if (CanWhiteTakeOnSquare(child, SquareOf(reply.m_chToFile, reply.m_chToRank))) return;
     if (!IsWhiteChecked(child) && !CanBlackMoveWhileWhitePasses(child)) return;
-    if (HasUnattackedWhiteMove(child)) return;
+    if (HasSafeWhiteMoveAfterBlackPass(child)) return;
     frame.m_shFine -= 1;
 }
 

@@ -149,7 +149,7 @@ TStep ClosingRule(TChessboard& node, const TMoveFacts& mv, uint8_t flights) {
         bool listed = false;
         for (int j = 0; j < count && !listed; ++j) listed = defenders[j] == root;
         if (listed && GetSquareGuardInfo(*parent, mv.from) && !GetSquareGuardInfo(node, mv.to) && flights <= 1 &&
-            CountWhiteAttackersOfKingZone(node, false) >= 2 && HasUnattackedWhiteMove(node) &&
+            CountWhiteAttackersOfKingZone(node, false) >= 2 && HasSafeWhiteMoveAfterBlackPass(node) &&
             FindForcedMateLevel<ffm_keys::kStandAloneDepth3>(&node, 4) != 0)
             return TStep::Next;
     }
@@ -341,7 +341,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
                     if (!IsSquareAttackedByWhite(node, nf, nr)) ++free;
                 }
             node.m_aBoard[bk] = king;
-            if (free < 2 && (node.m_nPlies < 2 || HasUnattackedWhiteMove(node))) return TStep::Next;
+            if (free < 2 && (node.m_nPlies < 2 || HasSafeWhiteMoveAfterBlackPass(node))) return TStep::Next;
         }
         if (!BlackKingOnEdge(node) || counted) {
             if (HasCheckLeavingOneDefence(node)) return TStep::Next;

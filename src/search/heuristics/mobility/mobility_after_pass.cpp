@@ -86,7 +86,7 @@ uint8_t CanBlackManMove(TChessboard& node) {
             const uint8_t code = b.m_aBoard[s];
             if (!IsBlackPiece(code) || code == BK) continue;
             if (checker >= 0 ? (s == checker || HasLegalBlackMove(b, s))
-                             : HasSafeBlackPieceMoveNotEnPrise(b, s, false))
+                             : HasSafeBlackPieceMove(b, s, false))
                 return 1;
         }
         return 0;

@@ -3,7 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
-#include "chess/board/node_queries.h"
+#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
@@ -171,7 +171,7 @@ uint8_t CountFreeBlackPieceMoves(TChessboard& node, int square) {
         TMove move = moves[i];
         const int8_t result = MakeBlackMove(child, move, 0);
         if (result == 0) continue;
-        if (result < 0 || (GetLastMoveCheckKind(child) == 0 && !CanWhiteCaptureBlackQueen(child) && !IsMateInOne(child)))
+        if (result < 0 || (!CanLastMovedPieceBeWon(child) && !CanWhiteCaptureBlackQueen(child) && !IsMateInOne(child)))
             ++count;
     }
     return count;
@@ -218,25 +218,25 @@ uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node) {
             continue;
         }
         if (n == 0) continue;
-        bool free = false, checkOrEscape = false;
+        bool free = false, hangsOrEscapes = false;
         for (int i = 0; i < n && !free; ++i) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove move = moves[i];
             const int8_t result = MakeBlackMove(child, move, 0);
             if (result == 0) continue;
             if (result < 0) {
-                checkOrEscape = true;
+                hangsOrEscapes = true;
                 break;
             }
             if (IsMateInOne(child) || WhiteThreatensToPromote(child)) continue;
-            if (GetLastMoveCheckKind(child) == 0)
+            if (!CanLastMovedPieceBeWon(child))
                 free = true;
             else
-                checkOrEscape = true;
+                hangsOrEscapes = true;
         }
         if (free) {
             ++count;
-        } else if (checkOrEscape) {
+        } else if (hangsOrEscapes) {
             if (forgiven)
                 ++count;
             else

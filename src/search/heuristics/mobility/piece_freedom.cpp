@@ -109,6 +109,9 @@ bool IsBlackMoveToSquareSafe(const TChessboard& node, int from, int to) {
         for (int i = 0; i < n && !defended; ++i) defended = (capturers[i] & FOUND_SQUARE_MASK) != from;
     }
     if (defended) return true;
+    // The white king next to the target takes an undefended man as surely as
+    // any other piece does.
+    if (KingDistance(to, node.WhiteKingSquare()) == 1) return false;
     uint8_t takers[32];
     return FindPiecesReachingSquare(node, tf, tr, takers) == 0;
 }

@@ -29,7 +29,7 @@ TEST(MobilityPredicates, KingWhoseEveryMoveAllowsMate) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "7k/R7/6K1/8/8/8/8/8 b - - 0 1", 10);
     TNodeSnapshot before(b);
-    EXPECT_FALSE(HasSafeBlackPieceMoveNotEnPrise(b, Sq("h8"), false));
+    EXPECT_FALSE(HasSafeBlackPieceMove(b, Sq("h8"), false));
     EXPECT_FALSE(HasSafeBlackPieceMove2(b, Sq("h8"), false));
     EXPECT_EQ(before.Differences(b), "");
     // A knight whose moves allow no mate has safe moves, but none that capture.
@@ -42,10 +42,16 @@ TEST(MobilityPredicates, EnPriseMoveIsNotSafe) {
     // The knight a1 can go to b3 (where the pawn a2 takes it) or c2 (free).
     TStandaloneBoard b;
     SetRootFromFEN(b, "k7/8/8/8/8/8/P6K/n7 b - - 0 1", 10);
-    EXPECT_TRUE(HasSafeBlackPieceMoveNotEnPrise(b, Sq("a1"), false));
+    EXPECT_TRUE(HasSafeBlackPieceMove(b, Sq("a1"), false));
     SetRootFromFEN(b, "k7/8/8/8/8/8/P7/n2K4 b - - 0 1", 10);
-    // Now c2 is next to the white king and b3 in front of the pawn: both lost.
-    EXPECT_FALSE(HasSafeBlackPieceMoveNotEnPrise(b, Sq("a1"), false));
+    // Now c2 is next to the white king and b3 in front of the pawn: White
+    // simply wins the knight on either, with or without the en-prise test.
+    EXPECT_FALSE(HasSafeBlackPieceMove(b, Sq("a1"), false));
+    EXPECT_FALSE(HasSafeBlackPieceMove2(b, Sq("a1"), false));
+    // With the c4 pawn guarding b3 the knight there is only en prise to the
+    // cheaper pawn, not lost outright: that matters only with the test.
+    SetRootFromFEN(b, "k7/8/8/8/2p5/8/P7/n2K4 b - - 0 1", 10);
+    EXPECT_FALSE(HasSafeBlackPieceMove(b, Sq("a1"), false));
     EXPECT_TRUE(HasSafeBlackPieceMove2(b, Sq("a1"), false));
 }
 

@@ -23,6 +23,9 @@ struct PatternCase {
 TEST(MatchForcedMatePatterns, PatternsInTheirOrder) {
     const PatternCase cases[] = {
         {"k7/8/8/8/8/8/8/K2r3q w - - 0 1", 0, 14, 2, 2, "heavy Black and White in check"},
+        // Only Ra1+ and Rb1+ check, but with White passing Black has many
+        // moves that White cannot punish at once.
+        {"k7/r7/1r6/8/8/8/6PP/7K w - - 0 1", 2, 10, 2, 2, "heavy Black with free moves in hand"},
         {"6k1/8/8/8/8/8/8/QR2K3 w - - 0 1", 14, 0, 2, 0, "White far ahead: no pattern"},
         {"r5k1/8/8/8/8/8/ppp5/4K1NR w - - 0 1", 8, 8, 1, 1, "three black pawns on their second rank"},
         {"r5k1/8/8/8/8/8/pp6/4K1NR w - - 0 1", 8, 7, 1, 0,

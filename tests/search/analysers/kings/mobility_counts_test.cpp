@@ -7,7 +7,7 @@
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "search/analysers/kings/mobility_counts.h"
-#include "search/heuristics/mobility/safe_black_moves.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
 #include "support/board_builder.h"
 #include "support/node_snapshot.h"
 #include "support/search_fixture.h"
@@ -134,6 +134,14 @@ TEST(MobilityCounts, LeastBlackMobilityAfterQuietMove) {
     EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(queen), 1);
 }
 
+// Pawns count by their captures only: the h6 pawn's free push does not make
+// Black more mobile, so the stuck a8 knight leaves the king alone.
+TEST(MobilityCounts, LeastBlackMobilityCountsPawnsByTheirCaptures) {
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("n6k/2p5/1pP4p/1P6/8/8/8/K7 w - - 0 1", 5);
+    EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(node), 1);
+}
+
 TEST(MobilityCounts, UsefulBlackPawnMoves) {
     // The push e5-e4 counts while no white pawn can take on e4; once the d3
     // pawn and the f2 knight both reach e4 it counts only with f5 guarding it.
@@ -153,32 +161,47 @@ TEST(MobilityCounts, UsefulBlackPawnMoves) {
         TSearchFixture fx;
         TChessboard& node = fx.SetRoot(c.fen, 6);
         const TNodeSnapshot snapshot(node);
-        EXPECT_EQ(HasGoodBlackMoveFromSquare(node, Sq("e5"), c.pawnFlag), c.useful) << c.fen;
+        EXPECT_EQ(HasSafeBlackPieceMove(node, Sq("e5"), c.pawnFlag), c.useful) << c.fen;
         EXPECT_EQ(snapshot.Differences(node), "") << c.fen;
     }
-    // A knight move that leaves the knight en prise is bad only when White, by
-    // taking it or otherwise, then leaves the black king without an escape;
-    // with the loss allowed it stays useful.
+    // A knight whose every step the d1 bishop takes for nothing has no useful
+    // move, even though White then has no strong follow-up; without the
+    // en-prise test the loss is still seen, for White simply wins the knight.
     TSearchFixture fx;
-    TChessboard& boxed = fx.SetRoot("7k/5Kpp/8/8/8/8/8/n2B4 b - - 0 1", 6);
-    EXPECT_FALSE(HasGoodBlackMoveFromSquare(boxed, Sq("a1"), false));
-    EXPECT_TRUE(HasUsefulBlackPieceMoveAllowingLoss(boxed, Sq("a1"), false));
+    TChessboard& boxed = fx.SetRoot("7k/8/8/8/8/8/8/n2B3K b - - 0 1", 6);
+    EXPECT_FALSE(HasSafeBlackPieceMove(boxed, Sq("a1"), false));
+    EXPECT_FALSE(HasSafeBlackPieceMove2(boxed, Sq("a1"), false));
     TSearchFixture fx2;
-    TChessboard& free = fx2.SetRoot("7k/8/8/8/8/8/1R6/n6K b - - 0 1", 6);
-    EXPECT_TRUE(HasGoodBlackMoveFromSquare(free, Sq("a1"), false));
+    TChessboard& free = fx2.SetRoot("7k/8/8/8/8/8/8/n6K b - - 0 1", 6);
+    EXPECT_TRUE(HasSafeBlackPieceMove(free, Sq("a1"), false));
 }
 
-TEST(MobilityCounts, MobileWhiteFiguresWithoutTheInCheckBranch) {
-    // Black to move passes first; the rook and the king have safe moves, the
-    // pawns do not count as figures.
+// The counts judge a black piece by whether White can simply win it after
+// its move: a knight whose steps all hang is not mobile, whatever White could
+// do afterwards, while the king beside it is.
+TEST(MobilityCounts, HangingStepsDoNotMakeAPieceMobile) {
     TSearchFixture fx;
-    TChessboard& node = fx.SetRoot("7k/8/8/8/8/8/P7/KR6 b - - 0 1", 6);
+    TChessboard& lone = fx.SetRoot("7k/8/8/8/8/8/8/n2B3K b - - 0 1", 6);
+    EXPECT_EQ(CountBlackPiecesWithUsefulMove(lone, nullptr), 1);
+    TChessboard& boxed = fx.SetRoot("7k/5K2/8/8/8/8/8/n2B4 b - - 0 1", 6);
+    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(boxed, nullptr), 1);
+    TChessboard& free = fx.SetRoot("7k/5K2/8/8/8/8/8/n7 b - - 0 1", 6);
+    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(free, nullptr), 2);
+}
+
+TEST(MobilityCounts, WhiteFiguresInCheckAreCountedAfterTheKingStep) {
+    // The a8 rook checks the a1 king: the first legal king step is played,
+    // Black passes, and the figures are counted there (the king and the g1
+    // rook); the king is listed on the square it stepped from.
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("r6k/8/8/8/8/8/8/K5R1 w - - 0 1", 5);
     TWhiteList list;
-    EXPECT_EQ(CountMobileWhiteFigures(node, list.bytes), 2);
-    EXPECT_EQ(list.Count(), 2);
-    // Black in check cannot pass: nothing is counted.
-    TChessboard& check = fx.SetRoot("7k/8/8/8/8/8/P7/KR5R b - - 0 1", 6);
-    EXPECT_EQ(CountMobileWhiteFigures(check, nullptr), 0);
+    EXPECT_EQ(CountWhiteFiguresWithSafeMove(node, list.bytes), 2);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_NE(std::find(list.bytes, list.bytes + 2, uint8_t(Sq("a1"))), list.bytes + 2);
+    EXPECT_NE(std::find(list.bytes, list.bytes + 2, uint8_t(Sq("g1"))), list.bytes + 2);
+    // Without a list only the count comes back.
+    EXPECT_EQ(CountWhiteFiguresWithSafeMove(node, nullptr), 2);
 }
 
 } // namespace

@@ -41,9 +41,8 @@ TEST(OrderingCheckingReplies, KindOfCheckAndPass) {
     } cases[] = {
         // Quiet: nothing.
         {"a8a7", 20, 0, false, {0, 0, 0}},
-        // Deep node: the moved piece's weight less 5 (rook 3, pawn 1).
-        {"a8a2", 20, 0, false, {0, -2, 0}},
-        // Shallower: a plain -6.
+        // Deep node, a checker White cannot win: a plain -6, as on a shallower node.
+        {"a8a2", 20, 0, false, {0, -6, 0}},
         {"a8a2", 18, 0, false, {0, -6, 0}},
         // A knight promotion with check: -2 whatever the depth.
         {"f2f1n", 20, 0, false, {0, -2, 0}},
@@ -62,6 +61,12 @@ TEST(OrderingCheckingReplies, KindOfCheckAndPass) {
         run.frame.m_bSecondPass = c.secondPass;
         EXPECT_EQ(Score(run, c.reply), c.expected);
     }
+    // Deep node, a checker the c1 knight wins: the moved piece's weight less 5
+    // (rook 3), so the check that hangs its piece comes after the safe one.
+    TScoringStageRun hanging("r6k/8/8/8/8/8/3K3P/2N5 w - - 0 1", 20, "h2h3");
+    EXPECT_EQ(Score(hanging, "a8a2"), (TStageResult{0, -2, 0}));
+    TScoringStageRun shallow("r6k/8/8/8/8/8/3K3P/2N5 w - - 0 1", 18, "h2h3");
+    EXPECT_EQ(Score(shallow, "a8a2"), (TStageResult{0, -6, 0}));
 }
 
 TEST(OrderingCheckingReplies, DiscoveredCheckFlagAndMaterialTerms) {
@@ -72,12 +77,15 @@ TEST(OrderingCheckingReplies, DiscoveredCheckFlagAndMaterialTerms) {
         const char* reply;
         TStageResult expected;
     } cases[] = {
-        // Next to the white king and undefended: the king takes it, no flag.
+        // A double check next to the white king, on a square Black does not
+        // guard: the king wins the bishop, so its weight less 5; no flag.
         {"e3d2", {0, -3, 0}},
+        // Otherwise no white man can take the e8 rook that gives the check:
+        // the kind-of-check term is the plain -6.
         // Away from the king and hitting the white rook: coarse -3.
-        {"e3c5", {-3, -3, 1}},
+        {"e3c5", {-3, -6, 1}},
         // Away, but the rook is not hit.
-        {"e3g5", {0, -3, 1}},
+        {"e3g5", {0, -6, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -86,25 +94,26 @@ TEST(OrderingCheckingReplies, DiscoveredCheckFlagAndMaterialTerms) {
     }
     // The same discovered check with three white officers adds no material term.
     TScoringStageRun run("4r2k/8/8/8/8/R3b3/1N5P/1N2K3 w - - 0 1", 20, "h2h3");
-    EXPECT_EQ(Score(run, "e3c5"), (TStageResult{0, -3, 1}));
+    EXPECT_EQ(Score(run, "e3c5"), (TStageResult{0, -6, 1}));
 }
 
 TEST(OrderingCheckingReplies, SkewerOfAWhitePieceBehindTheKing) {
     // The queen checks from b2 along b2-c3-d4 with the undefended white rook
     // on f6 behind the king: no interposition, the queen two squares away and
-    // not attacked. One white officer: coarse -2; queen weight 4 - 5 = fine -1.
+    // not attacked. One white officer: coarse -2; White cannot win the
+    // queen, so the kind-of-check term is the plain fine -6.
     const char* fen = "1q5k/8/5R2/8/3K4/8/7P/8 w - - 0 1";
     TScoringStageRun run(fen, 20, "h2h3");
-    EXPECT_EQ(Score(run, "b8b2"), (TStageResult{-2, -1, 0}));
+    EXPECT_EQ(Score(run, "b8b2"), (TStageResult{-2, -6, 0}));
     // With Black materially strong and no white pawn to take the queen: -5 more.
     run.facts.m_bNoWhiteMaterialEdge = true;
-    EXPECT_EQ(Score(run, "b8b2"), (TStageResult{-7, -1, 0}));
+    EXPECT_EQ(Score(run, "b8b2"), (TStageResult{-7, -6, 0}));
     // Three white officers: the checker-safe term is -1.
     TScoringStageRun three("1q5k/8/5R2/8/3K4/8/7P/6NN w - - 0 1", 20, "h2h3");
-    EXPECT_EQ(Score(three, "b8b2"), (TStageResult{-1, -1, 0}));
+    EXPECT_EQ(Score(three, "b8b2"), (TStageResult{-1, -6, 0}));
     // The minimal analysis of shallow nodes leaves out the skewer and attack terms.
     run.facts.m_bMinimalAnalysis = true;
-    EXPECT_EQ(Score(run, "b8b2"), (TStageResult{0, -1, 0}));
+    EXPECT_EQ(Score(run, "b8b2"), (TStageResult{0, -6, 0}));
 }
 
 TEST(OrderingCheckingReplies, SkewerWonBackByAKnightForkAfterTheKingTakes) {

@@ -89,6 +89,27 @@ TEST(MateWithSingleDefences, BudgetOfOneWithoutMateInOne) {
 
 namespace {
 
+// A move is free when White cannot simply win the piece that made it: a
+// quiet step onto a square a white rook takes for nothing is not free, a
+// check by a piece that nothing can reach is.
+TEST(FreeBlackPieceMoves, JudgedByWhetherTheMovedPieceCanBeWon) {
+    struct Case {
+        const char* fen;
+        const char* square;
+        int expected;
+    } cases[] = {
+        {"k6b/8/5p2/8/8/8/8/2K3R1 b - - 0 1", "h8", 0}, // Bg7 hangs to the g1 rook
+        {"k6b/8/5p2/8/8/8/8/2K5 b - - 0 1", "h8", 1},   // Bg7 with nothing to take it
+        {"n6k/8/1p6/3K4/8/8/8/8 b - - 0 1", "a8", 1},   // Nc7+ and no white man reaches c7
+        {"n6k/8/1p6/3K4/8/8/8/2R5 b - - 0 1", "a8", 0}, // now the c1 rook takes on c7
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 10);
+        EXPECT_EQ(int(CountFreeBlackPieceMoves(b, Sq(c.square))), c.expected) << c.fen;
+    }
+}
+
 TEST(MobileWhitePieces, KingStepsThatUncoverCheckArePassedOver) {
     TStandaloneBoard b;
     // The rook on d1 checks the king on d4, whose legal steps c4, e3 and e4
