@@ -45,7 +45,7 @@ bool RepliesLoseToTrap(TChessboard& child, int n, int budget) {
 
 template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
     TSearchData* sd = node.m_pSearchData;
-    if (sd->m_chTrapSquare < 0 || ControlRequestForThread(node)) return false;
+    if (sd->m_nMarkedSquare > 63 || ControlRequestForThread(node)) return false;
     if (node.m_nPlies < 1) return false;
     TMove moves[248];
     int count = GenerateWhiteSearchMoves(node, moves);
@@ -60,7 +60,7 @@ template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
             return true;
         }
         if (n < 2 || child.m_nPlies < 1) continue;
-        const bool zugzwang = L == TrapLevel::Best && IsQueenRookZugzwangPattern(child);
+        const bool zugzwang = L == TrapLevel::Best && TestQueenAgainstRookMarkedSquare(child);
         if (!RepliesLoseToTrap(child, n, zugzwang ? n + 2 : n - 1)) continue;
         if constexpr (L != TrapLevel::Reach) sd->m_TrapMove = moves[i];
         if (!zugzwang) return true;

@@ -11,15 +11,42 @@ namespace search_forcing_short_forcing_searches_test {
 
 namespace {
 
-TEST(FindQueenTrapMove, NothingWithoutATrapSquare) {
+TEST(FindQueenTrapMove, NothingWithoutAMarkedSquare) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/Q5K1 w - - 0 1", 9);
-    root.m_pSearchData->m_chTrapSquare = -1;
+    root.m_pSearchData->m_nMarkedSquare = NO_SQUARE;
     root.m_pSearchData->m_TrapMove = TMove{};
     EXPECT_FALSE(FindQueenTrapMove(root, 3));
     EXPECT_FALSE(FindBestQueenTrapMove(root, 3));
     EXPECT_FALSE(CanReachQueenTrap(root, 3));
     EXPECT_EQ(root.m_pSearchData->m_TrapMove.AsU32(), 0u);
+}
+
+// Qd4+ forks the king on h8 and the rook on a1: whatever Black plays, the
+// queen takes the rook and stays safe. The searches aim at the square the
+// defender level or the tempo test marked.
+TEST(FindQueenTrapMove, EachSearchFindsTheForkOnceASquareIsMarked) {
+    using Search = bool (*)(TChessboard&, int);
+    for (Search search : {FindQueenTrapMove, FindQueenTrapMove2, FindBestQueenTrapMove}) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, "7k/8/8/8/8/8/3Q3K/r7 w - - 0 1", 9);
+        root.m_pSearchData->m_TrapMove = TMove{};
+        EXPECT_FALSE(search(root, 1)); // nothing marked yet
+        root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d4"));
+        EXPECT_TRUE(search(root, 1));
+        EXPECT_TRUE(IsSameMove(root.m_pSearchData->m_TrapMove, Mv("d2", "d4")));
+    }
+    // The White level finds it without storing a move.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/8/8/8/8/3Q3K/r7 w - - 0 1", 9);
+    root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d4"));
+    root.m_pSearchData->m_TrapMove = TMove{};
+    EXPECT_TRUE(CanReachQueenTrap(root, 1));
+    EXPECT_EQ(root.m_pSearchData->m_TrapMove.AsU32(), 0u);
+    // With the d4-h8 diagonal shut by a black pawn on f6 there is no fork.
+    SetRootFromFEN(root, "7k/8/5p2/8/8/8/3Q3K/r7 w - - 0 1", 9);
+    root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d4"));
+    EXPECT_FALSE(FindQueenTrapMove(root, 1));
 }
 
 TEST(CanWhiteWinMaterialLeavingBlackBare, MateAndStalemateOnBlacksTurn) {

@@ -68,7 +68,7 @@ bool RooksShareLine(const TChessboard& node) {
 int16_t QueenAgainstRook(TChessboard& node, const TGeneralScoredMove& m, int16_t score) {
     const TMove& mv = m.move;
     TChessboard& child = *m.pChild;
-    const int hunt = node.m_pSearchData ? node.m_pSearchData->m_chQueenHuntSquare : -1;
+    const int hunt = node.m_pSearchData ? node.m_pSearchData->m_nMarkedSquare : NO_SQUARE;
     const int king = node.BlackKingSquare();
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     const bool check = m.t.bGivesCheck != 0;
@@ -81,7 +81,7 @@ int16_t QueenAgainstRook(TChessboard& node, const TGeneralScoredMove& m, int16_t
                ((FileOf(mv.to) == kf && kf >= 1 && kf <= 6) || (RankOf(mv.to) == kr && kr >= 1 && kr <= 6))) {
         score = int16_t(4 * score);
     }
-    if (hunt >= 0 && (mv.to == hunt || OnLine(mv.to, hunt))) {
+    if (hunt <= 63 && (mv.to == hunt || OnLine(mv.to, hunt))) {
         score = int16_t(score - 1);
         if (check) {
             if (mv.to == hunt)
@@ -91,7 +91,7 @@ int16_t QueenAgainstRook(TChessboard& node, const TGeneralScoredMove& m, int16_t
         }
     }
     const uint8_t taken = node.m_aBoard[mv.to];
-    if (hunt >= 0 && mv.from == hunt && (taken == EMPTY || IsBlackPawnCode(taken)) &&
+    if (hunt <= 63 && mv.from == hunt && (taken == EMPTY || IsBlackPawnCode(taken)) &&
         KingDistance(mv.to, king) > KingDistance(mv.from, king) && !IsQueenRouteOnKingLine(node, mv.to, mv.from))
         score = int16_t(score + 1);
     return std::max<int16_t>(score, 1);

@@ -150,42 +150,6 @@ TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
     }
 }
 
-TEST(QueenWinLines, DefenderLiftedCaptureFirstAndQuietMove) {
-    // The pawn on d4 stands on the fork square of Qd4+ (king h8, rook a1).
-    const char* withPawn = "7k/8/8/8/3p4/8/3Q3K/r7 w - - 0 1";
-    const char* withoutPawn = "7k/8/8/8/8/8/3Q3K/r7 w - - 0 1";
-    TSearchFixture f;
-    TChessboard& root = f.SetRoot(withPawn, 23);
-    f.data->m_chQueenHuntDefender = int8_t(Sq("d4"));
-    // With the defender lifted the line is the one of the board without it.
-    TMove lifted{}, reference{};
-    const uint8_t n = FindQueenWinLineAfterDefender(root, lifted, 3);
-    TSearchFixture g;
-    const uint8_t m = FindShortestRookWin(g.SetRoot(withoutPawn, 23), reference, 3);
-    EXPECT_EQ(m, 2); // Qd4+ and the rook falls
-    EXPECT_EQ(n, m);
-    EXPECT_TRUE(IsSameMove(lifted, reference));
-    EXPECT_TRUE(IsSameMove(lifted, MoveFromUci("d2d4")));
-    // The board is whole again.
-    EXPECT_EQ(root.m_aBoard[Sq("d4")], BP);
-    EXPECT_EQ(root.m_aPieceCounts[CNT_BP], 1);
-
-    // The real line past the pawn starts by taking it with check.
-    TMove capture{};
-    EXPECT_EQ(FindQueenWinLineAlternative(root, capture, 3), 2);
-    EXPECT_TRUE(IsSameMove(capture, MoveFromUci("d2d4")));
-
-    // Without a hunt defender neither variant has anything to go on.
-    f.data->m_chQueenHuntDefender = -1;
-    EXPECT_EQ(FindQueenWinLineAfterDefender(root, lifted, 3), 0);
-    EXPECT_EQ(FindQueenWinLineAlternative(root, lifted, 3), 0);
-
-    // White in check never starts with a quiet queen move.
-    TSearchFixture c;
-    TChessboard& checked = c.SetRoot("k7/r7/8/8/3Q4/8/8/r3K3 w - - 0 1", 23);
-    EXPECT_EQ(FindQueenWinLineShort(checked, capture, 3), 0);
-}
-
 TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
     struct Rating {
         const char* fen;

@@ -150,7 +150,7 @@ TEST(CollectGeneralScorerFacts, SweepingRookAndQueenHunt) {
     for (const Case& c : cases) {
         TSearchFixture h;
         TChessboard& root = h.SetRoot("k7/r7/8/4p3/3Q4/8/8/4K3 w - - 0 1", c.plies, 1);
-        h.data->m_chQueenHuntSquare = int8_t(Sq("d4"));
+        h.data->m_nMarkedSquare = uint8_t(Sq("d4"));
         TGeneralScorerFacts g;
         const std::vector<TMove> moves = Moves({"d4e5"});
         CollectGeneralScorerFacts(root, 1, moves.data(), WhiteMoveSortFacts{}, g);

@@ -213,7 +213,7 @@ TEST(GeneralScorerMaterialRules, RemainingValueAndPlainFactors) {
 TEST(GeneralScorerMaterialRules, QueenHuntingTheRook) {
     auto hunt = [](int square, int cap = 0) {
         return [square, cap](TChessboard& node, StageRun& r) {
-            node.m_pSearchData->m_chQueenHuntSquare = int8_t(square);
+            node.m_pSearchData->m_nMarkedSquare = square < 0 ? NO_SQUARE : uint8_t(square);
             r.g.bQueenAgainstRook = true;
             r.m.t.nCap = uint8_t(cap);
         };
