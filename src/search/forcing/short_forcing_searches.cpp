@@ -23,7 +23,6 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/material_search.h"
 #include "search/analysers/searches/queen_manoeuvre.h"
-#include "search/findmate/material_replies.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/ordering/sort_white_moves.h"
 #include "chess/board/square_tests.h"
@@ -273,7 +272,7 @@ bool CanWhiteWinMaterialNearEdge(TChessboard& node, int plies, int16_t threshold
                if (edgeLimit <= 1) return false;
                const int king = child.BlackKingSquare();
                const int far = std::max(g_aEdgeDistance[FileOf(king)], g_aEdgeDistance[RankOf(king)]);
-               return far < edgeLimit && total >= 0 && TestBlackRepliesKeepMaterial(child);
+               return far < edgeLimit && total >= 0 && IsBlackPieceLostAfterEveryReply(child);
            }) >= 0;
 }
 

@@ -12,30 +12,6 @@
 #include "search/analysers/material/small_patterns.h"
 #include "search/seasnake/generator/promotion_race.h"
 
-namespace {
-
-// The first man met from `square` stepping (df, dr); -1 when the edge comes first.
-int FirstManFrom(const uint8_t* a, int square, int df, int dr) {
-    for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr)
-        if (a[SquareOf(f, r)] != EMPTY) return SquareOf(f, r);
-    return -1;
-}
-
-} // namespace
-
-uint8_t RookMoveValue(TChessboard& node, int square) {
-    if (unsigned(square) > 63 || IsSquareAttackedByBlack(node, FileOf(square), RankOf(square))) return 0;
-    static constexpr int kLines[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    uint8_t value = 0;
-    for (const auto& d : kLines) {
-        const int s = FirstManFrom(node.m_aBoard, square, d[0], d[1]);
-        if (s < 0 || !IsBlackPawnCode(node.m_aBoard[s])) continue;
-        uint8_t defender;
-        if (!FindBlackAttacker(node, FileOf(s), RankOf(s), defender)) ++value;
-    }
-    return value;
-}
-
 bool CanBlackWinMaterial(TChessboard& node) {
     for (int s = 0; s < 64; ++s) {
         const uint8_t prey = node.m_aBoard[s];
@@ -49,16 +25,6 @@ bool CanBlackWinMaterial(TChessboard& node) {
             if (capturers[i] < 64 && PieceValue(node.m_aBoard[capturers[i]]) < PieceValue(prey)) return true;
     }
     return false;
-}
-
-bool HasWhitePawnRoute(TChessboard& node, int) {
-    const uint8_t pawn = FindLastWhitePawnSquare(node);
-    if (pawn > 63 || node.m_aBoard[pawn] != WP) return false;
-    for (int r = RankOf(pawn) + 1; r <= 7; ++r) {
-        const int f = FileOf(pawn);
-        if (node.At(f, r) != EMPTY || IsSquareAttackedByBlack(node, f, r)) return false;
-    }
-    return true;
 }
 
 bool IsPromotionEffective(TChessboard& child, int square) {

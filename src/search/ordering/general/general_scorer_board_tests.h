@@ -1,7 +1,6 @@
 // Board tests that the general White-move scorer asks of a node or of a
-// move's child: the sweeping rook's squares, Black's material threats, the
-// figures that may not unblock, and the small king and pawn tests of its
-// last stage. Each leaves the node as it found it; the searches play their
+// move's child: Black's material threats, the figures that may not unblock,
+// and the small king and pawn tests of its last stage. Each leaves the node as it found it; the searches play their
 // moves on the next stack records.
 #pragma once
 #include <cstdint>
@@ -10,19 +9,10 @@
 #include "chess/notation/move.h"
 
 
-// A rook on `square` (a rook of White's may stand elsewhere): the number of
-// black pawns it would attack as the first man on its file or rank that no
-// black piece defends; 0 when Black attacks the square.
-uint8_t RookMoveValue(TChessboard& node, int square);
-
 // Some black piece other than the king takes a white bishop, rook, queen or
 // knight with gain: a capturer worth less than its prey, or a prey that
 // White does not defend.
 bool CanBlackWinMaterial(TChessboard& node);
-
-// White's most advanced pawn has an open road: every square ahead of it on
-// its file is empty and not attacked by Black. False without a white pawn.
-bool HasWhitePawnRoute(TChessboard& node, int unused);
 
 // The promoted piece on `square` covers a square next to the black king or
 // attacks a black bishop, rook, queen or knight.

@@ -101,31 +101,6 @@ TEST(TwoRooksCornerNet, AMoveThatClosesTheNetRestartsTheScorer) {
     }
 }
 
-TEST(RookMoveValue, UndefendedPawnsFirstOnTheRooksLines) {
-    struct Case {
-        const char* fen;
-        const char* square;
-        int expected;
-    } cases[] = {
-        // From d1 the rook sees the loose pawn on d5; a5 is not on its lines.
-        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "d1", 1},
-        // From a1 it sees a5 on the file and nothing on the first rank.
-        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "a1", 1},
-        // From c5 it sees both pawns along the rank.
-        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "c5", 2},
-        // The pawn on e6 defends d5.
-        {"7k/8/4p3/3p4/8/8/8/7K w - - 0 1", "d1", 0},
-        // A square the pawn on e6 attacks is worth nothing.
-        {"7k/8/4p3/p7/8/8/8/7K w - - 0 1", "d5", 0},
-        // A white man in between hides the pawn.
-        {"7k/8/8/3p4/8/3P4/8/7K w - - 0 1", "d1", 0},
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        EXPECT_EQ(RookMoveValue(f.SetRoot(c.fen, 9), Sq(c.square)), c.expected) << c.fen << " " << c.square;
-    }
-}
-
 TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
     struct Case {
         const char* fen;
@@ -150,7 +125,7 @@ TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
     }
 }
 
-TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
+TEST(PawnAndPromotionTests, SpareMovesAndPromotions) {
     struct Rating {
         const char* fen;
         int expected;
@@ -162,20 +137,6 @@ TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
     for (const Rating& r : ratings) {
         TSearchFixture f;
         EXPECT_EQ(CountBlackPawnMoves(f.SetRoot(r.fen, 9)), r.expected) << r.fen;
-    }
-
-    struct Route {
-        const char* fen;
-        bool expected;
-    } routes[] = {
-        {"k7/8/8/8/3P4/8/8/7K w - - 0 1", true},    // d5..d8 empty and free
-        {"k7/3r4/8/8/3P4/8/8/7K w - - 0 1", false}, // the rook stands on the file
-        {"k5r1/8/8/8/3P4/8/8/7K w - - 0 1", false}, // the rook covers d8
-        {"k7/8/8/8/8/8/8/7K w - - 0 1", false},     // no pawn
-    };
-    for (const Route& r : routes) {
-        TSearchFixture f;
-        EXPECT_EQ(HasWhitePawnRoute(f.SetRoot(r.fen, 9), 0), r.expected) << r.fen;
     }
 
     struct Promotion {
