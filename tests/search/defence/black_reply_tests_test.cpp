@@ -122,6 +122,19 @@ TEST(TestQueenAgainstRookMarkedSquare, PinnedRookWithoutAPawnForTheMarkedSquare)
     }
 }
 
+// The rook d2 is pinned by the queen a5, the king e1 has no square, and
+// Black's only move e5-e4+ lets the white king take. That pawn step covers d3,
+// so the pattern holds for d3 and not for h3; White has no mate in one should
+// Black pass (Qxd2+ Kxd2, and every other check leaves a flight or a block).
+TEST(TestQueenAgainstRookMarkedSquare, ThePawnStepCoversTheMarkedSquare) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/8/8/Q3p3/8/4NK2/3r4/4k3 b - - 0 1", 10);
+    root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d3"));
+    EXPECT_TRUE(TestQueenAgainstRookMarkedSquare(root));
+    root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("h3"));
+    EXPECT_FALSE(TestQueenAgainstRookMarkedSquare(root));
+}
+
 } // namespace
 
 }  // namespace search_defence_black_reply_tests_test
