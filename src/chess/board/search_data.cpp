@@ -248,7 +248,6 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_bOwnsControlRequest = 0;
     s.m_bGeneralScoring = 0;
     s.m_bUnblockSwitchedDynamically = 0;
-    s.m_chQueenHuntSquare = -1;
     s.m_pPromotionTakenAt = nullptr;
     s.m_chQueenHuntDefender = -1;
     s.m_chLineTarget = -1;
@@ -261,10 +260,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_chMobileBlackPieceSquare = NO_SQUARE;
     s.m_pfnPositionCallback = nullptr;
     s.m_QueenWinMove = TMove{};
-    s.m_chTrapSquare = -1;
     s.m_TrapMove = TMove{};
-    s.m_chTargetSquare = -1;
-    s.m_TargetWinMove = TMove{};
     s.m_bCaptureKnightGate = 0;
     s.m_nCaptureKnightBase = s.m_nCaptureKnightDepth = 0;
     s.m_bWindowPreanalysis = 0;

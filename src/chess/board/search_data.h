@@ -173,8 +173,11 @@ struct TSearchState {
     std::vector<uint8_t>* m_pRootBusy;
     std::vector<uint8_t>* m_pRootPasses;
 
+    // The square of the white queen that pins a lone black rook, marked by the
+    // first defender level and by the pinned-rook tempo test; the queen-trap
+    // searches and the queen-against-rook rules of the ordering aim at it.
     uint8_t m_nMarkedSquare; // 0xFF none
-    uint16_t m_nMarkedSquarePlies;
+    uint16_t m_nMarkedSquarePlies; // the plies of the node that marked it
 
     // further heuristic parameters
     uint8_t m_bSaveQueenParam;
@@ -297,7 +300,6 @@ struct TSearchState {
     // Members the FindMate levels keep here.
     uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
     uint8_t m_bUnblockSwitchedDynamically; // the White-move ordering switched SH_DONTLETFIGUREUNBLOCK on
-    int8_t m_chQueenHuntSquare;    // -1, or the white queen pinning a lone black rook (first defender level)
     // The board whose mating move took the piece Black had just promoted there;
     // a mate found anywhere else in the subtree leaves no trace here.
     const TChessboard* m_pPromotionTakenAt;
@@ -322,10 +324,7 @@ struct TSearchState {
     bool (*m_pfnPositionCallback)(TChessboard& node);
     // Members of the short forcing searches.
     TMove m_QueenWinMove;  // White's first move of the last queen-against-rook success
-    int8_t m_chTrapSquare; // target square of the queen-trap tests; negative when none
     TMove m_TrapMove;      // White's move found by the queen-trap searches
-    int8_t m_chTargetSquare; // target square of the target-win searches; negative when none
-    TMove m_TargetWinMove;   // White's first move of the last successful target-win search
     // The capture-knight pre-search of the root ordering.
     uint8_t m_bCaptureKnightGate;   // non-zero keeps the pre-search from running
     uint16_t m_nCaptureKnightBase;  // root plies minus the budget of the running step

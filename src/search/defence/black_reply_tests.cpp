@@ -188,13 +188,3 @@ bool AllBlackRepliesLoseWithin(TChessboard& node, int plies) {
                                  [&](TChessboard& child) { return CanQueenWinRook(child, plies - 1); });
 }
 
-bool IsQueenRookZugzwangPattern(TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    if (node.WhiteToMove() || node.m_chBlackCheck != -1 || !node.m_pSearchData) return false;
-    if (n[CNT_WQ] != 1 || n[CNT_BR] != 1 || n[CNT_BQ] != 0) return false;
-    if (KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) != 2) return false;
-    if (node.m_pSearchData->m_chTrapSquare < 0) return false;
-    if (CanBlackMoveWhileWhitePasses(node)) return false;
-    const int q = FirstSquareHolding(node, WQ);
-    return q >= 0 && !IsCapturableByBlack(node, q);
-}

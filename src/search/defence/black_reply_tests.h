@@ -33,12 +33,6 @@ bool IsWhiteQueenTrapPattern(TChessboard& node);
 // within two moves, or leave a single black rook that White wins).
 bool DoAllRepliesFailAfterMarkedMove(TChessboard& node);
 
-// Black to move after a white move: Black is not in check, White has one
-// queen against one black rook (and no black queen), the kings stand two
-// squares apart, the queen-trap square is set, Black has no move White could
-// not simply punish were White to pass, and Black cannot take the queen.
-bool IsQueenRookZugzwangPattern(TChessboard& node);
-
 // Black to move in a queen-against-rook ending with the kings two squares
 // apart and a marked square: a black pawn can cover the marked square and
 // White has no mate in one if Black passes (the queen not capturable).

@@ -421,7 +421,7 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::StartScheduler() 
     if (!(below <= 2 * (levels + scheduled) - 2 || (P->m_bCustomScheduler && m_nMarked > 1))) return true;
     if (below <= 2 * levels - 2) return true;
     if (sd.m_nQuickerMateNesting || P->m_bSerialFirstMove.load(std::memory_order_relaxed) ||
-        sd.m_chQueenHuntSquare >= 0)
+        sd.m_nMarkedSquare <= 63)
         return true;
     if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_nRelaxStage < 2 && !P->m_bSafeMode.load()) return true;
     // Wait while this thread is suspended or paused.

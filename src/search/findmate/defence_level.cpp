@@ -438,13 +438,13 @@ template <int V, bool L> int8_t TDefenderLevel<V, L>::OrderingVerdict(int r) {
 }
 
 // At the first defender level: a white queen three squares diagonally from the
-// black king pins a lone black rook next to it; the pinning square is kept
-// for the levels below.
+// black king pins a lone black rook next to it; the pinning square is marked
+// for the levels below and the queen-trap searches.
 template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
     const uint8_t* n = b.m_aPieceCounts;
     const int bk = b.BlackKingSquare(), q = b.m_LastMove.to;
     if (KingDistance(b.WhiteKingSquare(), bk) != 2 || b.m_chBlackCheck != -1 ||
-        (b.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) || sd.m_chQueenHuntSquare >= 0 || b.m_aBoard[q] != WQ)
+        (b.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) || sd.m_nMarkedSquare <= 63 || b.m_aBoard[q] != WQ)
         return;
     const int df = FileOf(q) - FileOf(bk), dr = RankOf(q) - RankOf(bk);
     if ((df != 3 && df != -3) || (dr != 3 && dr != -3)) return;
@@ -456,7 +456,9 @@ template <int V, bool L> void TDefenderLevel<V, L>::RecordQueenHunt() {
     if (FindBlackCapturer(b, FileOf(q), RankOf(q), capturer)) return;
     TChessboard* passed = &ChildOnNextRecord(b);
     if (!MakeBlackNullMove(*passed)) return;
-    if (HasSafeCheckByPiece(*passed, q)) sd.m_chQueenHuntSquare = int8_t(q);
+    if (!HasSafeCheckByPiece(*passed, q)) return;
+    sd.m_nMarkedSquare = uint8_t(q);
+    sd.m_nMarkedSquarePlies = b.m_nPlies;
 }
 
 // Bishops of opposite colours with nothing else that matters: the play goes on

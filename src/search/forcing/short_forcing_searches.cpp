@@ -23,7 +23,6 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/material_search.h"
 #include "search/analysers/searches/queen_manoeuvre.h"
-#include "search/findmate/material_replies.h"
 #include "search/heuristics/branches/position_test.h"
 #include "search/ordering/sort_white_moves.h"
 #include "chess/board/square_tests.h"
@@ -45,7 +44,7 @@ bool RepliesLoseToTrap(TChessboard& child, int n, int budget) {
 
 template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
     TSearchData* sd = node.m_pSearchData;
-    if (sd->m_chTrapSquare < 0 || ControlRequestForThread(node)) return false;
+    if (sd->m_nMarkedSquare > 63 || ControlRequestForThread(node)) return false;
     if (node.m_nPlies < 1) return false;
     TMove moves[248];
     int count = GenerateWhiteSearchMoves(node, moves);
@@ -60,7 +59,7 @@ template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
             return true;
         }
         if (n < 2 || child.m_nPlies < 1) continue;
-        const bool zugzwang = L == TrapLevel::Best && IsQueenRookZugzwangPattern(child);
+        const bool zugzwang = L == TrapLevel::Best && TestQueenAgainstRookMarkedSquare(child);
         if (!RepliesLoseToTrap(child, n, zugzwang ? n + 2 : n - 1)) continue;
         if constexpr (L != TrapLevel::Reach) sd->m_TrapMove = moves[i];
         if (!zugzwang) return true;
@@ -273,7 +272,7 @@ bool CanWhiteWinMaterialNearEdge(TChessboard& node, int plies, int16_t threshold
                if (edgeLimit <= 1) return false;
                const int king = child.BlackKingSquare();
                const int far = std::max(g_aEdgeDistance[FileOf(king)], g_aEdgeDistance[RankOf(king)]);
-               return far < edgeLimit && total >= 0 && TestBlackRepliesKeepMaterial(child);
+               return far < edgeLimit && total >= 0 && IsBlackPieceLostAfterEveryReply(child);
            }) >= 0;
 }
 

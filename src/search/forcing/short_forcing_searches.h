@@ -12,15 +12,15 @@
 
 // White to move, budget n moves: a White move that forces, within n moves, a
 // position where a queen-trap goal test holds (or mate). False at once while
-// the search data has no trap square or this thread is asked to stop, pause
+// the search data has no marked square or this thread is asked to stop, pause
 // or skip. On true the move is in the search data's m_TrapMove.
 bool FindQueenTrapMove(TChessboard& node, int n);
 // The same search with the second copies of the reply tests, which are the
 // same tests.
 bool FindQueenTrapMove2(TChessboard& node, int n);
-// The same loop that goes on past a success reached through a queen-against-
-// rook zugzwang (searched two moves deeper), a later success replacing the
-// stored move; any other success answers at once.
+// The same loop that goes on past a success reached through the queen-against-
+// rook pattern of the marked square (searched two moves deeper), a later
+// success replacing the stored move; any other success answers at once.
 bool FindBestQueenTrapMove(TChessboard& node, int n);
 // The White level of the queen-trap search: FindQueenTrapMove without
 // storing the move.

@@ -96,26 +96,43 @@ TEST(IsWhiteQueenTrapPattern, InterpositionNextToTheKingCountsXRays) {
 }
 
 // The queen against a rook that has nothing left to move: a rook pinned on
-// the queen's diagonal, the king walled in by the white king and a pawn.
-TEST(IsQueenRookZugzwangPattern, PinnedRookAndTheConditionsAround) {
+// the queen's diagonal, the king walled in by the white king and a pawn. The
+// pattern also needs a black pawn that can step to cover the marked square and
+// White without a mate in one should Black pass; none of these has such a
+// pawn, so each is false whatever else holds.
+TEST(TestQueenAgainstRookMarkedSquare, PinnedRookWithoutAPawnForTheMarkedSquare) {
     struct Case {
         const char* fen;
-        int trapSquare;
-        bool pattern;
+        const char* marked;
     } cases[] = {
-        {"k7/1rK5/1P6/3Q4/8/8/8/8 b - - 0 1", 0, true},
-        {"k7/1rK5/1P6/3Q4/8/8/8/8 b - - 0 1", -1, false}, // no trap square set
-        {"k2K4/1r6/1P6/3Q4/8/8/8/8 b - - 0 1", 0, false}, // kings three apart, Kb8 free
-        {"k7/1rK5/1Pp5/2PQ4/8/8/8/8 b - - 0 1", 0, false}, // the pawn takes the queen
-        {"k7/1rK5/1P6/3Q4/8/8/8/7q b - - 0 1", 0, false},  // Black keeps a queen
+        {"k7/1rK5/1P6/3Q4/8/8/8/8 b - - 0 1", "d5"},    // every other condition holds
+        {"k7/1rK5/1P6/3Q4/8/8/8/8 b - - 0 1", nullptr}, // no square marked
+        {"k2K4/1r6/1P6/3Q4/8/8/8/8 b - - 0 1", "d5"},   // kings three apart, Kb8 free
+        {"k7/1rK5/1Pp5/2PQ4/8/8/8/8 b - - 0 1", "d5"},  // the pawn takes the queen
+        // A pawn two ranks above and beside the marked square with its step
+        // free, but then Black has a quiet move while White passes.
+        {"k7/1rK5/1P6/3Q4/4p3/8/8/8 b - - 0 1", "d2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard root;
         SetRootFromFEN(root, c.fen, 10);
-        root.m_pSearchData->m_chTrapSquare = int8_t(c.trapSquare);
-        EXPECT_EQ(IsQueenRookZugzwangPattern(root), c.pattern);
+        root.m_pSearchData->m_nMarkedSquare = c.marked ? uint8_t(Sq(c.marked)) : NO_SQUARE;
+        EXPECT_FALSE(TestQueenAgainstRookMarkedSquare(root));
     }
+}
+
+// The rook d2 is pinned by the queen a5, the king e1 has no square, and
+// Black's only move e5-e4+ lets the white king take. That pawn step covers d3,
+// so the pattern holds for d3 and not for h3; White has no mate in one should
+// Black pass (Qxd2+ Kxd2, and every other check leaves a flight or a block).
+TEST(TestQueenAgainstRookMarkedSquare, ThePawnStepCoversTheMarkedSquare) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/8/8/Q3p3/8/4NK2/3r4/4k3 b - - 0 1", 10);
+    root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d3"));
+    EXPECT_TRUE(TestQueenAgainstRookMarkedSquare(root));
+    root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("h3"));
+    EXPECT_FALSE(TestQueenAgainstRookMarkedSquare(root));
 }
 
 } // namespace

@@ -5,21 +5,49 @@
 #include "chess/board/search_data.h"
 #include "search/forcing/short_forcing_searches.h"
 #include "support/board_builder.h"
+#include "support/hand_moves.h"
 #include "support/node_checks.h"
 
 namespace search_forcing_short_forcing_searches_test {
 
 namespace {
 
-TEST(FindQueenTrapMove, NothingWithoutATrapSquare) {
+TEST(FindQueenTrapMove, NothingWithoutAMarkedSquare) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "6k1/5ppp/8/8/8/8/8/Q5K1 w - - 0 1", 9);
-    root.m_pSearchData->m_chTrapSquare = -1;
+    root.m_pSearchData->m_nMarkedSquare = NO_SQUARE;
     root.m_pSearchData->m_TrapMove = TMove{};
     EXPECT_FALSE(FindQueenTrapMove(root, 3));
     EXPECT_FALSE(FindBestQueenTrapMove(root, 3));
     EXPECT_FALSE(CanReachQueenTrap(root, 3));
     EXPECT_EQ(root.m_pSearchData->m_TrapMove.AsU32(), 0u);
+}
+
+// Qd4+ forks the king on h8 and the rook on a1: whatever Black plays, the
+// queen takes the rook and stays safe. The searches aim at the square the
+// defender level or the tempo test marked.
+TEST(FindQueenTrapMove, EachSearchFindsTheForkOnceASquareIsMarked) {
+    using Search = bool (*)(TChessboard&, int);
+    for (Search search : {FindQueenTrapMove, FindQueenTrapMove2, FindBestQueenTrapMove}) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, "7k/8/8/8/8/8/3Q3K/r7 w - - 0 1", 9);
+        root.m_pSearchData->m_TrapMove = TMove{};
+        EXPECT_FALSE(search(root, 1)); // nothing marked yet
+        root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d4"));
+        EXPECT_TRUE(search(root, 1));
+        EXPECT_TRUE(IsSameMove(root.m_pSearchData->m_TrapMove, Mv("d2", "d4")));
+    }
+    // The White level finds it without storing a move.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/8/8/8/8/3Q3K/r7 w - - 0 1", 9);
+    root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d4"));
+    root.m_pSearchData->m_TrapMove = TMove{};
+    EXPECT_TRUE(CanReachQueenTrap(root, 1));
+    EXPECT_EQ(root.m_pSearchData->m_TrapMove.AsU32(), 0u);
+    // With the d4-h8 diagonal shut by a black pawn on f6 there is no fork.
+    SetRootFromFEN(root, "7k/8/5p2/8/8/8/3Q3K/r7 w - - 0 1", 9);
+    root.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d4"));
+    EXPECT_FALSE(FindQueenTrapMove(root, 1));
 }
 
 TEST(CanWhiteWinMaterialLeavingBlackBare, MateAndStalemateOnBlacksTurn) {
@@ -36,6 +64,27 @@ TEST(CanWhiteWinMaterialLeavingBlackBare, TakingTheLastOfficer) {
     SetRootFromFEN(root, "r5k1/7p/8/8/8/8/8/R5K1 w - - 0 1", 5);
     EXPECT_TRUE(CanWhiteWinMaterialLeavingBlackBare(root, 1, 5, 0));
     EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackBare(root, 1, 6, 0)); // short of the threshold
+}
+
+// After d7-d5 the pawn on e5 takes en passant: a pawn won, and Black has no
+// officer to begin with.
+TEST(CanWhiteWinMaterialLeavingBlackBare, EnPassantCountsThePawn) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/3p4/8/4P3/8/8/8/K7 b - - 0 1", 6);
+    TChessboard& node = PlayByHand(root, "d7-d5");
+    EXPECT_TRUE(CanWhiteWinMaterialLeavingBlackBare(node, 1, 1, 0));
+    EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackBare(node, 1, 2, 0));
+}
+
+// On White's last move near the edge, Black's material must be lost whatever
+// Black replies: after Qf4 both knight moves hang the knight, while with the
+// rook on h2 no White move leaves Black's knight en prise after every reply.
+TEST(CanWhiteWinMaterialNearEdge, TheLastMoveNeedsEveryReplyToLoseAPiece) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/2K5/1P6/5Q2/8/8/8/7n w - - 0 1", 9);
+    EXPECT_TRUE(CanWhiteWinMaterialNearEdge(root, 1, 3, 0, 0, 0, 2));
+    SetRootFromFEN(root, "k7/8/8/4n3/8/8/7R/2K5 w - - 0 1", 9);
+    EXPECT_FALSE(CanWhiteWinMaterialNearEdge(root, 1, 3, 0, 0, 0, 2));
 }
 
 TEST(FindWhiteCuttingOffMoves, KingOnTheNextFileOrNoHeavyPiece) {

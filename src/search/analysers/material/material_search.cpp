@@ -94,9 +94,7 @@ bool WhitePly(TChessboard& node, int depth, int16_t threshold, int16_t balance, 
     return false;
 }
 
-// `noOfficerLeft`: a White ply wins only when Black keeps no officer.
-int FindWinning(TChessboard& node, int depth, int16_t threshold, int16_t balance, TMove* list,
-                bool noOfficerLeft = false) {
+int FindWinning(TChessboard& node, int depth, int16_t threshold, int16_t balance, TMove* list) {
     TMove moves[256];
     const int count = GenerateWhiteSearchMoves(node, moves);
     int found = 0;
@@ -110,12 +108,12 @@ int FindWinning(TChessboard& node, int depth, int16_t threshold, int16_t balance
         bool wins = false;
         if (g >= threshold) {
             const int t = g - BestBlackAnswer(child);
-            wins = t >= threshold && (!HasBlackOfficer(child) || (!noOfficerLeft && t >= 11));
+            wins = t >= threshold && (!HasBlackOfficer(child) || t >= 11);
         }
         if (!wins && depth > 2) {
             const auto answer = [&](TChessboard& grandchild, const TMove& reply) {
                 const int16_t b = int16_t(g - CaptureDebit(child, reply, false) - PromotionDebit(reply));
-                return FindWinning(grandchild, depth - 2, threshold, b, nullptr, noOfficerLeft) != 0;
+                return FindWinning(grandchild, depth - 2, threshold, b, nullptr) != 0;
             };
             wins = BlackPly(child, -1, false, answer);
         }
@@ -148,10 +146,6 @@ bool CanWhiteWinMaterialWithGainingMove(TChessboard& node, int depth, int16_t th
 
 int FindMaterialWinningMoves(TChessboard& node, int depth, int16_t threshold, int16_t balance, TMove* list) {
     return FindWinning(node, depth, threshold, balance, list);
-}
-
-bool CanWhiteWinMaterialLeavingBlackNoPiece(TChessboard& node, int depth, int16_t threshold, int16_t balance) {
-    return FindWinning(node, depth, threshold, balance, nullptr, true) != 0;
 }
 
 bool CanWhiteWinMaterialAgainstEveryReply(TChessboard& child, int depth, int8_t cornerLimit) {

@@ -24,9 +24,6 @@ bool CanWhiteWinMaterialWithGainingMove(TChessboard& node, int depth, int16_t th
 // an officer the lead must reach 11), appended to `list` in generation order;
 // returns their count. Without a list: 1 at the first winning move, else 0.
 int FindMaterialWinningMoves(TChessboard& node, int depth, int16_t threshold, int16_t balance, TMove* list);
-// The plies of FindMaterialWinningMoves, where a White ply wins only when
-// Black is left without a queen, rook, bishop or knight as well.
-bool CanWhiteWinMaterialLeavingBlackNoPiece(TChessboard& node, int depth, int16_t threshold, int16_t balance);
 // Black to move after a White move: White wins material against every reply.
 // False when the child has too few plies left for the search to stay on the
 // node stack (depth + 1 plies below the reply).

@@ -16,6 +16,7 @@
 #include "search/analysers/kings/small_tests.h"
 #include "search/analysers/material/material_search.h"
 #include "search/defence/king_zone_tests.h"
+#include "search/forcing/short_forcing_searches.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool MaterialShortcut(TChessboard& node, int d) {
     else if (d <= 3) ask = total == 1;
     else if (d <= 5) ask = total == 1 && q + r == 1;
     else ask = total == 1 && q == 1;
-    return ask && CanWhiteWinMaterialLeavingBlackNoPiece(node, 3, int16_t(d), 0);
+    return ask && CanWhiteWinMaterialLeavingBlackBare(node, 3, int16_t(d), 0);
 }
 
 struct Candidates {

@@ -4,20 +4,20 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/white_checking_play.h"
 #include "search/analysers/searches/forced_win.h"
-#include "search/analysers/searches/target_win.h"
+#include "search/forcing/short_forcing_searches.h"
 
 namespace {
 
-bool HasTargetSquare(const TChessboard& node) {
+bool HasMarkedSquare(const TChessboard& node) {
     const TSearchData* sd = node.m_pSearchData;
-    return sd && sd->m_chTargetSquare >= 0 && sd->m_chTargetSquare <= 63;
+    return sd && sd->m_nMarkedSquare <= 63;
 }
 
 template <typename Search> uint8_t ShallowestWin(TChessboard& node, TMove& out, int first, int last, Search search) {
-    for (int depth = first; depth <= last; ++depth)
-        if (search(node, depth)) {
-            out = node.m_pSearchData->m_TargetWinMove;
-            return uint8_t(depth);
+    for (int budget = first; budget <= last; ++budget)
+        if (search(node, budget)) {
+            out = node.m_pSearchData->m_TrapMove;
+            return uint8_t(budget);
         }
     return 0;
 }
@@ -35,19 +35,19 @@ TChessboard* PlayRecordedReply(TChessboard& node, const TMove& blackMove) {
 } // namespace
 
 uint8_t FindShortestTargetWin(TChessboard& node, TMove& out) {
-    if (!HasTargetSquare(node)) return 0;
-    return ShallowestWin(node, out, 1, 7, CanWhiteWinTarget);
+    if (!HasMarkedSquare(node)) return 0;
+    return ShallowestWin(node, out, 1, 7, FindQueenTrapMove);
 }
 
 uint8_t FindShortestTargetWinB(TChessboard& node, TMove& out) {
-    if (!HasTargetSquare(node)) return 0;
-    return ShallowestWin(node, out, 1, 7, CanWhiteWinTarget);
+    if (!HasMarkedSquare(node)) return 0;
+    return ShallowestWin(node, out, 1, 7, FindQueenTrapMove2);
 }
 
 uint8_t FindShortestTargetWinMixed(TChessboard& node, TMove& out) {
-    if (!HasTargetSquare(node)) return 0;
-    if (const uint8_t depth = ShallowestWin(node, out, 1, 3, CanWhiteWinTarget)) return depth;
-    return ShallowestWin(node, out, 4, 4, CanWhiteWinTarget);
+    if (!HasMarkedSquare(node)) return 0;
+    if (const uint8_t budget = ShallowestWin(node, out, 1, 3, FindQueenTrapMove)) return budget;
+    return ShallowestWin(node, out, 4, 4, FindBestQueenTrapMove);
 }
 
 bool DoesPieceKeepMovesAfterReply(TChessboard& node, int square, const TMove& blackMove) {

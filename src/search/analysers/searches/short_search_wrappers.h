@@ -1,19 +1,21 @@
-// Wrappers of short searches for White's move ordering: the shallowest depth
-// at which White wins the target piece, and tests played after one recorded
-// Black reply.
+// Wrappers of short searches for White's move ordering: the shallowest budget
+// at which the queen-trap search succeeds, and tests played after one
+// recorded Black reply.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
 
-// The smallest depth 1..7 at which White wins the piece on the search data's
-// target square, its first move written to `out`; 0 (out untouched) when none,
-// when no target square is set (negative, or above 63) or without search data.
+// The smallest budget 1..7 (White moves) at which the queen-trap search
+// aimed at the search data's marked square succeeds, its first move written
+// to `out`; 0 (out untouched) when none, when no square is marked or without
+// search data.
 uint8_t FindShortestTargetWin(TChessboard& node, TMove& out);
-// The same with the second form of the target-win search.
+// The same with the second form of the queen-trap search.
 uint8_t FindShortestTargetWinB(TChessboard& node, TMove& out);
-// Depths 1..3 of the first form, then depth 4 of the final form.
+// Budgets 1..3 of the first form, then budget 4 of the search that goes on
+// past a queen-against-rook pattern.
 uint8_t FindShortestTargetWinMixed(TChessboard& node, TMove& out);
 
 // Black to move: after the recorded reply `blackMove` (played as known legal

@@ -6,58 +6,11 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/movegen/drivers.h"
-#include "chess/movegen/make_move.h"
-#include "chess/movegen/movegen_white.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/queries/board_scans.h"
 #include "search/analysers/material/small_patterns.h"
-#include "search/forcing/queen_rook_search.h"
 #include "search/seasnake/generator/promotion_race.h"
-
-namespace {
-
-// The first man met from `square` stepping (df, dr); -1 when the edge comes first.
-int FirstManFrom(const uint8_t* a, int square, int df, int dr) {
-    for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr)
-        if (a[SquareOf(f, r)] != EMPTY) return SquareOf(f, r);
-    return -1;
-}
-
-// The shortest line (budgets 2 to `limit`) that opens with one of the
-// `count` moves and after which every Black reply loses the rook to the
-// forcing search with one move less.
-uint8_t ShortestLineAfterFirstMove(TChessboard& node, TMove& out, int limit, const TMove* moves, int count) {
-    for (int budget = 2; budget <= limit; ++budget)
-        for (int i = 0; i < count; ++i) {
-            TChessboard& child = ChildOnNextRecord(node);
-            TMove move = moves[i];
-            if (!MakeWhiteMove(child, move)) continue;
-            const bool wins = AllBlackRepliesLoseTo(
-                child, budget, [budget](TChessboard& after) { return CanQueenWinRook(after, budget - 1); });
-            if (wins) {
-                out = moves[i];
-                return uint8_t(budget);
-            }
-        }
-    return 0;
-}
-
-} // namespace
-
-uint8_t RookMoveValue(TChessboard& node, int square) {
-    if (unsigned(square) > 63 || IsSquareAttackedByBlack(node, FileOf(square), RankOf(square))) return 0;
-    static constexpr int kLines[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    uint8_t value = 0;
-    for (const auto& d : kLines) {
-        const int s = FirstManFrom(node.m_aBoard, square, d[0], d[1]);
-        if (s < 0 || !IsBlackPawnCode(node.m_aBoard[s])) continue;
-        uint8_t defender;
-        if (!FindBlackAttacker(node, FileOf(s), RankOf(s), defender)) ++value;
-    }
-    return value;
-}
 
 bool CanBlackWinMaterial(TChessboard& node) {
     for (int s = 0; s < 64; ++s) {
@@ -72,50 +25,6 @@ bool CanBlackWinMaterial(TChessboard& node) {
             if (capturers[i] < 64 && PieceValue(node.m_aBoard[capturers[i]]) < PieceValue(prey)) return true;
     }
     return false;
-}
-
-uint8_t FindQueenWinLineAfterDefender(TChessboard& node, TMove& move, int limit) {
-    if (!node.m_pSearchData) return 0;
-    const int pawn = node.m_pSearchData->m_chQueenHuntDefender;
-    if (pawn < 0 || pawn > 63 || !IsBlackPawnCode(node.m_aBoard[pawn])) return 0;
-    TLiftedPiece lifted(node, pawn);
-    return FindShortestRookWin(node, move, limit);
-}
-
-uint8_t FindQueenWinLineAlternative(TChessboard& node, TMove& move, int limit) {
-    if (!node.m_pSearchData) return 0;
-    const int pawn = node.m_pSearchData->m_chQueenHuntDefender;
-    if (pawn < 0 || pawn > 63 || !IsBlackPawnCode(node.m_aBoard[pawn])) return 0;
-    TMove all[248], captures[32];
-    const int count = GenerateWhiteSearchMoves(node, all);
-    int n = 0;
-    for (int i = 0; i < count && n < 32; ++i)
-        if (all[i].to == pawn) captures[n++] = all[i];
-    return ShortestLineAfterFirstMove(node, move, limit, captures, n);
-}
-
-uint8_t FindQueenWinLineShort(TChessboard& node, TMove& move, int limit) {
-    if (node.m_chWhiteCheck != -1) return 0;
-    TMove quiet[64];
-    int n = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (node.m_aBoard[s] != WQ) continue;
-        TMove moves[64];
-        const uint8_t k = GenerateWhitePieceMoves(node, s, moves);
-        for (uint8_t i = 0; i < k && n < 64; ++i)
-            if (node.m_aBoard[moves[i].to] == EMPTY) quiet[n++] = moves[i];
-    }
-    return ShortestLineAfterFirstMove(node, move, limit, quiet, n);
-}
-
-bool HasWhitePawnRoute(TChessboard& node, int) {
-    const uint8_t pawn = FindLastWhitePawnSquare(node);
-    if (pawn > 63 || node.m_aBoard[pawn] != WP) return false;
-    for (int r = RankOf(pawn) + 1; r <= 7; ++r) {
-        const int f = FileOf(pawn);
-        if (node.At(f, r) != EMPTY || IsSquareAttackedByBlack(node, f, r)) return false;
-    }
-    return true;
 }
 
 bool IsPromotionEffective(TChessboard& child, int square) {

@@ -1,8 +1,6 @@
 // Board tests that the general White-move scorer asks of a node or of a
-// move's child: the sweeping rook's squares, Black's
-// material threats, the queen's winning lines against a lone rook, the
-// figures that may not unblock, and the small king and pawn tests of its
-// last stage. Each leaves the node as it found it; the searches play their
+// move's child: Black's material threats, the figures that may not unblock,
+// and the small king and pawn tests of its last stage. Each leaves the node as it found it; the searches play their
 // moves on the next stack records.
 #pragma once
 #include <cstdint>
@@ -11,34 +9,10 @@
 #include "chess/notation/move.h"
 
 
-// A rook on `square` (a rook of White's may stand elsewhere): the number of
-// black pawns it would attack as the first man on its file or rank that no
-// black piece defends; 0 when Black attacks the square.
-uint8_t RookMoveValue(TChessboard& node, int square);
-
 // Some black piece other than the king takes a white bishop, rook, queen or
 // knight with gain: a capturer worth less than its prey, or a prey that
 // White does not defend.
 bool CanBlackWinMaterial(TChessboard& node);
-
-// Variants of the queen's winning line against a lone rook (the shortest
-// forcing line is FindShortestRookWin); each answers the line's length in
-// White moves, its first move in `move`, 0 when none.
-// The forcing line with the lone black pawn that defends against the hunt (the
-// search data's m_chQueenHuntDefender) lifted: how long the win takes once
-// that pawn is gone. 0 when there is no such pawn or line.
-uint8_t FindQueenWinLineAfterDefender(TChessboard& node, TMove& move, int limit);
-// A real line past that pawn: a White capture of the defending pawn, after
-// which every Black reply still loses the rook; the length counts the capture.
-uint8_t FindQueenWinLineAlternative(TChessboard& node, TMove& move, int limit);
-// A queen move to an empty square (White not in check) after which every
-// Black reply loses the rook to the forcing search; the length counts that
-// move.
-uint8_t FindQueenWinLineShort(TChessboard& node, TMove& move, int limit);
-
-// White's most advanced pawn has an open road: every square ahead of it on
-// its file is empty and not attacked by Black. False without a white pawn.
-bool HasWhitePawnRoute(TChessboard& node, int unused);
 
 // The promoted piece on `square` covers a square next to the black king or
 // attacks a black bishop, rook, queen or knight.

@@ -23,6 +23,7 @@
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/pawns/pawn_patterns.h"
+#include "search/analysers/searches/short_search_wrappers.h"
 
 namespace {
 
@@ -86,25 +87,25 @@ uint8_t BlackKingFlightsLifted(TChessboard& node) {
 
 void FindQueenAgainstRookLine(TChessboard& node, TGeneralScorerFacts& g) {
     TSearchData& sd = *node.m_pSearchData;
-    g.bQueenAgainstRook = sd.m_chQueenHuntSquare >= 0 && node.m_aPieceCounts[CNT_BR] > 0;
+    g.bQueenAgainstRook = sd.m_nMarkedSquare <= 63 && node.m_aPieceCounts[CNT_BR] > 0;
     if (!g.bQueenAgainstRook || node.m_nPlies < 23) return;
     const int limit =
         QueenLineLimit(node.m_nPlies, node.m_aPieceCounts[CNT_BP], node.m_aPieceCounts[CNT_WP]);
     g.nQRLineLength = FindShortestRookWin(node, g.mvQRLine, limit);
     if (g.nQRLineLength != 0) return;
-    sd.m_chQueenHuntDefender = int8_t(GetLoneUnprotectedPawnAttacker(node, sd.m_chQueenHuntSquare));
+    sd.m_chQueenHuntDefender = int8_t(GetLoneUnprotectedPawnAttacker(node, sd.m_nMarkedSquare));
     if (sd.m_chQueenHuntDefender > 0) {
-        g.nQRLineLength = FindQueenWinLineAfterDefender(node, g.mvQRLine, 7);
+        g.nQRLineLength = FindShortestTargetWin(node, g.mvQRLine);
         if (g.nQRLineLength == 0) return;
         TMove other{};
-        const uint8_t length = FindQueenWinLineAlternative(node, other, 7);
+        const uint8_t length = FindShortestTargetWinB(node, other);
         if (length != 0 && length <= g.nQRLineLength + 2) {
             g.nQRLineLength = length;
             g.mvQRLine = other;
         }
         return;
     }
-    g.nQRLineLength = FindQueenWinLineShort(node, g.mvQRLine, 4);
+    g.nQRLineLength = FindShortestTargetWinMixed(node, g.mvQRLine);
 }
 
 } // namespace

@@ -14,10 +14,12 @@
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/unblock_figures.h"
+#include "chess/predicates/pawns/pawn_tests.h"
 #include "chess/queries/board_scans.h"
 #include "chess/queries/square_finders.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate/analyser_board_tests.h"
+#include "search/analysers/searches/threat_moves.h"
 #include "search/analysers/kings/rook_lines.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
@@ -68,7 +70,7 @@ bool RooksShareLine(const TChessboard& node) {
 int16_t QueenAgainstRook(TChessboard& node, const TGeneralScoredMove& m, int16_t score) {
     const TMove& mv = m.move;
     TChessboard& child = *m.pChild;
-    const int hunt = node.m_pSearchData ? node.m_pSearchData->m_chQueenHuntSquare : -1;
+    const int hunt = node.m_pSearchData ? node.m_pSearchData->m_nMarkedSquare : NO_SQUARE;
     const int king = node.BlackKingSquare();
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     const bool check = m.t.bGivesCheck != 0;
@@ -81,7 +83,7 @@ int16_t QueenAgainstRook(TChessboard& node, const TGeneralScoredMove& m, int16_t
                ((FileOf(mv.to) == kf && kf >= 1 && kf <= 6) || (RankOf(mv.to) == kr && kr >= 1 && kr <= 6))) {
         score = int16_t(4 * score);
     }
-    if (hunt >= 0 && (mv.to == hunt || OnLine(mv.to, hunt))) {
+    if (hunt <= 63 && (mv.to == hunt || OnLine(mv.to, hunt))) {
         score = int16_t(score - 1);
         if (check) {
             if (mv.to == hunt)
@@ -91,7 +93,7 @@ int16_t QueenAgainstRook(TChessboard& node, const TGeneralScoredMove& m, int16_t
         }
     }
     const uint8_t taken = node.m_aBoard[mv.to];
-    if (hunt >= 0 && mv.from == hunt && (taken == EMPTY || IsBlackPawnCode(taken)) &&
+    if (hunt <= 63 && mv.from == hunt && (taken == EMPTY || IsBlackPawnCode(taken)) &&
         KingDistance(mv.to, king) > KingDistance(mv.from, king) && !IsQueenRouteOnKingLine(node, mv.to, mv.from))
         score = int16_t(score + 1);
     return std::max<int16_t>(score, 1);
@@ -132,7 +134,7 @@ int16_t CaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const T
         } else if (facts.nWhitePieces == 1 && !IsSquareAttackedByBlack(node, tf, tr)) {
             const bool pawnBox = n[CNT_WP] > facts.nWhitePieces && CountWhitePawnsInBlackKingBox(node) >= 2;
             if (!pawnBox && HasMoreBlackKingFlightsThan(node, 2) &&
-                (FindLastWhitePawnSquare(node) < 32 || !HasWhitePawnRoute(node, 0)))
+                (FindLastWhitePawnSquare(node) < 32 || !HasSafePromotingWhitePawn(node, nullptr)))
                 score = 0;
         }
     } else {
@@ -217,14 +219,14 @@ int16_t SweepingRookQuiet(TChessboard& node, const TGeneralScorerFacts& g, const
     if (kr == 0) return score;
     if (!m.t.bLosesMaterial && tr == 0 && HasRookRouteToKingZoneAttack(node, mv.to)) score = int16_t(score / 2);
     const bool toOnKingLine = tf == kf || tr == kr;
-    if (!toOnKingLine && tf != ff && g.chSweepTarget >= 0 && RookMoveValue(child, mv.to) != 0)
+    if (!toOnKingLine && tf != ff && g.chSweepTarget >= 0 && FindMatingRookCaptureOnFile(child, mv.to) != 0)
         score = int16_t(score / 3);
     if ((ff == kf || fr == kr) && !toOnKingLine && KingDistance(mv.from, mv.to) == 2) {
         score = int16_t(score + 1);
         if (m.nSub < 2) score = int16_t(score + 4);
     }
     if (!g.bBlackCanWin && fr < kr - 1 && ff != kf && IsClearBetween(node, mv.from, SquareOf(kf, fr))) {
-        if (RookMoveValue(child, mv.to) != 0 && score >= 1) score = int16_t(score - 1);
+        if (FindMatingRookCaptureOnFile(child, mv.to) != 0 && score >= 1) score = int16_t(score - 1);
         if (tr < fr) score = int16_t(score + 1);
     }
     return score;

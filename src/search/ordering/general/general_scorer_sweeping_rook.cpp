@@ -179,13 +179,13 @@ int8_t FindSweepingRookTarget(TChessboard& node) {
         if (AttackedByBlack(node, pawn)) continue;
         if (!RookMayGoForPawn(node, pawn)) continue;
         if (FileOf(rook) == FileOf(pawn) || RankOf(rook) == RankOf(pawn)) {
-            if (const int v = std::min<int>(RookMoveValue(node, rook), 127); v != 0) return int8_t(-v);
+            if (const int v = FindMatingRookCaptureOnFile(node, rook); v != 0) return int8_t(-v);
             continue;
         }
         const int corner = SquareOf(FileOf(pawn), RankOf(rook));
         if (!ClearBetween(node, corner, pawn) || !ClearBetween(node, rook, corner)) continue;
         if (AttackedByBlack(node, corner) || IsWhitePiece(node.m_aBoard[corner])) continue;
-        const int v = std::min<int>(RookMoveValue(node, corner), 127);
+        const int v = FindMatingRookCaptureOnFile(node, corner);
         if (v == 0 || !node.WhiteToMove()) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove aim = MakeMove4(rook, corner);

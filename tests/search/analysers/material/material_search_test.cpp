@@ -6,6 +6,7 @@
 #include "chess/board/search_data.h"
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "search/analysers/material/material_search.h"
+#include "search/forcing/short_forcing_searches.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 
@@ -91,10 +92,10 @@ TEST(MaterialSearch, WinLeavingBlackWithoutAnOfficer) {
     // win leaves Black a piece and does not count.
     TStandaloneBoard node;
     SetRootFromFEN(node, "k7/8/8/3n4/8/8/8/K2Q4 w - - 0 1", 9);
-    EXPECT_TRUE(CanWhiteWinMaterialLeavingBlackNoPiece(node, 1, 3, 0));
-    EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackNoPiece(node, 1, 4, 0)); // not enough
+    EXPECT_TRUE(CanWhiteWinMaterialLeavingBlackBare(node, 1, 3, 0));
+    EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackBare(node, 1, 4, 0)); // not enough
     SetRootFromFEN(node, "k6b/8/8/3n4/8/8/8/K2Q4 w - - 0 1", 9);
-    EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackNoPiece(node, 3, 3, 0));
+    EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackBare(node, 3, 3, 0));
     EXPECT_EQ(FindMaterialWinningMoves(node, 1, 3, 0, nullptr), 0); // the lead falls short of 11 as well
 }
 

@@ -21,35 +21,37 @@ TMove Move(const char* from, const char* to) { return TMove{uint8_t(Sq(from)), u
 
 using Finder = uint8_t (*)(TChessboard&, TMove&);
 
-TEST(FindShortestTargetWin, NoTargetSquareMeansNoSearch) {
+TEST(FindShortestTargetWin, NoMarkedSquareMeansNoSearch) {
     TStandaloneBoard b;
-    Placed(b, "Ke1 Qd1 ke8 rd8", 7);
+    Placed(b, "Kh2 Qd2 kh8 ra1", 9);
     const TMove untouched{1, 2, 3, 4};
     for (Finder find : {FindShortestTargetWin, FindShortestTargetWinB, FindShortestTargetWinMixed})
-        for (const int8_t target : {int8_t(-1), int8_t(-100), int8_t(64), int8_t(127)}) {
-            b.m_pSearchData->m_chTargetSquare = target;
-            b.m_pSearchData->m_TargetWinMove = TMove{9, 9, 0, 0};
+        for (const uint8_t marked : {NO_SQUARE, uint8_t(64), uint8_t(127)}) {
+            b.m_pSearchData->m_nMarkedSquare = marked;
+            b.m_pSearchData->m_TrapMove = TMove{9, 9, 0, 0};
             TMove out = untouched;
-            EXPECT_EQ(find(b, out), 0) << int(target);
+            EXPECT_EQ(find(b, out), 0) << int(marked);
             EXPECT_EQ(out.AsU32(), untouched.AsU32());
             // Nothing was searched, so nothing was stored.
-            EXPECT_EQ(b.m_pSearchData->m_TargetWinMove.from, 9);
+            EXPECT_EQ(b.m_pSearchData->m_TrapMove.from, 9);
         }
 }
 
-TEST(FindShortestTargetWin, TheQueenTakesTheRookAtOnce) {
+// Qd4+ forks the king and the rook: a queen trap within one White move. The
+// forcing search of the rook win counts the capture as a second move.
+TEST(FindShortestTargetWin, TheQueenForksKingAndRook) {
     TStandaloneBoard b;
-    Placed(b, "Ke1 Qd1 ke8 rd8", 7);
     for (Finder find : {FindShortestTargetWin, FindShortestTargetWinB, FindShortestTargetWinMixed}) {
-        b.m_pSearchData->m_chTargetSquare = int8_t(Sq("d8"));
+        Placed(b, "Kh2 Qd2 kh8 ra1", 9);
+        b.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d4"));
         TMove out{};
         EXPECT_EQ(find(b, out), 1);
-        EXPECT_EQ(out.from, Sq("d1"));
-        EXPECT_EQ(out.to, Sq("d8"));
+        EXPECT_EQ(out.from, Sq("d2"));
+        EXPECT_EQ(out.to, Sq("d4"));
     }
-    // With the d-file blocked the rook is not won at once.
-    Placed(b, "Ke1 Qd1 ke8 rd8 pd7", 7);
-    b.m_pSearchData->m_chTargetSquare = int8_t(Sq("d8"));
+    // Without the queen nothing traps the rook.
+    Placed(b, "Kh2 Rd2 kh8 ra1", 9);
+    b.m_pSearchData->m_nMarkedSquare = uint8_t(Sq("d4"));
     TMove out{};
     EXPECT_EQ(FindShortestTargetWinMixed(b, out), 0);
 }

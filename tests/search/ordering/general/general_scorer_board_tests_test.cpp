@@ -101,31 +101,6 @@ TEST(TwoRooksCornerNet, AMoveThatClosesTheNetRestartsTheScorer) {
     }
 }
 
-TEST(RookMoveValue, UndefendedPawnsFirstOnTheRooksLines) {
-    struct Case {
-        const char* fen;
-        const char* square;
-        int expected;
-    } cases[] = {
-        // From d1 the rook sees the loose pawn on d5; a5 is not on its lines.
-        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "d1", 1},
-        // From a1 it sees a5 on the file and nothing on the first rank.
-        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "a1", 1},
-        // From c5 it sees both pawns along the rank.
-        {"7k/8/8/p2p4/8/8/8/7K w - - 0 1", "c5", 2},
-        // The pawn on e6 defends d5.
-        {"7k/8/4p3/3p4/8/8/8/7K w - - 0 1", "d1", 0},
-        // A square the pawn on e6 attacks is worth nothing.
-        {"7k/8/4p3/p7/8/8/8/7K w - - 0 1", "d5", 0},
-        // A white man in between hides the pawn.
-        {"7k/8/8/3p4/8/3P4/8/7K w - - 0 1", "d1", 0},
-    };
-    for (const Case& c : cases) {
-        TSearchFixture f;
-        EXPECT_EQ(RookMoveValue(f.SetRoot(c.fen, 9), Sq(c.square)), c.expected) << c.fen << " " << c.square;
-    }
-}
-
 TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
     struct Case {
         const char* fen;
@@ -150,43 +125,7 @@ TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
     }
 }
 
-TEST(QueenWinLines, DefenderLiftedCaptureFirstAndQuietMove) {
-    // The pawn on d4 stands on the fork square of Qd4+ (king h8, rook a1).
-    const char* withPawn = "7k/8/8/8/3p4/8/3Q3K/r7 w - - 0 1";
-    const char* withoutPawn = "7k/8/8/8/8/8/3Q3K/r7 w - - 0 1";
-    TSearchFixture f;
-    TChessboard& root = f.SetRoot(withPawn, 23);
-    f.data->m_chQueenHuntDefender = int8_t(Sq("d4"));
-    // With the defender lifted the line is the one of the board without it.
-    TMove lifted{}, reference{};
-    const uint8_t n = FindQueenWinLineAfterDefender(root, lifted, 3);
-    TSearchFixture g;
-    const uint8_t m = FindShortestRookWin(g.SetRoot(withoutPawn, 23), reference, 3);
-    EXPECT_EQ(m, 2); // Qd4+ and the rook falls
-    EXPECT_EQ(n, m);
-    EXPECT_TRUE(IsSameMove(lifted, reference));
-    EXPECT_TRUE(IsSameMove(lifted, MoveFromUci("d2d4")));
-    // The board is whole again.
-    EXPECT_EQ(root.m_aBoard[Sq("d4")], BP);
-    EXPECT_EQ(root.m_aPieceCounts[CNT_BP], 1);
-
-    // The real line past the pawn starts by taking it with check.
-    TMove capture{};
-    EXPECT_EQ(FindQueenWinLineAlternative(root, capture, 3), 2);
-    EXPECT_TRUE(IsSameMove(capture, MoveFromUci("d2d4")));
-
-    // Without a hunt defender neither variant has anything to go on.
-    f.data->m_chQueenHuntDefender = -1;
-    EXPECT_EQ(FindQueenWinLineAfterDefender(root, lifted, 3), 0);
-    EXPECT_EQ(FindQueenWinLineAlternative(root, lifted, 3), 0);
-
-    // White in check never starts with a quiet queen move.
-    TSearchFixture c;
-    TChessboard& checked = c.SetRoot("k7/r7/8/8/3Q4/8/8/r3K3 w - - 0 1", 23);
-    EXPECT_EQ(FindQueenWinLineShort(checked, capture, 3), 0);
-}
-
-TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
+TEST(PawnAndPromotionTests, SpareMovesAndPromotions) {
     struct Rating {
         const char* fen;
         int expected;
@@ -198,20 +137,6 @@ TEST(PawnAndPromotionTests, SpareMovesRoutesAndPromotions) {
     for (const Rating& r : ratings) {
         TSearchFixture f;
         EXPECT_EQ(CountBlackPawnMoves(f.SetRoot(r.fen, 9)), r.expected) << r.fen;
-    }
-
-    struct Route {
-        const char* fen;
-        bool expected;
-    } routes[] = {
-        {"k7/8/8/8/3P4/8/8/7K w - - 0 1", true},    // d5..d8 empty and free
-        {"k7/3r4/8/8/3P4/8/8/7K w - - 0 1", false}, // the rook stands on the file
-        {"k5r1/8/8/8/3P4/8/8/7K w - - 0 1", false}, // the rook covers d8
-        {"k7/8/8/8/8/8/8/7K w - - 0 1", false},     // no pawn
-    };
-    for (const Route& r : routes) {
-        TSearchFixture f;
-        EXPECT_EQ(HasWhitePawnRoute(f.SetRoot(r.fen, 9), 0), r.expected) << r.fen;
     }
 
     struct Promotion {

@@ -140,6 +140,10 @@ TEST(CollectGeneralScorerFacts, SweepingRookAndQueenHunt) {
     const TGeneralScorerFacts sweep =
         FactsOf(f, "7k/8/8/3p4/8/p7/8/3R3K w - - 0 1", Moves({"d1d2"}), 1, SH_SWEEPINGWHITEROOK);
     EXPECT_EQ(sweep.chSweepTarget, -Sq("d5"));
+    // A rook on the pawn's rank aims at the pawn's file only when the rook
+    // would take a pawn up its own file; the pawn on d5 is not on the a-file.
+    TSearchFixture r;
+    EXPECT_EQ(FactsOf(r, "7k/8/8/R2p4/8/8/8/7K w - - 0 1", Moves({"a5a6"}), 1, SH_SWEEPINGWHITEROOK).chSweepTarget, 0);
 
     // The queen on d4 hunts the rook; the pawn on e5 is its lone, undefended
     // attacker. The hunt is looked at only from 23 plies on.
@@ -150,7 +154,7 @@ TEST(CollectGeneralScorerFacts, SweepingRookAndQueenHunt) {
     for (const Case& c : cases) {
         TSearchFixture h;
         TChessboard& root = h.SetRoot("k7/r7/8/4p3/3Q4/8/8/4K3 w - - 0 1", c.plies, 1);
-        h.data->m_chQueenHuntSquare = int8_t(Sq("d4"));
+        h.data->m_nMarkedSquare = uint8_t(Sq("d4"));
         TGeneralScorerFacts g;
         const std::vector<TMove> moves = Moves({"d4e5"});
         CollectGeneralScorerFacts(root, 1, moves.data(), WhiteMoveSortFacts{}, g);

@@ -213,7 +213,7 @@ TEST(GeneralScorerMaterialRules, RemainingValueAndPlainFactors) {
 TEST(GeneralScorerMaterialRules, QueenHuntingTheRook) {
     auto hunt = [](int square, int cap = 0) {
         return [square, cap](TChessboard& node, StageRun& r) {
-            node.m_pSearchData->m_chQueenHuntSquare = int8_t(square);
+            node.m_pSearchData->m_nMarkedSquare = square < 0 ? NO_SQUARE : uint8_t(square);
             r.g.bQueenAgainstRook = true;
             r.m.t.nCap = uint8_t(cap);
         };
@@ -255,8 +255,12 @@ TEST(GeneralScorerMaterialRules, Captures) {
             {"8/8/4k3/8/8/2n5/3P4/2R4K w - - 0 1", "c1c3", 20, 20, "the same outside the long mode"},
             {"8/8/4k3/8/1p6/2n5/3P4/2R4K w - - 0 1", "c1c3", 20, 20, "long mode: the knight is defended",
              longMode},
-            {"8/8/4k3/1P6/8/2n5/8/2R4K w - - 0 1", "c1c3", 20, 20, "long mode: the white pawn is high",
-             longMode},
+            // The pawn on b5 stands high, but the knight on c3 attacks it.
+            {"8/8/4k3/1P6/8/2n5/8/2R4K w - - 0 1", "c1c3", 20, 0,
+             "long mode: the high white pawn does not promote safely", longMode},
+            // The last white pawn is stuck on g6, but the a-pawn runs home.
+            {"8/6p1/P4kP1/8/8/2n5/8/2R4K w - - 0 1", "c1c3", 20, 20,
+             "long mode: another white pawn promotes safely", longMode},
         },
         0);
 }
