@@ -88,8 +88,8 @@ bool WhiteMoveLeavesOnlyMatedReplies(TChessboard& b) {
 
 class TSafeModeAnalysis {
   public:
-    TSafeModeAnalysis(TChessboard& node, int seaSnake, const TBoardSnapshot* snapshot)
-        : b(node), sd(*node.m_pSearchData), m_nSeaSnake(seaSnake), m_pSnapshot(snapshot) {}
+    TSafeModeAnalysis(TChessboard& node, int seaSnake, THeuristicTrialCache* cache)
+        : b(node), sd(*node.m_pSearchData), m_nSeaSnake(seaSnake), m_pCache(cache) {}
 
     bool Run();
 
@@ -97,7 +97,7 @@ class TSafeModeAnalysis {
     TChessboard& b;
     TSearchData& sd;
     const int m_nSeaSnake;
-    const TBoardSnapshot* m_pSnapshot;
+    THeuristicTrialCache* m_pCache;
     SquareList23 A;
     SquareList64 B;
     int m = 0, u = 0;
@@ -186,7 +186,7 @@ void TSafeModeAnalysis::AddFigure() {
     b.m_aFigureSquares[k] = sd.m_aUnblockSquares[k] = sd.m_aUnblockOrigins[k] = uint8_t(a0);
     if (code == BP) sd.m_nUnblockReleased = 1;
     // The trial keeps the new figure (nothing removed): the edge rule takes over.
-    if (m_pSnapshot && PruneUnblockFigures(b, uint8_t(k), nullptr) == 0) {
+    if (m_pCache && PruneUnblockFigures(b, uint8_t(k), m_pCache) == 0) {
         b.m_nHeuristics &= ~(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
         b.m_nHeuristics |= SH_KEEPKINGONTHEEDGE;
         Recompute();
@@ -341,8 +341,9 @@ bool TSafeModeAnalysis::Run() {
 
 } // namespace
 
-bool NeedsSafeMode(TChessboard& node, int seaSnake, const TBoardSnapshot* snapshot) {
-    TSafeModeAnalysis analysis(node, seaSnake, snapshot);
+bool NeedsSafeMode(TChessboard& node, int seaSnake, THeuristicTrialCache* cache) {
+    if (!node.m_pProblem || !node.m_pSearchData) return false;
+    TSafeModeAnalysis analysis(node, seaSnake, cache);
     return analysis.Run();
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "problems/board_snapshot.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "search/probes/rook_moves_near_king.h"
@@ -66,21 +65,22 @@ TEST(SafeMode, SeaSnakeProbeTracesTheRoute) {
 
 // The black queen is Black's one mobile unit and Black has more material
 // (the g2 pawn's waiting moves keep the sea-snake probe out; a pawn step the
-// queen could take would not count): she becomes a watched figure, and with a
-// snapshot the trial for her keeps the restriction (Re8 mates at once), so the
-// king is held on the edge.
+// queen could take would not count): she becomes a watched figure, and with the
+// preparation's trial cache the trial for her keeps the restriction (Re8 mates
+// at once), so the king is held on the edge; the trial lands in that cache.
 TEST(SafeMode, NewFigureKeptByItsTrialHoldsTheKingOnTheEdge) {
-    for (const bool snapshot : {false, true}) {
+    for (const bool withCache : {false, true}) {
         TSearchFixture f;
         TChessboard& root = f.SetRoot("7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
         f.data->m_nUnblockFigures = 0;
         for (uint8_t& s : root.m_aFigureSquares) s = NO_SQUARE;
-        TBoardSnapshot saved{};
-        NeedsSafeMode(root, 0, snapshot ? &saved : nullptr);
-        EXPECT_GE(f.data->m_nUnblockFigures, 1) << snapshot;
-        EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1")) << snapshot;
-        EXPECT_EQ((root.m_nHeuristics & SH_KEEPKINGONTHEEDGE) != 0, snapshot);
-        EXPECT_EQ(f.data->m_bEdgeStrict == 1 && f.data->m_bEdgeAlmostStrict == 1, snapshot);
+        THeuristicTrialCache cache;
+        NeedsSafeMode(root, 0, withCache ? &cache : nullptr);
+        EXPECT_GE(f.data->m_nUnblockFigures, 1) << withCache;
+        EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1")) << withCache;
+        EXPECT_EQ((root.m_nHeuristics & SH_KEEPKINGONTHEEDGE) != 0, withCache);
+        EXPECT_EQ(f.data->m_bEdgeStrict == 1 && f.data->m_bEdgeAlmostStrict == 1, withCache);
+        EXPECT_EQ(cache.empty(), !withCache);
     }
 }
 
