@@ -180,8 +180,11 @@ bool TSafeModeAnalysis::SeaSnakeProbe() {
 
 void TSafeModeAnalysis::AddFigure() {
     const uint8_t code = b.m_aBoard[a0];
-    if (MinBlackMobilityAfterWhiteMove(b) || code == BK || IsNodeFigure(a0, sd.m_nUnblockFigures)) return;
+    if (code == BK || IsNodeFigure(a0, sd.m_nUnblockFigures)) return;
     if (code == BP && !sd.m_nUnblockReleased && b.m_pPrev) return;
+    // Some quiet White move leaves Black a mobile piece: watching this one
+    // alone would not hold Black.
+    if (GetLeastBlackMobilityAfterQuietMove(b)) return;
     const int k = sd.m_nUnblockFigures++;
     b.m_aFigureSquares[k] = sd.m_aUnblockSquares[k] = sd.m_aUnblockOrigins[k] = uint8_t(a0);
     if (code == BP) sd.m_nUnblockReleased = 1;

@@ -63,25 +63,45 @@ TEST(SafeMode, SeaSnakeProbeTracesTheRoute) {
     EXPECT_EQ(root.WhiteKingSquare(), Sq("f7"));
 }
 
-// The black queen is Black's one mobile unit and Black has more material
-// (the g2 pawn's waiting moves keep the sea-snake probe out; a pawn step the
-// queen could take would not count): she becomes a watched figure, and with the
-// preparation's trial cache the trial for her keeps the restriction (Re8 mates
-// at once), so the king is held on the edge; the trial lands in that cache.
-TEST(SafeMode, NewFigureKeptByItsTrialHoldsTheKingOnTheEdge) {
-    for (const bool withCache : {false, true}) {
+// Black's one mobile unit becomes a watched figure only when some quiet White
+// move leaves Black no useful move at all. The a1 queen keeps one (she takes
+// the e1 rook or covers e8) whatever White plays: no figure. The a1 knight's
+// jumps and every pawn move all walk into Rg8 mate after e2-e3: the knight is
+// listed. (The e2 pawn's waiting moves keep the sea-snake probe out; Black's
+// blocked pawn chains give Black the greater material.)
+TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove) {
+    const struct {
+        const char* fen;
+        bool listed;
+    } cases[] = {
+        {"7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", false},
+        {"k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n5R1 w - - 0 1", true},
+    };
+    for (const auto& c : cases) {
         TSearchFixture f;
-        TChessboard& root = f.SetRoot("7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
+        TChessboard& root = f.SetRoot(c.fen, 21, 2, SH_DONTLETFIGUREUNBLOCK);
         f.data->m_nUnblockFigures = 0;
         for (uint8_t& s : root.m_aFigureSquares) s = NO_SQUARE;
-        THeuristicTrialCache cache;
-        NeedsSafeMode(root, 0, withCache ? &cache : nullptr);
-        EXPECT_GE(f.data->m_nUnblockFigures, 1) << withCache;
-        EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1")) << withCache;
-        EXPECT_EQ((root.m_nHeuristics & SH_KEEPKINGONTHEEDGE) != 0, withCache);
-        EXPECT_EQ(f.data->m_bEdgeStrict == 1 && f.data->m_bEdgeAlmostStrict == 1, withCache);
-        EXPECT_EQ(cache.empty(), !withCache);
+        NeedsSafeMode(root, 0, nullptr);
+        EXPECT_EQ(f.data->m_nUnblockFigures, c.listed ? 1 : 0) << c.fen;
+        if (c.listed) EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1")) << c.fen;
+        // Without a trial cache the edge heuristic is left as it was.
+        EXPECT_EQ(root.m_nHeuristics & SH_KEEPKINGONTHEEDGE, 0u) << c.fen;
     }
+}
+
+// With the preparation's trial cache the new figure is tried, and the trial
+// lands in that cache.
+TEST(SafeMode, NewFigureIsTriedThroughTheTrialCache) {
+    TSearchFixture f;
+    TChessboard& root =
+        f.SetRoot("k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n5R1 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
+    f.data->m_nUnblockFigures = 0;
+    for (uint8_t& s : root.m_aFigureSquares) s = NO_SQUARE;
+    THeuristicTrialCache cache;
+    NeedsSafeMode(root, 0, &cache);
+    EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1"));
+    EXPECT_FALSE(cache.empty());
 }
 
 TEST(RookMovesNextToBlackKing, TenPliesOrFewerSearchNothing) {
