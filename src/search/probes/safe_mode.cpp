@@ -25,7 +25,6 @@
 #include "search/analysers/searches/move_lists.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/mobility/single_queen.h"
-#include "search/probes/black_units.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/white_move_lists.h"
 #include "search/seasnake/detection.h"
@@ -259,10 +258,15 @@ bool TSafeModeAnalysis::FurtherPatterns() {
         sd.m_nWhiteMaterial < sd.m_nBlackMaterial && !flight && CountWhiteGuardsAroundBlackKing(b))
         return true;
     if (m == 1 && a0 == b.BlackKingSquare()) {
-        SquareList23 movable, generated;
-        if (ListMovableBlackUnits(b, movable) == 1 && CountIntoList(b, ListBlackPiecesWithLegalMove, generated) > 1 &&
-            CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 && !DetectSingleQueenMate(b))
-            return true;
+        // The two counts fill one list: the king is Black's only legally mobile
+        // man, and the one piece with a useful move (pushes tried) is another.
+        uint8_t shared[24] = {};
+        if (CountBlackPiecesWithAnyUsefulMove(b, shared) == 1) {
+            ListBlackPiecesWithLegalMove(b, shared);
+            if (shared[23] > 1 && CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 &&
+                !DetectSingleQueenMate(b))
+                return true;
+        }
     }
     if (sd.m_nUnblockFigures >= 7 && sd.m_nUnblockListLength >= 7 && n[CNT_WR] + n[CNT_WQ] >= 2) return true;
     return flight && WhiteMoveLeavesOnlyMatedReplies(b);

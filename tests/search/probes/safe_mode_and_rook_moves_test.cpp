@@ -104,6 +104,20 @@ TEST(SafeMode, NewFigureIsTriedThroughTheTrialCache) {
     EXPECT_FALSE(cache.empty());
 }
 
+// The black king is Black's only legally mobile man and his one flight walks
+// into mate, while another piece (a pawn, by its pushes) is Black's one piece
+// with a useful move: against so little White material the solve runs in
+// safe mode. Kb8-a8 meets Rc8 mate, f2-f1 queens; Kf8-g8 meets Re8 mate,
+// h3-h2 runs on.
+TEST(SafeMode, LoneMobileKingBesideOneUsefulPieceAsksForSafeMode) {
+    for (const char* fen : {"1k6/2R5/1K6/8/8/8/5p2/8 w - - 0 1", "5k2/8/6K1/8/2P1R3/7p/8/8 w - - 0 1"}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(fen, 21);
+        EXPECT_TRUE(NeedsSafeMode(root, 0, nullptr)) << fen;
+        EXPECT_EQ(f.problem.m_bSafeMode.load(), 1) << fen;
+    }
+}
+
 TEST(RookMovesNextToBlackKing, TenPliesOrFewerSearchNothing) {
     TSearchFixture f;
     // Ra1-a8 mates at once; at ten plies the shortcut is not tried.
