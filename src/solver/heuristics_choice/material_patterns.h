@@ -18,7 +18,3 @@ bool HasPromotedQueenTarget(const TChessboard& node);
 // bishop (first man on its diagonal) or a white knight attacks them: the
 // minors bite on granite.
 uint8_t CountBlackPawnsBlockingWhiteMinors(const TChessboard& node);
-// 0 unless White's only officer is a queen and Black has nothing but pawns
-// besides the king; then -1 when a black pawn stands on White's second rank
-// (one step from queening), else the number of black pawns.
-int8_t RateQueenAgainstKingPawns(TChessboard& node);

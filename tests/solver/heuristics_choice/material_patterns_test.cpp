@@ -70,24 +70,6 @@ TEST(MaterialPatterns, PawnsProtectedByPawnsBlockTheMinors) {
     }
 }
 
-TEST(MaterialPatterns, QueenAgainstKingAndPawns) {
-    const struct {
-        const char* fen;
-        int expected;
-    } cases[] = {
-        {"4k3/pp6/8/8/8/8/8/Q3K3 w - - 0 1", 2},
-        {"4k3/8/8/8/8/8/p7/Q3K3 w - - 0 1", -1},   // a pawn one step from queening
-        {"4k3/pp6/8/8/8/8/8/Q2RK3 w - - 0 1", 0},  // the queen is not White's only officer
-        {"4k3/pp6/8/2n5/8/8/8/Q3K3 w - - 0 1", 0}, // Black has a knight
-        {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", 0},     // no pawns at all
-    };
-    for (const auto& c : cases) {
-        TStandaloneBoard b;
-        SetRootFromFEN(b, c.fen, 11);
-        EXPECT_EQ(int(RateQueenAgainstKingPawns(b)), c.expected) << c.fen;
-    }
-}
-
 // The root rule for promoted queens reads both tests: a White army far ahead,
 // or a promotion that checks at once, lets the relaxation free the queen first.
 TEST(MaterialPatternsRootRules, PromotedQueenWinningFromMaterialOrTarget) {
@@ -109,17 +91,19 @@ TEST(MaterialPatternsRootRules, PromotedQueenWinningFromMaterialOrTarget) {
 }
 
 // The extended edge one square from the edge, for a king asserted
-// surrounded: a queen against pawns one of which is a step from queening
-// keeps both, against pawns further back the extended edge replaces the
-// surround; without pawns (rating 0) a lone queen does not qualify.
-TEST(MaterialPatternsRootRules, QueenAgainstKingAndPawnsChoosesTheExtendedEdge) {
+// surrounded: the queen's pawn lock round a king on the fourth rank keeps
+// both, one rank higher the extended edge replaces the surround; a lone
+// queen against pawns without the lock (and without a minor piece beside
+// her) leaves the surround alone.
+TEST(MaterialPatternsRootRules, QueenPawnLockChoosesTheExtendedEdge) {
     const struct {
         const char* fen;
         uint32_t expected;
     } cases[] = {
-        {"8/1k6/8/8/8/8/p7/K2Q4 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED},
-        {"8/1k6/8/8/p7/8/8/K2Q4 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE},
-        {"8/1k6/8/8/8/8/8/K2Q4 w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED},
+        {"7Q/8/8/p1p5/1k6/1p5p/1P4p1/6K1 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED},
+        {"7Q/8/p1p5/1k6/1p6/1P5p/6p1/6K1 w - - 0 1", SH_KEEPKINGWITHINEXTEDGE},
+        {"8/1k6/8/8/p7/8/8/K2Q4 w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED},
+        {"8/1k6/8/8/8/8/p7/K2Q4 w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED},
     };
     const uint32_t mask = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
     for (const auto& c : cases) {
