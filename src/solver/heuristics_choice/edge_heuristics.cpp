@@ -35,7 +35,6 @@
 #include "solver/heuristics_choice/king_area_patterns.h"
 #include "solver/heuristics_choice/material_keeping.h"
 #include "search/heuristics/relaxation_board_tests.h"
-#include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/root_counts.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/confining_double_check.h"

@@ -26,7 +26,6 @@
 #include "search/seasnake/first_move_detection.h"
 #include "search/seasnake/generator/board_routines.h"
 #include "search/heuristics/relaxation_board_tests.h"
-#include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/root_counts.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/quick_probes.h"
