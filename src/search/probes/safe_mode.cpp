@@ -428,8 +428,10 @@ uint8_t CountBlackPawnFigures(const TChessboard& node) {
     const TChessboard* board = node.m_nPlies == node.m_nRootPlies ? &node : sd.m_pRootBoard;
     if (sd.m_nUnblockFigures < 1 || !board) return 0;
     uint8_t count = 0;
-    for (int i = 0; i < sd.m_nUnblockFigures && i < 8; ++i)
-        count += board->m_aBoard[sd.m_aUnblockSquares[i]] == BP;
+    for (int i = 0; i < sd.m_nUnblockFigures && i < 8; ++i) {
+        const uint8_t s = sd.m_aUnblockSquares[i];
+        count += s < 64 && IsBlackPawnCode(board->m_aBoard[s]);
+    }
     return count;
 }
 

@@ -5,10 +5,5 @@
 
 #include "chess/board/board.h"
 
-// One of the packed squares (one per byte, 0xFF none) lies more than two
-// squares (king distance) from the black king.
-bool HasFarSingleQueenSquare(const TChessboard& node, uint32_t packed);
-// The figures of the search data's blocked-figure list that are black pawns.
-uint8_t CountListedBlackPawns(const TChessboard& node);
 // bQ + bR + bB + bN minus the search data's m_nBlackOfficersRef, modulo 256.
 uint8_t CountBlackOfficersOutsideList(const TChessboard& node);

@@ -51,11 +51,8 @@ void SecondConflicts(TChessboard& node) {
     if (On(node, SH_SINGLEQUEENMATE)) Clear(node, SH_REDUCTIONTOGLOBREGPOS | SH_KEEPKINGONTHEEDGE);
 }
 
-// The last safety check of the main path: a pawn among the watched figures,
-// then safe mode for White's lone unit.
-void SafeModeChecks(TChessboard& node) {
-    TSearchData& d = *node.m_pSearchData;
-    if (On(node, SH_DONTLETFIGUREUNBLOCK) && CountBlackPawnFigures(node)) d.m_nUnblockReleased = 1;
+// The last safety check of the main path: safe mode for White's lone unit.
+void LoneWhiteUnitCheck(TChessboard& node) {
     TChessProblem* p = node.m_pProblem;
     if (p && !ProbeFlagSet(node) && !p->m_bSafeMode.load(std::memory_order_relaxed)) SetSafeModeForLoneWhiteUnit(node);
 }
@@ -117,7 +114,7 @@ uint16_t MainPath(TChessboard& node, TRootPreparation& prep) {
     ApplyFinalPiecePatternRules(node, prep);
     if (On(node, SH_ASSERTBLACKKINGSURROUNDED) && d.m_nWhiteMaterial < d.m_nBlackMaterial)
         ProbeSurroundedStrict(node, prep);
-    SafeModeChecks(node);
+    LoneWhiteUnitCheck(node);
 
     // The problem's own options have the last word on this exit too, so that
     // an "OFF" wins over every rule.

@@ -118,6 +118,24 @@ TEST(SafeMode, LoneMobileKingBesideOneUsefulPieceAsksForSafeMode) {
     }
 }
 
+// The watched figures that are black pawns are counted where the figures were
+// listed, on the root board: below the root the d5 pawn has moved on, and it
+// still counts; the d7 knight never does.
+TEST(SafeMode, PawnFiguresAreCountedOnTheRootBoard) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("4k3/3n4/8/3p4/8/8/8/4K2R w - - 0 1", 9);
+    f.data->m_pRootBoard = &root;
+    f.data->m_nUnblockFigures = 2;
+    f.data->m_aUnblockSquares[0] = uint8_t(Sq("d7"));
+    f.data->m_aUnblockSquares[1] = uint8_t(Sq("d5"));
+    EXPECT_EQ(CountBlackPawnFigures(root), 1);
+    TChessboard& below = f.Play(f.Play(root, "h1h2"), "d5d4");
+    ASSERT_EQ(below.m_aBoard[Sq("d5")], EMPTY);
+    EXPECT_EQ(CountBlackPawnFigures(below), 1);
+    f.data->m_nUnblockFigures = 0;
+    EXPECT_EQ(CountBlackPawnFigures(root), 0);
+}
+
 TEST(RookMovesNextToBlackKing, TenPliesOrFewerSearchNothing) {
     TSearchFixture f;
     // Ra1-a8 mates at once; at ten plies the shortcut is not tried.

@@ -338,11 +338,15 @@ TEST_F(PiecePatternRules, SingleQueenFlagNeedsBlackPawnsOnly) {
         const char* fen;
         bool expected;
     };
+    // The queen's mating squares are measured from the white king: a8 mates
+    // next to the black king, seven steps from White's.
     const Case cases[] = {
-        {"8/8/8/3k4/3p4/8/8/KQ6 w - - 0 1", true},   // far mating squares exist
-        {"8/8/8/3k4/3p4/8/8/KQ1n4 w - - 0 1", false}, // a black knight
-        {"8/8/8/3k4/8/8/8/KQ6 w - - 0 1", false},     // no black pawn
-        {"8/8/8/3k4/3p4/8/8/KQR5 w - - 0 1", false},  // two white officers
+        {"k7/p7/8/8/8/8/8/1Q4K1 w - - 0 1", true},
+        {"7k/8/5K2/8/8/8/6p1/Q7 w - - 0 1", false},   // every mating square within two of the white king
+        {"8/8/8/3k4/3p4/8/8/KQ6 w - - 0 1", false},   // no mating square at all
+        {"k7/p7/8/8/8/8/8/1Q1n2K1 w - - 0 1", false}, // a black knight
+        {"k7/8/8/8/8/8/8/1Q4K1 w - - 0 1", false},    // no black pawn
+        {"k7/p7/8/8/8/8/8/1QR3K1 w - - 0 1", false},  // two white officers
     };
     for (const auto& c : cases) {
         TChessboard& root = Root(c.fen, 9);
