@@ -25,7 +25,6 @@
 #include "search/analysers/searches/move_lists.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/mobility/single_queen.h"
-#include "search/probes/black_units.h"
 #include "search/probes/probe_helpers.h"
 #include "search/probes/white_move_lists.h"
 #include "search/seasnake/detection.h"
@@ -88,8 +87,8 @@ bool WhiteMoveLeavesOnlyMatedReplies(TChessboard& b) {
 
 class TSafeModeAnalysis {
   public:
-    TSafeModeAnalysis(TChessboard& node, int seaSnake, const TBoardSnapshot* snapshot)
-        : b(node), sd(*node.m_pSearchData), m_nSeaSnake(seaSnake), m_pSnapshot(snapshot) {}
+    TSafeModeAnalysis(TChessboard& node, int seaSnake, THeuristicTrialCache* cache)
+        : b(node), sd(*node.m_pSearchData), m_nSeaSnake(seaSnake), m_pCache(cache) {}
 
     bool Run();
 
@@ -97,7 +96,7 @@ class TSafeModeAnalysis {
     TChessboard& b;
     TSearchData& sd;
     const int m_nSeaSnake;
-    const TBoardSnapshot* m_pSnapshot;
+    THeuristicTrialCache* m_pCache;
     SquareList23 A;
     SquareList64 B;
     int m = 0, u = 0;
@@ -180,13 +179,16 @@ bool TSafeModeAnalysis::SeaSnakeProbe() {
 
 void TSafeModeAnalysis::AddFigure() {
     const uint8_t code = b.m_aBoard[a0];
-    if (MinBlackMobilityAfterWhiteMove(b) || code == BK || IsNodeFigure(a0, sd.m_nUnblockFigures)) return;
+    if (code == BK || IsNodeFigure(a0, sd.m_nUnblockFigures)) return;
     if (code == BP && !sd.m_nUnblockReleased && b.m_pPrev) return;
+    // Some quiet White move leaves Black a mobile piece: watching this one
+    // alone would not hold Black.
+    if (GetLeastBlackMobilityAfterQuietMove(b)) return;
     const int k = sd.m_nUnblockFigures++;
     b.m_aFigureSquares[k] = sd.m_aUnblockSquares[k] = sd.m_aUnblockOrigins[k] = uint8_t(a0);
     if (code == BP) sd.m_nUnblockReleased = 1;
     // The trial keeps the new figure (nothing removed): the edge rule takes over.
-    if (m_pSnapshot && PruneUnblockFigures(b, uint8_t(k), nullptr) == 0) {
+    if (m_pCache && PruneUnblockFigures(b, uint8_t(k), m_pCache) == 0) {
         b.m_nHeuristics &= ~(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
         b.m_nHeuristics |= SH_KEEPKINGONTHEEDGE;
         Recompute();
@@ -256,10 +258,15 @@ bool TSafeModeAnalysis::FurtherPatterns() {
         sd.m_nWhiteMaterial < sd.m_nBlackMaterial && !flight && CountWhiteGuardsAroundBlackKing(b))
         return true;
     if (m == 1 && a0 == b.BlackKingSquare()) {
-        SquareList23 movable, generated;
-        if (ListMovableBlackUnits(b, movable) == 1 && CountIntoList(b, ListBlackPiecesWithLegalMove, generated) > 1 &&
-            CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 && !DetectSingleQueenMate(b))
-            return true;
+        // The two counts fill one list: the king is Black's only legally mobile
+        // man, and the one piece with a useful move (pushes tried) is another.
+        uint8_t shared[24] = {};
+        if (CountBlackPiecesWithAnyUsefulMove(b, shared) == 1) {
+            ListBlackPiecesWithLegalMove(b, shared);
+            if (shared[23] > 1 && CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 &&
+                !DetectSingleQueenMate(b))
+                return true;
+        }
     }
     if (sd.m_nUnblockFigures >= 7 && sd.m_nUnblockListLength >= 7 && n[CNT_WR] + n[CNT_WQ] >= 2) return true;
     return flight && WhiteMoveLeavesOnlyMatedReplies(b);
@@ -341,8 +348,9 @@ bool TSafeModeAnalysis::Run() {
 
 } // namespace
 
-bool NeedsSafeMode(TChessboard& node, int seaSnake, const TBoardSnapshot* snapshot) {
-    TSafeModeAnalysis analysis(node, seaSnake, snapshot);
+bool NeedsSafeMode(TChessboard& node, int seaSnake, THeuristicTrialCache* cache) {
+    if (!node.m_pProblem || !node.m_pSearchData) return false;
+    TSafeModeAnalysis analysis(node, seaSnake, cache);
     return analysis.Run();
 }
 
@@ -420,8 +428,10 @@ uint8_t CountBlackPawnFigures(const TChessboard& node) {
     const TChessboard* board = node.m_nPlies == node.m_nRootPlies ? &node : sd.m_pRootBoard;
     if (sd.m_nUnblockFigures < 1 || !board) return 0;
     uint8_t count = 0;
-    for (int i = 0; i < sd.m_nUnblockFigures && i < 8; ++i)
-        count += board->m_aBoard[sd.m_aUnblockSquares[i]] == BP;
+    for (int i = 0; i < sd.m_nUnblockFigures && i < 8; ++i) {
+        const uint8_t s = sd.m_aUnblockSquares[i];
+        count += s < 64 && IsBlackPawnCode(board->m_aBoard[s]);
+    }
     return count;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
-#include "problems/board_snapshot.h"
+#include "search/analysers/forced_mate/heuristic_trials.h"
 #include "chess/board/square_lists.h"
 
 // The solve must run in safe mode (the problem's safe-mode byte is then set to
@@ -13,8 +13,9 @@
 // mobile unit and White few waiting moves, and a few further patterns. Fewer
 // than 13 plies: false with nothing changed. On the way a mobile black unit
 // may become a new watched figure (the edge heuristic then hardened when a
-// snapshot is given and the figure's trial fails); other changes are undone.
-bool NeedsSafeMode(TChessboard& node, int seaSnake, const TBoardSnapshot* snapshot);
+// trial cache is given and the figure's trial removes nothing); other changes
+// are undone. Without a problem or search data: false.
+bool NeedsSafeMode(TChessboard& node, int seaSnake, THeuristicTrialCache* cache);
 
 // White has a single unit besides the king (a pawn counts) and none of
 // SH_DONTLETFIGUREUNBLOCK, SH_SINGLEQUEENMATE and SH_REDUCTIONTOGLOBREGPOS is

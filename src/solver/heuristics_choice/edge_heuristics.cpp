@@ -37,8 +37,7 @@
 #include "search/probes/safe_mode.h"
 #include "solver/heuristics_choice/king_area_patterns.h"
 #include "solver/heuristics_choice/material_keeping.h"
-#include "solver/heuristics_choice/material_patterns.h"
-#include "solver/heuristics_choice/root_counts.h"
+#include "search/heuristics/relaxation_board_tests.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/confining_double_check.h"
 #include "solver/measures/quick_probes.h"
@@ -574,7 +573,9 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
         if (!On(node, EDGE | WITHIN | SURROUND)) {
             if (sv.m_nWQ + sv.m_nWR > 0 && TryWithinEdgeCached(node, prep, prep.m_nMemoW)) Set(node, WITHIN);
         } else if (On(node, SURROUND) && !On(node, EDGE | WITHIN)) {
-            const int v = RateQueenAgainstKingPawns(node);
+            // The queen's pawn-lock zugzwang: 255 with the king on the fourth
+            // rank, where the surrounded-king heuristic is kept beside the trial.
+            const uint8_t v = IsQueenPawnLockZugzwang(node);
             bool go = true;
             if (v == 0)
                 go = (sv.m_nKingDistance == 2 ? 1 : 0) + sv.m_nWQ + sv.m_nWR >= 2 && sv.m_nWN + sv.m_nWB >= 1 &&
@@ -585,7 +586,7 @@ void ApplyEdgeClosingRules(TChessboard& node, TRootPreparation& prep) {
                 uint8_t fresh = 0xFF;
                 if (!TryWithinEdgeCached(node, prep, fresh)) {
                     sd.m_bEdgeInclCorner = savedCorner;
-                } else if (v == -1) {
+                } else if (v == 255) {
                     Set(node, WITHIN | SURROUND);
                 } else {
                     Clear(node, SURROUND);

@@ -30,9 +30,9 @@
 #include "search/analysers/kings/blocked_figures.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/material/capture_reply_tests.h"
+#include "search/analysers/forced_mate/activity_balance.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
-#include "solver/heuristics_choice/material_patterns.h"
 #include "solver/heuristics_choice/material_keeping.h"
 #include "chess/board/square_tests.h"
 #include "chess/board/piece_kinds.h"
@@ -521,7 +521,7 @@ void ApplyFinalCorrections(TChessboard& node, const TMaterial& m, bool fewPieces
             !(h & (SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE)) &&
             (m.wR + m.wQ > 0 || m.wN > 1))
             h |= SH_KEEPKINGWITHINEXTEDGE;
-        if ((h & SH_DONTLETPROMOTEDQUEENMOVE) && IsWhiteMaterialFarAhead(node))
+        if ((h & SH_DONTLETPROMOTEDQUEENMOVE) && IsWhiteForceDominant(node))
             node.m_pSearchData->m_bPromotedQueenWinning = 1;
     }
     if (m.wR + m.wQ == 0 && m.wP == 0 && m.wN == 2 && m.wB == 0) ListOfficersAgainstTwoKnights(node);

@@ -14,10 +14,10 @@
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "problems/problem.h"
+#include "search/analysers/forced_mate/activity_balance.h"
 #include "search/analysers/forced_mate/queen_check_rule.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/heuristics/mobility/mobility_after_pass.h"
-#include "solver/heuristics_choice/material_patterns.h"
 
 namespace {
 
@@ -94,10 +94,13 @@ bool ShouldSaveLoneQueen(TChessboard& node) {
 }
 
 // The lone white rook is worth keeping when Black's pieces are frozen and
-// the king has room, or when Black's pawns stand far advanced.
+// the king has room, or when Black's pawns stand far advanced. A minor piece
+// that blockades a black pawn backed by a rook or queen is tied there and
+// does not count.
 bool ShouldSaveLoneRook(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
-    if (n[CNT_WN] + n[CNT_WB] - CountBlackPawnsBlockingWhiteMinors(node) >= 2) return false;
+    const int tied = HasBlackPawnBackedAgainstWhiteMinor(node) ? 1 : 0;
+    if (n[CNT_WN] + n[CNT_WB] - tied >= 2) return false;
     if (!HasMobileBlackPiece(node) && CountFreeSecondRingSquaresUnlifted(node) >= 6) return true;
     return BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank) &&
            CountAdvancingWhitePawnsOnSeventh(node) < 2 && BlackMaterial(n) >= 18 &&
@@ -183,7 +186,7 @@ void ApplyPromotedPieceRules(TChessboard* node) {
     uint32_t& h = node->m_nHeuristics;
     const uint8_t* n = node->m_aPieceCounts;
     if ((h & SH_DONTLETPROMOTEDQUEENMOVE) &&
-        (IsWhiteMaterialFarAhead(*node) || HasPromotedQueenTarget(*node)))
+        (IsWhiteForceDominant(*node) || IsLonePawnBlockingShortMate(*node)))
         node->m_pSearchData->m_bPromotedQueenWinning = 1;
     if ((h & SH_DONTLETPROMOTEDFIGUREMOVE) && CountedOfficers(*node) == 1 && n[CNT_WN] == 1 && n[CNT_WP] == 0)
         h = (h & ~uint32_t(SH_DONTLETPROMOTEDFIGUREMOVE)) | SH_DONTLETPROMOTEDQUEENMOVE;

@@ -25,8 +25,8 @@
 #include "search/seasnake/detection.h"
 #include "search/seasnake/first_move_detection.h"
 #include "search/seasnake/generator/board_routines.h"
-#include "solver/heuristics_choice/material_patterns.h"
-#include "solver/heuristics_choice/root_counts.h"
+#include "search/heuristics/relaxation_board_tests.h"
+#include "search/probes/safe_mode.h"
 #include "solver/measures/black_mobility.h"
 #include "solver/measures/quick_probes.h"
 #include "solver/measures/sea_snake_unblock.h"
@@ -117,7 +117,8 @@ void ApplySingleQueenRules(TChessboard& node, TRootPreparation& prep) {
     const bool onlyPawns = sv.m_nBQ + sv.m_nBR + sv.m_nBB + sv.m_nBN == 0 && sv.m_nBP > 0;
     const bool lonePiece = (sv.m_nOfficers == 1 && sv.m_nQueens == 1) || (sv.m_nOfficers == 0 && sd.m_bWhitePromotionLine);
     prep.m_bSingleQueen =
-        onlyPawns && lonePiece && HasFarSingleQueenSquare(node, FindSingleQueenMateSquares(node)) ? 1 : 0;
+        onlyPawns && lonePiece && IsAnySingleQueenSquareFarFromWhiteKing(node, FindSingleQueenMateSquares(node)) ? 1
+                                                                                                              : 0;
 }
 
 void PrelistBlockedFigures(TChessboard& node, TRootPreparation& prep) {
@@ -169,7 +170,7 @@ void ApplyZugzwangAndUnblockRules(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
     if (HasFirstMoveMapEntries(node)) node.m_nHeuristics |= SH_ZUGZWANG;
     const uint32_t w = node.m_nHeuristics;
-    if (!(w & SH_DONTLETFIGUREUNBLOCK) || RateQueenAgainstKingPawns(node) != 0) return;
+    if (!(w & SH_DONTLETFIGUREUNBLOCK) || IsQueenPawnLockZugzwang(node) != 0) return;
     const bool held = (w & SH_ASSERTBLACKKINGSURROUNDED) ||
                       ((w & SH_KEEPKINGONTHEEDGE) && sd.m_bEdgeStrict && sd.m_bEdgeStrictWithFlights);
     if ((sv.m_nOfficers > 1 && held) || sv.m_nBlackMaterial < sv.m_nWhiteMaterial) sd.m_bUnblockListAdded = 1;
@@ -212,7 +213,7 @@ void ApplyFinalPiecePatternRules(TChessboard& node, TRootPreparation& prep) {
     }
 
     if (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-        if (CountListedBlackPawns(node)) sd.m_nUnblockReleased = 1;
+        if (CountBlackPawnFigures(node)) sd.m_nUnblockReleased = 1;
         sd.m_bUnblockAtRoot = 1;
         sd.m_nUnblockPlies = sv.m_nPlies;
     }

@@ -1,6 +1,5 @@
 #include "solver/root/search_preparation.h"
 
-#include "problems/board_snapshot.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
@@ -11,7 +10,6 @@
 #include "solver/heuristics_choice/material_heuristics.h"
 #include "solver/heuristics_choice/material_keeping.h"
 #include "solver/heuristics_choice/piece_patterns.h"
-#include "solver/heuristics_choice/key_figure_rules.h"
 
 namespace {
 
@@ -35,9 +33,8 @@ uint16_t FewPiecesPath(TChessboard& node, TRootPreparation& prep) {
     flags |= prep.m_nRootFlags & ROOT_LONE_BISHOP;
     if (prep.m_bSingleQueen) Clear(node, SH_AREKINGSNEAR);
     ApplyBlackQueenCheckRule(&node, true);
-    if (node.m_pProblem && !node.m_pProblem->m_bSafeMode.load(std::memory_order_relaxed))
-        NeedsSafeMode(node, 0, nullptr);
-    ApplyKeyFigureRule(node, 0, nullptr);
+    // No trial cache here: a figure that safe mode adds is not tried on this path.
+    NeedsSafeMode(node, 0, nullptr);
     ApplyOptionsAndKey(node);
     return flags;
 }
@@ -54,19 +51,10 @@ void SecondConflicts(TChessboard& node) {
     if (On(node, SH_SINGLEQUEENMATE)) Clear(node, SH_REDUCTIONTOGLOBREGPOS | SH_KEEPKINGONTHEEDGE);
 }
 
-// The solve's safety checks on the main path: a pawn among the watched
-// figures, then safe mode for the patterns that need it.
-void SafeModeChecks(TChessboard& node, const TRootPreparation& prep) {
-    TSearchData& d = *node.m_pSearchData;
-    if (On(node, SH_DONTLETFIGUREUNBLOCK) && CountBlackPawnFigures(node)) d.m_nUnblockReleased = 1;
+// The last safety check of the main path: safe mode for White's lone unit.
+void LoneWhiteUnitCheck(TChessboard& node) {
     TChessProblem* p = node.m_pProblem;
-    if (!p) return;
-    if (!p->m_bSafeMode.load(std::memory_order_relaxed)) {
-        TBoardSnapshot snapshot;
-        SaveBoardSnapshot(snapshot, &node, p->m_bFromPlayedPosition);
-        NeedsSafeMode(node, prep.m_bSeaSnakeProbe, &snapshot);
-    }
-    if (!p->m_bSafeMode.load(std::memory_order_relaxed)) SetSafeModeForLoneWhiteUnit(node);
+    if (p && !ProbeFlagSet(node) && !p->m_bSafeMode.load(std::memory_order_relaxed)) SetSafeModeForLoneWhiteUnit(node);
 }
 
 uint16_t MainPath(TChessboard& node, TRootPreparation& prep) {
@@ -109,8 +97,10 @@ uint16_t MainPath(TChessboard& node, TRootPreparation& prep) {
     ApplyRemoteKingAndSweepingRook(node, prep);
     AdjustForcedMateSettings(node, prep);
     if (!ProbeFlagSet(node)) {
+        // A figure that safe mode adds may switch the edge heuristic on, which
+        // the promoted-piece heuristics must then be tried with.
         const uint32_t before = node.m_nHeuristics;
-        ApplyKeyFigureRule(node, prep.m_bSeaSnakeProbe, &prep.m_TrialCache);
+        NeedsSafeMode(node, prep.m_bSeaSnakeProbe, &prep.m_TrialCache);
         RecheckPromotedPieceHeuristics(&node, before, &prep.m_TrialCache);
     }
     ApplyFinalEdgeSettings(node, prep);
@@ -124,8 +114,7 @@ uint16_t MainPath(TChessboard& node, TRootPreparation& prep) {
     ApplyFinalPiecePatternRules(node, prep);
     if (On(node, SH_ASSERTBLACKKINGSURROUNDED) && d.m_nWhiteMaterial < d.m_nBlackMaterial)
         ProbeSurroundedStrict(node, prep);
-    if (!ProbeFlagSet(node)) ApplyLateKeyFigureRule(node);
-    SafeModeChecks(node, prep);
+    LoneWhiteUnitCheck(node);
 
     // The problem's own options have the last word on this exit too, so that
     // an "OFF" wins over every rule.

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "problems/board_snapshot.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "search/probes/rook_moves_near_king.h"
@@ -64,24 +63,77 @@ TEST(SafeMode, SeaSnakeProbeTracesTheRoute) {
     EXPECT_EQ(root.WhiteKingSquare(), Sq("f7"));
 }
 
-// The black queen is Black's one mobile unit and Black has more material
-// (the g2 pawn's waiting moves keep the sea-snake probe out; a pawn step the
-// queen could take would not count): she becomes a watched figure, and with a
-// snapshot the trial for her keeps the restriction (Re8 mates at once), so the
-// king is held on the edge.
-TEST(SafeMode, NewFigureKeptByItsTrialHoldsTheKingOnTheEdge) {
-    for (const bool snapshot : {false, true}) {
+// Black's one mobile unit becomes a watched figure only when some quiet White
+// move leaves Black no useful move at all. The a1 queen keeps one (she takes
+// the e1 rook or covers e8) whatever White plays: no figure. The a1 knight's
+// jumps and every pawn move all walk into Rg8 mate after e2-e3: the knight is
+// listed. (The e2 pawn's waiting moves keep the sea-snake probe out; Black's
+// blocked pawn chains give Black the greater material.)
+TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove) {
+    const struct {
+        const char* fen;
+        bool listed;
+    } cases[] = {
+        {"7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", false},
+        {"k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n5R1 w - - 0 1", true},
+    };
+    for (const auto& c : cases) {
         TSearchFixture f;
-        TChessboard& root = f.SetRoot("7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
+        TChessboard& root = f.SetRoot(c.fen, 21, 2, SH_DONTLETFIGUREUNBLOCK);
         f.data->m_nUnblockFigures = 0;
         for (uint8_t& s : root.m_aFigureSquares) s = NO_SQUARE;
-        TBoardSnapshot saved{};
-        NeedsSafeMode(root, 0, snapshot ? &saved : nullptr);
-        EXPECT_GE(f.data->m_nUnblockFigures, 1) << snapshot;
-        EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1")) << snapshot;
-        EXPECT_EQ((root.m_nHeuristics & SH_KEEPKINGONTHEEDGE) != 0, snapshot);
-        EXPECT_EQ(f.data->m_bEdgeStrict == 1 && f.data->m_bEdgeAlmostStrict == 1, snapshot);
+        NeedsSafeMode(root, 0, nullptr);
+        EXPECT_EQ(f.data->m_nUnblockFigures, c.listed ? 1 : 0) << c.fen;
+        if (c.listed) EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1")) << c.fen;
+        // Without a trial cache the edge heuristic is left as it was.
+        EXPECT_EQ(root.m_nHeuristics & SH_KEEPKINGONTHEEDGE, 0u) << c.fen;
     }
+}
+
+// With the preparation's trial cache the new figure is tried, and the trial
+// lands in that cache.
+TEST(SafeMode, NewFigureIsTriedThroughTheTrialCache) {
+    TSearchFixture f;
+    TChessboard& root =
+        f.SetRoot("k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n5R1 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
+    f.data->m_nUnblockFigures = 0;
+    for (uint8_t& s : root.m_aFigureSquares) s = NO_SQUARE;
+    THeuristicTrialCache cache;
+    NeedsSafeMode(root, 0, &cache);
+    EXPECT_EQ(f.data->m_aUnblockSquares[0], Sq("a1"));
+    EXPECT_FALSE(cache.empty());
+}
+
+// The black king is Black's only legally mobile man and his one flight walks
+// into mate, while another piece (a pawn, by its pushes) is Black's one piece
+// with a useful move: against so little White material the solve runs in
+// safe mode. Kb8-a8 meets Rc8 mate, f2-f1 queens; Kf8-g8 meets Re8 mate,
+// h3-h2 runs on.
+TEST(SafeMode, LoneMobileKingBesideOneUsefulPieceAsksForSafeMode) {
+    for (const char* fen : {"1k6/2R5/1K6/8/8/8/5p2/8 w - - 0 1", "5k2/8/6K1/8/2P1R3/7p/8/8 w - - 0 1"}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(fen, 21);
+        EXPECT_TRUE(NeedsSafeMode(root, 0, nullptr)) << fen;
+        EXPECT_EQ(f.problem.m_bSafeMode.load(), 1) << fen;
+    }
+}
+
+// The watched figures that are black pawns are counted where the figures were
+// listed, on the root board: below the root the d5 pawn has moved on, and it
+// still counts; the d7 knight never does.
+TEST(SafeMode, PawnFiguresAreCountedOnTheRootBoard) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("4k3/3n4/8/3p4/8/8/8/4K2R w - - 0 1", 9);
+    f.data->m_pRootBoard = &root;
+    f.data->m_nUnblockFigures = 2;
+    f.data->m_aUnblockSquares[0] = uint8_t(Sq("d7"));
+    f.data->m_aUnblockSquares[1] = uint8_t(Sq("d5"));
+    EXPECT_EQ(CountBlackPawnFigures(root), 1);
+    TChessboard& below = f.Play(f.Play(root, "h1h2"), "d5d4");
+    ASSERT_EQ(below.m_aBoard[Sq("d5")], EMPTY);
+    EXPECT_EQ(CountBlackPawnFigures(below), 1);
+    f.data->m_nUnblockFigures = 0;
+    EXPECT_EQ(CountBlackPawnFigures(root), 0);
 }
 
 TEST(RookMovesNextToBlackKing, TenPliesOrFewerSearchNothing) {

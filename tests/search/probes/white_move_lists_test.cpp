@@ -1,4 +1,4 @@
-// White's moves as the set-up analyses list them.
+// White's candidate moves as the set-up analyses list them.
 #include "search/probes/white_move_lists.h"
 
 #include <gtest/gtest.h>
@@ -41,22 +41,6 @@ TEST(WhiteMoveLists, CandidatesLeaveOutMenPutEnPriseForNothing) {
     const int e = ListWhiteCandidateMoves(checked, 0, moves);
     EXPECT_EQ(e, 1);
     EXPECT_TRUE(Lists(moves, e, "c5", "c1"));
-}
-
-TEST(WhiteMoveLists, BlackUnitsFreedByWhitesBestMove) {
-    const struct {
-        const char* fen;
-        int expected;
-    } cases[] = {
-        {"7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", 0},  // Qg6 frees nothing (Black is stalemated)
-        {"7k/6p1/8/8/8/8/8/K5R1 w - - 0 1", 0}, // Kb1 keeps the g7 pawn without a capture
-        {"8/8/8/8/8/1q6/8/K6k w - - 0 1", 3},   // White has no move: king and queen plus one
-    };
-    for (const auto& c : cases) {
-        TSearchFixture fixture;
-        TChessboard& root = fixture.SetRoot(c.fen, 9);
-        EXPECT_EQ(int(MinBlackMobilityAfterWhiteMove(root)), c.expected) << c.fen;
-    }
 }
 
 } // namespace

@@ -190,14 +190,16 @@ TEST_F(ChooseSpecialHeuristicsTest, HintWordAndFewPiecesFlag) {
 }
 
 // On the few-pieces path the promoted queen is marked as winning when White's
-// material is far ahead: queen and bishop against a pawn are, rook and bishop
-// are not, though both keep SH_DONTLETPROMOTEDQUEENMOVE.
-TEST_F(ChooseSpecialHeuristicsTest, FewPiecesFarAheadMarksThePromotedQueenWinning) {
+// force dominates round the black king: three rooks against a pawn do; queen
+// and bishop, or rook and bishop, against a pawn and a central king with its
+// flights do not, though all keep SH_DONTLETPROMOTEDQUEENMOVE.
+TEST_F(ChooseSpecialHeuristicsTest, FewPiecesDominantForceMarksThePromotedQueenWinning) {
     const struct {
         const char* fen;
         bool winning;
     } cases[] = {
-        {"8/8/8/3k4/8/p7/8/KQB5 w - - 0 1", true},
+        {"8/8/8/3k4/8/p7/8/KRRR4 w - - 0 1", true},
+        {"8/8/8/3k4/8/p7/8/KQB5 w - - 0 1", false},
         {"8/8/8/3k4/8/p7/8/KRB5 w - - 0 1", false},
     };
     for (const auto& c : cases) {

@@ -178,11 +178,51 @@ TEST_F(MaterialKeeping, PromotedPieceClosingRules) {
         ApplyPromotedPieceRules(&m_Root);
         EXPECT_EQ(c.expected, m_Root.m_nHeuristics) << c.fen;
     }
-    // Three heavy pieces against none: the promoted queen counts as winning.
-    Root("4k3/8/8/8/8/p7/8/QQR1K3 w - - 0 1", 9, SH_DONTLETPROMOTEDQUEENMOVE);
-    Data().m_bPromotedQueenWinning = 0;
-    ApplyPromotedPieceRules(&m_Root);
-    EXPECT_EQ(1, Data().m_bPromotedQueenWinning);
+}
+
+// The promoted queen counts as winning when White's force dominates round the
+// black king (three heavy pieces against none), or when Black's lone pawn on
+// its last step is all that stops a short mate (a2 shuts the a-file: Ra8
+// mates without it). A queen and a rook against two pawns are only two
+// officers: not winning, however far ahead in material.
+TEST_F(MaterialKeeping, PromotedQueenWinningByForceOrByALonePawn) {
+    const struct {
+        const char* fen;
+        int plies;
+        bool winning;
+    } cases[] = {
+        {"4k3/8/8/8/8/p7/8/QQR1K3 w - - 0 1", 9, true},
+        {"7k/6pp/8/8/8/8/p7/R3K3 w - - 0 1", 15, true},
+        {"7k/6pp/8/8/8/8/p7/R3K3 w - - 0 1", 13, false}, // too few plies for the pawn test
+        {"4k3/pp6/8/8/8/8/8/QR2K3 w - - 0 1", 9, false},
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, c.plies, SH_DONTLETPROMOTEDQUEENMOVE);
+        Data().m_bPromotedQueenWinning = 0;
+        const TChessboard before = m_Root;
+        ApplyPromotedPieceRules(&m_Root);
+        EXPECT_EQ(c.winning, Data().m_bPromotedQueenWinning != 0) << c.fen << " plies " << c.plies;
+        EXPECT_EQ(0, std::memcmp(before.m_aBoard, m_Root.m_aBoard, sizeof before.m_aBoard)) << c.fen;
+    }
+}
+
+// A lone rook is kept when Black's far-advanced pawns and heavy pieces
+// outweigh it, unless White has two free minor pieces: the b1 knight that
+// blockades the b2 pawn, with the b8 rook behind it, is tied there and does
+// not count. With the rook off the b-file both knights are free.
+TEST_F(MaterialKeeping, LoneRookKeptWhenAMinorPieceIsTiedToABlockade) {
+    const struct {
+        const char* fen;
+        bool saved;
+    } cases[] = {
+        {"1r2k2q/8/8/8/K1N5/8/Rp1ppppp/1N6 w - - 0 1", true},
+        {"2r1k2q/8/8/8/K1N5/8/Rp1ppppp/1N6 w - - 0 1", false},
+    };
+    for (const auto& c : cases) {
+        Root(c.fen, 9);
+        ApplySaveQueenRules(&m_Root);
+        EXPECT_EQ(c.saved, (m_Root.m_nHeuristics & SH_SAVEQUEENROOK) != 0) << c.fen;
+    }
 }
 
 // Promoted-piece heuristics that both came on: the figure rule is probed and

@@ -96,6 +96,10 @@ TEST_F(PiecePatternRules, BlockedListMayGrowWhenTheKingIsHeld) {
     const char* rookVsQueen = "7k/6q1/8/8/8/8/8/KR6 w - - 0 1";
     // Two rooks against a queen and a rook: O = 2, Bm > Wm.
     const char* rooksVsMore = "r6k/6q1/8/8/8/8/8/KRR5 w - - 0 1";
+    // A lone queen against pawns with no pawn lock round the king (Bm < Wm),
+    // and the queen's pawn-lock zugzwang, which keeps the list as it is.
+    const char* queenVsPawns = "7k/ppp5/8/8/8/8/8/KQ6 w - - 0 1";
+    const char* queenPawnLock = "7Q/8/8/p1p5/1k6/1p5p/1P4p1/6K1 w - - 0 1";
     const Case cases[] = {
         {SH_DONTLETFIGUREUNBLOCK, 0, 0, twoOfficers, true}, // Bm < Wm alone
         {SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED, 0, 0, rooksVsMore, true},
@@ -104,6 +108,8 @@ TEST_F(PiecePatternRules, BlockedListMayGrowWhenTheKingIsHeld) {
         {SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGONTHEEDGE, 0, 1, rooksVsMore, false},
         {SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED, 0, 0, rookVsQueen, false}, // one officer
         {SH_ASSERTBLACKKINGSURROUNDED, 0, 0, twoOfficers, false},                           // no list
+        {SH_DONTLETFIGUREUNBLOCK, 0, 0, queenVsPawns, true},
+        {SH_DONTLETFIGUREUNBLOCK, 0, 0, queenPawnLock, false},
     };
     for (const auto& c : cases) {
         TChessboard& root = Root(c.fen, 5, c.word);
@@ -332,11 +338,15 @@ TEST_F(PiecePatternRules, SingleQueenFlagNeedsBlackPawnsOnly) {
         const char* fen;
         bool expected;
     };
+    // The queen's mating squares are measured from the white king: a8 mates
+    // next to the black king, seven steps from White's.
     const Case cases[] = {
-        {"8/8/8/3k4/3p4/8/8/KQ6 w - - 0 1", true},   // far mating squares exist
-        {"8/8/8/3k4/3p4/8/8/KQ1n4 w - - 0 1", false}, // a black knight
-        {"8/8/8/3k4/8/8/8/KQ6 w - - 0 1", false},     // no black pawn
-        {"8/8/8/3k4/3p4/8/8/KQR5 w - - 0 1", false},  // two white officers
+        {"k7/p7/8/8/8/8/8/1Q4K1 w - - 0 1", true},
+        {"7k/8/5K2/8/8/8/6p1/Q7 w - - 0 1", false},   // every mating square within two of the white king
+        {"8/8/8/3k4/3p4/8/8/KQ6 w - - 0 1", false},   // no mating square at all
+        {"k7/p7/8/8/8/8/8/1Q1n2K1 w - - 0 1", false}, // a black knight
+        {"k7/8/8/8/8/8/8/1Q4K1 w - - 0 1", false},    // no black pawn
+        {"k7/p7/8/8/8/8/8/1QR3K1 w - - 0 1", false},  // two white officers
     };
     for (const auto& c : cases) {
         TChessboard& root = Root(c.fen, 9);

@@ -7,6 +7,7 @@
 #include "chess/board/lines.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
@@ -260,15 +261,11 @@ uint8_t GetLeastBlackMobilityAfterQuietMove(TChessboard& node) {
         if (!MakeWhiteMove(child, move) || child.m_chBlackCheck != -1) continue;
         const uint8_t a = CountMobileBlackPieces2(child);
         if (a == 0) {
-            // A move that leaves Black no legal move at all stalemates: not counted.
-            bool blackCanMove = false;
-            for (int s = 0; s < 64 && !blackCanMove; ++s)
-                if (IsBlackPiece(child.m_aBoard[s])) {
-                    TMove replies[32];
-                    const uint8_t k = GenerateBlackPieceMoves(child, s, replies);
-                    blackCanMove = k && FilterLegalBlackMoves(child, replies, k) != 0;
-                }
-            if (!blackCanMove) continue;
+            // A move that leaves Black no legal move at all stalemates: not
+            // counted. Under one-colour play the king's pass is a move.
+            TMove replies[256];
+            const int k = GenerateBlackReplies(child, replies);
+            if (FilterLegalBlackMoves(child, replies, uint8_t(k)) == 0) continue;
         }
         if (a < result) result = a;
     }

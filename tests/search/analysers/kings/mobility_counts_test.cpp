@@ -132,6 +132,11 @@ TEST(MobilityCounts, LeastBlackMobilityAfterQuietMove) {
     // Qb6 would stalemate (ignored); Qc7 checks (ignored); other moves leave the king mobile.
     TChessboard& queen = fx.SetRoot("k7/8/8/8/8/8/8/KQ6 w - - 0 1", 5);
     EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(queen), 1);
+    // Under one-colour play (White on the dark squares, b6 among them) the
+    // black king may pass, so Qb6 stalemates nothing and leaves Black no
+    // mobile piece.
+    queen.m_nColorPlay = 2;
+    EXPECT_EQ(GetLeastBlackMobilityAfterQuietMove(queen), 0);
 }
 
 // Pawns count by their captures only: the h6 pawn's free push does not make
