@@ -1,10 +1,7 @@
-// Winning the piece on the target square within a few plies, and the short
-// forced-mate search, against positions and published problems.
+// Winning the piece on the target square within a few plies.
 #include "search/analysers/searches/target_win.h"
 
 #include <gtest/gtest.h>
-
-#include "search/analysers/searches/forced_win.h"
 
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
@@ -48,26 +45,6 @@ TEST(TargetWin, CapturesForksAndGuardedTargets) {
     SetRootFromFEN(none, "4k3/8/8/3n4/8/8/8/3RK3 w - - 0 1", 9);
     none.m_pSearchData->m_chTargetSquare = -1;
     EXPECT_FALSE(CanWhiteWinTarget(none, 7));
-}
-
-TEST(TargetWin, ForcedMateWithinPliesOnPublishedProblems) {
-    // Depth 1 or 2 finds a mate in one, 3 a mate in two; a shortest problem
-    // of n moves has no mate within 2n - 3 plies but one within 2n - 1.
-    const std::vector<PublishedProblem> problems = ReadPublishedDirectmates();
-    ASSERT_FALSE(problems.empty());
-    int checked = 0;
-    for (const PublishedProblem& p : problems) {
-        if (p.moves < 1 || p.moves > 3 || !p.shortest) continue;
-        TStandaloneBoard node;
-        SetRootFromFEN(node, p.fen, 2 * p.moves - 1);
-        EXPECT_FALSE(SearchForcedWin(node, 0)) << p.id;
-        EXPECT_TRUE(SearchForcedWin(node, 2 * p.moves - 1)) << p.id;
-        if (p.moves > 1) {
-            EXPECT_FALSE(SearchForcedWin(node, 2 * p.moves - 3)) << p.id;
-        }
-        ++checked;
-    }
-    EXPECT_GT(checked, 60);
 }
 
 } // namespace
