@@ -181,6 +181,12 @@ bool CanBlackKnightCatchPawn(TChessboard& node, int knight, int pawnFile, int pa
     return false;
 }
 
+bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int pawnRank) {
+    if (knight < 0 || knight > 63 || !OnBoard(pawnFile, pawnRank) || knight == SquareOf(pawnFile, pawnRank))
+        return false;
+    return CanBlackKnightCatchPawn(node, knight, pawnFile, pawnRank, -1);
+}
+
 uint8_t TestBlackPawnRun(TChessboard& node, int file, int rank, uint8_t* blocked) {
     const int square = SquareOf(file, rank);
     uint8_t result = PAWN_RUN_FREE;

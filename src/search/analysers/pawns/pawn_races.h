@@ -23,6 +23,9 @@ uint8_t MapBlackBishopDistances(TChessboard& node, int8_t* map, SquareList64& fr
 // over the knight's jumps (not back to `previous`, never farther from the
 // pawn, onto squares White does not hold or Black defends).
 bool CanBlackKnightCatchPawn(TChessboard& node, int knight, int pawnFile, int pawnRank, int previous);
+// The race from its start: a knight on the pawn's own square, or off the
+// board, catches nothing.
+bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int pawnRank);
 
 // Results of TestBlackPawnRun.
 enum : uint8_t {

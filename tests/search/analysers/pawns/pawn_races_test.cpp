@@ -6,6 +6,7 @@
 #include "search/analysers/pawns/pawn_races.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/node_snapshot.h"
 
 namespace search_analysers_pawns_pawn_races_test {
 
@@ -46,6 +47,40 @@ TEST(CanBlackKnightCatchPawn, StepInFrontOfThePawn) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "k6K/3n4/8/5P2/8/8/8/8 b - - 0 1", 8);
     EXPECT_TRUE(CanBlackKnightCatchPawn(root, Sq("d7"), 5, 4, -1));
+}
+
+TEST(CanBlackKnightStopPawn, KnightOnThePawnsFileAheadCatchesIt) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k4n2/8/8/8/4P3/8/8/K7 w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(CanBlackKnightStopPawn(b, Sq("f8"), 4, 3));
+    EXPECT_EQ(before.Differences(b), "");
+    // A knight on the pawn's own square, and one off the board.
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("e4"), 4, 3));
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, 200, 7, 5));
+}
+
+TEST(CanBlackKnightStopPawn, TheRaceGoesOnOverSeveralJumps) {
+    // From b1 the knight stops the a-pawn at once on a3; from h1, racing the
+    // pawn on a6 jump by jump, it never gets near it.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/8/8/8/8/8/P7/1n5K w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(CanBlackKnightCatchPawn(b, Sq("b1"), 0, 1, -1));
+    EXPECT_EQ(before.Differences(b), "");
+    SetRootFromFEN(b, "k7/8/P7/8/8/8/8/K6n w - - 0 1", 9);
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("h1"), 0, 5));
+}
+
+TEST(CanBlackKnightStopPawn, TheLastJumpMeetsThePawnOnItsPromotionSquare) {
+    // Against the pawn on a5 the knight from c1 lands beside the promotion
+    // square only on the jump on which the pawn reaches it (c1-b3-c5-a6-b8):
+    // the race must run until the pawn stands on the eighth rank.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/8/8/P7/8/8/8/2n4K w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(CanBlackKnightStopPawn(b, Sq("c1"), 0, 4));
+    EXPECT_EQ(before.Differences(b), "");
 }
 
 TEST(MapBlackBishopDistances, MovesAlongTheDiagonals) {
