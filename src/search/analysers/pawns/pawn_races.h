@@ -41,8 +41,3 @@ enum : uint8_t {
 // that White does not guard blocks the way with nothing around to help.
 uint8_t TestBlackPawnRun(TChessboard& node, int file, int rank, uint8_t* blocked);
 
-// The black pawn on (file, rank) runs down to the first rank unhindered: it
-// is not pinned, and every square ahead of it on the file is empty, has no
-// white pawn or king beside it and is not attacked by White with the pawn
-// lifted.
-bool IsBlackPawnRunFree(TChessboard& node, int file, int rank);

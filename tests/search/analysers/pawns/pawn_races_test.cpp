@@ -100,30 +100,6 @@ TEST(MapBlackBishopDistances, MovesAlongTheDiagonals) {
     EXPECT_EQ(frontier.Count(), 0);
 }
 
-TEST(IsBlackPawnRunFree, FreeOnlyWithAClearUnwatchedFile) {
-    struct Case {
-        const char* fen;
-        const char* pawn;
-        bool free;
-    };
-    const Case cases[] = {
-        {"k7/8/8/8/8/7p/8/K7 b - - 0 1", "h3", true},
-        {"k7/8/8/8/8/7p/8/KR6 b - - 0 1", "h3", false},  // the rook watches h1
-        {"k7/8/8/8/8/7p/6P1/K7 b - - 0 1", "h3", false}, // a white pawn beside h2
-        {"k7/8/8/8/8/7p/8/6K1 b - - 0 1", "h3", false},  // the king beside h1
-        {"k7/8/8/8/8/7p/7N/K7 b - - 0 1", "h3", false},  // a piece in the way
-        {"8/3k4/4p3/8/8/7B/8/K7 b - - 0 1", "e6", false}, // pinned against its king
-        {"k7/8/4p3/8/8/7B/8/K7 b - - 0 1", "e6", true},
-        {"k7/8/8/8/8/7P/8/K7 b - - 0 1", "h3", false},   // not a black pawn
-    };
-    for (const Case& c : cases) {
-        TStandaloneBoard node;
-        SetRootFromFEN(node, c.fen, 10);
-        const int s = Sq(c.pawn);
-        EXPECT_EQ(IsBlackPawnRunFree(node, s % 8, s / 8), c.free) << c.fen;
-    }
-}
-
 } // namespace
 
 }  // namespace search_analysers_pawns_pawn_races_test
