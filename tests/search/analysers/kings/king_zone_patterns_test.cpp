@@ -270,7 +270,8 @@ TEST(KingZonePatterns, DistanceFromTheKingZoneAlongTheBishopsLines) {
     const Case cases[] = {
         // The walk passes through the white king's square: b2 sees g7 at once.
         {"Kd4 kh8 bb2", "b2", 1},
-        // A white pawn on the long diagonal ends the walk there: round it.
+        // A loose white pawn on the long diagonal is taken on the way: one
+        // move more.
         {"Kh1 Pd4 kh8 bb2", "b2", 2},
         // The bishop never leaves its colour: a light-squared one meets the
         // light neighbours only.
