@@ -247,57 +247,6 @@ bool CanWhitePieceReachPawnPath(TChessboard& b, int square) {
 
 namespace {
 
-// One round of the knight's race: its jumps from `knight` (never back to
-// `previous`), each safe and not farther from the pawn, stop the pawn by the
-// race table, or the race goes on with the pawn a rank further.
-bool KnightRaceAgainstPawn(TChessboard& b, int knight, int previous, int pawnFile, int pawnRank) {
-    if (knight < 0 || knight > 63 || pawnFile < 0 || pawnFile > 7 || pawnRank < 0 || pawnRank > 7) return false;
-    const int pawn = SquareOf(pawnFile, pawnRank);
-    if (knight == pawn) return false;
-    uint8_t* a = b.m_aBoard;
-    const int8_t* jumps = KnightJumps(knight);
-    for (int k = 0; k < KnightJumpCount(knight); ++k) {
-        const int j = knight + jumps[k];
-        if (j == previous || IsBlackPiece(a[j])) continue;
-        if (KingDistance(j, pawn) > KingDistance(knight, pawn)) continue;
-        bool safe = !IsAttackedByWhite(b, j & 7, j >> 3);
-        if (!safe) {
-            const uint8_t code = a[knight];
-            a[knight] = 0;
-            safe = IsSquareAttackedByBlack(b, j & 7, j >> 3) != 0;
-            a[knight] = code;
-        }
-        if (!safe) continue;
-        const int w = Abs(pawnFile - (j & 7)), r = j >> 3, bRank = pawnRank;
-        bool stops = false;
-        if (w == 0) {
-            stops = r >= bRank;
-        } else if (w == 1) {
-            if (bRank == 4) stops = r == 3 || r == 4 || r == 7;
-            else if (bRank == 5) stops = j >= 32 && j <= 47;
-            else if (bRank == 6) stops = r == 5;
-            else stops = r >= bRank - 1 && r != bRank + 1;
-        } else if (w == 2) {
-            stops = bRank == 6 ? r == 6 : r >= bRank;
-        }
-        if (stops) return true;
-        if (bRank + 1 < 7 && KnightRaceAgainstPawn(b, j, knight, pawnFile, bRank + 1)) return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool CanBlackKnightStopPawn(TChessboard& b, int knight, int pawnFile, int pawnRank) {
-    return CanBlackKnightStopPawnStep(b, knight, -1, pawnFile, pawnRank);
-}
-
-bool CanBlackKnightStopPawnStep(TChessboard& b, int knight, int previous, int pawnFile, int pawnRank) {
-    return KnightRaceAgainstPawn(b, knight, previous, pawnFile, pawnRank);
-}
-
-namespace {
-
 // The rook's two-move route over a corner square: both legs clear, no white
 // man on the corner (a black one is taken on the way) and Black does not
 // attack the corner.

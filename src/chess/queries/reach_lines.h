@@ -34,16 +34,6 @@ bool CanWhiteLineBeOpened(const TChessboard& node, int fromFile, int fromRank, i
 // attack, a knight on or against a path square or one safe jump from it.
 bool CanWhitePieceReachPawnPath(TChessboard& node, int square);
 
-// The black knight on `knight` catches the white pawn on (pawnFile, pawnRank),
-// ranks counted 0..7, before it promotes: some safe jump that keeps or
-// shortens the distance to the pawn lands where the pawn cannot pass, or the
-// race goes on from there.
-bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int pawnRank);
-// The race one jump further: from `knight`, never back to `previous`, with
-// the pawn already on (pawnFile, pawnRank); the same jumps, safety and table,
-// and on again while the pawn, a rank further each jump, has not promoted.
-bool CanBlackKnightStopPawnStep(TChessboard& node, int knight, int previous, int pawnFile, int pawnRank);
-
 // The rook on `from` reaches the target in one move (its line can be used),
 // or, unless oneMove, in two over a corner square that holds no white man and
 // that Black does not attack, with both legs clear.

@@ -54,7 +54,7 @@ void ListCommonNeighbourSquares(int a, int z, SquareList23& list) {
     }
 }
 
-bool HasRouteShortcut(const TChessboard& board, const uint8_t* route, int count, int s) {
+bool HasRouteShortcut(const TChessboard& board, const uint8_t* route, int count, int s, const uint8_t* barred) {
     for (int i = 0; i < count; ++i) {
         const int r = route[i];
         const int distance = KingDistance(r, s);
@@ -64,6 +64,7 @@ bool HasRouteShortcut(const TChessboard& board, const uint8_t* route, int count,
         ListCommonNeighbourSquares(r, s, common);
         for (int k = 0; k < common.Count(); ++k) {
             const int c = common[k];
+            if (barred && barred[c] == 1) continue;
             if (!IsWhitePiece(board.m_aBoard[c]) && !IsSquareAttackedByBlack(board, FileOf(c), RankOf(c)))
                 return true;
         }

@@ -17,5 +17,8 @@ void ListCommonNeighbourSquares(int a, int z, SquareList23& list);
 // Could the white king's walk have reached s by a shorter way? Looks at the
 // first `count` squares of the route: one within a king step of s, or (except
 // the last of them) two steps away with a common neighbour that holds no white
-// piece and that Black does not attack.
-bool HasRouteShortcut(const TChessboard& board, const uint8_t* route, int count, int s);
+// piece and that Black does not attack. A common neighbour that `barred`
+// (when given: one byte per square, 1 barred) keeps the king off is no way
+// through.
+bool HasRouteShortcut(const TChessboard& board, const uint8_t* route, int count, int s,
+                      const uint8_t* barred = nullptr);

@@ -3,6 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
+#include "chess/predicates/kings/king_cut_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
@@ -419,7 +420,7 @@ uint8_t KnightAgainstBlackPawns(TChessboard& b, int k, int p, const SquareList23
     uint8_t result = 2;
     auto consider = [&](int pawn) {
         if (pawn < 0 || a[pawn] != BP) return true;
-        const uint8_t catchValue = KnightCatchDistance(0, k, pawn);
+        const uint8_t catchValue = IsSquareNearBlackPawnPath(k, pawn);
         if (catchValue == 0) return false;
         if (catchValue < result) result = catchValue;
         return true;

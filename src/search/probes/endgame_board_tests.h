@@ -62,8 +62,8 @@ int BlackPawnAttackCounts(TChessboard& node, uint8_t* counts, const SquareList23
 bool CaptureKeepsPromotionsStopped(TChessboard& node, int a, int q);
 
 // The white knight on `k` against black pawns (the pawn on `p` when p >= 0,
-// and those of both lists): 0 when the knight is lost or one pawn runs away
-// from it, else the smallest catch value (at most 2).
+// and those of both lists): 0 when the knight is lost or stands away from the
+// path of one of the pawns, else 1 (2 with no pawn to look at).
 uint8_t KnightAgainstBlackPawns(TChessboard& node, int k, int p, const SquareList23& list1,
                                 const SquareList23& list2);
 

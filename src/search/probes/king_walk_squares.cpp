@@ -30,9 +30,3 @@ bool IsSquareForbiddenForKing(const TChessboard& node, int square) {
     const int behind = board_geometry::FirstPieceOnRay(node.m_aBoard, square, -df, -dr);
     return behind >= 0 && SlidesAlong(node.m_aBoard[behind], df, dr);
 }
-
-bool IsSquareNearBlackKing(const TChessboard& node, int file, int rank) {
-    const int df = board_geometry::Abs(file - node.m_chBlackKingFile);
-    const int dr = board_geometry::Abs(rank - node.m_chBlackKingRank);
-    return (df == 1 && dr <= 2) || (dr == 1 && df <= 2);
-}

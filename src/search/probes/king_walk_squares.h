@@ -1,5 +1,4 @@
-// Square tests of the king walks: which squares the white king may use and
-// which squares count as near the black king.
+// Square tests of the king walks: which squares the white king may use.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +9,3 @@
 // the black king (the square lies on that piece's clear line to him); outside
 // one-colour play no square is refused.
 bool IsSquareForbiddenForKing(const TChessboard& node, int square);
-// The square is on a file or rank next to the black king's (one file or one
-// rank off) and at most two king steps from him.
-bool IsSquareNearBlackKing(const TChessboard& node, int file, int rank);

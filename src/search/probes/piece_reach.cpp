@@ -1,41 +1,11 @@
 #include "search/probes/piece_reach.h"
 
-#include <array>
-
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/queries/square_finders.h"
 
 namespace {
-
-// Knight moves between any two squares of the empty board.
-using KnightDistanceTable = std::array<std::array<uint8_t, 64>, 64>;
-
-constexpr KnightDistanceTable BuildKnightDistances() {
-    KnightDistanceTable t{};
-    constexpr int df[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
-    constexpr int dr[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
-    for (int from = 0; from < 64; ++from) {
-        for (int s = 0; s < 64; ++s) t[from][s] = 0xFF;
-        int queue[64] = {};
-        int head = 0, tail = 0;
-        queue[tail++] = from;
-        t[from][from] = 0;
-        while (head < tail) {
-            const int s = queue[head++];
-            for (int k = 0; k < 8; ++k) {
-                const int f = s % 8 + df[k], r = s / 8 + dr[k];
-                if (f < 0 || f > 7 || r < 0 || r > 7 || t[from][r * 8 + f] != 0xFF) continue;
-                t[from][r * 8 + f] = uint8_t(t[from][s] + 1);
-                queue[tail++] = r * 8 + f;
-            }
-        }
-    }
-    return t;
-}
-
-constexpr KnightDistanceTable kKnightDistance = BuildKnightDistances();
 
 // The black man on `from` could step to the empty square `to` by its kind.
 bool BlackManReaches(const TChessboard& node, int from, int to) {
@@ -68,18 +38,6 @@ uint8_t RookEscapeSteps(TChessboard& child, int file, int rank) {
         if (!IsSquareAttackedByWhite(child, file, rank)) return 0;
     }
     return 5;
-}
-
-uint8_t KnightCatchDistance(int, int knight, int pawn) {
-    if (unsigned(knight) > 63 || unsigned(pawn) > 63) return 0;
-    const int pf = FileOf(pawn), pr = RankOf(pawn);
-    if (board_geometry::Abs(FileOf(knight) - pf) > 2) return 0;
-    for (int r = pr - 1; r >= 0; --r) {
-        int steps = pr - r;
-        if (pr == 6 && r <= 4) --steps;
-        if (kKnightDistance[knight][SquareOf(pf, r)] <= steps + 1) return 1;
-    }
-    return 0;
 }
 
 uint8_t IsFigureFreedThrough(const TChessboard& node, int j, int i) {

@@ -1,6 +1,5 @@
-// What single pieces can still reach: a white rook's safety on its square, a
-// white knight's race against a black pawn, and the lines a listed black
-// figure opens for another when it moves.
+// What single pieces can still reach: a white rook's safety on its square and
+// the lines a listed black figure opens for another when it moves.
 #pragma once
 #include <cstdint>
 
@@ -10,12 +9,6 @@
 // value: 5 when no black man can legally take it there (every attacker pinned
 // off the line, the king only onto a guarded square), else 0.
 uint8_t RookEscapeSteps(TChessboard& child, int file, int rank);
-// 1 when the knight on `knight`, White to move, can still stop the black pawn
-// on `pawn`, from the squares alone: the files at most two apart, and some
-// square of the pawn's path reached in at most one knight move more than the
-// pawn needs steps to get there (the knight then blocks it or takes it on
-// arrival; a pawn on its seventh rank counts its double step); else 0.
-uint8_t KnightCatchDistance(int unused, int knight, int pawn);
 // Non-zero when a square listed figure i left (the last move's from square,
 // then i's listed square), now empty, is one listed figure j can move to:
 // a knight jump, a king step, a pawn step, or a clear bishop, rook or queen line.

@@ -8,7 +8,6 @@
 #include "chess/predicates/mates/register_probes.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/probes/probe_helpers.h"
-#include "search/probes/king_walk_squares.h"
 
 using board_geometry::Abs;
 
@@ -21,7 +20,8 @@ bool LandsBesideKingsLines(const TChessboard& b, const TMove& m) {
     const int tf = FileOf(m.to), tr = RankOf(m.to);
     const bool beside = (Abs(tf - kf) <= 1 && tf != FileOf(m.from)) || (Abs(tr - kr) <= 1 && tr != RankOf(m.from));
     if (!beside || !IsOnOpenApproachToBlackKing(b, tf, tr)) return false;
-    return !IsSquareNearBlackKing(b, FileOf(m.from), RankOf(m.from));
+    // A piece that already stands on such an approach has nothing to gain.
+    return !IsOnOpenApproachToBlackKing(b, FileOf(m.from), RankOf(m.from));
 }
 
 // Step 4: the moved piece is safe in the child.

@@ -19,13 +19,3 @@ bool AreAllBlackRepliesPlayable(TChessboard& node);
 // in one and the mate in two; one landing on the key's target square counts
 // only when it still leaves Black a harmless piece move (or one ply).
 bool CanBlackAvoidShortMate(TChessboard& node, int key);
-
-// With the white king put on (file, rank) (a man there taken off), every
-// Black reply is answered: the tracked guard stays put, a pawn move that does
-// not matter is passed over, and every other reply is mated at once or met by
-// the king-walk continuation. A reply from one of the search data's watched
-// squares (the sea-snake free list) answers true at once. With White to move White passes first. The
-// node is put back. With `report` set, 1 goes to `out` (when given) for a true
-// answer and false is returned.
-bool TestBlackRepliesWithKingOn(TChessboard& node, int file, int rank, const SeaSnakeRecord& tracked, void* data,
-                                bool report, uint8_t* out);

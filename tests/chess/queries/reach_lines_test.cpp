@@ -205,33 +205,10 @@ TEST(CanWhitePieceReachPawnPath, OfficersAgainstThePathOfABlackPawn) {
         EXPECT_EQ(CanWhitePieceReachPawnPath(b, Sq(c.pawn)), c.expected);
         EXPECT_EQ(before.Differences(b), "");
     }
-}
-
-TEST(CanBlackKnightStopPawn, KnightOnThePawnsFileAheadCatchesIt) {
-    TStandaloneBoard b;
-    FromFen(b, "k4n2/8/8/8/4P3/8/8/K7 w - - 0 1");
-    TNodeSnapshot before(b);
-    EXPECT_TRUE(CanBlackKnightStopPawn(b, Sq("f8"), 4, 3));
-    EXPECT_EQ(before.Differences(b), "");
-    // A knight on the pawn's own square, and one too far off.
-    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("e4"), 4, 3));
-    FromFen(b, "n6k/8/7P/8/8/8/8/K7 w - - 0 1");
-    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("a8"), 7, 5));
     // A square above 63 is none.
-    EXPECT_FALSE(CanBlackKnightStopPawn(b, 200, 7, 5));
-    EXPECT_FALSE(CanWhitePieceReachPawnPath(b, 200));
-}
-
-TEST(CanBlackKnightStopPawn, TheRaceGoesOnOverSeveralJumps) {
-    // From b1 the knight stops the a-pawn at once on a3; from h1, racing the
-    // pawn on a5 jump by jump, it never gets in front of it.
     TStandaloneBoard b;
-    FromFen(b, "k7/8/8/8/8/8/P7/1n5K w - - 0 1");
-    TNodeSnapshot before(b);
-    EXPECT_TRUE(CanBlackKnightStopPawnStep(b, Sq("b1"), -1, 0, 1));
-    EXPECT_EQ(before.Differences(b), "");
-    FromFen(b, "k7/8/8/P7/8/8/8/K6n w - - 0 1");
-    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("h1"), 0, 4));
+    FromFen(b, "n6k/8/7P/8/8/8/8/K7 w - - 0 1");
+    EXPECT_FALSE(CanWhitePieceReachPawnPath(b, 200));
 }
 
 TEST(CanRookOrBishopReachSquare, OneMoveOrOverACorner) {

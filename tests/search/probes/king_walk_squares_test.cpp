@@ -32,21 +32,6 @@ TEST(KingWalkSquares, OneColourKingKeepsOffHisPiecesLines) {
     }
 }
 
-TEST(KingWalkSquares, NearMeansABesideLineAndTwoStepsAtMost) {
-    const struct {
-        const char* square;
-        bool near;
-    } cases[] = {
-        {"d5", true}, {"f7", true}, {"g6", true}, {"e7", false}, {"g7", false}, {"h6", false}, {"c3", false},
-    };
-    TStandaloneBoard b;
-    SetRootFromFEN(b, "8/8/8/4k3/8/8/8/K7 w - - 0 1", 11); // the black king on e5
-    for (const auto& c : cases) {
-        const int s = Sq(c.square);
-        EXPECT_EQ(IsSquareNearBlackKing(b, FileOf(s), RankOf(s)), c.near) << c.square;
-    }
-}
-
 } // namespace
 
 } // namespace search_probes_king_walk_squares_test

@@ -1,5 +1,5 @@
-// What single pieces can still reach: the rook's safety, the knight's race
-// and the lines a listed figure opens.
+// What single pieces can still reach: the rook's safety and the lines a
+// listed figure opens.
 #include "search/probes/piece_reach.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +28,6 @@ TEST(PieceReach, RookKeepsItsValueWhenNoBlackManCanTakeIt) {
         SetRootFromFEN(b, c.fen, 10);
         EXPECT_EQ(int(RookEscapeSteps(b, 3, 3)), c.expected) << c.fen;
     }
-}
-
-TEST(PieceReach, KnightCatchesThePawnWhenItGetsToItsPathInTime) {
-    const struct {
-        const char* knight;
-        const char* pawn;
-        int expected;
-    } cases[] = {
-        {"b3", "a2", 1}, // b3-a1
-        {"c4", "a2", 0}, // three jumps to a1, the pawn needs one step
-        {"h8", "a2", 0}, // too many files away
-        {"e3", "d7", 1}, // e3-d1 while the pawn needs five moves with its double step
-        {"g3", "e3", 1}, // g3-e2
-        {"g8", "e3", 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(int(KnightCatchDistance(0, Sq(c.knight), Sq(c.pawn))), c.expected) << c.knight << " " << c.pawn;
 }
 
 TEST(PieceReach, FigureFreedThroughTheSquareAnotherLeft) {

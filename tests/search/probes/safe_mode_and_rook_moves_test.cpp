@@ -158,6 +158,18 @@ TEST(RookMovesNextToBlackKing, AnOpenApproachFromAfarIsTried) {
     EXPECT_TRUE(TryRookMovesNextToBlackKing(root));
 }
 
+TEST(RookMovesNextToBlackKing, APieceAlreadyOnAnOpenApproachIsNotMoved) {
+    // The rook on g1 stands on the file beside the king's with only its own
+    // king in the way: it counts as on an open approach already, so Rg1-h1+
+    // (which would win) is not tried, and no other rook move qualifies.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6K1/8/8/8/8/6R1 w - - 0 1", 11);
+    EXPECT_FALSE(TryRookMovesNextToBlackKing(root));
+    // From a1 the same king and rook are far off both lines: Ra1-a8 is tried.
+    TSearchFixture g;
+    EXPECT_TRUE(TryRookMovesNextToBlackKing(g.SetRoot("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 11)));
+}
+
 } // namespace
 
 }  // namespace search_probes_safe_mode_and_rook_moves_test

@@ -1,7 +1,6 @@
 // The short move tests of the position predicates: a checking move that mates
 // or is decisive, Black's replies after a check, the escape from the short
-// mates other than a given move, the white king put on a square, and the
-// quicker-mate probe of one budget.
+// mates other than a given move, and the quicker-mate probe of one budget.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,12 +16,6 @@ namespace {
 
 int Sq(const char* name) {
     return SquareOf(name[0] - 'a', name[1] - '1');
-}
-
-SeaSnakeRecord NoTrackedPiece() {
-    SeaSnakeRecord tracked;
-    ClearSeaSnakeRecord(tracked);
-    return tracked;
 }
 
 TEST(IsCheckmatingMove, MateOnlyWhenTheMoveChecks) {
@@ -75,51 +68,6 @@ TEST(CanBlackAvoidShortMate, TheKeyMoveIsNoEscape) {
     TSearchFixture g;
     TChessboard& lost = g.Play(g.SetRoot("7k/8/7K/8/8/8/8/1R6 w - - 0 1", 5), "h6g6");
     EXPECT_FALSE(CanBlackAvoidShortMate(lost, 0));
-}
-
-struct KingOnTest : ::testing::Test {
-    TSearchFixture f;
-    // Black to move: Ka8 against Kd1 and Rh1. With the white king on b6 the
-    // only reply Kb8 is met by Rh8#.
-    TChessboard& BlackToMove() {
-        return f.Play(f.SetRoot("k7/8/8/8/8/8/8/4K2R w - - 0 1", 5), "e1d1");
-    }
-};
-
-TEST_F(KingOnTest, EveryReplyMatedAndTheNodeIsPutBack) {
-    TChessboard& node = BlackToMove();
-    const TChessboard before = node;
-    EXPECT_TRUE(TestBlackRepliesWithKingOn(node, 1, 5, NoTrackedPiece(), nullptr, false, nullptr));
-    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
-
-    // The report form answers false and writes 1 for a true answer.
-    uint8_t out = 0;
-    EXPECT_FALSE(TestBlackRepliesWithKingOn(node, 1, 5, NoTrackedPiece(), nullptr, true, &out));
-    EXPECT_EQ(out, 1);
-    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
-}
-
-TEST_F(KingOnTest, AManPutOffTheSquareComesBack) {
-    // A black knight on b6 is taken off for the test; counts and board return.
-    TChessboard& node = f.Play(f.SetRoot("k7/8/1n6/8/8/8/8/4K2R w - - 0 1", 5), "e1d1");
-    const TChessboard before = node;
-    TestBlackRepliesWithKingOn(node, 1, 5, NoTrackedPiece(), nullptr, false, nullptr);
-    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
-}
-
-TEST_F(KingOnTest, WhiteToMovePassesFirst) {
-    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/8/3K3R w - - 0 1", 5);
-    const TChessboard before = root;
-    EXPECT_TRUE(TestBlackRepliesWithKingOn(root, 1, 5, NoTrackedPiece(), nullptr, false, nullptr));
-    EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0);
-}
-
-TEST_F(KingOnTest, AReplyFromAWatchedSquareAnswersAtOnce) {
-    TChessboard& node = BlackToMove();
-    // With the king on d4 Black's king walks free; a8 on the sea-snake free list ends the test.
-    f.data->m_SeaSnakeSquares4.Clear();
-    f.data->m_SeaSnakeSquares4.Add(uint8_t(Sq("a8")));
-    EXPECT_TRUE(TestBlackRepliesWithKingOn(node, 3, 3, NoTrackedPiece(), nullptr, false, nullptr));
 }
 
 TEST(LookForQuickerMateOneBudget, FindsAShortMateAndPutsEverythingBack) {

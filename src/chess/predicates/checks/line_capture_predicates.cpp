@@ -2,6 +2,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
+#include "chess/board/square_tests.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/queries/black_pieces_to_square.h"
@@ -65,7 +66,9 @@ bool DoesMoveAbandonPromotionSquare(TChessboard& node, const TMove& move, int pa
     }
     const uint8_t code = a[m];
     const uint8_t kind = code & KIND_MASK;
-    if (kind == KNIGHT) return true;
+    // A knight that jumps to another square from which it reaches the
+    // promotion square keeps guarding it.
+    if (kind == KNIGHT) return !IsKnightJumpApart(n, q);
     if (kind == KING || kind == PAWN) return false;
     a[m] = 0;
     const bool straight = (n & 7) == (q & 7) || (n >> 3) == 7;

@@ -27,7 +27,10 @@ bool WalkKing(TChessboard& node, int depth, uint8_t* path, int from, int target,
             bool onPath = false;
             for (int i = 0; i < depth && !onPath; ++i)
                 onPath = path[i] == s;
-            if (onPath || HasRouteShortcut(node, path, depth - 1, s)) continue;
+            // The route test's cache also holds the squares its caller bars, and
+            // a shorter way through one of those is no way at all.
+            if (onPath || HasRouteShortcut(node, path, depth - 1, s, SuccessAnswersAtOnce ? cache : nullptr))
+                continue;
             candidates.Add(uint8_t(s));
         }
     GroupPiecesByKingDistance(candidates, target);

@@ -173,6 +173,10 @@ void SortSquaresByKingDistance(SquareList23& list, int square) {
 void SpreadLineMoveDistances(TChessboard& node, int8_t* distances, SquareList64& list, int target) {
     const uint8_t* a = node.m_aBoard;
     const int whiteKing = node.WhiteKingSquare();
+    // The spread walks the lines the man on the target moves along: a bishop
+    // never leaves its colour and a rook never steps diagonally.
+    const uint8_t kind = target >= 0 && target < 64 ? uint8_t(a[target] & KIND_MASK) : 0;
+    const bool diagonals = kind != ROOK, orthogonals = kind != BISHOP;
     while (list.Count() > 0) {
         SquareList64 next;
         next.Clear();
@@ -181,6 +185,7 @@ void SpreadLineMoveDistances(TChessboard& node, int8_t* distances, SquareList64&
             for (int df = -1; df <= 1; ++df)
                 for (int dr = -1; dr <= 1; ++dr) {
                     if (df == 0 && dr == 0) continue;
+                    if ((df != 0 && dr != 0) ? !diagonals : !orthogonals) continue;
                     for (int f = (x & 7) + df, r = (x >> 3) + dr; OnBoard(f, r); f += df, r += dr) {
                         const int y = r * 8 + f;
                         if (IsBlackPiece(a[y]) && y != target) break;

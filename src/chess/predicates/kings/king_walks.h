@@ -37,8 +37,10 @@ uint8_t FindBlackKingRoute(TChessboard& node, int depth, uint8_t* route, int cur
 // by the sum of the file and rank distances, then by the old order.
 void SortSquaresByKingDistance(SquareList23& list, int square);
 // Breadth-first spread of line moves from the squares of `list` (whose
-// distance the caller set to 0 in `distances`, -1 elsewhere) over the eight
-// directions, through empty squares and the white king's square, never onto
+// distance the caller set to 0 in `distances`, -1 elsewhere) along the lines
+// of the man on `target` (the diagonals for a bishop, the files and ranks for
+// a rook, all eight directions for any other man), through empty squares and
+// the white king's square, never onto
 // a black man other than the one on `target`: each square reached first gets
 // its distance. A square is spread from further when it is the target, or
 // when the black man on the target could stand there without being won and

@@ -17,10 +17,3 @@ bool TestWhitePromotionWithoutPiece(TChessboard& node, int square);
 // White answers false; with no reply played, true only when Black is mated.
 bool CanWhitePromoteAfterEveryReply(TChessboard& node);
 
-// Decided on the board: the black move is played on the board for the test
-// (and taken back); then the white pawn on `pawn` (seventh rank) can promote
-// by a push onto an empty square or a capture of a black man other than the
-// king that leaves the white king safe, and Black cannot take the new piece:
-// with the pawn lifted no black man but the king takes on the target, and the
-// king only where White does not defend it.
-bool DoesBlackMoveLetWhitePawnPromote(TChessboard& node, const TMove& move, int pawn);

@@ -11,12 +11,13 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/predicates/kings/king_paths.h"
+#include "chess/predicates/kings/king_walks.h"
 #include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
+#include "search/analysers/candidate/analyser_predicates.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
-#include "search/analysers/kings/king_routes.h"
-#include "search/analysers/kings/route_distance.h"
 #include "search/probes/analyser_board_tests.h"
 
 namespace {
@@ -207,18 +208,24 @@ uint8_t GetDistanceFromBlackKingZone(TChessboard& node, int square, int lifted) 
     if (!ValidSquare(square)) return 255;
     TOptionalLift lift(node, lifted);
     const int bk = node.BlackKingSquare();
-    uint8_t best = 255;
-    uint8_t map[64];
+    // One spread from all the king's neighbours at once: every square gets its
+    // distance from the nearest of them, as separate spreads would give.
+    int8_t distances[64];
+    std::memset(distances, -1, sizeof distances);
+    SquareList64 starts;
+    starts.Clear();
     for (int dr = -1; dr <= 1; ++dr)
         for (int df = -1; df <= 1; ++df) {
             const int f = FileOf(bk) + df, r = RankOf(bk) + dr;
             if ((!df && !dr) || !OnBoard(f, r)) continue;
             const int n = SquareOf(f, r);
             if (SquareColour(n) != SquareColour(square) || IsBlackPiece(node.m_aBoard[n])) continue;
-            const uint8_t d = GetRouteDistance(node, map, n, square);
-            if (d < best) best = d;
+            distances[n] = 0;
+            starts.Add(uint8_t(n));
         }
-    return best;
+    if (starts.Count() == 0) return 255;
+    SpreadLineMoveDistances(node, distances, starts, square);
+    return distances[square] < 0 ? 255 : uint8_t(distances[square]);
 }
 
 uint8_t CountUnguardedSquaresOnRay(const TChessboard& node, int file, int rank, int fileStep, int rankStep) {
@@ -263,14 +270,18 @@ bool FindMoveOpeningKingRoute(TChessboard& node, int square, TMove& out) {
 
 bool FindWhiteKingRouteAvoiding(TChessboard& node, int from, int to, uint8_t* route, const SquareList23& avoid) {
     if (!ValidSquare(from) || !ValidSquare(to)) return false;
-    uint8_t map[64];
-    std::memset(map, 255, sizeof map);
+    // The barred squares go into the attack cache as attacked ones.
+    uint8_t attacked[64], memo[64];
+    std::memset(attacked, 255, sizeof attacked);
+    std::memset(memo, 255, sizeof memo);
     for (int i = 0; i < avoid.Count(); ++i)
-        if (ValidSquare(avoid[i])) map[avoid[i]] = 1;
-    const uint8_t path[1] = {uint8_t(from)};
-    uint8_t found[64];
-    if (!SearchWhiteKingRoute(node, 1, path, from, to, map, found)) return false;
-    std::memcpy(route, found, sizeof found);
+        if (ValidSquare(avoid[i])) attacked[avoid[i]] = 1;
+    // One entry per depth plus the target after the last step.
+    uint8_t path[66];
+    std::memset(path, 255, sizeof path);
+    path[0] = uint8_t(from);
+    if (!FindWhiteKingRoute(node, 1, path, from, to, attacked, memo)) return false;
+    std::memcpy(route, path, 64);
     return true;
 }
 
@@ -293,7 +304,7 @@ bool HasSafeWhiteCaptureFor(TChessboard& node, int keySquare) {
                 if (ListWhiteAttackersOfSquare2(node, tf, tr, list) < 2) continue;
             }
         }
-        if (!ValidSquare(keySquare) || m.to == keySquare || DoesCaptureSecureKeySquare(node, keySquare, m))
+        if (!ValidSquare(keySquare) || m.to == keySquare || DoesCheckKeepSquareControlled(node, keySquare, m))
             return true;
     }
     return false;

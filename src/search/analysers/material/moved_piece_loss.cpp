@@ -8,6 +8,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mobility/mobility_predicates.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_geometry.h"
@@ -269,10 +270,10 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
                 if (!R.m_bSkipKingLineTest && d == 1 && CountWhiteAttackersOfKingZone(C, false) >= 5)
                     next = kKingLine;
             } else {
-                if (RankOf(to) == 1 && !IsBlackPawnRunFree(P, FileOf(to), RankOf(to))) {
+                if (RankOf(to) == 1 && !IsBlackPawnConeClear(P, FileOf(to), RankOf(to))) {
                     int x = FileOf(to) - 1;
                     if (x < 0 || P.At(x, 2) != BP) x = FileOf(to) < 7 ? FileOf(to) + 1 : -1;
-                    if (x >= 0 && P.At(x, 2) == BP && IsBlackPawnRunFree(P, x, 2)) SetDecoy(R);
+                    if (x >= 0 && P.At(x, 2) == BP && IsBlackPawnConeClear(P, x, 2)) SetDecoy(R);
                 }
                 next = R.m_bSkipKingLineTest ? kNone : kKingLine;
             }

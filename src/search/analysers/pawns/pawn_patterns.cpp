@@ -6,11 +6,11 @@
 #include "chess/board/lines.h"
 #include "chess/predicates/kings/king_walks.h"
 #include "chess/predicates/mobility/cover_mobility.h"
-#include "chess/predicates/pawns/safe_black_pawn_move.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_geometry.h"
+#include "search/analysers/candidate/analyser_predicates.h"
 #include "search/analysers/searches/threat_moves.h"
 
 namespace {
@@ -271,7 +271,8 @@ bool CanKingSidePawnPromote(TChessboard& child) {
 bool HasSafeBlackPawnMoveNearKing(TChessboard& node) {
     const int bk = node.BlackKingSquare();
     for (int s = 0; s < 64; ++s)
-        if (IsBlackPawnCode(node.m_aBoard[s]) && KingDistance(s, bk) == 1 && HasSafeBlackPawnMove(node, s)) return true;
+        if (IsBlackPawnCode(node.m_aBoard[s]) && KingDistance(s, bk) == 1 && HasUsefulBlackPieceMoveAfterWhite(node, s))
+            return true;
     return false;
 }
 

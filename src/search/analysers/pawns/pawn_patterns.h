@@ -74,7 +74,8 @@ bool HasSafePromotionSquare(TChessboard& node);
 // the squares that must be free.
 bool CanKingSidePawnPromote(TChessboard& child);
 
-// A black pawn next to the black king has a safe move.
+// A black pawn next to the black king has a move that matters, White passing
+// first when it is to move.
 bool HasSafeBlackPawnMoveNearKing(TChessboard& node);
 
 // The black piece on `square` is a black pawn promoted within the last seven

@@ -181,6 +181,12 @@ bool CanBlackKnightCatchPawn(TChessboard& node, int knight, int pawnFile, int pa
     return false;
 }
 
+bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int pawnRank) {
+    if (knight < 0 || knight > 63 || !OnBoard(pawnFile, pawnRank) || knight == SquareOf(pawnFile, pawnRank))
+        return false;
+    return CanBlackKnightCatchPawn(node, knight, pawnFile, pawnRank, -1);
+}
+
 uint8_t TestBlackPawnRun(TChessboard& node, int file, int rank, uint8_t* blocked) {
     const int square = SquareOf(file, rank);
     uint8_t result = PAWN_RUN_FREE;
@@ -232,18 +238,4 @@ uint8_t TestBlackPawnRun(TChessboard& node, int file, int rank, uint8_t* blocked
             return PAWN_RUN_STOPPED;
     }
     return result;
-}
-
-bool IsBlackPawnRunFree(TChessboard& node, int file, int rank) {
-    if (!OnBoard(file, rank) || rank == 0) return false;
-    const int square = SquareOf(file, rank);
-    if (!IsBlackPawnCode(node.m_aBoard[square])) return false;
-    if (MoveExposesBlackKing(node, file, rank, file, rank - 1)) return false;
-    for (int y = rank - 1; y >= 0; --y) {
-        if (node.At(file, y) != EMPTY) return false;
-        for (int x = file - 1; x <= file + 1; x += 2)
-            if (OnBoard(x, y) && (node.At(x, y) == WP || node.At(x, y) == WK)) return false;
-        if (IsAttackedByWhiteWithout(node, file, y, square)) return false;
-    }
-    return true;
 }

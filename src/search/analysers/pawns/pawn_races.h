@@ -23,6 +23,9 @@ uint8_t MapBlackBishopDistances(TChessboard& node, int8_t* map, SquareList64& fr
 // over the knight's jumps (not back to `previous`, never farther from the
 // pawn, onto squares White does not hold or Black defends).
 bool CanBlackKnightCatchPawn(TChessboard& node, int knight, int pawnFile, int pawnRank, int previous);
+// The race from its start: a knight on the pawn's own square, or off the
+// board, catches nothing.
+bool CanBlackKnightStopPawn(TChessboard& node, int knight, int pawnFile, int pawnRank);
 
 // Results of TestBlackPawnRun.
 enum : uint8_t {
@@ -38,8 +41,3 @@ enum : uint8_t {
 // that White does not guard blocks the way with nothing around to help.
 uint8_t TestBlackPawnRun(TChessboard& node, int file, int rank, uint8_t* blocked);
 
-// The black pawn on (file, rank) runs down to the first rank unhindered: it
-// is not pinned, and every square ahead of it on the file is empty, has no
-// white pawn or king beside it and is not attacked by White with the pawn
-// lifted.
-bool IsBlackPawnRunFree(TChessboard& node, int file, int rank);

@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/captures/captures.h"
+#include "chess/predicates/checks/line_capture_predicates.h"
 #include "search/forcing/forcing_moves.h"
 #include "chess/predicates/forcing/move_trees.h"
 #include "chess/predicates/kings/king_route.h"
@@ -73,8 +74,8 @@ int ObstacleScore(const TChessboard& node, int square) {
     return score;
 }
 
-// Black's remaining moves onto or towards the square each let one of White's
-// seventh-rank pawns promote.
+// Black's remaining moves onto or towards the square each give up the last
+// guard of the promotion square of one of White's seventh-rank pawns.
 bool EveryMoveLetsPawnPromote(TChessboard& node, const TMove* moves, int count) {
     if (!node.m_aPieceCounts[CNT_WP]) return false;
     int pawns[8], n = 0;
@@ -84,7 +85,7 @@ bool EveryMoveLetsPawnPromote(TChessboard& node, const TMove* moves, int count) 
     for (int i = 0; i < count; ++i) {
         bool lets = false;
         for (int k = 0; k < n && !lets; ++k)
-            lets = DoesBlackMoveLetWhitePawnPromote(node, moves[i], pawns[k]);
+            lets = DoesMoveAbandonPromotionSquare(node, moves[i], pawns[k]);
         if (!lets) return false;
     }
     return true;

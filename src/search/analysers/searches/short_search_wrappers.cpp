@@ -3,7 +3,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/white_checking_play.h"
-#include "search/analysers/searches/forced_win.h"
+#include "search/analysers/candidate/analyser_predicates.h"
 #include "search/forcing/short_forcing_searches.h"
 
 namespace {
@@ -59,5 +59,5 @@ bool DoesPieceKeepMovesAfterReply(TChessboard& node, int square, const TMove& bl
 
 bool CanWinAfterReply(TChessboard& node, const TMove& blackMove) {
     TChessboard* child = PlayRecordedReply(node, blackMove);
-    return child && SearchForcedWin(*child, 3);
+    return child && FindShortMateWithoutRepetition(*child, 3);
 }

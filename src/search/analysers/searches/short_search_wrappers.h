@@ -23,6 +23,6 @@ uint8_t FindShortestTargetWinMixed(TChessboard& node, TMove& out);
 // safe checking move (HasSafeCheckingMove). False when the reply cannot be
 // played.
 bool DoesPieceKeepMovesAfterReply(TChessboard& node, int square, const TMove& blackMove);
-// Black to move: after the recorded reply White has a forced win within
-// three plies.
+// Black to move: after the recorded reply White mates within three moves of
+// safe checks that repeat no position of the line.
 bool CanWinAfterReply(TChessboard& node, const TMove& blackMove);

@@ -14,6 +14,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/material_search.h"
+#include "search/analysers/pawns/pawn_races.h"
 #include "search/ordering/endgame/endgame_pass_stages.h"
 #include "search/ordering/endgame/endgame_rule_tests.h"
 #include "search/ordering/general/general_scorer_entry.h"

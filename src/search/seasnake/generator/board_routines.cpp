@@ -9,12 +9,12 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "search/forcing/forcing_moves.h"
+#include "search/heuristics/kings/king_placement.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/square_geometry.h"
 #include "search/probes/probe_helpers.h"
 // Calls up: the mate-search core's reply test with the white king on a square.
-#include "search/probes/short_move_tests.h"
 
 namespace {
 
@@ -202,7 +202,8 @@ uint8_t HasNoFixedWhiteGuardBelow(TChessboard& node, int file, int rank) {
     return 1;
 }
 
-uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSnakeRecord& record, uint8_t* work) {
+uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
+                              SquareList23* kingTargets) {
     if (!OnBoard(file, rank)) return 0;
     TChessboard* current = &node;
     while (current->WhiteToMove()) {
@@ -217,5 +218,5 @@ uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSn
         !(t == record.m_chPendulumSquare1 && code == record.m_chPendulumPiece))
         return 0;
     if (IsSquareAttackedByBlackWithout(*current, file, rank, current->WhiteKingSquare())) return 0;
-    return TestBlackRepliesWithKingOn(*current, file, rank, record, work, false, nullptr) ? 1 : 0;
+    return TestWhiteKingPlacement<1>(*current, file, rank, record, kingTargets) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/board/square_lists.h"
 #include "chess/notation/move.h"
 
 struct SeaSnakeRecord;
@@ -44,6 +45,7 @@ uint8_t HasNoFixedWhiteGuardBelow(TChessboard& node, int file, int rank);
 // White passes while it is to move; then 0 when (file, rank) holds a piece
 // other than the white king or a black pawn (unless it is the record's
 // pendulum piece on pendulum square 1) or is attacked by Black with the white
-// king lifted; otherwise the answer of TestBlackRepliesWithKingOn, to which
-// `work` is handed on unchanged as its caller data (may be null).
-uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSnakeRecord& record, uint8_t* work);
+// king lifted; otherwise the answer of the first white-king placement test,
+// which collects the king's answering squares in `kingTargets` (may be null).
+uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
+                              SquareList23* kingTargets);

@@ -65,6 +65,32 @@ TEST(DoesMoveAbandonPromotionSquare, RookOnTheEighthRank) {
     SetRootFromFEN(root, "7k/1P6/2n5/8/8/8/8/K7 b - - 0 1", 10);
     EXPECT_TRUE(DoesMoveAbandonPromotionSquare(root, Mv("c6", "e5"), Sq("b7")));
     EXPECT_FALSE(DoesMoveAbandonPromotionSquare(root, Mv("c6", "b8"), Sq("b7"))); // onto the square
+    // A knight jumping to a6 still reaches b8.
+    EXPECT_FALSE(DoesMoveAbandonPromotionSquare(root, Mv("c6", "a6"), Sq("b7")));
+}
+
+TEST(DoesMoveAbandonPromotionSquare, OnlyTheLastGuardOfThePushSquareCounts) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        bool abandons;
+    };
+    const Case cases[] = {
+        // The black king never gives the square up, even stepping away.
+        {"2k5/1P6/8/8/8/8/8/K7 b - - 0 1", "c8", "d7", false},
+        // A rook leaving the eighth rank gives b8 up.
+        {"r6k/1P6/8/8/8/8/8/K7 b - - 0 1", "a8", "a1", true},
+        // A bishop staying on the diagonal keeps b8; one leaving it does not.
+        {"7k/1P6/3b4/8/8/8/8/K7 b - - 0 1", "d6", "e5", false},
+        {"7k/1P6/3b4/8/8/8/8/K7 b - - 0 1", "d6", "d5", true},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 10);
+        EXPECT_EQ(DoesMoveAbandonPromotionSquare(root, Mv(c.from, c.to), Sq("b7")), c.abandons)
+            << c.fen << " " << c.from << c.to;
+    }
 }
 
 } // namespace

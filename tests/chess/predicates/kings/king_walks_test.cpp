@@ -81,7 +81,7 @@ TEST(SortSquaresByKingDistance, TiesBySumThenArrival) {
 }
 
 TEST(SpreadLineMoveDistances, BreadthFirstOverLines) {
-    TChessboard b = BoardWithPieces("Kh8 ka8 rh1 Pa4");
+    TChessboard b = BoardWithPieces("Kh8 ka8 qh1 Pa4");
     int8_t distances[64];
     std::memset(distances, -1, sizeof distances);
     SquareList64 list;
@@ -95,6 +95,32 @@ TEST(SpreadLineMoveDistances, BreadthFirstOverLines) {
     EXPECT_EQ(distances[Sq("d4")], 1); // on the diagonal
     EXPECT_EQ(distances[Sq("a5")], 2);
     EXPECT_EQ(distances[Sq("a8")], -1); // the black king is never entered
+}
+
+TEST(SpreadLineMoveDistances, TheLinesOfTheManOnTheTarget) {
+    // From c3 on an open board: a queen needs one move to c4 or e5, a rook one
+    // to c4 and two to e5, a bishop one to e5 and never reaches c4.
+    struct Case {
+        const char* pieces;
+        int toC4, toE5;
+    };
+    const Case cases[] = {
+        {"Kh8 ka8 qh1", 1, 1},
+        {"Kh8 ka8 rh1", 1, 2},
+        {"Kh8 ka8 bh1", -1, 1},
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        int8_t distances[64];
+        std::memset(distances, -1, sizeof distances);
+        SquareList64 list;
+        list.Clear();
+        list.Add(uint8_t(Sq("c3")));
+        distances[Sq("c3")] = 0;
+        SpreadLineMoveDistances(b, distances, list, Sq("h1"));
+        EXPECT_EQ(distances[Sq("c4")], c.toC4) << c.pieces;
+        EXPECT_EQ(distances[Sq("e5")], c.toE5) << c.pieces;
+    }
 }
 
 } // namespace

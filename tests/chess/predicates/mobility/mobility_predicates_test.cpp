@@ -84,6 +84,34 @@ TEST(MobilityPredicates, ConeBelowABlackPawn) {
     EXPECT_TRUE(IsBlackPawnConeClear(b, 3, 0));
 }
 
+TEST(MobilityPredicates, ConeBelowABlackPawnOnlyCountsWhatStandsInIt) {
+    // The cone is the pawn's file and the two beside it below the pawn: a free
+    // white officer watching the file from outside it, or one inside it that
+    // is not shut in, leaves the cone clear; a white king or pawn in it does not.
+    struct Case {
+        const char* fen;
+        const char* pawn;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"k7/8/8/8/8/7p/8/K7 b - - 0 1", "h3", true},
+        {"k7/8/8/8/8/7p/8/KR6 b - - 0 1", "h3", true},   // the rook on b1 watches h1 from outside
+        {"k7/8/8/8/8/7p/7N/K7 b - - 0 1", "h3", true},   // the knight in the way is free
+        {"k7/8/8/8/8/7p/6P1/K7 b - - 0 1", "h3", false}, // a white pawn beside h2
+        {"k7/8/8/8/8/7p/8/6K1 b - - 0 1", "h3", false},  // the white king beside h1
+        {"k7/8/4p3/8/8/7B/8/K7 b - - 0 1", "e6", true},
+        // A black man on the file below, pinned along a rank against its king.
+        {"8/8/4p3/8/R2nk3/8/8/7K b - - 0 1", "e6", true},
+        {"8/8/3p4/8/R2nk3/8/8/7K b - - 0 1", "d6", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 10);
+        const int s = Sq(c.pawn);
+        EXPECT_EQ(IsBlackPawnConeClear(node, s % 8, s / 8), c.clear) << c.fen;
+    }
+}
+
 TEST(MobilityPredicates, AttacksWithoutTheKingAndOnTheQueen) {
     TStandaloneBoard b;
     PlacePieces(b, "Kd3 ka8");

@@ -150,17 +150,71 @@ TEST(KingZonePatterns, KingRoutes) {
     avoid.Add(uint8_t(Sq("b2")));
     uint8_t route[64];
     ASSERT_TRUE(FindWhiteKingRouteAvoiding(node, Sq("a1"), Sq("a3"), route, avoid));
-    EXPECT_EQ(route[0], Sq("b1"));
-    for (int i = 0; i < 64 && route[i] != 255; ++i) {
-        EXPECT_FALSE(avoid.Contains(route[i]));
-        if (route[i] == Sq("a3")) break;
-    }
+    // The route starts on the king's square; its first step is the second entry.
+    EXPECT_EQ(route[0], Sq("a1"));
+    EXPECT_EQ(route[1], Sq("b1"));
+    int last = 1;
+    for (; last < 64 && route[last] != Sq("a3"); ++last)
+        EXPECT_FALSE(avoid.Contains(route[last]));
+    ASSERT_LT(last, 64);
+    EXPECT_EQ(KingDistance(route[last - 1], Sq("a3")), 1);
     EXPECT_FALSE(FindWhiteKingRouteAvoiding(node, Sq("a1"), 70, route, avoid));
     const TNodeSnapshot snapshot(node);
     TMove move{};
     EXPECT_FALSE(FindMoveOpeningKingRoute(node, Sq("h8"), move)); // not a white man
     EXPECT_FALSE(IsKingRouteStepOnSquare(node, 64));
     EXPECT_EQ(snapshot.Differences(node), "");
+}
+
+TEST(KingZonePatterns, KingRouteEndsNextToAGuardedTarget) {
+    // The pawn on d4 is guarded by e5 and itself guards c3, so the king can
+    // stand on neither; the route still ends beside the pawn.
+    TSearchFixture fx;
+    TChessboard& node = fx.SetRoot("7k/8/8/4p3/3p4/8/8/K7 w - - 0 1", 9);
+    const TNodeSnapshot snapshot(node);
+    const auto expectRoute = [&](const SquareList23& barred) {
+        uint8_t route[64];
+        ASSERT_TRUE(FindWhiteKingRouteAvoiding(node, Sq("a1"), Sq("d4"), route, barred));
+        EXPECT_EQ(route[0], Sq("a1"));
+        int i = 1;
+        for (; i < 64 && route[i] != Sq("d4"); ++i) {
+            EXPECT_EQ(KingDistance(route[i - 1], route[i]), 1) << i;
+            EXPECT_NE(route[i], Sq("c3"));
+            EXPECT_FALSE(barred.Contains(route[i]));
+        }
+        ASSERT_LT(i, 64);
+        EXPECT_EQ(KingDistance(route[i - 1], Sq("d4")), 1);
+    };
+    expectRoute(SquareList23{});
+    // With b3 and c4 barred as well the king goes round by d3 or e4.
+    SquareList23 barred{};
+    barred.Add(uint8_t(Sq("b3")));
+    barred.Add(uint8_t(Sq("c4")));
+    expectRoute(barred);
+    EXPECT_EQ(snapshot.Differences(node), "");
+}
+
+TEST(KingZonePatterns, CaptureKeepsTheKeySquareCovered) {
+    struct Case {
+        const char* fen;
+        const char* key;
+        bool safe;
+    };
+    const Case cases[] = {
+        // Rxd5 keeps d7 covered whatever the king does; the rook on h6 may
+        // still step between, which does not count against the capture.
+        {"7k/8/8/3n4/8/8/8/K2R4 w - - 0 1", "d7", true},
+        {"7k/8/7r/3n4/8/8/8/K2R4 w - - 0 1", "d7", true},
+        // The capture leaves d7 to the rook on d6's side: not covered at all.
+        {"7k/8/3r4/3n4/8/8/8/K2R4 w - - 0 1", "d7", false},
+        // The key square b8 is not on the rook's lines after the capture.
+        {"7k/8/8/3n4/8/8/8/K2R4 w - - 0 1", "b8", false},
+    };
+    TSearchFixture fx;
+    for (const Case& c : cases) {
+        TChessboard& node = fx.SetRoot(c.fen, 9);
+        EXPECT_EQ(HasSafeWhiteCaptureFor(node, Sq(c.key)), c.safe) << c.fen << " " << c.key;
+    }
 }
 
 TEST(KingZonePatterns, FiguresOfTheUnblockList) {
@@ -205,6 +259,29 @@ TEST(KingZonePatterns, DistanceFromTheKingZoneKeepsTheBoard) {
     // b2 is dark: g7 is the only dark neighbour; the queen on d4 blocks the diagonal until lifted.
     EXPECT_EQ(GetDistanceFromBlackKingZone(b, Sq("b2"), Sq("d4")), 1);
     EXPECT_EQ(snapshot.Differences(b), "");
+}
+
+TEST(KingZonePatterns, DistanceFromTheKingZoneAlongTheBishopsLines) {
+    struct Case {
+        const char* pieces;
+        const char* bishop;
+        int distance;
+    };
+    const Case cases[] = {
+        // The walk passes through the white king's square: b2 sees g7 at once.
+        {"Kd4 kh8 bb2", "b2", 1},
+        // A loose white pawn on the long diagonal is taken on the way: one
+        // move more.
+        {"Kh1 Pd4 kh8 bb2", "b2", 2},
+        // The bishop never leaves its colour: a light-squared one meets the
+        // light neighbours only.
+        {"Kh1 kh8 ba4", "a4", 2},
+        {"Kh1 kh8 ba2", "a2", 1},
+    };
+    for (const Case& c : cases) {
+        TChessboard b = BoardWithPieces(c.pieces);
+        EXPECT_EQ(GetDistanceFromBlackKingZone(b, Sq(c.bishop), NO_SQUARE), c.distance) << c.pieces;
+    }
 }
 
 // The white king on a1 walled in by his own bishop and pawns has no route to

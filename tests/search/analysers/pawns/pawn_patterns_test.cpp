@@ -242,6 +242,11 @@ TEST(HasSafeBlackPawnMoveNearKing, APawnBesideTheKing) {
         {"Ka1 kh8 pg7 Pg6 Pf6 Ph6", true}, // takes f6
         {"Ka1 kh8 pg7 Pg6", false},        // blocked, nothing to take
         {"Ka1 kh8 pd7", false},            // not next to the king
+        // h7-h6 leaves the pawn to the bishop, which does not make the move
+        // harmless: it still costs White a tempo.
+        {"Ka1 Bc1 Ph5 kg8 ph7", true},
+        // A pawn move that allows a mate in one is harmless.
+        {"Kg6 Ra1 kh8 ph7", false},
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;

@@ -6,6 +6,7 @@
 #include "search/analysers/pawns/pawn_races.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/node_snapshot.h"
 
 namespace search_analysers_pawns_pawn_races_test {
 
@@ -48,6 +49,40 @@ TEST(CanBlackKnightCatchPawn, StepInFrontOfThePawn) {
     EXPECT_TRUE(CanBlackKnightCatchPawn(root, Sq("d7"), 5, 4, -1));
 }
 
+TEST(CanBlackKnightStopPawn, KnightOnThePawnsFileAheadCatchesIt) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k4n2/8/8/8/4P3/8/8/K7 w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(CanBlackKnightStopPawn(b, Sq("f8"), 4, 3));
+    EXPECT_EQ(before.Differences(b), "");
+    // A knight on the pawn's own square, and one off the board.
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("e4"), 4, 3));
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, 200, 7, 5));
+}
+
+TEST(CanBlackKnightStopPawn, TheRaceGoesOnOverSeveralJumps) {
+    // From b1 the knight stops the a-pawn at once on a3; from h1, racing the
+    // pawn on a6 jump by jump, it never gets near it.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "k7/8/8/8/8/8/P7/1n5K w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(CanBlackKnightCatchPawn(b, Sq("b1"), 0, 1, -1));
+    EXPECT_EQ(before.Differences(b), "");
+    SetRootFromFEN(b, "k7/8/P7/8/8/8/8/K6n w - - 0 1", 9);
+    EXPECT_FALSE(CanBlackKnightStopPawn(b, Sq("h1"), 0, 5));
+}
+
+TEST(CanBlackKnightStopPawn, TheLastJumpMeetsThePawnOnItsPromotionSquare) {
+    // Against the pawn on a5 the knight from c1 lands beside the promotion
+    // square only on the jump on which the pawn reaches it (c1-b3-c5-a6-b8):
+    // the race must run until the pawn stands on the eighth rank.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/8/8/P7/8/8/8/2n4K w - - 0 1", 9);
+    TNodeSnapshot before(b);
+    EXPECT_TRUE(CanBlackKnightStopPawn(b, Sq("c1"), 0, 4));
+    EXPECT_EQ(before.Differences(b), "");
+}
+
 TEST(MapBlackBishopDistances, MovesAlongTheDiagonals) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "k7/8/8/8/8/8/8/b6K b - - 0 1", 8);
@@ -63,30 +98,6 @@ TEST(MapBlackBishopDistances, MovesAlongTheDiagonals) {
     EXPECT_EQ(map[Sq("f8")], 2);
     EXPECT_LT(map[Sq("a2")], 0); // the other square colour is never reached
     EXPECT_EQ(frontier.Count(), 0);
-}
-
-TEST(IsBlackPawnRunFree, FreeOnlyWithAClearUnwatchedFile) {
-    struct Case {
-        const char* fen;
-        const char* pawn;
-        bool free;
-    };
-    const Case cases[] = {
-        {"k7/8/8/8/8/7p/8/K7 b - - 0 1", "h3", true},
-        {"k7/8/8/8/8/7p/8/KR6 b - - 0 1", "h3", false},  // the rook watches h1
-        {"k7/8/8/8/8/7p/6P1/K7 b - - 0 1", "h3", false}, // a white pawn beside h2
-        {"k7/8/8/8/8/7p/8/6K1 b - - 0 1", "h3", false},  // the king beside h1
-        {"k7/8/8/8/8/7p/7N/K7 b - - 0 1", "h3", false},  // a piece in the way
-        {"8/3k4/4p3/8/8/7B/8/K7 b - - 0 1", "e6", false}, // pinned against its king
-        {"k7/8/4p3/8/8/7B/8/K7 b - - 0 1", "e6", true},
-        {"k7/8/8/8/8/7P/8/K7 b - - 0 1", "h3", false},   // not a black pawn
-    };
-    for (const Case& c : cases) {
-        TStandaloneBoard node;
-        SetRootFromFEN(node, c.fen, 10);
-        const int s = Sq(c.pawn);
-        EXPECT_EQ(IsBlackPawnRunFree(node, s % 8, s / 8), c.free) << c.fen;
-    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "chess/board/search_data.h"
 #include "search/analysers/searches/short_search_wrappers.h"
 #include "support/board_builder.h"
+#include "support/node_checks.h"
 
 namespace search_analysers_searches_short_search_wrappers_test {
 
@@ -91,6 +92,17 @@ TEST(CanWinAfterReply, ThePawnMoveAllowsTheBackRankMate) {
     Placed(b, "Kg6 Ra1 kg8 pb7", 6);
     EXPECT_TRUE(CanWinAfterReply(b, Move("b7", "b6")));
     EXPECT_TRUE(CanWinAfterReply(b, Move("b7", "b5")));
+}
+
+TEST(CanWinAfterReply, ThreeWhiteMovesAfterTheReply) {
+    // Kd6-d5 walks into Loyd's three-mover (Porter's Spirit of the Times; no
+    // mate in two): three White moves of safe checks mate, two never do.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "4r1n1/1K2p1PN/3kR1p1/1pp3bN/1pR3b1/1Pp3n1/2r5/q4Q2 b - - 0 1", 6);
+    EXPECT_TRUE(CanWinAfterReply(b, Move("d6", "d5")));
+    // The same reply with only a mate in two's plies left: no mate in time.
+    b.m_nPlies = b.m_nRootPlies = 4;
+    EXPECT_FALSE(CanWinAfterReply(b, Move("d6", "d5")));
 }
 
 } // namespace

@@ -8,11 +8,18 @@
 #include "chess/board/search_data.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 #include "support/shared_data.h"
 
 namespace search_heuristics_kings_king_placement_test {
 
 namespace {
+
+SeaSnakeRecord NoTrackedPiece() {
+    SeaSnakeRecord tracked;
+    ClearSeaSnakeRecord(tracked);
+    return tracked;
+}
 
 SeaSnakeRecord Pendulum(int first, int second, uint8_t piece) {
     SeaSnakeRecord r;
@@ -100,6 +107,51 @@ TEST(BlackCheckAfterMove, PawnCheckThatAWhitePawnTakes) {
     // A black rook that can check afterwards.
     SetRootFromFEN(b, "k6r/8/8/8/3p4/8/8/K7 b - - 0 1", 10);
     EXPECT_TRUE(CanBlackCheckAfterMove(b, Mv("d4", "d3")));
+}
+
+struct SecondPlacementForm : ::testing::Test {
+    TSearchFixture f;
+    // Black to move: Ka8 against Kd1 and Rh1. With the white king on b6 the
+    // only reply Kb8 is met by Rh8#.
+    TChessboard& BlackToMove() {
+        return f.Play(f.SetRoot("k7/8/8/8/8/8/8/4K2R w - - 0 1", 5), "e1d1");
+    }
+};
+
+TEST_F(SecondPlacementForm, EveryReplyMatedAndTheNodeIsPutBack) {
+    TChessboard& node = BlackToMove();
+    const TChessboard before = node;
+    EXPECT_TRUE(TestWhiteKingPlacement<2>(node, 1, 5, NoTrackedPiece(), nullptr));
+    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
+
+    // The report form answers false and writes 1 for a true answer.
+    uint8_t out = 0;
+    EXPECT_FALSE(TestWhiteKingPlacement<2>(node, 1, 5, NoTrackedPiece(), nullptr, 1, &out));
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
+}
+
+TEST_F(SecondPlacementForm, AManPutOffTheSquareComesBack) {
+    // A black knight on b6 is taken off for the test; counts and board return.
+    TChessboard& node = f.Play(f.SetRoot("k7/8/1n6/8/8/8/8/4K2R w - - 0 1", 5), "e1d1");
+    const TChessboard before = node;
+    TestWhiteKingPlacement<2>(node, 1, 5, NoTrackedPiece(), nullptr);
+    EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0);
+}
+
+TEST_F(SecondPlacementForm, WhiteToMovePassesFirst) {
+    TChessboard& root = f.SetRoot("k7/8/8/8/8/8/8/3K3R w - - 0 1", 5);
+    const TChessboard before = root;
+    EXPECT_TRUE(TestWhiteKingPlacement<2>(root, 1, 5, NoTrackedPiece(), nullptr));
+    EXPECT_EQ(std::memcmp(&root, &before, sizeof root), 0);
+}
+
+TEST_F(SecondPlacementForm, AReplyFromAWatchedSquareAnswersAtOnce) {
+    TChessboard& node = BlackToMove();
+    // With the king on d4 Black's king walks free; a8 on the sea-snake free list ends the test.
+    f.data->m_SeaSnakeSquares4.Clear();
+    f.data->m_SeaSnakeSquares4.Add(uint8_t(Sq("a8")));
+    EXPECT_TRUE(TestWhiteKingPlacement<2>(node, 3, 3, NoTrackedPiece(), nullptr));
 }
 
 } // namespace

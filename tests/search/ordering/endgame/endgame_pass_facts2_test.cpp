@@ -255,19 +255,26 @@ TEST(EndgamePassFacts2, LoosePawnTakenUnderTheLoneQueenRules) {
 }
 
 TEST(EndgamePassFacts2, KnightAgainstTheAdvancedPawn) {
-    // The knight on b1 watches the pawn on a3; with a white rook on the board
-    // the knight facts are not asked.
+    // The knight on c2 stands near the path of the pawn on a3 (it covers a1);
+    // one on b1, on the first two ranks beside the pawn's file and less than
+    // three ranks ahead of it, does not count as near. With a white rook on
+    // the board the knight facts are not asked.
     struct Case {
         const char* fen;
+        const char* knight;
         bool caught;
-    } cases[] = {{"7k/8/8/8/8/p7/8/1N5K w - - 0 1", true}, {"7k/8/8/8/8/p7/8/1N4RK w - - 0 1", false}};
+    } cases[] = {
+        {"7k/8/8/8/8/p7/2N5/7K w - - 0 1", "c2", true},
+        {"7k/8/8/8/8/p7/8/1N5K w - - 0 1", "b1", false},
+        {"7k/8/8/8/8/p7/2N5/6RK w - - 0 1", "c2", false},
+    };
     for (const Case& c : cases) {
         TFactsRun run;
         TChessboard& node = run.Root(c.fen, 19);
         run.e.chAdvancedBlackPawn = int8_t(Sq("a3"));
         run.e.bBlackPawnOutruns = true;
         run.Collect(node);
-        EXPECT_EQ(run.p.aKnightCatch[Sq("b1")] != 0, c.caught) << c.fen;
+        EXPECT_EQ(run.p.aKnightCatch[Sq(c.knight)] != 0, c.caught) << c.fen;
         EXPECT_EQ(run.e.bBlackPawnOutruns, !c.caught) << c.fen;
     }
 }

@@ -252,6 +252,19 @@ TEST(TestWhiteKingOnSquare, RefusesOccupiedAndAttackedSquares) {
     EXPECT_EQ(b.m_aBoard[Sq("d5")], BN);
 }
 
+// With the white king on c6 Black's only move Ka7 is met by no mate in two,
+// but by a mate in three within the plies left: the placement answers it.
+TEST(TestWhiteKingOnSquare, AMoveMetByAMateInThreeIsAnswered) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("k7/8/8/8/8/8/8/1R5K b - - 0 1", 6);
+    f.data->m_SeaSnakeSquares4.Clear();
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    const TChessboard before = node;
+    EXPECT_EQ(TestWhiteKingOnSquare(node, FileOf(Sq("c6")), RankOf(Sq("c6")), record, nullptr), 1);
+    EXPECT_EQ(std::memcmp(&before, &node, sizeof node), 0);
+}
+
 // Every black reply but the guard's must allow a mate in one once the white
 // king stands on f7: the knight on c4 is not the guard and Nb6 covers a8, so
 // Ra8 no longer mates. Nothing is waived for sharing the guard's kind.
