@@ -181,7 +181,7 @@ void TSafeModeAnalysis::AddFigure() {
     const uint8_t code = b.m_aBoard[a0];
     if (code == BK || IsNodeFigure(a0, sd.m_nUnblockFigures)) return;
     if (code == BP && !sd.m_nUnblockReleased && b.m_pPrev) return;
-    // Some quiet White move leaves Black a mobile piece: watching this one
+    // Every quiet White move leaves Black a mobile piece: watching this one
     // alone would not hold Black.
     if (GetLeastBlackMobilityAfterQuietMove(b)) return;
     const int k = sd.m_nUnblockFigures++;

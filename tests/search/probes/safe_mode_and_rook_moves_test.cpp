@@ -64,17 +64,21 @@ TEST(SafeMode, SeaSnakeProbeTracesTheRoute) {
 }
 
 // Black's one mobile unit becomes a watched figure only when some quiet White
-// move leaves Black no useful move at all. The a1 queen keeps one (she takes
-// the e1 rook or covers e8) whatever White plays: no figure. The a1 knight's
-// jumps and every pawn move all walk into Rg8 mate after e2-e3: the knight is
-// listed. (The e2 pawn's waiting moves keep the sea-snake probe out; Black's
-// blocked pawn chains give Black the greater material.)
+// move leaves Black no useful move at all. With the rook on e3 no white man
+// can take the a1 queen, and she keeps a safe move whatever White plays
+// (she takes the rook when it comes to e1): no figure. With the rook on e1,
+// Rxa1 (a capture, not a check) leaves Black only pawn pushes, which are no
+// useful move: the queen is listed. The a1 knight's jumps and every pawn
+// move all walk into Rg8 mate after e2-e3: the knight is listed. (The white
+// pawn's waiting moves keep the sea-snake probe out; the queen, or Black's
+// blocked pawn chains, give Black the greater material.)
 TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove) {
     const struct {
         const char* fen;
         bool listed;
     } cases[] = {
-        {"7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", false},
+        {"7k/6pp/8/8/8/4R3/B5PK/q7 w - - 0 1", false},
+        {"7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", true},
         {"k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n5R1 w - - 0 1", true},
     };
     for (const auto& c : cases) {
