@@ -152,7 +152,8 @@ std::string ConsoleUsage() {
            "  --time-limit S  stop a solve after S seconds; its line then says \"time limit hit\"\n"
            "  --max-moves N   solve only the problems of at most N moves\n"
            "  --regression    also write the result lines to RegressionTest.log (the old log becomes\n"
-           "                  RegressionTest.log.BAK)\n"
+           "                  RegressionTest.log.BAK; a run that starts while another runs in the same\n"
+           "                  folder adds its lines to that run's log)\n"
            "  --log-moves     write the moves log of each solve (MovesLogger_problem<id>_thread<no>.log\n"
            "                  in the current folder; it makes solving much slower)\n"
            "  --nodes         after each solve, the nodes it searched on standard error\n"
@@ -271,10 +272,14 @@ int RunConsole(const TConsoleOptions& o) {
     g_nSolveTimeLimit.store(o.m_nTimeLimit < 0 ? kNoSolveTimeLimit : uint32_t(o.m_nTimeLimit));
     // The runner prints each line itself, on a line of its own.
     SetResultLineSink(KeepResultLine);
-    if (o.m_bRegression) {
-        platform::RemoveFile(RegressionLogBackupPath());
-        RotateRegressionTestLog();
-    }
+    // The run holds the log until it ends, so a run that starts beside it appends.
+    struct TLogHold {
+        bool m_bHeld;
+        ~TLogHold() {
+            if (m_bHeld) ReleaseRegressionTestLog();
+        }
+    } hold{o.m_bRegression};
+    if (o.m_bRegression) RotateRegressionTestLog();
 
     // The last problem this run solves, when the process ends with the run.
     int64_t lastSolved = -1;
