@@ -166,7 +166,8 @@ std::string ConsoleUsage() {
            "MovesLogger_problem<id>_thread<n>.log in the current folder), TryRelaxSpecialHeuristicsLog,\n"
            "RegisterInfoLog, LichessLevels (online tablebase lookups; negative: none),\n"
            "WarningOnLichessDataRepetition, TablebaseHost and TablebasePort (default\n"
-           "tablebase.lichess.ovh, port 443). The language is always English here.\n"
+           "tablebase.lichess.ovh, port 443). The language is always English here. A value a setting\n"
+           "cannot take keeps its default, and standard error says so.\n"
            "Standard output gets one line per problem, each starting with '[': the result line, or why\n"
            "the problem was not solved. Loading messages, progress and errors go to standard error.\n"
            "Exit status: 0 every line passed, 1 a line failed, 2 a wrong command line or file,\n"
@@ -235,16 +236,21 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& 
 int RunConsole(const TConsoleOptions& o) {
     // The engine's settings come from the same file the window reads; a file
     // named on the command line must be there.
+    std::vector<TBadOptionValue> bad;
     if (!o.m_sOptionsFile.empty()) {
         if (const std::string why = OpenProblem(o.m_sOptionsFile); !why.empty()) {
             std::fprintf(stderr, "Cannot read the options file %s: %s.\n", o.m_sOptionsFile.c_str(), why.c_str());
             return 2;
         }
-        ReadOptionsFrom(o.m_sOptionsFile);
+        bad = ReadOptionsFrom(o.m_sOptionsFile);
     } else {
-        ReadOptions();
+        bad = ReadOptions();
     }
     SetLanguageId(1);
+    // A value the settings cannot take was replaced by its default: say so, as
+    // the solve runs with the default.
+    const std::string optionsFile = o.m_sOptionsFile.empty() ? "options.ini" : o.m_sOptionsFile;
+    for (const TBadOptionValue& value : bad) std::fprintf(stderr, "%s\n", BadOptionValueText(optionsFile, value).c_str());
     if (const std::string why = OpenProblem(o.m_sCollection); !why.empty()) {
         std::fprintf(stderr, "Cannot open the collection %s: %s.\n", o.m_sCollection.c_str(), why.c_str());
         return 2;

@@ -317,6 +317,31 @@ TEST(ConsoleRunner, TheOptionsFileReachesTheSolve) {
     EXPECT_NE(out.find("TablebaseHost"), std::string::npos) << out;
 }
 
+// Values the settings cannot take keep their defaults, and standard error
+// says so in English whatever the file's language; the solve runs and its
+// line stays alone on standard output.
+TEST(ConsoleRunner, BadOptionValuesAreNamedOnStandardError) {
+    TempDir dir;
+    WriteWholeFile(dir.File("two.cp"), "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
+    WriteWholeFile(dir.File("options.ini"), "[chess]\nLanguageId=0\nLichessLevels=-1\nMaxMemRatioForTempReg=1000\n"
+                                            "QuickMode=-7\nSchedulerLevels=\xA3\x1B[2J\n");
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "two.cp", out, err), 0) << out << err;
+    EXPECT_EQ(out.rfind("[SnglSolution, 1thrd(s)] Test #1 M0 ok (", 0), 0u) << out;
+    EXPECT_NE(err.find("options.ini: the value \"1000\" of MaxMemRatioForTempReg is not a whole number from 0 to "
+                       "100; the default 20 is used.\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the value \"-7\" of QuickMode is not a whole number from 0 to 1; the default 1 is used."),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the value \"\\xA3\\x1B[2J\" of SchedulerLevels is not a whole number from -1 to 8; the "
+                       "default 5 is used."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find('\x1B'), std::string::npos) << "no raw control byte reaches the terminal";
+}
+
 // A position of at most seven men asks the online tablebase (here a server
 // of the test's own on the loopback address) once; the next run finds the
 // answer in the disk cache.
