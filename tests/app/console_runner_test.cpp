@@ -267,6 +267,11 @@ TEST(ConsoleRunner, FilesThatCannotBeReadSayWhy) {
     EXPECT_EQ(RunProgram(dir.Path(), "bad.cp", out, err), 2);
     EXPECT_NE(err.find("when loading file bad.cp, line 6"), std::string::npos) << err;
     EXPECT_EQ(out, "");
+    // A binary file's bytes reach the terminal escaped, never raw.
+    WriteWholeFile(dir.File("binary.cp"), std::string("\xA3\x1B[2J\0\xFF", 7));
+    EXPECT_EQ(RunProgram(dir.Path(), "binary.cp", out, err), 2);
+    EXPECT_NE(err.find("Found: \\xA3\nwhen loading file binary.cp, line 1"), std::string::npos) << err;
+    EXPECT_EQ(err.find_first_of(std::string("\xA3\x1B\0\xFF", 4)), std::string::npos) << err;
     std::string usage;
     EXPECT_EQ(RunProgram(dir.Path(), "--help", usage), 0);
     EXPECT_NE(usage.find("myChessProblems.cp"), std::string::npos) << usage;
