@@ -1,5 +1,6 @@
 #include "app/console_runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +71,9 @@ void KeepResultLine(const std::string& line) {
 // something to check the key moves against, else "Prob.".
 std::string LineHead(const TChessProblem& problem, const TConsoleOptions& o) {
     const bool all = o.m_nSolveMode == 2 || (o.m_nSolveMode == 0 && (problem.m_nOptions & OPT_ALLSOLUTIONS));
-    const int threads = problem.m_chThreadsOption >= 0 ? problem.m_chThreadsOption : o.m_nThreads;
+    int threads = problem.m_chThreadsOption >= 0 ? problem.m_chThreadsOption : o.m_nThreads;
+    // THREADS 0 stands for the processor count, as the solve would take it.
+    if (threads == 0) threads = int(std::min(ProblemProcessorCount(), unsigned(UINT8_MAX)));
     const bool test = (problem.m_nOptions & (OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVESONLY)) ||
                       !problem.m_mapVariants.empty();
     return "[" + FormatSolutionModeText(all ? 2 : 1, size_t(threads)) + "] " + (test ? "Test #" : "Prob.#") +

@@ -288,6 +288,40 @@ TEST(CollectionFile, ErrorTextsEscapeTheFilesRawBytes) {
     }
 }
 
+// A THREADS value that does not give the threads it writes says what is used
+// instead: above what an entry can ask, 127; 0 or no number, the processor
+// count. A count an entry can ask is used silently.
+TEST(CollectionFile, ThreadsValuesThatDifferFromWhatIsUsedSaySo) {
+    CollectionTestScope scope;
+    OverrideProblemProcessorCount(6);
+    TProblemCollection collection;
+    ::testing::internal::CaptureStderr();
+    LoadProblemText("1 #2 THREADS 300 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                    "2 #2 THREADS 0 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                    "3 #2 THREADS 127^2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                    "4 #2 THREADS 4^200 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                    "5 #2 THREADS x { FEN: 4k3/8/8/8/8/8/8/4K3 }\n",
+                    "c.cp", collection);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    OverrideProblemProcessorCount(0);
+    EXPECT_NE(err.find("Problem 1: THREADS 300: 127 threads are used (the most an entry can give).\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Problem 2: THREADS 0: 6 threads are used, one per processor.\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Problem 3: THREADS"), std::string::npos) << err;
+    EXPECT_NE(err.find("Problem 4: THREADS 4^200: 127 levels are used (the most an entry can give).\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Problem 4: THREADS 4^200: 127 threads"), std::string::npos) << err;
+    EXPECT_NE(err.find("Problem 5: THREADS x: 6 threads are used, one per processor.\n"), std::string::npos)
+        << err;
+    ASSERT_EQ(collection.m_mapProblems.size(), 5u);
+    EXPECT_EQ(collection.m_mapProblems.at(1)->m_chThreadsOption, 127);
+    EXPECT_EQ(collection.m_mapProblems.at(2)->m_chThreadsOption, 0);
+    EXPECT_EQ(collection.m_mapProblems.at(4)->m_chThreadsOption, 4);
+    EXPECT_EQ(collection.m_mapProblems.at(4)->m_chLevelsOption, 127);
+}
+
 TEST(CollectionFile, BrokenThirdEntryKeepsTheFirstTwoAndSaysSo) {
     CollectionTestScope scope;
     TProblemCollection collection;
