@@ -1,5 +1,6 @@
 #include "app/console_runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +71,9 @@ void KeepResultLine(const std::string& line) {
 // something to check the key moves against, else "Prob.".
 std::string LineHead(const TChessProblem& problem, const TConsoleOptions& o) {
     const bool all = o.m_nSolveMode == 2 || (o.m_nSolveMode == 0 && (problem.m_nOptions & OPT_ALLSOLUTIONS));
-    const int threads = problem.m_chThreadsOption >= 0 ? problem.m_chThreadsOption : o.m_nThreads;
+    int threads = problem.m_chThreadsOption >= 0 ? problem.m_chThreadsOption : o.m_nThreads;
+    // THREADS 0 stands for the processor count, as the solve would take it.
+    if (threads == 0) threads = int(std::min(ProblemProcessorCount(), unsigned(UINT8_MAX)));
     const bool test = (problem.m_nOptions & (OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVESONLY)) ||
                       !problem.m_mapVariants.empty();
     return "[" + FormatSolutionModeText(all ? 2 : 1, size_t(threads)) + "] " + (test ? "Test #" : "Prob.#") +
@@ -152,7 +155,8 @@ std::string ConsoleUsage() {
            "  --time-limit S  stop a solve after S seconds; its line then says \"time limit hit\"\n"
            "  --max-moves N   solve only the problems of at most N moves\n"
            "  --regression    also write the result lines to RegressionTest.log (the old log becomes\n"
-           "                  RegressionTest.log.BAK)\n"
+           "                  RegressionTest.log.BAK; a run that starts while another runs in the same\n"
+           "                  folder adds its lines to that run's log)\n"
            "  --log-moves     write the moves log of each solve (MovesLogger_problem<id>_thread<no>.log\n"
            "                  in the current folder; it makes solving much slower)\n"
            "  --nodes         after each solve, the nodes it searched on standard error\n"
@@ -165,7 +169,8 @@ std::string ConsoleUsage() {
            "MovesLogger_problem<id>_thread<n>.log in the current folder), TryRelaxSpecialHeuristicsLog,\n"
            "RegisterInfoLog, LichessLevels (online tablebase lookups; negative: none),\n"
            "WarningOnLichessDataRepetition, TablebaseHost and TablebasePort (default\n"
-           "tablebase.lichess.ovh, port 443). The language is always English here.\n"
+           "tablebase.lichess.ovh, port 443). The language is always English here. A value a setting\n"
+           "cannot take keeps its default, and standard error says so.\n"
            "Standard output gets one line per problem, each starting with '[': the result line, or why\n"
            "the problem was not solved. Loading messages, progress and errors go to standard error.\n"
            "Exit status: 0 every line passed, 1 a line failed, 2 a wrong command line or file,\n"
@@ -234,16 +239,21 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, TConsoleOptions& 
 int RunConsole(const TConsoleOptions& o) {
     // The engine's settings come from the same file the window reads; a file
     // named on the command line must be there.
+    std::vector<TBadOptionValue> bad;
     if (!o.m_sOptionsFile.empty()) {
         if (const std::string why = OpenProblem(o.m_sOptionsFile); !why.empty()) {
             std::fprintf(stderr, "Cannot read the options file %s: %s.\n", o.m_sOptionsFile.c_str(), why.c_str());
             return 2;
         }
-        ReadOptionsFrom(o.m_sOptionsFile);
+        bad = ReadOptionsFrom(o.m_sOptionsFile);
     } else {
-        ReadOptions();
+        bad = ReadOptions();
     }
     SetLanguageId(1);
+    // A value the settings cannot take was replaced by its default: say so, as
+    // the solve runs with the default.
+    const std::string optionsFile = o.m_sOptionsFile.empty() ? "options.ini" : o.m_sOptionsFile;
+    for (const TBadOptionValue& value : bad) std::fprintf(stderr, "%s\n", BadOptionValueText(optionsFile, value).c_str());
     if (const std::string why = OpenProblem(o.m_sCollection); !why.empty()) {
         std::fprintf(stderr, "Cannot open the collection %s: %s.\n", o.m_sCollection.c_str(), why.c_str());
         return 2;
@@ -271,10 +281,14 @@ int RunConsole(const TConsoleOptions& o) {
     g_nSolveTimeLimit.store(o.m_nTimeLimit < 0 ? kNoSolveTimeLimit : uint32_t(o.m_nTimeLimit));
     // The runner prints each line itself, on a line of its own.
     SetResultLineSink(KeepResultLine);
-    if (o.m_bRegression) {
-        platform::RemoveFile(RegressionLogBackupPath());
-        RotateRegressionTestLog();
-    }
+    // The run holds the log until it ends, so a run that starts beside it appends.
+    struct TLogHold {
+        bool m_bHeld;
+        ~TLogHold() {
+            if (m_bHeld) ReleaseRegressionTestLog();
+        }
+    } hold{o.m_bRegression};
+    if (o.m_bRegression) RotateRegressionTestLog();
 
     // The last problem this run solves, when the process ends with the run.
     int64_t lastSolved = -1;

@@ -97,6 +97,28 @@ int ReadIniInt(const std::string& path, const std::string& section, const std::s
     return int(value);
 }
 
+IniNumber ReadIniNumber(const std::string& path, const std::string& section, const std::string& key,
+                        long long& value, std::string& text) {
+    static const std::string kMissing = "\x01missing";
+    text = ReadIniString(path, section, key, kMissing);
+    if (text == kMissing) {
+        text.clear();
+        return IniNumber::Missing;
+    }
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+    // Eighteen digits always fit, and no setting comes near them.
+    if (i == text.size() || text.size() - i > 18) return IniNumber::NotANumber;
+    long long read = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return IniNumber::NotANumber;
+        read = read * 10 + (text[i] - '0');
+    }
+    value = negative ? -read : read;
+    return IniNumber::Number;
+}
+
 bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value) {
     std::string bytes;

@@ -13,6 +13,14 @@ std::string ReadIniString(const std::string& path, const std::string& section, c
 // Negative values are allowed; a present key whose text is not a number is 0.
 int ReadIniInt(const std::string& path, const std::string& section, const std::string& key, int defaultValue);
 
+// A key read whole as a decimal number: an optional sign and digits, nothing
+// else (the blanks around a value are dropped as always). Missing: no such
+// key; NotANumber: any other text, or a number past 18 digits (`text` holds
+// the value as written, `value` is then not set).
+enum class IniNumber : unsigned char { Missing, Number, NotANumber };
+IniNumber ReadIniNumber(const std::string& path, const std::string& section, const std::string& key,
+                        long long& value, std::string& text);
+
 // Replaces the key's value in place, or adds the key at the end of its
 // section, or adds the section at the end of the file. The rest of the file
 // is kept as it was. The file is replaced atomically; false when it cannot be.

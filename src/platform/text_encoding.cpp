@@ -79,6 +79,27 @@ std::string WideToUtf8(const std::wstring& wide) {
     return out;
 }
 
+std::string EscapeRawBytes(const std::string& bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        size_t next = i;
+        const long cp = DecodeOne(bytes, next);
+        const bool printable = cp == '\n' || cp == '\t' || (cp >= 0x20 && cp < 0x7F) || cp >= 0xA0;
+        if (printable) {
+            out.append(bytes, i, next - i);
+            i = next;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(bytes[i++]);
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
 bool IsValidUtf8(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
         if (DecodeOne(bytes, i) < 0) return false;

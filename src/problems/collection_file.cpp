@@ -173,19 +173,20 @@ void LoadProblemText(const std::string& text, const std::string& path, TProblemC
             if (ReadTokenCutCR(look, false, false).empty()) break;
         }
     } catch (const WideMessageError& e) {
-        std::wstring message = e.m_sMessage + Wide(where());
+        // The messages quote the file: a byte of a binary or UTF-16 file is shown escaped.
+        std::wstring message = Wide(platform::EscapeRawBytes(platform::WideToUtf8(e.m_sMessage) + where()));
         fail(message);
         throw WideMessageError(message);
     } catch (const std::bad_alloc&) {
-        std::string message = "Cannot allocate memory" + where();
+        std::string message = platform::EscapeRawBytes("Cannot allocate memory" + where());
         fail(Wide(message));
         throw std::runtime_error(message);
     } catch (const ChessException& e) {
-        std::string message = e.m_strMessage + where();
+        std::string message = platform::EscapeRawBytes(e.m_strMessage + where());
         fail(Wide(message));
         throw NotationError(message);
     } catch (const std::exception& e) {
-        std::string message = std::string(e.what()) + where();
+        std::string message = platform::EscapeRawBytes(std::string(e.what()) + where());
         fail(Wide(message));
         throw std::runtime_error(message);
     }

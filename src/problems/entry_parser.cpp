@@ -1,6 +1,8 @@
 #include "problems/entry_parser.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "chess/board/fen.h"
@@ -9,6 +11,7 @@
 #include "chess/board/texts.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
+#include "platform/text_encoding.h"
 #include "problems/problem.h"
 #include "problems/special_heuristics_names.h"
 #include "problems/tags.h"
@@ -202,6 +205,30 @@ std::string ReadAnswerSections(TChessProblem& problem, const char*& cursor, std:
     }
 }
 
+// The most threads (and levels) an entry's THREADS can ask: the option is a signed byte.
+constexpr uint64_t kMaxThreadsOption = INT8_MAX;
+
+// Says on standard error how many threads a THREADS value gives when that is
+// not the number the entry writes: a count above what an entry can ask, or 0
+// (or no number at all), which stands for the processor count.
+void NoteThreadsUsed(const TChessProblem& problem, const std::string& value, uint64_t asked) {
+    if (asked != 0 && asked <= kMaxThreadsOption) return;
+    const unsigned used = asked ? unsigned(kMaxThreadsOption) : std::min(ProblemProcessorCount(), unsigned(UINT8_MAX)); // a byte holds the count
+    const std::string count = std::to_string(used);
+    const std::string head = PickText("Problem ", "Problem ", "\u0417\u0430\u0434\u0430\u0447\u0430 ") + std::to_string(problem.m_nId) +
+                             ": THREADS " + platform::EscapeRawBytes(value) + ": ";
+    std::string why;
+    if (asked)
+        why = PickText("u\u017cyto " + count + " w\u0105tk\u00f3w (najwi\u0119cej, ile mo\u017ce poda\u0107 zadanie).",
+                       count + " threads are used (the most an entry can give).",
+                       "\u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e " + count + " \u043f\u043e\u0442\u043e\u043a\u0456\u0432 (\u043d\u0430\u0439\u0431\u0456\u043b\u044c\u0448\u0435, \u0449\u043e \u043c\u043e\u0436\u0435 \u0437\u0430\u0434\u0430\u0442\u0438 \u0437\u0430\u0434\u0430\u0447\u0430).");
+    else
+        why = PickText("u\u017cyto " + count + " w\u0105tk\u00f3w, tyle ile procesor\u00f3w.",
+                       count + " threads are used, one per processor.",
+                       "\u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e " + count + " \u043f\u043e\u0442\u043e\u043a\u0456\u0432, \u043f\u043e \u043e\u0434\u043d\u043e\u043c\u0443 \u043d\u0430 \u043f\u0440\u043e\u0446\u0435\u0441\u043e\u0440.");
+    std::fprintf(stderr, "%s%s\n", head.c_str(), why.c_str());
+}
+
 void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string& option) {
     auto argument = [&] { return Next(cursor); };
     auto guiCheckDepth = [&] {
@@ -220,10 +247,22 @@ void ApplyOption(TChessProblem& problem, const char*& cursor, const std::string&
         problem.m_nOptions |= OPT_ALLSOLUTIONS;
     } else if (option == "THREADS") {
         std::string value = argument();
-        problem.SetThreadsOption(int(LeadingNumber(value, 127)));
+        const uint64_t asked = LeadingNumber(value, UINT32_MAX);
+        problem.SetThreadsOption(int(std::min<uint64_t>(asked, kMaxThreadsOption)));
+        NoteThreadsUsed(problem, value, asked);
         size_t caret = value.find('^');
-        if (caret != std::string::npos)
-            problem.m_chLevelsOption = int8_t(LeadingNumber(value.substr(caret + 1), 127));
+        if (caret != std::string::npos) {
+            const uint64_t levels = LeadingNumber(value.substr(caret + 1), UINT32_MAX);
+            problem.m_chLevelsOption = int8_t(std::min<uint64_t>(levels, kMaxThreadsOption));
+            if (levels > kMaxThreadsOption)
+                std::fprintf(stderr, "%s\n",
+                             (PickText("Problem ", "Problem ", "\u0417\u0430\u0434\u0430\u0447\u0430 ") + std::to_string(problem.m_nId) +
+                              ": THREADS " + platform::EscapeRawBytes(value) +
+                              PickText(": u\u017cyto 127 poziom\u00f3w (najwi\u0119cej, ile mo\u017ce poda\u0107 zadanie).",
+                                       ": 127 levels are used (the most an entry can give).",
+                                       ": \u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e 127 \u0440\u0456\u0432\u043d\u0456\u0432 (\u043d\u0430\u0439\u0431\u0456\u043b\u044c\u0448\u0435, \u0449\u043e \u043c\u043e\u0436\u0435 \u0437\u0430\u0434\u0430\u0442\u0438 \u0437\u0430\u0434\u0430\u0447\u0430)."))
+                                 .c_str());
+        }
     } else if (option == "STOPONDUAL") {
         problem.m_nOptions |= OPT_STOPONDUAL;
     } else if (option == "STOPON3SOL") {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -84,36 +85,64 @@ void PutSequence(uint8_t*& o, const uint8_t* literals, uint32_t literalCount, ui
 }
 
 // The hash chains: for each 16-bit hash the positions entered, oldest to
-// newest, in a ring that grows by doubling up to the trimming trigger.
+// newest, in a ring that grows by doubling up to the trimming trigger. The
+// table of all hashes is made once and kept for the next block: a call walks
+// and empties only the chains its block entered, so a small block costs
+// what its own bytes cost.
 class THashChains {
   public:
-    explicit THashChains(const TCodecParams& p) : m_Params(p), m_aChains(CHAIN_COUNT) {}
+    THashChains() : m_aChains(CHAIN_COUNT) {}
 
+    void Begin(const TCodecParams& p) { m_pParams = &p; }
     // Before appending to a chain that holds the trigger length or more,
     // its oldest positions are dropped so that the kept count remains.
     void Append(uint32_t h, uint32_t position) {
         TChain& c = m_aChains[h];
-        if (c.m_nCount >= m_Params.m_nTrigger) c.m_nCount = m_Params.m_nKept;
-        if (c.m_nCount == c.m_nCapacity) Resize(c, c.m_nCapacity ? 2 * c.m_nCapacity : 16);
+        if (!c.m_bEntered) {
+            c.m_bEntered = true;
+            m_aEntered.push_back(h);
+        }
+        if (c.m_nCount >= m_pParams->m_nTrigger) c.m_nCount = m_pParams->m_nKept;
+        if (c.m_nCount == c.m_nCapacity) Resize(c, c.m_nCapacity ? 2 * c.m_nCapacity : kFirstRing);
         c.m_pData[c.m_nHead] = position;
         c.m_nHead = (c.m_nHead + 1) & (c.m_nCapacity - 1);
         ++c.m_nCount;
     }
     // Removes from every chain the positions more than the window behind j.
     void Prune(uint32_t j) {
-        for (TChain& c : m_aChains) {
-            while (c.m_nCount && j - c.Newest(c.m_nCount - 1) > m_Params.m_nWindow) --c.m_nCount;
-            if (c.m_nCapacity > 16 && c.m_nCount <= c.m_nCapacity / 4) Resize(c, c.m_nCapacity / 2);
+        for (uint32_t h : m_aEntered) {
+            TChain& c = m_aChains[h];
+            while (c.m_nCount && j - c.Newest(c.m_nCount - 1) > m_pParams->m_nWindow) --c.m_nCount;
+            if (c.m_nCapacity > kFirstRing && c.m_nCount <= c.m_nCapacity / 4) Resize(c, c.m_nCapacity / 2);
         }
     }
     uint32_t Count(uint32_t h) const { return m_aChains[h].m_nCount; }
     // The k-th newest position of a chain (0 the newest).
     uint32_t Newest(uint32_t h, uint32_t k) const { return m_aChains[h].Newest(k); }
+    // Empties the chains the block entered. After a small block a chain's
+    // first ring stays for the next one; a grown ring, and every ring of a
+    // block that entered many chains, gives its memory back, so an idle
+    // table holds little.
+    void Clear() {
+        const bool keepRings = m_aEntered.size() <= CHAIN_COUNT / 16;
+        for (uint32_t h : m_aEntered) {
+            TChain& c = m_aChains[h];
+            if (!keepRings || c.m_nCapacity > kFirstRing) {
+                c = TChain{};
+            } else {
+                c.m_nHead = c.m_nCount = 0;
+                c.m_bEntered = false;
+            }
+        }
+        m_aEntered.clear();
+    }
 
   private:
+    static constexpr uint32_t kFirstRing = 16; // the positions a chain's first ring holds
     struct TChain {
         std::unique_ptr<uint32_t[]> m_pData;
         uint32_t m_nCapacity = 0, m_nHead = 0, m_nCount = 0;
+        bool m_bEntered = false;
         uint32_t Newest(uint32_t k) const { return m_pData[(m_nHead - 1 - k) & (m_nCapacity - 1)]; }
     };
     static void Resize(TChain& c, uint32_t capacity) {
@@ -124,8 +153,45 @@ class THashChains {
         c.m_nHead = c.m_nCount & (capacity - 1);
     }
 
-    const TCodecParams& m_Params;
+    const TCodecParams* m_pParams = nullptr;
     std::vector<TChain> m_aChains;
+    std::vector<uint32_t> m_aEntered; // the hashes whose chains this block entered
+};
+
+// The chain tables not in use; there are as many as blocks were ever
+// compressed at once.
+std::mutex g_csIdleChains;
+std::vector<std::unique_ptr<THashChains>> g_IdleChains;
+
+// A chain table for one block, empty when taken and emptied when given back.
+class TChainsLease {
+  public:
+    explicit TChainsLease(const TCodecParams& p) {
+        {
+            std::lock_guard lock(g_csIdleChains);
+            if (!g_IdleChains.empty()) {
+                m_pChains = std::move(g_IdleChains.back());
+                g_IdleChains.pop_back();
+            }
+        }
+        if (!m_pChains) m_pChains = std::make_unique<THashChains>();
+        m_pChains->Begin(p);
+    }
+    ~TChainsLease() {
+        m_pChains->Clear();
+        try {
+            std::lock_guard lock(g_csIdleChains);
+            g_IdleChains.push_back(std::move(m_pChains));
+        } catch (const std::bad_alloc&) {
+            // No room to keep it: the table goes with the lease.
+        }
+    }
+    TChainsLease(const TChainsLease&) = delete;
+    TChainsLease& operator=(const TChainsLease&) = delete;
+    THashChains& operator*() const { return *m_pChains; }
+
+  private:
+    std::unique_ptr<THashChains> m_pChains;
 };
 
 bool Encode(const uint8_t* in, uint64_t size64, std::vector<uint8_t>& out, const TCodecParams& p) {
@@ -140,7 +206,8 @@ bool Encode(const uint8_t* in, uint64_t size64, std::vector<uint8_t>& out, const
         Write32(base + 8, 0);
         Write32(base + 12, 0);
         uint8_t* o = base + LZ4_BLOCK_HEADER_SIZE;
-        THashChains chains(p);
+        const TChainsLease lease(p);
+        THashChains& chains = *lease;
 
         uint32_t j = 0, s = 0, i = 0, lastPrune = 0;
         while (j < size) {

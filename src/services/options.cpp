@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <mutex>
 
 #include "chess/board/texts.h"
@@ -63,22 +64,37 @@ std::string StartDirectory;
 
 constexpr const char* kSection = "chess";
 
-uint8_t Flag(int value) { return value != 0 ? 1 : 0; }
-
 // The most multithreading levels a setting may hold (the options dialog's limit).
 constexpr int kMaxMultithreadingLevels = 64;
+// The most scheduler levels the options dialog takes (held as the file's value + 1).
+constexpr int kMaxSchedulerLevels = 9;
+constexpr int kMaxPercent = 100;
+constexpr long long kByteMax = UINT8_MAX;
 
 // The three languages' caption of the start-up warnings.
 std::string WarningCaption() {
     return PickText("Ostrze\u017cenie", "Warning", "\u0423\u0432\u0430\u0433\u0430");
 }
 
+// Reads a number key, held to the values its setting can take: a missing key
+// gives the default silently; text that is not a number, or a number outside
+// low to high, gives the default and is noted in `bad`.
+long long ReadChecked(const std::string& path, const char* key, long long defaultValue, long long low,
+                      long long high, std::vector<TBadOptionValue>& bad) {
+    long long value = 0;
+    std::string text;
+    const platform::IniNumber read = platform::ReadIniNumber(path, kSection, key, value, text);
+    if (read == platform::IniNumber::Missing) return defaultValue;
+    if (read == platform::IniNumber::Number && value >= low && value <= high) return value;
+    bad.push_back({key, text, low, high, defaultValue});
+    return defaultValue;
+}
+
 TServerSetting ReadServer(const std::string& path, const char* hostKey, const char* portKey, const char* host,
-                          uint16_t port) {
+                          uint16_t port, std::vector<TBadOptionValue>& bad) {
     TServerSetting server;
     server.m_sHost = platform::ReadIniString(path, kSection, hostKey, host);
-    const int read = platform::ReadIniInt(path, kSection, portKey, port);
-    server.m_nPort = read > 0 && read < 65536 ? uint16_t(read) : port;
+    server.m_nPort = uint16_t(ReadChecked(path, portKey, port, 1, 65535, bad));
     return server;
 }
 
@@ -119,39 +135,60 @@ std::string GetStartDirectory() {
 
 std::string GetOptionsIniPath() { return GetStartDirectory() + "/options.ini"; }
 
-void ReadOptions() { ReadOptionsFrom(GetOptionsIniPath()); }
+std::string BadOptionValueText(const std::string& file, const TBadOptionValue& bad) {
+    const std::string value = "\"" + platform::EscapeRawBytes(bad.m_sText) + "\"";
+    const std::string low = std::to_string(bad.m_nLow), high = std::to_string(bad.m_nHigh),
+                      fallback = std::to_string(bad.m_nDefault);
+    return platform::EscapeRawBytes(file) + ": " +
+           PickText("warto\u015b\u0107 " + value + " klucza " + bad.m_sKey + " nie jest liczb\u0105 ca\u0142kowit\u0105 od " +
+                        low + " do " + high + "; u\u017cyto warto\u015bci domy\u015blnej " + fallback + ".",
+                    "the value " + value + " of " + bad.m_sKey + " is not a whole number from " + low + " to " +
+                        high + "; the default " + fallback + " is used.",
+                    "\u0437\u043d\u0430\u0447\u0435\u043d\u043d\u044f " + value + " \u043a\u043b\u044e\u0447\u0430 " + bad.m_sKey +
+                        " \u043d\u0435 \u0454 \u0446\u0456\u043b\u0438\u043c \u0447\u0438\u0441\u043b\u043e\u043c \u0432\u0456\u0434 " + low + " \u0434\u043e " + high +
+                        "; \u0432\u0438\u043a\u043e\u0440\u0438\u0441\u0442\u0430\u043d\u043e \u0442\u0438\u043f\u043e\u0432\u0435 \u0437\u043d\u0430\u0447\u0435\u043d\u043d\u044f " + fallback + ".");
+}
 
-void ReadOptionsFrom(const std::string& path) {
-    auto Int = [&](const char* key, int defaultValue) { return platform::ReadIniInt(path, kSection, key, defaultValue); };
-    SetLanguageId(Int("LanguageId", 1));
-    QuickMode = Flag(Int("QuickMode", 1));
-    WarningOnLichessDataRepetition = Flag(Int("WarningOnLichessDataRepetition", 0));
-    SchedulerLevels = int16_t(int16_t(Int("SchedulerLevels", 5)) + 1);
-    CheckTempRegCoherency = Flag(Int("CheckTempRegCoherency", 1));
-    CustomScheduler = Flag(Int("CustomScheduler", 1));
-    ObserverLevels = int16_t(Int("ObserverLevels", 0));
-    LichessLevels = int16_t(Int("LichessLevels", 1));
-    WarnAboutSecondInstanceOfProgram = uint8_t(Int("WarnAboutSecondInstanceOfProgram", 2));
-    PromptHeuristics = Flag(Int("PromptHeuristics", 0));
-    MaxMemRatioForTempReg = uint8_t(Int("MaxMemRatioForTempReg", 20));
+std::vector<TBadOptionValue> ReadOptions() { return ReadOptionsFrom(GetOptionsIniPath()); }
+
+std::vector<TBadOptionValue> ReadOptionsFrom(const std::string& path) {
+    std::vector<TBadOptionValue> bad;
+    auto Int = [&](const char* key, long long defaultValue, long long low, long long high) {
+        return ReadChecked(path, key, defaultValue, low, high, bad);
+    };
+    // A flag is written as 1 or 0; any other value is no choice of the user's.
+    auto Flag = [&](const char* key, uint8_t defaultValue) { return uint8_t(Int(key, defaultValue, 0, 1)); };
+    SetLanguageId(int(Int("LanguageId", 1, 0, 2)));
+    QuickMode = Flag("QuickMode", 1);
+    WarningOnLichessDataRepetition = Flag("WarningOnLichessDataRepetition", 0);
+    // The file holds the levels less one.
+    SchedulerLevels = int16_t(Int("SchedulerLevels", 5, -1, kMaxSchedulerLevels - 1) + 1);
+    CheckTempRegCoherency = Flag("CheckTempRegCoherency", 1);
+    CustomScheduler = Flag("CustomScheduler", 1);
+    ObserverLevels = int16_t(Int("ObserverLevels", 0, INT16_MIN, INT16_MAX));
+    // Every negative count means no lookup at all.
+    LichessLevels = int16_t(Int("LichessLevels", 1, INT16_MIN, INT16_MAX));
+    WarnAboutSecondInstanceOfProgram = uint8_t(Int("WarnAboutSecondInstanceOfProgram", 2, 0, kByteMax));
+    PromptHeuristics = Flag("PromptHeuristics", 0);
+    MaxMemRatioForTempReg = uint8_t(Int("MaxMemRatioForTempReg", 20, 0, kMaxPercent));
     const uint64_t total = platform::PhysicalMemoryBytes();
     const uint64_t totalMiB = total / (uint64_t(1) << 20);
     TempRegMemLimitMB = uint32_t(totalMiB * MaxMemRatioForTempReg.load() / 100);
     g_nSchedulerThreadLimit = uint32_t(totalMiB * 20 / 100);
-    ClearRegisterOnStartSolving = Flag(Int("ClearRegisterOnStartSolving", 1));
-    MaxMemRatioForPrecalculatedData = uint8_t(Int("MaxMemRatioForPrecalculatedData", 20));
+    ClearRegisterOnStartSolving = Flag("ClearRegisterOnStartSolving", 1);
+    MaxMemRatioForPrecalculatedData = uint8_t(Int("MaxMemRatioForPrecalculatedData", 20, 0, kMaxPercent));
     PrecalcMemLimit = total * MaxMemRatioForPrecalculatedData.load() / 100;
-    LetAnalyzeTheSameMoveInTwoThreads = Flag(Int("LetAnalyzeTheSameMoveInTwoThreads", 1));
-    CommentCompatibilityMode = Flag(Int("CommentCompatibilityMode", 0));
-    ShowMainVariant = Flag(Int("ShowMainVariant", 1));
-    UseMainVariantAsSortIndications = Flag(Int("UseMainVariantAsSortIndications", 0));
-    LogMoves = Flag(Int("LogMoves", 0));
-    RegisterInfoLog = Flag(Int("RegisterInfoLog", 0));
-    TryRelaxSpecialHeuristicsLog = Flag(Int("TryRelaxSpecialHeuristicsLog", 0));
-    MinimizeToTray = uint8_t(Int("MinimizeToTray", 2));
-    AskForGlobalRegisterRecompression = uint8_t(Int("AskForGlobalRegisterRecompression", 0));
-    UseDataPackedForRandomAccess = uint8_t(Int("UseDataPackedForRandomAccess", 2));
-    GlobalRegisterForceDiskAccess = Flag(Int("GlobalRegisterForceDiskAccess", 1));
+    LetAnalyzeTheSameMoveInTwoThreads = Flag("LetAnalyzeTheSameMoveInTwoThreads", 1);
+    CommentCompatibilityMode = Flag("CommentCompatibilityMode", 0);
+    ShowMainVariant = Flag("ShowMainVariant", 1);
+    UseMainVariantAsSortIndications = Flag("UseMainVariantAsSortIndications", 0);
+    LogMoves = Flag("LogMoves", 0);
+    RegisterInfoLog = Flag("RegisterInfoLog", 0);
+    TryRelaxSpecialHeuristicsLog = Flag("TryRelaxSpecialHeuristicsLog", 0);
+    MinimizeToTray = uint8_t(Int("MinimizeToTray", 2, 0, kByteMax));
+    AskForGlobalRegisterRecompression = uint8_t(Int("AskForGlobalRegisterRecompression", 0, 0, kByteMax));
+    UseDataPackedForRandomAccess = uint8_t(Int("UseDataPackedForRandomAccess", 2, 0, kByteMax));
+    GlobalRegisterForceDiskAccess = Flag("GlobalRegisterForceDiskAccess", 1);
     std::string precalc = platform::ReadIniString(path, kSection, "PrecalcPath", "");
     if (precalc.size() > 254) precalc.resize(254);
     PrecalcPath = platform::Utf8ToWide(precalc);
@@ -167,7 +204,7 @@ void ReadOptionsFrom(const std::string& path) {
             platform::MessageKind::Information);
         AskForGlobalRegisterRecompression = UseDataPackedForRandomAccess.load();
     }
-    AskIfSaveAfterDecompressAllToMem = Flag(Int("AskIfSaveAfterDecompressAllToMem", 0));
+    AskIfSaveAfterDecompressAllToMem = Flag("AskIfSaveAfterDecompressAllToMem", 0);
     if (LogMoves.load())
         platform::ShowMessageBox(
             WarningCaption(),
@@ -178,17 +215,18 @@ void ReadOptionsFrom(const std::string& path) {
                      "Program has been opened with the option to write log of full analysis - this option is not "
                      "recommended (it makes solving last much longer and produces large log files)"),
             platform::MessageKind::Information);
-    // The levels are read whole, 0 (no level splits) to the dialog's 64; a
-    // value outside falls back to the default alone.
-    const int levels = Int("MultithreadingLevels", 1);
-    MultithreadingLevels = uint8_t(levels >= 0 && levels <= kMaxMultithreadingLevels ? levels : 1);
-    LogToFileTmpRegLoad = Flag(Int("LogToFileTmpRegLoad", 1));
-    CustomizedVersion = Flag(Int("CustomizedVersion", 0));
-    EnableManualEngineControl = Flag(Int("EnableManualEngineControl", 0));
-    ScalingWarningDismissed = Flag(Int("ScalingWarningDismissed", 0));
-    SetTablebaseServer(ReadServer(path, "TablebaseHost", "TablebasePort", kDefaultTablebaseHost, kDefaultTablebasePort));
-    SetMessageServer(ReadServer(path, "MessageHost", "MessagePort", "", 80));
+    // The levels are read whole, 0 (no level splits) to the dialog's 64.
+    MultithreadingLevels = uint8_t(Int("MultithreadingLevels", 1, 0, kMaxMultithreadingLevels));
+    LogToFileTmpRegLoad = Flag("LogToFileTmpRegLoad", 1);
+    CustomizedVersion = Flag("CustomizedVersion", 0);
+    EnableManualEngineControl = Flag("EnableManualEngineControl", 0);
+    ScalingWarningDismissed = Flag("ScalingWarningDismissed", 0);
+    SetTablebaseServer(
+        ReadServer(path, "TablebaseHost", "TablebasePort", kDefaultTablebaseHost, kDefaultTablebasePort, bad));
+    SetMessageServer(ReadServer(path, "MessageHost", "MessagePort", "", 80, bad));
+    return bad;
 }
+
 
 void WriteOptions() {
     const std::string path = GetOptionsIniPath();

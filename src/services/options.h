@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/http.h"
 
@@ -86,11 +87,24 @@ std::string GetStartDirectory();
 // StartDirectory + "/options.ini".
 std::string GetOptionsIniPath();
 
+// A value of the options file that was not used: text that is not a whole
+// number, or a number its setting cannot hold (a percent above 100, a flag
+// other than 0 and 1, ...). The setting took its default instead.
+struct TBadOptionValue {
+    std::string m_sKey;
+    std::string m_sText; // the value as the file writes it
+    long long m_nLow = 0, m_nHigh = 0, m_nDefault = 0;
+};
+// The note of a bad value in the current language, its bytes escaped.
+std::string BadOptionValueText(const std::string& file, const TBadOptionValue& bad);
+
 // Reads every key of section "chess" into the settings and derives the
 // memory limits (the scheduler's thread limit among them); a missing file or
-// key keeps the default. Shows the two start-up warnings of the settings.
-void ReadOptions();
+// key keeps the default, and so does a bad value, which is returned for the
+// caller to say (the console on standard error, the window in its log).
+// Shows the two start-up warnings of the settings.
+std::vector<TBadOptionValue> ReadOptions();
 // The same from another file (a missing file gives every default).
-void ReadOptionsFrom(const std::string& path);
+std::vector<TBadOptionValue> ReadOptionsFrom(const std::string& path);
 // Writes back the keys the options dialog edits.
 void WriteOptions();

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "chess/board/board.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -16,6 +17,14 @@ std::string g_sLogDirectory; // empty: the current folder
 constexpr const char* kTimeLimitHit = "time limit hit";
 constexpr const char* kStopped = "stopped";
 std::atomic<bool> g_bOpenFailureReported{false};
+
+// This process's hold on the log while its regression run goes on: a shared
+// lock of the run lock file, which tells a run that starts beside it not to
+// rotate the lines of this one away.
+platform::FileLock& RunHold() {
+    static platform::FileLock hold;
+    return hold;
+}
 
 using TMoveKey = std::tuple<uint8_t, uint8_t, uint8_t>;
 std::set<TMoveKey> MoveSet(const TMoveList& moves) {
@@ -132,6 +141,7 @@ bool IsFailedResultLine(const std::string& line) {
 
 void SetRegressionLogDirectory(const std::string& directory) {
     std::lock_guard lock(RegressionLogLock());
+    RunHold().Unlock();
     g_sLogDirectory = directory;
     g_bOpenFailureReported = false;
 }
@@ -142,6 +152,8 @@ std::string RegressionLogPath() {
 
 std::string RegressionLogBackupPath() { return RegressionLogPath() + ".BAK"; }
 
+std::string RegressionRunLockPath() { return RegressionLogPath() + ".lock"; }
+
 std::mutex& RegressionLogLock() {
     static std::mutex lock;
     return lock;
@@ -150,14 +162,12 @@ std::mutex& RegressionLogLock() {
 void WriteRegressionTestLog(TChessProblem*, const std::string& text) {
     std::lock_guard lock(RegressionLogLock());
     const std::string path = RegressionLogPath();
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file) {
+    // The log's own lock keeps the lines of other processes and a rotation apart.
+    platform::FileLock log;
+    if (!log.Lock(path, true, true) || !log.Append(text)) {
         if (!g_bOpenFailureReported.exchange(true))
             std::fprintf(stderr, "Cannot open %s for appending: result lines are lost.\n", path.c_str());
-        return;
     }
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
 }
 
 std::string TimeLimitHitLine(uint32_t seconds) {
@@ -167,11 +177,28 @@ std::string TimeLimitHitLine(uint32_t seconds) {
 bool RotateRegressionTestLog() {
     std::lock_guard lock(RegressionLogLock());
     const std::string path = RegressionLogPath();
-    if (!platform::FileExists(path)) return true;
+    // A new run of this process: the one before it has ended.
+    RunHold().Unlock();
+    // Under the log's lock no line is written and no other run starts.
+    platform::FileLock log;
+    if (!log.Lock(path, true, true)) return false;
+    platform::FileLock runs;
+    const bool alone = runs.Lock(RegressionRunLockPath(), true, false);
+    runs.Unlock();
+    RunHold().Lock(RegressionRunLockPath(), false, false);
+    // Another run that goes on keeps its lines, and the backup the lines before
+    // it: this run appends to its log. An empty log has nothing to keep.
+    if (!alone || log.Size() == 0) return true;
     static const uint32_t kWaits[4] = {0, 0, 100, 200};
     for (uint32_t wait : kWaits) {
         if (wait) platform::SleepMs(wait);
+        platform::RemoveFile(RegressionLogBackupPath());
         if (platform::RenameFile(path, RegressionLogBackupPath())) return true;
     }
     return false;
+}
+
+void ReleaseRegressionTestLog() {
+    std::lock_guard lock(RegressionLogLock());
+    RunHold().Unlock();
 }

@@ -48,19 +48,29 @@ bool IsFailedResultLine(const std::string& line);
 bool IsCutShortResultLine(const std::string& line);
 
 // The log file of a regression test ("RegressionTest.log" in the current
-// folder unless a folder is set) and its backup (".BAK").
+// folder unless a folder is set), its backup (".BAK") and the lock file that
+// runs beside each other in one folder share (".lock").
 void SetRegressionLogDirectory(const std::string& directory);
 std::string RegressionLogPath();
 std::string RegressionLogBackupPath();
-// The one lock of every writer of the log (the solving threads and the
-// regression runner's own lines).
+std::string RegressionRunLockPath();
+// The one lock of every writer of the log in this process (the solving
+// threads and the regression runner's own lines); other processes are kept
+// apart by a lock of the log file itself.
 std::mutex& RegressionLogLock();
-// Appends the text unchanged; a file that cannot be opened is reported once
-// on stderr and the text is lost. The problem is not used.
+// Appends the text whole under the log file's lock; a file that cannot be
+// written is reported once on stderr and the text is lost. The problem is
+// not used.
 void WriteRegressionTestLog(TChessProblem* problem, const std::string& text);
 // "Solving time limit hit: <seconds> seconds\n": the log line of a solve the
 // time limit ended (the console runner and the window's regression test).
 std::string TimeLimitHitLine(uint32_t seconds);
-// Renames the log to its backup, trying four times (0, 100, 200 ms apart);
-// false when every try failed (the old log then stays and is appended to).
+// Starts a run on the log: under the log's lock, when no other run (of any
+// process) holds the log, renames a log with lines to its backup, replacing
+// the backup, trying four times (0, 100, 200 ms apart); then this run holds
+// the log until ReleaseRegressionTestLog, a new rotation or the process's
+// end. A run that starts while another holds the log appends to it, so the
+// lines of both and the backup of the run before stay. False when every
+// try failed (the old log then stays and is appended to).
 bool RotateRegressionTestLog();
+void ReleaseRegressionTestLog();

@@ -82,6 +82,54 @@ TEST(ConsoleRunner, RegressionModeOverTheSampleMatesInTwo) {
     EXPECT_EQ(ReadWholeFile(dir.File("RegressionTest.log.BAK")), "old run\n");
 }
 
+// Two regression runs in one folder at the same time, with the log of an
+// earlier run there: the earlier log and every result line of both runs are
+// found afterwards, each line whole.
+TEST(ConsoleRunner, ConcurrentRegressionRunsLoseNoLine) {
+    TempDir dir;
+    WriteWholeFile(dir.File("options.ini"), "[chess]\nLichessLevels=-1\n");
+    WriteWholeFile(dir.File("RegressionTest.log"), "earlier run\n");
+    // The sample's mates in one and two, then a problem the one-second limit
+    // cuts, so that the runs overlap.
+    std::string runs = "UTF-8\n";
+    const std::string sample = ReadWholeFile(kSample);
+    for (size_t at = sample.find("\n\n"); at != std::string::npos;) {
+        const size_t next = sample.find("\n\n", at + 2);
+        const std::string entry = sample.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const size_t header = entry.find_first_not_of('\n');
+        if (header != std::string::npos && (entry.find(" #1\n") == entry.find('\n', header) - 3 ||
+                                             entry.find(" #2\n") == entry.find('\n', header) - 3))
+            runs += entry;
+        at = next;
+    }
+    WriteWholeFile(dir.File("runs.cp"), runs + "\n\n200 #12\n{\n\tFEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\n}\n");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string command = "cd '" + dir.Path() + "' && '" + std::string(cwd) +
+                                "/brenvolt' --regression --all --threads 1 --time-limit 1 runs.cp 2>&1";
+    FILE* first = popen(command.c_str(), "r");
+    FILE* second = popen(command.c_str(), "r");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (FILE* run : {first, second}) {
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, run)) > 0) out.append(buffer, n);
+    }
+    EXPECT_EQ(WEXITSTATUS(pclose(first)), 3) << out;
+    EXPECT_EQ(WEXITSTATUS(pclose(second)), 3) << out;
+    const std::string logs =
+        ReadWholeFile(dir.File("RegressionTest.log.BAK")) + ReadWholeFile(dir.File("RegressionTest.log"));
+    EXPECT_EQ(Count(logs, "earlier run\n"), 1u) << logs;
+    EXPECT_EQ(Count(logs, "[AllSolutions, 1thrd(s)] Test #"), 2 * 47u) << logs;
+    // Whole lines: each result line starts a line of its own.
+    EXPECT_EQ(Count(logs, "\n[AllSolutions, 1thrd(s)] Test #"), 2 * 47u) << logs;
+    EXPECT_EQ(Count(logs, " M0 ok ("), 2 * 47u) << logs;
+    EXPECT_EQ(Count(logs, "Prob.#200 M0 time limit hit ("), 2u) << logs;
+    EXPECT_EQ(Count(logs, "Solving time limit hit: 1 seconds\n"), 2u) << logs;
+}
+
 TEST(ConsoleRunner, WrongAnswerFailsTheRun) {
     TempDir dir;
     WriteWholeFile(dir.File("wrong.cp"), "3 #1\n{\n\tFEN: 8/pRK5/p7/kP6/2R5/PP6/8/8\n\tAnswer:  Rb7-b8\n}\n\n"
@@ -219,6 +267,11 @@ TEST(ConsoleRunner, FilesThatCannotBeReadSayWhy) {
     EXPECT_EQ(RunProgram(dir.Path(), "bad.cp", out, err), 2);
     EXPECT_NE(err.find("when loading file bad.cp, line 6"), std::string::npos) << err;
     EXPECT_EQ(out, "");
+    // A binary file's bytes reach the terminal escaped, never raw.
+    WriteWholeFile(dir.File("binary.cp"), std::string("\xA3\x1B[2J\0\xFF", 7));
+    EXPECT_EQ(RunProgram(dir.Path(), "binary.cp", out, err), 2);
+    EXPECT_NE(err.find("Found: \\xA3\nwhen loading file binary.cp, line 1"), std::string::npos) << err;
+    EXPECT_EQ(err.find_first_of(std::string("\xA3\x1B\0\xFF", 4)), std::string::npos) << err;
     std::string usage;
     EXPECT_EQ(RunProgram(dir.Path(), "--help", usage), 0);
     EXPECT_NE(usage.find("myChessProblems.cp"), std::string::npos) << usage;
@@ -267,6 +320,31 @@ TEST(ConsoleRunner, TheOptionsFileReachesTheSolve) {
     EXPECT_EQ(RunProgram(other.Path(), "--help", out), 0);
     EXPECT_NE(out.find("LogMoves"), std::string::npos) << out;
     EXPECT_NE(out.find("TablebaseHost"), std::string::npos) << out;
+}
+
+// Values the settings cannot take keep their defaults, and standard error
+// says so in English whatever the file's language; the solve runs and its
+// line stays alone on standard output.
+TEST(ConsoleRunner, BadOptionValuesAreNamedOnStandardError) {
+    TempDir dir;
+    WriteWholeFile(dir.File("two.cp"), "1 #2\n{\n\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8\n\tAnswer:  Ne6-f4\n}\n");
+    WriteWholeFile(dir.File("options.ini"), "[chess]\nLanguageId=0\nLichessLevels=-1\nMaxMemRatioForTempReg=1000\n"
+                                            "QuickMode=-7\nSchedulerLevels=\xA3\x1B[2J\n");
+    std::string out, err;
+    EXPECT_EQ(RunProgram(dir.Path(), "two.cp", out, err), 0) << out << err;
+    EXPECT_EQ(out.rfind("[SnglSolution, 1thrd(s)] Test #1 M0 ok (", 0), 0u) << out;
+    EXPECT_NE(err.find("options.ini: the value \"1000\" of MaxMemRatioForTempReg is not a whole number from 0 to "
+                       "100; the default 20 is used.\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the value \"-7\" of QuickMode is not a whole number from 0 to 1; the default 1 is used."),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the value \"\\xA3\\x1B[2J\" of SchedulerLevels is not a whole number from -1 to 8; the "
+                       "default 5 is used."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find('\x1B'), std::string::npos) << "no raw control byte reaches the terminal";
 }
 
 // A position of at most seven men asks the online tablebase (here a server

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "support/temp_dir.h"
@@ -27,6 +31,42 @@ TEST(SingleInstanceLock, SecondHolderIsRefused) {
     EXPECT_FALSE(second.Acquire(dir.File("lock")));
     first.Release();
     EXPECT_TRUE(second.Acquire(dir.File("lock")));
+}
+
+TEST(FileLock, SharedLocksMeetAndAnExclusiveOneIsAlone) {
+    TempDir dir;
+    const std::string path = dir.File("runs.lock");
+    platform::FileLock a, b, c;
+    ASSERT_TRUE(a.Lock(path, false, false));
+    EXPECT_TRUE(b.Lock(path, false, false));
+    EXPECT_FALSE(c.Lock(path, true, false));
+    a.Unlock();
+    EXPECT_FALSE(c.Lock(path, true, false));
+    b.Unlock();
+    ASSERT_TRUE(c.Lock(path, true, false));
+    EXPECT_FALSE(a.Lock(path, false, false));
+}
+
+// A writer that waits while the holder renames the file away gets the file
+// that then stands at the path, never the renamed one.
+TEST(FileLock, AWaiterLocksTheFileThatFollowsARename) {
+    TempDir dir;
+    const std::string path = dir.File("log");
+    WriteWholeFile(path, "old\n");
+    platform::FileLock holder;
+    ASSERT_TRUE(holder.Lock(path, true, true));
+    std::thread waiter([&] {
+        platform::FileLock log;
+        ASSERT_TRUE(log.Lock(path, true, true));
+        EXPECT_TRUE(log.Append("new\n"));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(platform::RenameFile(path, path + ".BAK"));
+    holder.Unlock();
+    waiter.join();
+    EXPECT_EQ(ReadWholeFile(path + ".BAK"), "old\n");
+    EXPECT_EQ(ReadWholeFile(path), "new\n");
+    EXPECT_FALSE(holder.Lock(dir.File("missing/log"), true, false));
 }
 
 } // namespace

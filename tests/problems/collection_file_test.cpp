@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "chess/board/setup.h"
+#include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
 #include "problems/tags.h"
@@ -259,6 +260,66 @@ TEST(CollectionFile, ErrorTexts) {
         EXPECT_NE(error.find("\nwhen loading file dir/file.cp"), std::string::npos) << c.text;
         EXPECT_TRUE(collection.m_bLoadIncomplete) << c.text;
     }
+}
+
+// The bytes of a binary or UTF-16 file, or control bytes inside an entry, are
+// quoted escaped ("\xA3"), in the exception's text and in the message the
+// window shows; the characters of a UTF-8 file name stay as they are.
+TEST(CollectionFile, ErrorTextsEscapeTheFilesRawBytes) {
+    CollectionTestScope scope;
+    struct Case {
+        std::string text;
+        std::string error; // the start of the message
+    } cases[] = {
+        {"\xA3\x01\x1B[2Jabc\n", "Alphanumeric identifier expected. Found: \\xA3\n"},
+        {std::string("\xFF\xFE" "1\0 \0#\0" "2\0\n\0", 12), "Alphanumeric identifier expected. Found: \\xFF\n"},
+        {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 Answer: \xA3\x7F }", "Invalid correct answer ('from' element): \\xA3\n"},
+        {"1 #2 \x1B[31m { FEN: 4k3/8/8/8/8/8/8/4K3 }",
+         "Opening bracket expected { or unrecognized option encountered: \\x1B\n"},
+    };
+    for (const Case& c : cases) {
+        TProblemCollection collection;
+        const std::string error = LoadCollectionText(c.text, collection, "dir/\x01" "\xC5\x81\xC3\xB3" "d\xC5\xBA.cp");
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
+        EXPECT_NE(error.find("\nwhen loading file dir/\\x01\xC5\x81\xC3\xB3" "d\xC5\xBA.cp, line 1"), std::string::npos)
+            << error;
+        EXPECT_EQ(platform::EscapeRawBytes(error), error) << "a raw byte is left: " << error;
+        EXPECT_EQ(collection.m_sLoadError, platform::Utf8ToWide(error)) << c.text;
+    }
+}
+
+// A THREADS value that does not give the threads it writes says what is used
+// instead: above what an entry can ask, 127; 0 or no number, the processor
+// count. A count an entry can ask is used silently.
+TEST(CollectionFile, ThreadsValuesThatDifferFromWhatIsUsedSaySo) {
+    CollectionTestScope scope;
+    OverrideProblemProcessorCount(6);
+    TProblemCollection collection;
+    ::testing::internal::CaptureStderr();
+    LoadProblemText("1 #2 THREADS 300 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                    "2 #2 THREADS 0 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                    "3 #2 THREADS 127^2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                    "4 #2 THREADS 4^200 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                    "5 #2 THREADS x { FEN: 4k3/8/8/8/8/8/8/4K3 }\n",
+                    "c.cp", collection);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    OverrideProblemProcessorCount(0);
+    EXPECT_NE(err.find("Problem 1: THREADS 300: 127 threads are used (the most an entry can give).\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Problem 2: THREADS 0: 6 threads are used, one per processor.\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Problem 3: THREADS"), std::string::npos) << err;
+    EXPECT_NE(err.find("Problem 4: THREADS 4^200: 127 levels are used (the most an entry can give).\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Problem 4: THREADS 4^200: 127 threads"), std::string::npos) << err;
+    EXPECT_NE(err.find("Problem 5: THREADS x: 6 threads are used, one per processor.\n"), std::string::npos)
+        << err;
+    ASSERT_EQ(collection.m_mapProblems.size(), 5u);
+    EXPECT_EQ(collection.m_mapProblems.at(1)->m_chThreadsOption, 127);
+    EXPECT_EQ(collection.m_mapProblems.at(2)->m_chThreadsOption, 0);
+    EXPECT_EQ(collection.m_mapProblems.at(4)->m_chThreadsOption, 4);
+    EXPECT_EQ(collection.m_mapProblems.at(4)->m_chLevelsOption, 127);
 }
 
 TEST(CollectionFile, BrokenThirdEntryKeepsTheFirstTwoAndSaysSo) {

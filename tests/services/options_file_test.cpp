@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "chess/board/texts.h"
+
 #include "platform/ini_file.h"
 #include "search/threads/level_scheduler.h"
 #include "services/options.h"
@@ -19,6 +25,7 @@ struct OptionsFile : ::testing::Test {
             warn = WarnAboutSecondInstanceOfProgram, threads = MultithreadingLevels, logMoves = LogMoves,
             ask = AskForGlobalRegisterRecompression, packed = UseDataPackedForRandomAccess;
     uint32_t limit = g_nSchedulerThreadLimit;
+    int language = LanguageId();
 
     OptionsFile() { SetStartDirectory(dir.Path()); }
     ~OptionsFile() override {
@@ -33,6 +40,7 @@ struct OptionsFile : ::testing::Test {
         AskForGlobalRegisterRecompression = ask;
         UseDataPackedForRandomAccess = packed;
         g_nSchedulerThreadLimit = limit;
+        SetLanguageId(language);
         SetTablebaseServer(TServerSetting{});
         SetMessageServer(TServerSetting{});
     }
@@ -57,8 +65,8 @@ TEST_F(OptionsFile, MissingFileGivesTheDefaults) {
     EXPECT_TRUE(ui.m_Texts.empty());
 }
 
-TEST_F(OptionsFile, ValuesAreNarrowedAndWrittenBack) {
-    Put("MaxMemRatioForTempReg", "300");
+TEST_F(OptionsFile, ValuesAreReadAndWrittenBack) {
+    Put("MaxMemRatioForTempReg", "100");
     Put("WarnAboutSecondInstanceOfProgram", "7");
     Put("SchedulerLevels", "5");
     Put("LichessLevels", "-1");
@@ -66,8 +74,8 @@ TEST_F(OptionsFile, ValuesAreNarrowedAndWrittenBack) {
     Put("TablebaseHost", "127.0.0.1");
     Put("TablebasePort", "8123");
     RecordingPrompt ui;
-    ReadOptions();
-    EXPECT_EQ(MaxMemRatioForTempReg.load(), 44);
+    EXPECT_TRUE(ReadOptions().empty());
+    EXPECT_EQ(MaxMemRatioForTempReg.load(), 100);
     EXPECT_EQ(WarnAboutSecondInstanceOfProgram.load(), 7);
     EXPECT_EQ(SchedulerLevels.load(), 6);
     EXPECT_EQ(LichessLevels.load(), -1);
@@ -78,7 +86,7 @@ TEST_F(OptionsFile, ValuesAreNarrowedAndWrittenBack) {
     EXPECT_EQ(Get("WarnAboutSecondInstanceOfProgram"), 2);
     EXPECT_EQ(Get("SchedulerLevels"), 5);
     EXPECT_EQ(Get("LichessLevels"), -1);
-    EXPECT_EQ(Get("MaxMemRatioForTempReg"), 44);
+    EXPECT_EQ(Get("MaxMemRatioForTempReg"), 100);
     EXPECT_EQ(platform::ReadIniString(GetOptionsIniPath(), "chess", "TablebaseHost", ""), "127.0.0.1");
 }
 
@@ -109,6 +117,110 @@ TEST_F(OptionsFile, MultithreadingLevelsComeBackWhole) {
         WriteOptions();
         EXPECT_EQ(Get("MultithreadingLevels"), c.read) << c.text;
     }
+}
+
+// Every number key of the file, each with values its setting cannot take: a
+// number past either end of its range, text that is not a whole number. Each
+// keeps the default, and the reader returns the one bad value with its text,
+// its range and the default used (a byte used to keep only the low byte: 1000
+// read as 232 percent of the memory; "abc" read as 0; -7 as a flag that is on).
+TEST_F(OptionsFile, BadValuesKeepTheDefaultAndAreReturned) {
+    struct Key {
+        const char* key;
+        long long low, high, fallback;
+        std::function<long long()> read; // the setting, in the file's terms
+    };
+    auto flag = [](const char* key, std::atomic<uint8_t>& setting, long long fallback) {
+        return Key{key, 0, 1, fallback, [&setting] { return (long long)setting.load(); }};
+    };
+    auto byte = [](const char* key, std::atomic<uint8_t>& setting, long long low, long long high, long long fallback) {
+        return Key{key, low, high, fallback, [&setting] { return (long long)setting.load(); }};
+    };
+    auto word = [](const char* key, std::atomic<int16_t>& setting, long long fallback) {
+        return Key{key, INT16_MIN, INT16_MAX, fallback, [&setting] { return (long long)setting.load(); }};
+    };
+    const std::vector<Key> keys = {
+        {"LanguageId", 0, 2, 1, [] { return (long long)LanguageId(); }},
+        flag("QuickMode", QuickMode, 1),
+        flag("WarningOnLichessDataRepetition", WarningOnLichessDataRepetition, 0),
+        {"SchedulerLevels", -1, 8, 5, [] { return (long long)SchedulerLevels.load() - 1; }},
+        flag("CheckTempRegCoherency", CheckTempRegCoherency, 1),
+        flag("CustomScheduler", CustomScheduler, 1),
+        word("ObserverLevels", ObserverLevels, 0),
+        word("LichessLevels", LichessLevels, 1),
+        byte("WarnAboutSecondInstanceOfProgram", WarnAboutSecondInstanceOfProgram, 0, 255, 2),
+        flag("PromptHeuristics", PromptHeuristics, 0),
+        byte("MaxMemRatioForTempReg", MaxMemRatioForTempReg, 0, 100, 20),
+        flag("ClearRegisterOnStartSolving", ClearRegisterOnStartSolving, 1),
+        byte("MaxMemRatioForPrecalculatedData", MaxMemRatioForPrecalculatedData, 0, 100, 20),
+        flag("LetAnalyzeTheSameMoveInTwoThreads", LetAnalyzeTheSameMoveInTwoThreads, 1),
+        flag("CommentCompatibilityMode", CommentCompatibilityMode, 0),
+        flag("ShowMainVariant", ShowMainVariant, 1),
+        flag("UseMainVariantAsSortIndications", UseMainVariantAsSortIndications, 0),
+        flag("LogMoves", LogMoves, 0),
+        flag("RegisterInfoLog", RegisterInfoLog, 0),
+        flag("TryRelaxSpecialHeuristicsLog", TryRelaxSpecialHeuristicsLog, 0),
+        byte("MinimizeToTray", MinimizeToTray, 0, 255, 2),
+        byte("AskForGlobalRegisterRecompression", AskForGlobalRegisterRecompression, 0, 255, 0),
+        byte("UseDataPackedForRandomAccess", UseDataPackedForRandomAccess, 0, 255, 2),
+        flag("GlobalRegisterForceDiskAccess", GlobalRegisterForceDiskAccess, 1),
+        flag("AskIfSaveAfterDecompressAllToMem", AskIfSaveAfterDecompressAllToMem, 0),
+        byte("MultithreadingLevels", MultithreadingLevels, 0, 64, 1),
+        flag("LogToFileTmpRegLoad", LogToFileTmpRegLoad, 1),
+        flag("CustomizedVersion", CustomizedVersion, 0),
+        flag("EnableManualEngineControl", EnableManualEngineControl, 0),
+        flag("ScalingWarningDismissed", ScalingWarningDismissed, 0),
+        {"TablebasePort", 1, 65535, 443, [] { return (long long)GetTablebaseServer().m_nPort; }},
+        {"MessagePort", 1, 65535, 80, [] { return (long long)GetMessageServer().m_nPort; }},
+    };
+    const uint32_t tempRegLimit = [&] {
+        RecordingPrompt ui;
+        ReadOptions(); // no file: the defaults
+        return TempRegMemLimitMB.load();
+    }();
+    for (const Key& k : keys) {
+        const std::vector<std::string> values = {std::to_string(k.low - 1), std::to_string(k.high + 1), "abc",
+                                                 "12abc",  "", "1 2", "99999999999999999999", "\xA3\x01"};
+        for (const std::string& value : values) {
+            std::filesystem::remove(GetOptionsIniPath());
+            Put(k.key, value);
+            RecordingPrompt ui;
+            const std::vector<TBadOptionValue> bad = ReadOptions();
+            ASSERT_EQ(bad.size(), 1u) << k.key << "=" << value;
+            EXPECT_EQ(bad[0].m_sKey, k.key);
+            EXPECT_EQ(bad[0].m_sText, value);
+            EXPECT_EQ(bad[0].m_nLow, k.low) << k.key;
+            EXPECT_EQ(bad[0].m_nHigh, k.high) << k.key;
+            EXPECT_EQ(bad[0].m_nDefault, k.fallback) << k.key;
+            EXPECT_EQ(k.read(), k.fallback) << k.key << "=" << value;
+        }
+        // Both ends of the range are taken as they are.
+        for (const long long end : {k.low, k.high}) {
+            std::filesystem::remove(GetOptionsIniPath());
+            Put(k.key, " " + std::to_string(end));
+            // The recompression setting is held to the packed-data one: let that be high.
+            if (std::string(k.key) == "AskForGlobalRegisterRecompression") Put("UseDataPackedForRandomAccess", "255");
+            RecordingPrompt ui;
+            EXPECT_TRUE(ReadOptions().empty()) << k.key << "=" << end;
+            EXPECT_EQ(k.read(), end) << k.key;
+        }
+    }
+    // The memory limit follows the default ratio, not the low byte of 1000.
+    std::filesystem::remove(GetOptionsIniPath());
+    Put("MaxMemRatioForTempReg", "1000");
+    RecordingPrompt ui;
+    const std::vector<TBadOptionValue> bad = ReadOptions();
+    EXPECT_EQ(TempRegMemLimitMB.load(), tempRegLimit);
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(BadOptionValueText("options.ini", bad[0]),
+              "options.ini: the value \"1000\" of MaxMemRatioForTempReg is not a whole number from 0 to 100; the "
+              "default 20 is used.");
+    SetLanguageId(0);
+    const TBadOptionValue raw{"QuickMode", "\xA3\x01-7", 0, 1, 1};
+    EXPECT_EQ(BadOptionValueText("options.ini", raw),
+              "options.ini: warto\u015b\u0107 \"\\xA3\\x01-7\" klucza QuickMode nie jest liczb\u0105 "
+              "ca\u0142kowit\u0105 od 0 do 1; u\u017cyto warto\u015bci domy\u015blnej 1.");
+    SetLanguageId(1);
 }
 
 TEST_F(OptionsFile, StartUpWarnings) {

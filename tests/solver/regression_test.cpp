@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/board.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "problems/problem.h"
 #include "solver/regression.h"
@@ -163,6 +164,33 @@ TEST_F(RegressionLog, AppendsTextUnchangedAndRotates) {
     EXPECT_EQ(ReadWholeFile(RegressionLogBackupPath()), "100% done %s %d\nsecond\n");
     WriteRegressionTestLog(nullptr, "new\n");
     EXPECT_EQ(ReadWholeFile(RegressionLogPath()), "new\n");
+}
+
+// A run that starts while another run holds the log (here the test's own
+// shared lock, as another process would hold it) appends to the log in place
+// of rotating it; once alone, a run rotates again. An empty log keeps the backup.
+TEST_F(RegressionLog, ARunBesideAnotherAppendsInPlaceOfRotating) {
+    WriteWholeFile(RegressionLogPath(), "earlier\n");
+    WriteWholeFile(RegressionLogBackupPath(), "older\n");
+    platform::FileLock other;
+    ASSERT_TRUE(other.Lock(RegressionRunLockPath(), false, false));
+    EXPECT_TRUE(RotateRegressionTestLog());
+    WriteRegressionTestLog(nullptr, "beside\n");
+    EXPECT_EQ(ReadWholeFile(RegressionLogPath()), "earlier\nbeside\n");
+    EXPECT_EQ(ReadWholeFile(RegressionLogBackupPath()), "older\n");
+    other.Unlock();
+    // This process's own run still holds the log: the other process is refused now.
+    EXPECT_FALSE(other.Lock(RegressionRunLockPath(), true, false));
+    ReleaseRegressionTestLog();
+    EXPECT_TRUE(other.Lock(RegressionRunLockPath(), true, false));
+    other.Unlock();
+    EXPECT_TRUE(RotateRegressionTestLog());
+    EXPECT_EQ(ReadWholeFile(RegressionLogBackupPath()), "earlier\nbeside\n");
+    EXPECT_FALSE(platform::FileExists(RegressionLogPath()));
+    WriteWholeFile(RegressionLogPath(), "");
+    EXPECT_TRUE(RotateRegressionTestLog());
+    EXPECT_EQ(ReadWholeFile(RegressionLogBackupPath()), "earlier\nbeside\n");
+    ReleaseRegressionTestLog();
 }
 
 TEST_F(RegressionLog, OpenFailureIsReportedOnce) {

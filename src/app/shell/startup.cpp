@@ -46,7 +46,9 @@ void PrepareStartup(const std::string& startDirectory, const std::string& progra
     PhysicalCoreCount = GetProcessorCount(false, false);
     LogicalProcessorCount = GetProcessorCount(true, true);
     EngineThreadCount = PhysicalCoreCount;
-    ReadOptions();
+    // The window has no console: a bad value of the settings is noted in its log.
+    for (const TBadOptionValue& bad : ReadOptions())
+        platform::WriteGuiLog("%s", BadOptionValueText(GetOptionsIniPath(), bad).c_str());
     // The description links' hosts are settings of the same file.
     ReadDatabaseLinkHosts(GetOptionsIniPath());
     const TThreadDefaults defaults =

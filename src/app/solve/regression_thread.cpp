@@ -280,6 +280,8 @@ void RegressionTestThreadProc(bool mirror, bool quick) {
         WriteRegressionTestLog(nullptr, "Regression test ended by an error: " + CurrentExceptionText() + "\n");
         WaitUntilSolvesIdle();
     }
+    // The next run in this folder, of any process, may rotate the log again.
+    ReleaseRegressionTestLog();
     shell::g_bRegressionRunning = false;
     shell::RefreshUI();
     shell::RequestRepaint();

@@ -15,6 +15,7 @@
 #include "chess/board/search_data.h"
 #include "chess/board/texts.h"
 #include "platform/ini_file.h"
+#include "platform/program_log.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
 #include "problems/root_move_solver.h"
@@ -205,6 +206,23 @@ TEST(StartupOptionsDeathTest, DescriptionLinkHostsAreReadAtStartUp) {
         {
             PrepareStartup(dir.Path(), "brenvolt-window");
             std::exit(GetDatabaseLinkHost('Y') == "y.example" && GetDatabaseLinkHost('P').empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The window has no console: a bad value of the settings is noted in the
+// program log of the start folder, in the file's language.
+TEST(StartupOptionsDeathTest, BadOptionValuesAreNotedInTheProgramLog) {
+    TempDir dir;
+    platform::WriteIniString(dir.File("options.ini"), "chess", "LanguageId", "2");
+    platform::WriteIniString(dir.File("options.ini"), "chess", "MaxMemRatioForTempReg", "256");
+    EXPECT_EXIT(
+        {
+            PrepareStartup(dir.Path(), "brenvolt-window");
+            const std::string log = ReadWholeFile(platform::ProgramLogPath());
+            const bool noted = log.find("options.ini: \u0437\u043d\u0430\u0447\u0435\u043d\u043d\u044f \"256\" "
+                                        "\u043a\u043b\u044e\u0447\u0430 MaxMemRatioForTempReg") != std::string::npos;
+            std::exit(noted && MaxMemRatioForTempReg.load() == 20 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -287,6 +287,7 @@ void StartRegressionTest(bool quick) {
     g_bRegressionRunning = true;
     if (!StartRegressionThread(answer == platform::Answer::Yes, quick)) {
         g_bRegressionRunning = false;
+        ReleaseRegressionTestLog();
         ToolBox(PickText("Nie można uruchomić testu regresyjnego.", "The regression test cannot be started.",
                          "Неможливо запустити регресійний тест."),
                 platform::MessageKind::Warning);
