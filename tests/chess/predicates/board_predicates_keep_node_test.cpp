@@ -336,7 +336,7 @@ struct TKeepNode {
                 TestWhitePromotionLines(n);
                 TestWhitePromotionLinesIgnoringChecks(n);
                 if (!white) {
-                    AllBlackRepliesMatedInOne(n);
+                    AllBlackRepliesAllowMateInOne(n);
                     AllBlackRepliesLoseQuickly(n);
                 }
             });

@@ -8,12 +8,8 @@
 #include "chess/predicates/mates/mating_checks.h"
 
 // Black to move: every reply (the king's pass under one-colour play included)
-// is met by a mate in one; without a playable reply, Black is in check.
-inline bool AllBlackRepliesMatedInOne(TChessboard& node) {
-    return AllBlackRepliesAllowMateInOne(node) != 0;
-}
-// The same with a mate within three plies after each reply (a mate in one
-// when only one ply is left).
+// is met by a mate within three plies (a mate in one when only one ply is
+// left); without a playable reply, Black is in check.
 bool AllBlackRepliesLoseQuickly(TChessboard& node);
 
 // With White passing (White to move and in check: 1 at once), Black has a

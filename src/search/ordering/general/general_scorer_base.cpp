@@ -7,7 +7,7 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/predicates/captures/captures.h"
-#include "chess/predicates/mates/next_record_probes.h"
+#include "search/analysers/searches/reply_mate_tests.h"
 #include "chess/queries/square_finders.h"
 #include "chess/board/square_tests.h"
 
@@ -99,7 +99,7 @@ TBaseScore ComputeBaseScore(TChessboard& node, TChessboard& child, const TMove& 
     }
     const int delay = sd.nDelay, sub = sd.nSub, king = terms.nKingTerm, weight = terms.nWeight;
     if (delay == 0 && king == 1 && sub == 1 && (node.m_nFlags114 & F114_EDGE_MASK) &&
-        AllBlackRepliesMatedInOne(child)) {
+        AllBlackRepliesMatedShort(child)) {
         out.bSpecialMate = true;
         out.nScore = score;
         return out;

@@ -19,12 +19,12 @@ struct Node {
     Node(const std::string& fen, int plies) { SetRootFromFEN(root, fen, plies); }
 };
 
-TEST(AllBlackRepliesMatedInOne, WithoutRepliesMateCountsAndStalemateDoesNot) {
+TEST(AllBlackRepliesAllowMateInOne, WithoutRepliesMateCountsAndStalemateDoesNot) {
     Node mated("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 10);
-    EXPECT_TRUE(AllBlackRepliesMatedInOne(mated.root));
+    EXPECT_TRUE(AllBlackRepliesAllowMateInOne(mated.root));
     EXPECT_TRUE(AllBlackRepliesLoseQuickly(mated.root));
     Node stalemate("k7/P7/1K6/8/8/8/8/8 b - - 0 1", 10);
-    EXPECT_FALSE(AllBlackRepliesMatedInOne(stalemate.root));
+    EXPECT_FALSE(AllBlackRepliesAllowMateInOne(stalemate.root));
     EXPECT_FALSE(AllBlackRepliesLoseQuickly(stalemate.root));
 }
 
@@ -33,7 +33,7 @@ TEST(AllBlackRepliesLoseQuickly, MateInTwoAfterEveryReply) {
     Node n("k7/8/2K5/8/8/8/8/7Q b - - 0 1", 10);
     TNodeSnapshot before(n.root);
     EXPECT_TRUE(AllBlackRepliesLoseQuickly(n.root));
-    EXPECT_FALSE(AllBlackRepliesMatedInOne(n.root));
+    EXPECT_FALSE(AllBlackRepliesAllowMateInOne(n.root));
     EXPECT_EQ(before.Differences(n.root), "");
 }
 

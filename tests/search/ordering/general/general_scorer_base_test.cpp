@@ -145,6 +145,35 @@ TEST(ComputeBaseScore, QueenApproachRaisesAPinningMoveByAThird) {
     EXPECT_EQ(ComputeBaseScore(root, child, MoveFromUci("d1a4"), t).nScore, 9);
 }
 
+// A slow quiet move of a king off the edge scores as a special mate only when
+// no Black reply survives it: every reply is mated within two moves, not only
+// the replies mated at once.
+TEST(ComputeBaseScore, SpecialMateWhenNoReplySurvives) {
+    TBaseScoreTerms t;
+    t.nCap = 255;
+    t.nKingTerm = 1;
+    t.nBlackKingFlights = 2;
+    struct Case {
+        const char* fen;
+        const char* move;
+        bool special;
+    } cases[] = {
+        // After Qh1 both Ka7 and Kb8 are mated in two, neither at once.
+        {"k7/8/2K5/8/8/8/8/6Q1 w - - 0 1", "g1h1", true},
+        // Without the king's help the black king walks away.
+        {"k7/8/8/8/8/8/8/K5Q1 w - - 0 1", "g1h1", false},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot(c.fen, 7);
+        root.m_nFlags114 = uint16_t(root.m_nFlags114 | F114_EDGE_MASK);
+        TChessboard& child = f.Play(root, c.move);
+        const TBaseScore s = ComputeBaseScore(root, child, MoveFromUci(c.move), t);
+        EXPECT_EQ(s.bSpecialMate, c.special) << c.fen;
+        if (c.special) EXPECT_EQ(s.nScore, 1) << c.fen;
+    }
+}
+
 } // namespace
 
 }  // namespace search_ordering_general_general_scorer_base_test
