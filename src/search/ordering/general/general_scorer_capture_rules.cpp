@@ -281,7 +281,7 @@ TScoreOutcome ApplyCapturePieceLineRules(TChessboard& node, const WhiteMoveSortF
     // Promotions, the key figure, king moves and colour play, marked
     // discovered checks.
     score = ApplyPromotionRule(child, move, score);
-    score = ApplyKeyFigureRule(move, facts.chKeyFigureSquare, facts.bKeyFigureAttacked, t.bFixed, score);
+    score = ApplyKeyFigureMoveRule(move, facts.chKeyFigureSquare, facts.bKeyFigureAttacked, t.bFixed, score);
     score = ApplyKingAndColourPlayRule(node, move, score);
     score = ApplyMarkedDiscoveredCheckRule(node, move, t.bDiscoveredCheck, score);
     return TScoreOutcome::Continue;

@@ -99,7 +99,7 @@ int16_t ApplyLateAdditionRule(TChessboard& child, const TMove& move, uint8_t lat
     return score;
 }
 
-int16_t ApplyKeyFigureRule(const TMove& move, uint8_t keyFigureSquare, bool keyFigureAttacked, bool fixed,
+int16_t ApplyKeyFigureMoveRule(const TMove& move, uint8_t keyFigureSquare, bool keyFigureAttacked, bool fixed,
                            int16_t score) {
     if (keyFigureSquare > 63 || move.from != keyFigureSquare) return score;
     if (!keyFigureAttacked) return int16_t(score + 4 + (fixed ? 18 : 0));

@@ -55,7 +55,7 @@ int16_t ApplyLateAdditionRule(TChessboard& child, const TMove& move, uint8_t lat
 // The key figure of SH_KEYWHITEFIGURE moving: kept back by 4 while Black does
 // not attack it (22 when the analysis fixed the move), brought forward by 4
 // (not below 0) when Black attacks it and the move is not fixed.
-int16_t ApplyKeyFigureRule(const TMove& move, uint8_t keyFigureSquare, bool keyFigureAttacked, bool fixed,
+int16_t ApplyKeyFigureMoveRule(const TMove& move, uint8_t keyFigureSquare, bool keyFigureAttacked, bool fixed,
                            int16_t score);
 
 // One-colour play puts quiet moves of pieces other than the king back by 10;

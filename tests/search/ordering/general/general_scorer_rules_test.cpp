@@ -199,7 +199,7 @@ TEST(ApplyLateAdditionRule, AddsThenHalvesSafePromotions) {
 
 namespace {
 
-TEST(ApplyKeyFigureRule, KeptBackUnlessAttacked) {
+TEST(ApplyKeyFigureMoveRule, KeptBackUnlessAttacked) {
     const TMove move = MoveFromUci("d4d5");
     const uint8_t key = uint8_t(Sq("d4"));
     struct Case {
@@ -213,7 +213,7 @@ TEST(ApplyKeyFigureRule, KeptBackUnlessAttacked) {
         {0xFF, false, false, 10, 10},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ApplyKeyFigureRule(move, c.keySquare, c.attacked, c.fixed, int16_t(c.score)), c.expected)
+        EXPECT_EQ(ApplyKeyFigureMoveRule(move, c.keySquare, c.attacked, c.fixed, int16_t(c.score)), c.expected)
             << int(c.keySquare) << " " << c.attacked << " " << c.fixed;
 }
 
