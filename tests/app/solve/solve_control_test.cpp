@@ -549,13 +549,12 @@ TEST_F(AutoPlayChain, EndsInMateWithTheKeyPlayedFirst) {
         SetSolveThreadStarter(ChainStarter);
         // The two kinds of played-position search never hold the gate together.
         std::atomic<bool> done{false};
-        std::atomic<int> overlaps{0}, playedSeen{0}, defenceSeen{0};
+        std::atomic<int> overlaps{0};
+        const played::TPlayedGateCounts turnsBefore = played::PlayedGateCounts();
         std::thread watch([&] {
             while (!done.load()) {
                 const played::TPlayedGateCounts counts = played::PlayedGateCounts();
                 if (counts.m_nPlayedPosition > 0 && counts.m_nBestDefence > 0) ++overlaps;
-                if (counts.m_nPlayedPosition > 0) playedSeen = 1;
-                if (counts.m_nBestDefence > 0) defenceSeen = 1;
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
         });
@@ -610,7 +609,10 @@ TEST_F(AutoPlayChain, EndsInMateWithTheKeyPlayedFirst) {
             EXPECT_TRUE(g_Chain.undone.empty()) << published.id << ": " << g_Chain.undone.front();
         }
         EXPECT_EQ(overlaps.load(), 0) << published.id;
-        EXPECT_EQ(playedSeen.load() + defenceSeen.load(), 2) << published.id;
+        // Both kinds took the gate (counted at each turn, however short it was).
+        const played::TPlayedGateCounts turnsAfter = played::PlayedGateCounts();
+        EXPECT_GT(turnsAfter.m_nPlayedPositionTurns, turnsBefore.m_nPlayedPositionTurns) << published.id;
+        EXPECT_GT(turnsAfter.m_nBestDefenceTurns, turnsBefore.m_nBestDefenceTurns) << published.id;
         // Nothing is left marked or raised.
         EXPECT_EQ(SolvingProblemCount(), 0u);
         EXPECT_FALSE(IsProblemStopPending(int32_t(id)));

@@ -9,6 +9,7 @@ namespace {
 std::mutex g_csPlayedGate;
 std::condition_variable g_cvPlayedGate;
 int g_nPlayedGateRunning[2] = {0, 0};
+int g_nPlayedGateTurns[2] = {0, 0};
 } // namespace
 
 TPlayedSearchTurn::TPlayedSearchTurn(TPlayedSearchKind kind) : m_eKind(kind) {
@@ -16,6 +17,7 @@ TPlayedSearchTurn::TPlayedSearchTurn(TPlayedSearchKind kind) : m_eKind(kind) {
     const int other = kind == TPlayedSearchKind::PlayedPosition ? 1 : 0;
     g_cvPlayedGate.wait(lock, [other] { return g_nPlayedGateRunning[other] == 0; });
     ++g_nPlayedGateRunning[int(kind)];
+    ++g_nPlayedGateTurns[int(kind)];
 }
 
 TPlayedSearchTurn::~TPlayedSearchTurn() {
@@ -33,7 +35,7 @@ int RunningPlayedSearches(TPlayedSearchKind kind) {
 
 TPlayedGateCounts PlayedGateCounts() {
     std::lock_guard<std::mutex> lock(g_csPlayedGate);
-    return {g_nPlayedGateRunning[0], g_nPlayedGateRunning[1]};
+    return {g_nPlayedGateRunning[0], g_nPlayedGateRunning[1], g_nPlayedGateTurns[0], g_nPlayedGateTurns[1]};
 }
 
 } // namespace solve::played

@@ -31,6 +31,10 @@ int RunningPlayedSearches(TPlayedSearchKind kind);
 struct TPlayedGateCounts {
     int m_nPlayedPosition = 0;
     int m_nBestDefence = 0;
+    // The turns each kind has taken since start-up, so that a search too short
+    // to be seen holding the gate is still counted.
+    int m_nPlayedPositionTurns = 0;
+    int m_nBestDefenceTurns = 0;
 };
 TPlayedGateCounts PlayedGateCounts();
 
