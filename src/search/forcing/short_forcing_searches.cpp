@@ -39,7 +39,7 @@ template <TrapLevel L> bool QueenTrap(TChessboard& node, int n);
 // moves of the White level; mate counts, stalemate does not.
 bool RepliesLoseToTrap(TChessboard& child, int n, int budget) {
     return AllBlackRepliesLoseTo(
-        child, n, [&](TChessboard& after) { return QueenTrap<TrapLevel::Reach>(after, budget); });
+        child, n, [&](TChessboard& after) { return CanReachQueenTrap(after, budget); });
 }
 
 template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
