@@ -414,6 +414,19 @@ bool CaptureUncoversCheck(const TChessboard& b, int j, int l) {
     return !IsMoveOnLine(MakeMove4(j, l), Sign(df), Sign(dr));
 }
 
+// On the board after the capture (the taker lifted from its square, a pawn
+// taken en passant gone), whether Black cannot win back the piece that lands
+// on l. With a check uncovered Black must answer it, so only the king can take
+// back, and it can when it stands next to l and White no longer guards l.
+bool KeepsCapturedSquare(TChessboard& b, bool uncoversCheck, int l, int bk) {
+    const bool kingNext = KingDistance(bk, l) == 1;
+    if (uncoversCheck) return !kingNext || IsSquareAttackedByWhite(b, FileOf(l), RankOf(l));
+    uint8_t found = 0;
+    if (FindBlackCapturer(b, FileOf(l), RankOf(l), found)) return false;
+    // Next to the black king the piece stays only when White guards l behind it.
+    return !kingNext || IsSquareAttackedByWhite(b, FileOf(l), RankOf(l));
+}
+
 } // namespace
 
 uint8_t FindWhiteCapturesOnSquare(TChessboard& b, int file, int rank, uint8_t* out) {
@@ -446,26 +459,15 @@ uint8_t FindWhiteCapturesOnSquare(TChessboard& b, int file, int rank, uint8_t* o
         const int j = out[i];
         const bool enPassant = b.m_aBoard[j] == WP && RankOf(j) == rank;
         const int l = enPassant ? SquareOf(file, rank + 1) : target;
+        const bool uncovers = CaptureUncoversCheck(b, j, l);
         bool keep;
-        if (CaptureUncoversCheck(b, j, l)) {
-            // Black must answer the check: only the king can take back, when
-            // it stands next to the landing square and White does not guard it.
-            TLiftedPiece piece(b, j);
-            keep = !(KingDistance(bk, l) == 1 && !IsSquareAttackedByWhite(b, FileOf(l), RankOf(l)));
+        if (enPassant) {
+            // The taken pawn leaves its square too: a white line through it now reaches l.
+            TLiftedPiece piece(b, j), pawn(b, target);
+            keep = KeepsCapturedSquare(b, uncovers, l, bk);
         } else {
             TLiftedPiece piece(b, j);
-            uint8_t found = 0;
-            bool blackTakes;
-            if (enPassant) {
-                TLiftedPiece pawn(b, target);
-                blackTakes = FindBlackCapturer(b, FileOf(l), RankOf(l), found) != 0;
-            } else {
-                blackTakes = FindBlackCapturer(b, FileOf(l), RankOf(l), found) != 0;
-            }
-            // Next to the black king the piece is kept only when White guards
-            // the landing square once the taker has left its square.
-            keep =
-                !blackTakes && (KingDistance(bk, l) > 1 || IsSquareAttackedByWhite(b, FileOf(l), RankOf(l)));
+            keep = KeepsCapturedSquare(b, uncovers, l, bk);
         }
         if (keep) out[kept++] = uint8_t(j);
     }

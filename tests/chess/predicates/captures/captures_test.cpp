@@ -522,8 +522,37 @@ TEST(FindWhiteCapturesOnSquare, DiscoveredCheckKeepsThePiece) {
     // Nd4 takes e6 and uncovers the bishop b2 onto the king g7: only the king
     // could take back, and it stands far from e6.
     EXPECT_EQ(KeptCaptures("Kh1 Bb2 Nd4 be6 kg7 rc8", "e6"), (std::vector<int>{Sq("d4")}));
-    // With the king next to e6 and nothing guarding e6 the king takes back.
+    // No check is uncovered here (f7 is off the bishop's diagonal): the king
+    // next to e6 takes back.
     EXPECT_EQ(KeptCaptures("Kh1 Bb2 Nd4 be6 kf7 pg6", "e6"), (std::vector<int>{}));
+}
+
+TEST(FindWhiteCapturesOnSquare, UncoveredCheckNextToTheKingNeedsAGuard) {
+    // Nxe6 uncovers the bishop b2 onto the king f6, which stands next to e6:
+    // Black answers the check by taking the knight, unless White still guards
+    // e6 (the king d7).
+    struct Case {
+        const char* pieces;
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"Kh1 Bb2 Nd4 be6 kf6", {}},
+        {"Kd7 Bb2 Nd4 be6 kf6", {Sq("d4")}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeptCaptures(c.pieces, "e6"), c.kept) << c.pieces;
+}
+
+TEST(FindWhiteCapturesOnSquare, EnPassantLandingGuardedThroughTheTakenPawn) {
+    // After c7-c5, bxc6 e.p. lands next to the king d7; the rook c1 guards c6
+    // once the pawn on c5 is gone, so the king cannot take back.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/2pk4/8/1P6/8/8/8/2R4K b - - 0 1", 10);
+    TChessboard& node = PlayByHand(root, "c7-c5");
+    uint8_t out[32];
+    const TChessboard before = node;
+    const int n = FindWhiteCapturesOnSquare(node, FileOf(Sq("c5")), RankOf(Sq("c5")), out);
+    EXPECT_EQ(std::memcmp(&before, &node, sizeof node), 0);
+    EXPECT_EQ(std::vector<int>(out, out + n), (std::vector<int>{Sq("c1"), Sq("b5")}));
 }
 
 TEST(FindWhiteCapturesOnSquare, EnPassantCandidatesBesideTheDoubleStep) {
