@@ -205,7 +205,8 @@ uint8_t CountBlackQueenSafeDirections(TChessboard& b, int square, uint16_t exclu
                 ++n;
                 break;
             }
-            if (code) break;
+            // A white piece on the square is judged as an empty square is:
+            // one that White does not guard the queen takes safely.
             bool counts;
             {
                 TLiftedPiece queen(b, square);
@@ -217,6 +218,7 @@ uint8_t CountBlackQueenSafeDirections(TChessboard& b, int square, uint16_t exclu
                 ++n;
                 break;
             }
+            if (code) break;
         }
     }
     return n;

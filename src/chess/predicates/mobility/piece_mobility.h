@@ -75,7 +75,9 @@ uint8_t CountBlackRookSafeDirections(TChessboard& node, int square, uint16_t exc
 // The eight-direction form for the black queen: `excluded` and its reverse
 // are skipped, only a white queen counts at once, and beyond the first square
 // the walk goes on until a square White does not guard (queen lifted), a
-// white queen, or a square Black guards whose cheapest white taker is a queen.
+// white queen, or a square Black guards whose cheapest white taker is a queen;
+// a black piece ends it, and so does any other white piece once it has failed
+// those tests (an unguarded one counts: the queen takes it).
 uint8_t CountBlackQueenSafeDirections(TChessboard& node, int square, uint16_t excluded);
 
 // The squares a line piece of the colour `ownColour` (WHITE or BLACK) standing

@@ -237,6 +237,24 @@ TEST(PieceMobility, OpenNeighboursAndSafeDirections) {
     EXPECT_EQ(GetCheapestWhiteCapturerCode(b, 3, 2), WN);
 }
 
+TEST(PieceMobility, QueenWalkTakesAnUnguardedWhitePiece) {
+    // Only the way right is open (up and down are excluded): e4 is empty and
+    // a white rook stands on f4, which the pawn e5 guards for Black.
+    struct Case {
+        const char* pieces;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Kh1 qd4 Rf4 pc3 pc4 pc5 pd5 pe5 pd3 pe3 kh8", 1}, // nothing guards the rook: the queen takes it
+        {"Kg3 qd4 Rf4 pc3 pc4 pc5 pd5 pe5 pd3 pe3 kh8", 0}, // the king guards it
+    };
+    TStandaloneBoard b;
+    for (const Case& c : cases) {
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(CountBlackQueenSafeDirections(b, Sq("d4"), MakeDirection(0, 1)), c.expected) << c.pieces;
+    }
+}
+
 TEST(ShutInPieces, SquaresHeldByBlackPawns) {
     TStandaloneBoard b;
     // A white pawn blocked by a black piece with nothing to take is held.
