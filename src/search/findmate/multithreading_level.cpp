@@ -22,10 +22,6 @@ void (*g_pfnLevelThreadsReleased)() = nullptr;
 
 namespace {
 
-// Makes the mate stops of all levels of the process take turns, so that one
-// level at a time rewrites the control target to stop its siblings.
-platform::CriticalSection g_csSiblingStop(2000);
-
 std::atomic<AttackerLevelFn> g_apfnAttackerLevel[3][2];
 
 bool IsStopAimedAt(const TChessProblem* problem, int16_t threadNo) {
@@ -199,69 +195,41 @@ template <class TRecord> int8_t LevelRun<TRecord>::FailStart(int started) {
 }
 
 // A thread proved a mate: the running siblings are stopped one after another.
+// Senders take turns through the control pair alone: a stop pending for another
+// single thread is left to be withdrawn by its sender before ours is sent, except
+// a stop aimed at this level's own thread, which is obeyed at once (its sender
+// withdraws it only after this thread has ended).
 template <class TRecord> int8_t LevelRun<TRecord>::MateStop() {
     TChessProblem* p = m_pProblem;
     for (int k = 0; k < m_nThreads; ++k) {
         TRecord& sibling = m_pRecords[k];
         if (sibling.m_chState.load() <= 0) continue;
-        int16_t no = sibling.m_shThreadNo;
+        const int16_t no = sibling.m_shThreadNo;
         bool stopOfAll = false;
         for (;;) {
-            // Another level may hold the lock while it waits for this level's
-            // own thread to stop: meanwhile a stop aimed here is obeyed.
-            while (!g_csSiblingStop.try_lock()) {
-                if (IsStopAimedAt(p, m_shOwnNo)) return StopHandDown();
-                platform::SleepMs(1);
-            }
-            bool ownStop = false;
             while (p->m_nControl.load() == 3 && p->m_shControlThreadNo.load() != -1 &&
                    p->m_shControlThreadNo.load() != no) {
-                if (IsStopAimedAt(p, m_shOwnNo)) {
-                    ownStop = true;
-                    break;
-                }
-                platform::YieldThread(); // another stop is being handed down
-            }
-            if (ownStop) {
-                g_csSiblingStop.unlock();
-                return StopHandDown();
+                if (IsStopAimedAt(p, m_shOwnNo)) return StopHandDown();
+                platform::YieldThread(); // another sender's stop is still pending
             }
             if (IsStopOfAll(p)) {
-                g_csSiblingStop.unlock();
                 stopOfAll = true;
                 break;
             }
-            bool retry = false;
-            {
-                TControlLockGuard lock(p);
-                uint8_t control = p->m_nControl.load();
-                if (control > 3 || (control == 3 && p->m_shControlThreadNo.load() != no)) {
-                    retry = true;
-                } else {
-                    p->m_shControlThreadNo = no;
-                    p->m_nControl = 3;
-                }
-            }
-            if (retry) {
-                g_csSiblingStop.unlock();
-                continue;
-            }
+            if (!p->RaiseSolvingState(3, no)) continue;
+            bool resend = false;
             while (sibling.m_chState.load() > 0 && !sibling.m_hThread.Done()) {
                 if (p->m_shControlThreadNo.load() != no && sibling.m_chState.load() > 0) {
-                    retry = true; // the request was taken over further down
+                    resend = true; // passed further down, or replaced: send again once it names the sibling
                     break;
                 }
                 platform::YieldThread();
             }
-            if (retry) {
-                g_csSiblingStop.unlock();
-                continue;
-            }
+            if (resend) continue;
             {
                 TControlLockGuard lock(p);
                 if (!IsStopOfAll(p)) p->m_nControl = 0;
             }
-            g_csSiblingStop.unlock();
             break;
         }
         if (stopOfAll) break;
@@ -281,9 +249,14 @@ template <class TRecord> int8_t LevelRun<TRecord>::StopHandDown() {
         TRecord& rec = m_pRecords[k];
         if (rec.m_chState.load() <= 0) continue;
         for (;;) {
-            while (p->m_nControl.load() == 3 && p->m_shControlThreadNo.load() != -1 &&
-                   p->m_shControlThreadNo.load() != last)
+            // A stop aimed at this level's own thread, sent anew, is passed down
+            // too: waiting for it to go away would never end.
+            for (;;) {
+                if (p->m_nControl.load() != 3) break;
+                int16_t target = p->m_shControlThreadNo.load();
+                if (target == -1 || target == last || target == m_shOwnNo) break;
                 platform::YieldThread();
+            }
             if (IsStopOfAll(p)) {
                 stopOfAll = true;
                 break;

@@ -311,6 +311,66 @@ TEST_F(MultithreadingLevel, StopOfThisThreadIsHandedDownAndBack) {
     EXPECT_EQ(problem.m_shControlThreadNo.load(), 0); // handed back to this thread
 }
 
+// The stop handed down to thread 2 is withdrawn by another sender before the
+// thread ends, and a new stop is aimed at this level's own thread: the level
+// must pass the new stop down again instead of waiting for it to go away,
+// which it never would, since its sender waits for this thread to end.
+TEST_F(MultithreadingLevel, NewStopOfThisThreadAfterAWithdrawalIsHandedDownAgain) {
+    static std::atomic<int> running;
+    static std::atomic<int> reached;
+    running = 0;
+    reached = 0;
+    g_Attacker = [](TChessboard* n) -> int8_t {
+        ++running;
+        if (ThreadNo(n) != 2) return RunUntilStopped(n);
+        if (!Await([&] { return StopApplies(n); })) return 99;
+        ++reached;
+        if (!Await([&] { return n->m_pProblem->m_nControl.load() != 3; })) return 98;
+        ++reached;
+        return RunUntilStopped(n); // the second stop ends it
+    };
+    AsyncLevel level{node, Moves(2)};
+    level.Start();
+    ASSERT_TRUE(Await([] { return running.load() == 2; }));
+    ASSERT_TRUE(problem.SetSolvingState(3, 0));
+    ASSERT_TRUE(Await([] { return reached.load() == 1; }));
+    StoreSolvingState(&problem, 0, 2); // withdrawn, the target left as it was
+    ASSERT_TRUE(Await([] { return reached.load() == 2; }));
+    ASSERT_TRUE(problem.SetSolvingState(3, 0));
+    EXPECT_EQ(level.Finish(), 0);
+    EXPECT_EQ(g_Stopped, (std::vector<int16_t>{2, 3}));
+    EXPECT_EQ(problem.m_nControl.load(), 3);
+    EXPECT_EQ(problem.m_shControlThreadNo.load(), 0);
+}
+
+// Another sender's stop aimed at a thread outside this level is pending when
+// thread 2 proves its mate: the level sends its own stop to thread 3 only once
+// that stop has been withdrawn, and withdraws its own after thread 3 ended.
+TEST_F(MultithreadingLevel, MateWaitsForAnotherSendersStopToBeWithdrawn) {
+    static std::atomic<int> running;
+    running = 0;
+    g_Attacker = [](TChessboard* n) -> int8_t {
+        ++running;
+        if (ThreadNo(n) != 2) return RunUntilStopped(n);
+        const TChessProblem* p = n->m_pProblem;
+        return Await([&] { return p->m_nControl.load() == 3 && p->m_shControlThreadNo.load() == 77; }) ? 1 : 98;
+    };
+    AsyncLevel level{node, Moves(2)};
+    level.Start();
+    ASSERT_TRUE(Await([] { return running.load() == 2; }));
+    ASSERT_TRUE(problem.SetSolvingState(3, 77));
+    platform::SleepMs(50);
+    {
+        std::lock_guard lock(g_Mutex);
+        EXPECT_TRUE(g_Stopped.empty()); // the pending stop was neither overwritten nor joined
+    }
+    EXPECT_EQ(problem.m_shControlThreadNo.load(), 77);
+    StoreSolvingState(&problem, 0, 77);
+    EXPECT_EQ(level.Finish(), 1);
+    EXPECT_EQ(g_Stopped, (std::vector<int16_t>{3}));
+    EXPECT_EQ(problem.m_nControl.load(), 0);
+}
+
 // Level X stops its sibling Y while holding the sibling-stop lock; Y's own
 // nested level has just seen a mate and needs the same lock to stop its own
 // threads. The nested level must obey the stop aimed at Y instead of blocking.
