@@ -10,8 +10,9 @@ uint8_t PinnedAgainstKing(const TChessboard& b, int file, int rank, int kf, int 
     uint8_t code = b.m_aBoard[rank * 8 + file];
     if (file == kf) {
         if (code & ROOK) return 0;
-        // A black pawn that can still push stays on the file.
-        if (blackPawnRule && (code & BP) == BP && rank > 0 && b.m_aBoard[(rank - 1) * 8 + file] == 0) return 0;
+        // A black pawn that can still push stays on the file; one marked as
+        // blocked never pushes, so it gets no such excuse.
+        if (blackPawnRule && code == BP && rank > 0 && b.m_aBoard[(rank - 1) * 8 + file] == 0) return 0;
     } else if (rank == kr) {
         if (code & ROOK) return 0;
     } else if (board_geometry::Abs(file - kf) == board_geometry::Abs(rank - kr)) {

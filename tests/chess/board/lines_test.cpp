@@ -109,6 +109,16 @@ TEST(PinLines, PinnedAgainstKings) {
     }
 }
 
+// A black pawn marked as blocked never pushes, so the free square in front of
+// it does not let it stay on the file.
+TEST(PinLines, BlockedBlackPawnIsHeldOnTheFile) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Kh1 ke8 pe6 Re4");
+    EXPECT_EQ(IsPinnedAgainstBlackKing(b, 4, 5), 0);
+    b.m_aBoard[5 * 8 + 4] = BP | BLOCKED_PAWN_MARK;
+    EXPECT_EQ(IsPinnedAgainstBlackKing(b, 4, 5), 1);
+}
+
 TEST(PinLines, RayWalks) {
     TStandaloneBoard b;
     PlacePieces(b, "Kh1 ka8 Qd5 Bf4 rb2 bc6");

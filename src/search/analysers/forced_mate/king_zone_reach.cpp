@@ -1,8 +1,8 @@
 #include "search/analysers/forced_mate/king_zone_reach.h"
 
 #include "chess/board/attacks.h"
+#include "chess/board/castling.h"
 #include "chess/board/lines.h"
-#include "chess/board/search_data.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/queries/square_geometry.h"
@@ -27,17 +27,6 @@ bool AttacksDiagonally(const TChessboard& b, int from, int to) {
     return from != to && OnSameDiagonal(from, to) && LineIsClear(b.m_aBoard, from, to);
 }
 
-// No move of the line from the node up to the root ended on either square,
-// and the root had the white king on e1 and the rook on `rookSquare`.
-bool CastlingRightKept(const TChessboard& node, int rookSquare) {
-    const TSearchData* sd = node.m_pSearchData;
-    const TChessboard* root = sd ? sd->m_pRootBoard : nullptr;
-    if (!root || root->m_aBoard[4] != WK || root->m_aBoard[rookSquare] != WR) return false;
-    for (const TChessboard* n = &node; n && n != root; n = n->m_pPrev)
-        if (n->m_LastMove.to == 4 || n->m_LastMove.to == rookSquare) return false;
-    return true;
-}
-
 bool KingReaches(TChessboard& b, int s, int z) {
     if (KingDistance(s, z) == 2) {
         SquareList23 common{};
@@ -55,10 +44,10 @@ bool KingReaches(TChessboard& b, int s, int z) {
         TRawSquareLift king(b, 4), rook(b, rookFrom);
         return (RankOf(z) == 0 || FileOf(z) == FileOf(rookTo)) && AttacksStraight(b, rookTo, z);
     };
-    if (a[7] == WR && !a[5] && !a[6] && (zr == 0 || zf == 5) && CastlingRightKept(b, 7) &&
+    if (a[7] == WR && !a[5] && !a[6] && (zr == 0 || zf == 5) && CastlingRightKept(b, 4, 7) &&
         !IsSquareAttackedByBlack(b, 5, 0) && !IsSquareAttackedByBlack(b, 6, 0) && rookAttacks(7, 5))
         return true;
-    if (a[0] == WR && !a[1] && !a[2] && !a[3] && (zr == 0 || zf == 3) && CastlingRightKept(b, 0) &&
+    if (a[0] == WR && !a[1] && !a[2] && !a[3] && (zr == 0 || zf == 3) && CastlingRightKept(b, 4, 0) &&
         !IsSquareAttackedByBlack(b, 3, 0) && !IsSquareAttackedByBlack(b, 2, 0) && rookAttacks(0, 3))
         return true;
     return false;

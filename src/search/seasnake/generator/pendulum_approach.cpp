@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
+#include "chess/board/castling.h"
 #include "chess/board/lines.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
@@ -59,17 +60,6 @@ class TTowardList {
     uint8_t m_nCount = 0;
 };
 
-// The root had the black king and the rook on their squares and no move of
-// the chain has ended on either since.
-bool CastlingStillPossible(const TChessboard& node, int rookSquare) {
-    const TChessboard* cur = &node;
-    while (cur->m_pPrev) {
-        if (cur->m_LastMove.to == kE8 || cur->m_LastMove.to == rookSquare) return false;
-        cur = cur->m_pPrev;
-    }
-    return cur->m_aBoard[kE8] == BK && cur->m_aBoard[rookSquare] == BR;
-}
-
 void AddKingMoves(TChessboard& node, int q, int t, TTowardList& list) {
     const uint8_t* a = node.m_aBoard;
     if (KingDistance(q, t) == 2) {
@@ -82,7 +72,7 @@ void AddKingMoves(TChessboard& node, int q, int t, TTowardList& list) {
     }
     if (q != kE8 || node.m_chBlackCheck != -1) return;
     // The root is read before the king is lifted: the node may be the root itself.
-    const bool shortRights = CastlingStillPossible(node, kH8), longRights = CastlingStillPossible(node, kA8);
+    const bool shortRights = CastlingRightKept(node, kE8, kH8), longRights = CastlingRightKept(node, kE8, kA8);
     bool shortCastling, longCastling;
     {
         // The rook's way on to the target runs over the king's square.

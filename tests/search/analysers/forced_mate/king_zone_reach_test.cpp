@@ -60,6 +60,20 @@ TEST(CanPieceReachKingZone, CastlingNeedsTheRootsKingAndRook) {
     EXPECT_FALSE(CanPieceReachKingZone(b, Sq("e1")));
 }
 
+// The castling right counts the moves played before the solve's root too: a
+// king that went e1-e2-e1 in the line leading to the root cannot castle.
+TEST(CanPieceReachKingZone, CastlingLostBeforeTheRoot) {
+    TStandaloneBoard before, b;
+    PlacePieces(before, "Ke2 Rh1 kf7");
+    PlacePieces(b, "Ke1 Rh1 kf7");
+    b.m_pPrev = &before;
+    b.m_LastMove = MakeMove4(Sq("e2"), Sq("e1"));
+    b.m_pSearchData->m_pRootBoard = &b;
+    EXPECT_FALSE(CanPieceReachKingZone(b, Sq("e1")));
+    b.m_pPrev = nullptr; // the same board as a position of its own keeps the right
+    EXPECT_TRUE(CanPieceReachKingZone(b, Sq("e1")));
+}
+
 } // namespace
 
 }  // namespace search_analysers_forced_mate_king_zone_reach_test
