@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "chess/board/fen.h"
 #include "chess/board/search_data.h"
@@ -457,7 +458,16 @@ std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::st
         }
     }
     if (token.compare(0, kSortLinePrefixLength, kSortLinePrefix) == 0) {
-        ParseSortIndicationList(problem.m_mapSortIndications, token.substr(kSortLinePrefixLength));
+        std::vector<std::string> leftOut;
+        ParseSortIndicationList(problem.m_mapSortIndications, token.substr(kSortLinePrefixLength), &leftOut);
+        for (const std::string& item : leftOut)
+            std::fprintf(stderr, "%s\n",
+                         (PickText("Problem ", "Problem ", "Задача ") + std::to_string(problem.m_nId) + ": " +
+                          PickText("pominięto wskazówkę sortowania spoza szachownicy: ",
+                                   "a sort indication naming no square of the board is left out: ",
+                                   "пропущено вказівку сортування поза дошкою: ") +
+                          platform::EscapeRawBytes(item))
+                             .c_str());
         token = NextSpecial(cursor);
     }
     return token;
