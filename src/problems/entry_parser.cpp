@@ -435,7 +435,7 @@ void ParseVariantText(TProblemVariant& variant, const std::wstring& text, bool t
 }
 
 std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::string token, bool utf8,
-                            bool translateVariantNames) {
+                            bool translateVariantNames, bool stored) {
     if (token == "//#TAGS") {
         for (token = NextSpecial(cursor); token.size() >= 3 && StartsWith(token, "//#");
              token = NextSpecial(cursor)) {
@@ -459,7 +459,8 @@ std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::st
     }
     if (token.compare(0, kSortLinePrefixLength, kSortLinePrefix) == 0) {
         std::vector<std::string> leftOut;
-        ParseSortIndicationList(problem.m_mapSortIndications, token.substr(kSortLinePrefixLength), &leftOut);
+        ParseSortIndicationList(problem.m_mapSortIndications, token.substr(kSortLinePrefixLength),
+                                stored ? &leftOut : nullptr);
         for (const std::string& item : leftOut)
             std::fprintf(stderr, "%s\n",
                          (PickText("Problem ", "Problem ", "Задача ") + std::to_string(problem.m_nId) + ": " +
@@ -545,7 +546,7 @@ static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& curs
         ApplyOption(problem, cursor, UpperAscii(token));
         token = NextSpecial(cursor);
     }
-    token = ReadEntryBlocks(problem, cursor, token, utf8, false);
+    token = ReadEntryBlocks(problem, cursor, token, utf8, false, true);
     if (token != "{") Fail("Opening bracket expected.");
 
     std::string keyword = UpperAscii(ReadIdentifier(cursor));
