@@ -104,7 +104,7 @@ std::wstring ParseProblemText(TChessboard& node, const std::string& text) {
         node.m_nPlies = node.m_nRootPlies = StipulationPlies(LeadingNumber(count), false, count);
 
         token = ReadTokenCutCR(cursor, true, problem != nullptr);
-        if (problem) token = ReadEntryBlocks(*problem, cursor, token, true, true);
+        if (problem) token = ReadEntryBlocks(*problem, cursor, token, true, true, false);
         if (token != "{") throw NotationError("Opening bracket expected.");
 
         std::wstring description;

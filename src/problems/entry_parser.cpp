@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "chess/board/fen.h"
 #include "chess/board/search_data.h"
@@ -434,7 +435,7 @@ void ParseVariantText(TProblemVariant& variant, const std::wstring& text, bool t
 }
 
 std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::string token, bool utf8,
-                            bool translateVariantNames) {
+                            bool translateVariantNames, bool stored) {
     if (token == "//#TAGS") {
         for (token = NextSpecial(cursor); token.size() >= 3 && StartsWith(token, "//#");
              token = NextSpecial(cursor)) {
@@ -457,7 +458,17 @@ std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::st
         }
     }
     if (token.compare(0, kSortLinePrefixLength, kSortLinePrefix) == 0) {
-        ParseSortIndicationList(problem.m_mapSortIndications, token.substr(kSortLinePrefixLength));
+        std::vector<std::string> leftOut;
+        ParseSortIndicationList(problem.m_mapSortIndications, token.substr(kSortLinePrefixLength),
+                                stored ? &leftOut : nullptr);
+        for (const std::string& item : leftOut)
+            std::fprintf(stderr, "%s\n",
+                         (PickText("Problem ", "Problem ", "Задача ") + std::to_string(problem.m_nId) + ": " +
+                          PickText("pominięto wskazówkę sortowania spoza szachownicy: ",
+                                   "a sort indication naming no square of the board is left out: ",
+                                   "пропущено вказівку сортування поза дошкою: ") +
+                          platform::EscapeRawBytes(item))
+                             .c_str());
         token = NextSpecial(cursor);
     }
     return token;
@@ -535,7 +546,7 @@ static const char* ParseProblemEntryAt(TChessProblem& problem, const char*& curs
         ApplyOption(problem, cursor, UpperAscii(token));
         token = NextSpecial(cursor);
     }
-    token = ReadEntryBlocks(problem, cursor, token, utf8, false);
+    token = ReadEntryBlocks(problem, cursor, token, utf8, false, true);
     if (token != "{") Fail("Opening bracket expected.");
 
     std::string keyword = UpperAscii(ReadIdentifier(cursor));

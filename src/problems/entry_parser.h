@@ -43,9 +43,12 @@ uint16_t StipulationPlies(uint64_t n, bool selfmate, const std::string& written)
 
 // Reads the optional tags block, variants block and sort-indication line
 // starting at `token` (a special line or the token after them); returns the
-// token that follows them. Texts are UTF-8 when `utf8`.
+// token that follows them. Texts are UTF-8 when `utf8`. In a `stored` entry
+// (a collection file) a sort indication that names no square is left out and
+// named on the error stream, so the file still reads; in a pasted text it is
+// an error like any other.
 std::string ReadEntryBlocks(TChessProblem& problem, const char*& cursor, std::string token, bool utf8,
-                            bool translateVariantNames);
+                            bool translateVariantNames, bool stored);
 
 // After the keyword W (already read): ':' and the white pieces, then B ':'
 // and the black pieces, written onto the emptied board squares. Returns the

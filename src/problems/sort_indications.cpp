@@ -25,10 +25,22 @@ bool IsDecimalDigit(char c) {
                         item);
 }
 
-// A file letter and a rank character; no range test, so a square off the
-// board comes out as 64 or more and matches no move.
-uint8_t SquareOfChars(char file, char rank) {
+// An item that would name a square off the board: its own error, so that the
+// reader of a stored line can leave that item out and read the others.
+class OffBoardSquareError : public NotationError {
+  public:
+    explicit OffBoardSquareError(const std::string& item)
+        : NotationError(PickText("Wskazówka sortowania nie wskazuje pola szachownicy (a1-h8): ",
+                                 "The sort indication does not name a square of the board (a1-h8): ",
+                                 "Вказівка сортування не називає поля дошки (a1-h8): ") +
+                        item) {}
+};
+
+// A file letter a-h (either case) and a rank digit 1-8; anything else is
+// refused, since a byte computed from it would name some other square.
+uint8_t SquareOfChars(char file, char rank, const std::string& item) {
     char f = (file >= 'A' && file <= 'Z') ? char(file - 'A' + 'a') : file;
+    if (f < 'a' || f > 'h' || rank < '1' || rank > '8') throw OffBoardSquareError(item);
     return uint8_t((rank - '1') * 8 + (f - 'a'));
 }
 
@@ -99,7 +111,7 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
     hint.from = 255;
     if (text.size() - pos >= 2 && IsLatinLetter(text[pos]) &&
         text.find_first_of(":>-", pos) != std::string::npos) {
-        hint.from = SquareOfChars(text[pos], text[pos + 1]);
+        hint.from = SquareOfChars(text[pos], text[pos + 1], item);
         pos += 2;
     }
     if (pos < text.size() && text[pos] == ':') {
@@ -113,7 +125,7 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
         if (pos < text.size() && text[pos] == '-') ++pos;
     }
     if (text.size() - pos < 2 || !IsLatinLetter(text[pos])) ThrowInvalidItem(item);
-    hint.to = SquareOfChars(text[pos], text[pos + 1]);
+    hint.to = SquareOfChars(text[pos], text[pos + 1], item);
     pos += 2;
     hint.promotion = 0;
     if (pos < text.size() && IsLatinLetter(text[pos])) {
@@ -125,7 +137,7 @@ void ParseSortIndication(TSortIndication& hint, const std::string& item) {
             "Move description too long (note that moves should be separated with a comma or semicolon)");
 }
 
-void ParseSortIndicationList(TSortIndicationMap& map, const std::string& text) {
+void ParseSortIndicationList(TSortIndicationMap& map, const std::string& text, std::vector<std::string>* leftOut) {
     TSortIndicationMap parsed;
     size_t first = text.find_first_not_of(' ');
     if (first != std::string::npos) {
@@ -136,7 +148,14 @@ void ParseSortIndicationList(TSortIndicationMap& map, const std::string& text) {
         for (const std::string& part : parts) {
             TSortIndication hint{};
             hint.fromText = 1;
-            ParseSortIndication(hint, TrimLeadingSpaces(part));
+            const std::string item = TrimLeadingSpaces(part);
+            try {
+                ParseSortIndication(hint, item);
+            } catch (const OffBoardSquareError&) {
+                if (!leftOut) throw;
+                leftOut->push_back(item);
+                continue;
+            }
             hint.fromText = 1;
             parsed[hint.moveNumber].push_back(hint);
         }

@@ -33,7 +33,11 @@ using TSortIndicationMap = std::map<int16_t, std::vector<TSortIndication>>;
 void ParseSortIndication(TSortIndication& hint, const std::string& text);
 // Replaces the map by the hints of a list text (items separated by ',' when
 // the text holds one, else by ';'); on an error the map is left as it was.
-void ParseSortIndicationList(TSortIndicationMap& map, const std::string& text);
+// With `leftOut` an item naming a square off the board is not an error: it is
+// left out of the map and its text appended there (a stored line read today
+// must not end the load of its file for one mistyped hint).
+void ParseSortIndicationList(TSortIndicationMap& map, const std::string& text,
+                             std::vector<std::string>* leftOut = nullptr);
 // Every hint in move-number order, "; " between two.
 std::string SortIndicationListToText(const TSortIndicationMap& map);
 inline std::string SortIndicationToText(const TSortIndication& hint) {

@@ -142,6 +142,9 @@ TEST(ClipboardText, AFailedPasteChangesNothing) {
         {"#2\n//#TAGS\n//#new\n//@SortIndications: d4\n{\n  FEN: 4k3/8/8/8/8/8/8/4K3\n MOVES: e2-e4 }",
          L"Closing bracket expected."},
         {"#2\n{\n  FEN: 4K3/8/8/8/8/8/8/4K3\n}", L"Improper FEN code"},
+        // A pasted hint that names no square is refused, not read as another square.
+        {"#2\n//@SortIndications: e4; i1\n{\n  FEN: 4k3/8/8/8/8/8/8/4K3\n}",
+         L"The sort indication does not name a square of the board (a1-h8): i1"},
         {"#2\n{\n  X: 4k3/8/8/8/8/8/8/4K3\n}", L"White figures identifier expected (W, WH or WHITE)."},
         {"#2 { W: Ke1, Pe8 B: Ke7 }", L"Pawns cannot occupy 1st nor 8th line of the chessboard."},
         {"#2\n{\n  FEN: 4k3/8/8/8/8/8/8/4K3  ", L"Unexpected end of file."},

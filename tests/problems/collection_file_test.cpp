@@ -9,6 +9,7 @@
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/entry_writer.h"
+#include "problems/sort_indications.h"
 #include "problems/tags.h"
 #include "problems/text_helpers.h"
 #include "support/collection_helpers.h"
@@ -320,6 +321,49 @@ TEST(CollectionFile, ThreadsValuesThatDifferFromWhatIsUsedSaySo) {
     EXPECT_EQ(collection.m_mapProblems.at(2)->m_chThreadsOption, 0);
     EXPECT_EQ(collection.m_mapProblems.at(4)->m_chThreadsOption, 4);
     EXPECT_EQ(collection.m_mapProblems.at(4)->m_chLevelsOption, 127);
+}
+
+// A stored hint that names no square (once read as another square: "i1" as a2)
+// is left out alone and named; its entry, the entries after it and the file
+// stay readable, and the file written back reads the same.
+TEST(CollectionFile, StoredHintOffTheBoardIsLeftOutAlone) {
+    CollectionTestScope scope;
+    TempDir dir;
+    const std::string path = dir.File("hints.cp");
+    WriteFile(path, "UTF-8\n1 #2\n//@SortIndications: e4; i1; 2.Ni3\n{ FEN: 4k3/8/8/8/8/8/4P3/4K1N1 }\n"
+                    "2 #2\n//@SortIndications: NhQ\n{ FEN: 4k3/8/8/8/8/8/8/4K2Q }\n"
+                    "3 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n");
+    TProblemCollection collection;
+    ::testing::internal::CaptureStderr();
+    std::string error;
+    try {
+        LoadProblemFile(path, collection, false);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(error, "");
+    EXPECT_FALSE(collection.m_bLoadIncomplete);
+    ASSERT_EQ(collection.m_mapProblems.size(), 3u);
+    EXPECT_NE(err.find("Problem 1: a sort indication naming no square of the board is left out: i1\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Problem 1: a sort indication naming no square of the board is left out: 2.Ni3\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Problem 2: a sort indication naming no square of the board is left out: NhQ\n"),
+              std::string::npos)
+        << err;
+    TSortIndicationMap e4;
+    ParseSortIndicationList(e4, "e4");
+    EXPECT_EQ(Problem(collection, 1).m_mapSortIndications, e4);
+    EXPECT_TRUE(Problem(collection, 2).m_mapSortIndications.empty());
+
+    const std::string saved = SaveToText(collection, dir);
+    EXPECT_NE(saved.find("//@SortIndications: e4\n"), std::string::npos) << saved;
+    TProblemCollection again;
+    ASSERT_EQ(LoadCollectionFile(dir.File("out.cp"), again), "");
+    ExpectSameCollection(collection, again);
 }
 
 TEST(CollectionFile, BrokenThirdEntryKeepsTheFirstTwoAndSaysSo) {

@@ -38,7 +38,7 @@ TEST(SortIndications, ItemsParse) {
         {"e7-e8Q+", {0, 52, 60, 255, 1, QUEEN, 0, 0, 0}},
         {"Rd4:d7++", {0x48, 27, 51, 1, 2, 0, 0, 0, 0}},
         {"  1.Sg1>f3", {0x50, 6, 21, 0, 0, 0, 1, 0, 0}},
-        {"Bi9", {0x44, 255, 72, 255, 0, 0, 0, 0, 0}}, // off the board: matches no move
+        {"Ha8-H1", {0x4C, 56, 7, 255, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Parse(c.text), c.expected) << c.text;
@@ -68,6 +68,38 @@ TEST(SortIndications, ErrorsSayWhatIsWrong) {
     SetLanguageId(2);
     EXPECT_EQ(ErrorOf(""), "Invalid description of SortIndication");
     SetLanguageId(language);
+}
+
+// A square byte is rank x 8 + file: a file beyond h or a rank that is no digit
+// 1-8 would wrap onto a real square ("i1" onto a2), so such an item is refused.
+TEST(SortIndications, WhatIsNoSquareIsRefused) {
+    const std::string english = "The sort indication does not name a square of the board (a1-h8): ";
+    for (const char* item : {"i1", "Ni3", "NhQ", "e2-hQ", "Bi9", "e9", "e0", "i2-e4", "2.Qd1-h9+", "e7-j8Q"})
+        EXPECT_EQ(ErrorOf(item), english + item) << item;
+    int language = LanguageId();
+    SetLanguageId(0);
+    EXPECT_EQ(ErrorOf("i1"), "Wskazówka sortowania nie wskazuje pola szachownicy (a1-h8): i1");
+    SetLanguageId(2);
+    EXPECT_EQ(ErrorOf("i1"), "Вказівка сортування не називає поля дошки (a1-h8): i1");
+    SetLanguageId(language);
+
+    // Typed in a list, it fails the list and the hints held before stay.
+    TSortIndicationMap map;
+    ParseSortIndicationList(map, "~Nf3");
+    const TSortIndicationMap before = map;
+    EXPECT_THROW(ParseSortIndicationList(map, "e4; i1; d4"), NotationError);
+    EXPECT_EQ(map, before);
+
+    // Read from a stored line, only that item is left out and named.
+    std::vector<std::string> leftOut;
+    ParseSortIndicationList(map, "e4; i1;  Ni3; 2.d4", &leftOut);
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"i1", "Ni3"}));
+    TSortIndicationMap expected;
+    ParseSortIndicationList(expected, "e4; 2.d4");
+    EXPECT_EQ(map, expected);
+    // Other faults of a stored line fail as before.
+    EXPECT_THROW(ParseSortIndicationList(map, "e4; i1; exd5", &leftOut), NotationError);
+    EXPECT_EQ(map, expected);
 }
 
 TEST(SortIndications, ListSplitsAtCommasElseSemicolons) {

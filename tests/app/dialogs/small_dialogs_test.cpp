@@ -70,6 +70,20 @@ TEST_F(SortIndicationsDialog, RefusedLineKeepsTheOldHintsUntilCorrected) {
     EXPECT_EQ(SortIndicationListToText(problem.m_mapSortIndications), stored);
 }
 
+TEST_F(SortIndicationsDialog, HintOffTheBoardIsRefusedWithTheUsersTextKept) {
+    ParseSortIndicationList(problem.m_mapSortIndications, "Qd1-d8");
+    const TSortIndicationMap before = problem.m_mapSortIndications;
+    TDialogModel model = MakeSortIndicationsDialog(&node);
+    model.Init();
+    model.SetText(kSortIndicationsEdit, "e4, Ni3");
+    model.Command(kDialogOk);
+    EXPECT_FALSE(model.Ended());
+    ASSERT_EQ(box.m_Texts.size(), 1u);
+    EXPECT_EQ(box.m_Texts[0], "The sort indication does not name a square of the board (a1-h8): Ni3");
+    EXPECT_EQ(problem.m_mapSortIndications, before);
+    EXPECT_EQ(model.Text(kSortIndicationsEdit), "e4, Ni3");
+}
+
 TEST(SaveRegisterDialog, SizesAcceptedAndRefused) {
     RecordingPrompt box;
     const int language = LanguageId();
