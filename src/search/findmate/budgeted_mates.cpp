@@ -21,6 +21,7 @@
 #include "chess/predicates/mates/register_probes.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
+#include "search/defence/move_effects.h"
 #include "search/defence/move_list_scoring.h"
 #include "search/defence/short_mate.h"
 
@@ -124,8 +125,8 @@ template <bool Quiet> bool TryMovesFromSquare(TChessboard& node, int square, boo
         if (made == 0) continue;
         if (made < 0) return true;
         if constexpr (Quiet) {
-            if (CanLastMovedPieceBeWon(child) || CanWhiteCaptureBlackQueen(child) ||
-                IsMovedBlackPieceEnPrise(child))
+            // A check is no quiet move: White must answer it first.
+            if (child.m_chWhiteCheck >= 0 || CanWhiteCaptureBlackQueen(child) || IsMovedBlackPieceEnPrise(child))
                 continue;
         }
         if (!IsMateInOne(child)) return true;
@@ -143,18 +144,6 @@ bool IsMateWithinBudgetPromoting(TChessboard& node, uint16_t budget, int8_t trac
     return MateWithinBudget<true>(node, budget, tracked, goal);
 }
 
-int FilterRepliesEscapingQuickMate(TChessboard& node, TMove* replies, int count) {
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        if (MakeBlackMove(child, reply, 0) != 1) continue;
-        if (FindMateWithinThreePlies(child) || IsShortMate(child)) continue;
-        replies[kept++] = replies[i];
-    }
-    return kept;
-}
-
 bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to) {
     TMove checks[248];
     const uint8_t n = GenerateWhiteChecks(node, checks);
@@ -164,7 +153,7 @@ bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to) {
                    FilterLegalBlackMoves(child, replies, uint8_t(BlackReplies(child, replies)));
                if (legal == 0) return child.m_chBlackCheck != -1;
                return check.from == from && check.to == to &&
-                      FilterRepliesEscapingQuickMate(child, replies, legal) == 1;
+                      RemoveBlackMovesLosingQuickly(child, replies, legal) == 1;
            }) >= 0;
 }
 

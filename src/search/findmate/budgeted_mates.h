@@ -42,7 +42,3 @@ bool TryBlackMovesFromSquare(TChessboard& node, int square, bool capturesOnly);
 // White no capture of the black queen, and the moved man is not en prise.
 bool TryBlackMovesFromSquareQuiet(TChessboard& node, int square, bool capturesOnly);
 
-// Of Black's `count` replies to a White move, keeps in order those that are
-// made (answer 1) and after which White has no mate within three plies and no
-// short mate; returns their number.
-int FilterRepliesEscapingQuickMate(TChessboard& node, TMove* replies, int count);

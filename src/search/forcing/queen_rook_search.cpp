@@ -91,48 +91,7 @@ template <bool StoreMove> bool QueenWinsRook(TChessboard& node, int n) {
     return false;
 }
 
-} // namespace
-
-uint8_t ScoreBlackRepliesForOrdering(TChessboard& node, uint8_t count, TMove* moves) {
-    uint8_t legal = 0;
-    const int edgeBefore = BlackKingEdgeDistance(node);
-    for (uint8_t i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = moves[i];
-        const int8_t made = MakeBlackMove(child, reply, 0);
-        if (made == 0) {
-            moves[i].SetScore(127);
-            continue;
-        }
-        if (made < 0) return 255;
-        ++legal;
-        if (IsRefutingBlackReply(child)) return 255;
-        const int to = moves[i].to;
-        const uint8_t mover = node.m_aBoard[moves[i].from];
-        int s = 0, d = 0;
-        if (child.m_chWhiteCheck != -1) {
-            if (!CanWhiteParryCheck(child)) {
-                moves[i].SetScore(-128);
-                continue;
-            }
-            s = -1;
-        }
-        s -= PieceValue(node.m_aBoard[to]);
-        if (const int kind = moves[i].Kind()) s -= kind == QUEEN ? 2 : 1;
-        if (mover == BK) {
-            d = (edgeBefore - BlackKingEdgeDistance(child)) * 2;
-        } else if (IsBlackPiece(mover) && (mover & KIND_MASK) != PAWN) {
-            if (CanWhitePawnTakeOnSquare(child, to) ||
-                CanBlackInterposeOrCapture(child, FileOf(to), RankOf(to), nullptr))
-                s += 1;
-        }
-        moves[i].SetScore(d * 4 + s);
-    }
-    SortMovesByScore(moves, moves + count);
-    return legal;
-}
-
-bool IsRefutingBlackReply(TChessboard& node) {
+template <bool Marked> bool IsRefuting(TChessboard& node) {
     const TSearchData* sd = node.m_pSearchData;
     const TMove& last = node.m_LastMove;
     const int to = last.to;
@@ -158,7 +117,70 @@ bool IsRefutingBlackReply(TChessboard& node) {
             if (piece >= 0 && !WhiteWinsHeavyPiece(node, piece)) return true;
         }
     }
+    // The marked search keeps the lone pawn that guards the marked square in
+    // place: a reply that moves it ends the attempt unless it walks into mate.
+    if constexpr (Marked) {
+        const int defender = sd ? sd->m_chQueenHuntDefender : -1;
+        if (defender > 0 && last.from == defender && !IsMateInOne(node)) return true;
+    }
     return RepeatsEarlierPositionOfLine(node);
+}
+
+template <bool Marked> uint8_t ScoreReplies(TChessboard& node, uint8_t count, TMove* moves) {
+    uint8_t legal = 0;
+    const int edgeBefore = BlackKingEdgeDistance(node);
+    for (uint8_t i = 0; i < count; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove reply = moves[i];
+        const int8_t made = MakeBlackMove(child, reply, 0);
+        if (made == 0) {
+            moves[i].SetScore(127);
+            continue;
+        }
+        if (made < 0) return 255;
+        ++legal;
+        if (IsRefuting<Marked>(child)) return 255;
+        const int to = moves[i].to;
+        const uint8_t mover = node.m_aBoard[moves[i].from];
+        int s = 0, d = 0;
+        if (child.m_chWhiteCheck != -1) {
+            if (!CanWhiteParryCheck(child)) {
+                moves[i].SetScore(-128);
+                continue;
+            }
+            s = -1;
+        }
+        s -= PieceValue(node.m_aBoard[to]);
+        if (const int kind = moves[i].Kind()) s -= kind == QUEEN ? 2 : 1;
+        if (mover == BK) {
+            d = (edgeBefore - BlackKingEdgeDistance(child)) * 2;
+        } else if (IsBlackPiece(mover) && (mover & KIND_MASK) != PAWN) {
+            if (CanWhitePawnTakeOnSquare(child, to) ||
+                CanBlackInterposeOrCapture(child, FileOf(to), RankOf(to), nullptr))
+                s += 1;
+        }
+        moves[i].SetScore(d * 4 + s);
+    }
+    SortMovesByScore(moves, moves + count);
+    return legal;
+}
+
+} // namespace
+
+uint8_t ScoreBlackRepliesForOrdering(TChessboard& node, uint8_t count, TMove* moves) {
+    return ScoreReplies<false>(node, count, moves);
+}
+
+uint8_t ScoreBlackRepliesForOrdering2(TChessboard& node, uint8_t count, TMove* moves) {
+    return ScoreReplies<true>(node, count, moves);
+}
+
+bool IsRefutingBlackReply(TChessboard& node) {
+    return IsRefuting<false>(node);
+}
+
+bool IsRefutingBlackReply2(TChessboard& node) {
+    return IsRefuting<true>(node);
 }
 
 bool CanQueenWinRook(TChessboard& node, int n) {

@@ -18,12 +18,18 @@
 // and sorts the whole list ascending. Returns the number of legal replies, or
 // 255 at once when a reply ends White's win on material or refutes the search.
 uint8_t ScoreBlackRepliesForOrdering(TChessboard& node, uint8_t count, TMove* moves);
+// The same, refuting with IsRefutingBlackReply2.
+uint8_t ScoreBlackRepliesForOrdering2(TChessboard& node, uint8_t count, TMove* moves);
 
 // The node after a black reply (White to move) ends the search for White: a
 // strict edge king escaping the edge without a mate in one, a safe queen
 // promotion, a double check or a rook check White cannot win back, no white
 // queen left, far kings with Black's heavy material intact, or a repetition.
 bool IsRefutingBlackReply(TChessboard& node);
+// The same, and also a reply that moves the lone black pawn guarding the
+// marked square (the search data's m_chQueenHuntDefender) without walking
+// into a mate in one.
+bool IsRefutingBlackReply2(TChessboard& node);
 
 // White to move, n >= 1 moves: the search succeeds. False at once without a
 // white queen or when this thread is asked to stop, pause or skip.
@@ -36,12 +42,15 @@ bool CanQueenWinRookFirstMove(TChessboard& node, int n);
 // budget of n White moves: from n > 2 on the replies are scored and sorted
 // (a reply that ends the search answers false at once), up to n = 2 a
 // refuting reply fails; every legal reply must leave `whiteLevel` (the node
-// after it) true. Mate counts, stalemate does not.
-template <class WhiteLevel> bool AllBlackRepliesLoseTo(TChessboard& node, int n, WhiteLevel whiteLevel) {
+// after it) true. Mate counts, stalemate does not. `Marked` picks the
+// scorer and the refutation test that guard the marked square's pawn.
+template <bool Marked = false, class WhiteLevel>
+bool AllBlackRepliesLoseTo(TChessboard& node, int n, WhiteLevel whiteLevel) {
     TMove replies[248];
     int count = GenerateBlackReplies(node, replies);
     if (n > 2) {
-        const uint8_t legal = ScoreBlackRepliesForOrdering(node, uint8_t(count), replies);
+        const uint8_t legal = Marked ? ScoreBlackRepliesForOrdering2(node, uint8_t(count), replies)
+                                     : ScoreBlackRepliesForOrdering(node, uint8_t(count), replies);
         if (legal == 255) return false;
         count = legal;
     }
@@ -49,7 +58,8 @@ template <class WhiteLevel> bool AllBlackRepliesLoseTo(TChessboard& node, int n,
     const bool all = EveryMadeBlackMove(
         node, replies, count,
         [&](TChessboard& child, const TMove&) {
-            return !(n <= 2 && IsRefutingBlackReply(child)) && whiteLevel(child);
+            const bool refutes = n <= 2 && (Marked ? IsRefutingBlackReply2(child) : IsRefutingBlackReply(child));
+            return !refutes && whiteLevel(child);
         },
         &made);
     return all && (made > 0 || node.m_chBlackCheck != -1);

@@ -33,16 +33,16 @@ namespace {
 
 enum class TrapLevel { Reach, Find, Best };
 
-template <TrapLevel L> bool QueenTrap(TChessboard& node, int n);
-
 // Black's replies to the white move on `child` all lose within `budget`
-// moves of the White level; mate counts, stalemate does not.
-bool RepliesLoseToTrap(TChessboard& child, int n, int budget) {
-    return AllBlackRepliesLoseTo(
-        child, n, [&](TChessboard& after) { return CanReachQueenTrap(after, budget); });
+// moves of the White level; mate counts, stalemate does not. The marked
+// search keeps its own scorer, refutation test and White level throughout.
+template <bool Marked> bool RepliesLoseToTrap(TChessboard& child, int n, int budget) {
+    return AllBlackRepliesLoseTo<Marked>(child, n, [&](TChessboard& after) {
+        return Marked ? CanReachQueenTrap2(after, budget) : CanReachQueenTrap(after, budget);
+    });
 }
 
-template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
+template <TrapLevel L, bool Marked = false> bool QueenTrap(TChessboard& node, int n) {
     TSearchData* sd = node.m_pSearchData;
     if (sd->m_nMarkedSquare > 63 || ControlRequestForThread(node)) return false;
     if (node.m_nPlies < 1) return false;
@@ -60,7 +60,7 @@ template <TrapLevel L> bool QueenTrap(TChessboard& node, int n) {
         }
         if (n < 2 || child.m_nPlies < 1) continue;
         const bool zugzwang = L == TrapLevel::Best && TestQueenAgainstRookMarkedSquare(child);
-        if (!RepliesLoseToTrap(child, n, zugzwang ? n + 2 : n - 1)) continue;
+        if (!RepliesLoseToTrap<Marked>(child, n, zugzwang ? n + 2 : n - 1)) continue;
         if constexpr (L != TrapLevel::Reach) sd->m_TrapMove = moves[i];
         if (!zugzwang) return true;
         remembered = true;
@@ -177,19 +177,15 @@ int BestBlackGain(TChessboard& child) {
     return std::max(GetBestBlackPromotionGain(child), GetBestBlackCaptureValue(child));
 }
 
-// Black's level shared by both material searches; `next` answers for the
-// position after a reply, with the gain left.
-template <class Next>
-bool BlackLevelOfGain(TChessboard& node, int gain, int edgeLimit, bool pawnOnSixthCountsThree, Next next) {
+// Black's level of the material search; `next` answers for the position
+// after a reply, with the gain left.
+template <class Next> bool BlackLevelOfGain(TChessboard& node, int gain, Next next) {
     TMove replies[248];
     const int count = GenerateBlackReplies(node, replies);
     if (count == 0) return node.m_chBlackCheck != -1;
     int made = 0;
     for (int i = 0; i < count; ++i) {
         const TMove& m = replies[i];
-        if (edgeLimit >= 2 && node.m_aBoard[m.from] == BK && !m.IsNull() &&
-            SquareEdgeDistance(m.to) <= edgeLimit - 2)
-            continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove reply = m;
         const int8_t result = MakeBlackMove(child, reply, 0);
@@ -197,7 +193,6 @@ bool BlackLevelOfGain(TChessboard& node, int gain, int edgeLimit, bool pawnOnSix
         if (result < 0) return false;
         ++made;
         int lost = TakenValue(node, m);
-        if (pawnOnSixthCountsThree && node.m_aBoard[m.to] == WP && m.to >= 48 && m.to < 56) lost = 3;
         if (m.Kind()) lost += PieceValue(uint8_t(BLACK | m.Kind())) - 1;
         if (!next(child, gain - lost)) return false;
     }
@@ -211,7 +206,7 @@ bool FindQueenTrapMove(TChessboard& node, int n) {
 }
 
 bool FindQueenTrapMove2(TChessboard& node, int n) {
-    return QueenTrap<TrapLevel::Find>(node, n);
+    return QueenTrap<TrapLevel::Find, true>(node, n);
 }
 
 bool FindBestQueenTrapMove(TChessboard& node, int n) {
@@ -223,7 +218,7 @@ bool CanReachQueenTrap(TChessboard& node, int n) {
 }
 
 bool CanReachQueenTrap2(TChessboard& node, int n) {
-    return QueenTrap<TrapLevel::Reach>(node, n);
+    return QueenTrap<TrapLevel::Reach, true>(node, n);
 }
 
 bool SearchQueenManoeuvre(TChessboard& node, int plies, TMoveVector& entries, const uint8_t* target,
@@ -235,7 +230,7 @@ bool SearchQueenManoeuvre(TChessboard& node, int plies, TMoveVector& entries, co
 bool CanWhiteWinMaterialLeavingBlackBare(TChessboard& node, int plies, int16_t threshold, int16_t gain) {
     if (node.m_nPlies == 0 || plies <= 0) return false;
     if (!node.WhiteToMove())
-        return BlackLevelOfGain(node, gain, 0, false, [&](TChessboard& child, int left) {
+        return BlackLevelOfGain(node, gain, [&](TChessboard& child, int left) {
             return CanWhiteWinMaterialLeavingBlackBare(child, plies - 1, threshold, int16_t(left));
         });
     TMove moves[248];
@@ -248,31 +243,6 @@ bool CanWhiteWinMaterialLeavingBlackBare(TChessboard& node, int plies, int16_t t
                    return true;
                return plies > 1 &&
                       CanWhiteWinMaterialLeavingBlackBare(child, plies - 1, threshold, int16_t(total));
-           }) >= 0;
-}
-
-bool CanWhiteWinMaterialNearEdge(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
-                                 int edgeLimit) {
-    if (node.m_nPlies == 0 || plies <= 0) return false;
-    if (!node.WhiteToMove())
-        return BlackLevelOfGain(node, gain, edgeLimit, true, [&](TChessboard& child, int left) {
-            return CanWhiteWinMaterialNearEdge(child, plies - 1, threshold, int16_t(left), 0, 0, edgeLimit);
-        });
-    TMove moves[248];
-    const int count = GenerateWhiteSearchMoves(node, moves);
-    return FirstMadeWhiteMove(node, moves, count, [&](TChessboard& child, const TMove& move) {
-               const int promotion = move.Kind() ? PieceValue(uint8_t(WHITE | move.Kind())) - 3 : 0;
-               const int g = TakenValue(node, move) + promotion;
-               const int total = gain + g;
-               if (total >= threshold && total - BestBlackGain(child) >= threshold && g > 1) return true;
-               if (plies > 1)
-                   return g > 1 ? CanWhiteWinMaterial(child, plies - 1, threshold, int16_t(total), int8_t(edgeLimit))
-                                : CanWhiteWinMaterialNearEdge(child, plies - 1, threshold, int16_t(total), 0,
-                                                              0, edgeLimit);
-               if (edgeLimit <= 1) return false;
-               const int king = child.BlackKingSquare();
-               const int far = std::max(g_aEdgeDistance[FileOf(king)], g_aEdgeDistance[RankOf(king)]);
-               return far < edgeLimit && total >= 0 && IsBlackPieceLostAfterEveryReply(child);
            }) >= 0;
 }
 

@@ -15,8 +15,9 @@
 // the search data has no marked square or this thread is asked to stop, pause
 // or skip. On true the move is in the search data's m_TrapMove.
 bool FindQueenTrapMove(TChessboard& node, int n);
-// The same search with the second copies of the reply tests, which are the
-// same tests.
+// The same search guarding the marked square's lone defending pawn: a Black
+// reply that moves it (m_chQueenHuntDefender) ends the attempt unless it
+// walks into a mate in one.
 bool FindQueenTrapMove2(TChessboard& node, int n);
 // The same loop that goes on past a success reached through the queen-against-
 // rook pattern of the marked square (searched two moves deeper), a later
@@ -25,6 +26,7 @@ bool FindBestQueenTrapMove(TChessboard& node, int n);
 // The White level of the queen-trap search: FindQueenTrapMove without
 // storing the move.
 bool CanReachQueenTrap(TChessboard& node, int n);
+// The White level of FindQueenTrapMove2.
 bool CanReachQueenTrap2(TChessboard& node, int n);
 
 // The white queen alone (with at most one pass while Black's replies are
@@ -39,12 +41,6 @@ bool SearchQueenManoeuvre(TChessboard& node, int plies, TMoveVector& entries, co
 // `threshold` (counting from `gain`) that leaves Black without queen, rook,
 // bishop or knight, also after Black's best immediate capture or promotion.
 bool CanWhiteWinMaterialLeavingBlackBare(TChessboard& node, int plies, int16_t threshold, int16_t gain);
-// The material-gain search with a limit d on the black king: from d = 2 on
-// Black's king moves towards the edge are not looked at, and on White's last
-// move the black king must stay within the limit with Black's material kept.
-bool CanWhiteWinMaterialNearEdge(TChessboard& node, int plies, int16_t threshold, int16_t gain, int, int,
-                                 int edgeLimit);
-
 // White's queen and rook moves (legal ones) onto a file strictly between
 // `file` and the black king's file where Black cannot take the piece; none
 // when the black king stands within one file of `file` or White has neither

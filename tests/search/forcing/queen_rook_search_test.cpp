@@ -4,7 +4,9 @@
 #include "problems/problem.h"
 #include "search/forcing/queen_rook_search.h"
 #include "support/board_builder.h"
+#include "support/hand_moves.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace search_forcing_queen_rook_search_test {
 
@@ -45,6 +47,57 @@ TEST(IsRefutingBlackReply, ALostQueenRefutesARecapturableRookDoesNot) {
     MadeMove wins = PlayBlack(root, Mv("b1", "a1"));
     ASSERT_EQ(wins.result, 1);
     EXPECT_TRUE(IsRefutingBlackReply(*wins.node)); // no white queen left
+}
+
+TEST(IsRefutingBlackReply, RepetitionAfterAQuietCycle) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6K1/8/8/Q7/8/8 w - - 0 1", 9);
+    TChessboard& a = f.Play(root, "a3a4");
+    TChessboard& b = f.Play(a, "h8g8");
+    TChessboard& c = f.Play(b, "a4a3");
+    TChessboard& d = f.Play(c, "g8h8"); // the root's board again, White to move
+    EXPECT_TRUE(IsRefutingBlackReply(d));
+    f.problem.m_nPliesCopy = 7; // the earlier position had 9 plies left: beyond the bound
+    EXPECT_FALSE(IsRefutingBlackReply(d));
+    f.problem.m_nPliesCopy = 9;
+    // The same board reached again through a pawn move there and back: the
+    // walk stops at the pawn move.
+    TChessboard& pawnRoot = f.SetRoot("7k/8/6K1/8/8/Q7/1P6/8 w - - 0 1", 9);
+    TChessboard& p1 = PlayByHand(pawnRoot, "b2-b3");
+    TChessboard& p2 = PlayByHand(p1, "h8-g8");
+    TChessboard& p3 = PlayByHand(p2, "b3-b2");
+    TChessboard& p4 = PlayByHand(p3, "g8-h8");
+    EXPECT_FALSE(IsRefutingBlackReply(p4));
+}
+
+// The marked search's tests also refuse a reply that moves the lone pawn
+// guarding the marked square, unless White then mates at once (Qc8 with the
+// king on g6); the plain tests let it pass.
+TEST(IsRefutingBlackReply2, TheDefendingPawnMustNotMove) {
+    for (const char* fen : {"7k/8/5K2/8/1p6/8/8/Q7 b - - 0 1", "7k/8/6K1/8/1p6/8/8/2Q5 b - - 0 1"}) {
+        const bool mateAfter = fen[5] == '6';
+        TStandaloneBoard root;
+        SetRootFromFEN(root, fen, 10);
+        root.m_pSearchData->m_chQueenHuntDefender = int8_t(Sq("b4"));
+        MadeMove pushed = PlayBlack(root, Mv("b4", "b3"));
+        ASSERT_EQ(pushed.result, 1) << fen;
+        EXPECT_FALSE(IsRefutingBlackReply(*pushed.node)) << fen;
+        EXPECT_EQ(IsRefutingBlackReply2(*pushed.node), !mateAfter) << fen;
+        MadeMove king = PlayBlack(root, Mv("h8", "g8"));
+        ASSERT_EQ(king.result, 1) << fen;
+        EXPECT_FALSE(IsRefutingBlackReply2(*king.node)) << fen;
+        root.m_pSearchData->m_chQueenHuntDefender = 0; // none
+        pushed = PlayBlack(root, Mv("b4", "b3"));
+        EXPECT_FALSE(IsRefutingBlackReply2(*pushed.node)) << fen;
+    }
+    // The scorer of the marked search stops at the pawn's move.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "7k/8/5K2/8/1p6/8/8/Q7 b - - 0 1", 10);
+    root.m_pSearchData->m_chQueenHuntDefender = int8_t(Sq("b4"));
+    TMove replies[] = {Mv("h8", "g8"), Mv("b4", "b3"), Mv("h8", "h7")};
+    TMove again[] = {Mv("h8", "g8"), Mv("b4", "b3"), Mv("h8", "h7")};
+    EXPECT_EQ(ScoreBlackRepliesForOrdering2(root, 3, replies), 255);
+    EXPECT_EQ(ScoreBlackRepliesForOrdering(root, 3, again), 3);
 }
 
 TEST(CanQueenWinRook, GoalWithMinorPiecesOnlyAndStopRequests) {

@@ -7,6 +7,7 @@
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace search_forcing_short_forcing_searches_test {
 
@@ -50,6 +51,23 @@ TEST(FindQueenTrapMove, EachSearchFindsTheForkOnceASquareIsMarked) {
     EXPECT_FALSE(FindQueenTrapMove(root, 1));
 }
 
+// A stop, pause or skip aimed at every thread, or at this one, ends the
+// searches; one aimed at another thread does not.
+TEST(FindQueenTrapMove, StopRequestsForThisThreadEndIt) {
+    using Search = bool (*)(TChessboard&, int);
+    for (Search search : {FindQueenTrapMove, FindQueenTrapMove2, FindBestQueenTrapMove}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("7k/8/8/8/8/8/3Q3K/r7 w - - 0 1", 9);
+        f.data->m_nMarkedSquare = uint8_t(Sq("d4"));
+        f.problem.m_nControl = 3;
+        f.problem.m_shControlThreadNo = -1;
+        EXPECT_FALSE(search(root, 1));
+        f.problem.m_shControlThreadNo = int16_t(f.data->m_shThreadNo + 1);
+        EXPECT_TRUE(search(root, 1));
+        f.problem.m_nControl = 0;
+    }
+}
+
 TEST(CanWhiteWinMaterialLeavingBlackBare, MateAndStalemateOnBlacksTurn) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "Q5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 4); // mated
@@ -74,17 +92,6 @@ TEST(CanWhiteWinMaterialLeavingBlackBare, EnPassantCountsThePawn) {
     TChessboard& node = PlayByHand(root, "d7-d5");
     EXPECT_TRUE(CanWhiteWinMaterialLeavingBlackBare(node, 1, 1, 0));
     EXPECT_FALSE(CanWhiteWinMaterialLeavingBlackBare(node, 1, 2, 0));
-}
-
-// On White's last move near the edge, Black's material must be lost whatever
-// Black replies: after Qf4 both knight moves hang the knight, while with the
-// rook on h2 no White move leaves Black's knight en prise after every reply.
-TEST(CanWhiteWinMaterialNearEdge, TheLastMoveNeedsEveryReplyToLoseAPiece) {
-    TStandaloneBoard root;
-    SetRootFromFEN(root, "k7/2K5/1P6/5Q2/8/8/8/7n w - - 0 1", 9);
-    EXPECT_TRUE(CanWhiteWinMaterialNearEdge(root, 1, 3, 0, 0, 0, 2));
-    SetRootFromFEN(root, "k7/8/8/4n3/8/8/7R/2K5 w - - 0 1", 9);
-    EXPECT_FALSE(CanWhiteWinMaterialNearEdge(root, 1, 3, 0, 0, 0, 2));
 }
 
 TEST(FindWhiteCuttingOffMoves, KingOnTheNextFileOrNoHeavyPiece) {

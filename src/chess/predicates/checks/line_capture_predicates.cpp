@@ -8,10 +8,6 @@
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/board/piece_kinds.h"
 
-namespace {
-
-} // namespace
-
 void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_t code) {
     for (int s = 9; s <= 54; ++s) {
         const int f = s & 7;
@@ -23,31 +19,6 @@ void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_
 bool IsOnWhiteLineToBlackKing(const TChessboard& node, int file, int rank) {
     return line_detail::ScreensKing<0x48, 0x44>(node, file, rank, node.m_chBlackKingFile,
                                                 node.m_chBlackKingRank, true, true);
-}
-
-bool CanWhiteWinBlackOfficer(TChessboard& node) {
-    const int mode = node.m_nColorPlay & 3;
-    for (int i = 0; i < 64; ++i) {
-        const uint8_t code = node.m_aBoard[i];
-        if (!IsBlackPiece(code) || !IsOfficerKind(code)) continue;
-        if ((mode == 1 || mode == 2) && SquareColour(i) != (mode == 1 ? 1 : 0)) continue;
-        uint8_t takers[32];
-        const int n = FindWhiteCapturesOnSquare(node, i & 7, i >> 3, takers);
-        for (int k = 0; k < n; ++k) {
-            const int from = takers[k] & 63;
-            TMove capture = MakeMove4(from, i);
-            if (node.m_aBoard[from] == WP) {
-                if (i >= 56) capture.promo = PROMO_QUEEN;
-                if ((from >> 3) == (i >> 3)) capture.to = uint8_t(i + 8);
-            }
-            bool answered = false;
-            for (int s = 0; s < 64 && !answered; ++s)
-                answered = s != from && IsWhitePiece(node.m_aBoard[s]) && IsOfficerKind(node.m_aBoard[s]) &&
-                           CanBlackCaptureOnAfterWhiteMove(node, s, capture);
-            if (!answered) return true;
-        }
-    }
-    return false;
 }
 
 bool DoesMoveAbandonPromotionSquare(TChessboard& node, const TMove& move, int pawnSquare) {

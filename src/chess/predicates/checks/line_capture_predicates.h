@@ -16,10 +16,6 @@ void ListInteriorSquaresOfPiece(const uint8_t* board, SquareList64& list, uint8_
 // squares between empty, and the first man beyond it, away from the king, is
 // a white line piece of that line's kind: a black man there is pinned.
 bool IsOnWhiteLineToBlackKing(const TChessboard& node, int file, int rank);
-// Black to move: White can take some black bishop, rook, queen or knight (of
-// the one-colour mode's squares under one-colour play) in a way after which
-// Black cannot take any other white officer.
-bool CanWhiteWinBlackOfficer(TChessboard& node);
 // The black move from move.from to move.to gives up the last black guard of
 // the empty promotion square in front of the white pawn on `pawnSquare` (on
 // the seventh rank).

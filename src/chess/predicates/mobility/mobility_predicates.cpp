@@ -10,7 +10,6 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/captures/capture_predicates.h"
-#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
@@ -39,7 +38,8 @@ bool HasSafeMove(TChessboard& node, int square, bool capturesOnly) {
         const int8_t made = MakeBlackMove(child, move, 0);
         if (made == 0) continue;
         if (made < 0) return true;
-        if (CanLastMovedPieceBeWon(child) || CanWhiteCaptureBlackQueen(child)) continue;
+        // A checking move is no quiet way out: White must answer it, so it says nothing of Black's spare moves.
+        if (child.m_chWhiteCheck >= 0 || CanWhiteCaptureBlackQueen(child)) continue;
         if (EnPriseTest && IsMovedBlackPieceEnPrise(child)) continue;
         if (OfficerTest && CanWhiteWinSomeBlackOfficer(child)) continue;
         if (IsMateInOne(child)) continue;

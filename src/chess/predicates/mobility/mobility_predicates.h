@@ -12,11 +12,10 @@
 
 // The black piece on `square` (only its captures with `capturesOnly`: onto a
 // piece, or a pawn changing file) has a move after which White can no longer
-// win on material, or after which White can neither simply win the moved
-// piece nor take the only black queen, the piece is not en prise and no mate
-// in one follows; a pawn's step
-// straight on must also not run onto a square that a white pawn takes and two
-// white pieces reach while Black does not defend it.
+// win on material, or that gives no check, leaves White no capture of the
+// only black queen, leaves the piece not en prise and allows no mate in one;
+// a pawn's step straight on must also not run onto a square that a white pawn
+// takes and two white pieces reach while Black does not defend it.
 bool HasSafeBlackPieceMove(TChessboard& node, int square, bool capturesOnly);
 // The same without the en-prise test.
 bool HasSafeBlackPieceMove2(TChessboard& node, int square, bool capturesOnly);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "chess/board/attacks.h"
-#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/problem_link.h"
 #include "chess/board/search_data.h"
@@ -130,7 +129,8 @@ bool HasUsefulBlackPieceMove(TChessboard& node, int square) {
         const int8_t result = MakeBlackMove(child, move, 0);
         if (result == 0) continue;
         if (result < 0) return true;
-        const bool harmless = (!pawn && CanLastMovedPieceBeWon(child)) || CanWhiteCaptureBlackQueen(child) ||
+        // A piece's check costs White nothing but the answer, so it is no useful move; a pawn's still counts.
+        const bool harmless = (!pawn && child.m_chWhiteCheck >= 0) || CanWhiteCaptureBlackQueen(child) ||
                               (!pawn && IsMovedBlackPieceEnPrise(child)) || IsMateInOne(child);
         if (!harmless) return true;
     }

@@ -58,27 +58,6 @@ bool HasSafeWhiteCaptureOfPiece(TChessboard& node) {
     return false;
 }
 
-uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out) {
-    const int kf = node.m_chBlackKingFile;
-    const uint8_t* c = node.m_aPieceCounts;
-    if (board_geometry::Abs(kf - file) <= 1 || !(c[CNT_WQ] + c[CNT_WR])) return 0;
-    const int lo = kf < file ? kf : file, hi = kf < file ? file : kf;
-    uint8_t count = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (!IsWhiteRookOrQueen(node.m_aBoard[s]) || !IsWhitePiece(node.m_aBoard[s])) continue;
-        TMove moves[32];
-        uint8_t n = GenerateWhitePieceMoves(node, s, moves);
-        n = FilterLegalWhiteMoves(node, moves, n);
-        for (uint8_t i = 0; i < n; ++i) {
-            const int t = moves[i].to;
-            if (FileOf(t) <= lo || FileOf(t) >= hi) continue;
-            if (CanBlackCaptureOnSquare(node, FileOf(t), RankOf(t), s)) continue;
-            out[count++] = moves[i];
-        }
-    }
-    return count;
-}
-
 bool IsGuardedByListedPiece(const TChessboard& node, int square, const uint8_t* flags) {
     if (unsigned(square) > 63) return false;
     const int value = PieceValue(node.m_aBoard[square]);

@@ -24,10 +24,6 @@ uint8_t ListWhiteRecapturesOnSquare(TChessboard& node, int square, TMove* out);
 // becomes a queen) after which Black cannot take any white queen, rook, bishop
 // or knight.
 bool HasSafeWhiteCaptureOfPiece(TChessboard& node);
-// With the black king more than one file from `file` and White holding a queen
-// or rook, the legal moves of the white queens and rooks onto a file strictly
-// between the two whose target Black cannot take on; returns the count.
-uint8_t ListWhiteCutOffMoves(TChessboard& node, int file, TMove* out);
 
 // Another flagged man (flags[square] != 0) worth at least as much as the man
 // on `square` guards it by a one-step king or queen move, a diagonal bishop

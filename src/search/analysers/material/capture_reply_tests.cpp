@@ -22,6 +22,7 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/analyser_services.h"
+#include "search/forcing/short_forcing_searches.h"
 #include "search/analysers/searches/quick_mate.h"
 #include "search/analysers/searches/reply_mate_tests.h"
 #include "search/probes/pawn_race_tests.h"
@@ -311,7 +312,7 @@ bool DoesEveryReplyLoseMaterialOrRace(TChessboard& node) {
         }
         if (pawn < 0 || board_geometry::Abs(FileOf(last.to) - node.m_chBlackKingFile) < 2) return false;
         TMove cutOffs[64];
-        const uint8_t k = ListWhiteCutOffMoves(child, FileOf(last.to), cutOffs);
+        const uint8_t k = FindWhiteCuttingOffMoves(child, FileOf(last.to), cutOffs);
         for (uint8_t j = 0; j < k; ++j) {
             TMovedPiece placed(child, cutOffs[j].from, cutOffs[j].to, 0);
             if (IsUnstoppablePassedPawn(child, FileOf(pawn), RankOf(pawn))) return true;

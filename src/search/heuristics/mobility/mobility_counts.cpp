@@ -3,7 +3,6 @@
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/lines.h"
-#include "chess/predicates/captures/last_moved_piece.h"
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
@@ -171,7 +170,8 @@ uint8_t CountFreeBlackPieceMoves(TChessboard& node, int square) {
         TMove move = moves[i];
         const int8_t result = MakeBlackMove(child, move, 0);
         if (result == 0) continue;
-        if (result < 0 || (!CanLastMovedPieceBeWon(child) && !CanWhiteCaptureBlackQueen(child) && !IsMateInOne(child)))
+        // A check is no free move: White must answer it, so it proves no spare tempo.
+        if (result < 0 || (child.m_chWhiteCheck < 0 && !CanWhiteCaptureBlackQueen(child) && !IsMateInOne(child)))
             ++count;
     }
     return count;
@@ -218,25 +218,25 @@ uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node) {
             continue;
         }
         if (n == 0) continue;
-        bool free = false, hangsOrEscapes = false;
+        bool free = false, checksOrEscapes = false;
         for (int i = 0; i < n && !free; ++i) {
             TChessboard& child = ChildOnNextRecord(node);
             TMove move = moves[i];
             const int8_t result = MakeBlackMove(child, move, 0);
             if (result == 0) continue;
             if (result < 0) {
-                hangsOrEscapes = true;
+                checksOrEscapes = true;
                 break;
             }
             if (IsMateInOne(child) || WhiteThreatensToPromote(child)) continue;
-            if (!CanLastMovedPieceBeWon(child))
+            if (child.m_chWhiteCheck < 0)
                 free = true;
             else
-                hangsOrEscapes = true;
+                checksOrEscapes = true;
         }
         if (free) {
             ++count;
-        } else if (hangsOrEscapes) {
+        } else if (checksOrEscapes) {
             if (forgiven)
                 ++count;
             else

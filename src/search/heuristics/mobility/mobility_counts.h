@@ -29,20 +29,19 @@ uint8_t CountMobileBlackPiecesUpToTwo(TChessboard& node);
 uint8_t CountMovableBlackPieces(TChessboard& node);
 
 // Black to move: the legal moves of the black piece on the square that are
-// free: a move White can no longer win against on material, or one after
-// which White can neither simply win the moved piece, nor take the black
-// queen, nor mate in one.
+// free: a move White can no longer win against on material, or one that
+// gives no check and after which White can neither take the black queen nor
+// mate in one.
 uint8_t CountFreeBlackPieceMoves(TChessboard& node, int square);
 // The same for either side to move: White passes first; White in check is
 // answered by each evasion, and the answer is 1 when every legal evasion
 // leaves the piece a free move and does not land on its square, else 0.
 uint8_t CountFreeMovesOfBlackPiece(TChessboard& node, int square);
 // White passes first when it is to move. The black bishops, rooks, queens and
-// knights that have a free move (one after which White can neither simply
-// win the moved piece, nor mate in one, nor threaten to promote); the first
-// piece whose moves all hang it (or with a move that ends White's win on
-// material) is forgiven, the
-// later ones count. Stops above 126.
+// knights that have a free move (one that gives no check and after which
+// White can neither mate in one nor threaten to promote); the first piece
+// whose moves are all checks (or with a move that ends White's win on
+// material) is forgiven, the later ones count. Stops above 126.
 uint8_t CountBlackPiecesWithFreeMoves(TChessboard& node);
 // Black to move: every legal reply is met by a mate within four moves; with
 // no legal reply, true exactly when Black is in check.

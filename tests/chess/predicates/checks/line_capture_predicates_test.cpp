@@ -35,22 +35,6 @@ TEST(IsOnWhiteLineToBlackKing, ClearLineWithTheRightKindBeyond) {
     EXPECT_FALSE(IsOnWhiteLineToBlackKing(b, 4, 7)); // the king's own square
 }
 
-TEST(CanWhiteWinBlackOfficer, CaptureThatCannotBeAnswered) {
-    TStandaloneBoard root;
-    SetRootFromFEN(root, "4k3/8/8/8/8/8/8/4K3 b - - 0 1", 10);
-    EXPECT_FALSE(CanWhiteWinBlackOfficer(root)); // no black officer
-    SetRootFromFEN(root, "4k3/8/8/3n4/8/8/8/3RK3 b - - 0 1", 10);
-    EXPECT_TRUE(CanWhiteWinBlackOfficer(root)); // Rxd5 and Black takes nothing back
-    // After Rxd5 the black rook takes the white bishop: the capture is answered.
-    SetRootFromFEN(root, "4k3/8/8/3n4/8/8/6r1/3RK1B1 b - - 0 1", 10);
-    EXPECT_FALSE(CanWhiteWinBlackOfficer(root));
-    // Under one-colour play on light squares a knight on a dark square is not looked at.
-    SetRootFromFEN(root, "4k3/8/8/8/3n4/8/8/3RK3 b - - 0 1", 10);
-    EXPECT_TRUE(CanWhiteWinBlackOfficer(root));
-    root.m_nColorPlay = 1;
-    EXPECT_FALSE(CanWhiteWinBlackOfficer(root));
-}
-
 TEST(DoesMoveAbandonPromotionSquare, RookOnTheEighthRank) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "5r1k/1P6/8/8/8/8/8/K7 b - - 0 1", 10);

@@ -45,14 +45,28 @@ TEST(MobilityPredicates, EnPriseMoveIsNotSafe) {
     EXPECT_TRUE(HasSafeBlackPieceMove(b, Sq("a1"), false));
     SetRootFromFEN(b, "k7/8/8/8/8/8/P7/n2K4 b - - 0 1", 10);
     // Now c2 is next to the white king and b3 in front of the pawn: White
-    // simply wins the knight on either, with or without the en-prise test.
+    // simply wins the knight on either, so only the en-prise test refuses
+    // them; without it a quiet move that loses the piece is still a move.
     EXPECT_FALSE(HasSafeBlackPieceMove(b, Sq("a1"), false));
-    EXPECT_FALSE(HasSafeBlackPieceMove2(b, Sq("a1"), false));
+    EXPECT_TRUE(HasSafeBlackPieceMove2(b, Sq("a1"), false));
     // With the c4 pawn guarding b3 the knight there is only en prise to the
     // cheaper pawn, not lost outright: that matters only with the test.
     SetRootFromFEN(b, "k7/8/8/8/2p5/8/P7/n2K4 b - - 0 1", 10);
     EXPECT_FALSE(HasSafeBlackPieceMove(b, Sq("a1"), false));
     EXPECT_TRUE(HasSafeBlackPieceMove2(b, Sq("a1"), false));
+}
+
+TEST(MobilityPredicates, CheckingMoveIsNotSafeEvenWhenItsPieceHolds) {
+    // e3-e2+ is the pawn's only move; the h5 bishop covers e2, so White
+    // cannot win the pawn, but a check is passed over all the same.
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/8/8/7b/Q7/4p3/8/5K2 b - - 0 1", 10);
+    EXPECT_FALSE(HasSafeBlackPieceMove(b, Sq("e3"), false));
+    EXPECT_FALSE(HasSafeBlackPieceMove2(b, Sq("e3"), false));
+    // With the king on g1 the same push gives no check and is safe.
+    SetRootFromFEN(b, "7k/8/8/7b/Q7/4p3/8/6K1 b - - 0 1", 10);
+    EXPECT_TRUE(HasSafeBlackPieceMove(b, Sq("e3"), false));
+    EXPECT_TRUE(HasSafeBlackPieceMove2(b, Sq("e3"), false));
 }
 
 TEST(MobilityPredicates, MobilePiecesAfterAPass) {

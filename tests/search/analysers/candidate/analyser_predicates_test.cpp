@@ -70,6 +70,9 @@ TEST(UsefulBlackPieceMove, PieceWithoutMovesAndCheckingMoves) {
     // A free rook has quiet moves that matter.
     SetRootFromFEN(b, "7k/8/8/8/8/8/6r1/K7 b - - 0 1", 10);
     EXPECT_TRUE(HasUsefulBlackPieceMove(b, Sq("g2")));
+    // The knight's only move Nc7+ checks: harmless, though nothing can take it on c7.
+    SetRootFromFEN(b, "n6k/8/1p6/3K4/8/8/P7/8 b - - 0 1", 10);
+    EXPECT_FALSE(HasUsefulBlackPieceMove(b, Sq("a8")));
     // White to move passes first.
     SetRootFromFEN(b, "7k/8/8/3r4/8/8/8/K7 w - - 0 1", 9);
     EXPECT_TRUE(HasUsefulBlackPieceMoveAfterWhite(b, Sq("d5")));

@@ -170,26 +170,27 @@ TEST(MobilityCounts, UsefulBlackPawnMoves) {
         EXPECT_EQ(snapshot.Differences(node), "") << c.fen;
     }
     // A knight whose every step the d1 bishop takes for nothing has no useful
-    // move, even though White then has no strong follow-up; without the
-    // en-prise test the loss is still seen, for White simply wins the knight.
+    // move, even though White then has no strong follow-up; the test without
+    // the en-prise rule lets the knight go, for its steps give no check.
     TSearchFixture fx;
     TChessboard& boxed = fx.SetRoot("7k/8/8/8/8/8/8/n2B3K b - - 0 1", 6);
     EXPECT_FALSE(HasSafeBlackPieceMove(boxed, Sq("a1"), false));
-    EXPECT_FALSE(HasSafeBlackPieceMove2(boxed, Sq("a1"), false));
+    EXPECT_TRUE(HasSafeBlackPieceMove2(boxed, Sq("a1"), false));
     TSearchFixture fx2;
     TChessboard& free = fx2.SetRoot("7k/8/8/8/8/8/8/n6K b - - 0 1", 6);
     EXPECT_TRUE(HasSafeBlackPieceMove(free, Sq("a1"), false));
 }
 
-// The counts judge a black piece by whether White can simply win it after
-// its move: a knight whose steps all hang is not mobile, whatever White could
-// do afterwards, while the king beside it is.
+// The useful count judges a black piece by whether its move leaves it en
+// prise: a knight whose steps all hang is not mobile, whatever White could do
+// afterwards, while the king beside it is. The count that allows the loss of
+// the moved man counts that knight too.
 TEST(MobilityCounts, HangingStepsDoNotMakeAPieceMobile) {
     TSearchFixture fx;
     TChessboard& lone = fx.SetRoot("7k/8/8/8/8/8/8/n2B3K b - - 0 1", 6);
     EXPECT_EQ(CountBlackPiecesWithUsefulMove(lone, nullptr), 1);
     TChessboard& boxed = fx.SetRoot("7k/5K2/8/8/8/8/8/n2B4 b - - 0 1", 6);
-    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(boxed, nullptr), 1);
+    EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(boxed, nullptr), 2);
     TChessboard& free = fx.SetRoot("7k/5K2/8/8/8/8/8/n7 b - - 0 1", 6);
     EXPECT_EQ(CountBlackPiecesWithAnyUsefulMove(free, nullptr), 2);
 }

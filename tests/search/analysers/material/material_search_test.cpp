@@ -99,6 +99,17 @@ TEST(MaterialSearch, WinLeavingBlackWithoutAnOfficer) {
     EXPECT_EQ(FindMaterialWinningMoves(node, 1, 3, 0, nullptr), 0); // the lead falls short of 11 as well
 }
 
+TEST(MaterialSearch, TheLastMoveNearTheEdgeNeedsEveryReplyToLoseAPiece) {
+    // On White's last move near the edge Black's material must be lost
+    // whatever Black replies: after Qf4 both knight moves hang the knight,
+    // while with the rook on h2 no White move leaves it en prise after every reply.
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "k7/2K5/1P6/5Q2/8/8/8/7n w - - 0 1", 9);
+    EXPECT_TRUE(CanWhiteWinMaterialWithGainingMove(root, 1, 3, 0, 2));
+    SetRootFromFEN(root, "k7/8/8/4n3/8/8/7R/2K5 w - - 0 1", 9);
+    EXPECT_FALSE(CanWhiteWinMaterialWithGainingMove(root, 1, 3, 0, 2));
+}
+
 } // namespace
 
 }  // namespace search_analysers_material_material_search_test

@@ -89,19 +89,19 @@ TEST(MateWithSingleDefences, BudgetOfOneWithoutMateInOne) {
 
 namespace {
 
-// A move is free when White cannot simply win the piece that made it: a
-// quiet step onto a square a white rook takes for nothing is not free, a
-// check by a piece that nothing can reach is.
-TEST(FreeBlackPieceMoves, JudgedByWhetherTheMovedPieceCanBeWon) {
+// A move is free when it gives no check, leaves the black queen alone and
+// allows no mate in one: whether White could win the moved piece does not
+// matter, a check does, whatever may take the checking piece.
+TEST(FreeBlackPieceMoves, ChecksAreNotFreeHangingPiecesAre) {
     struct Case {
         const char* fen;
         const char* square;
         int expected;
     } cases[] = {
-        {"k6b/8/5p2/8/8/8/8/2K3R1 b - - 0 1", "h8", 0}, // Bg7 hangs to the g1 rook
+        {"k6b/8/5p2/8/8/8/8/2K3R1 b - - 0 1", "h8", 1}, // Bg7 hangs to the g1 rook, but is quiet
         {"k6b/8/5p2/8/8/8/8/2K5 b - - 0 1", "h8", 1},   // Bg7 with nothing to take it
-        {"n6k/8/1p6/3K4/8/8/8/8 b - - 0 1", "a8", 1},   // Nc7+ and no white man reaches c7
-        {"n6k/8/1p6/3K4/8/8/8/2R5 b - - 0 1", "a8", 0}, // now the c1 rook takes on c7
+        {"n6k/8/1p6/3K4/8/8/P7/8 b - - 0 1", "a8", 0},  // Nc7+ is a check, though no white man reaches c7
+        {"n6k/8/1p6/3K4/8/8/8/2R5 b - - 0 1", "a8", 0}, // the same check with the c1 rook to take it
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;
