@@ -18,6 +18,7 @@
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/checks/checking_white_moves.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/forcing/queen_trap_replies.h"
@@ -149,7 +150,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
     HasMoreBlackKingFlightSquares(n, 2);
     HasBlackKingStepIntoCentre(n);
     HasCapturableBlackNeighbour(n);
-    IsWhiteQueenLineTrap(n);
+    IsBlackKingFencedAtDistanceTwo(n);
     CountFreeSquaresTwoFromBlackKing(n);
     CanBlackOfficerReachKingNeighbour(n);
     CountBlackPawnsNearBlackKing(n);

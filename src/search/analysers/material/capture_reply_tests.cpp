@@ -23,7 +23,6 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/analysers/searches/quick_mate.h"
-#include "search/analysers/searches/reply_mate_tests.h"
 #include "search/probes/pawn_race_tests.h"
 #include "chess/board/piece_kinds.h"
 
@@ -354,7 +353,7 @@ bool AreAllRepliesMatedShortly(TChessboard& node) {
         ++legal;
         if (made < 0 || child.m_nPlies == 0) return false;
         if (IsMateInOne(child)) continue;
-        if (child.m_nPlies > 1 && (IsMatedWithinTwoMoves(child) || FindQuickMate(child))) continue;
+        if (child.m_nPlies > 1 && (FindMateWithinThreePlies(child) || FindQuickMate(child))) continue;
         return false;
     }
     return legal || node.m_chBlackCheck != -1;
