@@ -47,7 +47,6 @@
 #include "globalreg/store/register_list.h"
 #include "search/analysers/material/material_gain.h"
 #include "search/defence/ordering/defence_ordering_tests.h"
-#include "search/heuristics/pawns/safe_promotion.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"
