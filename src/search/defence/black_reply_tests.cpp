@@ -29,18 +29,6 @@
 
 namespace {
 
-// White mates within three plies after the reply; a longer budget is asked
-// of a copy lowered to three plies.
-bool MatedWithinTwoMoves(TChessboard& child) {
-    if (IsMateInOne(child)) return true;
-    if (child.m_nPlies <= 1) return false;
-    if (child.m_nPlies <= 3) return FindMateInTwoCached(child) != 0;
-    TChessboard& copy = *NextStackRecord(child);
-    copy = child;
-    copy.m_nPlies = 3;
-    return FindMateInTwoCached(copy) != 0;
-}
-
 // White mates after the reply that left the reference position, with the
 // zugzwang triangles off, within 1, 3, 5 ... plies (13 at most).
 bool WhiteMatesAfter(TChessboard& reply) {
@@ -163,7 +151,7 @@ bool DoAllRepliesFailAfterMarkedMove(TChessboard& node) {
                 if (RankOf(reply.to) > 0) return true;
                 square = reply.to;
             } else {
-                if (MatedWithinTwoMoves(child)) return true;
+                if (IsMateInOne(child) || (child.m_nPlies > 1 && FindMateWithinThreePlies(child))) return true;
                 if (child.m_aPieceCounts[CNT_BR] != 1 || child.m_aPieceCounts[CNT_BQ] != 0) return false;
                 square = FirstSquareHolding(child, BR);
             }

@@ -12,8 +12,8 @@
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "search/findmate/level_support.h"
-#include "search/heuristics/pawns/safe_promotion.h"
 #include "chess/board/piece_kinds.h"
 #include "chess/board/officer_counts.h"
 

@@ -12,8 +12,8 @@
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/pawns/pawn_tests.h"
+#include "chess/predicates/mates/next_record_probes.h"
 
-#include "search/analysers/searches/reply_mate_tests.h"
 #include "search/findmate/additional_moves.h"
 
 namespace {
@@ -166,7 +166,7 @@ bool CanWhiteForceReferencePosition(TChessboard& node, int plies, const TChessbo
             if (child.m_chBlackCheck != -1 && !BlackHasLegalMove(child)) return true;
             if (child.m_nPlies > 1 &&
                 !BlackKingHasFlightSquare(child, child.m_chBlackKingFile, child.m_chBlackKingRank) &&
-                AllBlackRepliesMatedShort(child))
+                AllBlackRepliesLoseQuickly(child))
                 return true;
         }
         return false;

@@ -9,7 +9,7 @@
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/short_search_register.h"
-#include "search/probes/piece_reach.h"
+#include "chess/predicates/mobility/unblock_escape.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ bool HasFreedFigure(TChessboard& node, int i, bool moreValuable) {
         const int vj = PieceValue(node.m_aBoard[sj]);
         if (moreValuable ? vj <= v : vj < v) continue;
         if (!((s != NO_SQUARE && KingDistance(s, sj) <= 2) || KingDistance(listed, sj) <= 2)) continue;
-        if (IsFigureFreedThrough(node, j, i)) return true;
+        if (CanUnblockFigureEscape(node, j, i)) return true;
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/checks/checking_white_moves.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/checks/white_checking_play.h"
 #include "chess/predicates/forcing/queen_trap_replies.h"
@@ -46,7 +47,6 @@
 #include "globalreg/store/register_list.h"
 #include "search/analysers/material/material_gain.h"
 #include "search/defence/ordering/defence_ordering_tests.h"
-#include "search/heuristics/pawns/safe_promotion.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
 #include "support/perft_positions.h"
@@ -149,7 +149,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
     HasMoreBlackKingFlightSquares(n, 2);
     HasBlackKingStepIntoCentre(n);
     HasCapturableBlackNeighbour(n);
-    IsWhiteQueenLineTrap(n);
+    IsBlackKingFencedAtDistanceTwo(n);
     CountFreeSquaresTwoFromBlackKing(n);
     CanBlackOfficerReachKingNeighbour(n);
     CountBlackPawnsNearBlackKing(n);

@@ -168,7 +168,7 @@ struct TKeepNode {
                 }
             }
             GetSafePromotionDistance(n, true);
-            HasSafeWhitePromotion(n);
+            HasSafeWhitePromotion(n, 1);
             HasSafeWhitePromotionAfterQueenPromotion(n);
             WillWhitePawnPromote(n);
             TChessboard copy = n;

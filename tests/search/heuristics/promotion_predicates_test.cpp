@@ -45,26 +45,26 @@ TEST(SafePromotionDistance, SeventhRankPawnLowPawnsAndMate) {
 
 TEST(SafeWhitePromotion, QueenWithTheMarkAndNoPawn) {
     TChessboard b = BoardWithPieces("Ka1 Qd1 kh8");
-    EXPECT_FALSE(HasSafeWhitePromotion(b));
+    EXPECT_FALSE(HasSafeWhitePromotion(b, 1));
     b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
-    EXPECT_TRUE(HasSafeWhitePromotion(b));
+    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
 }
 
 TEST(SafeWhitePromotion, PawnPinnedOnADiagonalDoesNotCount) {
     TStandaloneBoard b;
     // The c8 bishop pins d7 against the king on f5; a8 guards the capture on c8.
     SetRootFromFEN(b, "r1b4k/3P4/8/5K2/8/8/8/8 w - - 0 1", 9);
-    EXPECT_FALSE(HasSafeWhitePromotion(b));
+    EXPECT_FALSE(HasSafeWhitePromotion(b, 1));
     SetRootFromFEN(b, "r1b4k/3P4/8/8/8/8/8/5K2 w - - 0 1", 9);
-    EXPECT_TRUE(HasSafeWhitePromotion(b));
+    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
     // The black king alone covers the promotion square, which White defends.
     SetRootFromFEN(b, "8/2kPK3/8/8/8/8/8/8 w - - 0 1", 9);
-    EXPECT_TRUE(HasSafeWhitePromotion(b));
+    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
     // In check from the eighth rank the capture of the checker is tested.
     SetRootFromFEN(b, "3r3k/2P5/8/8/8/8/8/3K4 w - - 0 1", 9);
-    EXPECT_TRUE(HasSafeWhitePromotion(b));
+    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
     SetRootFromFEN(b, "r6k/2P5/8/8/8/8/8/K7 w - - 0 1", 9);
-    EXPECT_FALSE(HasSafeWhitePromotion(b)); // another check: the pawn does not count
+    EXPECT_FALSE(HasSafeWhitePromotion(b, 1)); // another check: the pawn does not count
 }
 
 TEST(SafeWhitePromotion, GuardedCaptureStillNeedsAnUnpinnedPawn) {
@@ -72,10 +72,10 @@ TEST(SafeWhitePromotion, GuardedCaptureStillNeedsAnUnpinnedPawn) {
     // a8 rook pins a7 against the king on a1: the capture is no promotion.
     TStandaloneBoard b;
     SetRootFromFEN(b, "rnB4k/P1P5/8/8/8/8/8/K7 w - - 0 1", 9);
-    EXPECT_FALSE(HasSafeWhitePromotion(b));
+    EXPECT_FALSE(HasSafeWhitePromotion(b, 1));
     // With the king off the a-file the same capture counts.
     SetRootFromFEN(b, "rnB4k/P1P5/8/8/8/8/8/1K6 w - - 0 1", 9);
-    EXPECT_TRUE(HasSafeWhitePromotion(b));
+    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
 }
 
 TEST(WillWhitePawnPromote, RaceOfAPawnAgainstTheBareKing) {

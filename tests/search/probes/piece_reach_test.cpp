@@ -1,6 +1,7 @@
-// What single pieces can still reach: the rook's safety and the lines a
-// listed figure opens.
+// What single pieces can still reach: the rook's safety, and whether a listed
+// figure that moved has let another one out.
 #include "search/probes/piece_reach.h"
+#include "search/probes/two_ply_node_tests.h"
 
 #include <gtest/gtest.h>
 
@@ -30,29 +31,34 @@ TEST(PieceReach, RookKeepsItsValueWhenNoBlackManCanTakeIt) {
     }
 }
 
-TEST(PieceReach, FigureFreedThroughTheSquareAnotherLeft) {
+// The black knight listed on d7 has gone to e5: the listed rook on b7 is let
+// out along the seventh rank only when it may leave the b-file, and a listed
+// pawn never escapes by its step.
+TEST(PieceReach, FigureLetOutThroughTheSquareAnotherLeft) {
     const struct {
         const char* fen;
         const char* figure;
-        const char* left;
+        const char* moved;
+        const char* from;
+        const char* to;
         bool freed;
     } cases[] = {
-        {"r5k1/8/8/8/8/8/8/K7 w - - 0 1", "a8", "d8", true},   // the rook runs along the eighth rank
-        {"r1n3k1/8/8/8/8/8/8/K7 w - - 0 1", "a8", "d8", false}, // c8 is still in the way
-        {"6k1/1n6/8/8/8/8/8/K7 w - - 0 1", "b7", "d8", true},  // a knight jump
-        {"6k1/1n6/8/8/8/8/8/K7 w - - 0 1", "b7", "d7", false},
-        {"6k1/3p4/8/8/8/8/8/K7 w - - 0 1", "d7", "d5", true},  // the double step
+        {"8/1r6/1k6/4n3/8/8/8/K7 w - - 0 1", "b7", "d7", "d7", "e5", true},
+        {"1R6/1r6/1k6/4n3/8/8/8/K7 w - - 0 1", "b7", "d7", "d7", "e5", false}, // pinned on the b-file
+        {"7k/3p4/8/3p4/8/8/8/K7 w - - 0 1", "d7", "d6", "d6", "d5", false},    // a pawn step is no escape
     };
     for (const auto& c : cases) {
         TSearchFixture fixture;
         TChessboard& root = fixture.SetRoot(c.fen, 9);
         TSearchData& sd = *root.m_pSearchData;
         sd.m_nUnblockFigures = 2;
-        root.m_aFigureSquares[0] = uint8_t(Sq(c.figure));
-        root.m_aFigureSquares[1] = NO_SQUARE;
+        sd.m_bUnblockEff = 0;
         sd.m_aUnblockSquares[0] = uint8_t(Sq(c.figure));
-        sd.m_aUnblockSquares[1] = uint8_t(Sq(c.left));
-        EXPECT_EQ(IsFigureFreedThrough(root, 0, 1) != 0, c.freed) << c.fen << " " << c.left;
+        sd.m_aUnblockSquares[1] = uint8_t(Sq(c.moved));
+        root.m_aFigureSquares[0] = uint8_t(Sq(c.figure));
+        root.m_aFigureSquares[1] = uint8_t(Sq(c.to));
+        root.m_LastMove = Mv(c.from, c.to);
+        EXPECT_EQ(HasFreedFigureOfEqualValue(root, 1), c.freed) << c.fen;
     }
 }
 

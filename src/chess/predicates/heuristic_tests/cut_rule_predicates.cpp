@@ -1,3 +1,4 @@
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 
 #include <cstring>
@@ -191,7 +192,7 @@ bool SeeDeadEnds(TChessboard& b) {
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, bk = b.BlackKingSquare();
     const int edge = (b.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
     const int officers = WhiteOfficers(b);
-    if (n[CNT_WQ] + n[CNT_WR] >= 2 && IsWhiteQueenLineTrap(b)) return true;
+    if (n[CNT_WQ] + n[CNT_WR] >= 2 && IsBlackKingFencedAtDistanceTwo(b)) return true;
     if (n[CNT_WQ] && (edge <= 1 || KingDistance(bk, b.WhiteKingSquare()) == 2) && officers >= 2) return true;
     auto cutsOff = [&](int rook) {
         const int rf = FileOf(rook), rr = RankOf(rook);

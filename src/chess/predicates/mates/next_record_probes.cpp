@@ -21,17 +21,6 @@ using board_geometry::Sign;
 
 namespace {
 
-// Mate within three plies after the reply (a mate in one with one ply left);
-// a longer budget is searched on a copy lowered to three plies.
-bool LosesQuickly(TChessboard& child) {
-    if (child.m_nPlies <= 1) return IsMateInOne(child) != 0;
-    if (child.m_nPlies <= 3) return FindMateInTwoCached(child) != 0;
-    TChessboard& copy = *NextStackRecord(child);
-    copy = child;
-    copy.m_nPlies = 3;
-    return FindMateInTwoCached(copy) != 0;
-}
-
 // Step 2 of the pass tests for one black move played on `child`.
 bool AcceptedAfterWhitePass(const TChessboard& child, const TMove& move) {
     const int check = child.m_chWhiteCheck;
@@ -99,7 +88,7 @@ bool AllBlackRepliesLoseQuickly(TChessboard& node) {
         if (made == 0) continue;
         if (made < 0) return false;
         played = true;
-        if (!LosesQuickly(child)) return false;
+        if (!FindMateWithinThreePlies(child)) return false;
     }
     return played || node.m_chBlackCheck != -1;
 }

@@ -135,25 +135,3 @@ bool HasBlackKingFlightWithQueenOn(TChessboard& node, int square) {
     return flight;
 }
 
-bool IsWhiteQueenLineTrap(const TChessboard& node) {
-    const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
-    const uint8_t* a = node.m_aBoard;
-    auto traps = [&](int s) {
-        const int f = FileOf(s), r = RankOf(s);
-        if (board_geometry::Abs(f - kf) == 2 &&
-            (r == kr || board_geometry::LineIsClear(a, s, SquareOf(f, kr))))
-            return true;
-        return board_geometry::Abs(r - kr) == 2 &&
-               (f == kf || board_geometry::LineIsClear(a, s, SquareOf(kf, r)));
-    };
-    if (node.m_bSlotsComplete) {
-        const uint8_t* slot = node.m_aWhitePieceSquares;
-        if (node.m_aPieceCounts[CNT_WQ] && slot[SLOT_Q] < 64 && traps(slot[SLOT_Q])) return true;
-        for (int i = 0; i < node.m_aPieceCounts[CNT_WR] && i < 2; ++i)
-            if (slot[SLOT_R0 + i] < 64 && traps(slot[SLOT_R0 + i])) return true;
-        return false;
-    }
-    for (int s = 0; s < 64; ++s)
-        if ((a[s] == WQ || a[s] == WR) && traps(s)) return true;
-    return false;
-}

@@ -48,7 +48,3 @@ bool HasBlackKingFlightWithQueenOn(TChessboard& node, int square);
 bool CanSomeBlackPawnMove(const TChessboard& node);
 
 // ---------------------------------------------------------------- the king's room
-// A white queen or rook two files from the black king with its file free up
-// to the king's rank (or on that rank), or two ranks from it with its rank
-// free up to the king's file (or on that file).
-bool IsWhiteQueenLineTrap(const TChessboard& node);

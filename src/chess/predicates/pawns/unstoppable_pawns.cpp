@@ -31,6 +31,21 @@ bool HasUnstoppableWhitePawn(const TChessboard& node) {
     return false;
 }
 
+bool HasSafeWhitePromotion(TChessboard& node) {
+    const uint8_t* a = node.m_aBoard;
+    const int king = node.BlackKingSquare();
+    for (int p = 48; p < 56; ++p) {
+        if (a[p] != WP) continue;
+        const int f = FileOf(p);
+        TLiftedPiece pawn(node, p);
+        auto safe = [&](int t) { return KingDistance(t, king) > 1 && !IsSquareAttackedByBlack2(node, FileOf(t), 7); };
+        if (!a[p + 8] && safe(p + 8)) return true;
+        if (f > 0 && IsBlackPiece(a[p + 7]) && safe(p + 7)) return true;
+        if (f < 7 && IsBlackPiece(a[p + 9]) && safe(p + 9)) return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The black pawn on `from` may move to `to` without exposing its king.

@@ -15,6 +15,10 @@
 bool IsWhitePawnUnstoppable(const TChessboard& node, int square);
 // Some white pawn on the seventh rank (squares 48-63, in order) is unstoppable.
 bool HasUnstoppableWhitePawn(const TChessboard& node);
+// Some white pawn on the seventh rank (in square order) can push or take onto
+// an eighth-rank square more than one step from the black king that Black
+// does not attack once the pawn has left its square.
+bool HasSafeWhitePromotion(TChessboard& node);
 
 // Black pawns in front of (file, rank) on the ranks above it up to rank 6: on
 // the file itself from the next rank, on the two neighbouring files from the

@@ -24,7 +24,6 @@
 #include "search/analysers/candidate/analyser_services.h"
 #include "search/forcing/short_forcing_searches.h"
 #include "search/analysers/searches/quick_mate.h"
-#include "search/analysers/searches/reply_mate_tests.h"
 #include "search/probes/pawn_race_tests.h"
 #include "chess/board/piece_kinds.h"
 
@@ -355,7 +354,7 @@ bool AreAllRepliesMatedShortly(TChessboard& node) {
         ++legal;
         if (made < 0 || child.m_nPlies == 0) return false;
         if (IsMateInOne(child)) continue;
-        if (child.m_nPlies > 1 && (IsMatedWithinTwoMoves(child) || FindQuickMate(child))) continue;
+        if (child.m_nPlies > 1 && (FindMateWithinThreePlies(child) || FindQuickMate(child))) continue;
         return false;
     }
     return legal || node.m_chBlackCheck != -1;

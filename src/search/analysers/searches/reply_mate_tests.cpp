@@ -4,9 +4,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
-#include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mates/checkmate.h"
-#include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "globalreg/store/global_register.h"
 #include "globalreg/store/register_list.h"
@@ -54,32 +52,6 @@ TReplyVerdict AskGlobalRegister(TChessboard& child, uint16_t n) {
 }
 
 } // namespace
-
-bool IsMatedWithinTwoMoves(TChessboard& node) {
-    if (node.m_nPlies == 1) return IsMateInOne(node) != 0;
-    if (node.m_nPlies <= 3) return FindMateInTwoCached(node) != 0;
-    TChessboard& copy = *NextStackRecord(node);
-    copy = node;
-    copy.m_pPrev = node.m_pPrev;
-    copy.m_nPlies = 3;
-    return FindMateInTwoCached(copy) != 0;
-}
-
-bool AllBlackRepliesMatedShort(TChessboard& node) {
-    TMove replies[256];
-    const int count = GenerateBlackReplies(node, replies);
-    bool anyLegal = false;
-    for (int i = 0; i < count; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const int8_t made = MakeBlackMove(child, reply, 0);
-        if (made == 0) continue;
-        if (made < 0 || child.m_nPlies == 0) return false;
-        anyLegal = true;
-        if (!IsMatedWithinTwoMoves(child)) return false;
-    }
-    return anyLegal || node.m_chBlackCheck != -1;
-}
 
 int8_t AreAllBlackRepliesKnownMates(TChessboard& node) {
     // With no ply left no reply can be played within the line: only a mate counts.

@@ -15,8 +15,8 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "chess/queries/square_geometry.h"
+#include "chess/predicates/mates/next_record_probes.h"
 #include "problems/problem.h"
-#include "search/analysers/searches/reply_mate_tests.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ uint8_t ListWhiteKingMateSquares(TChessboard& node, SquareList64& out, const TMo
         w.m_chWhiteCheck = -1;
         TChessboard& child = ChildOnNextRecord(w);
         TMove m = move;
-        if (MakeWhiteMove(child, m) && AllBlackRepliesMatedShort(child) && out.Count() < 64) {
+        if (MakeWhiteMove(child, m) && AllBlackRepliesLoseQuickly(child) && out.Count() < 64) {
             out.Add(uint8_t(s));
             ++listed;
         }

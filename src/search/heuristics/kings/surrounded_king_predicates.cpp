@@ -4,6 +4,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/movegen/make_move_filters.h"
+#include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
@@ -136,7 +137,7 @@ bool NetLooksTight(TChessboard& b) {
     const uint8_t* a = b.m_aBoard;
     const int kf = b.m_chBlackKingFile, kr = b.m_chBlackKingRank, bk = b.BlackKingSquare();
     const int edge = BlackKingEdgeDistance(b), officers = WhiteOfficers(b);
-    if (n[CNT_WQ] + n[CNT_WR] >= 2 && IsWhiteQueenLineTrap(b)) return true;
+    if (n[CNT_WQ] + n[CNT_WR] >= 2 && IsBlackKingFencedAtDistanceTwo(b)) return true;
     if (n[CNT_WQ] && officers > 1 && (edge < 2 || KingDistance(bk, b.WhiteKingSquare()) == 2)) return true;
     // A rook that checks safely in one move along its file or rank.
     auto checksSafely = [&](int rook) {

@@ -8,8 +8,10 @@
 
 #include "chess/board/board.h"
 
-// White has a queen it promoted (bit 0x80 of m_nFlags114), or the seventh-rank scan succeeds.
-bool HasSafeWhitePromotion(TChessboard& node, int unused = 1);
+// White has a queen it promoted (bit 0x80 of m_nFlags114), or the seventh-rank
+// scan succeeds. The heuristics pass 1 as the second value, which is not read;
+// the board's one-argument form asks about the seventh-rank pawns alone.
+bool HasSafeWhitePromotion(TChessboard& node, int unused);
 // White has a queen and the parent's last move made it, or the scan succeeds.
 bool HasSafeWhitePromotionAfterQueenPromotion(TChessboard& node);
 // A white pawn will promote: by the scan, by a safe step from the sixth rank

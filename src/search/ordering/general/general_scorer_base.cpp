@@ -7,9 +7,9 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/movegen/make_move_filters.h"
 #include "chess/predicates/captures/captures.h"
-#include "search/analysers/searches/reply_mate_tests.h"
 #include "chess/queries/square_finders.h"
 #include "chess/board/square_tests.h"
+#include "chess/predicates/mates/next_record_probes.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TBaseScore ComputeBaseScore(TChessboard& node, TChessboard& child, const TMove& 
     }
     const int delay = sd.nDelay, sub = sd.nSub, king = terms.nKingTerm, weight = terms.nWeight;
     if (delay == 0 && king == 1 && sub == 1 && (node.m_nFlags114 & F114_EDGE_MASK) &&
-        AllBlackRepliesMatedShort(child)) {
+        AllBlackRepliesLoseQuickly(child)) {
         out.bSpecialMate = true;
         out.nScore = score;
         return out;

@@ -37,6 +37,15 @@ TEST(AllBlackRepliesLoseQuickly, MateInTwoAfterEveryReply) {
     EXPECT_EQ(before.Differences(n.root), "");
 }
 
+TEST(AllBlackRepliesLoseQuickly, OnlyKingMoveMatedInTwoAndFreeKingEscapes) {
+    // Black's only move is Kb8, after which Rc8 mates.
+    Node boxed("k7/2R5/1K6/8/8/8/8/8 b - - 0 1", 6);
+    EXPECT_TRUE(AllBlackRepliesLoseQuickly(boxed.root));
+    // With the white king far away the black king's moves escape.
+    Node free("k7/8/8/8/8/8/8/K6R b - - 0 1", 6);
+    EXPECT_FALSE(AllBlackRepliesLoseQuickly(free.root));
+}
+
 TEST(CanBlackMoveWhileWhitePasses, WhiteInCheckAnswersAtOnce) {
     Node n("4k3/8/8/8/8/8/8/r3K3 w - - 0 1", 9);
     ASSERT_NE(n.root.m_chWhiteCheck, -1);

@@ -5,6 +5,7 @@
 #include "chess/board/search_data.h"
 #include "chess/predicates/mobility/black_mobility_tests.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
+#include "chess/movegen/make_move.h"
 #include "support/board_builder.h"
 #include "support/hand_moves.h"
 #include "support/node_checks.h"
@@ -22,6 +23,29 @@ TEST(IsWhitePawnUnstoppable, KingNearOrOfficersThatCover) {
     EXPECT_TRUE(IsWhitePawnUnstoppable(b, Sq("d7")));
     PlacePieces(b, "Ka1 Pd7 kh1 rh8"); // the rook covers d8
     EXPECT_FALSE(HasUnstoppableWhitePawn(b));
+}
+
+// A seventh-rank pawn promotes safely onto a square away from the black king
+// that Black does not attack once the pawn has left: a promoted queen elsewhere
+// on the board, or White's cover of a square next to the king, is no such promotion.
+TEST(HasSafeWhitePromotion, PromotionSquareAwayFromTheKingAndUnattacked) {
+    struct Case {
+        const char* pieces;
+        bool safe;
+    } cases[] = {
+        {"Ka1 Pb7 kh7", true},          // b8 free and far from the king
+        {"Ka2 Pb7 kh7 rb1", false},     // the rook sees b8 once the pawn has left b7
+        {"Ka1 Pb7 kh7 nc6", false},     // the knight covers b8
+        {"Ka1 Pb7 ra8 nb8 kh7", true},  // b8 blocked, but the capture on a8 is free
+        {"Ra8 Ka1 Pg7 kh7", false},     // g8 touches the king, though the rook covers it
+        {"Ka1 Qd1 kh8", false},         // a queen without a pawn on the seventh rank
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
+        EXPECT_EQ(HasSafeWhitePromotion(b), c.safe) << c.pieces;
+    }
 }
 
 TEST(BlackPawnCounts, AheadAndAdvanced) {

@@ -1,5 +1,5 @@
-// The reply mate tests: checkmate and stalemate, and a reply that the stores
-// cannot decide among replies known to be mated.
+// The stores' reply mate test: checkmate and stalemate, and a reply that the
+// stores cannot decide among replies known to be mated.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -19,9 +19,7 @@ TEST(ReplyMateTests, CheckmateAndStalemate) {
     TStandaloneBoard mated, stalemated;
     SetRootFromFEN(mated, "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 6);
     SetRootFromFEN(stalemated, "7k/5Q2/7K/8/8/8/8/8 b - - 0 1", 6);
-    EXPECT_TRUE(AllBlackRepliesMatedShort(mated));
     EXPECT_EQ(AreAllBlackRepliesKnownMates(mated), 1);
-    EXPECT_FALSE(AllBlackRepliesMatedShort(stalemated));
     EXPECT_EQ(AreAllBlackRepliesKnownMates(stalemated), 0);
 }
 
@@ -38,17 +36,6 @@ TEST(ReplyMateTests, NoPlyLeftAnswersFromThePositionAlone) {
         node.m_nPlies = 0;
         EXPECT_EQ(AreAllBlackRepliesKnownMates(node), known) << fen;
     }
-}
-
-TEST(ReplyMateTests, EveryReplyMatedInTwo) {
-    TStandaloneBoard node;
-    SetRootFromFEN(node, "k7/2R5/1K6/8/8/8/8/8 b - - 0 1", 6);
-    // Black's only move is Kb8, after which Rc8 mates.
-    EXPECT_TRUE(AllBlackRepliesMatedShort(node));
-    TStandaloneBoard free;
-    // With the white king far away the black king's moves escape.
-    SetRootFromFEN(free, "k7/8/8/8/8/8/8/K6R b - - 0 1", 6);
-    EXPECT_FALSE(AllBlackRepliesMatedShort(free));
 }
 
 TEST(ReplyMateTests, UndecidedReplyAmongKnownMates) {
