@@ -105,7 +105,8 @@ sleep 0.5 # its first paint
 screenshot unreadable_fen "$box"
 xdotool windowfocus --sync "$box"
 xdotool key Return
-wait_until 10 bash -c "! xdotool search --name '^Information\$' >/dev/null" || fail "the message did not close"
+wait_until 10 bash -c "! xdotool search --name '^Information\$' >/dev/null" ||
+  fail "the message did not close"
 focus_main
 xdotool key ctrl+s
 wait_until 10 test -e session.cp.BAK || fail "Ctrl+S wrote nothing"

@@ -121,11 +121,13 @@ void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
         read = ReadPlacement(word, squares);
     } catch (const std::exception& error) {
         fault = error.what(); // a letter of no piece
+    } catch (...) {
     }
     // A placement that cannot be read is a faulty FEN, not a text for the later readers.
-    if (!read && MeantAsPlacement(word))
-        throw ChessException(std::string(PickText("Nieprawidłowy kod FEN.", "Improper FEN code.", "Недійсний код FEN.")) +
-                             (fault.empty() ? "" : "\n" + fault));
+    if (!read && MeantAsPlacement(word)) {
+        const std::string improper = PickText("Nieprawidłowy kod FEN.", "Improper FEN code.", "Недійсний код FEN.");
+        throw ChessException(fault.empty() ? improper : improper + "\n" + fault);
+    }
     if (!read) return;
     const TChessboard checked = CheckedAsSetUpByHand(problem, squares);
     if (space == std::string::npos) return;

@@ -226,7 +226,8 @@ TEST_F(PositionCommands, AnUnreadableFenIsRefusedInTheUsersLanguageAndTheSaveWri
         const char* message;
     };
     const Case cases[] = {
-        {1, "4k3/8/8/8/8/8/8/4K2X w - - 0 1", "Operation failed:\nImproper FEN code.\nUnknown figure letter: X"},
+        {1, "4k3/8/8/8/8/8/8/4K2X w - - 0 1",
+         "Operation failed:\nImproper FEN code.\nUnknown figure letter: X"},
         {0, "4k3/8/8/8/9/8/8/4K3 w - - 0 1", "Operacja nie powiodła się:\nNieprawidłowy kod FEN."},
         {2, "4k3/8/8/8/8/8/8/4K2X w - - 0 1",
          "Операція не вдалася:\nНедійсний код FEN.\nUnknown figure letter: X"},
