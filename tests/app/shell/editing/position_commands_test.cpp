@@ -193,6 +193,7 @@ TEST_F(PositionCommands, PastedFenOfNoLegalPositionIsRefusedAndChangesNothing) {
         // Placements that cannot be read at all: no later reader may take them.
         {"4k3/8/8/8/8/8/8/4K2X w - - 0 1", "Improper FEN code.\nUnknown figure letter: X"},
         {"4k3/8/8/9/8/8/8/4K3 w - - 0 1", "Improper FEN code."},
+        {"4k4/8/8/8/8/8/8/4K3 w - - 0 1", "Improper FEN code."}, // nine files
         {"4k3/8/8/8/8/8/4K3", "Improper FEN code."}, // seven ranks
     };
     for (const Case& c : cases) {
