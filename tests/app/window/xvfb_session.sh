@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # A user's session with the window program under a virtual X server, driven
 # by keys, clicks and the clipboard (xdotool, xclip) on a copy of the sample
-# collection: paste a FEN over problem 9 and solve it (a mate in two), leave
-# it (saving), paste a long problem over problem 133 and stop its solve of all
-# keys, start it again and quit during it without saving. The collection on
-# disk must then hold the pasted position of problem 9 without its old
-# answer, and nothing else changed; the program must end by itself.
+# collection: paste a FEN with a letter of no man (refused with a message)
+# and save, which must write the sample byte for byte; paste a legal FEN over
+# problem 2 and leave it without saving; paste a FEN over problem 9 and solve
+# it (a mate in two), leave it (saving), paste a long problem over problem 133
+# and stop its solve of all keys, start it again and quit during it without
+# saving. The collection on disk must then hold the pasted position of
+# problem 9 without its old answer, problem 2 with its own, and nothing else
+# changed; the program must end by itself.
 # Skipped (exit 77) when xvfb-run, xdotool, xclip or xwd is missing.
 set -euo pipefail
 
@@ -48,6 +51,7 @@ wait_until() {
 }
 log_has() { grep -q -- "$1" ./*.log 2>/dev/null; }
 question() { xdotool search --name '^Question$' | head -n 1; }
+information() { xdotool search --name '^Information$' | head -n 1; }
 # Answers the open question box with the given key (Return takes its default).
 answer() {
   local box
@@ -75,8 +79,11 @@ clear_questions() {
   while question >/dev/null 2>&1 && [ -n "$(question)" ]; do answer Return "thread count"; done
   focus_main
 }
+# The whole screen, or the window given (the root picture leaves a message box black).
 screenshot() {
-  xwd -root -silent >"$artefacts/$1.xwd"
+  local target=(-root)
+  if [ -n "${2:-}" ]; then target=(-id "$2"); fi
+  xwd "${target[@]}" -silent >"$artefacts/$1.xwd"
   if command -v python3 >/dev/null 2>&1; then python3 "$here/xwd_to_png.py" "$artefacts/$1.xwd" "$artefacts/$1.png"; fi
 }
 
@@ -87,6 +94,35 @@ wait_until 60 xdotool search --name '^Brenvolt - ' || fail "no window"
 window=$(xdotool search --name '^Brenvolt - ' | head -n 1)
 wait_until 60 grep -q "Problem 133 read from file" program.out || fail "the collection was not read"
 sleep 1
+
+# A FEN with a letter of no man: a message says why, and the save that
+# follows writes the sample as it was.
+focus_main
+paste "4k3/8/8/8/8/8/8/4K2X w - - 0 1"
+wait_until 20 information || fail "no message for a FEN with a letter of no man"
+box=$(information)
+sleep 0.5 # its first paint
+screenshot unreadable_fen "$box"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_until 10 bash -c "! xdotool search --name '^Information\$' >/dev/null" ||
+  fail "the message did not close"
+focus_main
+xdotool key ctrl+s
+wait_until 10 test -e session.cp.BAK || fail "Ctrl+S wrote nothing"
+cmp session.cp original.cp || fail "a refused FEN changed the file"
+
+# Problem 2: a legal FEN pasted, then left with No to saving.
+focus_main
+xdotool key ctrl+g
+sleep 0.5
+xdotool type 2
+xdotool key Return
+sleep 0.5
+paste "8/8/8/4k3/8/8/8/4K2R w K - 0 1"
+focus_main
+xdotool key ctrl+shift+Right
+answer alt+n "do not save problem 2"
 
 # Problem 9 (a mate in two): its mirror image pasted as a FEN, then solved.
 focus_main
@@ -102,7 +138,8 @@ wait_until 60 log_has "Engine has completed: Nd6-c4" || fail "the pasted mate in
 # The last problem: leaving problem 9 asks, Yes saves it.
 xdotool key ctrl+End
 answer Return "save the pasted position"
-wait_until 10 test -e session.cp.BAK || fail "problem 9 was not saved"
+wait_until 10 grep -q "FEN: bQ3K2/r2P4/2kN4/8/8/1BN5/8/8" session.cp || fail "problem 9 was not saved"
+grep -q $'^\tAnswer:  Qf7-f3$' session.cp || fail "problem 2 lost its answer"
 
 # Sample 133 without its f3 pawn as a mate in eight: all keys asked, stopped after ten seconds.
 paste $'#8\n{\n  Description: cheron:47 without f3\n  FEN: 3N4/r7/p7/k1r5/1R6/2P1N3/1K5B/8\n}'
@@ -135,10 +172,11 @@ answer alt+n "do not save problem 133"
 answer alt+y "stop the solve and close"
 wait_until 30 bash -c "! kill -0 $pid" || fail "the program did not end (a result box keeps it?)"
 
-# On disk: problem 9's pasted position without its old answer, nothing else.
+# On disk: problem 9's pasted position without its old answer, nothing else
+# (problem 2 as it was).
 cmp -s session.cp.BAK original.cp || fail "the backup is not the original file"
 expected=$(mktemp)
 sed -e 's|^\tFEN: 2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8$|\tFEN: bQ3K2/r2P4/2kN4/8/8/1BN5/8/8|' \
     -e '/^\tAnswer:  Ne6-f4$/d' original.cp >"$expected"
 diff "$expected" session.cp || fail "the collection holds other changes"
-echo "session passed; picture: $artefacts/stopped_solve.png"
+echo "session passed; pictures: $artefacts/unreadable_fen.png, $artefacts/stopped_solve.png"

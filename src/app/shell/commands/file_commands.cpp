@@ -234,6 +234,12 @@ bool RevertProblemChanges() {
     problem->m_mapTags = old.m_mapTags;
     problem->m_mapVariants = old.m_mapVariants;
     problem->m_mapSortIndications = old.m_mapSortIndications;
+    // A new position drops the file's keys of the old one: the old position
+    // comes back with them, or the next save of the file loses them.
+    constexpr uint16_t answerLists = OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY;
+    problem->m_vAnswer = old.m_vAnswer;
+    problem->m_vExpectedSortWhiteMoves = old.m_vExpectedSortWhiteMoves;
+    problem->m_nOptions = uint16_t((problem->m_nOptions & ~answerLists) | (old.m_nOptions & answerLists));
     TChessboard* start = problem->GetStartBoard();
     std::memcpy(start->m_aBoard, old.GetStartBoard()->m_aBoard, 64);
     if (GetShownBoard() != start) ShowProblemPosition(start, false, false);

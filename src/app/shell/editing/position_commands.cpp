@@ -28,6 +28,7 @@
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
 #include "problems/clipboard_text.h"
+#include "problems/collection_lexer.h"
 #include "problems/outside_db_text.h"
 #include "problems/problem.h"
 #include "problems/text_helpers.h"
@@ -86,10 +87,6 @@ void MirrorPastedPosition(TChessProblem& problem, bool picturePath) {
     if (ShowMainVariant.load()) DisplayMainVariant(false, true, false, true);
 }
 
-// A text whose first word reads as a FEN placement is a FEN: the position it
-// gives must pass the checks of a position set up by hand, and a FEN that
-// gives Black the move may not leave White in check. A refusal throws its
-// fault's text; anything else returns and is read as before.
 // The checks of a position set up by hand, on a copy of the start board with
 // these squares; a refused position throws its fault's text.
 TChessboard CheckedAsSetUpByHand(TChessProblem& problem, const uint8_t squares[64]) {
@@ -100,14 +97,38 @@ TChessboard CheckedAsSetUpByHand(TChessProblem& problem, const uint8_t squares[6
     return checked;
 }
 
+// A first word made of letters, digits and '/' with a '/' in it is meant as a
+// FEN placement: no position identifier or problem entry begins so.
+bool MeantAsPlacement(const std::string& word) {
+    if (word.find('/') == std::string::npos) return false;
+    for (char c : word)
+        if (c != '/' && !IsAsciiAlnum(c)) return false;
+    return true;
+}
+
+// A text whose first word is meant as a FEN placement is a FEN: a placement
+// that cannot be read is refused, the position it gives must pass the checks
+// of a position set up by hand, and a FEN that gives Black the move may not
+// leave White in check. A refusal throws its fault's text; anything else
+// returns and is read as before.
 void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
     const size_t space = text.find(' ');
+    const std::string word = text.substr(0, text.find_first_of(" \t\r\n"));
     uint8_t squares[64];
+    std::string fault;
+    bool read = false;
     try {
-        if (!ReadPlacement(text.substr(0, space), squares)) return;
+        read = ReadPlacement(word, squares);
+    } catch (const std::exception& error) {
+        fault = error.what(); // a letter of no piece
     } catch (...) {
-        return; // a letter of no piece: not a FEN
     }
+    // A placement that cannot be read is a faulty FEN, not a text for the later readers.
+    if (!read && MeantAsPlacement(word)) {
+        const std::string improper = PickText("Nieprawidłowy kod FEN.", "Improper FEN code.", "Недійсний код FEN.");
+        throw ChessException(fault.empty() ? improper : improper + "\n" + fault);
+    }
+    if (!read) return;
     const TChessboard checked = CheckedAsSetUpByHand(problem, squares);
     if (space == std::string::npos) return;
     const size_t side = text.find_first_not_of(' ', space);

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "app/dialogs/find_problems.h"
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
 #include "app/shell/problem_file.h"
@@ -153,6 +155,40 @@ TEST_F(FileCommands, SaveQuestionAnswers) {
     g_bRegressionRunning = false;
     EXPECT_TRUE(prompt.m_Texts.empty());
     EXPECT_EQ(CurrentProblem()->m_sDescription, L"edited");
+}
+
+// A paste over a problem that the user leaves without saving puts the
+// problem back whole, the file's answer of its position with it: a later
+// save of another problem writes that entry unchanged.
+TEST_F(FileCommands, ALeftUnsavedPasteKeepsTheAnswerForTheNextSave) {
+    path = OpenFolderFile("answer.cp", "UTF-8\n" + Entry(1, 2, "Ke1, Qd1", "Ke8") +
+                                           Entry(2, 1, "Kg6, Qa1", "Kh8", "\tAnswer:  Qa1-a8\n") +
+                                           Entry(3, 2, "Ke1, Bc1", "Ke8"));
+    RegisterWindowCommands();
+    DispatchCommand(638); // Ctrl+S: the file as the program writes it
+    const std::string saved = ReadWholeFile(path);
+    auto entry = [](const std::string& file, int id) {
+        const size_t from = file.find("\n" + std::to_string(id) + " #");
+        return from == std::string::npos ? std::string() : file.substr(from, file.find("}\n", from) - from);
+    };
+    ASSERT_NE(entry(saved, 2).find("\tAnswer:  Qa1-a8\n"), std::string::npos) << saved;
+
+    DispatchCommand(145); // Ctrl+Shift+Right: problem 2
+    platform::Ui().SetClipboardText("8/8/8/4k3/8/8/8/4K2R w K - 0 1");
+    DispatchCommand(620); // Ctrl+V
+    ASSERT_EQ(CurrentProblem()->GetStartBoard()->m_aBoard[7], 0x48) << "the pasted rook on h1";
+    prompt.m_nThreeWay = platform::Answer::No;
+    DispatchCommand(145); // left, its changes not saved
+    ASSERT_EQ(CurrentProblemId.load(), 3u);
+    EXPECT_EQ(ReadWholeFile(path), saved);
+
+    platform::Ui().SetClipboardText("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+    DispatchCommand(620);
+    DispatchCommand(638);
+    const std::string written = ReadWholeFile(path);
+    EXPECT_NE(entry(written, 3), entry(saved, 3)) << "problem 3 was saved with its new position";
+    EXPECT_EQ(entry(written, 2), entry(saved, 2));
+    EXPECT_EQ(entry(written, 1), entry(saved, 1));
 }
 
 TEST_F(FileCommands, DiscardingANewProblemRemovesItAndStopsTheAction) {

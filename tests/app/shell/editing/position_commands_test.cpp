@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/shell/command_dispatch.h"
+#include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/redo_lists.h"
 #include "app/shell/editing/board_commands.h"
@@ -188,6 +190,11 @@ TEST_F(PositionCommands, PastedFenOfNoLegalPositionIsRefusedAndChangesNothing) {
         {"k7/8/8/8/8/8/8/K6r b", "The side not to move cannot be in check."},
         {"k6R/8/8/8/8/8/8/K7 w", "Black king cannot be checked in the mate task"},
         {"#2\n{\n  Description: checked\n  FEN: k6R/8/8/8/8/8/8/K7\n}", "Black king cannot be checked"},
+        // Placements that cannot be read at all: no later reader may take them.
+        {"4k3/8/8/8/8/8/8/4K2X w - - 0 1", "Improper FEN code.\nUnknown figure letter: X"},
+        {"4k3/8/8/9/8/8/8/4K3 w - - 0 1", "Improper FEN code."},
+        {"4k4/8/8/8/8/8/8/4K3 w - - 0 1", "Improper FEN code."}, // nine files
+        {"4k3/8/8/8/8/8/4K3", "Improper FEN code."}, // seven ranks
     };
     for (const Case& c : cases) {
         prompt.m_Texts.clear();
@@ -204,6 +211,39 @@ TEST_F(PositionCommands, PastedFenOfNoLegalPositionIsRefusedAndChangesNothing) {
     // With White to move the same men are a legal position (White in check).
     Paste("k7/8/8/8/8/8/8/K6r w");
     EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[7], 0x88) << "the black rook on h1";
+}
+
+// A FEN with a letter of no man, or a rank of nine files, pasted over a
+// problem of the sample collection: the fault in the user's language, and
+// the collection saved afterwards is the sample byte for byte.
+TEST_F(PositionCommands, AnUnreadableFenIsRefusedInTheUsersLanguageAndTheSaveWritesTheSample) {
+    const std::string sample = ReadWholeFile(std::string(BRENVOLT_SOURCE_DIR) + "/sample_problems.cp");
+    const std::string path = OpenFolderFile("sample.cp", sample);
+    RegisterWindowCommands();
+    DispatchCommand(145); // Ctrl+Shift+Right: problem 2
+    struct Case {
+        int language;
+        const char* fen;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, "4k3/8/8/8/8/8/8/4K2X w - - 0 1",
+         "Operation failed:\nImproper FEN code.\nUnknown figure letter: X"},
+        {0, "4k3/8/8/8/9/8/8/4K3 w - - 0 1", "Operacja nie powiodła się:\nNieprawidłowy kod FEN."},
+        {2, "4k3/8/8/8/8/8/8/4K2X w - - 0 1",
+         "Операція не вдалася:\nНедійсний код FEN.\nUnknown figure letter: X"},
+    };
+    for (const Case& c : cases) {
+        SetLanguageId(c.language);
+        prompt.m_Texts.clear();
+        platform::Ui().SetClipboardText(c.fen);
+        DispatchCommand(620); // Ctrl+V
+        EXPECT_EQ(prompt.m_Texts, std::vector<std::string>{c.message}) << c.fen;
+        EXPECT_FALSE(HasUnsavedChanges()) << c.fen;
+    }
+    SetLanguageId(1);
+    DispatchCommand(638); // Ctrl+S
+    EXPECT_EQ(ReadWholeFile(path), sample);
 }
 
 // A new position drops the keys of the old one: its answer and its variants;
