@@ -10,6 +10,8 @@
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/navigation.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
@@ -17,6 +19,7 @@
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
 #include "problems/collection_file.h"
+#include "problems/entry_writer.h"
 #include "problems/problem.h"
 #include "services/options.h"
 #include "support/answering_prompt.h"
@@ -323,6 +326,27 @@ TEST_F(FindProblems, SortIndicationsEnteredAfterFindShowAsAChange) {
     EXPECT_NE(text.find("2 #3\n//@SortIndications: Rh1-h8\n"), std::string::npos);
     EXPECT_FALSE(menus.enabled[123]);
     shell::SetMenuView(nullptr);
+}
+
+// A problem reached through Find starts with an empty edit history: Ctrl+Z
+// there must not put the problem left's old description (or position) into it.
+TEST_F(FindProblems, UndoAfterFindLeavesTheFoundProblemAlone) {
+    shell::ShowDescriptionEdit();
+    shell::UpdateDescriptionFromEdit(L"edited one");
+    shell::CloseDescriptionEdit(false); // problem 1 records its undo step
+    prompt.m_nThreeWay = platform::Answer::Yes; // saved on leaving,
+    prompt.m_bAnswer = true;                    // its position shared with six others
+    DialogScript script([&](TDialogModel& m) {
+        m.SetText(710, "other");
+        m.Command(1);
+    });
+    shell::DispatchCommand(630);
+    ASSERT_EQ(shell::CurrentProblemId.load(), 9u);
+    const std::string before = ProblemEntryText(*shell::CurrentProblem(), true);
+    shell::DispatchCommand(208); // Ctrl+Z
+    EXPECT_EQ(shell::CurrentProblem()->m_sDescription, L"other");
+    EXPECT_EQ(ProblemEntryText(*shell::CurrentProblem(), true), before);
+    EXPECT_FALSE(shell::HasUnsavedChanges());
 }
 
 } // namespace app_dialogs_find_problems_test
