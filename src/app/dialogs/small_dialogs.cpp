@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "app/shell/about_text.h"
+#include "app/shell/menu_state.h"
+#include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "platform/prompt.h"
 #include "platform/text_encoding.h"
@@ -79,7 +81,13 @@ TDialogModel MakeSortIndicationsDialog(TChessboard* node) {
 
 int OpenSortIndicationsDialog(TChessboard* node) {
     TDialogModel model = MakeSortIndicationsDialog(node);
-    return RunDialog(model);
+    const int result = RunDialog(model);
+    // The problem changed: the save icon and the Save item show it at once.
+    if (result == kDialogOk) {
+        shell::RefreshUI();
+        shell::RequestRepaint();
+    }
+    return result;
 }
 
 // ---------------------------------------------------- save temporary register

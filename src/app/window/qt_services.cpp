@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 
 #include "app/shell/progress_state.h"
@@ -43,7 +44,7 @@ int ShowBox(const std::string& caption, const std::string& text, QMessageBox::Ic
     int result = QMessageBox::NoButton;
     RunOnWindowThread([&] {
         QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), buttons, MainWindow());
-        result = box.exec();
+        result = RunModal([&] { return box.exec(); });
     });
     return result;
 }
@@ -51,6 +52,14 @@ int ShowBox(const std::string& caption, const std::string& text, QMessageBox::Ic
 } // namespace
 
 void SetBoxesToStandardError(bool on) { g_bBoxesToStandardError = on; }
+
+int RunModal(const std::function<int()>& exec) {
+    QPointer<QWidget> before = QApplication::activeWindow();
+    if (!before) before = MainWindow();
+    const int result = exec();
+    if (before && before->isVisible()) before->activateWindow();
+    return result;
+}
 
 void RunOnWindowThread(const std::function<void()>& function) {
     if (!qApp || OnWindowThread()) {
@@ -96,7 +105,12 @@ QString FileFilter(const std::string& extension) {
 std::string TQtUiServices::AskOpenFileName(const std::string& extension) {
     if (g_bBoxesToStandardError.load()) return {};
     QString path;
-    RunOnWindowThread([&] { path = QFileDialog::getOpenFileName(MainWindow(), QString(), QString(), FileFilter(extension)); });
+    RunOnWindowThread([&] {
+        RunModal([&] {
+            path = QFileDialog::getOpenFileName(MainWindow(), QString(), QString(), FileFilter(extension));
+            return 0;
+        });
+    });
     return path.toStdString();
 }
 
@@ -108,7 +122,8 @@ std::string TQtUiServices::AskSaveFileName(const std::string& extension) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (extension != "*") dialog.setDefaultSuffix(QString::fromStdString(extension));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+        if (RunModal([&] { return dialog.exec(); }) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().first();
     });
     return path.toStdString();
 }

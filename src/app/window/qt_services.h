@@ -33,6 +33,11 @@ class TQtUiServices : public platform::IUiServices {
 // uses it, which has nobody to answer.
 void SetBoxesToStandardError(bool on);
 
+// Runs a modal box or dialog (exec gives its result); when it has closed,
+// the window that was active before gets the keyboard back, which without a
+// window manager nobody else gives it: a key pressed next would go nowhere.
+int RunModal(const std::function<int()>& exec);
+
 // Runs the function on the window thread and waits for it (at once when
 // called there).
 void RunOnWindowThread(const std::function<void()>& function);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "app/dialogs/find_problems.h"
@@ -9,10 +10,16 @@
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/menu_rules.h"
 #include "app/shell/commands/navigation.h"
+#include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/variant_commands.h"
+#include "app/shell/menu_state.h"
 #include "app/shell/problem_file.h"
+#include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
 #include "chess/board/texts.h"
+#include "problems/collection_file.h"
+#include "problems/entry_writer.h"
 #include "problems/problem.h"
 #include "services/options.h"
 #include "support/answering_prompt.h"
@@ -272,6 +279,74 @@ TEST_F(FindProblems, SearchByHeuristicsAsksFirstAndLogsEveryProblem) {
     EXPECT_EQ(FindResults().m_CriteriaLines.back(), "Search by the following heuristics: SH_FINDFORCEDMATE");
     // Every problem visited is named in the heuristics log, in id order.
     EXPECT_EQ(ReadWholeFile(dir.File("SearchHeuristics.log")), "1\n2\n3\n4\n5\n6\n7\n9\n");
+}
+
+struct EnabledItems : shell::IMenuView {
+    std::map<int, bool> enabled;
+    void SetCommandLabel(int, int, const std::string&) override {}
+    void SetPopupLabel(int, const std::string&) override {}
+    void CheckCommand(int, bool) override {}
+    void SetTooltipTitle(int, const std::string&) override {}
+    void EnableCommand(int id, bool on) override { enabled[id] = on; }
+};
+int g_nRepaints = 0;
+void CountRepaint() { ++g_nRepaints; }
+
+// Sort indications entered (Ctrl+W) on a problem reached through Find and F3
+// show as a change at once: the Save item enabled and the window (its save
+// icon) repainted; Ctrl+S writes them.
+TEST_F(FindProblems, SortIndicationsEnteredAfterFindShowAsAChange) {
+    EnabledItems menus;
+    shell::SetMenuView(&menus);
+    shell::g_bStartupDone = true;
+    DialogScript script([&](TDialogModel& m) {
+        if (m.m_sCaption == "Find") {
+            m.SetText(710, "mate");
+        } else {
+            EXPECT_EQ(m.m_sCaption, "Sort indications");
+            m.SetText(1007, "Rh1-h8");
+        }
+        m.Command(1);
+    });
+    shell::DispatchCommand(630);
+    shell::DispatchCommand(653);
+    ASSERT_EQ(shell::CurrentProblemId.load(), 2u);
+    ASSERT_FALSE(menus.enabled[123]);
+    shell::SetRepaintHook(&CountRepaint);
+    g_nRepaints = 0;
+    shell::DispatchCommand(171); // Ctrl+W
+    EXPECT_TRUE(shell::HasUnsavedChanges());
+    EXPECT_TRUE(menus.enabled[123]);
+    EXPECT_GT(g_nRepaints, 0);
+    shell::SetRepaintHook(nullptr);
+    prompt.m_bAnswer = true; // the seven share one position: saved anyway
+    shell::DispatchCommand(638); // Ctrl+S
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(dir.File("find.cp"), text));
+    EXPECT_NE(text.find("2 #3\n//@SortIndications: Rh1-h8\n"), std::string::npos);
+    EXPECT_FALSE(menus.enabled[123]);
+    shell::SetMenuView(nullptr);
+}
+
+// A problem reached through Find starts with an empty edit history: Ctrl+Z
+// there must not put the problem left's old description (or position) into it.
+TEST_F(FindProblems, UndoAfterFindLeavesTheFoundProblemAlone) {
+    shell::ShowDescriptionEdit();
+    shell::UpdateDescriptionFromEdit(L"edited one");
+    shell::CloseDescriptionEdit(false); // problem 1 records its undo step
+    prompt.m_nThreeWay = platform::Answer::Yes; // saved on leaving,
+    prompt.m_bAnswer = true;                    // its position shared with six others
+    DialogScript script([&](TDialogModel& m) {
+        m.SetText(710, "other");
+        m.Command(1);
+    });
+    shell::DispatchCommand(630);
+    ASSERT_EQ(shell::CurrentProblemId.load(), 9u);
+    const std::string before = ProblemEntryText(*shell::CurrentProblem(), true);
+    shell::DispatchCommand(208); // Ctrl+Z
+    EXPECT_EQ(shell::CurrentProblem()->m_sDescription, L"other");
+    EXPECT_EQ(ProblemEntryText(*shell::CurrentProblem(), true), before);
+    EXPECT_FALSE(shell::HasUnsavedChanges());
 }
 
 } // namespace app_dialogs_find_problems_test

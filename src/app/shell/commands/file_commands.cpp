@@ -15,6 +15,7 @@
 #include "app/shell/editing/edit_history.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -71,23 +72,23 @@ bool SameStartSquares(TChessProblem& a, TChessProblem& b) {
     return std::memcmp(a.GetStartBoard()->m_aBoard, b.GetStartBoard()->m_aBoard, 64) == 0;
 }
 
-// Shows the problem's played position when it has one, else its start board set up anew.
+// Shows the problem's played position when it has one, else its start board
+// set up anew; a game's position is checked either way, and the main variant
+// is shown when the option asks for it.
 void ShowProblemOnBoard(TChessProblem& problem) {
+    TChessboard* start = problem.GetStartBoard();
     TChessboard* played = problem.m_pCurrentNode;
-    if (played && played != problem.GetStartBoard() && played->m_pProblem == &problem) {
-        ShowProblemPosition(played, false, false);
-        return;
-    }
-    ShowProblemPosition(problem.GetStartBoard(), false, false);
+    const bool hasPlayed = played && played != start && played->m_pProblem == &problem;
+    ShowProblemPosition(hasPlayed ? played : start, false, false);
     try {
         TChessboard* shown = GetShownBoard();
         if (problem.m_nType == 4)
             CheckPosition(*shown, true);
-        else
+        else if (!hasPlayed) // a played node keeps its place under the start board
             SetStartPosition(*shown, shown->m_nRootPlies, true, nullptr);
     } catch (...) {
-    }    if (ShowMainVariant.load() && RecountPosition(*problem.GetStartBoard(), false))
-        DisplayMainVariant(false, true, false, true);
+    }
+    if (ShowMainVariant.load() && RecountPosition(*start, false)) DisplayMainVariant(false, true, false, true);
 }
 
 // Loads another file for the append and remove commands; the error is shown
@@ -145,27 +146,59 @@ void RebuildTagIndex() {
         CollectionTagSet.insert(problem->m_mapTags.begin(), problem->m_mapTags.end());
 }
 
-TSaveResult SaveProblemFile() {
+namespace {
+
+// Asks whether to save a position that another problem of the file has too;
+// true when the user declines.
+bool SamePositionDeclined() {
+    TChessProblem* problem = CurrentProblem();
+    if (!problem) return false;
+    const std::wstring same = FindProblemWithSamePosition(OpenCollection(), problem->m_nId);
+    return !same.empty() &&
+           !platform::AskYesNo(QuestionCaption(),
+                               PickText("Identyczna pozycja już istnieje w tym pliku jako następujący problem:\n",
+                                        "The same position already exists in this file as the following problem:\n",
+                                        "Така сама позиція вже існує в цьому файлі, як і така проблема:\n") +
+                                   platform::WideToUtf8(same) +
+                                   PickText("\n\nCzy mimo to chcesz zapisać zmiany?",
+                                            "\n\nDo you want to save changes anyway?",
+                                            "\n\nВи все одно хочете зберегти зміни? "));
+}
+
+// Writes the collection to its path and takes the saved state; the edit boxes
+// close unheard, so that none changes the problem just written.
+TSaveResult WriteOpenCollection() {
     try {
-        if (TChessProblem* problem = CurrentProblem()) {
-            const std::wstring same = FindProblemWithSamePosition(OpenCollection(), problem->m_nId);
-            if (!same.empty() &&
-                !platform::AskYesNo(
-                    QuestionCaption(),
-                    PickText("Identyczna pozycja już istnieje w tym pliku jako następujący problem:\n",
-                             "The same position already exists in this file as the following problem:\n",
-                             "Така сама позиція вже існує в цьому файлі, як і така проблема:\n") +
-                        platform::WideToUtf8(same) +
-                        PickText("\n\nCzy mimo to chcesz zapisać zmiany?", "\n\nDo you want to save changes anyway?",
-                                 "\n\nВи все одно хочете зберегти зміни? ")))
-                return TSaveResult::Declined;
-        }
-        if (OpenCollection().m_sPath.empty()) return SaveProblemFileAs() ? TSaveResult::Saved : TSaveResult::Failed;
         // The writer pauses the watch and takes the new time after writing,
         // so our own save raises no reload question.
         WriteProblemFile(OpenCollection().m_sPath, OpenCollection());
         TakeSavedProblemState(false);
         RefreshUI();
+        RequestRepaint();
+        DropTextEditBoxes();
+        return TSaveResult::Saved;
+    } catch (...) {
+        ShowWriteError();
+        return TSaveResult::Failed;
+    }
+}
+
+// Asks for a path and writes there; askSame asks first about a duplicate
+// position (the caller that has asked already passes false). Nothing written
+// leaves the collection on its old path; a failed write keeps the new one.
+TSaveResult SaveToChosenPath(bool askSame) {
+    const std::string path = ShowSaveFileDialog("cp");
+    if (path.empty()) return TSaveResult::Declined;
+    const std::string old = OpenCollection().m_sPath;
+    try {
+        SetProblemFilePath(path);
+        if (askSame && SamePositionDeclined()) {
+            SetProblemFilePath(old);
+            return TSaveResult::Declined;
+        }
+        const TSaveResult result = WriteOpenCollection();
+        if (result != TSaveResult::Saved) return result;
+        SetWindowTitlePath(path);
         RequestRepaint();
         return TSaveResult::Saved;
     } catch (...) {
@@ -174,24 +207,26 @@ TSaveResult SaveProblemFile() {
     }
 }
 
-bool SaveProblemFileAs() {
-    const std::string path = ShowSaveFileDialog("cp");
-    if (path.empty()) return false;
+} // namespace
+
+TSaveResult SaveProblemFile() {
     try {
-        SetProblemFilePath(path);
-        if (SaveProblemFile() != TSaveResult::Saved) return false;
-        SetWindowTitlePath(path);
-        RequestRepaint();
-        return true;
+        if (SamePositionDeclined()) return TSaveResult::Declined;
     } catch (...) {
         ShowWriteError();
-        return false;
+        return TSaveResult::Failed;
     }
+    if (OpenCollection().m_sPath.empty()) return SaveToChosenPath(false);
+    return WriteOpenCollection();
 }
+
+TSaveResult SaveProblemFileAs() { return SaveToChosenPath(true); }
 
 bool RevertProblemChanges() {
     TChessProblem* problem = CurrentProblem();
     if (!problem) return false;
+    // An open box would later put its text into the problem put back.
+    DropTextEditBoxes();
     if (IsSavedProblemNew()) {
         const uint32_t id = problem->m_nId;
         {
@@ -217,6 +252,7 @@ bool RevertProblemChanges() {
         ShowProblemOnBoard(*last);
         TakeSavedProblemState(false);
         PushNavigationHistory(last->m_nId);
+        RefitEnlargedWindow();
         return true;
     }
     // Read the saved entry back and restore what the user can edit.
@@ -314,7 +350,8 @@ bool ReadCollectionForOpening(const std::string& path, TProblemCollection& fresh
 
 // The file is read before anything of the open collection changes: a file
 // that cannot be read leaves the open collection, its path and its unsaved
-// edits as they were. The save question comes once the file has been read.
+// edits as they were. The save question comes once the file has been read
+// (for a new file, before its template is written).
 void OpenProblemFile(const std::string& requested, bool newFile) {
     if (IsAnyProblemSolving() || g_bRegressionRunning.load() || g_bRegressionThreadActive.load()) {
         if (!AskToStopSolves()) return;
@@ -328,22 +365,34 @@ void OpenProblemFile(const std::string& requested, bool newFile) {
     std::string path = requested;
     if (path.empty()) path = newFile ? ShowSaveFileDialog("cp") : ShowOpenFileDialog("cp");
     if (path.empty()) return;
-    if (newFile) CreateNewProblemFile(path, nullptr, 1);
+    if (newFile) {
+        // The template may replace a file: the edits are asked about first, so
+        // that a Cancel leaves every file as it was.
+        if (AskToSaveChanges(false) != kGoOn) return RefreshUI();
+        CreateNewProblemFile(path, nullptr, 1);
+    }
 
     const std::string kept = GetStatusText();
+    const std::string openPath = OpenCollection().m_sPath;
+    SetWindowTitlePath("");
     SetStatusText(PickText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
     RequestRepaint();
     platform::Ui().PumpMessages();
+    // Not opened: the title names the collection that stays open.
+    auto keepOpenCollection = [&] {
+        SetWindowTitlePath(openPath);
+        RefreshUI();
+    };
     auto fresh = std::make_unique<TProblemCollection>();
-    if (!ReadCollectionForOpening(path, *fresh)) return RefreshUI();
+    if (!ReadCollectionForOpening(path, *fresh)) return keepOpenCollection();
     SetStatusText(kept);
-    const bool sameFile = path == OpenCollection().m_sPath;
+    const bool sameFile = path == openPath;
     const bool unsaved = HasUnsavedChanges();
-    if (AskToSaveChanges(false) != kGoOn) return RefreshUI();
+    if (AskToSaveChanges(false) != kGoOn) return keepOpenCollection();
     // Saving the open file rewrote what was read: it is read again.
     if (sameFile && unsaved && !HasUnsavedChanges()) {
         fresh = std::make_unique<TProblemCollection>();
-        if (!ReadCollectionForOpening(path, *fresh)) return RefreshUI();
+        if (!ReadCollectionForOpening(path, *fresh)) return keepOpenCollection();
     }
     ClearAllRedoLists();
     EmptyNavigationHistory();

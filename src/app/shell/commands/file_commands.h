@@ -9,15 +9,17 @@
 namespace shell {
 
 // What a save came to. Declined: the user chose not to write (the same
-// position exists already); nothing was written and the changes stay unsaved.
+// position exists already, or the save dialog was cancelled); nothing was
+// written and the changes stay unsaved.
 enum class TSaveResult { Failed, Saved, Declined };
 
 // Writes the collection to its path (through the save dialog when it has
 // none), after asking when the current problem's position is another
 // problem's too. Failures show "Error writing to file".
 TSaveResult SaveProblemFile();
-// Asks for a path, makes it the collection's and writes there.
-bool SaveProblemFileAs();
+// Asks for a path, makes it the collection's and writes there; when nothing
+// is written the collection keeps its old path.
+TSaveResult SaveProblemFileAs();
 
 // Results of AskToSaveChanges.
 constexpr int kGoOn = 0;

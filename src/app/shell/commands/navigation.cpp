@@ -156,6 +156,7 @@ void GoToProblem(int32_t target, bool byId, bool record, bool clearProgress) {
         if (uint32_t(target) != current) {
             CurrentProblemId = problems.count(uint32_t(target)) ? uint32_t(target) : 0;
             if (record && CurrentProblemId.load() != 0) PushNavigationHistory(uint32_t(target));
+            ClearEditHistory(); // its steps are the last problem's: an undo would put them here
         }
         TakeSavedProblemState(false);
     } else if (target < 0) {

@@ -775,6 +775,14 @@ void CloseCommentEdit(bool cancel) {
     }
 }
 
+void DropTextEditBoxes() {
+    if (EditorOpen(TEditBox::Description)) CloseEditor(TEditBox::Description);
+    if (!EditorOpen(TEditBox::Comment)) return;
+    CloseEditor(TEditBox::Comment);
+    EditedCommentEntry = nullptr; // it may point into variants a revert replaces
+    bCommentBracketRemoved = false;
+}
+
 void ResetVariantEditors() {
     JoinAnimationThread();
     for (bool& open : g_aEditorOpen) open = false;

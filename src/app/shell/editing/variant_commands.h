@@ -111,6 +111,10 @@ void EditCommentOfLastMove();
 void ShowCommentEdit();
 void UpdateCommentFromEdit(const std::wstring& text);
 void CloseCommentEdit(bool cancel);
+// Closes the description and comment boxes without their close handlers: the
+// problem keeps the text it has and records no undo step (after a save or a
+// revert, whose problem a later close must not change).
+void DropTextEditBoxes();
 
 // The variant menu (ids 1900 + k): the variant's name and either an empty
 // text (the whole variant) or the clicked move's number ("3. ", "3...").

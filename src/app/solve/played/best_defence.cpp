@@ -420,11 +420,11 @@ void TBestDefenceRun::RefineShortAnswer(TMove& first) {
             if (kind == PROMO_BISHOP || kind == PROMO_ROOK || kind == PROMO_KNIGHT)
                 refined = PreferQueenPromotion(chosen).m_Move;
         }
-        if (!chosen.empty()) {
-            m_Equivalent = chosen;
-            m_nSeparator = uint8_t(std::count_if(chosen.begin(), chosen.end(),
-                                                 [](const TReplyEntry& e) { return !e.m_bThreatMark; }));
-        }
+        // The refined list replaces the register's even when it is empty: its
+        // replies are no longer the answer's equivalents.
+        m_Equivalent = chosen;
+        m_nSeparator = uint8_t(std::count_if(chosen.begin(), chosen.end(),
+                                             [](const TReplyEntry& e) { return !e.m_bThreatMark; }));
         first = refined;
     } catch (...) {
         // The refinement only sharpens the search's answer, which stands when it fails.

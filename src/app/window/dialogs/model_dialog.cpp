@@ -256,7 +256,7 @@ int RunModelDialog(dialogs::TDialogModel& model) {
     int result = dialogs::kDialogCancel;
     RunOnWindowThread([&] {
         TModelDialog dialog(model, MainWindow());
-        result = dialog.exec();
+        result = RunModal([&] { return dialog.exec(); });
         if (result != dialogs::kDialogOk && !model.Ended()) result = dialogs::kDialogCancel;
     });
     return result;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 
 #include "app/dialogs/find_problems.h"
@@ -7,6 +10,9 @@
 #include "app/shell/commands/command_table.h"
 #include "app/shell/commands/file_commands.h"
 #include "app/shell/commands/navigation.h"
+#include "app/shell/commands/open_boxes.h"
+#include "app/shell/editing/variant_commands.h"
+#include "app/shell/mouse/mouse_state.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/problem_view.h"
 #include "app/shell/progress_state.h"
@@ -14,6 +20,7 @@
 #include "app/shell/window_state.h"
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "chess/notation/move_text.h"
 #include "platform/text_encoding.h"
 #include "problems/collection_file.h"
 #include "problems/problem.h"
@@ -87,9 +94,10 @@ TEST_F(FileCommands, OpenShowsTheFirstProblemAndAnEmptyFileGivesTheDefaultProble
     EXPECT_EQ(CurrentProblem()->GetStartBoard()->m_aBoard[60], 0x81);
     EXPECT_TRUE(bSetupMode.load());
 
-    // Its first save goes through the save dialog; cancelling it writes nothing.
+    // Its first save goes through the save dialog; cancelling it writes nothing
+    // and is no failed write.
     CurrentProblem()->m_sDescription = L"edited";
-    EXPECT_EQ(SaveProblemFile(), TSaveResult::Failed);
+    EXPECT_EQ(SaveProblemFile(), TSaveResult::Declined);
     EXPECT_EQ(prompt.m_DialogExtensions.back(), "cp");
     prompt.m_Paths.push_back(dir.File("chosen.cp"));
     EXPECT_EQ(SaveProblemFile(), TSaveResult::Saved);
@@ -336,6 +344,174 @@ TEST_F(FileCommands, NewFileGetsTheTemplateAndOpeningCancelledChangesNothing) {
     ASSERT_EQ(ProblemCount(), 1u);
     EXPECT_EQ(GetStipulationText(*CurrentProblem()), "#2");
     EXPECT_NE(GetStatusText().find("1 chess problem"), std::string::npos);
+}
+
+// The questions answered Yes / No are answered from a queue, in order (No once it is empty).
+struct QueuedPrompt : AnsweringPrompt {
+    std::deque<bool> m_YesNo;
+    bool AskYesNo(const std::string& caption, const std::string& text) override {
+        ShowMessage(caption, text, platform::MessageKind::Question);
+        if (m_YesNo.empty()) return false;
+        const bool answer = m_YesNo.front();
+        m_YesNo.pop_front();
+        return answer;
+    }
+};
+
+size_t CountTexts(const std::vector<std::string>& texts, const std::string& part) {
+    return size_t(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& text) { return text.find(part) != std::string::npos; }));
+}
+
+// A duplicate position declined in Save As writes nothing, shows no error and
+// leaves the collection on the file it came from; saving a collection without
+// a path asks about the duplicate once, before the save dialog.
+TEST_F(FileCommands, DeclinedDuplicateInSaveAsKeepsThePathAndShowsNoError) {
+    QueuedPrompt queued; // replaces the fixture's services while it lives
+    const std::string before = ReadWholeFile(path);
+    std::memcpy(CurrentProblem()->GetStartBoard()->m_aBoard,
+                OpenCollection().m_mapProblems[3]->GetStartBoard()->m_aBoard, 64);
+    const std::string chosen = dir.File("chosen.cp");
+    queued.m_Paths.push_back(chosen);
+    queued.m_YesNo = {false}; // not a duplicate
+    SaveProblemFileAs();
+    EXPECT_EQ(OpenCollection().m_sPath, path);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_TRUE(HasUnsavedChanges());
+    EXPECT_EQ(CountTexts(queued.m_Texts, "Error"), 0u);
+
+    // No path: Yes to saving, Yes to the duplicate, the dialog, and the file written.
+    SetProblemFilePath("");
+    queued.m_Texts.clear();
+    queued.m_Paths.push_back(chosen);
+    queued.m_nThreeWay = platform::Answer::Yes;
+    queued.m_YesNo = {true, false};
+    EXPECT_EQ(AskToSaveChanges(false), kGoOn);
+    EXPECT_EQ(CountTexts(queued.m_Texts, "The same position already exists"), 1u);
+    EXPECT_EQ(CountTexts(queued.m_Texts, "Error saving to file"), 0u);
+    EXPECT_EQ(OpenCollection().m_sPath, chosen);
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_FALSE(HasUnsavedChanges());
+    // A cancelled save dialog is no failed write either: the action stops, without an error box.
+    SetProblemFilePath("");
+    CurrentProblem()->m_sDescription = L"edited";
+    queued.m_Texts.clear();
+    queued.m_YesNo = {true};
+    EXPECT_EQ(AskToSaveChanges(false), kCancelled);
+    EXPECT_EQ(CountTexts(queued.m_Texts, "Error"), 0u);
+    EXPECT_TRUE(HasUnsavedChanges());
+}
+
+// An edit box left open over a problem that was saved or reverted would later
+// put its text, or the text it found, into that problem: both close unheard.
+TEST_F(FileCommands, SaveAndRevertCloseTheEditBoxesWithoutTheirHandlers) {
+    const std::string variantFile = dir.File("variant.cp");
+    WriteWholeFile(variantFile, "UTF-8\n1 #2\n//!VARIANTS\n//!{Main variant} Qd1-d7[first]\n//!ENDVARIANTS\n"
+                                "{\n\tDesc: problem 1\n\tWhite: Ke1, Qd1\n\tBlack: Ke8\n}\n");
+    OpenProblemFile(variantFile, false);
+    ASSERT_EQ(ProblemCount(), 1u);
+    ShowDescriptionEdit();
+    UpdateDescriptionFromEdit(L"typed");
+    ASSERT_TRUE(IsBoxOpen(TEditBox::Description));
+    ASSERT_EQ(SaveProblemFile(), TSaveResult::Saved);
+    EXPECT_FALSE(IsBoxOpen(TEditBox::Description));
+    EXPECT_FALSE(CancelOpenBoxes()); // Escape finds no box to give back "problem 1"
+    EXPECT_EQ(CurrentProblem()->m_sDescription, L"typed");
+    EXPECT_FALSE(HasUnsavedChanges());
+
+    // The comment box of a variant entry, over a revert that replaces the variants.
+    TProblemVariant& main = CurrentProblem()->m_mapVariants.begin()->second;
+    ASSERT_FALSE(main.m_vMoves.empty());
+    EditedCommentEntry = &main.m_vMoves[0];
+    ShowCommentEdit();
+    UpdateCommentFromEdit(L"second");
+    ShowDescriptionEdit();
+    UpdateDescriptionFromEdit(L"typed again");
+    ASSERT_TRUE(HasUnsavedChanges());
+    prompt.m_nThreeWay = platform::Answer::No;
+    EXPECT_EQ(AskToSaveChanges(false), kGoOn);
+    EXPECT_FALSE(IsBoxOpen(TEditBox::Description));
+    EXPECT_FALSE(IsBoxOpen(TEditBox::Comment));
+    EXPECT_EQ(EditedCommentEntry, nullptr);
+    EXPECT_FALSE(CommitOpenBoxes());
+    EXPECT_EQ(CurrentProblem()->m_sDescription, L"typed");
+    EXPECT_EQ(CurrentProblem()->m_mapVariants.begin()->second.m_vMoves[0].m_sComment, L"first");
+    EXPECT_FALSE(HasUnsavedChanges());
+}
+
+// The new-file command asks about the current edits before it writes the
+// template: Cancel leaves every file, and the open collection, as they were.
+TEST_F(FileCommands, NewFileAsksAboutTheEditsBeforeTheTemplateIsWritten) {
+    const std::string kept = dir.File("kept.cp");
+    const std::string keptText = "UTF-8\n" + Entry(5, 2, "Ke1, Qd1", "Ke8");
+    WriteWholeFile(kept, keptText);
+    CurrentProblem()->m_sDescription = L"unsaved edit";
+    prompt.m_nThreeWay = platform::Answer::Cancel;
+    prompt.m_bAnswer = true; // the file may be replaced
+    for (const std::string& chosen : {kept, dir.File("fresh.cp")}) {
+        prompt.m_Texts.clear();
+        prompt.m_Paths.push_back(chosen);
+        NewProblemFile();
+        EXPECT_EQ(CountTexts(prompt.m_Texts, "already exists"), 0u) << chosen;
+        EXPECT_EQ(CountTexts(prompt.m_Texts, "There are changes in the current problem."), 1u) << chosen;
+        EXPECT_EQ(OpenCollection().m_sPath, path);
+        EXPECT_EQ(ProblemCount(), 3u);
+        EXPECT_EQ(CurrentProblem()->m_sDescription, L"unsaved edit");
+    }
+    EXPECT_EQ(ReadWholeFile(kept), keptText);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("fresh.cp")));
+    // Yes to both: the edit saved, the file replaced by the template and opened.
+    prompt.m_nThreeWay = platform::Answer::Yes;
+    prompt.m_Paths.push_back(kept);
+    NewProblemFile();
+    EXPECT_NE(ReadWholeFile(path).find("Description: unsaved edit"), std::string::npos);
+    EXPECT_EQ(OpenCollection().m_sPath, kept);
+    ASSERT_EQ(ProblemCount(), 1u);
+    EXPECT_EQ(CurrentProblem()->GetStartBoard()->m_aBoard[3], 0); // the template's kings alone
+}
+
+// Discarding a new problem shows the last one as an opened problem is shown:
+// a game's played position checked anew, and the enlarged layout fitted again.
+TEST_F(FileCommands, DiscardedNewProblemShowsTheLastOneWhole) {
+    TChessProblem& last = *OpenCollection().m_mapProblems[3];
+    last.m_nType = 4;
+    last.EnsureSearchData();
+    TChessboard* played = PlayMoveList(last.GetStartBoard(), "Bc1-d2");
+    ASSERT_NE(played, nullptr);
+    played->m_nHeuristics = 0x10; // what a solve left; a check of the position clears it
+    last.m_pCurrentNode = played;
+    int refits = 0;
+    PointerActions().RefitWindow = [&] { ++refits; };
+    g_bProgressPanelEnlarged = true;
+    NewProblem();
+    refits = 0;
+    prompt.m_nThreeWay = platform::Answer::No;
+    GoToProblem(1, true, true, true);
+    EXPECT_EQ(CurrentProblemId.load(), 3u);
+    EXPECT_EQ(GetShownBoard(), played);
+    EXPECT_EQ(played->m_nHeuristics, 0u);
+    EXPECT_EQ(refits, 1);
+    g_bProgressPanelEnlarged = false;
+    PointerActions().RefitWindow = nullptr;
+}
+
+std::vector<std::string> g_Titles;
+void RecordTitle(const std::string& title) { g_Titles.push_back(title); }
+
+// While a file is read the title names no file; it names the file opened, or
+// again the open one when the reading failed.
+TEST_F(FileCommands, TheTitleNamesNoFileWhileOneIsRead) {
+    SetWindowTitleHook(&RecordTitle);
+    g_Titles.clear();
+    const std::string other = dir.File("other.cp");
+    WriteWholeFile(other, "UTF-8\n" + Entry(7, 2, "Ke1, Qd1", "Ke8"));
+    OpenProblemFile(other, false);
+    EXPECT_EQ(g_Titles, (std::vector<std::string>{"", other}));
+    g_Titles.clear();
+    OpenProblemFile(dir.File("missing.cp"), false);
+    EXPECT_EQ(g_Titles, (std::vector<std::string>{"", other}));
+    SetWindowTitleHook(nullptr);
 }
 
 } // namespace app_shell_commands_file_commands_test
