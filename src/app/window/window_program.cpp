@@ -142,7 +142,7 @@ bool ParseWindowCommandLine(const std::vector<std::string>& args, TWindowOptions
             options.m_bHelp = true;
         } else if (option && (arg == "--smoke-png" || arg == "--write-assets")) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = "The option " + arg + " needs a file name.";
+                error = "The option " + arg + (arg == "--smoke-png" ? " needs a file name." : " needs a folder name.");
                 return false;
             }
             (arg == "--smoke-png" ? options.m_sSmokePng : options.m_sWriteAssets) =
@@ -166,7 +166,7 @@ std::string WindowUsage() {
            "  --write-assets DIR   write the board pictures into DIR and end\n"
            "  --                   the words after it are the file name, even when they begin with '-'\n"
            "Qt's own options (-platform, -style and the like) are taken as Qt takes them.\n"
-           "Exit status: 0, or 2 for a wrong command line.\n";
+           "Exit status 2: a wrong command line.\n";
 }
 
 int RunWindowProgram(int argc, char** argv) {

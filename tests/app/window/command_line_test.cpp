@@ -29,7 +29,7 @@ TEST(WindowCommandLine, OptionsAndTheCollectionName) {
         {{"--smoke-png", "--help"}, true, false, "", ""}, // the picture's name
         {{"--helpme"}, false, false, "", "Unknown option --helpme."},
         {{"-x", "a.cp"}, false, false, "", "Unknown option -x."},
-        {{"--write-assets"}, false, false, "", "The option --write-assets needs a file name."},
+        {{"--write-assets"}, false, false, "", "The option --write-assets needs a folder name."},
     };
     for (const Case& c : cases) {
         TWindowOptions options;
