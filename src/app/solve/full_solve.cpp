@@ -235,6 +235,7 @@ void RunFullSolve(TChessProblem& problem, int autoPlayAtStart, TSearchClock& clo
                             shell::g_bRegressionRunning.load() ? 1 : 0, &shell::ResetProblemClock, &timedOut);
     const uint64_t dialogMs = dialogs::g_qwExcludedWaitingMs.load();
     elapsed -= std::min(elapsed, dialogMs);
+    elapsed = clock.SolvingTimeMs(elapsed);
     g_nExcludedWaitMs = excluded + dialogMs;
     clock.Stop();
     // A cancelled heuristics dialog ends the solve before it began: no result at all.

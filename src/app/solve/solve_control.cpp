@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "chess/board/texts.h"
 #include "globalreg/store/register_list.h"
 #include "platform/prompt.h"
+#include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "search/threads/level_threads.h"
@@ -58,6 +60,25 @@ std::atomic<TBusyIconHook> g_pfnBusyIcon{nullptr};
 std::atomic<uint32_t> g_nBusyFrame{0};
 
 std::atomic<TSolveThreadStarter> g_pfnThreadStarter{nullptr};
+
+// The pauses of each problem's solve: the closed ones summed, and the start of an open one.
+struct TPauseRecord {
+    uint64_t m_nClosedMs = 0;
+    uint64_t m_nOpenedAt = 0;
+    bool m_bOpen = false;
+};
+std::mutex g_PauseLock;
+std::map<uint32_t, TPauseRecord> g_mapPauses;
+std::atomic<TPauseClock> g_pfnPauseClock{nullptr};
+
+uint64_t PauseClockNow() {
+    const TPauseClock clock = g_pfnPauseClock.load();
+    return clock ? clock() : platform::TickCount64();
+}
+
+bool PausedAsAWhole(const TChessProblem& problem) {
+    return problem.m_nControl.load() == 1 && problem.m_shControlThreadNo.load() == -1;
+}
 std::mutex g_csSolveThreads;
 std::vector<platform::Thread> g_vSolveThreads;
 
@@ -176,7 +197,35 @@ void UpdateBusyIndicator(int8_t code) {
         if (TBusyIconHook hook = g_pfnBusyIcon.load()) hook(icon, 0);
 }
 
+void NoteSolvePaused(uint32_t id, bool paused) {
+    const uint64_t now = PauseClockNow();
+    std::lock_guard<std::mutex> lock(g_PauseLock);
+    TPauseRecord& record = g_mapPauses[id];
+    if (paused && !record.m_bOpen) {
+        record.m_bOpen = true;
+        record.m_nOpenedAt = now;
+    } else if (!paused && record.m_bOpen) {
+        record.m_bOpen = false;
+        record.m_nClosedMs += now - std::min(now, record.m_nOpenedAt);
+    }
+}
+
+uint64_t SolvePausedMs(uint32_t id) {
+    const uint64_t now = PauseClockNow();
+    std::lock_guard<std::mutex> lock(g_PauseLock);
+    const auto found = g_mapPauses.find(id);
+    if (found == g_mapPauses.end()) return 0;
+    const TPauseRecord& record = found->second;
+    return record.m_nClosedMs + (record.m_bOpen ? now - std::min(now, record.m_nOpenedAt) : 0);
+}
+
+void SetPauseClock(TPauseClock clock) { g_pfnPauseClock.store(clock); }
+
 void TSearchClock::Start() {
+    {
+        std::lock_guard<std::mutex> lock(g_PauseLock);
+        g_mapPauses.erase(m_nId);
+    }
     UpdateBusyIndicator(1);
     m_bBusy = true;
     shell::ResetProblemClock(m_nId);
@@ -195,6 +244,10 @@ void TSearchClock::Stop() {
         UpdateBusyIndicator(0);
         m_bBusy = false;
     }
+}
+
+uint64_t TSearchClock::SolvingTimeMs(uint64_t elapsedMs) const {
+    return elapsedMs - std::min(elapsedMs, SolvePausedMs(m_nId));
 }
 
 TWindowThreadRun::TWindowThreadRun(TChessProblem& problem) : m_nId(int32_t(problem.m_nId)), m_Clock(problem.m_nId) {
@@ -480,7 +533,7 @@ void PauseSolving(bool oneThread) {
     bool pausedOne = false;
     {
         TControlLockGuard guard(problem);
-        wasPausedAll = problem->m_nControl.load() == 1 && problem->m_shControlThreadNo.load() == -1;
+        wasPausedAll = solve::PausedAsAWhole(*problem);
         // A stop is final for its solve.
         if (problem->m_nControl.load() == 3) return;
         problem->m_shControlThreadNo.store(-1);
@@ -491,6 +544,7 @@ void PauseSolving(bool oneThread) {
             pausedOne = true;
         }
     }
+    solve::NoteSolvePaused(problem->m_nId, !pausedOne);
     if (!pausedOne && !wasPausedAll) {
         SetProblemClockTimer(problem->m_nId, false);
         solve::g_bClockRunning = 0;
@@ -537,6 +591,7 @@ void ResumeSolving() {
             resumed = true;
         }
     }
+    if (resumed) solve::NoteSolvePaused(problem->m_nId, false);
     if (resumed && !onePaused) {
         SetProblemClockTimer(problem->m_nId, true);
         solve::g_bClockRunning = 1;
@@ -561,7 +616,8 @@ void StopSolving() {
         g_bShowMainVariantAfterSolve = 0;
         return;
     }
-    if (problem->m_nControl.load() == 1 && problem->m_shControlThreadNo.load() == -1) solve::UpdateBusyIndicator(2);
+    if (solve::PausedAsAWhole(*problem)) solve::UpdateBusyIndicator(2);
+    solve::NoteSolvePaused(problem->m_nId, false);
     problem->m_bStopRequested = 1;
     {
         TControlLockGuard guard(problem);

@@ -64,14 +64,27 @@ void UpdateBusyIndicator(int8_t code);
 class TSearchClock {
   public:
     explicit TSearchClock(uint32_t problemId) : m_nId(problemId) {}
+    // Also begins the problem's pause record afresh: a new solve has not paused yet.
     void Start();
     void Stop();
+    // The solve's elapsed milliseconds without the time it spent paused as a whole.
+    uint64_t SolvingTimeMs(uint64_t elapsedMs) const;
 
   private:
     uint32_t m_nId;
     bool m_bBusy = false;
     bool m_bClock = false;
 };
+// The time a solve spends paused as a whole is no solving time: each problem
+// keeps the pauses of its solve, opened when the whole solve pauses and
+// closed when it resumes, turns into a pause of one thread, or is stopped.
+void NoteSolvePaused(uint32_t id, bool paused);
+// The milliseconds the problem's solve has been paused since its clock
+// started, a pause still open counted up to now.
+uint64_t SolvePausedMs(uint32_t id);
+// The clock the pause record reads, in milliseconds (nullptr: the tick count).
+using TPauseClock = uint64_t (*)();
+void SetPauseClock(TPauseClock clock);
 // A long run of the window thread itself (the generation of a register) over
 // the current problem: it counts as a solve (the solving set, the busy
 // indicator, the clock) from construction to destruction, so the stop and

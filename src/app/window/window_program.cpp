@@ -131,24 +131,68 @@ void StartupThreadProc(TMainWindow* window, const std::string& commandLine) {
     shell::bSetupMode = true;
 }
 
+bool ParseWindowCommandLine(const std::vector<std::string>& args, TWindowOptions& options, std::string& error) {
+    bool optionsEnd = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool option = !optionsEnd && !arg.empty() && arg[0] == '-';
+        if (option && arg == "--") {
+            optionsEnd = true;
+        } else if (option && (arg == "--help" || arg == "-h")) {
+            options.m_bHelp = true;
+        } else if (option && (arg == "--smoke-png" || arg == "--write-assets")) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "The option " + arg + (arg == "--smoke-png" ? " needs a file name." : " needs a folder name.");
+                return false;
+            }
+            (arg == "--smoke-png" ? options.m_sSmokePng : options.m_sWriteAssets) =
+                QString::fromLocal8Bit(args[++i].c_str());
+        } else if (option) {
+            error = "Unknown option " + arg + ".";
+            return false;
+        } else {
+            options.m_sCommandLine += (options.m_sCommandLine.empty() ? "" : " ") + arg;
+        }
+    }
+    return true;
+}
+
+std::string WindowUsage() {
+    return "Usage: brenvolt-window [options] [collection.cp]\n"
+           "Opens the collection file in the window. Without a file it opens myChessProblems.cp in the\n"
+           "current folder, created from the new-file template when it is missing.\n"
+           "  --help, -h           print this text and end\n"
+           "  --smoke-png FILE     save the first complete picture of the window to FILE and end\n"
+           "  --write-assets DIR   write the board pictures into DIR and end\n"
+           "  --                   the words after it are the file name, even when they begin with '-'\n"
+           "Qt's own options (-platform, -style and the like) are taken as Qt takes them.\n"
+           "Exit status 2: a wrong command line.\n";
+}
+
 int RunWindowProgram(int argc, char** argv) {
+    // Help needs no display: it is printed before Qt starts. Qt's own options
+    // are not known yet here; they are judged once Qt has taken them.
+    {
+        TWindowOptions early;
+        std::string ignored;
+        ParseWindowCommandLine(std::vector<std::string>(argv + 1, argv + argc), early, ignored);
+        if (early.m_bHelp) {
+            std::fputs(WindowUsage().c_str(), stdout);
+            return 0;
+        }
+    }
     // The program starts below normal priority (the Priority menu raises it),
     // so that a long solve leaves the desktop responsive; set before any
     // thread starts, so that every thread inherits it.
     shell::SetPriorityCommand(203);
     QApplication app(argc, argv);
     TWindowOptions options;
-    QString writeAssets;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--smoke-png" && i + 1 < argc)
-            options.m_sSmokePng = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--write-assets" && i + 1 < argc)
-            writeAssets = QString::fromLocal8Bit(argv[++i]);
-        else
-            options.m_sCommandLine += (options.m_sCommandLine.empty() ? "" : " ") + arg;
+    std::string error;
+    if (!ParseWindowCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "brenvolt-window: %s\n%s", error.c_str(), WindowUsage().c_str());
+        return 2;
     }
-    if (!writeAssets.isEmpty()) return WriteBitmaps(writeAssets) ? 0 : 1;
+    if (!options.m_sWriteAssets.isEmpty()) return WriteBitmaps(options.m_sWriteAssets) ? 0 : 1;
 
     TQtUiServices services;
     platform::SetUiServices(&services);

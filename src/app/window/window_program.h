@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace window {
 
@@ -12,7 +13,17 @@ class TMainWindow;
 struct TWindowOptions {
     std::string m_sCommandLine; // the collection to open; empty: the default file
     QString m_sSmokePng;        // when set: save the first complete paint there and quit
+    QString m_sWriteAssets;     // when set: write the board pictures into this folder and quit
+    bool m_bHelp = false;       // print the usage and quit
 };
+
+// The command line after the program's name: the options, and the words that
+// are none, joined by spaces, as the collection to open ("--" ends the
+// options). False, with `error` set, for an option the program does not know
+// or one without its value.
+bool ParseWindowCommandLine(const std::vector<std::string>& args, TWindowOptions& options, std::string& error);
+// The text --help prints.
+std::string WindowUsage();
 
 // The steps of the start-up thread for the window given, in order; the
 // window thread must keep running events meanwhile (it paints the waiting

@@ -274,6 +274,70 @@ TEST_F(SolveControl, PauseResumeAndHandOver) {
     p->m_nControl = 0;
 }
 
+std::atomic<uint64_t> g_nFakeNow{0};
+uint64_t FakeClock() { return g_nFakeNow.load(); }
+
+// The time a result reports is solving time: a pause of the whole solve is
+// not counted, from the pause to the resume or the stop; a pause of one
+// thread is (the others go on), and a second pause adds nothing.
+TEST_F(SolveControl, ThePausesOfTheWholeSolveAreNoSolvingTime) {
+    SetPauseClock(FakeClock);
+    TChessProblem* p = Problem(9);
+    MarkProblemSolving(true, 9);
+    g_nFakeNow = 1000;
+    TSearchClock clock(9);
+    clock.Start();
+    // 6 s solving, 16 s paused, 6 s solving: 12 s.
+    g_nFakeNow = 7000;
+    shell::DispatchCommand(143);
+    g_nFakeNow = 15000;
+    shell::DispatchCommand(143);
+    EXPECT_EQ(SolvePausedMs(9), 8000u) << "the open pause counts up to now";
+    g_nFakeNow = 23000;
+    shell::DispatchCommand(144);
+    g_nFakeNow = 29000;
+    EXPECT_EQ(clock.SolvingTimeMs(28000), 12000u);
+    // A pause of one thread: the solve goes on.
+    shell::g_nWatchedThread = 2;
+    shell::DispatchCommand(169);
+    g_nFakeNow = 31000;
+    shell::DispatchCommand(144);
+    EXPECT_EQ(clock.SolvingTimeMs(30000), 14000u);
+    // The whole solve paused, then only one thread: the pause ends there.
+    shell::DispatchCommand(143);
+    g_nFakeNow = 34000;
+    shell::DispatchCommand(169);
+    g_nFakeNow = 40000;
+    EXPECT_EQ(SolvePausedMs(9), 19000u);
+    shell::DispatchCommand(144);
+    shell::g_nWatchedThread = -1;
+    // Stopped while paused: the pause ends with the stop.
+    shell::DispatchCommand(143);
+    g_nFakeNow = 45000;
+    p->m_bIdle = 0;
+    std::thread worker([p] {
+        while (p->m_nControl.load() != 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        p->m_bIdle = 1;
+        MarkProblemSolving(false, 9);
+    });
+    shell::DispatchCommand(142);
+    worker.join();
+    g_nFakeNow = 50000;
+    EXPECT_EQ(SolvePausedMs(9), 24000u);
+    clock.Stop();
+    // The next solve starts with no pause.
+    clock.Start();
+    EXPECT_EQ(clock.SolvingTimeMs(500), 500u);
+    clock.Stop();
+    SetPauseClock(nullptr);
+    p->m_nControl = 0;
+    p->m_bStopRequested = 0;
+    // A whole pause turned into a pause of one thread keeps the busy counts
+    // of the pause: the next test starts from none.
+    g_nBusyRunning = 0;
+    g_nBusyPaused = 0;
+}
+
 // The clock of a searching thread: Stop lowers once what Start raised.
 TEST_F(SolveControl, SearchClockLowersWhatItRaisedOnce) {
     TSearchClock clock(9);

@@ -146,10 +146,7 @@ void RefuseIllegalFen(TChessProblem& problem, const std::string& text) {
 void ForgetKeysOfOldPosition(TChessProblem& problem, const uint8_t old[64], bool mirror, bool entryVariants) {
     const uint8_t* now = problem.GetStartBoard()->m_aBoard;
     if (std::memcmp(now, old, 64) == 0) return;
-    problem.m_vAnswer.clear();
-    problem.m_vExpectedSortWhiteMoves.clear();
-    problem.m_nOptions &=
-        uint16_t(~(OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY));
+    ForgetAnswerOfChangedPosition(problem, old);
     if (entryVariants) return;
     bool mirrored = mirror;
     for (int square = 0; square < 64 && mirrored; ++square)
@@ -198,7 +195,9 @@ bool PasteText(TChessProblem& problem, bool mirror, const std::string& clipboard
         } catch (const std::exception&) {
             // The clipboard's text is wide: it may be a problem copied from an outside database.
             const TDatabaseProblemInfo info = ParseDatabaseText(platform::Utf8ToWide(text));
-            if (!info.m_bFound) {
+            // An entry of an outside database comes with its position: a text
+            // without one is no problem, and its words make no description.
+            if (!info.m_bFound || info.m_sFen.empty()) {
                 DropLastUndoStep();
                 SetStatusText("");
                 RequestRepaint();
@@ -243,11 +242,20 @@ void TransformStartPosition(const char* question, Transform transform) {
     ClearRedoList(int(problem->m_nId));
     RecordUndoStep(*start, true);
     transform(*problem);
+    ForgetAnswerOfChangedPosition(*problem, UndoEditList.back().Board);
     RefreshUI();
     RequestRepaint();
 }
 
 } // namespace
+
+void ForgetAnswerOfChangedPosition(TChessProblem& problem, const uint8_t old[64]) {
+    if (std::memcmp(problem.GetStartBoard()->m_aBoard, old, 64) == 0) return;
+    problem.m_vAnswer.clear();
+    problem.m_vExpectedSortWhiteMoves.clear();
+    problem.m_nOptions &=
+        uint16_t(~(OPT_ANSWER | OPT_EXPECTEDSORTWHITEMOVES | OPT_EXPECTEDSORTWHITEMOVESONLY));
+}
 
 std::string DropMoveNumbers(const std::string& text) {
     std::string moves;

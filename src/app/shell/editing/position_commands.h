@@ -2,6 +2,7 @@
 // position id, problem entries, outside database texts, diagram pictures)
 // and the transforms of the current problem's start position.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class TChessProblem;
@@ -20,6 +21,11 @@ void ShiftStartPosition(int step);
 void RotateStartPosition();
 // Command 138: the colours exchanged.
 void SwapStartPositionColours();
+
+// The start position of the problem differs from the squares `old` it had:
+// the answer and the expected moves the file gives for those go with them
+// (an undo step recorded before the change brings them back).
+void ForgetAnswerOfChangedPosition(TChessProblem& problem, const uint8_t old[64]);
 
 // Copy commands 131 (full FEN) and 612 (placement only) of the shown board.
 void CopyFenToClipboard(bool placementOnly);

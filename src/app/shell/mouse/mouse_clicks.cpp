@@ -20,6 +20,7 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_state.h"
@@ -242,6 +243,7 @@ bool SetupBoardClick(TChessProblem& problem, uint8_t square) {
         RecordUndoStep(*start);
         start->m_aBoard[square] = start->m_aBoard[g_nDragStartSquare];
         start->m_aBoard[g_nDragStartSquare] = 0;
+        ForgetAnswerOfChangedPosition(problem, UndoEditList.back().Board);
         EndDrag();
         ShowPositionInfo(*start);
         RequestRepaint();
@@ -256,6 +258,7 @@ bool SetupBoardClick(TChessProblem& problem, uint8_t square) {
     } else if (start->m_aBoard[square] == 0 && g_nPalettePiece != 0) {
         RecordUndoStep(*start);
         start->m_aBoard[square] = g_nPalettePiece;
+        ForgetAnswerOfChangedPosition(problem, UndoEditList.back().Board);
         ShowPositionInfo(*start);
         recorded = true;
     }
@@ -495,6 +498,7 @@ void ButtonUp(int x, int y, bool middle) {
         TChessboard* start = problem->GetStartBoard();
         RecordUndoStep(*start);
         start->m_aBoard[g_nDragStartSquare] = 0;
+        ForgetAnswerOfChangedPosition(*problem, UndoEditList.back().Board);
         EndDrag();
         ShowPositionInfo(*start);
         RequestRepaint();

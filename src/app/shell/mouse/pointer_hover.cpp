@@ -12,6 +12,7 @@
 #include "app/shell/editing/board_commands.h"
 #include "app/shell/editing/clipboard_commands.h"
 #include "app/shell/editing/edit_history.h"
+#include "app/shell/editing/position_commands.h"
 #include "app/shell/editing/variant_commands.h"
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_clicks.h"
@@ -168,6 +169,7 @@ void RightClick(int x, int y) {
                 // Like every edit of the position, the removal can be undone.
                 RecordUndoStep(*problem->GetStartBoard());
                 shown->m_aBoard[square] = 0;
+                ForgetAnswerOfChangedPosition(*problem, UndoEditList.back().Board);
                 ShowPositionInfo(*shown);
                 RequestRepaint();
                 RefreshUI();

@@ -185,7 +185,7 @@ void TPlayedSolve::Run() {
         t1 = platform::TickCount64();
     }
     const uint64_t excluded = dialogs::g_qwExcludedWaitingMs.load();
-    m_nElapsedMs = t1 - t0 - std::min(t1 - t0, excluded);
+    m_nElapsedMs = m_Clock.SolvingTimeMs(t1 - t0 - std::min(t1 - t0, excluded));
     p.m_bFromPlayedPosition = 0;
     b.m_nRootPlies = m_nStipulatedPlies;
     b.m_nPlies = m_nPlies;

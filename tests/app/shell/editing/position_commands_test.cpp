@@ -279,6 +279,46 @@ TEST_F(PositionCommands, ANewPositionDropsTheAnswerAndTheVariantsOfTheOldOne) {
     EXPECT_EQ(Problem().m_mapVariants.begin()->second.m_vMoves[0].m_Move.to, 54) << "b7 became g7";
 }
 
+// Shifting, turning or recolouring the position leaves the old answer behind;
+// undo brings it back.
+TEST_F(PositionCommands, TransformsDropTheAnswerOfTheOldPosition) {
+    OpenBoard("UTF-8\n2 #2\n{\n\tDesc: two\n\tWhite: Ke1, Qf7\n\tBlack: Ka8\n\tAnswer:  Qf7-f3\n}\n");
+    const std::pair<const char*, void (*)()> transforms[] = {
+        {"shift", [] { ShiftStartPosition(-8); }},
+        {"rotate", [] { RotateStartPosition(); }},
+        {"swap", [] { SwapStartPositionColours(); }},
+    };
+    for (const auto& [name, transform] : transforms) {
+        ASSERT_EQ(Problem().m_vAnswer.size(), 1u) << name;
+        transform();
+        EXPECT_TRUE(Problem().m_vAnswer.empty()) << name;
+        UndoEdit();
+        EXPECT_EQ(Problem().m_vAnswer.size(), 1u) << name;
+    }
+}
+
+// Text that is neither moves, a position nor a problem entry is refused with
+// the entry reader's message; its words never become a description. An
+// outside database's entry comes with its position and is read.
+TEST_F(PositionCommands, PlainTextIsRefusedAndADatabaseEntryWithItsPositionRead) {
+    TakeSavedProblemState();
+    const char* plain[] = {"hello world, this is not a chess position!", "Kowalski, Jan\n1999"};
+    for (const char* text : plain) {
+        prompt.m_Texts.clear();
+        Paste(text);
+        ASSERT_EQ(prompt.m_Texts.size(), 1u) << text;
+        EXPECT_EQ(prompt.m_Texts[0], "Operation failed:\nInvalid chessboard definition") << text;
+        EXPECT_EQ(Problem().m_sDescription, L"first") << text;
+        EXPECT_FALSE(HasUnsavedChanges()) << text;
+        EXPECT_TRUE(UndoEditList.empty()) << text;
+    }
+    prompt.m_Texts.clear();
+    Paste("Kowalski, Jan\n1999\n4k3/8/8/8/8/8/8/4K2R");
+    EXPECT_TRUE(prompt.m_Texts.empty()) << prompt.m_Texts.front();
+    EXPECT_EQ(Problem().m_sDescription, L"Jan Kowalski, 1999");
+    EXPECT_EQ(Problem().GetStartBoard()->m_aBoard[7], 0x48) << "a rook on h1";
+}
+
 TEST_F(PositionCommands, TransformsAskOffTheStartBoardAndRefuseWhileSolving) {
     Paste("1.Qh5");
     ASSERT_NE(GetShownBoard(), Problem().GetStartBoard());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "app/shell/menu_state.h"
 #include "app/shell/mouse/mouse_clicks.h"
 #include "app/shell/mouse/mouse_state.h"
+#include "app/shell/mouse/pointer_hover.h"
 #include "app/shell/problem_file.h"
 #include "app/shell/progress_state.h"
 #include "app/shell/window_state.h"
@@ -247,6 +249,37 @@ TEST_F(MouseClicks, SetUpModeMovesPutsAndRemovesPieces) {
     EXPECT_EQ(start->m_aBoard[h5], 0);
     UndoEdit();
     EXPECT_EQ(start->m_aBoard[d4], WHITE | PAWN) << "each edit is one undo step";
+}
+
+// A position changed by hand keeps no answer of the old one: the file saved
+// after any edit of the set-up mode holds none, and undo brings it back.
+TEST_F(MouseClicks, AHandEditDropsTheAnswerOfTheOldPositionAndUndoBringsItBack) {
+    OpenBoardForClicks("UTF-8\n3 #1\n{\n\tDescription: benko:249\n\tFEN: 8/pRK5/p7/kP6/2R5/PP6/8/8\n"
+                       "\tAnswer:  Rc4-a4\n}\n");
+    bSetupMode = true;
+    const int a3 = 16, b3 = 17, c4 = 26, d4 = 27, h5 = 39;
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"a man moved", [&] { Drag(SquareX(c4), SquareY(c4), SquareX(d4), SquareY(d4)); }},
+        {"a man carried off", [&] { Drag(SquareX(b3), SquareY(b3), 520, 300); }},
+        {"a man put down from the palette",
+         [&] {
+             BeginBoardDrag(430 + 2 * 32 + 5, 70);
+             HandleButtonUp(SquareX(h5), SquareY(h5), false);
+         }},
+        {"a man removed with the right button", [&] { HandleRightClick(SquareX(a3), SquareY(a3)); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        ASSERT_EQ(Problem().m_vAnswer.size(), 1u) << name;
+        edit();
+        EXPECT_TRUE(Problem().m_vAnswer.empty()) << name;
+        ASSERT_EQ(SaveProblemFile(), TSaveResult::Saved) << name;
+        const std::string file = ReadWholeFile(OpenCollection().m_sPath);
+        EXPECT_EQ(file.find("Answer"), std::string::npos) << name << "\n" << file;
+        UndoEdit();
+        EXPECT_EQ(Problem().m_vAnswer.size(), 1u) << "undo brings the answer back: " << name;
+    }
+    ASSERT_EQ(SaveProblemFile(), TSaveResult::Saved);
+    EXPECT_NE(ReadWholeFile(OpenCollection().m_sPath).find("Answer:  Rc4-a4"), std::string::npos);
 }
 
 TEST_F(MouseClicks, MovesListClicksWalkTheLine) {
