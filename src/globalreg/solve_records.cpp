@@ -43,11 +43,15 @@ bool RecordAllSolutions(TChessboardRegister<bool>& reg, const TMoveList& keys, u
 }
 
 bool IsSameMoveSet(const TMoveList& a, const TMoveList& b) {
-    if (a.size() != b.size()) return false;
-    for (const TMove& move : a) {
-        bool found = false;
-        for (const TMove& other : b) found = found || IsSameMove(move, other);
-        if (!found) return false;
-    }
-    return true;
+    // Both ways round: with a count test alone, a repeated move of one list
+    // could stand in for a move the other list holds and this one lacks.
+    auto holdsAll = [](const TMoveList& list, const TMoveList& moves) {
+        for (const TMove& move : moves) {
+            bool found = false;
+            for (const TMove& other : list) found = found || IsSameMove(move, other);
+            if (!found) return false;
+        }
+        return true;
+    };
+    return holdsAll(b, a) && holdsAll(a, b);
 }

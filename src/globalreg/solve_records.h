@@ -18,6 +18,6 @@ void RecordSingleSolution(TChessboardRegister<bool>& reg, const TMove* firstMove
 bool RecordAllSolutions(TChessboardRegister<bool>& reg, const TMoveList& keys, uint16_t plies, uint64_t milliseconds,
                         const platform::LocalTime* now = nullptr);
 
-// Same number of moves, and every move of one in the other (from, to and the
-// promotion kind; repeated moves are not counted apart).
+// Every move of each list is in the other (from, to and the promotion kind;
+// repeated moves are not counted apart, so the lists may differ in length).
 bool IsSameMoveSet(const TMoveList& a, const TMoveList& b);

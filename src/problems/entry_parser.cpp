@@ -129,9 +129,7 @@ void ReadMovesSection(TChessProblem& problem, const char*& cursor) {
                                       "Too many moves in the MOVES section (at most 255): ",
                                       "Забагато ходів у розділі MOVES (щонайбільше 255): ")) +
                  written);
-        TChessboard* child = NextStackRecord(*last);
-        *child = *last;
-        child->m_pPrev = last;
+        TChessboard* child = &ChildOnNextRecord(*last);
         if (PlaySectionMove(child, move, i % 2 == 1) == 0)
             Fail(std::string(
                      PickText("Niedozwolone posunięcie w sekcji MOVES: ",

@@ -1,14 +1,14 @@
 #include "solver/regression.h"
 
 #include <cstdio>
-#include <set>
-#include <tuple>
 
 #include "chess/board/board.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "globalreg/solve_records.h"
 #include "problems/problem.h"
+#include "problems/variant_text.h"
 #include "solver/driver_utilities.h"
 
 namespace {
@@ -26,18 +26,6 @@ platform::FileLock& RunHold() {
     return hold;
 }
 
-using TMoveKey = std::tuple<uint8_t, uint8_t, uint8_t>;
-std::set<TMoveKey> MoveSet(const TMoveList& moves) {
-    std::set<TMoveKey> set;
-    for (const TMove& m : moves) set.emplace(m.from, m.to, m.Kind());
-    return set;
-}
-
-std::string PrintedMove(const TMove& move) {
-    char text[16] = {};
-    PrintMove(move, text, nullptr);
-    return text;
-}
 
 // The key moves in the long form, the piece and capture taken from the start position.
 std::string KeyMovesText(const TMoveList& keys, const TChessboard& start) {
@@ -74,15 +62,6 @@ std::string GetExpectedSortWhiteMovesError(TChessProblem& problem) {
     return {};
 }
 
-bool KeyMovesMatchAnswer(const TMoveList& found, const TMoveList& answer) { return MoveSet(found) == MoveSet(answer); }
-
-std::string MoveListText(const TMoveList& moves) {
-    std::string text = "\n";
-    size_t i = 0;
-    for (const TMove& m : moves) text += std::to_string(++i) + ". " + PrintedMove(m) + "\n";
-    return text;
-}
-
 std::string ComposeResultLine(TChessProblem& problem, const TResultLineInput& in) {
     static const TMoveList kEmpty;
     const TMoveList& keys = in.m_pKeys ? *in.m_pKeys : kEmpty;
@@ -108,12 +87,12 @@ std::string ComposeResultLine(TChessProblem& problem, const TResultLineInput& in
     if (hasAnswer || in.m_bHasMainVariant) {
         bool passed;
         if (hasAnswer)
-            passed = KeyMovesMatchAnswer(keys, problem.m_vAnswer);
+            passed = IsSameMoveSet(keys, problem.m_vAnswer);
         else
             passed = !in.m_pMainVariantFirst || (keys.size() == 1 && IsSameMove(keys[0], *in.m_pMainVariantFirst));
         if (passed) return Format("Test #%d M%d ok (", mode, id, m) + ms + " msec).\n";
-        return Format("Test #%d M%d failed:\n\tfound:\n", mode, id, m) + MoveListText(keys) + "\tshould be:\n" +
-               MoveListText(hasAnswer ? problem.m_vAnswer : kEmpty);
+        return Format("Test #%d M%d failed:\n\tfound:\n", mode, id, m) + MoveListText(keys.m_vMoves, true, nullptr) + "\tshould be:\n" +
+               MoveListText((hasAnswer ? problem.m_vAnswer : kEmpty).m_vMoves, true, nullptr);
     }
     return Format("Prob.#%d M%d ", mode, id, m) + KeyMovesText(keys, *problem.GetStartBoard()) + " (" + ms +
            " msec).\n";

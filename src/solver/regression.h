@@ -29,14 +29,6 @@ struct TResultLineInput {
 // the ordering marked (its mark is removed), or an empty text.
 std::string GetExpectedSortWhiteMovesError(TChessProblem& problem);
 
-// The found key moves pass against the answer: both hold the same moves
-// (from, to and promotion kind), compared as sets.
-bool KeyMovesMatchAnswer(const TMoveList& found, const TMoveList& answer);
-
-// A move list as the failed line prints it: a new line, then "i. move" and a
-// new line per move.
-std::string MoveListText(const TMoveList& moves);
-
 // Composes the result line of a finished solve ("[mode] Test #id M0 ok ..." and
 // the other forms). Removes the mark of a failed expected move. A solve cut
 // short by the time limit or a stop never reads as an answer: its line says so

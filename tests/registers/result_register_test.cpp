@@ -316,6 +316,12 @@ TEST(MoveSets, SameMovesInAnyOrder) {
     EXPECT_FALSE(IsSameMoveSet(a, b));
     a.push_back(MakeMove4(6, 21, PROMO_KNIGHT));
     EXPECT_FALSE(IsSameMoveSet(a, b));
+    // A repeated move stands in for no other: e2-e4 twice is not e2-e4 and g1-f3.
+    TMoveList twice;
+    twice.push_back(MakeMove4(12, 28));
+    twice.push_back(MakeMove4(12, 28));
+    EXPECT_FALSE(IsSameMoveSet(twice, b));
+    EXPECT_FALSE(IsSameMoveSet(b, twice));
 }
 
 } // namespace

@@ -158,7 +158,8 @@ template <class E, uint32_t B, uint32_t S, bool T> TUnpackedTable CRandomAccessL
     if (appended != bytes) {
         // The box waits for the window thread, which may need this buffer.
         if (lock.owns_lock()) lock.unlock();
-        platform::ShowMessageBox(PickText("Błąd", "Error", "Помилка"),
+        // The caption is English in every language; the text Polish or English.
+        platform::ShowMessageBox("Error",
                                  LanguageId() == 0 ? "Błąd podczas rozpakowywania danych LZW do pamięci"
                                                    : "Error unpacking LZW data",
                                  platform::MessageKind::Error);

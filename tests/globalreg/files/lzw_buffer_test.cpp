@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/board.h"
+#include "chess/board/texts.h"
 #include "globalreg/files/lzw_buffer.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
@@ -283,6 +284,17 @@ TEST(LZWBuffer, DamagedFilesAreRefusedOrReported) {
         EXPECT_EQ(reader.UnpackAll().m_pData, nullptr);
         ASSERT_EQ(prompt.m_Texts.size(), 1u);
         EXPECT_EQ(prompt.m_Texts[0], "Error unpacking LZW data");
+        // Only Polish has a text of its own; the caption is "Error" in every language.
+        const int language = LanguageId();
+        for (int id : {0, 2}) {
+            SetLanguageId(id);
+            EXPECT_EQ(reader.UnpackAll().m_pData, nullptr);
+        }
+        SetLanguageId(language);
+        ASSERT_EQ(prompt.m_Texts.size(), 3u);
+        EXPECT_EQ(prompt.m_Texts[1], "B\u0142\u0105d podczas rozpakowywania danych LZW do pami\u0119ci");
+        EXPECT_EQ(prompt.m_Texts[2], "Error unpacking LZW data");
+        EXPECT_EQ(prompt.m_Captions, (std::vector<std::string>(3, "Error")));
     }
     // Random damage to the streams never reads or writes outside a buffer.
     std::mt19937 rng(12);
