@@ -1,7 +1,9 @@
-// Predicates below the copy of the special-heuristics test that records why
-// it cut a position: a black reply that the test cuts or that allows a short
-// mate, Black's mobility class, and a mate along single black defences. None
-// changes the node; moves are played on child records.
+// Predicates of the special-heuristics test in its form that records why it
+// cut a position: a black reply that the test cuts or that allows a short
+// mate, and Black's mobility class. (Its forced line along single black
+// defences is the test's own, FindForcingMateWithSingleDefences, so that both
+// forms give the same verdicts.) None changes the node; moves are played on
+// child records.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +16,3 @@ bool HasBlackReplyCutOrShortMate(TChessboard& node);
 // Black, its king on the edge without a flight square, has exactly two
 // moves, both by pawns; 0 otherwise (also with more than two moves).
 uint8_t ClassifyBlackMobility(TChessboard& node);
-// White mates within min(plies, budget) by checks (and sacrifices near a
-// shut-in black king) each of which leaves Black a single real defence.
-bool FindMateWithSingleDefences(TChessboard& node, uint16_t budget);

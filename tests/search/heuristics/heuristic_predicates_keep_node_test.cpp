@@ -199,7 +199,6 @@ struct TKeepNode {
             Check(n, "searches", [&] {
                 if (white) {
                     CanWhiteWinMaterialKeepingNet(n);
-                    FindMateWithSingleDefences(n, 3);
                     TMove move;
                     FindWhiteMoveWithShortMateReplies(n, &move);
                     TMove entries[256];

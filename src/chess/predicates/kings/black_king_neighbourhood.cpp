@@ -61,8 +61,7 @@ bool WhiteRookGuardsFile(const TChessboard& node, int file) {
 bool WhiteRookGuardsRank(const TChessboard& node, int rank) {
     if (rank < 0 || rank > 7) return false;
     const int file = node.m_chBlackKingFile;
-    // Towards the a-file the walk ends on the b-file.
-    return WhiteRookOrQueenOnLine(node.m_aBoard, rank * 8 + file, 1, 7 - file, file - 1);
+    return WhiteRookOrQueenOnLine(node.m_aBoard, rank * 8 + file, 1, 7 - file, file);
 }
 
 bool CanBlackOfficerReachKingNeighbour(const TChessboard& node) {
@@ -106,8 +105,10 @@ int FourAgainstThree(TChessboard& node, const uint8_t* squares, int count, TFree
         if (allOnEdge) return 3;
         if (onFile ? WhiteRookGuardsFile(node, kf + 2 * df) : WhiteRookGuardsRank(node, kr + 2 * dr)) return 3;
         if (closer && closer(node, onFile ? lineFile : lineRank, onFile)) return 3;
+        // A queen with a second heavy piece shuts that line in time when no
+        // black officer can come to the king's side.
+        if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] >= 2 && !CanBlackOfficerReachKingNeighbour(node)) return 3;
     }
-    if (n[CNT_WQ] && n[CNT_WQ] + n[CNT_WR] >= 2 && !CanBlackOfficerReachKingNeighbour(node)) return 3;
     return -1;
 }
 

@@ -16,8 +16,7 @@ bool IsCornerFlightPattern(const uint8_t* squares, int count);
 // gives false.
 bool WhiteRookGuardsFile(const TChessboard& node, int file);
 // The same along the rank at the black king's file: the square itself, the
-// first man towards the h-file, then the first man towards the b-file (the
-// a-file itself is not looked at on the way down).
+// first man towards the h-file, then the first man towards the a-file.
 bool WhiteRookGuardsRank(const TChessboard& node, int rank);
 // Some black man other than a pawn can take on a square next to the black
 // king that holds no black man, without exposing its king.
@@ -30,8 +29,9 @@ using TFreeLineCloser = bool (*)(TChessboard& node, int line, bool onFile);
 // -1. Held: with a white queen, a corner pattern; three of them on one file
 // (else rank) beside the king, with the king's step towards it and all the
 // listed squares on the edge, or the line two further on held by a white rook
-// or queen, or closed by `closer` (may be null); with a white queen and a
+// or queen, or closed by `closer` (may be null), or, with a white queen and a
 // second rook or queen, no black officer able to reach the king's neighbours.
+// Four flights with no three on one line are never held.
 int FourAgainstThree(TChessboard& node, const uint8_t* squares, int count, TFreeLineCloser closer);
 // The squares at king distance exactly two from the black king that are on
 // the board, hold no black man and that White does not attack; at most 3.

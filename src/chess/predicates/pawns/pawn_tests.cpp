@@ -102,35 +102,7 @@ uint8_t IsSafeCheckingPawnStep(TChessboard& node, int fromFile, int fromRank, in
 
 uint8_t CanReachSquareByPawnSteps(const TChessboard& node, int file, int rank, int target) {
     if (target < 0 || target > 63 || !OnBoard(file, rank)) return 0;
-    const int tf = FileOf(target), tr = RankOf(target);
-    if (tr <= rank) return 0;
-    if (tr == rank + 1 && AbsInt(tf - file) == 1) return 1;
-    const int below = target - 8;
-    const uint8_t straight = node.m_aBoard[below];
-    if ((straight == EMPTY || IsBlackPawnCode(straight)) && CanReachSquareByPawnStepsFrom(node, file, rank, below))
-        return 1;
-    for (int d = -1; d <= 1; d += 2) {
-        if (tf + d < 0 || tf + d > 7) continue;
-        if (IsWhitePiece(node.m_aBoard[below + d]) && CanReachSquareByPawnStepsFrom(node, file, rank, below + d))
-            return 1;
-    }
-    return 0;
-}
-
-uint8_t CanReachSquareByPawnStepsFrom(const TChessboard& node, int file, int rank, int square) {
-    if (square < 0 || square > 63) return 0;
-    if (square == SquareOf(file, rank)) return 1;
-    const int f = FileOf(square), r = RankOf(square);
-    if (r <= rank) return 0;
-    const int below = square - 8;
-    const uint8_t straight = node.m_aBoard[below];
-    if ((straight == EMPTY || (straight & ~BLOCKED_PAWN_MARK) == BP) &&
-        CanReachSquareByPawnStepsFrom(node, file, rank, below))
-        return 1;
-    for (int df = -1; df <= 1; df += 2) {
-        if (f + df < 0 || f + df > 7) continue;
-        if (IsWhitePiece(node.m_aBoard[below + df]) && CanReachSquareByPawnStepsFrom(node, file, rank, below + df))
-            return 1;
-    }
-    return 0;
+    // The start itself is not reached: the target must lie above it.
+    if (RankOf(target) <= rank) return 0;
+    return CanWhitePawnPathReach(node, file, rank, target) ? 1 : 0;
 }

@@ -27,11 +27,7 @@ uint8_t IsSafeWhitePawnStep(TChessboard& node, int fromFile, int fromRank, int t
 // lie on a line with the black king, open with the pawn gone.
 uint8_t IsSafeCheckingPawnStep(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
 
-// 1 when a pawn from (file, rank) can come to `target` by pawn steps over the
-// board as it stands.
+// 1 when the pawn path of CanWhitePawnPathReach joins (file, rank) and a
+// `target` above it, over the board as it stands; 0 for a target off the
+// board or not above the start.
 uint8_t CanReachSquareByPawnSteps(const TChessboard& node, int file, int rank, int target);
-// The recursive walk of CanReachSquareByPawnSteps: down from `square` towards
-// the start (file, rank), 1 on reaching the start, 0 once at or below the
-// start's rank elsewhere. Steps go straight down over empty squares or black
-// pawns, diagonally down onto squares holding white men.
-uint8_t CanReachSquareByPawnStepsFrom(const TChessboard& node, int file, int rank, int square);

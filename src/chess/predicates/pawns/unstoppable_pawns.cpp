@@ -316,10 +316,10 @@ bool CanWhitePawnPathReach(const TChessboard& node, int file, int rank, int targ
     if (SquareOf(file, rank) == target) return true;
     if (tr <= rank) return false;
     if (tr == rank + 1 && board_geometry::Abs(tf - file) == 1) return true;
-    // The square below is free for the path, or is the pawn's own square.
+    // A push needs the square below free or held by a black pawn, the start
+    // square as much as any other.
     const uint8_t below = node.At(tf, tr - 1);
-    const bool own = target - 8 == SquareOf(file, rank);
-    if ((own || !below || (below & ~BLOCKED_PAWN_MARK) == BP) && CanWhitePawnPathReach(node, file, rank, target - 8))
+    if ((!below || (below & ~BLOCKED_PAWN_MARK) == BP) && CanWhitePawnPathReach(node, file, rank, target - 8))
         return true;
     if (tf > 0 && IsWhitePiece(node.At(tf - 1, tr - 1)) &&
         CanWhitePawnPathReach(node, file, rank, target - 9))

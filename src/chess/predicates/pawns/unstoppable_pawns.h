@@ -61,8 +61,9 @@ bool IsWhitePawnUnstoppableInRace(TChessboard& node, int square);
 // Some white pawn, scanned from a1, cannot be stopped and has enough of
 // White's moves left to reach the eighth rank (m_nPlies / 2 + 1 >= 7 - rank).
 bool CanWhitePawnPromoteInTime(TChessboard& node);
-// A white pawn on (file, rank) could get to `target` by pushes onto empty
-// squares or squares with a black pawn, and diagonal steps onto squares
-// holding a white piece.
+// A pawn path joins (file, rank) and `target`, walked down from `target`:
+// pushes over squares that are empty or hold a black pawn, diagonal steps
+// onto squares holding a white piece, and a last diagonal step onto (file,
+// rank) whatever stands there. True at once when `target` is (file, rank).
 bool CanWhitePawnPathReach(const TChessboard& node, int file, int rank, int target);
 

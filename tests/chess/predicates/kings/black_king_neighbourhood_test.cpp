@@ -29,8 +29,11 @@ TEST(IsCornerFlightPattern, CornerWithItsEdgeNeighbours) {
 }
 
 TEST(WhiteRookGuards, FileAndRankWalks) {
+    // The rank walk runs to the board's edge both ways, the a-file included.
     TChessboard b = BoardWithPieces("Kh1 ke4 Ra4");
-    EXPECT_FALSE(WhiteRookGuardsRank(b, 3)); // the a-file is not looked at on the way down
+    EXPECT_TRUE(WhiteRookGuardsRank(b, 3));
+    b = BoardWithPieces("Kh1 ke4 Ra4 nb4");
+    EXPECT_FALSE(WhiteRookGuardsRank(b, 3));
     b = BoardWithPieces("Kh1 ke4 Rb4");
     EXPECT_TRUE(WhiteRookGuardsRank(b, 3));
     b = BoardWithPieces("Kh1 ke4 Qh4");
@@ -103,11 +106,16 @@ TEST(FourAgainstThree, EdgeHeldLineAndCloser) {
     b = BoardWithPieces("Kh8 Rh1 ke5");
     EXPECT_EQ(FourAgainstThreeOf(b, {"d6", "e6", "f6", "d4"}, ClosesOnlyTheDFile), -1);
     EXPECT_EQ(FourAgainstThreeOf(b, {"d6", "e6", "f6", "d4"}, ClosesEveryLine), 3);
-    // A queen and a rook with no black officer near the king.
+    // A queen and a rook with no black officer near the king hold a line of
+    // three that nothing else holds; four flights with no three on one line
+    // are never held that way.
     b = BoardWithPieces("Kh8 Qh1 Rg1 ke5");
-    EXPECT_EQ(FourAgainstThreeOf(b, {"d4", "f6", "d6", "f4"}, nullptr), 3);
-    b = BoardWithPieces("Kh8 Qh1 Nb1 ke5");
+    EXPECT_EQ(FourAgainstThreeOf(b, {"d4", "d5", "d6", "f5"}, nullptr), 3);
     EXPECT_EQ(FourAgainstThreeOf(b, {"d4", "f6", "d6", "f4"}, nullptr), -1);
+    b = BoardWithPieces("Kh8 Qh1 Rg1 ke5 nb5");
+    EXPECT_EQ(FourAgainstThreeOf(b, {"d4", "d5", "d6", "f5"}, nullptr), -1); // the knight reaches d6
+    b = BoardWithPieces("Kh8 Qh1 Nb1 ke5");
+    EXPECT_EQ(FourAgainstThreeOf(b, {"d4", "d5", "d6", "f5"}, nullptr), -1);
 }
 
 } // namespace

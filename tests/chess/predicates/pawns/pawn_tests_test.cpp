@@ -150,7 +150,9 @@ TEST(PawnPaths, ReachingASquareByPawnSteps) {
         {"4k3/8/8/8/8/8/8/K7 w - - 0 1", "e2", "e5", 1},      // straight over empty squares
         {"4k3/8/8/8/4N3/8/8/K7 w - - 0 1", "e2", "e5", 0},    // a white man blocks the file
         {"4k3/8/8/8/8/4p3/8/K7 w - - 0 1", "e2", "e4", 1},    // the walk passes black pawns
-        {"4k3/8/8/8/8/8/8/K7 w - - 0 1", "e2", "f4", 0},      // no way sideways over empty squares
+        {"4k3/8/8/8/8/8/8/K7 w - - 0 1", "e2", "f4", 1},      // a push, then the step onto the start
+        {"4k3/8/8/8/8/8/8/K7 w - - 0 1", "d3", "e5", 1},      // the same a rank higher
+        {"4k3/8/8/8/8/8/8/K7 w - - 0 1", "e2", "g4", 0},      // no way sideways over empty squares
         {"4k3/8/8/8/8/8/3P4/K7 w - - 0 1", "d2", "e4", 1},    // diagonal onto the pawn's own square
         {"4k3/8/8/8/8/8/7P/K7 w - - 0 1", "h2", "a4", 0},     // the edge files do not wrap
     };

@@ -123,7 +123,8 @@ TEST(PawnRaces, PathReachAndMobileBlackPawns) {
     TStandaloneBoard b;
     PlacePieces(b, "Kh1 Pc2 kh8 Nd3 pc5");
     EXPECT_FALSE(CanWhitePawnPathReach(b, 2, 1, Sq("d2"))); // the pawn's own rank
-    EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("c3")));  // straight ahead from its own square
+    EXPECT_FALSE(CanWhitePawnPathReach(b, 2, 1, Sq("c3"))); // no push onto the start while the pawn holds it
+    EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("c2")));  // the start itself
     EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("c6")));  // past the black pawn c5
     EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("d3")));  // one rank up, a file aside
     EXPECT_TRUE(CanWhitePawnPathReach(b, 2, 1, Sq("e4")));  // on through the white piece on d3

@@ -42,8 +42,9 @@ TEST(SurroundedKingPredicates, ModesAndWeightedCount) {
     // edge; three white queens far away.
     TChessboard node = BoardWithPieces("Ka8 Qa1 Qb1 Qc1 kh4 pg5");
     EXPECT_EQ(CountBlackKingFreeSquares(node, 4, 0), 4);
-    // Four against three with two queens and no black guard: surrounded.
-    EXPECT_EQ(CountBlackKingFreeSquares(node, 3, 0), 3);
+    // Four against three with no three of them on one file or rank: the
+    // queens hold no line, so the recount stands.
+    EXPECT_EQ(CountBlackKingFreeSquares(node, 3, 0), 4);
     EXPECT_EQ(CountBlackKingFreeSquaresManyQueens(node, 3), 3);
     EXPECT_EQ(CountBlackKingFreeSquaresManyQueens(node, 2), 3);
     // A lone black king in the corner with a rook cutting it off: the two

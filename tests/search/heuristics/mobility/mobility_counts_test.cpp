@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
+#include "search/heuristics/branches/knight_and_key_figure_branches.h"
 #include "search/heuristics/logging_test_predicates.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
@@ -80,9 +81,9 @@ TEST(BlackMobilityClass, StalemateMateAndPawnMoves) {
 TEST(MateWithSingleDefences, BudgetOfOneWithoutMateInOne) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "k7/8/8/8/8/8/8/K6R w - - 0 1", 9);
-    EXPECT_FALSE(FindMateWithSingleDefences(b, 1));
+    EXPECT_FALSE(FindForcingMateWithSingleDefences(b, 1));
     SetRootFromFEN(b, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 9);
-    EXPECT_TRUE(FindMateWithSingleDefences(b, 1)); // Rh8 mates at once
+    EXPECT_TRUE(FindForcingMateWithSingleDefences(b, 1)); // Rh8 mates at once
 }
 
 } // namespace
