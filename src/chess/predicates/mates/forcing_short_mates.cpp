@@ -99,20 +99,18 @@ TAnswer AnswerWithinFive(TChessboard& g, bool& deep) {
     if (IsMateInOne(g)) return TAnswer::Yes;
     if (g.m_nPlies < 3) return TAnswer::No;
     deep = true;
-    TMove second[kContinuationRoom];
-    const int n = GenerateChecksAndCaptures(g, second);
+    // Only a check may come second, and one that leaves Black at most two
+    // replies: the short form stays cheaper than the five-move search, which
+    // takes the quiet captures and promotions too.
+    TMove second[kReplyRoom];
+    const int n = GenerateWhiteChecks(g, second);
     for (int i = 0; i < n; ++i) {
         TChessboard& c = ChildOnNextRecord(g);
+        if (!MakeWhiteMove(c, second[i]) || c.m_chBlackCheck < 0) continue;
         TMove replies[kReplyRoom];
-        uint8_t k;
-        if (!PlayForcingMove(g, c, second[i], false, replies, k)) continue;
-        if (c.m_chBlackCheck >= 0) {
-            if (k == 0) return TAnswer::Yes;
-            if (k > 2) continue;
-        } else if (k == 0) {
-            continue;
-        }
-        if (EachReplyMatedInOne(c, replies, k)) return TAnswer::Yes;
+        const uint8_t k = LegalBlackReplies(c, replies);
+        if (k == 0) return TAnswer::Yes;
+        if (k <= 2 && EachReplyMatedInOne(c, replies, k)) return TAnswer::Yes;
     }
     return TAnswer::No;
 }

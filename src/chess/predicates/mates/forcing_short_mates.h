@@ -10,9 +10,8 @@
 #include "chess/board/board.h"
 
 // Mate within three plies by any white move, or within five when White's
-// second move is forcing: a check after which Black has at most two legal
-// replies, or a capture that hits the black king's lines, or a queen
-// promotion Black cannot take, after which every reply allows a mate in one.
+// second move is a check after which Black has at most two legal replies,
+// each allowing a mate in one. A mate whose second move is quiet is not found.
 // A known mate within 1 to 5 plies in the register answers true, a known
 // no-mate beyond 4 plies false. Stores a mate as 3 plies (5 when a second
 // move was needed), a failure as no mate within 3 plies.
