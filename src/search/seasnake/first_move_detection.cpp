@@ -199,7 +199,7 @@ uint8_t DetectSeaSnakeAfterMoves(TChessboard* node, int count, const TMove* move
     TChessboard& root = *node;
     if (root.m_nPlies <= 14 || !HasBishopKnightOrPawn(root)) return 0;
     if (!root.WhiteToMove() && !AreBlackKingFlightsNarrow(root)) return 0;
-    if (HasRunningBlackPawn(root) || CountMovableBlackPieces(root) == 0) return 0;
+    if (HasRunningBlackPawn(root) || !FindMobileBlackPiece(root)) return 0;
     if (DoAllWhiteKingMovesLeaveBlackAMove(root)) return 0;
 
     const uint32_t heuristics = root.m_nHeuristics, key = root.m_nSubproblemKey;

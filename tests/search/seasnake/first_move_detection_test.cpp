@@ -47,6 +47,15 @@ TEST_F(FirstMoveDetection, GateMakesNoTrialMove) {
     }
 }
 
+// The mobility gate notes the black piece it found able to move, as the
+// later candidate test of the detector expects of that question.
+TEST_F(FirstMoveDetection, MobilityGateNotesTheMobilePiece) {
+    TChessboard& node = Root("7k/8/8/8/8/8/P7/K5n1 w - - 0 1", 15); // the knight on g1 can move
+    fixture.data->m_chMobileBlackPieceSquare = NO_SQUARE;
+    DetectSeaSnakeAfterMoves(&node, 0, nullptr);
+    EXPECT_EQ(fixture.data->m_chMobileBlackPieceSquare, 6);
+}
+
 TEST_F(FirstMoveDetection, ActivationMoveAgainstTheSet) {
     TChessboard& node = Root("k7/4P3/8/8/8/8/8/K7 w - - 0 1", 21);
     const TMove queen = MakeMove4(Sq("e7"), Sq("e8"), PROMO_QUEEN);

@@ -28,7 +28,8 @@ WhiteMoveOutcome TrySevenPlyMove(TChessboard& node, const TMove& w) {
     if (!MakeWhiteMove(child, move)) return WhiteMoveOutcome::Fails;
     TMove replies[248];
     const int count = GenerateBlackReplies(child, replies);
-    const int examined = SortDefenceMoves<EDefenceKind::FindMate, true, false>(&child, count, replies);
+    // An exact probe: the ordering must not cut a reply on the heuristics.
+    const int examined = SortDefenceMoves<EDefenceKind::ForcedMate, true, false>(&child, count, replies);
     if (examined < 0) return WhiteMoveOutcome::Doubtful;
     bool played = false;
     for (int i = 0; i < examined; ++i) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "search/defence/short_mate.h"
 #include "support/search_fixture.h"
@@ -34,6 +35,20 @@ TEST(SevenPlyMate, PublishedMateInFiveHasNoMateInFour) {
     TChessboard& top = shortSolve.SetRoot(kMateInFour, 7);
     EXPECT_EQ(IsMateWithinSevenPlies(top), 1);
     EXPECT_NE(shortSolve.RegisterAnswer(top, 7), REG_MATE);
+}
+
+// The probe is an exact search: a heuristic that would cut one of Black's
+// replies as doubtful must not hide a mate that is there.
+TEST(SevenPlyMate, HeuristicsWordHidesNoMate) {
+    const uint32_t words[] = {SH_AREKINGSNEAR,        SH_KEEPKINGONTHEEDGE, SH_KEEPKINGWITHINEXTEDGE,
+                              SH_DONTRECEDEBLACKKING, SH_DONTLOSEANYFIGURES, SH_KEEPKINGNEARCORNER,
+                              SH_3MOVESTOMATE,        SH_SINGLEQUEENMATE,   SH_ASSERTBLACKKINGSURROUNDED};
+    for (const uint32_t word : words) {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot(kMateInFour, 7, 1, word);
+        EXPECT_EQ(IsMateWithinSevenPlies(root), 1) << std::hex << word;
+        EXPECT_EQ(TSearchFixture::MoveText(fx.data->m_MatingMove), "a3d6") << std::hex << word;
+    }
 }
 
 TEST(SevenPlyMate, FewerPliesAreTheShortMate) {
