@@ -229,11 +229,15 @@ bool WhiteQueenCanGiveCheck(const TChessboard& node, int square) {
 
 bool DoesEnPassantDiscoverCheck(TChessboard& node, int file, int rank) {
     const int t = node.m_LastMove.to, bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
-    // The first piece beyond (f, r) away from the king is a white piece passing `kind`.
+    const int landing = t + 8;
+    // The first piece beyond (f, r) away from the king is a white piece passing
+    // `kind`; the capturing pawn already stands on its landing square and shuts a line through it.
     auto beyond = [&](int f, int r, auto kind) {
         const int sf = Sign(f - bf), sr = Sign(r - br);
-        for (f += sf, r += sr; OnBoard(f, r); f += sf, r += sr)
+        for (f += sf, r += sr; OnBoard(f, r); f += sf, r += sr) {
+            if (r * 8 + f == landing) return false;
             if (const uint8_t code = node.m_aBoard[r * 8 + f]) return kind(code);
+        }
         return false;
     };
     if (br == rank) {
@@ -246,8 +250,10 @@ bool DoesEnPassantDiscoverCheck(TChessboard& node, int file, int rank) {
             beyond(file, rank, IsWhiteBishopOrQueen))
             return true;
     }
+    // Taking the pawn on `t` opens a diagonal only when nothing else stands between it and the king.
     if (std::abs(FileOf(t) - bf) == std::abs(RankOf(t) - br) && t != node.BlackKingSquare())
-        return beyond(FileOf(t), RankOf(t), IsWhiteBishopOrQueen);
+        return ClearBetween(node, bf, br, FileOf(t), RankOf(t)) &&
+               beyond(FileOf(t), RankOf(t), IsWhiteBishopOrQueen);
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/check_answers.h"
+#include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
@@ -19,7 +20,6 @@
 #include "search/defence/material_counters.h"
 #include "search/defence/ordering/defence_ordering_tests.h"
 #include "search/defence/promotion_tests.h"
-#include "chess/predicates/mates/mating_checks.h"
 
 namespace {
 
@@ -191,18 +191,12 @@ int8_t ScoreAttackedPiecesInList(TChessboard& node, int count, const uint8_t* sq
         const int f = FileOf(s), r = RankOf(s);
         const int w = AdjustedWeight(a[s], minors);
         if (inCheck) {
-            // Only a piece next to the king, which it takes when nothing covers it.
+            // Only a piece next to the king, which it takes when nothing covers it; a
+            // black man pinned to its own king still attacks the white one.
             if (king > 63 || KingDistance(s, king) != 1) continue;
-            uint8_t covering[32];
-            int n;
-            {
-                TRawSquareLift lifted(node, king);
-                n = ListBlackPiecesCoveringSquare(node, f, r, covering);
-            }
-            bool covered = false;
-            for (int k = 0; k < n && !covered; ++k)
-                covered = !(covering[k] & FOUND_PINNED);
-            if (!covered) best = std::max(best, w);
+            uint8_t cover;
+            TRawSquareLift lifted(node, king);
+            if (!FindBlackPieceCoveringSquare(node, f, r, cover)) best = std::max(best, w);
         } else if (flags[i]) {
             if (CanWhitePawnCaptureOnSquare(node, f, r)) {
                 best = std::max(best, w);

@@ -66,6 +66,28 @@ TEST(WhiteHasCheckingMove, EnPassant) {
     EXPECT_FALSE(HasCheck("Kh1 Ra5 Pb5 kh5 pc5", "c6", "c5"));
 }
 
+TEST(WhiteHasCheckingMove, EnPassantUncoversADiagonal) {
+    struct Case {
+        const char* pieces;
+        const char* from;
+        const char* to;
+        bool check;
+    };
+    const Case cases[] = {
+        // exf6 opens c7-g3.
+        {"Kh1 Bc7 Pe5 kg3 pf5 pe6", "f7", "f5", true},
+        // exd6 leaves e5, but the pawn landing on d6 shuts the same diagonal.
+        {"Kh1 Bc7 Pe5 kg3 pd5 pe6", "d7", "d5", false},
+        // cxd6 takes the pawn that shut b3-f7.
+        {"Kh1 Bb3 Pc5 kf7 pd5", "d7", "d5", true},
+        // The same, but e6 still stands between the taken pawn and the king.
+        {"Kh1 Bb3 Pc5 kf7 pd5 pe6", "d7", "d5", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HasCheck(c.pieces, c.from, c.to), c.check)
+            << c.pieces << " after " << c.from << "-" << c.to;
+}
+
 TEST(WhiteHasCheckingMove, LongCastlingNeedsAnEmptyB1) {
     TSearchFixture f;
     EXPECT_TRUE(WhiteHasCheckingMove(f.SetRoot("8/8/8/2pk4/8/8/8/R3K3 w Q - 0 1", 5)));
@@ -83,4 +105,4 @@ TEST(WhiteHasCheckingEvasion, CheckingAnswers) {
 
 } // namespace
 
-}  // namespace search_defence_checking_move_test
+} // namespace search_defence_checking_move_test

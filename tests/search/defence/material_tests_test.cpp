@@ -146,6 +146,8 @@ TEST(ScoreAttackedPiecesInList, InCheckOnlyTheKingsNeighbours) {
     EXPECT_EQ(Score("4k3/8/8/8/8/8/3n4/4K2r w - - 0 1", {"d2"}, {0}), 2);
     EXPECT_EQ(Score("4k3/8/8/8/8/2p5/3n4/4K2r w - - 0 1", {"d2"}, {0}), 0); // the pawn covers d2
     EXPECT_EQ(Score("4k3/8/8/8/3n4/8/8/4K2r w - - 0 1", {"d4"}, {0}), 0);   // not next to the king
+    // The pawn pinned against its own king still keeps the white king off d2.
+    EXPECT_EQ(Score("8/8/8/8/3B4/2p5/3n4/k3K2r w - - 0 1", {"d2"}, {0}), 0);
 }
 
 TEST(ListLinesOpenedByLastMove, FromSquareAndEnPassant) {
@@ -166,7 +168,6 @@ TEST(ListLinesOpenedByLastMove, FromSquareAndEnPassant) {
     enPassant.m_pPrev = nullptr;
     EXPECT_EQ(ListLinesOpenedByLastMove(enPassant, targets, attackers), 0);
 }
-
 
 TEST(GetWhiteCaptureThreatValue, WhatOneCaptureNetsWithTheExchange) {
     struct Case {
@@ -198,4 +199,4 @@ TEST(GetWhiteCaptureThreatValue, WhatOneCaptureNetsWithTheExchange) {
 
 } // namespace
 
-}  // namespace search_defence_material_tests_test
+} // namespace search_defence_material_tests_test
