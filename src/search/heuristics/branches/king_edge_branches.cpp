@@ -109,7 +109,9 @@ V StrictKingMove(TChessboard& node) {
         }
     }
     if (n[CNT_WQ] == 0 && !promotes) {
-        if (IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindMateInTwoCached(x); })) return V::Accept;
+        // Without a queen or a new one only a mate by checks excuses the king move.
+        if (IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindCheckingMateInTwoCached(x); }))
+            return V::Accept;
         if (node.m_nPlies < 5 || n[CNT_WR] == 0 || n[CNT_BQ] + n[CNT_BR] > 0) return V::Cut;
         return IsMateAfterSingleReply(node) ? V::Accept : V::Cut;
     }

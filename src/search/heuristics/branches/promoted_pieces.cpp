@@ -9,7 +9,6 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
-#include "chess/predicates/mates/kept_refutations.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/piece_mobility.h"
@@ -58,7 +57,7 @@ bool MateRuleHolds(TChessboard& node) {
     return IsMateWithinPlies(node, 5, [](TChessboard& c) { return FindMateInTwoCached(c); });
 }
 
-bool ForcedMateBySafeMovesHolds(TChessboard& node) { return IsForcedMateBySafeMoves(node, 7); }
+bool ForcedMateBySafeMovesHolds(TChessboard& node) { return IsMateBySafeChecks(node, 7); }
 
 bool StrictFormSelected(const TChessboard& node) {
     const TSearchData* data = node.m_pSearchData;
@@ -182,39 +181,6 @@ bool IsRecentWhiteQueenPromotion(const TChessboard& node) {
         const TMove move = p->m_LastMove;
         if (!move.IsNull() && move.Kind() == QUEEN) return true;
         p = p->m_pPrev ? p->m_pPrev->m_pPrev : nullptr;
-    }
-    return false;
-}
-
-bool IsForcedMateBySafeMoves(TChessboard& node, int budget) {
-    const int b = std::min<int>(budget, node.m_nPlies);
-    if (b <= 1) return false;
-    TMove moves[256];
-    const int n = GenerateWhiteSearchMoves(node, moves);
-    TKeptRefutations refutations;
-    const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard); // the tests leave the node as it is
-    for (int i = 0; i < n; ++i) {
-        const TMove m = moves[i];
-        if (IsOfferingWhiteMove(node, occupied, m)) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = m;
-        if (!MakeWhiteMove(child, move)) continue;
-        // With three plies or fewer the reply that escapes the mate in one
-        // leaves no time to mate after it: only a move after which every reply
-        // is mated counts, and the first escape settles the move.
-        if (b <= 3) {
-            if (IsEveryBlackReplyMatedInOne(child, &refutations)) return true;
-            continue;
-        }
-        TMove escape{};
-        const uint8_t answer = FindOnlyBlackEscape(child, escape);
-        if (answer == 0) continue;
-        if (answer == 2) return true;
-        if (escape.to == m.to) continue;
-        TChessboard& grandchild = ChildOnNextRecord(child);
-        const int8_t made = MakeBlackMove(grandchild, escape, 0);
-        if (made <= 0) continue;
-        if (IsMateInOne(grandchild) || IsForcedMateBySafeMoves(grandchild, b - 2)) return true;
     }
     return false;
 }

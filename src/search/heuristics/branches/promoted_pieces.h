@@ -18,11 +18,6 @@ bool CanWhiteUnmaskLineToSquare(TChessboard& node, int square);
 // White has a queen and one of its last three moves promoted to a queen
 // (never at the root analysis).
 bool IsRecentWhiteQueenPromotion(const TChessboard& node);
-// White mates by safe moves against forced replies within min(budget, plies
-// left): each move offers nothing Black can take, and afterwards every black
-// reply but at most one (not taking the moved piece) is mated at once; the
-// one escape leads to the same test two plies lower.
-bool IsForcedMateBySafeMoves(TChessboard& node, int budget);
 
 TBranchVerdict RunPromotedQueenBranch(TChessboard& node, TMove* reply, bool& undecided);
 TBranchVerdict RunPromotedFigureBranch(TChessboard& node, TMove* reply, bool& undecided);

@@ -187,10 +187,10 @@ TBranchVerdict NormalMode(TChessboard& node) {
             return TBranchVerdict::HandOn;
     }
 
-    // 15-16: the last ply; a heavy white force must mate at once.
+    // 15-16: the last ply; a heavy white force must mate at once, by checks.
     if (wOff > 2 && node.m_nPlies <= 1) return TBranchVerdict::HandOn;
     if (n[CNT_WQ] + n[CNT_WR] >= 3) {
-        const bool mate = IsMateWithinPlies(node, 3, [](TChessboard& b) { return FindMateInTwoCached(b); });
+        const bool mate = IsMateWithinPlies(node, 3, [](TChessboard& b) { return FindCheckingMateInTwoCached(b); });
         return mate ? TBranchVerdict::Accept : TBranchVerdict::Cut;
     }
 

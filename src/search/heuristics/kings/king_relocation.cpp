@@ -141,7 +141,7 @@ bool MoveWhiteKingOffSquare(TChessboard& node, int file, int rank) {
     return MoveWhiteKingFromSquare(node, file, rank, 1);
 }
 
-int FindWhiteKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
+int FindWhiteKingRouteAvoidingChecks(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
                        const int8_t* marks, uint8_t* route, const TKingRouteCache* cache) {
     if (!OnBoard(fromFile, fromRank) || !OnBoard(toFile, toRank)) return -1;
     const int start = SquareOf(fromFile, fromRank), target = SquareOf(toFile, toRank);

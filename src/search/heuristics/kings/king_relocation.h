@@ -38,7 +38,7 @@ constexpr int8_t ROUTE_MARK_UNLESS_PAWN = -1;
 // the search was told to stop, or a square is off the board. Where two or
 // more marked squares could serve as the second square, the first after
 // which Black has no checking move replaces the one found.
-int FindWhiteKingRoute(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
+int FindWhiteKingRouteAvoidingChecks(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank,
                        const int8_t* marks, uint8_t* route, const TKingRouteCache* cache);
 
 // The black pawns on the first `count` of `squares`, or next to them, on

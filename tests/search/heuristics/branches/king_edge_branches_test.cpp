@@ -178,6 +178,20 @@ TEST(KingOnEdgeBranch, StrictFormKingMoves) {
     }
 }
 
+// Without a queen or a pawn about to queen only a mate in two by checks
+// excuses the king's step: baird:722 (published #2) mates by the quiet
+// Bg5 alone, so with three plies left the step is cut.
+TEST(KingOnEdgeBranch, StrictFormWithoutQueenAsksAMateByChecks) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/2R1BB2/4k3/8/8/2K2P2/8/8 b - - 0 1", 4);
+    root.m_nHeuristics = SH_KEEPKINGONTHEEDGE;
+    root.m_pSearchData->m_bEdgeStrict = 1;
+    root.m_pSearchData->m_bEdgeAlmostStrict = 0;
+    MadeMove b1 = PlayBlack(root, Mv("e6", "e5"), false);
+    ASSERT_EQ(b1.result, 1);
+    EXPECT_EQ(OnEdge(*b1.node), TBranchVerdict::Cut);
+}
+
 TEST(KingOnEdgeBranch, PlayedMarkedReplyStartsTheDeferredCheck) {
     // Kh8-g7 carries the granted departure: the child is marked and its limit
     // leaves D = 2 moves (the move-maker reckons from the ply count it sees),

@@ -1,3 +1,4 @@
+#include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "search/heuristics/branches/promoted_pieces.h"
 
 #include <gtest/gtest.h>
@@ -153,19 +154,20 @@ TEST(PromotedPieces, UnmaskedLinesAndRecentPromotions) {
     EXPECT_FALSE(IsRecentWhiteQueenPromotion(root));
 }
 
-TEST(PromotedPieces, ForcedMateBySafeMoves) {
-    // Rook and king against the bare king: Ra8 mates at once after any quiet
-    // wait, so the forced line exists; with one ply left nothing is searched.
+TEST(PromotedPieces, ForcedMateBySafeChecks) {
+    // Rook and king against the bare king: Rh8 mates at once.
     TStandaloneBoard root;
     SetRootFromFEN(root, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
-    EXPECT_TRUE(IsForcedMateBySafeMoves(root, 7));
-    TStandaloneBoard one;
-    SetRootFromFEN(one, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 1);
-    EXPECT_FALSE(IsForcedMateBySafeMoves(one, 7));
+    EXPECT_TRUE(IsMateBySafeChecks(root, 7));
+    // baird:722 (published #2) mates only by the quiet Bg5: no line of safe
+    // checks leads there, whatever the budget.
+    TStandaloneBoard quiet;
+    SetRootFromFEN(quiet, "8/2R1BB2/8/4k3/8/2K2P2/8/8 w - - 0 1", 3);
+    EXPECT_FALSE(IsMateBySafeChecks(quiet, 7));
     // A bare white king cannot mate.
     TStandaloneBoard bare;
     SetRootFromFEN(bare, "k7/8/1K6/8/8/8/8/8 w - - 0 1", 5);
-    EXPECT_FALSE(IsForcedMateBySafeMoves(bare, 7));
+    EXPECT_FALSE(IsMateBySafeChecks(bare, 7));
 }
 
 TEST(PromotedPieces, WithThreePliesSafeMovesNeverMateWhereMateInTwoFails) {
@@ -189,7 +191,7 @@ TEST(PromotedPieces, WithThreePliesSafeMovesNeverMateWhereMateInTwoFails) {
                 MadeMove b = PlayBlack(*w.node, black[j]);
                 if (b.result <= 0) continue;
                 TNodeSnapshot before(*b.node);
-                const bool safe = IsForcedMateBySafeMoves(*b.node, 7);
+                const bool safe = IsMateBySafeChecks(*b.node, 7);
                 const bool mate = FindMateInTwoCached(*b.node) != 0;
                 EXPECT_TRUE(!safe || mate) << p.id << " move " << i;
                 EXPECT_EQ(before.Differences(*b.node), "") << p.id;
@@ -216,7 +218,7 @@ TEST(PromotedPieces, PredicatesLeaveTheNodeAsTheyFoundIt) {
             IsPromotedPieceOnSquare(root, s);
         }
         IsRecentWhiteQueenPromotion(root);
-        IsForcedMateBySafeMoves(root, 3);
+        IsMateBySafeChecks(root, 3);
         EXPECT_EQ(before.Differences(root), "") << p.name;
     }
 }

@@ -82,7 +82,7 @@ class WhiteKingRoute : public ::testing::Test {
     void SetUp() override { SetUp("7k/8/8/8/8/8/8/K7 w - - 0 1"); }
     int Route(const char* from, const char* to, const TKingRouteCache* cache = nullptr) {
         const int a = Sq(from), b = Sq(to);
-        return FindWhiteKingRoute(*node, FileOf(a), RankOf(a), FileOf(b), RankOf(b), marks, route, cache);
+        return FindWhiteKingRouteAvoidingChecks(*node, FileOf(a), RankOf(a), FileOf(b), RankOf(b), marks, route, cache);
     }
     std::vector<int> Squares(int length) const { return std::vector<int>(route, route + length); }
 };
@@ -96,8 +96,8 @@ TEST_F(WhiteKingRoute, ToItselfAndShortest) {
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(KingDistance(route[i - 1], route[i]), 1);
     // Squares off the board give no route.
-    EXPECT_EQ(FindWhiteKingRoute(*node, 8, 0, 0, 0, marks, route, nullptr), -1);
-    EXPECT_EQ(FindWhiteKingRoute(*node, 0, 0, 0, 200, marks, route, nullptr), -1);
+    EXPECT_EQ(FindWhiteKingRouteAvoidingChecks(*node, 8, 0, 0, 0, marks, route, nullptr), -1);
+    EXPECT_EQ(FindWhiteKingRouteAvoidingChecks(*node, 0, 0, 0, 200, marks, route, nullptr), -1);
 }
 
 TEST_F(WhiteKingRoute, FirstStepUnderABlackPawnIsNeverTaken) {
