@@ -7,6 +7,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/predicates/captures/capture_tests.h"
+#include "chess/predicates/kings/king_cut_tests.h"
 #include "chess/predicates/mobility/figure_list.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/king_zone_patterns.h"
@@ -93,7 +94,7 @@ void ApplyCheckRules(TChessboard& node, const TEndgamePassFacts& p, TEndgameMove
             const int s = squares[i] & kSquareMask;
             const int value = PieceValue(node.m_aBoard[s]);
             if (value <= best) continue;
-            if (CanBlackSavePiece(child, FileOf(s), RankOf(s)) || IsFigureStillOnSquare(child, s)) continue;
+            if (HasBlackCounterReply(child, s) || IsFigureStillOnSquare(child, s)) continue;
             if (quiet && AttackedTheMover(node, s, from) && CheckKeepsPieceTest(child)) continue;
             best = value;
             bestSquare = s;

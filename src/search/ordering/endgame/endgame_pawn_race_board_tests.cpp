@@ -106,13 +106,3 @@ uint8_t FindWhiteChecker(const TChessboard& b) {
     return NO_SQUARE;
 }
 
-bool HasFreePromotingPawn(TChessboard& b) {
-    for (int s = 48; s < 56; ++s) {
-        if (b.m_aBoard[s] != WP || b.m_aBoard[s + 8] != EMPTY) continue;
-        const int f = FileOf(s);
-        if (IsSquareAttackedByBlack(b, f, 6) || IsSquareAttackedByBlack(b, f, 7)) continue;
-        if (!HasOtherBlackPieceMove(b, s + 8)) return true;
-    }
-    return false;
-}
-

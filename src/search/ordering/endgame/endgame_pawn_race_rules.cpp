@@ -26,6 +26,7 @@
 #include "search/probes/pawn_race_tests.h"
 #include "chess/board/officer_counts.h"
 #include "search/analysers/kings/king_zone_patterns.h"
+#include "search/analysers/pawns/pawn_patterns.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ void ApplyPawnStepDanger(TChessboard& node, const TEndgamePathFacts& e, TEndgame
     if (d == 0) return;
     if (d >= 3 && !IsBlackChecked(child) && pawn < 16) {
         AddFine(m, 2);
-        if (m.move.Kind() == QUEEN && HasFreePromotingPawn(node) &&
+        if (m.move.Kind() == QUEEN && HasSafePromotionSquare(node) &&
             TestBlackPromotionSquare(node, f, uint8_t(r)) >= 1)
             d += 3;
     }

@@ -27,8 +27,4 @@ uint8_t FindCheckingWhitePiece(const TChessboard& board);
 // line, then a knight. 255 when none.
 uint8_t FindWhiteChecker(const TChessboard& board);
 
-// Some white pawn on the seventh rank has the square in front empty, Black
-// attacks neither the pawn nor that square, and Black has no legal move with
-// a man other than its king (HasOtherBlackPieceMove).
-bool HasFreePromotingPawn(TChessboard& board);
 

@@ -43,17 +43,6 @@ bool IsPromotionEffective(TChessboard& child, int square) {
     return false;
 }
 
-bool HasPawnBreakForKing(TChessboard& child) {
-    const int king = child.WhiteKingSquare();
-    if (RankOf(king) <= 5) return false;
-    for (int r = RankOf(king) - 1; r <= RankOf(king) + 1; ++r)
-        for (int f = FileOf(king) - 1; f <= FileOf(king) + 1; ++f) {
-            if (!OnBoard(f, r) || !IsBlackPawnCode(child.At(f, r))) continue;
-            if (!IsSquareAttackedByBlack(child, f, r)) return true;
-        }
-    return false;
-}
-
 bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart) {
     if (child.m_chBlackCheck != -1) return false;
     const int king = child.BlackKingSquare();

@@ -18,9 +18,6 @@ bool CanBlackWinMaterial(TChessboard& node);
 // attacks a black bishop, rook, queen or knight.
 bool IsPromotionEffective(TChessboard& child, int square);
 
-// The white king stands on the seventh or eighth rank next to a black pawn
-// that Black does not defend: the king breaks into the pawns.
-bool HasPawnBreakForKing(TChessboard& child);
 // Black not in check and its king boxed: fewer than `depth` flight squares,
 // one more allowed while the kings stand two apart (the opposition holds it).
 bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart);

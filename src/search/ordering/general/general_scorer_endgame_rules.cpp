@@ -12,13 +12,13 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/forcing/pass_helpers.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/queries/reach_finders.h"
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
-#include "search/analysers/forced_mate/king_zone_reach.h"
 #include "search/analysers/kings/king_zone_services.h"
 #include "search/analysers/kings/rook_lines.h"
 #include "search/analysers/material/capture_reply_tests.h"
@@ -132,13 +132,13 @@ int16_t ApplyBishopAndKingRule(TChessboard& node, TChessboard& child, const TGen
                                int16_t score) {
     const TMove& mv = m.move;
     const uint8_t mover = node.m_aBoard[mv.from];
-    if (mover == WK) return m.t.nLateAdd == 0 && HasPawnBreakForKing(child) ? int16_t(score / 2) : score;
+    if (mover == WK) return m.t.nLateAdd == 0 && CanKingSidePawnPromote(child) ? int16_t(score / 2) : score;
     if (mover != WB || !IsOnLongDiagonal(mv.to) || SquareColour(mv.to) != SquareColour(child.BlackKingSquare()))
         return score;
-    if (!CanPieceReachKingZone(child, mv.to) ||
+    if (IsPieceNearBlackKing(child, FileOf(mv.to), RankOf(mv.to)) == 0 ||
         HasWhiteRookBehindOnKingLine(child, FileOf(mv.to), RankOf(mv.to)))
         return score;
-    const bool s = !(IsOnLongDiagonal(mv.from) || CanPieceReachKingZone(node, mv.from));
+    const bool s = !(IsOnLongDiagonal(mv.from) || IsPieceNearBlackKing(node, FileOf(mv.from), RankOf(mv.from)));
     const uint8_t kind = node.m_aBoard[mv.to] & KIND_MASK;
     const bool t = IsBlackPiece(node.m_aBoard[mv.to]) &&
                    (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT);

@@ -64,6 +64,7 @@ TEST(PawnPatterns, SeventhRankPawnsAndTheBlackKing) {
         {"Ka1 Pb7 kh8 nb8", false, false, false},       // the square ahead is taken
         {"Ka1 Pb7 kh8 rh7", false, true, false},        // the pawn is attacked
         {"Ka1 Pb7 kh8 rg1", false, true, false},        // the rook can go to g8
+        {"Ka1 Pb7 kh8 pa5", false, true, true},         // a pawn move elsewhere covers nothing
         {"Ka1 Ph7 ka5", false, true, true},
         {"Ka1 Ph7 kg5", true, true, true}, // files f to h, g8 two ranks off the king
     };

@@ -88,6 +88,11 @@ TEST(EndgameBalanceRules, GainLossAndTheRulesAfterIt) {
         // A queen check that also attacks the undefended rook on a8.
         {"check wins a rook", "r3k3/8/8/8/8/8/8/4K2Q w - - 0 1", "h1e4", 0, 0, false, false, false, "", "", "", 0, -5, 0,
          0},
+        // Nd6+ with the rook on c5's bishop: Bxd6 takes the knight, but there
+        // e5xd6 wins the bishop back and no reply keeps it guarded, so the
+        // bishop remains a target of the check (-3).
+        {"check whose capture Black cannot keep", "4k3/8/8/2b1P3/4N3/8/8/2R4K w - - 0 1", "e4d6", 0, 0, false, false,
+         false, "", "", "", 0, -3, 0, 0},
         // A check while the pass is rescoring costs 3 more; a quiet move does not.
         {"check, rescoring", "k7/8/8/8/8/8/1R6/4K3 w - - 0 1", "b2a2", 0, 0, false, false, true, "", "", "", 0, -3, 0, 0},
         {"quiet, rescoring", "k7/8/8/8/8/8/1R6/4K3 w - - 0 1", "b2b3", 0, 0, false, false, true, "", "", "", 0, 0, 0, 0},

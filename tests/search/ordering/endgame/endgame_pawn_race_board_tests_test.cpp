@@ -108,22 +108,6 @@ TEST(EndgamePawnRaceBoardTests, WhiteHoldBelowThePawn) {
     EXPECT_FALSE(DoesWhiteControlRegionSquareWithout(guarded, 2, 2, 0, Sq("c2")));
 }
 
-TEST(EndgamePawnRaceBoardTests, HasFreePromotingPawn) {
-    struct Case {
-        const char* pieces;
-        bool expected;
-    } cases[] = {
-        {"Ka1 kh8 Pb7", true},      {"Ka1 kc8 Pb7", false}, // the king guards b8
-        {"Ka1 kh8 Pb7 nb8", false},                         // the square in front is taken
-        {"Ka1 kh8 Pb7 pa5", false},                         // Black has another move
-        {"Ka1 kh8 Pb6", false},                             // not on the seventh rank
-    };
-    for (const Case& c : cases) {
-        TChessboard b = BoardWithPieces(c.pieces);
-        EXPECT_EQ(HasFreePromotingPawn(b), c.expected) << c.pieces;
-    }
-}
-
 TEST(EndgamePawnRaceBoardTests, SquareBelowNeedsTwoAttackersByTheBlackKing) {
     struct Case {
         const char* pieces;
