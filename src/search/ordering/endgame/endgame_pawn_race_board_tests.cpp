@@ -111,7 +111,7 @@ bool HasFreePromotingPawn(TChessboard& b) {
         if (b.m_aBoard[s] != WP || b.m_aBoard[s + 8] != EMPTY) continue;
         const int f = FileOf(s);
         if (IsSquareAttackedByBlack(b, f, 6) || IsSquareAttackedByBlack(b, f, 7)) continue;
-        if (!HasOtherBlackPieceMove(b, s + 8)) return true;
+        if (!HasOtherBlackManLegalMove(b, s + 8)) return true;
     }
     return false;
 }

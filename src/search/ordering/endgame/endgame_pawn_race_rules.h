@@ -29,6 +29,6 @@ uint8_t FindWhiteChecker(const TChessboard& board);
 
 // Some white pawn on the seventh rank has the square in front empty, Black
 // attacks neither the pawn nor that square, and Black has no legal move with
-// a man other than its king (HasOtherBlackPieceMove).
+// a man other than its king (HasOtherBlackManLegalMove).
 bool HasFreePromotingPawn(TChessboard& board);
 
