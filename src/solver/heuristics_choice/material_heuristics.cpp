@@ -411,7 +411,7 @@ bool HasStrongSixthRankPawn(TChessboard& node) {
             TMove move = MakeMove4(s, SquareOf(tf, 6));
             if (!MakeWhiteMove(child, move)) continue;
             if (!IsSquareAttackedByBlack(child, tf, 7) &&
-                !HasOtherBlackPieceMove(child, child.BlackKingSquare()) && !BlackHasCheckingMove(child))
+                !HasOtherBlackManLegalMove(child, child.BlackKingSquare()) && !BlackHasCheckingMove(child))
                 return true;
         }
     }

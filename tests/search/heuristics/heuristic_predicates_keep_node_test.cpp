@@ -168,7 +168,7 @@ struct TKeepNode {
                 }
             }
             GetSafePromotionDistance(n, true);
-            HasSafeWhitePromotion(n, 1);
+            HasPromotedQueenOrSafePromotion(n);
             HasSafeWhitePromotionAfterQueenPromotion(n);
             WillWhitePawnPromote(n);
             TChessboard copy = n;

@@ -3,6 +3,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
+#include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/heuristics/pawns/promotion_race.h"
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "support/board_builder.h"
@@ -45,37 +46,40 @@ TEST(SafePromotionDistance, SeventhRankPawnLowPawnsAndMate) {
 
 TEST(SafeWhitePromotion, QueenWithTheMarkAndNoPawn) {
     TChessboard b = BoardWithPieces("Ka1 Qd1 kh8");
-    EXPECT_FALSE(HasSafeWhitePromotion(b, 1));
+    EXPECT_FALSE(HasPromotedQueenOrSafePromotion(b));
     b.m_nFlags114 |= F114_WHITE_QUEEN_PROMOTED;
-    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
+    EXPECT_TRUE(HasPromotedQueenOrSafePromotion(b));
 }
 
 TEST(SafeWhitePromotion, PawnPinnedOnADiagonalDoesNotCount) {
     TStandaloneBoard b;
     // The c8 bishop pins d7 against the king on f5; a8 guards the capture on c8.
     SetRootFromFEN(b, "r1b4k/3P4/8/5K2/8/8/8/8 w - - 0 1", 9);
-    EXPECT_FALSE(HasSafeWhitePromotion(b, 1));
+    EXPECT_FALSE(HasPromotedQueenOrSafePromotion(b));
     SetRootFromFEN(b, "r1b4k/3P4/8/8/8/8/8/5K2 w - - 0 1", 9);
-    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
+    EXPECT_TRUE(HasPromotedQueenOrSafePromotion(b));
     // The black king alone covers the promotion square, which White defends.
     SetRootFromFEN(b, "8/2kPK3/8/8/8/8/8/8 w - - 0 1", 9);
-    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
+    EXPECT_TRUE(HasPromotedQueenOrSafePromotion(b));
     // In check from the eighth rank the capture of the checker is tested.
     SetRootFromFEN(b, "3r3k/2P5/8/8/8/8/8/3K4 w - - 0 1", 9);
-    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
+    EXPECT_TRUE(HasPromotedQueenOrSafePromotion(b));
     SetRootFromFEN(b, "r6k/2P5/8/8/8/8/8/K7 w - - 0 1", 9);
-    EXPECT_FALSE(HasSafeWhitePromotion(b, 1)); // another check: the pawn does not count
+    EXPECT_FALSE(HasPromotedQueenOrSafePromotion(b)); // another check: the pawn does not count
 }
 
-TEST(SafeWhitePromotion, GuardedCaptureStillNeedsAnUnpinnedPawn) {
-    // a7xb8 is guarded by the c7 pawn against the one black attacker, but the
-    // a8 rook pins a7 against the king on a1: the capture is no promotion.
+TEST(SafeWhitePromotion, GuardedCaptureCountsForAPinnedPawn) {
+    // a7 is pinned by the a8 rook, but c7xb8 comes first: after Rxb8 the pin
+    // is gone and a7xb8 promotes, so the two pawns against one attacker count.
     TStandaloneBoard b;
     SetRootFromFEN(b, "rnB4k/P1P5/8/8/8/8/8/K7 w - - 0 1", 9);
-    EXPECT_FALSE(HasSafeWhitePromotion(b, 1));
-    // With the king off the a-file the same capture counts.
+    EXPECT_TRUE(HasPromotedQueenOrSafePromotion(b));
+    EXPECT_EQ(HasPromotedQueenOrSafePromotion(b), CanWhitePromoteAtOnce(b));
     SetRootFromFEN(b, "rnB4k/P1P5/8/8/8/8/8/1K6 w - - 0 1", 9);
-    EXPECT_TRUE(HasSafeWhitePromotion(b, 1));
+    EXPECT_TRUE(HasPromotedQueenOrSafePromotion(b));
+    // Without the second pawn the pinned capture does not count.
+    SetRootFromFEN(b, "rnB4k/P7/8/8/8/8/8/K7 w - - 0 1", 9);
+    EXPECT_FALSE(HasPromotedQueenOrSafePromotion(b));
 }
 
 TEST(WillWhitePawnPromote, RaceOfAPawnAgainstTheBareKing) {

@@ -95,7 +95,7 @@ TBranchVerdict JudgeQueenMove(TChessboard& node, TMove* reply) {
     if (BlackOfficers(node) <= 1 && data && RootUnlistedBlackOfficers(node) >= 2) return TBranchVerdict::HandOn;
     if (IsPromotedPieceAttacked(node)) return TBranchVerdict::HandOn;
     const bool rootAnalysis = data && data->m_bDefendersListed;
-    if (WhiteOfficers(node) < 3 && !rootAnalysis && HasSafeWhitePromotion(node, 1) &&
+    if (WhiteOfficers(node) < 3 && !rootAnalysis && HasPromotedQueenOrSafePromotion(node) &&
         IsBlackKingRestrainedForPromotion(node))
         return TBranchVerdict::HandOn;
     if (IsMateInOne(node)) return TBranchVerdict::HandOn;
@@ -213,6 +213,6 @@ TBranchVerdict RunPromotedFigureBranch(TChessboard& node, TMove* reply, bool&) {
         return TBranchVerdict::HandOn;
     }
     const bool rootAnalysis = node.m_pSearchData && node.m_pSearchData->m_bDefendersListed;
-    if (!rootAnalysis && HasSafeWhitePromotion(node, 1)) return TBranchVerdict::HandOn;
+    if (!rootAnalysis && HasPromotedQueenOrSafePromotion(node)) return TBranchVerdict::HandOn;
     return IsMateInOne(node) ? TBranchVerdict::Accept : TBranchVerdict::Cut;
 }

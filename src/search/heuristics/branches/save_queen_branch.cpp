@@ -204,7 +204,7 @@ bool AdvanceLeavesBlackHelpless(TChessboard& node, int from, int to) {
     if (!MakeWhiteMove(child, move)) return false;
     const int promotion = to + 8;
     return !IsSquareAttackedByBlack(child, FileOf(promotion), RankOf(promotion)) &&
-           !HasOtherBlackPieceMove(child, promotion) && !BlackHasCheckingMove(child);
+           !HasOtherBlackManLegalMove(child, promotion) && !BlackHasCheckingMove(child);
 }
 
 bool SixthRankPawnPromotes(TChessboard& node) {

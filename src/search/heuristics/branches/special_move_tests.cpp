@@ -39,7 +39,7 @@ bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank) {
     return KingDistance(king, square) == 1 && !IsSquareAttackedByBlackWithout(node, file, rank, king);
 }
 
-bool HasOtherBlackPieceMove(TChessboard& node, int square) {
+bool HasOtherBlackManLegalMove(TChessboard& node, int square) {
     TMove moves[32];
     for (int s = 0; s < 64; ++s) {
         const uint8_t piece = node.m_aBoard[s];

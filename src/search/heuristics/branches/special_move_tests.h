@@ -15,5 +15,6 @@ bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint
 // there when Black does not guard it.
 bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank);
 // Some black man other than the king and the man on `square` has a legal move
-// (found by generating each black man's moves).
-bool HasOtherBlackPieceMove(TChessboard& node, int square);
+// (found by generating each black man's moves). Whether a black man can come
+// to guard a square is the other question, CanOtherBlackPieceCoverSquare.
+bool HasOtherBlackManLegalMove(TChessboard& node, int square);

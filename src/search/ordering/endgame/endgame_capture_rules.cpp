@@ -102,7 +102,7 @@ void PawnCaptureRules(TChessboard& node, const WhiteMoveSortFacts& facts, const 
                 if (m.chToRank < 3) {
                     m.nGain += 1;
                     if (facts.nWhitePieces != 0 && m.nLoss == 0 &&
-                        !IsSquareAttackedByBlack(child, m.chToFile, m.chToRank) && HasOtherBlackPieceMove(child, to))
+                        !IsSquareAttackedByBlack(child, m.chToFile, m.chToRank) && HasOtherBlackManLegalMove(child, to))
                         m.nGain += 2;
                 }
             }

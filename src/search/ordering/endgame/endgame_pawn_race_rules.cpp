@@ -311,7 +311,7 @@ void ApplyPawnStepDanger(TChessboard& node, const TEndgamePathFacts& e, TEndgame
             d += 3;
     }
     if (IsBlackChecked(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
-        !HasOtherBlackPieceMove(child, pawn))
+        !HasOtherBlackManLegalMove(child, pawn))
         return;
     if (r < 3)
         AddCoarse(m, d);
@@ -349,7 +349,7 @@ bool ApplySecondRankPawn(const TEndgamePathFacts& e, TEndgamePassFacts& p, const
 
     const int ev = y - (e.bAdvancedPawnStoppable ? 1 : 0);
     const bool pawnFalls = IsBlackChecked(child) && !BlackAttacks(child, pawn) && Attacked(child, pawn) &&
-                           !HasOtherBlackPieceMove(child, pawn);
+                           !HasOtherBlackManLegalMove(child, pawn);
     if (!(ev < 0 && pawnFalls)) {
         AddCoarse(m, -ev);
         if (!HasBlackOfficer(child) && (facts.nWhitePieces >= 2 || e.chFreeWhitePawn < 64))
@@ -361,7 +361,7 @@ bool ApplySecondRankPawn(const TEndgamePathFacts& e, TEndgamePassFacts& p, const
         for (int q = pawn + 1; q < 24 && !otherPawnNear; ++q)
             otherPawnNear = IsBlackPawnCode(child.m_aBoard[q]);
         if (!otherPawnNear && Attacked(child, pawn) && KingDistance(child.BlackKingSquare(), pawn) >= 3 &&
-            !BlackPiecesAttack(child, pawn) && !HasOtherBlackPieceMove(child, pawn))
+            !BlackPiecesAttack(child, pawn) && !HasOtherBlackManLegalMove(child, pawn))
             AddCoarse(m, -2);
     }
     return false;
