@@ -191,7 +191,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
     const TMove m = R.m_Move;
     const int to = m.to;
 
-    // Step 1: set-up and the move itself.
+    // Set-up and the move itself.
     const TChessboard* parent = N.m_pPrev;
     const bool captureFlag =
         parent && parent->m_aBoard[N.m_LastMove.to] != EMPTY && N.m_LastMove.from != N.m_LastMove.to;
@@ -225,7 +225,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         return 127;
     }
 
-    // Step 3: the moved piece.
+    // The moved piece.
     bool promotionThreat = false;
     if (N1.m_aBoard[to] == WP) {
         R.m_bLosesMaterial = GetLossOfSoleHeavyPiece(N1) != 0;
@@ -234,17 +234,17 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         AssessMovedPieceLoss(N, R, R, N1);
     }
 
-    // Step 4: tempo marks.
+    // Tempo marks.
     const uint16_t childTempo = GetChildTempoMark(N1);
     const uint8_t nodeTempo = GetNodeTempoMark(N);
 
-    // Step 5: Black's replies.
+    // Black's replies.
     TMove replies[256];
     int count = GenerateBlackReplies(N1, replies);
     const bool atRoot = N.m_nPlies == N.m_nRootPlies;
     if (atRoot) count = FilterLegalBlackMoves(N1, replies, uint8_t(count));
 
-    // Step 6: the test depth.
+    // The test depth.
     const uint8_t captured = N.m_aBoard[to];
     const bool moveCaptured = captured != EMPTY && m.from != m.to;
     const int kingDistance = KingDistance(N.WhiteKingSquare(), N.BlackKingSquare());
@@ -292,7 +292,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
     if (d == kNinePly && (N.m_nHeuristics & SH_ONECOLORPLAYPOSSIBLE) && (N.m_nColorPlay & 3)) d = 3;
     sd.m_nAnalysisDepth = d == kNinePly ? 9 : d;
 
-    // Step 7: the reply loop.
+    // The reply loop.
     uint8_t survivors[256];
     int n = 0;
     bool noSurvivor = true, noRecapture = true;
@@ -520,18 +520,17 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                     if (s < 48) {
                         R.m_bMarkedPawnStopped = 1;
                     } else if (P.m_aBoard[s] == WP) {
-                        bool safe = false;
+                        // In check only the capture of a checker on the eighth rank gets the pawn out.
                         const int c = P.m_chWhiteCheck;
-                        TLiftedPiece pawn(P, s);
-                        // The pawn's capture routes judged with the pawn lifted.
-                        for (int dx = -1; dx <= 1 && !safe; dx += 2) {
-                            const int x = FileOf(s) + dx, target = s + 8 + dx;
-                            if (!OnBoard(x, RankOf(s) + 1) || !IsBlackPiece(P.m_aBoard[target])) continue;
-                            if (c != -1 && (c == 64 || c != target)) continue;
-                            uint8_t taker;
-                            safe = !FindBlackCapturer(P, x, RankOf(target), taker) &&
-                                   (KingDistance(P.BlackKingSquare(), target) > 1 ||
-                                    IsSquareAttackedByWhite(P, x, RankOf(target)));
+                        bool safe = false;
+                        if (c == -1) {
+                            safe = IsPromotionRouteSafe(P, s, TPromotionRoute::CaptureLeft) ||
+                                   IsPromotionRouteSafe(P, s, TPromotionRoute::CaptureRight);
+                        } else if (c != 64 && RankOf(c) == 7) {
+                            if (FileOf(s) > 0 && c == s + 7)
+                                safe = IsPromotionRouteSafe(P, s, TPromotionRoute::CaptureLeft);
+                            else if (FileOf(s) < 7 && c == s + 9)
+                                safe = IsPromotionRouteSafe(P, s, TPromotionRoute::CaptureRight);
                         }
                         if (!safe) R.m_bMarkedPawnStopped = 1;
                     }
@@ -540,7 +539,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         }
     }
 
-    // Step 8: the concluding stages.
+    // The concluding stages.
     if (noSurvivor && n == 0) {
         if (R.m_nReplies == 0 && N1.m_chBlackCheck != -1) R.m_bMate = 1;
     }

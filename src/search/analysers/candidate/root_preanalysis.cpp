@@ -149,13 +149,20 @@ void PrepareSeaSnakeRootData(TChessboard& node) {
                                walk);
         sd.m_SeaSnakeSquares1 = lists.m_Tied;
     }
-    // The king-route expansion of every square Black does not attack fills
-    // the problem's position cache as it goes.
+    // The squares Black leaves to the white king along the record's route go
+    // into the problem's position cache, so the search starts from the root's
+    // route map; the opened squares of this pass are not kept.
+    int8_t mask[64];
     for (int s = 0; s < 64; ++s) {
         SquareList23 scratch;
         scratch.m_nCount = 0;
-        if (!IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)))
-            ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), record, scratch, nullptr);
+        mask[s] = !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
+                          ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), record, scratch, nullptr)
+                      ? 1
+                      : 0;
     }
+    KingRouteOutputMap opened;
+    problem->m_PositionCache.StoreIfAbsent(&node, mask, record.m_chPendulumSquare2, record.m_chPendulumSquare1,
+                                           record.m_chApproachSquare, opened);
     problem->m_SeaSnakeGuardMap = std::move(candidates);
 }

@@ -56,14 +56,15 @@ void Classify(TChessboard& node, SquareList23& runners, uint8_t* status, SquareL
     }
 }
 
-// The obstacles in front of the white pawn on `square`, up to the eighth rank.
+// The obstacles in front of the white pawn on `square`, up to the eighth rank;
+// the black king's own square counts as a black piece, not as a controlled one.
 int ObstacleScore(const TChessboard& node, int square) {
     const int f = FileOf(square), blackKing = node.BlackKingSquare();
     int score = 0;
     for (int r = RankOf(square) + 1; r <= 7; ++r) {
         const int s = SquareOf(f, r);
         if (IsSquareAttackedByBlack2(node, f, r) ||
-            (KingDistance(s, blackKing) <= 1 && !IsAttackedByWhite(node, f, r)))
+            (KingDistance(s, blackKing) == 1 && !IsAttackedByWhite(node, f, r)))
             score += 4;
         const uint8_t code = node.m_aBoard[s];
         if (IsWhitePiece(code))

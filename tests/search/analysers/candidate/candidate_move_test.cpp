@@ -8,6 +8,7 @@
 #include "chess/board/search_data.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate/candidate_move.h"
+#include "support/board_builder.h"
 #include "support/node_checks.h"
 
 namespace search_analysers_candidate_candidate_move_test {
@@ -116,6 +117,34 @@ TEST_F(CandidateMove, QuickRunWithTwoSurvivorsEqualsTheFullRun) {
         EXPECT_EQ(a.m_pSearchData->m_nAnalysisDepth, b.m_pSearchData->m_nAnalysisDepth);
         ExpectSameRecord(quick, full);
         EXPECT_EQ(quick.m_nCallerTag, 0); // the rerun starts from a cleared record
+    }
+}
+
+TEST_F(CandidateMove, MarkedPawnStoppedWhenNoCaptureRouteIsSafe) {
+    // The black king steps next to d8, in front of the marked pawn on d7.
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        uint8_t stopped;
+    } cases[] = {
+        // After Ke7 the capture of the knight on c8 lands on a square Black
+        // cannot take back, but the bishop on e8 pins the pawn to its king.
+        {"2n1b3/3P4/5k2/8/K7/8/PP6/7B w - - 0 1", "h1", "g2", 1},
+        // The rook on e1 guards e8 once, the pawn on f7 guards it: the capture
+        // of the knight holds.
+        {"4n3/1k1P1P2/8/8/8/7K/8/4r3 w - - 0 1", "h3", "h4", 0},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        Root(root, c.fen, 5, 9);
+        root.m_nRelaxStage = 2; // no special-heuristics escape ends the reply loop early
+        MoveAnalysis record;
+        InitMoveAnalysis(record, Mv(c.from, c.to), 0, int8_t(Sq("d7")), 0);
+        AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, record, false, false, false, true);
+        EXPECT_EQ(record.m_bNoWin, 0) << c.fen;
+        EXPECT_GE(record.m_nKingDefences, 1) << c.fen;
+        EXPECT_EQ(record.m_bMarkedPawnStopped, c.stopped) << c.fen;
     }
 }
 

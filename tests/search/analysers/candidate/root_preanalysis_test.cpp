@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "chess/board/position_cache.h"
+#include "problems/problem.h"
 #include "search/analysers/candidate/root_preanalysis.h"
 #include "search/ordering/tablebase_moves.h"
 #include "support/board_builder.h"
@@ -152,6 +154,26 @@ TEST(PrepareSeaSnakeRootData, WorksOnlyWithARecordAndLeavesTheBoard) {
     EXPECT_TRUE(f.problem.m_SeaSnakeGuardMap.empty());
     EXPECT_EQ(std::memcmp(before, root.m_aBoard, 64), 0);
     EXPECT_EQ(root.WhiteKingSquare(), whiteKing);
+}
+
+TEST(PrepareSeaSnakeRootData, StoresTheRootRouteMaskInThePositionCache) {
+    // Without the record's state only the mask is built: the cache then holds
+    // the root's entry, and the squares Black attacks are not usable in it.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 9);
+    ClearSeaSnakeRecord(f.data->m_SeaSnake);
+    f.data->m_SeaSnake.m_chPendulumSquare2 = uint8_t(Sq("g7"));
+    f.data->m_SeaSnake.m_chPendulumSquare1 = uint8_t(Sq("f7"));
+    f.data->m_SeaSnake.m_chApproachSquare = uint8_t(Sq("f7"));
+    f.data->m_bSeaSnakeState = 0;
+    ASSERT_EQ(FindInPositionCache(f.problem.m_PositionCache, &root, uint8_t(Sq("g7")), uint8_t(Sq("f7"))),
+              nullptr);
+    PrepareSeaSnakeRootData(root);
+    const TPositionCacheEntryPtr entry =
+        FindInPositionCache(f.problem.m_PositionCache, &root, uint8_t(Sq("g7")), uint8_t(Sq("f7")));
+    ASSERT_NE(entry, nullptr);
+    for (const char* attacked : {"g8", "h7"}) EXPECT_EQ(entry->m_aSquareMap[Sq(attacked)], 0) << attacked;
+    EXPECT_EQ(f.problem.m_PositionCache.Size(), 1u);
 }
 
 TEST(PrepareSeaSnakeRootData, TheTiedWhitePiecesBecomeTheCandidateSquares) {

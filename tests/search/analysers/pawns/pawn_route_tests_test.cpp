@@ -63,6 +63,10 @@ TEST(FindMostAdvancedFreeWhitePawn, FewestObstaclesInFront) {
     EXPECT_EQ(FindMostAdvancedFreeWhitePawn(b), Sq("g6")); // equal: the one nearer the h-file
     PlacePieces(b, "Kh1 Pb6 Pg5 ka1 rb8");
     EXPECT_EQ(FindMostAdvancedFreeWhitePawn(b), Sq("b6")); // alone on the most advanced rank
+    // b6 meets two controlled squares (8); g6 meets g7 beside the king (4)
+    // and the king itself (2), its own square not counted as controlled.
+    PlacePieces(b, "Kh1 Pb6 Pg6 kg8 ra7 nd7");
+    EXPECT_EQ(FindMostAdvancedFreeWhitePawn(b), Sq("g6"));
 }
 
 TEST(FindWhiteKingRouteStepWithPromotions, FirstStepTowardsTheBlackKing) {
