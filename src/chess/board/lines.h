@@ -37,7 +37,7 @@ inline bool ScreensKing(const TChessboard& b, int file, int rank, int kf, int kr
 
 inline bool OnEdge(int file, int rank) { return file == 0 || file == 7 || rank == 0 || rank == 7; }
 
-// Steps 1, 2 and the edge shortcut of the pin test; true when the line test must decide.
+// The quick exits and the edge shortcut of the pin test; true when the line test must decide.
 inline bool PinNeedsLineTest(int pf, int pr, int tf, int tr, int kf, int kr, bool kingOnEdge) {
     int dfk = pf - kf, drk = pr - kr;
     if (dfk != 0 && drk != 0 && board_geometry::Abs(dfk) != board_geometry::Abs(drk)) return false;

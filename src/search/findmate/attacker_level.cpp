@@ -182,11 +182,11 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     int8_t SearchSerially();
     int8_t SearchWithScheduler();
     bool StartScheduler();
-    // Steps 10.1 to 10.5 for move i: kGoOn with the child made and to be
+    // The trial of move i: kGoOn with the child made and to be
     // searched, 0 to skip it, or a result to return.
     int8_t PrepareMove(int& i, TChessboard*& child, bool& skip);
     int8_t SearchChild(TChessboard* child);
-    // Step 10.7: kGoOn, or the level's result.
+    // After the trial: kGoOn, or the level's result.
     int8_t HandleResult(int8_t r, int moveIndex);
     int8_t Mate(int moveIndex);
     int8_t CollectSlots(bool more);

@@ -495,7 +495,7 @@ template <int V, bool L> void TDefenderLevel<V, L>::SwitchToOneColourPlay(TChess
     RecomputeSubproblemKey(c);
 }
 
-// Steps 4.3 to 4.7 for one reply made on the child: kLevelGoOn when the reply is
+// The handling of one reply made on the child: kLevelGoOn when the reply is
 // known mated without a search (go on with the next one), RESULT_MATE when
 // it was proven mated here, else the level's result.
 template <int V, bool L> int8_t TDefenderLevel<V, L>::SearchReply(TChessboard& child) {

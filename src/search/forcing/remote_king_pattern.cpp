@@ -22,7 +22,7 @@
 
 namespace {
 
-// Step 8: the white king's table for the walk to the black king.
+// The white king's table for the walk to the black king.
 void BuildWalkTable(TChessboard& node, int8_t* table) {
     const SquareList64& excluded = node.m_pSearchData->m_RouteExcludedSquares;
     const int blackKing = node.BlackKingSquare();

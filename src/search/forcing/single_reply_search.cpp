@@ -28,7 +28,7 @@ uint8_t ReplyFlightsWithKingLifted(TChessboard& node) {
     return CountBlackKingFlightSquares(node);
 }
 
-// Step 3: the threat a quiet or capturing move makes (Black not in check).
+// The threat a quiet or capturing move makes (Black not in check).
 bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move) {
     return IsJudgedByGainTest(node, child, move) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
 }

@@ -24,7 +24,7 @@ bool LandsBesideKingsLines(const TChessboard& b, const TMove& m) {
     return !IsOnOpenApproachToBlackKing(b, FileOf(m.from), RankOf(m.from));
 }
 
-// Step 4: the moved piece is safe in the child.
+// The moved piece is safe in the child.
 bool MovedPieceSafe(TChessboard& c, int t) {
     const int check = c.m_chBlackCheck;
     if (check == -1 || check == t) return !probes::BlackCanTakeOn(c, t);
@@ -34,7 +34,7 @@ bool MovedPieceSafe(TChessboard& c, int t) {
     return IsSquareAttackedByWhite(c, FileOf(t), RankOf(t)) != 0;
 }
 
-// Steps 6 and 7: every Black reply allows a quicker mate within nine plies.
+// Every Black reply allows a quicker mate within nine plies.
 bool EveryReplyMated(TChessboard& child) {
     TMove replies[256];
     const int n = GenerateBlackReplies(child, replies);

@@ -154,7 +154,7 @@ bool IsPawnRam(const TChessboard& node, const SquareList23& guards) {
     return !CanBlackTakeListedPiece(node, guards);
 }
 
-// Edge block 1, steps 1 to 3: the strict edge where the king's room is
+// The first edge block's strict edge where the king's room is
 // already closed.
 void EdgeBlockOneClosedKing(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
@@ -330,7 +330,7 @@ bool QueenSeesKingZone(TChessboard& node, const TRootSurvey& sv) {
     return CanPieceReachKingZone(node, queen);
 }
 
-// Step 6 of the loop for a king on the edge; returns true when the step goes
+// The loop's rule for a king on the edge; returns true when the step goes
 // on to assert the surrounded king.
 bool EdgeKingWantsSurround(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;

@@ -109,7 +109,7 @@ void TPreanalysis::Survey() {
         !map.empty() && m_Data.m_nQuickerMateNesting == 0 && map.rbegin()->first >= m_nMoveNumber;
 }
 
-// Steps 4 to 7 of the keying of one move with a score; returns the score.
+// The keying of one move with a score; returns the score.
 int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
     TChessboard& node = *m_pNode;
     const uint8_t* n = node.m_aPieceCounts;

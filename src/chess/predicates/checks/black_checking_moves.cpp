@@ -152,7 +152,7 @@ bool EnPassantLegal(TChessboard& b, int from, int captured) {
     return !IsOnLineToBlackKing(b, FileOf(from), RankOf(from), FileOf(captured), 2, captured);
 }
 
-// Step 1: pawn moves onto the squares diagonally in front of the white king.
+// Pawn moves onto the squares diagonally in front of the white king.
 bool PawnChecksNextToKing(const TChessboard& b, int king) {
     const uint8_t* a = b.m_aBoard;
     const int kf = FileOf(king), kr = RankOf(king);
@@ -173,7 +173,7 @@ bool PawnChecksNextToKing(const TChessboard& b, int king) {
     return false;
 }
 
-// Step 2: en passant onto a square diagonally in front of a white king on rank 1.
+// En passant onto a square diagonally in front of a white king on rank 1.
 bool EnPassantChecksNextToKing(TChessboard& b, int king) {
     const int t = b.m_LastMove.to;
     if (RankOf(king) != 1 || !WhitePawnJustDoubleStepped(b, t) || Abs(FileOf(t) - FileOf(king)) != 1)
@@ -230,7 +230,7 @@ bool CastlingGivesCheck(const TChessboard& b, int king) {
     return false;
 }
 
-// Step 3 for the black man on s.
+// The test for the black man on s.
 bool ManGivesCheck(TChessboard& b, int s, int king) {
     const uint8_t* a = b.m_aBoard;
     const uint8_t code = a[s];

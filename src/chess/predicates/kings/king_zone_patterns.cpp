@@ -74,7 +74,7 @@ bool BlackCastlingSetUp(const uint8_t* a) {
     return a[60] == BK && (a[56] == BR || a[63] == BR);
 }
 
-// Step 5: the child repeats an earlier position of the line with the same
+// The child repeats an earlier position of the line with the same
 // side to move within the stipulation.
 bool RepeatsEarlierPosition(const TChessboard& child) {
     const uint16_t bound = ProblemRepetitionBound(child.m_pProblem);

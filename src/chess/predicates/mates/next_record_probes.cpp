@@ -21,7 +21,7 @@ using board_geometry::Sign;
 
 namespace {
 
-// Step 2 of the pass tests for one black move played on `child`.
+// The pass tests for one black move played on `child`.
 bool AcceptedAfterWhitePass(const TChessboard& child, const TMove& move) {
     const int check = child.m_chWhiteCheck;
     if (check == -1) return true; // a quiet move: White has nothing to punish at once

@@ -66,7 +66,7 @@ bool BlackPieceOnQClosesWay(TChessboard& b, int qf, int qr) {
     return retake && FindPiecesReachingSquare(b, qf, qr, found) < 2;
 }
 
-// Step 5: the white king on the first rank under a black pawn that Black
+// The white king on the first rank under a black pawn that Black
 // guards and White cannot take closes the way; anything else lets the rook out.
 bool KingUnderGuardedPawn(const TChessboard& b, int qf, int qr) {
     if (b.At(qf, qr) != WK || qr != 0 || !IsBlackPawnCode(b.At(qf, 1))) return false;
@@ -74,7 +74,7 @@ bool KingUnderGuardedPawn(const TChessboard& b, int qf, int qr) {
     return IsSquareAttackedByBlack2(b, qf, 1) && !CanWhiteCaptureOnSquare(b, qf, 1, scratch);
 }
 
-// Step 4: a square covered by black pawns lets the walk go on (true); false
+// A square covered by black pawns lets the walk go on (true); false
 // when the rook gets out there.
 bool CoveredByBlackPawns(TChessboard& b, int qf, int qr) {
     if (qr > 5 || !BlackHasPawns(b)) return false;

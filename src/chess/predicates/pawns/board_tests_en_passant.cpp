@@ -36,7 +36,7 @@ inline bool OnDiagonalWith(int f, int r, int kf, int kr) {
     return f != kf && Abs(f - kf) == Abs(r - kr);
 }
 
-// Steps 2 and 3 of the en-passant pin test for the side that captures.
+// The line walks of the en-passant pin test for the side that captures.
 template <bool White> uint8_t EnPassantExposesKing(const TChessboard& b, const TMove& m) {
     const int kf = White ? b.m_chWhiteKingFile : b.m_chBlackKingFile;
     const int kr = White ? b.m_chWhiteKingRank : b.m_chBlackKingRank;

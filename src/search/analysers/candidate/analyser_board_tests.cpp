@@ -45,7 +45,7 @@ int RouteTarget(const TChessboard& node, int square, TPromotionRoute route) {
     return -1;
 }
 
-// Steps 2 and 3 of the route rule for the pawn on `square` and the target.
+// The capture and push tests of the route rule for the pawn on `square` and the target.
 bool RouteIsSafe(TChessboard& node, int square, int target, bool capture, bool support) {
     bool safe = false, supported = false;
     {

@@ -45,7 +45,7 @@ bool IsProtectedByBlack(const TChessboard& node, int square) {
     return FindBlackCapturer(node, FileOf(square), RankOf(square), capturer) != 0;
 }
 
-// Step 2 (F >= 2) of the queen rules: White's heavy force is one free piece
+// The queen rules with F >= 2: White's heavy force is one free piece
 // far from the black king, yet White keeps more than one free officer.
 bool HasFreeOfficersAway(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;

@@ -15,7 +15,7 @@
 
 namespace {
 
-// Step 5: a legal capture (2) or only the quick tests (1).
+// A legal capture (2) or only the quick tests (1).
 uint8_t LegalCaptureStatus(TChessboard& node, int square) {
     return CanWhiteCaptureOn(node, FileOf(square), RankOf(square)) ? RUNNER_TAKEN : RUNNER_QUICK_ONLY;
 }

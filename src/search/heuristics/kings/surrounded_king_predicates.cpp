@@ -88,7 +88,7 @@ bool CanRookCloseLine(TChessboard& b, int rook, bool onFile, int line, int cross
     return !FindBlackCapturer(b, FileOf(target), RankOf(target), capturer);
 }
 
-// Step 2.1 of the count: four free squares against a threshold of three.
+// The count's four-flight rule: four free squares against a threshold of three.
 // The first white rook, then queen (by slots when they are complete: the
 // queen first, then the rooks) that can close the line, or -1.
 template <class QueenCloses, class RookCloses>
@@ -124,14 +124,14 @@ bool CloseFreeLine(TChessboard& b, int line, bool onFile) {
     return closer >= 0 && !CanBlackCaptureWhiteHeavyPiece(b, uint8_t(closer));
 }
 
-// Step 2.2: black pieces next to the king that Black does not defend and two
+// Black pieces next to the king that Black does not defend and two
 // or more white pieces attack do not block the king.
 void RecountWithoutLooseGuards(TChessboard& b, TFreeSquares& fl) {
     TLooseBlackGuardsLift lift(b);
     fl.List(b);
 }
 
-// Step 4, mode -1: signs that the net is tight enough for the dead-end test.
+// Mode -1: signs that the net is tight enough for the dead-end test.
 bool NetLooksTight(TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;
     const uint8_t* a = b.m_aBoard;
@@ -180,7 +180,7 @@ uint8_t DeadEndFallback(TChessboard& b, int count) {
     return uint8_t(count);
 }
 
-// Step 6: 0 when every free square is a dead end for the king, else `count`.
+// 0 when every free square is a dead end for the king, else `count`.
 uint8_t DeadEnds(TChessboard& b, const uint8_t* squares, int listed, int threshold, int count, bool weighted) {
     const uint8_t* n = b.m_aPieceCounts;
     for (int i = 0; i < listed; ++i) {

@@ -43,7 +43,7 @@ bool IsWhitePieceHeld(TChessboard& node, int s) {
     return false;
 }
 
-// The count of step 3: every white piece with a legal move.
+// The white count: every white piece with a legal move.
 uint8_t CountWhitePiecesThatMove(TChessboard& node) {
     const int checker = CheckingSquareBeforePass(node, false);
     uint8_t count = 0;

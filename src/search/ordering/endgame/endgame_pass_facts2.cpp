@@ -35,7 +35,7 @@ int FindWhiteQueenSquare(const TChessboard& node) {
     return -1;
 }
 
-// Step 1: a lone black piece away from its king.
+// A lone black piece away from its king.
 void CollectGuardSquare(const TChessboard& node, const WhiteMoveSortFacts& facts, TEndgamePassFacts& p) {
     p.bGuardSquareRule = false;
     const uint8_t* c = node.m_aPieceCounts;
@@ -61,7 +61,7 @@ void CollectGuardSquare(const TChessboard& node, const WhiteMoveSortFacts& facts
     p.bGuardSquareRule = true;
 }
 
-// Step 8: attack counts over the black pawns.
+// Attack counts over the black pawns.
 void CollectPawnAttackCounts(TChessboard& node, const TEndgamePathFacts& e, TEndgamePassFacts& p) {
     const SquareList23* list =
         (e.aBlackPawnsFailing.Count() != 0 && node.m_aPieceCounts[CNT_WQ] != 0) ? &p.aRunningBlackPawns : nullptr;
@@ -76,7 +76,7 @@ void CollectPawnAttackCounts(TChessboard& node, const TEndgamePathFacts& e, TEnd
     p.nPawnKingDistance2 = counts[6];
 }
 
-// Step 9: each white knight against the running black pawns.
+// Each white knight against the running black pawns.
 void CollectKnightCatch(TChessboard& node, TEndgamePathFacts& e, TEndgamePassFacts& p) {
     const uint8_t* c = node.m_aPieceCounts;
     if (c[CNT_WN] == 0 || c[CNT_WR] != 0 || c[CNT_WQ] != 0) return;
@@ -89,7 +89,7 @@ void CollectKnightCatch(TChessboard& node, TEndgamePathFacts& e, TEndgamePassFac
     }
 }
 
-// Steps 10 to 12: the moves that short searches find winning.
+// The moves that short searches find winning.
 void CollectWinningMoveLists(TChessboard& node, TEndgamePassFacts& p) {
     const uint8_t* c = node.m_aPieceCounts;
     const bool oneColour = IsOneColourPlay(node);
@@ -112,7 +112,7 @@ void CollectWinningMoveLists(TChessboard& node, TEndgamePassFacts& p) {
         p.nPawnGainMoves = uint8_t(std::min(kMoveListRoom, FindMaterialWinningMoves(node, 5, 1, 0, p.aPawnGainMoves)));
 }
 
-// Step 21, one loose black pawn: White can take it now.
+// One loose black pawn: White can take it now.
 bool CanWhiteTakeLoosePawn(TChessboard& node, int s) {
     const int king = node.WhiteKingSquare();
     const int f = FileOf(s), r = RankOf(s);
