@@ -266,7 +266,9 @@ int EarlierPromotionCase(TChessboard& node, TMove* moves, bool& decided) {
                 return 1;
             return 0;
         }
-        after = capture && capture->m_pPrev ? capture->m_pPrev->m_pPrev : nullptr;
+        // One White move further up: the node after the promotion is the
+        // White-to-move node that followed the earlier capture.
+        after = capture ? capture->m_pPrev : nullptr;
     }
     return 0;
 }

@@ -248,3 +248,23 @@ TEST(SeaSnakeKingRoute, PausedRouteSearchLeavesOtherLookupsFree) {
 } // namespace
 
 }  // namespace search_seasnake_generator_generator_test
+
+namespace search_seasnake_generator_generator_test {
+
+TEST(SeaSnakeGenerator, GuardPieceGoesBackAfterCheckTwoWhiteMovesAfterTakingPromotion) {
+    // ...b1=Q+ Rxb1, Re8+ Kf2, Kc7 h3, Kc6: the rook that took the new queen
+    // two White moves ago, with White checked just after, goes back to a1.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("7r/8/2k5/8/8/8/1p5P/R2K4 w - - 0 1", 17, 2, SH_SEASNAKE);
+    SetRecord(fx, "h5", "h6", 1, 0);
+    TChessboard* n = &root;
+    for (const char* uci : {"d1e1", "b2b1q", "a1b1", "h8e8", "e1f2", "c6c7", "h2h3", "c7c6"})
+        n = &fx.Play(*n, uci);
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(*n, moves);
+    ASSERT_EQ(r.m_nCount, 1);
+    EXPECT_EQ(r.m_bMate, 0);
+    EXPECT_EQ(Tuples(moves, 1), std::vector<MoveTuple>{M("b1", "a1")});
+}
+
+} // namespace search_seasnake_generator_generator_test
