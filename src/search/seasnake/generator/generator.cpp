@@ -210,7 +210,7 @@ bool GuardCaseDecided(TChessboard& node) {
            HasWhiteKingMoveForcingQuickerMate(node);
 }
 
-// Steps 11.3 and 11.4: a promoted piece taken one or two White moves ago.
+// A promoted piece taken one or two White moves ago.
 int EarlierPromotionCase(TChessboard& node, TMove* moves, bool& decided) {
     const TSearchData& sd = *node.m_pSearchData;
     const SeaSnakeRecord& r = sd.m_SeaSnake;
@@ -273,7 +273,7 @@ int EarlierPromotionCase(TChessboard& node, TMove* moves, bool& decided) {
     return 0;
 }
 
-// Step 11: the guard piece of a promotion guard position. -1 goes on.
+// The guard piece of a promotion guard position. -1 goes on.
 int GuardPieceStep(TChessboard& node, TMove* moves, SeaSnakeMoves& out) {
     const TSearchData& sd = *node.m_pSearchData;
     const SeaSnakeRecord& r = sd.m_SeaSnake;

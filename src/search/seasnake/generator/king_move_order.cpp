@@ -129,7 +129,7 @@ template <bool Full> struct TForm {
     static constexpr int kHuntBase = Full ? 126 : 127;
 };
 
-// The pawn hunt of a king step (step 7 of the scoring); `score` is the score so far.
+// The pawn hunt of a king step, a term of its score; `score` is the score so far.
 template <bool Full> int PawnHunt(TChessboard& node, const TMove& move, const TOrderContext& c, int score) {
     const int u = move.to, f = move.from;
     const int uf = FileOf(u), ur = RankOf(u);

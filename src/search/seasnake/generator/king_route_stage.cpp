@@ -56,7 +56,7 @@ bool PromotedPieceTakenBy(const TChessboard* capture) {
            capture->m_LastMove.to == promoted->m_LastMove.to;
 }
 
-// Step 1: compute the route of the position and keep it in the cache.
+// Computes the route of the position and keep it in the cache.
 void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
     TChessboard* parent = node.m_pPrev;
     if (!parent) return;
@@ -103,7 +103,7 @@ void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
                                                        rec.m_chPendulumSquare1, rec.m_chApproachSquare, opened);
 }
 
-// Keeps a deferred push when its pawn can still run (step 3.10).
+// Keeps a deferred push when its pawn can still run.
 bool KeepPush(const TChessboard& node, const TMove& push, bool pushFlag) {
     if (pushFlag) return true;
     const int s = push.from, f = FileOf(s), r = RankOf(s);
