@@ -56,7 +56,7 @@ bool PromotedPieceTakenBy(const TChessboard* capture) {
            capture->m_LastMove.to == promoted->m_LastMove.to;
 }
 
-// Computes the route of the position and keep it in the cache.
+// Computes the route of the position and keeps it in the cache.
 void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
     TChessboard* parent = node.m_pPrev;
     if (!parent) return;
