@@ -5,9 +5,9 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/check_answers.h"
-#include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "problems/problem.h"
 #include "search/defence/king_zone_tests.h"
+#include "search/defence/promotion_tests.h"
 #include "search/defence/ordering/reply_reporting.h"
 #include "search/defence/short_threat_searches.h"
 #include "search/findmate/repetition.h"
@@ -50,31 +50,8 @@ static bool MatingNetApplies(TChessboard& node, TChessboard& child, const TDefen
     if (q == 64) return true;
     const bool closeQueen = child.m_aBoard[q] == BQ && KingDistance(node.WhiteKingSquare(), q) <= 2;
     if (!closeQueen && CountWhiteKingFlights(node) > 3) return false;
-    if (reply.m_chCapturedKind == 0 && CanWhiteTakeOnSquare(child, q)) return false;
+    if (reply.m_chCapturedKind == 0 && IsBlackPieceCapturable(child, FileOf(q), RankOf(q))) return false;
     return true;
-}
-
-bool CanWhiteTakeOnSquare(TChessboard& child, int square) {
-    if (square < 0 || square > 63) return false;
-    const int f = FileOf(square), r = RankOf(square);
-    const int wk = child.WhiteKingSquare();
-    const bool kingTakes = KingDistance(wk, square) == 1 && !IsSquareAttackedByBlackWithout(child, f, r, wk);
-    if (child.m_chWhiteCheck != -1 && child.m_chWhiteCheck != square) return kingTakes;
-    if (kingTakes) return true;
-    uint8_t taker = 0;
-    if (CanWhiteCaptureOnSquare(child, f, r, taker)) return true;
-    // En passant: a black pawn that has just come from two ranks up.
-    if (child.m_aBoard[square] != BP || r != 4 || !child.m_pPrev || (child.m_nPlies & 1) == 0) return false;
-    if (child.m_LastMove.to != square || child.m_LastMove.from != square + 16) return false;
-    for (int side : {-1, 1}) {
-        const int pf = f + side;
-        if (pf < 0 || pf > 7 || child.m_aBoard[square + side] != WP) continue;
-        TMove capture{};
-        capture.from = uint8_t(square + side);
-        capture.to = uint8_t(square + 8);
-        if (!TestWhiteMovePin(child, capture)) return true;
-    }
-    return false;
 }
 
 const TChessboard* FindRepeatedAncestor(const TChessboard& child) {

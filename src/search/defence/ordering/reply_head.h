@@ -54,9 +54,3 @@ const TChessboard* FindRepeatedAncestor(const TChessboard& child);
 // such a node (only from 14 plies on), else the first ancestor of `node`
 // with that count. Null when none.
 const TChessboard* FindLineNodeWithPlies(const TChessboard& node, uint16_t plies);
-
-// White can take a black piece on `square` of the child (White to move): the
-// white king next to it with the square not covered by Black once the king
-// has left, a white piece free to capture there, or a black pawn that has
-// just made its double step taken en passant.
-bool CanWhiteTakeOnSquare(TChessboard& child, int square);

@@ -1,6 +1,7 @@
 #include "search/defence/ordering/scoring_running_pawns.h"
 
 #include "chess/predicates/captures/captures.h"
+#include "search/defence/promotion_tests.h"
 
 void ScoreRunningPawnsStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     const TChessboard& node = *frame.m_pNode;
@@ -22,7 +23,7 @@ void ScoreRunningPawnsStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts
             // How surely White wins the pawn after the reply: 2 with the
             // capture confirmed, 1 unconfirmed (0 with light white material).
             int j = 0;
-            if (CanWhiteTakeOnSquare(child, q)) {
+            if (IsBlackPieceCapturable(child, FileOf(q), RankOf(q))) {
                 if (CanWhiteCaptureOn(child, FileOf(q), RankOf(q)))
                     j = 2;
                 else
