@@ -23,25 +23,6 @@
 #include "search/ordering/frame_board_tests.h"
 #include "search/probes/endgame_board_tests.h"
 
-namespace {
-
-// Black takes a white piece on `t` at once. When Black is in check from
-// elsewhere only the king may do it, and only if `t` is not covered once the
-// king has left its square. (The shared CanBlackTakeOnSquare does not look at
-// the check: it would let another black piece take while the king stays in check.)
-bool BlackTakesOnSquare(TChessboard& node, int t) {
-    const int bk = node.BlackKingSquare();
-    const int f = FileOf(t), r = RankOf(t);
-    if (node.m_chBlackCheck == -1 || node.m_chBlackCheck == t) {
-        if (KingDistance(bk, t) <= 1 && !IsAttackedByWhite(node, f, r)) return true;
-        uint8_t capturer = 0;
-        return FindBlackCapturer(node, f, r, capturer) != 0;
-    }
-    return KingDistance(bk, t) == 1 && !IsAttackedByWhiteWithout(node, f, r, bk);
-}
-
-} // namespace
-
 uint8_t AssessLoneBlackOfficer(TChessboard& node, uint8_t& square) {
     square = NO_SQUARE;
     if (BlackOfficers(node) != 1) return 0;
@@ -199,7 +180,7 @@ template <bool bSmall> void AnalyseDefencePass(TDefenceFrame& frame, TDefenceNod
     if (!bSmall && !facts.m_bLightAnalysis && facts.m_nWhiteOfficers == 1) {
         const uint8_t s = FindFirstWhiteFigure(node);
         const bool noHeavyBlack = n[CNT_BQ] + n[CNT_BR] == 0;
-        if (s < 64 && !BlackTakesOnSquare(node, s) &&
+        if (s < 64 && !IsWhitePieceCapturable(node, FileOf(s), RankOf(s)) &&
             !(noHeavyBlack && FindMostAdvancedFreeWhitePawn(node) < 64)) {
             facts.m_nBlackWinningMoves = uint8_t(FindBlackMaterialWinningMoves(
                 node, 3, int16_t(PieceValue(node.m_aBoard[s]) - 1), 0, facts.m_aBlackWinningMoves));

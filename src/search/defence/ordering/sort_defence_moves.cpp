@@ -174,7 +174,7 @@ int SortDefenceMoves(TChessboard* node, int count, TMove* moves) {
         f.m_bSecondPass = 1;
     }
 
-    if (node->m_nPlies >= 12 && count > 0 && node->m_aBoard[moves[0].from] == 0x88)
+    if (node->m_nPlies >= 12 && count > 0 && node->m_aBoard[moves[0].from] == BR)
         PreferMovesNextToWhiteKing(*node, moves, count);
 
 cut:
