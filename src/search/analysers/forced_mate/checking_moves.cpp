@@ -108,9 +108,11 @@ int EnPassantVictim(const TChessboard& node, int p) {
 }
 
 // Taking the pawn on `victim` en passant opens a line from the black king
-// through the victim's square to a white line piece beyond both pawns.
+// through the victim's square to a white line piece beyond both pawns. Only
+// the rank and the diagonals open: on the victim's file the capturing pawn
+// lands right behind it and shuts the line again.
 bool EnPassantOpensLine(const TChessboard& node, int p, int victim, int k) {
-    if (!OnOneLine(k, victim)) return false;
+    if (k == victim || !(RankOf(k) == RankOf(victim) || OnSameDiagonal(k, victim))) return false;
     const int df = Sign(FileOf(victim) - FileOf(k)), dr = Sign(RankOf(victim) - RankOf(k));
     bool passedVictim = false;
     for (int f = FileOf(k) + df, r = RankOf(k) + dr; OnBoard(f, r); f += df, r += dr) {

@@ -94,6 +94,26 @@ TEST(CountPieceCheckingMoves, CastlingChecksOnlyWithAnUnmovedKingAndRook) {
     EXPECT_EQ(CountPieceCheckingMoves(*n, Sq("e1")), 0);
 }
 
+TEST(CountPieceCheckingMoves, EnPassantChecksOnlyThroughTheRankOrADiagonal) {
+    struct EnPassantCase {
+        const char* fen; // Black to move: d7-d5 is played first
+        int expected;
+        const char* what;
+    };
+    const EnPassantCase cases[] = {
+        {"8/3p4/8/k3P2R/8/8/8/K7 b - - 0 1", 1, "exd6 opens the fifth rank to the h5 rook"},
+        {"3R4/3p4/8/4P3/8/3k4/8/K7 b - - 0 1", 0, "on the d-file the pawn lands on d6 and shuts the rook out"},
+    };
+    for (const EnPassantCase& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 10);
+        TChessboard* n = PlayBlack(b, Mv("d7", "d5")).node;
+        ASSERT_TRUE(n && n->WhiteToMove()) << c.what;
+        EXPECT_EQ(CountSafeChecksByReplies(*n, Sq("e5")), c.expected) << c.what;
+        EXPECT_EQ(CountPieceCheckingMoves(*n, Sq("e5")), c.expected) << c.what;
+    }
+}
+
 TEST(CountPieceCheckingMoves, BlackToMovePassesFirstAndBadSquaresCountNothing) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "7k/8/8/8/8/8/8/K2Q4 b - - 0 1", 10);
