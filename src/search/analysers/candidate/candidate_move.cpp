@@ -325,8 +325,9 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         if (R.m_bPromotionAfterEveryReply && (r.to == to || !CanWhitePawnPromoteNow(*pp)))
             R.m_bPromotionAfterEveryReply = 0;
 
-        // The global register.
-        if ((pp->m_nFlags112 & F112_GLOBAL_REGISTER) && HasNoSpecialRights(*pp)) {
+        // The global register, left alone while the best-defence analysis runs.
+        if ((pp->m_nFlags112 & F112_GLOBAL_REGISTER) && !(problem && problem->m_bUseAnalysedPositions) &&
+            HasNoSpecialRights(*pp)) {
             if (TGlobalRegister* reg = GetGlobalRegisterForPosition(*pp)) {
                 const uint16_t v = reg->IsMateByIndex(*pp);
                 GlobalRegisterList().TouchPosType(reg);

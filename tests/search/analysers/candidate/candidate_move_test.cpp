@@ -6,10 +6,15 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "globalreg/store/global_register.h"
+#include "globalreg/store/register_list.h"
+#include "globalreg/store/register_lookup.h"
 #include "problems/problem.h"
 #include "search/analysers/candidate/candidate_move.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/recording_prompt.h"
+#include "support/register_store.h"
 
 namespace search_analysers_candidate_candidate_move_test {
 
@@ -157,6 +162,36 @@ TEST_F(CandidateMove, NinePlyModeIsRecordedAsNine) {
     InitMoveAnalysis(record, Mv("g6", "h6"), 0, -1, 0);
     EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::Root>(&root, record, false, false, false, false), 0);
     EXPECT_EQ(root.m_pSearchData->m_nAnalysisDepth, 9);
+}
+
+
+// A register that says "no mate" for every reply ends the analysis with the
+// no-win exit, unless the best-defence analysis has the registers left alone.
+TEST_F(CandidateMove, GlobalRegisterIsLeftAloneDuringBestDefenceAnalysis) {
+    TRegisterFolder folder;
+    RecordingPrompt prompt; // the loader warns about data that are not generated
+    TGlobalRegister type(2); // king and queen against the king
+    WriteBytes(type.GetRegisterFileName(0, false, false),
+               PlainRegisterData(type.CountPositionsOfType(), REGISTER_FLAG_PAWNS48, 0));
+    TChessboard board = BoardOfIndex(type, PositionIndexFrom(type, 100));
+    TGlobalRegister* reg = GetGlobalRegisterForPosType(board);
+    ASSERT_NE(reg, nullptr);
+    GlobalRegisterList().TouchPosType(reg);
+
+    for (uint8_t bestDefence : {0, 1}) {
+        TStandaloneBoard root;
+        Root(root, "8/8/8/3k4/8/8/7Q/K7 w - - 0 1", 11, 11);
+        root.m_nFlags112 |= F112_GLOBAL_REGISTER;
+        m_Problem.m_bUseAnalysedPositions = bestDefence;
+        MoveAnalysis R;
+        InitMoveAnalysis(R, Mv("a1", "a2"), 0, -1, 0);
+        const int16_t result =
+            AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, R, false, false, false, true);
+        EXPECT_EQ(R.m_bNoWin, bestDefence ? 0 : 1) << int(bestDefence);
+        EXPECT_EQ(result >= 96, bestDefence == 0) << int(bestDefence);
+    }
+    m_Problem.m_bUseAnalysedPositions = 0;
+    ReleaseRegisterPart(reg, true);
 }
 
 } // namespace
