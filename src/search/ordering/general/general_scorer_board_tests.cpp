@@ -27,22 +27,6 @@ bool CanBlackWinMaterial(TChessboard& node) {
     return false;
 }
 
-bool IsPromotionEffective(TChessboard& child, int square) {
-    if (unsigned(square) > 63 || !IsWhitePiece(child.m_aBoard[square])) return false;
-    const int kf = child.m_chBlackKingFile, kr = child.m_chBlackKingRank;
-    for (int r = kr - 1; r <= kr + 1; ++r)
-        for (int f = kf - 1; f <= kf + 1; ++f)
-            if ((f != kf || r != kr) && OnBoard(f, r) && SquareOf(f, r) != square &&
-                PieceAttacksSquare(child, SquareOf(f, r), square))
-                return true;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = child.m_aBoard[s];
-        if (IsBlackPiece(code) && code != BK && !IsBlackPawnCode(code) && PieceAttacksSquare(child, s, square))
-            return true;
-    }
-    return false;
-}
-
 bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart) {
     if (child.m_chBlackCheck != -1) return false;
     const int king = child.BlackKingSquare();

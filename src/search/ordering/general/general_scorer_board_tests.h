@@ -14,9 +14,6 @@
 // White does not defend.
 bool CanBlackWinMaterial(TChessboard& node);
 
-// The promoted piece on `square` covers a square next to the black king or
-// attacks a black bishop, rook, queen or knight.
-bool IsPromotionEffective(TChessboard& child, int square);
 
 // Black not in check and its king boxed: fewer than `depth` flight squares,
 // one more allowed while the kings stand two apart (the opposition holds it).

@@ -8,13 +8,16 @@
 #include "chess/movegen/make_move_filters.h"
 #include "search/ordering/general/general_scorer_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
+#include "search/analysers/kings/piece_checks.h"
 #include "search/analysers/material/small_patterns.h"
 
 int16_t ApplyPromotionRule(TChessboard& child, const TMove& move, int16_t score) {
     const uint8_t kind = move.Kind();
     if (kind == PROMO_NONE) return score;
+    // A new piece Black cannot take that checks now, or can check with its
+    // next move, is tried earlier: its score shrinks with the piece's weight.
     if (!CanBlackCaptureOn(child, move.to) &&
-        (child.m_chBlackCheck != -1 || IsPromotionEffective(child, move.to))) {
+        (child.m_chBlackCheck != -1 || HasCheckingMoveOfPiece(child, move.to))) {
         if (kind == PROMO_QUEEN)
             score = int16_t(score / 3);
         else if (kind == PROMO_ROOK)

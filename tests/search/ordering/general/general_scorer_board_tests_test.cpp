@@ -125,7 +125,7 @@ TEST(CanBlackWinMaterial, CheaperCapturerOrLoosePrey) {
     }
 }
 
-TEST(PawnAndPromotionTests, SpareMovesAndPromotions) {
+TEST(PawnTests, SpareMoves) {
     struct Rating {
         const char* fen;
         int expected;
@@ -137,21 +137,6 @@ TEST(PawnAndPromotionTests, SpareMovesAndPromotions) {
     for (const Rating& r : ratings) {
         TSearchFixture f;
         EXPECT_EQ(CountBlackPawnMoves(f.SetRoot(r.fen, 9)), r.expected) << r.fen;
-    }
-
-    struct Promotion {
-        const char* fen;
-        const char* square;
-        bool expected;
-    } promotions[] = {
-        {"3Q4/6k1/8/8/8/8/8/K7 w - - 0 1", "d8", true},   // the queen covers f8 next to the king
-        {"N7/6k1/8/8/8/8/8/K7 w - - 0 1", "a8", false},   // a knight far away
-        {"N7/1r4k1/8/8/8/8/8/K7 w - - 0 1", "a8", false}, // it does not reach the rook on b7
-        {"N7/8/1r4k1/8/8/8/8/K7 w - - 0 1", "a8", true},  // it hits the rook on b6
-    };
-    for (const Promotion& p : promotions) {
-        TSearchFixture f;
-        EXPECT_EQ(IsPromotionEffective(f.SetRoot(p.fen, 9), Sq(p.square)), p.expected) << p.fen;
     }
 }
 

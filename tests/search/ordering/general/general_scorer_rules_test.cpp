@@ -22,8 +22,12 @@ TEST(ApplyPromotionRule, SafeCheckingPromotionsComeEarly) {
         {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8q", 21, 7},  // below 8, but a queen costs nothing more
         {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8r", 24, 18}, // three quarters
         {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8r", 8, 7},   // 6, below 8: one more
-        // No check, but the knight covers a7 beside the king: seven eighths.
+        // No check, but the knight checks next from b6: seven eighths.
         {"k7/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8n", 24, 21},
+        // The rook checks next on c5 or h8 though it covers no flight.
+        {"8/2P5/8/7k/8/8/8/K7 w - - 0 1", "c7c8r", 24, 18},
+        // The knight hits the rook on d6 but has no check next: one more.
+        {"8/2P5/3r4/6k1/8/8/8/K7 w - - 0 1", "c7c8n", 24, 25},
         // A knight far from the king, with nothing to hit: one more.
         {"7k/2P5/8/8/8/8/8/K7 w - - 0 1", "c7c8n", 24, 25},
         // The king on d7 takes on c8.
