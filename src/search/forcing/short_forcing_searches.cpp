@@ -146,7 +146,9 @@ bool WhiteLevelOfManoeuvre(TChessboard& node, int plies, TMoveVector& entries, c
                 FilterLegalBlackMoves(child, replies, uint8_t(GenerateBlackReplies(child, replies)));
             if (n == 1) {
                 TChessboard& reply = ChildOnNextRecord(child);
-                if (MakeBlackMove(reply, replies[0], 0) != 0 && std::memcmp(reply.m_aBoard, target, 64) == 0)
+                // A reply after which White can no longer win brings back no
+                // position worth reaching, even one equal to the target.
+                if (MakeBlackMove(reply, replies[0], 0) > 0 && std::memcmp(reply.m_aBoard, target, 64) == 0)
                     return true;
             }
         }
