@@ -43,13 +43,6 @@ bool IsAnyOf(const std::string& word, std::initializer_list<const char*> words) 
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
 }
 
-// A square from a file letter and a rank digit (either case); 255 when off the board.
-uint8_t SquareOfText(char file, char rank) {
-    int f = (file >= 'a' && file <= 'h') ? file - 'a' : (file >= 'A' && file <= 'H') ? file - 'A' : -1;
-    int r = (rank >= '1' && rank <= '8') ? rank - '1' : -1;
-    return f < 0 || r < 0 ? NO_SQUARE : uint8_t(SquareOf(f, r));
-}
-
 bool IsAnswerKeyword(const std::string& upper) {
     return IsAnyOf(upper, {"SOLUTION", "ANSWER", "A", "EXPECTEDSORTWHITEMOVES", "SWM",
                            "EXPECTEDSORTWHITEMOVESONLY", "SWMONLY"});

@@ -273,6 +273,10 @@ class TChessProblem {
     std::map<uint32_t, std::string> m_mapSpecialHeuristics;
     std::set<std::string> m_setRequires;
     std::set<std::string> m_setAllSolutionsRequires;
+    // Set (SetCoreMarker) by the White-move ordering when a main-line node shows the
+    // remote black-king pattern; while set, the scheduler searches the first move of
+    // its levels alone and no further node starts a scheduler level. Cleared when a
+    // solve starts.
     std::atomic<uint8_t> m_bCoreMarker{0};
     uint8_t* m_pSolveSlot = nullptr;
     std::atomic<int16_t> m_shPendingLookups{0};
@@ -373,8 +377,6 @@ class TChessProblem {
     // Guards m_mapAnalysedPositions: the White levels record into it from the
     // threads of a split while the defender levels look positions up.
     std::mutex m_csAnalysedPositions;
-    // Set by the White-move ordering: the scheduler searches the first move of its levels alone.
-    std::atomic<uint8_t> m_bSerialFirstMove{0};
     // First moves whose threads stop themselves, as a move-list record (the count in
     // byte 1, the moves from byte 4 on, as in a solve slot); null when none.
     const uint8_t* m_pAbandonedFirstMoves = nullptr;

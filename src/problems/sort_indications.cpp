@@ -39,9 +39,9 @@ class OffBoardSquareError : public NotationError {
 // A file letter a-h (either case) and a rank digit 1-8; anything else is
 // refused, since a byte computed from it would name some other square.
 uint8_t SquareOfChars(char file, char rank, const std::string& item) {
-    char f = (file >= 'A' && file <= 'Z') ? char(file - 'A' + 'a') : file;
-    if (f < 'a' || f > 'h' || rank < '1' || rank > '8') throw OffBoardSquareError(item);
-    return uint8_t((rank - '1') * 8 + (f - 'a'));
+    const uint8_t square = SquareOfText(file, rank);
+    if (square == NO_SQUARE) throw OffBoardSquareError(item);
+    return square;
 }
 
 void AppendSquare(std::string& out, uint8_t square) {

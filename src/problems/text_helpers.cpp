@@ -2,6 +2,7 @@
 
 #include "chess/board/board.h"
 #include "chess/board/texts.h"
+#include "chess/notation/move.h"
 #include "platform/legacy_code_page.h"
 #include "platform/text_encoding.h"
 
@@ -49,4 +50,12 @@ void SplitAtChar(const std::string& text, char ch, std::vector<std::string>& par
         }
     }
     parts.push_back(text.substr(start));
+}
+
+uint8_t SquareOfText(char file, char rank) {
+    try {
+        return String2Square(std::string{file, rank});
+    } catch (const NotationError&) {
+        return NO_SQUARE;
+    }
 }

@@ -2,6 +2,7 @@
 // carries a wide message, conversions between wide text and the legacy code
 // page or UTF-8, and trimming and splitting.
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,3 +31,7 @@ std::wstring TrimLeadingChar(const std::wstring& text, wchar_t ch);
 // The parts between the occurrences of ch, empty parts and the part after the
 // last one included, appended to `parts`.
 void SplitAtChar(const std::string& text, char ch, std::vector<std::string>& parts);
+
+// The square of a file letter a-h and a rank digit 1-8 (the letter in either
+// case); 255 when either names no line of the board.
+uint8_t SquareOfText(char file, char rank);

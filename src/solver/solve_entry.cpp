@@ -254,8 +254,12 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsedOu
     // Preparation, once per call.
     TCallRestore restore{p, p.m_nRequiredHeuristics};
     p.m_nRequiredHeuristics = uint32_t(requiredHeuristics);
+    // Leftovers of an earlier solve of the problem: a stop the user gave it, and
+    // the remote-king marker that keeps the scheduler off the first moves.
+    p.m_bStopRequested.store(0, std::memory_order_relaxed);
     p.m_bThreadCountAdjusted.store(0, std::memory_order_relaxed);
     p.m_bStopRelaxing.store(0, std::memory_order_relaxed);
+    p.m_bCoreMarker.store(0, std::memory_order_relaxed);
     p.m_bHeuristicsRefused.store(0, std::memory_order_relaxed);
     p.m_fProgressPercent.store(0.0f, std::memory_order_relaxed);
     p.m_nAnalysedMoves.store(0, std::memory_order_relaxed);

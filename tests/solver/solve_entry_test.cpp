@@ -75,6 +75,20 @@ TEST_F(SolveEntry, NoSolutionGoesToStandardOutput) {
     EXPECT_NE(LastResultLine().find("No solution"), std::string::npos);
 }
 
+// A new solve starts clear of what an earlier one left in the problem: the
+// user's stop of that solve does not mark this one as stopped, and the
+// remote-king marker no longer keeps the scheduler off its first moves.
+TEST_F(SolveEntry, LeftoversOfAnEarlierSolveAreCleared) {
+    Set("7k/8/8/8/8/8/8/K7 w - - 0 1", 1);
+    problem.m_bStopRequested = 1;
+    problem.m_bCoreMarker = 1;
+    std::string out;
+    EXPECT_TRUE(Solve(0, nullptr, &out).empty());
+    EXPECT_NE(out.find("] Prob.#7 M0 No solution ("), std::string::npos) << out;
+    EXPECT_EQ(problem.m_bStopRequested.load(), 0);
+    EXPECT_EQ(problem.m_bCoreMarker.load(), 0);
+}
+
 // A solve the time limit stops is never read as "No solution".
 TEST_F(SolveEntry, TimeLimitedSolveSaysSoOnItsLine) {
     const uint32_t savedLimit = g_nSolveTimeLimit.exchange(1);

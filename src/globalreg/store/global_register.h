@@ -122,7 +122,7 @@ class TGlobalRegister {
     // The data are a complete plain table in memory: no data file open, no
     // packing, not the 2-bit states of a generation.
     bool IsPlainArrayInMemory() const {
-        return m_bLoaded && !m_pDiskFile && m_nBufferKind == REGISTER_PLAIN_ARRAY && !m_bBitMode && m_pData;
+        return GetStatusByte() && !m_pDiskFile && m_nBufferKind == REGISTER_PLAIN_ARRAY && !m_bBitMode && m_pData;
     }
     // Bytes of memory that the data take (0 for a register read from disk).
     uint64_t GetRegisterDataSize() const;

@@ -420,7 +420,7 @@ template <int V, bool L, bool M> bool TAttackerLevel<V, L, M>::StartScheduler() 
     if (scheduled == 0 || !(p > 16 || (p > 14 && !(b.m_nFlags112 & F112_LONG_PROBLEM)))) return true;
     if (!(below <= 2 * (levels + scheduled) - 2 || (P->m_bCustomScheduler && m_nMarked > 1))) return true;
     if (below <= 2 * levels - 2) return true;
-    if (sd.m_nQuickerMateNesting || P->m_bSerialFirstMove.load(std::memory_order_relaxed) ||
+    if (sd.m_nQuickerMateNesting || P->m_bCoreMarker.load(std::memory_order_relaxed) ||
         sd.m_nMarkedSquare <= 63)
         return true;
     if ((b.m_nHeuristics & SH_SINGLEQUEENMATE) && b.m_nRelaxStage < 2 && !P->m_bSafeMode.load()) return true;
@@ -632,7 +632,7 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::SearchWithSched
             m_bFailedStartPending = true;
         } else {
             r = WaitForRootMoveThread(level, i);
-            if (i == 0 && P->m_bSerialFirstMove.load(std::memory_order_relaxed)) {
+            if (i == 0 && P->m_bCoreMarker.load(std::memory_order_relaxed)) {
                 m_bSerialRest = true;
                 while (r == -2) {
                     if (Abandoned(sd) || StopApplies(b)) return RESULT_NO_MATE;

@@ -170,7 +170,7 @@ void SwitchUnblockDynamically(TChessboard& node, WhiteMoveSortFacts& facts, uint
         CollectRemoteKingSquares(node);
         facts.chRouteSquare = int8_t(FindWhiteKingRouteStepWithPromotions(node));
         if (!sd.m_pParentState || sd.m_nSchedulerLevel != 0)
-            if (node.m_pProblem) node.m_pProblem->m_bSerialFirstMove.store(1, std::memory_order_relaxed);
+            if (node.m_pProblem) node.m_pProblem->SetCoreMarker();
         if (unblockSwitchedOn) *unblockSwitchedOn = 1;
     } else if (FindWhiteMoveWithSingleReply(node, 1)) {
         node.m_nHeuristics &= ~uint32_t(SH_DONTLETFIGUREUNBLOCK);

@@ -388,11 +388,14 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
             }
             if (stage > kStageQuick) p->UpdateProgressPercent();
         }
-        {
-            TControlLockGuard lock(p);
-            if (p->m_nControl.load(std::memory_order_relaxed) == 2 &&
-                AimsAtThread(p->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo))
-                p->m_nControl.store(0, std::memory_order_relaxed);
+        if (p->m_nControl.load(std::memory_order_relaxed) == 2) {
+            bool aimed;
+            {
+                TControlLockGuard lock(p);
+                aimed = p->m_nControl.load(std::memory_order_relaxed) == 2 &&
+                        AimsAtThread(p->m_shControlThreadNo.load(std::memory_order_relaxed), sd.m_shThreadNo);
+            }
+            if (aimed) p->ClearSkipRequest();
         }
         ++stage;
     }
