@@ -19,15 +19,6 @@ bool SquareList23::Equals(const SquareList23& other) const {
     return true;
 }
 
-void GroupPiecesByKingDistance(SquareList23& list, int target) {
-    auto key = [target](uint8_t s) {
-        const int df = std::abs(int(s & 7) - (target & 7)), dr = std::abs(int(s >> 3) - (target >> 3));
-        return (std::max(df, dr) << 4) + df + dr;
-    };
-    std::stable_sort(list.m_aSquares, list.m_aSquares + list.m_nCount,
-                     [&](uint8_t a, uint8_t b) { return key(a) < key(b); });
-}
-
 bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo) {
     const TMove wanted = MakeMove4(from, to, promo);
     for (const TMove& m : moves)
