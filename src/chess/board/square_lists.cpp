@@ -1,8 +1,5 @@
 #include "chess/board/square_lists.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 void SquareList23::Merge(const SquareList23& source) {
     if (m_nCount == 0) {
         *this = source;
