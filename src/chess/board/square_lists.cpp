@@ -1,8 +1,5 @@
 #include "chess/board/square_lists.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 void SquareList23::Merge(const SquareList23& source) {
     if (m_nCount == 0) {
         *this = source;
@@ -17,15 +14,6 @@ bool SquareList23::Equals(const SquareList23& other) const {
     for (int i = 0; i < m_nCount; ++i)
         if (!other.Contains(m_aSquares[i])) return false;
     return true;
-}
-
-void GroupPiecesByKingDistance(SquareList23& list, int target) {
-    auto key = [target](uint8_t s) {
-        const int df = std::abs(int(s & 7) - (target & 7)), dr = std::abs(int(s >> 3) - (target >> 3));
-        return (std::max(df, dr) << 4) + df + dr;
-    };
-    std::stable_sort(list.m_aSquares, list.m_aSquares + list.m_nCount,
-                     [&](uint8_t a, uint8_t b) { return key(a) < key(b); });
 }
 
 bool MoveVectorContains(const std::vector<TMove>& moves, int from, int to, uint8_t promo) {

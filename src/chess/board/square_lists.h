@@ -40,10 +40,6 @@ struct SquareList23 : TSquareList<23> {
 };
 struct SquareList64 : TSquareList<64> {};
 
-// Reorders the list by the king distance of each square to `target` (the
-// larger of the file and rank distances), then by the sum of the two,
-// ascending; squares of equal key keep their order.
-void GroupPiecesByKingDistance(SquareList23& list, int target);
 
 static_assert(sizeof(SquareList23) == 24);
 static_assert(sizeof(SquareList64) == 65);

@@ -3,6 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/search_data.h"
 #include "chess/board/square_lists.h"
+#include "chess/predicates/kings/king_walks.h"
 #include "chess/predicates/mates/control_requests.h"
 #include "chess/queries/square_geometry.h"
 
@@ -33,7 +34,7 @@ bool WalkKing(TChessboard& node, int depth, uint8_t* path, int from, int target,
                 continue;
             candidates.Add(uint8_t(s));
         }
-    GroupPiecesByKingDistance(candidates, target);
+    SortSquaresByKingDistance(candidates, target);
     for (int i = 0; i < candidates.Count(); ++i) {
         const int s = candidates[i];
         path[depth] = uint8_t(s);

@@ -31,6 +31,7 @@
 #include "search/forcing/forcing_moves.h"
 #include "search/analysers/candidate/analyser_board_tests.h"
 #include "search/analysers/candidate/analyser_services.h"
+#include "search/findmate/budgeted_mates.h"
 #include "chess/predicates/checks/safe_checks.h"
 #include "search/analysers/kings/piece_blocking.h"
 #include "search/heuristics/mobility/piece_freedom.h"
@@ -437,16 +438,7 @@ bool TestPieceOnSquareMoves(TChessboard& node, int square) {
         return TestPieceOnSquareMoves(PassOnNextRecord(node), square);
     }
     if (!IsBlackPiece(node.m_aBoard[square])) return false;
-    TMove moves[32];
-    const uint8_t n = GenerateBlackPieceMoves(node, square, moves);
-    for (uint8_t i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const int8_t made = MakeBlackMove(child, move, 0);
-        if (made < 0) return true;
-        if (made == 1 && (child.m_nPlies == 0 || !IsMateInOne(child))) return true;
-    }
-    return false;
+    return TryBlackMovesFromSquare(node, square, false);
 }
 
 uint8_t FindBlockedBlackFigures(TChessboard& node, uint8_t* out, uint8_t extend) {

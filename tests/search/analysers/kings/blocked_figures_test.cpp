@@ -142,6 +142,28 @@ TEST(BlockedFigures, OnlyRefutationOfMateOrBind) {
     EXPECT_EQ(FindOnlyEscapingReply(free, out), 0);
 }
 
+TEST(BlockedFigures, PieceMovesEscapeAMateInOne) {
+    // White threatens Re8#. The a1 knight has no move that meets it; the a1
+    // rook takes the e1 rook. With White to move White passes first.
+    struct Case {
+        const char* fen;
+        int plies;
+        const char* square;
+        bool escapes;
+    } cases[] = {
+        {"7k/6pp/8/8/8/8/8/n3R2K b - - 0 1", 10, "a1", false},
+        {"7k/6pp/8/8/8/8/8/r3R2K b - - 0 1", 10, "a1", true},
+        {"7k/6pp/8/8/8/8/8/r3R2K b - - 0 1", 10, "b1", false}, // no black man there
+        {"7k/6pp/8/8/8/8/8/n3R2K w - - 0 1", 9, "a1", false},
+        {"7k/6pp/8/8/8/8/8/r3R2K w - - 0 1", 9, "a1", true},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, c.plies);
+        EXPECT_EQ(TestPieceOnSquareMoves(node, Sq(c.square)), c.escapes) << c.fen << " " << c.square;
+    }
+}
+
 } // namespace
 
 }  // namespace search_analysers_kings_blocked_figures_test

@@ -111,6 +111,28 @@ TEST(FreeBlackPieceMoves, ChecksAreNotFreeHangingPiecesAre) {
     }
 }
 
+// The free moves of one black man counted for the side the caller cares
+// about: Black to move counts them, White passes first, and White in check
+// answers 1 only when every evasion leaves the man a free move and none takes it.
+TEST(FreeMovesOfBlackPiece, EitherSideToMoveAndEvasions) {
+    struct Case {
+        const char* fen;
+        int plies;
+        const char* square;
+        int expected;
+    } cases[] = {
+        {"7k/8/8/8/8/8/R7/n3K3 b - - 0 1", 10, "a1", 1},  // Nb3 is free, Nc2+ is a check
+        {"7k/8/8/8/8/8/R7/n3K3 w - - 0 1", 9, "a1", 1},   // White passes first
+        {"4r2k/8/8/8/8/8/R7/n3K3 w - - 0 1", 9, "a1", 1}, // after each evasion the knight keeps a free move
+        {"7k/8/8/8/8/R7/4b3/3K4 w - - 0 1", 9, "e2", 0},  // Kxe2 takes the checking bishop
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, c.plies);
+        EXPECT_EQ(int(CountFreeMovesOfBlackPiece(b, Sq(c.square))), c.expected) << c.fen;
+    }
+}
+
 TEST(MobileWhitePieces, KingStepsThatUncoverCheckArePassedOver) {
     TStandaloneBoard b;
     // The rook on d1 checks the king on d4, whose legal steps c4, e3 and e4
