@@ -11,13 +11,10 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/queries/covering_finders.h"
-
-using board_geometry::Abs;
-using board_geometry::Sign;
 
 namespace {
 
@@ -61,22 +58,7 @@ uint8_t BlackMovesWhileWhitePasses(TChessboard& node, bool count) {
     return found;
 }
 
-
 } // namespace
-
-// The white king's step uncovers a white line piece on the black king.
-bool KingStepUncovers(const TChessboard& node, const TMove& move) {
-    const uint8_t* a = node.m_aBoard;
-    const int w = move.from, k = node.BlackKingSquare();
-    const int df = FileOf(w) - FileOf(k), dr = RankOf(w) - RankOf(k);
-    if (df != 0 && dr != 0 && Abs(df) != Abs(dr)) return false;
-    if (!board_geometry::LineIsClear(a, w, k)) return false;
-    const int sf = Sign(df), sr = Sign(dr);
-    if (IsMoveOnLine(move, sf, sr)) return false;
-    const int q = board_geometry::FirstPieceOnRay(a, w, sf, sr);
-    if (q < 0) return false;
-    return (sf == 0 || sr == 0) ? IsWhiteRookOrQueen(a[q]) : IsWhiteBishopOrQueen(a[q]);
-}
 
 bool AllBlackRepliesLoseQuickly(TChessboard& node) {
     TMove replies[256];
@@ -114,7 +96,7 @@ bool HasSafeWhiteMoveAfterBlackPass(TChessboard& node) {
     for (uint8_t i = 0; i < n; ++i) {
         const TMove& m = moves[i];
         const bool kingStep = a[m.from] == WK && KingDistance(m.from, m.to) == 1;
-        if (kingStep && !KingStepUncovers(node, m)) continue;
+        if (kingStep && !KingStepUncoversCheck(node, m)) continue;
         const uint8_t mover = a[m.from];
         a[m.from] = EMPTY;
         const bool attacked = IsSquareAttackedByBlack(node, FileOf(m.to), RankOf(m.to)) != 0;

@@ -31,9 +31,3 @@ bool HasSafeWhiteMoveAfterBlackPass(TChessboard& node);
 // can take on (file, rank) goes there without allowing a mate in one; with
 // White in check, some black piece other than the king can take there.
 bool CanBlackReachSquareWithoutMateInOne(TChessboard& node, int file, int rank);
-
-// The white king's step uncovers a white line piece on the black king: the
-// king leaves the line between them without moving along it.
-bool KingStepUncovers(const TChessboard& node, const TMove& move);
-
-

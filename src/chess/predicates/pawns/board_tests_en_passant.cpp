@@ -3,6 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/lines.h"
 #include "chess/board/problem_link.h"
+#include "chess/predicates/captures/last_moved_piece.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;
@@ -112,11 +113,14 @@ uint8_t CameFromBlackPawn(const TChessboard& node, int square) {
 bool IsEnPassantReplyPossible(const TChessboard& node) {
     const TMove& last = node.m_LastMove;
     const int t = last.to;
-    if (t >= 64 || node.m_aBoard[t] != WP || RankOf(t) != 3 || last.from + 16 != t) return false;
-    for (int side = -1; side <= 1; side += 2) {
-        const int f = FileOf(t) + side;
-        if (f < 0 || f > 7 || node.m_aBoard[t + side] != BP) continue;
-        if (!TestBlackMovePin(node, MakeMove4(t + side, t - 8))) return true;
-    }
+    if (!node.m_pPrev || t >= 64 || node.m_aBoard[t] != WP || RankOf(t) != 3 || last.from + 16 != t)
+        return false;
+    // The pawns that could take are those beside the target before the step,
+    // none when the step uncovered a check that the capture cannot parry; each
+    // must also keep its own king covered.
+    uint8_t capturers[2];
+    const uint8_t n = ListEnPassantCapturers(*node.m_pPrev, last, capturers);
+    for (uint8_t i = 0; i < n; ++i)
+        if (!TestBlackMovePin(node, MakeMove4(capturers[i], t - 8))) return true;
     return false;
 }

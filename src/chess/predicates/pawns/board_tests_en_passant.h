@@ -32,5 +32,6 @@ uint8_t CameFromBlackPawn(const TChessboard& node, int square);
 
 // Black to move after White's last move, a pawn's double step: a black pawn
 // beside the pawn can take it en passant without leaving its king in check
-// (the lines that the removal of both pawns opens included).
+// (the lines that the removal of both pawns opens included, and no check that
+// the step uncovered, which the capture could not parry).
 bool IsEnPassantReplyPossible(const TChessboard& node);

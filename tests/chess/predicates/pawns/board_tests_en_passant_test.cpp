@@ -118,21 +118,25 @@ TEST(EnPassantTests, BlackPieceTracedBackToAPawn) {
 
 TEST(IsEnPassantReplyPossible, AfterAWhiteDoubleStep) {
     const struct {
-        const char* pieces;
-        const char* from; // White's last move
-        const char* to;
+        const char* pieces; // before White's move
+        const char* move;
         bool expected;
         const char* why;
     } cases[] = {
-        {"Ka1 Pe4 pd4 kh8", "e2", "e4", true, "a pawn beside the target"},
-        {"Ka1 Pe4 pd4 kh8", "e3", "e4", false, "a single step"},
-        {"Ka1 Pe4 pc4 kh8", "e2", "e4", false, "no pawn beside it"},
-        {"Ra4 Pe4 pd4 kh4 Kh1", "e2", "e4", false, "both pawns off the rank expose the king"},
+        {"Ka1 Pe2 pd4 kh8", "e2-e4", true, "a pawn beside the target"},
+        {"Ka1 Pe3 pd4 kh8", "e3-e4", false, "a single step"},
+        {"Ka1 Pe2 pc4 kh8", "e2-e4", false, "no pawn beside it"},
+        {"Ra4 Pe2 pd4 kh4 Kh1", "e2-e4", false, "both pawns off the rank expose the king"},
+        {"Ka1 Pe2 pd4 kd5", "e2-e4", true, "the capture takes the pawn that gives check"},
+        {"Kg1 Rh2 Pe2 pd4 ka2", "e2-e4", false, "the step uncovers the rook h2, which the capture leaves"},
+        {"Kh1 Bf1 Pe2 pd4 kb5", "e2-e4", false, "the step uncovers the bishop f1, which the capture leaves"},
     };
     for (const auto& c : cases) {
-        TChessboard b = BoardWithPieces(c.pieces);
-        b.m_LastMove = Mv(c.from, c.to);
-        EXPECT_EQ(IsEnPassantReplyPossible(b), c.expected) << c.why;
+        TStandaloneBoard root;
+        PlacePieces(root, c.pieces);
+        root.m_nPlies = root.m_nRootPlies = 9; // White to move
+        TChessboard& node = PlayByHand(root, c.move);
+        EXPECT_EQ(IsEnPassantReplyPossible(node), c.expected) << c.why;
     }
 }
 
