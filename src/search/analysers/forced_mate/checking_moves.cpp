@@ -7,6 +7,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/move_direction.h"
+#include "chess/predicates/checks/safe_checks.h"
 #include "chess/predicates/kings/king_moves_off_line.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "search/heuristics/relaxation_predicates.h"
@@ -280,42 +281,6 @@ void AddDiscoveredCandidates(const TChessboard& node, TCandidates& c, int p, int
         c.Add(moves[i].from, moves[i].to, moves[i].promo & PROMO_KIND_MASK);
 }
 
-// A king step checks only by uncovering a white line piece behind the king.
-bool KingStepUncoversCheck(const TChessboard& node, const TMove& move, int k) {
-    const int p = move.from;
-    if (!OnOneLine(p, k) || !LineIsClear(node.m_aBoard, p, k)) return false;
-    const int df = Sign(FileOf(k) - FileOf(p)), dr = Sign(RankOf(k) - RankOf(p));
-    if (IsMoveOnLine(move, df, dr)) return false;
-    const int behind = FirstPieceBeyond(node.m_aBoard, k, p);
-    return behind >= 0 && SlidesAlong(node.m_aBoard[behind], df, dr);
-}
-
-// The checking piece on `t` of the child cannot be taken.
-bool IsCheckingPieceSafe(TChessboard& child, int t, int k) {
-    const int tf = FileOf(t), tr = RankOf(t);
-    if (child.m_chBlackCheck == -1 || child.m_chBlackCheck == t) {
-        if (KingDistance(t, k) <= 1 && !IsAttackedByWhite(child, tf, tr)) return false;
-        uint8_t capturer = 0;
-        if (FindBlackCapturer(child, tf, tr, capturer)) return false;
-        // A pawn that has just stepped two squares may be taken en passant.
-        const TChessboard& parent = *child.m_pPrev;
-        if (tr == 3 && (parent.m_aBoard[child.m_LastMove.from] & KIND_MASK) == PAWN &&
-            RankOf(child.m_LastMove.from) == 1) {
-            for (int side : {-1, 1}) {
-                if (tf + side < 0 || tf + side > 7) continue;
-                const int s = t + side;
-                if ((child.m_aBoard[s] & ~BLOCKED_PAWN_MARK) == BP &&
-                    !TestBlackMovePin(child, MakeMove4(s, t - 8)))
-                    return false;
-            }
-        }
-        return true;
-    }
-    if (KingDistance(t, k) > 1) return true;
-    TRawSquareLift king(child, k);
-    return IsSquareAttackedByWhite(child, tf, tr) != 0;
-}
-
 } // namespace
 
 uint8_t CountPieceCheckingMoves(TChessboard& node, int square) {
@@ -358,12 +323,12 @@ uint8_t CountPieceCheckingMoves(TChessboard& node, int square) {
     for (int i = 0; i < c.count; ++i) {
         const TMove& candidate = c.moves[i];
         if ((code & KIND_MASK) == KING && KingDistance(candidate.from, candidate.to) == 1 &&
-            !KingStepUncoversCheck(node, candidate, k))
+            !KingStepUncoversCheck(node, candidate))
             continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = candidate;
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsCheckingPieceSafe(child, candidate.to, k)) ++count;
+        if (IsMovedCheckerSafe(child, candidate.to)) ++count;
     }
     return count;
 }
