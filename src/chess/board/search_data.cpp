@@ -195,7 +195,6 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_pQuickerMateRoot = nullptr;
     s.m_shQuickerMateSavedMoves = 0;
     s.m_shAdditionalMoves = 0;
-    s.m_bAdditionalMovesAnyMaterial = 0;
     s.m_nQuickerMateRootPlies = 0;
     s.m_nShortMateNesting = 0;
 

@@ -157,7 +157,6 @@ struct TSearchState {
     int16_t m_shQuickerMateSavedMoves;
     int16_t m_shAdditionalMoves;
     uint8_t m_bAdditionalMovesUsed;
-    uint8_t m_bAdditionalMovesAnyMaterial;
     uint16_t m_nQuickerMateRootPlies;
     uint8_t m_nShortMateNesting;
     TChessboard* m_pShortMateNode;
@@ -298,7 +297,10 @@ struct TSearchState {
     bool (*m_pfnGainTest)(TChessboard& node);
 
     // Members the FindMate levels keep here.
-    uint8_t m_bGeneralScoring;     // the White-move ordering last chose its general scorer
+    // The White-move ordering last chose its general scorer (0 after its
+    // endgame path). While it is set the quicker-mate searches grant their
+    // additional moves only to one white officer against none.
+    uint8_t m_bGeneralScoring;
     uint8_t m_bUnblockSwitchedDynamically; // the White-move ordering switched SH_DONTLETFIGUREUNBLOCK on
     // The board whose mating move took the piece Black had just promoted there;
     // a mate found anywhere else in the subtree leaves no trace here.

@@ -15,7 +15,6 @@
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/move_direction.h"
 #include "chess/predicates/checks/white_checks.h"
-#include "chess/predicates/forcing/move_trees.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/one_colour_play.h"
 #include "chess/predicates/kings/king_route.h"

@@ -59,12 +59,12 @@ uint8_t TestWhitePawnPromotionSquare(TChessboard& node, int square) {
     if (RankOf(square) != 7 || node.m_aBoard[square - 8] != WP || node.m_aBoard[square] != EMPTY) return 0;
     const int f = FileOf(square);
     {
+        // Another white piece that can take on the square keeps the promotion.
+        // The king is not asked: the answer needs a black man attacking the
+        // square, and the king may take only on a square Black leaves alone.
         TLiftedPiece pawn(node, square - 8);
         uint8_t taker;
         if (CanWhiteCaptureOnSquare(node, f, 7, taker)) return 0;
-        // The king counts as well, when Black does not guard the square from it.
-        const int king = node.WhiteKingSquare();
-        if (KingDistance(king, square) == 1 && !IsSquareAttackedByBlackWithout(node, f, 7, king)) return 0;
     }
     TLiftedPiece pawn(node, square - 8);
     uint8_t attackers[kMaxMenPerSide + 1];
@@ -76,13 +76,4 @@ int RemoveMovesNearSquare(TMove* moves, int count, int from, int square) {
     for (int i = 0; i < count; ++i)
         if (!(moves[i].from == from && KingDistance(moves[i].to, square) <= 1)) moves[kept++] = moves[i];
     return kept;
-}
-
-TMoveTree& AddMoveEntry(TMoveTree& tree, const TMove& move) {
-    tree.push_back(TMoveTreeEntry{move, {}});
-    return tree.back().m_Below;
-}
-
-void RemoveMoveEntry(TMoveTree& tree, const TMove& move) {
-    tree.remove_if([&](const TMoveTreeEntry& e) { return e.m_Move.from == move.from && e.m_Move.to == move.to; });
 }

@@ -1,10 +1,12 @@
-// Small board tests and list edits that the move analysers, the ordering of
-// White's moves and a few predicates share: the black king's edge, reach
-// tests of White's line pieces, rook batteries, a promotion square covered by
-// one black man, and edits of move lists and move trees.
+// Small board tests and a list edit that the move analysers, the ordering of
+// White's moves and a few predicates share: the black king's edge, a capture
+// by a white knight or line piece, rook batteries, a promotion square covered
+// by one black man, and dropping moves that end near a square. The two-move
+// reach tests of a rook and a bishop sit beside the line-opening test they
+// rest on (chess/queries/reach_lines.h); the move trees of the queen
+// manoeuvre searches in chess/predicates/forcing/move_trees.h.
 #pragma once
 #include <cstdint>
-#include <list>
 
 #include "chess/board/board.h"
 #include "chess/notation/move.h"
@@ -32,16 +34,3 @@ uint8_t TestWhitePawnPromotionSquare(TChessboard& node, int square);
 // Removes from the list the moves of the piece on `from` that land on or next
 // to `square`; the rest keep their order. Returns the new count.
 int RemoveMovesNearSquare(TMove* moves, int count, int from, int square);
-
-// A move tree: each entry a move and the tree of what follows it.
-struct TMoveTreeEntry;
-using TMoveTree = std::list<TMoveTreeEntry>;
-struct TMoveTreeEntry {
-    TMove m_Move;
-    TMoveTree m_Below;
-};
-// Appends an entry for the move and returns the tree below it.
-TMoveTree& AddMoveEntry(TMoveTree& tree, const TMove& move);
-// Removes every entry whose move has the same from and to squares, with what
-// follows it.
-void RemoveMoveEntry(TMoveTree& tree, const TMove& move);

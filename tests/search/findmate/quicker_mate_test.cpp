@@ -99,6 +99,17 @@ TEST_F(QuickerMate, GeneralScoringLimitsTheExtensionToALonePiece) {
     f.SetRoot("k7/8/8/8/8/8/7R/3K2B1 w - - 0 1", 31);
     EXPECT_FALSE((LookForQuickerMate<11, RecordingTrial>(f.root)));
     EXPECT_EQ(g_Trials[2].extension, 0);
+    // A black officer takes it away too, but only while the general scorer
+    // was the last one chosen.
+    for (uint8_t general : {1, 0}) {
+        g_Trials.clear();
+        f.data->m_bGeneralScoring = general;
+        f.SetRoot("k7/8/8/8/8/8/7R/3K2n1 w - - 0 1", 31);
+        f.root->m_nFlags112 &= uint16_t(~0x800);
+        EXPECT_FALSE((LookForQuickerMate<11, RecordingTrial>(f.root)));
+        ASSERT_EQ(g_Trials.size(), 6u);
+        EXPECT_EQ(g_Trials[2].extension, general ? 0 : 13);
+    }
 }
 
 TEST_F(QuickerMate, StopsAtTheFirstProvenBudgetAndNeverBeyondThePlies) {

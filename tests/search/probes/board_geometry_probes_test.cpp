@@ -1,13 +1,16 @@
-// The black king's edge side, cross fire on a root move's square and the
-// answer-count lookup of the root order.
+// The black king's edge side, cross fire on a root move's square, the
+// answer-count lookup of the root order, and the analysers' capture, battery
+// and promotion-square tests.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "chess/board/fen.h"
 #include "search/probes/analyser_board_tests.h"
 #include "search/probes/root_move_tests.h"
+#include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
 
@@ -76,6 +79,54 @@ TEST(RookBatteryLine, HeavyPiecesBetweenAtMostOneOfTheOtherColour) {
     EXPECT_FALSE(IsRookBatteryLine(node, 0, 2, 3, 5)); // no common line
     SetRootFromFEN(node, "4k3/8/8/8/8/R1n4R/8/4K3 w - - 0 1", 9);
     EXPECT_FALSE(IsRookBatteryLine(node, 0, 2, 7, 2)); // a knight closes it
+}
+
+TEST(WhitePieceTakeOnSquare, KnightsAndLinePiecesOnlyAndLegally) {
+    const struct {
+        const char* fen;
+        const char* square;
+        bool takes;
+    } cases[] = {
+        {"4k3/8/8/3n4/8/8/8/3RK3 w - - 0 1", "d5", true},     // the rook takes the knight
+        {"4k3/8/8/3n4/2P5/8/8/4K3 w - - 0 1", "d5", false},   // a pawn does not count
+        {"4k3/8/8/3n4/4K3/8/8/8 w - - 0 1", "d5", false},     // nor does the king
+        {"4k2b/8/8/8/8/2B5/3n4/K7 w - - 0 1", "d2", false},   // the bishop is pinned
+        {"4k3/8/8/3n4/8/8/4r3/3RK3 w - - 0 1", "d5", false},  // in check from another square
+        {"4k3/8/8/8/8/6N1/4r3/4K3 w - - 0 1", "e2", true},   // the checker itself
+        {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", "e3", true},      // an empty square the bishop sees
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e3", false},     // a pawn's step does not count
+        {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", "c1", false},     // a white man on the square
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        const int s = Sq(c.square);
+        EXPECT_EQ(CanWhitePieceTakeOnSquare(Board(b, c.fen), s % 8, s / 8), c.takes) << c.fen << " " << c.square;
+    }
+}
+
+TEST(WhitePawnPromotionSquare, OneBlackGuardAndNoSecondWhitePiece) {
+    const struct {
+        const char* fen;
+        const char* square;
+        uint8_t answer;
+    } cases[] = {
+        {"r7/6P1/8/8/8/8/8/k3K3 w - - 0 1", "g8", 1},    // the rook alone guards g8
+        {"r7/6P1/8/8/8/8/8/k3K1R1 w - - 0 1", "g8", 0},  // the rook on g1 covers it through the pawn
+        {"r7/4n1P1/8/8/8/8/8/k3K3 w - - 0 1", "g8", 0},  // two black guards
+        {"8/6Pk/8/8/8/8/8/4K3 w - - 0 1", "g8", 1},      // the black king is the one guard
+        {"r7/6PK/8/8/8/8/8/k7 w - - 0 1", "g8", 1},      // the white king next to g8 is not asked
+        {"8/6P1/8/8/8/8/8/k3K3 w - - 0 1", "g8", 0},     // no black guard
+        {"r5n1/6P1/8/8/8/8/8/k3K3 w - - 0 1", "g8", 0},  // the square is taken
+        {"r7/6P1/8/8/8/8/8/k3K3 w - - 0 1", "g7", 0},    // below the eighth rank
+        {"r7/8/6P1/8/8/8/8/k3K3 w - - 0 1", "g8", 0},    // no pawn right below
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        TChessboard& node = Board(b, c.fen);
+        const TChessboard before = node;
+        EXPECT_EQ(TestWhitePawnPromotionSquare(node, Sq(c.square)), c.answer) << c.fen << " " << c.square;
+        EXPECT_EQ(std::memcmp(&node, &before, sizeof node), 0) << c.fen;
+    }
 }
 
 } // namespace

@@ -1,8 +1,6 @@
-// Move-list services of the move analysers: dropping the moves of one man
-// that end next to a square, and the tree of moves that the queen manoeuvre
-// searches record: each entry a
-// move and the list of the answers to it. A pass is stored as the move with
-// all four bytes 0.
+// The tree of moves that the queen manoeuvre searches record: each entry a
+// move and the list of the answers to it; an entry owns its answers. A pass
+// is stored as the move with all four bytes 0.
 #pragma once
 #include <vector>
 

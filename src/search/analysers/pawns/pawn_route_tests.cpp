@@ -6,7 +6,6 @@
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/checks/line_capture_predicates.h"
 #include "search/forcing/forcing_moves.h"
-#include "chess/predicates/forcing/move_trees.h"
 #include "chess/predicates/kings/king_route.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "search/analysers/pawns/pawn_races.h"

@@ -26,19 +26,6 @@ bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint
     return false;
 }
 
-bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank) {
-    if (!OnBoard(file, rank)) return false;
-    const int square = SquareOf(file, rank);
-    const uint8_t code = node.m_aBoard[square];
-    if (IsWhitePiece(code)) return false;
-    uint8_t found = 0;
-    if (code == EMPTY ? CanWhitePieceMoveToSquare(node, file, rank, &found)
-                      : CanWhiteCaptureOnSquare(node, file, rank, found) != 0)
-        return true;
-    const int king = node.WhiteKingSquare();
-    return KingDistance(king, square) == 1 && !IsSquareAttackedByBlackWithout(node, file, rank, king);
-}
-
 bool HasOtherBlackManLegalMove(TChessboard& node, int square) {
     TMove moves[32];
     for (int s = 0; s < 64; ++s) {

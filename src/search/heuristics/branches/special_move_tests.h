@@ -10,10 +10,6 @@
 // square. Found among the generated moves of each white man with the pin test
 // of the white king.
 bool CanWhitePieceMoveToSquare(const TChessboard& node, int file, int rank, uint8_t* out);
-// A white man can occupy or take on the square: a piece moving there unpinned
-// (empty square), a piece taking there (occupied square), or the king stepping
-// there when Black does not guard it.
-bool CanWhitePieceReachSquare(TChessboard& node, int file, int rank);
 // Some black man other than the king and the man on `square` has a legal move
 // (found by generating each black man's moves). Whether a black man can come
 // to guard a square is the other question, CanOtherBlackPieceCoverSquare.

@@ -16,8 +16,8 @@
 #include "chess/queries/reach_tests.h"
 #include "chess/queries/square_finders.h"
 #include "search/heuristics/branches/material_cutoffs.h"
-#include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/relaxation_predicates.h" // WhiteOfficers, BlackOfficers
+#include "search/probes/analyser_board_tests.h"
 #include "search/probes/short_move_tests.h"
 #include "search/probes/two_ply_node_tests.h"
 #include "search/probes/white_move_lists.h"
@@ -299,7 +299,7 @@ bool IsBlackPawnPushTolerated(TChessboard& node) {
     if (WhiteStopsPawn(node, f, r)) return true;
     bool reachable = false;
     for (int side = -1; side <= 1 && !reachable; side += 2)
-        reachable = OnBoard(f + side, r) && CanWhitePieceReachSquare(node, f + side, r);
+        reachable = OnBoard(f + side, r) && CanWhitePieceTakeOnSquare(node, f + side, r);
     if (!reachable) return false;
     if (IsMateInOne(node)) return true;
     uint8_t flights[8];

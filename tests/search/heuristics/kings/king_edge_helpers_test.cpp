@@ -213,6 +213,11 @@ TEST(BlackPawnPushTolerated, StoppedAheadOrCaughtByTheKing) {
         {"3k4/3p4/8/8/8/2P5/8/7K b - - 0 1", "d7", "d6", true},    // c3 takes on d4
         {"3k4/3p4/8/8/8/3N4/8/7K b - - 0 1", "d7", "d6", true},    // the knight blocks d3
         {"3k3K/8/8/8/8/8/8/r7 b - - 0 1", "a1", "a2", false},      // not a pawn
+        // Nothing stops h6-h1 (the rook on a3 bars the king's way over the
+        // third rank) and White mates at once with Rd8, but only the white
+        // king could step beside the pawn to g6: a king does not count.
+        {"k7/pp3K1p/8/8/8/r7/8/3R4 b - - 0 1", "h7", "h6", false},
+        {"k7/pp3K1p/8/8/4B3/r7/8/3R4 b - - 0 1", "h7", "h6", true}, // the bishop reaches g6
     };
     for (const auto& c : cases) {
         TStandaloneBoard root;
