@@ -1,6 +1,8 @@
 #include "globalreg/generator/register_mate_search.h"
 
 #include <atomic>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "chess/board/search_data.h"
@@ -60,13 +62,15 @@ uint16_t LookUpInRegisterList(TChessboard& board) {
     return reg->IsMateByIndex(board);
 }
 
-// White's moves: every piece's in square order, or the evasions in check.
-int ListWhiteMoves(const TChessboard& node, TMove* list) {
+// White's moves: every piece's in square order (each piece's slot entered
+// when asked), or the evasions in check.
+int ListWhiteMoves(const TChessboard& node, TMove* list, TChildIndex* slots = nullptr) {
     if (node.m_chWhiteCheck != -1) return GenerateWhiteEvasions(node, list);
     int n = 0;
     TMove piece[64];
     for (int s = 0; s < 64; ++s) {
         if (!IsWhitePiece(node.m_aBoard[s])) continue;
+        if (slots) slots->EnterSlot(node, s);
         const int k = GenerateWhitePieceMoves(node, s, piece);
         for (int i = 0; i < k && n < kMaxListedMoves; ++i)
             list[n++] = piece[i];
@@ -165,8 +169,9 @@ bool IsBlackDoubleStep(const TChessboard& node, const TMove& m) {
 
 // Every Black reply in the defender's order, handed to `reply` until it
 // answers false: the evasions in check, else the pieces other than pawns in
-// square order, then the pawns. False when a reply escaped.
-template <typename Reply> bool ForEachBlackReply(TChessboard& node, Reply reply) {
+// square order, then the pawns, each piece's slot entered (when asked) before
+// its moves are generated. False when a reply escaped.
+template <typename Reply> bool ForEachBlackReply(TChessboard& node, TChildIndex* slots, Reply reply) {
     TMove list[kMaxListedMoves + 1];
     if (BlackInCheck(node)) {
         const int n = GenerateBlackEvasions(node, list);
@@ -178,6 +183,7 @@ template <typename Reply> bool ForEachBlackReply(TChessboard& node, Reply reply)
         for (int s = 0; s < 64; ++s) {
             const uint8_t code = node.m_aBoard[s];
             if (!IsBlackPiece(code) || IsBlackPawnCode(code) != (pass == 1)) continue;
+            if (slots) slots->EnterSlot(node, s);
             const int n = GenerateBlackPieceMoves(node, s, list);
             for (int i = 0; i < n; ++i)
                 if (!reply(list[i])) return false;
@@ -186,12 +192,16 @@ template <typename Reply> bool ForEachBlackReply(TChessboard& node, Reply reply)
     return true;
 }
 
-// The defender over a register (null: every reply is looked up in the list).
-bool DefenceOverRegister(TChessboard& node, TGlobalRegister* reg, uint16_t plies, bool workForm) {
+// The defender over a register (null: every reply is looked up in the
+// list); `index` is the node's index in `reg`.
+bool DefenceOverRegister(TChessboard& node, TGlobalRegister* reg, uint16_t plies, uint64_t index,
+                         bool workForm) {
     const TWorkStorage storage = reg && workForm ? WorkStorageOf(*reg) : TWorkStorage::Array;
     const size_t men = reg ? reg->m_sPosType.size() : 0;
+    std::optional<TChildIndex> slots;
+    if (reg) slots.emplace(*reg, node, index);
     int legal = 0;
-    const bool allMated = ForEachBlackReply(node, [&](TMove m) {
+    const bool allMated = ForEachBlackReply(node, slots ? &*slots : nullptr, [&](TMove m) {
         if (IsBlackCastling(node, m)) return true;
         TChessboard& child = ChildOnNextRecord(node);
         const uint8_t made = MakeMoveBlack(child, m);
@@ -205,7 +215,7 @@ bool DefenceOverRegister(TChessboard& node, TGlobalRegister* reg, uint16_t plies
         if (!reg || m.Kind() != 0 || WhiteMenOf(child) + BlackMenOf(child) != men)
             value = LookUpInRegisterList(child);
         else
-            value = SameTypeValue(*reg, workForm, storage, reg->GetIndexOfPosition(child));
+            value = SameTypeValue(*reg, workForm, storage, slots->Of(child, m));
         if (IsMateWithin(value, plies - 1)) return true;
         if (child.m_nPlies > 0 && IsBlackDoubleStep(node, m))
             return EnPassantRescues(child, m, [](TChessboard& g) {
@@ -232,6 +242,47 @@ bool OnEdge(int square) {
 }
 
 } // namespace
+
+TChildIndex::TChildIndex(const TGlobalRegister& reg, const TChessboard& parent, uint64_t parentIndex)
+    : m_Reg(reg), m_nParent(parentIndex), m_nLetters(uint8_t(reg.m_sPosType.size())) {
+    std::memset(m_aSlot, 255, sizeof m_aSlot);
+    // A plain type only: a custom type's index numbers free squares, not squares.
+    m_bDerivable = parentIndex != kNoPositionIndex && !reg.IsCustomType() &&
+                   size_t(m_nLetters) + 2 <= reg.m_anStride.size() &&
+                   reg.m_sPosType.find('+') == std::string::npos &&
+                   reg.WhiteKingDigit(parent.WhiteKingSquare()) != 255;
+}
+
+void TChildIndex::EnterSlot(const TChessboard& parent, int square) {
+    if (!m_bDerivable) return;
+    const char letter = g_aCodeToLetter[parent.m_aBoard[square]];
+    if (letter == 'K') {
+        m_aSlot[square] = uint8_t(m_nLetters + 1);
+        return;
+    }
+    if (letter == 'k') {
+        m_aSlot[square] = m_nLetters;
+        return;
+    }
+    const std::string& type = m_Reg.m_sPosType;
+    const size_t at = type.find(letter);
+    if (at == std::string::npos || (at + 1 < type.size() && type[at + 1] == letter)) return;
+    m_aSlot[square] = uint8_t(at);
+}
+
+uint64_t TChildIndex::Derive(const TMove& move) const {
+    if (!m_bDerivable) return kNoPositionIndex;
+    const uint8_t slot = m_aSlot[move.from & 63];
+    if (slot == 255) return kNoPositionIndex;
+    int64_t change = int64_t(move.to) - int64_t(move.from);
+    if (slot == m_nLetters + 1) {
+        const uint8_t before = m_Reg.WhiteKingDigit(move.from), after = m_Reg.WhiteKingDigit(move.to);
+        if (before == 255 || after == 255) return kNoPositionIndex;
+        change = int64_t(after) - int64_t(before);
+    }
+    // Unsigned wrap-around adds a negative change exactly.
+    return m_nParent + uint64_t(change) * m_Reg.m_anStride[slot];
+}
 
 TWorkStorage WorkStorageOf(const TGlobalRegister& reg) {
     if (reg.m_bBitMode) return TWorkStorage::Bits;
@@ -281,8 +332,9 @@ bool FindMateByGlobalRegister(TChessboard& node, TGlobalRegister& working, uint1
     if (node.m_nPlies == 1) throw std::string("m_nMoves cannot be ==1 in FindMateByGlobalRegister");
     const TWorkStorage storage = WorkStorageOf(working);
     const size_t men = working.m_sPosType.size();
+    TChildIndex slots(working, node, index);
     TMove list[kMaxListedMoves + 1];
-    const int n = ListWhiteMoves(node, list);
+    const int n = ListWhiteMoves(node, list, &slots);
     for (int i = 0; i < n; ++i) {
         TMove m = list[i];
         TChessboard& child = ChildOnNextRecord(node);
@@ -294,7 +346,7 @@ bool FindMateByGlobalRegister(TChessboard& node, TGlobalRegister& working, uint1
         if (size_t(WhiteMenOf(child) + BlackMenOf(child)) != men) {
             if (!FindMateByStoredValuesDefence(child, uint16_t(plies - 1))) continue;
         } else {
-            const uint64_t childIndex = working.GetIndexOfPosition(child);
+            const uint64_t childIndex = slots.Of(child, m);
             if (childIndex == kNoPositionIndex) continue;
             const uint8_t entry = ReadWorkEntry(working, storage, childIndex);
             const bool lost = storage == TWorkStorage::Bits ? (entry & 2) != 0 : (entry & 0x80) != 0;
@@ -309,13 +361,13 @@ bool FindMateByGlobalRegister(TChessboard& node, TGlobalRegister& working, uint1
     return false;
 }
 
-bool FindMateByGlobalRegisterDefence(TChessboard& node, TGlobalRegister& reg, uint16_t plies, uint64_t,
+bool FindMateByGlobalRegisterDefence(TChessboard& node, TGlobalRegister& reg, uint16_t plies, uint64_t index,
                                      bool workForm) {
-    return DefenceOverRegister(node, &reg, plies, workForm);
+    return DefenceOverRegister(node, &reg, plies, index, workForm);
 }
 
 bool FindMateByStoredValuesDefence(TChessboard& node, uint16_t plies) {
-    return DefenceOverRegister(node, nullptr, plies, false);
+    return DefenceOverRegister(node, nullptr, plies, kNoPositionIndex, false);
 }
 
 bool FindMateByGlobalRegister(TChessboard& node, uint16_t moves, const std::set<uint8_t>& fixedSquares,

@@ -100,6 +100,12 @@ class TGlobalRegister {
     uint64_t GetIndexOfPositionWithPawns(const TChessboard& board) const;
     uint64_t GetIndexOfPositionWithoutPawns(const TChessboard& board) const;
     uint64_t GetIndexOfCustomPosition(const TChessboard& board) const;
+    // The white king's digit, the last of a plain type's index (stride
+    // m_anStride[letters + 1]): with pawns 4 x rank + file on files a-d,
+    // without pawns the square's place in the triangle a1-d1-d4 (a1 0, b1 1,
+    // c1 2, d1 3, b2 4, c2 5, d2 6, c3 7, d3 8, d4 9); 255 outside that area,
+    // where the index first maps the board into it by a symmetry.
+    uint8_t WhiteKingDigit(int square) const;
     // The square of the man that the letter at `position` stands for; 255 when missing.
     uint8_t GetSquareOfTypeLetter(const TChessboard& board, size_t position) const;
     // The position of an index on a work board; false when the index is no

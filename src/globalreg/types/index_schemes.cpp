@@ -156,6 +156,12 @@ bool TGlobalRegister::InitCombinationMappings() {
     return any;
 }
 
+uint8_t TGlobalRegister::WhiteKingDigit(int square) const {
+    if (square < 0 || square > 63) return 255;
+    if (m_bHasPawns) return (square & 7) < 4 ? uint8_t((square >> 3) * 4 + (square & 7)) : uint8_t(255);
+    return kTriangleNumber[square];
+}
+
 uint64_t TGlobalRegister::GetIndexOfPosition(const TChessboard& board) const {
     return m_bHasPawns ? GetIndexOfPositionWithPawns(board) : GetIndexOfPositionWithoutPawns(board);
 }

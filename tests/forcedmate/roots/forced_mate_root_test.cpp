@@ -15,7 +15,9 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "forcedmate/level/key_table.h"
+#include "forcedmate/level/level_steps.h"
 #include "forcedmate/roots/forced_mate_root.h"
 #include "forcedmate/roots/root_selectors.h"
 #include "problems/problem.h"
@@ -468,6 +470,56 @@ TEST_F(Roots, TheQueenCaptureEntrySearchAnswersForTheAskedMoveOnly) {
                 Ask(c.mating, {c.mating}, true);
                 EXPECT_EQ(Run(node), 1) << c.mating << " " << int(mode) << " " << int(verify);
             }
+        }
+    }
+}
+
+// Rh5xh1 took the queen and Black went Kb8-a8: Rh8 mates at once, and the
+// entry search, asked about the position as a whole, finds it. Rb1 is
+// stalemate, yet a root that took that answer for the asked move would prove
+// it, and every other first move with it. Asked move by move, as the solve
+// asks them, the roots prove exactly the moves that force mate.
+TEST_F(Roots, TheMateAfterTheQueenCaptureProvesNoOtherFirstMove) {
+    TChessboard& start = Root("1k6/8/K7/7R/8/8/8/7q w - - 0 1", 7, 7);
+    fx.data->m_bHeuristicFallback = 1;
+    TChessboard& node = fx.Play(fx.Play(start, "h5h1"), "b8a8");
+    ASSERT_EQ(node.m_nPlies, 5);
+    ASSERT_TRUE(ffm_level::QueenCaptureFallbackApplies(node));
+
+    // The keys within the five plies, by the plain defender level after each move.
+    TChessboard* const solveRoot = fx.root;
+    fx.root = &node;
+    const std::set<std::string> keys = fx.ProvenKeys();
+    fx.root = solveRoot;
+    EXPECT_EQ(keys.count("h1h8"), 1u);
+    EXPECT_EQ(keys.count("h1b1"), 0u);
+
+    std::set<std::string> moves;
+    {
+        TMove list[256];
+        const int count = GenerateMovesOfSideToMove(node, list);
+        for (int i = 0; i < count; ++i)
+            moves.insert(TSearchFixture::MoveText(list[i]));
+    }
+    ASSERT_GT(moves.size(), keys.size());
+    for (int8_t verify : {1, 0, -1}) {
+        fx.data->m_nVerifyHeuristics = verify;
+        // What the position as a whole answers: a mate.
+        fx.data->m_nHandOverFlag = 0;
+        const FindForcedMateLevelFn entry = FindForcedMateMember(ffm_root::EntryKey(verify));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry(&node, 0x7FFF), 1) << int(verify);
+        for (uint8_t mode : {7, 8, 9}) {
+            fx.data->m_nFFMMode = mode;
+            std::set<std::string> proven;
+            for (const std::string& move : moves) {
+                Ask(move, {move}, true); // tried whatever the mode's own list holds
+                if (Run(node) == 1) proven.insert(move);
+            }
+            EXPECT_EQ(proven.count("h1b1"), 0u) << int(mode) << " " << int(verify);
+            for (const std::string& move : proven)
+                EXPECT_EQ(keys.count(move), 1u) << move << " " << int(mode) << " " << int(verify);
+            EXPECT_EQ(proven.count("h1h8"), 1u) << int(mode) << " " << int(verify);
         }
     }
 }
