@@ -6,7 +6,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/pawns/safe_promotion.h"
+#include "chess/predicates/pawns/pawn_tests.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ bool HasSafeCheckingPromotion(TChessboard& b) {
     for (int s = 48; s < 56; ++s) {
         if (a[s] != WP) continue;
         int f = s & 7;
-        if (!a[s + 8] && IsSafeCheckingPromotion(b, f, 6, f, 7)) return true;
-        if (f > 0 && IsBlackPiece(a[s + 7]) && IsSafeCheckingPromotion(b, f, 6, f - 1, 7)) return true;
-        if (f < 7 && IsBlackPiece(a[s + 9]) && IsSafeCheckingPromotion(b, f, 6, f + 1, 7)) return true;
+        if (!a[s + 8] && IsSafeCheckingPawnStep(b, f, 6, f, 7)) return true;
+        if (f > 0 && IsBlackPiece(a[s + 7]) && IsSafeCheckingPawnStep(b, f, 6, f - 1, 7)) return true;
+        if (f < 7 && IsBlackPiece(a[s + 9]) && IsSafeCheckingPawnStep(b, f, 6, f + 1, 7)) return true;
     }
     return false;
 }

@@ -107,7 +107,7 @@ template <> struct CandidateTest<CheckCandidateTest::MateByMoveMaker> {
     static constexpr bool kFlightPreTest = false;
     static bool Move(TChessboard& b, int from, int to, int kind) { return IsMatingWhiteMove(b, from, to, kind); }
     static bool Coords(TChessboard& b, int ff, int fr, int tf, int tr) {
-        return IsMatingWhiteMove(b, ff, fr, tf, tr);
+        return IsCheckmatingMove(b, ff, fr, tf, tr);
     }
     static bool Rook(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
     static bool Bishop(TChessboard& b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }

@@ -316,7 +316,7 @@ bool RescueReplyByFindMate(TChessboard& node, TChessboard& afterWhite, TChessboa
         int square = 255;
         for (int s = 0; s < 64 && square == 255; ++s)
             if (R.m_aBoard[s] >= 0x84) square = s;
-        index = AddUnblockedFigureSquare(R, square);
+        index = AddUnblockFigure(R, square);
     }
     findmate::RecomputeSubproblemKey(R);
     const bool mated = findMate();

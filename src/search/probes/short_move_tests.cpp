@@ -18,14 +18,6 @@
 
 namespace {
 
-// The White move checks on the child and Black has no legal reply; refused or
-// quiet: false.
-bool CheckingMoveTest(TChessboard& node, TMove move) {
-    TChessboard& child = ChildOnNextRecord(node);
-    if (!MakeWhiteMove(child, move) || child.m_chBlackCheck == -1) return false;
-    return !BlackHasLegalMove(child);
-}
-
 // The short mate test of a position after a Black reply: a mate in one with one
 // ply left, else the cached mate in two (on a three-ply copy of a longer node).
 bool ShortMateAfterReply(TChessboard& child) {
@@ -34,10 +26,6 @@ bool ShortMateAfterReply(TChessboard& child) {
 }
 
 } // namespace
-
-bool IsCheckmatingMove(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {
-    return CheckingMoveTest(node, MakeMove4(SquareOf(fromFile, fromRank), SquareOf(toFile, toRank)));
-}
 
 bool AreAllBlackRepliesPlayable(TChessboard& node) {
     TMove replies[256];
@@ -53,25 +41,5 @@ bool AreAllBlackRepliesPlayable(TChessboard& node) {
         if (!ShortMateAfterReply(child)) return false;
     }
     return played || node.m_chBlackCheck != -1;
-}
-
-bool CanBlackAvoidShortMate(TChessboard& node, int key) {
-    const int keyFrom = key >> 8, keyTo = key & 0xFF;
-    TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
-    for (int i = 0; i < n; ++i) {
-        if (replies[i].from == keyFrom && replies[i].to == keyTo) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        const int8_t made = MakeBlackMove(child, replies[i], 0);
-        if (made == 0) continue;
-        if (made < 0) return true;
-        if (IsMateInOne(child)) continue;
-        if (FindMateWithinThreePlies(child)) continue;
-        if (replies[i].to != keyTo) return true;
-        if (child.m_nPlies == 1) return true;
-        if (child.m_nPlies == 3 ? HasBlackPieceMoveWithoutMateInOne(child) : HasBlackPieceMoveWithoutQuickMate(child))
-            return true;
-    }
-    return false;
 }
 

@@ -9,7 +9,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/movegen_black.h"
-#include "chess/predicates/pawns/safe_promotion.h"
+#include "chess/predicates/pawns/pawn_tests.h"
 #include "support/board_builder.h"
 #include "support/movegen_reference.h"
 #include "support/node_checks.h"
@@ -68,7 +68,7 @@ TEST(Drivers, SafeCheckingPromotion) {
         TStandaloneBoard root;
         SetRootFromFEN(root, c.fen, 9);
         TMove m = Mv(c.move[0], c.move[1]);
-        EXPECT_EQ(IsSafeCheckingPromotion(root, m.from & 7, m.from >> 3, m.to & 7, m.to >> 3), c.safe) << c.name;
+        EXPECT_EQ(IsSafeCheckingPawnStep(root, m.from & 7, m.from >> 3, m.to & 7, m.to >> 3), c.safe) << c.name;
         EXPECT_EQ(root.m_aBoard[m.from], WP) << c.name;
     }
 }

@@ -69,6 +69,25 @@ TEST_F(TwoPlyTest, ACaptureOfWhitesPawnAnswersZero) {
     EXPECT_EQ(TwoPlyNodeTest(Root("8/7p/6kP/8/8/8/8/K7 w - - 0 1", "h7")), 0);
 }
 
+// Only White's checks are tried, and only those that leave Black one legal
+// reply that takes nothing and, for the king, goes into a corner.
+TEST_F(TwoPlyTest, ByChecksFollowsOnlyAForcedKingStepIntoTheCorner) {
+    // 1.Ra7+ Kh8 (the only move) 2.Bc3 mate.
+    EXPECT_EQ(TwoPlyNodeTestByChecks(Root("8/6k1/1p6/6K1/1BB5/8/8/R7 w - - 0 1", "b6")), 1);
+}
+
+// 1.Kb6 Kb8 2.Rh8 mate begins quietly, and 1.Rh8+ Ka7 sends the king off the
+// corner: the base form finds the mate, the form by checks does not.
+constexpr const char* kQuietMateInTwo = "k7/8/2K5/8/8/p7/P7/7R w - - 0 1";
+
+TEST_F(TwoPlyTest, AQuietMateInTwoAnswersOne) {
+    EXPECT_EQ(TwoPlyNodeTest(Root(kQuietMateInTwo, "a3")), 1);
+}
+
+TEST_F(TwoPlyTest, ByChecksPassesOverAQuietMateInTwo) {
+    EXPECT_EQ(TwoPlyNodeTestByChecks(Root(kQuietMateInTwo, "a3")), 0);
+}
+
 // White's selected first moves (checks, the king's approach, captures of the
 // guards) each with every reply mated at once.
 TEST(IsMateInTwoBySelectedMoves, ChecksKingApproachesAndCaptures) {

@@ -1,6 +1,5 @@
-// The short move tests of the position predicates: a checking move that mates
-// or is decisive, Black's replies after a check, the escape from the short
-// mates other than a given move, and the quicker-mate probe of one budget.
+// The short move tests of the position predicates: Black's replies after a
+// check and the quicker-mate probe of one budget.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,22 +12,6 @@
 namespace search_probes_short_move_tests_test {
 
 namespace {
-
-int Sq(const char* name) {
-    return SquareOf(name[0] - 'a', name[1] - '1');
-}
-
-TEST(IsCheckmatingMove, MateOnlyWhenTheMoveChecks) {
-    TSearchFixture f;
-    TChessboard& mate = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
-    EXPECT_TRUE(IsCheckmatingMove(mate, 7, 0, 7, 7));  // Rh8#
-    EXPECT_FALSE(IsCheckmatingMove(mate, 7, 0, 7, 6)); // Rh7: no check
-
-    // Nb5 leaves Black without a move but gives no check: stalemate, not mate.
-    TSearchFixture g;
-    TChessboard& stalemate = g.SetRoot("k7/2K5/8/8/3N4/8/8/8 w - - 0 1", 3);
-    EXPECT_FALSE(IsCheckmatingMove(stalemate, 3, 3, 1, 4));
-}
 
 // After a White move, every reply must be met by White's short mate; a mate
 // counts, a stalemate does not, and one reply that gets away spoils it.
@@ -54,20 +37,6 @@ TEST(AreAllBlackRepliesPlayable, MateCountsStalemateDoesNot) {
     TSearchFixture m;
     TChessboard& two = m.Play(m.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 5), "h1d1");
     EXPECT_TRUE(AreAllBlackRepliesPlayable(two));
-}
-
-TEST(CanBlackAvoidShortMate, TheKeyMoveIsNoEscape) {
-    // Black: Kh8, Na3. Kg8 and the knight's other moves are mated within two
-    // moves (Nb5 by Rxb5 and Rb8#); only Nxb1 escapes.
-    TSearchFixture f;
-    TChessboard& node = f.Play(f.SetRoot("7k/8/7K/8/8/n7/8/1R6 w - - 0 1", 5), "h6g6");
-    EXPECT_TRUE(CanBlackAvoidShortMate(node, 0));
-    EXPECT_FALSE(CanBlackAvoidShortMate(node, Sq("a3") * 256 + Sq("b1")));
-
-    // Only king moves, each mated at once.
-    TSearchFixture g;
-    TChessboard& lost = g.Play(g.SetRoot("7k/8/7K/8/8/8/8/1R6 w - - 0 1", 5), "h6g6");
-    EXPECT_FALSE(CanBlackAvoidShortMate(lost, 0));
 }
 
 TEST(LookForQuickerMateOneBudget, FindsAShortMateAndPutsEverythingBack) {

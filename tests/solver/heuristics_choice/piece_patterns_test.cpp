@@ -301,7 +301,7 @@ TEST_F(PiecePatternRules, SeaSnakePawnPairDropsTheEdgeBits) {
 // step forward, and the knight on e6 by the rook on e8. The bishop's blockade
 // holds, the queen and rook are kept and every black man is listed as a
 // blocked figure. One free man, or too few plies left, and the blockade is
-// not assumed.
+// not assumed; a pawn whose step only runs into the bishop is not free.
 TEST_F(PiecePatternRules, PinnedPawnBlockadeKeepsQueenAndRook) {
     struct Case {
         const char* fen;
@@ -314,7 +314,8 @@ TEST_F(PiecePatternRules, PinnedPawnBlockadeKeepsQueenAndRook) {
         {pinned, 17, true, "every black man pinned"},
         {pinned, 15, false, "too few plies for the blockade"},
         {"1B2R3/8/3pn3/4kp2/3p3R/8/8/Q6K w - - 0 1", 17, false, "f5 is free to advance"},
-        {"4R3/1B6/3pn3/4kp1R/3p4/8/8/Q6K w - - 0 1", 17, false, "d6 is free to advance"},
+        {"4R3/8/B2pn3/4kp1R/3p4/8/8/Q6K w - - 0 1", 17, false, "d6 is free to advance"},
+        {"4R3/1B6/3pn3/4kp1R/3p4/8/8/Q6K w - - 0 1", 17, true, "d6 may only step into the bishop's diagonal"},
         {"1B6/8/3pn3/4kp1R/3p4/8/8/Q6K w - - 0 1", 17, false, "the knight is free"},
     };
     for (const auto& c : cases) {

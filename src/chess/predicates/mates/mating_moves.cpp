@@ -132,8 +132,8 @@ bool IsMatingWhiteMove(TChessboard& node, int from, int to, int kind) {
     return MakesMate<false, true>(node, from, to, kind);
 }
 
-bool IsMatingWhiteMove(TChessboard& node, int ff, int fr, int tf, int tr) {
-    return IsMatingWhiteMove(node, fr * 8 + ff, tr * 8 + tf, 0);
+bool IsCheckmatingMove(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {
+    return IsMatingWhiteMove(node, SquareOf(fromFile, fromRank), SquareOf(toFile, toRank), 0);
 }
 
 bool StoreIfMatingMove(TChessboard& node, int from, int to, int kind) {

@@ -27,9 +27,10 @@ bool IsMatingCastling(TChessboard& node, int target);
 
 // The same test with the move made by MakeWhiteMove, whose special-heuristic
 // filters then decide which moves may mate; every check is made, a quiet
-// one as well. By squares with a promotion kind, or by coordinates.
+// one as well. By squares with a promotion kind, or by coordinates: a move
+// that gives no check is no mate, even when Black is left without a move.
 bool IsMatingWhiteMove(TChessboard& node, int from, int to, int kind);
-bool IsMatingWhiteMove(TChessboard& node, int ff, int fr, int tf, int tr);
+bool IsCheckmatingMove(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
 
 // The storing forms: the same tests, and on a mate the move goes to the
 // search data's m_MatingMove (a move made in the child slot as it was made,

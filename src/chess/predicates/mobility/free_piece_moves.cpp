@@ -52,25 +52,3 @@ int HasBlackPieceMoveWithoutQuickMate(TChessboard& node) {
 int HasBlackPieceMoveWithoutMateInOne(TChessboard& node) {
     return FreePieceMove<false>(node);
 }
-
-bool BlackHasFreeReply(TChessboard& node, const TMove& approach) {
-    if (node.m_nPlies == 0) return false;
-    TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
-    for (int i = 0; i < n; ++i) {
-        const TMove& r = replies[i];
-        if (r.from == approach.to && r.to == approach.from) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = r;
-        const int8_t result = MakeBlackMove(child, move, 0);
-        if (result == 0) continue;
-        if (result < 0 || child.m_nPlies == 0) return true;
-        if (child.m_chWhiteCheck == -1) {
-            if (!IsMateInOne(child)) return true;
-            continue;
-        }
-        if (FindMateWithinThreePlies(child)) continue;
-        if (r.to != approach.from || HasBlackPieceMoveWithoutQuickMate(child)) return true;
-    }
-    return false;
-}

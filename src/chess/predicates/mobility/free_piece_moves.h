@@ -14,11 +14,3 @@
 int HasBlackPieceMoveWithoutQuickMate(TChessboard& node);
 // The same with no mate in one (asked whatever the plies left).
 int HasBlackPieceMoveWithoutMateInOne(TChessboard& node);
-
-// Black to move after White's answer to the black approach move `approach`:
-// some legal black move other than the exact reverse of `approach` ends
-// White's win, allows no mate in one while White is not in check, or gives
-// check without a mate within three plies and either does not go back to the
-// approach move's start square or leaves Black another piece move without a
-// quick mate (HasBlackPieceMoveWithoutQuickMate).
-bool BlackHasFreeReply(TChessboard& node, const TMove& approach);

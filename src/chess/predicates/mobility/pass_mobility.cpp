@@ -53,12 +53,3 @@ uint8_t CanBlackOfficerMoveAfterPass(TChessboard& node) {
 uint8_t CountMobileBlackPiecesAfterPass(TChessboard& node, SquareList23* squares) {
     return BlackMobility<true>(node, squares);
 }
-
-bool HasMobileBlackNonKingPiece(TChessboard& node) {
-    SquareList23 squares{};
-    squares.Clear();
-    CountMobileBlackPiecesAfterPass(node, &squares);
-    for (int i = 0; i < squares.Count(); ++i)
-        if ((squares[i] & 63) != node.BlackKingSquare()) return true;
-    return false;
-}

@@ -16,7 +16,3 @@ uint8_t CanBlackOfficerMoveAfterPass(TChessboard& node);
 // Each counted piece's square is added to `squares` when given and not
 // listed already, while the list has room.
 uint8_t CountMobileBlackPiecesAfterPass(TChessboard& node, SquareList23* squares = nullptr);
-
-// With White to move White passes first (on the next stack record); then a
-// black piece other than the king has a legal move.
-bool HasMobileBlackNonKingPiece(TChessboard& node);

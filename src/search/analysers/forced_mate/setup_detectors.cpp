@@ -19,6 +19,7 @@
 #include "search/analysers/material/small_patterns.h"
 #include "search/defence/short_mate.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
+#include "search/heuristics/mobility/mobility_after_pass.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ bool IsLonePawnBlockingShortMate(TChessboard& node) {
 bool CanBishopBlockadeBlackPawns(TChessboard& node) {
     const uint8_t* n = node.m_aPieceCounts;
     if (node.m_nPlies <= 15 || !n[CNT_WB] || n[CNT_BP] < 3) return false;
-    if (HasMobileBlackNonKingPiece(node)) return false;
+    // A pawn that may only run into the bishop's capture is no way out: the
+    // men are asked for a move that does not lose at once.
+    if (CanBlackManMove(node)) return false;
     const int bk = node.BlackKingSquare();
     auto pinned = [&](int f, int r) {
         if (!OnBoard(f, r) || !IsBlackPawnCode(node.m_aBoard[SquareOf(f, r)])) return false;
@@ -344,14 +347,14 @@ bool IsSquareStrictlyInsideBox(uint8_t x, uint8_t y, uint8_t x1, uint8_t y1, uin
 uint8_t RegisterBlackOfficersAsFigures(TChessboard& node) {
     uint8_t accepted = 0;
     for (int s = 0; s < 64; ++s)
-        if (IsBlackOfficer(node.m_aBoard[s]) && AddUnblockedFigureSquare(node, s) != 255) ++accepted;
+        if (IsBlackOfficer(node.m_aBoard[s]) && AddUnblockFigure(node, s) != 255) ++accepted;
     return accepted;
 }
 
 uint8_t RegisterBlackPawnsAsFigures(TChessboard& node) {
     uint8_t accepted = 0;
     for (int s = 0; s < 64; ++s)
-        if (IsBlackPawnCode(node.m_aBoard[s]) && AddUnblockedFigureSquare(node, s) != 255) ++accepted;
+        if (IsBlackPawnCode(node.m_aBoard[s]) && AddUnblockFigure(node, s) != 255) ++accepted;
     return accepted;
 }
 

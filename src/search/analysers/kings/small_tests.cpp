@@ -7,6 +7,8 @@
 #include "chess/board/search_data.h"
 #include "chess/predicates/captures/capture_tests.h"
 #include "chess/predicates/captures/captures.h"
+#include "chess/predicates/move_lists/piece_lists.h"
+#include "chess/predicates/pawns/pawn_tests.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/square_finders.h"
 #include "search/analysers/candidate/safe_white_move.h"
@@ -27,8 +29,9 @@ int PressureNextToKing(TChessboard& node, int f, int r) {
         else
             score += node.m_aBoard[white[i]] == WQ ? 3 : 2;
     }
-    // The same list as the marked black attackers of the square.
-    const uint8_t defenders = FindBlackAttackersOfSquare(node, f, r, black);
+    // The marked black defenders of the square; the black king, whose
+    // neighbour it is, does not count among them.
+    const uint8_t defenders = ListBlackAttackersWithXray(node, f, r, black);
     if (IsBlackPiece(node.At(f, r)) && attackers >= 2 && defenders == 0) score += 1;
     for (int i = 0; i < defenders; ++i)
         score -= black[i] >= 64 ? 1 : 2;
@@ -85,26 +88,16 @@ void ListPinnedWhitePieces(const TChessboard& node, SquareList23& record) {
     }
 }
 
-bool IsSafeWhitePawnPromotion(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank) {
-    const int from = SquareOf(fromFile, fromRank), to = SquareOf(toFile, toRank);
-    if (node.m_chWhiteCheck != -1 && node.m_chWhiteCheck != to) return false;
-    if (!PinAllowsMove(node, true, from, to)) return false;
-    TLiftedPiece pawn(node, from);
-    uint8_t capturer;
-    if (FindBlackCapturer(node, toFile, toRank, capturer)) return false;
-    return KingDistance(to, node.BlackKingSquare()) > 1 || IsAttackedByWhite(node, toFile, toRank);
-}
-
 bool CanWhitePawnPromoteNow(TChessboard& node) {
     const uint8_t* a = node.m_aBoard;
     for (int s = 48; s < 56; ++s) {
         if (a[s] != WP) continue;
         const int f = FileOf(s);
-        if (a[s + 8] == EMPTY && IsSafeWhitePawnPromotion(node, f, 6, f, 7)) return true;
+        if (a[s + 8] == EMPTY && IsSafeWhitePawnStep(node, f, 6, f, 7)) return true;
         for (int side : {-1, 1}) {
             const int t = s + 8 + side;
             if (f + side < 0 || f + side > 7 || !IsBlackPiece(a[t]) || a[t] == BK) continue;
-            if (IsSafeWhitePawnPromotion(node, f, 6, f + side, 7)) return true;
+            if (IsSafeWhitePawnStep(node, f, 6, f + side, 7)) return true;
         }
     }
     return false;

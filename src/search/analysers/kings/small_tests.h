@@ -17,11 +17,6 @@ int16_t ScoreWhitePressureOnKingZone(TChessboard& node);
 // Appends White's rooks, bishops and knights that are pinned against the white
 // king (never the queen) to the record, each once.
 void ListPinnedWhitePieces(const TChessboard& node, SquareList23& record);
-// The white pawn move onto the eighth rank is legal (White not in check, or
-// taking the checker; no pin) and, with the pawn lifted, no black piece but the
-// king can take on the target, which White defends when it is next to the
-// black king.
-bool IsSafeWhitePawnPromotion(TChessboard& node, int fromFile, int fromRank, int toFile, int toRank);
 // Some white pawn on the seventh rank promotes at once by a push or a capture
 // that is legal and that Black cannot answer by taking the new piece (next to
 // the black king White must defend the square).

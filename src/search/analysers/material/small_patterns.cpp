@@ -11,6 +11,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/mobility/black_mobility.h"
+#include "chess/predicates/pawns/pawn_tests.h"
 #include "chess/queries/black_pieces_to_square.h"
 #include "chess/queries/covering_finders.h"
 #include "chess/queries/reach_tests.h"
@@ -255,7 +256,7 @@ void ListLoneBlockingBlackPawns(TChessboard& node, SquareList23& out) {
         if (a[b - 8] == WP) white = b - 8;
         else if (a[b - 8] == EMPTY && a[b - 16] == WP) white = b - 16;
         if (white < 0 || IsSquareAttackedByBlack(node, FileOf(b), RankOf(b))) continue;
-        if (IsPawnPathFreeWithout(node, white, b)) out.Add(uint8_t(b));
+        if (IsPassedPawnWithoutMan(node, white, b)) out.Add(uint8_t(b));
     }
 }
 
@@ -276,25 +277,4 @@ uint8_t FindSoleBlackPromotionGuard(TChessboard& node) {
         if (KingDistance(g, king) > 1 || IsAttackedByWhite(node, FileOf(g), RankOf(g))) guard = uint8_t(g);
     }
     return guard;
-}
-
-bool IsPawnPathFreeWithout(TChessboard& node, int a, int b) {
-    if (unsigned(a) > 63) return false;
-    const bool lift = unsigned(b) < 64 && node.m_aBoard[b] != EMPTY && !(node.m_aBoard[b] & KING);
-    uint8_t code = 0;
-    if (lift) {
-        code = node.m_aBoard[b];
-        node.m_aBoard[b] = EMPTY;
-        RemoveFromCounts(node, b, code);
-    }
-    bool free = true;
-    const int f = FileOf(a);
-    for (int r = RankOf(a) + 1; r <= 6 && free; ++r) {
-        const uint8_t here = node.m_aBoard[r * 8 + f] & ~BLOCKED_PAWN_MARK;
-        if (here == WP || here == BP) free = false;
-        for (int side = -1; side <= 1 && free; side += 2)
-            if (OnBoard(f + side, r) && (node.m_aBoard[r * 8 + f + side] & ~BLOCKED_PAWN_MARK) == BP) free = false;
-    }
-    if (lift) PutPiece(node, b, code);
-    return free;
 }

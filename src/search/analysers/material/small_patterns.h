@@ -55,8 +55,3 @@ void ListLoneBlockingBlackPawns(TChessboard& node, SquareList23& out);
 // promoting; 0 as soon as a free pawn has no guard at all, 255 when none.
 uint8_t FindSoleBlackPromotionGuard(TChessboard& node);
 
-// With the piece on b lifted (counts and slots too, put back before the
-// return; a king is never lifted), the squares of the white pawn a's file from
-// the rank after a's up to the seventh rank hold no pawn and have no black
-// pawn beside them on a neighbouring file.
-bool IsPawnPathFreeWithout(TChessboard& node, int a, int b);

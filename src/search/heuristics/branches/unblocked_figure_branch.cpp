@@ -118,8 +118,14 @@ uint8_t Probe(TChessboard& node, const TSearchData& sd, int self, TProbeKind kin
     copy = node; // the copy keeps the node's parent: it stands in the node's place
     copy.m_nPlies = uint16_t(cap);
     if (node.m_nPlies >= 8 && OtherFiguresInPlace(node, sd, self)) {
-        // Over all of White's moves; the deep form answers for the five-ply copy.
-        return kind == TProbeKind::MateInTwo5 ? TwoPlyNodeTestDeep(copy) : TwoPlyNodeTest(copy);
+        // The pre-test of the same move source: White's checks with a single
+        // forced reply for the forced-reply search, all of White's moves for
+        // the mate in two, and the deep form for the five-ply copy.
+        switch (kind) {
+        case TProbeKind::ForcedReply3: return TwoPlyNodeTestByChecks(copy);
+        case TProbeKind::MateInTwo3: return TwoPlyNodeTest(copy);
+        default: return TwoPlyNodeTestDeep(copy);
+        }
     }
     return tester(copy);
 }

@@ -14,6 +14,7 @@
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/free_piece_moves.h"
 #include "chess/queries/square_geometry.h"
+#include "search/findmate/budgeted_mates.h"
 #include "search/seasnake/reply_tests.h"
 #include "chess/board/square_tests.h"
 
@@ -262,7 +263,9 @@ uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move, SquareLis
         if (IsBlackPiece(taken) && (kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT) &&
             AllBlackMovesAllowQuickMate(child, pair))
             return 1;
-        if (BlackHasFreeReply(child, move)) continue;
+        // The reverse of the approach is no way out: Black's piece going back.
+        const uint16_t back = uint16_t(move.to << 8 | move.from);
+        if (child.m_nPlies != 0 && HasBlackReplyEscaping(child, back)) continue;
         if (!answers) return 1;
         if (mover == WK) answers->Add(played.to);
         result = 1;

@@ -15,6 +15,7 @@
 #include "chess/predicates/mates/mating_moves.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 #include "support/shared_data.h"
 
 namespace chess_predicates_mates_mating_moves_test {
@@ -215,6 +216,19 @@ TEST(MatingMoves, StoringFormsAgreeWithTheMoveMakerOnPublishedTrees) {
     EXPECT_GT(problems, 40);
     EXPECT_GT(stats.checks, 5000);
     EXPECT_GT(stats.mates, 100);
+}
+
+// The coordinate form made by the move-maker: a mate needs a check.
+TEST(IsCheckmatingMove, MateOnlyWhenTheMoveChecks) {
+    TSearchFixture f;
+    TChessboard& mate = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
+    EXPECT_TRUE(IsCheckmatingMove(mate, 7, 0, 7, 7));  // Rh8#
+    EXPECT_FALSE(IsCheckmatingMove(mate, 7, 0, 7, 6)); // Rh7: no check
+
+    // Nb5 leaves Black without a move but gives no check: stalemate, not mate.
+    TSearchFixture g;
+    TChessboard& stalemate = g.SetRoot("k7/2K5/8/8/3N4/8/8/8 w - - 0 1", 3);
+    EXPECT_FALSE(IsCheckmatingMove(stalemate, 3, 3, 1, 4));
 }
 
 } // namespace

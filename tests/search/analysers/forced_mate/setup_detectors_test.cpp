@@ -321,6 +321,9 @@ TEST(CanBishopBlockadeBlackPawns, EveryOpenPawnPinnedOrHeldByABishop) {
         {held, 15, false},                                  // too short
         {"Kh8 Ra5 Bh1 kd5 pc5 pe6 pe4", 21, false},         // e6 can push to e5
         {"Kh8 Ra5 Bg8 Bh1 Nd3 kd5 pc5 pe6 pe4", 21, false}, // a white man diagonally in front of e4
+        // h6 may push, but only into the bishop's capture on h5: no black man
+        // has a move that does not lose at once, and the bishop holds h5.
+        {"Kh8 Ra5 Be8 Bh1 kd5 pc5 pe4 ph6", 21, true},
     };
     for (const Case& c : cases) {
         TStandaloneBoard b;

@@ -43,6 +43,16 @@ TEST(ScoreWhitePressureOnKingZone, TheScoreIsSigned) {
     EXPECT_GT(ScoreWhitePressureOnKingZone(b), 0);
 }
 
+// The black king is no defender of its own neighbours: a bare king in the
+// corner, with White's king far off and no safe white move that counts,
+// scores nothing.
+TEST(ScoreWhitePressureOnKingZone, TheBlackKingDefendsNothing) {
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 kh8");
+    b.m_nPlies = 9;
+    EXPECT_EQ(ScoreWhitePressureOnKingZone(b), 0);
+}
+
 TEST(ListPinnedWhitePieces, RooksBishopsKnightsButNeverTheQueen) {
     TStandaloneBoard b;
     PlacePieces(b, "Ke1 Ne2 Qd2 Rf2 kh8 re8 bb4 bh4");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
@@ -57,6 +60,49 @@ TEST(CountRooksBearingOnKingZone, NearLinesAndOpenLines) {
         SetRootFromFEN(b, c.fen, 23);
         EXPECT_EQ(CountRooksBearingOnKingZone(b), c.rooks) << c.fen;
     }
+}
+
+// Winning a black figure: a bigger one always, an equal or smaller one only
+// when Black cannot take back and the black king is not next to it; a pinned
+// piece keeps to its pin line; the sweeping-rook setting leaves only the king,
+// pawns and rooks.
+TEST(CanWhitePieceCaptureBlackFigure, ValueRulePinsAndTheSweepingRook) {
+    struct Case {
+        const char* fen;
+        const char* square;
+        bool sweeping;
+        bool wins;
+        const char* why;
+    } cases[] = {
+        {"r7/8/7k/8/8/8/8/R3K3 w - - 0 1", "a1", false, true, "an undefended rook, the king far"},
+        {"r7/1k6/8/8/8/8/8/R3K3 w - - 0 1", "a1", false, false, "the black king next to the rook"},
+        {"r7/2n5/7k/8/8/8/8/R3K3 w - - 0 1", "a1", false, false, "the knight takes back"},
+        {"q7/1k6/8/8/8/8/8/R3K3 w - - 0 1", "a1", false, true, "a queen is worth more"},
+        {"4r2k/8/8/8/2n5/8/4B3/4K3 w - - 0 1", "e2", false, false, "the bishop is pinned on the file"},
+        {"4r2k/8/8/8/2n5/8/4B3/5K2 w - - 0 1", "e2", false, true, "the same capture off the pin"},
+        {"4r2k/8/8/8/2n5/8/4B3/5K2 w - - 0 1", "e2", true, false, "no bishop under the sweeping rook"},
+        {"r7/8/7k/8/8/8/8/R3K3 w - - 0 1", "a1", true, true, "a rook under the sweeping rook"},
+        {"r7/8/7k/8/8/8/8/R3K3 w - - 0 1", "b1", false, false, "no white piece there"},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        if (c.sweeping) b.m_nHeuristics |= SH_SWEEPINGWHITEROOK;
+        const int square = SquareOf(c.square[0] - 'a', c.square[1] - '1');
+        EXPECT_EQ(CanWhitePieceCaptureBlackFigure(b, square), c.wins) << c.why;
+    }
+}
+
+// 1.Rh8 mates: Black has no saving reply and the line is found at once; with
+// one ply left there is no line to find.
+TEST(SearchWhiteMovesRecursive, AMoveLeavingNoSavingReplyEndsTheSearch) {
+    TSearchFixture f;
+    TChessboard& three = f.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
+    const TChessboard before = three;
+    EXPECT_TRUE(SearchWhiteMovesRecursive(three, -1));
+    EXPECT_EQ(std::memcmp(&three, &before, sizeof three), 0);
+    TSearchFixture g;
+    EXPECT_FALSE(SearchWhiteMovesRecursive(g.SetRoot("k7/8/1K6/8/8/8/8/7R w - - 0 1", 1), -1));
 }
 
 } // namespace
