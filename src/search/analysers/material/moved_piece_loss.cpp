@@ -33,7 +33,7 @@ bool IsRookSwing(TChessboard& P, TChessboard& C, int to) {
         return false;
     int pawn = -1;
     for (int dx = -1; dx <= 1; dx += 2) {
-        const int x = FileOf(to) - dx, y = RankOf(to) + 1; // the left pawn first
+        const int x = FileOf(to) + dx, y = RankOf(to) + 1; // the left pawn first
         if (!OnBoard(x, y) || C.At(x, y) != BP) continue;
         const bool pinned = IsDiscoveredCheckLine(C, x, y);
         if (!pinned) {

@@ -55,6 +55,32 @@ TEST(AssessMovedPieceLoss, FarSacrificeCountsOfficersRoundTheKingWithoutBlockedP
     }
 }
 
+// Nc3-e4 is lost to the pawn on d5, but the pawn's capture opens the d-file
+// for the rook on d1 to swing to d7 on the king's rank. The pawn on the left
+// is looked at first; one on the right (f5) opens the f-file only onto White's
+// own pawn, and with both there two black pieces can take.
+TEST(AssessMovedPieceLoss, RookSwingBehindTheCapturingPawn) {
+    struct Case {
+        const char* fen;
+        uint8_t decoy;
+    } cases[] = {
+        {"6k1/6pp/8/3p4/8/2N5/5PPP/2BR2K1 w - - 0 1", 1},
+        {"6k1/6pp/8/5p2/8/2N5/5PPP/2BR2K1 w - - 0 1", 0},
+        {"6k1/6pp/8/3p1p2/8/2N5/5PPP/2BR2K1 w - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& parent = f.SetRoot(c.fen, 9);
+        TChessboard& child = f.Play(parent, "c3e4");
+        MoveAnalysis r;
+        r.m_Move = MoveFromUci("c3e4");
+        r.m_pChild = &child;
+        AssessMovedPieceLoss(parent, r, r, child);
+        EXPECT_EQ(r.m_bDecoySacrifice, c.decoy) << c.fen;
+        if (c.decoy) EXPECT_EQ(r.m_bLosesMaterial, 0) << c.fen;
+    }
+}
+
 TEST(TestCaptureOfMovedPiece, AnIllegalCaptureCountsAsAnswered) {
     TSearchFixture f;
     // The bishop on e4 is pinned against its king by the rook on e1: Be4xc2 is illegal.
