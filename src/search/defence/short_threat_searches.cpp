@@ -7,11 +7,11 @@
 #include "chess/board/nullmove.h"
 #include "chess/board/search_data.h"
 #include "chess/board/setup.h"
-#include "chess/movegen/black_checks.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
+#include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/check_answers.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
@@ -130,8 +130,10 @@ bool HasWhiteMoveSafeFromChecks(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = moves[i];
         if (!MakeWhiteMove(child, played)) continue;
+        // Every black reply, not only the checks: a quiet capture can leave
+        // White without the material to win.
         TMove replies[kListRoom];
-        const int m = GenerateBlackCheckingMoves(child, replies);
+        const int m = GenerateAllBlackMoves(child, replies);
         bool fails = false;
         for (int j = 0; j < m && !fails; ++j) {
             TChessboard& reply = ChildOnNextRecord(child);

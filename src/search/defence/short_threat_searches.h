@@ -19,7 +19,7 @@ bool CanBlackMateInTwo(TChessboard& node);
 bool HasWhiteMoveAgainstBlackMate(TChessboard& node);
 
 // White (to move) has a move after which every black check can be parried
-// and no black check leaves White without the material to win.
+// and no black reply, check or not, leaves White without the material to win.
 bool HasWhiteMoveSafeFromChecks(TChessboard& node);
 
 // White (to move, more than one ply left) has a check after which every

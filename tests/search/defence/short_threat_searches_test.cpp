@@ -61,6 +61,20 @@ TEST(HasWhiteMoveSafeFromChecks, ChecksThatCanBeMet) {
     EXPECT_TRUE(Unchanged(root, HasWhiteMoveSafeFromChecks));
 }
 
+TEST(HasWhiteMoveSafeFromChecks, AQuietCaptureThatLeavesWhiteNoWinCounts) {
+    TSearchFixture f;
+    // Every White move lets Black take the knight, White's last man: on c2, on
+    // b3, or on a1 once the king has stepped away (Ra8xa1 gives no check after
+    // Kh2). Black's checks after Kh2 can all be met, so looking at checks alone
+    // would keep Kh2.
+    TChessboard& root = f.SetRoot("r1k5/8/4b3/8/8/4n3/8/N6K w - - 0 1", 9);
+    EXPECT_FALSE(Unchanged(root, HasWhiteMoveSafeFromChecks));
+    // Without the rook the knight is safe at home while the king steps aside.
+    TSearchFixture g;
+    TChessboard& safe = g.SetRoot("2k5/8/4b3/8/8/4n3/8/N6K w - - 0 1", 9);
+    EXPECT_TRUE(Unchanged(safe, HasWhiteMoveSafeFromChecks));
+}
+
 TEST(TryAllWhiteMoves, ChecksAndQuietThreats) {
     {
         // Ra1-a8 mates, but with one ply left nothing is tried.

@@ -79,11 +79,10 @@ TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     }
     if (capturers != 1) return nullptr;
 
+    // The officer beside its king still stands: while it shuts a white line
+    // the square behind it is a flight.
     const int bk = node.BlackKingSquare();
-    if (KingDistance(m, bk) == 1) {
-        TRawSquareLift officer(node, m);
-        if (ThreatFlightsKingLifted(node) == 0) return nullptr;
-    }
+    if (KingDistance(m, bk) == 1 && ThreatFlightsKingLifted(node) == 0) return nullptr;
     const TSearchData& sd = *node.m_pSearchData;
     if ((savedHeuristics & SH_KEYWHITEFIGURE) && capturer == sd.m_nKeyWhiteFigureSquare) return nullptr;
     if (node.m_aBoard[capturer] == WP && RankOf(capturer) == 6) return nullptr;

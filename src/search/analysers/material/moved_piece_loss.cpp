@@ -33,7 +33,7 @@ bool IsRookSwing(TChessboard& P, TChessboard& C, int to) {
         return false;
     int pawn = -1;
     for (int dx = -1; dx <= 1; dx += 2) {
-        const int x = FileOf(to) - dx, y = RankOf(to) + 1; // the left pawn first
+        const int x = FileOf(to) + dx, y = RankOf(to) + 1; // the left pawn first
         if (!OnBoard(x, y) || C.At(x, y) != BP) continue;
         const bool pinned = IsDiscoveredCheckLine(C, x, y);
         if (!pinned) {
@@ -154,7 +154,7 @@ bool DoesRecaptureKeepBlackTied(TChessboard& N, int a) {
     const auto mobileOfficers = [](TChessboard& b) {
         int mobile = 0;
         for (int s = 0; s < 64 && mobile < 2; ++s)
-            if (IsBlackOfficerOrBlockedPawn(b.m_aBoard[s]) && HasBlackPieceLegalMove(b, FileOf(s), RankOf(s))) ++mobile;
+            if (IsBlackOfficer(b.m_aBoard[s]) && HasBlackPieceLegalMove(b, FileOf(s), RankOf(s))) ++mobile;
         return mobile;
     };
     if (mobileOfficers(N) >= 2) return false;
@@ -223,7 +223,7 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
                 SideMaterial(C, false) >= 20 && SideOfficers(C, false) > 0) {
                 int near = 0;
                 for (int s = 0; s < 64; ++s)
-                    if (IsBlackOfficerOrBlockedPawn(C.m_aBoard[s]) && Abs(FileOf(s) - FileOf(bk)) <= 3 &&
+                    if (IsBlackOfficer(C.m_aBoard[s]) && Abs(FileOf(s) - FileOf(bk)) <= 3 &&
                         Abs(RankOf(s) - RankOf(bk)) <= 3)
                         ++near;
                 if (near == 1) {

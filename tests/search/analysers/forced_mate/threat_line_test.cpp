@@ -51,6 +51,22 @@ TEST(FindThreatLine, KnightTakesTheQueenAndIsTakenBack) {
     EXPECT_NE(CountFlightsAfterThreatLine(root), 255);
 }
 
+TEST(FindThreatLine, TheQueenBesideTheKingKeepsItsFlightUntilTaken) {
+    TSearchFixture f;
+    // Rxg7 is White's one capture of the queen beside the king; the queen still
+    // shuts the g-file, so g8 is a flight until the rook takes. Bf8 and the king
+    // both take back on g7, so Black's one clear win is Nb3xa1 of the boxed rook.
+    TChessboard& root = f.SetRoot("5b1k/6qp/8/8/2p5/pn1p1p1p/P4PRP/RB4K1 w - - 0 1", 21);
+    const TNodeSnapshot snapshot(root);
+    TChessboard* line = FindThreatLine(root);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->m_aBoard[Sq("g7")], WR);
+    EXPECT_EQ(line->m_aBoard[Sq("a1")], BN);
+    EXPECT_EQ(line->m_aPieceCounts[CNT_WR], 1);
+    EXPECT_EQ(snapshot.Differences(root), "");
+    EXPECT_EQ(CountFlightsAfterThreatLine(root), 1); // the rook on g7 can be taken
+}
+
 } // namespace
 
 }  // namespace search_analysers_forced_mate_threat_line_test
