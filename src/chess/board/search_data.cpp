@@ -257,7 +257,7 @@ void ResetSearchData(TSearchData& s, bool keepRoots) {
     s.m_shProbeBase = s.m_shProbeBudget = 0;
     s.m_nExtraMajorFigures = 0;
     s.m_chMobileBlackPieceSquare = NO_SQUARE;
-    s.m_pfnPositionCallback = nullptr;
+    s.m_pfnGainTest = nullptr;
     s.m_QueenWinMove = TMove{};
     s.m_TrapMove = TMove{};
     s.m_bCaptureKnightGate = 0;

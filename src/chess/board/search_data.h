@@ -322,8 +322,6 @@ struct TSearchState {
     // Members of the special heuristics' predicates.
     uint8_t m_nExtraMajorFigures;       // added to the count of listed black rooks and queens
     uint8_t m_chMobileBlackPieceSquare; // the last black piece the mobility counts found able to move
-    // Asked for each position the material search reaches; swapped for one call at a time.
-    bool (*m_pfnPositionCallback)(TChessboard& node);
     // Members of the short forcing searches.
     TMove m_QueenWinMove;  // White's first move of the last queen-against-rook success
     TMove m_TrapMove;      // White's move found by the queen-trap searches

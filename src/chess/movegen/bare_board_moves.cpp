@@ -89,7 +89,8 @@ uint8_t LowMaterialVerdict(TChessboard& b, bool blackCaptured) {
 
 bool KnightsOnlyVerdictRefuses(TChessboard& b) {
     const uint8_t* n = b.m_aPieceCounts;
-    if (n[CNT_WQ] || n[CNT_WR] || n[CNT_WB] || n[CNT_WP] || n[CNT_BP]) return false;
+    // Three knights can force mate: the rule is for one or two.
+    if (n[CNT_WQ] || n[CNT_WR] || n[CNT_WB] || n[CNT_WN] > 2 || n[CNT_WP] || n[CNT_BP]) return false;
     // A black bishop or knight lets the knights mate.
     if (n[CNT_BB] + n[CNT_BN]) return false;
     if (n[CNT_BQ] + n[CNT_BR] == 0) {

@@ -19,6 +19,6 @@ uint8_t MakeMoveWhite(TChessboard& node, TMove& move);
 // move made with no win for White). Byte 3 of a move becomes the en-passant flag.
 uint8_t MakeMoveBlack(TChessboard& node, TMove& move);
 
-// After White's capture on a board without pawns and White's officers knights
-// only: true when the knights cannot mate what Black has left.
+// After White's capture on a board without pawns and White's officers one or
+// two knights only: true when the knights cannot mate what Black has left.
 bool KnightsOnlyVerdictRefuses(TChessboard& node);

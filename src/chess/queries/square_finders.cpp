@@ -75,7 +75,7 @@ uint8_t FindWhiteCapturersOfSquare(const TChessboard& b, int file, int rank, uin
     return FindPiecesReachingSquare(b, file, rank, out);
 }
 
-uint8_t FindPinnedBlackPiece(const TChessboard& b, int square) {
+uint8_t FindBlackPiecePinnedBy(const TChessboard& b, int square) {
     using board_geometry::Abs;
     using board_geometry::Sign;
     const uint8_t* a = b.m_aBoard;
@@ -100,7 +100,7 @@ uint8_t FindPinnedBlackPiece(const TChessboard& b, int square) {
 }
 
 uint8_t FindFullyPinnedBlackPiece(const TChessboard& b, int square) {
-    const uint8_t pinned = FindPinnedBlackPiece(b, square);
+    const uint8_t pinned = FindBlackPiecePinnedBy(b, square);
     return pinned && (b.m_aBoard[pinned] & ~BLOCKED_PAWN_MARK) == BP ? 0 : pinned;
 }
 

@@ -65,7 +65,7 @@ uint8_t PickLeastValuablePiece(const TChessboard& board, int count, const uint8_
 // The square of the black piece that the white rook, bishop or queen on
 // `square` pins against the black king along a clear line, or 0. A black line
 // piece of the same line kind is not pinned (it can move along the line).
-uint8_t FindPinnedBlackPiece(const TChessboard& board, int square);
+uint8_t FindBlackPiecePinnedBy(const TChessboard& board, int square);
 // The same pin with the pinned man unable to move at all: a black pawn (which
 // could still take the pinner or push along the line) is not reported. 0 when
 // none.

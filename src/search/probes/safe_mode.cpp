@@ -220,7 +220,7 @@ int TSafeModeAnalysis::FewMobileUnits() {
         if (B.Count() == 2) {
             for (int i = 0; i < 2; ++i) {
                 const uint8_t code = b.m_aBoard[B[i]];
-                if (IsWhitePiece(code) && IsLinePiece(code) && FindPinnedBlackPiece(b, B[i])) return 1;
+                if (IsWhitePiece(code) && IsLinePiece(code) && FindBlackPiecePinnedBy(b, B[i])) return 1;
             }
         }
     }

@@ -147,9 +147,8 @@ int MatchIndications(const std::vector<TSortIndication>* hints, const TMove& m, 
 void ApplySortIndicationsToWritten(const TRootOrderStage& stage, int written) {
     const TChessboard& node = *stage.m_pNode;
     const TSortIndicationMap& map = node.m_pProblem->m_mapMainVariantSortIndications;
-    const auto first = map.find(1), any = map.find(0);
-    const std::vector<TSortIndication>* forFirst = first == map.end() ? nullptr : &first->second;
-    const std::vector<TSortIndication>* forAny = any == map.end() ? nullptr : &any->second;
+    const std::vector<TSortIndication>* forFirst = FindSortIndicationsOfMove(map, 1);
+    const std::vector<TSortIndication>* forAny = FindSortIndicationsOfMove(map, 0);
     TMove* moves = stage.m_pMoves;
     for (int i = 0; i < written; ++i) {
         const TMove m = moves[i];

@@ -117,6 +117,14 @@ TEST(BareBoardMoves, KnightsAloneCannotMateABareKingInTheCentre) {
     }
 }
 
+TEST(BareBoardMoves, ThreeKnightsAreNotJudgedByTheTwoKnightRule) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "8/8/8/3k4/8/2r5/4N3/K3N1N1 w - - 0 1", 3);
+    TChessboard& child = ChildOnNextRecord(root);
+    TMove take = Mv("e2", "c3");
+    EXPECT_EQ(MakeMoveWhite(child, take), 1);
+}
+
 TEST(BareBoardMoves, BlackPassAndBlackVerdicts) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "4k3/8/8/8/8/8/8/R3K3 b - - 0 1", 10);

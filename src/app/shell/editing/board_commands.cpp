@@ -63,19 +63,7 @@ bool ShouldLookUpRegister(TChessboard& board) {
     bool queenRule = (board.m_nHeuristics & SH_SINGLEQUEENMATE) != 0;
     if (!queenRule) {
         if (played && !LastMoveCaptured(board) && board.m_LastMove.Kind() == 0) return false;
-        if (board.m_nPlies > 7 && SideOfficers(board, false) > 1 && board.m_aPieceCounts[CNT_WQ] == 1) {
-            int queen = 0;
-            while (queen < 64 && board.m_aBoard[queen] != WQ)
-                ++queen;
-            if (queen < 64) {
-                board.m_aBoard[queen] = 0;
-                --board.m_aPieceCounts[CNT_WQ];
-                queenRule = IsBlackBlockedWithoutQueen2(board) && IsSingleQueenMatePattern(board);
-                board.m_aBoard[queen] = WQ;
-                ++board.m_aPieceCounts[CNT_WQ];
-            }
-        }
-        if (!queenRule) queenRule = IsSingleQueenPosition(board, 1) != 0;
+        queenRule = IsSingleQueenPosition(board, 0) != 0 || IsSingleQueenPosition(board, 1) != 0;
         if (!queenRule) return false;
     }
     if (!played) return true;

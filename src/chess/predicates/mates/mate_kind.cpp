@@ -68,7 +68,7 @@ uint8_t GetMateKind(TChessboard& b) {
             continue;
         // A piece outside the field must pin, and the pin must be what stops Black
         // from meeting the check.
-        if (!IsLinePiece(b.m_aBoard[p]) || FindPinnedBlackPiece(b, p) == 0) return MATE_MODEL;
+        if (!IsLinePiece(b.m_aBoard[p]) || FindBlackPiecePinnedBy(b, p) == 0) return MATE_MODEL;
         TLiftedPiece lifted(b, p);
         if (KingDistance(checker, king) <= 1 || b.m_aBoard[checker] == WN) {
             uint8_t capturer;

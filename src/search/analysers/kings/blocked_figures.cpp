@@ -16,6 +16,7 @@
 #include "chess/movegen/movegen_black.h"
 #include "chess/predicates/checks/black_checking_moves.h"
 #include "chess/predicates/checks/heavy_piece_patterns.h"
+#include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -45,18 +46,6 @@ constexpr int kJumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2,
 constexpr int kDiagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr int kStraightsRightFirst[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-// The black king on its square has somewhere to go (the king lifted).
-bool BlackKingHasFlightSquare(TChessboard& node) {
-    const int bk = node.BlackKingSquare();
-    TLiftedPiece king(node, bk);
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int x = FileOf(bk) + df, y = RankOf(bk) + dr;
-            if ((!df && !dr) || !OnBoard(x, y) || IsBlackPiece(node.At(x, y))) continue;
-            if (!IsSquareAttackedByWhite(node, x, y)) return true;
-        }
-    return false;
-}
 // A White pass on the node's next record (White not in check).
 TChessboard& PassOnNextRecord(TChessboard& node) {
     TChessboard& child = ChildOnNextRecord(node);
@@ -212,7 +201,7 @@ void Classify(TChessboard& node, TListing& L) {
 void ListFigures(TChessboard& node, TListing& L, bool second) {
     TSearchData& sd = *node.m_pSearchData;
     const int bk = node.BlackKingSquare();
-    const bool kingHasFlight = second ? BlackKingHasFlightSquare(node) : false;
+    const bool kingHasFlight = second && BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank);
     for (int s = 0; s < 64 && !L.Full(); ++s) {
         const uint8_t code = node.m_aBoard[s];
         if (!IsBlackOfficer(code)) continue;
@@ -232,7 +221,7 @@ void ListFigures(TChessboard& node, TListing& L, bool second) {
             if (L.mattersRooks) {
                 const bool screened = L.activeBishops + L.activeKnights != 0 ||
                                       (!(node.m_nFlags114 & F114_EDGE_MASK) && KingDistance(s, bk) == 1 &&
-                                       !BlackKingHasFlightSquare(node));
+                                       !BlackKingHasFlightSquare(node, node.m_chBlackKingFile, node.m_chBlackKingRank));
                 if (screened) {
                     if (!IsGuardedByListedPiece(node, s, L.blocked)) break;
                     // The guarded-rook list holds 23 squares; further rooks are not kept.

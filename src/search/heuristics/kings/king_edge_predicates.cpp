@@ -11,6 +11,7 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/mobility/pass_mobility.h"
+#include "search/analysers/material/material_gain.h"
 
 namespace {
 
@@ -94,10 +95,10 @@ bool IsBlackKingNetTight(TChessboard& node) {
 bool CanWhiteWinMaterialKeepingNet(TChessboard& node) {
     if (node.m_nPlies < 5 || !node.m_pSearchData) return false;
     TSearchData& sd = *node.m_pSearchData;
-    auto* previous = sd.m_pfnPositionCallback;
-    sd.m_pfnPositionCallback = IsBlackKingNetTight;
-    const bool found = FindMaterialWinningLine(node, 3, 0);
-    sd.m_pfnPositionCallback = previous;
+    auto* previous = sd.m_pfnGainTest;
+    sd.m_pfnGainTest = IsBlackKingNetTight;
+    const bool found = CanWhiteWinMaterialForCallback(node, 3, 0);
+    sd.m_pfnGainTest = previous;
     return found;
 }
 
@@ -114,42 +115,3 @@ bool IsLastMoveReversal(const TChessboard& node) {
     return grandparent->m_LastMove.from == node.m_LastMove.to && grandparent->m_LastMove.to == node.m_LastMove.from;
 }
 
-bool FindMaterialWinningLine(TChessboard& node, int depth, int balance) {
-    if (depth <= 0 || node.m_nPlies < 2 || !node.WhiteToMove() || !node.m_pSearchData) return false;
-    TMove captures[256];
-    int n = 0;
-    for (int s = 0; s < 64 && n < 220; ++s)
-        if (IsWhitePiece(node.m_aBoard[s])) n += GenerateCapturesOfPiece(node, s, captures + n);
-    for (int i = 0; i < n; ++i) {
-        const TMove capture = captures[i];
-        const int taken = PieceValue(node.m_aBoard[capture.to]);
-        const int mover = PieceValue(node.m_aBoard[capture.from]);
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = capture;
-        if (!MakeWhiteMove(child, move)) continue;
-        // Black's cheapest legal recapture on the square, if any.
-        TMove replies[256];
-        const uint8_t r = GenerateAllBlackMoves(child, replies);
-        int best = -1, bestValue = 99;
-        for (int k = 0; k < r; ++k)
-            if (replies[k].to == capture.to && PieceValue(child.m_aBoard[replies[k].from]) < bestValue) {
-                TChessboard& trial = ChildOnNextRecord(child);
-                TMove m = replies[k];
-                if (MakeBlackMove(trial, m, 0) > 0) {
-                    bestValue = PieceValue(child.m_aBoard[replies[k].from]);
-                    best = k;
-                }
-            }
-        const int net = balance + taken - (best >= 0 ? mover : 0);
-        if (net > 1) {
-            auto* accept = node.m_pSearchData->m_pfnPositionCallback;
-            if (accept && accept(child)) return true;
-        }
-        if (best >= 0 && depth > 1 && child.m_nPlies > 1) {
-            TChessboard& grandchild = ChildOnNextRecord(child);
-            TMove m = replies[best];
-            if (MakeBlackMove(grandchild, m, 0) > 0 && FindMaterialWinningLine(grandchild, depth - 1, net)) return true;
-        }
-    }
-    return false;
-}

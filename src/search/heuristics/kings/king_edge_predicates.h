@@ -32,8 +32,3 @@ bool IsBlackKingNetTight(TChessboard& node);
 bool DidLastMoveTouchRootBlackKingSquare(const TChessboard& node);
 // The last move took back the previous move of the same side.
 bool IsLastMoveReversal(const TChessboard& node);
-// White captures within `depth` moves (Black answering each by its cheapest
-// recapture) that gain more than one pawn over `balance`; each position
-// reached with such a gain is offered to the search data's position
-// callback, and true is returned when it accepts one.
-bool FindMaterialWinningLine(TChessboard& node, int depth, int balance);

@@ -61,7 +61,7 @@ int16_t ApplyQueenApproach(TChessboard& node, TChessboard& child, const TMove& m
     const int q = move.from, t = move.to;
     if (NextToBlackKing(node, q) && !IsAttackedByWhite(node, FileOf(q), RankOf(q))) return score;
     if (!HoldsLineAgainstKing(node, q) || CanBlackCaptureOn(node, q)) return score;
-    const int pinned = FindPinnedBlackPiece(child, t);
+    const int pinned = FindBlackPiecePinnedBy(child, t);
     if (pinned == 0) return score;
     const bool guardedNextToKing =
         NextToBlackKing(child, t) && !IsAttackedByWhite(child, FileOf(t), RankOf(t));

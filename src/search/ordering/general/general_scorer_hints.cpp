@@ -10,9 +10,9 @@ int MatchSortIndication(const TChessboard& node, const TSortIndicationMap& map, 
     const bool capture = node.m_aBoard[move.to] != EMPTY;
     const uint8_t check = child ? CheckKindOf(child->m_chBlackCheck) : 0;
     for (int16_t number : {moveNumber, int16_t(0)}) {
-        const auto it = map.find(number);
-        if (it == map.end()) continue;
-        for (const TSortIndication& h : it->second) {
+        const std::vector<TSortIndication>* indications = FindSortIndicationsOfMove(map, number);
+        if (!indications) continue;
+        for (const TSortIndication& h : *indications) {
             if (!MatchesSortIndication(h, move, piece, capture, check)) continue;
             if (h.fromText && child && !FindByShortKey(map, moveNumber, child)) continue;
             return h.worst ? -1 : 1;

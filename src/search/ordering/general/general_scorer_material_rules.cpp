@@ -75,7 +75,7 @@ int16_t QueenAgainstRook(TChessboard& node, const TGeneralScoredMove& m, int16_t
     const int kf = node.m_chBlackKingFile, kr = node.m_chBlackKingRank;
     const bool check = m.t.bGivesCheck != 0;
     if (!check) {
-        if (mv.to == hunt && FindPinnedBlackPiece(child, mv.to) != 0) {
+        if (mv.to == hunt && FindBlackPiecePinnedBy(child, mv.to) != 0) {
             score = int16_t(score - 5);
             if (CanBlackMoveWhileWhitePasses(child)) score = int16_t(score + std::max<int16_t>(score, 3));
         }

@@ -180,26 +180,26 @@ TEST(SquareFinders, WhiteCapturersStopAtTheKing) {
 TEST(SquareFinders, PinnedBlackPiece) {
     TStandaloneBoard b;
     PlacePieces(b, "Kh1 Rh8 Bb2 Qe1 ka8 nd8 pd5 qe4");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("h8")), Sq("d8"));
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("h8")), Sq("d8"));
     PlacePieces(b, "Kh1 Rh8 ka8 rd8");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("h8")), 0); // a rook moves along the rank
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("h8")), 0); // a rook moves along the rank
     PlacePieces(b, "Kh1 Bh8 ka1 qe5");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("h8")), 0); // a queen moves along the diagonal
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("h8")), 0); // a queen moves along the diagonal
     PlacePieces(b, "Kh1 Rh8 ka1 ne5");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("h8")), 0); // no line to the king
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("h8")), 0); // no line to the king
     PlacePieces(b, "Kh1 Bh8 ka1 ne5 pc3");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("h8")), 0); // two pieces between
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("h8")), 0); // two pieces between
     PlacePieces(b, "Kh1 Ne5 ka1");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("e5")), 0); // not a line piece
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("e5")), 0); // not a line piece
     PlacePieces(b, "Kh1 Qh8 ka1 pe5 Pc3");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("h8")), 0); // a white piece between
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("h8")), 0); // a white piece between
     // On a file, as the mate kind asks it.
     PlacePieces(b, "Kh1 Re1 ke8 ne5");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("e1")), 36);
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("e1")), 36);
     PlacePieces(b, "Kh1 Re1 ke8 re5");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("e1")), 0);
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("e1")), 0);
     PlacePieces(b, "Kh1 Ba1 kh8 qd4");
-    EXPECT_EQ(FindPinnedBlackPiece(b, Sq("a1")), 0); // a queen moves along the diagonal
+    EXPECT_EQ(FindBlackPiecePinnedBy(b, Sq("a1")), 0); // a queen moves along the diagonal
 }
 
 TEST(SquareFinders, FullyPinnedBlackPiece) {

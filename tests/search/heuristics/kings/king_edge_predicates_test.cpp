@@ -111,6 +111,21 @@ TEST(BlackQueenCaptureUnanswered, OnlyTheKingRetakesADefendedSquare) {
     EXPECT_TRUE(IsBlackQueenCaptureUnanswered(*d.node));
 }
 
+// The queen takes the knight, and with the bishop and the knight on f7 three
+// white pieces bear on the squares next to the king; the gain counts only
+// when Black cannot win as much back at once, here the rook on c2 that the
+// b3 pawn takes.
+TEST(CanWhiteWinMaterialKeepingNet, GainMustSurviveBlacksBestCapture) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "4k3/8/8/6N1/2Bn4/8/2R5/Q6K w - - 0 1", 9);
+    EXPECT_TRUE(CanWhiteWinMaterialKeepingNet(root));
+    SetRootFromFEN(root, "4k3/8/8/6N1/2Bn4/1p6/2R5/Q6K w - - 0 1", 9);
+    EXPECT_FALSE(CanWhiteWinMaterialKeepingNet(root));
+    // Fewer than five plies left: no search.
+    SetRootFromFEN(root, "4k3/8/8/6N1/2Bn4/8/2R5/Q6K w - - 0 1", 3);
+    EXPECT_FALSE(CanWhiteWinMaterialKeepingNet(root));
+}
+
 } // namespace
 
 }  // namespace search_heuristics_kings_king_edge_predicates_test
