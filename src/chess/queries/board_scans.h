@@ -12,9 +12,3 @@ uint8_t FindWhiteDiagonalSliderOnRay(const TChessboard& node, int file, int rank
 
 // The highest square holding a white pawn; 255 without one.
 uint8_t FindLastWhitePawnSquare(const TChessboard& node);
-
-// Always true, whatever it is given: where an en-passant capture is taken as
-// always possible.
-template <class... Args> constexpr bool ReturnTrue(const Args&...) {
-    return true;
-}

@@ -23,7 +23,6 @@ TEST(BoardScans, SliderOnARayAndTheLastPawn) {
     EXPECT_EQ(FindLastWhitePawnSquare(b), 255);
     PlacePieces(b, "Kh1 kh8 Pa2 Pg5 Pb5");
     EXPECT_EQ(FindLastWhitePawnSquare(b), Sq("g5"));
-    EXPECT_TRUE(ReturnTrue(b, 1, 2));
 }
 
 TEST(SeaSnakePawns, MovedPawnThreatsAndContestedFiles) {
