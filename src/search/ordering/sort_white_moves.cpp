@@ -79,11 +79,11 @@ int TablebaseStage(TChessboard& node, int& count, TMove* moves, int& answerCount
     if (!FindKnownPositionByFen(node, answer)) return -1;
     TTablebaseValueMap map;
     if (!MapTablebaseMovesByValue(&answer, map, node)) return -1;
-    count = KeepTablebaseWinningMoves(map, node, moves, count);
+    count = FilterMovesByOnlineAnswer(node, moves, count, map);
     for (int i = 0; i < count && i < 256; ++i)
         facts.aTablebaseScore[i] = moves[i].score;
     facts.bTablebaseScored = true;
-    if (!HasDecidedTablebaseEntry(map)) return -1;
+    if (!HasOnlineAnswerWithDistance(map)) return -1;
     TTablebaseAnswerCount counted = AnswerCountFromTablebase(node, moves, count, map);
     count = counted.nCount;
     if (counted.nMatingCount == 0) return -1;

@@ -91,12 +91,11 @@ int KeepTablebaseRootMoves(const TChessboard& node, TMove* moves, int count, con
     return KeepGatheredMoves(GatherTablebaseWinningMoves(map, node), moves, count, false);
 }
 
-int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
-                              int count) {
+int FilterMovesByOnlineAnswer(const TChessboard& node, TMove* moves, int count, const TTablebaseValueMap& map) {
     return KeepGatheredMoves(GatherTablebaseWinningMoves(map, node), moves, count, true);
 }
 
-bool HasDecidedTablebaseEntry(const TTablebaseValueMap& map) {
+bool HasOnlineAnswerWithDistance(const TTablebaseValueMap& map) {
     for (const auto& entry : map)
         if (entry.first != TB_DRAWN && entry.first != TB_WON_UNKNOWN && entry.first != TB_LOST &&
             entry.first != TB_UNDECIDED)

@@ -34,12 +34,11 @@ bool MapTablebaseMovesByValue(const TLiChessResult* answer, TTablebaseValueMap& 
 // their order). Returns the new count.
 int KeepTablebaseRootMoves(const TChessboard& node, TMove* moves, int count, const TTablebaseValueMap& map);
 // The same, and each kept move gets the answer's per-move byte in byte 3.
-int KeepTablebaseWinningMoves(const TTablebaseValueMap& map, const TChessboard& node, TMove* moves,
-                              int count);
+int FilterMovesByOnlineAnswer(const TChessboard& node, TMove* moves, int count, const TTablebaseValueMap& map);
 
 // The map holds a real distance: a value other than drawn, won at an unknown
 // distance, lost and undecided.
-bool HasDecidedTablebaseEntry(const TTablebaseValueMap& map);
+bool HasOnlineAnswerWithDistance(const TTablebaseValueMap& map);
 
 // Asks the online tablebase about the node's position (at most seven men, and
 // only where the global or the problem's online levels allow it), in the

@@ -23,6 +23,7 @@
 #include "search/analysers/material/small_patterns.h"
 #include "search/findmate/level_support.h"
 #include "search/heuristics/branches/material_cutoffs.h"
+#include "search/analysers/searches/move_lists.h"
 #include "search/heuristics/mobility/ordering_predicates.h"
 #include "search/ordering/frame_board_tests.h"
 #include "search/ordering/general/general_scorer_facts.h"
@@ -328,16 +329,13 @@ TWhiteMoveScorer SetUpWhiteMoveSort(TChessboard& node, WhiteMoveSortFacts& facts
     const TChessProblem* problem = node.m_pProblem;
     const uint8_t* n = node.m_aPieceCounts;
 
-    // Key figure.
-    if (node.m_nHeuristics & SH_KEYWHITEFIGURE) {
-        uint8_t key[2];
-        FindKeyWhiteFigure(node, key);
-        facts.chKeyFigureSquare = key[0];
-        facts.chKeyFigureKind = key[1];
-    } else {
-        facts.chKeyFigureSquare = 0xFF;
-        facts.chKeyFigureKind = 0;
-    }
+    // Key figure: without one, the empty move and score pair (no square, score 0).
+    const MoveScorePair none = MakeMoveScorePair(TMove::FromU32(0xFFFFFFFFu), 0);
+    uint8_t key[2];
+    CopyMoveScorePair(key, reinterpret_cast<const uint8_t*>(&none));
+    if (node.m_nHeuristics & SH_KEYWHITEFIGURE) FindKeyWhiteFigure(node, key);
+    facts.chKeyFigureSquare = key[0];
+    facts.chKeyFigureKind = key[1];
     facts.bKeyFigureAttacked =
         facts.chKeyFigureSquare < 64 &&
         IsSquareAttackedByBlack(node, FileOf(facts.chKeyFigureSquare), RankOf(facts.chKeyFigureSquare));

@@ -258,15 +258,13 @@ bool TSafeModeAnalysis::FurtherPatterns() {
         sd.m_nWhiteMaterial < sd.m_nBlackMaterial && !flight && CountWhiteGuardsAroundBlackKing(b))
         return true;
     if (m == 1 && a0 == b.BlackKingSquare()) {
-        // The two counts fill one list: the king is Black's only legally mobile
-        // man, and the one piece with a useful move (pushes tried) is another.
+        // The king is Black's only man with a useful move, even with losses
+        // allowed and pushes tried, while another still has a legal one. The
+        // two counts fill one list.
         uint8_t shared[24] = {};
-        if (CountBlackPiecesWithAnyUsefulMove(b, shared) == 1) {
-            ListBlackPiecesWithLegalMove(b, shared);
-            if (shared[23] > 1 && CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 &&
-                !DetectSingleQueenMate(b))
-                return true;
-        }
+        if (CountBlackPiecesWithAnyUsefulMove(b, shared) == 1 && ListBlackPiecesWithLegalMove(b, shared) > 1 &&
+            CountBlackKingFlightsLifted(b) == 1 && Pieces(n, true) <= 2 && !DetectSingleQueenMate(b))
+            return true;
     }
     if (sd.m_nUnblockFigures >= 7 && sd.m_nUnblockListLength >= 7 && n[CNT_WR] + n[CNT_WQ] >= 2) return true;
     return flight && WhiteMoveLeavesOnlyMatedReplies(b);
@@ -317,7 +315,9 @@ bool TSafeModeAnalysis::Run() {
     if (!n[CNT_BP] && Pieces(n, false) == 1 && Material(n, true) > 2 * Material(n, false)) return Yes();
     if (b.m_chWhiteCheck != -1) return KeyFigurePattern();
 
-    m = CountIntoList(b, ListBlackPiecesWithLegalMove, A);
+    // Black's pieces that can still move usefully: one alone is what the
+    // sea-snake probe and a new watched figure start from.
+    m = CountIntoList(b, CountBlackPiecesWithUsefulMove, A);
     u = CountIntoList(b, CountWhitePiecesWithSafeMove, B);
     a0 = A.Count() ? A[0] : -1;
     const int wk = b.WhiteKingSquare();

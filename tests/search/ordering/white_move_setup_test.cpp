@@ -115,7 +115,9 @@ TEST(WhiteMoveSortSetUp, SafeModeAndMoveNumber) {
     SetUpWhiteMoveSort(node, facts, false, nullptr);
     EXPECT_EQ(facts.nMoveNumber, 2);
     EXPECT_FALSE(facts.bHintScoring);
+    // No key figure: the empty move and score pair.
     EXPECT_EQ(facts.chKeyFigureSquare, 0xFF);
+    EXPECT_EQ(facts.chKeyFigureKind, 0);
 }
 
 // The endgame order: signed scores ascending, equal scores in the order

@@ -68,8 +68,9 @@ TEST(SafeMode, SeaSnakeProbeTracesTheRoute) {
 // can take the a1 queen, and she keeps a safe move whatever White plays
 // (she takes the rook when it comes to e1): no figure. With the rook on e1,
 // Rxa1 (a capture, not a check) leaves Black only pawn pushes, which are no
-// useful move: the queen is listed. The a1 knight's jumps and every pawn
-// move all walk into Rg8 mate after e2-e3: the knight is listed. (The white
+// useful move: the queen is listed. The a1 knight's jumps are useful while
+// the rook stands on e1, and they all walk into Rg8 mate once it has gone to
+// g1: the knight is listed. (The white
 // pawn's waiting moves keep the sea-snake probe out; the queen, or Black's
 // blocked pawn chains, give Black the greater material.)
 TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove) {
@@ -79,7 +80,7 @@ TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove
     } cases[] = {
         {"7k/6pp/8/8/8/4R3/B5PK/q7 w - - 0 1", false},
         {"7k/6pp/8/8/8/8/B5PK/q3R3 w - - 0 1", true},
-        {"k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n5R1 w - - 0 1", true},
+        {"k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n3R3 w - - 0 1", true},
     };
     for (const auto& c : cases) {
         TSearchFixture f;
@@ -99,7 +100,7 @@ TEST(SafeMode, MobileUnitBecomesAFigureOnlyWhenAQuietMoveLeavesBlackNoUsefulMove
 TEST(SafeMode, NewFigureIsTriedThroughTheTrialCache) {
     TSearchFixture f;
     TChessboard& root =
-        f.SetRoot("k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n5R1 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
+        f.SetRoot("k7/p1Kp1p1p/P2p1p1p/3P1P1p/7P/8/4P3/n3R3 w - - 0 1", 21, 2, SH_DONTLETFIGUREUNBLOCK);
     f.data->m_nUnblockFigures = 0;
     for (uint8_t& s : root.m_aFigureSquares) s = NO_SQUARE;
     THeuristicTrialCache cache;
@@ -108,17 +109,31 @@ TEST(SafeMode, NewFigureIsTriedThroughTheTrialCache) {
     EXPECT_FALSE(cache.empty());
 }
 
-// The black king is Black's only legally mobile man and his one flight walks
-// into mate, while another piece (a pawn, by its pushes) is Black's one piece
-// with a useful move: against so little White material the solve runs in
-// safe mode. Kb8-a8 meets Rc8 mate, f2-f1 queens; Kf8-g8 meets Re8 mate,
-// h3-h2 runs on.
-TEST(SafeMode, LoneMobileKingBesideOneUsefulPieceAsksForSafeMode) {
-    for (const char* fen : {"1k6/2R5/1K6/8/8/8/5p2/8 w - - 0 1", "5k2/8/6K1/8/2P1R3/7p/8/8 w - - 0 1"}) {
+// Black's one piece with a useful move is the king (Kh8-g8, his one flight,
+// meets no mate); the f6 pawn has a legal capture, but fxe5 checks the white
+// king, and its push is blocked, so it has no useful move even with losses
+// allowed. The king alone moving usefully while another piece still has a
+// legal move, against one white figure: safe mode. Counted by legal moves,
+// Black would have two mobile pieces and the pattern would never be looked at.
+//
+// A king whose one flight walks into mate moves no more usefully than a pawn
+// that can only push: with Kb8-a8 met by Rc8 mate and f2-f1 queening, or
+// Kf8-g8 met by Re8 mate and h3-h2 running on, Black has no piece with a
+// useful move and the pattern does not apply.
+TEST(SafeMode, KingAloneWithUsefulMoveBesideALegallyMobilePieceAsksForSafeMode) {
+    const struct {
+        const char* fen;
+        bool safe;
+    } cases[] = {
+        {"7k/8/4NpP1/4PP2/3K4/8/8/8 w - - 0 1", true},
+        {"1k6/2R5/1K6/8/8/8/5p2/8 w - - 0 1", false},
+        {"5k2/8/6K1/8/2P1R3/7p/8/8 w - - 0 1", false},
+    };
+    for (const auto& c : cases) {
         TSearchFixture f;
-        TChessboard& root = f.SetRoot(fen, 21);
-        EXPECT_TRUE(NeedsSafeMode(root, 0, nullptr)) << fen;
-        EXPECT_EQ(f.problem.m_bSafeMode.load(), 1) << fen;
+        TChessboard& root = f.SetRoot(c.fen, 21);
+        EXPECT_EQ(NeedsSafeMode(root, 0, nullptr), c.safe) << c.fen;
+        EXPECT_EQ(f.problem.m_bSafeMode.load(), c.safe ? 1 : 0) << c.fen;
     }
 }
 

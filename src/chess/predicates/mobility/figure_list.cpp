@@ -42,25 +42,3 @@ bool IsNextToListedFigure(const TChessboard& node, int square) {
     }
     return false;
 }
-
-bool AreBlackPiecesAllHeld(const TChessboard& node) {
-    const bool on = (node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0;
-    const int count = on ? node.m_pSearchData->m_nUnblockFigures : 0;
-    auto listed = [&](int s) {
-        for (int j = 0; j < count && j < 8; ++j)
-            if (node.m_aFigureSquares[j] == s) return true;
-        return false;
-    };
-    const int king = node.BlackKingSquare();
-    bool rookSpared = false;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackPiece(code) || code == BK || (code & ~BLOCKED_PAWN_MARK) == BP || listed(s)) continue;
-        if (code == BR && !rookSpared && KingDistance(s, king) == 1) {
-            rookSpared = true;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}

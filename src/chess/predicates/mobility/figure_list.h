@@ -15,7 +15,3 @@ void SetDontLetFigureUnblock(TChessboard& node, uint8_t count, const uint8_t* sq
 void KeepOnlyFigureOn(TChessboard& node, uint8_t square);
 // With the heuristic on, a listed figure stands on the square or next to it.
 bool IsNextToListedFigure(const TChessboard& node, int square);
-// Every black queen, rook, bishop and knight stands on a listed figure's
-// square, save at most one black rook next to the black king. With the
-// heuristic off the list counts as empty.
-bool AreBlackPiecesAllHeld(const TChessboard& node);

@@ -16,6 +16,7 @@
 #include "chess/queries/square_finders.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
+#include "search/analysers/material/small_patterns.h"
 #include "search/analysers/pawns/pawn_route_tests.h"
 #include "search/ordering/general/general_scorer_rules.h"
 #include "search/ordering/general/general_scorer_stages.h"
@@ -229,7 +230,7 @@ TScoreOutcome ApplyCapturePieceLineRules(TChessboard& node, const WhiteMoveSortF
         if (mover == WQ && !givesCheck && std::find(node.m_aFigureSquares, node.m_aFigureSquares + 8, to) !=
                                               node.m_aFigureSquares + 8) {
             figureHeld = RootNodeOf(node)->m_aBoard[to] == node.m_aBoard[to] && !ChainMoveEndedOn(node, to) &&
-                         AreBlackPiecesAllHeld(node);
+                         IsSpareBlackRookBesideKing(node);
         }
         if (!figureHeld) {
             if (givesCheck) {

@@ -57,35 +57,6 @@ TEST_F(FigureList, NothingFromTheSecondRelaxationStage) {
     EXPECT_EQ(b.m_pSearchData->m_nUnblockFigures, 0);
 }
 
-TEST_F(FigureList, BlackPiecesAllHeld) {
-    // The list holds the bishop on c8 and the knight on g8.
-    const uint8_t squares[2] = {uint8_t(Sq("c8")), uint8_t(Sq("g8"))};
-    struct Case {
-        const char* pieces;
-        bool expected;
-    } cases[] = {
-        {"Kh1 ka8 bc8 ng8 pa7", true},         // pawns and the king need no place
-        {"Kh1 ka8 bc8 ng8 rb8", true},         // one rook next to the king is spared
-        {"Kh1 ka8 bc8 ng8 rb8 ra7", false},    // but only one
-        {"Kh1 ka8 bc8 ng8 rd8", false},        // a rook away from the king
-        {"Kh1 ka8 bc8 ng8 qb8", false},        // a queen next to the king
-        {"Kh1 ka8 bc8 nf6", false},            // the knight left its square
-    };
-    for (const Case& c : cases) {
-        PlacePieces(b, c.pieces);
-        b.m_nRelaxStage = 0;
-        b.m_pSearchData->m_nUnblockFigures = 0;
-        SetDontLetFigureUnblock(b, 2, squares);
-        EXPECT_EQ(AreBlackPiecesAllHeld(b), c.expected) << c.pieces;
-    }
-    // With the heuristic off no square is listed.
-    PlacePieces(b, "Kh1 ka8 bc8");
-    b.m_nHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
-    EXPECT_FALSE(AreBlackPiecesAllHeld(b));
-    PlacePieces(b, "Kh1 ka8 pa7 rb7");
-    EXPECT_TRUE(AreBlackPiecesAllHeld(b));
-}
-
 } // namespace
 
 }  // namespace chess_predicates_mobility_figure_list_test

@@ -98,7 +98,7 @@ TEST(KeepTablebaseRootMoves, KeepsTheWinsWithinThePliesLeft) {
     using Keep = int (*)(const TChessboard&, TMove*, int, const TTablebaseValueMap&);
     const Keep root = KeepTablebaseRootMoves;
     const Keep winning = [](const TChessboard& n, TMove* m, int c, const TTablebaseValueMap& v) {
-        return KeepTablebaseWinningMoves(v, n, m, c);
+        return FilterMovesByOnlineAnswer(n, m, c, v);
     };
     for (Keep keep : {root, winning}) {
         const bool setsScore = keep == winning;
@@ -124,17 +124,30 @@ TEST(KeepTablebaseRootMoves, ListUnchangedWhenNoListedMoveQualifies) {
     for (bool winning : {false, true}) {
         // a1c1 draws, a1a8 mates too late; h1h2, which qualifies, is not in the list.
         TMove moves[] = {MakeMove4(Sq("a1"), Sq("c1"), 0, 1), MakeMove4(Sq("a1"), Sq("a8"), 0, 2)};
-        const int kept = winning ? KeepTablebaseWinningMoves(map, node, moves, 2)
+        const int kept = winning ? FilterMovesByOnlineAnswer(node, moves, 2, map)
                                  : KeepTablebaseRootMoves(node, moves, 2, map);
         EXPECT_EQ(kept, 2);
         EXPECT_EQ(Tuples(moves, 2), (std::vector<MoveTuple>{M("a1", "c1"), M("a1", "a8")}));
         EXPECT_EQ(moves[0].score, 1);
         EXPECT_EQ(moves[1].score, 2);
         TTablebaseValueMap empty;
-        EXPECT_EQ(winning ? KeepTablebaseWinningMoves(empty, node, moves, 2)
+        EXPECT_EQ(winning ? FilterMovesByOnlineAnswer(node, moves, 2, empty)
                           : KeepTablebaseRootMoves(node, moves, 2, empty),
                   2);
     }
+}
+
+// Only a win or loss of known length is an answer with a distance: drawn,
+// won at an unknown distance, lost and undecided are not.
+TEST(HasOnlineAnswerWithDistance, OnlyAKnownLengthCounts) {
+    TTablebaseValueMap map;
+    EXPECT_FALSE(HasOnlineAnswerWithDistance(map));
+    for (int16_t value : {TB_DRAWN, TB_WON_UNKNOWN, TB_LOST, TB_UNDECIDED})
+        map[value].push_back(MakeMove4(Sq("a1"), Sq("a2"), 0, 0));
+    EXPECT_FALSE(HasOnlineAnswerWithDistance(map));
+    map[-6].push_back(MakeMove4(Sq("a1"), Sq("a3"), 0, 0));
+    EXPECT_TRUE(HasOnlineAnswerWithDistance(map));
+    EXPECT_TRUE(HasOnlineAnswerWithDistance(SampleMap()));
 }
 
 TEST(PrepareSeaSnakeRootData, WorksOnlyWithARecordAndLeavesTheBoard) {

@@ -152,6 +152,31 @@ TEST(IsSpareBlackRookBesideKing, WatchedFiguresPlusOneRookNextToTheKing) {
     EXPECT_FALSE(IsSpareBlackRookBesideKing(b));
 }
 
+// The watched figures on c8 and g8: Black's officers must be those and one
+// rook beside the king, no more and no fewer.
+TEST(IsSpareBlackRookBesideKing, ExactlyOneSpareRook) {
+    const struct {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Kh1 ka8 bc8 ng8 rb8", true},      // one rook next to the king is spared
+        {"Kh1 ka8 bc8 ng8 rb8 pa7", true},  // pawns need no place
+        {"Kh1 ka8 bc8 ng8", false},         // the figures alone: no spare rook
+        {"Kh1 ka8 bc8 ng8 rb8 ra7", false}, // only one rook is spared
+        {"Kh1 ka8 bc8 ng8 rd8", false},     // a rook away from the king
+        {"Kh1 ka8 bc8 ng8 qb8", false},     // a queen next to the king
+        {"Kh1 ka8 bc8 nf6 rb8", false},     // the knight left its square
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        b.m_pSearchData->m_nUnblockFigures = 2;
+        b.m_aFigureSquares[0] = uint8_t(Sq("c8"));
+        b.m_aFigureSquares[1] = uint8_t(Sq("g8"));
+        EXPECT_EQ(IsSpareBlackRookBesideKing(b), c.expected) << c.pieces;
+    }
+}
+
 TEST(IsLastCaptureSafeNearBlackKing, OnlyACaptureNearTheKingThatStands) {
     TStandaloneBoard parent;
     PlacePieces(parent, "Ka1 Rf1 kh8 pf6");

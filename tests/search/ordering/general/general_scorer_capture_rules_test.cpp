@@ -331,9 +331,12 @@ void ListFigures(StageRun& r, std::initializer_list<const char*> squares) {
 TEST(ApplyCapturePieceLineRules, ListedFigures) {
     {
         // The white queen takes the checking bishop, a listed figure still on
-        // its square from the root; with every black piece held nothing
-        // changes, else the capture in check comes forward to 2.
-        for (const auto& [fen, expected] : {std::pair{"8/7k/8/8/8/2b5/8/K1Q5 w - - 0 1", 10},
+        // its square from the root. When Black's officers are the listed
+        // figures and one spare rook beside the king, nothing changes; else
+        // the capture in check comes forward to 2, also when the figures are
+        // all there is.
+        for (const auto& [fen, expected] : {std::pair{"6r1/7k/8/8/8/2b5/8/K1Q5 w - - 0 1", 10},
+                                            std::pair{"8/7k/8/8/8/2b5/8/K1Q5 w - - 0 1", 2},
                                             std::pair{"6n1/7k/8/8/8/2b5/8/K1Q5 w - - 0 1", 2}}) {
             StageRun r(fen, "c1c3", 10, 0);
             ListFigures(r, {"c3"});
