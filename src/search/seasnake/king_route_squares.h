@@ -32,11 +32,11 @@ extern template uint8_t ExpandKingRouteSquares<3>(TChessboard&, int, int, const 
 
 // The fallback analysis of the timed route search: every square classified
 // by the form's ExpandKingRouteSquares (the target 1, the pendulum squares 0,
-// the squares of the tracked pieces opened), the waiting squares joined, the
-// map stored in the problem's position cache under the pendulum squares and
-// the target, and the route step deepened over the cached entry into the
-// description's route result (255: none). `openedMap` receives the lists of
-// the joined squares; `squareMap` the 64-square map.
+// the squares the sea-snake activation moves lead to opened), the waiting
+// squares joined, the map stored in the problem's position cache under the
+// pendulum squares and the target, and the route step deepened over the
+// cached entry into the description's route result (255: none). `openedMap`
+// receives the lists of the joined squares; `squareMap` the 64-square map.
 template <int Form>
 void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRouteOutputMap& openedMap,
                              int8_t* squareMap);
