@@ -34,11 +34,8 @@ TChessboard& PassForWhite(TChessboard& node) {
 // The placement test of a form: the first form is the placement test itself,
 // the deeper ones the placement forms with their own answers.
 template <int Form>
-bool PlacementTest(TChessboard& node, int file, int rank, const SeaSnakeRecord& route, SquareList23& list) {
-    if constexpr (Form == 1)
-        return TestWhiteKingPlacement<2>(node, file, rank, route, &list, 0, nullptr);
-    else
-        return TestWhiteKingPlacement<Form + 1>(node, file, rank, route, &list, 0, nullptr);
+bool PlacementTest(TChessboard& node, int file, int rank, const SeaSnakeRecord& route, SquareList23* list) {
+    return TestWhiteKingPlacement<Form + 1>(node, file, rank, route, list, 0, nullptr);
 }
 
 // The black pawn on `pawn` attacks `square` (diagonally below it) without
@@ -56,7 +53,7 @@ bool AttackedWithKingLifted(TChessboard& node, int file, int rank) {
 
 template <int Form>
 uint8_t ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
-                               SquareList23& list, uint8_t* flag) {
+                               SquareList23* list, uint8_t* flag) {
     if (node.WhiteToMove()) {
         if (node.m_nPlies < 2) return 0;
         return ExpandKingRouteSquares<Form>(PassForWhite(node), file, rank, route, list, flag);
@@ -95,7 +92,7 @@ uint8_t ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaS
         SquareList23 local;
         local.Clear();
         uint8_t localFlag = 0;
-        if (!ExpandKingRouteSquares<Form>(node, FileOf(pawn), RankOf(pawn), route, local, &localFlag))
+        if (!ExpandKingRouteSquares<Form>(node, FileOf(pawn), RankOf(pawn), route, &local, &localFlag))
             return 0;
     }
     SquareList23 local;
@@ -105,9 +102,9 @@ uint8_t ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaS
         TLiftedPiece first(node, pawns[0]);
         if (count == 2) {
             TLiftedPiece second(node, pawns[1]);
-            *flag = ExpandKingRouteSquares<Form>(node, file, rank, route, local, &localFlag);
+            *flag = ExpandKingRouteSquares<Form>(node, file, rank, route, &local, &localFlag);
         } else {
-            *flag = ExpandKingRouteSquares<Form>(node, file, rank, route, local, &localFlag);
+            *flag = ExpandKingRouteSquares<Form>(node, file, rank, route, &local, &localFlag);
         }
     }
     return 0;
@@ -139,7 +136,7 @@ void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRoute
             SquareList23 list;
             list.Clear();
             uint8_t flag = 0;
-            const uint8_t d = ExpandKingRouteSquares<Form>(node, file, rank, route, list, &flag);
+            const uint8_t d = ExpandKingRouteSquares<Form>(node, file, rank, route, &list, &flag);
             squareMap[s] = int8_t(d);
             if (d != 1 && flag) {
                 squareMap[s] = KING_ROUTE_AFTER_PAWNS;
@@ -157,11 +154,11 @@ void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRoute
         route.m_chTurnBackSquare = DeepenKingRouteStep(node, *entry, target);
 }
 
-template uint8_t ExpandKingRouteSquares<1>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23&,
+template uint8_t ExpandKingRouteSquares<1>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*,
                                            uint8_t*);
-template uint8_t ExpandKingRouteSquares<2>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23&,
+template uint8_t ExpandKingRouteSquares<2>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*,
                                            uint8_t*);
-template uint8_t ExpandKingRouteSquares<3>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23&,
+template uint8_t ExpandKingRouteSquares<3>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*,
                                            uint8_t*);
 template void BuildKingRouteSquareMap<1>(TChessboard&, SeaSnakeRecord&, KingRouteOutputMap&, int8_t*);
 template void BuildKingRouteSquareMap<2>(TChessboard&, SeaSnakeRecord&, KingRouteOutputMap&, int8_t*);

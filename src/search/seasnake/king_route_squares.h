@@ -19,24 +19,25 @@ struct SeaSnakeRecord;
 // form's placement test passes; 0 otherwise. A square that only unpinned
 // black pawns attack, whose own squares are usable, sets `flag` (when given)
 // to the answer for the square with those pawns gone. Form 1, 2 or 3 selects
-// the placement test (each form recurses into itself).
+// the placement test (each form recurses into itself); `list` (may be null)
+// collects the king's answering squares as the placement test gives them.
 template <int Form>
 uint8_t ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
-                               SquareList23& list, uint8_t* flag);
+                               SquareList23* list, uint8_t* flag);
 extern template uint8_t ExpandKingRouteSquares<1>(TChessboard&, int, int, const SeaSnakeRecord&,
-                                                  SquareList23&, uint8_t*);
+                                                  SquareList23*, uint8_t*);
 extern template uint8_t ExpandKingRouteSquares<2>(TChessboard&, int, int, const SeaSnakeRecord&,
-                                                  SquareList23&, uint8_t*);
+                                                  SquareList23*, uint8_t*);
 extern template uint8_t ExpandKingRouteSquares<3>(TChessboard&, int, int, const SeaSnakeRecord&,
-                                                  SquareList23&, uint8_t*);
+                                                  SquareList23*, uint8_t*);
 
 // The fallback analysis of the timed route search: every square classified
 // by the form's ExpandKingRouteSquares (the target 1, the pendulum squares 0,
-// the squares of the tracked pieces opened), the waiting squares joined, the
-// map stored in the problem's position cache under the pendulum squares and
-// the target, and the route step deepened over the cached entry into the
-// description's route result (255: none). `openedMap` receives the lists of
-// the joined squares; `squareMap` the 64-square map.
+// the squares the sea-snake activation moves lead to opened), the waiting
+// squares joined, the map stored in the problem's position cache under the
+// pendulum squares and the target, and the route step deepened over the
+// cached entry into the description's route result (255: none). `openedMap`
+// receives the lists of the joined squares; `squareMap` the 64-square map.
 template <int Form>
 void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRouteOutputMap& openedMap,
                              int8_t* squareMap);

@@ -21,6 +21,7 @@
 #include "search/heuristics/kings/king_approach.h"
 #include "search/heuristics/kings/king_edge_predicates.h"
 #include "search/heuristics/kings/king_placement.h"
+#include "search/seasnake/king_route_squares.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/heuristics/kings/sea_snake_squares.h"
 #include "search/heuristics/logging_test_predicates.h"
@@ -209,7 +210,7 @@ struct TKeepNode {
                 CountBlackPiecesWithFreeMoves(n);
                 for (int s = 0; s < 64; s += 9) {
                     TestWhiteKingPlacement<3>(n, FileOf(s), RankOf(s), record, &list);
-                    ExpandKingRouteSquares<2>(n, FileOf(s), RankOf(s), record, nullptr);
+                    ExpandKingRouteSquares<1>(n, FileOf(s), RankOf(s), record, nullptr, nullptr);
                 }
                 if (n.m_pPrev && white) ListWhiteKingMateSquares(n, listed, n.m_LastMove);
                 if (record.m_chPendulumSquare2 < 64) {

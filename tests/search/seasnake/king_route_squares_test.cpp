@@ -35,14 +35,14 @@ TEST(ExpandKingRouteSquares, SquareHeldOnlyByAFreePawnWaitsForIt) {
     SquareList23 list;
     list.Clear();
     uint8_t flag = 7;
-    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 4, 3, route, list, &flag), 0);
+    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 4, 3, route, &list, &flag), 0);
     EXPECT_EQ(flag, 1);
     // Without an out byte the square is simply refused.
-    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 4, 3, route, list, nullptr), 0);
+    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 4, 3, route, &list, nullptr), 0);
     // A free square is open at once; the pawn's own square too.
-    EXPECT_EQ(ExpandKingRouteSquares<2>(root, 0, 4, route, list, &flag), 1);
+    EXPECT_EQ(ExpandKingRouteSquares<2>(root, 0, 4, route, &list, &flag), 1);
     EXPECT_EQ(flag, 0);
-    EXPECT_EQ(ExpandKingRouteSquares<3>(root, 3, 4, route, list, &flag), 1);
+    EXPECT_EQ(ExpandKingRouteSquares<3>(root, 3, 4, route, &list, &flag), 1);
     EXPECT_EQ(std::memcmp(&before, &root, sizeof before), 0);
 }
 
@@ -54,7 +54,7 @@ TEST(ExpandKingRouteSquares, PinnedPawnLeavesTheSquareClosed) {
     SquareList23 list;
     list.Clear();
     uint8_t flag = 7;
-    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 7, 5, route, list, &flag), 0);
+    EXPECT_EQ(ExpandKingRouteSquares<1>(root, 7, 5, route, &list, &flag), 0);
     EXPECT_EQ(flag, 0);
 }
 

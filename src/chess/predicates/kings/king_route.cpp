@@ -291,7 +291,7 @@ TKingRouteRecord* FindKingRouteTimed(TChessboard& node, TKingRouteRecord* out, S
             SquareList23 list;
             list.Clear();
             *raised = 0;
-            const uint8_t cls = ExpandKingRouteSquares<Form>(node, file, rank, *route, list, raised);
+            const uint8_t cls = ExpandKingRouteSquares<Form>(node, file, rank, *route, &list, raised);
             table[s] = int8_t(cls);
             if (cls == 1 && list.Count() > 0) {
                 waiting[uint8_t(s)] = list;

@@ -157,7 +157,7 @@ void PrepareSeaSnakeRootData(TChessboard& node) {
         SquareList23 scratch;
         scratch.m_nCount = 0;
         mask[s] = !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
-                          ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), record, scratch, nullptr)
+                          ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), record, &scratch, nullptr)
                       ? 1
                       : 0;
     }

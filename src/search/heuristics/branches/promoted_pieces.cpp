@@ -52,9 +52,13 @@ bool FlightRuleHolds(TChessboard& node) {
     return WhiteJustPromotedToQueen(node);
 }
 
-// A mate within five plies.
+// A mate within five plies: out of check by the search whose first moves are
+// the checks, the king's approaches and the captures of the black king's
+// guards; in check by the one that tries every evasion.
 bool MateRuleHolds(TChessboard& node) {
-    return IsMateWithinPlies(node, 5, [](TChessboard& c) { return FindMateInTwoCached(c); });
+    if (node.m_chWhiteCheck >= 0)
+        return IsMateWithinPlies(node, 5, [](TChessboard& c) { return FindMateInTwoOrThreeCached(c); });
+    return IsMateWithinPlies(node, 5, [](TChessboard& c) { return FindSelectiveMateInTwoOrThreeCached(c); });
 }
 
 bool ForcedMateBySafeMovesHolds(TChessboard& node) { return IsMateBySafeChecks(node, 7); }
@@ -102,7 +106,8 @@ TBranchVerdict JudgeQueenMove(TChessboard& node, TMove* reply) {
     bool noMateInTwo = false;
     if (FlightRuleHolds(node)) {
         if (MateRuleHolds(node)) return TBranchVerdict::HandOn;
-        noMateInTwo = true;
+        // Only the evasions' search tries every first move.
+        noMateInTwo = node.m_chWhiteCheck >= 0;
     }
     const int bk = node.BlackKingSquare();
     const bool kingOnEdge = FileOf(bk) == 0 || FileOf(bk) == 7 || RankOf(bk) == 0 || RankOf(bk) == 7;

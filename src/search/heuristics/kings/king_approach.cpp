@@ -14,6 +14,7 @@
 #include "chess/queries/covering_finders.h"
 
 #include "search/probes/mate_in_four.h"
+#include "search/seasnake/king_route_squares.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ uint8_t FindWhiteKingApproachSquare(TChessboard& node, int p, int q, const SeaSn
     int8_t safe[64];
     for (int s = 0; s < 64; ++s)
         safe[s] = !IsSquareAttackedByBlack(node, FileOf(s), RankOf(s)) &&
-                          ExpandKingRouteSquares<3>(node, FileOf(s), RankOf(s), record, nullptr)
+                          ExpandKingRouteSquares<2>(node, FileOf(s), RankOf(s), record, nullptr, nullptr)
                       ? 1
                       : 0;
     safe[p] = safe[q] = 0;

@@ -21,6 +21,7 @@
 
 #include "search/analysers/searches/quick_mate.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
+#include "search/seasnake/king_route_squares.h"
 #include "search/seasnake/reply_tests.h"
 
 namespace {
@@ -59,7 +60,8 @@ int GuardSquare(const TChessboard& node, const SeaSnakeRecord& record) {
 
 // The capture stage of answer forms 1-3.
 template <int Form> bool CaptureDecides(TChessboard& node, SquareList23* kingTargets) {
-    constexpr int Approach = Form == 3 ? 3 : 2;
+    // The approach runs placement form Approach + 1 (with no flag: no walk over black pawns).
+    constexpr int Approach = Form == 3 ? 2 : 1;
     const SeaSnakeRecord& description = node.m_pSearchData->m_SeaSnake;
     for (int s = 0; s < 64; ++s) {
         if (!IsWhitePiece(node.m_aBoard[s])) continue;
@@ -99,7 +101,8 @@ template <int Form> bool CaptureDecides(TChessboard& node, SquareList23* kingTar
                 if (IsBlackPawnCode(mover) && reply.m_chWhiteCheck == to &&
                     !IsSquareAttackedByBlack(reply, FileOf(to), RankOf(to))) {
                     TLiftedPiece pawn(reply, to);
-                    if (ExpandKingRouteSquares<Approach>(reply, FileOf(to), RankOf(to), description, kingTargets))
+                    if (ExpandKingRouteSquares<Approach>(reply, FileOf(to), RankOf(to), description, kingTargets,
+                                                         nullptr))
                         continue;
                 }
                 bool answered;
@@ -135,26 +138,6 @@ template <int Form> bool ShortMate(TChessboard& node) {
 }
 
 } // namespace
-
-template <int P>
-bool ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
-                            SquareList23* kingTargets) {
-    TChessboard* at = &node;
-    if (node.WhiteToMove()) {
-        at = WhitePassChild(node);
-        if (!at) return false;
-    }
-    TChessboard& b = *at;
-    const int square = SquareOf(file, rank);
-    const uint8_t code = b.m_aBoard[square];
-    const bool guard = square == record.m_chPendulumSquare1 && code == record.m_chPendulumPiece;
-    if (code != EMPTY && code != WK && !IsBlackPawnCode(code) && !guard) return false;
-    {
-        TLiftedPiece king(b, b.WhiteKingSquare());
-        if (IsSquareAttackedByBlack(b, file, rank)) return false;
-    }
-    return TestWhiteKingPlacement<P>(b, file, rank, record, kingTargets, 0, nullptr);
-}
 
 template <int Form>
 bool TestWhiteKingPlacement(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
@@ -314,10 +297,6 @@ bool CanBlackCheckAfterMove(TChessboard& node, const TMove& move) {
     return BlackPieceCanGiveCheck(*at);
 }
 
-template bool ExpandKingRouteSquares<2>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*);
-template bool ExpandKingRouteSquares<3>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*);
-template bool ExpandKingRouteSquares<4>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*);
-template bool ExpandKingRouteSquares<5>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*);
 template bool TestWhiteKingPlacement<1>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*, uint8_t,
                                         uint8_t*);
 template bool TestWhiteKingPlacement<2>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*, uint8_t,

@@ -11,10 +11,11 @@
 //   5              | 4 / 5
 //
 // Answer forms 1-3 have a capture stage (only form 1 asks the deep quick mate
-// after a winning capture) that may hand a black pawn's check to the approach
-// test: forms 1 and 2 to ExpandKingRouteSquares<2>, form 3 to <3>; the
-// approach test <P> runs placement form P. Forms 4 and 5 have no capture
-// stage; form 5's short mate is the mate within three plies.
+// after a winning capture) that may hand a black pawn's check to the route
+// squares' approach test (search/seasnake/king_route_squares.h), which runs
+// placement form F + 1 in its form F: forms 1 and 2 to its form 1, form 3 to
+// its form 2. Forms 4 and 5 have no capture stage; form 5's short mate is the
+// mate within three plies.
 //
 // The placement test changes the node and restores all of it from a copy;
 // everything else happens on child records.
@@ -26,14 +27,6 @@
 #include "chess/notation/move.h"
 
 struct SeaSnakeRecord;
-
-// The square (file, rank) holds nothing but the white king or a black pawn
-// (or the guard on the second pendulum square), Black does not attack it with
-// the white king lifted, and placement form P accepts it. White passes first
-// when it is to move.
-template <int P>
-bool ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
-                            SquareList23* kingTargets);
 
 // With the white king put on (file, rank) (White passing first when to move),
 // every black move is answered: a mate in one or the form's answer test; the

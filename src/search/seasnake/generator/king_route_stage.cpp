@@ -275,13 +275,13 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
             uint8_t accepted = 0;
             switch (form) {
             case 1:
-                accepted = ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), rec, scratch, nullptr);
+                accepted = ExpandKingRouteSquares<1>(node, FileOf(s), RankOf(s), rec, &scratch, nullptr);
                 break;
             case 2:
-                accepted = ExpandKingRouteSquares<2>(node, FileOf(s), RankOf(s), rec, scratch, nullptr);
+                accepted = ExpandKingRouteSquares<2>(node, FileOf(s), RankOf(s), rec, &scratch, nullptr);
                 break;
             default:
-                accepted = ExpandKingRouteSquares<3>(node, FileOf(s), RankOf(s), rec, scratch, nullptr);
+                accepted = ExpandKingRouteSquares<3>(node, FileOf(s), RankOf(s), rec, &scratch, nullptr);
             }
             localMap[s] = accepted ? 1 : 0;
         }

@@ -100,6 +100,31 @@ TEST(PromotedPieces, QueenVerdictFollowsThePliesLeftWhenJudgedAgain) {
     }
 }
 
+TEST(PromotedPieces, StrictQueenVerdictAsksForAMateWithinThreeMoves) {
+    // After c2-c1=Q Kh3-h2 Qc1-a1 (the queen shut in by its own pawns) White
+    // mates in three by checks (Re8+ Rxe8 Rxe8+ Rxe8 Rxe8#) but not in two:
+    // the strict form goes on only with a mate within five plies, so this
+    // wander is left alone; without the third rook there is no such mate.
+    struct Case {
+        const char* fen;
+        TBranchVerdict verdict;
+    };
+    const Case cases[] = {{"rr5k/6pp/4R3/4R3/4R3/7K/ppp5/8 b - - 0 1", TBranchVerdict::HandOn},
+                          {"rr5k/6pp/4R3/4R3/8/7K/ppp5/8 b - - 0 1", TBranchVerdict::Cut}};
+    for (const Case& c : cases) {
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 10);
+        root.m_pSearchData->m_bPromotedPieceStrict = true;
+        MadeMove a = PlayBlack(root, Mv("c2", "c1", QUEEN));
+        ASSERT_GT(a.result, 0);
+        MadeMove w = PlayWhite(*a.node, Mv("h3", "h2"));
+        ASSERT_GT(w.result, 0);
+        MadeMove b = PlayBlack(*w.node, Mv("c1", "a1"));
+        ASSERT_GT(b.result, 0);
+        EXPECT_EQ(RunBranch(&RunPromotedQueenBranch, *b.node), c.verdict) << c.fen;
+    }
+}
+
 TEST(PromotedPieces, PromotedRookMoves) {
     // Onto an attacked square without taking an officer: goes on.
     PromotionLine quiet(kStart, ROOK, "b5");

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "chess/board/search_data.h"
+#include "search/seasnake/king_route_squares.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/search_fixture.h"
@@ -76,7 +77,7 @@ TEST(WhiteKingPlacement, TargetSquareHoldingABlackKnightIsRefused) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "k7/8/8/3n4/8/8/8/K6R w - - 0 1", 9);
     const SeaSnakeRecord other = Pendulum(Sq("h8"), Sq("g8"), BB);
-    EXPECT_FALSE(ExpandKingRouteSquares<2>(b, 3, 4, other, nullptr));
+    EXPECT_FALSE(ExpandKingRouteSquares<1>(b, 3, 4, other, nullptr, nullptr));
 }
 
 TEST(HoldingReply, TheTakeBackNeverCounts) {
