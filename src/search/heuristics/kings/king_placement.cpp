@@ -133,7 +133,6 @@ template <int Form> bool CaptureDecides(TChessboard& node, SquareList23* kingTar
 // The answer form's short mate.
 template <int Form> bool ShortMate(TChessboard& node) {
     if (node.m_nPlies <= 1) return IsMateInOne(node) != 0;
-    if (Form == 5) return FindMateWithinThreePlies(node) != 0;
     return FindShortMateHashed(CutTo(node, 9));
 }
 
@@ -305,10 +304,7 @@ template bool TestWhiteKingPlacement<3>(TChessboard&, int, int, const SeaSnakeRe
                                         uint8_t*);
 template bool TestWhiteKingPlacement<4>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*, uint8_t,
                                         uint8_t*);
-template bool TestWhiteKingPlacement<5>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*, uint8_t,
-                                        uint8_t*);
 template bool CanWhiteAnswerBlackMove<1>(TChessboard&, const TMove&, SquareList23*, const SeaSnakeRecord&);
 template bool CanWhiteAnswerBlackMove<2>(TChessboard&, const TMove&, SquareList23*, const SeaSnakeRecord&);
 template bool CanWhiteAnswerBlackMove<3>(TChessboard&, const TMove&, SquareList23*, const SeaSnakeRecord&);
 template bool CanWhiteAnswerBlackMove<4>(TChessboard&, const TMove&, SquareList23*, const SeaSnakeRecord&);
-template bool CanWhiteAnswerBlackMove<5>(TChessboard&, const TMove&, SquareList23*, const SeaSnakeRecord&);

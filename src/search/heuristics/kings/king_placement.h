@@ -8,14 +8,12 @@
 //   2              | 1 / 2
 //   3              | 2 / 3
 //   4              | 3 / 4
-//   5              | 4 / 5
 //
 // Answer forms 1-3 have a capture stage (only form 1 asks the deep quick mate
 // after a winning capture) that may hand a black pawn's check to the route
 // squares' approach test (search/seasnake/king_route_squares.h), which runs
 // placement form F + 1 in its form F: forms 1 and 2 to its form 1, form 3 to
-// its form 2. Forms 4 and 5 have no capture stage; form 5's short mate is the
-// mate within three plies.
+// its form 2. Form 4 has no capture stage.
 //
 // The placement test changes the node and restores all of it from a copy;
 // everything else happens on child records.
