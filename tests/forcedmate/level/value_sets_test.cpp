@@ -82,12 +82,14 @@ TEST(ForcedMateValueSets, EveryValueSetOfTheDispatchReachesAMemberOfItsOwn) {
                             ASSERT_NE(member, nullptr) << Text(k);
                             members.insert(member);
                             EXPECT_EQ(RunThread(k), 1) << Text(k);
-                            // Any non-zero register byte is the register on.
-                            if (reg) {
+                            // Any non-zero register or queen-move byte is that value on.
+                            for (uint8_t byte : {uint8_t(2), uint8_t(5), uint8_t(7), uint8_t(255)}) {
                                 TFindForcedMateThreadParams rec;
                                 Write(rec, k);
-                                rec.m_bUseTempRegister = 2;
-                                EXPECT_EQ(FindForcedMateMember(KeyOfRecord(rec)), member) << Text(k);
+                                if (reg) rec.m_bUseTempRegister = byte;
+                                if (limit) rec.m_bLimitDepthAfterQueenMove = byte;
+                                EXPECT_EQ(FindForcedMateMember(KeyOfRecord(rec)), member)
+                                    << Text(k) << " byte " << int(byte);
                             }
                         }
     EXPECT_EQ(sets, 480);
