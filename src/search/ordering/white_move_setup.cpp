@@ -128,7 +128,9 @@ bool DynamicUnblockMayRun(TChessboard& node) {
         !TestRemoteBlackKingPattern(node, 0))
         return false;
     if (FlightsWithKingLifted(node) > 1) return false;
-    return !CanWhiteWinBlackPiece(node);
+    // A capture of a black officer that keeps its piece and checks or
+    // threatens mate settles the node without the blocked-figure rule.
+    return !HasSafeForcingCapture(node);
 }
 
 void ClearFigureLists(TChessboard& node) {

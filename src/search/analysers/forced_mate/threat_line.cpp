@@ -48,6 +48,40 @@ int EnPassantCapturer(TChessboard& node, int m) {
     return -1;
 }
 
+} // namespace
+
+int FindLoneBlackWinningCapture(TChessboard& node, int& attacker) {
+    SquareList64 targets{};
+    ListFreeWhitePieces(node, targets);
+    int square = -1;
+    for (int i = 0; i < targets.Count(); ++i) {
+        const int s = targets[i];
+        uint8_t black[kMaxMenPerSide];
+        const uint8_t n = FindBlackAttackersOfSquare(node, FileOf(s), RankOf(s), black);
+        // Every listed black piece counts, the king, a pinned piece and one
+        // behind another on the same line too: a square that two pieces win
+        // is no forced answer, and a pinned winner's capture is refused when
+        // it is played.
+        SquareList23 winning{};
+        winning.Clear();
+        for (uint8_t k = 0; k < n; ++k) {
+            const int a = black[k] & FOUND_SQUARE_MASK;
+            // Lifted, so that a white line through its own square still
+            // covers the target (the king above all).
+            TLiftedPiece lifted(node, a);
+            uint8_t cover = 0;
+            if (!FindWhitePieceCoveringSquare(node, FileOf(s), RankOf(s), cover)) winning.Add(uint8_t(a));
+        }
+        if (winning.Count() != 1) continue;
+        if (square >= 0) return -1;
+        square = s;
+        attacker = winning[0];
+    }
+    return square;
+}
+
+namespace {
+
 TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     SquareList64 free{};
     ListStuckBlackPieces(node, free);
@@ -102,32 +136,8 @@ TChessboard* SearchThreatLine(TChessboard& node, uint32_t savedHeuristics) {
     if (nearBefore && !IsPieceNearBlackKing(child, FileOf(target), RankOf(target))) return nullptr;
     if (capturer == wk && kingsTwoApart && KingDistance(target, child.BlackKingSquare()) >= 3) return nullptr;
 
-    SquareList64 targets{};
-    ListFreeWhitePieces(child, targets);
-    int square = -1, attacker = -1;
-    for (int i = 0; i < targets.Count(); ++i) {
-        const int s = targets[i];
-        uint8_t black[kMaxMenPerSide];
-        const uint8_t n = FindBlackAttackersOfSquare(child, FileOf(s), RankOf(s), black);
-        SquareList23 winning{};
-        winning.Clear();
-        for (uint8_t k = 0; k < n; ++k) {
-            if (black[k] & (FOUND_PINNED | FOUND_XRAY)) continue;
-            const int a = black[k] & FOUND_SQUARE_MASK;
-            if (a == child.BlackKingSquare()) {
-                uint8_t cover = 0;
-                if (!FindWhitePieceCoveringSquare(child, FileOf(s), RankOf(s), cover)) winning.Add(uint8_t(a));
-                continue;
-            }
-            TLiftedPiece lifted(child, a);
-            uint8_t cover = 0;
-            if (!FindWhitePieceCoveringSquare(child, FileOf(s), RankOf(s), cover)) winning.Add(uint8_t(a));
-        }
-        if (winning.Count() != 1) continue;
-        if (square >= 0) return nullptr;
-        square = s;
-        attacker = winning[0];
-    }
+    int attacker = -1;
+    const int square = FindLoneBlackWinningCapture(child, attacker);
     if (square < 0) return nullptr;
 
     TChessboard& reply = ChildOnNextRecord(child);

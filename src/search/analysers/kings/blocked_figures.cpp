@@ -360,12 +360,17 @@ uint8_t FindOnlyRefutationOfShortMateOr(TChessboard& node, TMove& out, bool bind
         ++legal;
         if (child.m_nPlies == 0 || IsMateInOne(child)) continue;
         bool mate = false;
-        if (child.m_nPlies > 1) {
+        if (child.m_nPlies > 5) {
+            // The capped copy stands on the child's next record; its own
+            // children go below it only when its plies are lower than the
+            // child's.
             TChessboard& copy = *NextStackRecord(child);
             copy = child;
             copy.m_pPrev = child.m_pPrev;
-            if (copy.m_nPlies > 5) copy.m_nPlies = 5;
+            copy.m_nPlies = 5;
             mate = FindMateInTwoCached(copy) != 0;
+        } else if (child.m_nPlies > 1) {
+            mate = FindMateInTwoCached(child) != 0;
         }
         if (mate) continue;
         if (bind && child.m_nPlies > 1 && HasCheckLeavingOneDefence(child)) continue;

@@ -27,15 +27,6 @@ bool CanBlackWinMaterial(TChessboard& node) {
     return false;
 }
 
-bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart) {
-    if (child.m_chBlackCheck != -1) return false;
-    const int king = child.BlackKingSquare();
-    child.m_aBoard[king] = EMPTY;
-    const int flights = CountBlackKingFlightSquares(child);
-    child.m_aBoard[king] = BK;
-    return flights < depth + (kingsTwoApart ? 1 : 0);
-}
-
 bool IsBlackKingRouteOpen(TChessboard& child, int depth) {
     const int black = child.BlackKingSquare(), white = child.WhiteKingSquare();
     uint8_t dist[64];

@@ -15,9 +15,6 @@
 bool CanBlackWinMaterial(TChessboard& node);
 
 
-// Black not in check and its king boxed: fewer than `depth` flight squares,
-// one more allowed while the kings stand two apart (the opposition holds it).
-bool IsKingBoxAfterPass(TChessboard& child, int depth, bool kingsTwoApart);
 // The white king reaches a square two steps from the black king in at most
 // `depth` steps over squares without white men that Black does not attack.
 bool IsBlackKingRouteOpen(TChessboard& child, int depth);

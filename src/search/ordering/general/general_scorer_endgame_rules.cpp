@@ -12,6 +12,7 @@
 #include "chess/movegen/make_move_filters.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/forcing/pass_helpers.h"
+#include "chess/predicates/kings/king_edge_search.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -161,7 +162,7 @@ int16_t ApplyLineTargetRule(TChessboard& node, TChessboard& child, const TMove& 
     if (FindBlackCapturer(child, FileOf(mv.to), RankOf(mv.to), capturer)) return score;
     if (!PassAndTestMateInOne(child)) return score;
     const bool kingsTwoApart = KingDistance(child.WhiteKingSquare(), child.BlackKingSquare()) == 2;
-    return IsKingBoxAfterPass(child, 2, kingsTwoApart) ? int16_t(score / 2) : score;
+    return CanWhiteHoldKingOnEdge(child, 2, kingsTwoApart) ? int16_t(score / 2) : score;
 }
 
 int16_t ApplyKingRouteRule(TChessboard& node, TChessboard& child, const TGeneralScorerFacts& g, const TMove& mv,

@@ -67,6 +67,35 @@ TEST(FindThreatLine, TheQueenBesideTheKingKeepsItsFlightUntilTaken) {
     EXPECT_EQ(CountFlightsAfterThreatLine(root), 1); // the rook on g7 can be taken
 }
 
+TEST(FindLoneBlackWinningCapture, EveryAttackerIsWeighedLifted) {
+    struct Case {
+        const char* fen;
+        const char* square; // nullptr: none
+        const char* attacker;
+    } cases[] = {
+        // The king alone takes the knight.
+        {"8/8/4k3/3N4/8/8/8/K7 b - - 0 1", "d5", "e6"},
+        // The bishop on g8 covers d5 through the king's own square: the king
+        // that takes there stays on the bishop's line.
+        {"6B1/8/4k3/3N4/8/8/8/K7 b - - 0 1", nullptr, nullptr},
+        // A pinned knight is weighed as well; its capture is refused only when
+        // it is played.
+        {"8/k7/1n6/2BN4/8/8/8/K7 b - - 0 1", "d5", "b6"},
+        // The rook and the queen behind it both win the knight: no single answer.
+        {"k7/8/8/3N4/8/7K/3r4/3q4 b - - 0 1", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot(c.fen, 20);
+        const TNodeSnapshot snapshot(node);
+        int attacker = -1;
+        const int square = FindLoneBlackWinningCapture(node, attacker);
+        EXPECT_EQ(square, c.square ? Sq(c.square) : -1) << c.fen;
+        if (c.attacker) EXPECT_EQ(attacker, Sq(c.attacker)) << c.fen;
+        EXPECT_EQ(snapshot.Differences(node), "") << c.fen;
+    }
+}
+
 } // namespace
 
 }  // namespace search_analysers_forced_mate_threat_line_test

@@ -140,30 +140,27 @@ TEST(PawnTests, SpareMoves) {
     }
 }
 
-TEST(LastStageKingTests, BreakBoxRouteAndPawnTempo) {
+TEST(LastStageKingTests, RouteAndPawnTempo) {
     struct Case {
         const char* fen;
-        bool box2, boxTwoApart, route3, pawnNextToKing;
+        bool route3, pawnNextToKing;
     } cases[] = {
         // The black king on e8 with d8, d7 and e7 as its flights.
-        {"4k3/6Kp/8/8/8/8/8/8 b - - 0 1", false, false, true, false},
-        // The black king in the corner with two flights (g8, h7), the kings
-        // two apart: boxed only with the opposition counted.
-        {"7k/8/5K2/8/8/8/8/8 b - - 0 1", false, true, true, false},
+        {"4k3/6Kp/8/8/8/8/8/8 b - - 0 1", true, false},
+        // The black king in the corner, the kings two apart.
+        {"7k/8/5K2/8/8/8/8/8 b - - 0 1", true, false},
         // A pawn next to the black king that can still push; the white king
         // gets within two squares at b1.
-        {"8/8/8/8/8/2pk4/8/K7 b - - 0 1", false, false, true, true},
+        {"8/8/8/8/8/2pk4/8/K7 b - - 0 1", true, true},
         // A blocked pawn next to the king gives no tempo; the white king
         // walks round b2 (guarded by c3) to b3.
-        {"8/8/8/8/3k4/2p5/2P5/K7 b - - 0 1", false, false, true, false},
+        {"8/8/8/8/3k4/2p5/2P5/K7 b - - 0 1", true, false},
         // Walled in by its own pawns the white king goes nowhere.
-        {"8/8/8/4k3/8/8/PP6/KB6 b - - 0 1", false, false, false, false},
+        {"8/8/8/4k3/8/8/PP6/KB6 b - - 0 1", false, false},
     };
     for (const Case& c : cases) {
         TSearchFixture f;
         TChessboard& b = f.SetRoot(c.fen, 9);
-        EXPECT_EQ(IsKingBoxAfterPass(b, 2, false), c.box2) << c.fen;
-        EXPECT_EQ(IsKingBoxAfterPass(b, 2, true), c.boxTwoApart) << c.fen;
         EXPECT_EQ(IsBlackKingRouteOpen(b, 3), c.route3) << c.fen;
         EXPECT_EQ(HasSafeBlackPawnMoveNearKing(b), c.pawnNextToKing) << c.fen;
     }

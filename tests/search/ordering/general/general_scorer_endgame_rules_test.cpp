@@ -246,6 +246,36 @@ TEST(ApplyEndgameRulesAndFactors, BishopOntoTheLongDiagonal) {
     }
 }
 
+TEST(ApplyEndgameRulesAndFactors, LineTargetHalvesWhenTheKingIsHeldOnTheEdge) {
+    // Rh7 shuts the black king on e8 in, and after a black pass Rb8 mates. The
+    // score halves for a move onto a line of the marked target only when White
+    // keeps the king on the edge against every reply. With f8 covered by the
+    // bishop the king still has d8, a quiet step that is not answered: no half.
+    // Without the bishop it has d8 and f8, both edge squares, so a count of
+    // its flights (two) says nothing of whether it is held.
+    struct Case {
+        const char* fen;
+        bool halves;
+    } cases[] = {
+        {"4k3/8/8/2B5/8/8/7R/KR6 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/7R/KR6 w - - 0 1", false},
+        // The king has no move at all: held.
+        {"4k3/8/8/2B5/8/8/7R/KR1R4 w - - 0 1", true},
+    };
+    for (const Case& c : cases) {
+        StageRun plain(c.fen, "h2h7", 40, 5);
+        const int unmarked = plain.Score();
+        StageRun marked(c.fen, "h2h7", 40, 5);
+        marked.node->m_nFlags112 |= 0x200;
+        marked.node->m_pSearchData->m_chLineTarget = int8_t(Sq("h1"));
+        const int score = marked.Score();
+        if (c.halves)
+            EXPECT_EQ(score, unmarked / 2) << c.fen;
+        else
+            EXPECT_EQ(score, unmarked) << c.fen;
+    }
+}
+
 TEST(ApplyEndgameRulesAndFactors, WhiteKingRouteAgainstTheNodes) {
     // Four times first; then the child's route (s, its steps less one)
     // against the node's (r): a shorter route divides by r - s + 1, a longer
