@@ -31,8 +31,9 @@ TChessboard& PassForWhite(TChessboard& node) {
     return pass;
 }
 
-// The placement test of a form: the first form is the placement test itself,
-// the deeper ones the placement forms with their own answers.
+// The placement test of a form: form 0 is the placement test itself (the
+// generator's gate before a king capture of the pendulum piece), the deeper
+// ones the placement forms with their own answers.
 template <int Form>
 bool PlacementTest(TChessboard& node, int file, int rank, const SeaSnakeRecord& route, SquareList23* list) {
     return TestWhiteKingPlacement<Form + 1>(node, file, rank, route, list, 0, nullptr);
@@ -154,6 +155,8 @@ void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRoute
         route.m_chTurnBackSquare = DeepenKingRouteStep(node, *entry, target);
 }
 
+template uint8_t ExpandKingRouteSquares<0>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*,
+                                           uint8_t*);
 template uint8_t ExpandKingRouteSquares<1>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*,
                                            uint8_t*);
 template uint8_t ExpandKingRouteSquares<2>(TChessboard&, int, int, const SeaSnakeRecord&, SquareList23*,

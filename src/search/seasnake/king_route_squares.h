@@ -18,12 +18,14 @@ struct SeaSnakeRecord;
 // the second pendulum square; not attacked with the king lifted) and the
 // form's placement test passes; 0 otherwise. A square that only unpinned
 // black pawns attack, whose own squares are usable, sets `flag` (when given)
-// to the answer for the square with those pawns gone. Form 1, 2 or 3 selects
-// the placement test (each form recurses into itself); `list` (may be null)
+// to the answer for the square with those pawns gone. Form F (0 to 3) asks
+// placement form F + 1 (each form recurses into itself); `list` (may be null)
 // collects the king's answering squares as the placement test gives them.
 template <int Form>
 uint8_t ExpandKingRouteSquares(TChessboard& node, int file, int rank, const SeaSnakeRecord& route,
                                SquareList23* list, uint8_t* flag);
+extern template uint8_t ExpandKingRouteSquares<0>(TChessboard&, int, int, const SeaSnakeRecord&,
+                                                  SquareList23*, uint8_t*);
 extern template uint8_t ExpandKingRouteSquares<1>(TChessboard&, int, int, const SeaSnakeRecord&,
                                                   SquareList23*, uint8_t*);
 extern template uint8_t ExpandKingRouteSquares<2>(TChessboard&, int, int, const SeaSnakeRecord&,

@@ -549,7 +549,9 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                     for (int dr = -1; dr <= 1 && !failed; ++dr) {
                         const int f = file + df, r = rank + dr;
                         if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
-                        if (IsBlackQueenLineBlocked(node, file, rank, squares, guards)) failed = true;
+                        // A queen that gets out along some line is no pendulum by itself:
+                        // only the frozen test can keep it.
+                        if (!IsBlackQueenLineBlocked(node, file, rank, squares, guards)) failed = true;
                     }
                 if (failed)
                     std::memcpy(lists.m_aWork, savedWork, sizeof savedWork);

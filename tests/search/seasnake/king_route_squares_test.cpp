@@ -9,6 +9,7 @@
 #include "problems/problem.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
+#include "support/search_fixture.h"
 
 namespace search_seasnake_king_route_squares_test {
 
@@ -89,6 +90,67 @@ TEST(BuildKingRouteSquareMap, PawnGuardedSquareIsUndecided) {
     EXPECT_EQ(map[Sq("a4")], KING_ROUTE_OPEN);
     EXPECT_EQ(map[Sq("a1")], KING_ROUTE_CLOSED); // the white queen's square
     EXPECT_EQ(problem.m_PositionCache.Size(), 1u);
+}
+
+// Form 0 is the generator's gate before a king capture of the pendulum
+// piece: the square tests, then the first placement test.
+TEST(KingGateBeforePendulumCapture, RefusesOccupiedAndAttackedSquares) {
+    TStandaloneBoard b;
+    SetRootFromFEN(b, "7k/8/8/3n4/8/1n6/8/K5R1 w - - 0 1", 11);
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    record.m_chPendulumPiece = BN;
+    record.m_chPendulumSquare1 = uint8_t(Sq("b3"));
+    // A black knight that is not the pendulum piece on its first square.
+    EXPECT_EQ(ExpandKingRouteSquares<0>(b, FileOf(Sq("d5")), RankOf(Sq("d5")), record, nullptr, nullptr), 0);
+    // A square the knight on d5 guards.
+    EXPECT_EQ(ExpandKingRouteSquares<0>(b, FileOf(Sq("c3")), RankOf(Sq("c3")), record, nullptr, nullptr), 0);
+    // A white piece on the square.
+    EXPECT_EQ(ExpandKingRouteSquares<0>(b, FileOf(Sq("g1")), RankOf(Sq("g1")), record, nullptr, nullptr), 0);
+    EXPECT_EQ(b.m_nPlies, 11);
+    // The pendulum knight on pendulum square 1 passes the gate (d5 is not
+    // guarded), and the reply test answers: the first reply it weighs starts
+    // on a watched square of the sea-snake free list.
+    record.m_chPendulumSquare1 = uint8_t(Sq("d5"));
+    b.m_pSearchData->m_SeaSnakeSquares4.Clear();
+    b.m_pSearchData->m_SeaSnakeSquares4.Add(uint8_t(Sq("b3")));
+    b.m_pSearchData->m_SeaSnakeSquares4.Add(uint8_t(Sq("h8")));
+    EXPECT_EQ(ExpandKingRouteSquares<0>(b, FileOf(Sq("d5")), RankOf(Sq("d5")), record, nullptr, nullptr), 1);
+    EXPECT_EQ(b.m_aBoard[Sq("d5")], BN);
+}
+
+// With the white king on c6 Black's only move Ka7 is met by no mate in two,
+// but by a mate in three within the plies left: the placement answers it.
+TEST(KingGateBeforePendulumCapture, AMoveMetByAMateInThreeIsAnswered) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("k7/8/8/8/8/8/8/1R5K b - - 0 1", 6);
+    f.data->m_SeaSnakeSquares4.Clear();
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    const TChessboard before = node;
+    EXPECT_EQ(ExpandKingRouteSquares<0>(node, FileOf(Sq("c6")), RankOf(Sq("c6")), record, nullptr, nullptr), 1);
+    EXPECT_EQ(std::memcmp(&before, &node, sizeof node), 0);
+}
+
+// Every black reply but the guard's must allow a mate in one once the white
+// king stands on f7: the knight on c4 is not the guard and Nb6 covers a8, so
+// Ra8 no longer mates. Nothing is waived for sharing the guard's kind.
+TEST(KingGateBeforePendulumCapture, OnlyTheGuardItselfIsExcused) {
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("7k/8/6P1/8/2n1K3/7n/8/R7 w - - 0 1", 11);
+    f.data->m_SeaSnakeSquares4.Clear();
+    SeaSnakeRecord record;
+    ClearSeaSnakeRecord(record);
+    record.m_chPendulumPiece = BN;
+    record.m_chPendulumSquare2 = uint8_t(Sq("h3"));
+    const TChessboard before = root;
+    EXPECT_EQ(ExpandKingRouteSquares<0>(root, FileOf(Sq("f7")), RankOf(Sq("f7")), record, nullptr, nullptr), 0);
+    EXPECT_EQ(std::memcmp(before.m_aBoard, root.m_aBoard, 64), 0);
+    // Without the c4 knight only the guard can move, and it is excused.
+    TSearchFixture g;
+    TChessboard& lone = g.SetRoot("7k/8/6P1/8/4K3/7n/8/R7 w - - 0 1", 11);
+    g.data->m_SeaSnakeSquares4.Clear();
+    EXPECT_EQ(ExpandKingRouteSquares<0>(lone, FileOf(Sq("f7")), RankOf(Sq("f7")), record, nullptr, nullptr), 1);
 }
 
 } // namespace

@@ -32,6 +32,16 @@ TEST_F(RouteTracing, BlackToMoveInCheckHasNoPendulum) {
     EXPECT_EQ(record.m_chPinnedRookSquare, -1);
 }
 
+// A black queen that can get out along its lines is no pendulum: it is
+// weighed by the frozen test, and outside manual mode a free queen ends the
+// tracing. (The black king has no flight, so the tracing reaches the queen.)
+TEST_F(RouteTracing, QueenThatGetsOutIsNoPendulum) {
+    TChessboard& node = Root("7k/7P/6K1/8/8/8/q7/8 w - - 0 1", 21);
+    SeaSnakeRecord record;
+    TraceSeaSnakeRoute(node, record, 9, lists, 0);
+    EXPECT_EQ(record.m_chPendulumSquare2, 255);
+}
+
 // A bishop pinned on the e-file has no move: frozen, and its pinner is tied.
 // Unpinned, its first move escapes: not frozen, the tied list as it was.
 TEST_F(RouteTracing, FrozenPiece) {

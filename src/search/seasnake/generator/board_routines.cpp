@@ -9,7 +9,6 @@
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_white.h"
 #include "search/forcing/forcing_moves.h"
-#include "search/heuristics/kings/king_placement.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/queries/square_geometry.h"
@@ -200,23 +199,4 @@ uint8_t HasNoFixedWhiteGuardBelow(TChessboard& node, int file, int rank) {
         }
     }
     return 1;
-}
-
-uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
-                              SquareList23* kingTargets) {
-    if (!OnBoard(file, rank)) return 0;
-    TChessboard* current = &node;
-    while (current->WhiteToMove()) {
-        TChessboard& passed = ChildOnNextRecord(*current);
-        MakeWhiteNullMove(passed);
-        passed.m_chWhiteCheck = -1;
-        current = &passed;
-    }
-    const int t = SquareOf(file, rank);
-    const uint8_t code = current->m_aBoard[t];
-    if (code != EMPTY && code != WK && !IsBlackPawnCode(code) &&
-        !(t == record.m_chPendulumSquare1 && code == record.m_chPendulumPiece))
-        return 0;
-    if (IsSquareAttackedByBlackWithout(*current, file, rank, current->WhiteKingSquare())) return 0;
-    return TestWhiteKingPlacement<1>(*current, file, rank, record, kingTargets) ? 1 : 0;
 }

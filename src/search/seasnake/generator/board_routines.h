@@ -1,7 +1,8 @@
 // Small board routines of the sea-snake move generator: White moves onto one
 // square, threat moves of one white piece, the white king walk that forces a
-// quicker mate, black pawns about to promote, fixed white guards below a
-// square, and the gate before the white-king-on-square reply test.
+// quicker mate, black pawns about to promote and fixed white guards below a
+// square. (The gate before putting the white king on a square is form 0 of
+// ExpandKingRouteSquares, search/seasnake/king_route_squares.h.)
 #pragma once
 #include <cstdint>
 
@@ -41,11 +42,3 @@ uint8_t CountPromotableBlackPawns(const TChessboard& board);
 // held in place by black pawns; on the first rank: the white king is not on
 // or next to the square.
 uint8_t HasNoFixedWhiteGuardBelow(TChessboard& node, int file, int rank);
-
-// White passes while it is to move; then 0 when (file, rank) holds a piece
-// other than the white king or a black pawn (unless it is the record's
-// pendulum piece on pendulum square 1) or is attacked by Black with the white
-// king lifted; otherwise the answer of the first white-king placement test,
-// which collects the king's answering squares in `kingTargets` (may be null).
-uint8_t TestWhiteKingOnSquare(TChessboard& node, int file, int rank, const SeaSnakeRecord& record,
-                              SquareList23* kingTargets);

@@ -31,6 +31,7 @@
 #include "search/seasnake/generator/piece_candidates.h"
 #include "search/seasnake/generator/promotion_race.h"
 #include "search/seasnake/generator/seven_ply_probes.h"
+#include "search/seasnake/king_route_squares.h"
 #include "search/seasnake/reply_tests.h"
 #include "chess/board/piece_kinds.h"
 
@@ -593,7 +594,8 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                 int kept = 0;
                 for (int i = 0; i < k; ++i) {
                     if (!S.Contains(moves[i].from)) continue;
-                    if (moves[i].from == wk && !TestWhiteKingOnSquare(node, FileOf(P), RankOf(P), rec, nullptr)) continue;
+                    if (moves[i].from == wk && !ExpandKingRouteSquares<0>(node, FileOf(P), RankOf(P), rec, nullptr, nullptr))
+                        continue;
                     moves[kept++] = moves[i];
                 }
                 if (kept > 0) return Result(kept, 0);
