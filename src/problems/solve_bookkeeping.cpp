@@ -386,7 +386,9 @@ void TChessProblem::PickBestDefence(const std::vector<TDefenceRecord>& records) 
     size_t candidate = 0, longest = 0;
     uint64_t candidateNodes = records[0].m_nNodes;
     int32_t candidateMs = 0, longestMs = records[0].m_nMilliseconds;
-    bool leadingRun = records[0].m_bFlag != 0;
+    // Record 0 opens the leading run whatever its own flag: the first
+    // unflagged record after it takes the lead even with fewer nodes.
+    bool leadingRun = true;
     for (size_t i = 1; i < records.size(); ++i) {
         const TDefenceRecord& r = records[i];
         if (leadingRun && r.m_bFlag == 0) {

@@ -233,6 +233,10 @@ TEST_F(SolveBookkeeping, PickBestDefence) {
         {{{m0, 10, 5, 0}, {m1, 40, 5, 0}, {m2, 40, 5, 0}}, m1},
         // A leading run of flagged records gives way to the first unflagged one.
         {{{m0, 90, 5, 1}, {m1, 30, 5, 0}, {m2, 20, 5, 0}}, m1},
+        // Record 0 counts as flagged whatever its flag: the next unflagged
+        // record takes the lead even with fewer nodes, later ones only with more.
+        {{{m0, 50, 5, 0}, {m1, 10, 5, 0}, {m2, 10, 5, 0}, {m3, 11, 5, 0}}, m3},
+        {{{m0, 50, 5, 0}, {m1, 10, 5, 0}}, m1},
         // A small count with a far longer record elsewhere: the longest record.
         {{{m0, 5, 10, 0}, {m1, 20, 10, 0}, {m2, 3, 400, 0}, {m3, 1, 1, 0}}, m2},
     };

@@ -20,13 +20,6 @@ namespace ffm_root {
 
 FindForcedMateLevelFn (*g_pfnRootMemberLookup)(const FfmKey& key) = &FindForcedMateMember;
 
-bool IsPositionRepeated(const TChessboard& node) {
-    const TChessboard* earlier = FindNearestEarlierPosition(node);
-    if (!earlier) return false;
-    const uint16_t plies = earlier->m_nPlies;
-    return plies != 0 && plies <= node.m_pProblem->m_nPliesCopy && ((plies ^ node.m_nPlies) & 1) == 0;
-}
-
 namespace {
 
 using findmate::TControlOutcome;
@@ -136,7 +129,7 @@ template <int Mode, int VH, bool Log> int8_t TForcedMateRoot<Mode, VH, Log>::Try
         if (N1.m_chBlackCheck < 0) return 0; // checks only
     }
     if constexpr (Log) LogMoveLine(N1, first, true);
-    if (IsPositionRepeated(N1)) return 0;
+    if (FindEarlierOccurrence(N1)) return 0; // the line repeats itself
 
     const bool check = Mode == 0 || N1.m_chBlackCheck >= 0;
     if (check && !BlackHasLegalMove(N1)) return ProvenRoot<Log>(N0, N1);
@@ -159,7 +152,7 @@ template <int Mode, int VH, bool Log> int8_t TForcedMateRoot<Mode, VH, Log>::Try
         ++accepted;
         sd.m_aMoveIndex[ply] = sd.m_aMoveIndex2[ply] = uint8_t(j);
         if constexpr (Log) LogMoveLine(R, replies[j], true);
-        if (IsPositionRepeated(R)) return 0; // Black escapes by repetition
+        if (FindEarlierOccurrence(R)) return 0; // Black escapes by repetition
 
         int8_t v = m_pReply(&R, 32766);
         if constexpr (Mode <= 2) {

@@ -35,12 +35,6 @@ constexpr FfmKey EntryKey(int vh) {
     return FfmKey{2, int8_t(vh), false, true, false, -11};
 }
 
-// The node repeats a position of its line: the nearest equal position four,
-// six ... plies up through reversible moves (equal board and black castling
-// rights) decides, and counts only when it lies inside the solve (plies not 0
-// and not above the problem's m_nPliesCopy).
-bool IsPositionRepeated(const TChessboard& node);
-
 // Where the roots find their members (the key table). Tests may point it
 // elsewhere; a key it does not know makes the root answer 0.
 extern FindForcedMateLevelFn (*g_pfnRootMemberLookup)(const FfmKey& key);

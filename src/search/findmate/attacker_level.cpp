@@ -112,6 +112,8 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
           m_nEntryCount(Variant != 0 ? P->m_nNodes2.load(std::memory_order_relaxed) : 0) {}
 
     int8_t Run();
+    // A mate was proved by one of the node's own moves, now in m_MatingMove.
+    bool NamedItsMate() const { return m_bMateNamed; }
 
   private:
     TChessboard& b;
@@ -138,6 +140,7 @@ template <int Variant, bool LogMoves, bool ReturnMatingMove> class TAttackerLeve
     uint8_t m_nCountAfterOrdering = 0;
     uint8_t m_nMarked = 0;
     uint8_t m_bUnblockSwitched = 0;
+    bool m_bMateNamed = false;
     std::unique_ptr<TMultithreadingLevel> m_pScheduler;
     bool m_bSerialRest = false; // the scheduler was given up for the rest of the batch
     // Whether a child may repeat an earlier position: 0 not yet asked, 1 yes, 2 no.
@@ -534,7 +537,10 @@ template <int V, bool L, bool M> int8_t TAttackerLevel<V, L, M>::Mate(int moveIn
     }
     LogResult(b, RESULT_MATE);
     if (V == 0 && !M && p == 3) sd.m_ThreePlyMate = m_aMoves[moveIndex];
-    if constexpr (M) sd.m_MatingMove = m_aMoves[moveIndex];
+    if constexpr (M) {
+        sd.m_MatingMove = m_aMoves[moveIndex];
+        m_bMateNamed = true;
+    }
     return RESULT_MATE;
 }
 
@@ -726,7 +732,14 @@ int8_t FindMateLevel(TChessboard* node, bool probeRegister) {
     if (node->m_nPlies == 1)
         return findmate::EnterAttackerLevel<Variant, LogMoves, ReturnMatingMove>(*node, probeRegister);
     findmate::TAttackerLevel<Variant, LogMoves, ReturnMatingMove> level(*node, probeRegister);
-    return level.Run();
+    const int8_t r = level.Run();
+    if constexpr (ReturnMatingMove) {
+        // A mate that no move of this node shows (a tablebase answer, the
+        // edge-first re-run, the threads, a hand-over) names no move: what an
+        // earlier search left in the slot must not pass for this node's key.
+        if (r > 0 && !level.NamedItsMate()) node->m_pSearchData->m_MatingMove = TMove{};
+    }
+    return r;
 }
 
 template int8_t FindMateLevel<0, false>(TChessboard*, bool);

@@ -22,6 +22,7 @@
 #include "forcedmate/roots/root_selectors.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
+#include "search/findmate/repetition.h"
 #include "services/moves_log.h"
 #include "solver/root/root_driver.h"
 #include "support/log_folder.h"
@@ -303,7 +304,7 @@ TEST_F(Roots, RepetitionLooksFourPliesUpAndAtBlacksCastling) {
         if (c.pliesCopy) fx.problem.m_nPliesCopy = c.pliesCopy;
         for (const char* move : c.line)
             node = &fx.Play(*node, move);
-        EXPECT_EQ(ffm_root::IsPositionRepeated(*node), c.repeated) << c.name;
+        EXPECT_EQ(FindEarlierOccurrence(*node) != nullptr, c.repeated) << c.name;
     }
 }
 

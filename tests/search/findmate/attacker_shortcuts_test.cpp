@@ -145,6 +145,25 @@ TEST(MatingMoveLevel, NoMateLeavesTheSlotAlone) {
     EXPECT_EQ(TSearchFixture::MoveText(f.data->m_MatingMove), "a1a2");
 }
 
+// A mate that none of the node's own moves shows (here a hand-over that makes
+// the level above count this reply as mated) names no move: the slot holds no
+// move then, never one an earlier search left there, which a caller would take
+// for this node's mating move.
+TEST(MatingMoveLevel, AMateWithoutAMoveOfTheNodeNamesNone) {
+    for (auto level :
+         {&FindMateLevel<0, false, true>, &FindMateLevel<1, false, true>, &FindMateLevel<2, false, true>}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("k7/8/2K5/8/8/8/8/7R w - - 0 1", 5);
+        f.data->m_MatingMove = MoveFromUci("e2e4");
+        f.problem.m_shControlThreadNo.store(-1);
+        f.problem.m_shSkipPlyBound.store(int16_t(root.m_nPlies + 1));
+        f.problem.m_nControl.store(2);
+        EXPECT_EQ(level(&root, true), 1);
+        f.problem.m_nControl.store(0);
+        EXPECT_EQ(f.data->m_MatingMove.from, f.data->m_MatingMove.to) << TSearchFixture::MoveText(f.data->m_MatingMove);
+    }
+}
+
 } // namespace
 
 }  // namespace search_findmate_attacker_shortcuts_test
