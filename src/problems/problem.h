@@ -322,6 +322,11 @@ class TChessProblem {
     int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
     uint32_t m_nRequiredHeuristics = 0;
     uint8_t m_aStartMaterial[10] = {};
+    // Safe mode: set at the start of a solve when quick mode is off, and set
+    // by the searches themselves when they change the special heuristics'
+    // footing (a figure added, a lone white unit). While it is set the
+    // orderings of Black's replies defer repetitions instead of ending the
+    // node, and the searches take their quick-mode shortcuts no more.
     std::atomic<uint8_t> m_bSafeMode{0};
     uint8_t m_nSchedulerLevels = 0;
     uint8_t m_bCustomScheduler = 0;

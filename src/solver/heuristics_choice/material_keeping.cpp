@@ -13,6 +13,7 @@
 #include "chess/predicates/mobility/unblock_figures.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h"
 #include "problems/problem.h"
 #include "search/analysers/forced_mate/activity_balance.h"
 #include "search/analysers/forced_mate/queen_check_rule.h"
@@ -79,7 +80,7 @@ bool ShouldSaveLoneQueen(TChessboard& node) {
         const bool otherColour = bishop >= 0 && SquareColour(bishop) != SquareColour(node.BlackKingSquare());
         if (!otherColour && FlightsAroundLiftedKing(node) == 0) return false;
     }
-    if (CanWhitePromoteAtOnce(node)) return false;
+    if (HasSecureWhitePromotion(node)) return false;
     const int flights = FlightsWithoutWhiteQueen(node);
     const int officers = WhiteOfficers(node);
     if (officers < 2 || flights >= officers) return true;

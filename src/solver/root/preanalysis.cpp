@@ -11,6 +11,7 @@
 #include "chess/movegen/make_move_probe.h"
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
@@ -98,7 +99,7 @@ class TPreanalysis {
 
 void TPreanalysis::Survey() {
     TChessboard& node = *m_pNode;
-    m_bPromotionFlag = CanWhitePromoteAtOnce(node);
+    m_bPromotionFlag = HasSecureWhitePromotion(node);
     m_nZoneDefences = KingZoneDefences(node);
     m_nRootAttacks = CountWhiteReachesNearBlackKing(node);
     m_nHeavy = node.m_aPieceCounts[CNT_WR] + node.m_aPieceCounts[CNT_WQ];

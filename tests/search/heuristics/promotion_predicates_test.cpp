@@ -4,6 +4,7 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h"
 #include "search/heuristics/pawns/promotion_race.h"
 #include "search/heuristics/pawns/safe_promotion.h"
 #include "support/board_builder.h"
@@ -74,7 +75,7 @@ TEST(SafeWhitePromotion, GuardedCaptureCountsForAPinnedPawn) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "rnB4k/P1P5/8/8/8/8/8/K7 w - - 0 1", 9);
     EXPECT_TRUE(HasPromotedQueenOrSafePromotion(b));
-    EXPECT_EQ(HasPromotedQueenOrSafePromotion(b), CanWhitePromoteAtOnce(b));
+    EXPECT_EQ(HasPromotedQueenOrSafePromotion(b), HasSecureWhitePromotion(b));
     SetRootFromFEN(b, "rnB4k/P1P5/8/8/8/8/8/1K6 w - - 0 1", 9);
     EXPECT_TRUE(HasPromotedQueenOrSafePromotion(b));
     // Without the second pawn the pinned capture does not count.

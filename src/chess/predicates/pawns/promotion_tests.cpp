@@ -9,6 +9,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h" // Calls up: the seventh-rank promotion is the ordering's own test.
 #include "chess/board/square_tests.h"
 
 namespace {
@@ -64,6 +65,6 @@ bool CanWhitePromoteAfterEveryReply(TChessboard& node) {
     int made = 0;
     const bool all = EveryMadeBlackMove(
         node, replies, GenerateBlackReplies(node, replies),
-        [](TChessboard& child, const TMove&) { return CanWhitePromoteAtOnce(child); }, &made);
+        [](TChessboard& child, const TMove&) { return HasSecureWhitePromotion(child); }, &made);
     return all && (made > 0 || node.m_chBlackCheck != -1);
 }

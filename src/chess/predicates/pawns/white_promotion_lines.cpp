@@ -11,6 +11,7 @@
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/pawns/unstoppable_pawns.h"
 #include "chess/queries/reach_tests.h"
+#include "search/defence/promotion_tests.h" // Calls up: the seventh-rank promotion is the ordering's own test.
 
 using board_geometry::Abs;
 using board_geometry::LineIsClear;
@@ -19,52 +20,6 @@ namespace {
 
 bool WhitePawnMoveLegal(const TChessboard& node, int from, int to) {
     return !MoveExposesWhiteKing(node, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
-}
-
-// A new white piece on X (the promoting pawn already lifted) cannot be taken.
-bool SafeForNewPiece(TChessboard& node, int x) {
-    const int f = FileOf(x), r = RankOf(x);
-    const bool kingNext = KingDistance(node.BlackKingSquare(), x) == 1;
-    const int check = node.m_chBlackCheck;
-    if (check == -1 || check == x) {
-        uint8_t found = 0;
-        return (!kingNext || IsAttackedByWhite(node, f, r)) && !FindBlackCapturer(node, f, r, found);
-    }
-    return !kingNext || IsAttackedByWhiteWithout(node, f, r, node.BlackKingSquare());
-}
-
-// Step A for the white pawn on (f, 6), White not in check.
-bool SeventhRankPawnPromotes(TChessboard& node, int p) {
-    uint8_t* a = node.m_aBoard;
-    const int f = FileOf(p);
-    if (!a[p + 8]) {
-        bool safe;
-        {
-            TLiftedPiece pawn(node, p);
-            safe = SafeForNewPiece(node, p + 8);
-        }
-        if (safe && WhitePawnMoveLegal(node, p, p + 8)) return true;
-    }
-    for (int side = -1; side <= 1; side += 2) {
-        if (f + side < 0 || f + side > 7) continue;
-        const int x = p + 8 + side;
-        if (!IsBlackPiece(a[x])) continue;
-        const bool legal = WhitePawnMoveLegal(node, p, x);
-        TLiftedPiece pawn(node, p);
-        if (SafeForNewPiece(node, x)) {
-            if (legal) return true;
-            continue;
-        }
-        // Two pawns against one defender: the second pawn takes back and
-        // promotes (either pawn may take first, so the first one's pin is not asked).
-        const int second = p + 2 * side;
-        if (f + 2 * side < 0 || f + 2 * side > 7 || a[second] != WP) continue;
-        if (!CanWhitePawnCaptureOnSquare(node, FileOf(x), 7)) continue;
-        TLiftedPiece backer(node, second);
-        uint8_t attackers[32];
-        if (ListBlackAttackersOfSquare2(node, FileOf(x), 7, attackers) < 2) return true;
-    }
-    return false;
 }
 
 // Step B for the white pawn on (f, 5).
@@ -114,7 +69,7 @@ template <bool CheckTest> bool PromotionLines(TChessboard& node) {
     if (!node.WhiteToMove()) return PromotionLinesAfterEveryReply<CheckTest>(node);
     uint8_t* a = node.m_aBoard;
     const int check = node.m_chWhiteCheck;
-    if (CanWhitePromoteAtOnce(node)) return true;
+    if (HasSecureWhitePromotion(node)) return true;
     if (check != -1) return HasUnstoppableWhitePawn(node);
     if (node.m_nPlies == 1) return false;
     for (int p = 40; p < 48; ++p)
@@ -131,24 +86,6 @@ int SeventhRankPawns(const TChessboard& node, int* out) {
 }
 
 } // namespace
-
-bool CanWhitePromoteAtOnce(TChessboard& node) {
-    uint8_t* a = node.m_aBoard;
-    const int check = node.m_chWhiteCheck;
-    for (int p = 48; p < 56; ++p) {
-        if (a[p] != WP) continue;
-        if (check == -1) {
-            if (SeventhRankPawnPromotes(node, p)) return true;
-            continue;
-        }
-        // In check only the capture of a checker on the last rank counts.
-        if (check == 64 || RankOf(check) != 7 || Abs(FileOf(check) - FileOf(p)) != 1) continue;
-        if (!WhitePawnMoveLegal(node, p, check)) continue;
-        TLiftedPiece pawn(node, p);
-        if (SafeForNewPiece(node, check)) return true;
-    }
-    return false;
-}
 
 bool TestWhitePromotionLines(TChessboard& node) {
     return PromotionLines<true>(node);

@@ -12,9 +12,6 @@
 // else an unstoppable pawn. Black to move: this holds after every black reply
 // (played on the next stack record), and Black has at least one reply.
 bool TestWhitePromotionLines(TChessboard& node);
-// White to move: a seventh-rank pawn promotes at once on a square where the
-// new piece cannot be taken (in check, only by taking a checker on the last rank).
-bool CanWhitePromoteAtOnce(TChessboard& node);
 // The same without the condition that Black has no checking reply.
 bool TestWhitePromotionLinesIgnoringChecks(TChessboard& node);
 

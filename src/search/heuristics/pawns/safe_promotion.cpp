@@ -4,17 +4,18 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/move_lists/move_list_services.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h"
 
 bool HasPromotedQueenOrSafePromotion(TChessboard& node) {
     if (node.m_aPieceCounts[CNT_WQ] && (node.m_nFlags114 & F114_WHITE_QUEEN_PROMOTED)) return true;
-    return CanWhitePromoteAtOnce(node);
+    return HasSecureWhitePromotion(node);
 }
 
 bool HasSafeWhitePromotionAfterQueenPromotion(TChessboard& node) {
     const TChessboard* parent = node.m_pPrev;
     if (node.m_aPieceCounts[CNT_WQ] && parent && (parent->m_LastMove.promo & PROMO_KIND_MASK) == PROMO_QUEEN)
         return true;
-    return CanWhitePromoteAtOnce(node);
+    return HasSecureWhitePromotion(node);
 }
 
 bool WillWhitePawnPromote(TChessboard& node) {

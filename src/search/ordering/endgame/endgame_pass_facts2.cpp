@@ -12,6 +12,7 @@
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h"
 #include "search/analysers/kings/king_zone_patterns.h"
 #include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/material/material_search.h"
@@ -199,6 +200,6 @@ void CollectEndgamePassFacts2(TChessboard& node, const TMove* moves, int count, 
     }
 
     p.bWhiteWinsPiece = !oneColour && HasSafeWhiteWinningCapture(node);
-    p.bSeventhRankPromotion = CanWhitePromoteAtOnce(node);
+    p.bSeventhRankPromotion = HasSecureWhitePromotion(node);
     if (oneColour) p.bColourPlayTest = CanWhiteCaptureBlackPiece(node);
 }

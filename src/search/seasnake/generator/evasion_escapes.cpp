@@ -9,6 +9,7 @@
 #include "chess/predicates/heuristic_tests/subproblem_key.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h"
 #include "search/defence/short_mate.h"
 #include "search/findmate/budgeted_mates.h"
 #include "search/findmate/quicker_mate.h"
@@ -87,7 +88,7 @@ int HasBlackEscapeAfterEvasion(TChessboard& node) {
             continue;
         }
         if (!pendulumMove) return 1;
-        if (CanWhitePromoteAtOnce(after)) continue;
+        if (HasSecureWhitePromotion(after)) continue;
         if (pendulumExit) return 1;
         if (!CanWhiteForcePieceBack(after, checkTo, checkFrom)) return 1;
     }

@@ -4,6 +4,7 @@
 
 #include "chess/board/search_data.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
+#include "search/defence/promotion_tests.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 #include "support/node_snapshot.h"
@@ -73,7 +74,7 @@ TEST(CountBlackPawnsOnSecondRank, CountsOnlyTheSecondRank) {
     EXPECT_EQ(CountBlackPawnsOnSecondRank(b), 2);
 }
 
-TEST(CanWhitePromoteAtOnce, SeventhRankPawnsOnly) {
+TEST(HasSecureWhitePromotion, SeventhRankPawnsOnly) {
     struct Case {
         const char* fen;
         bool expected;
@@ -91,7 +92,7 @@ TEST(CanWhitePromoteAtOnce, SeventhRankPawnsOnly) {
         TStandaloneBoard b;
         SetRootFromFEN(b, c.fen, 9);
         const TNodeSnapshot before(b);
-        EXPECT_EQ(CanWhitePromoteAtOnce(b), c.expected) << c.why;
+        EXPECT_EQ(HasSecureWhitePromotion(b), c.expected) << c.why;
         EXPECT_EQ(before.Differences(b), "") << c.why;
     }
 }

@@ -73,6 +73,11 @@ TEST(OrderingPawnReply, StopperUnderSaveQueenRook) {
     const char* pawnLost = "7k/8/8/K7/7b/1p6/7R/4r3 w - - 0 1";
     // ... unless the bishop a3 takes back.
     const char* retaken = "7k/8/8/K7/7b/bp6/7R/4r3 w - - 0 1";
+    // The queen d6 forks: Qh2+ checks the king h8 and sees b2 along the
+    // second rank, too far for the king to guard it.
+    const char* queenFork = "7k/8/3Q4/K7/7b/1p6/8/4r3 w - - 0 1";
+    // ... unless the bishop d4 guards the pawn.
+    const char* forkGuarded = "7k/8/3Q4/K7/3b3b/1p6/8/4r3 w - - 0 1";
     const TPieceCase cases[] = {
         {"covered promotion square", covered, "b3b2", {-7, -8}, nullptr, false, SH_SAVEQUEENROOK},
         {"heuristic off", covered, "b3b2", {0, -8}},
@@ -81,6 +86,8 @@ TEST(OrderingPawnReply, StopperUnderSaveQueenRook) {
         {"the covering rook undefended", rookUndefended, "b3b2", {0, -8}, nullptr, false, SH_SAVEQUEENROOK},
         {"White wins the pawn", pawnLost, "b3b2", {0, -2}, nullptr, false, SH_SAVEQUEENROOK},
         {"White takes, Black takes back", retaken, "b3b2", {-7, -7}, nullptr, false, SH_SAVEQUEENROOK},
+        {"the queen forks king and pawn", queenFork, "b3b2", {0, -8}, nullptr, false, SH_SAVEQUEENROOK},
+        {"the forked pawn is guarded", forkGuarded, "b3b2", {-7, -8}, nullptr, false, SH_SAVEQUEENROOK},
     };
     RunCases(std::begin(cases), std::end(cases), 20, "a5a6");
 }
