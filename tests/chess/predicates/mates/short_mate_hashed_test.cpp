@@ -71,6 +71,21 @@ TEST(FindShortMateHashed, StoresResultsUnlessTheCapacityIsZero) {
     EXPECT_EQ(empty.Stored().m_nMate, 0);
 }
 
+// The hashed search answers yes or no: the search data's mating move is the
+// caller's and stays as it was, where the five-move search writes its first move.
+TEST(FindShortMateHashed, LeavesTheMatingMoveAlone) {
+    HashedNode hashed(kMateInOne, 11);
+    TMove& slot = hashed.fx.root->m_pSearchData->m_MatingMove;
+    slot = MakeMove4(7, 15, 0);
+    EXPECT_TRUE(FindShortMateHashed(hashed.node));
+    EXPECT_EQ(slot.from, 7);
+    EXPECT_EQ(slot.to, 15);
+    HashedNode five(kMateInOne, 11);
+    EXPECT_TRUE(FindForcingMateInFiveCached(five.node));
+    EXPECT_EQ(five.fx.root->m_pSearchData->m_MatingMove.from, 0);  // a1
+    EXPECT_EQ(five.fx.root->m_pSearchData->m_MatingMove.to, 56);   // a8
+}
+
 TEST(FindForcingMateInThreeCached, MateInTwoStoredAsThreePlies) {
     // 1.Kb6 Kb8 2.Rh8 mate.
     HashedNode node("k7/8/2K5/8/8/8/8/7R w - - 0 1", 11);
