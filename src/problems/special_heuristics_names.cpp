@@ -158,6 +158,9 @@ std::string GetSpecialHeuristicParams(uint32_t bit, const TChessboard* node) {
     case SH_SEASNAKE:
         text = Square2String(sd.m_SeaSnake.m_chApproachSquare) + "," +
                Square2String(sd.m_SeaSnake.m_chTurnBackSquare);
+        // The count of the description: the squares of the pendulum bishop's region.
+        if (int8_t(sd.m_SeaSnake.m_nPendulumSquares) > 0)
+            text += "," + std::to_string(int(sd.m_SeaSnake.m_nPendulumSquares));
         break;
     default:
         break;

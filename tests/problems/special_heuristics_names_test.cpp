@@ -86,6 +86,20 @@ TEST_F(HeuristicParams, OtherBits) {
     EXPECT_EQ(GetSpecialHeuristicParams(SH_KEEPKINGNEARCORNER, nullptr), "");
 }
 
+// The sea-snake text: approach and turn-back squares, the comma kept when a
+// square is empty, and the description's count behind a comma when positive.
+TEST_F(HeuristicParams, SeaSnakeSquaresAndCount) {
+    ClearSeaSnakeRecord(sd.m_SeaSnake);
+    sd.m_SeaSnake.m_chApproachSquare = 19; // d3
+    EXPECT_EQ(Params(SH_SEASNAKE), "D3,");
+    sd.m_SeaSnake.m_chTurnBackSquare = 63;
+    EXPECT_EQ(Params(SH_SEASNAKE), "D3,H8");
+    sd.m_SeaSnake.m_nPendulumSquares = 5;
+    EXPECT_EQ(Params(SH_SEASNAKE), "D3,H8,5");
+    sd.m_SeaSnake.m_chApproachSquare = NO_SQUARE;
+    EXPECT_EQ(Params(SH_SEASNAKE), ",H8,5");
+}
+
 TEST_F(HeuristicParams, TextOfTheActiveHeuristics) {
     board.m_nRelaxStage = 0;
     problem.m_bSafeMode = 0; // quick mode on

@@ -18,6 +18,7 @@
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mates/short_search_register.h"
+#include "chess/queries/reach_lines.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ constexpr int kReplyRoom = 256;
 constexpr int kContinuationRoom = 512;
 
 enum class TAnswer : uint8_t { Yes, No, Deferred };
+
+// The three searches of this file: the three-move search, the five-move search
+// and the hashed short search of the king-edge heuristics, which differs from
+// the five-move one at two leaves: a many-reply leaf takes only the plain mate
+// in one (no capture extension), and the one deferred check is met by any
+// white man that takes the checker, not by the pawns alone.
+enum class TForm : uint8_t { Three, Five, Hashed };
 
 bool IsWhiteLinePiece(uint8_t code) {
     return code == WB || code == WR || code == WQ;
@@ -99,25 +107,30 @@ TAnswer AnswerWithinFive(TChessboard& g, bool& deep) {
     if (IsMateInOne(g)) return TAnswer::Yes;
     if (g.m_nPlies < 3) return TAnswer::No;
     deep = true;
-    // Only a check may come second, and one that leaves Black at most two
-    // replies: the short form stays cheaper than the five-move search, which
-    // takes the quiet captures and promotions too.
-    TMove second[kReplyRoom];
-    const int n = GenerateWhiteChecks(g, second);
+    // A forcing second move: a check that leaves Black at most two replies,
+    // or a line capture or safe queen promotion after which Black still has a
+    // move; each reply must allow a mate in one.
+    TMove second[kContinuationRoom];
+    const int n = GenerateChecksAndCaptures(g, second);
     for (int i = 0; i < n; ++i) {
         TChessboard& c = ChildOnNextRecord(g);
-        if (!MakeWhiteMove(c, second[i]) || c.m_chBlackCheck < 0) continue;
         TMove replies[kReplyRoom];
-        const uint8_t k = LegalBlackReplies(c, replies);
-        if (k == 0) return TAnswer::Yes;
-        if (k <= 2 && EachReplyMatedInOne(c, replies, k)) return TAnswer::Yes;
+        uint8_t k;
+        if (!PlayForcingMove(g, c, second[i], false, replies, k)) continue;
+        if (c.m_chBlackCheck >= 0) {
+            if (k == 0) return TAnswer::Yes;
+            if (k > 2) continue;
+        } else if (k == 0) {
+            continue; // stalemate
+        }
+        if (EachReplyMatedInOne(c, replies, k)) return TAnswer::Yes;
     }
     return TAnswer::No;
 }
 
 // The continuations of the five-move search answer the reply `g`; with the
 // checker capturable an unanswered reply is deferred.
-TAnswer AnswerWithinNine(TChessboard& g, bool& deep) {
+template <TForm F> TAnswer AnswerWithinNine(TChessboard& g, bool& deep) {
     if (IsMateInOne(g)) return TAnswer::Yes;
     if (g.m_nPlies < 3) return TAnswer::No;
     deep = true;
@@ -150,7 +163,7 @@ TAnswer AnswerWithinNine(TChessboard& g, bool& deep) {
                 continue;
             else if (w.m_nPlies <= 1)
                 answered = false;
-            else if (IsMateInOneOrByCapture(w))
+            else if (F == TForm::Five && IsMateInOneOrByCapture(w))
                 continue;
             else if (!CanWhiteCaptureLastMovedChecker(w) && !capturable)
                 answered = false;
@@ -162,17 +175,19 @@ TAnswer AnswerWithinNine(TChessboard& g, bool& deep) {
     return capturable ? TAnswer::Deferred : TAnswer::No;
 }
 
-// The one deferred reply is met by a pawn move onto its arrival square after
-// which every black reply loses quickly.
-bool ResolveDeferredReply(TChessboard& child, const TMove& deferred) {
+// The one deferred reply is met by a move onto its arrival square (the
+// five-move search: a pawn's; the hashed search: any white man's) after which
+// every black reply loses quickly.
+template <TForm F> bool ResolveDeferredReply(TChessboard& child, const TMove& deferred) {
     TChessboard& g = ChildOnNextRecord(child);
     TMove reply = deferred;
     if (MakeBlackMove(g, reply, 0) <= 0) return false;
-    TMove pawnMoves[16];
-    const uint8_t n = GenerateWhitePawnMovesToSquare(g, pawnMoves, deferred.to);
-    for (uint8_t i = 0; i < n; ++i) {
+    TMove takers[64];
+    const int n = F == TForm::Hashed ? ListWhiteMovesToSquare(&g, deferred.to, takers)
+                                     : GenerateWhitePawnMovesToSquare(g, takers, deferred.to);
+    for (int i = 0; i < n; ++i) {
         TChessboard& c = ChildOnNextRecord(g);
-        if (MakeWhiteMove(c, pawnMoves[i]) && AllBlackRepliesLoseQuickly(c)) return true;
+        if (MakeWhiteMove(c, takers[i]) && AllBlackRepliesLoseQuickly(c)) return true;
     }
     return false;
 }
@@ -185,7 +200,7 @@ struct TSearchResult {
 
 // The frame of both searches: the first white move succeeds when every legal
 // black reply is answered (no legal reply: mate in check, stalemate otherwise).
-template <bool WithinNine> TSearchResult SearchForcingMate(TChessboard& node) {
+template <TForm F> TSearchResult SearchForcingMate(TChessboard& node) {
     TMove first[kReplyRoom];
     const int n = GenerateWhiteSearchMoves(node, first);
     for (int i = 0; i < n; ++i) {
@@ -212,7 +227,7 @@ template <bool WithinNine> TSearchResult SearchForcingMate(TChessboard& node) {
                 failed = true;
                 break;
             }
-            const TAnswer answer = WithinNine ? AnswerWithinNine(g, deep) : AnswerWithinFive(g, deep);
+            const TAnswer answer = F == TForm::Three ? AnswerWithinFive(g, deep) : AnswerWithinNine<F>(g, deep);
             if (answer == TAnswer::No)
                 failed = true;
             else if (answer == TAnswer::Deferred)
@@ -220,7 +235,7 @@ template <bool WithinNine> TSearchResult SearchForcingMate(TChessboard& node) {
         }
         if (failed) continue;
         if (deferredCount >= 2) continue;
-        if (deferredCount == 1 ? !ResolveDeferredReply(child, deferred[0])
+        if (deferredCount == 1 ? !ResolveDeferredReply<F>(child, deferred[0])
                                : !(legal || child.m_chBlackCheck >= 0))
             continue;
         return {true, deep, MakeMove4(first[i].from, first[i].to, first[i].promo)};
@@ -228,9 +243,9 @@ template <bool WithinNine> TSearchResult SearchForcingMate(TChessboard& node) {
     return {};
 }
 
-template <bool WithinNine> bool FindForcingMateCached(TChessboard& node) {
+template <TForm F> bool FindForcingMateCached(TChessboard& node) {
     TSearchData* sd = node.m_pSearchData;
-    if constexpr (!WithinNine) {
+    if constexpr (F == TForm::Three) {
         const bool extraPlies = sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0;
         if (node.m_nRootPlies > 9 && (node.m_nPlies > 2 || extraPlies) && IsRegisterSafeNode(node)) {
             TShortResult known;
@@ -241,24 +256,29 @@ template <bool WithinNine> bool FindForcingMateCached(TChessboard& node) {
         }
     }
     if (node.m_nPlies == 0) return false;
-    const TSearchResult found = SearchForcingMate<WithinNine>(node);
+    const TSearchResult found = SearchForcingMate<F>(node);
     if (node.m_nRootPlies > 9 && node.m_nPlies >= 3 && MayStoreShortResult(node) &&
         IsRegisterSafeNode(node)) {
-        const uint16_t deepPlies = WithinNine ? 9 : 5;
+        const uint16_t deepPlies = F == TForm::Three ? 5 : 9;
         StoreShortResult(node, found.mate && found.deep ? deepPlies : 3, found.mate);
     }
-    if (found.mate && sd) sd->m_MatingMove = found.first;
+    // The hashed search answers yes or no only.
+    if (F != TForm::Hashed && found.mate && sd) sd->m_MatingMove = found.first;
     return found.mate;
 }
 
 } // namespace
 
 bool FindForcingMateInThreeCached(TChessboard& node) {
-    return FindForcingMateCached<false>(node);
+    return FindForcingMateCached<TForm::Three>(node);
 }
 
 bool FindForcingMateInFiveCached(TChessboard& node) {
-    return FindForcingMateCached<true>(node);
+    return FindForcingMateCached<TForm::Five>(node);
+}
+
+bool RunShortMateHashedSearch(TChessboard& node) {
+    return FindForcingMateCached<TForm::Hashed>(node);
 }
 
 bool IsMateInOneOrByCapture(TChessboard& node) {

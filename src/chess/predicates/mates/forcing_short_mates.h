@@ -10,8 +10,10 @@
 #include "chess/board/board.h"
 
 // Mate within three plies by any white move, or within five when White's
-// second move is a check after which Black has at most two legal replies,
-// each allowing a mate in one. A mate whose second move is quiet is not found.
+// second move is forcing: a check after which Black has at most two legal
+// replies, or a capture that hits the black king's lines, or a queen
+// promotion Black cannot take, after which every reply allows a mate in one.
+// A mate whose second move is quiet is not found.
 // A known mate within 1 to 5 plies in the register answers true, a known
 // no-mate beyond 4 plies false. Stores a mate as 3 plies (5 when a second
 // move was needed), a failure as no mate within 3 plies.
@@ -22,6 +24,11 @@ bool FindForcingMateInThreeCached(TChessboard& node);
 // can take. Stores a mate as 3 plies (9 when a deeper answer was needed), a
 // failure as no mate within 3 plies.
 bool FindForcingMateInFiveCached(TChessboard& node);
+// The search and store of FindShortMateHashed: the five-move search whose
+// many-reply leaves take only a plain mate in one, and whose one deferred
+// check by a takeable man is met by any white man taking it, not the pawns
+// alone. Stores as the five-move search does; leaves m_MatingMove alone.
+bool RunShortMateHashedSearch(TChessboard& node);
 // The mate in one of the searches with every trial move made by MakeWhiteMove,
 // and two capture extensions: in check, an evasion that captures next to the
 // black king or on its lines after which every black reply allows a mate in

@@ -11,6 +11,5 @@ bool FindShortMateHashed(TChessboard& node) {
             if (known.m_nNoMate >= 9) return false;
         }
     }
-    // The search and its store are those of the deeper forcing test.
-    return FindForcingMateInFiveCached(node);
+    return RunShortMateHashedSearch(node);
 }

@@ -49,30 +49,20 @@ bool OnFreeLine(const TChessboard& b, int a, int c) {
 }
 
 // The promotion exception: a seventh-rank pawn promotes on a square where the
-// new piece cannot be taken, without opening a line to its own king, and the
-// new piece checks or reaches the black king's zone.
+// new piece cannot be taken (or a second pawn retakes against a single
+// defender), without opening a line to its own king, and the new piece checks
+// or reaches the black king's zone.
 bool HasPromotionTighteningNet(TChessboard& node) {
-    const int check = node.m_chWhiteCheck;
-    if (check == 64) return false;
     const int bk = node.BlackKingSquare();
     for (int p = 48; p < 56; ++p) {
         if (node.m_aBoard[p] != WP) continue;
-        const int f = FileOf(p);
-        int targets[3], n = 0;
-        if (node.m_aBoard[p + 8] == EMPTY) targets[n++] = p + 8;
-        if (f > 0 && IsBlackPiece(node.m_aBoard[p + 7])) targets[n++] = p + 7;
-        if (f < 7 && IsBlackPiece(node.m_aBoard[p + 9])) targets[n++] = p + 9;
-        for (int i = 0; i < n; ++i) {
-            const int t = targets[i], tf = FileOf(t), tr = RankOf(t);
-            if (check >= 0 && t != check) continue;
-            if (node.m_aBoard[t] == BK) continue;
-            if (MoveExposesWhiteKing(node, f, RankOf(p), tf, tr)) continue;
-            TLiftedPiece pawn(node, p);
-            const bool kingTakes = KingDistance(bk, t) == 1 && !IsAttackedByWhite(node, tf, tr);
-            uint8_t capturer;
-            if (kingTakes || FindBlackCapturer(node, tf, tr, capturer)) continue;
-            if (OnFreeLine(node, t, bk) || QueenReachesKingZone(node, t)) return true;
-        }
+        uint8_t squares[3];
+        const uint8_t n = ListPawnPromotionSquares(node, p, squares);
+        if (n == 0) continue;
+        // The new piece stands where the pawn promoted, its old square empty.
+        TLiftedPiece pawn(node, p);
+        for (uint8_t i = 0; i < n; ++i)
+            if (OnFreeLine(node, squares[i], bk) || QueenReachesKingZone(node, squares[i])) return true;
     }
     return false;
 }

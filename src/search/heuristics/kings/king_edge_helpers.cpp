@@ -91,29 +91,31 @@ bool PromotionSquareSafe(TChessboard& node, int target) {
     return FindBlackCapturer(node, tf, tr, capturer) == 0;
 }
 
-bool PawnPromotes(TChessboard& node, int pawn) {
+uint8_t PawnPromotionSquares(TChessboard& node, int pawn, uint8_t* out) {
     const int pf = FileOf(pawn), pr = RankOf(pawn);
     const int king = node.WhiteKingSquare();
     // A pawn on a rank or diagonal with its own king may be screening it.
     if ((RankOf(king) == pr || OnSameDiagonal(king, pawn)) && IsDiscoveredCheckLineToWhiteKing(node, pf, pr))
-        return false;
+        return 0;
     const int8_t check = node.m_chWhiteCheck;
     TLiftedPiece lifted(node, pawn);
     const int ahead = pawn + 8;
-    if (check == -1 && node.m_aBoard[ahead] == EMPTY && PromotionSquareSafe(node, ahead)) return true;
-    if (check == 64) return false;
+    uint8_t n = 0;
+    if (check == -1 && node.m_aBoard[ahead] == EMPTY && PromotionSquareSafe(node, ahead)) out[n++] = uint8_t(ahead);
+    if (check == 64) return n;
     for (int side = -1; side <= 1; side += 2) {
         if (!OnBoard(pf + side, 7)) continue;
         const int target = ahead + side;
         if (!IsBlackPiece(node.m_aBoard[target]) || node.m_aBoard[target] == BK) continue;
         if (check != -1 && check != target) continue;
-        if (PromotionSquareSafe(node, target)) return true;
         uint8_t attackers[32];
-        if (CanWhitePawnCaptureOnSquare(node, FileOf(target), 7) &&
-            ListBlackAttackersOfSquare2(node, FileOf(target), 7, attackers) < 2)
-            return true;
+        // A guarded square still falls to two pawns against a single defender.
+        if (PromotionSquareSafe(node, target) ||
+            (CanWhitePawnCaptureOnSquare(node, FileOf(target), 7) &&
+             ListBlackAttackersOfSquare2(node, FileOf(target), 7, attackers) < 2))
+            out[n++] = uint8_t(target);
     }
-    return false;
+    return n;
 }
 
 // The white move `move` was a pawn move or a capture on the board `before`.
@@ -188,10 +190,14 @@ bool CanWhiteTakePieceOn(TChessboard& node, int square) {
     return false;
 }
 
+uint8_t ListPawnPromotionSquares(TChessboard& node, int pawn, uint8_t* out) {
+    return PawnPromotionSquares(node, pawn, out);
+}
+
 bool CanWhitePawnPromoteUnhindered(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return false;
     for (int s = 48; s < 56; ++s)
-        if (node.m_aBoard[s] == WP && PawnPromotes(node, s)) return true;
+        if (uint8_t squares[3]; node.m_aBoard[s] == WP && PawnPromotionSquares(node, s, squares)) return true;
     return false;
 }
 

@@ -43,6 +43,10 @@ bool CanWhiteTakePieceOn(TChessboard& node, int square);
 // a rank or diagonal with its own king must not open a black line onto it.
 // In check only the capture of a checker on the eighth rank counts.
 bool CanWhitePawnPromoteUnhindered(TChessboard& node);
+// The promotion squares on which the white seventh-rank pawn on `pawn`
+// promotes by the rule of CanWhitePawnPromoteUnhindered: the push first, then
+// the capture towards the a-file, then towards the h-file (room for 3).
+uint8_t ListPawnPromotionSquares(TChessboard& node, int pawn, uint8_t* out);
 
 // No black man can go to (file, 8th rank), or exactly one can and White can
 // take it.

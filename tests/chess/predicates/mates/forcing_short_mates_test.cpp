@@ -43,15 +43,16 @@ TEST(ForcingShortMates, ShortSolvesAndShortNodesStoreNothing) {
     }
 }
 
-// White's second move must be a check in the three-move search: where the only
-// mates run through a quiet second move it finds none, while the five-move
-// search, which takes the quiet captures and promotions too, finds one.
-TEST(ForcingShortMates, ThreeMoveSearchTakesOnlyChecksSecond) {
+// The three-move search takes a forcing second move that is not a check: a
+// capture on the black king's lines or a queen promotion Black cannot take,
+// after which every reply allows a mate in one. These mates run through such a
+// move, and both searches find them.
+TEST(ForcingShortMates, ThreeMoveSearchTakesQuietForcingSecondMoves) {
     for (const char* fen : {"5k1K/8/8/3p4/B7/8/B7/4R3 w - - 0 1", "8/P7/8/4B3/6R1/1p2K1n1/8/7k w - - 0 1",
                             "2k4b/5PP1/4R3/4p3/8/7K/8/8 w - - 0 1"}) {
         TSearchFixture f;
         TChessboard& root = f.SetRoot(fen, 5);
-        EXPECT_FALSE(FindForcingMateInThreeCached(root)) << fen;
+        EXPECT_TRUE(FindForcingMateInThreeCached(root)) << fen;
         TSearchFixture g;
         TChessboard& again = g.SetRoot(fen, 9);
         EXPECT_TRUE(FindForcingMateInFiveCached(again)) << fen;

@@ -71,6 +71,34 @@ TEST(FindShortMateHashed, StoresResultsUnlessTheCapacityIsZero) {
     EXPECT_EQ(empty.Stored().m_nMate, 0);
 }
 
+// The hashed search answers yes or no: the search data's mating move is the
+// caller's and stays as it was, where the five-move search writes its first move.
+TEST(FindShortMateHashed, LeavesTheMatingMoveAlone) {
+    HashedNode hashed(kMateInOne, 11);
+    TMove& slot = hashed.fx.root->m_pSearchData->m_MatingMove;
+    slot = MakeMove4(7, 15, 0);
+    EXPECT_TRUE(FindShortMateHashed(hashed.node));
+    EXPECT_EQ(slot.from, 7);
+    EXPECT_EQ(slot.to, 15);
+    HashedNode five(kMateInOne, 11);
+    EXPECT_TRUE(FindForcingMateInFiveCached(five.node));
+    EXPECT_EQ(five.fx.root->m_pSearchData->m_MatingMove.from, 0);  // a1
+    EXPECT_EQ(five.fx.root->m_pSearchData->m_MatingMove.to, 56);   // a8
+}
+
+// A black reply that checks with a man White can take, and that no forcing
+// second move answers, is met in the hashed search by any white man's capture
+// of the checker, in the five-move search by a pawn's alone. White has no
+// pawns here, so only the hashed search sees the mate; a full solve proves
+// mate in four (Kb3 or Kxc5).
+TEST(FindShortMateHashed, ADeferredCheckIsMetByAnyCapturer) {
+    const char* fen = "5N2/8/Q7/2r5/2K5/4R3/8/3k4 w - - 0 1";
+    TSearchFixture hashed;
+    EXPECT_TRUE(FindShortMateHashed(hashed.SetRoot(fen, 9)));
+    TSearchFixture five;
+    EXPECT_FALSE(FindForcingMateInFiveCached(five.SetRoot(fen, 9)));
+}
+
 TEST(FindForcingMateInThreeCached, MateInTwoStoredAsThreePlies) {
     // 1.Kb6 Kb8 2.Rh8 mate.
     HashedNode node("k7/8/2K5/8/8/8/8/7R w - - 0 1", 11);

@@ -75,6 +75,17 @@ TEST(SurroundedKing, QueenExchangeLetsTheLineGoOn) {
     EXPECT_EQ(RunOnFen("8/8/4k3/7p/Q7/8/8/7K w - - 0 1", 5), TBranchVerdict::Cut);
 }
 
+// The promotion exception counts a capture onto a guarded square when a second
+// white pawn retakes against a single defender: d7xe8 (or f7xe8) with the rook
+// h8 the only guard of e8, the new piece checking down the e-file. Black has
+// four officers, so the exceptions of White's recent captures do not apply,
+// and White has no queen: without the promotion the free king is cut.
+TEST(SurroundedKing, SecondPawnRetakingCountsForThePromotion) {
+    EXPECT_EQ(RunOnFen("3bn2r/3P1P2/8/n3k3/8/8/8/K7 w - - 0 1", 5), TBranchVerdict::HandOn);
+    // A second guard of e8 (the knight c7): no promotion counts.
+    EXPECT_EQ(RunOnFen("3bn2r/2nP1P2/8/4k3/8/8/8/K7 w - - 0 1", 5), TBranchVerdict::Cut);
+}
+
 TEST(SurroundedKing, ForcedMateCustomSettingSkipsTheBranch) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "8/8/4k3/7p/Q7/8/8/7K w - - 0 1", 5);
