@@ -202,8 +202,6 @@ TEST(WhiteMoveScorerChoice, RootHandOverToTheEndgamePath) {
     }
 }
 
-// A lone white queen (with pawns only) against a bare king or a lone minor
-// piece: the mode that sends the node to the endgame path.
 TEST(WhiteMoveSortSetUp, DynamicUnblockIsHeldBackOnlyByAForcingCapture) {
     // After Rh1+ Kg8 the king stands beside its walled-in queen. White can
     // take the loose knight on a1, but the capture neither checks nor
@@ -238,6 +236,8 @@ TEST(WhiteMoveSortSetUp, BlockedFiguresNearTheEndKeepTheNodeStackApart) {
     EXPECT_TRUE(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK);
 }
 
+// A lone white queen (with pawns only) against a bare king or a lone minor
+// piece: the mode that sends the node to the endgame path.
 TEST(WhiteMoveSortSetUp, LoneQueenMode) {
     struct Case {
         const char* what;
