@@ -202,38 +202,27 @@ TEST(WhiteMoveScorerChoice, RootHandOverToTheEndgamePath) {
     }
 }
 
+// After Rh1+ Kg8 the king stands beside its walled-in queen. White can take
+// the loose knight on a1, but the capture neither checks nor threatens mate,
+// so it does not hold the blocked-figure rule back. Two plies nearer the end
+// the blocked-figure list proves short mates after Black's replies with five
+// plies or fewer left, which must not play their moves over the position
+// they start from.
 TEST(WhiteMoveSortSetUp, DynamicUnblockIsHeldBackOnlyByAForcingCapture) {
-    // After Rh1+ Kg8 the king stands beside its walled-in queen. White can
-    // take the loose knight on a1, but the capture neither checks nor
-    // threatens mate, so it does not hold the blocked-figure rule back.
-    TSearchFixture f;
-    TChessboard& root = f.SetRoot("4bq2/4pppk/8/8/8/2B5/8/nRK5 w - - 0 1", 11, 1, SH_KEEPKINGONTHEEDGE);
-    TChessboard& node = f.Play(f.Play(root, "b1h1"), "h7g8");
-    TSearchData& sd = *node.m_pSearchData;
-    node.m_nFlags114 |= F114_NEW_BOARD;
-    sd.m_bApplyDLFUDynamically = 1;
-    sd.m_nOrderingNesting = uint8_t(sd.m_bInRootOrdering + 1);
-    WhiteMoveSortFacts facts;
-    uint8_t switchedOn = 0;
-    SetUpWhiteMoveSort(node, facts, false, &switchedOn);
-    EXPECT_TRUE(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK);
-    EXPECT_TRUE(facts.bUnblockSwitchedOn);
-}
-
-TEST(WhiteMoveSortSetUp, BlockedFiguresNearTheEndKeepTheNodeStackApart) {
-    // The same switch two plies nearer the end: the blocked-figure list
-    // proves short mates after Black's replies with five plies or fewer left,
-    // which must not play their moves over the position they start from.
-    TSearchFixture f;
-    TChessboard& root = f.SetRoot("4bq2/4pppk/8/8/8/2B5/8/nRK5 w - - 0 1", 9, 1, SH_KEEPKINGONTHEEDGE);
-    TChessboard& node = f.Play(f.Play(root, "b1h1"), "h7g8");
-    TSearchData& sd = *node.m_pSearchData;
-    node.m_nFlags114 |= F114_NEW_BOARD;
-    sd.m_bApplyDLFUDynamically = 1;
-    sd.m_nOrderingNesting = uint8_t(sd.m_bInRootOrdering + 1);
-    WhiteMoveSortFacts facts;
-    SetUpWhiteMoveSort(node, facts, false, nullptr);
-    EXPECT_TRUE(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK);
+    for (const int plies : {11, 9}) {
+        TSearchFixture f;
+        TChessboard& root = f.SetRoot("4bq2/4pppk/8/8/8/2B5/8/nRK5 w - - 0 1", plies, 1, SH_KEEPKINGONTHEEDGE);
+        TChessboard& node = f.Play(f.Play(root, "b1h1"), "h7g8");
+        TSearchData& sd = *node.m_pSearchData;
+        node.m_nFlags114 |= F114_NEW_BOARD;
+        sd.m_bApplyDLFUDynamically = 1;
+        sd.m_nOrderingNesting = uint8_t(sd.m_bInRootOrdering + 1);
+        WhiteMoveSortFacts facts;
+        uint8_t switchedOn = 0;
+        SetUpWhiteMoveSort(node, facts, false, &switchedOn);
+        EXPECT_TRUE(node.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) << plies;
+        if (plies == 11) EXPECT_TRUE(facts.bUnblockSwitchedOn);
+    }
 }
 
 // A lone white queen (with pawns only) against a bare king or a lone minor
