@@ -7,6 +7,7 @@
 #include "chess/movegen/legality.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
+#include "chess/notation/move.h"
 
 namespace {
 
@@ -60,13 +61,6 @@ uint8_t DtzOfValue(const TValue& v) {
     const int16_t n = Low16(v.number);
     if (n >= 0) return n >= 255 ? 254 : uint8_t(n);
     return n >= -255 ? uint8_t(-n) : kTablebaseDtzUnknown;
-}
-
-// File letter (either case) and rank digit to 0..63; -1 when not a square.
-int SquareOf(char file, char rank) {
-    if (file >= 'A' && file <= 'H') file = char(file - 'A' + 'a');
-    if (file < 'a' || file > 'h' || rank < '1' || rank > '8') return -1;
-    return (rank - '1') * 8 + (file - 'a');
 }
 
 void SetFailure(TLiChessResult& answer) {
@@ -164,14 +158,14 @@ void ParseTablebaseReply(const std::string& text, TLiChessResult& answer) {
             SetNoMoveList(answer);
             return;
         }
-        const int from = SquareOf(text[p], text[p + 1]), to = SquareOf(text[p + 2], text[p + 3]);
-        if (from < 0 || to < 0) {
-            SetNoMoveList(answer);
+        TLiChessMove entry{};
+        try {
+            entry.from = String2Square(text.substr(p, 2));
+            entry.to = String2Square(text.substr(p + 2, 2));
+        } catch (const NotationError&) {
+            SetNoMoveList(answer); // an answer naming no square is outside data we cannot use
             return;
         }
-        TLiChessMove entry{};
-        entry.from = uint8_t(from);
-        entry.to = uint8_t(to);
         switch (text[p + 4]) {
         case '"':
             entry.promotion = 0;
