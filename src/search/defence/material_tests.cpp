@@ -240,7 +240,7 @@ uint8_t GetWhiteCaptureThreatValue(TChessboard& node) {
         const int value = PieceValue(code);
         if (value <= best) continue;
         const int f = FileOf(s), r = RankOf(s);
-        if (!IsBlackPieceCapturable(node, f, r)) continue;
+        if (!CanWhiteTakeOnSquare(node, f, r)) continue;
         // In check from elsewhere only the king takes, and only a free man.
         if (check >= 0 && check != s) {
             best = uint8_t(value);

@@ -16,7 +16,7 @@ constexpr int kDoubleCheck = 64;
 
 bool WhiteTakesOn(TChessboard& node, int square, int pawn) {
     TRawSquareLift lifted(node, pawn);
-    return IsBlackPieceCapturable(node, FileOf(square), RankOf(square));
+    return CanWhiteTakeOnSquare(node, FileOf(square), RankOf(square));
 }
 
 bool BlackPawnPinned(const TChessboard& node, int from, int to) {

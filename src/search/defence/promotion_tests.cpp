@@ -35,7 +35,7 @@ bool PawnPromotes(TChessboard& node, int s, bool checking) {
         if (q == kDoubleCheckKind || q < 56 || !((q == s + 7 && f != 0) || (q == s + 9 && f != 7))) return false;
         TRawSquareLift pawn(node, s);
         if (checking && !SeesBlackKing(node, q)) return false;
-        if (IsWhitePieceCapturable(node, FileOf(q), RankOf(q))) return false;
+        if (CanBlackTakeOnSquare(node, FileOf(q), RankOf(q))) return false;
         pawn.Restore();
         return FreeOfPin(node, s, q);
     }
@@ -43,7 +43,7 @@ bool PawnPromotes(TChessboard& node, int s, bool checking) {
     // One promotion square: true when it is secure (and legal), else the lift stays for the next try.
     auto secure = [&](int u) {
         if (checking && !SeesBlackKing(node, u)) return false;
-        if (IsWhitePieceCapturable(node, FileOf(u), RankOf(u))) return false;
+        if (CanBlackTakeOnSquare(node, FileOf(u), RankOf(u))) return false;
         pawn.Restore();
         const bool free = FreeOfPin(node, s, u);
         pawn.Lift();
@@ -55,7 +55,7 @@ bool PawnPromotes(TChessboard& node, int s, bool checking) {
         const int u = s + 8 + side;
         if (!IsBlackPiece(node.m_aBoard[u])) continue;
         if (secure(u)) return true;
-        if (checking || !IsWhitePieceCapturable(node, FileOf(u), RankOf(u))) continue;
+        if (checking || !CanBlackTakeOnSquare(node, FileOf(u), RankOf(u))) continue;
         if (!CanWhitePawnCaptureOnSquare(node, FileOf(u), RankOf(u))) continue;
         TRawSquareLift second(node, s + 2 * side);
         uint8_t attackers[64];
@@ -72,24 +72,7 @@ bool AnyPawnPromotes(TChessboard& node, bool checking) {
 }
 } // namespace
 
-bool IsWhitePieceCapturable(TChessboard& node, int file, int rank) {
-    const int t = rank * 8 + file, check = node.m_chBlackCheck, king = node.BlackKingSquare();
-    if (check >= 0 && check != t)
-        return KingDistance(king, t) == 1 && !IsAttackedByWhiteWithout(node, file, rank, king);
-    if (KingDistance(king, t) <= 1 && !IsAttackedByWhite(node, file, rank)) return true;
-    uint8_t capturer;
-    if (FindBlackCapturer(node, file, rank, capturer)) return true;
-    const TMove last = node.m_LastMove;
-    if (node.m_aBoard[t] != WP || rank != 3 || last.to != t || last.from + 16 != t || node.WhiteToMove())
-        return false;
-    for (const int side : {-1, 1})
-        if (file + side >= 0 && file + side <= 7 && node.m_aBoard[t + side] == BP &&
-            !TestBlackMovePin(node, MakeMove4(t + side, t - 8)))
-            return true;
-    return false;
-}
-
-bool IsBlackPieceCapturable(TChessboard& node, int file, int rank) {
+bool CanWhiteTakeOnSquare(TChessboard& node, int file, int rank) {
     const int t = rank * 8 + file, check = node.m_chWhiteCheck, king = node.WhiteKingSquare();
     const bool kingTakes = [&] {
         if (KingDistance(king, t) > 1) return false;

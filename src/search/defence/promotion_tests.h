@@ -4,13 +4,13 @@
 // lifted for a moment (the square alone is emptied) and always put back.
 #pragma once
 #include "chess/board/board.h"
+#include "chess/predicates/pawns/promotion_gain.h"
 
-// Black can take a piece standing on (file, rank): the king, another black
-// piece, or a pawn en passant; in check only the king can, by taking an
-// unguarded piece next to it.
-bool IsWhitePieceCapturable(TChessboard& node, int file, int rank);
-// The white twin.
-bool IsBlackPieceCapturable(TChessboard& node, int file, int rank);
+// White can take a black piece standing on (file, rank): the king, another
+// white piece, or a pawn en passant; in check from another square only the
+// king can, by taking an unguarded piece next to it. Black's side is
+// CanBlackTakeOnSquare.
+bool CanWhiteTakeOnSquare(TChessboard& node, int file, int rank);
 
 // Some white pawn on the seventh rank promotes onto a square Black cannot
 // take at once (or a second pawn retakes against a single black attacker).

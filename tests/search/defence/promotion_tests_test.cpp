@@ -50,33 +50,33 @@ TEST(HasCheckingWhitePromotion, OpenLineToTheKing) {
     EXPECT_TRUE(Checking("Ka1 Pc7 Rh8 kb7"));
 }
 
-TEST(IsWhitePieceCapturable, KingPiecesEnPassant) {
+TEST(CanBlackTakeOnSquare, KingPiecesEnPassant) {
     TChessboard b = Node("Ka1 Nd5 ke6");
-    EXPECT_TRUE(IsWhitePieceCapturable(b, 3, 4));
+    EXPECT_TRUE(CanBlackTakeOnSquare(b, 3, 4));
     b = Node("Ka1 Nd5 Pc4 ke6");
-    EXPECT_FALSE(IsWhitePieceCapturable(b, 3, 4));
+    EXPECT_FALSE(CanBlackTakeOnSquare(b, 3, 4));
     b = Node("Ka1 Nd5 Pc4 ke6 rd8");
-    EXPECT_TRUE(IsWhitePieceCapturable(b, 3, 4));
+    EXPECT_TRUE(CanBlackTakeOnSquare(b, 3, 4));
     // A pawn that has just stepped two squares, Black to move.
     b = Node("Ka1 Pd4 kh8 pe4", 10);
     b.m_LastMove = MakeMove4(Sq("d2"), Sq("d4"));
-    EXPECT_TRUE(IsWhitePieceCapturable(b, 3, 3));
+    EXPECT_TRUE(CanBlackTakeOnSquare(b, 3, 3));
     b.m_LastMove = MakeMove4(Sq("d3"), Sq("d4"));
-    EXPECT_FALSE(IsWhitePieceCapturable(b, 3, 3));
+    EXPECT_FALSE(CanBlackTakeOnSquare(b, 3, 3));
 }
 
-TEST(IsBlackPieceCapturable, KingPiecesEnPassant) {
+TEST(CanWhiteTakeOnSquare, KingPiecesEnPassant) {
     TChessboard b = Node("Kd4 kh8 nd5");
-    EXPECT_TRUE(IsBlackPieceCapturable(b, 3, 4));
+    EXPECT_TRUE(CanWhiteTakeOnSquare(b, 3, 4));
     b = Node("Kd4 kh8 nd5 pe6");
-    EXPECT_FALSE(IsBlackPieceCapturable(b, 3, 4));
+    EXPECT_FALSE(CanWhiteTakeOnSquare(b, 3, 4));
     b = Node("Kd4 Rd1 kh8 nd5 pe6");
-    EXPECT_FALSE(IsBlackPieceCapturable(b, 3, 4)); // the rook's line is shut by its own king
+    EXPECT_FALSE(CanWhiteTakeOnSquare(b, 3, 4)); // the rook's line is shut by its own king
     TChessboard parent = Node("Ka1 Pe5 kh8 pd7", 10);
     b = Node("Ka1 Pe5 kh8 pd5");
     b.m_pPrev = &parent;
     b.m_LastMove = MakeMove4(Sq("d7"), Sq("d5"));
-    EXPECT_TRUE(IsBlackPieceCapturable(b, 3, 4));
+    EXPECT_TRUE(CanWhiteTakeOnSquare(b, 3, 4));
 }
 
 } // namespace

@@ -42,6 +42,23 @@ TEST_F(RouteTracing, QueenThatGetsOutIsNoPendulum) {
     EXPECT_EQ(record.m_chPendulumSquare2, 255);
 }
 
+// The boxed-in queen: from a1 only a2 is open, a2 is held by the king and
+// the pawn b3 against the knight, and every line beyond is shut by black men.
+// Its two squares make it the pendulum; the pawns are all stopped by their
+// own men. A bishop in its place has no move at all: frozen, no pendulum.
+TEST_F(RouteTracing, BoxedInQueenIsThePendulum) {
+    SeaSnakeRecord record;
+    TraceSeaSnakeRoute(Root("8/8/8/8/1N6/pp6/1p1K4/qk6 w - - 0 1", 21), record, 9, lists, 0);
+    EXPECT_EQ(record.m_chPendulumSquare2, Sq("a1"));
+    EXPECT_EQ(record.m_chPendulumSquare1, Sq("a2"));
+    EXPECT_EQ(lists.m_Frozen.Count(), 0);
+    EXPECT_EQ(lists.m_Free.Count(), 0);
+    ClearSeaSnakeTraceLists(lists);
+    TraceSeaSnakeRoute(Root("8/8/8/8/1N6/pp6/1p1K4/bk6 w - - 0 1", 21), record, 9, lists, 0);
+    EXPECT_EQ(record.m_chPendulumSquare2, 255);
+    EXPECT_TRUE(lists.m_Frozen.Contains(uint8_t(Sq("a1"))));
+}
+
 // A bishop pinned on the e-file has no move: frozen, and its pinner is tied.
 // Unpinned, its first move escapes: not frozen, the tied list as it was.
 TEST_F(RouteTracing, FrozenPiece) {

@@ -74,20 +74,22 @@ TPromotionGain EvaluateBlackPromotion(TChessboard& b, int pf, int pr, int tf, in
                          LeastValue(b, reachers, n));
 }
 
-bool CanBlackTakeOnSquare(const TChessboard& b, int file, int rank) {
-    if (KingDistance(rank * 8 + file, b.BlackKingSquare()) <= 1 && !IsAttackedByWhite(b, file, rank))
-        return true;
+bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank) {
+    const int t = rank * 8 + file, check = node.m_chBlackCheck, king = node.BlackKingSquare();
+    // In check from another square only the king can take, and only a piece
+    // that White no longer guards once the king has left its square.
+    if (check >= 0 && check != t)
+        return KingDistance(king, t) == 1 && !IsAttackedByWhiteWithout(node, file, rank, king);
+    if (KingDistance(king, t) <= 1 && !IsAttackedByWhite(node, file, rank)) return true;
     uint8_t capturer;
-    if (FindBlackCapturer(b, file, rank, capturer)) return true;
+    if (FindBlackCapturer(node, file, rank, capturer)) return true;
     // A white pawn that has just made its double step, taken en passant.
-    const int square = rank * 8 + file;
-    const TMove last = b.m_LastMove;
-    if (rank != 3 || b.m_aBoard[square] != WP || b.WhiteToMove() || last.to != square || last.from + 16 != square)
+    const TMove last = node.m_LastMove;
+    if (node.m_aBoard[t] != WP || rank != 3 || last.to != t || last.from + 16 != t || node.WhiteToMove())
         return false;
-    for (int dx = -1; dx <= 1; dx += 2) {
-        const int x = file + dx;
-        if (OnBoard(x, 3) && b.At(x, 3) == BP && !TestBlackMovePin(b, MakeMove4(3 * 8 + x, square - 8)))
+    for (const int side : {-1, 1})
+        if (file + side >= 0 && file + side <= 7 && node.m_aBoard[t + side] == BP &&
+            !TestBlackMovePin(node, MakeMove4(t + side, t - 8)))
             return true;
-    }
     return false;
 }

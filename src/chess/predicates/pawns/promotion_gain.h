@@ -21,5 +21,6 @@ TPromotionGain EvaluateBlackPromotion(TChessboard& node, int pf, int pr, int tf,
 // Black can take a man arriving on (file, rank): the black king from next to
 // it when White does not guard it, another black man free to capture, or a
 // black pawn en passant when the man is a white pawn that has just made its
-// double step (Black to move).
-bool CanBlackTakeOnSquare(const TChessboard& node, int file, int rank);
+// double step (Black to move). In check from another square only the king
+// can, by taking a man next to it that White does not guard.
+bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank);

@@ -180,7 +180,7 @@ template <bool bSmall> void AnalyseDefencePass(TDefenceFrame& frame, TDefenceNod
     if (!bSmall && !facts.m_bLightAnalysis && facts.m_nWhiteOfficers == 1) {
         const uint8_t s = FindFirstWhiteFigure(node);
         const bool noHeavyBlack = n[CNT_BQ] + n[CNT_BR] == 0;
-        if (s < 64 && !IsWhitePieceCapturable(node, FileOf(s), RankOf(s)) &&
+        if (s < 64 && !CanBlackTakeOnSquare(node, FileOf(s), RankOf(s)) &&
             !(noHeavyBlack && FindMostAdvancedFreeWhitePawn(node) < 64)) {
             facts.m_nBlackWinningMoves = uint8_t(FindBlackMaterialWinningMoves(
                 node, 3, int16_t(PieceValue(node.m_aBoard[s]) - 1), 0, facts.m_aBlackWinningMoves));

@@ -50,7 +50,7 @@ static bool MatingNetApplies(TChessboard& node, TChessboard& child, const TDefen
     if (q == 64) return true;
     const bool closeQueen = child.m_aBoard[q] == BQ && KingDistance(node.WhiteKingSquare(), q) <= 2;
     if (!closeQueen && CountWhiteKingFlights(node) > 3) return false;
-    if (reply.m_chCapturedKind == 0 && IsBlackPieceCapturable(child, FileOf(q), RankOf(q))) return false;
+    if (reply.m_chCapturedKind == 0 && CanWhiteTakeOnSquare(child, FileOf(q), RankOf(q))) return false;
     return true;
 }
 

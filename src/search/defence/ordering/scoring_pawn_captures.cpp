@@ -23,7 +23,7 @@ void ScoreWhitePawnCapture(TDefenceFrame& f, const TDefenceNodeFacts& facts, con
     if (facts.m_nWhiteOfficers != 0) return;
     // King and pawns only: a capture White cannot answer by taking back.
     if (!facts.m_bMinimalAnalysis && node.m_aPieceCounts[CNT_WP] != 1 &&
-        IsBlackPieceCapturable(*reply.m_pChild, reply.m_chToFile, reply.m_chToRank))
+        CanWhiteTakeOnSquare(*reply.m_pChild, reply.m_chToFile, reply.m_chToRank))
         return;
     if (facts.m_chFreeWhitePawn != NO_SQUARE && reply.m_chToRank == facts.m_chFreeWhitePawnRank)
         f.m_shCoarse = int16_t(f.m_shCoarse - 1);

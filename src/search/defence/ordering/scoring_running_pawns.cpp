@@ -23,7 +23,7 @@ void ScoreRunningPawnsStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts
             // How surely White wins the pawn after the reply: 2 with the
             // capture confirmed, 1 unconfirmed (0 with light white material).
             int j = 0;
-            if (IsBlackPieceCapturable(child, FileOf(q), RankOf(q))) {
+            if (CanWhiteTakeOnSquare(child, FileOf(q), RankOf(q))) {
                 if (CanWhiteCaptureOn(child, FileOf(q), RankOf(q)))
                     j = 2;
                 else

@@ -40,7 +40,7 @@ void ScoreMovedPieceSafety(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
     if (CountWhiteKingFlightSquares(child) > 1) return;
     // A question about unguarded squares next to the white king could stand
     // here; as the king covers all its neighbours it never answers yes.
-    if (IsBlackPieceCapturable(child, reply.m_chToFile, reply.m_chToRank)) return;
+    if (CanWhiteTakeOnSquare(child, reply.m_chToFile, reply.m_chToRank)) return;
     if (!IsWhiteChecked(child) && !CanBlackMoveWhileWhitePasses(child)) return;
     if (HasSafeWhiteMoveAfterBlackPass(child)) return;
     frame.m_shFine -= 1;
@@ -53,7 +53,7 @@ void ScorePromotingPawn(TDefenceFrame& frame, const TDefenceNodeFacts& facts, co
     TChessboard& child = *reply.m_pChild;
     const int pf = FileOf(p), pr = RankOf(p);
 
-    if (IsBlackPieceCapturable(child, pf, pr)) {
+    if (CanWhiteTakeOnSquare(child, pf, pr)) {
         if (IsWhiteChecked(child)) {
             const int wk = node.WhiteKingSquare();
             if (KingDistance(wk, p) == 1 && !IsSquareAttackedByBlackWithout(node, pf, pr, wk)) frame.m_shCoarse += 4;

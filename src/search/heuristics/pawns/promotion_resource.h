@@ -2,7 +2,7 @@
 // unblocked-figure test gives White one more point for it when its piece
 // gain is small. The question is the promotion-line test of the reply
 // ordering, asked under the heuristics' name; it leans on the check-aware
-// capture rule (IsWhitePieceCapturable) and the pawn pin test of the
+// capture rule (CanBlackTakeOnSquare) and the pawn pin test of the
 // promotion tests.
 #pragma once
 

@@ -83,6 +83,29 @@ TEST(CanBlackTakeOnSquare, KingNeedsAnUnguardedSquare) {
     EXPECT_TRUE(CanBlackTakeOnSquare(b, 3, 3)); // the knight takes on d4
 }
 
+// In check from another square Black must answer the check: the knight may
+// not take on d4, only the king may, and only a man White does not guard.
+TEST(CanBlackTakeOnSquare, InCheckOnlyTheKingTakes) {
+    const struct {
+        const char* pieces;
+        int check; // square of the checker, 64 for a double check
+        int file, rank;
+        bool takes;
+    } cases[] = {
+        {"Ka1 ke5 Re1 Pc3 nb5", 4, 3, 3, false},  // d4 guarded by c3: the knight is tied by the check
+        {"Ka1 ke5 Re1 nb5", 4, 3, 3, true},       // d4 unguarded: the king takes
+        {"Ka1 ke5 Re1 Pc3 nb5", 64, 3, 3, false}, // double check: the same
+        {"Ka1 ke5 Rd1 nb5", -1, 3, 3, true},      // no check: the knight takes on d4 though the rook guards it
+        {"Ka1 ke5 Nd3 nb4", 19, 3, 2, true},      // the checker itself may be taken by any man
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        TChessboard b = BoardWithPieces(c.pieces);
+        b.m_chBlackCheck = int8_t(c.check);
+        EXPECT_EQ(CanBlackTakeOnSquare(b, c.file, c.rank), c.takes);
+    }
+}
+
 } // namespace
 
 }  // namespace chess_predicates_pawns_promotion_gain_test

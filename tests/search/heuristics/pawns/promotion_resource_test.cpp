@@ -67,7 +67,7 @@ TEST(HasWhitePromotionResource, CaptureRuleInCheckLetsOnlyTheKingTake) {
     for (const auto& c : cases) {
         TStandaloneBoard b;
         SetRootFromFEN(b, c.fen, 10);
-        EXPECT_EQ(IsWhitePieceCapturable(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.expected)
+        EXPECT_EQ(CanBlackTakeOnSquare(b, FileOf(Sq(c.square)), RankOf(Sq(c.square))), c.expected)
             << c.fen << " " << c.square;
     }
 }
