@@ -651,16 +651,9 @@ void ApplyBlackRookEdgeRule(TChessboard& node, TRootPreparation& prep) {
     if (CountBlackPiecesNextToBlackKing(node) == 0) SurroundInsteadOfEdge(node);
 }
 
-bool IsQueenWithinEdgeStrict(TChessboard& node) {
-    const uint8_t* n = node.m_aPieceCounts;
-    if (n[CNT_WQ] == 0 || n[CNT_WQ] + n[CNT_WR] + n[CNT_WB] + n[CNT_WN] < 4) return false;
-    if (((node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT) != 1) return false;
-    return FlightsWithKingSquareEmptied(node) < 3;
-}
-
 void ApplyFinalEdgeSettings(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
-    if (On(node, WITHIN) && IsQueenWithinEdgeStrict(node)) sd.m_bWithinEdgeStrict = 1;
+    if (On(node, WITHIN) && IsBlackKingNearEdgeWithFewFlights(node)) sd.m_bWithinEdgeStrict = 1;
     const uint8_t v = GetNearCornerParameter(node);
     if (v == 0) return;
     Set(node, SH_KEEPKINGNEARCORNER | SH_DONTLETPROMOTEDQUEENMOVE);
