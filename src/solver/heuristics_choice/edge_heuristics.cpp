@@ -29,7 +29,6 @@
 #include "search/analysers/forced_mate/king_zone_reach.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
 #include "search/analysers/forced_mate/threat_line.h"
-#include "search/analysers/material/capture_reply_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
 #include "search/heuristics/mobility/safe_moves.h"
 #include "search/heuristics/relaxation_board_tests.h"
@@ -238,7 +237,7 @@ void EdgeBlockTwo(TChessboard& node, TRootPreparation& prep) {
     TSearchData& sd = *node.m_pSearchData;
     const TRootSurvey& sv = prep.m_Survey;
     Set(node, EDGE);
-    const int r = CanWhiteWinBlackPiece(node) ? 1 : 0;
+    const int r = IsBlackOfficerAttacked(node, 0) ? 1 : 0;
     const bool keepStrict = KingInCorner(node) || sd.m_bWhitePromotionLine + sv.m_nMajors != 0 ||
                             CountBlackOfficersBeyondActiveDefenders(node) < r + 2 ||
                             CountBlackPiecesWithoutMateInOne(node) < r + 2 || FirstMoveMapHasEntries(node);

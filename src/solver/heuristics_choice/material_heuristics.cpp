@@ -29,7 +29,6 @@
 #include "problems/problem.h"
 #include "search/analysers/kings/blocked_figures.h"
 #include "search/analysers/forced_mate/setup_detectors.h"
-#include "search/analysers/material/capture_reply_tests.h"
 #include "search/analysers/forced_mate/activity_balance.h"
 #include "search/heuristics/branches/special_move_tests.h"
 #include "search/heuristics/branches/three_moves_to_mate.h"
@@ -185,7 +184,7 @@ uint16_t ChooseWithCompleteSlots(TChessboard& node, const TMaterial& m, bool few
     }
     ChooseRookAgainstOneOfficer(node, m, singleRook);
     if (m.edge == 0 && m.bo < 2 && FlightsWithBlackKingLifted(node) > 1) hints |= MH_CORNER_OR_ESCAPE;
-    if (m.W == 2 && m.wB + m.wN == 2 && m.wP - m.bo + (CanWhiteWinBlackPiece(node) ? 1 : 0) < 1 &&
+    if (m.W == 2 && m.wB + m.wN == 2 && m.wP - m.bo + (IsBlackOfficerAttacked(node, 0) ? 1 : 0) < 1 &&
         IsBlackKingUncrowded(node) && !m.corner) {
         hints |= MH_CORNER_OR_ESCAPE;
         if (m.wN == 2) {
