@@ -33,8 +33,10 @@ int NearerEdge(int square) {
     const int a = g_aEdgeDistance[FileOf(square)], b = g_aEdgeDistance[RankOf(square)];
     return a < b ? a : b;
 }
+// A black bishop, rook, queen or knight; a pawn marked as blocked (0xA2)
+// is still a pawn, though its code lies above the plain pawn's.
 bool IsBlackOfficerAbovePawn(uint8_t code) {
-    return IsBlackPiece(code) && code > BP;
+    return IsBlackPiece(code) && code > BP && !IsBlackPawnCode(code);
 }
 
 // After White's capture from -> to (a pawn reaching the eighth rank becomes a
