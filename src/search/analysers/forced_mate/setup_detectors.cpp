@@ -168,9 +168,12 @@ bool IsBlackOfficerAttacked(TChessboard& node, uint8_t mode) {
         uint8_t defenders[kMaxMenPerSide];
         const uint8_t d = FindBlackAttackersOfSquare(node, f, r, defenders);
         if (d > 1) continue;
+        // A lone defender that is pinned, stands behind another black man on
+        // its line, or is the king does not settle it: White wins the officer
+        // when its attackers outnumber the defenders.
         if (d == 1) {
             const uint8_t e = defenders[0];
-            if ((e & FOUND_SQUARE_MASK) != node.BlackKingSquare() && !(e & FOUND_PINNED)) continue;
+            if ((e & FOUND_SQUARE_MASK) != node.BlackKingSquare() && !(e & (FOUND_PINNED | FOUND_XRAY))) continue;
         }
         uint8_t attackers[kMaxMenPerSide * 2];
         if (ListWhiteAttackersOfSquare2(node, f, r, attackers) > d) return true;

@@ -33,9 +33,6 @@ int NearerEdge(int square) {
     const int a = g_aEdgeDistance[FileOf(square)], b = g_aEdgeDistance[RankOf(square)];
     return a < b ? a : b;
 }
-bool IsBlackOfficerAbovePawn(uint8_t code) {
-    return IsBlackPiece(code) && code > BP;
-}
 
 // After White's capture from -> to (a pawn reaching the eighth rank becomes a
 // queen), Black can take a white queen, rook, bishop or knight.
@@ -143,7 +140,7 @@ bool HasSafeWhiteWinningCapture(TChessboard& node) {
         for (int df = -1; df <= 1; ++df)
             for (int dr = -1; dr <= 1; ++dr) {
                 const int x = FileOf(wk) + df, y = RankOf(wk) + dr;
-                if ((!df && !dr) || !OnBoard(x, y) || !IsBlackOfficerAbovePawn(node.At(x, y))) continue;
+                if ((!df && !dr) || !OnBoard(x, y) || !IsBlackOfficer(node.At(x, y))) continue;
                 bool guarded;
                 {
                     TLiftedPiece king(node, wk);
@@ -155,7 +152,7 @@ bool HasSafeWhiteWinningCapture(TChessboard& node) {
         if (TakesWithGain(node, check)) return true;
     }
     for (int s = 0; s < 64; ++s) {
-        if (!IsBlackOfficerAbovePawn(node.m_aBoard[s])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[s])) continue;
         if (TakesWithGain(node, s)) return true;
     }
     return false;
@@ -165,7 +162,7 @@ bool HasSafeForcingCapture(TChessboard& node) {
     TMove moves[256];
     const int n = GenerateWhiteSearchMoves(node, moves);
     for (int i = 0; i < n; ++i) {
-        if (!IsBlackOfficerAbovePawn(node.m_aBoard[moves[i].to])) continue;
+        if (!IsBlackOfficer(node.m_aBoard[moves[i].to])) continue;
         TChessboard& child = ChildOnNextRecord(node);
         TMove m = moves[i];
         if (!MakeWhiteMove(child, m)) continue;
@@ -188,7 +185,7 @@ bool HasSafeForcingCapture(TChessboard& node) {
 bool CanWhiteWinBlackPiece(TChessboard& node) {
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = node.m_aBoard[s];
-        if (!IsBlackOfficerAbovePawn(code)) continue;
+        if (!IsBlackOfficer(code)) continue;
         const int f = FileOf(s), r = RankOf(s);
         if (IsSquareAttackedByBlack(node, f, r)) {
             if (CanWhitePawnCaptureOnSquare(node, f, r)) return true;
@@ -298,7 +295,7 @@ bool DoesEveryReplyLoseMaterialOrRace(TChessboard& node) {
         ++legal;
         if (made < 0 || IsWhiteOfficer(taken)) return false;
         const uint8_t mover = child.m_aBoard[reply.to];
-        if (IsBlackOfficerAbovePawn(mover) && IsMovedBlackPieceEnPrise(child)) continue;
+        if (IsBlackOfficer(mover) && IsMovedBlackPieceEnPrise(child)) continue;
         if (CanWhitePawnPromoteInTime(child)) continue;
         // The pawn race opened by White's last capture.
         if (child.m_nPlies < 3 || !parent || parent->m_aBoard[last.to] != BP || last.IsNull()) return false;

@@ -153,6 +153,55 @@ TEST(IsBlackKingUncrowded, NeighboursAllowedByPlace) {
     }
 }
 
+// Mode 0 is the set-ups' threshold test: an officer White attacks, or one
+// beside the white king that Black leaves unguarded or another piece takes.
+// Mode 1 asks for more white attackers than real defenders.
+TEST(IsBlackOfficerAttacked, AttackedOfficerAndOutnumberedDefence) {
+    struct Case {
+        const char* pieces;
+        uint8_t mode;
+        bool expected;
+    } cases[] = {
+        {"Kh1 Rd1 kb8 rd5 pe6", 0, true},  // attacked, though the pawn guards it
+        {"Kh1 kb8 rd5 pe6", 0, false},     // nothing attacks it
+        {"Kd4 kb8 rd5", 0, true},          // beside the white king, unguarded
+        {"Kd4 kb8 rd5 pe6", 0, false},     // beside the king and guarded
+        {"Kd4 Nb4 kb8 rd5 pe6", 0, true},  // guarded, but the knight takes too
+        {"Kh1 Rd1 Bf3 kb8 rd5 pe6", 1, false},     // a free pawn guards it
+        {"Kh1 Rd1 Re1 Bf3 ke8 rd5 pe6", 1, true},  // the guarding pawn is pinned
+        {"Kh1 Rd1 Re1 ke8 rd5 pe6", 1, false},     // pinned guard, one attacker only
+        {"Kh1 Rd1 kc6 rd5", 1, false},             // the king guards against one attacker
+        {"Kh1 Rd1 Bf3 kc6 rd5", 1, true},          // two attackers beat the king
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        const TNodeSnapshot snapshot(b);
+        EXPECT_EQ(IsBlackOfficerAttacked(b, c.mode), c.expected) << c.pieces << " mode " << int(c.mode);
+        EXPECT_EQ(snapshot.Differences(b), "") << c.pieces;
+    }
+}
+
+// The strict form of the extended-edge heuristic: a queen and three more
+// officers against a king one step from the edge with at most two flights.
+TEST(IsBlackKingNearEdgeWithFewFlights, QueenForceAgainstAHemmedKing) {
+    struct Case {
+        const char* pieces;
+        bool expected;
+    } cases[] = {
+        {"Ka1 Qa2 Ra3 Bb1 Nc1 kg7 pf6 pg6 ph6 pf7 ph7 nf8 ng8", true}, // h8 the one flight
+        {"Ka1 Ra2 Ra3 Bb1 Nc1 kg7 pf6 pg6 ph6 pf7 ph7 nf8 ng8", false}, // no queen
+        {"Ka1 Qa2 Ra3 Bb1 kg7 pf6 pg6 ph6 pf7 ph7 nf8 ng8", false},     // three officers
+        {"Ka1 Qa2 Ra3 Bb1 Nc1 kg7", false},                             // six flights
+        {"Ka1 Qa2 Ra3 Bb1 Nc1 kh8 pg7 ph7 ng8", false},                 // on the edge
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        PlacePieces(b, c.pieces);
+        EXPECT_EQ(IsBlackKingNearEdgeWithFewFlights(b), c.expected) << c.pieces;
+    }
+}
+
 TEST(SuitsReductionToGlobalRegister, QueenAgainstRookPawnsAndAMinorPiece) {
     struct Case {
         const char* pieces;

@@ -89,6 +89,18 @@ TEST(SafeWinningCapture, OnlyLegalCapturesCountInCheck) {
     EXPECT_FALSE(HasSafeWhiteWinningCapture(doubleCheck));
 }
 
+// A black pawn marked as blocked (0xA2) is a pawn, not an officer White
+// wins by taking it.
+TEST(SafeWinningCapture, ABlockedPawnIsNoOfficer) {
+    for (const bool marked : {false, true}) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, "7k/8/8/3p4/8/8/8/3RK3 w - - 0 1", 9);
+        if (marked) node.m_aBoard[Sq("d5")] = BP | BLOCKED_PAWN_MARK;
+        EXPECT_FALSE(HasSafeWhiteWinningCapture(node)) << marked;
+        EXPECT_FALSE(CanWhiteWinBlackPiece(node)) << marked;
+    }
+}
+
 TEST(CaptureReplyTests, ListedSquaresAndHangingPieces) {
     TStandaloneBoard node;
     SetRootFromFEN(node, "7k/8/8/8/n7/8/1P6/R3K3 w - - 0 1", 9);
