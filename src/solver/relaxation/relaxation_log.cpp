@@ -20,11 +20,6 @@ void SetRelaxationLogDirectory(const std::string& directory) {
     g_sRelaxationLogDirectory = directory.empty() ? std::string(".") : directory;
 }
 
-std::string RelaxationLogPath() {
-    std::lock_guard lock(g_csRelaxationLog);
-    return g_sRelaxationLogDirectory + "/TryRelaxSpecialHeuristics.log";
-}
-
 void LogRelaxSpecialHeuristics(const TChessboard& node, bool before) {
     if (!TryRelaxSpecialHeuristicsLog.load(std::memory_order_relaxed)) return;
     std::lock_guard lock(g_csRelaxationLog);

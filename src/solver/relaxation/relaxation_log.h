@@ -8,7 +8,6 @@ struct TChessboard;
 
 // Folder of the relaxation log ("." unless changed; tests point it elsewhere).
 void SetRelaxationLogDirectory(const std::string& directory);
-std::string RelaxationLogPath();
 
 // One line "<time> BEFORE|AFTER  th=<thread> <heuristics>"; `before` chooses
 // the word. Nothing when the option is off; a file that cannot be opened

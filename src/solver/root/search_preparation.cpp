@@ -137,6 +137,9 @@ void ResetSearchDataForPreparation(TChessboard& node) {
     // Left from an earlier solve, these would steer this one's sea-snake
     // detection and route tracing.
     d.m_bSeaSnakeManual = d.m_bSeaSnakeCheckSeen = d.m_nSeaSnakeRefutationDepth = 0;
+    // A detection of an earlier solve that found no pendulum square would
+    // otherwise mark this root as searched without a sea snake.
+    d.m_bSeaSnakeNotFound = 0;
     d.m_aBlockadeSquares.m_nCount = d.m_aBlockadeSquares2.m_nCount = 0;
     d.m_bEdgeStrict = d.m_bSaveQueenParam = d.m_bUnblockRelaxable = 1;
     d.m_nMainDiagonalSquare = 0xFF;

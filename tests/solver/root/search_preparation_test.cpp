@@ -101,11 +101,13 @@ TEST(SearchPreparation, ClearsTheSeaSnakeMarksOfAnEarlierSolve) {
     TSearchData& d = *p.f.data;
     d.m_bSeaSnakeManual = d.m_bSeaSnakeCheckSeen = 1;
     d.m_nSeaSnakeRefutationDepth = 2;
+    d.m_bSeaSnakeNotFound = 1;
     p.Run();
     EXPECT_FALSE(p.f.root->m_nHeuristics & SH_SEASNAKE);
     EXPECT_EQ(d.m_bSeaSnakeManual, 0);
     EXPECT_EQ(d.m_bSeaSnakeCheckSeen, 0);
     EXPECT_EQ(d.m_nSeaSnakeRefutationDepth, 0);
+    EXPECT_EQ(d.m_bSeaSnakeNotFound, 0);
 }
 
 // The reset leaves the forced-mate mode at 2 ("CheckOnly"), a mode the

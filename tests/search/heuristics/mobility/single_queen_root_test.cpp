@@ -137,6 +137,34 @@ void GiveSkipOrder(TChessboard* node, const void*) {
     p.m_nControl.store(2);
 }
 
+// Root-move threads share the root's moves by index, each the moves of its
+// own place modulo the thread count. Below the root a node is searched whole
+// by whichever thread reaches it: a share of its moves would answer "no mate"
+// for a node whose mating move fell to another thread. Here both queen keys
+// of the mate in two fall to thread 0 of two.
+TEST_F(SingleQueenRoot, RootThreadsShareTheRootMovesNodesBelowAreSearchedWhole) {
+    const char* const fen = "k7/8/2K5/8/8/8/7Q/8 w - - 0 1";
+    Root(fen, 3);
+    ASSERT_EQ(SearchRootMove(f.root, 0), 1);
+    const std::set<std::string> all = Keys();
+    ASSERT_EQ(all.size(), 2u);
+    const std::set<std::string> shares[2] = {all, {}};
+    for (int thread = 0; thread < 2; ++thread) {
+        TChessboard& root = Root(fen, 3);
+        f.data->m_nThreadsPerLevel = 2;
+        f.data->m_shThreadNo = int16_t(thread);
+        EXPECT_EQ(SearchRootMove(&root, 0), thread == 0 ? 1 : 0) << thread;
+        EXPECT_EQ(Keys(), shares[thread]) << thread;
+    }
+    for (int thread = 0; thread < 2; ++thread) {
+        TChessboard& node = Root(fen, 3);
+        node.m_nRootPlies = 5;
+        f.data->m_nThreadsPerLevel = 2;
+        f.data->m_shThreadNo = int16_t(thread);
+        EXPECT_EQ(SearchRootMove(&node, 0), 1) << thread;
+    }
+}
+
 TEST_F(SingleQueenRoot, SkipOrderAfterAProvenMoveSkipsNoOtherMove) {
     const uint8_t b8 = uint8_t(SquareOf(1, 7));
     TChessboard& root = Root(kHemmedKing, 11, b8);
