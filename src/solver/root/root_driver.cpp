@@ -247,12 +247,12 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                         p->AddKeyMove(key);
                         p->m_pfnOnFoundSoFar(key.AsU32(), text.c_str(), p->m_nId, nullptr);
                     }
-                m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, *m_pKeys);
+                m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, *m_pKeys);
             }
             if ((node->m_nHeuristics & p->m_nRequiredHeuristics) != p->m_nRequiredHeuristics)
                 return ROOT_REQUIRED_HEURISTICS_MISSING;
             if (preAnalysisOnly) return ROOT_PREPARED_ONLY;
-            if (SolveSingleQueenMate(node, *m_pKeys)) {
+            if (TrySingleQueenMateRoot(node, *m_pKeys)) {
                 if (SingleSolution()) return 1;
                 if (p->m_bStopRelaxOnFirstSolution) p->m_bStopRelaxing.store(1, std::memory_order_relaxed);
                 for (const TMove& key : *m_pKeys)
@@ -279,7 +279,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 if (p->m_bStopRelaxOnFirstSolution) p->m_bStopRelaxing.store(1, std::memory_order_relaxed);
                 ReportKey(m_pKeys->m_vMoves.back(), true);
                 if (StopRuleHolds(*p, m_pKeys->size())) return 1;
-                m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, *m_pKeys);
+                m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, *m_pKeys);
             }
         }
     }

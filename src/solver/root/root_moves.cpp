@@ -30,7 +30,7 @@ uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {
     return uint8_t(std::min(count, kRootListRoom));
 }
 
-uint8_t RemoveKnownKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys) {
+uint8_t RemoveFoundKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys) {
     uint8_t kept = 0;
     for (uint8_t i = 0; i < count; ++i) {
         const bool known = std::any_of(keys.begin(), keys.end(), [&](const TMove& k) { return IsSameMove(k, moves[i]); });

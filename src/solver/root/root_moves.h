@@ -25,7 +25,7 @@ uint8_t GenerateRootMoves(const TChessboard& node, TMove* list);
 
 // Removes every move equal to one of `keys` (from, to, promotion kind), the
 // later moves moving up; the new count.
-uint8_t RemoveKnownKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys);
+uint8_t RemoveFoundKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys);
 
 // Moves the pre-analysis marked as promising: mark bit 0x80 of the promotion
 // byte and a non-zero ordering byte.

@@ -339,7 +339,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
     sd.m_nPassHeuristics = m_nStartWord = node.m_nHeuristics;
     if ((m_nStartWord & SH_SINGLEQUEENMATE) && !(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {
         TMoveList found;
-        if (SolveSingleQueenMate(&node, found)) {
+        if (TrySingleQueenMateRoot(&node, found)) {
             for (const TMove& m : found)
                 AddMoveIfMissing(m_Worker.m_KeyMoves, m);
             m_Worker.m_nOutcome = 1;
@@ -514,7 +514,7 @@ template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, Lo
 // after the known keys left the list.
 template <bool WithWindow, bool LogMoves> int8_t TRootMoveSolverRun<WithWindow, LogMoves>::SettleKnownKeys() {
     if (!AllSolutions(m_Problem) || StopRuleHolds(m_Problem, m_Keys.size())) return 1;
-    m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, m_Keys);
+    m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, m_Keys);
     return -1;
 }
 
@@ -701,7 +701,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
                 AddMoveIfMissing(m_Keys, m_aList[i]);
             if (!AllSolutions(p) || StopRuleHolds(p, m_Keys.size())) return 1;
             ReportKnownKeys();
-            m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, m_Keys);
+            m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, m_Keys);
         }
         if ((root.m_nHeuristics & p.m_nRequiredHeuristics) != p.m_nRequiredHeuristics)
             return ROOT_REQUIRED_HEURISTICS_MISSING;
@@ -739,7 +739,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
                 sd.m_dwTempoKeyMove.from != sd.m_dwTempoKeyMove.to) {
                 AddMoveIfMissing(m_Keys, sd.m_dwTempoKeyMove);
                 if (!AllSolutions(p)) return 1;
-                m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, m_Keys);
+                m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, m_Keys);
             }
             if (EngineProgressCallback progress = GetEngineProgressCallback()) progress(nullptr, sd.m_pStack);
         }

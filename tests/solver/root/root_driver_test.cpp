@@ -135,7 +135,7 @@ TEST(RootMoves, KnownKeysAndMarkedMoves) {
     TMoveList keys;
     keys.push_back(MakeMove4(2, 3, PROMO_QUEEN | MOVE_MARK_80));
     keys.push_back(MakeMove4(6, 7));
-    EXPECT_EQ(RemoveKnownKeyMoves(4, moves, keys), 2);
+    EXPECT_EQ(RemoveFoundKeyMoves(4, moves, keys), 2);
     EXPECT_EQ(moves[1].Kind(), PROMO_ROOK);
     TChessboard board{};
     TMove marked[3] = {MakeMove4(0, 1, MOVE_MARK_80, 5), MakeMove4(0, 2, MOVE_MARK_80, 0), MakeMove4(0, 3, 0, 9)};
