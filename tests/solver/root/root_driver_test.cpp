@@ -3,9 +3,12 @@
 #include <set>
 
 #include "chess/board/heuristic_bits.h"
+#include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "services/moves_log.h"
+#include "services/options.h"
+#include "support/fake_http_server.h"
 #include "solver/root/root_driver.h"
 #include "solver/root/root_moves.h"
 #include "support/log_folder.h"
@@ -111,6 +114,43 @@ TEST_F(RootDriver, RequiredHeuristicsAndPreparationOnly) {
     fx.problem.m_nRequiredHeuristics = 0;
     fx.SetRoot("2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1", 5, 1, 0);
     EXPECT_EQ(StartSolving(fx.root, 5, &keys, 0, false, true, true, false, 1), ROOT_PREPARED_ONLY);
+}
+
+// Keys the root ordering already knows (here a tablebase answer that names
+// the only mating first move) leave no first move for the passes to search;
+// the driver still answers 1, as its callers read a key from that answer.
+TEST_F(RootDriver, KeysKnownBeforeThePassesAnswerOne) {
+    PublishedProblem problem;
+    for (const PublishedProblem& p : ReadPublishedLongDirectmates())
+        if (p.id == "benko:42") problem = p;
+    ASSERT_EQ(problem.moves, 7) << "benko:42: Qh6, Pe2 against Kg8, mate in seven";
+    TempDir dir;
+    FakeHttpServer server;
+    server.SetReply(200, "{\"category\":\"win\",\"dtm\":13,\"dtz\":1,\"moves\":["
+                         "{\"uci\":\"" + problem.keys + "\",\"category\":\"loss\",\"dtm\":-12,\"dtz\":-1}]}");
+    TServerSetting server127;
+    server127.m_sHost = "127.0.0.1";
+    server127.m_nPort = server.Port();
+    server127.m_Timeouts.m_nLowSpeedSeconds = 2;
+    server127.m_Timeouts.m_nTotalSeconds = 5;
+    const TServerSetting savedServer = GetTablebaseServer();
+    const int16_t savedLevels = LichessLevels.load();
+    SetTablebaseServer(server127);
+    SetLiChessCacheFolder(dir.Path());
+    ClearLiChessCache();
+    LichessLevels = 1;
+    fx.problem.m_shLichessLevels = 1;
+
+    TMoveList keys;
+    const int8_t result = Solve(problem.fen, problem.moves, keys);
+    JoinLiChessLookupThreads();
+    ClearLiChessCache();
+    SetLiChessCacheFolder("./SavedTmpSyzygyData/");
+    SetTablebaseServer(savedServer);
+    LichessLevels = savedLevels;
+    EXPECT_FALSE(server.Requests().empty()) << "the root was looked up";
+    EXPECT_EQ(Uci(keys), SplitUciList(problem.keys));
+    EXPECT_EQ(result, 1);
 }
 
 TEST(RootMoves, SkipOrderMovesResultsWithTheirMoves) {
