@@ -376,7 +376,8 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                         }
                     }
                     if (stage == kStageHeuristics && Played() && TestOneColourPlay(child)) ApplyOneColourPlay(child);
-                    const int8_t r = FindDefenceLevel<0, LogMoves>(child);
+                    int8_t r = FindDefenceLevel<0, LogMoves>(child);
+                    if (r == 0 && IsRootSearchCutShort(*node)) r = -1; // open, not refuted
                     m_aResults[k] = r;
                     searched = true;
                     key = r == 1;

@@ -55,6 +55,12 @@ void ClearAutoHeuristicsBeforeSolving(TChessboard* node);
 // move it to the end (the later moves moving up).
 void ReorderAbandonedRootMove(TMove* moves, int8_t* results, uint8_t count, int i, uint8_t kind);
 
+// The search of a first move answered while a stop or a skip order aimed at
+// this thread stood, or after the thread's abandon: the levels it cut short
+// answered "no mate" on their way up, which refutes nothing, so the move
+// stays open. Read after the search, before the order is used up.
+bool IsRootSearchCutShort(TChessboard& root);
+
 // The quick test of the first pass: every legal Black reply to the move that
 // led to `child` is mated by a known register entry, a register hint or a
 // short mate test (no full search). True for a key move.

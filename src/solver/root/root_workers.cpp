@@ -117,6 +117,7 @@ template <bool LogMoves> class TWorkerLoop {
     void Release(size_t index);
     void Settle(size_t index);
     void SettleWithResult(size_t index, int8_t result);
+    void LeaveOpen(size_t index);
     bool Key(size_t index, const TMove& move);
     void Reported();
     uint8_t End() {
@@ -292,6 +293,13 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::SettleWithResult(size_t ind
     Release(index);
 }
 
+// A search cut short (a stop or skip order, an abandon): the move stays open,
+// also in the pass without heuristics, for a later pick.
+template <bool LogMoves> void TWorkerLoop<LogMoves>::LeaveOpen(size_t index) {
+    std::lock_guard lock(m_Solver.m_csQueue);
+    Release(index);
+}
+
 // A key move; true when the worker ends (the first-solution modes).
 template <bool LogMoves> bool TWorkerLoop<LogMoves>::Key(size_t index, const TMove& move) {
     TMoveList& keys = m_Worker.m_KeyMoves;
@@ -426,6 +434,8 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
         const int8_t answer = FindDefenceLevel<0, LogMoves>(&child);
         if (answer == 1) {
             if (Key(index, move)) return 1;
+        } else if (answer == 0 && IsRootSearchCutShort(node)) {
+            LeaveOpen(index);
         } else {
             SettleWithResult(index, answer);
         }

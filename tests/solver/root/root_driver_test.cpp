@@ -3,6 +3,8 @@
 #include <set>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "globalreg/engine_progress.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
@@ -149,6 +151,44 @@ TEST_F(RootDriver, KeysKnownBeforeThePassesAnswerOne) {
     SetTablebaseServer(savedServer);
     LichessLevels = savedLevels;
     EXPECT_FALSE(server.Requests().empty()) << "the root was looked up";
+    EXPECT_EQ(Uci(keys), SplitUciList(problem.keys));
+    EXPECT_EQ(result, 1);
+}
+
+// A skip order aimed at the first moves cuts the key's search short: its
+// levels answer "no mate" on the way up, which is no refutation. The move
+// goes to the end of the list open, is searched again and proves the key.
+TEST_F(RootDriver, AFirstMoveWhoseSearchASkipCutShortIsSearchedAgain) {
+    PublishedProblem problem;
+    for (const PublishedProblem& p : ReadPublishedLongDirectmates())
+        if (p.id == "bron:78") problem = p;
+    ASSERT_EQ(problem.moves, 6) << "bron:78: Qc2 against Kh1, mate in six";
+    static TChessProblem* solving;
+    static std::string key;
+    static bool sent;
+    solving = &fx.problem;
+    key = problem.keys;
+    sent = false;
+    // The search reports its progress from inside the key's search (at the
+    // attacker nodes nine plies from the end): the skip is given there, once.
+    const EngineProgressCallback saved = GetEngineProgressCallback();
+    SetEngineProgressCallback([](TChessboard* node, const void*) {
+        if (sent || !node || node->m_nPlies >= node->m_nRootPlies) return;
+        if (TSearchFixture::MoveText(node->m_pSearchData->m_dwCurrentRootMove) != key) return;
+        sent = true;
+        TControlLockGuard guard(solving);
+        solving->m_nSavedControl = 0;
+        solving->m_shSavedControlThreadNo = -1;
+        solving->m_shControlThreadNo.store(-1);
+        solving->m_shSkipPlyBound.store(int16_t(node->m_nRootPlies));
+        solving->m_nSkipParam.store(2); // the abandoned move goes to the end
+        solving->m_nControl.store(2);
+    });
+    TMoveList keys;
+    const int8_t result = Solve(problem.fen, problem.moves, keys);
+    SetEngineProgressCallback(saved);
+    EXPECT_TRUE(sent) << "the skip reached the key's search";
+    EXPECT_EQ(fx.problem.m_nControl.load(), 0) << "the skip was used up";
     EXPECT_EQ(Uci(keys), SplitUciList(problem.keys));
     EXPECT_EQ(result, 1);
 }
