@@ -1,6 +1,7 @@
 // Suspension, resumption and abandon of the scheduler's workers and of whole
 // levels, and how much of a wait for a worker counts as active time.
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -56,6 +57,16 @@ void SuspendChildLevels(TMultithreadingLevel* level, TMultithreadingLevel* excep
     }
 }
 
+// Holds (1) or releases (0) a worker. An abandon (2 or more) is never lowered:
+// AbandonWorkers does not take the scheduler's locks, so a suspension or
+// resumption already past its stop test may still reach the worker, which
+// would then search on, or sleep while its level waits for it to end.
+void SetWorkerHold(std::atomic<uint8_t>& state, uint8_t hold) {
+    uint8_t now = state.load();
+    while (now < 2 && !state.compare_exchange_weak(now, hold)) {
+    }
+}
+
 void ShiftHistory(uint64_t (&times)[9], uint64_t now) {
     for (int k = 8; k > 0; --k) times[k] = times[k - 1];
     times[0] = now;
@@ -77,21 +88,21 @@ bool SetSlotSuspended(TMultithreadingLevel* level, int slot, bool suspend, bool 
         level->m_abSuspendedBefore[slot] = level->m_abSuspended[slot].load();
         if (level->m_bStop.load()) return false;
         level->m_abSuspended[slot] = 1;
-        worker.m_nSuspendState = 1;
+        SetWorkerHold(worker.m_nSuspendState, 1);
     } else if (fromLevel) {
         level->m_abSuspended[slot] = (level->m_abSuspendedBefore[slot] || level->IsAnotherSlotGoing(slot)) ? 1 : 0;
         if (level->m_bStop.load()) return false;
         bool held = level->m_abSuspended[slot].load() && !level->m_abFinished[slot].load();
-        worker.m_nSuspendState = held ? 1 : 0;
+        SetWorkerHold(worker.m_nSuspendState, held ? 1 : 0);
         resumed = !held;
     } else {
         if (level->m_bStop.load()) return false;
         if (suspend) {
             level->m_abSuspended[slot] = 1;
-            worker.m_nSuspendState = 1;
+            SetWorkerHold(worker.m_nSuspendState, 1);
         } else if (!level->IsAnotherSlotGoing(slot)) {
             level->m_abSuspended[slot] = 0;
-            worker.m_nSuspendState = 0;
+            SetWorkerHold(worker.m_nSuspendState, 0);
             resumed = true;
         }
     }
@@ -119,7 +130,7 @@ bool SuspendLevel(TMultithreadingLevel* level, bool suspend) {
     }
     for (int s = 0; s < kSchedulerSlots; ++s)
         if (level->m_abIdle[s].load() && level->m_apStartNode[s])
-            level->m_apStartNode[s]->m_pSearchData->m_nSuspendState = suspend ? 1 : 0;
+            SetWorkerHold(level->m_apStartNode[s]->m_pSearchData->m_nSuspendState, suspend ? 1 : 0);
     if (suspend) {
         ShiftHistory(level->m_aSuspendTimes, SchedulerNow());
     } else {

@@ -106,6 +106,9 @@ template <bool LogMoves> class TRootDriver {
     uint8_t m_nCount = 0;
     uint8_t m_nMovesLeft = 0;
     bool m_bStopped = false;
+    // A key was proved in this solve, also one the preparation knew before
+    // the passes (such keys leave the list, so no pass finds them again).
+    bool m_bKeyFound = false;
 };
 
 // The problem's control in front of first move k: a skip order moves the
@@ -239,7 +242,10 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                                           std::memory_order_relaxed);
             }
             if (known > 0) {
-                for (int i = 0; i < known && i < m_nCount; ++i) AddMoveIfMissing(*m_pKeys, m_aList[i]);
+                for (int i = 0; i < known && i < m_nCount; ++i) {
+                    AddMoveIfMissing(*m_pKeys, m_aList[i]);
+                    m_bKeyFound = true;
+                }
                 if (SingleSolution() || StopRuleHolds(*p, m_pKeys->size())) return 1;
                 if (p->m_pfnOnFoundSoFar)
                     for (const TMove& key : *m_pKeys) {
@@ -247,12 +253,13 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                         p->AddKeyMove(key);
                         p->m_pfnOnFoundSoFar(key.AsU32(), text.c_str(), p->m_nId, nullptr);
                     }
-                m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, *m_pKeys);
+                m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, *m_pKeys);
             }
             if ((node->m_nHeuristics & p->m_nRequiredHeuristics) != p->m_nRequiredHeuristics)
                 return ROOT_REQUIRED_HEURISTICS_MISSING;
             if (preAnalysisOnly) return ROOT_PREPARED_ONLY;
-            if (SolveSingleQueenMate(node, *m_pKeys)) {
+            if (TrySingleQueenMateRoot(node, *m_pKeys)) {
+                m_bKeyFound = true;
                 if (SingleSolution()) return 1;
                 if (p->m_bStopRelaxOnFirstSolution) p->m_bStopRelaxing.store(1, std::memory_order_relaxed);
                 for (const TMove& key : *m_pKeys)
@@ -275,17 +282,17 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                 sd.m_dwTempoKeyMove.from != sd.m_dwTempoKeyMove.to) {
                 const TMove tempo = sd.m_dwTempoKeyMove;
                 AddMoveIfMissing(*m_pKeys, tempo);
+                m_bKeyFound = true;
                 if (SingleSolution()) return 1;
                 if (p->m_bStopRelaxOnFirstSolution) p->m_bStopRelaxing.store(1, std::memory_order_relaxed);
                 ReportKey(m_pKeys->m_vMoves.back(), true);
                 if (StopRuleHolds(*p, m_pKeys->size())) return 1;
-                m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, *m_pKeys);
+                m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, *m_pKeys);
             }
         }
     }
 
     // Set-up of the passes.
-    bool found = false;
     std::fill(m_aResults, m_aResults + kRootListRoom, int8_t(-1));
     m_nMovesLeft = m_nCount;
     uint8_t stage = clearOption && topLevel ? startStage : kStageQuick;
@@ -369,14 +376,15 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
                         }
                     }
                     if (stage == kStageHeuristics && Played() && TestOneColourPlay(child)) ApplyOneColourPlay(child);
-                    const int8_t r = FindDefenceLevel<0, LogMoves>(child);
+                    int8_t r = FindDefenceLevel<0, LogMoves>(child);
+                    if (r == 0 && IsRootSearchCutShort(*node)) r = -1; // open, not refuted
                     m_aResults[k] = r;
                     searched = true;
                     key = r == 1;
                 }
             }
             if (key) {
-                found = true;
+                m_bKeyFound = true;
                 if (OnKeyMove(move) == TKey::Return) return 1;
             }
             if (key || searched) {
@@ -405,7 +413,7 @@ int8_t TRootDriver<LogMoves>::Run(uint16_t plies, uint16_t stopBeforePlainPass, 
         const TMove first = m_nCount ? m_aList[0] : TMove{0, 0, 0, 0};
         p->m_pfnOnFoundSoFar(first.AsU32(), nullptr, p->m_nId, nullptr);
     }
-    return found ? 1 : 0;
+    return m_bKeyFound ? 1 : 0;
 }
 
 } // namespace

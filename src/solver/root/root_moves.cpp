@@ -16,6 +16,7 @@
 #include "chess/predicates/mates/register_probes.h"
 #include "chess/predicates/mates/short_search_register.h"
 #include "problems/problem.h"
+#include "problems/solving_control.h"
 #include "search/defence/short_mate.h"
 #include "search/findmate/known_mate.h"
 
@@ -30,7 +31,7 @@ uint8_t GenerateRootMoves(const TChessboard& node, TMove* list) {
     return uint8_t(std::min(count, kRootListRoom));
 }
 
-uint8_t RemoveKnownKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys) {
+uint8_t RemoveFoundKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys) {
     uint8_t kept = 0;
     for (uint8_t i = 0; i < count; ++i) {
         const bool known = std::any_of(keys.begin(), keys.end(), [&](const TMove& k) { return IsSameMove(k, moves[i]); });
@@ -66,6 +67,16 @@ void ClearAutoHeuristicsBeforeSolving(TChessboard* node) {
     node->m_nSubproblemKey = GetSubproblemKey(node);
     node->m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
     node->m_nSubproblemKey = GetSubproblemKey(node);
+}
+
+bool IsRootSearchCutShort(TChessboard& root) {
+    const TSearchData& sd = *root.m_pSearchData;
+    if (sd.m_nSuspendState.load(std::memory_order_relaxed) >= 2) return true;
+    TChessProblem* p = root.m_pProblem;
+    if (!p || p->m_nControl.load(std::memory_order_relaxed) < 2) return false;
+    TControlLockGuard lock(p);
+    const int16_t target = p->m_shControlThreadNo.load(std::memory_order_relaxed);
+    return p->m_nControl.load(std::memory_order_relaxed) >= 2 && (target == -1 || target == sd.m_shThreadNo);
 }
 
 void ReorderAbandonedRootMove(TMove* moves, int8_t* results, uint8_t count, int i, uint8_t kind) {

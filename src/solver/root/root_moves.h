@@ -25,7 +25,7 @@ uint8_t GenerateRootMoves(const TChessboard& node, TMove* list);
 
 // Removes every move equal to one of `keys` (from, to, promotion kind), the
 // later moves moving up; the new count.
-uint8_t RemoveKnownKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys);
+uint8_t RemoveFoundKeyMoves(uint8_t count, TMove* moves, const TMoveList& keys);
 
 // Moves the pre-analysis marked as promising: mark bit 0x80 of the promotion
 // byte and a non-zero ordering byte.
@@ -54,6 +54,12 @@ void ClearAutoHeuristicsBeforeSolving(TChessboard* node);
 // order reorders the list: kind 1 swaps move i - 1 with move i, other kinds
 // move it to the end (the later moves moving up).
 void ReorderAbandonedRootMove(TMove* moves, int8_t* results, uint8_t count, int i, uint8_t kind);
+
+// The search of a first move answered while a stop or a skip order aimed at
+// this thread stood, or after the thread's abandon: the levels it cut short
+// answered "no mate" on their way up, which refutes nothing, so the move
+// stays open. Read after the search, before the order is used up.
+bool IsRootSearchCutShort(TChessboard& root);
 
 // The quick test of the first pass: every legal Black reply to the move that
 // led to `child` is mated by a known register entry, a register hint or a

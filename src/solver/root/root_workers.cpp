@@ -117,6 +117,7 @@ template <bool LogMoves> class TWorkerLoop {
     void Release(size_t index);
     void Settle(size_t index);
     void SettleWithResult(size_t index, int8_t result);
+    void LeaveOpen(size_t index);
     bool Key(size_t index, const TMove& move);
     void Reported();
     uint8_t End() {
@@ -292,6 +293,13 @@ template <bool LogMoves> void TWorkerLoop<LogMoves>::SettleWithResult(size_t ind
     Release(index);
 }
 
+// A search cut short (a stop or skip order, an abandon): the move stays open,
+// also in the pass without heuristics, for a later pick.
+template <bool LogMoves> void TWorkerLoop<LogMoves>::LeaveOpen(size_t index) {
+    std::lock_guard lock(m_Solver.m_csQueue);
+    Release(index);
+}
+
 // A key move; true when the worker ends (the first-solution modes).
 template <bool LogMoves> bool TWorkerLoop<LogMoves>::Key(size_t index, const TMove& move) {
     TMoveList& keys = m_Worker.m_KeyMoves;
@@ -339,7 +347,7 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
     sd.m_nPassHeuristics = m_nStartWord = node.m_nHeuristics;
     if ((m_nStartWord & SH_SINGLEQUEENMATE) && !(node.m_nFlags112 & F112_GLOBAL_REGISTER)) {
         TMoveList found;
-        if (SolveSingleQueenMate(&node, found)) {
+        if (TrySingleQueenMateRoot(&node, found)) {
             for (const TMove& m : found)
                 AddMoveIfMissing(m_Worker.m_KeyMoves, m);
             m_Worker.m_nOutcome = 1;
@@ -426,6 +434,8 @@ template <bool LogMoves> uint8_t TWorkerLoop<LogMoves>::Run() {
         const int8_t answer = FindDefenceLevel<0, LogMoves>(&child);
         if (answer == 1) {
             if (Key(index, move)) return 1;
+        } else if (answer == 0 && IsRootSearchCutShort(node)) {
+            LeaveOpen(index);
         } else {
             SettleWithResult(index, answer);
         }
@@ -514,7 +524,7 @@ template <bool WithWindow, bool LogMoves> void TRootMoveSolverRun<WithWindow, Lo
 // after the known keys left the list.
 template <bool WithWindow, bool LogMoves> int8_t TRootMoveSolverRun<WithWindow, LogMoves>::SettleKnownKeys() {
     if (!AllSolutions(m_Problem) || StopRuleHolds(m_Problem, m_Keys.size())) return 1;
-    m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, m_Keys);
+    m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, m_Keys);
     return -1;
 }
 
@@ -701,7 +711,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
                 AddMoveIfMissing(m_Keys, m_aList[i]);
             if (!AllSolutions(p) || StopRuleHolds(p, m_Keys.size())) return 1;
             ReportKnownKeys();
-            m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, m_Keys);
+            m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, m_Keys);
         }
         if ((root.m_nHeuristics & p.m_nRequiredHeuristics) != p.m_nRequiredHeuristics)
             return ROOT_REQUIRED_HEURISTICS_MISSING;
@@ -739,7 +749,7 @@ int8_t TRootMoveSolverRun<WithWindow, LogMoves>::Run(uint16_t plies, bool allowT
                 sd.m_dwTempoKeyMove.from != sd.m_dwTempoKeyMove.to) {
                 AddMoveIfMissing(m_Keys, sd.m_dwTempoKeyMove);
                 if (!AllSolutions(p)) return 1;
-                m_nCount = RemoveKnownKeyMoves(m_nCount, m_aList, m_Keys);
+                m_nCount = RemoveFoundKeyMoves(m_nCount, m_aList, m_Keys);
             }
             if (EngineProgressCallback progress = GetEngineProgressCallback()) progress(nullptr, sd.m_pStack);
         }

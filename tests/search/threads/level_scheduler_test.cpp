@@ -308,6 +308,34 @@ TEST_F(Scheduler, AbandonReachesTheLevelsBelowAWorker) {
     map.clear();
 }
 
+// An abandon reaches a worker without the scheduler's locks, so a suspension
+// or resumption that passed its stop test before the level stopped can come
+// after it: it must not lower the abandon, or the worker would search on (0)
+// or sleep while its level waits for it to end (1).
+TEST_F(Scheduler, AnAbandonedWorkerStaysAbandoned) {
+    TChessboard* node = NodeAt(4);
+    TMultithreadingLevel level(node, nullptr, 0);
+    FakeWorker w0(node), w1(node), idle(node);
+    level.m_apStartNode[0] = &w0.board;
+    level.m_apStartNode[1] = &w1.board;
+    level.m_apStartNode[2] = &idle.board; // a slot whose thread never started
+    FakeRunning(level, {0, 1});
+    level.m_nMoveCount = 2;
+    for (FakeWorker* w : {&w0, &w1, &idle}) w->Data().m_nSuspendState = 2;
+    SetSlotSuspended(&level, 0, true, false);
+    SetSlotSuspended(&level, 0, false, false);
+    SuspendLevel(&level, true);
+    SuspendLevel(&level, false);
+    SuspendRunningSlots(&level);
+    for (FakeWorker* w : {&w0, &w1, &idle}) EXPECT_EQ(w->Data().m_nSuspendState.load(), 2);
+    // A worker that is not abandoned is still held and released.
+    w1.Data().m_nSuspendState = 0;
+    level.m_abSuspended[1] = 0;
+    SetSlotSuspended(&level, 1, true, false);
+    EXPECT_EQ(w1.Data().m_nSuspendState.load(), 1);
+    EndFakes(level);
+}
+
 TEST_F(Scheduler, ChildLevelsAndMainLine) {
     TMultithreadingLevel parent(NodeAt(3), nullptr, 0);
     {

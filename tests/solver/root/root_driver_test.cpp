@@ -3,9 +3,14 @@
 #include <set>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/search_data.h"
+#include "globalreg/engine_progress.h"
+#include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "problems/solving_control.h"
 #include "services/moves_log.h"
+#include "services/options.h"
+#include "support/fake_http_server.h"
 #include "solver/root/root_driver.h"
 #include "solver/root/root_moves.h"
 #include "support/log_folder.h"
@@ -113,6 +118,81 @@ TEST_F(RootDriver, RequiredHeuristicsAndPreparationOnly) {
     EXPECT_EQ(StartSolving(fx.root, 5, &keys, 0, false, true, true, false, 1), ROOT_PREPARED_ONLY);
 }
 
+// Keys the root ordering already knows (here a tablebase answer that names
+// the only mating first move) leave no first move for the passes to search;
+// the driver still answers 1, as its callers read a key from that answer.
+TEST_F(RootDriver, KeysKnownBeforeThePassesAnswerOne) {
+    PublishedProblem problem;
+    for (const PublishedProblem& p : ReadPublishedLongDirectmates())
+        if (p.id == "benko:42") problem = p;
+    ASSERT_EQ(problem.moves, 7) << "benko:42: Qh6, Pe2 against Kg8, mate in seven";
+    TempDir dir;
+    FakeHttpServer server;
+    server.SetReply(200, "{\"category\":\"win\",\"dtm\":13,\"dtz\":1,\"moves\":["
+                         "{\"uci\":\"" + problem.keys + "\",\"category\":\"loss\",\"dtm\":-12,\"dtz\":-1}]}");
+    TServerSetting server127;
+    server127.m_sHost = "127.0.0.1";
+    server127.m_nPort = server.Port();
+    server127.m_Timeouts.m_nLowSpeedSeconds = 2;
+    server127.m_Timeouts.m_nTotalSeconds = 5;
+    const TServerSetting savedServer = GetTablebaseServer();
+    const int16_t savedLevels = LichessLevels.load();
+    SetTablebaseServer(server127);
+    SetLiChessCacheFolder(dir.Path());
+    ClearLiChessCache();
+    LichessLevels = 1;
+    fx.problem.m_shLichessLevels = 1;
+
+    TMoveList keys;
+    const int8_t result = Solve(problem.fen, problem.moves, keys);
+    JoinLiChessLookupThreads();
+    ClearLiChessCache();
+    SetLiChessCacheFolder("./SavedTmpSyzygyData/");
+    SetTablebaseServer(savedServer);
+    LichessLevels = savedLevels;
+    EXPECT_FALSE(server.Requests().empty()) << "the root was looked up";
+    EXPECT_EQ(Uci(keys), SplitUciList(problem.keys));
+    EXPECT_EQ(result, 1);
+}
+
+// A skip order aimed at the first moves cuts the key's search short: its
+// levels answer "no mate" on the way up, which is no refutation. The move
+// goes to the end of the list open, is searched again and proves the key.
+TEST_F(RootDriver, AFirstMoveWhoseSearchASkipCutShortIsSearchedAgain) {
+    PublishedProblem problem;
+    for (const PublishedProblem& p : ReadPublishedLongDirectmates())
+        if (p.id == "bron:78") problem = p;
+    ASSERT_EQ(problem.moves, 6) << "bron:78: Qc2 against Kh1, mate in six";
+    static TChessProblem* solving;
+    static std::string key;
+    static bool sent;
+    solving = &fx.problem;
+    key = problem.keys;
+    sent = false;
+    // The search reports its progress from inside the key's search (at the
+    // attacker nodes nine plies from the end): the skip is given there, once.
+    const EngineProgressCallback saved = GetEngineProgressCallback();
+    SetEngineProgressCallback([](TChessboard* node, const void*) {
+        if (sent || !node || node->m_nPlies >= node->m_nRootPlies) return;
+        if (TSearchFixture::MoveText(node->m_pSearchData->m_dwCurrentRootMove) != key) return;
+        sent = true;
+        TControlLockGuard guard(solving);
+        solving->m_nSavedControl = 0;
+        solving->m_shSavedControlThreadNo = -1;
+        solving->m_shControlThreadNo.store(-1);
+        solving->m_shSkipPlyBound.store(int16_t(node->m_nRootPlies));
+        solving->m_nSkipParam.store(2); // the abandoned move goes to the end
+        solving->m_nControl.store(2);
+    });
+    TMoveList keys;
+    const int8_t result = Solve(problem.fen, problem.moves, keys);
+    SetEngineProgressCallback(saved);
+    EXPECT_TRUE(sent) << "the skip reached the key's search";
+    EXPECT_EQ(fx.problem.m_nControl.load(), 0) << "the skip was used up";
+    EXPECT_EQ(Uci(keys), SplitUciList(problem.keys));
+    EXPECT_EQ(result, 1);
+}
+
 TEST(RootMoves, SkipOrderMovesResultsWithTheirMoves) {
     TMove moves[4] = {MakeMove4(0, 1), MakeMove4(2, 3), MakeMove4(4, 5), MakeMove4(6, 7)};
     int8_t results[4] = {0, -1, 1, -1};
@@ -135,7 +215,7 @@ TEST(RootMoves, KnownKeysAndMarkedMoves) {
     TMoveList keys;
     keys.push_back(MakeMove4(2, 3, PROMO_QUEEN | MOVE_MARK_80));
     keys.push_back(MakeMove4(6, 7));
-    EXPECT_EQ(RemoveKnownKeyMoves(4, moves, keys), 2);
+    EXPECT_EQ(RemoveFoundKeyMoves(4, moves, keys), 2);
     EXPECT_EQ(moves[1].Kind(), PROMO_ROOK);
     TChessboard board{};
     TMove marked[3] = {MakeMove4(0, 1, MOVE_MARK_80, 5), MakeMove4(0, 2, MOVE_MARK_80, 0), MakeMove4(0, 3, 0, 9)};

@@ -20,6 +20,7 @@
 #include "support/board_builder.h"
 #include "support/problem_test_helpers.h"
 #include "support/search_fixture.h"
+#include "support/shared_data.h"
 
 namespace solver_root_root_workers_test {
 
@@ -260,6 +261,37 @@ TEST_F(RootWorkers, SkipRequestAtTheRootDoesNotHoldTheWorker) {
     EXPECT_EQ(solve.get(), 1);
     EXPECT_EQ(KeyTexts(keys), std::set<std::string>{"e6f4"});
     EXPECT_EQ(problem.m_nControl.load(), 0); // the request was used up
+}
+
+// A skip order that cuts the key's search short leaves the move open for a
+// later pick: the "no mate" of the levels it cut short refutes nothing.
+TEST_F(RootWorkers, AFirstMoveWhoseSearchASkipCutShortStaysOpen) {
+    PublishedProblem published;
+    for (const PublishedProblem& p : ReadPublishedLongDirectmates())
+        if (p.id == "bron:78") published = p;
+    ASSERT_EQ(published.moves, 6) << "bron:78: Qc2 against Kh1, mate in six";
+    static TChessProblem* solving;
+    static std::string key;
+    static std::atomic<bool> sent;
+    solving = &problem;
+    key = published.keys;
+    sent = false;
+    Problem(2, published.fen, 2 * published.moves - 1, true);
+    SetEngineProgressCallback([](TChessboard* node, const void*) {
+        if (!node || node == solving->RootSolver() || node->m_nPlies >= node->m_nRootPlies) return;
+        if (TSearchFixture::MoveText(node->m_pSearchData->m_dwCurrentRootMove) != key || sent.exchange(true))
+            return;
+        TControlLockGuard lock(solving);
+        solving->m_nSavedControl = 0;
+        solving->m_shSavedControlThreadNo = -1;
+        solving->m_shControlThreadNo.store(node->m_pSearchData->m_shThreadNo);
+        solving->m_shSkipPlyBound.store(int16_t(node->m_nRootPlies));
+        solving->m_nSkipParam.store(2);
+        solving->m_nControl.store(2);
+    });
+    EXPECT_EQ(Solve(), 1);
+    EXPECT_TRUE(sent.load()) << "the skip reached the key's search";
+    EXPECT_EQ(KeyTexts(keys), SplitUciList(published.keys));
 }
 
 TEST_F(RootWorkers, GrantedRequestRerunsWithRootWorkers) {

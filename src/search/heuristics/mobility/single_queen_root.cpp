@@ -227,7 +227,7 @@ int8_t SearchRootMove(TChessboard* node, uint8_t nearTarget) {
     return SearchWhiteMoves(b, moves, count, nearTarget, nullptr);
 }
 
-bool SolveSingleQueenMate(TChessboard* root, TMoveList& keys) {
+bool TrySingleQueenMateRoot(TChessboard* root, TMoveList& keys) {
     TChessboard& b = *root;
     TSearchData& sd = *b.m_pSearchData;
     if (!(b.m_nHeuristics & SH_SINGLEQUEENMATE) || (b.m_nFlags112 & F112_GLOBAL_REGISTER) || b.m_nPlies < 3)

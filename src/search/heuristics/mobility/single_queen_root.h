@@ -25,4 +25,4 @@ int8_t SearchRootMove(TChessboard* node, uint8_t nearTarget);
 // are tried in turn. True when mating first moves were found: they are
 // appended to `keys` and the word stays reduced. Otherwise the word is put
 // back without SH_SINGLEQUEENMATE and the answer is false.
-bool SolveSingleQueenMate(TChessboard* root, TMoveList& keys);
+bool TrySingleQueenMateRoot(TChessboard* root, TMoveList& keys);

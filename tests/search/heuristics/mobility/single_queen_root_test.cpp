@@ -91,14 +91,14 @@ TEST_F(SingleQueenRoot, PassKeepsTheReducedWordOnlyAfterAMate) {
     TChessboard& root = Root(kHemmedKing, 3, uint8_t(SquareOf(1, 7)));
     root.m_nHeuristics |= SH_ZUGZWANGTRIANGLES;
     TMoveList keys;
-    EXPECT_TRUE(SolveSingleQueenMate(&root, keys));
+    EXPECT_TRUE(TrySingleQueenMateRoot(&root, keys));
     EXPECT_GE(keys.size(), 2u);
     EXPECT_EQ(root.m_nHeuristics, SH_SINGLEQUEENMATE);
     // No queen: nothing found, the word comes back without the queen bit.
     TChessboard& rook = Root("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
     rook.m_nHeuristics |= SH_ZUGZWANGTRIANGLES;
     TMoveList none;
-    EXPECT_FALSE(SolveSingleQueenMate(&rook, none));
+    EXPECT_FALSE(TrySingleQueenMateRoot(&rook, none));
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(rook.m_nHeuristics, SH_ZUGZWANGTRIANGLES);
 }
