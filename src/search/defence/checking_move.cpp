@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
+#include "chess/board/castling.h"
 #include "chess/board/search_data.h"
 #include "chess/predicates/checks/check_answers.h"
 #include "chess/predicates/checks/line_pin_tests.h"
@@ -179,22 +180,14 @@ bool KnightChecks(const TChessboard& node, int f, int r) {
     return false;
 }
 
-// Castling with check; its rights are read from the root position and the
-// moves played since.
+// Castling with check; its rights are those the move generator reads from the
+// root position and the moves played since.
 bool CastlingChecks(const TChessboard& node) {
-    if (node.m_aBoard[4] != WK || node.m_chWhiteCheck >= 0 || !node.m_pSearchData) return false;
-    const TChessboard* root = node.m_pSearchData->m_pRootBoard;
-    if (!root || root->m_aBoard[4] != WK) return false;
-    auto untouched = [&](int square) {
-        for (const TChessboard* n = &node; n && n != root; n = n->m_pPrev)
-            if (n->m_LastMove.to == square) return false;
-        return true;
-    };
-    if (!untouched(4)) return false;
+    if (node.m_aBoard[4] != WK || node.m_chWhiteCheck >= 0) return false;
     const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
     for (const bool shortSide : {true, false}) {
         const int rook = shortSide ? 7 : 0;
-        if (node.m_aBoard[rook] != WR || root->m_aBoard[rook] != WR || !untouched(rook)) continue;
+        if (node.m_aBoard[rook] != WR || !CastlingRightKept(node, 4, rook)) continue;
         bool free = true;
         for (int s = shortSide ? 5 : 1; s <= (shortSide ? 6 : 3); ++s)
             free = free && !node.m_aBoard[s];
