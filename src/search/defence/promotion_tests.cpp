@@ -72,23 +72,6 @@ bool AnyPawnPromotes(TChessboard& node, bool checking) {
 }
 } // namespace
 
-bool IsWhitePieceCapturable(TChessboard& node, int file, int rank) {
-    const int t = rank * 8 + file, check = node.m_chBlackCheck, king = node.BlackKingSquare();
-    if (check >= 0 && check != t)
-        return KingDistance(king, t) == 1 && !IsAttackedByWhiteWithout(node, file, rank, king);
-    if (KingDistance(king, t) <= 1 && !IsAttackedByWhite(node, file, rank)) return true;
-    uint8_t capturer;
-    if (FindBlackCapturer(node, file, rank, capturer)) return true;
-    const TMove last = node.m_LastMove;
-    if (node.m_aBoard[t] != WP || rank != 3 || last.to != t || last.from + 16 != t || node.WhiteToMove())
-        return false;
-    for (const int side : {-1, 1})
-        if (file + side >= 0 && file + side <= 7 && node.m_aBoard[t + side] == BP &&
-            !TestBlackMovePin(node, MakeMove4(t + side, t - 8)))
-            return true;
-    return false;
-}
-
 bool IsBlackPieceCapturable(TChessboard& node, int file, int rank) {
     const int t = rank * 8 + file, check = node.m_chWhiteCheck, king = node.WhiteKingSquare();
     const bool kingTakes = [&] {

@@ -4,12 +4,10 @@
 // lifted for a moment (the square alone is emptied) and always put back.
 #pragma once
 #include "chess/board/board.h"
+#include "chess/predicates/captures/captures.h" // IsWhitePieceCapturable, Black's side of the question
 
-// Black can take a piece standing on (file, rank): the king, another black
-// piece, or a pawn en passant; in check only the king can, by taking an
-// unguarded piece next to it.
-bool IsWhitePieceCapturable(TChessboard& node, int file, int rank);
-// The white twin.
+// White can take a piece standing on (file, rank): the king, another white
+// piece, or a pawn en passant; in check from elsewhere only the king.
 bool IsBlackPieceCapturable(TChessboard& node, int file, int rank);
 
 // Some white pawn on the seventh rank promotes onto a square Black cannot
