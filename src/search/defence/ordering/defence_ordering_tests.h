@@ -42,9 +42,6 @@ inline uint8_t IsSquareSafeForBlack(TChessboard& node, int file, int rank) {
 // where no black piece but the king takes it and the black king, when next to
 // it, meets another white attacker there.
 bool HasSafeWhiteQueenMove(TChessboard& node, int queen);
-inline bool CanWhiteKingApproach(TChessboard& node, int queen) {
-    return HasSafeWhiteQueenMove(node, queen);
-}
 
 // A white king, white pawn or black pawn stands on the files file - 1 .. file + 1
 // from rank + 1 up to the seventh rank.
