@@ -43,10 +43,6 @@ int PawnsAboutToPromote(const TChessboard& node) {
     return n;
 }
 
-
-// Five flights or more with the black king lifted from its square; the board
-// is a copy, so the test writes nothing that another record may share.
-
 } // namespace
 
 int ChooseShortMateBound(const TChessboard& child) {
