@@ -74,20 +74,3 @@ TPromotionGain EvaluateBlackPromotion(TChessboard& b, int pf, int pr, int tf, in
                          LeastValue(b, reachers, n));
 }
 
-bool CanBlackTakeOnSquare(const TChessboard& b, int file, int rank) {
-    if (KingDistance(rank * 8 + file, b.BlackKingSquare()) <= 1 && !IsAttackedByWhite(b, file, rank))
-        return true;
-    uint8_t capturer;
-    if (FindBlackCapturer(b, file, rank, capturer)) return true;
-    // A white pawn that has just made its double step, taken en passant.
-    const int square = rank * 8 + file;
-    const TMove last = b.m_LastMove;
-    if (rank != 3 || b.m_aBoard[square] != WP || b.WhiteToMove() || last.to != square || last.from + 16 != square)
-        return false;
-    for (int dx = -1; dx <= 1; dx += 2) {
-        const int x = file + dx;
-        if (OnBoard(x, 3) && b.At(x, 3) == BP && !TestBlackMovePin(b, MakeMove4(3 * 8 + x, square - 8)))
-            return true;
-    }
-    return false;
-}

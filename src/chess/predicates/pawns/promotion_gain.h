@@ -1,11 +1,13 @@
 // What a pawn on its seventh rank wins by promoting: whether the promotion is
 // legal and sound, and the gain in piece values (8 for a queen that cannot be
-// answered; the caller adds the value of a man taken by the promotion). Also
-// whether Black can take a man that arrives on a square.
+// answered; the caller adds the value of a man taken by the promotion).
+// Whether Black can take a man that arrives on a square is the capture tests'
+// IsWhitePieceCapturable.
 #pragma once
 #include <cstdint>
 
 #include "chess/board/board.h"
+#include "chess/predicates/captures/captures.h" // IsWhitePieceCapturable
 
 struct TPromotionGain {
     uint8_t m_nAllowed; // 0: illegal or losing (the gain is then 0)
@@ -18,8 +20,3 @@ struct TPromotionGain {
 TPromotionGain EvaluateWhitePromotion(TChessboard& node, int pf, int pr, int tf, int tr);
 // The same for a black pawn on its second rank promoting on the first.
 TPromotionGain EvaluateBlackPromotion(TChessboard& node, int pf, int pr, int tf, int tr);
-// Black can take a man arriving on (file, rank): the black king from next to
-// it when White does not guard it, another black man free to capture, or a
-// black pawn en passant when the man is a white pawn that has just made its
-// double step (Black to move).
-bool CanBlackTakeOnSquare(const TChessboard& node, int file, int rank);

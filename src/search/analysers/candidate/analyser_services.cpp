@@ -51,7 +51,7 @@ bool HasSafeWhiteCaptureOfPiece(TChessboard& node) {
         for (int s = 0; s < 64 && !loses; ++s) {
             const uint8_t code = child.m_aBoard[s];
             if (IsWhitePiece(code) && code != WK && code != WP)
-                loses = CanBlackTakeOnSquare(child, FileOf(s), RankOf(s));
+                loses = IsWhitePieceCapturable(child, FileOf(s), RankOf(s));
         }
         if (!loses) return true;
     }

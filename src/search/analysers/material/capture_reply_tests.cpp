@@ -43,7 +43,7 @@ bool IsWhitePieceEnPriseAfterCapture(TChessboard& node, int from, int to) {
     const uint8_t kind = node.m_aBoard[from] == WP && to >= 56 ? PROMO_QUEEN : 0;
     TMovedPiece capture(node, from, to, kind);
     for (int s = 0; s < 64; ++s)
-        if (IsWhiteOfficer(node.m_aBoard[s]) && CanBlackTakeOnSquare(node, FileOf(s), RankOf(s))) return true;
+        if (IsWhiteOfficer(node.m_aBoard[s]) && IsWhitePieceCapturable(node, FileOf(s), RankOf(s))) return true;
     return false;
 }
 
@@ -125,7 +125,7 @@ bool HasUnanswerableCheck(TChessboard& node) {
         if (!MakeWhiteMove(child, played) || child.m_chBlackCheck == -1) continue;
         const int check = child.m_chBlackCheck;
         if (check == m.to) {
-            if (!CanBlackTakeOnSquare(child, FileOf(check), RankOf(check))) return true;
+            if (!IsWhitePieceCapturable(child, FileOf(check), RankOf(check))) return true;
         } else {
             if (KingDistance(m.to, child.BlackKingSquare()) > 1) return true;
             TLiftedPiece king(child, child.BlackKingSquare());
@@ -172,7 +172,7 @@ bool HasSafeForcingCapture(TChessboard& node) {
         const int t = m.to, check = child.m_chBlackCheck;
         bool survives;
         if (check == -1 || check == t) {
-            survives = !CanBlackTakeOnSquare(child, FileOf(t), RankOf(t));
+            survives = !IsWhitePieceCapturable(child, FileOf(t), RankOf(t));
         } else if (KingDistance(t, child.BlackKingSquare()) == 1) {
             TLiftedPiece king(child, child.BlackKingSquare());
             survives = IsSquareAttackedByWhite(child, FileOf(t), RankOf(t)) != 0;
@@ -324,7 +324,7 @@ bool DoesEveryReplyLoseMaterialOrRace(TChessboard& node) {
 bool AreKingEscapesMatedQuickly(TChessboard& node) {
     const int check = node.m_chBlackCheck;
     if (check == -1) return false;
-    if (check != 64 && CanBlackTakeOnSquare(node, FileOf(check), RankOf(check))) return false;
+    if (check != 64 && IsWhitePieceCapturable(node, FileOf(check), RankOf(check))) return false;
     TMove evasions[256];
     uint8_t n = GenerateBlackEvasions(node, evasions);
     n = FilterLegalBlackMoves(node, evasions, n);

@@ -175,7 +175,7 @@ uint8_t GetBestBlackCaptureValue(TChessboard& node) {
                 TLiftedPiece king(node, node.BlackKingSquare());
                 takes = !IsSquareAttackedByWhite(node, f, r);
             } else {
-                takes = CanBlackTakeOnSquare(node, f, r);
+                takes = IsWhitePieceCapturable(node, f, r);
             }
             if (takes) best = std::max(best, PieceValue(code));
         }
@@ -197,7 +197,7 @@ uint8_t GetBestBlackCaptureValue(TChessboard& node) {
     if (check == 64) return kingBest;
     const uint8_t checker = PieceValue(node.m_aBoard[check]);
     if (checker <= kingBest) return kingBest;
-    return CanBlackTakeOnSquare(node, FileOf(check), RankOf(check)) ? checker : kingBest;
+    return IsWhitePieceCapturable(node, FileOf(check), RankOf(check)) ? checker : kingBest;
 }
 
 uint8_t GetBestBlackPromotionGain(TChessboard& node) {

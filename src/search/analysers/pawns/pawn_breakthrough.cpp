@@ -31,7 +31,7 @@ bool SeventhRankPromotes(TChessboard& g) {
                 if (f + dx < 0 || f + dx > 7 || target != check) continue;
                 if (!PawnMoveIsLegal(g, f, 6, f + dx, 7)) continue;
                 TLiftedPiece pawn(g, p);
-                if (!CanBlackTakeOnSquare(g, f + dx, 7)) return true;
+                if (!IsWhitePieceCapturable(g, f + dx, 7)) return true;
             }
             continue;
         }
@@ -39,11 +39,11 @@ bool SeventhRankPromotes(TChessboard& g) {
         const bool leftLegal = f > 0 && PawnMoveIsLegal(g, f, 6, f - 1, 7);
         const bool rightLegal = f < 7 && PawnMoveIsLegal(g, f, 6, f + 1, 7);
         TLiftedPiece pawn(g, p);
-        if (g.m_aBoard[p + 8] == EMPTY && !CanBlackTakeOnSquare(g, f, 7) && pushLegal) return true;
+        if (g.m_aBoard[p + 8] == EMPTY && !IsWhitePieceCapturable(g, f, 7) && pushLegal) return true;
         for (int dx = -1; dx <= 1; dx += 2) {
             const int x = f + dx;
             if (x < 0 || x > 7 || !IsBlackPiece(g.At(x, 7)) || !(dx < 0 ? leftLegal : rightLegal)) continue;
-            if (!CanBlackTakeOnSquare(g, x, 7)) return true;
+            if (!IsWhitePieceCapturable(g, x, 7)) return true;
             // A second pawn two files away guards the square Black attacks at most once.
             const int second = x + dx;
             if (second < 0 || second > 7 || g.At(second, 6) != WP) continue;

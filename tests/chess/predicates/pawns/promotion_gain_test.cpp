@@ -75,12 +75,12 @@ TEST(EvaluateBlackPromotion, MirrorsTheWhiteTest) {
     EXPECT_EQ(g.m_nGain, 4);
 }
 
-TEST(CanBlackTakeOnSquare, KingNeedsAnUnguardedSquare) {
+TEST(IsWhitePieceCapturable, KingNeedsAnUnguardedSquare) {
     TChessboard b = BoardWithPieces("Ka1 ke5 Rd1");
-    EXPECT_FALSE(CanBlackTakeOnSquare(b, 3, 3)); // d4: next to the king, guarded by the rook
-    EXPECT_TRUE(CanBlackTakeOnSquare(b, 4, 3));  // e4 is not guarded
+    EXPECT_FALSE(IsWhitePieceCapturable(b, 3, 3)); // d4: next to the king, guarded by the rook
+    EXPECT_TRUE(IsWhitePieceCapturable(b, 4, 3));  // e4 is not guarded
     b = BoardWithPieces("Ka1 ke5 Rd1 nb5");
-    EXPECT_TRUE(CanBlackTakeOnSquare(b, 3, 3)); // the knight takes on d4
+    EXPECT_TRUE(IsWhitePieceCapturable(b, 3, 3)); // the knight takes on d4
 }
 
 } // namespace

@@ -83,8 +83,8 @@ TEST(MaterialSearch, EnPassantCaptureOfTheDoubleStepper) {
     SetRootFromFEN(root, "8/8/8/8/5p2/8/4P3/4K2k w - - 0 1", 9);
     MadeMove step = PlayWhite(root, Mv("e2", "e4"));
     ASSERT_EQ(step.result, 1);
-    EXPECT_TRUE(CanBlackTakeOnSquare(*step.node, 4, 3));
-    EXPECT_FALSE(CanBlackTakeOnSquare(root, 4, 1));
+    EXPECT_TRUE(IsWhitePieceCapturable(*step.node, 4, 3));
+    EXPECT_FALSE(IsWhitePieceCapturable(root, 4, 1));
 }
 
 TEST(MaterialSearch, WinLeavingBlackWithoutAnOfficer) {
