@@ -62,6 +62,14 @@ bool HasNoWhiteMaterialEdge(const TChessboard& node) {
     return b >= 2 * w - 2;
 }
 
+bool HasLightWhiteMaterial(const TChessboard& node) {
+    const int w = WhiteOfficers(node);
+    const uint8_t* n = node.m_aPieceCounts;
+    return w == 1 || (w == 2 && n[CNT_WQ] + n[CNT_WR] == 0) ||
+           ((node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && BlackOfficers(node) != 0 &&
+            CountAdvancedBlackPawns(node, true) >= 3);
+}
+
 bool IsBlackWinningMove(const TDefenceNodeFacts& facts, const TMove& reply) {
     for (int i = 0; i < facts.m_nBlackWinningMoves; ++i)
         if (IsSameMove(facts.m_aBlackWinningMoves[i], reply)) return true;
@@ -71,7 +79,6 @@ bool IsBlackWinningMove(const TDefenceNodeFacts& facts, const TMove& reply) {
 template <bool bSmall> void AnalyseDefenceNode(TDefenceFrame& frame, TDefenceNodeFacts& facts) {
     TChessboard& node = *frame.m_pNode;
     TSearchData& sd = *node.m_pSearchData;
-    const uint8_t* n = node.m_aPieceCounts;
 
     // The key white figure of SH_KEYWHITEFIGURE, for the stages and the tests
     // they call; without one the record is the empty move and score pair (no
@@ -110,10 +117,7 @@ template <bool bSmall> void AnalyseDefenceNode(TDefenceFrame& frame, TDefenceNod
     facts.m_aOtherBlackPawns.Clear();
     facts.m_bRaceClassified = false;
     const int w = facts.m_nWhiteOfficers;
-    facts.m_bLightWhiteMaterial =
-        w == 1 || (w == 2 && n[CNT_WQ] + n[CNT_WR] == 0) ||
-        ((node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && facts.m_nBlackOfficers != 0 &&
-         CountAdvancedBlackPawns(node, true) >= 3);
+    facts.m_bLightWhiteMaterial = HasLightWhiteMaterial(node);
     if (!bSmall && !facts.m_bMinimalAnalysis && !(node.m_nHeuristics & SH_FINDFORCEDMATE)) {
         if (!facts.m_bLightAnalysis && w < 3) {
             facts.m_bRaceClassified = true;

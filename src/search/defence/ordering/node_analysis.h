@@ -122,6 +122,10 @@ int8_t BlackKingEdgeValue(const TChessboard& node);
 // Black's material (Q9 R5 B3 N3 P1) is at least twice White's less two, or
 // bit 0x100 of m_nFlags112 says so.
 bool HasNoWhiteMaterialEdge(const TChessboard& node);
+// White's material is light: one officer, or two and neither a rook nor a
+// queen, or the edge heuristic holds the king while Black keeps an officer
+// and three advanced pawns.
+bool HasLightWhiteMaterial(const TChessboard& node);
 // The reply is one of the pass's black replies that win White's only officer
 // (same from, to and promotion kind).
 bool IsBlackWinningMove(const TDefenceNodeFacts& facts, const TMove& reply);

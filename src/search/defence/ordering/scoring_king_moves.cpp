@@ -49,14 +49,6 @@ bool HasFewWhiteOfficers(const TChessboard& b) {
     return w <= 1 || (w == 2 && HasNoWhiteRookOrQueen(b));
 }
 
-// White's material is light: one officer, or two minor ones, or the edge
-// heuristic holds the king while Black keeps an officer and three advanced pawns.
-bool HasLightWhiteMaterial(const TChessboard& b) {
-    const int w = WhiteOfficers(b);
-    return w == 1 || (w == 2 && HasNoWhiteRookOrQueen(b)) ||
-           ((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && BlackOfficers(b) != 0 && CountAdvancedBlackPawns(b, true) >= 3);
-}
-
 // The black pawn on `pawn` screens the black king of `b` from a white line
 // piece along the king's rank or a diagonal (never along the file; a pawn on
 // file a or h is never taken as pinned).
