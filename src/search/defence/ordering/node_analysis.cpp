@@ -43,14 +43,17 @@ uint8_t AssessLoneBlackOfficer(TChessboard& node, uint8_t& square) {
     return FindWhiteDefendersOfSquare(node, f, r, defenders) >= 2 ? 2 : 1;
 }
 
-int8_t BlackKingEdgeValue(const TChessboard& node) {
-    const int d = (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
+int8_t BlackKingEdgeValueWith(uint16_t flags112, uint16_t flags114, int kingFile, int kingRank) {
+    const int d = (flags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
     if (d != 0) return int8_t(1 - d);
-    const int f = node.m_chBlackKingFile, r = node.m_chBlackKingRank;
-    const bool corner = (f == 0 || f == 7) && (r == 0 || r == 7);
-    if (node.m_nFlags112 & 0x8) return corner ? 3 : 1;
-    if (node.m_nFlags112 & F112_LONG_PROBLEM) return corner ? 20 : 12;
+    const bool corner = (kingFile == 0 || kingFile == 7) && (kingRank == 0 || kingRank == 7);
+    if (flags112 & 0x8) return corner ? 3 : 1;
+    if (flags112 & F112_LONG_PROBLEM) return corner ? 20 : 12;
     return corner ? 8 : 4;
+}
+
+int8_t BlackKingEdgeValue(const TChessboard& node) {
+    return BlackKingEdgeValueWith(node.m_nFlags112, node.m_nFlags114, node.m_chBlackKingFile, node.m_chBlackKingRank);
 }
 
 bool HasNoWhiteMaterialEdge(const TChessboard& node) {

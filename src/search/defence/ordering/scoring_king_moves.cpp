@@ -378,15 +378,6 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
 
 } // namespace
 
-int8_t BlackKingEdgeValueWith(uint16_t flags112, uint16_t flags114, int kingFile, int kingRank) {
-    const int d = EdgeDistanceOf(flags114);
-    if (d != 0) return int8_t(1 - d);
-    const bool corner = (kingFile == 0 || kingFile == 7) && (kingRank == 0 || kingRank == 7);
-    if (flags112 & 0x8) return corner ? 3 : 1;
-    if (flags112 & F112_LONG_PROBLEM) return corner ? 20 : 12;
-    return corner ? 8 : 4;
-}
-
 int CountEffectiveAttackers(const uint8_t* list, int count) {
     int n = count;
     bool behindPinned = false;
