@@ -176,12 +176,7 @@ template <bool bSmall> void AnalyseDefencePass(TDefenceFrame& frame, TDefenceNod
     }
 
     facts.m_nBlackKingFlights = 0;
-    if (!bSmall && !facts.m_bMinimalAnalysis) {
-        const int bk = node.BlackKingSquare();
-        node.m_aBoard[bk] = EMPTY;
-        facts.m_nBlackKingFlights = CountBlackKingFlightSquares(node);
-        node.m_aBoard[bk] = BK;
-    }
+    if (!bSmall && !facts.m_bMinimalAnalysis) facts.m_nBlackKingFlights = FlightsWithKingLifted(node);
 
     facts.m_nBlackWinningMoves = 0;
     if (!bSmall && !facts.m_bLightAnalysis && facts.m_nWhiteOfficers == 1) {

@@ -16,17 +16,6 @@
 
 namespace {
 
-// The black king's flight squares with the king lifted and put back, so that
-// a line through the king's own square counts as open.
-uint8_t CountFlightsKingLifted(TChessboard& b) {
-    const int bk = b.BlackKingSquare();
-    const uint8_t saved = b.m_aBoard[bk];
-    b.m_aBoard[bk] = EMPTY;
-    const uint8_t n = CountBlackKingFlightSquares(b);
-    b.m_aBoard[bk] = saved;
-    return n;
-}
-
 // The figures that must stay blocked: a reply that frees one, or that moves
 // one to a square from where it goes on safely, is a likely refutation.
 template <EDefenceKind Kind>
@@ -99,8 +88,8 @@ void SurroundedKingTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const 
     TChessboard& child = *reply.m_pChild;
     const int to = reply.m_Move.to;
     if (reply.m_chMovedPiece == BK) {
-        const int a = facts.m_bMinimalAnalysis ? CountFlightsKingLifted(node) : facts.m_nBlackKingFlights;
-        const int b = CountFlightsKingLifted(child);
+        const int a = facts.m_bMinimalAnalysis ? FlightsWithKingLifted(node) : facts.m_nBlackKingFlights;
+        const int b = FlightsWithKingLifted(child);
         if (b > a)
             f.m_shFine = int16_t(f.m_shFine - 2);
         else if (b == a)

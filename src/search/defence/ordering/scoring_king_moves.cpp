@@ -33,11 +33,6 @@ constexpr int kRaceWeight[8] = {0, 8, 4, 2, 2, 1, 1, 0};
 
 int EdgeDistanceOf(uint16_t flags114) { return (flags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
 
-uint8_t FlightsWithKingLiftedOff(TChessboard& b) {
-    TRawSquareLift king(b, b.BlackKingSquare());
-    return CountBlackKingFlightSquares(b);
-}
-
 bool HasNoWhiteRookOrQueen(const TChessboard& b) {
     return b.m_aPieceCounts[CNT_WR] + b.m_aPieceCounts[CNT_WQ] == 0;
 }
@@ -108,7 +103,7 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
 
     if constexpr (!bSmall) {
         if ((h & SH_ASSERTBLACKKINGSURROUNDED) && !facts.m_bMinimalAnalysis) {
-            const int flights = FlightsWithKingLiftedOff(child);
+            const int flights = FlightsWithKingLifted(child);
             const bool quiet = reply.m_chCapturedKind == 0 && child.m_chWhiteCheck == -1;
             if (flights >= facts.m_nBlackKingFlights || quiet)
                 s.AddFine(2 * (int(facts.m_nBlackKingFlights) - flights));
@@ -147,7 +142,7 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
         } else {
             const int m = KingDistance(child.BlackKingSquare(), child.WhiteKingSquare());
             const int lim = m <= 3 && WhiteOfficers(child) >= 2 ? 2 : 1;
-            if (FlightsWithKingLiftedOff(child) > lim) byEdgeRules = false;
+            if (FlightsWithKingLifted(child) > lim) byEdgeRules = false;
         }
     }
     if (byEdgeRules) {
@@ -364,7 +359,7 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
             s.coarse = int16_t(b - (CanWhitePawnCheckBlackKing(child) ? 1 : 3));
         } else {
             int g = k;
-            if (HasNoWhiteRookOrQueen(child) && FlightsWithKingLiftedOff(child) > facts.m_nBlackKingFlights) g = k / 2;
+            if (HasNoWhiteRookOrQueen(child) && FlightsWithKingLifted(child) > facts.m_nBlackKingFlights) g = k / 2;
             s.coarse = int16_t(b + g);
             sd.m_nHandOverCount = k;
             s.AddCoarse(GetBestWhiteCaptureValue(child, 255, facts.m_bBlackPromotionThreat));

@@ -23,11 +23,7 @@ void ScoreEdgeKingFlightsAfterCapture(TDefenceFrame& f, const TDefenceNodeFacts&
     if (f.m_nCaptureValue > 0 && !facts.m_bLightAnalysis && (node.m_nFlags112 & 0x2) &&
         KingEdgeDistanceBits(node) == 0 && KingEdgeDistanceBits(child) == 0 &&
         (child.m_aPieceCounts[CNT_WR] + child.m_aPieceCounts[CNT_WQ] == 0 || f.m_nCaptureValue >= 3)) {
-        uint8_t flights;
-        {
-            TRawSquareLift king(child, child.BlackKingSquare());
-            flights = CountBlackKingFlightSquares(child);
-        }
+        const uint8_t flights = FlightsWithKingLifted(child);
         if (flights >= 3 && !CanWhiteCaptureOn(child, reply.m_chToFile, reply.m_chToRank)) AddCoarse(f, -3);
     }
 }
