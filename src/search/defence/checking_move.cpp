@@ -4,7 +4,6 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/castling.h"
-#include "chess/board/search_data.h"
 #include "chess/predicates/checks/check_answers.h"
 #include "chess/predicates/checks/line_pin_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
