@@ -31,8 +31,6 @@ namespace {
 // How much a black pawn's nearness to promotion weighs in the king's race, by its rank.
 constexpr int kRaceWeight[8] = {0, 8, 4, 2, 2, 1, 1, 0};
 
-int EdgeDistanceOf(uint16_t flags114) { return (flags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
-
 bool HasNoWhiteRookOrQueen(const TChessboard& b) {
     return b.m_aPieceCounts[CNT_WR] + b.m_aPieceCounts[CNT_WQ] == 0;
 }
@@ -85,7 +83,7 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
     const int to = SquareOf(reply.m_chToFile, reply.m_chToRank);
     const int nf = node.m_chBlackKingFile, nr = node.m_chBlackKingRank;
     const int cf = child.m_chBlackKingFile, cr = child.m_chBlackKingRank;
-    const int childEdge = EdgeDistanceOf(child.m_nFlags114);
+    const int childEdge = BlackKingEdgeDistance(child);
 
     // The king against the white pawn it has to stop.
     if (node.m_nFlags114 & 0x800) {
