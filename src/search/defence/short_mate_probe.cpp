@@ -20,18 +20,6 @@ int Officers(const TChessboard& node) {
     return c[CNT_WQ] + c[CNT_BQ] + c[CNT_WR] + c[CNT_BR] + c[CNT_WB] + c[CNT_BB] + c[CNT_WN] + c[CNT_BN];
 }
 
-// One of the last nine moves of the line promoted or took an officer.
-bool HasLateOfficerCapture(const TChessboard& node) {
-    const TChessboard* cur = &node;
-    for (int i = 0; i < kLateMovesLooked && cur->m_pPrev; ++i) {
-        const TMove& move = cur->m_LastMove;
-        const TChessboard& parent = *cur->m_pPrev;
-        if ((move.promo & KIND_MASK) != 0) return true;
-        if (move.to < 64 && (parent.m_aBoard[move.to] & KIND_MASK) >= BISHOP) return true;
-        cur = &parent;
-    }
-    return false;
-}
 
 // Pawns one step from promotion: White's on the seventh rank and Black's on its second.
 int PawnsAboutToPromote(const TChessboard& node) {
@@ -45,12 +33,24 @@ int PawnsAboutToPromote(const TChessboard& node) {
 
 } // namespace
 
+bool HasLatePromotionOrOfficerCapture(const TChessboard& node) {
+    const TChessboard* cur = &node;
+    for (int i = 0; i < kLateMovesLooked && cur->m_pPrev; ++i) {
+        const TMove& move = cur->m_LastMove;
+        const TChessboard& parent = *cur->m_pPrev;
+        if ((move.promo & KIND_MASK) != 0) return true;
+        if (move.to < 64 && (parent.m_aBoard[move.to] & KIND_MASK) >= BISHOP) return true;
+        cur = &parent;
+    }
+    return false;
+}
+
 int ChooseShortMateBound(const TChessboard& child) {
     const int R = child.m_nRootPlies, P = child.m_nPlies;
     int k = R >= 15 ? 2 : 1;
     const int e = R >= 21 ? std::min((R - 15) / 2, 51) : 0;
     const int d = std::max(k, e);
-    const bool late = Officers(child) <= 1 && child.m_pPrev && HasLateOfficerCapture(child);
+    const bool late = Officers(child) <= 1 && child.m_pPrev && HasLatePromotionOrOfficerCapture(child);
     if (P < R - 2 * d && (!late || P < 7)) k = 1;
     int m = std::min(P - 1, 2 * k);
     if (R >= 31) {

@@ -19,20 +19,6 @@ namespace {
 
 bool IsPromotion(const TMove& move) { return (move.promo & PROMO_KIND_MASK) != 0; }
 
-// One of the last nine moves of the line (not before its first move) was a
-// promotion or took a bishop, rook, queen or knight.
-bool HasLatePromotionOrOfficerCapture(const TChessboard& node) {
-    const TChessboard* n = &node;
-    for (int k = 0; k < 9; ++k) {
-        const TChessboard* parent = n->m_pPrev;
-        if (!parent || n->m_nPlies >= n->m_nRootPlies) break; // the root has no move of the line
-        const TMove& m = n->m_LastMove;
-        if (IsPromotion(m) || (m.to < 64 && IsOfficerKind(parent->m_aBoard[m.to]))) return true;
-        n = parent;
-    }
-    return false;
-}
-
 // Black's move that led to `after`, judged on the board of `before` (its
 // parent): it took a piece that matters. With the surround heuristic any
 // officer, or a pawn taken close in front of a king that keeps a flight;
