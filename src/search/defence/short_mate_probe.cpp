@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/officer_counts.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr int kLateMovesLooked = 9;
-
-int Officers(const TChessboard& node) {
-    const uint8_t* c = node.m_aPieceCounts;
-    return c[CNT_WQ] + c[CNT_BQ] + c[CNT_WR] + c[CNT_BR] + c[CNT_WB] + c[CNT_BB] + c[CNT_WN] + c[CNT_BN];
-}
-
 
 // Pawns one step from promotion: White's on the seventh rank and Black's on its second.
 int PawnsAboutToPromote(const TChessboard& node) {
@@ -50,7 +45,7 @@ int ChooseShortMateBound(const TChessboard& child) {
     int k = R >= 15 ? 2 : 1;
     const int e = R >= 21 ? std::min((R - 15) / 2, 51) : 0;
     const int d = std::max(k, e);
-    const bool late = Officers(child) <= 1 && child.m_pPrev && HasLatePromotionOrOfficerCapture(child);
+    const bool late = WhiteOfficers(child) + BlackOfficers(child) <= 1 && child.m_pPrev && HasLatePromotionOrOfficerCapture(child);
     if (P < R - 2 * d && (!late || P < 7)) k = 1;
     int m = std::min(P - 1, 2 * k);
     if (R >= 31) {

@@ -1,6 +1,7 @@
 #include "search/defence/ordering/probe_pass.h"
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/officer_counts.h"
 #include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
@@ -81,9 +82,7 @@ bool IsDefenceProbePassOpen(const TChessboard& node, bool bShallowOrNested) {
     if (bShallowOrNested) {
         if (node.m_nPlies < 12) return false;
         if (node.m_nRootPlies - node.m_nPlies >= 10) {
-            const uint8_t* c = node.m_aPieceCounts;
-            const int8_t officers =
-                int8_t(c[CNT_WQ] + c[CNT_BQ] + c[CNT_WR] + c[CNT_BR] + c[CNT_WB] + c[CNT_BB] + c[CNT_WN] + c[CNT_BN]);
+            const int officers = WhiteOfficers(node) + BlackOfficers(node);
             if (officers > 1 || !node.m_pPrev || !HasLatePromotionOrOfficerCapture(node)) return false;
         }
     }
