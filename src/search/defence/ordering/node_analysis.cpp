@@ -7,6 +7,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/board/square_tests.h"
 #include "chess/board/trace.h"
 #include "chess/predicates/captures/capture_tests.h"
 #include "chess/predicates/mobility/black_mobility.h"
@@ -46,7 +47,7 @@ uint8_t AssessLoneBlackOfficer(TChessboard& node, uint8_t& square) {
 int8_t BlackKingEdgeValueWith(uint16_t flags112, uint16_t flags114, int kingFile, int kingRank) {
     const int d = (flags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
     if (d != 0) return int8_t(1 - d);
-    const bool corner = (kingFile == 0 || kingFile == 7) && (kingRank == 0 || kingRank == 7);
+    const bool corner = IsCornerSquare(kingFile, kingRank);
     if (flags112 & 0x8) return corner ? 3 : 1;
     if (flags112 & F112_LONG_PROBLEM) return corner ? 20 : 12;
     return corner ? 8 : 4;

@@ -3,6 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/square_tests.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/queries/reach_tests.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-bool OnEdge(int file, int rank) { return file == 0 || file == 7 || rank == 0 || rank == 7; }
-
 bool IsWhiteChecked(const TChessboard& child) { return child.m_chWhiteCheck != -1; }
 
 } // namespace
@@ -23,7 +22,7 @@ bool IsWhiteChecked(const TChessboard& child) { return child.m_chWhiteCheck != -
 void ScoreMovedPieceSafety(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     if (facts.m_bLightAnalysis) return;
     const TChessboard& node = *frame.m_pNode;
-    if (!OnEdge(node.m_chWhiteKingFile, node.m_chWhiteKingRank)) return;
+    if (!IsEdgeSquare(node.WhiteKingSquare())) return;
     TChessboard& child = *reply.m_pChild;
     if (!IsBlackPieceNearWhiteKing(child, reply.m_chToFile, reply.m_chToRank)) return;
     if (CountWhiteKingFlightSquares(child) > 1) return;
