@@ -112,7 +112,7 @@ bool IsWhiteQueenTrapPattern(TChessboard& node) {
             if (GetBestBlackPromotionGainSimple(node) == 0) return true;
         } else {
             const int q = node.m_bSlotsComplete ? node.m_aWhitePieceSquares[SLOT_Q] : FirstSquareHolding(node, WQ);
-            if (q >= 0 && !IsCapturableByBlack(node, q) && GetBestBlackPromotionGainSimple(node) == 0) return true;
+            if (q >= 0 && !CanBlackTakeOnSquare(node, FileOf(q), RankOf(q)) && GetBestBlackPromotionGainSimple(node) == 0) return true;
         }
     }
     const int check = node.m_chBlackCheck;
@@ -124,7 +124,7 @@ bool IsWhiteQueenTrapPattern(TChessboard& node) {
         TLiftedPiece lifted(node, king);
         flights = CountBlackKingFlightSquares(node);
     }
-    const bool checkerTakable = check != 64 && IsCapturableByBlack(node, check);
+    const bool checkerTakable = check != 64 && CanBlackTakeOnSquare(node, FileOf(check), RankOf(check));
     if (flights) {
         const int kf = FileOf(king), kr = RankOf(king);
         if ((kf == 0 || kf == 7) && (kr == 0 || kr == 7) && KingDistance(node.WhiteKingSquare(), king) == 2 &&
@@ -167,7 +167,7 @@ bool TestQueenAgainstRookMarkedSquare(TChessboard& node) {
         marked >= 64 || KingDistance(node.WhiteKingSquare(), node.BlackKingSquare()) != 2 ||
         CanBlackMoveWhileWhitePasses(node))
         return false;
-    if (IsCapturableByBlack(node, node.m_aWhitePieceSquares[SLOT_Q])) return false;
+    if (CanBlackTakeOnSquare(node, FileOf(node.m_aWhitePieceSquares[SLOT_Q]), RankOf(node.m_aWhitePieceSquares[SLOT_Q]))) return false;
     return CanBlackPawnCoverSquare(node, marked) && !PassAndTestMateInOne(node);
 }
 

@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 #include "chess/board/attacks.h"
-#include "chess/board/search_data.h"
+#include "chess/board/castling.h"
+#include "chess/board/square_tests.h"
 #include "chess/predicates/checks/check_answers.h"
 #include "chess/predicates/checks/line_pin_tests.h"
 #include "chess/predicates/mobility/piece_mobility.h"
@@ -14,10 +15,6 @@
 namespace {
 using board_geometry::Sign;
 constexpr int kKnightJumps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
-
-bool IsKnightJump(int f1, int r1, int f2, int r2) {
-    return std::abs(f1 - f2) * std::abs(r1 - r2) == 2;
-}
 
 // Every square strictly between (f, r) and (tf, tr), on one line, is empty;
 // `lifted` (or -1) counts as empty.
@@ -45,7 +42,7 @@ bool ChecksFrom(const TChessboard& node, uint8_t code, int f, int r, int from) {
     case PAWN:
         return br == r + 1 && std::abs(bf - f) == 1;
     case KNIGHT:
-        return IsKnightJump(f, r, bf, br);
+        return IsKnightJumpApart(SquareOf(f, r), SquareOf(bf, br));
     case KING:
         return false;
     default:
@@ -129,7 +126,7 @@ bool PromotionChecks(TChessboard& node, int f) {
         if (tf == f ? target != EMPTY : !IsBlackPiece(target)) continue;
         if (!FreeMove(node, f, 6, tf, 7)) continue;
         if (SeesBlackKing(node, tf, 7, true, true, 6 * 8 + f)) return true;
-        if ((br == 5 || br == 6) && IsKnightJump(tf, 7, bf, br)) return true;
+        if ((br == 5 || br == 6) && IsKnightJumpApart(SquareOf(tf, 7), SquareOf(bf, br))) return true;
     }
     return false;
 }
@@ -173,28 +170,20 @@ bool KnightChecks(const TChessboard& node, int f, int r) {
     for (const auto& j : kKnightJumps) {
         const int x = f + j[0], y = r + j[1];
         if (OnBoard(x, y) && !IsWhitePiece(node.m_aBoard[y * 8 + x]) &&
-            IsKnightJump(x, y, node.m_chBlackKingFile, node.m_chBlackKingRank) && FreeMove(node, f, r, x, y))
+            IsKnightJumpApart(SquareOf(x, y), node.BlackKingSquare()) && FreeMove(node, f, r, x, y))
             return true;
     }
     return false;
 }
 
-// Castling with check; its rights are read from the root position and the
-// moves played since.
+// Castling with check; its rights are those the move generator reads from the
+// root position and the moves played since.
 bool CastlingChecks(const TChessboard& node) {
-    if (node.m_aBoard[4] != WK || node.m_chWhiteCheck >= 0 || !node.m_pSearchData) return false;
-    const TChessboard* root = node.m_pSearchData->m_pRootBoard;
-    if (!root || root->m_aBoard[4] != WK) return false;
-    auto untouched = [&](int square) {
-        for (const TChessboard* n = &node; n && n != root; n = n->m_pPrev)
-            if (n->m_LastMove.to == square) return false;
-        return true;
-    };
-    if (!untouched(4)) return false;
+    if (node.m_aBoard[4] != WK || node.m_chWhiteCheck >= 0) return false;
     const int bf = node.m_chBlackKingFile, br = node.m_chBlackKingRank;
     for (const bool shortSide : {true, false}) {
         const int rook = shortSide ? 7 : 0;
-        if (node.m_aBoard[rook] != WR || root->m_aBoard[rook] != WR || !untouched(rook)) continue;
+        if (node.m_aBoard[rook] != WR || !CastlingRightKept(node, 4, rook)) continue;
         bool free = true;
         for (int s = shortSide ? 5 : 1; s <= (shortSide ? 6 : 3); ++s)
             free = free && !node.m_aBoard[s];

@@ -15,6 +15,21 @@ inline uint8_t PieceWeight(uint8_t code) {
     return (code & 0x1F) <= 16 ? kWeight[code & 0x1F] : 0;
 }
 
+// The same weight with a bishop or knight counting 3 when `minorsCountThree`
+// is set (the callers set it when no queen or rook is left and, mostly, no
+// black pawn threatens to promote).
+inline uint8_t OrderingWeight(uint8_t code, bool minorsCountThree) {
+    const uint8_t kind = code & KIND_MASK;
+    if (minorsCountThree && (kind == BISHOP || kind == KNIGHT)) return 3;
+    return PieceWeight(code);
+}
+
+// The node has no queen and no rook of either colour.
+inline bool HasNoHeavyPieces(const TChessboard& node) {
+    const uint8_t* c = node.m_aPieceCounts;
+    return c[CNT_WQ] == 0 && c[CNT_BQ] == 0 && c[CNT_WR] == 0 && c[CNT_BR] == 0;
+}
+
 // Queens 9, rooks 5, bishops and knights 3 each (pawns and king left out), in 8 bits.
 uint8_t GetWhiteMaterial(const TChessboard& node);
 uint8_t GetBlackMaterial(const TChessboard& node);

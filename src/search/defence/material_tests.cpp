@@ -26,17 +26,6 @@ namespace {
 // Room of a generated move list.
 constexpr int kMoveRoom = 256;
 
-// A bishop or knight weighs as much as a rook once no rook or queen is left.
-bool MinorPiecesWeighMore(const TChessboard& node, int extra) {
-    const uint8_t* c = node.m_aPieceCounts;
-    return c[CNT_WR] + c[CNT_BR] + c[CNT_BQ] + c[CNT_WQ] + extra == 0;
-}
-
-uint8_t AdjustedWeight(uint8_t code, bool minorsWeighMore) {
-    const uint8_t w = PieceWeight(code);
-    return w == 2 && minorsWeighMore ? 3 : w;
-}
-
 int PromotionValue(const TMove& m) {
     return m.Kind() ? PieceValue(m.Kind()) : 0;
 }
@@ -162,7 +151,8 @@ uint8_t GetBestWhiteCaptureValue(TChessboard& node, int, int extra) {
     const TSearchData* sd = node.m_pSearchData;
     if (!sd || !sd->m_pHandOverMoves) return 0;
     const uint8_t* a = node.m_aBoard;
-    const bool minors = MinorPiecesWeighMore(node, extra);
+    // A bishop or knight weighs as much as a rook once no rook or queen is left.
+    const bool minors = HasNoHeavyPieces(node) && extra == 0;
     uint8_t best = 0;
     for (int i = 0; i < sd->m_nHandOverCount; ++i) {
         const TMove m = sd->m_pHandOverMoves[i];
@@ -173,7 +163,7 @@ uint8_t GetBestWhiteCaptureValue(TChessboard& node, int, int extra) {
         } else if (!IsWhiteMoveFreeOfPin(node, FileOf(m.from), RankOf(m.from), f, r)) {
             continue;
         }
-        best = std::max(best, AdjustedWeight(a[m.to], minors));
+        best = std::max(best, OrderingWeight(a[m.to], minors));
     }
     return best;
 }
@@ -181,7 +171,8 @@ uint8_t GetBestWhiteCaptureValue(TChessboard& node, int, int extra) {
 int8_t ScoreAttackedPiecesInList(TChessboard& node, int count, const uint8_t* squares, const uint8_t* flags,
                                  int extra) {
     const uint8_t* a = node.m_aBoard;
-    const bool minors = MinorPiecesWeighMore(node, extra);
+    // A bishop or knight weighs as much as a rook once no rook or queen is left.
+    const bool minors = HasNoHeavyPieces(node) && extra == 0;
     const bool inCheck = node.m_chWhiteCheck != -1;
     const int from = node.m_LastMove.from, king = node.WhiteKingSquare();
     int best = 0, guarded = 0;
@@ -189,7 +180,7 @@ int8_t ScoreAttackedPiecesInList(TChessboard& node, int count, const uint8_t* sq
         const int s = squares[i];
         if (s > 63 || s == from || !a[s]) continue;
         const int f = FileOf(s), r = RankOf(s);
-        const int w = AdjustedWeight(a[s], minors);
+        const int w = OrderingWeight(a[s], minors);
         if (inCheck) {
             // Only a piece next to the king, which it takes when nothing covers it; a
             // black man pinned to its own king still attacks the white one.

@@ -32,7 +32,7 @@ TChessboard* PlayOnNextRecord(TChessboard& node, TMove move) {
 
 bool QueenSafe(TChessboard& child) {
     int q = WhiteQueenSlotSquare(child);
-    return q >= 0 && !IsCapturableByBlack(child, q);
+    return q >= 0 && !CanBlackTakeOnSquare(child, FileOf(q), RankOf(q));
 }
 
 } // namespace
@@ -50,9 +50,9 @@ int SortWhiteMovesByReplies(TChessboard& node, int count, TMove* moves) {
         int score = child->m_chBlackCheck != -1 ? -8 : PassAndTestMateInOne(*child) ? -4 : 0;
         uint8_t placed = child->m_aBoard[m.to];
         if (child->m_LastMove.Kind() == PROMO_QUEEN) {
-            if (!IsCapturableByBlack(*child, m.to)) score -= 4;
+            if (!CanBlackTakeOnSquare(*child, FileOf(m.to), RankOf(m.to))) score -= 4;
         } else if (placed > 0x43 && IsWhitePiece(placed)) {
-            if (IsCapturableByBlack(*child, m.to)) score += 2;
+            if (CanBlackTakeOnSquare(*child, FileOf(m.to), RankOf(m.to))) score += 2;
         }
         if (GetBestBlackPromotionGainSimple(*child)) score += 4;
         m.SetScore(score);

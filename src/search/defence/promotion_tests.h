@@ -4,7 +4,7 @@
 // lifted for a moment (the square alone is emptied) and always put back.
 #pragma once
 #include "chess/board/board.h"
-#include "chess/predicates/pawns/promotion_gain.h"
+#include "chess/predicates/captures/captures.h" // CanBlackTakeOnSquare, Black's side of the question
 
 // White can take a black piece standing on (file, rank): the king, another
 // white piece, or a pawn en passant; in check from another square only the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/officer_counts.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -15,13 +16,19 @@ namespace {
 
 constexpr int kLateMovesLooked = 9;
 
-int Officers(const TChessboard& node) {
-    const uint8_t* c = node.m_aPieceCounts;
-    return c[CNT_WQ] + c[CNT_BQ] + c[CNT_WR] + c[CNT_BR] + c[CNT_WB] + c[CNT_BB] + c[CNT_WN] + c[CNT_BN];
+// Pawns one step from promotion: White's on the seventh rank and Black's on its second.
+int PawnsAboutToPromote(const TChessboard& node) {
+    int n = 0;
+    for (int s = 48; s < 56; ++s)
+        n += node.m_aBoard[s] == WP;
+    for (int s = 8; s < 16; ++s)
+        n += node.m_aBoard[s] == BP;
+    return n;
 }
 
-// One of the last nine moves of the line promoted or took an officer.
-bool HasLateOfficerCapture(const TChessboard& node) {
+} // namespace
+
+bool HasLatePromotionOrOfficerCapture(const TChessboard& node) {
     const TChessboard* cur = &node;
     for (int i = 0; i < kLateMovesLooked && cur->m_pPrev; ++i) {
         const TMove& move = cur->m_LastMove;
@@ -33,28 +40,12 @@ bool HasLateOfficerCapture(const TChessboard& node) {
     return false;
 }
 
-// Pawns one step from promotion: White's on the seventh rank and Black's on its second.
-int PawnsAboutToPromote(const TChessboard& node) {
-    int n = 0;
-    for (int s = 48; s < 56; ++s)
-        n += node.m_aBoard[s] == WP;
-    for (int s = 8; s < 16; ++s)
-        n += node.m_aBoard[s] == BP;
-    return n;
-}
-
-
-// Five flights or more with the black king lifted from its square; the board
-// is a copy, so the test writes nothing that another record may share.
-
-} // namespace
-
 int ChooseShortMateBound(const TChessboard& child) {
     const int R = child.m_nRootPlies, P = child.m_nPlies;
     int k = R >= 15 ? 2 : 1;
     const int e = R >= 21 ? std::min((R - 15) / 2, 51) : 0;
     const int d = std::max(k, e);
-    const bool late = Officers(child) <= 1 && child.m_pPrev && HasLateOfficerCapture(child);
+    const bool late = WhiteOfficers(child) + BlackOfficers(child) <= 1 && child.m_pPrev && HasLatePromotionOrOfficerCapture(child);
     if (P < R - 2 * d && (!late || P < 7)) k = 1;
     int m = std::min(P - 1, 2 * k);
     if (R >= 31) {

@@ -24,3 +24,7 @@ int8_t ProbeShortMateAfterDefence(TChessboard& child);
 // to promote, at most four while the best-defence analysis runs.
 int ChooseShortMateBound(const TChessboard& child);
 
+// One of the last nine moves of the line, walking back from the node while a
+// parent exists, promoted or took a bishop, rook, queen or knight.
+bool HasLatePromotionOrOfficerCapture(const TChessboard& node);
+

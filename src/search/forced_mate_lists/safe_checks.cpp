@@ -33,7 +33,7 @@ uint8_t CollectSafeWhiteMovesNoRepetition(TChessboard& node, TMove* moves) {
         if (!MakeWhiteMove(child, played)) continue;
         if (const TChessboard* earlier = FindNearestEarlierPosition(child))
             if (earlier->m_nPlies != 0 && earlier->m_nPlies <= bound) continue;
-        if (IsCapturableByBlack(child, m.to)) continue;
+        if (CanBlackTakeOnSquare(child, FileOf(m.to), RankOf(m.to))) continue;
         moves[count++] = m;
     }
     return count;

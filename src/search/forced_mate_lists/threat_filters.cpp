@@ -26,7 +26,7 @@ using TThreatTest = bool (*)(TChessboard&);
 bool WinsOfficer(TChessboard& node, TChessboard& child, const TMove& move, uint8_t taken) {
     if (!IsBlackOfficerOrBlockedPawn(taken) || KingDistance(move.to, node.BlackKingSquare()) > 3) return false;
     if (SideOfficers(node, false) > 4) return false;
-    return !IsCapturableByBlack(child, move.to) && !IsBlackPieceBlocked(node, FileOf(move.to), RankOf(move.to));
+    return !CanBlackTakeOnSquare(child, FileOf(move.to), RankOf(move.to)) && !IsBlackPieceBlocked(node, FileOf(move.to), RankOf(move.to));
 }
 
 template <bool FirstMove, bool SingleReply, TOfficerRule Rule, TThreatTest Quiet, TThreatTest Gain>

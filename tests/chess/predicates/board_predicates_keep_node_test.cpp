@@ -78,7 +78,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
         IsSquareHeldByBlackPawn(n, f, r);
         IsSquareAttackedByWhiteWithoutKing(n, f, r);
         ListKnightChecksOnWhiteKing(n, f, r, out);
-        HasPawnOrWhiteKingAhead(n, f, r);
+        IsFileOpenAhead(n, f, r);
         CountOpenOrthogonalNeighbours(n, s);
         CountOpenDiagonalNeighbours(n, s);
         GetCheapestWhiteCapturerCode(n, f, r);
@@ -126,7 +126,7 @@ void CatalogueOnNode(TChessboard& n, const TMove* moves, int count, bool expensi
                 HasSafeBlackPieceMove2(n, s, true);
             }
             if ((code & ~BLOCKED_PAWN_MARK) == BP) {
-                CanBlackPawnRun(n, f, r);
+                IsSquareSafeForBlack(n, f, r);
                 IsBlackPawnConeClear(n, f, r);
                 CountOtherMobileBlackPawns(n, s);
                 IsFileAboveSquareContested(n, f, r, -1);

@@ -94,6 +94,15 @@ TEST(WhiteHasCheckingMove, LongCastlingNeedsAnEmptyB1) {
     EXPECT_FALSE(WhiteHasCheckingMove(f.SetRoot("8/8/8/2pk4/8/8/8/Rn2K3 w Q - 0 1", 5)));
 }
 
+// Castling rights come from the node's own chain when it has no search root,
+// as the move generator reads them: short castling is the only check here,
+// the rook a2 covering every king step off the first rank.
+TEST(WhiteHasCheckingMove, CastlingRightsOfABareChain) {
+    EXPECT_TRUE(HasCheck("Ke1 Rh1 kb1 ra2"));
+    // A black bishop on g1 bars the castling.
+    EXPECT_FALSE(HasCheck("Ke1 Rh1 kb1 ra2 bg1"));
+}
+
 TEST(WhiteHasCheckingEvasion, CheckingAnswers) {
     // The rook a1 checks; the knight interposes on d1 and checks c3.
     EXPECT_TRUE(HasCheck("Kg1 Pf2 Pg2 Ph2 Nb2 kc3 ra1"));

@@ -183,25 +183,22 @@ uint8_t GenerateWhiteCapturesOnSquareBySlots(const TChessboard& b, TMove* list, 
 
 // ---------------------------------------------------------------- capture tests
 
-bool IsCapturableByBlack(TChessboard& b, int square) {
-    const int file = square & 7, rank = square >> 3;
-    const int check = b.m_chBlackCheck;
-    if (check != -1 && check != square)
-        return KingDistance(square, b.BlackKingSquare()) <= 1 && SafeForLiftedBlackKing(b, square);
-    if (KingDistance(square, b.BlackKingSquare()) <= 1 && !IsAttackedByWhite(b, file, rank)) return true;
+bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank) {
+    const int t = rank * 8 + file, check = node.m_chBlackCheck, king = node.BlackKingSquare();
+    // In check from elsewhere only the king's own capture answers it.
+    if (check >= 0 && check != t)
+        return KingDistance(king, t) == 1 && !IsAttackedByWhiteWithout(node, file, rank, king);
+    if (KingDistance(king, t) <= 1 && !IsAttackedByWhite(node, file, rank)) return true;
     uint8_t capturer;
-    if (FindBlackCapturer(b, file, rank, capturer)) return true;
+    if (FindBlackCapturer(node, file, rank, capturer)) return true;
     // En passant against a white pawn that has just made its double step.
-    const TMove& last = b.m_LastMove;
-    if (b.m_aBoard[square] == WP && last.to == square && rank == 3 && last.to - last.from == 16 &&
-        !b.WhiteToMove()) {
-        if (file > 0 && b.m_aBoard[square - 1] == BP &&
-            !TestBlackMovePin(b, MakeMove4(square - 1, square - 8)))
+    const TMove last = node.m_LastMove;
+    if (node.m_aBoard[t] != WP || rank != 3 || last.to != t || last.from + 16 != t || node.WhiteToMove())
+        return false;
+    for (const int side : {-1, 1})
+        if (file + side >= 0 && file + side <= 7 && node.m_aBoard[t + side] == BP &&
+            !TestBlackMovePin(node, MakeMove4(t + side, t - 8)))
             return true;
-        if (file < 7 && b.m_aBoard[square + 1] == BP &&
-            !TestBlackMovePin(b, MakeMove4(square + 1, square - 8)))
-            return true;
-    }
     return false;
 }
 
@@ -216,7 +213,7 @@ bool IsLastMovedWhitePieceEnPrise(TChessboard& b) {
     uint8_t before = b.m_pPrev->m_aBoard[to] & KIND_MASK;
     if (before >= 4) return false; // the move took a piece
     if (before == PAWN && KingDistance(to, b.BlackKingSquare()) <= 1) return false;
-    return IsCapturableByBlack(b, to);
+    return CanBlackTakeOnSquare(b, FileOf(to), RankOf(to));
 }
 
 bool CanWhiteCaptureOn(TChessboard& b, int file, int rank) {
@@ -305,7 +302,7 @@ bool CanBlackCaptureWhitePiece(TChessboard& b) {
 }
 
 bool CanBlackCaptureWhitePieceExcept(TChessboard& b, int square) {
-    return AnyWhiteOfficer(b, square, [&](int s) { return IsCapturableByBlack(b, s); });
+    return AnyWhiteOfficer(b, square, [&](int s) { return CanBlackTakeOnSquare(b, FileOf(s), RankOf(s)); });
 }
 
 bool CanBlackWinPieceAfterWhiteMove(TChessboard& b, int from, int to) {
@@ -379,7 +376,7 @@ bool CanBlackCaptureOnAfterWhiteMove(TChessboard& b, int square, const TMove& mo
     if (n == 1 && b.m_chBlackCheck != square)
         result = KingDistance(square, b.BlackKingSquare()) <= 1 && SafeForLiftedBlackKing(b, square);
     else
-        result = IsCapturableByBlack(b, square);
+        result = CanBlackTakeOnSquare(b, FileOf(square), RankOf(square));
     b = saved;
     return result;
 }

@@ -30,9 +30,10 @@ uint8_t GenerateWhiteCapturesOnSquareBySlots(const TChessboard& board, TMove* li
 uint8_t FindWhiteCapturesOnSquare(TChessboard& node, int file, int rank, uint8_t* out);
 
 // ---------------------------------------------------------------- capture tests
-// Black can take on the square next move: the king onto an unguarded
-// neighbour, a black piece that is free to capture, or en passant.
-bool IsCapturableByBlack(TChessboard& node, int square);
+// Black can take a piece standing on the square next move: the king onto an
+// unguarded neighbour, a black piece that is free to capture, or en passant;
+// in check from elsewhere only the king.
+bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank);
 // The white officer that made the last move without capturing a piece can be
 // taken (not asked while White keeps enough heavy material to spare it).
 bool IsLastMovedWhitePieceEnPrise(TChessboard& node);

@@ -78,14 +78,14 @@ uint8_t AddBatteryRearPieceMoves(TChessboard& node, uint8_t count, TMove* list) 
         const uint8_t code = a[r];
         if (!(orthogonal && (code & ROOK)) && !(diagonal && (code & BISHOP))) continue;
         const int front = board_geometry::OnlyPieceBetween(a, r, king);
-        if (front < 0 || !IsWhitePiece(a[front]) || !IsCapturableByBlack(node, r)) continue;
+        if (front < 0 || !IsWhitePiece(a[front]) || !CanBlackTakeOnSquare(node, FileOf(r), RankOf(r))) continue;
         // Away from the king: the empty squares up to the rear piece, then on past it.
         for (int f = FileOf(front) - Sign(df), q = RankOf(front) - Sign(dr); OnBoard(f, q);
              f -= Sign(df), q -= Sign(dr)) {
             const int x = SquareOf(f, q);
             if (x == r) continue;
             if (a[x]) break;
-            if (!IsCapturableByBlack(node, x) && !ContainsMove(list, count, r, x))
+            if (!CanBlackTakeOnSquare(node, FileOf(x), RankOf(x)) && !ContainsMove(list, count, r, x))
                 list[count++] = TMove{uint8_t(r), uint8_t(x), 0, 0};
         }
     }

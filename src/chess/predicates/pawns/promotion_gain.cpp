@@ -73,23 +73,3 @@ TPromotionGain EvaluateBlackPromotion(TChessboard& b, int pf, int pr, int tf, in
     return WeighExchange(men, kingTakes, value, men ? value : 255, n, ownKingNear,
                          LeastValue(b, reachers, n));
 }
-
-bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank) {
-    const int t = rank * 8 + file, check = node.m_chBlackCheck, king = node.BlackKingSquare();
-    // In check from another square only the king can take, and only a piece
-    // that White no longer guards once the king has left its square.
-    if (check >= 0 && check != t)
-        return KingDistance(king, t) == 1 && !IsAttackedByWhiteWithout(node, file, rank, king);
-    if (KingDistance(king, t) <= 1 && !IsAttackedByWhite(node, file, rank)) return true;
-    uint8_t capturer;
-    if (FindBlackCapturer(node, file, rank, capturer)) return true;
-    // A white pawn that has just made its double step, taken en passant.
-    const TMove last = node.m_LastMove;
-    if (node.m_aBoard[t] != WP || rank != 3 || last.to != t || last.from + 16 != t || node.WhiteToMove())
-        return false;
-    for (const int side : {-1, 1})
-        if (file + side >= 0 && file + side <= 7 && node.m_aBoard[t + side] == BP &&
-            !TestBlackMovePin(node, MakeMove4(t + side, t - 8)))
-            return true;
-    return false;
-}

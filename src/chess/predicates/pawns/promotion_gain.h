@@ -18,9 +18,3 @@ struct TPromotionGain {
 TPromotionGain EvaluateWhitePromotion(TChessboard& node, int pf, int pr, int tf, int tr);
 // The same for a black pawn on its second rank promoting on the first.
 TPromotionGain EvaluateBlackPromotion(TChessboard& node, int pf, int pr, int tf, int tr);
-// Black can take a man arriving on (file, rank): the black king from next to
-// it when White does not guard it, another black man free to capture, or a
-// black pawn en passant when the man is a white pawn that has just made its
-// double step (Black to move). In check from another square only the king
-// can, by taking a man next to it that White does not guard.
-bool CanBlackTakeOnSquare(TChessboard& node, int file, int rank);

@@ -66,7 +66,7 @@ bool RouteIsSafe(TChessboard& node, int square, int target, bool capture, bool s
 } // namespace
 
 bool IsSquareSafeFromBlack(TChessboard& node, int square) {
-    return !IsCapturableByBlack(node, square);
+    return !CanBlackTakeOnSquare(node, FileOf(square), RankOf(square));
 }
 
 bool IsPromotionRouteSafe(TChessboard& node, int square, TPromotionRoute route) {

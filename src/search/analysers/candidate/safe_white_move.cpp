@@ -29,7 +29,7 @@ template <bool Unrepeated> bool HasSpareWhiteMove(TChessboard& node) {
         if (!MakeWhiteMove(child, played)) continue;
         if constexpr (Unrepeated)
             if (RepeatsEarlierPosition(child)) continue;
-        if (!IsCapturableByBlack(child, move.to)) return true;
+        if (!CanBlackTakeOnSquare(child, FileOf(move.to), RankOf(move.to))) return true;
     }
     return false;
 }

@@ -104,9 +104,9 @@ bool CanWhitePawnPromoteNow(TChessboard& node) {
 }
 
 bool CanBlackCaptureOnSquare(TChessboard& node, int file, int rank, int lift) {
-    if (lift > 63 || lift == SquareOf(file, rank)) return IsCapturableByBlack(node, SquareOf(file, rank));
+    if (lift > 63 || lift == SquareOf(file, rank)) return CanBlackTakeOnSquare(node, file, rank);
     TLiftedPiece lifted(node, lift);
-    return IsCapturableByBlack(node, SquareOf(file, rank));
+    return CanBlackTakeOnSquare(node, file, rank);
 }
 
 bool DoesMoveLetPawnUnblockFigure(TChessboard& node) {

@@ -16,7 +16,7 @@ bool IsJudgedByGainTest(TChessboard& node, TChessboard& child, const TMove& move
         for (int q = 0; q < 64; ++q)
             if (node.m_aBoard[q] == BQ && IsQuicklyTakenByWhite(node, q)) return false;
     }
-    return !IsCapturableByBlack(child, move.to);
+    return !CanBlackTakeOnSquare(child, FileOf(move.to), RankOf(move.to));
 }
 
 bool BoxesInBlackKing(TChessboard& child, const TMove& move, uint8_t taken, TBoxInAllowance allowance) {

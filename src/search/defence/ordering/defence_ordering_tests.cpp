@@ -234,7 +234,7 @@ uint8_t ListKnightChecksOnWhiteKing(const TChessboard& node, int file, int rank,
     return n;
 }
 
-uint8_t CanBlackPawnRun(TChessboard& node, int file, int rank) {
+uint8_t IsSquareSafeForBlack(TChessboard& node, int file, int rank) {
     const int square = SquareOf(file, rank), bk = node.BlackKingSquare(), wk = node.WhiteKingSquare();
     uint8_t result = 1;
     if (node.WhiteToMove()) {
@@ -265,7 +265,7 @@ uint8_t CanBlackPawnRun(TChessboard& node, int file, int rank) {
         for (int side = -1; side <= 1; side += 2) {
             const int f = file + side;
             if (f < 0 || f > 7 || !IsWhitePiece(node.At(f, rank - 1))) continue;
-            if (rank != 1 && !CanBlackPawnRun(node, f, rank - 1)) continue;
+            if (rank != 1 && !IsSquareSafeForBlack(node, f, rank - 1)) continue;
             TLiftedPiece pawn(node, square);
             if (!IsSquareAttackedByWhite(node, f, rank - 1)) return 1;
         }
@@ -317,7 +317,7 @@ bool HasSafeWhiteQueenMove(TChessboard& node, int queen) {
     return false;
 }
 
-bool HasPawnOrWhiteKingAhead(const TChessboard& node, int file, int rank) {
+bool IsFileOpenAhead(const TChessboard& node, int file, int rank) {
     for (int r = rank + 1; r <= 6; ++r)
         for (int f = file - 1; f <= file + 1; ++f) {
             if (f < 0 || f > 7) continue;

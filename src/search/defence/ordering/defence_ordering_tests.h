@@ -33,25 +33,16 @@ uint8_t ListKnightChecksOnWhiteKing(const TChessboard& node, int file, int rank,
 
 // Can the black pawn on (file, rank) run to promotion? 0 it is stopped, 1 it
 // runs, 255 only with help or uncertain.
-uint8_t CanBlackPawnRun(TChessboard& node, int file, int rank);
-inline uint8_t IsSquareSafeForBlack(TChessboard& node, int file, int rank) {
-    return CanBlackPawnRun(node, file, rank);
-}
+uint8_t IsSquareSafeForBlack(TChessboard& node, int file, int rank);
 
 // The white queen on `queen` can take the black queen, or move to a square
 // where no black piece but the king takes it and the black king, when next to
 // it, meets another white attacker there.
 bool HasSafeWhiteQueenMove(TChessboard& node, int queen);
-inline bool CanWhiteKingApproach(TChessboard& node, int queen) {
-    return HasSafeWhiteQueenMove(node, queen);
-}
 
 // A white king, white pawn or black pawn stands on the files file - 1 .. file + 1
-// from rank + 1 up to the seventh rank.
-bool HasPawnOrWhiteKingAhead(const TChessboard& node, int file, int rank);
-inline bool IsFileOpenAhead(const TChessboard& node, int file, int rank) {
-    return HasPawnOrWhiteKingAhead(node, file, rank);
-}
+// from rank + 1 up to the seventh rank (true when the files ahead are not clear).
+bool IsFileOpenAhead(const TChessboard& node, int file, int rank);
 
 // The white pieces other than the king that can step onto the empty square
 // without leaving a pin line: pawns, knights, then the queen, rooks and

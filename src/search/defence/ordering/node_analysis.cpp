@@ -7,6 +7,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/board/square_tests.h"
 #include "chess/board/trace.h"
 #include "chess/predicates/captures/capture_tests.h"
 #include "chess/predicates/mobility/black_mobility.h"
@@ -43,14 +44,17 @@ uint8_t AssessLoneBlackOfficer(TChessboard& node, uint8_t& square) {
     return FindWhiteDefendersOfSquare(node, f, r, defenders) >= 2 ? 2 : 1;
 }
 
-int8_t BlackKingEdgeValue(const TChessboard& node) {
-    const int d = (node.m_nFlags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
+int8_t BlackKingEdgeValueWith(uint16_t flags112, uint16_t flags114, int kingFile, int kingRank) {
+    const int d = (flags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT;
     if (d != 0) return int8_t(1 - d);
-    const int f = node.m_chBlackKingFile, r = node.m_chBlackKingRank;
-    const bool corner = (f == 0 || f == 7) && (r == 0 || r == 7);
-    if (node.m_nFlags112 & 0x8) return corner ? 3 : 1;
-    if (node.m_nFlags112 & F112_LONG_PROBLEM) return corner ? 20 : 12;
+    const bool corner = IsCornerSquare(kingFile, kingRank);
+    if (flags112 & 0x8) return corner ? 3 : 1;
+    if (flags112 & F112_LONG_PROBLEM) return corner ? 20 : 12;
     return corner ? 8 : 4;
+}
+
+int8_t BlackKingEdgeValue(const TChessboard& node) {
+    return BlackKingEdgeValueWith(node.m_nFlags112, node.m_nFlags114, node.m_chBlackKingFile, node.m_chBlackKingRank);
 }
 
 bool HasNoWhiteMaterialEdge(const TChessboard& node) {
@@ -62,6 +66,14 @@ bool HasNoWhiteMaterialEdge(const TChessboard& node) {
     return b >= 2 * w - 2;
 }
 
+bool HasLightWhiteMaterial(const TChessboard& node) {
+    const int w = WhiteOfficers(node);
+    const uint8_t* n = node.m_aPieceCounts;
+    return w == 1 || (w == 2 && n[CNT_WQ] + n[CNT_WR] == 0) ||
+           ((node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && BlackOfficers(node) != 0 &&
+            CountAdvancedBlackPawns(node, true) >= 3);
+}
+
 bool IsBlackWinningMove(const TDefenceNodeFacts& facts, const TMove& reply) {
     for (int i = 0; i < facts.m_nBlackWinningMoves; ++i)
         if (IsSameMove(facts.m_aBlackWinningMoves[i], reply)) return true;
@@ -71,7 +83,6 @@ bool IsBlackWinningMove(const TDefenceNodeFacts& facts, const TMove& reply) {
 template <bool bSmall> void AnalyseDefenceNode(TDefenceFrame& frame, TDefenceNodeFacts& facts) {
     TChessboard& node = *frame.m_pNode;
     TSearchData& sd = *node.m_pSearchData;
-    const uint8_t* n = node.m_aPieceCounts;
 
     // The key white figure of SH_KEYWHITEFIGURE, for the stages and the tests
     // they call; without one the record is the empty move and score pair (no
@@ -110,10 +121,7 @@ template <bool bSmall> void AnalyseDefenceNode(TDefenceFrame& frame, TDefenceNod
     facts.m_aOtherBlackPawns.Clear();
     facts.m_bRaceClassified = false;
     const int w = facts.m_nWhiteOfficers;
-    facts.m_bLightWhiteMaterial =
-        w == 1 || (w == 2 && n[CNT_WQ] + n[CNT_WR] == 0) ||
-        ((node.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && facts.m_nBlackOfficers != 0 &&
-         CountAdvancedBlackPawns(node, true) >= 3);
+    facts.m_bLightWhiteMaterial = HasLightWhiteMaterial(node);
     if (!bSmall && !facts.m_bMinimalAnalysis && !(node.m_nHeuristics & SH_FINDFORCEDMATE)) {
         if (!facts.m_bLightAnalysis && w < 3) {
             facts.m_bRaceClassified = true;
@@ -169,12 +177,7 @@ template <bool bSmall> void AnalyseDefencePass(TDefenceFrame& frame, TDefenceNod
     }
 
     facts.m_nBlackKingFlights = 0;
-    if (!bSmall && !facts.m_bMinimalAnalysis) {
-        const int bk = node.BlackKingSquare();
-        node.m_aBoard[bk] = EMPTY;
-        facts.m_nBlackKingFlights = CountBlackKingFlightSquares(node);
-        node.m_aBoard[bk] = BK;
-    }
+    if (!bSmall && !facts.m_bMinimalAnalysis) facts.m_nBlackKingFlights = FlightsWithKingLifted(node);
 
     facts.m_nBlackWinningMoves = 0;
     if (!bSmall && !facts.m_bLightAnalysis && facts.m_nWhiteOfficers == 1) {

@@ -119,9 +119,16 @@ uint8_t AssessLoneBlackOfficer(TChessboard& node, uint8_t& square);
 // from the edge); on the edge 3/1 (bit 0x8 of m_nFlags112), 20/12 (bit 0x2),
 // else 8/4, the larger value in a corner.
 int8_t BlackKingEdgeValue(const TChessboard& node);
+// The same rule for a king on (kingFile, kingRank) with the given flag words
+// (the king-move stage reads the node's long-problem bits with the child's edge distance).
+int8_t BlackKingEdgeValueWith(uint16_t flags112, uint16_t flags114, int kingFile, int kingRank);
 // Black's material (Q9 R5 B3 N3 P1) is at least twice White's less two, or
 // bit 0x100 of m_nFlags112 says so.
 bool HasNoWhiteMaterialEdge(const TChessboard& node);
+// White's material is light: one officer, or two and neither a rook nor a
+// queen, or the edge heuristic holds the king while Black keeps an officer
+// and three advanced pawns.
+bool HasLightWhiteMaterial(const TChessboard& node);
 // The reply is one of the pass's black replies that win White's only officer
 // (same from, to and promotion kind).
 bool IsBlackWinningMove(const TDefenceNodeFacts& facts, const TMove& reply);

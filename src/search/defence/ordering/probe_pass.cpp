@@ -1,6 +1,7 @@
 #include "search/defence/ordering/probe_pass.h"
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/officer_counts.h"
 #include "chess/board/piece_kinds.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
@@ -18,20 +19,6 @@
 namespace {
 
 bool IsPromotion(const TMove& move) { return (move.promo & PROMO_KIND_MASK) != 0; }
-
-// One of the last nine moves of the line (not before its first move) was a
-// promotion or took a bishop, rook, queen or knight.
-bool HasLatePromotionOrOfficerCapture(const TChessboard& node) {
-    const TChessboard* n = &node;
-    for (int k = 0; k < 9; ++k) {
-        const TChessboard* parent = n->m_pPrev;
-        if (!parent || n->m_nPlies >= n->m_nRootPlies) break; // the root has no move of the line
-        const TMove& m = n->m_LastMove;
-        if (IsPromotion(m) || (m.to < 64 && IsOfficerKind(parent->m_aBoard[m.to]))) return true;
-        n = parent;
-    }
-    return false;
-}
 
 // Black's move that led to `after`, judged on the board of `before` (its
 // parent): it took a piece that matters. With the surround heuristic any
@@ -95,9 +82,7 @@ bool IsDefenceProbePassOpen(const TChessboard& node, bool bShallowOrNested) {
     if (bShallowOrNested) {
         if (node.m_nPlies < 12) return false;
         if (node.m_nRootPlies - node.m_nPlies >= 10) {
-            const uint8_t* c = node.m_aPieceCounts;
-            const int8_t officers =
-                int8_t(c[CNT_WQ] + c[CNT_BQ] + c[CNT_WR] + c[CNT_BR] + c[CNT_WB] + c[CNT_BB] + c[CNT_WN] + c[CNT_BN]);
+            const int officers = WhiteOfficers(node) + BlackOfficers(node);
             if (officers > 1 || !node.m_pPrev || !HasLatePromotionOrOfficerCapture(node)) return false;
         }
     }

@@ -10,17 +10,6 @@
 #include "search/defence/attack_reach.h"
 #include "search/defence/material_counters.h"
 
-uint8_t OrderingWeight(uint8_t code, bool minorsCountThree) {
-    const uint8_t kind = code & KIND_MASK;
-    if (minorsCountThree && (kind == BISHOP || kind == KNIGHT)) return 3;
-    return PieceWeight(code);
-}
-
-bool HasNoHeavyPieces(const TChessboard& node) {
-    const uint8_t* c = node.m_aPieceCounts;
-    return c[CNT_WQ] == 0 && c[CNT_BQ] == 0 && c[CNT_WR] == 0 && c[CNT_BR] == 0;
-}
-
 namespace {
 
 // The checker cannot simply be won back: one coarse point, two against a

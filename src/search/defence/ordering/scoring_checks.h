@@ -10,15 +10,10 @@
 
 #include "chess/board/board.h"
 #include "chess/board/officer_counts.h"
+#include "search/defence/material_counters.h"
 #include "search/defence/ordering/defence_frame.h"
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
-
-// The ordering's piece weight (K 5, P 1, B 2, R 3, Q 4, N 2) where a bishop
-// or knight counts 3 when `minorsCountThree` is set.
-uint8_t OrderingWeight(uint8_t code, bool minorsCountThree);
-// The node has no queen and no rook of either colour.
-bool HasNoHeavyPieces(const TChessboard& node);
 
 // Adds the stage's terms to frame.m_shCoarse / m_shFine and sets
 // frame.m_bDiscoveredCheck. The skewer and attack terms need a node without

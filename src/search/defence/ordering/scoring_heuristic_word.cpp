@@ -16,17 +16,6 @@
 
 namespace {
 
-// The black king's flight squares with the king lifted and put back, so that
-// a line through the king's own square counts as open.
-uint8_t CountFlightsKingLifted(TChessboard& b) {
-    const int bk = b.BlackKingSquare();
-    const uint8_t saved = b.m_aBoard[bk];
-    b.m_aBoard[bk] = EMPTY;
-    const uint8_t n = CountBlackKingFlightSquares(b);
-    b.m_aBoard[bk] = saved;
-    return n;
-}
-
 // The figures that must stay blocked: a reply that frees one, or that moves
 // one to a square from where it goes on safely, is a likely refutation.
 template <EDefenceKind Kind>
@@ -37,16 +26,18 @@ void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, cons
     const int from = reply.m_Move.from, to = reply.m_Move.to;
     const uint32_t h = node.m_nHeuristics;
 
-    if constexpr (Kind == EDefenceKind::ForcedMate) {
-        // The word was narrowed to the forced-mate bit at entry: the figure
-        // that moved is followed on the child by hand.
-        if (!(h & SH_DONTLETFIGUREUNBLOCK)) {
-            for (uint8_t& s : child.m_aFigureSquares)
-                if (s == from) {
-                    s = uint8_t(to);
-                    break;
-                }
-        }
+    // The forced-mate kind narrowed the word to the forced-mate bit at entry,
+    // so the figures come from the word it saved: the figure that moved is
+    // followed on the child by hand, and the use of the target square is
+    // asked instead of the figure behind it. A node that kept its own word
+    // is scored as any other.
+    const bool savedWord = Kind == EDefenceKind::ForcedMate && !(h & SH_DONTLETFIGUREUNBLOCK);
+    if (savedWord) {
+        for (uint8_t& s : child.m_aFigureSquares)
+            if (s == from) {
+                s = uint8_t(to);
+                break;
+            }
     }
 
     int8_t u = 0;
@@ -59,7 +50,7 @@ void UnblockedFiguresTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, cons
         }
     }
     if (node.m_nRootPlies - node.m_nPlies < 9) u = int8_t(u - ScoreUnblockByVacatedSquare(node, from, to));
-    if constexpr (Kind == EDefenceKind::ForcedMate)
+    if (savedWord)
         u = int8_t(u + CanBlockedFigureUseSquare(child, uint8_t(from), to));
     else
         u = int8_t(u + (TestUnblockFigureBehindSquare(child, from, to) ? 1 : 0));
@@ -97,8 +88,8 @@ void SurroundedKingTerm(TDefenceFrame& f, const TDefenceNodeFacts& facts, const 
     TChessboard& child = *reply.m_pChild;
     const int to = reply.m_Move.to;
     if (reply.m_chMovedPiece == BK) {
-        const int a = facts.m_bMinimalAnalysis ? CountFlightsKingLifted(node) : facts.m_nBlackKingFlights;
-        const int b = CountFlightsKingLifted(child);
+        const int a = facts.m_bMinimalAnalysis ? FlightsWithKingLifted(node) : facts.m_nBlackKingFlights;
+        const int b = FlightsWithKingLifted(child);
         if (b > a)
             f.m_shFine = int16_t(f.m_shFine - 2);
         else if (b == a)

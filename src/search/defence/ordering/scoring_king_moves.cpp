@@ -31,13 +31,6 @@ namespace {
 // How much a black pawn's nearness to promotion weighs in the king's race, by its rank.
 constexpr int kRaceWeight[8] = {0, 8, 4, 2, 2, 1, 1, 0};
 
-int EdgeDistanceOf(uint16_t flags114) { return (flags114 & F114_EDGE_MASK) >> F114_EDGE_SHIFT; }
-
-uint8_t FlightsWithKingLiftedOff(TChessboard& b) {
-    TRawSquareLift king(b, b.BlackKingSquare());
-    return CountBlackKingFlightSquares(b);
-}
-
 bool HasNoWhiteRookOrQueen(const TChessboard& b) {
     return b.m_aPieceCounts[CNT_WR] + b.m_aPieceCounts[CNT_WQ] == 0;
 }
@@ -47,14 +40,6 @@ bool HasNoWhiteRookOrQueen(const TChessboard& b) {
 bool HasFewWhiteOfficers(const TChessboard& b) {
     const int w = WhiteOfficers(b);
     return w <= 1 || (w == 2 && HasNoWhiteRookOrQueen(b));
-}
-
-// White's material is light: one officer, or two minor ones, or the edge
-// heuristic holds the king while Black keeps an officer and three advanced pawns.
-bool HasLightWhiteMaterial(const TChessboard& b) {
-    const int w = WhiteOfficers(b);
-    return w == 1 || (w == 2 && HasNoWhiteRookOrQueen(b)) ||
-           ((b.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && BlackOfficers(b) != 0 && CountAdvancedBlackPawns(b, true) >= 3);
 }
 
 // The black pawn on `pawn` screens the black king of `b` from a white line
@@ -98,7 +83,7 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
     const int to = SquareOf(reply.m_chToFile, reply.m_chToRank);
     const int nf = node.m_chBlackKingFile, nr = node.m_chBlackKingRank;
     const int cf = child.m_chBlackKingFile, cr = child.m_chBlackKingRank;
-    const int childEdge = EdgeDistanceOf(child.m_nFlags114);
+    const int childEdge = BlackKingEdgeDistance(child);
 
     // The king against the white pawn it has to stop.
     if (node.m_nFlags114 & 0x800) {
@@ -116,7 +101,7 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
 
     if constexpr (!bSmall) {
         if ((h & SH_ASSERTBLACKKINGSURROUNDED) && !facts.m_bMinimalAnalysis) {
-            const int flights = FlightsWithKingLiftedOff(child);
+            const int flights = FlightsWithKingLifted(child);
             const bool quiet = reply.m_chCapturedKind == 0 && child.m_chWhiteCheck == -1;
             if (flights >= facts.m_nBlackKingFlights || quiet)
                 s.AddFine(2 * (int(facts.m_nBlackKingFlights) - flights));
@@ -155,7 +140,7 @@ bool EdgeAndFlights(TScores& s, TChessboard& node, TChessboard& child, const TDe
         } else {
             const int m = KingDistance(child.BlackKingSquare(), child.WhiteKingSquare());
             const int lim = m <= 3 && WhiteOfficers(child) >= 2 ? 2 : 1;
-            if (FlightsWithKingLiftedOff(child) > lim) byEdgeRules = false;
+            if (FlightsWithKingLifted(child) > lim) byEdgeRules = false;
         }
     }
     if (byEdgeRules) {
@@ -372,7 +357,7 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
             s.coarse = int16_t(b - (CanWhitePawnCheckBlackKing(child) ? 1 : 3));
         } else {
             int g = k;
-            if (HasNoWhiteRookOrQueen(child) && FlightsWithKingLiftedOff(child) > facts.m_nBlackKingFlights) g = k / 2;
+            if (HasNoWhiteRookOrQueen(child) && FlightsWithKingLifted(child) > facts.m_nBlackKingFlights) g = k / 2;
             s.coarse = int16_t(b + g);
             sd.m_nHandOverCount = k;
             s.AddCoarse(GetBestWhiteCaptureValue(child, 255, facts.m_bBlackPromotionThreat));
@@ -385,15 +370,6 @@ void ScoreRescueTerms(TScores& s, TChessboard& node, TChessboard& child, const T
 }
 
 } // namespace
-
-int8_t BlackKingEdgeValueWith(uint16_t flags112, uint16_t flags114, int kingFile, int kingRank) {
-    const int d = EdgeDistanceOf(flags114);
-    if (d != 0) return int8_t(1 - d);
-    const bool corner = (kingFile == 0 || kingFile == 7) && (kingRank == 0 || kingRank == 7);
-    if (flags112 & 0x8) return corner ? 3 : 1;
-    if (flags112 & F112_LONG_PROBLEM) return corner ? 20 : 12;
-    return corner ? 8 : 4;
-}
 
 int CountEffectiveAttackers(const uint8_t* list, int count) {
     int n = count;

@@ -20,11 +20,6 @@
 #include "search/defence/ordering/node_analysis.h"
 #include "search/defence/ordering/reply_head.h"
 
-// The black king's edge value with the node's flag word `flags112`: 1 - d
-// off the edge (d the edge distance, bits 3-4 of m_nFlags114), on the edge
-// 1/3 (flag 0x8), 12/20 (flag 0x2), else 4/8, the larger value in a corner.
-int8_t BlackKingEdgeValueWith(uint16_t flags112, uint16_t flags114, int kingFile, int kingRank);
-
 // The effective count of a marked attacker list (FOUND_PINNED, FOUND_XRAY):
 // a pinned piece does not count, and when it stands itself behind another
 // piece, neither do the pieces listed after it behind it on its line (the

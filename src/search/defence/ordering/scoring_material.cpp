@@ -4,6 +4,7 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/square_tests.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/predicates/captures/captures.h"
@@ -22,8 +23,6 @@
 #include "search/forced_mate_lists/candidates.h"
 
 namespace {
-int EdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3; }
-
 
 // Black's only officer stood en prise: what the reply does for it, judged on
 // its square in the child.
@@ -96,7 +95,7 @@ void RunKingEdgeStage(TDefenceFrame& f, const TDefenceReplyInfo& reply) {
     if (!(h & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE))) return;
     const int from = reply.m_Move.from;
     if (from > 63 || KingDistance(from, reply.m_pChild->BlackKingSquare()) != 1) return;
-    const int d = EdgeDistanceBits(node), e = SquareEdgeDistance(from);
+    const int d = BlackKingEdgeDistance(node), e = SquareEdgeDistance(from);
     // The square left lies one ring nearer the centre than the king: a way out.
     if (h & SH_KEEPKINGONTHEEDGE) {
         if (d == 0 && e == 1) AddCoarse(f, -1);

@@ -2,17 +2,13 @@
 
 #include "chess/board/attacks.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/square_tests.h"
 #include "chess/predicates/captures/captures.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "search/defence/move_list_scoring.h"
 #include "search/defence/ordering/reply_reporting.h"
 #include "search/defence/ordering/scoring_checks.h"
-
-namespace {
-int KingEdgeDistanceBits(const TChessboard& b) { return (b.m_nFlags114 >> 3) & 3; }
-
-} // namespace
 
 void ScoreEdgeKingFlightsAfterCapture(TDefenceFrame& f, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     const TChessboard& node = *f.m_pNode;
@@ -21,13 +17,9 @@ void ScoreEdgeKingFlightsAfterCapture(TDefenceFrame& f, const TDefenceNodeFacts&
     // A long problem with the black king on the edge before and after the
     // capture: room to run and no white recapture make it a likely refutation.
     if (f.m_nCaptureValue > 0 && !facts.m_bLightAnalysis && (node.m_nFlags112 & 0x2) &&
-        KingEdgeDistanceBits(node) == 0 && KingEdgeDistanceBits(child) == 0 &&
+        BlackKingEdgeDistance(node) == 0 && BlackKingEdgeDistance(child) == 0 &&
         (child.m_aPieceCounts[CNT_WR] + child.m_aPieceCounts[CNT_WQ] == 0 || f.m_nCaptureValue >= 3)) {
-        uint8_t flights;
-        {
-            TRawSquareLift king(child, child.BlackKingSquare());
-            flights = CountBlackKingFlightSquares(child);
-        }
+        const uint8_t flights = FlightsWithKingLifted(child);
         if (flights >= 3 && !CanWhiteCaptureOn(child, reply.m_chToFile, reply.m_chToRank)) AddCoarse(f, -3);
     }
 }

@@ -3,6 +3,7 @@
 #include "chess/board/attacks.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
+#include "chess/board/square_tests.h"
 #include "chess/predicates/kings/king_area.h"
 #include "chess/predicates/mates/next_record_probes.h"
 #include "chess/queries/reach_tests.h"
@@ -14,27 +15,14 @@
 
 namespace {
 
-bool OnEdge(int file, int rank) { return file == 0 || file == 7 || rank == 0 || rank == 7; }
-
 bool IsWhiteChecked(const TChessboard& child) { return child.m_chWhiteCheck != -1; }
-
-// The weight of the moved piece; a bishop or knight weighs 3 when neither side
-// has a queen or rook and Black threatens no promotion.
-int EscapeWeight(const TChessboard& node, const TDefenceNodeFacts& facts, uint8_t piece) {
-    const uint8_t kind = piece & 0x1F;
-    const uint8_t* n = node.m_aPieceCounts;
-    if ((kind == 4 || kind == 16) && n[CNT_WQ] + n[CNT_BQ] + n[CNT_WR] + n[CNT_BR] == 0 &&
-        !facts.m_bBlackPromotionThreat)
-        return 3;
-    return PieceWeight(piece);
-}
 
 } // namespace
 
 void ScoreMovedPieceSafety(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const TDefenceReplyInfo& reply) {
     if (facts.m_bLightAnalysis) return;
     const TChessboard& node = *frame.m_pNode;
-    if (!OnEdge(node.m_chWhiteKingFile, node.m_chWhiteKingRank)) return;
+    if (!IsEdgeSquare(node.WhiteKingSquare())) return;
     TChessboard& child = *reply.m_pChild;
     if (!IsBlackPieceNearWhiteKing(child, reply.m_chToFile, reply.m_chToRank)) return;
     if (CountWhiteKingFlightSquares(child) > 1) return;
@@ -109,7 +97,8 @@ bool RunEscapeStage(TDefenceFrame& frame, const TDefenceNodeFacts& facts, const 
     // A discovered or double check: the arrival is not what matters.
     if (IsWhiteChecked(child) && child.m_chWhiteCheck != to) return enPrise;
     if (!enPrise || frame.m_bSecondPass || (node.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED)) return enPrise;
-    if (!IsBlackPieceEnPrise(child, to)) frame.m_shFine -= EscapeWeight(node, facts, reply.m_chMovedPiece);
+    if (!IsBlackPieceEnPrise(child, to)) frame.m_shFine -= OrderingWeight(reply.m_chMovedPiece,
+                                                                   HasNoHeavyPieces(node) && !facts.m_bBlackPromotionThreat);
     return enPrise;
 }
 

@@ -173,7 +173,7 @@ int CollectSafeWhiteMoves(TChessboard& node, TMove* moves) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = move;
         if (!MakeWhiteMove(child, played)) continue;
-        if (IsCapturableByBlack(child, move.to)) continue;
+        if (CanBlackTakeOnSquare(child, FileOf(move.to), RankOf(move.to))) continue;
         moves[listed] = move;
         moves[listed++].score = 0;
     }
@@ -191,7 +191,7 @@ bool FindSafeMatingCapture(TChessboard& node) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = captures[i];
         if (!MakeWhiteMove(child, played)) continue;
-        if (IsCapturableByBlack(child, captures[i].to)) continue;
+        if (CanBlackTakeOnSquare(child, FileOf(captures[i].to), RankOf(captures[i].to))) continue;
         if (AreAllBlackRepliesMatedInFour(child)) {
             node.m_pSearchData->m_MatingMove = captures[i];
             node.m_pSearchData->m_MatingMove.score = 0;

@@ -235,7 +235,7 @@ TEST(CaptureTests, CapturableByBlackMatchesLegalCaptures) {
             for (int from = 0; from < 64 && !expected; ++from)
                 expected = IsBlackPiece(b.m_aBoard[from]) && NaiveReaches(b.m_aBoard, from, s) &&
                            NaiveLegalCapture(b.m_aBoard, from, s);
-            EXPECT_EQ(IsCapturableByBlack(b, s), expected) << "square " << s;
+            EXPECT_EQ(CanBlackTakeOnSquare(b, FileOf(s), RankOf(s)), expected) << "square " << s;
             if (expected && code != WP) anyOfficer = true;
             ++compared;
         }
@@ -250,27 +250,27 @@ TEST(CaptureTests, KingCapturesAndDoubleCheck) {
     PlacePieces(b, "Ka1 Qg7 Bb2 kh8");
     b.m_nPlies = 2;
     UpdateCheckStates(b);
-    EXPECT_FALSE(IsCapturableByBlack(b, Sq("g7"))); // guarded by the bishop
+    EXPECT_FALSE(CanBlackTakeOnSquare(b, FileOf(Sq("g7")), RankOf(Sq("g7")))); // guarded by the bishop
     PlacePieces(b, "Ka1 Qg7 kh8");
     b.m_nPlies = 2;
     UpdateCheckStates(b);
-    EXPECT_TRUE(IsCapturableByBlack(b, Sq("g7"))); // the king takes
+    EXPECT_TRUE(CanBlackTakeOnSquare(b, FileOf(Sq("g7")), RankOf(Sq("g7")))); // the king takes
     // Double check: the rook on d8 may not take the knight; the king may take the rook on g8.
     PlacePieces(b, "Ka1 Ng6 Rh1 Rg8 kh8 rd8 pg7");
     b.m_nPlies = 2;
     UpdateCheckStates(b);
     ASSERT_EQ(b.m_chBlackCheck, 64);
-    EXPECT_FALSE(IsCapturableByBlack(b, Sq("g6")));
-    EXPECT_TRUE(IsCapturableByBlack(b, Sq("g8")));
+    EXPECT_FALSE(CanBlackTakeOnSquare(b, FileOf(Sq("g6")), RankOf(Sq("g6"))));
+    EXPECT_TRUE(CanBlackTakeOnSquare(b, FileOf(Sq("g8")), RankOf(Sq("g8"))));
     // Single check from elsewhere: only the king's capture counts.
     PlacePieces(b, "Ka1 Rh1 Ng8 kh7 rd8");
     b.m_nPlies = 2;
     UpdateCheckStates(b);
-    EXPECT_TRUE(IsCapturableByBlack(b, Sq("g8")));
+    EXPECT_TRUE(CanBlackTakeOnSquare(b, FileOf(Sq("g8")), RankOf(Sq("g8"))));
     PlacePieces(b, "Ka1 Rh1 Bc4 Ng8 kh7 rd8");
     b.m_nPlies = 2;
     UpdateCheckStates(b);
-    EXPECT_FALSE(IsCapturableByBlack(b, Sq("g8"))); // the rook could, but the king must answer the check
+    EXPECT_FALSE(CanBlackTakeOnSquare(b, FileOf(Sq("g8")), RankOf(Sq("g8")))); // the rook could, but the king must answer the check
 }
 
 TEST(CaptureTests, EnPassantUnlessItExposesTheBlackKing) {
@@ -282,7 +282,7 @@ TEST(CaptureTests, EnPassantUnlessItExposesTheBlackKing) {
     child.m_pPrev = &parent;
     child.m_LastMove = MakeMove4(Sq("c2"), Sq("c4"));
     child.m_nPlies = 2;
-    EXPECT_TRUE(IsCapturableByBlack(child, Sq("c4")));
+    EXPECT_TRUE(CanBlackTakeOnSquare(child, FileOf(Sq("c4")), RankOf(Sq("c4"))));
     // King a4, rook h4: both pawns leave the fourth rank.
     PlacePieces(parent, "Ka1 Pc2 Rh4 pb4 ka4");
     child = parent;
@@ -291,7 +291,7 @@ TEST(CaptureTests, EnPassantUnlessItExposesTheBlackKing) {
     child.m_pPrev = &parent;
     child.m_LastMove = MakeMove4(Sq("c2"), Sq("c4"));
     child.m_nPlies = 2;
-    EXPECT_FALSE(IsCapturableByBlack(child, Sq("c4")));
+    EXPECT_FALSE(CanBlackTakeOnSquare(child, FileOf(Sq("c4")), RankOf(Sq("c4"))));
 }
 
 TEST(CaptureTests, LastMovedWhitePieceEnPrise) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "chess/predicates/captures/captures.h"
 #include "support/board_builder.h"
 #include "support/node_checks.h"
 

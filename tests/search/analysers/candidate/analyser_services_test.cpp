@@ -22,6 +22,8 @@ TEST(HasSafeWhiteCaptureOfPiece, CaptureThatBlackCannotAnswer) {
         {"4k3/8/4p3/3n4/8/8/8/3QK3 w - - 0 1", 0, false},     // Qxd5 exd5: the capturer itself is lost
         {"4k3/8/8/8/3n4/8/8/3RK3 w - - 0 1", 0, true},        // Rxd4 on a dark square
         {"4k3/8/8/8/3n4/8/8/3RK3 w - - 0 1", 1, false},       // light squares only: d4 is not looked at
+        // Rxe5+: the rook b8 hits the bishop b4, but Black must answer the check first.
+        {"1r2k3/8/8/4n3/1B6/8/8/K3R3 w - - 0 1", 0, true},
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/board/search_data.h"
+#include "chess/predicates/captures/captures.h"
 #include "chess/predicates/pawns/promotion_gain.h"
 #include "search/analysers/material/material_search.h"
 #include "search/forcing/short_forcing_searches.h"

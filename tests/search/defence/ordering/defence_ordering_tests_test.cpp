@@ -156,27 +156,27 @@ TEST(ListKnightChecksOnWhiteKing, JumpsOntoCheckingSquares) {
               (std::vector<MoveTuple>{M("c5", "d3")}));
 }
 
-TEST(CanBlackPawnRun, StoppedByItsOwnPawnOrAWhitePiece) {
+TEST(IsSquareSafeForBlack, StoppedByItsOwnPawnOrAWhitePiece) {
     TStandaloneBoard b;
     Place(b, "Kh8 pc4 pc3 ka8", 10);
-    EXPECT_EQ(CanBlackPawnRun(b, 2, 3), 0);
+    EXPECT_EQ(IsSquareSafeForBlack(b, 2, 3), 0);
     Place(b, "Kh8 pc3 ka8", 10);
-    EXPECT_EQ(CanBlackPawnRun(b, 2, 2), 1);
+    EXPECT_EQ(IsSquareSafeForBlack(b, 2, 2), 1);
     Place(b, "Kh8 pc3 Rc1 ka8", 10);
-    EXPECT_EQ(CanBlackPawnRun(b, 2, 2), 0);
+    EXPECT_EQ(IsSquareSafeForBlack(b, 2, 2), 0);
     // White to move with the king next to the pawn and nothing guarding it: stopped.
     Place(b, "Kd3 pc3 ka8", 9);
-    EXPECT_EQ(CanBlackPawnRun(b, 2, 2), 0);
+    EXPECT_EQ(IsSquareSafeForBlack(b, 2, 2), 0);
 }
 
-TEST(HasPawnOrWhiteKingAhead, EighthRankAndBlackKingIgnored) {
+TEST(IsFileOpenAhead, EighthRankAndBlackKingIgnored) {
     TStandaloneBoard b;
     Place(b, "Ka1 Pd4 kd6 Pe8");
-    EXPECT_FALSE(HasPawnOrWhiteKingAhead(b, 3, 3));
+    EXPECT_FALSE(IsFileOpenAhead(b, 3, 3));
     Place(b, "Ka1 Pd4 pe6 kh8");
-    EXPECT_TRUE(HasPawnOrWhiteKingAhead(b, 3, 3));
+    EXPECT_TRUE(IsFileOpenAhead(b, 3, 3));
     Place(b, "Kc7 Pd4 kh8");
-    EXPECT_TRUE(HasPawnOrWhiteKingAhead(b, 3, 3));
+    EXPECT_TRUE(IsFileOpenAhead(b, 3, 3));
 }
 
 TEST(DoesPromotionGiveCheck, KnightCapturePromotionAJumpAway) {

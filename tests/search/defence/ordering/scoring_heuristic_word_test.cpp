@@ -254,6 +254,35 @@ TEST(OrderingHeuristicWord, ForcedMateAddsTheBlockedFigureUsingTheTarget) {
     }
 }
 
+// A forced-mate node that kept its own word (the forced-mate bit off) is
+// scored as in every other kind: the figure behind the square is asked, not
+// the use of the target, and the figure's square is left to the move-maker.
+TEST(OrderingHeuristicWord, ForcedMateKindWithItsOwnWordScoresAsTheOthers) {
+    struct Case {
+        const char* fen;
+        const char* reply;
+    } cases[] = {{"rb5k/p7/8/8/8/4K3/7P/8 w - - 0 1", "a7a6"},
+                 {"rb5k/p7/8/8/8/4K3/7P/8 w - - 0 1", "h8g8"},
+                 {"r6k/8/8/8/8/4K3/7P/8 w - - 0 1", "a8a5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        int coarse[2], figure[2];
+        for (int forcedMate = 0; forcedMate < 2; ++forcedMate) {
+            TScoringStageRun run(c.fen, 20, "h2h3", SH_DONTLETFIGUREUNBLOCK);
+            TSearchData& sd = *run.node->m_pSearchData;
+            sd.m_bUnblockEff = 0;
+            sd.m_nUnblockFigures = 1;
+            sd.m_aUnblockSquares[0] = uint8_t(Sq("a8"));
+            run.node->m_aFigureSquares[0] = uint8_t(Sq("a8"));
+            coarse[forcedMate] = forcedMate ? Score<EDefenceKind::ForcedMate>(run, c.reply).first
+                                            : Score<EDefenceKind::FindMate>(run, c.reply).first;
+            figure[forcedMate] = run.reply.m_pChild->m_aFigureSquares[0];
+        }
+        EXPECT_EQ(coarse[1], coarse[0]);
+        EXPECT_EQ(figure[1], figure[0]);
+    }
+}
+
 } // namespace
 
 }  // namespace search_defence_ordering_scoring_heuristic_word_test
