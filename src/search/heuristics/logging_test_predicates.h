@@ -1,7 +1,7 @@
 // Predicates of the special-heuristics test in its form that records why it
 // cut a position: a black reply that the test cuts or that allows a short
 // mate, and Black's mobility class. (Its forced line along single black
-// defences is the test's own, FindForcingMateWithSingleDefences, so that both
+// defences is the test's own, FindMateWithSingleDefences, so that both
 // forms give the same verdicts.) None changes the node; moves are played on
 // child records.
 #pragma once

@@ -337,13 +337,6 @@ bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareLi
     return ScanSquareNeighbourhood(node, file, rank, tied, scanned, guard, pendulum, flag);
 }
 
-bool BuildFreePieceWalk(TChessboard& node, int freePiece, int pinnedRook, const SeaSnakeRecord& record,
-                        std::vector<SeaSnakeWalkItem>& walk) {
-    walk.clear();
-    if (freePiece < 0 || freePiece >= 64 || node.m_aBoard[freePiece] != WB) return false;
-    return FindBishopTempoRoute(node, freePiece, pinnedRook, record, walk);
-}
-
 uint8_t ListRookPendulumSquares(TChessboard& node, int file, int rank, SquareList23& squares,
                                 TSeaSnakeTraceLists& lists) {
     AddSquareBounded(squares, uint8_t(SquareOf(file, rank)));
@@ -695,7 +688,8 @@ bool FindSeaSnakeCandidates(TChessboard& node, SeaSnakeRecord& record, const Squ
         std::map<uint8_t, SquareList23> inner;
         if (code != WP) {
             if (!CollectSinglyGuardedSquares(node, s, freeList, inner)) {
-                if (pinnedRook <= 0 || !BuildFreePieceWalk(node, s, pinnedRook, record, walk)) return false;
+                // Only a free white bishop that keeps the rook pinned has a walk.
+                if (pinnedRook <= 0 || !FindBishopTempoRoute(node, s, pinnedRook, record, walk)) return false;
                 ++freePieces;
                 freeSquare = s;
             }

@@ -47,11 +47,6 @@ bool ScanSquareNeighbourhood(TChessboard& node, int file, int rank, SquareList23
 // square (file, rank): ScanSquareNeighbourhood asked from that square.
 bool ScanSquareNeighbourhoodTwin(TChessboard& node, int file, int rank, SquareList23& tied,
                                  SquareList23& scanned, uint8_t& guard, uint8_t pendulum, uint8_t flag);
-// Rule: the white king's walk to pendulum square 2 exists only for a free
-// white bishop that keeps the pinned rook pinned (its tempo route); any other
-// free piece has none. The vector holds the walk (emptied first).
-bool BuildFreePieceWalk(TChessboard& node, int freePiece, int pinnedRook, const SeaSnakeRecord& record,
-                        std::vector<SeaSnakeWalkItem>& walk);
 // The rook on (file, rank): its square goes to `squares`; 0 when a free
 // neighbour square breaks its lines, 2 when a neighbour gives it a second
 // square, 1 otherwise.

@@ -318,106 +318,6 @@ int FindFreeBlackPasserPair(const TChessboard& node) {
 
 // ---------------------------------------------------------------- the surrounded king with two knights
 
-// The promotion square is safe when the black king does not guard it (or
-// White covers it as well) and no other black man can take there.
-bool IsSafePromotionSquare(const TChessboard& node, int file, int rank) {
-    const int square = SquareOf(file, rank);
-    if (KingDistance(square, node.BlackKingSquare()) == 1 && !IsAttackedByWhite(node, file, rank))
-        return false;
-    uint8_t capturer = 0;
-    return !FindBlackCapturer(node, file, rank, capturer);
-}
-
-// A promotion of the seventh-rank pawn on `square` that Black cannot punish.
-// In check only the capture of the checking piece counts.
-bool HasSafePromotionOfPawn(TChessboard& node, int square) {
-    const int pf = FileOf(square), pr = RankOf(square);
-    const int checker = node.m_chWhiteCheck;
-    const bool inCheck = checker >= 0;
-    struct Target {
-        int file;
-        bool capture;
-    };
-    Target targets[3];
-    int n = 0;
-    if (!inCheck && !node.At(pf, 7)) targets[n++] = {pf, false};
-    for (int df = -1; df <= 1; df += 2) {
-        const int tf = pf + df;
-        if (!OnBoard(tf, 7) || !IsBlackPiece(node.At(tf, 7))) continue;
-        if (inCheck && checker != SquareOf(tf, 7)) continue;
-        targets[n++] = {tf, true};
-    }
-    for (int i = 0; i < n; ++i) {
-        const int tf = targets[i].file;
-        if (MoveExposesWhiteKing(node, pf, pr, tf, 7)) continue;
-        TRawSquareLift pawn(node, square);
-        if (IsSafePromotionSquare(node, tf, 7)) return true;
-        if (!targets[i].capture) continue;
-        const int second = SquareOf(2 * tf - pf, pr);
-        const int sf = 2 * tf - pf;
-        if (!OnBoard(sf, pr) || node.m_aBoard[second] != WP) continue;
-        if (!CanWhitePawnCaptureOnSquare(node, tf, 7)) continue;
-        TRawSquareLift helper(node, second);
-        uint8_t attackers[64];
-        if (ListBlackAttackersOfSquare2(node, tf, 7, attackers) < 2) return true;
-    }
-    return false;
-}
-
-// A sixth-rank pawn beside the black king on its back rank whose way ahead
-// White covers and Black cannot touch, or a step to the seventh rank that
-// leaves Black only king moves and no check.
-bool HasStrongSixthRankPawn(TChessboard& node) {
-    const int bkf = node.m_chBlackKingFile, bkr = node.m_chBlackKingRank;
-    for (int s = 40; s < 48; ++s) {
-        if (node.m_aBoard[s] != WP) continue;
-        const int pf = FileOf(s);
-        if (std::abs(pf - bkf) == 1 && bkr == 7) {
-            const bool pinned = MoveExposesWhiteKing(node, pf, 5, pf, 6);
-            TRawSquareLift pawn(node, s);
-            uint8_t attacker = 0;
-            if (!pinned && IsAttackedByWhite(node, pf, 6) && IsAttackedByWhite(node, pf, 7) &&
-                !FindBlackAttacker(node, pf, 6, attacker) && !FindBlackAttacker(node, pf, 7, attacker))
-                return true;
-            continue;
-        }
-        int targets[3], n = 0;
-        for (int df = -1; df <= 1; df += 2)
-            if (OnBoard(pf + df, 6) && IsBlackPiece(node.At(pf + df, 6)) && !node.At(pf + df, 7))
-                targets[n++] = pf + df;
-        if (!node.At(pf, 6) && !node.At(pf, 7)) targets[n++] = pf;
-        for (int i = 0; i < n; ++i) {
-            const int tf = targets[i];
-            if (IsSquareAttackedByBlack(node, tf, 6)) continue;
-            TChessboard& child = ChildOnNextRecord(node);
-            TMove move = MakeMove4(s, SquareOf(tf, 6));
-            if (!MakeWhiteMove(child, move)) continue;
-            if (!IsSquareAttackedByBlack(child, tf, 7) &&
-                !HasOtherBlackManLegalMove(child, child.BlackKingSquare()) && !BlackHasCheckingMove(child))
-                return true;
-        }
-    }
-    return false;
-}
-
-bool TwoKnightsSurroundWhiteToMove(TChessboard& node) {
-    for (int s = 48; s < 56; ++s)
-        if (node.m_aBoard[s] == WP && HasSafePromotionOfPawn(node, s)) return true;
-    if (node.m_chWhiteCheck >= 0) return HasUnstoppableWhitePawn(node);
-    return node.m_nPlies > 1 && HasStrongSixthRankPawn(node);
-}
-
-// Every legal black reply still leaves White a working promotion.
-bool TwoKnightsSurroundBlackToMove(TChessboard& node) {
-    TMove replies[256];
-    const int count = GenerateBlackReplies(node, replies);
-    int made = 0;
-    const bool every = EveryMadeBlackMove(
-        node, replies, count, [](TChessboard& child, const TMove&) { return TestWhitePromotionLines(child); },
-        &made);
-    return every && made > 0;
-}
-
 void ChooseSurroundedKing(TChessboard& node, const TMaterial& m) {
     const uint8_t flights = FlightsWithBlackKingLifted(node);
     if (m.edge < 1) return;
@@ -432,8 +332,9 @@ void ChooseSurroundedKing(TChessboard& node, const TMaterial& m) {
         node.m_nHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
         return;
     }
-    bool surround = node.WhiteToMove() ? TwoKnightsSurroundWhiteToMove(node)
-                                       : m.wP > 0 && TwoKnightsSurroundBlackToMove(node);
+    // A pawn that queens, now or against every black reply, lets two knights
+    // hold the king.
+    bool surround = m.wP > 0 && TestWhitePromotionLines(node);
     if (!surround && flights == 0 && m.wP > 0) surround = true;
     if (surround) node.m_nHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
 }

@@ -63,10 +63,12 @@ bool StopRuleHolds(const TChessProblem& problem, size_t keyCount) {
 }
 
 void ClearAutoHeuristicsBeforeSolving(TChessboard* node) {
-    node->m_nHeuristics &= ~uint32_t(SH_KEYWHITEFIGURE);
-    node->m_nSubproblemKey = GetSubproblemKey(node);
-    node->m_nHeuristics &= ~uint32_t(SH_FINDFORCEDMATE);
-    node->m_nSubproblemKey = GetSubproblemKey(node);
+    // Only a dropped bit changes the key; a node without either keeps its own.
+    for (const uint32_t bit : {uint32_t(SH_KEYWHITEFIGURE), uint32_t(SH_FINDFORCEDMATE)}) {
+        if (!(node->m_nHeuristics & bit)) continue;
+        node->m_nHeuristics &= ~bit;
+        node->m_nSubproblemKey = GetSubproblemKey(node);
+    }
 }
 
 bool IsRootSearchCutShort(TChessboard& root) {

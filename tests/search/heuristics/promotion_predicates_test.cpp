@@ -93,6 +93,23 @@ TEST(WillWhitePawnPromote, RaceOfAPawnAgainstTheBareKing) {
     EXPECT_FALSE(WillWhitePawnPromote(b)); // no pawn
 }
 
+// The sixth-rank step: after g6-g7 the pawn counts when no black piece can
+// come to guard g8 and Black has no check, however many other moves Black has.
+TEST(WillWhitePawnPromote, SixthRankPawnUnlessABlackPieceCanGuardTheSquare) {
+    const struct {
+        const char* fen;
+        bool promotes;
+    } cases[] = {
+        {"k7/p7/6P1/8/8/8/8/n6K w - - 0 1", true},  // the knight and the a-pawn can move, but not to g8's guard
+        {"k7/p7/6P1/3n4/8/8/8/7K w - - 0 1", false}, // Nd5 reaches e7 or f6
+    };
+    for (const auto& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, 9);
+        EXPECT_EQ(WillWhitePawnPromote(b), c.promotes) << c.fen;
+    }
+}
+
 TEST(PromotionRace, BlackStopsTheSixthRankPawnWithItsKing) {
     TStandaloneBoard b;
     // The king on d8 takes the pawn once it reaches e7 or stops it on e8.

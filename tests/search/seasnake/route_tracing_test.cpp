@@ -5,6 +5,7 @@
 
 #include "chess/board/search_data.h"
 #include "search/heuristics/kings/king_approach.h"
+#include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/seasnake/detection_services.h"
 #include "search/seasnake/route_tracing.h"
 #include "support/board_builder.h"
@@ -236,15 +237,15 @@ TEST_F(RouteTracing, RookStopsThePromotion) {
     EXPECT_FALSE(IsQuietMoveDecisive(Root("k7/2K5/8/8/8/8/2p5/7R w - - 0 1", 21), Sq("g1"), Sq("c1"), 255));
 }
 
-// Only a free white bishop has a walk; the vector is emptied for any other piece.
+// Only a free white bishop has a tempo route; the vector is emptied for any other piece.
 TEST_F(RouteTracing, FreePieceWalkOnlyForTheBishop) {
     TChessboard& node = Root("4k3/8/8/8/8/8/8/1N4K1 w - - 0 1", 21);
     SeaSnakeRecord record;
     ClearSeaSnakeRecord(record);
     std::vector<SeaSnakeWalkItem> walk(3);
-    EXPECT_FALSE(BuildFreePieceWalk(node, Sq("b1"), Sq("e8"), record, walk));
+    EXPECT_FALSE(FindBishopTempoRoute(node, Sq("b1"), Sq("e8"), record, walk));
     EXPECT_TRUE(walk.empty());
-    EXPECT_FALSE(BuildFreePieceWalk(node, 64, Sq("e8"), record, walk));
+    EXPECT_FALSE(FindBishopTempoRoute(node, 64, Sq("e8"), record, walk));
 }
 
 } // namespace

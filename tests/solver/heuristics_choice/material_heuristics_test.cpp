@@ -335,8 +335,9 @@ TEST_F(ChooseSpecialHeuristicsTest, HeavyPieceChaseHint) {
 }
 
 // Two knights surround the black king (one flight square, c1) only with a
-// pawn that promotes: at once from h7, while from h6 Black keeps knight and
-// pawn moves.
+// pawn that promotes: at once from h7, or from h6 when after h7 Black has no
+// check and no piece that can come to guard h8; the knight's and pawns'
+// other moves do not stop the pawn.
 TEST_F(ChooseSpecialHeuristicsTest, TwoKnightsSurroundWithAPromotingPawn) {
     struct Case {
         const char* fen;
@@ -345,7 +346,12 @@ TEST_F(ChooseSpecialHeuristicsTest, TwoKnightsSurroundWithAPromotingPawn) {
     };
     const Case cases[] = {
         {"8/7P/8/8/8/pppK4/pkp5/rn4NN w - - 0 1", 9, true},
+        // The c2 pawn answers h7 by c1=N, check.
         {"8/8/7P/8/8/pppK4/pkp5/rn4NN w - - 0 1", 9, false},
+        // Without it Black has only b1-d2, c3-c2 and Kc1 after h7.
+        {"8/8/7P/8/8/pppK4/pk6/rn4NN w - - 0 1", 9, true},
+        // The a7 bishop answers h7 by going to d4, from where it guards h8.
+        {"8/b7/7P/8/8/pppK4/pk6/rn4NN w - - 0 1", 9, false},
         // A black rook on a8 watches the promotion square.
         {"r7/7P/8/8/8/pppK4/pkp5/1n4NN w - - 0 1", 9, false},
     };

@@ -42,9 +42,6 @@ inline bool IsOfferingWhiteMove(TChessboard& node, const TMove& move) {
 // and Black had a reply or is in check (mated); 0 otherwise: two or more
 // escapes, stalemate, or a reply after which White can no longer win.
 uint8_t FindOnlyBlackEscape(TChessboard& node, TMove& out);
-inline uint8_t CollectBlackMovesAfterPass(TChessboard& node, TMove& out) {
-    return FindOnlyBlackEscape(node, out);
-}
 // FindOnlyBlackEscape's answer is 2: Black to move is in check or has a legal
 // reply, every legal reply allows a mate in one and none ends White's chances
 // on material. Stops at the first reply that is not mated, so it is the cheap

@@ -112,7 +112,7 @@ bool SearchSingleDefenceLines(TChessboard& node, int budget) {
         if (only == 0) continue;
         if (only >= 2) return true;
         TChessboard& after = ChildOnNextRecord(child);
-        if (MakeBlackMove(after, defence, 0) > 0 && FindForcingMateWithSingleDefences(after, budget - 2)) return true;
+        if (MakeBlackMove(after, defence, 0) > 0 && FindMateWithSingleDefences(after, budget - 2)) return true;
     }
     return false;
 }
@@ -151,7 +151,7 @@ bool HasForcingLineWithSingleDefences(TChessboard& node, int moves) {
     return SearchSingleDefenceLines(node, std::min<int>(node.m_nPlies, moves));
 }
 
-bool FindForcingMateWithSingleDefences(TChessboard& node, int budget) {
+bool FindMateWithSingleDefences(TChessboard& node, int budget) {
     if (node.m_nPlies == 0) return false;
     if (IsMateInOne(node)) return true;
     const int m = std::min<int>(node.m_nPlies, budget);

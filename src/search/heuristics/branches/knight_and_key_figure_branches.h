@@ -24,4 +24,4 @@ bool HasForcingLineWithSingleDefences(TChessboard& node, int moves);
 // The same, after a mate in one is looked for first, with the budget given.
 // (Not the logging predicates' search of the same kind, which tries only
 // checks and sacrifices.)
-bool FindForcingMateWithSingleDefences(TChessboard& node, int budget);
+bool FindMateWithSingleDefences(TChessboard& node, int budget);

@@ -11,6 +11,7 @@
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/mates/mate_by_safe_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/piece_mobility.h"
 #include "problems/problem.h"
 #include "search/analysers/kings/blocked_figures.h"
@@ -36,19 +37,14 @@ bool WhiteJustPromotedToQueen(const TChessboard& node) {
 bool FlightRuleHolds(TChessboard& node) {
     const int bk = node.BlackKingSquare();
     if (IsCornerSquare(bk)) return true;
-    uint8_t flights[8];
-    int n = 0;
+    if (!node.m_pSearchData) return WhiteJustPromotedToQueen(node);
+    int n;
     {
         TLiftedPiece king(node, bk);
-        for (int df = -1; df <= 1; ++df)
-            for (int dr = -1; dr <= 1; ++dr) {
-                const int f = FileOf(bk) + df, r = RankOf(bk) + dr;
-                if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
-                if (!IsAttackedByWhite(node, f, r)) flights[n++] = uint8_t(SquareOf(f, r));
-            }
+        n = ListBlackKingFlightSquares(node);
     }
     if (n == 0) return true;
-    if (n == 1 && CanWhiteUnmaskLineToSquare(node, flights[0])) return true;
+    if (n == 1 && CanWhiteUnmaskLineToSquare(node, node.m_pSearchData->m_aBlackKingFlights[0])) return true;
     return WhiteJustPromotedToQueen(node);
 }
 

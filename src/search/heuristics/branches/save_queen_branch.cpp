@@ -70,23 +70,6 @@ TBranchVerdict ReducedForm(TChessboard& node, uint8_t captured) {
     return TBranchVerdict::Cut;
 }
 
-// Black to move: every legal reply leaves White a promotion line, and there
-// is at least one.
-bool DoAllRepliesKeepPromotionLines(TChessboard& node) {
-    TMove replies[256];
-    const int n = GenerateBlackReplies(node, replies);
-    int played = 0;
-    for (int i = 0; i < n; ++i) {
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove reply = replies[i];
-        const int8_t made = MakeBlackMove(child, reply, 0);
-        if (made == 0) continue;
-        if (made < 0 || !TestWhitePromotionLines(child)) return false;
-        ++played;
-    }
-    return played > 0;
-}
-
 // Where the piece stands once the deadline's bookkeeping is done: a cut, or
 // a hand-on (the full form never accepts here).
 TBranchVerdict Bookkeeping(TChessboard& node, TMove* reply, uint8_t captured) {
@@ -142,99 +125,15 @@ TBranchVerdict FullForm(TChessboard& node, TMove* reply, uint8_t captured) {
 
     if (SaveQueenLiftedKingFlights(node) < 3) {
         if (IsMateInOne(node)) return TBranchVerdict::Accept;
-        bool promotes = false;
-        if (!node.WhiteToMove())
-            promotes = n[CNT_WP] != 0 && DoAllRepliesKeepPromotionLines(node);
-        else
-            promotes = CanWhitePawnPromoteSoon(node);
-        if (!promotes) {
+        // A pawn about to queen (after every reply, with Black to move) buys
+        // the deadline without the forced-mate search.
+        if (!TestWhitePromotionLines(node)) {
             const int8_t forced = FindForcedMateLevelResult<ffm_keys::kStandAloneMode0>(node, 10);
             if (forced > 0) return TBranchVerdict::Accept;
             if (forced < 0) return TBranchVerdict::HandOn; // a doubtful search grants no deadline
         }
     }
     return Bookkeeping(node, reply, captured);
-}
-
-// The pawn on `from` (seventh rank) promotes on `to` and Black cannot take
-// the new piece at once; the pawn leaves no line open to its king.
-bool IsSafeSeventhRankPromotion(TChessboard& node, int from, int to) {
-    const int tf = FileOf(to), tr = RankOf(to);
-    if (MoveExposesWhiteKing(node, FileOf(from), RankOf(from), tf, tr)) return false;
-    TLiftedPiece pawn(node, from);
-    if (KingDistance(node.BlackKingSquare(), to) == 1 && !IsAttackedByWhite(node, tf, tr)) return false;
-    uint8_t capturer = 0;
-    if (FindBlackCapturer(node, tf, tr, capturer)) {
-        uint8_t attackers[32];
-        return CanWhitePawnCaptureOnSquare(node, tf, tr) && ListBlackAttackersOfSquare2(node, tf, tr, attackers) <= 1;
-    }
-    return true;
-}
-
-bool SeventhRankPawnPromotes(TChessboard& node) {
-    const int check = node.m_chWhiteCheck;
-    if (check == 64) return false;
-    for (int s = 48; s < 56; ++s) {
-        if (node.m_aBoard[s] != WP) continue;
-        const int f = FileOf(s);
-        if (check >= 0) {
-            if (RankOf(check) == 7 && (FileOf(check) == f - 1 || FileOf(check) == f + 1) &&
-                IsSafeSeventhRankPromotion(node, s, check))
-                return true;
-            continue;
-        }
-        if (node.m_aBoard[s + 8] == EMPTY && IsSafeSeventhRankPromotion(node, s, s + 8)) return true;
-        for (int side = -1; side <= 1; side += 2) {
-            const int tf = f + side;
-            if (tf < 0 || tf > 7) continue;
-            const int t = SquareOf(tf, 7);
-            if (IsBlackPiece(node.m_aBoard[t]) && node.m_aBoard[t] != BK && IsSafeSeventhRankPromotion(node, s, t))
-                return true;
-        }
-    }
-    return false;
-}
-
-// The pawn on the sixth rank steps to `to` on the seventh; afterwards Black
-// can neither take on the promotion square, nor move any other man, nor check.
-bool AdvanceLeavesBlackHelpless(TChessboard& node, int from, int to) {
-    if (IsSquareAttackedByBlack(node, FileOf(to), RankOf(to))) return false;
-    TChessboard& child = ChildOnNextRecord(node);
-    TMove move = MakeMove4(from, to);
-    if (!MakeWhiteMove(child, move)) return false;
-    const int promotion = to + 8;
-    return !IsSquareAttackedByBlack(child, FileOf(promotion), RankOf(promotion)) &&
-           !HasOtherBlackManLegalMove(child, promotion) && !BlackHasCheckingMove(child);
-}
-
-bool SixthRankPawnPromotes(TChessboard& node) {
-    if (node.m_chWhiteCheck != -1) return HasUnstoppableWhitePawn(node);
-    if (node.m_nPlies == 1) return false;
-    for (int s = 40; s < 48; ++s) {
-        if (node.m_aBoard[s] != WP) continue;
-        const int f = FileOf(s);
-        if (node.m_chBlackKingRank == 7 && (node.m_chBlackKingFile == f - 1 || node.m_chBlackKingFile == f + 1)) {
-            // The king beside the pawn's path: White must hold both squares ahead.
-            if (MoveExposesWhiteKing(node, f, 5, f, 6)) continue;
-            TLiftedPiece pawn(node, s);
-            uint8_t attacker = 0;
-            if (IsAttackedByWhite(node, f, 6) && IsAttackedByWhite(node, f, 7) && !FindBlackAttacker(node, f, 6, attacker) &&
-                !FindBlackAttacker(node, f, 7, attacker))
-                return true;
-            continue;
-        }
-        if (node.m_aBoard[s + 8] == EMPTY && node.m_aBoard[s + 16] == EMPTY && AdvanceLeavesBlackHelpless(node, s, s + 8))
-            return true;
-        for (int side = -1; side <= 1; side += 2) {
-            const int tf = f + side;
-            if (tf < 0 || tf > 7) continue;
-            const int t = SquareOf(tf, 6);
-            if (IsBlackPiece(node.m_aBoard[t]) && node.m_aBoard[t] != BK && node.m_aBoard[t + 8] == EMPTY &&
-                AdvanceLeavesBlackHelpless(node, s, t))
-                return true;
-        }
-    }
-    return false;
 }
 
 // Black to move: the count of legal moves, stopping at `limit`; the moves
@@ -245,10 +144,6 @@ uint8_t CountLegalBlackMoves(TChessboard& node, TMove* moves) {
 }
 
 } // namespace
-
-bool CanWhitePawnPromoteSoon(TChessboard& node) {
-    return SeventhRankPawnPromotes(node) || SixthRankPawnPromotes(node);
-}
 
 bool IsKnownMateInTemporaryRegister(TChessboard& node) {
     const TSearchData* sd = node.m_pSearchData;

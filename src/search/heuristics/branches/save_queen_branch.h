@@ -33,7 +33,3 @@ bool IsKnownMateInTemporaryRegister(TChessboard& node);
 // pass, or after White's evasion (see ClassifyBlackMobility); 0 otherwise.
 uint8_t IsBlackShortOfMoves(TChessboard& node);
 
-// White to move: a white pawn reaches a safe promotion at once (from the
-// seventh rank) or, with a step to the seventh, so that Black can neither
-// take the promotion square nor move anything but the king without check.
-bool CanWhitePawnPromoteSoon(TChessboard& node);

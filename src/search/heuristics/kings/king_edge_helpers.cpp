@@ -201,11 +201,6 @@ bool CanWhitePawnPromoteUnhindered(TChessboard& node) {
     return false;
 }
 
-bool IsBackRankSquareUnguarded(TChessboard& node, int file) {
-    if (file < 0 || file > 7) return false;
-    return BackRankSquareUnguarded(node, file, 7);
-}
-
 bool IsBackRankSquareUnguardedWithout(TChessboard& node, int file, int rank, int square) {
     if (!OnBoard(file, rank)) return false;
     if (square < 0 || square > 63 || node.m_aBoard[square] == EMPTY) return BackRankSquareUnguarded(node, file, rank);

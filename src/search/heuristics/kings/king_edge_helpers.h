@@ -48,11 +48,8 @@ bool CanWhitePawnPromoteUnhindered(TChessboard& node);
 // the capture towards the a-file, then towards the h-file (room for 3).
 uint8_t ListPawnPromotionSquares(TChessboard& node, int pawn, uint8_t* out);
 
-// No black man can go to (file, 8th rank), or exactly one can and White can
-// take it.
-bool IsBackRankSquareUnguarded(TChessboard& node, int file);
-// The same for (file, rank) with `square` emptied for the test (a square
-// above 63 empties nothing).
+// No black man can go to (file, rank), or exactly one can and White can take
+// it; `square` is emptied for the test (a square above 63 empties nothing).
 bool IsBackRankSquareUnguardedWithout(TChessboard& node, int file, int rank, int square);
 
 // The one candidate White move (when the candidate list holds exactly one)

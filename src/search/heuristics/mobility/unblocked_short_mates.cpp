@@ -186,7 +186,7 @@ bool FindQuietThreatMate(TChessboard& node) {
             !AreBlackHeavyPiecesStuck(child) || !PassAndTestMateInOneIfStuck(child))
             continue;
         TMove escape{};
-        const uint8_t answer = CollectBlackMovesAfterPass(child, escape);
+        const uint8_t answer = FindOnlyBlackEscape(child, escape);
         if (answer == 0) continue;
         if (answer == 2) return true;
         if (node.m_aBoard[escape.to] != EMPTY) continue;

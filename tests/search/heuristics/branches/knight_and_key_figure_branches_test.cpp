@@ -143,7 +143,7 @@ TEST(KeyWhiteFigureBranch, SingleDefenceLines) {
     // defences; with one ply there is no line.
     TStandaloneBoard mating;
     SetRootFromFEN(mating, "7k/8/6K1/8/8/8/8/R7 w - - 0 1", 5);
-    EXPECT_TRUE(FindForcingMateWithSingleDefences(mating, 5));
+    EXPECT_TRUE(FindMateWithSingleDefences(mating, 5));
     EXPECT_TRUE(HasForcingLineWithSingleDefences(mating, 5));
     TStandaloneBoard bare;
     SetRootFromFEN(bare, "7k/8/6K1/8/8/8/8/B7 w - - 0 1", 5);

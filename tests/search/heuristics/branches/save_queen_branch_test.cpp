@@ -99,6 +99,16 @@ TEST(SaveQueenRookBranch, DoubtfulForcedMateSearchSetsNoDeadline) {
     EXPECT_EQ(doubtful.Deadline(), 7) << "left as it was";
 }
 
+// The same corner, but a g-pawn two steps from queening: after g7 no black
+// man can come to guard g8 and Black has no check, so the pawn buys the
+// deadline although the a-pawn and the knight still have moves.
+TEST(SaveQueenRookBranch, SixthRankPawnBuysTheDeadlineWhileBlackCanStillMove) {
+    TCapture runner("k7/p7/1n4P1/8/Q7/8/8/2K5 b - - 0 1", 20, "b6", "a4", true);
+    EXPECT_EQ(runner.Run(), TBranchVerdict::HandOn);
+    EXPECT_TRUE(runner.Marked());
+    EXPECT_EQ(runner.Deadline(), 19 - 2 * 2);
+}
+
 TEST(SaveQueenRookBranch, ReducedFormCutsUnlessWhiteStrikesAtOnce) {
     TCapture reduced(kQueenLost, 10, "b6", "a4", false);
     EXPECT_EQ(reduced.Run(), TBranchVerdict::Cut);

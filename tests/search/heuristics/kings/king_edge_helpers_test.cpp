@@ -91,7 +91,7 @@ TEST(BackRankSquareUnguarded, NoneOneTakeableOrTwo) {
     for (const auto& c : cases) {
         TStandaloneBoard b;
         SetRootFromFEN(b, c.fen, 9);
-        EXPECT_EQ(IsBackRankSquareUnguarded(b, c.file), c.expected) << c.fen;
+        EXPECT_EQ(IsBackRankSquareUnguardedWithout(b, c.file, 7, 200), c.expected) << c.fen;
     }
     // With the knight's square emptied only the takeable rook is left.
     TStandaloneBoard b;
@@ -100,6 +100,7 @@ TEST(BackRankSquareUnguarded, NoneOneTakeableOrTwo) {
     EXPECT_EQ(b.m_aBoard[Sq("e7")], BN);
     EXPECT_EQ(b.m_aPieceCounts[CNT_BN], 1);
     EXPECT_FALSE(IsBackRankSquareUnguardedWithout(b, 6, 7, 200)); // nothing emptied
+    EXPECT_FALSE(IsBackRankSquareUnguardedWithout(b, 8, 7, 200)); // off the board
 }
 
 TEST(BlackInterpositions, WalkedFromTheCheckerWithFourPromotions) {

@@ -81,9 +81,9 @@ TEST(BlackMobilityClass, StalemateMateAndPawnMoves) {
 TEST(MateWithSingleDefences, BudgetOfOneWithoutMateInOne) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "k7/8/8/8/8/8/8/K6R w - - 0 1", 9);
-    EXPECT_FALSE(FindForcingMateWithSingleDefences(b, 1));
+    EXPECT_FALSE(FindMateWithSingleDefences(b, 1));
     SetRootFromFEN(b, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 9);
-    EXPECT_TRUE(FindForcingMateWithSingleDefences(b, 1)); // Rh8 mates at once
+    EXPECT_TRUE(FindMateWithSingleDefences(b, 1)); // Rh8 mates at once
 }
 
 } // namespace
