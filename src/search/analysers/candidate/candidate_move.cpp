@@ -670,8 +670,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bo
                 const int above = pawnSquares[i] + 8;
                 if (above < 64 && N1.m_aBoard[above] == BP) pawnSquares.Add(uint8_t(above));
             }
-            static_assert(sizeof(pawnSquares) == sizeof(R.m_PawnSquares));
-            std::memcpy(R.m_PawnSquares, &pawnSquares, sizeof(R.m_PawnSquares));
+            R.m_PawnSquares = pawnSquares;
         }
     }
     return result;

@@ -47,7 +47,7 @@ struct TMoveAnalysis {
     uint8_t m_nScore = 0;            // ordering score, lower is tried first
     uint8_t m_bPawnZugzwang = 0;     // Black is left with stuck pawn moves only
     uint8_t m_nSingleDefenceTest = 0;
-    uint8_t m_PawnSquares[24] = {};   // the black pawns of that stage (23 squares and a count)
+    SquareList23 m_PawnSquares{};     // the black pawns of that stage
     uint8_t m_nCaptureDefences = 0;   // surviving defences that take a White officer
     uint8_t m_nPinnedWhiteFigures = 0;
     uint8_t m_bMarkedPawnTaken = 0;
