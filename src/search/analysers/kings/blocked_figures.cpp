@@ -428,8 +428,18 @@ bool FindForcingWhiteMove(TChessboard& node, TMove& out) {
 
 bool TestPieceOnSquareMoves(TChessboard& node, int square) {
     if (node.WhiteToMove()) {
-        if (node.m_chWhiteCheck != -1) return false;
-        return TestPieceOnSquareMoves(PassOnNextRecord(node), square);
+        if (node.m_chWhiteCheck == -1) return TestPieceOnSquareMoves(PassOnNextRecord(node), square);
+        // In check White cannot pass: the piece's moves matter only when they
+        // still do after every evasion, and an evasion that takes it ends them.
+        TMove moves[256];
+        const int n = GenerateWhiteSearchMoves(node, moves);
+        for (int i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(node);
+            TMove m = moves[i];
+            if (!MakeWhiteMove(child, m)) continue;
+            if (m.to == square || !TestPieceOnSquareMoves(child, square)) return false;
+        }
+        return true;
     }
     if (!IsBlackPiece(node.m_aBoard[square])) return false;
     return TryBlackMovesFromSquare(node, square, false);

@@ -156,6 +156,10 @@ TEST(BlockedFigures, PieceMovesEscapeAMateInOne) {
         {"7k/6pp/8/8/8/8/8/r3R2K b - - 0 1", 10, "b1", false}, // no black man there
         {"7k/6pp/8/8/8/8/8/n3R2K w - - 0 1", 9, "a1", false},
         {"7k/6pp/8/8/8/8/8/r3R2K w - - 0 1", 9, "a1", true},
+        // White in check: after each of Kg2, Kh2 and Re1 the checking rook still
+        // has a move that no mate in one answers; Rxe4 takes the checking bishop.
+        {"7k/6pp/8/8/8/8/4R3/r6K w - - 0 1", 9, "a1", true},
+        {"7k/6pp/8/8/4b3/8/8/4R2K w - - 0 1", 9, "e4", false},
     };
     for (const Case& c : cases) {
         TStandaloneBoard node;
