@@ -18,6 +18,7 @@
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/cover_mobility.h"
@@ -727,17 +728,7 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
     sd.m_bExtraFiguresPawnMove = 0;
     const uint8_t* c = node.m_aPieceCounts;
     const int bk = node.BlackKingSquare();
-    uint8_t flights;
-    {
-        TLiftedPiece king(node, bk);
-        flights = 0;
-        for (int df = -1; df <= 1; ++df)
-            for (int dr = -1; dr <= 1; ++dr) {
-                const int x = FileOf(bk) + df, y = RankOf(bk) + dr;
-                if ((!df && !dr) || !OnBoard(x, y) || IsBlackPiece(node.At(x, y))) continue;
-                if (!IsSquareAttackedByWhite(node, x, y)) ++flights;
-            }
-    }
+    const uint8_t flights = FlightsWithKingLifted(node);
     const int blackActive =
         SideMaterial(node, false) - (9 * sd.m_nInactiveQueens + 5 * sd.m_nInactiveRooks +
                                      3 * sd.m_nInactiveBishops + 3 * sd.m_nInactiveKnights);
