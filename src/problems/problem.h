@@ -197,7 +197,7 @@ class TChessProblem {
     void AddKeyMove(const TMove& move);
     bool HasWildcardFirstMove() const;
     bool FindSelectedFirstMove(const TMove& move) const;
-    void AddFirstMoveEntry(TChessboard* root, const TMove& move, const uint8_t* data24);
+    void AddFirstMoveEntry(TChessboard* root, const TMove& move, const SquareList23& replySquares);
     void UpdateDeepestPosition(const TChessboard* node);
     bool RestoreKeySnapshot(TChessboard* node);
     void AddPreloadPosition(const uint8_t* board, uint16_t plies);

@@ -147,7 +147,8 @@ bool TChessProblem::FindSelectedFirstMove(const TMove& move) const {
     return m_pFirstMoveMap && m_pFirstMoveMap->count(MoveKey3(move)) != 0;
 }
 
-void TChessProblem::AddFirstMoveEntry(TChessboard* root, const TMove& move, const uint8_t* data24) {
+void TChessProblem::AddFirstMoveEntry(TChessboard* root, const TMove& move,
+                                      const SquareList23& replySquares) {
     if (!m_pFirstMoveMap) m_pFirstMoveMap = std::make_unique<TFirstMoveMap>();
     TFirstMoveEntry entry;
     if (move.IsNull() || !root->m_pSearchData) {
@@ -160,7 +161,7 @@ void TChessProblem::AddFirstMoveEntry(TChessboard* root, const TMove& move, cons
         MakeWhiteMove(*child, m);
         entry.m_Node = *child;
     }
-    std::memcpy(&entry.m_ReplySquares, data24, sizeof entry.m_ReplySquares);
+    entry.m_ReplySquares = replySquares;
     (*m_pFirstMoveMap)[MoveKey3(move)] = entry;
 }
 

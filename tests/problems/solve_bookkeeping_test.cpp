@@ -78,7 +78,8 @@ TEST_F(SolveBookkeeping, StopOnThreeAndFourSolutions) {
 
 TEST_F(SolveBookkeeping, WildcardFirstMove) {
     EXPECT_FALSE(m_Problem.HasWildcardFirstMove());
-    uint8_t data[24] = {7};
+    SquareList23 data{};
+    data.m_aSquares[0] = 7;
     m_Problem.AddFirstMoveEntry(m_Problem.m_pBoard, MakeMove4(4, 4), data);
     EXPECT_TRUE(m_Problem.HasWildcardFirstMove());
     EXPECT_FALSE(m_Problem.FindSelectedFirstMove(MakeMove4(12, 28)));
@@ -89,7 +90,7 @@ TEST_F(SolveBookkeeping, WildcardFirstMove) {
 TEST_F(SolveBookkeeping, FirstMoveEntryHoldsThePositionAfterTheMove) {
     SetPieces(*m_Problem.m_pBoard, {{4, WK}, {60, BK}, {12, WP}});
     m_Problem.m_pBoard->m_nPlies = 5;
-    uint8_t data[24] = {};
+    SquareList23 data{};
     m_Problem.AddFirstMoveEntry(m_Problem.m_pBoard, MakeMove4(12, 28), data);
     EXPECT_TRUE(m_Problem.FindSelectedFirstMove(MakeMove4(12, 28, 0, 99)));
     EXPECT_FALSE(m_Problem.FindSelectedFirstMove(MakeMove4(12, 20)));

@@ -74,7 +74,7 @@ class TPreanalysis {
   private:
     void Survey();
     void AnalyseMove(int i);
-    int Score(TMove& move, MoveAnalysis& rec, int16_t s);
+    int Score(TMove& move, TMoveAnalysis& rec, int16_t s);
 
     TChessboard* m_pNode;
     TSearchData& m_Data;
@@ -111,7 +111,7 @@ void TPreanalysis::Survey() {
 }
 
 // The keying of one move with a score; returns the score.
-int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
+int TPreanalysis::Score(TMove& move, TMoveAnalysis& rec, int16_t s16) {
     TChessboard& node = *m_pNode;
     const uint8_t* n = node.m_aPieceCounts;
     int s = s16;
@@ -121,19 +121,19 @@ int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
                                          rec.m_pChild);
         if (indication > 0) {
             s = 0;
-            rec.m_nPawnReplies = rec.m_nKingRepliesOffEdge = 0;
-            rec.m_nCapturesOfMovedPiece = rec.m_nRemoteCapturesOfMovedPiece = 0;
+            rec.m_nPawnDefences = rec.m_nKingToEdgeDefences = 0;
+            rec.m_nRecaptures = rec.m_nFarRecaptures = 0;
         }
     }
-    m_Checks[move] = uint8_t(rec.m_bGivesCheck + rec.m_bIndirectCheck);
-    const int p = rec.m_nPawnReplies, k = rec.m_nKingRepliesOffEdge;
+    m_Checks[move] = uint8_t(rec.m_bCheck + rec.m_bDiscoveredCheck);
+    const int p = rec.m_nPawnDefences, k = rec.m_nKingToEdgeDefences;
     bool crossing = false;
     if (s < 2) {
         if (!rec.m_bKnownMate && indication == 0) move.promo |= 0x80;
-    } else if (rec.m_nRemoteCapturesOfMovedPiece >= s && s != p && IsToSquareUnderCrossFire(node, move)) {
+    } else if (rec.m_nFarRecaptures >= s && s != p && IsToSquareUnderCrossFire(node, move)) {
         s = 1;
         move.promo |= 0x40;
-        rec.m_bLosesMaterial = 0;
+        rec.m_bMovedPieceLost = 0;
         crossing = true;
     }
     if (!crossing && (n[CNT_WQ] || n[CNT_WR])) {
@@ -146,12 +146,12 @@ int TPreanalysis::Score(TMove& move, MoveAnalysis& rec, int16_t s16) {
     if (s >= 2 && (piece == WR) && RankOf(move.to) == 6 && node.m_chBlackKingRank == 7) --s;
     if (s >= 2 && m_nZoneDefences < 3 && child && CountWhiteReachesNearBlackKing(*child) > m_nRootAttacks)
         --s;
-    if (s >= 2 && piece == WN && child && child->m_chBlackCheck != -1 && !rec.m_bIndirectCheck &&
+    if (s >= 2 && piece == WN && child && child->m_chBlackCheck != -1 && !rec.m_bDiscoveredCheck &&
         (FileOf(move.to) == 0 || FileOf(move.to) == 7 || RankOf(move.to) == 0 || RankOf(move.to) == 7))
         ++s;
     const uint8_t* start = m_Problem.m_aStartMaterial;
     if (start[SM_WHITE_PIECES] >= 7 || (start[SM_WHITE_PIECES] == 6 && m_nHeavy >= 3))
-        rec.m_bLosesMaterial = 0;
+        rec.m_bMovedPieceLost = 0;
     if (start[SM_PIECES] >= 13 && s >= 2 && (piece == WR || piece == WQ) && child) {
         int before = CountRookMovesFromSquare(node, move.from),
             after = CountRookMovesFromSquare(*child, move.to);
@@ -170,25 +170,25 @@ void TPreanalysis::AnalyseMove(int i) {
     TMove move = m_pMoves[i];
     const int value = PieceValue(node.m_aBoard[move.from]);
     const int plies = node.m_nPlies;
-    MoveAnalysis rec;
+    TMoveAnalysis rec;
     rec.m_Move = move;
     int s = AnalyseCandidateMove(m_pNode, rec, plies < 19 && !m_bPromotionFlag, plies >= 17, 0, 0);
-    if (rec.m_bHasFirstMoveInfo) m_Problem.AddFirstMoveEntry(m_pNode, move, rec.m_FirstMoveInfo);
-    if (s != -1 && (rec.m_nReplies || rec.m_bGivesCheck)) s = Score(move, rec, int16_t(s));
-    if (rec.m_pReachedBoards)
-        for (const TBoardImage& image : *rec.m_pReachedBoards)
+    if (rec.m_bPawnZugzwang) m_Problem.AddFirstMoveEntry(m_pNode, move, rec.m_PawnSquares);
+    if (s != -1 && (rec.m_nLegalReplies || rec.m_bCheck)) s = Score(move, rec, int16_t(s));
+    if (rec.m_pContinuations)
+        for (const TBoardImage& image : *rec.m_pContinuations)
             m_Positions[image].insert(move);
-    int penalty = rec.m_bLosesMaterial ? 5 * value : 0;
+    int penalty = rec.m_bMovedPieceLost ? 5 * value : 0;
     const uint8_t captured = node.m_aBoard[move.to];
-    if ((captured & ~BLOCKED_PAWN_MARK) == BP && node.m_chBlackKingRank >= 6 && !rec.m_bLosesMaterial &&
+    if ((captured & ~BLOCKED_PAWN_MARK) == BP && node.m_chBlackKingRank >= 6 && !rec.m_bMovedPieceLost &&
         std::abs(FileOf(move.to) - node.m_chBlackKingFile) <= 1 && RankOf(move.to) >= 5) {
         s -= s / 4;
         penalty = 0;
     }
     m_Buckets[s + penalty].push_back(move);
     int s2 = s;
-    if (rec.m_nPromotionReplies) s2 -= (3 * rec.m_nPromotionReplies) / 4;
-    if (s2 != -1 && !rec.m_bGivesCheck) m_Estimates[s2].push_back(move);
+    if (rec.m_nPromotionDefences) s2 -= (3 * rec.m_nPromotionDefences) / 4;
+    if (s2 != -1 && !rec.m_bCheck) m_Estimates[s2].push_back(move);
     m_pMoves[i] = move; // with the marks of the keying
 }
 
@@ -231,10 +231,10 @@ int TPreanalysis::Run() {
     for (int i = 0; i < m_nCount; ++i)
         AnalyseMove(i);
     if (!p.m_pFirstMoveMap || p.m_pFirstMoveMap->empty()) {
-        MoveAnalysis pass;
+        TMoveAnalysis pass;
         pass.m_Move = TMove{uint8_t(node.WhiteKingSquare()), uint8_t(node.WhiteKingSquare()), 0, 0};
         AnalyseCandidateMove(m_pNode, pass, node.m_nPlies < 19 && !m_bPromotionFlag, false, 0, 0);
-        if (pass.m_bHasFirstMoveInfo) p.AddFirstMoveEntry(m_pNode, pass.m_Move, pass.m_FirstMoveInfo);
+        if (pass.m_bPawnZugzwang) p.AddFirstMoveEntry(m_pNode, pass.m_Move, pass.m_PawnSquares);
     }
 
     if (!restored) {

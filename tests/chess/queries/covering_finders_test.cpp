@@ -18,6 +18,27 @@ std::vector<int> Bytes(const uint8_t* out, int n) {
     return std::vector<int>(out, out + n);
 }
 
+TEST(CoveringFinders, BareKingsCoverOnlyTheirOwnNeighbourhood) {
+    // With the kings alone, the black finders give the black king next to
+    // the square or standing on it, and nothing else.
+    TStandaloneBoard b;
+    PlacePieces(b, "Ka1 ke5");
+    struct Case {
+        const char* square;
+        bool found;
+    } cases[] = {{"d4", true}, {"e5", true}, {"f6", true}, {"e3", false}, {"b2", false}};
+    for (const Case& c : cases) {
+        const int s = Sq(c.square);
+        uint8_t one = 0xEE, out[16];
+        EXPECT_EQ(FindBlackPieceCoveringSquare(b, s & 7, s >> 3, one), c.found ? 1 : 0) << c.square;
+        EXPECT_EQ(one, c.found ? Sq("e5") : 0xEE) << c.square; // nothing written on failure
+        EXPECT_EQ(Bytes(out, ListBlackPiecesCoveringSquare(b, s & 7, s >> 3, out)),
+                  c.found ? std::vector<int>{Sq("e5")} : std::vector<int>{})
+            << c.square;
+        EXPECT_EQ(ListBlackNonKingPiecesCoveringSquare(b, s & 7, s >> 3, out), 0) << c.square;
+    }
+}
+
 TEST(CoveringFinders, PinnedBishopComesFirstAndEndsTheSearch) {
     TStandaloneBoard b;
     bool castling = false, enPassant = false;

@@ -74,7 +74,7 @@ TEST_F(PiecePatternRules, FirstMoveMapAloneSwitchesZugzwangOn) {
         TChessboard& root = Root(fen, 3);
         ApplyZugzwangAndUnblockRules(root, prep);
         EXPECT_FALSE(root.m_nHeuristics & SH_ZUGZWANG) << fen;
-        uint8_t data[24] = {};
+        SquareList23 data{};
         fixture.problem.AddFirstMoveEntry(&root, TMove{uint8_t(root.WhiteKingSquare()), uint8_t(root.WhiteKingSquare()), 0, 0},
                                           data);
         ApplyZugzwangAndUnblockRules(root, prep);

@@ -49,15 +49,15 @@
 #include "forcedmate/level/forced_mate_level.h" // Calls up: a candidate move is proved with the forced-mate search.
 #include "chess/board/square_tests.h"
 
-void MoveAnalysis::ResetKeepingMove() {
+void TMoveAnalysis::ResetKeepingMove() {
     const TMove move = m_Move;
-    *this = MoveAnalysis{};
+    *this = TMoveAnalysis{};
     m_Move = move;
 }
 
-MoveAnalysis& InitMoveAnalysis(MoveAnalysis& record, const TMove& move, uint8_t skipKingLineTest,
-                               int8_t markedPawnSquare, uint16_t callerTag) {
-    record = MoveAnalysis{};
+TMoveAnalysis& InitMoveAnalysis(TMoveAnalysis& record, const TMove& move, uint8_t skipKingLineTest,
+                                int8_t markedPawnSquare, uint16_t callerTag) {
+    record = TMoveAnalysis{};
     record.m_Move = move;
     record.m_bSkipKingLineTest = skipKingLineTest;
     record.m_chMarkedPawnSquare = markedPawnSquare;
@@ -180,7 +180,7 @@ void CollectForcedContinuations(TChessboard& p, std::vector<TBoardImage>& list, 
 } // namespace
 
 template <TAnalyserInstance I>
-int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, bool countPinned, bool collect,
+int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& R, bool quick, bool countPinned, bool collect,
                              bool trackCheckKind) {
     using T = TTraits<I>;
     if constexpr (I != TAnalyserInstance::SweepingRookSingle) collect = false;
@@ -209,8 +209,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         TMove played = m;
         if (!MakeWhiteMove(N1, played)) return -1;
     }
-    R.m_bGivesCheck = N1.m_chBlackCheck != -1;
-    if (R.m_bGivesCheck && (N1.m_chBlackCheck == 64 || N1.m_chBlackCheck != to)) R.m_bIndirectCheck = 1;
+    R.m_bCheck = N1.m_chBlackCheck != -1;
+    if (R.m_bCheck && (N1.m_chBlackCheck == 64 || N1.m_chBlackCheck != to)) R.m_bDiscoveredCheck = 1;
     if (countPinned) {
         SquareList23 pinned{};
         ListPinnedWhitePieces(N1, pinned);
@@ -228,7 +228,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
     // The moved piece.
     bool promotionThreat = false;
     if (N1.m_aBoard[to] == WP) {
-        R.m_bLosesMaterial = GetLossOfSoleHeavyPiece(N1) != 0;
+        R.m_bMovedPieceLost = GetLossOfSoleHeavyPiece(N1) != 0;
         if (to >= 48) promotionThreat = HasWhitePromotionThreat(N1);
     } else {
         AssessMovedPieceLoss(N, R, R, N1);
@@ -316,7 +316,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         TChessboard* pp;
         const int8_t made = Replay(N1, r, pp);
         if (made == 0) continue;
-        ++R.m_nReplies;
+        ++R.m_nLegalReplies;
         if (made < 0) {
             R.m_bNoWin = 1;
             R.m_bPromotionAfterEveryReply = 0;
@@ -406,7 +406,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         TChessboard& P = *pp;
         const int t = r.to, f = r.from;
         if (refuted) {
-            if (t == to && KingDistance(blackKingBefore, t) > 1) ++R.m_nRemoteCapturesOfMovedPiece;
+            if (t == to && KingDistance(blackKingBefore, t) > 1) ++R.m_nFarRecaptures;
             if (sweeping) {
                 const TMove mate = sd.m_MatingMove;
                 const int bk = P.BlackKingSquare();
@@ -423,11 +423,11 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         noSurvivor = false;
         if (t == to) {
             noRecapture = false;
-            ++R.m_nCapturesOfMovedPiece;
-            if (KingDistance(blackKingBefore, t) > 1) ++R.m_nRemoteCapturesOfMovedPiece;
+            ++R.m_nRecaptures;
+            if (KingDistance(blackKingBefore, t) > 1) ++R.m_nFarRecaptures;
         }
         if (r.Kind()) {
-            ++R.m_nPromotionReplies;
+            ++R.m_nPromotionDefences;
             if (!IsAttackedByWhite(P, FileOf(t), RankOf(t)) ||
                 IsSquareAttackedByBlack(P, FileOf(t), RankOf(t)))
                 ++R.m_nSafePromotionDefences;
@@ -436,8 +436,8 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         R.m_LastDefence = r;
         {
             const int16_t v = ScoreWhitePressureOnKingZone(P);
-            if (v < R.m_nMinimum1) R.m_nMinimum1 = v;
-            if (t == to && v < R.m_nMinimum2) R.m_nMinimum2 = v;
+            if (v < R.m_nMinKingPressure) R.m_nMinKingPressure = v;
+            if (t == to && v < R.m_nMinRecapturePressure) R.m_nMinRecapturePressure = v;
         }
         if (d == kNinePly) {
             if (IsStoppedBlackPawn(P, t, true)) {
@@ -449,12 +449,12 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
         }
         const uint8_t mover = P.m_aBoard[t];
         if (mover == BP) {
-            ++R.m_nPawnReplies;
+            ++R.m_nPawnDefences;
             if ((N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && IsSquareCoveredByFigure(N, f))
                 ++R.m_nFigurePawnDefences;
         } else if (mover == BK) {
             ++R.m_nKingDefences;
-            if (IsEdgeSquare(t) && !IsCorner64(f)) ++R.m_nKingRepliesOffEdge;
+            if (IsEdgeSquare(t) && !IsCorner64(f)) ++R.m_nKingToEdgeDefences;
         } else {
             if (sweeping && t < 8 && N.m_aBoard[f] != BP) {
                 int rook = -1;
@@ -542,7 +542,7 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
 
     // The concluding stages.
     if (noSurvivor && n == 0) {
-        if (R.m_nReplies == 0 && N1.m_chBlackCheck != -1) R.m_bMate = 1;
+        if (R.m_nLegalReplies == 0 && N1.m_chBlackCheck != -1) R.m_bMate = 1;
     }
     int16_t result = int16_t(n);
     bool materialStepRan = false;
@@ -555,13 +555,13 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             if (!(m.Kind() && CanWhitePawnCaptureOnSquare(N1, FileOf(t), RankOf(t)))) {
                 if (!IsEdgeSquare(t) || N.m_aBoard[s.from] != BK ||
                     !GetLossAfterKingCapture(N1, FileOf(t), RankOf(t)))
-                    R.m_bLosesMaterial = 1;
+                    R.m_bMovedPieceLost = 1;
             }
         }
         TChessboard* p;
         if (collect && Replay(N1, s, p) == 1) {
-            if (!R.m_pReachedBoards) R.m_pReachedBoards = std::make_unique<std::vector<TBoardImage>>();
-            CollectForcedContinuations(*p, *R.m_pReachedBoards, quick);
+            if (!R.m_pContinuations) R.m_pContinuations = std::make_unique<std::vector<TBoardImage>>();
+            CollectForcedContinuations(*p, *R.m_pContinuations, quick);
         }
         if (problem && N.m_nPlies + 2 == N.m_nRootPlies && !problem->m_ReplyPositions.empty() &&
             Replay(N1, s, p) == 1) {
@@ -613,15 +613,15 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
                         if (n == 1 && IsSameMove(R.m_LastDefence, s)) R.m_LastDefence = pair[1 - k];
                         if (R.m_nCaptureDefences) --R.m_nCaptureDefences;
                         if (p->m_aBoard[s.to] == BP) {
-                            if (R.m_nPawnReplies) --R.m_nPawnReplies;
+                            if (R.m_nPawnDefences) --R.m_nPawnDefences;
                             if ((N.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) &&
                                 IsSquareCoveredByFigure(N, s.from) && R.m_nFigurePawnDefences)
                                 --R.m_nFigurePawnDefences;
                         }
                         if (p->m_aBoard[s.to] == BK) {
                             if (R.m_nKingDefences) --R.m_nKingDefences;
-                            if (IsEdgeSquare(s.to) && !IsCorner64(s.from) && R.m_nKingRepliesOffEdge)
-                                --R.m_nKingRepliesOffEdge;
+                            if (IsEdgeSquare(s.to) && !IsCorner64(s.from) && R.m_nKingToEdgeDefences)
+                                --R.m_nKingToEdgeDefences;
                         }
                     }
                     result = int16_t(n);
@@ -642,12 +642,12 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
     }
 
     // The material correction.
-    if (R.m_bLosesMaterial && noRecapture && !materialStepRan && GetLossOfSoleHeavyPiece(N1) == 0)
-        R.m_bLosesMaterial = 0;
+    if (R.m_bMovedPieceLost && noRecapture && !materialStepRan && GetLossOfSoleHeavyPiece(N1) == 0)
+        R.m_bMovedPieceLost = 0;
     if (noSurvivor) return 0;
 
     // The pawn stage of the nine-ply mode.
-    if (d == kNinePly && !R.m_bLosesMaterial && N1.m_chBlackCheck == -1 &&
+    if (d == kNinePly && !R.m_bMovedPieceLost && N1.m_chBlackCheck == -1 &&
         !CanBlackReachSquareWithoutMateInOne(N1, FileOf(to), RankOf(to)) && !PassAndTestMateInOne(N1)) {
         TMove legal[256];
         const int total = GenerateBlackReplies(N1, legal);
@@ -665,25 +665,24 @@ int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& R, bool quick, boo
             }
         }
         if (waiting && !escaped) {
-            R.m_bHasFirstMoveInfo = 1;
+            R.m_bPawnZugzwang = 1;
             for (int i = 0; i < pawnSquares.Count() && pawnSquares.Count() < 23; ++i) {
                 const int above = pawnSquares[i] + 8;
                 if (above < 64 && N1.m_aBoard[above] == BP) pawnSquares.Add(uint8_t(above));
             }
-            static_assert(sizeof(pawnSquares) == sizeof(R.m_FirstMoveInfo));
-            std::memcpy(R.m_FirstMoveInfo, &pawnSquares, sizeof(R.m_FirstMoveInfo));
+            R.m_PawnSquares = pawnSquares;
         }
     }
     return result;
 }
 
-template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookSingle>(TChessboard*, MoveAnalysis&,
+template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookSingle>(TChessboard*, TMoveAnalysis&,
                                                                              bool, bool, bool, bool);
-template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(TChessboard*, MoveAnalysis&, bool, bool,
-                                                                      bool, bool);
-template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(TChessboard*, MoveAnalysis&, bool,
+template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(TChessboard*, TMoveAnalysis&, bool,
+                                                                      bool, bool, bool);
+template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(TChessboard*, TMoveAnalysis&, bool,
                                                                            bool, bool, bool);
-template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainList>(TChessboard*, MoveAnalysis&, bool, bool,
+template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainList>(TChessboard*, TMoveAnalysis&, bool, bool,
                                                                     bool, bool);
-template int16_t AnalyseCandidateMove<TAnalyserInstance::Root>(TChessboard*, MoveAnalysis&, bool, bool, bool,
+template int16_t AnalyseCandidateMove<TAnalyserInstance::Root>(TChessboard*, TMoveAnalysis&, bool, bool, bool,
                                                                bool);

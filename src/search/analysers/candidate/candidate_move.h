@@ -19,24 +19,25 @@ enum class TAnalyserInstance : uint8_t { SweepingRookSingle, PlainSingle, Sweepi
 // forced continuations after a single survivor (sweeping-rook single-move
 // instance only); trackCheckKind: fill m_bCheckKindDefence.
 template <TAnalyserInstance I>
-int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool quick, bool countPinned,
+int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& record, bool quick, bool countPinned,
                              bool collect, bool trackCheckKind);
 
 // The root instance, as the pre-analysis of the root moves calls it.
-inline int16_t AnalyseCandidateMove(TChessboard* node, MoveAnalysis& record, bool quick, bool countPinned,
+inline int16_t AnalyseCandidateMove(TChessboard* node, TMoveAnalysis& record, bool quick, bool countPinned,
                                     int collect, int trackCheckKind) {
     return AnalyseCandidateMove<TAnalyserInstance::Root>(node, record, quick, countPinned, collect != 0,
                                                          trackCheckKind != 0);
 }
 
 extern template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookSingle>(TChessboard*,
-                                                                                    MoveAnalysis&, bool, bool,
-                                                                                    bool, bool);
-extern template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(TChessboard*, MoveAnalysis&,
+                                                                                    TMoveAnalysis&, bool,
+                                                                                    bool, bool, bool);
+extern template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(TChessboard*, TMoveAnalysis&,
                                                                              bool, bool, bool, bool);
-extern template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(TChessboard*, MoveAnalysis&,
-                                                                                  bool, bool, bool, bool);
-extern template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainList>(TChessboard*, MoveAnalysis&, bool,
+extern template int16_t AnalyseCandidateMove<TAnalyserInstance::SweepingRookList>(TChessboard*,
+                                                                                  TMoveAnalysis&, bool, bool,
+                                                                                  bool, bool);
+extern template int16_t AnalyseCandidateMove<TAnalyserInstance::PlainList>(TChessboard*, TMoveAnalysis&, bool,
                                                                            bool, bool, bool);
-extern template int16_t AnalyseCandidateMove<TAnalyserInstance::Root>(TChessboard*, MoveAnalysis&, bool, bool,
-                                                                      bool, bool);
+extern template int16_t AnalyseCandidateMove<TAnalyserInstance::Root>(TChessboard*, TMoveAnalysis&, bool,
+                                                                      bool, bool, bool);

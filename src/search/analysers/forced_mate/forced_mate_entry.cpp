@@ -165,11 +165,13 @@ uint8_t FindMateWithOrderedMoves(TChessboard& node, uint16_t moves, uint8_t topL
     if (IsMateInOne(node)) return 1;
     TSearchData& sd = *node.m_pSearchData;
     const TChessboard saved = node;
-    const uint8_t dynamicUnblock = sd.m_bUnblockListAdded;
+    // The probe's orderings may switch SH_DONTLETFIGUREUNBLOCK on by themselves
+    // and mark that in the search data; the mark is the probe's, not the solve's.
+    const uint8_t dynamicUnblock = sd.m_bUnblockSwitchedDynamically;
     node.m_nHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
     node.m_nSubproblemKey = GetSubproblemKey(node);
     const uint8_t result = SearchOrderedMoves(node, moves, budget);
     node = saved;
-    sd.m_bUnblockListAdded = dynamicUnblock;
+    sd.m_bUnblockSwitchedDynamically = dynamicUnblock;
     return result;
 }

@@ -55,6 +55,15 @@ bool IsBlackQueenCheck(const TChessboard& p) {
     return p.m_pPrev && p.m_chWhiteCheck >= 0 && p.m_aBoard[p.m_LastMove.to] == BQ;
 }
 
+// The black queen going from `from` to `to` checks the white king along a
+// line that is clear once it has left `from`.
+bool QueenMoveChecks(TChessboard& node, int from, int to) {
+    const int wk = node.WhiteKingSquare();
+    if (!SharesLine(to, wk)) return false;
+    TRawSquareLift queen(node, from);
+    return board_geometry::LineIsClear(node.m_aBoard, to, wk);
+}
+
 // The black queen's checking reply on the child, after a queen check the ply
 // before, is no defence worth searching: a check that only repeats the
 // pattern of checks White can walk away from.
@@ -132,7 +141,10 @@ uint8_t BlackLevel(TChessboard& node) {
     int legal = 0;
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
-        const bool queenReply = afterQueenCheck && node.m_aBoard[replies[i].from] == BQ;
+        // Only a checking queen reply may be passed over; any other reply that
+        // leaves White unable to win is Black's defence.
+        const bool queenReply = afterQueenCheck && node.m_aBoard[replies[i].from] == BQ &&
+                                QueenMoveChecks(node, replies[i].from, replies[i].to);
         const int8_t made = MakeBlackMove(child, replies[i], ordered ? 1 : 0);
         if (made < 0 && !queenReply) return 0;
         if (made <= 0) continue;

@@ -18,6 +18,7 @@
 #include "chess/predicates/checks/heavy_piece_patterns.h"
 #include "chess/predicates/kings/king_neighbourhood.h"
 #include "chess/predicates/kings/king_zone_counts.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/black_piece_immobility.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/cover_mobility.h"
@@ -428,8 +429,18 @@ bool FindForcingWhiteMove(TChessboard& node, TMove& out) {
 
 bool TestPieceOnSquareMoves(TChessboard& node, int square) {
     if (node.WhiteToMove()) {
-        if (node.m_chWhiteCheck != -1) return false;
-        return TestPieceOnSquareMoves(PassOnNextRecord(node), square);
+        if (node.m_chWhiteCheck == -1) return TestPieceOnSquareMoves(PassOnNextRecord(node), square);
+        // In check White cannot pass: the piece's moves matter only when they
+        // still do after every evasion, and an evasion that takes it ends them.
+        TMove moves[256];
+        const int n = GenerateWhiteSearchMoves(node, moves);
+        for (int i = 0; i < n; ++i) {
+            TChessboard& child = ChildOnNextRecord(node);
+            TMove m = moves[i];
+            if (!MakeWhiteMove(child, m)) continue;
+            if (m.to == square || !TestPieceOnSquareMoves(child, square)) return false;
+        }
+        return true;
     }
     if (!IsBlackPiece(node.m_aBoard[square])) return false;
     return TryBlackMovesFromSquare(node, square, false);
@@ -717,17 +728,7 @@ void CollectExtraBlockedFigures(TChessboard& node, const uint8_t* result, uint8_
     sd.m_bExtraFiguresPawnMove = 0;
     const uint8_t* c = node.m_aPieceCounts;
     const int bk = node.BlackKingSquare();
-    uint8_t flights;
-    {
-        TLiftedPiece king(node, bk);
-        flights = 0;
-        for (int df = -1; df <= 1; ++df)
-            for (int dr = -1; dr <= 1; ++dr) {
-                const int x = FileOf(bk) + df, y = RankOf(bk) + dr;
-                if ((!df && !dr) || !OnBoard(x, y) || IsBlackPiece(node.At(x, y))) continue;
-                if (!IsSquareAttackedByWhite(node, x, y)) ++flights;
-            }
-    }
+    const uint8_t flights = FlightsWithKingLifted(node);
     const int blackActive =
         SideMaterial(node, false) - (9 * sd.m_nInactiveQueens + 5 * sd.m_nInactiveRooks +
                                      3 * sd.m_nInactiveBishops + 3 * sd.m_nInactiveKnights);

@@ -20,8 +20,8 @@
 namespace {
 
 using board_geometry::Abs;
-void SetDecoy(MoveAnalysis& r) {
-    r.m_bLosesMaterial = 0;
+void SetDecoy(TMoveAnalysis& r) {
+    r.m_bMovedPieceLost = 0;
     r.m_bDecoySacrifice = 1;
 }
 
@@ -201,13 +201,13 @@ bool AreCapturesMetByKingLines(TChessboard& N, int a) {
                               [](TChessboard& B, const TMove&) { return TestWhiteKingMoveLines(B, 255, 0); });
 }
 
-void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& moveRecord, TChessboard& C) {
+void AssessMovedPieceLoss(TChessboard& P, TMoveAnalysis& R, const TMoveAnalysis& moveRecord, TChessboard& C) {
     const TMove m = moveRecord.m_Move;
     const int to = m.to;
     TSearchData& sd = *C.m_pSearchData;
     sd.m_nLostPieceSquare = NO_SQUARE;
     const uint8_t loss = GetLossOfLastMovedWhitePiece(C, 0);
-    R.m_bLosesMaterial = loss > 1 ? 1 : 0;
+    R.m_bMovedPieceLost = loss > 1 ? 1 : 0;
     const int capture = loss > 1 ? (sd.m_nLostPieceSquare == NO_SQUARE ? to : sd.m_nLostPieceSquare) : to;
     const int bk = C.BlackKingSquare();
     const int d = KingDistance(to, bk);
@@ -233,7 +233,7 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
             }
             if (newlyAttacked) {
                 const uint8_t verdict = TestCaptureOfMovedPiece(C, to, K);
-                if (verdict == 2) R.m_bLosesMaterial = 0;
+                if (verdict == 2) R.m_bMovedPieceLost = 0;
                 if (verdict == 1) R.m_bDecoySacrifice = 1;
             }
         } else if (m.Kind() == PROMO_QUEEN) {
@@ -280,7 +280,7 @@ void AssessMovedPieceLoss(TChessboard& P, MoveAnalysis& R, const MoveAnalysis& m
         }
         if (next == kKingLine) {
             if (AreCapturesMetByKingLines(*R.m_pChild, capture)) SetDecoy(R);
-        } else if (next == kRecapture && R.m_bLosesMaterial &&
+        } else if (next == kRecapture && R.m_bMovedPieceLost &&
                    DoesRecaptureKeepBlackTied(*R.m_pChild, capture)) {
             SetDecoy(R);
         }

@@ -7,9 +7,9 @@
 #include "chess/board/board.h"
 #include "search/analysers/candidate/move_analysis.h"
 
-// Sets m_bLosesMaterial and m_bDecoySacrifice of `record` for the move in
+// Sets m_bMovedPieceLost and m_bDecoySacrifice of `record` for the move in
 // `moveRecord`; `parent` is the node before the move, `child` after it.
-void AssessMovedPieceLoss(TChessboard& parent, MoveAnalysis& record, const MoveAnalysis& moveRecord,
+void AssessMovedPieceLoss(TChessboard& parent, TMoveAnalysis& record, const TMoveAnalysis& moveRecord,
                           TChessboard& child);
 // Black takes the moved piece on `square` with the piece on `capturer`: 2 the
 // capture is illegal or answered by a mate in one; 1 it is answered by a mate

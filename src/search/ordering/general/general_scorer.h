@@ -52,7 +52,7 @@ bool ShouldHandOverToEndgameScorer(TChessboard* node, const TMove* moves, int ke
 
 // The scorer's reading of the candidate-move analyser's record: each term is
 // the record's field at the term's place.
-TGeneralScorerTerms ReadScorerTerms(const MoveAnalysis& analysis);
+TGeneralScorerTerms ReadScorerTerms(const TMoveAnalysis& analysis);
 
 // The capture values of a move on the scales of the scorer: the mover on
 // K10 P1 B3 R5 Q9 N3, the captured piece on K5 P1 B2 R3 Q4 N2 (a 2 becomes 3

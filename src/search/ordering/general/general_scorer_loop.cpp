@@ -59,17 +59,17 @@ bool LeavesKingLine(const TChessboard& node, const TMove& move, int& dx, int& dy
 }
 
 template <TAnalyserInstance I>
-int16_t Analyse(TChessboard* node, MoveAnalysis& record, bool quick, bool countPinned, bool trackCheckKind) {
+int16_t Analyse(TChessboard* node, TMoveAnalysis& record, bool quick, bool countPinned, bool trackCheckKind) {
     return AnalyseCandidateMove<I>(node, record, quick, countPinned, false, trackCheckKind);
 }
 
-int16_t AnalyseSingle(TChessboard& node, MoveAnalysis& record, bool quick, bool countPinned, bool track) {
+int16_t AnalyseSingle(TChessboard& node, TMoveAnalysis& record, bool quick, bool countPinned, bool track) {
     return (node.m_nHeuristics & SH_SWEEPINGWHITEROOK)
                ? Analyse<TAnalyserInstance::SweepingRookSingle>(&node, record, quick, countPinned, track)
                : Analyse<TAnalyserInstance::PlainSingle>(&node, record, quick, countPinned, track);
 }
 
-int16_t AnalyseList(TChessboard& node, MoveAnalysis& record, bool quick, bool countPinned, bool track) {
+int16_t AnalyseList(TChessboard& node, TMoveAnalysis& record, bool quick, bool countPinned, bool track) {
     return (node.m_nHeuristics & SH_SWEEPINGWHITEROOK)
                ? Analyse<TAnalyserInstance::SweepingRookList>(&node, record, quick, countPinned, track)
                : Analyse<TAnalyserInstance::PlainList>(&node, record, quick, countPinned, track);
@@ -106,7 +106,7 @@ void RescoreTies(TChessboard& node, TMove* moves, int ties, const TGeneralScorer
     const bool track = WhiteInCheck(node) && !g.bWhiteCaptureInCheck;
     uint8_t low = 255, high = 0;
     for (int i = 0; i < ties; ++i) {
-        MoveAnalysis record;
+        TMoveAnalysis record;
         InitMoveAnalysis(record, moves[i], g.bHasSafeCheck, int8_t(g.chSafePromotionPawn),
                          uint16_t(g.nKingZoneAttack));
         AnalyseList(node, record, quick, g.nPinnedWhitePieces != 0, track);
@@ -120,38 +120,38 @@ void RescoreTies(TChessboard& node, TMove* moves, int ties, const TGeneralScorer
 }
 
 } // namespace
-TGeneralScorerTerms ReadScorerTerms(const MoveAnalysis& a) {
+TGeneralScorerTerms ReadScorerTerms(const TMoveAnalysis& a) {
     TGeneralScorerTerms t;
-    t.bGivesCheck = a.m_bGivesCheck;
+    t.bGivesCheck = a.m_bCheck;
     t.bRemember = a.m_bMate;
-    t.bDiscoveredCheck = a.m_bIndirectCheck;
-    t.bLosesMaterial = a.m_bLosesMaterial;
+    t.bDiscoveredCheck = a.m_bDiscoveredCheck;
+    t.bLosesMaterial = a.m_bMovedPieceLost;
     t.bQuarterScore = a.m_bDecoySacrifice;
     t.bUseless = a.m_bNoWin;
     t.bKeepPromotion = a.m_bEscape;
     t.bForcing = a.m_bKingDefencePattern;
     t.mvBestReply = a.m_LastDefence;
-    t.bKeep = a.m_nReplies;
-    t.nAdjustFrom = a.m_nPromotionReplies;
+    t.bKeep = a.m_nLegalReplies;
+    t.nAdjustFrom = a.m_nPromotionDefences;
     t.nAdjustTo = a.m_nSafePromotionDefences;
-    t.nDelay = a.m_nPawnReplies;
+    t.nDelay = a.m_nPawnDefences;
     t.nCap = a.m_nKingDefences;
-    t.nKingTerm = a.m_nKingRepliesOffEdge;
-    t.bFixed = a.m_nCapturesOfMovedPiece;
-    t.nWeight = a.m_nRemoteCapturesOfMovedPiece;
+    t.nKingTerm = a.m_nKingToEdgeDefences;
+    t.bFixed = a.m_nRecaptures;
+    t.nWeight = a.m_nFarRecaptures;
     t.nMultiplier = uint8_t(a.m_nEscapes);
     t.nBonus = a.m_nFigurePawnDefences;
     t.nReduction = a.m_nFigureDepartures;
     t.nLateAdd = a.m_nRookSweepMates;
     t.bGrow = a.m_nRookWinsDefender;
     t.nListScore = a.m_nScore;
-    t.bQuadruple = a.m_bHasFirstMoveInfo;
+    t.bQuadruple = a.m_bPawnZugzwang;
     t.bMateSoon = a.m_nSingleDefenceTest;
     t.nPinnedWhiteAfter = a.m_nPinnedWhiteFigures;
     t.bPromotionRich = a.m_bMarkedPawnTaken;
     t.bPromotionPoor = a.m_bMarkedPawnStopped;
     t.bDouble = a.m_bQueenCheckParried;
-    t.nZoneAfter = a.m_nMinimum1;
+    t.nZoneAfter = a.m_nMinKingPressure;
     t.bNoMark = a.m_bKnownMate;
     return t;
 }
@@ -312,7 +312,7 @@ int ScoreWhiteMovesGeneral(TChessboard& node, int count, TMove* moves, WhiteMove
             m.nMoverValue = ScorerMoverValue(m.chMover);
             m.nCaptureValue = ScorerCaptureValue(node, m.chCaptured);
 
-            MoveAnalysis analysis;
+            TMoveAnalysis analysis;
             InitMoveAnalysis(analysis, move, g.bHasSafeCheck, int8_t(g.chSafePromotionPawn),
                              uint16_t(g.nKingZoneAttack));
             m.nValue = AnalyseSingle(node, analysis, g.bSlowMateMode, g.nPinnedWhitePieces != 0, track);

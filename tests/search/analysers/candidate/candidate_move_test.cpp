@@ -21,16 +21,16 @@ namespace search_analysers_candidate_candidate_move_test {
 namespace {
 
 // Every field after the pointers agrees, byte for byte.
-void ExpectSameRecord(const MoveAnalysis& a, const MoveAnalysis& b) {
-    MoveAnalysis x, y;
-    std::memcpy(static_cast<void*>(&x), &a, offsetof(MoveAnalysis, m_pReachedBoards));
-    std::memcpy(static_cast<void*>(&y), &b, offsetof(MoveAnalysis, m_pReachedBoards));
+void ExpectSameRecord(const TMoveAnalysis& a, const TMoveAnalysis& b) {
+    TMoveAnalysis x, y;
+    std::memcpy(static_cast<void*>(&x), &a, offsetof(TMoveAnalysis, m_pContinuations));
+    std::memcpy(static_cast<void*>(&y), &b, offsetof(TMoveAnalysis, m_pContinuations));
     x.m_pChild = y.m_pChild = nullptr;
-    EXPECT_EQ(std::memcmp(&x, &y, offsetof(MoveAnalysis, m_pReachedBoards)), 0);
+    EXPECT_EQ(std::memcmp(&x, &y, offsetof(TMoveAnalysis, m_pContinuations)), 0);
     EXPECT_EQ(a.m_bKnownMate, b.m_bKnownMate);
     // The copies must not free what they never owned.
-    x.m_pReachedBoards.release();
-    y.m_pReachedBoards.release();
+    x.m_pContinuations.release();
+    y.m_pContinuations.release();
 }
 
 class CandidateMove : public ::testing::Test {
@@ -51,39 +51,39 @@ class CandidateMove : public ::testing::Test {
 TEST_F(CandidateMove, MateStalemateAndRefusedMove) {
     TStandaloneBoard root;
     Root(root, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", 5, 9);
-    MoveAnalysis mate;
+    TMoveAnalysis mate;
     InitMoveAnalysis(mate, Mv("f7", "g7"), 0, -1, 0);
     EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, mate, false, false, false, true),
               0);
     EXPECT_EQ(mate.m_bMate, 1);
-    EXPECT_EQ(mate.m_bGivesCheck, 1);
+    EXPECT_EQ(mate.m_bCheck, 1);
 
-    MoveAnalysis stalemate;
+    TMoveAnalysis stalemate;
     InitMoveAnalysis(stalemate, Mv("g6", "h6"), 0, -1, 0);
     EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainList>(&root, stalemate, false, false, false, true),
               0);
     EXPECT_EQ(stalemate.m_bMate, 0);
-    EXPECT_EQ(stalemate.m_bGivesCheck, 0);
+    EXPECT_EQ(stalemate.m_bCheck, 0);
 
-    MoveAnalysis refused, fresh;
+    TMoveAnalysis refused, fresh;
     InitMoveAnalysis(refused, Mv("g6", "g7"), 0, -1, 0);
     InitMoveAnalysis(fresh, Mv("g6", "g7"), 0, -1, 0);
     EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::Root>(&root, refused, true, true, false, false), -1);
     EXPECT_NE(refused.m_pChild, nullptr);
-    EXPECT_EQ(refused.m_nMinimum1, 0x7FFF);
-    EXPECT_EQ(refused.m_nMinimum2, 0x7FFF);
+    EXPECT_EQ(refused.m_nMinKingPressure, 0x7FFF);
+    EXPECT_EQ(refused.m_nMinRecapturePressure, 0x7FFF);
     ExpectSameRecord(refused, fresh);
 }
 
 TEST_F(CandidateMove, ReplyLeavingWhiteNoWinEndsTheAnalysis) {
     TStandaloneBoard root;
     Root(root, "k7/p7/8/8/8/8/8/1R5K w - - 0 1", 5, 9);
-    MoveAnalysis record;
+    TMoveAnalysis record;
     InitMoveAnalysis(record, Mv("b1", "b8"), 0, -1, 0);
     EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, record, false, false, false, true),
               96);
     EXPECT_EQ(record.m_bNoWin, 1);
-    EXPECT_EQ(record.m_nReplies, 1);
+    EXPECT_EQ(record.m_nLegalReplies, 1);
 }
 
 TEST_F(CandidateMove, QuickRunWithTwoSurvivorsEqualsTheFullRun) {
@@ -94,7 +94,7 @@ TEST_F(CandidateMove, QuickRunWithTwoSurvivorsEqualsTheFullRun) {
         TStandaloneBoard a, b;
         Root(a, fen, 7, 15);
         Root(b, fen, 7, 15);
-        MoveAnalysis quick, full;
+        TMoveAnalysis quick, full;
         InitMoveAnalysis(quick, Mv("h1", "h2"), 0, -1, 7);
         InitMoveAnalysis(full, Mv("h1", "h2"), 0, -1, 0);
         int16_t q = 0, f = 0;
@@ -144,7 +144,7 @@ TEST_F(CandidateMove, MarkedPawnStoppedWhenNoCaptureRouteIsSafe) {
         TStandaloneBoard root;
         Root(root, c.fen, 5, 9);
         root.m_nRelaxStage = 2; // no special-heuristics escape ends the reply loop early
-        MoveAnalysis record;
+        TMoveAnalysis record;
         InitMoveAnalysis(record, Mv(c.from, c.to), 0, int8_t(Sq("d7")), 0);
         AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, record, false, false, false, true);
         EXPECT_EQ(record.m_bNoWin, 0) << c.fen;
@@ -158,7 +158,7 @@ TEST_F(CandidateMove, NinePlyModeIsRecordedAsNine) {
     // test; a stalemating move keeps it (no reply ends the mode).
     TStandaloneBoard root;
     Root(root, "7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", 21, 21);
-    MoveAnalysis record;
+    TMoveAnalysis record;
     InitMoveAnalysis(record, Mv("g6", "h6"), 0, -1, 0);
     EXPECT_EQ(AnalyseCandidateMove<TAnalyserInstance::Root>(&root, record, false, false, false, false), 0);
     EXPECT_EQ(root.m_pSearchData->m_nAnalysisDepth, 9);
@@ -183,7 +183,7 @@ TEST_F(CandidateMove, GlobalRegisterIsLeftAloneDuringBestDefenceAnalysis) {
         Root(root, "8/8/8/3k4/8/8/7Q/K7 w - - 0 1", 11, 11);
         root.m_nFlags112 |= F112_GLOBAL_REGISTER;
         m_Problem.m_bUseAnalysedPositions = bestDefence;
-        MoveAnalysis R;
+        TMoveAnalysis R;
         InitMoveAnalysis(R, Mv("a1", "a2"), 0, -1, 0);
         const int16_t result =
             AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&root, R, false, false, false, true);

@@ -48,7 +48,7 @@ TEST(LineRepetition, CandidateAnalysisTestsRepetitionInTrialSearches) {
         TChessboard& root = f.SetRoot("7k/p7/8/8/8/8/P7/6K1 w - - 0 1", 15, c.stage);
         TChessboard& back = PlayLine(f, root, {"g1h1", "h8g8", "h1g1", "g8h8"});
         f.problem.m_bTrialSearch = c.trial;
-        MoveAnalysis record;
+        TMoveAnalysis record;
         InitMoveAnalysis(record, Mv("g1", "h1"), 0, -1, 0);
         const int16_t result =
             AnalyseCandidateMove<TAnalyserInstance::PlainSingle>(&back, record, false, false, false, true);

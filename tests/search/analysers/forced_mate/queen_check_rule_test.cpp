@@ -75,6 +75,24 @@ TEST(PresolveMate, MateInOneAndStalemate) {
     EXPECT_EQ(PresolveMate(stalemate), 0);
 }
 
+// After a black queen check, Black in check from Qb6 has one answer, Qxb6: it
+// checks nothing and leaves White a lone bishop, so there is no mate, although
+// a checking queen reply there could be passed over.
+TEST(PresolveMate, AQuietQueenReplyThatSavesBlackIsADefence) {
+    TSearchFixture f;
+    TChessboard& node = f.SetRoot("8/8/kQ6/2B5/8/8/7K/1q6 b - - 0 1", 6);
+    ASSERT_GE(node.m_chBlackCheck, 0);
+    // The records before stand for a line in which the black queen had just
+    // checked from b1; only the last move and the check square are read.
+    TChessboard before = node, checked = node;
+    checked.m_pPrev = &before;
+    checked.m_LastMove.from = uint8_t(Sq("b8"));
+    checked.m_LastMove.to = uint8_t(Sq("b1"));
+    checked.m_chWhiteCheck = int8_t(Sq("b1"));
+    node.m_pPrev = &checked;
+    EXPECT_EQ(PresolveMate(node), 0);
+}
+
 } // namespace
 
 }  // namespace search_analysers_forced_mate_queen_check_rule_test

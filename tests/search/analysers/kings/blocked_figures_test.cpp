@@ -114,6 +114,33 @@ TEST(BlockedFigures, ExtraFiguresBehindTheKingsZone) {
     }
 }
 
+TEST(BlockedFigures, ExtraRookBesideTheKingOfALoneQueen) {
+    // A lone white queen with a safe check (Qd4+) against one free figure:
+    // the rook beside the king joins the extra list while the king has at
+    // most one flight (g7), not with two (g7, h7).
+    struct Case {
+        const char* fen;
+        bool rook;
+    } cases[] = {
+        {"6rk/7p/8/8/8/8/8/K2Q4 w - - 0 1", true},
+        {"6rk/8/8/8/8/8/8/K2Q4 w - - 0 1", false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard node;
+        SetRootFromFEN(node, c.fen, 9);
+        TSearchData& sd = *node.m_pSearchData;
+        sd.m_nUnblockFigures = 0;
+        sd.m_nBlockedFigures = 0;
+        sd.m_nUnblockedFigures = 1;
+        sd.m_nInactiveQueens = sd.m_nInactiveRooks = sd.m_nInactiveBishops = sd.m_nInactiveKnights = 0;
+        const uint8_t none[1] = {0};
+        CollectExtraBlockedFigures(node, none, 0);
+        const SquareList23& extra = sd.m_aExtraUnblockSquares;
+        EXPECT_EQ(extra.Contains(uint8_t(Sq("g8"))), c.rook) << c.fen;
+        EXPECT_EQ(extra.Count(), c.rook ? 1 : 0) << c.fen;
+    }
+}
+
 TEST(BlockedFigures, ExtraFigureLimitCountsTheFigureList) {
     // With six figures already held only two more join.
     TStandaloneBoard node;
@@ -156,6 +183,10 @@ TEST(BlockedFigures, PieceMovesEscapeAMateInOne) {
         {"7k/6pp/8/8/8/8/8/r3R2K b - - 0 1", 10, "b1", false}, // no black man there
         {"7k/6pp/8/8/8/8/8/n3R2K w - - 0 1", 9, "a1", false},
         {"7k/6pp/8/8/8/8/8/r3R2K w - - 0 1", 9, "a1", true},
+        // White in check: after each of Kg2, Kh2 and Re1 the checking rook still
+        // has a move that no mate in one answers; Rxe4 takes the checking bishop.
+        {"7k/6pp/8/8/8/8/4R3/r6K w - - 0 1", 9, "a1", true},
+        {"7k/6pp/8/8/4b3/8/8/4R2K w - - 0 1", 9, "e4", false},
     };
     for (const Case& c : cases) {
         TStandaloneBoard node;

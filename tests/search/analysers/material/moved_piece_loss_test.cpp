@@ -47,7 +47,7 @@ TEST(AssessMovedPieceLoss, FarSacrificeCountsOfficersRoundTheKingWithoutBlockedP
         TChessboard& parent = f.SetRoot(kFen, 9);
         if (blocked) MarkBlocked(parent, "g6");
         TChessboard& child = f.Play(parent, "a2f2");
-        MoveAnalysis r;
+        TMoveAnalysis r;
         r.m_Move = MoveFromUci("a2f2");
         r.m_pChild = &child;
         AssessMovedPieceLoss(parent, r, r, child);
@@ -72,12 +72,12 @@ TEST(AssessMovedPieceLoss, RookSwingBehindTheCapturingPawn) {
         TSearchFixture f;
         TChessboard& parent = f.SetRoot(c.fen, 9);
         TChessboard& child = f.Play(parent, "c3e4");
-        MoveAnalysis r;
+        TMoveAnalysis r;
         r.m_Move = MoveFromUci("c3e4");
         r.m_pChild = &child;
         AssessMovedPieceLoss(parent, r, r, child);
         EXPECT_EQ(r.m_bDecoySacrifice, c.decoy) << c.fen;
-        if (c.decoy) EXPECT_EQ(r.m_bLosesMaterial, 0) << c.fen;
+        if (c.decoy) EXPECT_EQ(r.m_bMovedPieceLost, 0) << c.fen;
     }
 }
 
