@@ -8,8 +8,7 @@
 #include "search/forced_mate_lists/mode_lists.h"
 #include "search/forced_mate_lists/threat_filters.h"
 #include "search/forced_mate_lists/threat_tests.h"
-// The analysers' quiet threat list and the checks generator sit above.
-#include "search/analysers/searches/move_lists.h"
+// The checks generator sits above.
 #include "chess/predicates/checks/white_checks.h"
 
 namespace {

@@ -16,11 +16,10 @@
 #include "search/forced_mate_lists/list_steps.h"
 #include "search/forced_mate_lists/threat_filters.h"
 #include "search/forced_mate_lists/threat_tests.h"
-// The analysers' quiet threat lists, the stalemate probe, the checks
-// generator and the generator of moves onto a square sit above the lists.
+// The stalemate probe, the checks generator and the generator of moves onto
+// a square sit above the lists.
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/stalemate.h"
-#include "search/analysers/searches/move_lists.h"
 #include "search/seasnake/generator/board_routines.h"
 
 using ffm_lists::Append;
