@@ -1,6 +1,7 @@
 #include "forcedmate/level/first_moves.h"
 
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/evasions.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
@@ -48,7 +49,7 @@ uint8_t InsertFirstMoveSteps(TChessboard& node, uint8_t count, TMove* moves, voi
 
 bool HasSingleDefence(TChessboard& record, TMove& defence) {
     TMove replies[ffm_level::kLevelListRoom];
-    const uint8_t count = ffm_level::GenerateBlackReplies(record, replies);
+    const uint8_t count = uint8_t(GenerateBlackReplies(record, replies));
     int defences = 0;
     for (uint8_t k = 0; k < count; ++k) {
         TChessboard& child = ChildOnNextRecord(record);
