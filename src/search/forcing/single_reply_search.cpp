@@ -23,11 +23,6 @@
 
 namespace {
 
-uint8_t ReplyFlightsWithKingLifted(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
-
 // The threat a quiet or capturing move makes (Black not in check).
 bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move) {
     return IsJudgedByGainTest(node, child, move) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
@@ -88,7 +83,7 @@ uint8_t GenerateForcingWhiteMoves(TChessboard& node, TMove* out) {
 }
 
 bool FindSingleBlackReply(TChessboard& node, TMove& out) {
-    if (node.m_nPlies == 0 || ReplyFlightsWithKingLifted(node) > 1) return false;
+    if (node.m_nPlies == 0 || FlightsWithKingLifted(node) > 1) return false;
     const int check = node.m_chBlackCheck;
     TMove replies[248];
     int counted = 0;
