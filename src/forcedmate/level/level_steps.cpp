@@ -19,6 +19,7 @@
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/findmate/register_access.h"
+#include "search/forced_mate_lists/mode_lists.h"
 #include "search/probes/rook_moves_near_king.h"
 
 namespace ffm_level {
@@ -124,9 +125,7 @@ bool LookForQuickerMateUpTo(TChessboard& node, int depth) {
 // left a corner diagonally on the first reply.
 int DepthNineChoice(TChessboard& node, bool repeated) {
     if (repeated) return 13;
-    const TChessboard* parent = node.m_pPrev;
-    if (node.m_aPieceCounts[CNT_BQ] == 0 && node.m_nPlies != node.m_nRootPlies && parent && parent->m_pPrev &&
-        (parent->m_pPrev->m_aBoard[parent->m_LastMove.to] & 0x1F) == 0x0C)
+    if (node.m_aPieceCounts[CNT_BQ] == 0 && node.m_nPlies != node.m_nRootPlies && PreviousMoveTookQueen(node))
         return 13;
     const int check = node.m_chWhiteCheck;
     if (check >= 0 && check < 64 && node.m_aBoard[check] == BQ) {
