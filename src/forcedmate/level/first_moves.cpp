@@ -1,11 +1,10 @@
 #include "forcedmate/level/first_moves.h"
 
 #include "chess/board/search_data.h"
-#include "chess/movegen/evasions.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/movegen/movegen_white.h"
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/mates/mate_in_two.h"
@@ -48,7 +47,7 @@ uint8_t InsertFirstMoveSteps(TChessboard& node, uint8_t count, TMove* moves, voi
 
 bool HasSingleDefence(TChessboard& record, TMove& defence) {
     TMove replies[ffm_level::kLevelListRoom];
-    const uint8_t count = ffm_level::GenerateBlackReplies(record, replies);
+    const uint8_t count = uint8_t(GenerateBlackReplies(record, replies));
     int defences = 0;
     for (uint8_t k = 0; k < count; ++k) {
         TChessboard& child = ChildOnNextRecord(record);
@@ -64,19 +63,8 @@ bool HasSingleDefence(TChessboard& record, TMove& defence) {
 
 uint8_t AddSingleDefenceThreatMoves(TChessboard& node, uint8_t count, TMove* moves) {
     TMove raw[ffm_level::kLevelListRoom];
-    uint8_t n = 0;
-    if (node.m_chWhiteCheck != -1) {
-        n = GenerateWhiteEvasions(node, raw);
-    } else {
-        TMove piece[64];
-        for (int s = 0; s < 64; ++s) {
-            if (!IsWhitePiece(node.m_aBoard[s])) continue;
-            const uint8_t k = GenerateWhitePieceMoves(node, s, piece);
-            for (uint8_t i = 0; i < k && n < ffm_lists::kListRoom; ++i)
-                raw[n++] = piece[i];
-        }
-    }
-    for (uint8_t i = 0; i < n && count < ffm_lists::kListRoom; ++i) {
+    const int n = GenerateWhiteSearchMoves(node, raw);
+    for (int i = 0; i < n && count < ffm_lists::kListRoom; ++i) {
         if (ffm_lists::IsListed(moves, count, raw[i])) continue;
         const uint8_t taken = node.m_aBoard[raw[i].to];
         TChessboard& trial = ChildOnNextRecord(node);

@@ -9,6 +9,7 @@
 
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/checks/white_checking_play.h"

@@ -24,7 +24,9 @@ int8_t DispatchFindForcedMateLevel(TFindForcedMateThreadParams& record);
 // splits hands its own six values to its threads, so the value sets the
 // roots enter (directly or through the members they reach) lead back to the
 // roots' members, and the other value sets of a mode to members that only
-// thread records reach: the mode's spawner members.
+// thread records reach: the mode's spawner members. The search asks neither
+// this nor SpawnerMembersOfMode (a member's own values travel with its
+// split); they lay the dispatch's value sets out for its checks.
 enum class SpawnerFamily : uint8_t {
     None,        // not a value set of the dispatch
     RootEntered, // the split of a member the roots enter

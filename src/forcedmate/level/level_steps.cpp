@@ -6,9 +6,7 @@
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
-#include "chess/movegen/evasions.h"
 #include "chess/movegen/mate_in_one.h"
-#include "chess/movegen/movegen_black.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mobility/unblocked_figures.h"
 #include "chess/predicates/pawns/board_tests_en_passant.h"
@@ -21,6 +19,7 @@
 #include "search/findmate/findmate_levels.h"
 #include "search/findmate/quicker_mate.h"
 #include "search/findmate/register_access.h"
+#include "search/forced_mate_lists/mode_lists.h"
 #include "search/probes/rook_moves_near_king.h"
 
 namespace ffm_level {
@@ -126,9 +125,7 @@ bool LookForQuickerMateUpTo(TChessboard& node, int depth) {
 // left a corner diagonally on the first reply.
 int DepthNineChoice(TChessboard& node, bool repeated) {
     if (repeated) return 13;
-    const TChessboard* parent = node.m_pPrev;
-    if (node.m_aPieceCounts[CNT_BQ] == 0 && node.m_nPlies != node.m_nRootPlies && parent && parent->m_pPrev &&
-        (parent->m_pPrev->m_aBoard[parent->m_LastMove.to] & 0x1F) == 0x0C)
+    if (node.m_aPieceCounts[CNT_BQ] == 0 && node.m_nPlies != node.m_nRootPlies && PreviousMoveTookQueen(node))
         return 13;
     const int check = node.m_chWhiteCheck;
     if (check >= 0 && check < 64 && node.m_aBoard[check] == BQ) {
@@ -235,24 +232,6 @@ void ReleaseSkipAfterChild(TChessboard& node) {
         p->m_shControlThreadNo.store(p->m_shSavedControlThreadNo, std::memory_order_relaxed);
         p->m_nControl.store(p->m_nSavedControl, std::memory_order_relaxed);
     }
-}
-
-uint8_t GenerateBlackReplies(TChessboard& afterWhite, TMove* replies) {
-    if (afterWhite.m_chBlackCheck != -1) return GenerateBlackEvasions(afterWhite, replies);
-    constexpr int kRoom = kLevelListRoom - 1;
-    int count = 0;
-    TMove piece[64];
-    for (int s = 0; s < 64 && count < kRoom; ++s) {
-        if (!IsBlackPiece(afterWhite.m_aBoard[s])) continue;
-        const int n = GenerateBlackPieceMoves(afterWhite, s, piece);
-        for (int k = 0; k < n && count < kRoom; ++k)
-            replies[count++] = piece[k];
-    }
-    if ((afterWhite.m_nColorPlay & 3) && count < kRoom) {
-        const uint8_t king = uint8_t(afterWhite.BlackKingSquare());
-        replies[count++] = TMove{king, king, 0, 0};
-    }
-    return uint8_t(count);
 }
 
 TModeThreeRetry::TModeThreeRetry(TChessboard& afterReply)

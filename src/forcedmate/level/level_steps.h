@@ -1,10 +1,10 @@
 // The steps of the forced-mate search level that do not depend on the
 // member's six values, compiled once: the register probe and the mate store,
 // the heuristics word of the quicker-mate lookups and the choice of lookup,
-// the control handling in front of each White move, Black's replies, and the
-// two second chances of a reply that the member's own search did not mate
-// (the mode-3 retry and the plain FindMate re-run), which the forced-mate
-// roots use as well.
+// the control handling in front of each White move, and the two second
+// chances of a reply that the member's own search did not mate (the mode-3
+// retry and the plain FindMate re-run), which the forced-mate roots use as
+// well.
 #pragma once
 #include <cstdint>
 
@@ -84,11 +84,6 @@ findmate::TControlOutcome HandleControlBeforeMove(TChessboard& node, TMove* move
 // After a child search: a skip order still pending for this thread or one of
 // its subtree, whose ply lies below the node, is taken back.
 void ReleaseSkipAfterChild(TChessboard& node);
-
-// Black's replies after White's move: the evasions in check, else every black
-// piece's moves in square order and, in one-colour play, a pass. Bounded to
-// the list's room.
-uint8_t GenerateBlackReplies(TChessboard& afterWhite, TMove* replies);
 
 // The scope of a mode-3 search of the position after Black's reply: the
 // search data's mode reads 3 and the position's key is recomputed for it;

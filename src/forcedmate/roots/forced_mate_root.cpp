@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "chess/board/search_data.h"
+#include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/move_lists/move_list_services.h"

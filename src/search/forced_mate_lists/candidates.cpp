@@ -3,13 +3,13 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/legality.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "search/analysers/pawns/promotions.h"
 #include "search/forced_mate_lists/list_steps.h"
 #include "search/forced_mate_lists/mode_lists.h"
 #include "search/forced_mate_lists/threat_filters.h"
 #include "search/forced_mate_lists/threat_tests.h"
-// The analysers' quiet threat list and the checks generator sit above.
-#include "search/analysers/searches/move_lists.h"
+// The checks generator sits above.
 #include "chess/predicates/checks/white_checks.h"
 
 namespace {
@@ -54,7 +54,7 @@ template <int Mode, bool First> uint8_t GenerateForcedMateCandidates(TChessboard
     if constexpr (Mode <= 2) {
         if ((n = LegalChecks(node, moves))) return n;
     }
-    if (ffm_lists::FlightsWithBlackKingLifted(node) <= 2 && (n = GenerateWhitePawnMovesFrom6th(node, 0, moves)))
+    if (FlightsWithKingLifted(node) <= 2 && (n = GenerateWhitePawnMovesFrom6th(node, 0, moves)))
         return n;
     if (node.m_chWhiteCheck != -1 && (n = PlayWhiteEvasionsOnStack(node, 0, moves))) return n;
     uint8_t count = 0;

@@ -1,5 +1,5 @@
 // Small helpers shared by the steps of the forced-mate move lists: the room
-// of a list, the listed-move test and the black king's flight count.
+// of a list and the listed-move test.
 #pragma once
 #include <cstdint>
 
@@ -25,8 +25,5 @@ inline bool Append(TMove* list, uint8_t& count, const TMove& move) {
     ++count;
     return true;
 }
-
-// The black king's flight squares counted with the king lifted off its square.
-uint8_t FlightsWithBlackKingLifted(TChessboard& node);
 
 } // namespace ffm_lists

@@ -12,15 +12,15 @@
 #include "chess/predicates/forcing/pass_helpers.h"
 #include "chess/predicates/heuristic_tests/cut_rule_predicates.h"
 #include "chess/predicates/kings/counts.h"
+#include "chess/predicates/mobility/black_mobility.h"
 #include "search/analysers/pawns/promotions.h"
 #include "search/forced_mate_lists/list_steps.h"
 #include "search/forced_mate_lists/threat_filters.h"
 #include "search/forced_mate_lists/threat_tests.h"
-// The analysers' quiet threat lists, the stalemate probe, the checks
-// generator and the generator of moves onto a square sit above the lists.
+// The stalemate probe, the checks generator and the generator of moves onto
+// a square sit above the lists.
 #include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/stalemate.h"
-#include "search/analysers/searches/move_lists.h"
 #include "search/seasnake/generator/board_routines.h"
 
 using ffm_lists::Append;
@@ -265,7 +265,7 @@ uint8_t GenerateFFMModeMovesWith(TChessboard& node, TMove* moves, uint8_t flag, 
         count = GenerateWhiteChecks(node, moves);
         if (count) count = FilterLegalWhiteMoves(node, moves, count);
     }
-    if (ffm_lists::FlightsWithBlackKingLifted(node) <= 2) count = GenerateWhitePawnMovesFrom6th(node, count, moves);
+    if (FlightsWithKingLifted(node) <= 2) count = GenerateWhitePawnMovesFrom6th(node, count, moves);
     if (node.m_chWhiteCheck != -1) count = PlayWhiteEvasionsOnStack(node, count, moves);
     if constexpr (Mode <= 2) {
         count = AddSafeWhiteCaptures<false>(node, count, moves);

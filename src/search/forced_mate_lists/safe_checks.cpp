@@ -4,7 +4,6 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/captures/captures.h"
-#include "problems/problem.h"
 // The safe-move collection, the king-step line test, the checks generator
 // and the line repetition test sit above the lists.
 #include "search/analysers/candidate/safe_white_move.h"
@@ -22,7 +21,6 @@ uint8_t CollectSafeWhiteMovesNoRepetition(TChessboard& node, TMove* moves) {
     }
     TMove checks[256];
     const uint8_t n = GenerateWhiteChecks(node, checks);
-    const uint16_t bound = node.m_pProblem ? node.m_pProblem->m_nPliesCopy : 0;
     uint8_t count = 0;
     for (uint8_t i = 0; i < n && count < 255; ++i) {
         const TMove& m = checks[i];
@@ -31,8 +29,8 @@ uint8_t CollectSafeWhiteMovesNoRepetition(TChessboard& node, TMove* moves) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove played = m;
         if (!MakeWhiteMove(child, played)) continue;
-        if (const TChessboard* earlier = FindNearestEarlierPosition(child))
-            if (earlier->m_nPlies != 0 && earlier->m_nPlies <= bound) continue;
+        // A board of no problem has no repetition bound: nothing repeats there.
+        if (child.m_pProblem && FindEarlierOccurrence(child)) continue;
         if (CanBlackTakeOnSquare(child, FileOf(m.to), RankOf(m.to))) continue;
         moves[count++] = m;
     }

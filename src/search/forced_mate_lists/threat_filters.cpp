@@ -84,3 +84,11 @@ FFM_THREAT_FILTER(AddFirstThreatMoveForFFMFour, true, Plain, ThreatensMate, Thre
 FFM_THREAT_FILTER(AddFirstThreatMoveForFFMFive, true, Plain, ThreatensMateFive, ThreatensMate)
 
 #undef FFM_THREAT_FILTER
+
+uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list) {
+    return FilterThreatMoves<false, true, TOfficerRule::None, PassMateInOne, PassMateInTwo>(node, count, list);
+}
+
+uint8_t AddQuietWhiteMovesForFFM(TChessboard& node, uint8_t count, TMove* list) {
+    return FilterThreatMoves<false, false, TOfficerRule::None, PassMateInOne, PassMateInTwo>(node, count, list);
+}

@@ -28,6 +28,12 @@ template <bool First> uint8_t AddThreatMovesForFFMThree(TChessboard& node, uint8
 template <bool First> uint8_t AddThreatMovesForFFMFour(TChessboard& node, uint8_t count, TMove* list);
 template <bool First> uint8_t AddThreatMovesForFFMFive(TChessboard& node, uint8_t count, TMove* list);
 
+// The "#1" lists (no officer rule; the mate in one after a black pass, or the
+// mate in two after a gain Black cannot take back): with the single-reply rule,
+// and without it.
+uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list);
+uint8_t AddQuietWhiteMovesForFFM(TChessboard& node, uint8_t count, TMove* list);
+
 // First-move forms.
 template <bool First> uint8_t AddFirstThreatMoveForFFM(TChessboard& node, uint8_t count, TMove* list);
 // "#1": no officer rule; the mate in one, or in two after a safe gain.

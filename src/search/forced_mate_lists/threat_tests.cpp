@@ -19,11 +19,6 @@
 #include "search/probes/mate_in_four.h"
 #include "chess/predicates/mates/mating_checks.h"
 
-uint8_t ffm_lists::FlightsWithBlackKingLifted(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
-
 namespace {
 
 // Black passes on the record's next stack record; null when Black is in check

@@ -23,14 +23,19 @@
 
 namespace {
 
-uint8_t ReplyFlightsWithKingLifted(TChessboard& node) {
-    TLiftedPiece king(node, node.BlackKingSquare());
-    return CountBlackKingFlightSquares(node);
-}
-
 // The threat a quiet or capturing move makes (Black not in check).
 bool MakesThreat(TChessboard& node, TChessboard& child, const TMove& move) {
     return IsJudgedByGainTest(node, child, move) ? PassAndTestMateInTwo(child) : PassAndTestMateInOneIfStuck(child);
+}
+
+// The white move, made from `node` on `child` (`captured` the code it took),
+// forces: a check, a single black move left, a mate threat after a black pass,
+// or (with Black's material behind) a box around the black king that costs
+// White nothing, where a capture must take a rook or queen to allow the king
+// a flight.
+bool IsForcingWhiteMove(TChessboard& node, TChessboard& child, const TMove& move, uint8_t captured) {
+    if (child.m_chBlackCheck != -1 || HasSingleBlackMove(child)) return true;
+    return MakesThreat(node, child, move) || BoxesInBlackKing(child, move, captured, TBoxInAllowance::HeavyPiece);
 }
 
 // White's moves: the evasions in check, otherwise every piece in square order.
@@ -72,27 +77,13 @@ uint8_t GenerateForcingWhiteMoves(TChessboard& node, TMove* out) {
         TMove move = moves[i];
         const uint8_t captured = node.m_aBoard[move.to];
         if (!MakeWhiteMove(child, move)) continue;
-        if (IsForcingWhiteMove(node, child, moves[i], captured, TForcingRules::SingleReply)) out[count++] = moves[i];
+        if (IsForcingWhiteMove(node, child, moves[i], captured)) out[count++] = moves[i];
     }
     return count;
 }
 
-bool IsForcingWhiteMove(TChessboard& node, TChessboard& child, const TMove& move, uint8_t captured,
-                        TForcingRules rules) {
-    if (child.m_chBlackCheck != -1) return true;
-    if (rules != TForcingRules::QuietThreatList && HasSingleBlackMove(child)) return true;
-    if (rules != TForcingRules::SingleReply && captured && node.m_aBoard[move.from] != WP &&
-        IsOnBlackKingPinLine(child, move.to))
-        return true;
-    // What a capture must take to allow the king a flight: a rook or queen for
-    // the single-reply search, any officer for the threat lists.
-    return MakesThreat(node, child, move) ||
-           BoxesInBlackKing(child, move, captured,
-                            rules == TForcingRules::SingleReply ? TBoxInAllowance::HeavyPiece : TBoxInAllowance::Officer);
-}
-
 bool FindSingleBlackReply(TChessboard& node, TMove& out) {
-    if (node.m_nPlies == 0 || ReplyFlightsWithKingLifted(node) > 1) return false;
+    if (node.m_nPlies == 0 || FlightsWithKingLifted(node) > 1) return false;
     const int check = node.m_chBlackCheck;
     TMove replies[248];
     int counted = 0;

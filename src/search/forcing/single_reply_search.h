@@ -19,19 +19,6 @@ bool FindWhiteMoveWithSingleReply(TChessboard& node, uint8_t depth);
 // flights than they capture. Room for 248. Returns their number.
 uint8_t GenerateForcingWhiteMoves(TChessboard& node, TMove* out);
 
-// The rules that make a white move forcing: those of the single-reply
-// search, or those of the analysers' threat list, where a capture by a piece
-// (not a pawn) onto a line of the black king forces as well and any taken
-// officer counts as material won; the quiet threat list is the threat list
-// without the single-black-move rule.
-enum class TForcingRules : uint8_t { SingleReply, ThreatList, QuietThreatList };
-// The white move, made from `node` on `child` (`captured` the code it took),
-// forces as GenerateForcingWhiteMoves judges its moves: a check, a single
-// black move left, a mate threat after a black pass, or (with Black's material
-// behind) a box around the black king that costs White nothing.
-bool IsForcingWhiteMove(TChessboard& node, TChessboard& child, const TMove& move, uint8_t captured,
-                        TForcingRules rules);
-
 // Black to move: exactly one black reply counts (any legal move when not in
 // check; in check one that takes the checker, moves the king or avoids mate
 // in one); it is written to `out`. False at once with two or more flight

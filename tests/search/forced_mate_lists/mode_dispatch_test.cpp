@@ -1,5 +1,6 @@
 // The choice of White's forced-mate list: no list outside the modes, the
-// move kinds, the member rule and the mode-0 candidates.
+// move kinds, the member rule, the mode-0 candidates and the candidate test
+// of every mode against its list.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +8,9 @@
 #include <vector>
 
 #include "chess/board/heuristic_bits.h"
+#include "chess/movegen/drivers.h"
+#include "chess/movegen/make_move.h"
+#include "chess/movegen/movegen_white.h"
 #include "registers/temporary_register.h"
 #include "search/findmate/short_probe_levels.h"
 #include "search/forced_mate_lists/candidates.h"
@@ -82,6 +86,60 @@ TEST(ForcedMateDispatch, MemberRule) {
         const int m = c.first ? GenerateFFMAttackerMoves(root, 3, b, 0) : GenerateMovesOfKind(root, 3, b, 0);
         EXPECT_EQ(Texts(a, n), Texts(b, m));
     }
+}
+
+// The candidate test of a mode asks whether its list has a move: it answers
+// 0 exactly where the list is empty, and its moves are moves of that list.
+// The positions: those after a first move and a reply in published problems;
+// every mode, both members, with and without the knight-cycle flag.
+TEST(ForcedMateCandidates, NoneExactlyWhereTheListIsEmpty) {
+    int positions = 0, empty = 0, problems = 0;
+    auto compare = [&](TChessboard& node, TSearchData& data, const std::string& where) {
+        ++positions;
+        for (uint8_t mode = 0; mode <= 9; ++mode) {
+            for (const int8_t verify : {int8_t(1), int8_t(0)}) {
+                for (const uint8_t flag : {uint8_t(0), uint8_t(1)}) {
+                    SCOPED_TRACE(where + " mode " + std::to_string(mode) + " verify " + std::to_string(verify) +
+                                 " flag " + std::to_string(flag));
+                    data.m_nFFMMode = mode;
+                    data.m_nVerifyHeuristics = verify;
+                    TMove list[256], candidates[256];
+                    const int n = GenerateFFMMovesOfCurrentMode(node, list, flag);
+                    const int c = DispatchForcedMateCandidates(node, candidates, flag);
+                    EXPECT_EQ(c == 0, n == 0);
+                    const std::set<std::string> listed = Texts(list, n);
+                    for (const std::string& m : Texts(candidates, c))
+                        EXPECT_EQ(listed.count(m), 1u) << m;
+                    empty += n == 0;
+                }
+            }
+        }
+    };
+    for (const PublishedProblem& p : ReadPublishedDirectmates()) {
+        if (p.moves < 2 || p.moves > 3 || problems >= 12) continue;
+        ++problems;
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot(p.fen, 5);
+        fx.data->m_bFFMAddCapturesNearBlackKing = 1;
+        TMove first[256];
+        const int nf = GenerateAllWhiteMoves(root, first);
+        for (int i = 0; i < nf && i < 6; ++i) {
+            TChessboard& afterWhite = ChildOnNextRecord(root);
+            TMove m = first[i];
+            if (!MakeWhiteMove(afterWhite, m)) continue;
+            TMove replies[256];
+            const int nr = GenerateBlackReplies(afterWhite, replies);
+            for (int j = 0; j < nr && j < 3; ++j) {
+                TChessboard& afterReply = ChildOnNextRecord(afterWhite);
+                if (MakeBlackMove(afterReply, replies[j], 0) <= 0) continue;
+                compare(afterReply, *fx.data,
+                        p.id + " " + TSearchFixture::MoveText(first[i]) + " " + TSearchFixture::MoveText(replies[j]));
+            }
+        }
+    }
+    // Both answers occur: some lists are empty there.
+    EXPECT_GT(positions, 100);
+    EXPECT_GT(empty, 0);
 }
 
 TEST(ForcedMateDispatch, ModeZeroWithoutChecks) {

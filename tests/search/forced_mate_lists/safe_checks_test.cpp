@@ -36,6 +36,28 @@ TEST(SafeChecks, DoubleStepBesideABlackPawn) {
     EXPECT_EQ(SafeChecks("8/8/8/4k3/4p3/2P5/3P4/K3R3 w - - 0 1"), (std::set<std::string>{"d2d4"}));
 }
 
+TEST(SafeChecks, ACheckBringingBackAPositionOfTheLineIsLeftOut) {
+    // Qd5+ Kb8 Qd1 Ka8 brings the root back; Qd5+ again would repeat the
+    // position after the first Qd5+, four plies up, while Qd8+ is new.
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k7/8/8/8/8/8/8/3Q3K w - - 0 1", 9);
+    auto texts = [](TChessboard& node) {
+        TMove moves[256];
+        const int n = CollectSafeWhiteMovesNoRepetition(node, moves);
+        std::set<std::string> out;
+        for (int i = 0; i < n; ++i)
+            out.insert(TSearchFixture::MoveText(moves[i]));
+        return out;
+    };
+    EXPECT_TRUE(texts(root).count("d1d5"));
+    TChessboard* node = &root;
+    for (const char* uci : {"d1d5", "a8b8", "d5d1", "b8a8"})
+        node = &fx.Play(*node, uci);
+    const std::set<std::string> again = texts(*node);
+    EXPECT_FALSE(again.count("d1d5"));
+    EXPECT_TRUE(again.count("d1d8"));
+}
+
 TEST(SafeChecks, ShortMateNeedsChecks) {
     TSearchFixture fx;
     // The only mate in two begins with the quiet Nf4.

@@ -85,6 +85,29 @@ TEST(ThreatFilters, BoxRuleNeedsThreePlies) {
     EXPECT_FALSE(BoxesInBlackKing(root, none, 0, TBoxInAllowance::Officer));
 }
 
+TEST(ThreatFilters, AnOfficerWonNearTheKingByTheMembersWithTheRule) {
+    // Bc1xg5 wins the knight three squares from the black king; Black cannot
+    // take back, and the bishop neither checks nor threatens a mate. The plain
+    // rule admits the capture, the "#1+" rule only with a white rook or queen
+    // on the board, and the "#1" list has no such rule.
+    struct Case {
+        const char* fen;
+        bool plain, onePlus, one;
+    } const cases[] = {
+        {"7k/8/8/6n1/8/8/PP6/K1B5 w - - 0 1", true, false, false},
+        {"7k/8/8/6n1/8/8/PP6/KRB5 w - - 0 1", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot(c.fen, 9);
+        TMove moves[256];
+        EXPECT_EQ(Texts(moves, AddThreatMovesForFFM<false>(root, 0, moves)).count("c1g5"), c.plain ? 1u : 0u);
+        EXPECT_EQ(Texts(moves, AddThreatMovesForFFMOnePlus<false>(root, 0, moves)).count("c1g5"), c.onePlus ? 1u : 0u);
+        EXPECT_EQ(Texts(moves, AddQuietWhiteMovesForFFM(root, 0, moves)).count("c1g5"), c.one ? 1u : 0u);
+    }
+}
+
 TEST(PawnAdvances, PliesNeeded) {
     // White's b7 pawn promotes after White took the queen; every black king
     // move leaves White a mate threat.

@@ -14,7 +14,7 @@
 #include "chess/predicates/pawns/board_tests_en_passant.h"
 
 #include "search/analysers/kings/small_tests.h"
-#include "search/analysers/searches/move_lists.h"
+#include "search/forced_mate_lists/threat_filters.h"
 
 namespace {
 

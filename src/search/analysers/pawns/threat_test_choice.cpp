@@ -21,11 +21,7 @@ bool IsJudgedByGainTest(TChessboard& node, TChessboard& child, const TMove& move
 
 bool BoxesInBlackKing(TChessboard& child, const TMove& move, uint8_t taken, TBoxInAllowance allowance) {
     if (child.m_nPlies <= 2 || SideMaterial(child, true) <= SideMaterial(child, false)) return false;
-    uint8_t flights;
-    {
-        TLiftedPiece king(child, child.BlackKingSquare());
-        flights = CountBlackKingFlightSquares(child);
-    }
+    const uint8_t flights = FlightsWithKingLifted(child);
     // A pass or a move to an empty square took nothing.
     if (!IsBlackPiece(taken)) taken = 0;
     const bool named = allowance == TBoxInAllowance::HeavyPiece ? PieceValue(taken) >= 4 : IsOfficerKind(taken);

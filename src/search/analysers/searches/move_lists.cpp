@@ -8,37 +8,7 @@
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/forcing/pass_chain.h"
 #include "chess/queries/square_geometry.h"
-#include "search/forcing/single_reply_search.h"
 #include "search/heuristics/mobility/single_queen.h"
-
-namespace {
-
-uint8_t AddForcingMoves(TChessboard& node, uint8_t count, TMove* list, TForcingRules rules) {
-    TMove moves[256];
-    const int n = GenerateWhiteSearchMoves(node, moves);
-    for (int i = 0; i < n && count < 255; ++i) {
-        bool listed = false;
-        for (int j = 0; j < count && !listed; ++j)
-            listed = IsSameMove(list[j], moves[i]);
-        if (listed) continue;
-        TChessboard& child = ChildOnNextRecord(node);
-        TMove move = moves[i];
-        const uint8_t captured = node.m_aBoard[move.to];
-        if (!MakeWhiteMove(child, move)) continue;
-        if (IsForcingWhiteMove(node, child, moves[i], captured, rules)) list[count++] = moves[i];
-    }
-    return count;
-}
-
-} // namespace
-
-uint8_t AddCheckingAndThreatMoves(TChessboard& node, uint8_t count, TMove* list) {
-    return AddForcingMoves(node, count, list, TForcingRules::ThreatList);
-}
-
-uint8_t AddQuietWhiteMovesForFFM(TChessboard& node, uint8_t count, TMove* list) {
-    return AddForcingMoves(node, count, list, TForcingRules::QuietThreatList);
-}
 
 uint8_t GenerateLegalBlackMoves(TChessboard& node, TMove* list) {
     const int n = GenerateBlackReplies(node, list);

@@ -1,5 +1,6 @@
-// The box-in rule the threat lists share: its ply gate (the child's plies)
-// and what a capture must have taken to allow the black king one flight.
+// The rules the threat lists share: which threat a capture must make, and the
+// box-in rule with its ply gate (the child's plies) and what a capture must
+// have taken to allow the black king one flight.
 #include <gtest/gtest.h>
 
 #include "search/analysers/pawns/threat_test_choice.h"
@@ -9,6 +10,34 @@
 namespace search_analysers_pawns_threat_test_choice_test {
 
 namespace {
+
+TEST(IsJudgedByGainTest, OnlyASafeGainWithAHeavyPieceAgainstFewOfficers) {
+    // The knight on d4 takes on e6 (or steps to f5); the threat it must make
+    // is a mate in two only for a gain Black cannot take back, with a white
+    // rook or queen on the board, at most four black officers and no black
+    // queen White could take instead of a minor piece.
+    struct Case {
+        const char* fen;
+        const char* move;
+        bool expected;
+        const char* why;
+    } const cases[] = {
+        {"7k/8/4p3/8/3N4/8/8/K2R4 w - - 0 1", "d4e6", true, "a pawn Black cannot take back"},
+        {"7k/8/4p3/8/3N4/8/8/K2R4 w - - 0 1", "d4f5", false, "no capture"},
+        {"7k/5p2/4p3/8/3N4/8/8/K2R4 w - - 0 1", "d4e6", false, "f7 takes back"},
+        {"7k/8/4p3/8/3N4/8/8/K1B5 w - - 0 1", "d4e6", false, "no white rook or queen"},
+        {"1nn2b1k/1rr5/4p3/8/3N4/8/8/K2R4 w - - 0 1", "d4e6", false, "five black officers"},
+        {"7k/8/4p3/8/3N4/3q4/8/K2R4 w - - 0 1", "d4e6", false, "the rook could take the queen"},
+        {"7k/8/4r3/8/3N4/3q4/8/K2R4 w - - 0 1", "d4e6", true, "a rook taken: the queen does not matter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TSearchFixture f;
+        TChessboard& node = f.SetRoot(c.fen, 9);
+        TChessboard& child = f.Play(node, c.move);
+        EXPECT_EQ(IsJudgedByGainTest(node, child, MoveFromUci(c.move)), c.expected) << c.why;
+    }
+}
 
 TEST(BoxesInBlackKing, OneFlightOnlyAfterTheCaptureTheAllowanceNames) {
     // After White's move: the black king on h8 keeps h7 alone (the white king

@@ -5,7 +5,9 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/notation/move.h"
+#include "chess/predicates/forcing/pass_helpers.h"
 #include "search/analysers/searches/move_lists.h"
+#include "search/forced_mate_lists/threat_filters.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
 
@@ -43,6 +45,30 @@ TEST(AddCheckingAndThreatMoves, AQuietRookMoveThreateningMateInTwo) {
     TMove list[255];
     const uint8_t n = AddCheckingAndThreatMoves(root, 0, list);
     EXPECT_TRUE(Listed(list, n, "b1b7"));
+}
+
+TEST(AddQuietWhiteMovesForFFM, AnUnderPromotionInFrontOfTheRookIsAListedCapture) {
+    // b7xc8 leaves the new piece alone between the black king on h8 and the
+    // rook on a8: a capture onto the king's line in front of a line piece is
+    // listed whatever it threatens, also when the capturer was a pawn that
+    // promoted. As a knight or a bishop it neither checks nor threatens mate
+    // in two after a pass, so nothing else lists it.
+    TSearchFixture f;
+    TChessboard& root = f.SetRoot("R1n4k/1P6/8/7p/8/8/8/4K3 w - - 0 1", 9);
+    for (const char* uci : {"b7c8n", "b7c8b"}) {
+        TChessboard& after = f.Play(root, uci);
+        ASSERT_EQ(after.m_chBlackCheck, -1) << uci;
+        ASSERT_FALSE(PassAndTestMateInTwo(after)) << uci;
+    }
+    using TList = uint8_t (*)(TChessboard&, uint8_t, TMove*);
+    for (const TList add : {TList(AddQuietWhiteMovesForFFM), TList(AddCheckingAndThreatMoves)}) {
+        TMove list[255];
+        const uint8_t n = add(root, 0, list);
+        EXPECT_TRUE(Listed(list, n, "b7c8n"));
+        EXPECT_TRUE(Listed(list, n, "b7c8b"));
+        EXPECT_TRUE(Listed(list, n, "b7c8q")); // checks along the rank
+        EXPECT_FALSE(Listed(list, n, "e1d2")); // threatens nothing
+    }
 }
 
 TEST(GenerateLegalBlackMoves, OneColourPlayEndsWithAPass) {
