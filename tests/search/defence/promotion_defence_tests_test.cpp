@@ -59,6 +59,9 @@ TEST(FindPromotingBlackPawn, ThirdRankPawns) {
     EXPECT_EQ(Promoting("8/3r4/8/8/8/3p4/8/2K4k b - - 0 1"), Sq("d3"));
     // A pawn whose push square is occupied is no threat, though Black covers d1.
     EXPECT_EQ(Promoting("8/3r4/8/8/8/3pn3/3N4/2K4k b - - 0 1"), NO_SQUARE);
+    // Beside the white king the pawn may still run by a capture on the far
+    // side: dxe2 and e1 cannot be covered (d1 and d2 are White's own).
+    EXPECT_EQ(Promoting("7k/8/8/8/8/3p4/3PN3/2KN4 b - - 0 1"), Sq("d3"));
 }
 
 TEST(IsPawnMovePinned, LinesAndEdges) {

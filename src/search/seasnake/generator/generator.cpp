@@ -417,7 +417,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
     deferred.m_nPendulumSquare = P;
 
     if (parent && lastValid) {
-        // 8.1 Black promoted.
+        // Black promoted.
         if (node.m_LastMove.Kind() != 0) {
             if (IsMateWithinSevenPlies(node)) return MateInOneResult(node, moves, 0);
             if (KingDistance(T, wk) == 1 && !IsSquareAttackedByBlack(node, FileOf(T), RankOf(T))) {
@@ -427,7 +427,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
             if (rec.m_bGuardMove) return Result(GenerateWhiteMovesToSquare(node, T, moves), 0);
             return Result(0, 0);
         }
-        // 8.2 A black piece of the release squares moved.
+        // A black piece of the release squares moved.
         if (sd.m_SeaSnakeSquares4.Contains(uint8_t(F))) {
             const int n = GenerateWhiteMovesToSquare(node, T, moves);
             if (n == 0) {
@@ -464,7 +464,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
         TPositionCacheEntryPtr entry = cache ? FindInPositionCache(*cache, &node, ps2, ps1) : nullptr;
         const TPositionCacheEntry* R = entry.get();
 
-        // 9.4 Captures by the tracked pawns.
+        // Captures by the tracked pawns.
         int n = 0, strong = 0;
         bool allFlagged = true;
         for (int i = 0; i < Z.Count(); ++i) {
@@ -516,7 +516,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                 }
             }
         }
-        // 9.5
+        // A mate in one ends the list; pawn captures go first.
         if (n > 0) {
             if (FindMateInOneMove(node)) return MateInOneResult(node, moves, n);
             if (n >= 2) SortPawnCaptures(node, moves, n);
@@ -533,7 +533,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
                 return Result(n, 0);
             }
         } else {
-            // 9.6 Captures of the pendulum piece.
+            // Captures of the pendulum piece.
             int k = ListPendulumCaptures(node, moves);
             if (k > 0) {
                 TPositionCacheEntryPtr R6;
@@ -553,7 +553,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
             }
         }
 
-        // 9.7 Pawn tempo moves.
+        // Pawn tempo moves.
         {
             TMove pushes[64];
             const int k = GeneratePawnTempoMoves(node, Z, P, pushes, R, ps1);
@@ -579,7 +579,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
             }
         }
 
-        // 9.8 Captures of the pendulum piece by accepted attackers.
+        // Captures of the pendulum piece by accepted attackers.
         if (IsSquare(P) && (!inCheck || node.m_chWhiteCheck == P)) {
             uint8_t attackers[32];
             const uint8_t a = ListWhiteAttackersOfSquare2(node, FileOf(P), RankOf(P), attackers);
@@ -602,7 +602,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
             }
         }
 
-        // 9.9 A checking capture answered by a king move: the piece goes back.
+        // A checking capture answered by a king move: the piece goes back.
         {
             const TMove& Q = parent->m_LastMove;
             const int q = Q.to;
@@ -622,7 +622,7 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
             }
         }
 
-        // 9.10 Captures of a moved black piece that leave Black without a good reply.
+        // Captures of a moved black piece that leave Black without a good reply.
         if (IsBlackPiece(onT) && onT >= BB) {
             TMove list[64];
             const int k = GenerateWhiteMovesToSquare(node, T, list);

@@ -134,7 +134,6 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     const uint8_t ps1 = rec.m_chPendulumSquare1, ps2 = rec.m_chPendulumSquare2, approach = rec.m_chApproachSquare;
     const uint8_t P = deferred.m_nPendulumSquare;
 
-    // 3.1, 3.2
     int n = GenerateWhitePieceMoves(node, wk, moves);
     for (int i = 0; i < sd.m_SeaSnakeRoute.m_nListed && i < 8; ++i) {
         int s = sd.m_SeaSnakeRoute.m_aListed[i];
@@ -143,7 +142,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         if (s < 64) n += GenerateWhitePieceMoves(node, s, moves + n);
     }
 
-    // 3.3 The route state.
+    // The route state.
     uint8_t shortcut = 0, push = 0, next = NO_SQUARE;
     if (node.m_nFlags112 & kSeaSnakeReleaseTracking)
         next = R2 ? R2->m_aNextStep[wk] : NO_SQUARE;
@@ -152,10 +151,10 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         // square fits the moves left; a white pawn on the walk lets its pushes go without the run test.
         shortcut = CanWhiteKingReachApproachInTime(node, R2, IsBoardSquare(P) ? int(P) : -1, push, next) ? 1 : 0;
 
-    // 3.4
+    // A stop request ends the stage.
     if (IsSeaSnakeStopRequested(node)) return RouteResult(0, 0);
 
-    // 3.5 Tempo pushes when the king is where it turns.
+    // Tempo pushes when the king is where it turns.
     if (shortcut || (wk == approach && P == ps2 && DistanceOrFar(wk, P) >= 2)) {
         if (deferred.m_nPushes > 0 && !inCheck && R2 && R2->m_aSquareMap[wk] != 0 &&
             !PendulumCanCheck(node, IsBoardSquare(P) ? int(P) : -1)) {
@@ -166,7 +165,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         }
     }
 
-    // 3.6 Moves of the released pieces.
+    // Moves of the released pieces.
     if ((node.m_nFlags112 & kSeaSnakeReleaseTracking) && !inCheck) {
         const bool noRouteData = !R2 || uint8_t(R2->m_aRouteLength[wk]) == 0xFF;
         const bool go = wk == approach || noRouteData ||
@@ -192,7 +191,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         }
     }
 
-    // 3.7 The king's target square.
+    // The king's target square.
     uint8_t target = approach;
     if (shortcut) {
         target = IsBoardSquare(rec.m_chTurnBackSquare) ? rec.m_chTurnBackSquare : approach;
@@ -216,20 +215,20 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     }
     if (node.m_nPlies / 2 < int(sizeof sd.m_aSeaSnakeKingTargets)) sd.m_aSeaSnakeKingTargets[node.m_nPlies / 2] = target;
 
-    // 3.8 The next square of the route step.
+    // The next square of the route step.
     uint8_t step = next;
     if (wk == ps1)
         step = approach;
     else if (wk == approach)
         step = IsBoardSquare(ps2) && node.m_aBoard[ps2] == EMPTY ? ps1 : next;
 
-    // 3.9
+    // After a black pawn move its checking captures, then the guard-keeping moves.
     const int T = node.m_LastMove.to;
     if (node.m_pPrev && IsBoardSquare(T) && IsBlackPawnCode(node.m_aBoard[T])) n = PawnCheckingCaptures(node, uint8_t(n), moves);
     if (node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && node.m_nPlies >= 14)
         n = GuardKeepingMoves(node, uint8_t(n), moves);
 
-    // 3.10 What the first half set aside.
+    // What the first half set aside.
     std::memcpy(moves + n, deferred.m_aCaptures, deferred.m_nCaptures * sizeof(TMove));
     n += deferred.m_nCaptures;
     std::memcpy(moves + n, deferred.m_aPieces, deferred.m_nPieces * sizeof(TMove));
@@ -238,7 +237,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
     for (int i = 0; i < deferred.m_nPushes; ++i)
         if (KeepPush(node, deferred.m_aPushes[i], push != 0)) moves[n++] = deferred.m_aPushes[i];
 
-    // 3.11 The guard rook.
+    // The guard rook.
     if (rec.m_bGuardMove && !inCheck && (node.m_aPieceCounts[CNT_WR] > 0)) {
         int rook = -1;
         for (int s = 0; s < 64 && rook < 0; ++s)
@@ -262,7 +261,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         }
     }
 
-    // 3.12 A route map of its own when the position has no record.
+    // A route map of its own when the position has no record.
     int8_t localMap[64];
     const int8_t* map = R2 ? R2->m_aSquareMap : localMap;
     if (!R2) {
@@ -287,7 +286,7 @@ SeaSnakeMoves KingRouteList(TChessboard& node, TMove* moves, const TSeaSnakeDefe
         }
     }
 
-    // 3.13
+    // The full ordering while pendulum square 1 is free, else the simple one.
     if (IsPendulumSquare1Free(node))
         n = OrderSeaSnakeKingMoves(node, uint8_t(n), moves, target, approach, step, map, P, shortcut);
     else
