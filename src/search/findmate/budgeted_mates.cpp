@@ -157,7 +157,7 @@ bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to) {
            }) >= 0;
 }
 
-bool BlackHasFreeReply(TChessboard& node, uint16_t key) {
+bool HasBlackReplyEscaping(TChessboard& node, uint16_t key) {
     const int keyFrom = key >> 8, keyTo = key & 0xFF;
     TMove replies[248];
     const int n = BlackReplies(node, replies);

@@ -32,7 +32,7 @@ bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to);
 // to in the low byte) that escapes: White can no longer win, no mate within
 // three plies follows, or the reply lands elsewhere than the key move while
 // White is out of check.
-bool BlackHasFreeReply(TChessboard& node, uint16_t key);
+bool HasBlackReplyEscaping(TChessboard& node, uint16_t key);
 
 // Some move of the black man on `square` (with `capturesOnly`, only its
 // captures and en passant) ends White's win on material or is not answered by

@@ -75,18 +75,18 @@ TEST(HasWhiteMoveLeavingSingleReply, AnyMateAnswers) {
     EXPECT_TRUE(HasWhiteMoveLeavingSingleReply(root, Sq("g1"), Sq("h2")));
 }
 
-TEST(BlackHasFreeReply, TheKeyMoveIsNeverTried) {
+TEST(HasBlackReplyEscaping, TheKeyMoveIsNeverTried) {
     TStandaloneBoard root;
     // Black's only legal move is Kh8-h7 (g8 and g7 are held): with it as the
     // key nothing is left to escape; without a key the step escapes.
     SetRootFromFEN(root, "7k/8/5K2/8/8/8/8/6R1 b - - 0 1", 4);
-    EXPECT_FALSE(BlackHasFreeReply(root, uint16_t(Sq("h8") << 8 | Sq("h7"))));
-    EXPECT_TRUE(BlackHasFreeReply(root, uint16_t(Sq("a1") << 8 | Sq("a2"))));
+    EXPECT_FALSE(HasBlackReplyEscaping(root, uint16_t(Sq("h8") << 8 | Sq("h7"))));
+    EXPECT_TRUE(HasBlackReplyEscaping(root, uint16_t(Sq("a1") << 8 | Sq("a2"))));
 }
 
 // The sea-snake's pendulum test asks it with the reverse of Black's approach
 // move as the key (here the black king's b8-a8, so that Kb8 does not count).
-TEST(BlackHasFreeReply, FreeRepliesBesideTheReverseOfTheApproach) {
+TEST(HasBlackReplyEscaping, FreeRepliesBesideTheReverseOfTheApproach) {
     struct Case {
         const char* fen;
         bool reverseIsKey;
@@ -102,25 +102,25 @@ TEST(BlackHasFreeReply, FreeRepliesBesideTheReverseOfTheApproach) {
         TSearchFixture fx;
         TChessboard& node = fx.SetRoot(c.fen, 10, 1, 0);
         const uint16_t key = c.reverseIsKey ? uint16_t(Sq("a8") << 8 | Sq("b8")) : uint16_t(Sq("h8") << 8 | Sq("h8"));
-        EXPECT_EQ(BlackHasFreeReply(node, key), c.free);
+        EXPECT_EQ(HasBlackReplyEscaping(node, key), c.free);
     }
 }
 
 // Only a reply that checks White is put to the mate-in-two test: a quiet
 // reply that White cannot answer with a mate in one gets away.
-TEST(BlackHasFreeReply, AQuietReplyWithoutMateInOneEscapes) {
+TEST(HasBlackReplyEscaping, AQuietReplyWithoutMateInOneEscapes) {
     // Black: Kh8, Na3; White: Kg6, Rb1. Kg8 and Nc2 are mated by Rb8; Nb5
     // blocks the file, and although Rxb5 and Rb8 mate in two it escapes the
     // short mates here; Nxb1 escapes anyway.
     TSearchFixture f;
     TChessboard& node = f.Play(f.SetRoot("7k/8/7K/8/8/n7/8/1R6 w - - 0 1", 5), "h6g6");
-    EXPECT_TRUE(BlackHasFreeReply(node, 0));
-    EXPECT_TRUE(BlackHasFreeReply(node, uint16_t(Sq("a3") << 8 | Sq("b1"))));
+    EXPECT_TRUE(HasBlackReplyEscaping(node, 0));
+    EXPECT_TRUE(HasBlackReplyEscaping(node, uint16_t(Sq("a3") << 8 | Sq("b1"))));
 
     // Only king moves, each mated at once.
     TSearchFixture g;
     TChessboard& lost = g.Play(g.SetRoot("7k/8/7K/8/8/8/8/1R6 w - - 0 1", 5), "h6g6");
-    EXPECT_FALSE(BlackHasFreeReply(lost, 0));
+    EXPECT_FALSE(HasBlackReplyEscaping(lost, 0));
 }
 
 TEST(TryBlackMovesFromSquare, EmptySquareAndMatedMoves) {

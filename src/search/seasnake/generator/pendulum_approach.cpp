@@ -265,7 +265,7 @@ uint8_t WhiteAnswersApproachMove(TChessboard& node, const TMove& move, SquareLis
             return 1;
         // The reverse of the approach is no way out: Black's piece going back.
         const uint16_t back = uint16_t(move.to << 8 | move.from);
-        if (child.m_nPlies != 0 && BlackHasFreeReply(child, back)) continue;
+        if (child.m_nPlies != 0 && HasBlackReplyEscaping(child, back)) continue;
         if (!answers) return 1;
         if (mover == WK) answers->Add(played.to);
         result = 1;
