@@ -672,7 +672,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     TSearchData& d = *node.m_pSearchData;
     TChessProblem* problem = node.m_pProblem;
     uint32_t& w = node.m_nHeuristics;
-    // 1-2: the edge forms and their conflicts.
+    // The edge forms and their conflicts.
     const bool c1010 = m.Checked(1010), c1015 = m.Checked(1015), c1046 = m.Checked(1046), c1020 = m.Checked(1020);
     const bool c1030 = m.Checked(1030), c1031 = m.Checked(1031), c1025 = m.Checked(1025), c1041 = m.Checked(1041);
     if (c1030 && c1031) HeuristicsBox(HeuristicsMessage(1));
@@ -685,7 +685,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         return false;
     }
     d.m_bEdgeInclCorner = c1025;
-    // 4: the corner distance.
+    // The corner distance.
     SetBit(w, SH_KEEPKINGNEARCORNER, c1041);
     if (c1041) {
         const bool squares = m.Checked(1043);
@@ -707,7 +707,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     d.m_bSkipDeferCheck = m.Checked(1450);
     d.m_bAutoDynRelax = m.Checked(1452);
     d.m_bWithinEdgeA = m.Checked(1407);
-    // 9-10: the captures and the deferred moves; numbers wider than their
+    // The captures and the deferred moves; numbers wider than their
     // fields are refused rather than cut to their low bits.
     std::string text;
     const long long captures = FieldNumber(m, 1420, &text);
@@ -730,7 +730,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     SetBit(w, SH_AREKINGSNEAR, m.Checked(1050));
     SetBit(w, SH_DONTRECEDEBLACKKING, m.Checked(1060));
     SetBit(w, SH_SAVEQUEENROOK, m.Checked(1070));
-    // 12: don't lose any figures.
+    // Don't lose any figures.
     if (m.Checked(1082) && m.Checked(1084)) {
         HeuristicsBox(HeuristicsMessage(8));
         return false;
@@ -738,7 +738,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     const bool lose = m.Checked(1080) || m.Checked(1082) || m.Checked(1084);
     SetBit(w, SH_DONTLOSEANYFIGURES, lose);
     d.m_nDontLoseFiguresMode = lose ? (m.Checked(1082) ? 1 : m.Checked(1084) ? 2 : 0) : 0;
-    // 13: the main diagonal.
+    // The main diagonal.
     SetBit(w, SH_DONTLEAVEMAINDIAGONAL, m.Checked(1090));
     const uint8_t diagonal = ReadSquareField(m, 1091, "Black figure not let leave main diagonal", true);
     if (diagonal == 254) return false;
@@ -752,14 +752,14 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         }
         d.m_nMainDiagonalSquare = diagonal;
     }
-    // 14-15: promoted pieces, the black queen, the dynamic unblock.
+    // Promoted pieces, the black queen, the dynamic unblock.
     d.m_bPromotedPieceStrict = m.Checked(1106);
     const bool promoted = m.Checked(1100);
     SetBit(w, SH_DONTLETPROMOTEDFIGUREMOVE, promoted && m.Checked(1104));
     SetBit(w, SH_DONTLETPROMOTEDQUEENMOVE, promoted && m.Checked(1102));
     SetBit(w, SH_DONTLETBLACKQUEENCHECKTWICE, m.Checked(1110));
     d.m_bApplyDLFUDynamically = m.Checked(1139);
-    // 16: the figures not let unblock.
+    // The figures not let unblock.
     if (m.Checked(1120)) {
         w |= SH_DONTLETFIGUREUNBLOCK;
         int count = 0;
@@ -791,7 +791,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     SetBit(w, SH_SINGLEQUEENMATE, m.Checked(1170));
     SetBit(w, SH_REDUCTIONTOGLOBREGPOS, m.Checked(1178));
     SetBit(w, SH_3MOVESTOMATE, m.Checked(1180));
-    // 18: the key white figure and the piece it pins.
+    // The key white figure and the piece it pins.
     if (m.Checked(1190)) {
         d.m_nKeyWhiteFigureSquare = 255;
         const uint8_t square = ReadSquareField(m, 1200, "Key white figure", false);
@@ -816,7 +816,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     SetBit(w, SH_ONECOLORPLAYPOSSIBLE, m.Checked(1210));
     SetBit(w, SH_SWEEPINGWHITEROOK, m.Checked(1211));
     SetBit(w, SH_SKIPWORSTWHITEMOVES, m.Checked(1174));
-    // 20-21: the key line and the key diagonal.
+    // The key line and the key diagonal.
     if (m.Checked(1300)) {
         w |= SH_KEYLINE;
         if (problem) problem->m_chKeyLineFile = -1;
@@ -845,7 +845,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     } else {
         w &= ~uint32_t(SH_KEYDIAGONAL);
     }
-    // 22: the Sea snake.
+    // The Sea snake.
     if (!problem || problem->m_SeaSnakeOnlyAfter.empty()) SetBit(w, SH_SEASNAKE, m.Checked(1360));
     d.m_bSeaSnakeRequested = m.Checked(1360);
     if (m.Checked(1360)) {
@@ -871,7 +871,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
         }
     }
     SetBit(w, SH_CAPTUREKNIGHT, m.Checked(1350));
-    // 24: the zugzwang return positions.
+    // The zugzwang return positions.
     if (m.Checked(1370)) {
         w |= SH_ZUGZWANG;
         const std::string moves = m.Text(1371).substr(0, 1023);
@@ -888,7 +888,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     d.m_bLetRelaxHeuristics = m.Checked(1608);
     d.m_bHeuristicFallback = m.Checked(1609);
     d.m_bAllowPass2 = m.Checked(1610);
-    // 26: the forced-mate search first.
+    // The forced-mate search first.
     if (m.Checked(1600)) {
         w |= SH_FINDFORCEDMATE;
         d.m_nFFMMode = m.Checked(1602)   ? 3
@@ -927,7 +927,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     } else {
         w &= ~uint32_t(SH_FINDFORCEDMATE);
     }
-    // 27: the other heuristics beside the forced-mate search.
+    // The other heuristics beside the forced-mate search.
     d.m_bFFMAddCapturesNearBlackKing = m.Checked(1606);
     d.m_bFFMPreliminary = 0;
     if (m.Checked(1620)) {

@@ -85,7 +85,7 @@ TBranchVerdict NormalMode(TChessboard& node) {
     const TChessboard* parent = node.m_pPrev;
     const uint8_t whiteTook = CapturedBy(parent);
 
-    // 1-2: the free squares against the threshold of the material.
+    // The free squares against the threshold of the material.
     int threshold = 3;
     if (bOff == 0 && wOff >= 3) {
         const bool quiet = !parent || parent->m_LastMove.IsNull() || whiteTook == EMPTY;
@@ -101,7 +101,7 @@ TBranchVerdict NormalMode(TChessboard& node) {
     }
     if (free <= threshold) return TBranchVerdict::HandOn;
 
-    // 3-4: the piece Black just moved hangs; White has just won material.
+    // The piece Black just moved hangs; White has just won material.
     if (node.m_pPrev && !node.m_LastMove.IsNull() && CanLastMovedPieceBeWon(node)) return TBranchVerdict::HandOn;
     const bool loneQueen = wOff == 1 && n[CNT_WQ] == 1;
     if (!(node.m_nFlags112 & 0x20) && bOff <= 3 && !loneQueen) {
@@ -111,20 +111,20 @@ TBranchVerdict NormalMode(TChessboard& node) {
         if (HasSafeWhitePromotionAfterQueenPromotion(node)) return TBranchVerdict::HandOn;
     }
 
-    // 5: Black has just taken something.
+    // Black has just taken something.
     const TMove last = node.m_LastMove;
     if (parent && !last.IsNull() && last.to < 64 && parent->m_aBoard[last.to] != EMPTY) {
         if (node.m_nPlies <= 1 || CanWhiteRecaptureLikeForLike(node)) return TBranchVerdict::HandOn;
     }
 
-    // 6-7: a bare king with little room beyond; a double check.
+    // A bare king with little room beyond; a double check.
     if (bOff == 0 && n[CNT_BP] == 0 && CountFreeSecondRingSquares(node) <= 3) return TBranchVerdict::HandOn;
     if (HasDoubleCheckWithFewFlights(node, 0)) return TBranchVerdict::HandOn;
 
-    // 8: a promotion that tightens the net.
+    // A promotion that tightens the net.
     if (HasPromotionTighteningNet(node)) return TBranchVerdict::HandOn;
 
-    // 9: a discovered check by a white king step to distance two.
+    // A discovered check by a white king step to distance two.
     if (kings <= 3) {
         uint8_t squares[8];
         const uint8_t count = ListWhiteKingDiscoverySquares(node, squares);
@@ -132,7 +132,7 @@ TBranchVerdict NormalMode(TChessboard& node) {
             if (KingDistance(squares[i], bk) == 2) return TBranchVerdict::HandOn;
     }
 
-    // 10: the lone black officer checks and White takes it, keeping a promotion.
+    // The lone black officer checks and White takes it, keeping a promotion.
     const int checker = node.m_chWhiteCheck;
     if (checker >= 0 && checker < 64 && bOff <= 1) {
         int first = -1;
@@ -143,11 +143,11 @@ TBranchVerdict NormalMode(TChessboard& node) {
             return TBranchVerdict::HandOn;
     }
 
-    // 11: the white king closes in.
+    // The white king closes in.
     if (!(node.m_nHeuristics & SH_SEASNAKE) && kings == 3 && HasWhiteKingApproachKeepingNet(node))
         return TBranchVerdict::HandOn;
 
-    // 12: a queen that shuts a flight square, or wins a black piece next to the king.
+    // A queen that shuts a flight square, or wins a black piece next to the king.
     if (node.m_nPlies > 1 && wOff >= 2) {
         if (n[CNT_WQ]) {
             if (node.m_bSlotsComplete) {
@@ -164,10 +164,10 @@ TBranchVerdict NormalMode(TChessboard& node) {
             return TBranchVerdict::HandOn;
     }
 
-    // 13: a queen check with plenty of material.
+    // A queen check with plenty of material.
     if (n[CNT_WQ] && wOff >= 4 && (node.m_nPlies <= 1 || CanWhiteQueenGiveCheck(node))) return TBranchVerdict::HandOn;
 
-    // 14: Black took a checking knight that White sacrificed next to the king.
+    // Black took a checking knight that White sacrificed next to the king.
     if (parent && !last.IsNull() && last.to < 64 && parent->m_aBoard[last.to] == WN &&
         (parent->m_chBlackCheck == int8_t(last.to) || parent->m_chBlackCheck == 64)) {
         const TChessboard* grand = parent->m_pPrev;
@@ -177,14 +177,14 @@ TBranchVerdict NormalMode(TChessboard& node) {
             return TBranchVerdict::HandOn;
     }
 
-    // 15-16: the last ply; a heavy white force must mate at once, by checks.
+    // The last ply; a heavy white force must mate at once, by checks.
     if (wOff > 2 && node.m_nPlies <= 1) return TBranchVerdict::HandOn;
     if (n[CNT_WQ] + n[CNT_WR] >= 3) {
         const bool mate = IsMateWithinPlies(node, 3, [](TChessboard& b) { return FindCheckingMateInTwoCached(b); });
         return mate ? TBranchVerdict::Accept : TBranchVerdict::Cut;
     }
 
-    // 17-19: a queen exchange just made, or one line earlier after a black check.
+    // A queen exchange just made, or one line earlier after a black check.
     if (n[CNT_WQ] == 0 || n[CNT_BQ] != 0) return TBranchVerdict::Cut;
     if ((whiteTook & QUEEN) == QUEEN) return TBranchVerdict::HandOn;
     const TChessboard* grand = Ancestor(node, 2);
