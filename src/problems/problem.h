@@ -344,12 +344,6 @@ class TChessProblem {
     std::map<uint8_t, std::map<uint8_t, SquareList23>> m_SeaSnakeGuardMap;
     std::set<TMoveKey3> m_SeaSnakeOnlyAfter;
     std::set<TMoveKey3> m_SeaSnakeSecondMoves;
-    // Root-board squares of the pieces the sea-snake analysis follows; the
-    // timed king route falls back on them when its own search finds nothing.
-    std::set<uint8_t> m_TrackedRootSquares;
-    // 1: those pieces are followed forward from the root board through the
-    // moves played; 0: their squares are traced back towards the root.
-    uint8_t m_bTrackedSquaresForward = 1;
     std::set<std::wstring> m_mapTags;
     std::unique_ptr<TFirstMoveMap> m_pFirstMoveMap;
     TSortIndicationMap m_mapSortIndications;

@@ -70,7 +70,6 @@ TChessboard* TChessProblem::PrepareSolve(uint8_t threads) {
     m_PositionCache.Clear();
     m_SeaSnakeGuardMap.clear();
     m_SeaSnakeOnlyAfter.clear();
-    m_TrackedRootSquares.clear();
     if (m_pFirstMoveMap) m_pFirstMoveMap->clear();
 
     int16_t levels = SchedulerLevels.load(std::memory_order_relaxed);

@@ -847,7 +847,7 @@ bool ReadHeuristicsDialog(TChessboard& node, TDialogModel& m) {
     }
     // The Sea snake.
     if (!problem || problem->m_SeaSnakeOnlyAfter.empty()) SetBit(w, SH_SEASNAKE, m.Checked(1360));
-    d.m_bSeaSnakeRequested = m.Checked(1360);
+    d.m_bSeaSnakeProbeMoves = m.Checked(1360);
     if (m.Checked(1360)) {
         const uint8_t approach = ReadSquareField(m, 1362, "Sea snake - approach square", false);
         d.m_SeaSnake.m_chApproachSquare = approach;

@@ -200,7 +200,6 @@ struct TSearchState {
     // Per White move number (plies / 2): the square the sea-snake king-route
     // step of that node aims at; read two plies further down.
     uint8_t m_aSeaSnakeKingTargets[300];
-    uint8_t m_bSeaSnakeRequested;
     uint8_t m_bSeaSnakeManual;
     uint8_t m_bSeaSnakeCheckSeen;
     uint8_t m_nSeaSnakeRefutationDepth;
@@ -211,6 +210,9 @@ struct TSearchState {
     SquareList23 m_aTrackedLists[7];
 
     uint8_t m_bSeaSnakeState;
+    // The "Sea snake" box of the heuristics dialog: the solve looks for the
+    // manoeuvre after the first moves only while it is set (on until the user
+    // confirms the dialog with the box clear).
     uint8_t m_bSeaSnakeProbeMoves;
     uint8_t m_bSeaSnakeNotFound;
 

@@ -14,7 +14,6 @@ using finder_scan::PinRule;
 constexpr FinderRules kBlackCover{.king = true, .pin = PinRule::Mark};
 constexpr FinderRules kBlackNonKingCover{.pin = PinRule::Mark};
 constexpr FinderRules kWhiteCover{.king = true, .pin = PinRule::Skip};
-constexpr FinderRules kWhiteBatteries{.xray = true, .pin = PinRule::Skip};
 
 } // namespace
 
@@ -37,10 +36,5 @@ uint8_t ListBlackNonKingPiecesCoveringSquare(const TChessboard& node, int file, 
 
 uint8_t FindWhitePieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out) {
     return FindOne<true, kWhiteCover>(node, file, rank, out);
-}
-
-uint8_t ListWhitePiecesCoveringSquareWithBatteries(const TChessboard& node, int file, int rank,
-                                                   uint8_t* out) {
-    return ByteList<true, kWhiteBatteries>(node, file, rank, out);
 }
 

@@ -25,7 +25,3 @@ uint8_t ListBlackNonKingPiecesCoveringSquare(const TChessboard& node, int file, 
 // The first white piece (the king first when on or next to the square) that is
 // not pinned; 0 when none.
 uint8_t FindWhitePieceCoveringSquare(const TChessboard& node, int file, int rank, uint8_t& out);
-// Every white piece but the king that is not pinned, with the batteries: the
-// line pieces behind a covering pawn or behind the first piece of a line,
-// marked +128.
-uint8_t ListWhitePiecesCoveringSquareWithBatteries(const TChessboard& node, int file, int rank, uint8_t* out);

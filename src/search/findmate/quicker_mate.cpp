@@ -11,6 +11,16 @@ template bool LookForQuickerMate<15>(TChessboard*);
 template bool LookForQuickerMate<17>(TChessboard*);
 template bool LookForQuickerMate<19>(TChessboard*);
 template bool LookForQuickerMateOneBudget<>(TChessboard*);
+
+namespace {
+int8_t NamingAttacker(TChessboard* node, bool probeRegister) {
+    return FindMateLevel<0, false, true>(node, probeRegister);
+}
+} // namespace
+
+bool LookForQuickerMateNamingMove5(TChessboard* node) {
+    return LookForQuickerMate<5, &NamingAttacker>(node);
+}
 template bool LookForQuickerMateWithinBudgetRule<>(TChessboard*, int*);
 
 namespace {

@@ -20,6 +20,11 @@ using TQuickerMateTempo = bool (*)(TChessboard* node);
 template <int N, TQuickerMateTrial Trial = nullptr, TQuickerMateTempo Tempo = nullptr>
 bool LookForQuickerMate(TChessboard* node);
 
+// The same search up to five plies whose trials name their mate: a mate
+// found leaves its first move in the search data's mating move (the empty
+// move when the mate shows none, as a register or tablebase answer).
+bool LookForQuickerMateNamingMove5(TChessboard* node);
+
 // The same search with the largest budget that the position allows
 // (GetQuickerMateBudget); false without a search when the position rules it
 // out. `budget`, when given, receives the largest budget min(plies, rule).

@@ -305,13 +305,6 @@ bool HasWhitePawnInArea(const TChessboard& board, int fileFrom, int rankFrom, in
     return false;
 }
 
-bool HasBlackPawnInArea(const TChessboard& board, int fileFrom, int rankFrom, int fileTo) {
-    for (int r = rankFrom; r <= 6; ++r)
-        for (int f = fileFrom; f <= fileTo; ++f)
-            if (OnBoard(f, r) && (board.At(f, r) & ~BLOCKED_PAWN_MARK) == BP) return true;
-    return false;
-}
-
 const TChessboard* GetRootNode(const TChessboard* node) {
     while (node && node->m_pPrev) node = node->m_pPrev;
     return node;

@@ -40,8 +40,6 @@ uint8_t FindUnlistedWhitePawnGuard(const TChessboard& node, int file, int rank, 
 // A white pawn stands in the rectangle (with exactly one white pawn: that
 // pawn, found first on the board).
 bool HasWhitePawnInArea(const TChessboard& board, int fileFrom, int rankFrom, int fileTo, int rankTo);
-// A black pawn stands on the files given, from `rankFrom` up to the seventh rank.
-bool HasBlackPawnInArea(const TChessboard& board, int fileFrom, int rankFrom, int fileTo);
 // The node at the top of the chain of parents.
 const TChessboard* GetRootNode(const TChessboard* node);
 

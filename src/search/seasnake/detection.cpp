@@ -347,13 +347,18 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
         record.m_chPendulumSquare2 = NO_SQUARE;
         return record;
     }
-    bool routed = false, complete = true;
+    bool complete = true;
     if (record.m_chPinnedRookSquare < 0) {
         FindSeaSnakeApproachRoute(node, route, record, lists.m_Tied, untiedPawns, lists.m_CaptureMate,
                                   routeSet, lists.m_nRefutationDepth, complete);
-        routed = true;
     } else {
         record.m_chApproachSquare = walk.size() >= 2 ? walk[walk.size() - 2].m_chSquare : NO_SQUARE;
+        // The pinned rook's manoeuvre walks the free piece's route: the
+        // position is registered with a route map that marks no square yet,
+        // not with whatever an earlier detection left in the caller's map.
+        std::memset(route.m_aMarks, 0xFE, sizeof route.m_aMarks);
+        route.m_nPathLength = 0;
+        SetKingRouteListedSquares(route, untiedPawns);
     }
     if (record.m_chPendulumSquare2 >= 64) {
         data->m_bSeaSnakeNotFound = 1;
@@ -368,7 +373,7 @@ SeaSnakeRecord& DetectSeaSnake(TChessboard& node, SeaSnakeRecord& record, KingRo
     if (TChessProblem* problem = node.m_pProblem) {
         problem->m_SeaSnakeGuardMap = candidates;
     }
-    if (routed) RegisterSeaSnakeRoute(node, route, record, routeSet, complete);
+    RegisterSeaSnakeRoute(node, route, record, routeSet, complete);
     ListImmuredBishopPawns(node);
 
     const uint8_t piece = record.m_chPendulumPiece;

@@ -22,7 +22,8 @@
 #include "search/heuristics/kings/sea_snake_patterns.h"
 #include "search/probes/mate_in_four.h"
 #include "search/seasnake/detection.h"
-#include "search/findmate/quicker_mate.h"
+#include "chess/predicates/mates/mate_in_two.h"
+#include "search/heuristics/kings/king_edge_helpers.h"
 #include "search/seasnake/detection_services.h"
 
 namespace {
@@ -182,7 +183,9 @@ uint8_t FindOnlyEscapingBlackMove(TChessboard& node, TMove& out) {
         bool mated = false;
         if (child.m_nPlies > 0) {
             mated = IsMateInOne(child) != 0;
-            if (!mated && child.m_nPlies > 1) mated = LookForQuickerMate<5>(&child);
+            // The cached five-ply test: the register knows many of these positions.
+            if (!mated && child.m_nPlies > 1)
+                mated = IsMateWithinPlies(child, 5, [](TChessboard& c) { return FindMateInTwoOrThreeCached(c); });
             if (!mated && child.m_nPlies > 1) mated = IsMateInFour(child) != 0;
             if (!mated && child.m_nPlies > 1) mated = HasCheckLeavingOneDefence(child);
         }
@@ -279,12 +282,3 @@ bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key) {
     return problem->m_SeaSnakeOnlyAfter.count(k) != 0;
 }
 
-void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list) {
-    const TChessProblem* problem = node.m_pProblem;
-    if (!problem) return;
-    for (const TMoveKey3& key : problem->m_SeaSnakeOnlyAfter) {
-        const uint8_t to = key[1];
-        const uint8_t now = to < 64 ? TraceSquareAfterFirstMove(node, to) : uint8_t(NO_SQUARE);
-        if (now < 64) AddSquareBounded(list, now);
-    }
-}

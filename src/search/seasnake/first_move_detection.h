@@ -29,8 +29,4 @@ uint8_t FindOnlyEscapingBlackMove(TChessboard& node, TMove& out);
 // bits 16-23, only its low five bits compared) is in the "only after" set, or
 // the set is empty.
 bool IsSeaSnakeActivationMove(const TChessboard* node, uint32_t key);
-// Appends, without duplicates, the current squares of the pieces that made the
-// problem's sea-snake activation moves: each move's arrival square followed
-// through the moves after the first one.
-void ListSeaSnakeActivationSquares(const TChessboard& node, SquareList23& list);
 

@@ -17,7 +17,7 @@
 #include "chess/queries/reach_tests.h"
 
 #include "problems/problem.h"
-#include "search/seasnake/first_move_detection.h"
+#include "search/heuristics/kings/sea_snake_squares.h"
 #include "search/heuristics/kings/sea_snake_patterns.h"
 
 namespace {
@@ -123,7 +123,7 @@ void BuildKingRouteSquareMap(TChessboard& node, SeaSnakeRecord& route, KingRoute
     TChessProblem* problem = node.m_pProblem;
     SquareList23 opened;
     opened.Clear();
-    if (problem && !problem->m_SeaSnakeOnlyAfter.empty()) ListSeaSnakeActivationSquares(node, opened);
+    if (problem && !problem->m_SeaSnakeOnlyAfter.empty()) AddSeaSnakeSetSquares(node, opened);
 
     KingRouteOutputMap waiting;
     for (int file = 0; file < 8; ++file)

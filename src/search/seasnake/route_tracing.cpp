@@ -238,9 +238,11 @@ uint8_t IsBlackPieceFrozen(TChessboard& node, int square, int depth, TSeaSnakeTr
             if (mr > 1 && (child.At(mf, mr - 1) == WP || child.At(mf, mr - 2) == WP))
                 AddSquareBounded(lists.m_PawnGuard, refutation.to);
             cls = 0;
-        } else if (child.m_nPlies > 1 && LookForQuickerMate<5>(&child)) {
-            // The longer mate names no single refuting move.
-            refutation = MakeMove4(NO_SQUARE, NO_SQUARE);
+        } else if (child.m_nPlies > 1 && LookForQuickerMateNamingMove5(&child)) {
+            // The first move of the longer mate refutes the black move; a mate
+            // that shows no move (a register answer) names no refuting piece.
+            refutation = data->m_MatingMove;
+            if (refutation.from == refutation.to) refutation = MakeMove4(NO_SQUARE, NO_SQUARE);
             cls = 1;
         } else if (FindRefutingCapture(child, refutation)) {
             data->m_MatingMove = refutation;
@@ -345,8 +347,9 @@ uint8_t ListRookPendulumSquares(TChessboard& node, int file, int rank, SquareLis
     for (const auto& d : kSteps) {
         const int f = file + d[0], r = rank + d[1];
         if (!OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
-        SquareList23 spoilers{};
-        if (TestSquareListAgainstLines(node, f, r, squares, lists.m_Tied, spoilers, lists.m_Frozen)) continue;
+        // The line test is asked for the rook's own square: whether its lines stay shut.
+        if (TestSquareListAgainstLines(node, file, rank, squares, lists.m_Tied, lists.m_Work, lists.m_Frozen))
+            continue;
         if (!TestLinesThroughSquare(node, f, r, squares, lists.m_Tied)) return 0;
         answer = 2;
     }
@@ -469,10 +472,10 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
             }
             if (kind == BISHOP) {
                 // The tied white pieces do not count as attackers and the frozen black pieces not as
-                // defenders of the bishop's squares; the spoiling pieces and mates are not needed here.
-                SquareList23 spoilers{};
+                // defenders of the bishop's squares; the spoiling pieces go to the work record, the
+                // mates are not needed here.
                 TMoveList spoilingMates;
-                const bool listed = IsBlackBishopTrapped(node, file, rank, squares, spoilingMates, spoilers,
+                const bool listed = IsBlackBishopTrapped(node, file, rank, squares, spoilingMates, lists.m_Work,
                                                          lists.m_Tied, lists.m_Frozen);
                 if ((!listed || squares.Count() > 2) && !IsBlackPieceFrozen(node, s, depth, lists)) {
                     if (manual) {
@@ -492,29 +495,15 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                 if (squares.Count() == 1 && WhiteKingFarAndUntied(node, s, lists)) {
                     RelistWithWhiteKingTied(node, lists, [&] {
                         squares.Clear();
-                        IsBlackBishopTrapped(node, file, rank, squares, spoilingMates, spoilers, lists.m_Tied,
+                        IsBlackBishopTrapped(node, file, rank, squares, spoilingMates, lists.m_Work, lists.m_Tied,
                                              lists.m_Frozen);
                     });
                 }
                 if (squares.Count() == 2 && IsBlackPieceFrozen(node, s, depth, lists)) squares.m_nCount = 1;
             } else if (kind == ROOK) {
-                AddSquareBounded(squares, uint8_t(s));
-                bool broken = false;
-                static constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-                for (const auto& d : kSteps) {
-                    const int f = file + d[0], r = rank + d[1];
-                    if (!OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
-                    SquareList23 spoilers{};
-                    if (TestSquareListAgainstLines(node, file, rank, squares, lists.m_Tied, spoilers,
-                                                   lists.m_Frozen))
-                        continue;
-                    if (TestLinesThroughSquare(node, f, r, squares, lists.m_Tied)) {
-                        secondSquare = true;
-                    } else {
-                        broken = true;
-                        break;
-                    }
-                }
+                const uint8_t listed = ListRookPendulumSquares(node, file, rank, squares, lists);
+                const bool broken = listed == 0;
+                if (listed == 2) secondSquare = true;
                 if (broken || squares.Count() > (secondSquare ? 2 : 1) + 1) {
                     done = frozenTest(gaveUp);
                     if (gaveUp) return giveUp();
@@ -530,13 +519,9 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                 if (squares.Count() == 2 && IsBlackPieceFrozen(node, s, depth, lists)) squares.m_nCount = 1;
             } else if (kind == QUEEN) {
                 AddSquareBounded(squares, uint8_t(s));
-                uint8_t savedWork[sizeof lists.m_aWork];
-                std::memcpy(savedWork, lists.m_aWork, sizeof savedWork);
+                const SquareList23 savedWork = lists.m_Work;
                 // The work record is the queen test's guard list; the squares
                 // the queen may go to join the pendulum squares.
-                SquareList23 guards;
-                static_assert(sizeof guards == sizeof lists.m_aWork);
-                std::memcpy(&guards, lists.m_aWork, sizeof guards);
                 bool failed = false;
                 for (int df = -1; df <= 1 && !failed; ++df)
                     for (int dr = -1; dr <= 1 && !failed; ++dr) {
@@ -544,12 +529,9 @@ SeaSnakeRecord& TraceSeaSnakeRoute(TChessboard& node, SeaSnakeRecord& record, in
                         if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsBlackPiece(node.At(f, r))) continue;
                         // A queen that gets out along some line is no pendulum by itself:
                         // only the frozen test can keep it.
-                        if (!IsBlackQueenLineBlocked(node, file, rank, squares, guards)) failed = true;
+                        if (!IsBlackQueenLineBlocked(node, file, rank, squares, lists.m_Work)) failed = true;
                     }
-                if (failed)
-                    std::memcpy(lists.m_aWork, savedWork, sizeof savedWork);
-                else
-                    std::memcpy(lists.m_aWork, &guards, sizeof guards);
+                if (failed) lists.m_Work = savedWork;
                 if (failed || squares.Count() >= 3) {
                     done = frozenTest(gaveUp);
                     if (gaveUp) return giveUp();

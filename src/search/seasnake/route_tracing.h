@@ -16,7 +16,7 @@
 struct TSeaSnakeTraceLists {
     SquareList23 m_Tied;        // white pieces tied to their posts
     SquareList64 m_Frozen;      // black pieces each move of which White refutes
-    uint8_t m_aWork[24];        // work record of the piece-square builders
+    SquareList23 m_Work;        // work record of the piece-square builders
     SquareList23 m_CaptureMate; // mating squares where the mate takes the piece just moved
     SquareList23 m_Free;        // black pieces neither frozen nor the pendulum
     SquareList23 m_PawnScan;    // white pawns that stop black pawns

@@ -181,6 +181,22 @@ TEST_F(HeuristicsDialog, SquareFields) {
     EXPECT_EQ(LastMessage(), "Improper field (Black figure not let leave main diagonal)");
 }
 
+// The "Sea snake" box is the switch of the solve's search for the manoeuvre
+// after the first moves: confirmed clear, the solve no longer looks for it.
+TEST_F(HeuristicsDialog, SeaSnakeBoxSwitchesTheFirstMoveDetection) {
+    Set("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    ASSERT_EQ(Data().m_bSeaSnakeProbeMoves, 1);
+    model.SetCheckState(1360, false);
+    ASSERT_TRUE(Read()) << LastMessage();
+    EXPECT_EQ(Data().m_bSeaSnakeProbeMoves, 0);
+    model.SetCheckState(1360, true);
+    model.SetText(1362, "c3");
+    model.SetText(1375, "a1");
+    model.SetText(1376, "a2");
+    Read();
+    EXPECT_EQ(Data().m_bSeaSnakeProbeMoves, 1);
+}
+
 TEST_F(HeuristicsDialog, KeyWhiteFigureFindsThePinnedPiece) {
     Set("4k3/8/8/4b3/8/8/8/4R1K1 w - - 0 1");
     model.SetCheckState(1190, true);

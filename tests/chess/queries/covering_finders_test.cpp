@@ -67,35 +67,20 @@ TEST(CoveringFinders, KnightsComeBeforeThePinnedBishop) {
     EXPECT_EQ(one, Sq("d7"));
 }
 
-TEST(CoveringFinders, WhiteSkipsPinnedPiecesAndListsBatteries) {
+TEST(CoveringFinders, WhiteSkipsPinnedPieces) {
     TStandaloneBoard b;
     // Colours reversed: the white bishop on e2 is pinned by the black rook on e8.
     PlacePieces(b, "Ke1 Be2 Nb4 kh8 re8");
     uint8_t one = 0, out[16];
     EXPECT_EQ(FindWhitePieceCoveringSquare(b, 3, 2, one), 1); // d3
     EXPECT_EQ(one, Sq("b4"));
-    // Queen behind bishop: the bishop plain, the queen +128; the single finder the bishop.
+    // Queen behind bishop: the single finder gives the bishop.
     PlacePieces(b, "Kh1 Bc3 Qb2 kh8");
-    EXPECT_EQ(Bytes(out, ListWhitePiecesCoveringSquareWithBatteries(b, 4, 4, out)),
-              (std::vector<int>{Sq("c3"), Sq("b2") + FOUND_XRAY}));
     EXPECT_EQ(FindWhitePieceCoveringSquare(b, 4, 4, one), 1);
     EXPECT_EQ(one, Sq("c3"));
-    // A bishop behind a covering pawn.
-    PlacePieces(b, "Kh1 Pd4 Bc3 kh8");
-    EXPECT_EQ(Bytes(out, ListWhitePiecesCoveringSquareWithBatteries(b, 4, 4, out)),
-              (std::vector<int>{Sq("d4"), Sq("c3") + FOUND_XRAY}));
-    // Pawns never cover the first two ranks for White, the last two for Black.
+    // Pawns never cover the last two ranks for Black.
     PlacePieces(b, "Kh1 Pc1 kh8 pc8");
-    EXPECT_EQ(ListWhitePiecesCoveringSquareWithBatteries(b, 3, 1, out), 0);
     EXPECT_EQ(ListBlackNonKingPiecesCoveringSquare(b, 3, 6, out), 0);
-}
-
-TEST(CoveringFinders, ThreeWhiteKnightsAreFoundByTheBoard) {
-    TStandaloneBoard b;
-    PlacePieces(b, "Kh1 Nb3 Nc2 Ne2 kh8");
-    ASSERT_EQ(b.m_bSlotsComplete, 0);
-    uint8_t out[16];
-    EXPECT_EQ(ListWhitePiecesCoveringSquareWithBatteries(b, 3, 3, out), 3); // d4
 }
 
 TEST(CoveringFinders, PinRuleOfBothColours) {

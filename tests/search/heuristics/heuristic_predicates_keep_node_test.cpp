@@ -88,7 +88,6 @@ struct TKeepNode {
                 IsBlackPieceImmobile(n, s, true, true);
                 IsBlackPieceImmobile(n, s, false, true);
                 IsSquareLostToBlackPawnOrBishop(n, f, r);
-                IsWhitePawnWithoutContact(n, f, r);
                 FindDiagonalSquareNextToBlackKing(n, s);
                 IsSquareNextToUnblockFigure(n, s);
                 HasHemmedWhiteAttacker(n, f, r);
@@ -134,7 +133,6 @@ struct TKeepNode {
             IsBlackRookSafe(n);
             IsBlackKingNearlySurrounded(n);
             HasWhitePawnInArea(n, 0, 0, 7, 7);
-            HasBlackPawnInArea(n, 2, 3, 5);
             CountImmobileWhitePieces(n);
             AreBlackPawnsFrozen(n);
             GetWhitePromotionDistance(n);

@@ -140,13 +140,6 @@ TEST(BlackPawnsFrozen, EmptyFrontAndNoPawns) {
     EXPECT_FALSE(AreBlackPawnsFrozen(BoardWithPieces("Ka1 kh8 pd5 Pd4 Pe4"))); // e4 can be taken
 }
 
-TEST(WhitePawnWithoutContact, NeighboursBesideAndInFront) {
-    EXPECT_TRUE(IsWhitePawnWithoutContact(BoardWithPieces("Ka1 kh8 Pd4"), 3, 4));
-    EXPECT_FALSE(IsWhitePawnWithoutContact(BoardWithPieces("Ka1 kh8 Pd4 Pe4"), 3, 4));
-    EXPECT_FALSE(IsWhitePawnWithoutContact(BoardWithPieces("Ka1 kh8 Pd4 nc5"), 3, 4));
-    EXPECT_TRUE(IsWhitePawnWithoutContact(BoardWithPieces("Ka1 kh8 Pa4 pa5"), 0, 4));
-}
-
 TEST(HeuristicLineTests, LiftedSquareIsPutBack) {
     TStandaloneBoard b;
     SetRootFromFEN(b, "4k3/8/8/8/4r3/8/4B3/4K3 w - - 0 1", 9);

@@ -38,8 +38,6 @@ TEST(PawnsInArea, OneWhitePawnIsLookedUpByItsSquare) {
     EXPECT_FALSE(HasWhitePawnInArea(BoardWithPieces("Ka1 ka8 Pc3"), 3, 2, 4, 4));
     EXPECT_TRUE(HasWhitePawnInArea(BoardWithPieces("Ka1 ka8 Pa2 Pd4"), 3, 2, 4, 4));
     EXPECT_FALSE(HasWhitePawnInArea(BoardWithPieces("Ka1 ka8"), 0, 0, 7, 7));
-    EXPECT_TRUE(HasBlackPawnInArea(BoardWithPieces("Ka1 ka8 pd7"), 2, 3, 4));
-    EXPECT_FALSE(HasBlackPawnInArea(BoardWithPieces("Ka1 ka8 pd3"), 2, 3, 4));
 }
 
 TEST(SquareNextToUnblockFigure, FiguresByTheirDirectionsAndNotOnTheSquareItself) {

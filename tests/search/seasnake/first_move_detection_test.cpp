@@ -5,6 +5,8 @@
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
+#include "chess/predicates/kings/king_route.h"
+#include "search/heuristics/kings/sea_snake_squares.h"
 #include "search/seasnake/first_move_detection.h"
 #include "support/board_builder.h"
 #include "support/search_fixture.h"
@@ -89,8 +91,9 @@ TEST_F(FirstMoveDetection, OnlyEscapingBlackMove) {
     }
 }
 
-// The activation squares follow each activation move's piece from its arrival
-// square; an empty set lists nothing and a listed square is not added twice.
+// The activation squares follow each activation move's piece forward from
+// its root square; an empty set lists nothing and a listed square is not
+// added twice.
 TEST_F(FirstMoveDetection, ActivationSquaresFollowTheMovedPieces) {
     TChessboard& root = Root("k7/4P3/8/8/8/8/8/K7 w - - 0 1", 21);
     TChessboard& first = fixture.Play(root, "a1b1");
@@ -98,14 +101,36 @@ TEST_F(FirstMoveDetection, ActivationSquaresFollowTheMovedPieces) {
     TChessboard& node = fixture.Play(reply, "b1c2");
     SquareList23 list{};
     OnlyAfter().clear();
-    ListSeaSnakeActivationSquares(node, list);
+    AddSeaSnakeSetSquares(node, list);
     EXPECT_EQ(list.Count(), 0);
     OnlyAfter() = {MoveKey3(MakeMove4(Sq("a1"), Sq("b1"))), MoveKey3(MakeMove4(Sq("e7"), Sq("e8"), PROMO_QUEEN))};
     list.Add(uint8_t(Sq("c2")));
-    ListSeaSnakeActivationSquares(node, list);
+    AddSeaSnakeSetSquares(node, list);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list[0], Sq("c2")); // the king went on from b1 to c2, listed once
-    EXPECT_EQ(list[1], Sq("e8")); // the promotion square the other key names
+    EXPECT_EQ(list[1], Sq("e7")); // the pawn of the other key has not moved
+}
+
+// With activation moves set and no route found by the timed search, the map
+// is built again with the activation piece's square open: the king may use
+// the square of the bishop that started the manoeuvre.
+TEST_F(FirstMoveDetection, KingRouteFallsBackOnTheActivationPieces) {
+    for (const bool withMoves : {false, true}) {
+        TChessboard& root = Root("k7/8/8/8/8/8/8/2B1K3 w - - 0 1", 21);
+        TChessboard& node = fixture.Play(fixture.Play(root, "c1d2"), "a8b8");
+        OnlyAfter().clear();
+        if (withMoves) OnlyAfter() = {MoveKey3(MakeMove4(Sq("c1"), Sq("d2")))};
+        SeaSnakeRecord& record = fixture.data->m_SeaSnake;
+        ClearSeaSnakeRecord(record);
+        record.m_chPendulumSquare2 = uint8_t(Sq("a7"));
+        record.m_chPendulumSquare1 = uint8_t(Sq("a6"));
+        record.m_chApproachSquare = NO_SQUARE;
+        record.m_chPendulumPiece = BB;
+        TKingRouteRecord route;
+        KingRouteOutputMap opened;
+        FindKingRouteTimed(3, node, &route, &record, nullptr, &opened);
+        EXPECT_EQ(route.m_aSquareMap[Sq("d2")] == 1, withMoves);
+    }
 }
 
 // From the sea-snake position of the detection tests (White to lose a tempo)

@@ -314,7 +314,9 @@ TKingRouteRecord* FindKingRouteTimed(TChessboard& node, TKingRouteRecord* out, S
         problem->m_PositionCache.StoreIfAbsent(&node, table, q0, q1, q2, *openedMap);
         if (TPositionCacheEntryPtr entry = FindInPositionCache(problem->m_PositionCache, &node, q0, q1))
             route->m_chTurnBackSquare = DeepenKingRouteStep(node, *entry, q2);
-        if (route->m_chTurnBackSquare == NO_SQUARE && !problem->m_TrackedRootSquares.empty()) {
+        // The manoeuvre that starts only after given first moves may need the
+        // squares those moves' pieces stand on: the map is built again with them open.
+        if (route->m_chTurnBackSquare == NO_SQUARE && !problem->m_SeaSnakeOnlyAfter.empty()) {
             BuildKingRouteSquareMap<Form>(node, *route, *openedMap, out->m_aSquareMap);
             return out;
         }

@@ -246,7 +246,8 @@ template <TForm F> TSearchResult SearchForcingMate(TChessboard& node) {
 template <TForm F> bool FindForcingMateCached(TChessboard& node) {
     TSearchData* sd = node.m_pSearchData;
     if constexpr (F == TForm::Three) {
-        const bool extraPlies = sd && sd->m_nQuickerMateNesting && sd->m_shQuickerMateSavedMoves > 0;
+        // Inside a quicker-mate search a mate may use the extra moves that search allows.
+        const bool extraPlies = sd && sd->m_nQuickerMateNesting && sd->m_shAdditionalMoves > 0;
         if (node.m_nRootPlies > 9 && (node.m_nPlies > 2 || extraPlies) && IsRegisterSafeNode(node)) {
             TShortResult known;
             if (LookUpShortResult(node, known)) {

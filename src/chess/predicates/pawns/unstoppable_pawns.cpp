@@ -299,7 +299,6 @@ bool EstimatePawnPromotion(TChessboard& node, int square, int freeOfficers) {
 
 bool CanWhitePawnPromoteSafely(TChessboard& node, int square) { return EstimatePawnPromotion(node, square, 0); }
 
-bool IsWhitePawnUnstoppableInRace(TChessboard& node, int square) { return EstimatePawnPromotion(node, square, 1); }
 
 bool CanWhitePawnPromoteInTime(TChessboard& node) {
     if (!node.m_aPieceCounts[CNT_WP]) return false;

@@ -54,10 +54,6 @@ bool CanBlackPromoteWithThreat(TChessboard& node, int square);
 // at once from the seventh rank, in a race Black's pieces cannot join, or
 // with White's pieces able to escort it past the black pawns.
 bool CanWhitePawnPromoteSafely(TChessboard& node, int square);
-// The same estimate as the special-heuristics test weighs it: the race may
-// also be won with one free black officer besides the mobile ones. A name of
-// its own keeps it apart from the seventh-rank test IsWhitePawnUnstoppable.
-bool IsWhitePawnUnstoppableInRace(TChessboard& node, int square);
 // Some white pawn, scanned from a1, cannot be stopped and has enough of
 // White's moves left to reach the eighth rank (m_nPlies / 2 + 1 >= 7 - rank).
 bool CanWhitePawnPromoteInTime(TChessboard& node);

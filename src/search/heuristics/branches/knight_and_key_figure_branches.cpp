@@ -171,8 +171,11 @@ TBranchVerdict RunKeyWhiteFigureBranch(TChessboard& node, TMove* /*reply*/, bool
     if (!sd || !parent) return TBranchVerdict::HandOn;
     const int t = node.m_LastMove.to;
     if (t >= 64) return TBranchVerdict::HandOn;
-    // The key figure's square as the search set-up found it (0xFF none).
-    const int key = sd->m_nKeyWhiteFigureSquare;
+    // The key figure where it stands now on this line, before Black's reply:
+    // the set-up square goes stale as soon as the figure moves along its line.
+    uint8_t current[2] = {NO_SQUARE, 0};
+    if (parent->m_nHeuristics & SH_KEYWHITEFIGURE) FindKeyWhiteFigure(*parent, current);
+    const int key = current[0];
 
     if (key < 0 || key >= 64) {
         // No key figure known: was it the white piece that Black just took?

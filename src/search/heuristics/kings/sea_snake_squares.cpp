@@ -160,25 +160,15 @@ uint8_t FindKingRouteStep(TChessboard& node, int steps, uint8_t from, const TPos
     return NO_SQUARE;
 }
 
-void ListWhitePiecesNextToBoth(SquareList23& out, uint8_t first, uint8_t second, const uint8_t* board) {
-    out.Clear();
-    if (first >= 64 || second >= 64) return;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = FileOf(first) + df, r = RankOf(first) + dr;
-            if ((!df && !dr) || !OnBoard(f, r)) continue;
-            const int s = SquareOf(f, r);
-            if (IsWhitePiece(board[s]) && KingDistance(s, second) == 1 && out.Count() < 23) out.Add(uint8_t(s));
-        }
-}
 
 void AddSeaSnakeSetSquares(const TChessboard& node, SquareList23& list) {
     const TChessProblem* problem = node.m_pProblem;
     if (!problem) return;
-    for (uint8_t s : problem->m_TrackedRootSquares) {
-        const uint8_t now =
-            problem->m_bTrackedSquaresForward ? TraceRootPieceSquare(node, s) : TraceSquareToRoot(node, s);
-        if (now != NO_SQUARE && list.Count() < 23) list.Add(now);
+    // The pieces of the first moves after which the manoeuvre starts,
+    // followed forward from the root to where they stand now.
+    for (const TMoveKey3& key : problem->m_SeaSnakeOnlyAfter) {
+        const uint8_t now = key[0] < 64 ? TraceRootPieceSquare(node, key[0]) : uint8_t(NO_SQUARE);
+        if (now < 64 && !list.Contains(now) && list.Count() < 23) list.Add(now);
     }
 }
 

@@ -23,13 +23,9 @@ struct SeaSnakeRecord;
 uint8_t FindKingRouteStep(TChessboard& node, int steps, uint8_t from, const TPositionCacheEntry* entry,
                           SquareList64& visited, uint8_t excluded, uint8_t* first = nullptr);
 
-// The white pieces of `board` on the neighbours of `first` that are also next
-// to `second`; `out` is cleared first.
-void ListWhitePiecesNextToBoth(SquareList23& out, uint8_t first, uint8_t second, const uint8_t* board);
-
-// The current squares of the pieces of the problem's sea-snake square set
-// (followed forward from the root board, or back to the root when the set
-// says so), added to `list`; a piece taken on the way adds nothing.
+// The current squares of the pieces that made the problem's sea-snake
+// activation moves (each move's piece followed forward from its root square),
+// added to `list` without repeats; a piece taken on the way adds nothing.
 void AddSeaSnakeSetSquares(const TChessboard& node, SquareList23& list);
 
 // Can the white king reach the approach square of the description so that

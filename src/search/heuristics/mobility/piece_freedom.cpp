@@ -77,16 +77,6 @@ uint8_t CountImmobileWhitePieces(TChessboard& node) {
     return n;
 }
 
-bool IsWhitePawnWithoutContact(const TChessboard& board, int file, int rank) {
-    if (rank < 1 || board.At(file, rank - 1) != WP) return false;
-    for (int df = -1; df <= 1; df += 2) {
-        const int f = file + df;
-        if (f < 0 || f > 7) continue;
-        if (IsWhitePiece(board.At(f, rank - 1)) || IsBlackPiece(board.At(f, rank))) return false;
-    }
-    return true;
-}
-
 bool AreBlackPawnsFrozen(const TChessboard& node) {
     for (int s = 8; s < 64; ++s) {
         if (!IsBlackPawnCode(node.m_aBoard[s])) continue;

@@ -11,9 +11,6 @@
 bool IsWhitePieceImmobile(TChessboard& node, int square);
 // The white bishops, rooks, queens and knights that IsWhitePieceImmobile finds.
 uint8_t CountImmobileWhitePieces(TChessboard& node);
-// A white pawn stands one rank below (file, rank) with no white piece beside
-// it and no black piece diagonally in front of it, on either side.
-bool IsWhitePawnWithoutContact(const TChessboard& board, int file, int rank);
 // Every black pawn has the square in front occupied and, from the third rank
 // up, no white pawn diagonally below it; true without black pawns.
 bool AreBlackPawnsFrozen(const TChessboard& node);

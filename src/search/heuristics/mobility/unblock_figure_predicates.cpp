@@ -135,7 +135,7 @@ bool CanWhitePawnBackUpSquare(TChessboard& node, int square) {
     const int f = FileOf(square), r = RankOf(square);
     if (!IsAttackedByWhite(node, f, r) || IsSquareAttackedByBlack(node, f, r) || !n[CNT_WP]) return false;
     for (int s = 0; s < 64; ++s)
-        if (node.m_aBoard[s] == WP && IsWhitePawnUnstoppableInRace(node, s)) return true;
+        if (node.m_aBoard[s] == WP && CanWhitePawnPromoteSafely(node, s)) return true;
     return false;
 }
 

@@ -22,9 +22,8 @@ uint8_t CountWhiteQueensNearBlackKing(const TChessboard& node);
 // data's count of further such figures.
 uint8_t CountBlackMajorUnblockFigures(const TChessboard& node);
 // Black has at most one officer, White has one, White alone covers the
-// square, and a white pawn wins its race to the eighth rank in the plies left
-// (IsWhitePawnUnstoppableInRace: the one black officer Black may keep does not
-// stop the race by itself).
+// square, and a white pawn promotes safely in the plies left (the plain
+// estimate: a lone officer can stop a race, so none is allowed for).
 bool CanWhitePawnBackUpSquare(TChessboard& node, int square);
 // A white pawn move onto the square after which every black reply allows a
 // mate in one.

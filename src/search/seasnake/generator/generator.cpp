@@ -520,16 +520,18 @@ SeaSnakeMoves GenerateSeaSnakeWhiteMoves(TChessboard& node, TMove* moves) {
         if (n > 0) {
             if (FindMateInOneMove(node)) return MateInOneResult(node, moves, n);
             if (n >= 2) SortPawnCaptures(node, moves, n);
+            // The pushes and the king's moves come first: a list is deferred
+            // only when nothing but strong captures is in it.
+            if (allFlagged || strong > 0) {
+                n += GeneratePawnTempoMoves(node, Z, P, moves + n, R, ps1);
+                n += WhiteKingMoves(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank, moves + n);
+            }
             if (strong == n) {
                 std::memcpy(deferred.m_aCaptures, moves, n * sizeof(TMove));
                 deferred.m_nCaptures = uint8_t(n);
             } else {
-                if (allFlagged || strong > 0) {
-                    n += GeneratePawnTempoMoves(node, Z, P, moves + n, R, ps1);
-                    n += WhiteKingMoves(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank, moves + n);
-                } else {
+                if (strong == 0 && !allFlagged)
                     n += WhiteKingCaptures(node, node.m_chWhiteKingFile, node.m_chWhiteKingRank, moves + n);
-                }
                 return Result(n, 0);
             }
         } else {

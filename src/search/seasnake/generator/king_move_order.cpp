@@ -68,13 +68,15 @@ TPositionCacheEntryPtr RouteRecord(TChessboard& node) {
 }
 
 // The smallest number of steps j (1, 2, ... below min(plies / 2 + 1, 32)) for
-// which the route step from `from` over the record gives a square; 0 none.
-int FirstRouteStep(TChessboard& node, uint8_t from, const TPositionCacheEntry& entry, uint8_t& square) {
+// which the route step from `from` over the record gives a square other than
+// `excluded`; 0 none.
+int FirstRouteStep(TChessboard& node, uint8_t from, const TPositionCacheEntry& entry, uint8_t excluded,
+                   uint8_t& square) {
     const int limit = std::min(node.m_nPlies / 2 + 1, 32);
     for (int j = 1; j < limit; ++j) {
         SquareList64 visited;
         visited.Clear();
-        square = FindKingRouteStep(node, j, from, &entry, visited, from);
+        square = FindKingRouteStep(node, j, from, &entry, visited, excluded);
         if (square != NO_SQUARE) return j;
     }
     return 0;
@@ -338,7 +340,8 @@ uint8_t EstimateRouteViaPawn(TChessboard& node, uint8_t start, uint8_t pawn, uin
     int best = -1;
     for (int i = 1; i <= c1 - 2; ++i) {
         uint8_t square = NO_SQUARE;
-        const int j = FirstRouteStep(node, path[i], *first, square);
+        // The step from a square of the first route is taken towards T.
+        const int j = FirstRouteStep(node, path[i], *first, target, square);
         if (j == 0) continue;
         const int estimate = j == 1 ? c1 + c2 - 2 : 2 * j + c1 - 4 + c2 - 2;
         if (best < 0 || estimate < best) best = estimate;
@@ -360,7 +363,7 @@ uint8_t LongestRouteAfterPawnPush(TChessboard& node, uint8_t target) {
         bool found = false;
         if (record && approach < 64) {
             uint8_t z = NO_SQUARE;
-            if (FirstRouteStep(node, approach, *record, z) && z < 64) {
+            if (FirstRouteStep(node, approach, *record, NO_SQUARE, z) && z < 64) {
                 f = KingRouteLength(node, target, z, record->m_aSquareMap);
                 found = true;
             }

@@ -56,12 +56,12 @@ bool PromotedPieceTakenBy(const TChessboard* capture) {
            capture->m_LastMove.to == promoted->m_LastMove.to;
 }
 
-// Computes the route of the position and keeps it in the cache.
-void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
+} // namespace
+
+bool ShouldComputeKingRoute(TChessboard& node) {
     TChessboard* parent = node.m_pPrev;
-    if (!parent) return;
-    TSearchData& sd = *node.m_pSearchData;
-    const SeaSnakeRecord& rec = sd.m_SeaSnake;
+    if (!parent) return false;
+    const SeaSnakeRecord& rec = node.m_pSearchData->m_SeaSnake;
     TChessboard* grand = parent->m_pPrev;
     const bool grandSeaSnake = !grand || (grand->m_nHeuristics & SH_SEASNAKE);
     const bool grandReturn = grand && (grand->m_nFlags112 & kSeaSnakeReturnMove);
@@ -70,27 +70,40 @@ void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
     const bool whiteCaptured = grand && IsBoardSquare(q) && grand->m_aBoard[q] != EMPTY;
     const bool releaseCapture = (node.m_nFlags112 & kSeaSnakeReleaseTracking) && whiteCaptured;
     const bool blackPawnMove = IsBoardSquare(T) && IsBlackPawnCode(node.m_aBoard[T]);
+    // White's move is read on the board it made: Black may have taken the man since.
+    const bool whitePawnMove = IsBoardSquare(q) && parent->m_aBoard[q] == WP;
 
-    bool compute = false;
     if (blackPawnMove && T != rec.m_chPendulumSquare1 && T != rec.m_chPendulumSquare2) {
         if (grandReturn) ClearEdgeSuspension(node);
-        compute = true;
-    } else if (grandReturn) {
+        return true;
+    }
+    if (grandReturn) {
         ClearEdgeSuspension(node);
-        compute = true;
-    } else if (!grandSeaSnake || releaseCapture || (IsBoardSquare(q) && node.m_aBoard[q] == WP) || white.Kind() != 0 ||
-               (whiteCaptured && IsBlackPawnCode(grand->m_aBoard[q]))) {
-        compute = true;
-    } else if (grand && node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && IsBoardSquare(q)) {
+        return true;
+    }
+    if (!grandSeaSnake || releaseCapture || whitePawnMove || white.Kind() != 0 ||
+        (whiteCaptured && IsBlackPawnCode(grand->m_aBoard[q])))
+        return true;
+    if (grand && node.m_pProblem && !node.m_pProblem->m_SeaSnakeGuardMap.empty() && IsBoardSquare(q)) {
         // Where White's last moved piece stood at the root (or after the
-        // root's first move when the sea-snake starts only then).
+        // root's first move when the sea-snake starts only then), traced from
+        // White's move itself: Black's reply may have taken the piece.
         const bool fromFirstMove = !node.m_pProblem->m_SeaSnakeOnlyAfter.empty();
         int s = q;
-        for (const TChessboard* n = &node; n->m_pPrev && (!fromFirstMove || n->m_pPrev->m_pPrev); n = n->m_pPrev)
+        for (const TChessboard* n = parent; n->m_pPrev && (!fromFirstMove || n->m_pPrev->m_pPrev); n = n->m_pPrev)
             if (n->m_LastMove.to == s) s = n->m_LastMove.from;
-        compute = node.m_pProblem->m_SeaSnakeGuardMap.count(uint8_t(s)) != 0;
+        return node.m_pProblem->m_SeaSnakeGuardMap.count(uint8_t(s)) != 0;
     }
-    if (!compute || !node.m_pProblem) return;
+    return false;
+}
+
+namespace {
+
+// Computes the route of the position and keeps it in the cache.
+void PrepareKingRoute(TChessboard& node, const TSeaSnakeDeferred&) {
+    if (!ShouldComputeKingRoute(node) || !node.m_pProblem) return;
+    TSearchData& sd = *node.m_pSearchData;
+    const SeaSnakeRecord& rec = sd.m_SeaSnake;
 
     TKingRouteRecord route;
     KingRouteOutputMap opened;

@@ -33,6 +33,14 @@ SeaSnakeMoves RunSeaSnakeKingRouteStage(TChessboard& node, TMove* moves, const T
 // that no mate in one answers), 15 (6), 17 (7) or 19 (more).
 int SeaSnakeGiveUpMateDepth(TChessboard& node);
 
+// Whether the node works the white king's route out before listing the
+// walk: after a black pawn move off the pendulum squares, below a return
+// move, when the heuristic came on only now, after a release capture, a White
+// pawn move, promotion or capture of a black pawn, or when White's last moved
+// piece is one the guard map knows by its root square. Below a return move
+// it first lifts the suspension of the strict edge rule.
+bool ShouldComputeKingRoute(TChessboard& node);
+
 // A stop or skip request of the problem (control value 2 or more) aimed at
 // every thread or at the node's own.
 bool IsSeaSnakeStopRequested(const TChessboard& node);

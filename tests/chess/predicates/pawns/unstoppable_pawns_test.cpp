@@ -151,25 +151,23 @@ TEST(CanWhitePawnPromoteSafely, AListedKnightBoxedInByItsPawnsIsNoDefender) {
     EXPECT_TRUE(CanWhitePawnPromoteSafely(after, Sq("b5")));
 }
 
-TEST(IsWhitePawnUnstoppableInRace, AgreesWithTheSafePromotionButForOneFreeOfficer) {
+TEST(CanWhitePawnPromoteSafely, OneFreeOfficerStopsTheRace) {
     struct Case {
         const char* fen;
         const char* pawn;
         int plies;
-        bool race;
         bool safe;
     };
     const Case cases[] = {
-        {"7k/2P5/8/8/8/8/7q/K7 w - - 0 1", "c7", 5, true, true},    // the free promotion square
-        {"2r4k/2P5/8/8/8/8/8/K7 w - - 0 1", "c7", 5, false, false}, // blocked, a rook behind
-        {"8/8/7K/2P5/8/8/4k3/8 w - - 0 1", "c5", 9, true, true},    // a pure race
-        {"r7/8/7K/2P5/8/8/4k3/8 w - - 0 1", "c5", 9, true, false},  // one free rook, the king behind
-        {"7k/8/8/2P5/8/8/8/Kb6 w - - 0 1", "c5", 9, false, false},  // a bishop and the king in front
+        {"7k/2P5/8/8/8/8/7q/K7 w - - 0 1", "c7", 5, true},    // the free promotion square
+        {"2r4k/2P5/8/8/8/8/8/K7 w - - 0 1", "c7", 5, false}, // blocked, a rook behind
+        {"8/8/7K/2P5/8/8/4k3/8 w - - 0 1", "c5", 9, true},    // a pure race
+        {"r7/8/7K/2P5/8/8/4k3/8 w - - 0 1", "c5", 9, false},  // one free rook, the king behind
+        {"7k/8/8/2P5/8/8/8/Kb6 w - - 0 1", "c5", 9, false},  // a bishop and the king in front
     };
     for (const Case& c : cases) {
         TStandaloneBoard root;
         SetRootFromFEN(root, c.fen, c.plies);
-        EXPECT_EQ(IsWhitePawnUnstoppableInRace(root, Sq(c.pawn)), c.race) << c.fen;
         EXPECT_EQ(CanWhitePawnPromoteSafely(root, Sq(c.pawn)), c.safe) << c.fen;
     }
 }

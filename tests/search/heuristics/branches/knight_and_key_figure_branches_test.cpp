@@ -90,24 +90,53 @@ TEST(CaptureKnightBranch, BoardHalfForm) {
 }
 
 // Black takes the key white figure on its square: accepted only when White
-// mates at once.
+// mates at once. The bishop on b2 stands behind the knight on g7.
 TEST(KeyWhiteFigureBranch, KeyFigureTakenOnItsSquare) {
     const struct {
         const char* fen;
         TBranchVerdict verdict;
     } kCases[] = {
-        {"1r5k/1B4pp/8/8/8/8/8/4R1K1 b - - 0 1", TBranchVerdict::Accept}, // Re8 mates
-        {"1r5k/1B4pp/8/8/8/8/5PPP/6K1 b - - 0 1", TBranchVerdict::Cut},
+        {"1r5k/6np/8/8/8/8/1B6/5RK1 b - - 0 1", TBranchVerdict::Accept}, // Rf8 mates
+        {"1r5k/6np/8/8/8/8/PB6/6K1 b - - 0 1", TBranchVerdict::Cut},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.fen);
         TStandaloneBoard root;
         SetRootFromFEN(root, c.fen, 10);
         root.m_nHeuristics = SH_KEYWHITEFIGURE;
-        root.m_pSearchData->m_nKeyWhiteFigureSquare = uint8_t(Sq("b7"));
-        MadeMove made = PlayBlack(root, Mv("b8", "b7"));
+        root.m_pSearchData->m_nKeyWhiteFigureSquare = uint8_t(Sq("b2"));
+        root.m_pSearchData->m_nKeyWhiteFigureSquare2 = uint8_t(Sq("g7"));
+        MadeMove made = PlayBlack(root, Mv("b8", "b2"));
         ASSERT_EQ(made.result, 1);
         EXPECT_EQ(RunKeyFigure(*made.node), c.verdict);
+    }
+}
+
+// The branch follows the key figure where it went along its line, not the
+// square where the set-up found it: after Bc3 Black's rook on b2 takes
+// nothing, and after Ba3 Rxa3 the figure that has just left its line is lost.
+TEST(KeyWhiteFigureBranch, FollowsTheFigureAlongItsLine) {
+    const struct {
+        const char* fen;
+        const char* white[2];
+        const char* black[2];
+        TBranchVerdict verdict;
+    } kCases[] = {
+        {"1r5k/6n1/8/8/8/8/1B6/3K4 w - - 0 1", {"b2", "c3"}, {"b8", "b2"}, TBranchVerdict::HandOn},
+        {"r6k/6n1/8/8/8/8/1B1Q4/3K4 w - - 0 1", {"b2", "a3"}, {"a8", "a3"}, TBranchVerdict::Cut},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fen);
+        TStandaloneBoard root;
+        SetRootFromFEN(root, c.fen, 11);
+        root.m_nHeuristics = SH_KEYWHITEFIGURE;
+        root.m_pSearchData->m_nKeyWhiteFigureSquare = uint8_t(Sq("b2"));
+        root.m_pSearchData->m_nKeyWhiteFigureSquare2 = uint8_t(Sq("g7"));
+        MadeMove white = PlayWhite(root, Mv(c.white[0], c.white[1]));
+        ASSERT_EQ(white.result, 1);
+        MadeMove black = PlayBlack(*white.node, Mv(c.black[0], c.black[1]));
+        ASSERT_EQ(black.result, 1);
+        EXPECT_EQ(RunKeyFigure(*black.node), c.verdict);
     }
 }
 
@@ -132,6 +161,7 @@ TEST(KeyWhiteFigureBranch, InterpositionOnTheKeyLine) {
         root.m_nHeuristics = SH_KEYWHITEFIGURE;
         root.m_pSearchData->m_nKeyWhiteFigureSquare = uint8_t(Sq("a4"));
         root.m_pSearchData->m_nKeyWhiteFigureSquare2 = uint8_t(Sq("d4"));
+        root.m_pSearchData->m_bKeyFigureOnLine = 1;
         MadeMove made = PlayBlack(root, Mv("e3", "f4"));
         ASSERT_EQ(made.result, 1);
         EXPECT_EQ(RunKeyFigure(*made.node), c.verdict);

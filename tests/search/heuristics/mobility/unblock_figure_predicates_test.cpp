@@ -115,9 +115,9 @@ TEST(UnblockFigurePredicates, FigureTakeableWithWinningPawn) {
         {"6rk/8/P7/8/3n4/8/8/2KR4 w - - 0 1", "d4", false},
         // White has no pawn.
         {"7k/8/8/8/3n4/8/8/2KR4 w - - 0 1", "d4", false},
-        // A lone black bishop does not stop the race: the black king is
-        // behind the e-pawn, which needs three of White's six moves.
-        {"8/8/8/4P3/3b4/8/k7/3R3K w - - 0 1", "d4", true},
+        // The lone black bishop still stands on the square: the safe
+        // promotion estimate lets it join the race, so the pawn backs up nothing.
+        {"8/8/8/4P3/3b4/8/k7/3R3K w - - 0 1", "d4", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);

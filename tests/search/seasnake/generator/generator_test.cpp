@@ -89,6 +89,25 @@ TEST(SeaSnakeGenerator, EndOfManoeuvreExitAndReturnOfCheckingPiece) {
     }
 }
 
+// The tracked pawn on e4 can only take a defended pawn: a strong capture.
+// The pushes and the king's moves go with it, and the list is the answer; it
+// is deferred only when nothing but strong captures was written.
+TEST(SeaSnakeGenerator, StrongCaptureKeepsThePushesAndKingMoves) {
+    TSearchFixture fx;
+    TChessboard& root = fx.SetRoot("k7/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", 17, 2, SH_SEASNAKE);
+    SetRecord(fx, "h5", "h6", 0, 0);
+    fx.data->m_SeaSnakeSquares2.Clear();
+    fx.data->m_SeaSnakeSquares2.Add(uint8_t(Sq("e4")));
+    TChessboard& parent = fx.Play(root, "e1f1");
+    TChessboard& node = fx.Play(parent, "a8b8");
+    TMove moves[256];
+    const SeaSnakeMoves r = GenerateSeaSnakeWhiteMoves(node, moves);
+    EXPECT_EQ(r.m_bMate, 0);
+    ASSERT_EQ(r.m_nCount, 7);
+    EXPECT_EQ(Tuples(moves, 1), std::vector<MoveTuple>{M("e4", "d5")});
+    EXPECT_TRUE(node.m_nHeuristics & SH_SEASNAKE);
+}
+
 TEST(SeaSnakeGenerator, QueenPromotionOnAFreePendulumSquare) {
     // e8 is a pendulum square, free, not attacked, with a white pawn below;
     // the pendulum bishop stands on neither square. A negative refutation
@@ -102,6 +121,30 @@ TEST(SeaSnakeGenerator, QueenPromotionOnAFreePendulumSquare) {
     EXPECT_EQ(r.m_bMate, 0);
     EXPECT_EQ(Tuples(moves, 1), std::vector<MoveTuple>{M("e7", "e8", QUEEN)});
     EXPECT_FALSE(root.m_nHeuristics & SH_SEASNAKE);
+}
+
+// The route is worked out after a White pawn move even when Black took the
+// pawn, and the guard map knows White's last moved piece by where it stood
+// at the root, also when Black took it on arrival.
+TEST(SeaSnakeKingRouteStage, RouteComputedAfterBlackTookWhitesLastMovedMan) {
+    {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot("4k3/8/5n2/8/8/4P3/8/4K3 w - - 0 1", 16, 2, SH_SEASNAKE);
+        SetRecord(fx, "h5", "h6", 0, 0);
+        TChessboard& node = fx.Play(fx.Play(root, "e3e4"), "f6e4");
+        EXPECT_TRUE(ShouldComputeKingRoute(node));
+    }
+    {
+        TSearchFixture fx;
+        TChessboard& root = fx.SetRoot("4k3/8/8/8/8/1n6/8/2B1K3 w - - 0 1", 16, 2, SH_SEASNAKE);
+        SetRecord(fx, "h5", "h6", 0, 0);
+        fx.problem.m_SeaSnakeGuardMap[uint8_t(Sq("c1"))];
+        TChessboard& node = fx.Play(fx.Play(root, "c1d2"), "b3d2");
+        EXPECT_TRUE(ShouldComputeKingRoute(node));
+        fx.problem.m_SeaSnakeGuardMap.clear();
+        fx.problem.m_SeaSnakeGuardMap[uint8_t(Sq("b3"))];
+        EXPECT_FALSE(ShouldComputeKingRoute(node));
+    }
 }
 
 TEST(SeaSnakeKingRouteStage, StopRequestAimedAtAllThreadsGivesNoMoves) {
