@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/heuristic_bits.h"
 #include "chess/board/search_data.h"
@@ -63,7 +64,7 @@ bool EveryWhiteDefenceFails(TChessboard& node, int plies, int16_t need, int16_t 
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
-        const uint8_t taken = move.IsNull() ? uint8_t(EMPTY) : node.m_aBoard[move.to];
+        const uint8_t taken = CapturedMan(node, move);
         if (!MakeWhiteMove(child, move)) continue;
         const int lost = IsBlackPiece(taken) ? PieceValue(taken) : 0;
         const int promoted = moves[i].Kind() ? PromotionValue(moves[i]) - 1 : 0;
@@ -79,7 +80,7 @@ int BlackWins(TChessboard& node, int plies, int16_t need, int16_t gain, TMove* l
     for (int i = 0; i < count; ++i) {
         TChessboard& child = ChildOnNextRecord(node);
         TMove move = moves[i];
-        const uint8_t taken = move.IsNull() ? uint8_t(EMPTY) : node.m_aBoard[move.to];
+        const uint8_t taken = CapturedMan(node, move);
         const int8_t result = MakeBlackMove(child, move, 0);
         if (result == 0) continue;
         ++made;

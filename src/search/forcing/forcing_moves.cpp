@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/lines.h"
 #include "chess/board/officer_counts.h"
@@ -65,7 +66,7 @@ bool DoubleStepTakenEnPassant(const TChessboard& child, const TMove& move) {
 
 // The white move made on `child` threatens mate after a black pass.
 bool ThreatensMate(TChessboard& node, TChessboard& child, const TMove& move) {
-    const uint8_t taken = node.m_aBoard[move.to];
+    const uint8_t taken = CapturedMan(node, move);
     const uint8_t* counts = node.m_aPieceCounts;
     if (taken && PieceValue(taken) <= 3 && (counts[CNT_WR] || counts[CNT_WQ]) && BlackOfficers(counts) <= 4 &&
         WhiteCouldTakeBlackQueen(node))
@@ -116,7 +117,7 @@ uint8_t CollectThreateningWhiteMoves(TChessboard& node, TMove* out) {
     uint8_t kept = 0;
     FirstMadeWhiteMove(node, moves, count, [&](TChessboard& child, const TMove& move) {
         if (child.m_chBlackCheck != -1 || ThreatensMate(node, child, move) ||
-            BoxesInBlackKing(child, move, move.IsNull() ? 0 : node.m_aBoard[move.to], TBoxInAllowance::Officer))
+            BoxesInBlackKing(child, move, CapturedMan(node, move), TBoxInAllowance::Officer))
             out[kept++] = move;
         return false;
     });

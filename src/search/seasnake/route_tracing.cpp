@@ -634,12 +634,9 @@ bool CollectSinglyGuardedSquares(TChessboard& node, int square, const SquareList
         for (int j = 0; j < attacked.Count(); ++j) {
             const uint8_t a = attacked[j];
             if (!hits.Contains(a)) continue;
+            // A second white attacker, even one behind the first on its line, frees the piece.
             uint8_t found[kMaxMenPerSide * 2];
-            const uint8_t n = ListWhiteAttackersOfSquare2(node, FileOf(a), RankOf(a), found);
-            int direct = 0;
-            for (int k = 0; k < n; ++k)
-                if (!(found[k] & FOUND_XRAY)) ++direct;
-            if (direct != 1) continue;
+            if (ListWhiteAttackersOfSquare2(node, FileOf(a), RankOf(a), found) != 1) continue;
             if (AddSquareBounded(map[h], a)) added = true;
         }
     }

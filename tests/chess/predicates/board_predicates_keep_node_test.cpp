@@ -328,7 +328,6 @@ struct TKeepNode {
             CanBlackReachSquareWithoutMateInOne(n, FileOf(n.WhiteKingSquare()), RankOf(n.WhiteKingSquare()));
             CanBlackMoveWhileWhitePasses(n);
             CountBlackMovesWhileWhitePasses(n);
-            if (white || n.m_chBlackCheck == -1) HasSafeWhiteMoveAfterBlackPass(n);
         });
         Check(n, "exchange and mobility tests", [&] { CatalogueOnNode(n, moves, count, expensive); });
         if (expensive)

@@ -41,6 +41,16 @@ TEST(FindBlackMaterialWinningMoves, OnePlyCapturesAndTheCounterGain) {
     EXPECT_EQ(Winning(retaken, 1, 4), 1);
 }
 
+// An en-passant capture wins the pawn it takes: after e2-e4, d4xe3 is a gain
+// of one that nothing wins back.
+TEST(FindBlackMaterialWinningMoves, EnPassantCaptureWinsItsPawn) {
+    AfterMove line("4k3/8/8/8/3p4/8/4P2R/K7 w - - 0 1", "e2-e4");
+    TMove list[256];
+    EXPECT_EQ(FindBlackMaterialWinningMoves(*line.node, 1, 1, 0, list), 1);
+    EXPECT_TRUE(IsSameMove(list[0], Mv("d4", "e3")));
+    EXPECT_EQ(FindBlackMaterialWinningMoves(*line.node, 1, 2, 0, nullptr), 0);
+}
+
 TEST(FindBlackMaterialWinningMoves, ThreePliesFindTheFork) {
     const char* fork = "4k3/8/8/8/1n6/Q7/8/4K3 b - - 0 1";
     EXPECT_EQ(Winning(fork, 1, 5), 0);

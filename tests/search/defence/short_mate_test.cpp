@@ -9,6 +9,7 @@
 #include "chess/movegen/drivers.h"
 #include "chess/movegen/make_move.h"
 #include "chess/predicates/mates/mate_in_two.h"
+#include "chess/predicates/mates/mating_checks.h"
 #include "problems/problem.h"
 #include "search/defence/short_mate.h"
 #include "support/mate_checks.h"
@@ -301,14 +302,13 @@ TEST_F(ShortMateRegister, OneColourPlayKeysCarryTheMarker) {
     EXPECT_EQ(root.m_aBoard[square], EMPTY); // the marker is gone again
 }
 
-// The twins of the three-ply test: the checking form and the form with a
-// continuation share the plain test's register frame.
+// The twin of the three-ply test with a continuation shares the plain test's
+// register frame.
 TEST_F(ShortMateRegister, TwinsLeaveTheRegisterAloneInShortSolves) {
     TStandaloneBoard root;
     Root(root, kFourMover, 3, 9);
     Plant(root, 3, true); // not true, so only the register could give it
     const uint32_t planted = Entries();
-    EXPECT_EQ(FindCheckingMateInTwoCached(root), 0);
     EXPECT_EQ(FindMateInTwoOrThreeCached(root), 0);
     Root(root, kTwoMover, 3, 9);
     EXPECT_EQ(FindMateInTwoOrThreeCached(root), 1);
@@ -326,7 +326,6 @@ TEST_F(ShortMateRegister, MateInFourIsAHitForTheFivePlyForm) {
     ASSERT_EQ(counts.m_nNoMate, 2);
     EXPECT_EQ(FindMateInTwoOrThreeCached(root), 1); // answered from the register
     EXPECT_EQ(FindMateInTwoCached(root), 0);        // searched: no mate in two
-    EXPECT_EQ(FindCheckingMateInTwoCached(root), 0);
 }
 
 TEST_F(ShortMateRegister, TwinsNeverCountAStalemateAsMate) {
@@ -335,18 +334,7 @@ TEST_F(ShortMateRegister, TwinsNeverCountAStalemateAsMate) {
     for (int plies : {3, 5}) {
         Root(root, "k7/2K5/8/1P6/8/8/8/8 w - - 0 1", plies, 11);
         EXPECT_EQ(FindMateInTwoOrThreeCached(root), 0) << plies;
-        EXPECT_EQ(FindCheckingMateInTwoCached(root), 0) << plies;
     }
-}
-
-TEST_F(ShortMateRegister, CheckingFormKeepsQuietKeysOutAndStoresOnlyMates) {
-    TStandaloneBoard root;
-    // kTwoMover's key is quiet: the checking form finds nothing and stores nothing.
-    Root(root, kTwoMover, 3, 11);
-    EXPECT_EQ(FindCheckingMateInTwoCached(root), 0);
-    EXPECT_EQ(Entries(), 0u);
-    EXPECT_EQ(FindMateInTwoCached(root), 1);
-    EXPECT_GT(Entries(), 0u);
 }
 
 TEST_F(ShortMateRegister, TwinsStoreNothingAfterAnOpenDoubleStep) {
@@ -395,19 +383,7 @@ TEST_F(ShortMateRegister, PublishedProblemsStoredAndHit) {
             EXPECT_EQ(untouched, hits) << p.id;
             slot->m_pSearchData = root.m_pSearchData;
         }
-        // The checking form: never a mate the plain test denies; its mates are stored and hit.
-        TStandaloneBoard checking;
-        Root(checking, p.fen.c_str(), 3, 11);
-        const bool found = FindCheckingMateInTwoCached(checking) != 0;
-        EXPECT_TRUE(!found || expected) << p.id;
-        mates += found;
-        if (found) {
-            TChessboard* slot = NextStackRecord(checking);
-            std::memset(static_cast<void*>(slot), 0x5A, sizeof *slot);
-            EXPECT_EQ(FindCheckingMateInTwoCached(checking), 1) << p.id;
-            EXPECT_EQ(reinterpret_cast<const uint8_t*>(slot)[0], 0x5A) << p.id;
-            slot->m_pSearchData = checking.m_pSearchData;
-        }
+        mates += expected;
     }
     EXPECT_GT(rows, 80);
     EXPECT_GT(mates, 10);
@@ -431,6 +407,20 @@ TEST_F(ShortMateRegister, ContinuationFindsSomeThreeMovers) {
     EXPECT_GT(found, 0);
 }
 
+// A mate in two whose first move checks, by every white move: the reference
+// for the mates the selective form finds beyond the checks.
+bool HasCheckingMateInTwo(TChessboard& node) {
+    TMove moves[256];
+    const int n = GenerateMovesOfSideToMove(node, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard& child = ChildOnNextRecord(node);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(child, move) || child.m_chBlackCheck == -1) continue;
+        if (AllBlackRepliesAllowMateInOne(child)) return true;
+    }
+    return false;
+}
+
 // The selective form: checks, king approaches and captures of the black king's
 // guards. It never claims a mate the plain test denies, stores only mates,
 // and finds some published mates whose key gives no check.
@@ -450,7 +440,7 @@ TEST_F(ShortMateRegister, SelectiveFormOnPublishedProblems) {
             EXPECT_EQ(counts.m_nMate, 3) << p.id;
             TStandaloneBoard plain; // a short solve: no register to answer from
             Root(plain, p.fen.c_str(), 3, 3);
-            beyondChecks += FindCheckingMateInTwoCached(plain) == 0;
+            beyondChecks += !HasCheckingMateInTwo(plain);
         } else {
             EXPECT_EQ(Entries(), before) << p.id; // a no-mate is not stored
         }

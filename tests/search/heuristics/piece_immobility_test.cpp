@@ -26,6 +26,15 @@ TEST(BlackPieceImmobile, NeighbourStage) {
     EXPECT_TRUE(IsBlackPieceImmobile(bishop, Sq("a8"), true, false));
     TChessboard loose = BoardWithPieces("Ka1 kh8 ba8 Pb7");
     EXPECT_FALSE(IsBlackPieceImmobile(loose, Sq("a8"), true, false));
+    // The pawn d4 is covered by the rook d2 and, behind it, the rook d1:
+    // two white guards, so it blocks even though the knight attacks d2.
+    TChessboard covered = BoardWithPieces("Ka1 Rd1 Rd2 Pd4 kh8 bc5 pb4 pb6 pd6 nb3");
+    EXPECT_TRUE(IsBlackPieceImmobile(covered, Sq("c5"), true, false));
+    // Black's attackers of the pawn count the same way: with the queen c3
+    // behind the bishop d4, and the knight f7, there are three, and the pawn
+    // e5 is a way out although the pawn f4 defends it.
+    TChessboard won = BoardWithPieces("Kh1 Pe5 Pf4 kh8 bd4 qc3 nf7 pc5 pe3");
+    EXPECT_FALSE(IsBlackPieceImmobile(won, Sq("d4"), true, false));
     // A knight looks at its targets only, whatever `deep` says.
     TChessboard knight = BoardWithPieces("Kh1 kh8 na1 pb3 pc2");
     EXPECT_TRUE(IsBlackPieceImmobile(knight, Sq("a1"), true, true));
@@ -34,6 +43,11 @@ TEST(BlackPieceImmobile, NeighbourStage) {
 }
 
 TEST(BlackPieceImmobile, LineStageWithPinsAndUnsafeSquares) {
+    // The queen d7 may take the knight c7 that the pawn b6 defends: the rook
+    // e7 behind her on the rank backs the capture, a defender worth less than
+    // a queen.
+    TChessboard queen = BoardWithPieces("Ka1 Nc7 Pb6 kd8 qd7 re7 bc8 be8 pc6 pd6 pe6");
+    EXPECT_FALSE(IsBlackPieceImmobile(queen, Sq("d7"), true, true));
     TStandaloneBoard b;
     // The rook pinned on the e-file can still go along it.
     SetRootFromFEN(b, "4k3/4r3/8/8/8/8/8/K3R3 w - - 0 1", 9);
@@ -170,6 +184,11 @@ TEST(HeuristicLineTests, SquareHeldByBlack) {
     // A white knight attacking: not held, and the knight is recorded.
     EXPECT_FALSE(IsSquareHeldByBlack(BoardWithPieces("Ka1 Nf5 kh8 rd8"), 3, 3, excluded, record, ignored));
     EXPECT_TRUE(record.Contains(uint8_t(Sq("f5"))));
+    // A white rook behind another on the file is recorded too: not held.
+    SquareList23 excludedRook{}, rooks{};
+    excludedRook.Add(uint8_t(Sq("e2")));
+    EXPECT_FALSE(IsSquareHeldByBlack(BoardWithPieces("Ka1 Re2 Re1 kh8"), 4, 4, excludedRook, rooks, ignored));
+    EXPECT_TRUE(rooks.Contains(uint8_t(Sq("e1"))));
     // Two defenders outside the lists hold it whatever attacks.
     EXPECT_TRUE(IsSquareHeldByBlack(BoardWithPieces("Ka1 Nf5 kh8 rd8 bb6"), 3, 3, excluded, record, ignored));
 }

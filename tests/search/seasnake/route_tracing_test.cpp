@@ -165,6 +165,14 @@ TEST_F(RouteTracing, SinglyGuardedSquares) {
     AddSquareBounded(bishop, uint8_t(Sq("b2")));
     EXPECT_TRUE(CollectSinglyGuardedSquares(hit, Sq("a1"), bishop, cleared));
     EXPECT_TRUE(cleared.empty());
+
+    // The queen d2 and the rook d1 behind her both attack d5: the free rook
+    // a5 attacks no square that only the queen guards.
+    TChessboard& battery = Root("7k/8/8/r4p2/8/8/2KQ4/3R4 w - - 0 1", 21);
+    SquareList23 rook{};
+    AddSquareBounded(rook, uint8_t(Sq("a5")));
+    std::map<uint8_t, SquareList23> none;
+    EXPECT_FALSE(CollectSinglyGuardedSquares(battery, Sq("d2"), rook, none));
 }
 
 // The lists hold 23 squares; a queen in the middle of an open board attacks 27.

@@ -117,8 +117,8 @@ bool IsSquareHeldByBlack(const TChessboard& node, int a, int b, const SquareList
     }
     if (holders >= 2) return true;
     const uint8_t w = ListWhiteAttackersOfSquareWithoutKing(node, a, b, list);
+    // Every white attacker counts, one standing behind another on its line too.
     for (int i = 0; i < w; ++i) {
-        if (list[i] & FOUND_XRAY) continue;
         const int s = list[i] & FOUND_SQUARE_MASK;
         if (!Listed(excluded, s) || IsLinePieceFlanked(node, FileOf(s), RankOf(s), a, b)) {
             if (record.Count() < 23) record.Add(uint8_t(s));

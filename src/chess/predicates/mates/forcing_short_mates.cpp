@@ -13,7 +13,6 @@
 #include "chess/predicates/checks/battery_lines.h"
 #include "chess/predicates/checks/check_moves.h"
 #include "chess/predicates/checks/white_checking_play.h"
-#include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/predicates/mates/mating_checks.h"
 #include "chess/predicates/mates/next_record_probes.h"
@@ -22,7 +21,7 @@
 
 namespace {
 
-// Room of the move lists. White's checks (a uint8_t count) followed by the
+// Room of the move lists. White's moves (a uint8_t count) followed by the
 // captures of every white man (at most eight per man, sixteen men) fit in
 // 512; a side's moves or evasions in 256.
 constexpr int kReplyRoom = 256;
@@ -64,9 +63,11 @@ bool IsSafeQueenPromotion(TChessboard& child, const TMove& move) {
     return !FindBlackCapturer(child, file, rank, capturer);
 }
 
-// White's checks followed by the captures of every white man, square by square.
-int GenerateChecksAndCaptures(const TChessboard& b, TMove* list) {
-    int n = GenerateWhiteChecks(b, list);
+// White's second moves: all White's moves (a quiet queen promotion is as
+// forcing as a check) followed by the captures of every white man, square by
+// square; the move-maker and the forcing test pick the ones followed.
+int GenerateMovesAndCaptures(const TChessboard& b, TMove* list) {
+    int n = GenerateWhiteSearchMoves(b, list);
     for (int s = 0; s < 64 && n + 8 <= kContinuationRoom; ++s)
         if (IsWhitePiece(b.m_aBoard[s])) n += GenerateCapturesOfPiece(b, s, list + n);
     return n;
@@ -111,7 +112,7 @@ TAnswer AnswerWithinFive(TChessboard& g, bool& deep) {
     // or a line capture or safe queen promotion after which Black still has a
     // move; each reply must allow a mate in one.
     TMove second[kContinuationRoom];
-    const int n = GenerateChecksAndCaptures(g, second);
+    const int n = GenerateMovesAndCaptures(g, second);
     for (int i = 0; i < n; ++i) {
         TChessboard& c = ChildOnNextRecord(g);
         TMove replies[kReplyRoom];
@@ -136,7 +137,7 @@ template <TForm F> TAnswer AnswerWithinNine(TChessboard& g, bool& deep) {
     deep = true;
     const bool capturable = CanWhiteCaptureLastMovedChecker(g);
     TMove cont[kContinuationRoom];
-    const int n = capturable ? GenerateWhiteSearchMoves(g, cont) : GenerateChecksAndCaptures(g, cont);
+    const int n = capturable ? GenerateWhiteSearchMoves(g, cont) : GenerateMovesAndCaptures(g, cont);
     for (int i = 0; i < n; ++i) {
         TChessboard& c = ChildOnNextRecord(g);
         TMove replies[kReplyRoom];

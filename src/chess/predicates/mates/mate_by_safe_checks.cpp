@@ -139,15 +139,17 @@ bool IsEveryBlackReplyMatedInOne(TChessboard& node, TKeptRefutations* kept) {
     return !refuted && (legal || node.m_chBlackCheck != -1);
 }
 
-bool IsMateBySafeChecks(TChessboard& node, int budget) {
-    if (IsMateInOne(node)) return true;
-    const int b = std::min<int>(budget, node.m_nPlies);
-    if (b <= 1) return false;
-    TMove checks[256];
-    const uint8_t n = GenerateWhiteChecks(node, checks);
+namespace {
+
+// One level of the search over White's checks, or over all White's moves:
+// a move that offers nothing, after which Black is mated or has one escape
+// that leaves the moved man standing; the levels below look at checks only.
+template <bool AllMoves> bool SafeMoveLevel(TChessboard& node, int b) {
+    TMove moves[256];
+    const int n = AllMoves ? GenerateWhiteSearchMoves(node, moves) : GenerateWhiteChecks(node, moves);
     const uint64_t occupied = board_geometry::OccupiedSquares(node.m_aBoard); // the tests leave the node as it is
-    for (uint8_t i = 0; i < n; ++i) {
-        const TMove m = checks[i];
+    for (int i = 0; i < n; ++i) {
+        const TMove m = moves[i];
         const int to = m.to;
         if (IsOfferingWhiteMove(node, occupied, m)) continue;
         TChessboard& child = ChildOnNextRecord(node);
@@ -162,4 +164,17 @@ bool IsMateBySafeChecks(TChessboard& node, int budget) {
         if (MakeBlackMove(grandchild, escape, 0) == 1 && IsMateBySafeChecks(grandchild, b - 2)) return true;
     }
     return false;
+}
+
+} // namespace
+
+bool IsMateBySafeChecks(TChessboard& node, int budget) {
+    if (IsMateInOne(node)) return true;
+    const int b = std::min<int>(budget, node.m_nPlies);
+    return b > 1 && SafeMoveLevel<false>(node, b);
+}
+
+bool IsForcedMateBySafeMoves(TChessboard& node, int budget) {
+    const int b = std::min<int>(budget, node.m_nPlies);
+    return b > 1 && SafeMoveLevel<true>(node, b);
 }

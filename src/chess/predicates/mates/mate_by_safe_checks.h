@@ -1,7 +1,8 @@
 // A mate by safe checks: White checks with pieces Black cannot simply take,
 // Black has at most one reply that is not mated at once, and White goes on.
-// The special-heuristics test starts the search; other tests use its two
-// services (the attack test after a move and the only escape) directly.
+// The promoted-piece test of the special heuristics starts the search with
+// every White move; other tests use its two services (the attack test after
+// a move and the only escape) directly.
 #pragma once
 #include <cstdint>
 
@@ -56,3 +57,7 @@ bool IsEveryBlackReplyMatedInOne(TChessboard& node, TKeptRefutations* kept = nul
 // is mated or has a single escape that does not take the checking piece and
 // after which the search succeeds with two plies less.
 bool IsMateBySafeChecks(TChessboard& node, int budget);
+// The same search whose first level tries every White move, quiet ones too,
+// under the same safety rule; the levels below are IsMateBySafeChecks. No
+// mate in one is looked for first (the caller has asked it).
+bool IsForcedMateBySafeMoves(TChessboard& node, int budget);

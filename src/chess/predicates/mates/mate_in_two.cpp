@@ -19,7 +19,7 @@ namespace {
 
 // The members of the family: which first moves White tries, and whether a
 // black reply not mated in one may still be met by a continuation.
-enum class MateInTwoForm : uint8_t { All, Checking, TwoOrThree, Selective };
+enum class MateInTwoForm : uint8_t { All, TwoOrThree, Selective };
 
 template <MateInTwoForm F> struct FormRules {
     static constexpr bool kContinuation = F == MateInTwoForm::TwoOrThree || F == MateInTwoForm::Selective;
@@ -80,7 +80,6 @@ bool IsMetByCheckingContinuation(TChessboard& reply) {
 namespace {
 
 template <MateInTwoForm F> int GenerateFirstMoves(const TChessboard& b, TMove* list) {
-    if constexpr (F == MateInTwoForm::Checking) return GenerateWhiteChecks(b, list);
     if constexpr (F == MateInTwoForm::Selective) return GenerateSelectiveFirstMoves(b, list);
     return GenerateWhiteSearchMoves(b, list);
 }
@@ -158,10 +157,6 @@ template <MateInTwoForm F> uint8_t FindMateCached(TChessboard& node) {
 
 uint8_t FindMateInTwoCached(TChessboard& node) {
     return FindMateCached<MateInTwoForm::All>(node);
-}
-
-uint8_t FindCheckingMateInTwoCached(TChessboard& node) {
-    return FindMateCached<MateInTwoForm::Checking>(node);
 }
 
 uint8_t FindMateInTwoOrThreeCached(TChessboard& node) {

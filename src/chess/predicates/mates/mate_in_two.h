@@ -27,10 +27,6 @@ uint8_t IsMateInTwoByReplies(TChessboard& node);
 // plies and the node's own parent (a sibling of the node).
 uint8_t FindMateWithinThreePlies(TChessboard& node);
 
-// The same with White's checking moves alone as first moves (in check or
-// not); only mates are stored.
-uint8_t FindCheckingMateInTwoCached(TChessboard& node);
-
 // With a continuation: a black reply that allows no mate in one is also met,
 // while the reply leaves two plies or more, by a white check after which Black
 // has at most two legal replies, each allowing a mate in one. A known mate

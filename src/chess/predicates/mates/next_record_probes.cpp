@@ -6,13 +6,10 @@
 #include "chess/board/search_data.h"
 #include "chess/movegen/black_checks.h"
 #include "chess/movegen/drivers.h"
-#include "chess/movegen/legality.h"
 #include "chess/movegen/make_move.h"
 #include "chess/movegen/mate_in_one.h"
 #include "chess/movegen/movegen_black.h"
 #include "chess/movegen/movegen_white.h"
-#include "chess/predicates/checks/safe_checks.h"
-#include "chess/predicates/checks/white_checks.h"
 #include "chess/predicates/mates/mate_in_two.h"
 #include "chess/queries/covering_finders.h"
 
@@ -81,29 +78,6 @@ bool CanBlackMoveWhileWhitePasses(TChessboard& node) {
 
 uint8_t CountBlackMovesWhileWhitePasses(TChessboard& node) {
     return BlackMovesWhileWhitePasses(node, true);
-}
-
-bool HasSafeWhiteMoveAfterBlackPass(TChessboard& node) {
-    if (!node.WhiteToMove()) {
-        TChessboard& passed = ChildOnNextRecord(node);
-        if (!MakeBlackNullMove(passed)) return false;
-        return HasSafeWhiteMoveAfterBlackPass(passed);
-    }
-    TMove moves[256];
-    uint8_t n = GenerateWhiteChecks(node, moves);
-    n = FilterLegalWhiteMoves(node, moves, n);
-    uint8_t* a = node.m_aBoard;
-    for (uint8_t i = 0; i < n; ++i) {
-        const TMove& m = moves[i];
-        const bool kingStep = a[m.from] == WK && KingDistance(m.from, m.to) == 1;
-        if (kingStep && !KingStepUncoversCheck(node, m)) continue;
-        const uint8_t mover = a[m.from];
-        a[m.from] = EMPTY;
-        const bool attacked = IsSquareAttackedByBlack(node, FileOf(m.to), RankOf(m.to)) != 0;
-        a[m.from] = mover;
-        if (!attacked) return true;
-    }
-    return false;
 }
 
 bool CanBlackReachSquareWithoutMateInOne(TChessboard& node, int file, int rank) {

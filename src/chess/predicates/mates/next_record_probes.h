@@ -21,12 +21,6 @@ bool CanBlackMoveWhileWhitePasses(TChessboard& node);
 // counts once); 1 when White is to move and in check.
 uint8_t CountBlackMovesWhileWhitePasses(TChessboard& node);
 
-// With Black passing (Black to move; 0 when Black is in check and cannot
-// pass), White has a legal checking move onto a square Black does not attack
-// once the mover has left; a white king step counts only when it uncovers a
-// white line piece on the black king.
-bool HasSafeWhiteMoveAfterBlackPass(TChessboard& node);
-
 // With White passing (White to move and not in check), the black piece that
 // can take on (file, rank) goes there without allowing a mate in one; with
 // White in check, some black piece other than the king can take there.

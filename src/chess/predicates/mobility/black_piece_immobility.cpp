@@ -23,36 +23,30 @@ bool NeighbourBlocks(const TChessboard& node, int square, bool kingBlocks) {
     return code != BK || kingBlocks;
 }
 
-// A white pawn next to a black bishop is a way out only when Black can win it.
+// A white pawn next to a black bishop is a way out only when Black can win
+// it. The attacker lists count every entry: a man behind another on the line,
+// or pinned, still bears on the square in the exchange.
 bool IsWhitePawnRealEscape(TChessboard& node, int square) {
     const int f = FileOf(square), r = RankOf(square);
     uint8_t list[32];
-    int attackers = 0;
-    const uint8_t n = FindBlackAttackersOfSquare(node, f, r, list);
-    for (int i = 0; i < n; ++i)
-        if (!(list[i] & FOUND_XRAY)) ++attackers;
-    if (attackers > 2) return true;
+    if (FindBlackAttackersOfSquare(node, f, r, list) > 2) return true;
     for (int df = -1; df <= 1; df += 2)
         if (OnBoard(f + df, r + 1) && (node.At(f + df, r + 1) & ~BLOCKED_PAWN_MARK) == BP) return true;
     for (int df = -1; df <= 1; df += 2)
         if (OnBoard(f + df, r - 1) && node.At(f + df, r - 1) == WP) return false;
     const uint8_t w = ListWhiteAttackersOfSquare2(node, f, r, list);
-    int direct = 0, last = -1;
-    for (int i = 0; i < w; ++i)
-        if (!(list[i] & FOUND_XRAY)) {
-            ++direct;
-            last = list[i] & FOUND_SQUARE_MASK;
-        }
-    if (direct == 0) return true;
-    return direct == 1 && IsSquareAttackedByBlack(node, FileOf(last), RankOf(last));
+    if (w == 0) return true;
+    const int guard = list[0] & FOUND_SQUARE_MASK;
+    return w == 1 && IsSquareAttackedByBlack(node, FileOf(guard), RankOf(guard));
 }
 
-// The cheapest black piece attacking the square is worth less than a queen.
+// The cheapest black piece attacking the square is worth less than a queen
+// (every entry of the list, a man behind the queen on her line included).
 bool IsSquareCheaplyDefended(const TChessboard& node, int square) {
     uint8_t list[32];
     const uint8_t n = FindBlackAttackersOfSquare(node, FileOf(square), RankOf(square), list);
     for (int i = 0; i < n; ++i)
-        if (!(list[i] & FOUND_XRAY) && PieceValue(node.m_aBoard[list[i] & FOUND_SQUARE_MASK]) < 9) return true;
+        if (PieceValue(node.m_aBoard[list[i] & FOUND_SQUARE_MASK]) < 9) return true;
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "chess/predicates/mobility/shut_in_pieces.h"
 #include "chess/predicates/pawns/white_promotion_lines.h"
 #include "search/analysers/kings/small_tests.h"
+#include "search/heuristics/mobility/mobility_after_pass.h"
 #include "search/probes/heuristic_patterns.h"
 #include "chess/board/square_tests.h"
 
@@ -112,7 +113,7 @@ uint16_t WalledKingOrQueenRace(TChessboard& node) {
         n[CNT_WQ] + n[CNT_WR] + n[CNT_BQ] + n[CNT_BR] > 4 &&
         CountWhiteAttackersOfKingZone(node, false) >= 3) {
         SquareList23 defenders{};
-        if (CollectBlackDefendersOfKingZone(node, true, defenders) >= 3 && !HasSafeWhiteMoveAfterBlackPass(node))
+        if (CollectBlackDefendersOfKingZone(node, true, defenders) >= 3 && CountSafeWhiteMoves(node) == 0)
             return 3;
     }
     const int wk = node.WhiteKingSquare();
@@ -122,7 +123,7 @@ uint16_t WalledKingOrQueenRace(TChessboard& node) {
     bool seventhRankPawn = false;
     for (int s = 48; s < 64 && !seventhRankPawn; ++s)
         seventhRankPawn = node.m_aBoard[s] == WP;
-    if (!seventhRankPawn || !CanBlackMoveWhileWhitePasses(node) || HasSafeWhiteMoveAfterBlackPass(node))
+    if (!seventhRankPawn || !CanBlackMoveWhileWhitePasses(node) || CountSafeWhiteMoves(node) != 0)
         return NO_PATTERN;
     return QUEEN_RACE;
 }

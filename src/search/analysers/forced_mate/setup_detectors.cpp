@@ -156,9 +156,9 @@ bool IsBlackOfficerAttacked(TChessboard& node, uint8_t mode) {
         const int f = FileOf(s), r = RankOf(s);
         if (mode == 0) {
             if (KingDistance(s, wk) == 1) {
+                // Another white man that can take without exposing its king.
                 uint8_t other = 0;
-                if (!IsSquareAttackedByBlack(node, f, r) ||
-                    (FindWhiteCapturer(node, f, r, other) && !(other & FOUND_PINNED)))
+                if (!IsSquareAttackedByBlack(node, f, r) || CanWhiteCaptureOnSquare(node, f, r, other))
                     return true;
             } else if (IsAttackedByWhite(node, f, r)) {
                 return true;

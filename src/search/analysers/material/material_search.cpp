@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chess/board/attacks.h"
+#include "chess/board/captured_man.h"
 #include "chess/board/finders.h"
 #include "chess/board/search_data.h"
 #include "chess/movegen/drivers.h"
@@ -23,10 +24,11 @@ int MaterialSearchNearerEdge(int square) {
 int PromotionValue(const TMove& m) {
     return m.Kind() ? PieceValue(m.Kind()) : 0;
 }
-// What Black's reply takes, with a white pawn on the seventh rank worth 3 when asked.
+// What Black's reply takes (the pawn beside after en passant), with a white
+// pawn taken on the seventh rank worth 3 when asked.
 int CaptureDebit(const TChessboard& parent, const TMove& m, bool seventhRankRule) {
-    const uint8_t taken = parent.m_aBoard[m.to];
-    if (!taken || m.IsNull()) return 0;
+    const uint8_t taken = CapturedMan(parent, m);
+    if (!taken) return 0;
     if (seventhRankRule && taken == WP && m.to >= 48 && m.to < 56) return 3;
     return PieceValue(taken);
 }

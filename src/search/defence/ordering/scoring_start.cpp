@@ -12,6 +12,7 @@
 #include "search/defence/attack_reach.h"
 #include "search/defence/material_counters.h"
 #include "search/defence/promotion_tests.h"
+#include "search/heuristics/mobility/mobility_after_pass.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void ScoreMovedPieceSafety(TDefenceFrame& frame, const TDefenceNodeFacts& facts,
     // here; as the king covers all its neighbours it never answers yes.
     if (CanWhiteTakeOnSquare(child, reply.m_chToFile, reply.m_chToRank)) return;
     if (!IsWhiteChecked(child) && !CanBlackMoveWhileWhitePasses(child)) return;
-    if (HasSafeWhiteMoveAfterBlackPass(child)) return;
+    if (CountSafeWhiteMoves(child) != 0) return;
     frame.m_shFine -= 1;
 }
 

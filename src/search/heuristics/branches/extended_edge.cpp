@@ -77,9 +77,9 @@ bool BlackMoveBeforeTookNothing(const TChessboard& node) {
     return before->m_aBoard[black.to] == EMPTY;
 }
 
-// Without a queen or a new one White must mate by checks to keep the king.
+// Without a queen or a new one White must mate in two to keep the king.
 bool MateWithinThree(TChessboard& node) {
-    return IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindCheckingMateInTwoCached(x); });
+    return IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindMateInTwoCached(x); });
 }
 
 // White is about to mate: the tests grow with the material White has.

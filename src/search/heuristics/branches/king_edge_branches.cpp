@@ -109,8 +109,8 @@ V StrictKingMove(TChessboard& node) {
         }
     }
     if (n[CNT_WQ] == 0 && !promotes) {
-        // Without a queen or a new one only a mate by checks excuses the king move.
-        if (IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindCheckingMateInTwoCached(x); }))
+        // Without a queen or a new one only a mate in two excuses the king move.
+        if (IsMateWithinPlies(node, 3, [](TChessboard& x) { return FindMateInTwoCached(x); }))
             return V::Accept;
         if (node.m_nPlies < 5 || n[CNT_WR] == 0 || n[CNT_BQ] + n[CNT_BR] > 0) return V::Cut;
         return IsMateAfterSingleReply(node) ? V::Accept : V::Cut;

@@ -57,7 +57,6 @@ bool MateRuleHolds(TChessboard& node) {
     return IsMateWithinPlies(node, 5, [](TChessboard& c) { return FindSelectiveMateInTwoOrThreeCached(c); });
 }
 
-bool ForcedMateBySafeMovesHolds(TChessboard& node) { return IsMateBySafeChecks(node, 7); }
 
 bool StrictFormSelected(const TChessboard& node) {
     const TSearchData* data = node.m_pSearchData;
@@ -118,7 +117,7 @@ TBranchVerdict JudgeQueenMove(TChessboard& node, TMove* reply) {
     // With three plies or fewer left a forced mate by safe moves is a mate in
     // two, which the mate rule has just ruled out: no need to search for it.
     if (noMateInTwo && node.m_nPlies <= 3) return TBranchVerdict::Cut;
-    return ForcedMateBySafeMovesHolds(node) ? TBranchVerdict::HandOn : TBranchVerdict::Cut;
+    return IsForcedMateBySafeMoves(node, 7) ? TBranchVerdict::HandOn : TBranchVerdict::Cut;
 }
 
 // Black has promoted on this line and the last move was not a null move.

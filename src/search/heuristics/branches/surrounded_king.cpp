@@ -177,10 +177,10 @@ TBranchVerdict NormalMode(TChessboard& node) {
             return TBranchVerdict::HandOn;
     }
 
-    // The last ply; a heavy white force must mate at once, by checks.
+    // The last ply; a heavy white force must mate in two at most.
     if (wOff > 2 && node.m_nPlies <= 1) return TBranchVerdict::HandOn;
     if (n[CNT_WQ] + n[CNT_WR] >= 3) {
-        const bool mate = IsMateWithinPlies(node, 3, [](TChessboard& b) { return FindCheckingMateInTwoCached(b); });
+        const bool mate = IsMateWithinPlies(node, 3, [](TChessboard& b) { return FindMateInTwoCached(b); });
         return mate ? TBranchVerdict::Accept : TBranchVerdict::Cut;
     }
 

@@ -9,7 +9,6 @@
 #include "chess/predicates/kings/king_zone_counts.h"
 #include "chess/predicates/kings/king_zone_patterns.h"
 #include "chess/predicates/mates/mate_in_two.h"
-#include "chess/predicates/mates/next_record_probes.h"
 #include "chess/predicates/mobility/black_mobility.h"
 #include "chess/predicates/mobility/cover_mobility.h"
 #include "chess/predicates/mobility/unblock_figures.h"
@@ -22,6 +21,7 @@
 #include "search/defence/short_mate.h"
 #include "search/forcing/forcing_moves.h"
 #include "search/heuristics/kings/king_zone_predicates.h"
+#include "search/heuristics/mobility/mobility_after_pass.h"
 #include "search/heuristics/mobility/unblock_figure_predicates.h"
 // The blocked-figure record of the root comes from the analysers.
 #include "search/analysers/kings/blocked_figures.h"
@@ -155,7 +155,7 @@ TStep ClosingRule(TChessboard& node, const TMoveFacts& mv, uint8_t flights) {
         bool listed = false;
         for (int j = 0; j < count && !listed; ++j) listed = defenders[j] == root;
         if (listed && GetSquareGuardInfo(*parent, mv.from) && !GetSquareGuardInfo(node, mv.to) && flights <= 1 &&
-            CountWhiteAttackersOfKingZone(node, false) >= 2 && HasSafeWhiteMoveAfterBlackPass(node) &&
+            CountWhiteAttackersOfKingZone(node, false) >= 2 && CountSafeWhiteMoves(node) != 0 &&
             FindForcedMateLevel<ffm_keys::kStandAloneDepth3>(&node, 4) != 0)
             return TStep::Next;
     }
@@ -347,7 +347,7 @@ TStep JudgeLightFigure(TChessboard& node, TMove* reply, TSearchData& sd, int i, 
                     if (!IsSquareAttackedByWhite(node, nf, nr)) ++free;
                 }
             node.m_aBoard[bk] = king;
-            if (free < 2 && (node.m_nPlies < 2 || HasSafeWhiteMoveAfterBlackPass(node))) return TStep::Next;
+            if (free < 2 && (node.m_nPlies < 2 || CountSafeWhiteMoves(node) != 0)) return TStep::Next;
         }
         if (!BlackKingOnEdge(node) || counted) {
             if (HasCheckLeavingOneDefence(node)) return TStep::Next;

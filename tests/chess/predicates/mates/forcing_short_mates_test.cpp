@@ -59,6 +59,22 @@ TEST(ForcingShortMates, ThreeMoveSearchTakesQuietForcingSecondMoves) {
     }
 }
 
+// A queen promotion that neither checks nor captures is a forcing second move
+// when Black cannot take the new queen: every White move is looked at there,
+// not only the checks and captures.
+TEST(ForcingShortMates, QuietQueenPromotionIsAForcingSecondMove) {
+    for (const char* fen : {"8/8/1P6/p7/8/8/5K1p/7k w - - 0 1",   // 1.b7 a4 2.b8=Q a3 3.Qb1
+                            "8/8/6Pp/8/8/8/p1K5/k7 w - - 0 1"}) { // 1.g7 h5 2.g8=Q h4 3.Qg7
+        for (ForcingSearch search : kSearches) {
+            TSearchFixture f;
+            TChessboard& node = f.SetRoot(fen, 11);
+            node.m_nPlies = 5;
+            EXPECT_TRUE(search(node)) << fen;
+            if (search == &FindForcingMateInThreeCached) EXPECT_EQ(f.RegisterAnswer(node, 5), REG_MATE) << fen;
+        }
+    }
+}
+
 TEST(ForcingShortMates, OpenEnPassantStoresNothingButAnswers) {
     for (ForcingSearch search : kSearches) {
         TSearchFixture f;

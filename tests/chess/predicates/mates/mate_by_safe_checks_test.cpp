@@ -88,6 +88,30 @@ TEST(IsMateBySafeChecks, MateInOneAndSafeChecksOnly) {
     EXPECT_FALSE(IsMateBySafeChecks(b, 7));
 }
 
+// The promoted-piece test's search takes a quiet first move as well: 1.Kf7
+// leaves Black only Kh7, and Rh1 mates. By checks alone there is no mate.
+TEST(IsForcedMateBySafeMoves, QuietFirstMoveCounts) {
+    struct Case {
+        const char* fen;
+        int plies;
+        bool safeMoves, safeChecks;
+    } cases[] = {
+        {"7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 3, true, false},
+        // One ply: no search.
+        {"7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 1, false, false},
+        // A free black rook: after the quiet move Black has many replies.
+        {"7k/8/5K2/8/8/8/8/r5R1 w - - 0 1", 3, false, false},
+    };
+    for (const Case& c : cases) {
+        TStandaloneBoard b;
+        SetRootFromFEN(b, c.fen, c.plies);
+        TNodeSnapshot before(b);
+        EXPECT_EQ(IsForcedMateBySafeMoves(b, 7), c.safeMoves) << c.fen << " " << c.plies;
+        EXPECT_EQ(IsMateBySafeChecks(b, 7), c.safeChecks) << c.fen << " " << c.plies;
+        EXPECT_EQ(before.Differences(b), "") << c.fen;
+    }
+}
+
 TEST(IsSquareAttackedByBlackAfterMove, CastlingAndEnPassantMoveTheSecondPiece) {
     TStandaloneBoard b;
     PlacePieces(b, "Ke1 Rh1 kh8 rf8");

@@ -67,33 +67,6 @@ TEST(CanBlackMoveWhileWhitePasses, QuietMovesAndChecksWhiteCannotTakeCount) {
     EXPECT_EQ(CountBlackMovesWhileWhitePasses(stalemate.root), 0);
 }
 
-TEST(HasSafeWhiteMoveAfterBlackPass, KingStepCountsOnlyWhenItUncovers) {
-    // The white king e2 between the rook e1 and the black king e8: any step off the file checks.
-    Node uncovers("4k3/8/8/8/8/8/4K3/4R3 b - - 0 1", 10);
-    EXPECT_TRUE(HasSafeWhiteMoveAfterBlackPass(uncovers.root));
-    Node plain("4k3/8/8/8/8/8/4K3/8 b - - 0 1", 10); // a plain king step never counts
-    EXPECT_FALSE(HasSafeWhiteMoveAfterBlackPass(plain.root));
-}
-
-// Only checks are looked at: a quiet move to a safe square is no answer, a
-// check from a square Black does not attack is.
-TEST(HasSafeWhiteMoveAfterBlackPass, OnlyChecksToUnattackedSquaresCount) {
-    struct Case {
-        const char* fen;
-        int plies;
-        bool expected;
-    } cases[] = {
-        {"k7/8/8/8/8/8/8/1N5K w - - 0 1", 9, false},  // the knight's quiet steps are safe, it has no check
-        {"k7/8/8/8/8/8/8/1N5K b - - 0 1", 10, false}, // the same after Black's pass
-        {"kr6/7R/8/8/8/8/8/7K w - - 0 1", 9, false},  // Rh8+ meets the b8 rook, Ra7+ the king
-        {"k7/8/8/8/8/8/8/1R5K w - - 0 1", 9, true},   // Ra1+ from a square Black does not reach
-    };
-    for (const Case& c : cases) {
-        Node n(c.fen, c.plies);
-        EXPECT_EQ(HasSafeWhiteMoveAfterBlackPass(n.root), c.expected) << c.fen;
-    }
-}
-
 // Black passes at the ancestor and White's threat is looked for; the record
 // of the line below the ancestor comes back as it was.
 TEST(MateAfterBlackPassAtAncestor, ThreatsAfterTheBlackPass) {

@@ -32,6 +32,15 @@ constexpr const char* kNoMate = "8/8/8/3k4/8/8/8/R5K1 w - - 0 1";
 // Ra8 mates at once.
 constexpr const char* kMateInOne = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
 
+// The second White move may be a quiet queen promotion Black cannot take:
+// 1.b7 a4 2.b8=Q a3 3.Qb1 mate.
+TEST(FindShortMateHashed, QuietQueenPromotionIsASecondMove) {
+    HashedNode n("8/8/1P6/p7/8/8/5K1p/7k w - - 0 1", 11);
+    n.node.m_nPlies = 9;
+    EXPECT_TRUE(FindShortMateHashed(n.node));
+    EXPECT_EQ(n.Stored().m_nMate, 9);
+}
+
 TEST(FindShortMateHashed, KnownEntriesAnswerWithoutASearch) {
     HashedNode known(kNoMate, 11);
     known.fx.problem.m_TempRegister.Add(9, known.node, true);

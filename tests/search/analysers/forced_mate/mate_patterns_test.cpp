@@ -34,6 +34,9 @@ TEST(MatchForcedMatePatterns, PatternsInTheirOrder) {
         {"7k/8/8/8/8/8/8/1QRBNK2 w - - 0 1", 20, 20, 2, 1, "a bare king in its corner against four officers"},
         {"7k/8/6n1/8/8/8/8/1QRBNK2 w - - 0 1", 20, 20, 2, 0, "a black knight in the corner's box"},
         {"7k/8/8/8/8/8/8/1QR2K2 w - - 0 1", 14, 14, 2, 0, "a bare cornered king against only two officers"},
+        // The queen race but for White's safe moves: no check is safe, the
+        // quiet Qa2 is.
+        {"1r2k3/P2n4/8/1b2r2q/8/2K5/1p1p4/Q6N w - - 0 1", 20, 20, 1, 0, "queen race: a safe quiet move"},
     };
     for (const PatternCase& c : cases) {
         TStandaloneBoard b;

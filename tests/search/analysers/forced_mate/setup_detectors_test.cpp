@@ -167,6 +167,8 @@ TEST(IsBlackOfficerAttacked, AttackedOfficerAndOutnumberedDefence) {
         {"Kd4 kb8 rd5", 0, true},          // beside the white king, unguarded
         {"Kd4 kb8 rd5 pe6", 0, false},     // beside the king and guarded
         {"Kd4 Nb4 kb8 rd5 pe6", 0, true},  // guarded, but the knight takes too
+        // Guarded; the pawn b4 is pinned by the rook a4, the knight d3 takes.
+        {"Kd4 Pb4 Nd3 kh8 nc5 pb6 ra4", 0, true},
         {"Kh1 Rd1 Bf3 kb8 rd5 pe6", 1, false},     // a free pawn guards it
         {"Kh1 Rd1 Re1 Bf3 ke8 rd5 pe6", 1, true},  // the guarding pawn is pinned
         {"Kh1 Rd1 Re1 ke8 rd5 pe6", 1, false},     // pinned guard, one attacker only

@@ -26,6 +26,15 @@ TEST(MaterialSearch, RookWinsTheLooseBishop) {
     EXPECT_EQ(list[0].to, Sq("a5"));
 }
 
+// Black's only reply to e2-e4 is d4xe3 en passant, with check; Kxe3 wins the
+// pawn back. The en-passant capture debits the pawn it took, so White ends
+// level, not one up.
+TEST(MaterialSearch, EnPassantReplyDebitsItsPawn) {
+    AfterMove line("8/8/8/8/3p4/3P4/4PK1p/7k w - - 0 1", "e2-e4");
+    EXPECT_TRUE(CanWhiteWinMaterial(*line.node, 2, 0, 0, -1));
+    EXPECT_FALSE(CanWhiteWinMaterial(*line.node, 2, 1, 0, -1));
+}
+
 TEST(MaterialSearch, BlackPlyEndsInMateOrStalemate) {
     TStandaloneBoard mated, stalemated;
     SetRootFromFEN(mated, "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 8);

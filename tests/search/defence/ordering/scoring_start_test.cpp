@@ -237,20 +237,24 @@ TEST(ScoringStart, MovedPieceSafety) {
     struct Case {
         const char* label;
         const char* fen;
+        const char* reply;
         int fine;
     } cases[] = {
         // Re1+ next to the king on h1 (pawns g2, h2): the bishop can only
         // interpose on f1, which the rook still covers.
-        {"rook checks, no safe white move", "4r2k/8/8/8/8/3B4/6PP/7K w - - 0 1", -1},
+        {"rook checks, no safe white move", "4r2k/8/8/8/8/3B4/6PP/7K w - - 0 1", "e8e1", -1},
         // The bishop on d2 takes the rook on e1.
-        {"White takes the rook", "4r2k/8/8/8/8/8/3B2PP/7K w - - 0 1", 0},
+        {"White takes the rook", "4r2k/8/8/8/8/8/3B2PP/7K w - - 0 1", "e8e1", 0},
+        // Re2 without check: Black has Re1+ in hand, and White has no safe
+        // check but the knight's quiet steps are safe.
+        {"a safe quiet white move", "4r2k/8/8/8/8/8/6PP/N6K w - - 0 1", "e8e2", 0},
     };
     for (const Case& c : cases) {
-        TReplySetup s(c.fen, "g2g3", "e8e1");
+        TReplySetup s(c.fen, "g2g3", c.reply);
         ScoreMovedPieceSafety(s.frame, s.facts, s.reply);
         EXPECT_EQ(s.frame.m_shFine, c.fine) << c.label;
         // The same node in light analysis: no term.
-        TReplySetup light(c.fen, "g2g3", "e8e1");
+        TReplySetup light(c.fen, "g2g3", c.reply);
         light.facts.m_bLightAnalysis = true;
         ScoreMovedPieceSafety(light.frame, light.facts, light.reply);
         EXPECT_EQ(light.frame.m_shFine, 0) << c.label;

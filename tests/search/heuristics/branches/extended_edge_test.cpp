@@ -115,6 +115,23 @@ TEST(ExtendedEdge, StrictFormLetsTheKingStepOnlyOntoTheEdge) {
     }
 }
 
+// The king steps off the edge onto e4 from d3, neither square its root
+// square: without a queen or a pawn to promote only a mate in two lets it
+// stand, and a quiet first move counts (the mate here begins with one).
+TEST(ExtendedEdge, StrictFormTakesAQuietMateInTwo) {
+    TStandaloneBoard root;
+    SetRootFromFEN(root, "R7/8/5K2/8/3k4/8/8/5NN1 b - - 0 1", 10);
+    root.m_pSearchData->m_pRootBoard = &root;
+    root.m_pSearchData->m_bWithinEdgeStrict = 1;
+    MadeMove m1 = PlayBlack(root, Mv("d4", "d3"));
+    ASSERT_GT(m1.result, 0);
+    MadeMove m2 = PlayWhite(*m1.node, Mv("a8", "a7"));
+    ASSERT_GT(m2.result, 0);
+    MadeMove m3 = PlayBlack(*m2.node, Mv("d3", "e4"));
+    ASSERT_GT(m3.result, 0);
+    EXPECT_EQ(RunBranch(*m3.node), V::Accept);
+}
+
 TEST(ExtendedEdge, TwoStepEscapesOfTheKing) {
     struct {
         const char* fen;

@@ -178,10 +178,10 @@ TEST(KingOnEdgeBranch, StrictFormKingMoves) {
     }
 }
 
-// Without a queen or a pawn about to queen only a mate in two by checks
-// excuses the king's step: baird:722 (published #2) mates by the quiet
-// Bg5 alone, so with three plies left the step is cut.
-TEST(KingOnEdgeBranch, StrictFormWithoutQueenAsksAMateByChecks) {
+// Without a queen or a pawn about to queen only a mate in two excuses the
+// king's step: baird:722 (published #2) mates by the quiet Bg5, which
+// counts, so with three plies left the step is let through.
+TEST(KingOnEdgeBranch, StrictFormWithoutQueenAsksAMateInTwo) {
     TStandaloneBoard root;
     SetRootFromFEN(root, "8/2R1BB2/4k3/8/8/2K2P2/8/8 b - - 0 1", 4);
     root.m_nHeuristics = SH_KEEPKINGONTHEEDGE;
@@ -189,7 +189,7 @@ TEST(KingOnEdgeBranch, StrictFormWithoutQueenAsksAMateByChecks) {
     root.m_pSearchData->m_bEdgeAlmostStrict = 0;
     MadeMove b1 = PlayBlack(root, Mv("e6", "e5"), false);
     ASSERT_EQ(b1.result, 1);
-    EXPECT_EQ(OnEdge(*b1.node), TBranchVerdict::Cut);
+    EXPECT_EQ(OnEdge(*b1.node), TBranchVerdict::Accept);
 }
 
 TEST(KingOnEdgeBranch, PlayedMarkedReplyStartsTheDeferredCheck) {

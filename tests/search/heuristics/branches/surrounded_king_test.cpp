@@ -60,6 +60,12 @@ TEST(SurroundedKing, ThresholdFollowsTheMaterialAndTheKings) {
     EXPECT_EQ(RunOnFen("7N/7p/8/4k3/R7/8/1K6/6B1 w - - 0 1", 5), TBranchVerdict::HandOn);
 }
 
+// Three white rooks against a free king: only a mate within three plies lets
+// the line go on, and a quiet first move counts.
+TEST(SurroundedKing, HeavyForceMayMateInTwoByAQuietMove) {
+    EXPECT_EQ(RunOnFen("8/8/8/8/K3k3/R7/6R1/6R1 w - - 0 1", 5), TBranchVerdict::Accept);
+}
+
 TEST(SurroundedKing, QueenExchangeLetsTheLineGoOn) {
     // White takes the black queen (Qa1xa4), Black pushes a pawn: the lone
     // white queen against a free king goes on after the exchange.

@@ -71,6 +71,9 @@ TEST(CountSafeWhiteMoves, KingStepsOnlyWhenTheyOpenALine) {
         {"4k3/8/8/8/3K4/7b/8/R7 w - - 0 1", 5, 13},
         // Black in check cannot pass.
         {"4k3/8/8/8/8/8/8/K3R3 b - - 0 1", 4, 0},
+        // Quiet moves count as well as checks: the knight's three steps.
+        {"k7/8/8/8/8/8/8/1N5K w - - 0 1", 9, 3},
+        {"k7/8/8/8/8/8/8/1N5K b - - 0 1", 10, 3},
     };
     for (const SafeWhiteCase& c : cases) {
         SCOPED_TRACE(c.fen);
