@@ -38,7 +38,4 @@ bool HasBlackReplyEscaping(TChessboard& node, uint16_t key);
 // captures and en passant) ends White's win on material or is not answered by
 // a mate in one.
 bool TryBlackMovesFromSquare(TChessboard& node, int square, bool capturesOnly);
-// The same where a made move counts only when it gives no check, leaves
-// White no capture of the black queen, and the moved man is not en prise.
-bool TryBlackMovesFromSquareQuiet(TChessboard& node, int square, bool capturesOnly);
 

@@ -129,18 +129,6 @@ TEST(TryBlackMovesFromSquare, EmptySquareAndMatedMoves) {
     EXPECT_FALSE(TryBlackMovesFromSquare(root, Sq("e4"), false));
     EXPECT_TRUE(TryBlackMovesFromSquare(root, Sq("h7"), false)); // h6 makes luft
     EXPECT_FALSE(TryBlackMovesFromSquare(root, Sq("h7"), true)); // no capture
-    EXPECT_TRUE(TryBlackMovesFromSquareQuiet(root, Sq("h7"), false));
-}
-
-TEST(TryBlackMovesFromSquare, TheQuietFormPassesOverChecks) {
-    // e3-e2+ is the pawn's only move; the h5 bishop covers e2, so the pawn
-    // cannot be won, yet a check is no quiet move.
-    TStandaloneBoard root;
-    SetRootFromFEN(root, "7k/8/8/7b/Q7/4p3/8/5K2 b - - 0 1", 10);
-    EXPECT_TRUE(TryBlackMovesFromSquare(root, Sq("e3"), false));
-    EXPECT_FALSE(TryBlackMovesFromSquareQuiet(root, Sq("e3"), false));
-    SetRootFromFEN(root, "7k/8/8/7b/Q7/4p3/8/6K1 b - - 0 1", 10); // no check from e2
-    EXPECT_TRUE(TryBlackMovesFromSquareQuiet(root, Sq("e3"), false));
 }
 
 } // namespace
