@@ -145,8 +145,10 @@ bool HasWhiteMoveLeavingSingleReply(TChessboard& node, int from, int to) {
                const uint8_t legal =
                    FilterLegalBlackMoves(child, replies, uint8_t(BlackReplies(child, replies)));
                if (legal == 0) return child.m_chBlackCheck != -1;
-               return check.from == from && check.to == to &&
-                      RemoveBlackMovesLosingQuickly(child, replies, legal) == 1;
+               // The squares name Black's move (the caller's piece sent back):
+               // no White move could start on a square a black man holds.
+               return RemoveBlackMovesLosingQuickly(child, replies, legal) == 1 && replies[0].from == from &&
+                      replies[0].to == to;
            }) >= 0;
 }
 
